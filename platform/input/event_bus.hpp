@@ -1,0 +1,54 @@
+#pragma once
+// The global bus of named events. Dispatch is synchronous: every listener of
+// the name runs before dispatch() returns. Listeners may be added or removed
+// from inside a dispatch; a listener removed during a dispatch is not called
+// afterwards, one added during it first hears the next dispatch.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::input {
+
+using Json = nlohmann::json;
+// A listener answers true when it handled the event.
+using Listener = std::function<bool(const Json& event)>;
+using ListenerId = std::uint64_t;
+
+class EventBus {
+ public:
+  // Adding the same function twice registers it twice, as callers expect.
+  ListenerId add(std::string_view name, Listener fn);
+  // Harmless for an id that is unknown or already removed.
+  void remove(ListenerId id);
+  void remove_all(std::string_view name);
+  // `event` gets "name" set to `name` when it has none. Returns true when a
+  // listener answered true (all listeners still run).
+  bool dispatch(std::string_view name, Json event = Json::object());
+  std::size_t count(std::string_view name) const;
+  // Names with at least one listener (debug listings).
+  std::vector<std::string> names() const;
+  void clear();
+
+ private:
+  struct Entry {
+    ListenerId id;
+    Listener fn;
+    bool removed = false;
+  };
+  std::unordered_map<std::string, std::vector<Entry>> listeners_;
+  std::unordered_map<ListenerId, std::string> index_;
+  ListenerId next_ = 1;
+  int depth_ = 0;
+  bool dirty_ = false;
+  void compact();
+};
+
+// The process-wide bus.
+EventBus& bus();
+
+}  // namespace platform::input

@@ -1,0 +1,57 @@
+#include "platform/log/log.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+
+namespace platform::log {
+namespace {
+std::mutex g_mutex;
+std::deque<std::string> g_lines;
+bool g_echo = [] {
+  const char* q = std::getenv("POMSI_QUIET");
+  return !(q && *q && *q != '0');
+}();
+constexpr size_t kKeep = 512;
+}  // namespace
+
+void debug(std::string_view module, std::string_view message) {
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+  std::string line;
+  line.reserve(module.size() + message.size() + 24);
+  for (char c : module) line += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  line += " (" + std::to_string(secs) + "): ";
+  line += message;
+  std::lock_guard lock(g_mutex);
+  if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+  g_lines.push_back(std::move(line));
+  if (g_lines.size() > kKeep) g_lines.pop_front();
+}
+
+void set_echo(bool on) {
+  std::lock_guard lock(g_mutex);
+  g_echo = on;
+}
+
+std::vector<std::string> recent() {
+  std::lock_guard lock(g_mutex);
+  return {g_lines.begin(), g_lines.end()};
+}
+
+bool contains(std::string_view needle) {
+  std::lock_guard lock(g_mutex);
+  for (const auto& l : g_lines)
+    if (l.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+void clear() {
+  std::lock_guard lock(g_mutex);
+  g_lines.clear();
+}
+
+}  // namespace platform::log

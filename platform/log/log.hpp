@@ -1,0 +1,22 @@
+#pragma once
+// Debug lines of the platform and the game: "MODULE (epoch seconds): message".
+// Lines go to stderr when enabled and are always kept in a small ring so tests
+// can assert that a failure was reported.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::log {
+
+void debug(std::string_view module, std::string_view message);
+
+// Printing to stderr (on by default; POMSI_QUIET=1 turns it off).
+void set_echo(bool on);
+
+// The most recent lines, oldest first (at most 512 are kept).
+std::vector<std::string> recent();
+// True when a kept line contains `needle`.
+bool contains(std::string_view needle);
+void clear();
+
+}  // namespace platform::log
