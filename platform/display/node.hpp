@@ -1,0 +1,183 @@
+#pragma once
+// The display tree. A node is owned by its parent through a shared_ptr; any
+// other holder keeps a weak_ptr. Every node can carry fields that game code
+// adds (`fields`), listeners, a mask and a fill effect. Kinds that draw
+// something derive from Node and override draw_self / own_bounds.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/animatable.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/display/types.hpp"
+
+namespace platform::display {
+
+class Node;
+class DrawList;
+using NodePtr = std::shared_ptr<Node>;
+using WeakNode = std::weak_ptr<Node>;
+using Json = nlohmann::json;
+
+struct TouchEvent {
+  std::string phase;  // "began", "moved", "ended", "cancelled"
+  float x = 0, y = 0, xStart = 0, yStart = 0;  // content coordinates
+  std::int64_t id = 0;                          // finger
+  double time = 0;                              // ms since launch
+  int numTaps = 0;                              // tap events only
+  WeakNode target;                              // the node whose listener runs
+};
+// Answer true to consume the touch; false lets it reach what lies below.
+using TouchListener = std::function<bool(const TouchEvent&)>;
+using NodeListener = std::function<bool(const Json& event)>;
+
+struct Mask {
+  TexturePtr texture;
+  float x = 0, y = 0, xScale = 1, yScale = 1, rotation = 0;  // maskX ... maskRotation
+};
+
+struct Effect {
+  std::string name;  // "filter.custom.outline", "filter.grayscale", ...
+  std::map<std::string, std::array<float, 4>> inputs;
+};
+
+class Node : public anim::Animatable, public std::enable_shared_from_this<Node> {
+ public:
+  enum class Kind { Group, Container, Image, Sprite, Text, Rect, RoundedRect, Circle, Line, Polygon, Snapshot, Custom };
+
+  explicit Node(Kind kind = Kind::Group);
+  ~Node() override;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  Kind kind() const { return kind_; }
+  bool is_group() const { return kind_ == Kind::Group || kind_ == Kind::Container; }
+
+  // --- properties (public fields: the game sets them freely) ---
+  std::string name;
+  float x = 0, y = 0, xScale = 1, yScale = 1, rotation = 0, alpha = 1;
+  float anchorX = 0.5f, anchorY = 0.5f;
+  bool anchorChildren = false;  // groups: anchor applies to the children's bounds
+  bool isVisible = true;
+  bool isHitTestable = false;   // invisible or transparent but still touchable
+  BlendMode blend = BlendMode::Normal;
+  Color tint;                   // fill colour multiplied into what the node draws
+  Json fields = Json::object(); // fields the game adds at run time
+
+  // Size in points. Groups report their content size; setting it on a group
+  // is ignored (as a scale would be surprising).
+  virtual float width() const;
+  virtual float height() const;
+  virtual void set_width(float w);
+  virtual void set_height(float h);
+
+  // --- tree ---
+  Node* parent() const { return parent_; }
+  const std::vector<NodePtr>& children() const { return children_; }
+  std::size_t num_children() const { return children_.size(); }
+  // Inserts at the end, or at `index` (0-based, clamped). The child leaves its
+  // old parent first. False (and a debug line) when this node is no group or
+  // the child is this node or one of its ancestors.
+  bool insert(const NodePtr& child);
+  bool insert(std::size_t index, const NodePtr& child);
+  // Leaves the parent; harmless when already removed.
+  void remove_self();
+  void remove_children();
+  void to_front();
+  void to_back();
+  int index_in_parent() const;  // -1 when detached
+  // Depth-first search by name, this node included.
+  NodePtr find(std::string_view name);
+  // True while the node hangs from the stage root.
+  bool on_stage() const;
+
+  // --- geometry ---
+  Matrix local_matrix() const;    // parent space <- local space
+  Matrix content_matrix() const;  // content space <- local space
+  Vec2 local_to_content(float lx, float ly) const;
+  Vec2 content_to_local(float cx, float cy) const;
+  // Bounds of the node and its subtree in content coordinates.
+  Bounds content_bounds() const;
+  // Own geometry in local space (before anchors are applied: [0,w]x[0,h]
+  // for sized kinds). False for kinds that draw nothing themselves.
+  virtual bool own_bounds(Bounds& out) const;
+  // Offset that the anchor applies to this node's own geometry.
+  Vec2 anchor_offset() const;
+
+  // --- mask and effect ---
+  void set_mask(TexturePtr texture);  // nullptr removes it
+  const std::optional<Mask>& mask() const { return mask_; }
+  Mask* mask_props() { return mask_ ? &*mask_ : nullptr; }
+  void set_effect(const std::string& name);  // "" removes it
+  const std::optional<Effect>& effect() const { return effect_; }
+  void set_effect_input(const std::string& input, std::array<float, 4> value);
+
+  // --- listeners ---
+  std::uint64_t add_touch_listener(TouchListener fn);
+  std::uint64_t add_tap_listener(TouchListener fn);
+  std::uint64_t add_listener(const std::string& event, NodeListener fn);
+  void remove_listener(std::uint64_t id);
+  bool has_touch_listeners() const { return !touch_.empty(); }
+  bool has_tap_listeners() const { return !tap_.empty(); }
+  bool dispatch_touch(const TouchEvent& e);
+  bool dispatch_tap(const TouchEvent& e);
+  bool dispatch(const std::string& event, const Json& payload);
+
+  // --- hit testing ---
+  // Whether a content point lies on this node's own geometry (not children).
+  virtual bool hits(float cx, float cy) const;
+  // Nodes under a content point, topmost first, honouring visibility,
+  // alpha 0 (unless hit-testable), clipping containers and masks' bounds.
+  void collect_hits(float cx, float cy, std::vector<NodePtr>& out);
+
+  // --- drawing ---
+  // Adds this node's own geometry to the list. `world` maps local to content
+  // space; `alpha` is the accumulated alpha.
+  virtual void draw_self(DrawList& list, const Matrix& world, float alpha) const {}
+
+  // --- animatable keys: x, y, xScale, yScale, rotation, alpha, width, height,
+  // anchorX, anchorY, maskX, maskY, maskScaleX, maskScaleY, maskRotation,
+  // "effect.<input>" (first component) and "effect.<input>.<0..3>" ---
+  std::optional<double> get_number(std::string_view key) const override;
+  bool set_number(std::string_view key, double value) override;
+
+  // Called from the destructor hooks: clears listeners; children stay owned.
+  void clear_listeners();
+
+ protected:
+  Kind kind_;
+
+ private:
+  friend class DrawList;
+  Node* parent_ = nullptr;
+  std::vector<NodePtr> children_;
+  std::optional<Mask> mask_;
+  std::optional<Effect> effect_;
+  struct Slot {
+    std::uint64_t id;
+    TouchListener fn;
+  };
+  struct NamedSlot {
+    std::uint64_t id;
+    std::string event;
+    NodeListener fn;
+  };
+  std::vector<Slot> touch_, tap_;
+  std::vector<NamedSlot> named_;
+  void detach_child(Node* child);
+};
+
+// Creates a group; `parent` null puts it on top of the stage root.
+NodePtr new_group(Node* parent = nullptr);
+// Adds a freshly made node to `parent`, or to the stage root when null.
+void adopt(Node* parent, const NodePtr& node);
+
+}  // namespace platform::display
