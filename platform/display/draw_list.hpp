@@ -70,6 +70,7 @@ struct Pass {
   Color clearColor{0, 0, 0, 0};
   float width = 0, height = 0;  // target size in points
   DrawList list;
+  std::vector<NodePtr> keep;  // canvas marks stay alive until drawn
 };
 
 }  // namespace platform::display

@@ -1,0 +1,410 @@
+#include "platform/display/node.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+
+namespace platform::display {
+namespace {
+std::uint64_t g_next_listener = 1;
+
+Bounds unite(const Bounds& a, const Bounds& b) {
+  return {std::min(a.xMin, b.xMin), std::min(a.yMin, b.yMin), std::max(a.xMax, b.xMax),
+          std::max(a.yMax, b.yMax)};
+}
+
+Bounds transform_bounds(const Matrix& m, const Bounds& b) {
+  Vec2 p[4] = {m.apply({b.xMin, b.yMin}), m.apply({b.xMax, b.yMin}), m.apply({b.xMin, b.yMax}),
+               m.apply({b.xMax, b.yMax})};
+  Bounds out{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (auto& q : p) out = unite(out, {q.x, q.y, q.x, q.y});
+  return out;
+}
+}  // namespace
+
+BlendMode blend_from_name(const std::string& name) {
+  if (name == "add") return BlendMode::Add;
+  if (name == "multiply") return BlendMode::Multiply;
+  if (name == "screen") return BlendMode::Screen;
+  if (name == "erase") return BlendMode::Erase;
+  return BlendMode::Normal;
+}
+
+const char* blend_name(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Add: return "add";
+    case BlendMode::Multiply: return "multiply";
+    case BlendMode::Screen: return "screen";
+    case BlendMode::Erase: return "erase";
+    default: return "normal";
+  }
+}
+
+Node::Node(Kind kind) : kind_(kind) {}
+
+Node::~Node() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+// Bounds of the subtree in this node's own local space.
+static bool subtree_bounds(const Node& n, const Matrix& m, Bounds& out, bool& any) {
+  Bounds b;
+  if (n.own_bounds(b)) {
+    Vec2 off = n.anchor_offset();
+    Bounds t = transform_bounds(m, {b.xMin + off.x, b.yMin + off.y, b.xMax + off.x, b.yMax + off.y});
+    out = any ? unite(out, t) : t;
+    any = true;
+  }
+  Matrix cm = m;
+  if (n.is_group() && n.anchorChildren) {
+    Vec2 off = n.anchor_offset();
+    cm = cm * Matrix{1, 0, 0, 1, off.x, off.y};
+  }
+  for (auto& c : n.children()) subtree_bounds(*c, cm * c->local_matrix(), out, any);
+  return any;
+}
+
+float Node::width() const {
+  Bounds b{};
+  bool any = false;
+  if (!is_group()) return 0;
+  for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), b, any);
+  return any ? b.width() : 0;
+}
+
+float Node::height() const {
+  Bounds b{};
+  bool any = false;
+  if (!is_group()) return 0;
+  for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), b, any);
+  return any ? b.height() : 0;
+}
+
+void Node::set_width(float) {}
+void Node::set_height(float) {}
+
+bool Node::insert(const NodePtr& child) { return insert(children_.size(), child); }
+
+bool Node::insert(std::size_t index, const NodePtr& child) {
+  if (!child) return false;
+  if (!is_group()) {
+    log::debug("display", "ERROR: insert into a node that is not a group");
+    return false;
+  }
+  for (const Node* p = this; p; p = p->parent_) {
+    if (p == child.get()) {
+      log::debug("display", "ERROR: a node cannot be inserted into itself or its descendants");
+      return false;
+    }
+  }
+  NodePtr keep = child;  // survives leaving the old parent
+  if (keep->parent_) keep->parent_->detach_child(keep.get());
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  keep->parent_ = this;
+  return true;
+}
+
+void Node::detach_child(Node* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const NodePtr& p) { return p.get() == child; });
+  if (it != children_.end()) {
+    (*it)->parent_ = nullptr;
+    children_.erase(it);
+  }
+}
+
+void Node::remove_self() {
+  if (!parent_) return;
+  auto self = shared_from_this();  // keep alive until the call returns
+  parent_->detach_child(this);
+}
+
+void Node::remove_children() {
+  auto old = std::move(children_);
+  children_.clear();
+  for (auto& c : old) c->parent_ = nullptr;
+}
+
+void Node::to_front() {
+  if (!parent_) return;
+  Node* p = parent_;
+  auto self = shared_from_this();
+  p->insert(p->children_.size(), self);
+}
+
+void Node::to_back() {
+  if (!parent_) return;
+  Node* p = parent_;
+  auto self = shared_from_this();
+  p->insert(0, self);
+}
+
+int Node::index_in_parent() const {
+  if (!parent_) return -1;
+  const auto& sib = parent_->children_;
+  for (std::size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+NodePtr Node::find(std::string_view wanted) {
+  if (name == wanted) return shared_from_this();
+  for (auto& c : children_)
+    if (auto hit = c->find(wanted)) return hit;
+  return nullptr;
+}
+
+bool Node::on_stage() const {
+  const Node* p = this;
+  while (p->parent_) p = p->parent_;
+  return p == &stage().root();
+}
+
+Vec2 Node::anchor_offset() const {
+  if (is_group()) {
+    if (!anchorChildren || children_.empty()) return {0, 0};
+    // Anchored groups place their children's bounds on the anchor.
+    Bounds cb{};
+    bool any = false;
+    for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), cb, any);
+    if (!any) return {0, 0};
+    return {-(cb.xMin + anchorX * cb.width()), -(cb.yMin + anchorY * cb.height())};
+  }
+  Bounds b;
+  if (!own_bounds(b)) return {0, 0};
+  return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
+}
+
+Matrix Node::local_matrix() const { return Matrix::make(x, y, rotation, xScale, yScale); }
+
+Matrix Node::content_matrix() const {
+  Matrix m = local_matrix();
+  for (const Node* p = parent_; p; p = p->parent_) {
+    Matrix pm = p->local_matrix();
+    if (p->is_group() && p->anchorChildren) {
+      Vec2 off = p->anchor_offset();
+      pm = pm * Matrix{1, 0, 0, 1, off.x, off.y};
+    }
+    m = pm * m;
+  }
+  return m;
+}
+
+Vec2 Node::local_to_content(float lx, float ly) const { return content_matrix().apply({lx, ly}); }
+
+Vec2 Node::content_to_local(float cx, float cy) const {
+  return content_matrix().inverse().apply({cx, cy});
+}
+
+bool Node::own_bounds(Bounds&) const { return false; }
+
+Bounds Node::content_bounds() const {
+  Bounds out{};
+  bool any = false;
+  subtree_bounds(*this, content_matrix(), out, any);
+  if (!any) {
+    Vec2 p = content_matrix().apply({0, 0});
+    return {p.x, p.y, p.x, p.y};
+  }
+  return out;
+}
+
+void Node::set_mask(TexturePtr texture) {
+  if (!texture) {
+    mask_.reset();
+    return;
+  }
+  Mask m;
+  if (mask_) m = *mask_;
+  m.texture = std::move(texture);
+  mask_ = m;
+}
+
+void Node::set_effect(const std::string& effect_name) {
+  if (effect_name.empty()) {
+    effect_.reset();
+    return;
+  }
+  Effect e;
+  e.name = effect_name;
+  effect_ = std::move(e);
+}
+
+void Node::set_effect_input(const std::string& input, std::array<float, 4> value) {
+  if (!effect_) {
+    log::debug("display", "WARNING: effect input '" + input + "' set on a node without an effect");
+    return;
+  }
+  effect_->inputs[input] = value;
+}
+
+std::uint64_t Node::add_touch_listener(TouchListener fn) {
+  auto id = g_next_listener++;
+  touch_.push_back({id, std::move(fn)});
+  return id;
+}
+
+std::uint64_t Node::add_tap_listener(TouchListener fn) {
+  auto id = g_next_listener++;
+  tap_.push_back({id, std::move(fn)});
+  return id;
+}
+
+std::uint64_t Node::add_listener(const std::string& event, NodeListener fn) {
+  auto id = g_next_listener++;
+  named_.push_back({id, event, std::move(fn)});
+  return id;
+}
+
+void Node::remove_listener(std::uint64_t id) {
+  auto drop = [id](auto& vec) {
+    vec.erase(std::remove_if(vec.begin(), vec.end(), [id](const auto& s) { return s.id == id; }), vec.end());
+  };
+  drop(touch_);
+  drop(tap_);
+  drop(named_);
+}
+
+void Node::clear_listeners() {
+  touch_.clear();
+  tap_.clear();
+  named_.clear();
+}
+
+namespace {
+template <class Vec, class Call>
+bool run_listeners(const Vec& vec, Call call) {
+  auto copy = vec;  // listeners may remove themselves or destroy the node
+  for (auto& s : copy)
+    if (s.fn && call(s)) return true;
+  return false;
+}
+}  // namespace
+
+bool Node::dispatch_touch(const TouchEvent& e) {
+  auto self = shared_from_this();
+  TouchEvent ev = e;
+  ev.target = self;
+  return run_listeners(touch_, [&](const Slot& s) { return s.fn(ev); });
+}
+
+bool Node::dispatch_tap(const TouchEvent& e) {
+  auto self = shared_from_this();
+  TouchEvent ev = e;
+  ev.target = self;
+  return run_listeners(tap_, [&](const Slot& s) { return s.fn(ev); });
+}
+
+bool Node::dispatch(const std::string& event, const Json& payload) {
+  auto self = weak_from_this().lock();
+  return run_listeners(named_, [&](const NamedSlot& s) { return s.event == event && s.fn(payload); });
+}
+
+bool Node::hits(float cx, float cy) const {
+  Bounds b;
+  if (!own_bounds(b)) return false;
+  Vec2 p = content_to_local(cx, cy);
+  Vec2 off = anchor_offset();
+  return p.x >= b.xMin + off.x && p.x <= b.xMax + off.x && p.y >= b.yMin + off.y && p.y <= b.yMax + off.y;
+}
+
+void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
+  if (!isVisible && !isHitTestable) return;
+  if (kind_ == Kind::Container) {
+    Bounds b;
+    own_bounds(b);
+    Vec2 p = content_to_local(cx, cy);
+    Vec2 off = anchor_offset();
+    if (!(p.x >= b.xMin + off.x && p.x <= b.xMax + off.x && p.y >= b.yMin + off.y && p.y <= b.yMax + off.y))
+      return;
+  }
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->collect_hits(cx, cy, out);
+  bool touchable = isVisible ? (alpha > 0 || isHitTestable) : isHitTestable;
+  if (!touchable) return;
+  if (is_group()) {
+    // A group is hit when one of its children is (they were just collected).
+    return;
+  }
+  if (hits(cx, cy)) out.push_back(shared_from_this());
+}
+
+std::optional<double> Node::get_number(std::string_view key) const {
+  if (key == "x") return x;
+  if (key == "y") return y;
+  if (key == "xScale") return xScale;
+  if (key == "yScale") return yScale;
+  if (key == "rotation") return rotation;
+  if (key == "alpha") return alpha;
+  if (key == "width") return width();
+  if (key == "height") return height();
+  if (key == "anchorX") return anchorX;
+  if (key == "anchorY") return anchorY;
+  if (mask_) {
+    if (key == "maskX") return mask_->x;
+    if (key == "maskY") return mask_->y;
+    if (key == "maskScaleX") return mask_->xScale;
+    if (key == "maskScaleY") return mask_->yScale;
+    if (key == "maskRotation") return mask_->rotation;
+  }
+  if (effect_ && key.substr(0, 7) == "effect.") {
+    auto rest = key.substr(7);
+    int comp = 0;
+    auto dot = rest.rfind('.');
+    if (dot != std::string_view::npos && dot + 2 == rest.size() && rest[dot + 1] >= '0' && rest[dot + 1] <= '3') {
+      comp = rest[dot + 1] - '0';
+      rest = rest.substr(0, dot);
+    }
+    auto it = effect_->inputs.find(std::string(rest));
+    if (it == effect_->inputs.end()) return 0.0;
+    return it->second[comp];
+  }
+  return std::nullopt;
+}
+
+bool Node::set_number(std::string_view key, double v) {
+  float f = static_cast<float>(v);
+  if (key == "x") { x = f; return true; }
+  if (key == "y") { y = f; return true; }
+  if (key == "xScale") { xScale = f; return true; }
+  if (key == "yScale") { yScale = f; return true; }
+  if (key == "rotation") { rotation = f; return true; }
+  if (key == "alpha") { alpha = std::clamp(f, 0.0f, 1.0f); return true; }
+  if (key == "width") { set_width(f); return true; }
+  if (key == "height") { set_height(f); return true; }
+  if (key == "anchorX") { anchorX = f; return true; }
+  if (key == "anchorY") { anchorY = f; return true; }
+  if (mask_) {
+    if (key == "maskX") { mask_->x = f; return true; }
+    if (key == "maskY") { mask_->y = f; return true; }
+    if (key == "maskScaleX") { mask_->xScale = f; return true; }
+    if (key == "maskScaleY") { mask_->yScale = f; return true; }
+    if (key == "maskRotation") { mask_->rotation = f; return true; }
+  }
+  if (effect_ && key.substr(0, 7) == "effect.") {
+    auto rest = key.substr(7);
+    int comp = 0;
+    auto dot = rest.rfind('.');
+    if (dot != std::string_view::npos && dot + 2 == rest.size() && rest[dot + 1] >= '0' && rest[dot + 1] <= '3') {
+      comp = rest[dot + 1] - '0';
+      rest = rest.substr(0, dot);
+    }
+    effect_->inputs[std::string(rest)][comp] = f;
+    return true;
+  }
+  return false;
+}
+
+NodePtr new_group(Node* parent) {
+  auto g = std::make_shared<Node>(Node::Kind::Group);
+  adopt(parent, g);
+  return g;
+}
+
+void adopt(Node* parent, const NodePtr& node) {
+  (parent ? *parent : stage().root()).insert(node);
+}
+
+}  // namespace platform::display

@@ -1,0 +1,189 @@
+#include "platform/display/texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+
+namespace platform::display {
+namespace {
+std::uint32_t g_next_id = 1;
+std::map<std::string, TexturePtr> g_cache;
+std::map<BaseDir, std::string> g_dirs;
+
+std::string key_for(const std::string& file, BaseDir base) {
+  return std::to_string(static_cast<int>(base)) + ":" + file;
+}
+
+bool surface_to_rgba(SDL_Surface* s, Texture& t) {
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!conv) return false;
+  t.width = conv->w;
+  t.height = conv->h;
+  t.pixels.resize(static_cast<size_t>(conv->w) * conv->h * 4);
+  for (int row = 0; row < conv->h; ++row)
+    std::memcpy(t.pixels.data() + static_cast<size_t>(row) * conv->w * 4,
+                static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(row) * conv->pitch,
+                static_cast<size_t>(conv->w) * 4);
+  SDL_FreeSurface(conv);
+  return true;
+}
+
+std::optional<std::string> resolve(const std::string& file, BaseDir base) {
+  namespace fs = std::filesystem;
+  std::string dir = base_dir(base);
+  auto try_path = [&](const std::string& f) -> std::optional<std::string> {
+    fs::path p = fs::path(dir) / f;
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p.string();
+    return std::nullopt;
+  };
+  if (file.empty() || file.find("..") != std::string::npos || file[0] == '/') return std::nullopt;
+  const char* suffix = stage().metrics().image_suffix();
+  if (*suffix) {
+    auto dot = file.rfind('.');
+    std::string hd = dot == std::string::npos ? file + suffix : file.substr(0, dot) + suffix + file.substr(dot);
+    if (auto p = try_path(hd)) return p;
+  }
+  return try_path(file);
+}
+
+// A soft colour from the name, a darker border and the base name in small type.
+TexturePtr make_placeholder(const std::string& file, int w, int h) {
+  w = std::clamp(w, 4, 1024);
+  h = std::clamp(h, 4, 1024);
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : file) hash = (hash ^ c) * 16777619u;
+  uint8_t r = 150 + (hash & 0x5f), g = 150 + ((hash >> 8) & 0x5f), b = 150 + ((hash >> 16) & 0x5f);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < w; ++xx) {
+      bool border = xx < 2 || yy < 2 || xx >= w - 2 || yy >= h - 2;
+      uint8_t* p = &px[(static_cast<size_t>(yy) * w + xx) * 4];
+      p[0] = border ? r / 2 : r;
+      p[1] = border ? g / 2 : g;
+      p[2] = border ? b / 2 : b;
+      p[3] = 255;
+    }
+  // The base name, when a font is at hand.
+  std::string base = std::filesystem::path(file).stem().string();
+  if (TTF_WasInit() || TTF_Init() == 0) {
+    static TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 10);
+    if (font && !base.empty()) {
+      SDL_Color ink{40, 40, 40, 255};
+      if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, base.c_str(), ink)) {
+        Texture t;
+        if (surface_to_rgba(s, t)) {
+          int ox = std::max(2, (w - t.width) / 2), oy = std::max(2, (h - t.height) / 2);
+          for (int yy = 0; yy < t.height && oy + yy < h - 2; ++yy)
+            for (int xx = 0; xx < t.width && ox + xx < w - 2; ++xx) {
+              const uint8_t* s4 = &t.pixels[(static_cast<size_t>(yy) * t.width + xx) * 4];
+              uint8_t* d = &px[(static_cast<size_t>(oy + yy) * w + ox + xx) * 4];
+              float a = s4[3] / 255.0f;
+              for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(d[k] * (1 - a) + s4[k] * a);
+            }
+        }
+        SDL_FreeSurface(s);
+      }
+    }
+  }
+  auto t = make_texture(w, h, std::move(px));
+  t->placeholder = true;
+  t->file = file;
+  return t;
+}
+}  // namespace
+
+TexturePtr make_texture(int width, int height, std::vector<std::uint8_t> rgba) {
+  auto t = std::make_shared<Texture>();
+  t->id = g_next_id++;
+  t->width = width;
+  t->height = height;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  t->pixels = std::move(rgba);
+  return t;
+}
+
+TexturePtr make_render_target(int width, int height) {
+  auto t = std::make_shared<Texture>();
+  t->id = g_next_id++;
+  t->width = std::max(1, width);
+  t->height = std::max(1, height);
+  t->render_target = true;
+  return t;
+}
+
+TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int want_h) {
+  std::string key = key_for(file, base);
+  if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
+  auto path = resolve(file, base);
+  TexturePtr t;
+  if (path) {
+    if (SDL_Surface* s = IMG_Load(path->c_str())) {
+      t = std::make_shared<Texture>();
+      t->id = g_next_id++;
+      if (!surface_to_rgba(s, *t)) t.reset();
+      SDL_FreeSurface(s);
+      if (t) {
+        t->file = file;
+        t->base = base;
+        if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
+      }
+    } else {
+      log::debug("display", "ERROR: cannot decode image '" + file + "': " + IMG_GetError());
+    }
+  } else {
+    log::debug("display", "WARNING: image '" + file + "' not found, drawing a placeholder");
+  }
+  if (!t) t = make_placeholder(file, want_w, want_h);
+  g_cache[key] = t;
+  return t;
+}
+
+bool texture_file_exists(const std::string& file, BaseDir base) { return resolve(file, base).has_value(); }
+
+void preload_texture(const std::string& file, BaseDir base) { load_texture(file, base); }
+
+void release_texture(const std::string& file, BaseDir base) {
+  auto it = g_cache.find(key_for(file, base));
+  if (it == g_cache.end()) return;
+  it->second->file.clear();
+  g_cache.erase(it);
+}
+
+void clear_texture_cache() { g_cache.clear(); }
+std::size_t texture_cache_size() { return g_cache.size(); }
+
+void set_base_dir(BaseDir base, const std::string& directory) { g_dirs[base] = directory; }
+
+std::string base_dir(BaseDir base) {
+  if (auto it = g_dirs.find(base); it != g_dirs.end()) return it->second;
+  if (base == BaseDir::Resource) {
+    const char* env = std::getenv("POMSI_ASSETS");
+    return env && *env ? env : "assets";
+  }
+  return ".";
+}
+
+bool save_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                      width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) log::debug("display", "ERROR: cannot write PNG '" + path + "': " + IMG_GetError());
+  return rc == 0;
+}
+
+}  // namespace platform::display
