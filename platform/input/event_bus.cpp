@@ -33,7 +33,16 @@ void EventBus::remove_all(std::string_view name) {
   if (depth_ == 0) compact();
 }
 
+namespace {
+DispatchFilter g_filter;
+}
+
+void set_dispatch_filter(DispatchFilter filter) { g_filter = std::move(filter); }
+
+bool filtered(std::string_view name, const Json& event) { return g_filter && g_filter(name, event); }
+
 bool EventBus::dispatch(std::string_view name, Json event) {
+  if (this == &bus() && filtered(name, event)) return true;
   auto it = listeners_.find(std::string(name));
   if (it == listeners_.end()) return false;
   if (event.is_object() && !event.contains("name")) event["name"] = std::string(name);

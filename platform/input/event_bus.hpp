@@ -51,4 +51,12 @@ class EventBus {
 // The process-wide bus.
 EventBus& bus();
 
+// A process-wide filter in front of every dispatch (the global bus, touches
+// and taps): answering true swallows the event, which then counts as handled
+// and reaches no listener. Null removes it.
+using DispatchFilter = std::function<bool(std::string_view name, const Json& event)>;
+void set_dispatch_filter(DispatchFilter filter);
+// True when the filter swallows the event.
+bool filtered(std::string_view name, const Json& event = Json::object());
+
 }  // namespace platform::input

@@ -1,0 +1,225 @@
+#include "platform/app/loop.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <exception>
+
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace platform::app {
+namespace {
+Loop* g_current = nullptr;
+}
+
+Loop* current() { return g_current; }
+
+Options parse_args(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        o.errors.push_back(a + " needs a value");
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--developer") {
+      o.developer = true;
+    } else if (a == "--null-renderer") {
+      o.null_renderer = true;
+    } else if (a == "--scene") {
+      value(o.scene);
+    } else if (a == "--screenshot") {
+      value(o.screenshot);
+    } else if (a == "--url") {
+      value(o.url);
+    } else if (a == "--frames") {
+      std::string v;
+      if (value(v)) {
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (!end || *end || n < 0) o.errors.push_back("--frames needs a whole number, not '" + v + "'");
+        else o.frames = static_cast<int>(n);
+      }
+    } else {
+      o.errors.push_back("unknown argument '" + a + "'");
+    }
+  }
+  return o;
+}
+
+Loop::Loop() { g_current = this; }
+
+Loop::~Loop() {
+  shutdown();
+  if (g_current == this) g_current = nullptr;
+}
+
+bool Loop::init(const Options& options) {
+  options_ = options;
+  if (options.null_renderer) {
+    init_null(options);
+    return true;
+  }
+  if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    log::debug("app", std::string("ERROR: SDL video is not available: ") + SDL_GetError());
+    init_null(options);
+    return false;
+  }
+  sdl_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (!options.headless) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow("Pomsi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_w,
+                             options.window_h, flags);
+  if (window_) renderer_ = render::make_gl_renderer(window_);
+  if (!renderer_) {
+    log::debug("app", "WARNING: no GL renderer, running with the null renderer");
+    renderer_ = render::make_null_renderer();
+  }
+  int pw = options.window_w, ph = options.window_h;
+  if (window_) SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  display::stage().resize(pw, ph);
+  if (window_) SDL_GL_SetSwapInterval(options.headless ? 0 : 1);
+  return true;
+}
+
+void Loop::init_null(const Options& options) {
+  options_ = options;
+  renderer_ = render::make_null_renderer();
+  display::stage().resize(options.window_w, options.window_h);
+}
+
+void Loop::shutdown() {
+  renderer_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  sdl_ = false;
+}
+
+void Loop::add_step(Phase phase, Step step) { steps_.emplace_back(phase, std::move(step)); }
+
+void Loop::set_event_handler(std::function<void(const SDL_Event&)> handler) { handler_ = std::move(handler); }
+
+void Loop::system_event(const std::string& type, nlohmann::json extra) {
+  extra["type"] = type;
+  input::bus().dispatch("system", extra);
+}
+
+void Loop::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  system_event("applicationSuspend");
+}
+
+void Loop::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  system_event("applicationResume");
+}
+
+void Loop::poll_events() {
+  if (!sdl_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (handler_) handler_(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        exit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: suspend(); break;
+      case SDL_APP_DIDENTERFOREGROUND: resume(); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend();
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
+          int pw = 0, ph = 0;
+          SDL_GL_GetDrawableSize(window_, &pw, &ph);
+          display::stage().resize(pw, ph);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void Loop::run_phase(Phase p) {
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i].first != p) continue;
+    Step step = steps_[i].second;  // a step may add steps
+    try {
+      step(now_);
+    } catch (const std::exception& ex) {
+      log::debug("app", std::string("ERROR: uncaught in a frame step: ") + ex.what());
+      input::bus().dispatch("unhandledError", {{"errorMessage", ex.what()}, {"stackTrace", ""}});
+    }
+  }
+}
+
+void Loop::frame() {
+  if (!started_) {
+    started_ = true;
+    nlohmann::json launch = nlohmann::json::object();
+    if (!options_.url.empty()) launch["url"] = options_.url;
+    system_event("applicationStart", launch);
+  }
+  ++frames_;
+  now_ = frames_ * kFrameMs;
+  run_phase(Phase::Input);
+  poll_events();
+  run_phase(Phase::Services);
+  run_phase(Phase::Timers);
+  run_phase(Phase::Transitions);
+  display::update_sprites(now_);
+  nlohmann::json fe{{"time", now_}, {"frame", frames_}};
+  input::bus().dispatch("enterFrame", fe);
+  run_phase(Phase::Frame);
+  run_phase(Phase::Physics);
+  input::bus().dispatch("lateEnterFrame", fe);
+  run_phase(Phase::LateFrame);
+  input::bus().dispatch("lateUpdate", fe);
+  run_phase(Phase::FrameEnd);
+  render::set_effect_time(static_cast<float>(now_ / 1000.0));
+  list_.clear();
+  list_.build(display::stage().root());
+  run_phase(Phase::Render);
+  renderer_->draw(list_, display::stage().metrics());
+}
+
+int Loop::run() {
+  Uint64 start = sdl_ ? SDL_GetTicks64() : 0;
+  while (!exit_ && (options_.frames < 0 || frames_ < options_.frames)) {
+    frame();
+    bool last = exit_ || (options_.frames >= 0 && frames_ >= options_.frames);
+    if (last && !options_.screenshot.empty()) {
+      if (render::screenshot_png(*renderer_, options_.screenshot))
+        log::debug("app", "INFO: wrote " + options_.screenshot);
+      else
+        return 1;
+    }
+    renderer_->present();
+    if (sdl_ && !options_.headless) {
+      // Pace to the frame clock.
+      double due = frames_ * kFrameMs;
+      double real = static_cast<double>(SDL_GetTicks64() - start);
+      if (due > real) SDL_Delay(static_cast<Uint32>(due - real));
+    }
+  }
+  system_event("applicationExit");
+  return 0;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,101 @@
+#pragma once
+// The main loop. Every frame runs the same fixed order of phases:
+//
+//   1 Input        SDL events: touches, keys, window (suspend, resume, exit)
+//   2 Services     answers queued by worker threads (audio completions, HTTP)
+//   3 Timers
+//   4 Transitions
+//   5 Frame        "enterFrame" on the bus (particles, skeletons, game code)
+//   6 Physics      world step, then bodies -> display objects
+//   7 LateFrame    "lateEnterFrame": after every other per-frame update
+//   8 FrameEnd     "lateUpdate": the event that closes the frame
+//   9 Render       draw list, then the renderer
+//
+// The frame clock advances by a fixed step of 1000/60 ms per frame, so the
+// run time (ms since launch) is the same on every machine and in tests.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/draw_list.hpp"
+#include "platform/render/renderer.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform::app {
+
+enum class Phase { Input, Services, Timers, Transitions, Frame, Physics, LateFrame, FrameEnd, Render };
+
+struct Options {
+  bool headless = false;
+  std::string scene;        // --scene NAME
+  int frames = -1;          // --frames N (stop after N frames; -1 runs until closed)
+  std::string screenshot;   // --screenshot FILE (the last frame as PNG)
+  std::string url;          // --url URL (launch link)
+  bool developer = false;   // --developer: a developer run ("simulator" environment)
+  bool null_renderer = false;  // --null-renderer: no GL at all
+  int window_w = 960, window_h = 640;
+  std::vector<std::string> errors;  // unknown or malformed arguments
+};
+Options parse_args(int argc, const char* const* argv);
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+class Loop {
+ public:
+  Loop();
+  ~Loop();
+  // Opens SDL video (the "offscreen" driver when headless) and a renderer;
+  // falls back to the null renderer when no GL context can be had.
+  bool init(const Options& options);
+  // Logic-only loop for tests: no SDL, null renderer.
+  void init_null(const Options& options = {});
+  void shutdown();
+
+  // A step of a phase, run in registration order within the phase.
+  using Step = std::function<void(double now_ms)>;
+  void add_step(Phase phase, Step step);
+  // Receives every SDL event before the loop's own handling.
+  void set_event_handler(std::function<void(const SDL_Event&)> handler);
+
+  // One frame: every phase in order. Advances the clock first.
+  void frame();
+  // Runs until exit is asked for or options.frames frames have run, paced to
+  // 60 frames a second when a window is shown; writes the screenshot.
+  int run();
+  void request_exit() { exit_ = true; }
+  bool exit_requested() const { return exit_; }
+
+  double now_ms() const { return now_; }
+  long frame_count() const { return frames_; }
+  const Options& options() const { return options_; }
+  render::Renderer& renderer() { return *renderer_; }
+  const display::DrawList& last_draw_list() const { return list_; }
+  bool suspended() const { return suspended_; }
+  // Raises the application events by hand (tests, and SDL window events).
+  void suspend();
+  void resume();
+
+ private:
+  Options options_;
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::vector<std::pair<Phase, Step>> steps_;
+  std::function<void(const SDL_Event&)> handler_;
+  display::DrawList list_;
+  double now_ = 0;
+  long frames_ = 0;
+  bool exit_ = false, suspended_ = false, started_ = false, sdl_ = false;
+  void run_phase(Phase p);
+  void poll_events();
+  void system_event(const std::string& type, nlohmann::json extra = nlohmann::json::object());
+};
+
+// The loop of the running program (null until one exists).
+Loop* current();
+
+}  // namespace platform::app

@@ -1,0 +1,439 @@
+// OpenGL ES 2 renderer: one shader per effect, batches drawn in order,
+// render targets (framebuffer objects) for snapshots and captures.
+#include <SDL.h>
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "platform/log/log.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace platform::render {
+extern float g_effect_time;
+
+namespace {
+using display::BlendMode;
+using display::DrawList;
+
+const char* kVertex = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;     // xy scale, zw offset: content -> clip space
+uniform vec3 u_mask_r0;  // content -> mask uv, first row
+uniform vec3 u_mask_r1;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_mask_uv;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_mask_uv = vec2(dot(u_mask_r0, vec3(a_pos, 1.0)), dot(u_mask_r1, vec3(a_pos, 1.0)));
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+}
+)";
+
+const char* kPrelude = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+uniform sampler2D u_mask;
+uniform float u_textured;
+uniform float u_masked;
+uniform float u_flip;
+uniform float u_time;
+uniform vec4 u_texel;
+uniform vec2 u_content_scale;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying vec2 v_mask_uv;
+vec4 color_scale;
+vec4 sample_tex(vec2 uv) {
+  if (u_textured < 0.5) return vec4(1.0);
+  if (u_flip > 0.5) uv.y = 1.0 - uv.y;
+  return texture2D(u_tex, uv);
+}
+)";
+
+const char* kDefaultKernel = "vec4 kernel(vec2 uv) { return sample_tex(uv) * color_scale; }\n";
+
+const char* kMain = R"(
+void main() {
+  color_scale = v_color;
+  vec4 c = kernel(v_uv);
+  if (u_masked > 0.5) {
+    float m = 0.0;
+    if (v_mask_uv.x >= 0.0 && v_mask_uv.x <= 1.0 && v_mask_uv.y >= 0.0 && v_mask_uv.y <= 1.0)
+      m = texture2D(u_mask, v_mask_uv).r;
+    c *= m;
+  }
+  gl_FragColor = c;
+}
+)";
+
+struct Program {
+  GLuint id = 0;
+  GLint proj, mask_r0, mask_r1, tex, mask, textured, masked, flip, time, texel, cscale;
+  std::vector<GLint> inputs;
+  const EffectDef* def = nullptr;
+};
+
+GLuint compile(GLenum type, const std::string& src, std::string& err) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log_text[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log_text, nullptr, log_text);
+    err = log_text;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct GpuTexture {
+  std::weak_ptr<display::Texture> owner;
+  GLuint tex = 0, fbo = 0;
+  std::uint32_t version = 0;
+  bool repeat = false;
+};
+
+class GlRenderer : public Renderer {
+ public:
+  explicit GlRenderer(SDL_Window* w, SDL_GLContext ctx) : window_(w), ctx_(ctx) {}
+  ~GlRenderer() override {
+    for (auto& [id, g] : textures_) release(g);
+    for (auto& [n, p] : programs_) if (p.id) glDeleteProgram(p.id);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    SDL_GL_DeleteContext(ctx_);
+  }
+  const char* name() const override { return "gl"; }
+
+  bool setup() {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return program_for("") != nullptr;
+  }
+
+  void draw(const DrawList& list, const display::Metrics& m) override {
+    sweep();
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    screen_w_ = pw;
+    screen_h_ = ph;
+    render_passes(list);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pw, ph);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    float ox = -(m.actualContentWidth - m.contentWidth) / 2, oy = -(m.actualContentHeight - m.contentHeight) / 2;
+    Target t{pw, ph, m.scale, ox, oy, false};
+    render_list(list, t);
+  }
+
+  void present() override { SDL_GL_SwapWindow(window_); }
+
+  bool read_screen(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+    if (screen_w_ <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    w = screen_w_;
+    h = screen_h_;
+    read_flipped(rgba, w, h);
+    return true;
+  }
+
+  bool capture(const display::Node& node, std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+    display::Bounds b = node.content_bounds();
+    float scale = std::max(1.0f, display::stage().metrics().scale);
+    w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
+    h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));
+    auto target = display::make_render_target(w, h);
+    GpuTexture& g = gpu(target);
+    DrawList list;
+    display::Matrix parent = node.parent() ? node.parent()->content_matrix() : display::Matrix{};
+    list.build(node, parent);
+    render_passes(list);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Target t{w, h, scale, b.xMin, b.yMin, true};
+    render_list(list, t);
+    read_flipped(rgba, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    release(g);
+    textures_.erase(target->id);
+    return true;
+  }
+
+ private:
+  struct Target {
+    int pw, ph;
+    float scale, ox, oy;  // content point (ox, oy) lands on pixel (0, 0)
+    bool offscreen;       // framebuffer object: rows bottom-up
+  };
+  SDL_Window* window_;
+  SDL_GLContext ctx_;
+  GLuint vbo_ = 0, ibo_ = 0, white_ = 0;
+  int screen_w_ = 0, screen_h_ = 0;
+  std::unordered_map<std::uint32_t, GpuTexture> textures_;
+  std::map<std::string, Program> programs_;
+  std::map<std::string, bool> failed_;
+
+  void read_flipped(std::vector<std::uint8_t>& rgba, int w, int h) {
+    std::vector<std::uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    for (int row = 0; row < h; ++row)
+      std::memcpy(&rgba[static_cast<size_t>(row) * w * 4], &raw[static_cast<size_t>(h - 1 - row) * w * 4],
+                  static_cast<size_t>(w) * 4);
+  }
+
+  void release(GpuTexture& g) {
+    if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
+    if (g.tex) glDeleteTextures(1, &g.tex);
+    g.fbo = g.tex = 0;
+  }
+
+  void sweep() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second.owner.expired()) {
+        release(it->second);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  GpuTexture& gpu(const display::TexturePtr& tp) {
+    display::Texture& t = *tp;
+    GpuTexture& g = textures_[t.id];
+    g.owner = tp;
+    if (!g.tex) {
+      glGenTextures(1, &g.tex);
+      glBindTexture(GL_TEXTURE_2D, g.tex);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      if (t.render_target) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &g.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.tex, 0);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        g.version = t.version;
+      }
+    }
+    if (!t.render_target && g.version != t.version) {
+      glBindTexture(GL_TEXTURE_2D, g.tex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+      g.version = t.version;
+    }
+    return g;
+  }
+
+  Program* program_for(const std::string& effect) {
+    if (auto it = programs_.find(effect); it != programs_.end()) return &it->second;
+    if (failed_.count(effect)) return nullptr;
+    const EffectDef* def = effect.empty() ? nullptr : find_effect(effect);
+    if (!effect.empty() && !def) {
+      failed_[effect] = true;
+      log::debug("render", "WARNING: unknown effect '" + effect + "', drawing without it");
+      return nullptr;
+    }
+    std::string uniforms;
+    if (def)
+      for (auto& in : def->inputs) uniforms += "uniform vec4 " + in + ";\n";
+    std::string fs = std::string(kPrelude) + uniforms + (def ? def->kernel : kDefaultKernel) + "\n" + kMain;
+    std::string err;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertex, err);
+    GLuint fsh = vs ? compile(GL_FRAGMENT_SHADER, fs, err) : 0;
+    if (!vs || !fsh) {
+      if (vs) glDeleteShader(vs);
+      failed_[effect] = true;
+      log::debug("render", "ERROR: effect '" + effect + "' does not compile, drawing without it: " + err);
+      return nullptr;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fsh);
+    glBindAttribLocation(p, 0, "a_pos");
+    glBindAttribLocation(p, 1, "a_uv");
+    glBindAttribLocation(p, 2, "a_color");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fsh);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(p);
+      failed_[effect] = true;
+      log::debug("render", "ERROR: effect '" + effect + "' does not link, drawing without it");
+      return nullptr;
+    }
+    Program pr;
+    pr.id = p;
+    pr.def = def;
+    pr.proj = glGetUniformLocation(p, "u_proj");
+    pr.mask_r0 = glGetUniformLocation(p, "u_mask_r0");
+    pr.mask_r1 = glGetUniformLocation(p, "u_mask_r1");
+    pr.tex = glGetUniformLocation(p, "u_tex");
+    pr.mask = glGetUniformLocation(p, "u_mask");
+    pr.textured = glGetUniformLocation(p, "u_textured");
+    pr.masked = glGetUniformLocation(p, "u_masked");
+    pr.flip = glGetUniformLocation(p, "u_flip");
+    pr.time = glGetUniformLocation(p, "u_time");
+    pr.texel = glGetUniformLocation(p, "u_texel");
+    pr.cscale = glGetUniformLocation(p, "u_content_scale");
+    if (def)
+      for (auto& in : def->inputs) pr.inputs.push_back(glGetUniformLocation(p, in.c_str()));
+    return &(programs_[effect] = pr);
+  }
+
+  void render_passes(const DrawList& list) {
+    for (const auto& pass : list.passes) {
+      render_passes(pass.list);
+      GpuTexture& g = gpu(pass.target);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+      glViewport(0, 0, pass.target->width, pass.target->height);
+      if (pass.clear) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      float scale = pass.target->width / std::max(1.0f, pass.width);
+      Target t{pass.target->width, pass.target->height, scale, 0, 0, true};
+      render_list(pass.list, t);
+    }
+  }
+
+  static void set_blend(BlendMode mode) {
+    glEnable(GL_BLEND);
+    switch (mode) {
+      case BlendMode::Add: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+      case BlendMode::Multiply:
+        glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        break;
+      case BlendMode::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ZERO, GL_ONE); break;
+      case BlendMode::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+      default: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+  }
+
+  void render_list(const DrawList& list, const Target& t) {
+    if (list.batches.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(display::Vertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    const auto stride = static_cast<GLsizei>(sizeof(display::Vertex));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    // content -> clip: pixel = (c - o) * scale; clip = pixel / size * 2 - 1 (y flipped on screen).
+    float sx = 2 * t.scale / t.pw, sy = 2 * t.scale / t.ph;
+    float proj[4] = {sx, t.offscreen ? sy : -sy, -t.ox * sx - 1, t.offscreen ? (-t.oy * sy - 1) : (t.oy * sy + 1)};
+    for (const auto& b : list.batches) {
+      if (!b.count) continue;
+      Program* p = program_for(b.effect ? b.effect->name : "");
+      if (!p) p = program_for("");
+      if (!p) return;
+      glUseProgram(p->id);
+      glUniform4fv(p->proj, 1, proj);
+      glUniform1f(p->time, g_effect_time);
+      glUniform2f(p->cscale, t.scale, t.scale);
+      float tw = b.texture ? static_cast<float>(b.texture->width) : 1, th = b.texture ? static_cast<float>(b.texture->height) : 1;
+      glUniform4f(p->texel, 1 / tw, 1 / th, b.node_w, b.node_h);
+      if (p->def) {
+        for (std::size_t i = 0; i < p->inputs.size(); ++i) {
+          const std::string& in = p->def->inputs[i];
+          std::array<float, 4> v{0, 0, 0, 0};
+          for (auto& [dn, dv] : p->def->defaults)
+            if (dn == in) v = dv;
+          if (auto it = b.effect->inputs.find(in); it != b.effect->inputs.end()) v = it->second;
+          glUniform4fv(p->inputs[i], 1, v.data());
+        }
+      }
+      glActiveTexture(GL_TEXTURE0);
+      if (b.texture) {
+        GpuTexture& g = gpu(b.texture);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        GLint wrap = b.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glUniform1f(p->textured, 1);
+        glUniform1f(p->flip, 0);  // targets are drawn with content y up the rows: no flip
+      } else {
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glUniform1f(p->textured, 0);
+        glUniform1f(p->flip, 0);
+      }
+      glUniform1i(p->tex, 0);
+      if (b.mask && b.mask->texture) {
+        glActiveTexture(GL_TEXTURE1);
+        GpuTexture& g = gpu(b.mask->texture);
+        glBindTexture(GL_TEXTURE_2D, g.tex);
+        glUniform1i(p->mask, 1);
+        glUniform1f(p->masked, 1);
+        const auto& mm = b.mask->to_uv;
+        glUniform3f(p->mask_r0, mm.a, mm.c, mm.tx);
+        glUniform3f(p->mask_r1, mm.b, mm.d, mm.ty);
+        glActiveTexture(GL_TEXTURE0);
+      } else {
+        glUniform1f(p->masked, 0);
+        glUniform1i(p->mask, 1);
+      }
+      if (b.clip) {
+        glEnable(GL_SCISSOR_TEST);
+        int x0 = static_cast<int>(std::floor((b.clip->xMin - t.ox) * t.scale));
+        int x1 = static_cast<int>(std::ceil((b.clip->xMax - t.ox) * t.scale));
+        int y0 = static_cast<int>(std::floor((b.clip->yMin - t.oy) * t.scale));
+        int y1 = static_cast<int>(std::ceil((b.clip->yMax - t.oy) * t.scale));
+        int gy = t.offscreen ? y0 : t.ph - y1;
+        glScissor(x0, gy, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      set_blend(b.blend);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.first) * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+};
+}  // namespace
+
+std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window) {
+  if (!window) return nullptr;
+  SDL_GLContext ctx = SDL_GL_CreateContext(window);
+  if (!ctx) {
+    log::debug("render", std::string("ERROR: no GL ES context: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, ctx);
+  auto r = std::make_unique<GlRenderer>(window, ctx);
+  if (!r->setup()) return nullptr;
+  return r;
+}
+
+}  // namespace platform::render
