@@ -1,0 +1,538 @@
+#include "platform/audio/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/resample.hpp"
+#include "platform/log/log.hpp"
+
+namespace platform::audio {
+
+struct Sound {
+  std::string path;
+  Mix_Chunk* chunk = nullptr;  // null in silent mode
+  ~Sound() {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+};
+
+namespace {
+
+constexpr const char* kModule = "audio";
+constexpr int kFrequency = 44100;
+
+void say(const std::string& message) { platform::log::debug(kModule, message); }
+
+// A play that has started and whose end has not been reported yet. The mixer
+// reports every end of a channel exactly once and in order, so the oldest
+// entry of a channel is always the one an end report belongs to.
+struct Play {
+  SoundHandle sound;
+  OnComplete on_complete;
+  int loops = 0;
+  double started_ms = 0;
+};
+
+struct Fade {
+  bool active = false;
+  bool of_gain = false;      // fade-in of the current play rather than the channel volume
+  bool stop_at_end = false;
+  double from = 0, to = 0, start_ms = 0, duration_ms = 0;
+};
+
+// Shared with the mixer thread through the effect; written by the game thread
+// only while the effect is not registered, except `rate`.
+struct PitchState {
+  std::atomic<double> rate{1.0};
+  std::atomic<bool> registered{false};
+  Mix_Chunk* chunk = nullptr;
+  ResampleCursor cursor;
+};
+
+struct Channel {
+  double volume = 1.0;
+  double gain = 1.0;  // fade-in of the current play
+  double pitch = 1.0;
+  Fade fade;
+  std::deque<Play> plays;
+  // Silent mode stands in for the mixer's own state.
+  bool silent_busy = false;
+  bool silent_paused = false;
+  bool silent_finite = false;
+};
+
+struct Ended {
+  int mixer_channel;
+  bool completed;
+};
+
+struct State {
+  bool open = false;
+  bool device = false;
+  bool sdl_audio_ours = false;
+  bool pitch_ok = false;
+  std::array<Channel, kChannelCount> channels;
+  int reserved = 0;
+  double master = 1.0;
+  double now_ms = 0;
+  std::unordered_map<std::string, SoundHandle> cache;
+};
+
+State g;
+std::array<PitchState, kChannelCount> g_pitch;
+
+std::mutex g_queue_mutex;
+std::vector<Ended> g_queue;
+std::thread::id g_game_thread;
+
+void push_end(int mixer_channel, bool completed) {
+  std::lock_guard lock(g_queue_mutex);
+  g_queue.push_back({mixer_channel, completed});
+}
+
+// Runs on the mixer thread for ends of the sound itself, and on the game
+// thread inside our own halt and replacing play: those are stops.
+void SDLCALL on_channel_finished(int mixer_channel) {
+  push_end(mixer_channel, std::this_thread::get_id() != g_game_thread);
+}
+
+bool check(int channel, const char* op) {
+  if (to_mixer_channel(channel) >= 0) return true;
+  say(std::string(op) + ": channel " + std::to_string(channel) + " is outside 1.." +
+      std::to_string(kChannelCount));
+  return false;
+}
+
+Channel& at(int channel) { return g.channels[static_cast<size_t>(channel - 1)]; }
+
+bool busy(int channel) {
+  if (g.device) return Mix_Playing(to_mixer_channel(channel)) != 0;
+  return at(channel).silent_busy;
+}
+
+// The mixer keeps its paused mark after a halt, so only a busy channel's mark counts.
+bool paused_mark(int channel) {
+  if (g.device) return Mix_Paused(to_mixer_channel(channel)) != 0;
+  return at(channel).silent_paused;
+}
+
+void apply_volume(int channel) {
+  if (!g.device) return;
+  const Channel& c = at(channel);
+  const double heard = std::clamp(c.volume * c.gain * g.master, 0.0, 1.0);
+  Mix_Volume(to_mixer_channel(channel), static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
+}
+
+void halt(int channel) {
+  Channel& c = at(channel);
+  c.fade.active = false;
+  if (g.device) {
+    Mix_HaltChannel(to_mixer_channel(channel));
+  } else if (c.silent_busy) {
+    c.silent_busy = false;
+    c.silent_paused = false;
+    push_end(to_mixer_channel(channel), false);
+  }
+}
+
+// A volume fade starts from what is heard now, so a fade-in in progress is
+// folded into the channel volume.
+void start_volume_fade(int channel, double to, double ms, bool stop_at_end) {
+  Channel& c = at(channel);
+  c.volume *= c.gain;
+  c.gain = 1.0;
+  c.fade = Fade{true, false, stop_at_end, c.volume, to, g.now_ms, ms};
+}
+
+void SDLCALL pitch_effect(int, void* stream, int len, void* udata) {
+  auto* p = static_cast<PitchState*>(udata);
+  if (!p->chunk) return;
+  resample_stereo16(reinterpret_cast<const std::int16_t*>(p->chunk->abuf),
+                    static_cast<long>(p->chunk->alen / 4), p->cursor,
+                    p->rate.load(std::memory_order_relaxed), static_cast<std::int16_t*>(stream),
+                    len / 4);
+}
+
+void SDLCALL pitch_done(int, void* udata) {
+  static_cast<PitchState*>(udata)->registered.store(false);
+}
+
+void run_callback(const Play& play, int channel, bool completed) {
+  if (!play.on_complete) return;
+  try {
+    play.on_complete(CompletionEvent{channel, completed, play.sound});
+  } catch (const std::exception& e) {
+    say(std::string("completion callback of channel ") + std::to_string(channel) +
+        " threw: " + e.what());
+  } catch (...) {
+    say("completion callback of channel " + std::to_string(channel) + " threw");
+  }
+}
+
+}  // namespace
+
+int to_mixer_channel(int channel) {
+  return channel >= 1 && channel <= kChannelCount ? channel - 1 : -1;
+}
+
+int from_mixer_channel(int mixer_channel) {
+  return mixer_channel >= 0 && mixer_channel < kChannelCount ? mixer_channel + 1 : 0;
+}
+
+bool init() {
+  if (g.open) return g.device;
+  g_game_thread = std::this_thread::get_id();
+  g.open = true;
+  g.device = false;
+  std::string why;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else {
+      g.sdl_audio_ours = true;
+    }
+  }
+  if (why.empty()) {
+    Mix_Init(MIX_INIT_OGG);
+    // No format changes allowed: SDL converts for the device, and the pitch
+    // effect can rely on 16-bit stereo samples.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+      why = Mix_GetError();
+      Mix_Quit();
+    }
+  }
+  if (!why.empty()) {
+    if (g.sdl_audio_ours) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g.sdl_audio_ours = false;
+    say("no audio device (" + why + "); sounds are silent");
+    return false;
+  }
+  g.device = true;
+  Mix_AllocateChannels(kChannelCount);
+  Mix_ChannelFinished(on_channel_finished);
+  int freq = 0, chans = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &chans);
+  g.pitch_ok = format == AUDIO_S16SYS && chans == 2;
+  for (int ch = 1; ch <= kChannelCount; ++ch) apply_volume(ch);
+  return true;
+}
+
+void shutdown() {
+  if (!g.open) return;
+  stop_all();
+  pump();
+  g.cache.clear();
+  if (g.device) {
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (g.sdl_audio_ours) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    std::lock_guard lock(g_queue_mutex);
+    g_queue.clear();
+  }
+  const double now = g.now_ms;
+  g = State{};
+  g.now_ms = now;
+  for (auto& p : g_pitch) {
+    p.registered.store(false);
+    p.chunk = nullptr;
+  }
+}
+
+bool has_device() { return g.device; }
+
+void pump() {
+  if (!g.device) {
+    // Without a mixer a finite play lasts until the next frame.
+    for (int ch = 1; ch <= kChannelCount; ++ch) {
+      Channel& c = at(ch);
+      if (c.silent_busy && c.silent_finite && !c.silent_paused) {
+        c.silent_busy = false;
+        push_end(to_mixer_channel(ch), true);
+      }
+    }
+  }
+  // Callbacks may stop channels; those ends are reported in the same pump,
+  // within reason.
+  for (int round = 0; round < 16; ++round) {
+    std::vector<Ended> batch;
+    {
+      std::lock_guard lock(g_queue_mutex);
+      batch.swap(g_queue);
+    }
+    if (batch.empty()) return;
+    for (const Ended& e : batch) {
+      const int ch = from_mixer_channel(e.mixer_channel);
+      if (ch == 0) continue;
+      Channel& c = at(ch);
+      if (c.plays.empty()) continue;
+      Play play = std::move(c.plays.front());
+      c.plays.pop_front();
+      run_callback(play, ch, e.completed);
+    }
+  }
+}
+
+void update(double now_ms) {
+  const double step = std::max(0.0, now_ms - g.now_ms);
+  g.now_ms = now_ms;
+  for (int ch = 1; ch <= kChannelCount; ++ch) {
+    Channel& c = at(ch);
+    Fade& f = c.fade;
+    if (!f.active) continue;
+    if (!busy(ch)) {
+      f.active = false;
+      continue;
+    }
+    // A paused channel holds its fade where it is.
+    if (paused_mark(ch)) {
+      f.start_ms += step;
+      continue;
+    }
+    const double t = f.duration_ms > 0 ? std::clamp((now_ms - f.start_ms) / f.duration_ms, 0.0, 1.0) : 1.0;
+    const double value = f.from + (f.to - f.from) * t;
+    (f.of_gain ? c.gain : c.volume) = value;
+    apply_volume(ch);
+    if (t >= 1.0) {
+      f.active = false;
+      if (f.stop_at_end) halt(ch);
+    }
+  }
+}
+
+SoundHandle load(std::string_view path) {
+  std::string key(path);
+  if (auto it = g.cache.find(key); it != g.cache.end()) return it->second;
+  auto sound = std::make_shared<Sound>();
+  sound->path = key;
+  if (g.device) {
+    sound->chunk = Mix_LoadWAV(key.c_str());
+    if (!sound->chunk) {
+      say("cannot load sound \"" + key + "\": " + Mix_GetError());
+      return nullptr;
+    }
+  } else {
+    // Nothing can be decoded without a mixer; a readable file still counts
+    // as a sound so that plays keep their bookkeeping.
+    SDL_RWops* rw = SDL_RWFromFile(key.c_str(), "rb");
+    if (!rw) {
+      say("cannot load sound \"" + key + "\": " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_RWclose(rw);
+  }
+  g.cache.emplace(std::move(key), sound);
+  return sound;
+}
+
+void release(std::string_view path) { g.cache.erase(std::string(path)); }
+
+void release_all() { g.cache.clear(); }
+
+std::size_t cached_count() { return g.cache.size(); }
+
+int play(const SoundHandle& sound, const PlayOptions& options) {
+  if (!sound) {
+    say("play: no sound");
+    return 0;
+  }
+  int ch = options.channel;
+  if (ch == 0) {
+    ch = find_free_channel();
+    if (ch == 0) {
+      say("play \"" + sound->path + "\": no free channel");
+      return 0;
+    }
+  } else if (!check(ch, "play")) {
+    return 0;
+  }
+  if (g.device && !sound->chunk) {
+    // Loaded while the facility was silent.
+    say("play \"" + sound->path + "\": not decoded");
+    return 0;
+  }
+  const int loops = options.loops < 0 ? -1 : options.loops;
+  Channel& c = at(ch);
+  c.fade.active = false;
+  c.pitch = 1.0;
+  if (options.fadein_ms > 0) {
+    c.gain = 0.0;
+    c.fade = Fade{true, true, false, 0.0, 1.0, g.now_ms, options.fadein_ms};
+  } else {
+    c.gain = 1.0;
+  }
+  apply_volume(ch);
+  if (g.device) {
+    // A busy channel reports its old play's end from inside this call.
+    if (Mix_PlayChannel(to_mixer_channel(ch), sound->chunk, loops) < 0) {
+      say("play \"" + sound->path + "\": " + Mix_GetError());
+      c.fade.active = false;
+      c.gain = 1.0;
+      return 0;
+    }
+  } else {
+    if (c.silent_busy) push_end(to_mixer_channel(ch), false);
+    c.silent_busy = true;
+    c.silent_paused = false;
+    c.silent_finite = loops >= 0;
+  }
+  c.plays.push_back(Play{sound, options.on_complete, loops, g.now_ms});
+  return ch;
+}
+
+bool pause(int channel) {
+  if (!check(channel, "pause") || !is_playing(channel)) return false;
+  if (g.device)
+    Mix_Pause(to_mixer_channel(channel));
+  else
+    at(channel).silent_paused = true;
+  return true;
+}
+
+bool resume(int channel) {
+  if (!check(channel, "resume") || !is_paused(channel)) return false;
+  if (g.device)
+    Mix_Resume(to_mixer_channel(channel));
+  else
+    at(channel).silent_paused = false;
+  return true;
+}
+
+bool stop(int channel) {
+  if (!check(channel, "stop")) return false;
+  const bool was_busy = busy(channel);
+  halt(channel);
+  return was_busy;
+}
+
+void stop_range(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, kChannelCount);
+  for (int ch = first; ch <= last; ++ch) halt(ch);
+}
+
+void stop_all() { stop_range(1, kChannelCount); }
+
+void pause_all() {
+  for (int ch = 1; ch <= kChannelCount; ++ch) pause(ch);
+}
+
+void resume_all() {
+  for (int ch = 1; ch <= kChannelCount; ++ch) resume(ch);
+}
+
+bool fade_out(int channel, double ms) {
+  if (!check(channel, "fade_out") || !busy(channel)) return false;
+  start_volume_fade(channel, 0.0, ms, true);
+  if (ms <= 0) update(g.now_ms);
+  return true;
+}
+
+bool fade_volume(int channel, double level, double ms) {
+  if (!check(channel, "fade_volume") || !busy(channel)) return false;
+  start_volume_fade(channel, std::clamp(level, 0.0, 1.0), ms, false);
+  if (ms <= 0) update(g.now_ms);
+  return true;
+}
+
+int find_free_channel() {
+  for (int ch = g.reserved + 1; ch <= kChannelCount; ++ch)
+    if (!busy(ch)) return ch;
+  return 0;
+}
+
+int reserve_channels(int count) {
+  g.reserved = std::clamp(count, 0, kChannelCount);
+  return g.reserved;
+}
+
+int reserved_channels() { return g.reserved; }
+
+bool is_playing(int channel) {
+  return check(channel, "is_playing") && busy(channel) && !paused_mark(channel);
+}
+
+bool is_paused(int channel) {
+  return check(channel, "is_paused") && busy(channel) && paused_mark(channel);
+}
+
+bool set_volume(int channel, double volume) {
+  if (!check(channel, "set_volume")) return false;
+  at(channel).volume = std::clamp(volume, 0.0, 1.0);
+  apply_volume(channel);
+  return true;
+}
+
+double volume(int channel) {
+  if (!check(channel, "volume")) return 0.0;
+  return at(channel).volume;
+}
+
+void set_master_volume(double volume) {
+  g.master = std::clamp(volume, 0.0, 1.0);
+  for (int ch = 1; ch <= kChannelCount; ++ch) apply_volume(ch);
+}
+
+double master_volume() { return g.master; }
+
+bool set_pitch(int channel, double pitch) {
+  if (!check(channel, "set_pitch")) return false;
+  if (!(pitch > 0) || !std::isfinite(pitch)) {
+    say("set_pitch: pitch " + std::to_string(pitch) + " is not a positive rate");
+    return false;
+  }
+  Channel& c = at(channel);
+  if (!busy(channel) || c.plays.empty()) {
+    say("set_pitch: channel " + std::to_string(channel) + " plays nothing");
+    return false;
+  }
+  c.pitch = pitch;
+  if (!g.device) return true;
+  if (!g.pitch_ok) {
+    say("set_pitch: the device format does not allow pitch");
+    return true;
+  }
+  const int m = to_mixer_channel(channel);
+  PitchState& p = g_pitch[static_cast<size_t>(m)];
+  if (pitch == 1.0) {
+    if (p.registered.load()) Mix_UnregisterEffect(m, pitch_effect);
+    return true;
+  }
+  p.rate.store(pitch);
+  if (p.registered.load()) return true;
+  // The effect reads the samples itself, starting about where the mixer is.
+  const Play& current = c.plays.back();
+  const long frames = static_cast<long>(current.sound->chunk->alen / 4);
+  const double elapsed = std::max(0.0, g.now_ms - current.started_ms) * kFrequency / 1000.0;
+  p.chunk = current.sound->chunk;
+  p.cursor.position = frames > 0 ? std::fmod(elapsed, static_cast<double>(frames)) : 0.0;
+  p.cursor.loops_left = current.loops;
+  p.registered.store(true);
+  if (Mix_RegisterEffect(m, pitch_effect, pitch_done, &p) == 0) {
+    p.registered.store(false);
+    say(std::string("set_pitch: ") + Mix_GetError());
+  }
+  return true;
+}
+
+double pitch(int channel) {
+  if (!check(channel, "pitch") || !busy(channel)) return 1.0;
+  return at(channel).pitch;
+}
+
+}  // namespace platform::audio
