@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/draw_list.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+
+using namespace platform::display;
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage().reset();
+    stage().resize(480, 320);
+    platform::log::clear();
+  }
+  void TearDown() override { stage().reset(); }
+};
+
+TEST_F(DisplayTest, InsertMovesBetweenParentsAndRefusesCycles) {
+  auto a = new_group();
+  auto b = new_group();
+  auto r = new_rect(a.get(), 0, 0, 10, 10);
+  EXPECT_EQ(r->parent(), a.get());
+  ASSERT_TRUE(b->insert(r));
+  EXPECT_EQ(a->num_children(), 0u);
+  EXPECT_EQ(r->parent(), b.get());
+  EXPECT_FALSE(b->insert(b));
+  auto inner = new_group(b.get());
+  EXPECT_FALSE(inner->insert(b));
+  EXPECT_TRUE(platform::log::contains("cannot be inserted into itself"));
+  EXPECT_FALSE(r->insert(new_group()));  // a rect holds no children
+}
+
+TEST_F(DisplayTest, OrderOperations) {
+  auto g = new_group();
+  auto r1 = new_rect(g.get(), 0, 0, 1, 1), r2 = new_rect(g.get(), 0, 0, 1, 1), r3 = new_rect(g.get(), 0, 0, 1, 1);
+  r1->to_front();
+  EXPECT_EQ(g->children().back(), r1);
+  r3->to_back();
+  EXPECT_EQ(g->children().front(), r3);
+  auto r4 = std::make_shared<Quad>(Node::Kind::Rect, 1.0f, 1.0f);
+  g->insert(1, r4);
+  EXPECT_EQ(r4->index_in_parent(), 1);
+  r4->remove_self();
+  r4->remove_self();  // harmless twice
+  EXPECT_EQ(r4->parent(), nullptr);
+  EXPECT_EQ(g->num_children(), 3u);
+}
+
+TEST_F(DisplayTest, BoundsFollowAnchorsScaleAndRotation) {
+  struct Case {
+    float ax, ay, sx, rot;
+    Bounds want;
+  } cases[] = {
+      {0.5f, 0.5f, 1, 0, {90, 45, 110, 55}},
+      {0, 0, 1, 0, {100, 50, 120, 60}},
+      {1, 1, 2, 0, {60, 40, 100, 50}},  // xScale 2 doubles the width leftwards of the anchor
+      {0.5f, 0.5f, 1, 90, {95, 40, 105, 60}},
+  };
+  for (const auto& c : cases) {
+    auto r = new_rect(nullptr, 100, 50, 20, 10);
+    r->anchorX = c.ax;
+    r->anchorY = c.ay;
+    r->xScale = c.sx;
+    r->rotation = c.rot;
+    Bounds b = r->content_bounds();
+    EXPECT_NEAR(b.xMin, c.want.xMin, 1e-3) << c.ax << "," << c.rot;
+    EXPECT_NEAR(b.yMin, c.want.yMin, 1e-3);
+    EXPECT_NEAR(b.xMax, c.want.xMax, 1e-3);
+    EXPECT_NEAR(b.yMax, c.want.yMax, 1e-3);
+    r->remove_self();
+  }
+}
+
+TEST_F(DisplayTest, CoordinateConversionRoundTripsThroughNestedGroups) {
+  auto g = new_group();
+  g->x = 100;
+  g->y = 20;
+  g->rotation = 90;
+  g->xScale = 2;
+  auto inner = new_group(g.get());
+  inner->x = 5;
+  Vec2 c = inner->local_to_content(10, 0);
+  EXPECT_NEAR(c.x, 100, 1e-3);  // (15 * 2) along x, rotated to y
+  EXPECT_NEAR(c.y, 50, 1e-3);
+  Vec2 back = inner->content_to_local(c.x, c.y);
+  EXPECT_NEAR(back.x, 10, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+}
+
+TEST_F(DisplayTest, HitTestsTopmostFirstAndHonoursVisibility) {
+  auto bottom = new_rect(nullptr, 50, 50, 40, 40);
+  auto top = new_rect(nullptr, 50, 50, 20, 20);
+  std::vector<NodePtr> hits;
+  stage().root().collect_hits(50, 50, hits);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0], top);
+  EXPECT_EQ(hits[1], bottom);
+
+  top->isVisible = false;
+  hits.clear();
+  stage().root().collect_hits(50, 50, hits);
+  EXPECT_EQ(hits.size(), 1u);
+
+  top->isHitTestable = true;  // invisible touch rectangles still catch touches
+  hits.clear();
+  stage().root().collect_hits(50, 50, hits);
+  EXPECT_EQ(hits.size(), 2u);
+
+  bottom->alpha = 0;
+  hits.clear();
+  stage().root().collect_hits(65, 65, hits);
+  EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(DisplayTest, ContainerClipsHitsToItsArea) {
+  auto box = new_container(nullptr, 20, 20);
+  box->x = 100;
+  box->y = 100;
+  auto wide = new_rect(box.get(), 0, 0, 200, 10);
+  std::vector<NodePtr> hits;
+  stage().root().collect_hits(150, 100, hits);  // on the rect but outside the box
+  EXPECT_TRUE(hits.empty());
+  stage().root().collect_hits(105, 100, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], wide);
+}
+
+TEST_F(DisplayTest, CircleAndPolygonHitTheirShapeNotTheirBox) {
+  auto c = new_circle(nullptr, 100, 100, 10);
+  EXPECT_TRUE(c->hits(105, 105));
+  EXPECT_FALSE(c->hits(109, 109));
+  auto tri = new_polygon(nullptr, 200, 200, {{0, -10}, {10, 10}, {-10, 10}});
+  EXPECT_TRUE(tri->hits(200, 205));
+  EXPECT_FALSE(tri->hits(192, 192));
+}
+
+TEST_F(DisplayTest, MissingImageGivesAPlaceholderOfTheAskedSize) {
+  auto img = new_image(nullptr, "images/none/nothing_here.png", 40, 30);
+  ASSERT_TRUE(img->texture());
+  EXPECT_TRUE(img->texture()->placeholder);
+  EXPECT_EQ(img->texture()->width, 40);
+  EXPECT_EQ(img->texture()->height, 30);
+  EXPECT_FLOAT_EQ(img->width(), 40);
+  EXPECT_TRUE(platform::log::contains("images/none/nothing_here.png"));
+  // Two placeholders of two names differ in colour.
+  auto other = load_texture("images/none/else.png", BaseDir::Resource, 40, 30);
+  EXPECT_NE(std::vector<uint8_t>(img->texture()->pixels.begin() + 4 * 45, img->texture()->pixels.begin() + 4 * 46),
+            std::vector<uint8_t>(other->pixels.begin() + 4 * 45, other->pixels.begin() + 4 * 46));
+}
+
+TEST_F(DisplayTest, ReleasedTextureReportsNoFile) {
+  auto t = load_texture("images/none/a.png");
+  EXPECT_FALSE(t->file.empty());
+  release_texture("images/none/a.png");
+  EXPECT_TRUE(t->file.empty());
+  EXPECT_NE(load_texture("images/none/a.png"), t);  // a fresh load
+}
+
+TEST_F(DisplayTest, MalformedSheetIsRefused) {
+  EXPECT_EQ(new_image_sheet("images/none/sheet.png", {{0, 0, 32, 32}, {40, 0, 32, 32}}, 64, 32), nullptr);
+  EXPECT_TRUE(platform::log::contains("frame 2 lies outside the sheet"));
+  EXPECT_EQ(new_image_sheet("images/none/sheet.png", {}, 64, 32), nullptr);
+  EXPECT_EQ(new_sprite(nullptr, nullptr, {}), nullptr);
+}
+
+TEST_F(DisplayTest, SpritePlaysFramesInTheGivenOrderAndEnds) {
+  auto sheet = new_image_sheet_grid("images/none/sheet.png", 10, 10, 8);
+  ASSERT_TRUE(sheet);
+  auto s = new_sprite(nullptr, sheet, {{"walk", {2, 7, 5}, 300, 2}});
+  std::vector<std::string> phases;
+  s->add_listener("sprite", [&](const Json& e) {
+    phases.push_back(e["phase"]);
+    return false;
+  });
+  s->play();
+  std::vector<int> frames{s->sheet_frame()};
+  for (double t = 0; t <= 700; t += 100) {
+    update_sprites(t);
+    frames.push_back(s->sheet_frame());
+  }
+  EXPECT_EQ(frames[0], 2);
+  EXPECT_EQ(frames[2], 7);
+  EXPECT_EQ(frames[3], 5);
+  EXPECT_EQ(frames[4], 2);  // second pass
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(phases.front(), "began");
+  EXPECT_EQ(phases.back(), "ended");
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), "loop"), 1);
+  EXPECT_FALSE(s->set_sequence("run"));
+}
+
+TEST_F(DisplayTest, DrawListSkipsHiddenAndTransparentAndBatchesByTexture) {
+  auto g = new_group();
+  for (int i = 0; i < 10; ++i) new_rect(g.get(), i * 10.f, 0, 5, 5);
+  auto hidden = new_rect(g.get(), 0, 0, 5, 5);
+  hidden->isVisible = false;
+  auto clear = new_rect(g.get(), 0, 0, 5, 5);
+  clear->alpha = 0;
+  DrawList list;
+  list.build(stage().root());
+  EXPECT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.indices.size(), 60u);
+  auto img = new_image(g.get(), "images/none/x.png", 5, 5);
+  list.clear();
+  list.build(stage().root());
+  EXPECT_EQ(list.batches.size(), 2u);
+}
+
+TEST_F(DisplayTest, AnimatableKeys) {
+  auto r = new_rect(nullptr, 0, 0, 10, 10);
+  EXPECT_TRUE(r->set_number("path.x1", 3));
+  EXPECT_FLOAT_EQ(r->path[0].x, 3);
+  EXPECT_FALSE(r->set_number("maskX", 1));  // no mask yet
+  r->set_mask(make_texture(2, 2, {}));
+  EXPECT_TRUE(r->set_number("maskX", 4));
+  EXPECT_FLOAT_EQ(r->mask()->x, 4);
+  r->set_effect("filter.custom.flag");
+  EXPECT_TRUE(r->set_number("effect.amount", 0.5));
+  EXPECT_TRUE(r->set_number("effect.color1.2", 0.25));
+  EXPECT_FLOAT_EQ(*r->get_number("effect.color1.2"), 0.25f);
+  EXPECT_FALSE(r->set_number("nonsense", 1));
+  EXPECT_TRUE(r->set_number("alpha", 3));
+  EXPECT_FLOAT_EQ(r->alpha, 1);
+}
+
+TEST_F(DisplayTest, LetterboxFitsTheContentAndCentresIt) {
+  stage().resize(1200, 600);  // wider than 3:2
+  const auto& m = stage().metrics();
+  EXPECT_FLOAT_EQ(m.scale, 600.0f / 320);
+  EXPECT_NEAR(m.screenOriginX, -(m.actualContentWidth - 480) / 2, 1e-3);
+  EXPECT_FLOAT_EQ(m.screenOriginY, 0);
+  EXPECT_STREQ(m.image_suffix(), "-hd");
+  Vec2 c = stage().pixel_to_content(600, 300);
+  EXPECT_NEAR(c.x, 240, 1e-3);
+  EXPECT_NEAR(c.y, 160, 1e-3);
+  stage().resize(480, 320);
+  EXPECT_STREQ(stage().metrics().image_suffix(), "");
+}
+
+TEST_F(DisplayTest, RemovedGroupKeepsItsSubtreeAliveOnlyWhileHeld) {
+  std::weak_ptr<Node> child;
+  {
+    auto g = new_group();
+    child = new_rect(g.get(), 0, 0, 1, 1);
+    g->remove_self();
+  }
+  EXPECT_TRUE(child.expired());
+}
