@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -36,6 +37,8 @@ class Audio : public ::testing::Test {
   static inline fs::path dir;
 
   static void SetUpTestSuite() {
+    // Never the machine's speakers, however the test was started.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir = fs::temp_directory_path() / ("pomsi_audio_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     audio_test::write_wav(dir / "tone.wav", audio_test::tone(5000));
