@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
+
+using namespace platform;
+using scene::Json;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Probe : scene::Scene {
+  bool remove_self_on_hide = false;
+  void create(const Json& p) override { g_log.push_back(name + " create"); }
+  void show(const std::string& phase, const Json&) override {
+    g_log.push_back(name + " show " + phase + " current=" + scene::current_name());
+  }
+  void hide(const std::string& phase) override {
+    g_log.push_back(name + " hide " + phase);
+    if (phase == "did" && remove_self_on_hide) scene::remove_scene(name);
+  }
+  void destroy() override { g_log.push_back(name + " destroy"); }
+};
+}  // namespace
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene::reset();
+    display::stage().reset();
+    input::reset();
+    log::clear();
+    g_log.clear();
+    for (const char* n : {"a", "b", "menu"}) scene::register_scene(n, [] { return std::make_shared<Probe>(); });
+    scene::register_scene("leaver", [] {
+      auto p = std::make_shared<Probe>();
+      p->remove_self_on_hide = true;
+      return p;
+    });
+  }
+  void TearDown() override { scene::reset(); }
+};
+
+TEST_F(SceneTest, PhaseOrderAcrossAChangeWithAnEffect) {
+  scene::goto_scene("a");
+  g_log.clear();
+  scene::goto_scene("b", {"crossFade", 100});
+  EXPECT_TRUE(scene::changing());
+  scene::update(0);
+  scene::update(50);
+  scene::update(120);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a hide will", "b create", "b show will current=b", "a hide did",
+                                              "b show did current=b"}));
+  EXPECT_EQ(scene::current_name(), "b");
+  EXPECT_EQ(scene::previous_name(), "a");
+  EXPECT_FALSE(scene::get_scene("a")->view->isVisible);
+}
+
+TEST_F(SceneTest, UnknownSceneChangesNothing) {
+  scene::goto_scene("a");
+  EXPECT_FALSE(scene::goto_scene("nowhere"));
+  EXPECT_EQ(scene::current_name(), "a");
+  EXPECT_TRUE(log::contains("no scene named 'nowhere'"));
+}
+
+TEST_F(SceneTest, ASceneMayRemoveItselfInItsHideDid) {
+  scene::goto_scene("leaver");
+  scene::goto_scene("a");
+  EXPECT_EQ(scene::get_scene("leaver"), nullptr);
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "leaver destroy"), g_log.end());
+  scene::goto_scene("leaver");  // re-entry builds it fresh
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "leaver create"), 2);
+}
+
+TEST_F(SceneTest, ChangesAskedDuringAChangeWaitTheirTurn) {
+  scene::goto_scene("a");
+  scene::goto_scene("b", {"fade", 100});
+  scene::goto_scene("menu");
+  EXPECT_EQ(scene::current_name(), "b");
+  scene::update(0);
+  scene::update(200);
+  EXPECT_EQ(scene::current_name(), "menu");
+}
+
+TEST_F(SceneTest, ModalOverlayTakesTouchesAndHideIsHarmlessTwice) {
+  scene::goto_scene("a");
+  auto under = display::new_rect(scene::get_scene("a")->view.get(), 100, 100, 50, 50);
+  int under_touches = 0;
+  under->add_touch_listener([&](const display::TouchEvent&) { ++under_touches; return true; });
+  input::touch("began", 100, 100, 0, 0);
+  input::touch("ended", 100, 100, 0, 10);
+  EXPECT_EQ(under_touches, 2);
+
+  scene::show_overlay("menu", {"", 0, Json::object(), true});
+  EXPECT_EQ(scene::overlay_name(), "menu");
+  EXPECT_EQ(scene::get_scene("menu")->parent, scene::get_scene("a"));
+  input::touch("began", 100, 100, 0, 20);
+  EXPECT_EQ(under_touches, 2);
+  EXPECT_EQ(scene::current_name(), "a");
+
+  scene::hide_overlay("crossFade", 100);
+  scene::hide_overlay("crossFade", 100);
+  scene::update(0);
+  scene::update(150);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "menu hide will"), 1);
+  EXPECT_EQ(scene::overlay_name(), "");
+  scene::hide_overlay();  // none open
+}
+
+TEST_F(SceneTest, SceneLayerStaysBelowLaterRootChildren) {
+  auto hud = display::new_group();
+  scene::goto_scene("a");
+  EXPECT_EQ(display::stage().root().children().front().get(), &scene::layer());
+  EXPECT_EQ(display::stage().root().children().back(), hud);
+}
+
+TEST_F(SceneTest, VariablesLiveAcrossScenesAndObserversHearOperations) {
+  std::vector<std::string> ops;
+  scene::add_observer([&](const std::string& op, const std::string& n, const Json&) { ops.push_back(op + ":" + n); });
+  scene::set_variable("return_scene", "a");
+  scene::goto_scene("a");
+  scene::goto_scene("b");
+  EXPECT_EQ(scene::variable("return_scene"), "a");
+  EXPECT_TRUE(scene::variable("missing").is_null());
+  scene::remove_scene("a");
+  EXPECT_EQ(ops, (std::vector<std::string>{"goto:a", "create:a", "goto:b", "create:b", "remove:a"}));
+  EXPECT_FALSE(scene::remove_scene("b"));  // the current scene stays
+}
