@@ -80,6 +80,7 @@ struct Ended {
 
 struct State {
   bool open = false;
+  bool closing = false;  // completion callbacks run by shutdown may not start new plays
   bool device = false;
   bool sdl_audio_ours = false;
   bool pitch_ok = false;
@@ -232,6 +233,7 @@ bool init() {
 
 void shutdown() {
   if (!g.open) return;
+  g.closing = true;
   stop_all();
   pump();
   g.cache.clear();
@@ -349,6 +351,10 @@ std::size_t cached_count() { return g.cache.size(); }
 int play(const SoundHandle& sound, const PlayOptions& options) {
   if (!sound) {
     say("play: no sound");
+    return 0;
+  }
+  if (g.closing) {
+    say("play \"" + sound->path + "\": audio is shutting down");
     return 0;
   }
   int ch = options.channel;

@@ -37,13 +37,14 @@ struct PlayOptions {
 // Opens the mixer. False when no device could be opened: the facility then
 // runs silently. Calling it again while open changes nothing.
 bool init();
-// Stops every channel (their completions are reported), releases the cache
-// and closes the mixer. Volumes, reservation and master volume reset.
+// Stops every channel (their completions are reported; plays started from
+// those callbacks are refused), releases the cache and closes the mixer. Volumes, reservation and master volume reset.
 void shutdown();
 // True while a real mixer device is open (false in silent mode).
 bool has_device();
 
-// Runs the completion callbacks queued since the last call.
+// Runs the completion callbacks queued since the last call; the main loop
+// calls it once a frame, before timers.
 void pump();
 // Steps fades to the frame clock. Fades started by a call count from the
 // time of the latest update().

@@ -367,12 +367,21 @@ TEST_F(Audio, CallbacksThatStopOtherChannelsAreReportedInTheSamePump) {
 
 TEST_F(Audio, ShutdownReportsWhatWasStillPlaying) {
   Recorder r;
-  ASSERT_EQ(audio::play(tone, {.channel = 2, .loops = -1, .on_complete = r.callback()}), 2);
+  int replay = -1;
+  ASSERT_EQ(audio::play(tone, {.channel = 2,
+                               .loops = -1,
+                               .on_complete =
+                                   [&](const audio::CompletionEvent& e) {
+                                     r.events.push_back(e);
+                                     replay = audio::play(tone, {.channel = 2});
+                                   }}),
+            2);
   audio::set_volume(2, 0.3);
   audio::reserve_channels(2);
   audio::shutdown();
   ASSERT_EQ(r.events.size(), 1u);
   EXPECT_FALSE(r.events[0].completed);
+  EXPECT_EQ(replay, 0) << "nothing starts while shutting down";
   EXPECT_EQ(audio::cached_count(), 0u);
 
   ASSERT_TRUE(audio::init());
