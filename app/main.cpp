@@ -4,8 +4,15 @@
 
 #include "app/demo_scene.hpp"
 #include "platform/app/loop.hpp"
-#include "platform/display/stage.hpp"
+#include "platform/app/runtime.hpp"
 #include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace {
+struct DemoScene : platform::scene::Scene {
+  void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace platform;
@@ -19,10 +26,11 @@ int main(int argc, char** argv) {
   }
   app::Loop loop;
   loop.init(options);
-  if (options.scene == "platform_demo" || options.scene.empty()) {
-    pomsi_app::build_platform_demo(display::stage().root());
-  } else {
-    log::debug("app", "ERROR: unknown scene '" + options.scene + "'");
+  app::wire_platform(loop);
+  scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
+  std::string first = options.scene.empty() ? "platform_demo" : options.scene;
+  if (!scene::goto_scene(first)) {
+    std::fprintf(stderr, "pomsi: unknown scene '%s'\n", first.c_str());
     return 2;
   }
   return loop.run();

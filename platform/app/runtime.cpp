@@ -1,0 +1,31 @@
+#include "platform/app/runtime.hpp"
+
+#include "platform/anim/anim.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace platform::app {
+
+void wire_platform(Loop& loop) {
+  input::set_developer_keys(loop.options().developer);
+  loop.set_event_handler([&loop](const SDL_Event& e) { input::handle_sdl_event(e, loop.now_ms()); });
+  loop.add_step(Phase::Timers, [](double now) { anim::timers().update(now); });
+  loop.add_step(Phase::Transitions, [](double now) {
+    anim::transitions().update(now);
+    scene::update(now);
+  });
+}
+
+void reset_platform() {
+  scene::reset();
+  anim::reset();
+  input::reset();
+  input::bus().clear();
+  input::set_dispatch_filter(nullptr);
+  display::stage().reset();
+}
+
+}  // namespace platform::app

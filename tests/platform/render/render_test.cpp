@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/anim/anim.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/scene.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace platform;
+using display::Color;
+
+namespace {
+bool near(const std::optional<Color>& c, Color want, float tol = 0.06f) {
+  return c && std::abs(c->r - want.r) < tol && std::abs(c->g - want.g) < tol && std::abs(c->b - want.b) < tol;
+}
+}  // namespace
+
+class RenderTest : public ::testing::Test {
+ protected:
+  test_support::Harness h{true};
+  void SetUp() override {
+    if (std::string(h.loop().renderer().name()) != "gl") GTEST_SKIP() << "no offscreen GL on this machine";
+  }
+};
+
+TEST_F(RenderTest, DrawsShapesWhereTheyAre) {
+  auto bg = display::new_rect(nullptr, 240, 160, 480, 320);
+  bg->fill = display::Paint::solid({0, 0, 1, 1});
+  auto r = display::new_rect(nullptr, 100, 100, 40, 40);
+  r->fill = display::Paint::solid({1, 0, 0, 1});
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {1, 0, 0, 1}));
+  EXPECT_TRUE(near(h.pixel(130, 100), {0, 0, 1, 1}));
+  r->alpha = 0.5f;
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {0.5f, 0, 0.5f, 1}));
+}
+
+TEST_F(RenderTest, MaskHidesWhereTheMaskIsBlack) {
+  auto r = display::new_rect(nullptr, 100, 100, 40, 40);
+  r->fill = display::Paint::solid({1, 1, 1, 1});
+  // Left half white, right half black.
+  std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) px[(y * 8 + x) * 4] = px[(y * 8 + x) * 4 + 1] = px[(y * 8 + x) * 4 + 2] = 0;
+  r->set_mask(display::make_texture(8, 8, px));
+  r->mask_props()->xScale = r->mask_props()->yScale = 5;  // 40 points
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(90, 100), {1, 1, 1, 1}));
+  EXPECT_TRUE(near(h.pixel(110, 100), {0, 0, 0, 1}));
+  r->mask_props()->x = 20;  // the white half moves right
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(110, 100), {1, 1, 1, 1}));
+}
+
+TEST_F(RenderTest, SnapshotDrawsItsGroupAndReRendersOnlyWhenAsked) {
+  auto snap = display::new_snapshot(nullptr, 40, 40);
+  snap->x = 200;
+  snap->y = 100;
+  auto dot = display::new_rect(snap->group.get(), 0, 0, 20, 20);
+  dot->fill = display::Paint::solid({0, 1, 0, 1});
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(200, 100), {0, 1, 0, 1}));
+  dot->fill = display::Paint::solid({1, 0, 0, 1});
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(200, 100), {0, 1, 0, 1}));  // still the old pixels
+  snap->invalidate();
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(200, 100), {1, 0, 0, 1}));
+  // Canvas marks add to the existing pixels.
+  auto mark = display::new_rect(snap->canvas.get(), -15, -15, 6, 6);
+  mark->fill = display::Paint::solid({0, 0, 1, 1});
+  snap->invalidate_canvas();
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(185, 85), {0, 0, 1, 1}));
+  EXPECT_TRUE(near(h.pixel(200, 100), {1, 0, 0, 1}));
+  EXPECT_EQ(snap->canvas->num_children(), 0u);
+}
+
+TEST_F(RenderTest, ContainerClipsItsChildren) {
+  auto box = display::new_container(nullptr, 20, 20);
+  box->x = 300;
+  box->y = 200;
+  auto wide = display::new_rect(box.get(), 0, 0, 100, 10);
+  wide->fill = display::Paint::solid({1, 1, 0, 1});
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(305, 200), {1, 1, 0, 1}));
+  EXPECT_TRUE(near(h.pixel(330, 200), {0, 0, 0, 1}));
+}
+
+TEST_F(RenderTest, CustomEffectChangesPixelsAndUnknownEffectFallsBack) {
+  render::define_effect({"filter.custom.test_tint", "vec4 kernel(vec2 uv) { return vec4(amount.x, 0.0, 1.0, 1.0); }",
+                         {"amount"}, {{"amount", {0.25f, 0, 0, 0}}}});
+  auto r = display::new_rect(nullptr, 100, 100, 40, 40);
+  r->set_effect("filter.custom.test_tint");
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {0.25f, 0, 1, 1}));
+  r->set_number("effect.amount", 1.0);
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {1, 0, 1, 1}));
+  r->set_effect("filter.custom.nothing_like_it");
+  log::clear();
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {1, 1, 1, 1}));
+  EXPECT_TRUE(log::contains("unknown effect 'filter.custom.nothing_like_it'"));
+  render::define_effect({"filter.custom.broken", "vec4 kernel(vec2 uv) { return oops; }", {}, {}});
+  r->set_effect("filter.custom.broken");
+  h.frames(1);
+  EXPECT_TRUE(log::contains("does not compile"));
+  EXPECT_TRUE(near(h.pixel(100, 100), {1, 1, 1, 1}));
+}
+
+TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAlone) {
+  auto g = display::new_group();
+  g->name = "badge";
+  auto c = display::new_circle(g.get(), 50, 50, 10);
+  c->fill = display::Paint::solid({1, 0, 0, 1});
+  auto path = (std::filesystem::temp_directory_path() / "pomsi_capture_test.png").string();
+  ASSERT_TRUE(h.capture_png("badge", path));
+  EXPECT_GT(std::filesystem::file_size(path), 50u);
+  std::filesystem::remove(path);
+}
+
+TEST_F(RenderTest, TransitionOnARemovedNodeEndsQuietly) {
+  auto r = display::new_rect(nullptr, 10, 10, 10, 10);
+  std::weak_ptr<display::Node> weak = r;
+  bool completed = false;
+  anim::transitions().to(weak, {.time = 100, .props = {{"x", 200}},
+                                .on_complete = [&](const auto&) { completed = true; }});
+  h.frames(2);
+  r->remove_self();
+  r.reset();
+  h.advance(200);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_FALSE(completed);
+}
