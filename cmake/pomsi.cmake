@@ -20,7 +20,8 @@ function(pomsi_library name)
 endfunction()
 
 # pomsi_test(NAME DEPS libs...) : one GoogleTest program from every *.cpp of
-# the current folder, registered with CTest.
+# the current folder, registered with CTest. scripts/test sets the test
+# environment (offscreen video, dummy audio, the assets folder).
 function(pomsi_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -32,8 +33,7 @@ function(pomsi_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;POMSI_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt.

@@ -1,6 +1,7 @@
 #include "platform/app/runtime.hpp"
 
 #include "platform/anim/anim.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/event_bus.hpp"
@@ -12,7 +13,12 @@ namespace platform::app {
 void wire_platform(Loop& loop) {
   input::set_developer_keys(loop.options().developer);
   loop.set_event_handler([&loop](const SDL_Event& e) { input::handle_sdl_event(e, loop.now_ms()); });
-  loop.add_step(Phase::Timers, [](double now) { anim::timers().update(now); });
+  audio::init();  // silent bookkeeping when no device opens
+  loop.add_step(Phase::Services, [](double) { audio::pump(); });
+  loop.add_step(Phase::Timers, [](double now) {
+    anim::timers().update(now);
+    audio::update(now);
+  });
   loop.add_step(Phase::Transitions, [](double now) {
     anim::transitions().update(now);
     scene::update(now);
@@ -21,6 +27,7 @@ void wire_platform(Loop& loop) {
 
 void reset_platform() {
   scene::reset();
+  audio::shutdown();
   anim::reset();
   input::reset();
   input::bus().clear();
