@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/anim.hpp"
+#include "platform/app/runtime.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/scene/scene.hpp"
+#include "tests/support/harness.hpp"
+
+using namespace platform;
+using input::Json;
+
+TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
+  const char* ok[] = {"pomsi", "--headless", "--scene", "home_kitchen", "--frames", "60", "--screenshot", "out.png",
+                      "--url", "pomsi://open?scene=town", "--developer"};
+  auto o = app::parse_args(11, ok);
+  EXPECT_TRUE(o.errors.empty());
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.developer);
+  EXPECT_EQ(o.scene, "home_kitchen");
+  EXPECT_EQ(o.frames, 60);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.url, "pomsi://open?scene=town");
+
+  struct Bad {
+    std::vector<const char*> argv;
+    std::string error;
+  } bad[] = {
+      {{"pomsi", "--frames", "ten"}, "--frames needs a whole number"},
+      {{"pomsi", "--frames", "-3"}, "--frames needs a whole number"},
+      {{"pomsi", "--scene"}, "--scene needs a value"},
+      {{"pomsi", "--fullscreen"}, "unknown argument '--fullscreen'"},
+  };
+  for (auto& b : bad) {
+    auto r = app::parse_args(static_cast<int>(b.argv.size()), b.argv.data());
+    ASSERT_EQ(r.errors.size(), 1u) << b.error;
+    EXPECT_NE(r.errors[0].find(b.error), std::string::npos) << r.errors[0];
+  }
+}
+
+TEST(Loop, OneFixedOrderInsideAFrame) {
+  test_support::Harness h;
+  std::vector<std::string> order;
+  auto& loop = h.loop();
+  for (auto [phase, name] : std::vector<std::pair<app::Phase, std::string>>{
+           {app::Phase::Render, "render"},
+           {app::Phase::FrameEnd, "frame-end"},
+           {app::Phase::LateFrame, "late"},
+           {app::Phase::Physics, "physics"},
+           {app::Phase::Frame, "frame"},
+           {app::Phase::Transitions, "transitions"},
+           {app::Phase::Timers, "timers"},
+           {app::Phase::Services, "services"},
+           {app::Phase::Input, "input"}})
+    loop.add_step(phase, [&order, name = name](double) { order.push_back(name); });
+  input::bus().add("enterFrame", [&](const Json&) { order.push_back("enterFrame"); return false; });
+  input::bus().add("lateEnterFrame", [&](const Json&) { order.push_back("lateEnterFrame"); return false; });
+  input::bus().add("lateUpdate", [&](const Json&) { order.push_back("lateUpdate"); return false; });
+  h.frames(1);
+  order.clear();
+  anim::timers().perform_with_delay(0, [&](anim::TimerEvent&) { order.push_back("timer"); });
+  h.frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "services", "timer", "timers", "transitions", "enterFrame",
+                                              "frame", "physics", "lateEnterFrame", "late", "lateUpdate",
+                                              "frame-end", "render"}));
+}
+
+TEST(Loop, FrameClockAdvancesByAFixedStep) {
+  test_support::Harness h;
+  h.frames(60);
+  EXPECT_NEAR(h.loop().now_ms(), 1000.0, 1e-6);
+  Json seen;
+  input::bus().add("enterFrame", [&](const Json& e) { seen = e; return false; });
+  h.frames(1);
+  EXPECT_NEAR(seen["time"].get<double>(), 1000.0 + app::kFrameMs, 1e-6);
+}
+
+TEST(Loop, ApplicationEventsAndTheLaunchUrl) {
+  app::reset_platform();
+  app::Loop loop;
+  app::Options o;
+  o.url = "pomsi://x?scene=town";
+  loop.init_null(o);
+  std::vector<Json> sys;
+  input::bus().add("system", [&](const Json& e) { sys.push_back(e); return false; });
+  loop.frame();
+  loop.suspend();
+  loop.suspend();  // only once
+  loop.resume();
+  ASSERT_EQ(sys.size(), 3u);
+  EXPECT_EQ(sys[0]["type"], "applicationStart");
+  EXPECT_EQ(sys[0]["url"], "pomsi://x?scene=town");
+  EXPECT_EQ(sys[1]["type"], "applicationSuspend");
+  EXPECT_EQ(sys[2]["type"], "applicationResume");
+  app::reset_platform();
+}
+
+TEST(Loop, DispatchFilterSwallowsPerFrameEventsAndPassesOthers) {
+  test_support::Harness h;
+  int frames = 0, closing = 0, custom = 0;
+  input::bus().add("enterFrame", [&](const Json&) { ++frames; return false; });
+  input::bus().add("lateUpdate", [&](const Json&) { ++closing; return false; });
+  input::bus().add("stats_update", [&](const Json&) { ++custom; return false; });
+  int swallowed_closing = 0;
+  input::set_dispatch_filter([&](std::string_view n, const Json&) {
+    if (n == "lateUpdate") ++swallowed_closing;
+    return n == "enterFrame" || n == "lateEnterFrame" || n == "lateUpdate";
+  });
+  h.frames(3);
+  EXPECT_TRUE(input::bus().dispatch("enterFrame"));  // reported handled
+  input::bus().dispatch("stats_update");
+  EXPECT_EQ(frames, 0);
+  EXPECT_EQ(closing, 0);
+  EXPECT_EQ(swallowed_closing, 3);
+  EXPECT_EQ(custom, 1);
+  input::set_dispatch_filter(nullptr);
+  h.frames(1);
+  EXPECT_EQ(frames, 1);
+}
+
+TEST(Loop, AnExceptionInAStepBecomesAnErrorEventAndTheLoopGoesOn) {
+  test_support::Harness h;
+  h.loop().add_step(app::Phase::Frame, [](double) { throw std::runtime_error("boom"); });
+  std::string message;
+  input::bus().add("unhandledError", [&](const Json& e) { message = e.value("errorMessage", ""); return false; });
+  h.frames(2);
+  EXPECT_EQ(message, "boom");
+  EXPECT_EQ(h.loop().frame_count(), 2);
+}
+
+namespace {
+struct Buttons : scene::Scene {
+  int taps = 0;
+  void create(const Json&) override {
+    auto b = display::new_rect(view.get(), 100, 100, 60, 30);
+    b->name = "play_button";
+    b->add_tap_listener([this](const display::TouchEvent&) {
+      ++taps;
+      input::bus().dispatch("button", {{"id", "play"}});
+      return true;
+    });
+    auto box = display::new_rect(view.get(), 300, 200, 20, 20);
+    box->name = "crate";
+    box->add_touch_listener([](const display::TouchEvent& e) {
+      auto n = e.target.lock();
+      if (e.phase == "began") input::set_focus(n, e.id);
+      if (e.phase == "moved") { n->x = e.x; n->y = e.y; }
+      return true;
+    });
+  }
+};
+}  // namespace
+
+TEST(Harness, TapsFindsDragsAndRecordsThroughTheRealLoop) {
+  test_support::Harness h;
+  scene::register_scene("buttons", [] { return std::make_shared<Buttons>(); });
+  h.record("button");
+  ASSERT_TRUE(scene::goto_scene("buttons", {"crossFade", 100}));
+  h.advance(150);
+  EXPECT_EQ(scene::current_name(), "buttons");
+  ASSERT_TRUE(h.tap("play_button"));
+  EXPECT_EQ(h.events("button").size(), 1u);
+  EXPECT_EQ(h.events("button")[0]["id"], "play");
+  ASSERT_TRUE(h.drag("crate", -100, -50));
+  EXPECT_NEAR(h.find("crate")->x, 200, 0.01);
+  EXPECT_NEAR(h.find("crate")->y, 150, 0.01);
+  EXPECT_FALSE(h.tap("no_such_button"));
+}
