@@ -1,0 +1,263 @@
+#include "platform/fs/fs.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/log/log.hpp"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using platform::fs::Folder;
+namespace fs = platform::fs;
+
+// Every test gets its own scratch directory as the documents root.
+class FsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (stdfs::temp_directory_path() / "pomsi-fs-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    scratch_ = templ;
+    docs_ = scratch_ / "documents";
+    fs::set_root(Folder::Documents, docs_);
+    platform::log::clear();
+  }
+  void TearDown() override {
+    fs::set_root(Folder::Documents, {});
+    std::error_code ec;
+    stdfs::remove_all(scratch_, ec);
+  }
+
+  static void put(const stdfs::path& p, const std::string& bytes) {
+    stdfs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+
+  stdfs::path scratch_;
+  stdfs::path docs_;
+};
+
+TEST_F(FsTest, RefusedNames) {
+  const std::string names[] = {
+      "",     "/etc/passwd", "/",    "//x", ".",      "..",   "./a",
+      "a/.",  "a/../b",      "../a", "a/..", "a/./b", std::string("a\0b", 3),
+      std::string("\0", 1),  "///",
+  };
+  for (const std::string& name : names) {
+    platform::log::clear();
+    EXPECT_FALSE(fs::path_for(name, Folder::Documents)) << '"' << name << '"';
+    EXPECT_TRUE(platform::log::contains("refused name")) << '"' << name << '"';
+    EXPECT_FALSE(fs::write_file(name, Folder::Documents, "x")) << '"' << name << '"';
+  }
+  EXPECT_FALSE(stdfs::exists(scratch_ / "b"));
+  EXPECT_FALSE(stdfs::exists(docs_ / "a"));
+}
+
+TEST_F(FsTest, AcceptedNamesJoinUnderTheRoot) {
+  const std::pair<std::string, stdfs::path> cases[] = {
+      {"a", "a"},
+      {"a/b/c.txt", "a/b/c.txt"},
+      {"xpcache/", "xpcache"},
+      {"a//b", "a/b"},
+      {"..a/b..", "..a/b.."},
+      {".hidden", ".hidden"},
+  };
+  for (const auto& [name, relative] : cases) {
+    auto p = fs::path_for(name, Folder::Documents);
+    ASSERT_TRUE(p) << name;
+    EXPECT_EQ(*p, docs_ / relative) << name;
+  }
+}
+
+TEST_F(FsTest, LinksLeadingOutsideAreRefused) {
+  const stdfs::path outside = scratch_ / "outside";
+  put(outside / "secret.txt", "secret");
+  stdfs::create_directories(docs_);
+  stdfs::create_directory_symlink(outside, docs_ / "out");
+  stdfs::create_symlink(outside / "missing.txt", docs_ / "dangling");
+  // A chain: the first link stays inside, the second leaves.
+  stdfs::create_symlink("hop2", docs_ / "hop1");
+  stdfs::create_symlink("../outside", docs_ / "hop2");
+
+  for (const char* name : {"out", "out/secret.txt", "out/new.txt", "dangling", "hop1/secret.txt"}) {
+    platform::log::clear();
+    EXPECT_FALSE(fs::path_for(name, Folder::Documents)) << name;
+    EXPECT_TRUE(platform::log::contains("leads outside")) << name;
+  }
+  EXPECT_FALSE(fs::read_file("out/secret.txt", Folder::Documents));
+  EXPECT_FALSE(fs::write_file("dangling", Folder::Documents, "x"));
+  EXPECT_FALSE(fs::write_file("out/new.txt", Folder::Documents, "x"));
+  EXPECT_FALSE(fs::remove("out", Folder::Documents));
+  EXPECT_FALSE(stdfs::exists(outside / "missing.txt"));
+  EXPECT_FALSE(stdfs::exists(outside / "new.txt"));
+  EXPECT_TRUE(stdfs::exists(outside / "secret.txt"));
+}
+
+TEST_F(FsTest, LinksStayingInsideAndALinkedRootAreAccepted) {
+  put(scratch_ / "real" / "data" / "f.txt", "inside");
+  stdfs::create_directory_symlink(scratch_ / "real", scratch_ / "linked-root");
+  fs::set_root(Folder::Documents, scratch_ / "linked-root");
+  stdfs::create_directory_symlink("data", scratch_ / "real" / "alias");
+
+  auto bytes = fs::read_file("alias/f.txt", Folder::Documents);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, "inside");
+  EXPECT_TRUE(fs::write_file("alias/g.txt", Folder::Documents, "new"));
+  EXPECT_TRUE(stdfs::exists(scratch_ / "real" / "data" / "g.txt"));
+}
+
+TEST_F(FsTest, WriteAndReadAreBinarySafeAndCreateParents) {
+  const std::string bytes("a\0b\xff\r\n\x80z", 8);
+  ASSERT_TRUE(fs::write_file("deep/er/file.bin", Folder::Documents, bytes));
+  auto back = fs::read_file("deep/er/file.bin", Folder::Documents);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, bytes);
+
+  ASSERT_TRUE(fs::write_file("deep/er/file.bin", Folder::Documents, ""));
+  EXPECT_EQ(fs::read_file("deep/er/file.bin", Folder::Documents), std::string());
+
+  EXPECT_FALSE(fs::read_file("missing.txt", Folder::Documents));
+  EXPECT_TRUE(platform::log::contains("cannot open"));
+  EXPECT_FALSE(fs::read_file("deep", Folder::Documents));
+}
+
+// The write that fails half-way must leave the previous content whole, and
+// must not leave its temporary file behind.
+TEST_F(FsTest, FailedWriteKeepsTheOldContent) {
+  ASSERT_TRUE(fs::write_file("save.json", Folder::Documents, "old content"));
+
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = fs::write_file("save.json", Folder::Documents, std::string(4096, 'n'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(platform::log::contains("cannot write"));
+  EXPECT_EQ(fs::read_file("save.json", Folder::Documents), "old content");
+  EXPECT_EQ(fs::list("", Folder::Documents), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(FsTest, WriteOntoADirectoryOrBelowAFileFails) {
+  put(docs_ / "slot" / "inner.txt", "kept");
+  EXPECT_FALSE(fs::write_file("slot", Folder::Documents, "x"));
+  EXPECT_EQ(fs::read_file("slot/inner.txt", Folder::Documents), "kept");
+  EXPECT_EQ(fs::list("", Folder::Documents), std::vector<std::string>{"slot"});
+
+  EXPECT_FALSE(fs::write_file("slot/inner.txt/x", Folder::Documents, "x"));
+  EXPECT_EQ(fs::read_file("slot/inner.txt", Folder::Documents), "kept");
+}
+
+TEST_F(FsTest, WriteIntoAReadOnlyFolderFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  ASSERT_TRUE(fs::write_file("ro/file.txt", Folder::Documents, "old"));
+  stdfs::permissions(docs_ / "ro", stdfs::perms::owner_read | stdfs::perms::owner_exec);
+  EXPECT_FALSE(fs::write_file("ro/file.txt", Folder::Documents, "new"));
+  stdfs::permissions(docs_ / "ro", stdfs::perms::owner_all);
+  EXPECT_EQ(fs::read_file("ro/file.txt", Folder::Documents), "old");
+}
+
+TEST_F(FsTest, ListingAttributesAndRemovingATree) {
+  ASSERT_TRUE(fs::write_file("b.txt", Folder::Documents, "bb"));
+  ASSERT_TRUE(fs::write_file("a.txt", Folder::Documents, "aaaa"));
+  ASSERT_TRUE(fs::write_file("sub/c.txt", Folder::Documents, "c"));
+  ASSERT_TRUE(fs::write_file("sub/deeper/d.txt", Folder::Documents, "d"));
+  ASSERT_TRUE(fs::make_dirs("empty/nested/twice", Folder::Documents));
+  ASSERT_TRUE(fs::make_dirs("empty/nested", Folder::Documents));
+
+  EXPECT_EQ(fs::list("", Folder::Documents), (std::vector<std::string>{"a.txt", "b.txt", "empty", "sub"}));
+  EXPECT_EQ(fs::list("sub", Folder::Documents), (std::vector<std::string>{"c.txt", "deeper"}));
+  EXPECT_TRUE(fs::list("a.txt", Folder::Documents).empty());
+  EXPECT_TRUE(fs::list("nowhere", Folder::Documents).empty());
+
+  stdfs::last_write_time(docs_ / "a.txt", stdfs::file_time_type::clock::from_sys(
+                                               std::chrono::sys_seconds(std::chrono::seconds(1600000000))));
+  auto file = fs::attributes("a.txt", Folder::Documents);
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(file->is_directory);
+  EXPECT_EQ(file->size, 4u);
+  EXPECT_EQ(file->modification, 1600000000);
+  auto dir = fs::attributes("sub", Folder::Documents);
+  ASSERT_TRUE(dir);
+  EXPECT_TRUE(dir->is_directory);
+  EXPECT_FALSE(fs::attributes("nowhere", Folder::Documents));
+
+  EXPECT_FALSE(fs::make_dirs("a.txt/inside", Folder::Documents));
+  EXPECT_FALSE(fs::make_dirs("a.txt", Folder::Documents));
+
+  EXPECT_TRUE(fs::remove("sub", Folder::Documents));
+  EXPECT_FALSE(fs::exists("sub/deeper/d.txt", Folder::Documents));
+  EXPECT_FALSE(fs::exists("sub", Folder::Documents));
+  EXPECT_TRUE(fs::remove("a.txt", Folder::Documents));
+  EXPECT_FALSE(fs::remove("a.txt", Folder::Documents));
+  EXPECT_EQ(fs::list("", Folder::Documents), (std::vector<std::string>{"b.txt", "empty"}));
+}
+
+TEST_F(FsTest, RemovingALinkKeepsItsTarget) {
+  put(docs_ / "real" / "f.txt", "f");
+  stdfs::create_directory_symlink("real", docs_ / "alias");
+  EXPECT_TRUE(fs::remove("alias", Folder::Documents));
+  EXPECT_TRUE(fs::exists("real/f.txt", Folder::Documents));
+}
+
+// Restores the variables it touches so other tests see the process's own.
+class EnvGuard {
+ public:
+  explicit EnvGuard(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~EnvGuard() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(FsTest, RootsFollowTheEnvironment) {
+  EnvGuard guard({"POMSI_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "POMSI_ASSETS"});
+  fs::set_root(Folder::Documents, {});
+
+  setenv("POMSI_HOME", (scratch_ / "home").c_str(), 1);
+  EXPECT_EQ(fs::root(Folder::Documents), scratch_ / "home" / "documents");
+  EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "home" / "caches");
+  EXPECT_EQ(fs::root(Folder::Temporary), scratch_ / "home" / "tmp");
+  EXPECT_TRUE(stdfs::is_directory(scratch_ / "home" / "caches"));
+
+  unsetenv("POMSI_HOME");
+  setenv("XDG_DATA_HOME", (scratch_ / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (scratch_ / "cache").c_str(), 1);
+  setenv("TMPDIR", (scratch_ / "t").c_str(), 1);
+  EXPECT_EQ(fs::root(Folder::Documents), scratch_ / "data" / "pomsi");
+  EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "cache" / "pomsi");
+  EXPECT_EQ(fs::root(Folder::Temporary), scratch_ / "t" / ("pomsi-" + std::to_string(getuid())));
+
+  setenv("POMSI_ASSETS", (scratch_ / "assets").c_str(), 1);
+  EXPECT_EQ(fs::root(Folder::Resource), scratch_ / "assets");
+  EXPECT_FALSE(stdfs::exists(scratch_ / "assets"));
+
+  fs::set_root(Folder::Caches, scratch_ / "override");
+  EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "override");
+  fs::set_root(Folder::Caches, {});
+  EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "cache" / "pomsi");
+}
+
+}  // namespace
