@@ -36,12 +36,15 @@ class PhysicsTest : public ::testing::Test {
   std::shared_ptr<display::Quad> rect(float x, float y, float width, float height, display::Node* parent = nullptr) {
     return display::new_rect(parent, x, y, width, height);
   }
-  // A static floor whose top edge is at `top`.
+  // A static floor whose top edge is at `top`; nothing bounces off it.
   physics::BodyPtr floor(float top, display::Node* parent = nullptr) {
     auto n = rect(240, top + 10, 2000, 20, parent);
     n->name = "floor";
     physics::BodyDef def;
     def.type = physics::BodyType::Static;
+    physics::FixtureDef f;
+    f.bounce = 0;
+    def.fixtures = {f};
     return w.add_body(n, def);
   }
   static physics::BodyDef dynamic_with(physics::Shape shape) {
