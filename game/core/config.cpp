@@ -1,0 +1,33 @@
+#include "game/core/config.hpp"
+
+#include "game/core/globals.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/fs/fs.hpp"
+
+namespace config {
+
+SuffixTable image_suffixes() {
+  SuffixTable release = {{"-hd", 1.75}};
+  if (!globals().is_simulator()) return release;
+  try {
+    if (platform::fs::read_file("xhd_on.txt", platform::fs::Folder::Resource)) return {{"-hd", 0.01}, {"-xhd", 0.02}};
+  } catch (...) {
+    // Any failure while looking keeps the release table.
+  }
+  return release;
+}
+
+std::string suffix_for_scale(const SuffixTable& table, double scale) {
+  std::string chosen;
+  double best = -1;
+  for (const auto& [suffix, from] : table)
+    if (scale >= from && from > best) {
+      chosen = suffix;
+      best = from;
+    }
+  return chosen;
+}
+
+void apply() { platform::display::stage().set_content_size(kContentWidth, kContentHeight); }
+
+}  // namespace config

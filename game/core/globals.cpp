@@ -1,0 +1,56 @@
+#include "game/core/globals.hpp"
+
+#include <ctime>
+#include <memory>
+
+#include "platform/app/loop.hpp"
+#include "platform/native/native.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace {
+
+std::unique_ptr<Globals>& slot() {
+  static std::unique_ptr<Globals> g;
+  return g;
+}
+
+void set_defaults(Globals& g) {
+  g.now_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+  g.run_time_ms = [] {
+    auto* loop = platform::app::current();
+    return loop ? loop->now_ms() : 0.0;
+  };
+  g.is_simulator = [] {
+    auto* loop = platform::app::current();
+    return loop && loop->options().developer;
+  };
+  g.locale_language = [] { return std::string(); };
+  g.services.set_scene_variable = [](const std::string& name, const Json& value) {
+    platform::scene::set_variable(name, value);
+  };
+  g.services.open_url = [](const std::string& url) { return platform::native::open_url(url); };
+}
+
+}  // namespace
+
+Globals& globals() {
+  auto& g = slot();
+  if (!g) {
+    g = std::make_unique<Globals>();
+    set_defaults(*g);
+  }
+  return *g;
+}
+
+void reset_globals() {
+  auto& g = slot();
+  if (g) {
+    auto& bus = platform::input::bus();
+    if (g->utils.error_listener) bus.remove(g->utils.error_listener);
+    if (g->active_time.listener) bus.remove(g->active_time.listener);
+    if (g->remote_config_listener) bus.remove(g->remote_config_listener);
+    if (g->utils.scene_observer) platform::scene::remove_observer(g->utils.scene_observer);
+  }
+  g = std::make_unique<Globals>();
+  set_defaults(*g);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The globals that start-up sets, in one struct behind one accessor. A test
+// calls reset_globals() for a fresh set. Members that later subsystems
+// provide (the main interface, the ad layer, ...) are plain functions that
+// stay empty until their owner fills them; callers test them for presence the
+// way the game tests a table for a member.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/event_bus.hpp"
+
+using Json = nlohmann::json;
+
+struct Globals {
+  Json mirtal_settings = Json::object();  // build settings, changed at run time, never saved
+  Json session;                           // null until start-up loads or creates it
+  Json curr_lang;                         // null until the texts are loaded
+  Json constants;                         // null until first asked for
+
+  // Clocks and device facts; tests replace them.
+  std::function<std::int64_t()> now_seconds;   // seconds since the epoch
+  std::function<double()> run_time_ms;         // ms since launch (frame clock)
+  std::function<bool()> is_simulator;          // a developer run
+  std::function<std::string()> locale_language;  // device locale language code, "" when unknown
+  std::mt19937 random{std::random_device{}()};   // start-up seeds it from the clock
+
+  // Members of the utility table that hold state.
+  struct Utils {
+    bool showRateDialog = false;
+    std::optional<std::string> error_description;
+    Json scene_stack;  // null until the scene history starts
+    int error_counter = 9;
+    platform::input::ListenerId error_listener = 0;
+    std::uint64_t scene_observer = 0;
+    bool console_started = false;
+    // Service handles, set once by their starters.
+    bool firebase = false, google_analytics = false, gameanalytics = false;
+    // Members that other modules add at start-up.
+    std::function<int()> get_device_language;
+    std::function<bool(const Json& experiment_id, const Json& variant_id)> log_ab_assignment;
+    std::function<double(std::string_view unit)> get_active_time;
+    std::function<void(bool)> set_updating_disabled;
+  } utils;
+
+  struct ActiveTime {
+    Json data;  // null until loaded
+    platform::input::ListenerId listener = 0;
+  } active_time;
+
+  // The seasonal request's listener of "remote_config_event".
+  platform::input::ListenerId remote_config_listener = 0;
+
+  // Folders cleaned in this run: (folder path, base folder).
+  std::set<std::pair<std::string, int>> cache_cleaned;
+
+  // Services of other subsystems. Empty until their owner sets them.
+  struct Services {
+    // main_interface.show_rate_dialog; empty while no main interface exists.
+    std::function<void(bool show, std::function<void(int answer)>)> show_rate_dialog;
+    std::function<void()> fix_minigame_levels;  // lib_daily_challenge_def
+    std::function<void()> set_check_flag;       // lib_seasonal_content
+    std::function<void(double seconds)> set_min_time_between_ads;  // set while lib_ads exists
+    std::function<void(const std::string& name, const Json& value)> set_scene_variable;
+    std::function<void()> request_remote_config;  // new_config():get_config() of lib_remote_config
+    std::function<bool(const std::string& name, const Json& params)> singular_log_event;
+    std::function<bool(const std::string& url)> open_url;
+    // The developer console.
+    std::function<void(int font_size)> console_start;
+    std::function<void(const std::string& text, const std::string& colour)> console_print;
+  } services;
+};
+
+Globals& globals();
+// A fresh set of globals with the default clocks; listeners the old set
+// registered on the event bus are removed.
+void reset_globals();

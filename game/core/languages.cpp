@@ -1,0 +1,120 @@
+#include "game/core/languages.hpp"
+
+#include <cctype>
+
+#include "game/core/globals.hpp"
+#include "game/core/record.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "platform/log/log.hpp"
+
+namespace languages {
+
+namespace {
+
+void debug(const std::string& message) {
+  if (settings::flag("debug")) platform::log::debug("LANGUAGES", message);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+Json load_file(const std::string& file) {
+  auto t = utils::loadTable("languages/" + file + ".json", platform::fs::Folder::Resource);
+  if (t && t->is_object()) return *t;
+  platform::log::debug("LANGUAGES", "WARNING: no text table " + file);
+  return Json::object();
+}
+
+// Length of the UTF-8 character that starts with `lead`.
+std::size_t char_len(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+const Json& list() {
+  static const Json table = [] {
+    auto t = utils::loadTable("languages/languages.json", platform::fs::Folder::Resource);
+    if (t && t->is_array()) return *t;
+    platform::log::debug("LANGUAGES", "ERROR: languages/languages.json missing");
+    return Json::array();
+  }();
+  return table;
+}
+
+const Json* entry(const Json& index) {
+  auto n = record::number(&index);
+  if (!n || *n < 1 || *n > static_cast<double>(list().size()) || *n != static_cast<long long>(*n)) return nullptr;
+  return &list()[static_cast<std::size_t>(*n) - 1];
+}
+
+int get_device_language() {
+  int index = static_cast<int>(settings::number("default_language", 1));
+  if (!settings::flag("use_device_language")) return index;
+  std::string lang = lower(globals().locale_language ? globals().locale_language() : std::string());
+  debug("device locale language: " + lang);
+  if (lang.empty()) return index;
+  for (std::size_t i = 0; i < list().size(); ++i) {
+    const Json& e = list()[i];
+    if (lower(record::text(e, "code")) == lang) {
+      int found = static_cast<int>(record::number(e, "index", static_cast<double>(i + 1)));
+      debug("setting language (from device): " + record::text(e, "name_english") + " " + std::to_string(found));
+      return found;
+    }
+  }
+  return index;
+}
+
+Json load_texts_for(const Json& index) {
+  const Json* e = entry(index);
+  if (!e) e = entry(1);
+  Json texts = load_file("english");
+  std::string file = e ? record::text(*e, "file") : std::string("english");
+  if (file != "english") {
+    Json own = load_file(file);
+    for (auto it = own.begin(); it != own.end(); ++it) texts[it.key()] = it.value();
+    if (!own.contains("font_name")) texts.erase("font_name");
+  }
+  if (!texts.contains("font_name") || !texts["font_name"].is_string()) texts["font_name"] = kDefaultFont;
+  return texts;
+}
+
+void load_texts() {
+  const Json* index = record::find(globals().session, "language_index");
+  globals().curr_lang = load_texts_for(index ? *index : Json(1));
+}
+
+int line_height(std::string_view font_name) {
+  if (font_name == "chinese_48" || font_name == "chinese_48_outline" || font_name == "japanese_48_outline" ||
+      font_name == "korean_48_outline")
+    return 60;
+  return 67;
+}
+
+std::string crop(std::string_view text, double width, const std::function<double(std::string_view)>& char_width) {
+  std::vector<std::string_view> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = std::min(char_len(static_cast<unsigned char>(text[i])), text.size() - i);
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  double total = 0;
+  for (auto c : chars) total += char_width(c);
+  if (total <= width) return std::string(text);
+  double sum = 0;
+  std::string out;
+  for (auto c : chars) {
+    sum += char_width(c);
+    if (sum > width) break;
+    out += c;
+  }
+  return out + "...";
+}
+
+}  // namespace languages

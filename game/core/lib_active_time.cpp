@@ -1,0 +1,63 @@
+#include "game/core/lib_active_time.hpp"
+
+#include <cmath>
+
+#include "game/core/globals.hpp"
+#include "game/core/record.hpp"
+#include "game/core/utils.hpp"
+#include "platform/input/event_bus.hpp"
+
+namespace lib_active_time {
+
+namespace {
+
+void mark(const std::string& reason) {
+  Json& data = globals().active_time.data;
+  double now = std::floor(globals().run_time_ms());
+  double total = record::number(data, "total", 0);
+  double session = record::number(data, "session", 0);
+  data["total"] = static_cast<long long>(total + now - session);
+  data["session"] = static_cast<long long>(now);
+  utils::saveTable(data, kFile);
+  utils::print_r(data, "INFO: active_time (" + reason + ")");
+}
+
+}  // namespace
+
+void start(bool on) {
+  auto& state = globals().active_time;
+  globals().utils.get_active_time = [](std::string_view unit) { return get_active_time(unit); };
+  auto& bus = platform::input::bus();
+  if (state.listener) {
+    bus.remove(state.listener);
+    state.listener = 0;
+  }
+  if (!on) return;
+  if (!state.data.is_object()) {
+    auto loaded = utils::loadTable(kFile);
+    state.data = loaded && loaded->is_object() ? *loaded : Json::object();
+    if (!record::number(record::find(state.data, "total"))) state.data["total"] = 0;
+    state.data["session"] = 0;
+  }
+  state.listener = bus.add("system", [](const Json& ev) {
+    std::string type = record::text(ev, "type");
+    if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationExit") mark(type);
+    return false;
+  });
+}
+
+double get_active_time(std::string_view unit) {
+  if (!globals().active_time.data.is_object()) return 0;
+  mark("get");
+  double total = record::number(globals().active_time.data, "total", 0);
+  if (unit == "seconds") return std::floor(total * 0.001);
+  if (unit == "minutes") return std::floor(total * 0.001 / 60);
+  return total;
+}
+
+const Json* get_data() {
+  const Json& d = globals().active_time.data;
+  return d.is_object() ? &d : nullptr;
+}
+
+}  // namespace lib_active_time

@@ -1,0 +1,104 @@
+#include "game/core/load_save.hpp"
+
+#include <cmath>
+
+#include "game/core/record.hpp"
+#include "game/core/utils.hpp"
+#include "platform/log/log.hpp"
+
+namespace fs = platform::fs;
+
+std::vector<std::string> split(std::string_view text, std::string_view sep) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  if (sep.empty()) return {std::string(text)};
+  std::size_t start = 0;
+  bool first = true;
+  for (std::size_t pos; (pos = text.find(sep, start)) != std::string_view::npos; start = pos + sep.size()) {
+    std::string_view piece = text.substr(start, pos - start);
+    if (!(first && piece.empty())) out.emplace_back(piece);
+    first = false;
+  }
+  if (start < text.size()) out.emplace_back(text.substr(start));
+  return out;
+}
+
+namespace load_save {
+
+namespace {
+
+std::string key_text(const std::string& key) { return key; }
+
+std::string value_text(const Json& v) { return record::to_text(v); }
+
+Json read_value(const std::string& s) {
+  if (s == "true") return true;
+  if (s == "false") return false;
+  if (auto n = record::parse_number(s)) return *n == std::floor(*n) && std::abs(*n) < 9.0e15 ? Json(static_cast<long long>(*n)) : Json(*n);
+  return s;
+}
+
+// JSON keys are text; a key that reads as a number is kept in its plain
+// decimal form, so "007" and "7" name the same entry.
+std::string read_key(const std::string& s) {
+  if (auto n = record::parse_number(s)) return record::number_text(*n);
+  return s;
+}
+
+}  // namespace
+
+std::string encode(const Json& map) {
+  std::string out;
+  if (!map.is_object()) return out;
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    const Json& v = it.value();
+    if (v.is_object()) {
+      for (auto in = v.begin(); in != v.end(); ++in)
+        out += key_text(it.key()) + ":" + key_text(in.key()) + "<=>" + value_text(in.value()) + "~";
+    } else {
+      out += key_text(it.key()) + "<=>" + value_text(v) + "~";
+    }
+  }
+  return out;
+}
+
+Json decode(std::string_view text) {
+  Json out = Json::object();
+  for (const std::string& rec : split(text, "~")) {
+    std::size_t arrow = rec.find("<=>");
+    if (arrow == std::string::npos) continue;  // a key without a value leaves no entry
+    std::string key_part = rec.substr(0, arrow);
+    std::string value = rec.substr(arrow + 3);
+    if (value.empty()) continue;
+    // Only the key part decides nesting, so a value such as an address that
+    // holds ":" is read back whole.
+    std::size_t colon = key_part.find(':');
+    if (colon == std::string::npos) {
+      out[read_key(key_part)] = read_value(value);
+      continue;
+    }
+    std::string outer = read_key(key_part.substr(0, colon));
+    std::string inner = read_key(key_part.substr(colon + 1));
+    Json& slot = out[outer];
+    if (!slot.is_object()) slot = Json::object();
+    slot[inner] = read_value(value);
+  }
+  return out;
+}
+
+bool Save(const Json& map, std::string_view name) {
+  if (fs::write_file(name, fs::Folder::Documents, encode(map))) return true;
+  platform::log::debug("LOAD_SAVE", "ERROR: could not write " + std::string(name));
+  return false;
+}
+
+std::optional<Json> Load(std::string_view name, fs::Folder folder) {
+  auto bytes = fs::read_file(name, folder);
+  if (!bytes) {
+    platform::log::debug("LOAD_SAVE", "No data to load yet.");
+    return std::nullopt;
+  }
+  return decode(*bytes);
+}
+
+}  // namespace load_save

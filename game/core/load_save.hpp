@@ -1,0 +1,36 @@
+#pragma once
+// Key-value data files: records "key<=>value~", and "outer:inner<=>value~"
+// for one entry of a map held under the outer key. Also the text helper
+// `split`.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/fs/fs.hpp"
+
+namespace load_save {
+
+using Json = nlohmann::json;
+
+// The file text for `map` (records in the map's order).
+std::string encode(const Json& map);
+// The map a file text stands for.
+Json decode(std::string_view text);
+
+// Writes `map` to the documents folder, replacing the file whole. False when
+// it could not be written.
+bool Save(const Json& map, std::string_view name = "data.txt");
+// The map read from the file; nullopt (and "No data to load yet.") when the
+// file cannot be opened.
+std::optional<Json> Load(std::string_view name = "data.txt",
+                         platform::fs::Folder folder = platform::fs::Folder::Documents);
+
+}  // namespace load_save
+
+// The pieces between separators: a leading empty piece is dropped, inner
+// empty pieces are kept, an empty remainder after the last separator is
+// dropped; "" gives an empty list.
+std::vector<std::string> split(std::string_view text, std::string_view separator = " ");

@@ -1,0 +1,88 @@
+// JSON table files: whole-file writes and reads through the platform's
+// folders. Every write replaces the file atomically, and a file that exists
+// but does not decode is moved aside before anything can overwrite it.
+#include "game/core/globals.hpp"
+#include "game/core/record.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "platform/log/log.hpp"
+
+namespace fs = platform::fs;
+
+namespace utils {
+
+namespace {
+
+void debug(const std::string& message) {
+  if (settings::flag("debug")) platform::log::debug("UTILS", message);
+}
+
+}  // namespace
+
+// The bytes go to a name of their own so that the game's next save does not
+// destroy what may still be recovered by hand.
+bool keep_unreadable_aside(std::string_view name, Folder folder, const std::string& bytes) {
+  std::string aside = kept_aside_name(name, globals().now_seconds());
+  for (int n = 2; fs::exists(aside, folder) && n < 100; ++n)
+    aside = kept_aside_name(name, globals().now_seconds()) + "-" + std::to_string(n);
+  if (!fs::write_file(aside, folder, bytes)) {
+    platform::log::debug("UTILS", "ERROR: unreadable file " + std::string(name) + " could not be kept aside");
+    return false;
+  }
+  fs::remove(name, folder);
+  std::string message = "unreadable file " + std::string(name) + " kept aside as " + aside;
+  platform::log::debug("UTILS", "ERROR: " + message);
+  unhandledErrorListener({{"errorMessage", message}, {"stackTrace", ""}});
+  return true;
+}
+
+std::string kept_aside_name(std::string_view name, std::int64_t now) {
+  return std::string(name) + ".unreadable-" + std::to_string(now);
+}
+
+bool saveTable(const Json& table, std::string_view name) {
+  if (name.empty()) return false;
+  if (fs::write_file(name, Folder::Documents, record::dump(table))) return true;
+  platform::log::debug("UTILS", "ERROR: saveTable could not write " + std::string(name));
+  return false;
+}
+
+std::optional<Json> loadTable(std::string_view name, Folder folder) {
+  if (name.empty()) return std::nullopt;
+  auto attrs = fs::attributes(name, folder);
+  if (!attrs || attrs->is_directory) return std::nullopt;
+  auto bytes = fs::read_file(name, folder);
+  if (!bytes) return std::nullopt;
+  if (auto value = record::parse(*bytes)) return value;
+  if (folder == Folder::Documents || folder == Folder::Caches) keep_unreadable_aside(name, folder, *bytes);
+  else debug("WARNING: loadTable: " + std::string(name) + " is not JSON");
+  return std::nullopt;
+}
+
+bool fileExists(std::string_view name, Folder folder) {
+  if (name.empty()) {
+    unhandledErrorListener({{"errorMessage", "fileName is missing"}, {"stackTrace", ""}});
+    return false;
+  }
+  auto attrs = fs::attributes(name, folder);
+  return attrs && !attrs->is_directory;
+}
+
+void deleteTable(std::string_view name, Folder folder) {
+  // Only files: removing a folder by this name would take its whole tree.
+  auto attrs = fs::attributes(name, folder);
+  if (attrs && !attrs->is_directory) fs::remove(name, folder);
+}
+
+void saveSession() {
+  std::string name = settings::text("session_data_file");
+  if (name.empty()) {
+    platform::log::debug("UTILS", "ERROR: saveSession: the setting session_data_file is missing");
+    return;
+  }
+  const Json& s = globals().session;
+  if (!s.is_object()) return;
+  saveTable(s, name);
+}
+
+}  // namespace utils
