@@ -60,6 +60,22 @@ double area_of(const std::vector<b2Vec2>& h) {
   return std::fabs(a) / 2;
 }
 
+// The narrowest extent of a convex hull: over its edges, the farthest
+// vertex from each edge's line, least of those.
+double width_of(const std::vector<b2Vec2>& h) {
+  double best = INFINITY;
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    const b2Vec2& a = h[i];
+    const b2Vec2& b = h[(i + 1) % h.size()];
+    double len = b2Distance(a, b);
+    if (len <= 0) continue;
+    double far = 0;
+    for (const b2Vec2& v : h) far = std::max(far, std::fabs(cross(a, b, v)) / len);
+    best = std::min(best, far);
+  }
+  return best;
+}
+
 using AnyShape = std::variant<b2CircleShape, b2PolygonShape>;
 
 struct BuiltShape {
@@ -228,7 +244,9 @@ bool polygon_ok(const std::vector<Vec2>& vertices, float points_per_metre, std::
   }
   if (unique.size() < 3) return fail("polygon vertices coincide");
   std::vector<b2Vec2> hull = hull_of(unique);
-  if (hull.size() < 3 || area_of(hull) <= 10 * b2_epsilon) return fail("polygon vertices are collinear");
+  // Slivers thinner than Box2D's slop are collinear as far as it can tell.
+  if (hull.size() < 3 || area_of(hull) <= 10 * b2_epsilon || width_of(hull) < b2_linearSlop)
+    return fail("polygon vertices are collinear");
   return true;
 }
 
