@@ -1,11 +1,14 @@
 #include "platform/app/runtime.hpp"
 
 #include "platform/anim/anim.hpp"
+#include "platform/app/alert_view.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/native/native.hpp"
+#include "platform/net/net.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace platform::app {
@@ -14,10 +17,17 @@ void wire_platform(Loop& loop) {
   input::set_developer_keys(loop.options().developer);
   loop.set_event_handler([&loop](const SDL_Event& e) { input::handle_sdl_event(e, loop.now_ms()); });
   audio::init();  // silent bookkeeping when no device opens
-  loop.add_step(Phase::Services, [](double) { audio::pump(); });
+  loop.add_step(Phase::Services, [](double) {
+    audio::pump();
+    net::pump();
+  });
   loop.add_step(Phase::Timers, [](double now) {
     anim::timers().update(now);
     audio::update(now);
+  });
+  loop.add_step(Phase::FrameEnd, [&loop](double) {
+    sync_alert_view();
+    if (native::exit_requested()) loop.request_exit();
   });
   loop.add_step(Phase::Transitions, [](double now) {
     anim::transitions().update(now);

@@ -3,6 +3,7 @@
 #include "platform/anim/anim.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/native/native.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
@@ -166,4 +167,31 @@ TEST(Harness, TapsFindsDragsAndRecordsThroughTheRealLoop) {
   EXPECT_NEAR(h.find("crate")->x, 200, 0.01);
   EXPECT_NEAR(h.find("crate")->y, 150, 0.01);
   EXPECT_FALSE(h.tap("no_such_button"));
+}
+
+TEST(AlertView, ShowsTheOldestAlertAndAnswersTheTappedButton) {
+  test_support::Harness h;
+  int answer = -1;
+  native::show_alert("Quit?", "Do you want to leave the game?", {"No", "Yes"}, [&](int i) { answer = i; });
+  h.frames(1);
+  ASSERT_TRUE(h.find("native_alert"));
+  ASSERT_TRUE(h.tap("native_alert_button_2"));
+  EXPECT_EQ(answer, 2);
+  h.frames(1);
+  EXPECT_FALSE(h.find("native_alert"));
+}
+
+TEST(AlertView, AnAlertCoversTheSceneBelow) {
+  test_support::Harness h;
+  auto under = display::new_rect(nullptr, 240, 160, 480, 320);
+  int touches = 0;
+  under->add_touch_listener([&](const display::TouchEvent&) { ++touches; return true; });
+  auto a = native::show_alert("Note", "Hello", {}, [](int) {});
+  h.frames(1);
+  h.tap_at(20, 20);
+  EXPECT_EQ(touches, 0);
+  native::cancel(a);
+  h.frames(1);
+  h.tap_at(20, 20);
+  EXPECT_EQ(touches, 2);
 }
