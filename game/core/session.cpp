@@ -100,7 +100,8 @@ void load_or_create() {
     loaded = utils::loadTable(name);
     if (loaded && !loaded->is_object()) {
       // Valid JSON but no record: keep it like any other unreadable file.
-      utils::keep_unreadable_aside(name, platform::fs::Folder::Documents, record::dump(*loaded));
+      auto bytes = platform::fs::read_file(name, platform::fs::Folder::Documents);
+      utils::keep_unreadable_aside(name, platform::fs::Folder::Documents, bytes.value_or(record::dump(*loaded)));
       loaded.reset();
     }
   }

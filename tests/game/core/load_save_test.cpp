@@ -1,0 +1,92 @@
+// Key-value data files and split.
+#include <fstream>
+
+#include "core_fixture.hpp"
+#include "game/core/load_save.hpp"
+
+namespace {
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void write_raw(const std::filesystem::path& p, const std::string& bytes) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+}  // namespace
+
+TEST(Split, Cases) {
+  struct Case {
+    const char* text;
+    const char* sep;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a~b~", "~", {"a", "b"}},
+      {"~a~~b", "~", {"a", "", "b"}},
+      {"abc", "~", {"abc"}},
+      {"", "~", {}},
+      {"~", "~", {}},
+      {"k<=>v", "<=>", {"k", "v"}},
+      {"one two  three", " ", {"one", "two", "", "three"}},
+      {"a_b-c", "_", {"a", "b-c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split(c.text, c.sep), c.pieces) << c.text;
+  EXPECT_EQ(split("x y"), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(CoreTest, KeyValueRecords) {
+  ASSERT_TRUE(load_save::Save({{"rate_dialog_choice", 1}, {"rate_dialog_first_show_date", 1700000000}}, "options.data"));
+  EXPECT_EQ(slurp(documents() / "options.data"), "rate_dialog_choice<=>1~rate_dialog_first_show_date<=>1700000000~");
+  auto back = load_save::Load("options.data");
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["rate_dialog_choice"], 1);
+  EXPECT_EQ((*back)["rate_dialog_first_show_date"], 1700000000);
+
+  load_save::Save({{"a", {{"b", true}}}}, "nested.data");
+  EXPECT_EQ(slurp(documents() / "nested.data"), "a:b<=>true~");
+  EXPECT_EQ(load_save::Load("nested.data").value(), (Json{{"a", {{"b", true}}}}));
+
+  load_save::Save({{"f", 0.1 + 0.2}, {"t", "plain text"}}, "num.data");
+  EXPECT_EQ(slurp(documents() / "num.data"), "f<=>0.3~t<=>plain text~");
+
+  platform::log::clear();
+  EXPECT_FALSE(load_save::Load("missing.data"));
+  EXPECT_TRUE(platform::log::contains("No data to load yet."));
+}
+
+TEST(KeyValue, ValueAndKeyReading) {
+  struct Case {
+    const char* text;
+    Json expected;
+  } cases[] = {
+      {"v<=>007~", {{"v", 7}}},
+      {"v<=>true~", {{"v", true}}},
+      {"v<=>false~", {{"v", false}}},
+      {"v<=>yes~", {{"v", "yes"}}},
+      {"v<=> -1.5e2 ~", {{"v", -150}}},
+      {"v<=>0x1F~", {{"v", 31}}},
+      {"v<=>inf~", {{"v", "inf"}}},
+      {"v<=>nan~", {{"v", "nan"}}},
+      {"v<=>1.10~", {{"v", 1.1}}},
+      {"3<=>x~", {{"3", "x"}}},
+      {"03<=>x~", {{"3", "x"}}},
+      {"k~", Json::object()},            // no value: no entry
+      {"k<=>~", Json::object()},         // empty value reads as missing
+      {"a<=>1~a<=>2~", {{"a", 2}}},      // the later record wins
+      {"~~a<=>1~~", {{"a", 1}}},         // empty records are skipped
+      {"url<=>https://x.test/a~", {{"url", "https://x.test/a"}}},  // ":" in a value is not nesting
+      {"o:i<=>1~o:j<=>x~p<=>2~", {{"o", {{"i", 1}, {"j", "x"}}}, {"p", 2}}},
+      {"o<=>1~o:i<=>2~", {{"o", {{"i", 2}}}}},
+      {std::string("\x00\x01garbage", 9).c_str(), Json::object()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(load_save::decode(c.text), c.expected) << c.text;
+  EXPECT_EQ(load_save::decode(std::string("a<=>1~\0\xff~b<=>2~", 14)), (Json{{"a", 1}, {"b", 2}}));
+}
+
+TEST_F(CoreTest, KeyValueFileOfAnotherShapeLoadsWhatItCan) {
+  write_raw(documents() / "crossPromo.data", "v<=>3~~broken~x:<=>1~");
+  auto back = load_save::Load("crossPromo.data");
+  ASSERT_TRUE(back);
+  EXPECT_EQ((*back)["v"], 3);
+  EXPECT_EQ((*back)["x"], (Json{{"", 1}}));
+}
