@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/audio/audio.hpp"
+#include "platform/particles/emitter_file.hpp"
 #include "platform/display/draw_list.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
@@ -869,6 +870,7 @@ void update(double now_ms) {
   sys.last = now_ms;
   sys.clock += dt;
   sys.run(dt);
+  step_file_emitters(dt);
 }
 
 void step() {

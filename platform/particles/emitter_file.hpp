@@ -1,0 +1,50 @@
+#pragma once
+// Engine emitters read from JSON emitter files in the common particle-designer
+// layout (maxParticles, duration, emitterType, sourcePosition*, speed, angle,
+// gravity*, radial and tangential accelerations, radii, rotatePerSecond,
+// start/finish sizes and colours with variances, particleLifespan,
+// blendFunc*, textureFileName). The emitter is a display node that draws its
+// own particles; particles::update steps it.
+#include <memory>
+#include <string>
+
+#include "platform/display/node.hpp"
+
+namespace platform::particles {
+
+struct EmitterFileOptions {
+  std::string texture;  // replaces the file's texture name when set
+  float scale = 1;      // sizes, radii, source position and variance, speeds, gravity
+  // True: particles stay in the parent's coordinates where they were emitted;
+  // false: they move with the emitter.
+  bool absolute = false;
+};
+
+class FileEmitter : public display::Node {
+ public:
+  FileEmitter();
+  ~FileEmitter() override;
+  void start();   // a new run from the beginning
+  void stop();    // no new particles; living ones go on
+  void pause();   // everything holds until start
+  bool is_active() const;
+  std::size_t live_count() const;
+  void draw_self(display::DrawList& list, const display::Matrix& world, float alpha) const override;
+  bool own_bounds(display::Bounds& out) const override;
+  void step(double dt_ms);
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  friend std::shared_ptr<FileEmitter> load_emitter_file(const std::string&, const EmitterFileOptions&);
+};
+
+// Reads `path` under the resource folder. A missing or malformed file gives an
+// emitter that emits nothing, and a debug line; a missing texture draws a
+// placeholder, with a debug line.
+std::shared_ptr<FileEmitter> load_emitter_file(const std::string& path, const EmitterFileOptions& options = {});
+
+// Steps every live file emitter (particles::update calls it).
+void step_file_emitters(double dt_ms);
+
+}  // namespace platform::particles

@@ -1,0 +1,118 @@
+#include "platform/particles/emitter_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+
+namespace pp = platform::particles;
+namespace pd = platform::display;
+namespace fs = std::filesystem;
+
+namespace {
+
+class EmitterFile : public ::testing::Test {
+ protected:
+  fs::path dir;
+  std::string old_base;
+  double now = 0;
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("emitter_files_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "fx");
+    old_base = pd::base_dir(pd::BaseDir::Resource);
+    pd::set_base_dir(pd::BaseDir::Resource, dir.string());
+    std::vector<std::uint8_t> px(4 * 4 * 4, 255);
+    ASSERT_TRUE(pd::save_png((dir / "fx" / "spark.png").string(), 4, 4, px));
+    platform::log::clear();
+    pp::cleanup();
+    pp::reset_last_frame_time();
+    pp::update(now);
+  }
+  void TearDown() override {
+    pd::set_base_dir(pd::BaseDir::Resource, old_base);
+    fs::remove_all(dir);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir / "fx" / name) << text; }
+  void run_for(double ms) {
+    double end = now + ms;
+    while (now + 1e-9 < end) {
+      now = std::min(end, now + 1000.0 / 60.0);
+      pp::update(now);
+    }
+  }
+};
+
+const char* kFile = R"({"maxParticles": 50, "duration": 0.5, "emitterType": 0, "particleLifespan": 1.0,
+  "sourcePositionx": 0, "sourcePositiony": 0, "speed": 0, "angle": 90, "gravityx": 0, "gravityy": 0,
+  "startParticleSize": 8, "finishParticleSize": 8, "textureFileName": "spark.png",
+  "blendFuncSource": 770, "blendFuncDestination": 1})";
+
+TEST_F(EmitterFile, DurationEndsTheEmissionAndParticlesLiveTheirLifespan) {
+  write("a.json", kFile);
+  auto e = pp::load_emitter_file("fx/a.json");
+  EXPECT_FALSE(platform::log::contains("WARNING"));
+  EXPECT_EQ(e->blend, pd::BlendMode::Add);
+  e->start();
+  run_for(250);
+  EXPECT_TRUE(e->is_active());
+  std::size_t half = e->live_count();
+  EXPECT_NEAR(static_cast<double>(half), 12, 2);  // 50 per second of lifespan
+  run_for(300);
+  EXPECT_FALSE(e->is_active());
+  std::size_t all = e->live_count();
+  EXPECT_NEAR(static_cast<double>(all), 25, 2);
+  run_for(300);
+  EXPECT_EQ(e->live_count(), all);  // no new ones; none has lived 1 s yet
+  run_for(800);
+  EXPECT_EQ(e->live_count(), 0u);
+}
+
+TEST_F(EmitterFile, PauseHoldsEmissionAndAgeingUntilStart) {
+  write("b.json", R"({"maxParticles": 10, "duration": -1, "particleLifespan": 2, "speed": 100,
+    "angle": 90, "startParticleSize": 4, "finishParticleSize": 4})");
+  auto e = pp::load_emitter_file("fx/b.json", {.scale = 2});
+  e->start();
+  run_for(500);
+  std::size_t n = e->live_count();
+  EXPECT_GT(n, 0u);
+  e->pause();
+  run_for(5000);
+  EXPECT_EQ(e->live_count(), n);
+  e->start();
+  run_for(1000);
+  EXPECT_GT(e->live_count(), n);
+}
+
+TEST_F(EmitterFile, BadInputGivesAWorkingEmptyEmitterOrAPlaceholder) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* log;
+    bool emits;
+  };
+  const Case cases[] = {
+      {"broken.json", "{\"maxParticles\": 5, ", "is not a JSON table", false},
+      {"list.json", "[1, 2]", "is not a JSON table", false},
+      {"absent.json", nullptr, "cannot be read", false},
+      {"notex.json", R"({"maxParticles": 5, "particleLifespan": 1, "textureFileName": "gone.png"})",
+       "names a missing texture 'fx/gone.png'", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::log::clear();
+    if (c.text) write(c.file, c.text);
+    auto e = pp::load_emitter_file(std::string("fx/") + c.file);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(platform::log::contains(c.log));
+    e->start();
+    run_for(500);
+    EXPECT_EQ(e->live_count() > 0, c.emits);
+  }
+}
+
+}  // namespace
