@@ -11,7 +11,11 @@
 // velocities are points per second and degrees per second; gravity is m/s²;
 // masses, forces, impulses and torques stay in Box2D's SI units, with one
 // metre = scale() points. Contact points can be reported in content
-// coordinates instead (set_report_collisions_in_content_coordinates).
+// coordinates instead (set_report_collisions_in_content_coordinates), through
+// the parent of the listener's own object (object1).
+//
+// Setting a node's x, y or rotation reaches its body at the next step(); a
+// node that has died takes its body with it at that step.
 //
 // Collision events are gathered during a step and handed out after it, so a
 // listener may remove or add bodies and joints freely; a removed body takes
@@ -57,7 +61,7 @@ struct Shape {
   float radius = 0;                  // Circle
   float width = 0, height = 0;       // Box
   float x = 0, y = 0, angle = 0;     // Box centre and turn (degrees), relative to the node
-  std::vector<Vec2> vertices;        // Polygon: 3 to 8 points relative to the node, convex
+  std::vector<Vec2> vertices;        // Polygon: 3 to 8 points relative to the node (a concave outline gives its hull)
   static Shape node_box() { return {}; }
   static Shape circle(float radius);
   static Shape box(float width, float height, float x = 0, float y = 0, float angle = 0);

@@ -175,9 +175,11 @@ void World::sync_in() {
   for (auto& b : gone) destroy_body(*b);
 }
 
-// Bodies -> display.
+// Bodies -> display. Static bodies only move when their node does, so
+// their nodes keep the game's own values.
 void World::sync_out() {
   for (auto& [id, body] : impl_->bodies) {
+    if (body->b2_->GetType() == b2_staticBody) continue;
     NodePtr node = body->node_.lock();
     if (!node) continue;
     const b2Vec2& p = body->b2_->GetPosition();

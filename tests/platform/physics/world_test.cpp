@@ -125,6 +125,7 @@ TEST_F(PhysicsTest, MovedStaticBodiesPushWhatLiesOnThem) {
     run(1);
   }
   EXPECT_NEAR(ground->position().y, 260, 1e-3);
+  EXPECT_EQ(ground_node->y, 260) << "a static body's node keeps the value it was given";
   run(60);
   EXPECT_NEAR(box->y, 240, 1.0);
 }
