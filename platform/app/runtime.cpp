@@ -3,6 +3,8 @@
 #include "platform/anim/anim.hpp"
 #include "platform/app/alert_view.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/effects/effects.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/event_bus.hpp"
@@ -25,6 +27,8 @@ void wire_platform(Loop& loop) {
     anim::timers().update(now);
     audio::update(now);
   });
+  effects::define_builtin_filters();
+  loop.add_step(Phase::Frame, [](double now) { particles::update(now); });
   loop.add_step(Phase::FrameEnd, [&loop](double) {
     sync_alert_view();
     if (native::exit_requested()) loop.request_exit();
@@ -37,6 +41,7 @@ void wire_platform(Loop& loop) {
 
 void reset_platform() {
   scene::reset();
+  particles::cleanup();
   audio::shutdown();
   anim::reset();
   input::reset();
