@@ -1,12 +1,12 @@
 #include "game/core/languages.hpp"
 
-#include <cctype>
 
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace languages {
 
@@ -16,10 +16,7 @@ void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("LANGUAGES", message);
 }
 
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string lower(const std::string& s) { return platform::text::utf8::lower(s); }
 
 Json load_file(const std::string& file) {
   auto t = utils::loadTable("languages/" + file + ".json", platform::fs::Folder::Resource);
@@ -28,13 +25,6 @@ Json load_file(const std::string& file) {
   return Json::object();
 }
 
-// Length of the UTF-8 character that starts with `lead`.
-std::size_t char_len(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -98,18 +88,15 @@ int line_height(std::string_view font_name) {
 }
 
 std::string crop(std::string_view text, double width, const std::function<double(std::string_view)>& char_width) {
-  std::vector<std::string_view> chars;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = std::min(char_len(static_cast<unsigned char>(text[i])), text.size() - i);
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
+  std::vector<std::string> chars;
+  long n = static_cast<long>(platform::text::utf8::length(text));
+  for (long i = 1; i <= n; ++i) chars.push_back(platform::text::utf8::sub(text, i, i));
   double total = 0;
-  for (auto c : chars) total += char_width(c);
+  for (const auto& c : chars) total += char_width(c);
   if (total <= width) return std::string(text);
   double sum = 0;
   std::string out;
-  for (auto c : chars) {
+  for (const auto& c : chars) {
     sum += char_width(c);
     if (sum > width) break;
     out += c;

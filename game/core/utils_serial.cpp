@@ -6,6 +6,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/codec.hpp"
 
 namespace utils {
 
@@ -108,6 +109,28 @@ std::string table_2_literal(const Json& table, std::string_view indent, bool com
   }
   std::string out;
   literal_into(out, table, std::string(indent), compact, true);
+  return out;
+}
+
+// Slices of 384 bytes (and 384 characters back): a multiple of both 3 and 4,
+// so only the last slice can carry padding and the joined text equals the
+// coding of the whole input.
+std::string base64_encode(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 384) out += platform::text::base64_encode(bytes.substr(i, 384));
+  return out;
+}
+
+std::string base64_decode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += 384) {
+    auto part = platform::text::base64_decode(text.substr(i, 384));
+    if (!part) {
+      platform::log::debug("UTILS", "ERROR: base64_decode: not Base64");
+      return "";
+    }
+    out += *part;
+  }
   return out;
 }
 

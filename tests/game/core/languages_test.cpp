@@ -1,0 +1,77 @@
+// Language choice for a new player, text loading and cropping.
+#include "core_fixture.hpp"
+#include "game/core/languages.hpp"
+#include "game/core/utils.hpp"
+
+TEST_F(CoreTest, DeviceLanguage) {
+  struct Case {
+    const char* what;
+    Json use_device;
+    Json default_language;
+    const char* locale;
+    int expected;
+  } cases[] = {
+      {"switch off ignores the device", false, 2, "es", 2},
+      {"switch absent ignores the device", nullptr, nullptr, "de", 1},
+      {"matching code", true, nullptr, "de", 2},
+      {"capitals match the lower-case code", true, nullptr, "ES", 3},
+      {"unknown language gives the default", true, 2, "fi", 2},
+      {"unknown locale gives the default", true, 3, "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings::load(base_settings());
+    if (!c.use_device.is_null()) settings::set("use_device_language", c.use_device);
+    if (!c.default_language.is_null()) settings::set("default_language", c.default_language);
+    std::string locale = c.locale;
+    globals().locale_language = [locale] { return locale; };
+    EXPECT_EQ(languages::get_device_language(), c.expected);
+  }
+}
+
+TEST_F(CoreTest, EnglishHasAReadableTextForEveryFixedKey) {
+  auto keys = utils::loadTable("languages/english.json", platform::fs::Folder::Resource);
+  ASSERT_TRUE(keys);
+  for (const char* k : {"accept_text", "rate_title", "rate_thanks", "gs_local_more_info", "intf_friut_start",
+                        "intf_reac_level", "settings_notificat", "mng_hole_in_one", "tutorial_text5", "wof_spin_again",
+                        "xmas_unlock", "intf_video_button3", "intf_coins", "intf_diamonds"}) {
+    ASSERT_TRUE(keys->contains(k)) << k;
+    EXPECT_FALSE((*keys)[k]["text"].get<std::string>().empty()) << k;
+  }
+  EXPECT_TRUE((*keys)["notifications"].contains("crops_ready"));
+  std::size_t entries = 0;
+  for (auto it = keys->begin(); it != keys->end(); ++it)
+    if (it.value().contains("text")) ++entries;
+  EXPECT_GE(entries, 166u);
+}
+
+TEST_F(CoreTest, TextsOfTheSessionLanguage) {
+  globals().session = {{"language_index", 2}};
+  languages::load_texts();
+  EXPECT_EQ(globals().curr_lang["settings_title"]["text"], "Einstellungen");
+  EXPECT_EQ(globals().curr_lang["rate_title"]["text"], "Rate the game");  // falls back to English
+  EXPECT_EQ(globals().curr_lang["font_name"], "SourceSans");
+
+  for (Json index : {Json(99), Json(0), Json("2"), Json(1.5), Json()}) {
+    globals().session = {{"language_index", index}};
+    languages::load_texts();
+    EXPECT_EQ(globals().curr_lang["settings_title"]["text"], "Settings") << index;
+  }
+}
+
+TEST(Languages, FontLineHeights) {
+  EXPECT_EQ(languages::line_height("SourceSans"), 67);
+  for (const char* f : {"chinese_48", "chinese_48_outline", "japanese_48_outline", "korean_48_outline"})
+    EXPECT_EQ(languages::line_height(f), 60) << f;
+}
+
+TEST(Languages, Crop) {
+  auto ten = [](std::string_view) { return 10.0; };
+  EXPECT_EQ(languages::crop("abcdefghij", 65, ten), "abcdef...");  // passes the width at the seventh
+  EXPECT_EQ(languages::crop("abcdefghij", 100, ten), "abcdefghij");
+  EXPECT_EQ(languages::crop("abcdefghij", 60, ten), "abcdef...");
+  // Characters, not bytes: a cut never splits one.
+  EXPECT_EQ(languages::crop("äöüßäöü", 35, ten), "äöü...");
+  EXPECT_EQ(languages::crop("日本語のテキスト", 25, ten), "日本...");
+  EXPECT_EQ(languages::crop("", 0, ten), "");
+}
