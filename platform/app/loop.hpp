@@ -75,6 +75,8 @@ class Loop {
   const Options& options() const { return options_; }
   render::Renderer& renderer() { return *renderer_; }
   const display::DrawList& last_draw_list() const { return list_; }
+  // The list being built this frame; Render-phase steps may add to it.
+  display::DrawList& draw_list() { return list_; }
   bool suspended() const { return suspended_; }
   // Raises the application events by hand (tests, and SDL window events).
   void suspend();

@@ -5,6 +5,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/event_bus.hpp"
@@ -29,6 +30,8 @@ void wire_platform(Loop& loop) {
   });
   effects::define_builtin_filters();
   loop.add_step(Phase::Frame, [](double now) { particles::update(now); });
+  loop.add_step(Phase::Physics, [](double) { physics::world().step(kFrameMs / 1000.0); });
+  loop.add_step(Phase::Render, [&loop](double) { physics::world().draw_debug(loop.draw_list()); });
   loop.add_step(Phase::FrameEnd, [&loop](double) {
     sync_alert_view();
     if (native::exit_requested()) loop.request_exit();
@@ -42,6 +45,7 @@ void wire_platform(Loop& loop) {
 void reset_platform() {
   scene::reset();
   particles::cleanup();
+  physics::world().reset();
   audio::shutdown();
   anim::reset();
   input::reset();

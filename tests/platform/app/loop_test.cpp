@@ -4,6 +4,7 @@
 #include "platform/app/runtime.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
@@ -194,4 +195,13 @@ TEST(AlertView, AnAlertCoversTheSceneBelow) {
   h.frames(1);
   h.tap_at(20, 20);
   EXPECT_EQ(touches, 2);
+}
+
+TEST(Loop, PhysicsStepsEveryFrameAndMovesTheNode) {
+  test_support::Harness h;
+  auto ball = display::new_rect(nullptr, 100, 50, 10, 10);
+  physics::world().start();
+  ASSERT_TRUE(physics::world().add_body(ball, {}));
+  h.frames(30);
+  EXPECT_GT(ball->y, 60);  // half a second of gravity at 30 points per metre
 }
