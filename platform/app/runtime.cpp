@@ -7,7 +7,9 @@
 #include "platform/particles/particles.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/device/device.hpp"
 #include "platform/display/texture.hpp"
+#include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
@@ -17,7 +19,13 @@
 namespace platform::app {
 
 void wire_platform(Loop& loop) {
-  input::set_developer_keys(loop.options().developer);
+  if (loop.options().developer) device::set_environment("simulator");
+  input::set_developer_keys(device::is_simulator());
+  // Images load from the same folders as every other file.
+  display::set_base_dir(display::BaseDir::Resource, fs::root(fs::Folder::Resource).string());
+  display::set_base_dir(display::BaseDir::Documents, fs::root(fs::Folder::Documents).string());
+  display::set_base_dir(display::BaseDir::Caches, fs::root(fs::Folder::Caches).string());
+  display::set_base_dir(display::BaseDir::Temporary, fs::root(fs::Folder::Temporary).string());
   loop.set_event_handler([&loop](const SDL_Event& e) { input::handle_sdl_event(e, loop.now_ms()); });
   audio::init();  // silent bookkeeping when no device opens
   loop.add_step(Phase::Services, [](double) {
