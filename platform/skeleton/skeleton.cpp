@@ -169,15 +169,10 @@ bool Skeleton::setAttachment(std::string_view slot, std::string_view name) {
 }
 
 void Skeleton::setSlotAttachment(Slot& slot, std::string_view name) {
-  // The data's name for "no picture" is "0" as well as nothing at all.
-  if (name.empty() || name == "0") {
-    if (slot.attachment) slot.deform.clear();
-    slot.attachment = nullptr;
-    slot.attachmentName.clear();
-    return;
-  }
   if (slot.attachment && slot.attachmentName == name) return;
-  AttachmentPtr a = getAttachment(slot.index, name);
+  // "0" is the empty picture: data may draw it (an invisible image that
+  // keeps the slot's place on screen); otherwise the slot shows nothing.
+  AttachmentPtr a = name.empty() ? nullptr : getAttachment(slot.index, name);
   if (a != slot.attachment) slot.deform.clear();
   slot.attachment = std::move(a);
   if (slot.attachment) slot.attachmentName = name;

@@ -98,8 +98,9 @@ class Skeleton {
   // Current skin first, then the data's default skin.
   AttachmentPtr getAttachment(int slot, std::string_view name) const;
   AttachmentPtr getAttachment(std::string_view slot, std::string_view name) const;
-  // "" and "0" empty the slot. False (and a debug line) for an unknown slot
-  // or attachment; nothing changes then.
+  // "" empties the slot, and so does "0" unless the skins draw an attachment
+  // of that name. False (and a debug line) for an unknown slot or
+  // attachment; nothing changes then.
   bool setAttachment(std::string_view slot, std::string_view name);
   void setSlotAttachment(Slot& slot, std::string_view name);
 
