@@ -22,14 +22,15 @@ std::string join(std::string_view folder, std::string_view name) {
   return out + std::string(name);
 }
 
-// "a//b/" -> "a/b": empty parts between slashes name no folder.
+// "a//b/" -> "a/b": empty parts between slashes name no folder. A leading
+// "/" stays, so the folders refuse an absolute path.
 std::string tidy(std::string_view path) {
-  std::string out;
+  std::string out = !path.empty() && path.front() == '/' ? "/" : "";
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string_view::npos) end = path.size();
-    if (end > start) out += (out.empty() ? "" : "/") + std::string(path.substr(start, end - start));
+    if (end > start) out += (out.empty() || out == "/" ? "" : "/") + std::string(path.substr(start, end - start));
     start = end + 1;
   }
   return out;
