@@ -18,6 +18,14 @@ AttachmentPtr Skin::getAttachment(int slot, std::string_view name) const {
   return it == map_.end() ? nullptr : it->second;
 }
 
+void Skin::addSkin(const Skin& other) {
+  for (const auto& [key, att] : other.map_) map_[key] = att;
+}
+
+void Skin::removeSkin(const Skin& other) {
+  for (const auto& [key, att] : other.map_) map_.erase(key);
+}
+
 std::vector<Skin::Entry> Skin::entries() const {
   std::vector<Entry> out;
   out.reserve(map_.size());

@@ -79,6 +79,11 @@ class Skin {
     std::string name;
     AttachmentPtr attachment;
   };
+  // Every entry of `other`, replacing entries with the same slot and name
+  // (so of skins combined in a row the later one wins).
+  void addSkin(const Skin& other);
+  // Drops the entries whose slot and name `other` has.
+  void removeSkin(const Skin& other);
   // In slot order, then by name.
   std::vector<Entry> entries() const;
   std::size_t size() const { return map_.size(); }

@@ -113,8 +113,7 @@ TEST_F(SkeletonTest, SkinsCarryAttachmentsOverAndFallBackToTheDefaultSkin) {
 
 TEST_F(SkeletonTest, CombinedSkinsAndRunTimeChanges) {
   auto combined = std::make_shared<sk::Skin>("combined_skin");
-  for (const char* name : {"red", "blue"})
-    for (const auto& e : data->findSkin(name)->entries()) combined->addAttachment(e.slot, e.name, e.attachment);
+  for (const char* name : {"red", "blue"}) combined->addSkin(*data->findSkin(name));
   EXPECT_EQ(combined->size(), 2u);  // blue's body replaced red's
   skel.setSkin(combined);
   skel.setToSetupPose();
@@ -123,6 +122,12 @@ TEST_F(SkeletonTest, CombinedSkinsAndRunTimeChanges) {
   EXPECT_TRUE(skel.findSlot("hat")->attachment);
   EXPECT_TRUE(combined->removeAttachment(data->findSlot("hat"), "cap"));
   EXPECT_FALSE(skel.getAttachment("hat", "cap"));
+  // Taking a skin off removes its entries by slot and name, whatever skin
+  // they came from.
+  combined->addSkin(*data->findSkin("red"));
+  combined->removeSkin(*data->findSkin("blue"));
+  EXPECT_EQ(combined->size(), 1u);
+  EXPECT_TRUE(combined->getAttachment(data->findSlot("hat"), "cap"));
 }
 
 TEST_F(SkeletonTest, SetAttachmentByName) {
