@@ -1,0 +1,2 @@
+def clips():
+    return []
