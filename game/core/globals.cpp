@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/app/loop.hpp"
+#include "platform/device/device.hpp"
 #include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -20,11 +21,8 @@ void set_defaults(Globals& g) {
     auto* loop = platform::app::current();
     return loop ? loop->now_ms() : 0.0;
   };
-  g.is_simulator = [] {
-    auto* loop = platform::app::current();
-    return loop && loop->options().developer;
-  };
-  g.locale_language = [] { return std::string(); };
+  g.is_simulator = [] { return platform::device::is_simulator(); };
+  g.locale_language = [] { return platform::device::locale().language; };
   g.services.set_scene_variable = [](const std::string& name, const Json& value) {
     platform::scene::set_variable(name, value);
   };

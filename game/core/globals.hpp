@@ -27,7 +27,7 @@ struct Globals {
   // Clocks and device facts; tests replace them.
   std::function<std::int64_t()> now_seconds;   // seconds since the epoch
   std::function<double()> run_time_ms;         // ms since launch (frame clock)
-  std::function<bool()> is_simulator;          // a developer run
+  std::function<bool()> is_simulator;          // the "simulator" environment (developer runs)
   std::function<std::string()> locale_language;  // device locale language code, "" when unknown
   std::mt19937 random{std::random_device{}()};   // start-up seeds it from the clock
 

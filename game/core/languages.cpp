@@ -5,6 +5,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "platform/device/device.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -48,7 +49,11 @@ int get_device_language() {
   int index = static_cast<int>(settings::number("default_language", 1));
   if (!settings::flag("use_device_language")) return index;
   std::string lang = lower(globals().locale_language ? globals().locale_language() : std::string());
-  debug("device locale language: " + lang);
+  if (settings::flag("debug")) {
+    auto l = platform::device::locale();
+    debug("device language: interface " + l.ui_language + ", locale " + l.language + ", identifier " + l.identifier +
+          ", country " + l.country);
+  }
   if (lang.empty()) return index;
   for (std::size_t i = 0; i < list().size(); ++i) {
     const Json& e = list()[i];

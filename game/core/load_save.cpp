@@ -5,6 +5,7 @@
 #include "game/core/record.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace fs = platform::fs;
 
@@ -96,6 +97,13 @@ std::optional<Json> Load(std::string_view name, fs::Folder folder) {
   auto bytes = fs::read_file(name, folder);
   if (!bytes) {
     platform::log::debug("LOAD_SAVE", "No data to load yet.");
+    return std::nullopt;
+  }
+  // Save writes only text; NUL bytes or broken UTF-8 mean the file is not
+  // one of ours any more. It is kept aside so that nothing overwrites it.
+  bool text = bytes->find('\0') == std::string::npos && platform::text::utf8::valid(*bytes);
+  if (!text && (folder == fs::Folder::Documents || folder == fs::Folder::Caches)) {
+    utils::keep_unreadable_aside(name, folder, *bytes);
     return std::nullopt;
   }
   return decode(*bytes);

@@ -24,7 +24,8 @@ Json decode(std::string_view text);
 // it could not be written.
 bool Save(const Json& map, std::string_view name = "data.txt");
 // The map read from the file; nullopt (and "No data to load yet.") when the
-// file cannot be opened.
+// file cannot be opened. A documents or caches file that is not text (NUL
+// bytes, broken UTF-8) is kept aside and reported, and also gives nullopt.
 std::optional<Json> Load(std::string_view name = "data.txt",
                          platform::fs::Folder folder = platform::fs::Folder::Documents);
 

@@ -3,6 +3,7 @@
 
 #include "core_fixture.hpp"
 #include "game/core/load_save.hpp"
+#include "game/core/utils.hpp"
 
 namespace {
 std::string slurp(const std::filesystem::path& p) {
@@ -89,4 +90,16 @@ TEST_F(CoreTest, KeyValueFileOfAnotherShapeLoadsWhatItCan) {
   ASSERT_TRUE(back);
   EXPECT_EQ((*back)["v"], 3);
   EXPECT_EQ((*back)["x"], (Json{{"", 1}}));
+}
+
+TEST_F(CoreTest, BinaryKeyValueFileIsKeptAside) {
+  std::string junk("\x89PNG\0\0rate_dialog_choice<=>2~", 30);
+  write_raw(documents() / "options.data", junk);
+  EXPECT_FALSE(load_save::Load("options.data"));
+  auto aside = documents() / utils::kept_aside_name("options.data", now);
+  EXPECT_EQ(slurp(aside), junk);
+  EXPECT_FALSE(std::filesystem::exists(documents() / "options.data"));
+  // An empty file is a valid empty map.
+  write_raw(documents() / "empty.data", "");
+  EXPECT_EQ(load_save::Load("empty.data").value(), Json::object());
 }
