@@ -2,11 +2,13 @@
 // carries the parts the game asks for by name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fixture.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/skeleton/module.hpp"
 
 using namespace skeleton_test;
@@ -98,6 +100,26 @@ TEST(Placeholders, DoNotDisturbClipsLoadFromTheirOwnModules) {
   data->findAnimation("idle_night")->apply(skel, 0);
   EXPECT_EQ(skel.findSlot("window3_1")->attachmentName, "window3_1");
   EXPECT_EQ(skel.findSlot("door")->attachmentName, "door_front2");
+}
+
+// The pet's clips live beside its skeleton; each must find every bone,
+// slot and event it names there.
+TEST(Placeholders, EveryPetClipReadsAgainstThePetSkeleton) {
+  auto data = sk::SkeletonJson(0.25f).readSkeletonDataModule("images.cats.skeleton_cat");
+  ASSERT_TRUE(data);
+  std::filesystem::path dir = platform::display::base_dir(platform::display::BaseDir::Resource) + "/images/cats/animations";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no pet clips yet";
+  sk::Skeleton pet(data);
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    std::string stem = f.path().stem().string();
+    if (stem.rfind("anim_", 0) != 0) continue;
+    std::string clip = stem.substr(5);
+    platform::log::clear();
+    auto a = sk::SkeletonJson(0.25f).readAnimationModule(*data, "images.cats.animations." + stem, clip);
+    ASSERT_TRUE(a) << clip << ": " << (platform::log::recent().empty() ? "" : platform::log::recent().back());
+    a->apply(pet, a->duration() / 2);
+    data->animations.clear();
+  }
 }
 
 TEST(Placeholders, PetHitBoxesCoverHeadBodyAndTail) {
