@@ -126,11 +126,13 @@ void finish_effect() {
       e.from->view->isVisible = false;
       set_look(e.from, 1, 1, 0);
       ScenePtr keep = e.from;  // the scene may remove itself here
+      notify("hide", keep->name, {{"phase", "did"}});
       guard("hide", [&] { keep->hide("did"); });
     }
     if (e.to) {
       ScenePtr keep = e.to;
       Json params = keep->fields.value("_params", Json::object());
+      notify("show", keep->name, {{"phase", "did"}});
       guard("show", [&] { keep->show("did", params); });
     }
   }
@@ -166,7 +168,10 @@ void do_goto(const Change& c) {
     process_queue();
     return;
   }
-  if (from) guard("hide", [&] { from->hide("will"); });
+  if (from) {
+    notify("hide", from->name, {{"phase", "will"}});
+    guard("hide", [&] { from->hide("will"); });
+  }
   ScenePtr to = ensure_loaded(c.name, c.options.params);
   if (!to) {
     process_queue();
@@ -178,6 +183,7 @@ void do_goto(const Change& c) {
   to->fields["_params"] = c.options.params;
   set_look(to, 0, 1, 0);
   to->view->isVisible = true;
+  notify("show", to->name, {{"phase", "will"}});
   guard("show", [&] { to->show("will", c.options.params); });
   start_effect(c.options.effect, c.options.time, from, to);
 }
@@ -214,6 +220,7 @@ void do_overlay(const Change& c) {
   to->fields["_params"] = c.options.params;
   set_look(to, 0, 1, 0);
   to->view->isVisible = true;
+  notify("show", to->name, {{"phase", "will"}});
   guard("show", [&] { to->show("will", c.options.params); });
   notify("showOverlay", c.name, c.options.params);
   start_effect(c.options.effect, c.options.time, nullptr, to);

@@ -71,7 +71,8 @@ bool changing();
 void set_variable(const std::string& name, Json value);
 Json variable(const std::string& name);
 
-// Observers of "create", "goto", "remove", "load", "showOverlay", "hideOverlay".
+// Observers of "create", "goto", "remove", "load", "showOverlay", "hideOverlay",
+// and of every "show" and "hide" phase (options {"phase": "will" | "did"}).
 using Observer = std::function<void(const std::string& op, const std::string& scene, const Json& options)>;
 std::uint64_t add_observer(Observer fn);
 void remove_observer(std::uint64_t id);

@@ -119,13 +119,16 @@ TEST_F(SceneTest, SceneLayerStaysBelowLaterRootChildren) {
 
 TEST_F(SceneTest, VariablesLiveAcrossScenesAndObserversHearOperations) {
   std::vector<std::string> ops;
-  scene::add_observer([&](const std::string& op, const std::string& n, const Json&) { ops.push_back(op + ":" + n); });
+  scene::add_observer([&](const std::string& op, const std::string& n, const Json& o) {
+    ops.push_back(op + ":" + n + (o.contains("phase") ? "." + o["phase"].get<std::string>() : ""));
+  });
   scene::set_variable("return_scene", "a");
   scene::goto_scene("a");
   scene::goto_scene("b");
   EXPECT_EQ(scene::variable("return_scene"), "a");
   EXPECT_TRUE(scene::variable("missing").is_null());
   scene::remove_scene("a");
-  EXPECT_EQ(ops, (std::vector<std::string>{"goto:a", "create:a", "goto:b", "create:b", "remove:a"}));
+  EXPECT_EQ(ops, (std::vector<std::string>{"goto:a", "create:a", "show:a.will", "show:a.did", "goto:b", "hide:a.will",
+                                            "create:b", "show:b.will", "hide:a.did", "show:b.did", "remove:a"}));
   EXPECT_FALSE(scene::remove_scene("b"));  // the current scene stays
 }
