@@ -1,0 +1,216 @@
+// Owned items ("lib_stats_owned.json") and rents ("lib_stats_rented.json").
+#include <algorithm>
+#include <cmath>
+
+#include "game/state/lib_stats.hpp"
+#include "game/state/lib_stats_internal.hpp"
+#include "game/state/state_defs.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/input/event_bus.hpp"
+
+namespace lib_stats {
+
+using namespace detail;
+
+namespace {
+
+constexpr const char* kOwnedFile = "lib_stats_owned.json";
+constexpr const char* kRentedFile = "lib_stats_rented.json";
+
+platform::anim::TimerHandle g_rent_timer;
+
+std::string id_text(const Json& id) {
+  if (id.is_string()) return id.get<std::string>();
+  if (id.is_number_integer()) return std::to_string(id.get<long long>());
+  if (id.is_number()) {
+    double d = id.get<double>();
+    if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
+    return id.dump();
+  }
+  return "";
+}
+
+Json default_owned() {
+  Json owned = Json::object();
+  const Json& list = tuning("default_owned_items");
+  const Json* flag = state_env::constant("load_default_owned_items");
+  if (flag && flag->is_boolean() && !flag->get<bool>()) return owned;
+  for (auto& [kind, cats] : list.items()) {
+    if (kind == "food") {
+      for (auto& [id, qty] : cats.items())
+        owned["food"][id] = {{"owned", true}, {"qty", number_or(qty, 0)}};
+      continue;
+    }
+    for (auto& [cat, ids] : cats.items())
+      for (auto& id : ids) owned[kind][cat][id_text(id)] = {{"owned", true}};
+  }
+  return owned;
+}
+
+Json& owned_food(const Json& food_id) {
+  Json& owned = store().owned_items;
+  if (!owned.is_object()) owned = Json::object();
+  Json& food = owned["food"];
+  if (!food.is_object()) food = Json::object();
+  Json& entry = food[id_text(food_id)];
+  if (!entry.is_object()) entry = Json::object();
+  return entry;
+}
+
+Json* rent_entry(std::string_view kind, std::string_view category, const Json& id) {
+  Json& r = store().rented_items;
+  std::string k(kind), c(category), i = id_text(id);
+  if (!r.is_object() || !r.contains(k) || !r[k].is_object() || !r[k].contains(c) || !r[k][c].is_object() ||
+      !r[k][c].contains(i) || !r[k][c][i].is_object())
+    return nullptr;
+  return &r[k][c][i];
+}
+
+double rent_hours(std::string_view kind) {
+  return kind == "minigames" ? constant("minigame_rent_duration", 12) : constant("clothes_rent_duration", 12);
+}
+
+bool save_rented() { return state_env::save_table(store().rented_items, kRentedFile); }
+
+}  // namespace
+
+namespace detail {
+
+void load_owned_and_rented() {
+  Store& s = store();
+  auto owned = state_env::load_table(kOwnedFile);
+  if (owned && owned->is_object()) {
+    s.owned_items = std::move(*owned);
+  } else {
+    s.owned_items = default_owned();
+    if (!owned) save_owned();
+  }
+  auto rented = state_env::load_table(kRentedFile);
+  s.rented_items = rented && rented->is_object() ? std::move(*rented) : Json::object();
+}
+
+}  // namespace detail
+
+bool save_owned() { return state_env::save_table(store().owned_items, kOwnedFile); }
+
+bool is_item_owned(std::string_view kind, std::string_view category, const Json& id) {
+  if (kind == "food" || id.is_null()) return false;
+  const Json& entry = member(member(member(store().owned_items, kind), category), id_text(id));
+  return member(entry, "owned") == true;
+}
+
+void save_owned_item(std::string_view kind, std::string_view category, const Json& id) {
+  if (kind == "food" || kind.empty() || category.empty() || id.is_null()) return;
+  Json& owned = store().owned_items;
+  if (!owned.is_object()) owned = Json::object();
+  Json& k = owned[std::string(kind)];
+  if (!k.is_object()) k = Json::object();
+  Json& c = k[std::string(category)];
+  if (!c.is_object()) c = Json::object();
+  c[id_text(id)] = {{"owned", true}};
+  save_owned();
+}
+
+bool is_food_owned(const Json& food_id) {
+  const Json& e = member(member(store().owned_items, "food"), id_text(food_id));
+  return member(e, "owned") == true;
+}
+
+int get_food_qty(const Json& food_id) {
+  const Json& e = member(member(store().owned_items, "food"), id_text(food_id));
+  return static_cast<int>(std::max(0.0, number_or(member(e, "qty"), 0)));
+}
+
+int inc_food_qty(const Json& food_id, int n, bool no_unlock) {
+  if (id_text(food_id).empty()) return 0;
+  Json& e = owned_food(food_id);
+  int qty = std::max(0, static_cast<int>(number_or(member(e, "qty"), 0)) + n);
+  e["qty"] = qty;
+  if (!no_unlock) e["owned"] = true;
+  save_owned();
+  return qty;
+}
+
+bool is_minigame_owned(std::string_view scene) {
+  const Json* pf = state_env::setting("price_factors");
+  if (pf && pf->is_object() && member(*pf, "minigames").is_number() && member(*pf, "minigames") == 0) return true;
+  return member(member(member(store().owned_items, "minigames"), scene), "owned") == true;
+}
+
+void set_minigame_unlock(std::string_view scene) {
+  if (scene.empty()) return;
+  Json& owned = store().owned_items;
+  if (!owned.is_object()) owned = Json::object();
+  Json& m = owned["minigames"];
+  if (!m.is_object()) m = Json::object();
+  m[std::string(scene)] = {{"owned", true}};
+  save_owned();
+}
+
+// --- Rents -------------------------------------------------------------------------
+
+bool is_item_rented(std::string_view kind, std::string_view category, const Json& id) {
+  Json* e = rent_entry(kind, category, id);
+  if (!e) return false;
+  std::int64_t now = state_env::now();
+  double start = number_or(member(*e, "start_time"), 0), end = number_or(member(*e, "end_time"), 0);
+  if (start > now) {
+    // A start in the future means the clock was moved: the rent begins again now.
+    (*e)["start_time"] = now;
+    (*e)["end_time"] = now + static_cast<std::int64_t>(rent_hours(kind) * 3600);
+    save_rented();
+    set_rented_event();
+    return true;
+  }
+  if (now >= end) {
+    store().rented_items[std::string(kind)][std::string(category)].erase(id_text(id));
+    save_rented();
+    return false;
+  }
+  return true;
+}
+
+std::int64_t rented_item_end_time(std::string_view kind, std::string_view category, const Json& id) {
+  Json* e = rent_entry(kind, category, id);
+  return e ? static_cast<std::int64_t>(number_or(member(*e, "end_time"), 0)) : 0;
+}
+
+void save_rented_item(std::string_view kind, std::string_view category, const Json& id) {
+  if (kind.empty() || category.empty() || id_text(id).empty()) return;
+  Json& r = store().rented_items;
+  if (!r.is_object()) r = Json::object();
+  Json& k = r[std::string(kind)];
+  if (!k.is_object()) k = Json::object();
+  Json& c = k[std::string(category)];
+  if (!c.is_object()) c = Json::object();
+  std::int64_t now = state_env::now();
+  c[id_text(id)] = {{"start_time", now}, {"end_time", now + static_cast<std::int64_t>(rent_hours(kind) * 3600)}};
+  set_rented_event();
+  save_rented();
+}
+
+void set_rented_event() {
+  if (g_rent_timer) g_rent_timer.cancel();
+  g_rent_timer = {};
+  std::int64_t now = state_env::now();
+  double earliest = 0;
+  for (auto& [kind, cats] : store().rented_items.items()) {
+    if (!cats.is_object()) continue;
+    for (auto& [cat, ids] : cats.items()) {
+      if (!ids.is_object()) continue;
+      for (auto& [id, e] : ids.items()) {
+        double end = number_or(member(e, "end_time"), 0);
+        if (end > now && (earliest == 0 || end < earliest)) earliest = end;
+      }
+    }
+  }
+  if (earliest == 0) return;
+  g_rent_timer = platform::anim::timers().perform_with_delay((earliest - now) * 1000.0, [](auto&) {
+    g_rent_timer = {};
+    platform::input::bus().dispatch("rented_item_event");
+    set_rented_event();
+  });
+}
+
+}  // namespace lib_stats
