@@ -169,7 +169,7 @@ class GlRenderer : public Renderer {
     glClear(GL_COLOR_BUFFER_BIT);
     Target t{w, h, scale, b.xMin, b.yMin, true};
     render_list(list, t);
-    read_flipped(rgba, w, h);
+    read_flipped(rgba, w, h, false);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     release(g);
     textures_.erase(target->id);
@@ -190,13 +190,15 @@ class GlRenderer : public Renderer {
   std::map<std::string, Program> programs_;
   std::map<std::string, bool> failed_;
 
-  void read_flipped(std::vector<std::uint8_t>& rgba, int w, int h) {
+  // Screen rows come bottom-up from GL; framebuffer objects are drawn with
+  // content y growing up the rows, so their rows already read top first.
+  void read_flipped(std::vector<std::uint8_t>& rgba, int w, int h, bool flip = true) {
     std::vector<std::uint8_t> raw(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());
     for (int row = 0; row < h; ++row)
-      std::memcpy(&rgba[static_cast<size_t>(row) * w * 4], &raw[static_cast<size_t>(h - 1 - row) * w * 4],
+      std::memcpy(&rgba[static_cast<size_t>(row) * w * 4], &raw[static_cast<size_t>(flip ? h - 1 - row : row) * w * 4],
                   static_cast<size_t>(w) * 4);
   }
 

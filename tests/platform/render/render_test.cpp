@@ -115,11 +115,20 @@ TEST_F(RenderTest, CustomEffectChangesPixelsAndUnknownEffectFallsBack) {
   EXPECT_TRUE(near(h.pixel(100, 100), {1, 1, 1, 1}));
 }
 
-TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAlone) {
+TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAloneTopRowFirst) {
   auto g = display::new_group();
   g->name = "badge";
-  auto c = display::new_circle(g.get(), 50, 50, 10);
-  c->fill = display::Paint::solid({1, 0, 0, 1});
+  auto top = display::new_rect(g.get(), 50, 45, 20, 10);
+  top->fill = display::Paint::solid({1, 0, 0, 1});
+  auto bottom = display::new_rect(g.get(), 50, 55, 20, 10);
+  bottom->fill = display::Paint::solid({0, 0, 1, 1});
+  std::vector<std::uint8_t> px;
+  int w = 0, hh = 0;
+  ASSERT_TRUE(h.loop().renderer().capture(*g, px, w, hh));
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(hh, 20);
+  EXPECT_GT(px[(2 * w + 10) * 4 + 0], 200);  // red on top
+  EXPECT_GT(px[(17 * w + 10) * 4 + 2], 200);  // blue below
   auto path = (std::filesystem::temp_directory_path() / "pomsi_capture_test.png").string();
   ASSERT_TRUE(h.capture_png("badge", path));
   EXPECT_GT(std::filesystem::file_size(path), 50u);
