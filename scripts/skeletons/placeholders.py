@@ -1,0 +1,366 @@
+import json, os
+# Writes the placeholder skeletons under the repository's assets/.
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets") + "/"
+
+def reg(x=0, y=0, w=100, h=100, rot=0, name=None):
+    a = {"x": x, "y": y, "width": w, "height": h}
+    if rot: a["rotation"] = rot
+    if name: a["name"] = name
+    return a
+
+def box(cx, cy, w, h):
+    x0, y0, x1, y1 = cx - w/2, cy - h/2, cx + w/2, cy + h/2
+    return {"type": "boundingbox", "vertices": [x0, y0, x1, y0, x1, y1, x0, y1]}
+
+def bone(name, parent=None, x=0, y=0, rot=0, length=0):
+    b = {"name": name}
+    if parent: b["parent"] = parent
+    if x: b["x"] = x
+    if y: b["y"] = y
+    if rot: b["rotation"] = rot
+    if length: b["length"] = length
+    return b
+
+def slot(name, bone, attachment=None):
+    s = {"name": name, "bone": bone}
+    if attachment: s["attachment"] = attachment
+    return s
+
+def rest_keys(d):
+    # a bone at rest, keyed at 0 ("stepped") and at the end
+    return {"rotate": [{"time": 0, "angle": 0, "curve": "stepped"}, {"time": d, "angle": 0}],
+            "translate": [{"time": 0, "x": 0, "y": 0, "curve": "stepped"}, {"time": d, "x": 0, "y": 0}],
+            "scale": [{"time": 0, "x": 1, "y": 1, "curve": "stepped"}, {"time": d, "x": 1, "y": 1}]}
+
+EASE = [0.25, 0, 0.75, 1]
+
+def sway(d, angle=6, lift=8):
+    h = round(d / 2, 4)
+    return {"rotate": [{"time": 0, "angle": 0, "curve": EASE}, {"time": h, "angle": angle, "curve": EASE}, {"time": d, "angle": 0}],
+            "translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE}, {"time": h, "x": 0, "y": lift, "curve": EASE}, {"time": d, "x": 0, "y": 0}],
+            "scale": [{"time": 0, "x": 1, "y": 1, "curve": "stepped"}, {"time": d, "x": 1, "y": 1}]}
+
+def clip(d, moving, resting=(), events=None, slots=None):
+    c = {"bones": {}}
+    for i, b in enumerate(moving):
+        c["bones"][b] = sway(d, angle=6 if i % 2 == 0 else -6, lift=8 if i == 0 else 0)
+    for b in resting:
+        c["bones"][b] = rest_keys(d)
+    if events: c["events"] = events
+    if slots: c["slots"] = slots
+    return c
+
+def write(rel, data):
+    path = ROOT + rel
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+# ---------------------------------------------------------------- the pet
+def cat():
+    bones = [
+        bone("root"),
+        bone("body", "root", 0, 230),
+        bone("breath1", "body", 30, 160),
+        bone("breath2", "body", 0, 40),
+        bone("head", "body", 20, 250),
+        bone("ear1", "head", -70, 110),
+        bone("ear2", "head", 60, 115),
+        bone("eyes", "head", 55, 25),
+        bone("pupil_left", "eyes", -30, 0),
+        bone("pupil_right", "eyes", 35, 0),
+        bone("snout", "head", 115, -40),
+        bone("whiskers1", "snout", 10, 5),
+        bone("whiskers2", "snout", 10, -10),
+        bone("hair", "head", 0, 120),
+        bone("arm2", "body", -50, 70, -100, 150),
+        bone("arm1", "body", 70, 70, -80, 150),
+        bone("leg2", "root", -70, 40),
+        bone("leg1", "root", 60, 40),
+        bone("tail", "body", -130, -110, 160, 120),
+        bone("tail2", "tail", 120, 0, 30, 110),
+        bone("instrumenst", "root", 150, 250),
+        bone("fishing_rod", "instrumenst", 0, 0, 60, 300),
+        bone("ball", "root", 230, 120),
+    ]
+    slots = [
+        slot("tail2", "tail2", "tail2"), slot("tail", "tail", "tail"),
+        slot("arm2", "arm2", "arm2"), slot("leg2", "leg2", "leg2"),
+        slot("body", "body", "body"), slot("belly", "breath2", "belly"),
+        slot("leg1", "leg1", "leg1"),
+        slot("chest", "breath1", "chest"),
+        slot("ear1", "ear1", "ear1"), slot("head", "head", "head"),
+        slot("ear2", "ear2", "ear2"),
+        slot("eyes", "eyes", "eyes"), slot("pupil_left", "pupil_left", "pupil"),
+        slot("pupil_right", "pupil_right", "pupil"), slot("eyelids", "eyes"),
+        slot("snout", "snout", "snout"), slot("mouth", "snout", "mouth_closed"),
+        slot("whiskers_back", "whiskers1", "whiskers_back"), slot("whiskers", "whiskers2", "whiskers"),
+        slot("hair", "hair"), slot("hair_elastic", "hair"), slot("hat", "hair"),
+        slot("shampoo", "hair"),
+        slot("arm1", "arm1", "arm1"), slot("phone", "arm1"),
+        slot("fishing_rod", "fishing_rod"), slot("ball", "ball"),
+        slot("head_box", "head", "head_box"), slot("body_box", "body", "body_box"),
+        slot("tail_box1", "tail", "tail_box1"), slot("tail_box2", "tail2", "tail_box2"),
+    ]
+    default = {
+        "tail": {"tail": reg(60, 0, 130, 50)}, "tail2": {"tail2": reg(55, 0, 120, 40)},
+        "arm2": {"arm2": reg(70, 0, 150, 55)}, "arm1": {"arm1": reg(70, 0, 150, 60)},
+        "leg2": {"leg2": reg(0, 40, 80, 140)}, "leg1": {"leg1": reg(0, 40, 85, 140)},
+        "body": {"body": reg(0, 100, 280, 320)}, "belly": {"belly": reg(15, 60, 170, 200)},
+        "head": {"head": reg(0, 0, 300, 260)},
+        "chest": {"chest": reg(0, 0, 150, 120)},
+        "ear1": {"ear1": reg(0, 30, 90, 110, 10)}, "ear2": {"ear2": reg(0, 30, 90, 110, -10)},
+        "eyes": {"eyes": reg(0, 0, 170, 70)},
+        "eyelids": {"eyelids_closed": reg(0, 0, 180, 74), "eyelids_half": reg(0, 18, 180, 40)},
+        "mouth": {k: reg(0, -30, 60, 30) for k in ("mouth_closed", "mouth_open", "mouth_sad", "mouth_smile")},
+        "whiskers_back": {"whiskers_back": reg(20, 0, 150, 45)},
+        "pupil_left": {"pupil": reg(0, 0, 36, 44)}, "pupil_right": {"pupil": reg(0, 0, 36, 44)},
+        "snout": {"snout": reg(0, 0, 90, 60)}, "whiskers": {"whiskers": reg(20, 0, 160, 50)},
+        "fishing_rod": {"fishing_rod": reg(150, 0, 300, 16)},
+        "ball": {"ball": reg(0, 0, 120, 120), "fish": reg(0, 0, 140, 70)},
+        "head_box": {"head_box": box(0, 0, 300, 260)},
+        "body_box": {"body_box": box(0, 60, 300, 400)},
+        "tail_box1": {"tail_box1": box(60, 0, 130, 60)},
+        "tail_box2": {"tail_box2": box(55, 0, 120, 50)},
+    }
+    skins = {
+        "default": default,
+        "wardrobe_cat": {"hat": {"hat": reg(0, 60, 200, 110, name="clothes/hat/wardrobe_hat")}},
+        "wardrobe_head_hair": {"hair": {"hair": reg(0, 40, 280, 120, name="clothes/hair/base/wardrobe_head_hair")}},
+    }
+    for i in (1, 2, 3):
+        skins["hair%d" % i] = {"hair": {"hair": reg(0, 50, 300, 140, name="clothes/hair/base/hair%d" % i)}}
+        skins["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": reg(60, 90, 80, 50, name="hair_elastics/hair_elastic1")}}
+        skins["phone%d" % i] = {"phone": {"phone": reg(140, 0, 50, 90, name="phones/phone%d" % i)}}
+    names = ["act_sofa1", "act_sofa2", "act_sofa3", "act_hit_floor", "wc_fall", "spit_out", "phone_call",
+             "particles", "fishing_stop", "catch_fish", "flower", "watering", "phone_ring_1",
+             "bed_idle_5_1", "bed_idle_5_2", "bed_idle_5_3", "book_page"]
+    events = {n: {} for n in names}
+    # What the clip set names (its generator keeps an index): every bone, slot
+    # attachment and event there must be declared here.
+    try:
+        index = json.load(open(ROOT + "images/cats/animations/index.json"))
+    except OSError:
+        index = {}
+    known = {b["name"] for b in bones}
+    for b in index.get("bones", []):
+        if b not in known: bones.append(bone(b, "root"))
+    known_slots = {sl["name"] for sl in slots}
+    for sname, atts in index.get("slots", {}).items():
+        if sname not in known_slots:
+            slots.insert(-4, slot(sname, "root"))
+        for a in atts:
+            default.setdefault(sname, {}).setdefault(a, reg(0, 0, 60, 60))
+    for e in index.get("events", []):
+        events.setdefault(e, {})
+    return {"skeleton": {"width": 600, "height": 720}, "bones": bones, "slots": slots, "skins": skins, "events": events}
+
+write("images/cats/skeleton_cat.json", cat())
+
+# ------------------------------------------------- small figures with their own clips
+def critter(body_w=200, body_h=160, head=140, extra=()):
+    bones = [bone("root"), bone("body", "root", 0, body_h / 2 + 20), bone("head", "body", body_w / 2, body_h / 3),
+             bone("arm1", "body", body_w / 4, -body_h / 4, -70, 80), bone("arm2", "body", -body_w / 4, -body_h / 4, -110, 80),
+             bone("tail", "body", -body_w / 2, 0, 170, 90)]
+    slots = [slot("tail", "tail", "tail"), slot("arm2", "arm2", "arm2"), slot("body", "body", "body"),
+             slot("head", "head", "head"), slot("arm1", "arm1", "arm1")]
+    default = {"tail": {"tail": reg(45, 0, 90, 30)}, "arm2": {"arm2": reg(40, 0, 80, 30)},
+               "body": {"body": reg(0, 0, body_w, body_h)}, "head": {"head": reg(0, 0, head, head)},
+               "arm1": {"arm1": reg(40, 0, 80, 32)}}
+    return bones, slots, default
+
+def simple(rel, clips, skins=None, events=None, single=None, loop_events=None):
+    if single:  # one part, e.g. a saucer
+        bones = [bone("root"), bone("body", "root", 0, 80), bone("top", "body", 0, 60)]
+        slots = [slot("body", "body", single[0]), slot("top", "top", single[1])]
+        default = {"body": {single[0]: reg(0, 0, 320, 120)}, "top": {single[1]: reg(0, 0, 160, 110)}}
+        moving, resting = ["body", "top"], ["root"]
+    else:
+        bones, slots, default = critter()
+        moving, resting = ["body", "head", "arm1", "arm2", "tail"], ["root"]
+    data = {"skeleton": {"width": 400, "height": 400}, "bones": bones, "slots": slots, "skins": {"default": default}}
+    if skins:
+        for name, look in skins.items():
+            data["skins"][name] = {s: {a: reg(0, 0, 320 if s == "body" else 160, 120, name=img)} for s, (a, img) in look.items()}
+            for s, (a, _) in look.items():
+                for sl in data["slots"]:
+                    if sl["name"] == s: sl["attachment"] = a
+        for s in {s for look in skins.values() for s in look}:
+            data["skins"]["default"].pop(s, None)
+    if events: data["events"] = {e: {} for e in events}
+    data["animations"] = {}
+    for name, d in clips.items():
+        ev = (loop_events or {}).get(name)
+        data["animations"][name] = clip(d, moving, resting, events=ev)
+    write(rel, data)
+
+simple("images/minigames/minigame_runner/rat/rat_skeleton.json", {"hunt": 0.8, "bite": 0.5, "jump": 0.7})
+simple("images/minigames/minigame_cheese_builder/rat/cb_mouse_skeleton.json", {"animation": 1.0})
+simple("images/minigames/minigame_shuffle/poop/skeleton_poop.json", {"animation": 1.2})
+simple("images/minigames/minigame_memory/mouse/mouse_skeleton.json", {"ani1": 1.5, "loop": 1.0},
+       skins={c: {"body": ("body", "body_" + c)} for c in ("blue", "red", "yellow", "green")})
+simple("images/minigames/minigame_2048/ufo/ufo_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"))
+simple("images/minigames/minigame_four_in_a_row/ufo/ufo_4r_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"),
+       skins={c: {"body": ("ufo", "ufo_" + c)} for c in ("yellow", "red")})
+simple("images/zorarerar/objects/cow/spine_cow/cow_skeleton.json",
+       {"awake_1": 2.0, "awake_2": 2.0, "awake_3": 2.0, "sleep": 2.0, "touch": 1.0},
+       events=["moo", "touch"],
+       loop_events={"awake_2": [{"time": 0.5, "name": "moo"}], "touch": [{"time": 0, "name": "touch"}]})
+
+# ------------------------------------------------- the do-not-disturb house
+def dnd():
+    H = "HOUSE"
+    bones = [bone(H), bone("RAT", H, 0, 60), bone("bone6", H, -120, 200), bone("bone7", H, 120, 200),
+             bone("door", H, 0, 40), bone("door_bg", H, 0, 40),
+             bone("arm1", "RAT", 30, 60, -60, 40), bone("arm2", "RAT", -30, 60, -120, 40), bone("head", "RAT", 0, 100),
+             bone("blink1", "head", -20, 10), bone("blink2", "head", 20, 10), bone("ear1", "head", -35, 40),
+             bone("ear2", "head", 35, 40), bone("eyebrows", "head", 0, 25), bone("eyes1", "head", -20, 10),
+             bone("eyes2", "head", 20, 10),
+             bone("bone2", "arm1", 40, 0, 0, 35), bone("bone3", "bone2", 35, 0, 0, 30), bone("newspaper", "bone3", 30, 0),
+             bone("bone4", "arm2", 40, 0, 0, 35), bone("bone5", "bone4", 35, 0, 0, 30)]
+    win = ["window%d_1" % i for i in range(1, 9)]
+    rat_slots = [("body", "RAT"), ("head", "head"), ("ear_1", "ear1"), ("ear_2", "ear2"), ("eyebrows1", "eyebrows"),
+                 ("eyes1_1", "eyes1"), ("eyes2_1", "eyes2"), ("blink1_1", "blink1"), ("blink2_1", "blink2"),
+                 ("arm_up", "arm1"), ("arm_up2", "arm2"), ("arm_mid", "bone2"), ("arm_mid2", "bone4"),
+                 ("arm_b", "bone3"), ("arm_b2", "bone5"), ("news_paper2", "newspaper")]
+    slots = [slot("house", H, "house"), slot("door_bg", "door_bg", "door_back"), slot("door_rat1", "RAT", "c_0")]
+    slots += [slot(w, "bone6" if i < 4 else "bone7", "window%d_2" % (i + 1)) for i, w in enumerate(win)]
+    slots += [slot(n, b, "c_0") for n, b in rat_slots]
+    slots.insert(1, slot("door", "door", "door_front"))
+    default = {"house": {"house": reg(0, 220, 520, 440)},
+               "door": {"door_front": reg(0, 70, 110, 150), "door_front2": reg(0, 70, 110, 150), "c_0": reg(0, 0, 1, 1)},
+               "door_bg": {"door_back": reg(0, 70, 110, 150), "c_0": reg(0, 0, 1, 1)},
+               "door_rat1": {"c_0": reg(0, 0, 1, 1)}}
+    for i, w in enumerate(win):
+        x = (i % 4 - 1.5) * 70
+        default[w] = {"window%d_1" % (i + 1): reg(x, 0, 50, 50), "window%d_2" % (i + 1): reg(x, 0, 50, 50),
+                      "c_0": reg(0, 0, 1, 1)}
+    for n, _ in rat_slots:
+        default[n] = {n: reg(0, 0, 60 if n == "body" else 30, 80 if n == "body" else 30), "c_0": reg(0, 0, 1, 1)}
+    events = ["door_open", "door_close", "light_on"] + ["house_walk_0%d" % i for i in range(1, 5)] + \
+             ["newspeaper", "rat_smile_01", "rat_smile_02"] + ["rat_grumble_%02d" % i for i in range(1, 11)]
+    write("images/zorarerar/dont_disturb/do_not_disturb_skeleton.json",
+          {"skeleton": {"width": 520, "height": 440}, "bones": bones, "slots": slots,
+           "skins": {"default": default}, "events": {e: {} for e in events}})
+
+    def slot_keys(d, night, extra_door=None):
+        keys = {}
+        for i, w in enumerate(win):
+            a = "window%d_%d" % (i + 1, 1 if night else 2)
+            keys[w] = {"attachment": [{"time": 0, "name": a}, {"time": d, "name": a}]}
+        door = "door_front2" if night else "door_front"
+        keys["door"] = {"attachment": [{"time": 0, "name": door}] + ([{"time": extra_door, "name": door}] if extra_door else []) + [{"time": d, "name": door}]}
+        back = "c_0" if night else "door_back"
+        keys["door_bg"] = {"attachment": [{"time": 0, "name": back}, {"time": d, "name": back}]}
+        keys["house"] = {"attachment": [{"time": 0, "name": "house"}, {"time": d, "name": "house"}]}
+        for n in ["door_rat1"] + [n for n, _ in rat_slots]:
+            keys[n] = {"attachment": [{"time": 0, "name": "c_0"}, {"time": d, "name": "c_0"}]}
+        return keys
+
+    clips = {"idle_day": (2.6666, False, None), "idle_night": (2.6666, True, None),
+             "knock_knock_day": (0.1666, False, None), "knock_knock_night": (0.1666, True, 0.1333)}
+    for i, d in enumerate([5.0, 6.1666, 5.9666, 1.6333, 5.6666], 1): clips["anim_day_%d" % i] = (d, False, None)
+    for i, d in enumerate([7.0, 6.2333, 1.8333, 6.5333, 8.5666], 1): clips["anim_night_%d" % i] = (d, True, None)
+    for name, (d, night, extra) in clips.items():
+        c = {"slots": slot_keys(d, night, extra)}
+        if name.startswith("anim_"):
+            c["bones"] = {"arm1": sway(d, 20, 0), "arm2": sway(d, -20, 0), "head": sway(d, 8, 0)}
+            show = {"attachment": [{"time": 0, "name": "c_0"}, {"time": 0.3, "name": None}, {"time": d - 0.3, "name": None}, {"time": d, "name": "c_0"}]}
+            for n, _ in rat_slots:
+                k = json.loads(json.dumps(show))
+                k["attachment"][1]["name"] = n; k["attachment"][2]["name"] = n
+                c["slots"][n] = k
+            c["events"] = [{"time": 0, "name": "door_open"}, {"time": round(d - 0.1, 4), "name": "door_close"}]
+        elif name.startswith("knock"):
+            c["bones"] = {"door": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.0833, "x": 3, "y": 0}, {"time": d, "x": 0, "y": 0}]}}
+        write("images/zorarerar/dont_disturb/animations/dnd_%s.json" % name, c)
+
+dnd()
+
+# ------------------------------------------------- the close-up head (spa and hospital)
+def closeup():
+    bones = [bone("root"), bone("neck", "root", 0, 100), bone("head", "neck", 0, 300), bone("jaw", "head", 40, -120),
+             bone("eye_l", "head", -110, 40), bone("eye_r", "head", 110, 40),
+             bone("pupil_left", "eye_l"), bone("pupil_right", "eye_r"),
+             bone("ear_l", "head", -200, 220), bone("ear_r", "head", 200, 220),
+             bone("cheek_l", "head", -150, -60), bone("cheek_r", "head", 150, -60)]
+    S = []
+    def add(name, b, att=None): S.append(slot(name, b, att))
+    add("c_body", "neck", "c_body"); add("c_head", "head", "c_head")
+    add("l_ear", "ear_l", "l_ear"); add("r_ear", "ear_r", "r_ear"); add("l_ear_over", "ear_l", "0")
+    add("ear_left_green", "ear_l", "0"); add("ear_right_green", "ear_r", "0"); add("ear_germ1", "ear_r", "0")
+    add("mouth", "jaw", "mouth")
+    for i in (1, 2): add("d_d%d" % i, "jaw", "d_d%d_white" % i); add("d_d%d_over" % i, "jaw", "0")
+    for i in (1, 2, 3): add("d_stain%d" % i, "jaw", "0")
+    add("d1_diamond", "jaw", "0")
+    add("eyes", "head", "d_eyes1")
+    add("d_pupil1_l", "pupil_left", "d_pupil1_l"); add("d_pupil1_r", "pupil_right", "d_pupil1_r")
+    add("doc_eye_l", "eye_l", "0"); add("eye_bags_l", "eye_l", "0"); add("eye_bags_r", "eye_r", "0")
+    add("doc_rash1", "cheek_l", "0"); add("doc_fever", "head", "0"); add("doc_head_gel1", "head", "0")
+    add("doc_ice_pack", "head", "0"); add("doc_thermometer", "jaw", "0")
+    add("mask_1", "cheek_l", "0"); add("mask_2", "cheek_r", "0"); add("mask_top", "head", "0")
+    add("fruit_left", "eye_l", "0"); add("fruit_right", "eye_r", "0")
+    add("hat", "head", "0")
+    dflt = {}
+    def att(s, key, **kw):
+        dflt.setdefault(s, {})[key] = reg(**kw)
+    att("c_body", "c_body", y=0, w=500, h=300); att("c_head", "c_head", w=560, h=500)
+    att("l_ear", "l_ear", w=140, h=180); att("r_ear", "r_ear", w=140, h=180)
+    att("mouth", "mouth", w=200, h=90)
+    for i in (1, 2):
+        for k in ("white", "yellow", "dirt"): att("d_d%d" % i, "d_d%d_%s" % (i, k), x=(i - 1.5) * 50, w=40, h=40)
+        for k in ("yellow", "dirt", "white"): att("d_d%d_over" % i, "d_d%d_%s" % (i, k), x=(i - 1.5) * 50, w=40, h=40)
+    for i in (1, 2, 3):
+        for k in (1, 3): att("d_stain%d" % i, "d_stain%d" % k, x=(i - 2) * 45, y=-10, w=30, h=20)
+    att("d1_diamond", "d1_diamond", w=20, h=20)
+    for k in (1, 5): att("eyes", "d_eyes%d" % k, w=380, h=120 if k == 1 else 40)
+    att("d_pupil1_l", "d_pupil1_l", w=50, h=60); att("d_pupil1_r", "d_pupil1_r", w=50, h=60)
+    for s in ("ear_left_green", "ear_right_green", "ear_germ1", "l_ear_over", "doc_eye_l", "eye_bags_l", "eye_bags_r",
+              "doc_rash1", "doc_fever", "doc_head_gel1", "doc_ice_pack", "doc_thermometer", "mask_1", "mask_2",
+              "mask_top", "fruit_left", "fruit_right", "hat", "d_d1_over", "d_d2_over", "d_stain1", "d_stain2",
+              "d_stain3", "d1_diamond"):
+        att(s, "0", w=2, h=2, name="empty")  # a drawn, invisible picture: an empty slot keeps a position
+        dflt[s]["0"]["color"] = "ffffff00"
+    for n, s in (("ear_left_green", "ear_left_green"), ("ear_right_green", "ear_right_green"), ("ear_germ1", "ear_germ1"),
+                 ("doc_eye_l", "doc_eye_l"), ("doc_rash1", "doc_rash1"), ("doc_fever", "doc_fever"),
+                 ("doc_head_gel1", "doc_head_gel1"), ("doc_ice_pack", "doc_ice_pack"), ("doc_thermometer", "doc_thermometer")):
+        att(s, n, w=120, h=80)
+    masks = ["green", "blue", "pink", "yellow", "white"]
+    for c in masks:
+        for part, s in (("1", "mask_1"), ("2", "mask_2"), ("top", "mask_top")):
+            att(s, "f_mask_%s_%s" % (c, part), w=160, h=120)
+    for i in range(1, 7):
+        att("fruit_left", "f_fruit%d" % i, w=110, h=110); att("fruit_right", "f_fruit%d" % i, w=110, h=110)
+    skins = {"default": dflt, "doctor_hat": {"hat": {"doctor_hat": reg(0, 280, 300, 160)}},
+             "c_no_tint": {}, "c_no_tint_body": {}, "c_body_shadow_head": {}, "full_skin": {}}
+    for i in range(1, 16):
+        skins["c%d" % i] = {"c_head": {"c_head": reg(0, 0, 560, 500, name="c%d_head" % i)}}
+        skins["c%d_body" % i] = {"c_body": {"c_body": reg(0, 0, 500, 300, name="c%d_body" % i)}}
+    for i in range(1, 6):
+        skins["pupils%d" % i] = {"d_pupil1_l": {"d_pupil1_l": reg(0, 0, 50, 60, name="pupils%d_l" % i)},
+                                 "d_pupil1_r": {"d_pupil1_r": reg(0, 0, 50, 60, name="pupils%d_r" % i)}}
+        skins["eyelashes%d" % i] = {}
+    for n in ("rope_fever", "rope_stomach", "rope_eyes", "doc_stomach_green", "doc_head_red", "doc_head_gel2",
+              "doc_head_gel3", "doc_mask", "doc_ear_germ1", "eyepatch"):
+        skins[n] = {}
+    skins["doc_head_gel1"] = {"doc_head_gel1": {"doc_head_gel1": reg(0, 200, 200, 80)}}
+    skins["doc_ear_germ1"] = {"ear_germ1": {"ear_germ1": reg(0, 0, 60, 60)}}
+    for k in (1, 2):
+        for side, s in (("l", "eye_bags_l"), ("r", "eye_bags_r")):
+            skins["eye_bags_stomach%d_%s" % (k, side)] = {s: {"eye_bags": reg(0, -50, 120, 40, name="eye_bags%d_%s" % (k, side))}}
+    events = ["open", "close", "blink", "yawn"]
+    d = 2.0
+    blink = {"eyes": {"attachment": [{"time": 0, "name": "d_eyes1"}, {"time": 1.7, "name": "d_eyes5"},
+                                     {"time": 1.8333, "name": "d_eyes1"}, {"time": d, "name": "d_eyes1"}]}}
+    anims = {"idle": clip(d, ["head", "neck"], ["jaw"], slots=blink),
+             "idle_no_blink": clip(d, ["head", "neck"], ["jaw"]),
+             "open_mouth": {"bones": {"jaw": {"translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE}, {"time": 0.5, "x": 0, "y": -60}, {"time": d, "x": 0, "y": -60}]},
+                                      "head": sway(d, 2, 0)}},
+             "close_eyes": clip(d, ["head"], ["jaw"], slots={"eyes": {"attachment": [{"time": 0, "name": "d_eyes5"}, {"time": d, "name": "d_eyes5"}]}})}
+    data = {"skeleton": {"width": 600, "height": 800}, "bones": bones, "slots": S, "skins": skins,
+            "events": {e: {} for e in events}, "animations": anims}
+    write("images/spa/dentist_spine/skeleton_dentist.json", data)
+    write("images/spa/dentist_spine/skeleton.json", data)
+
+closeup()
