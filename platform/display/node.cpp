@@ -331,67 +331,67 @@ void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
   if (hits(cx, cy)) out.push_back(shared_from_this());
 }
 
+namespace {
+// "effect.<input>" addresses the first component, "effect.<input>.<0..3>" any.
+bool parse_effect_key(std::string_view key, std::string_view& input, int& comp) {
+  if (key.substr(0, 7) != "effect.") return false;
+  input = key.substr(7);
+  comp = 0;
+  auto dot = input.rfind('.');
+  if (dot != std::string_view::npos && dot + 2 == input.size() && input[dot + 1] >= '0' && input[dot + 1] <= '3') {
+    comp = input[dot + 1] - '0';
+    input = input.substr(0, dot);
+  }
+  return true;
+}
+}  // namespace
+
+float* Node::number_slot(std::string_view key, bool create) {
+  if (key == "x") return &x;
+  if (key == "y") return &y;
+  if (key == "xScale") return &xScale;
+  if (key == "yScale") return &yScale;
+  if (key == "rotation") return &rotation;
+  if (key == "anchorX") return &anchorX;
+  if (key == "anchorY") return &anchorY;
+  if (mask_) {
+    if (key == "maskX") return &mask_->x;
+    if (key == "maskY") return &mask_->y;
+    if (key == "maskScaleX") return &mask_->xScale;
+    if (key == "maskScaleY") return &mask_->yScale;
+    if (key == "maskRotation") return &mask_->rotation;
+  }
+  std::string_view input;
+  int comp = 0;
+  if (effect_ && parse_effect_key(key, input, comp)) {
+    auto it = effect_->inputs.find(std::string(input));
+    if (it == effect_->inputs.end()) {
+      if (!create) return nullptr;
+      it = effect_->inputs.emplace(std::string(input), std::array<float, 4>{0, 0, 0, 0}).first;
+    }
+    return &it->second[comp];
+  }
+  return nullptr;
+}
+
 std::optional<double> Node::get_number(std::string_view key) const {
-  if (key == "x") return x;
-  if (key == "y") return y;
-  if (key == "xScale") return xScale;
-  if (key == "yScale") return yScale;
-  if (key == "rotation") return rotation;
   if (key == "alpha") return alpha;
   if (key == "width") return width();
   if (key == "height") return height();
-  if (key == "anchorX") return anchorX;
-  if (key == "anchorY") return anchorY;
-  if (mask_) {
-    if (key == "maskX") return mask_->x;
-    if (key == "maskY") return mask_->y;
-    if (key == "maskScaleX") return mask_->xScale;
-    if (key == "maskScaleY") return mask_->yScale;
-    if (key == "maskRotation") return mask_->rotation;
-  }
-  if (effect_ && key.substr(0, 7) == "effect.") {
-    auto rest = key.substr(7);
-    int comp = 0;
-    auto dot = rest.rfind('.');
-    if (dot != std::string_view::npos && dot + 2 == rest.size() && rest[dot + 1] >= '0' && rest[dot + 1] <= '3') {
-      comp = rest[dot + 1] - '0';
-      rest = rest.substr(0, dot);
-    }
-    auto it = effect_->inputs.find(std::string(rest));
-    if (it == effect_->inputs.end()) return 0.0;
-    return it->second[comp];
-  }
+  if (const float* p = const_cast<Node*>(this)->number_slot(key, false)) return *p;
+  std::string_view input;
+  int comp = 0;
+  if (effect_ && parse_effect_key(key, input, comp)) return 0.0;  // an input not set yet
   return std::nullopt;
 }
 
 bool Node::set_number(std::string_view key, double v) {
   float f = static_cast<float>(v);
-  if (key == "x") { x = f; return true; }
-  if (key == "y") { y = f; return true; }
-  if (key == "xScale") { xScale = f; return true; }
-  if (key == "yScale") { yScale = f; return true; }
-  if (key == "rotation") { rotation = f; return true; }
   if (key == "alpha") { alpha = std::clamp(f, 0.0f, 1.0f); return true; }
   if (key == "width") { set_width(f); return true; }
   if (key == "height") { set_height(f); return true; }
-  if (key == "anchorX") { anchorX = f; return true; }
-  if (key == "anchorY") { anchorY = f; return true; }
-  if (mask_) {
-    if (key == "maskX") { mask_->x = f; return true; }
-    if (key == "maskY") { mask_->y = f; return true; }
-    if (key == "maskScaleX") { mask_->xScale = f; return true; }
-    if (key == "maskScaleY") { mask_->yScale = f; return true; }
-    if (key == "maskRotation") { mask_->rotation = f; return true; }
-  }
-  if (effect_ && key.substr(0, 7) == "effect.") {
-    auto rest = key.substr(7);
-    int comp = 0;
-    auto dot = rest.rfind('.');
-    if (dot != std::string_view::npos && dot + 2 == rest.size() && rest[dot + 1] >= '0' && rest[dot + 1] <= '3') {
-      comp = rest[dot + 1] - '0';
-      rest = rest.substr(0, dot);
-    }
-    effect_->inputs[std::string(rest)][comp] = f;
+  if (float* p = number_slot(key, true)) {
+    *p = f;
     return true;
   }
   return false;

@@ -110,7 +110,7 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
   // for sized kinds). False for kinds that draw nothing themselves.
   virtual bool own_bounds(Bounds& out) const;
   // Offset that the anchor applies to this node's own geometry.
-  Vec2 anchor_offset() const;
+  virtual Vec2 anchor_offset() const;
 
   // --- mask and effect ---
   void set_mask(TexturePtr texture);  // nullptr removes it
@@ -173,6 +173,8 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
   std::vector<Slot> touch_, tap_;
   std::vector<NamedSlot> named_;
   void detach_child(Node* child);
+  // The float behind a numeric key; effect inputs are made when `create`.
+  float* number_slot(std::string_view key, bool create);
 };
 
 // Creates a group; `parent` null puts it on top of the stage root.

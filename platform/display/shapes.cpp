@@ -69,6 +69,18 @@ void fill_fan(DrawList& list, const Node& node, const Matrix& world, const std::
   list.add_triangles(node, nullptr, v, idx);
 }
 
+bool bounds_of(const std::vector<Vec2>& pts, Bounds& out) {
+  if (pts.empty()) return false;
+  out = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (auto& p : pts) {
+    out.xMin = std::min(out.xMin, p.x);
+    out.yMin = std::min(out.yMin, p.y);
+    out.xMax = std::max(out.xMax, p.x);
+    out.yMax = std::max(out.yMax, p.y);
+  }
+  return true;
+}
+
 std::vector<std::weak_ptr<Sprite>>& sprites() {
   static std::vector<std::weak_ptr<Sprite>> s;
   return s;
@@ -241,18 +253,7 @@ std::shared_ptr<Circle> new_circle(Node* parent, float x, float y, float r) {
 
 // ---------------------------------------------------------------- Line
 
-bool Line::own_bounds(Bounds& out) const {
-  if (points.empty()) return false;
-  out = {points[0].x, points[0].y, points[0].x, points[0].y};
-  for (auto& p : points) {
-    out.xMin = std::min(out.xMin, p.x);
-    out.yMin = std::min(out.yMin, p.y);
-    out.xMax = std::max(out.xMax, p.x);
-    out.yMax = std::max(out.yMax, p.y);
-  }
-  // Lines are drawn where their points are: no anchor shift.
-  return true;
-}
+bool Line::own_bounds(Bounds& out) const { return bounds_of(points, out); }
 
 void Line::draw_self(DrawList& list, const Matrix& world, float alpha) const {
   stroke_polyline(list, *this, world, points, false, strokeWidth, mul(strokeColor, tint, alpha));
@@ -284,14 +285,7 @@ Polygon::Polygon(std::vector<Vec2> verts) : Node(Kind::Polygon) {
 }
 
 bool Polygon::own_bounds(Bounds& out) const {
-  if (vertices.empty()) return false;
-  out = {vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
-  for (auto& p : vertices) {
-    out.xMin = std::min(out.xMin, p.x);
-    out.yMin = std::min(out.yMin, p.y);
-    out.xMax = std::max(out.xMax, p.x);
-    out.yMax = std::max(out.yMax, p.y);
-  }
+  if (!bounds_of(vertices, out)) return false;
   out = {0, 0, out.width(), out.height()};
   return true;
 }

@@ -93,6 +93,8 @@ class Line : public Node {
   Color strokeColor{1, 1, 1, 1};
   void append(float px, float py) { points.push_back({px, py}); }
   bool own_bounds(Bounds& out) const override;
+  // Lines are drawn where their points are: anchors do not move them.
+  Vec2 anchor_offset() const override { return {0, 0}; }
   void draw_self(DrawList& list, const Matrix& world, float alpha) const override;
 };
 std::shared_ptr<Line> new_line(Node* parent, float x1, float y1, float x2, float y2);

@@ -73,6 +73,16 @@ TEST_F(DisplayTest, BoundsFollowAnchorsScaleAndRotation) {
   }
 }
 
+TEST_F(DisplayTest, LineBoundsAreItsPoints) {
+  auto l = new_line(nullptr, 150, 280, 300, 230);
+  l->anchorX = l->anchorY = 0.5f;  // anchors never move a line
+  Bounds b = l->content_bounds();
+  EXPECT_FLOAT_EQ(b.xMin, 150);
+  EXPECT_FLOAT_EQ(b.yMin, 230);
+  EXPECT_FLOAT_EQ(b.xMax, 300);
+  EXPECT_FLOAT_EQ(b.yMax, 280);
+}
+
 TEST_F(DisplayTest, CoordinateConversionRoundTripsThroughNestedGroups) {
   auto g = new_group();
   g->x = 100;
