@@ -124,6 +124,10 @@ def split_ease(t0, v0, t1, v1, times, curve):
     return keys
 
 
+class Whole(float):
+    """An angle kept as written even beyond a whole turn."""
+
+
 class Clip:
     def __init__(self, name, frames, family):
         self.name = name
@@ -258,6 +262,10 @@ class Clip:
                 for t, v, c in keys:
                     k = {"time": num(t)}
                     if kind == "rotate":
+                        # Only the turn between keys counts (the short way),
+                        # so a spin is stored within one turn either side.
+                        if abs(v) > 360 and not isinstance(v, Whole):
+                            v = math.fmod(v, 360)
                         k["angle"] = num(v)
                     else:
                         k["x"], k["y"] = num(v[0]), num(v[1])

@@ -1,0 +1,201 @@
+// The clips read into skeleton data and pose a figure as their rows say.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "clips.hpp"
+#include "platform/log/log.hpp"
+#include "platform/skeleton/animation.hpp"
+#include "platform/skeleton/reader.hpp"
+#include "platform/skeleton/skeleton.hpp"
+
+using namespace clips_test;
+namespace sk = platform::skeleton;
+
+namespace {
+
+float wrap180(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  return a;
+}
+
+class ClipPose : public ::testing::Test {
+ protected:
+  sk::SkeletonDataPtr data = stand_in_figure();
+  std::unique_ptr<sk::Skeleton> skel;
+  sk::SkeletonJson reader{1};
+
+  void SetUp() override {
+    ASSERT_TRUE(data);
+    skel = std::make_unique<sk::Skeleton>(data);
+  }
+  sk::AnimationPtr load(const std::string& name) {
+    if (auto a = data->findAnimation(name)) return a;
+    json clip = read_clip(name);
+    if (!clip.is_object()) return nullptr;
+    return reader.readAnimation(*data, clip, name);
+  }
+  // Poses the figure from setup at `time` seconds into the clip.
+  sk::Bone& pose(const std::string& clip, const std::string& bone, float time) {
+    auto a = load(clip);
+    EXPECT_TRUE(a) << clip;
+    skel->setToSetupPose();
+    if (a) a->apply(*skel, time);
+    sk::Bone* b = skel->findBone(bone);
+    EXPECT_TRUE(b) << bone;
+    static sk::Bone none;
+    return b ? *b : none;
+  }
+};
+
+TEST_F(ClipPose, EveryClipReadsIntoTheFigureWithItsIndexedLength) {
+  for (const auto& c : index()["clips"]) {
+    const std::string name = c["name"];
+    platform::log::clear();
+    auto a = load(name);
+    ASSERT_TRUE(a) << name << " refused";
+    EXPECT_NEAR(a->duration(), c["duration"].get<float>(), 1e-4) << name;
+    // Posing at the start, the middle and the end leaves finite values.
+    for (float f : {0.0f, 0.5f, 1.0f}) {
+      skel->setToSetupPose();
+      a->apply(*skel, a->duration() * f);
+      for (const auto& b : skel->bones) {
+        ASSERT_TRUE(std::isfinite(b.rotation) && std::isfinite(b.x) && std::isfinite(b.y) &&
+                    std::isfinite(b.scaleX) && std::isfinite(b.scaleY))
+            << name << ": " << b.data->name << " at " << f;
+      }
+    }
+  }
+}
+
+TEST_F(ClipPose, EveryClipReadsIntoThePetsOwnSkeleton) {
+  const char* path = "assets/images/cats/skeleton_cat.json";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "the pet's skeleton is not in the repository yet";
+  sk::SkeletonJson r(0.25f);
+  auto cat = r.readSkeletonDataModule("images.cats.skeleton_cat");
+  ASSERT_TRUE(cat) << "the pet's skeleton does not read";
+  for (const auto& n : clip_names()) {
+    platform::log::clear();
+    json clip = read_clip(n);
+    auto a = r.readAnimation(*cat, clip, n);
+    EXPECT_TRUE(a) << n << " refused by the pet's skeleton";
+    cat->animations.clear();
+  }
+}
+
+enum class What { Angle, X, Y, ScaleX, ScaleY };
+
+struct Sample {
+  const char* clip;
+  const char* bone;
+  What what;
+  float time;
+  float expected;
+};
+
+// Two table times per sampled clip, from each family.
+const Sample kSamples[] = {
+    // General
+    {"3a", "arm1", What::Angle, 0.4f, 79},
+    {"3a", "arm1", What::Angle, 1.7f, 90},
+    {"3a", "arm1", What::Angle, 3.0667f, 0},
+    {"ani_start", "arm1", What::Angle, 0.3f, -70},
+    {"ani_start", "arm1", What::Angle, 2.5f, -10},
+    {"ani_start", "tail", What::Angle, 5.4667f, 31.61f},
+    {"ani_start", "tail", What::Y, 2.0f, -30},
+    {"ani_start", "arm1", What::Y, 6.0f, 3},
+    {"bored1", "tail", What::Angle, 1.3333f, 37.08f},
+    {"bored1", "whiskers2", What::Angle, 0, -17.9f},
+    {"bored2", "tail", What::Angle, 2.0f, 20.8f},
+    {"bored2", "whiskers2", What::Angle, 3.0f, -15.5f},
+    {"bored3", "whiskers2", What::Angle, 0.2f, -25.7f},
+    {"bored3", "whiskers2", What::Angle, 1.5f, -17.5f},
+    {"burp1", "arm1", What::Angle, 0.7167f, -30.9f},
+    {"burp1", "whiskers2", What::Angle, 0.3f, 5.7f},
+    {"burp2", "arm1", What::Y, 0.45f, 10},
+    {"burp2", "arm1", What::Y, 0.1f, 0},
+    {"burp3", "body", What::ScaleX, 0.6667f, 1.01f},
+    {"burp3", "body", What::ScaleY, 0.7667f, 1},
+    // Basketball
+    {"basketball1", "arm1", What::Angle, 0.3333f, -113.13f},
+    {"basketball1", "arm1", What::Angle, 0.1667f, -56.57f},
+    {"basketball2", "arm1", What::Angle, 0.6f, -124},
+    {"basketball2", "arm1", What::Angle, 1.2f, -124},
+    {"basketball4", "ball", What::X, 0.5f, -224.8f},
+    {"basketball4", "ball", What::Y, 1.3333f, -70.84f},
+    {"basketball4", "arm1", What::Y, 1.0f, -5.88f},
+    {"basketball4", "arm1", What::Angle, 0.5333f, 16},
+    {"basketball5", "ball", What::ScaleY, 0.2667f, 0.95f},
+    {"basketball5", "ball", What::ScaleY, 0.5f, 1},
+    {"basketball9", "ball", What::Angle, 0.8f, 585},
+    {"basketball9", "ball", What::X, 0.7333f, -371},
+    {"basketball12", "arm1", What::Angle, 2.0667f, 137},
+    {"basketball12", "arm1", What::Angle, 3.5f, 0},
+    {"basketball-walk-l", "arm1", What::Y, 9.8f, -5.88f},
+    {"basketball-walk-r", "arm1", What::Angle, 2.2f, 10},
+};
+
+TEST_F(ClipPose, KeyedValuesAtTableTimes) {
+  for (const auto& s : kSamples) {
+    sk::Bone& b = pose(s.clip, s.bone, s.time);
+    std::string where = std::string(s.clip) + " " + s.bone + " at " + std::to_string(s.time);
+    switch (s.what) {
+      case What::Angle: EXPECT_NEAR(wrap180(b.rotation - s.expected), 0, 0.05) << where; break;
+      case What::X: EXPECT_NEAR(b.x, s.expected, 0.05) << where; break;
+      case What::Y: EXPECT_NEAR(b.y, s.expected, 0.05) << where; break;
+      case What::ScaleX: EXPECT_NEAR(b.scaleX, s.expected, 1e-3) << where; break;
+      case What::ScaleY: EXPECT_NEAR(b.scaleY, s.expected, 1e-3) << where; break;
+    }
+  }
+}
+
+TEST_F(ClipPose, WideSwingsTakeTheShortWay) {
+  // The arm in basketball2 stays between about -78 and -124 degrees.
+  auto a = load("basketball2");
+  ASSERT_TRUE(a);
+  for (int i = 0; i <= 400; ++i) {
+    float t = a->duration() * i / 400;
+    float ang = pose("basketball2", "arm1", t).rotation;
+    ang = wrap180(ang);
+    EXPECT_GE(ang, -125) << t;
+    EXPECT_LE(ang, -77) << t;
+  }
+  // The tail of bored1 swings out 37 degrees, never close to a whole turn.
+  for (int i = 0; i <= 300; ++i) {
+    float t = 3.0f * i / 300;
+    float ang = wrap180(pose("bored1", "tail", t).rotation);
+    EXPECT_GE(ang, -0.01f) << t;
+    EXPECT_LE(ang, 37.1f) << t;
+  }
+}
+
+TEST_F(ClipPose, BallKeepsWhatThePreviousClipLeftUntilItsFirstKey) {
+  auto a = load("basketball14");
+  ASSERT_TRUE(a);
+  skel->setToSetupPose();
+  sk::Bone* ball = skel->findBone("ball");
+  ball->rotation = 33;
+  ball->scaleX = ball->scaleY = 0.9f;
+  a->apply(*skel, 1.0f);
+  EXPECT_FLOAT_EQ(ball->rotation, 33);
+  EXPECT_FLOAT_EQ(ball->scaleY, 0.9f);
+  a->apply(*skel, 1.4f);
+  EXPECT_NEAR(ball->rotation, 0, 1e-4);
+  EXPECT_FLOAT_EQ(ball->scaleY, 1);
+}
+
+TEST_F(ClipPose, DribbleSquashesOnlyAtTheFloor) {
+  for (int i = 0; i <= 300; ++i) {
+    float t = 1.0f * i / 300;
+    float sy = pose("basketball5", "ball", t).scaleY;
+    bool floor = (t > 0.2f && t < 0.3333f) || (t > 0.7f && t < 0.8333f);
+    if (!floor) EXPECT_FLOAT_EQ(sy, 1) << t;
+    else EXPECT_LT(sy, 1) << t;
+  }
+}
+
+}  // namespace
