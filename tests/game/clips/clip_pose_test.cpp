@@ -137,6 +137,37 @@ const Sample kSamples[] = {
     {"basketball12", "arm1", What::Angle, 3.5f, 0},
     {"basketball-walk-l", "arm1", What::Y, 9.8f, -5.88f},
     {"basketball-walk-r", "arm1", What::Angle, 2.2f, 10},
+    // Bed: reading, cuddles, hits, hunger, idles
+    {"bed_book1", "arm1", What::X, 0, -150},
+    {"bed_book1", "arm1", What::X, 0.6667f, -10},
+    {"bed_book1", "arm1", What::Angle, 0.3f, 151},
+    {"bed_book3", "arm1", What::Angle, 1.5f, 106},
+    {"bed_book3", "body", What::Angle, 1.5f, 3},
+    {"bed_book4", "arm1", What::Y, 2.0f, -60},
+    {"bed_book4", "arm1", What::Y, 2.1667f, -20},
+    {"bed_cuddle2", "whiskers2", What::Angle, 1.3333f, -16},
+    {"bed_cuddle2", "tail", What::Angle, 1.0f, 17},
+    {"bed_hit2", "whiskers2", What::Angle, 1.0f, -6},
+    {"bed_hit2", "tail", What::Angle, 0.5f, 19},
+    {"bed_hungry1", "whiskers2", What::Angle, 1.0f, -30.1f},
+    {"bed_hungry2", "arm1", What::Y, 0.5f, -30},
+    {"bed_idle12", "tail", What::Angle, 1.4667f, 3},
+    {"bed_idle11", "whiskers2", What::Angle, 0.6667f, -3},
+    {"bed_idle3", "tail", What::Angle, 2.2f, 0},
+    // Bed: refusal, sleep, sleepiness, waking, toilet need
+    {"bed_no", "whiskers2", What::Angle, 0.5f, -14.5f},
+    {"bed_no", "whiskers2", What::Angle, 0.1f, 0},
+    {"bed_sleep3", "whiskers2", What::Angle, 1.3333f, -23.1f},
+    {"bed_sleep3", "whiskers2", What::Angle, 0.55f, -19.6f},
+    {"bed_sleep9", "whiskers2", What::Angle, 0.1333f, -26.3f},
+    {"bed_sleep1", "tail", What::Angle, 1.0f, 40.8f},
+    {"bed_sleepy6", "arm1", What::Angle, 1.0f, -122.8f},
+    {"bed_sleepy6", "arm1", What::Y, 1.0f, -5},
+    {"bed_wakeup2", "tail", What::Angle, 1.2f, 3},
+    {"bed_wakeup1", "whiskers2", What::Angle, 1.5f, -19.8f},
+    {"bed_wc_need1", "whiskers2", What::Angle, 1.3667f, -33.4f},
+    {"bed_wc_need2", "whiskers2", What::Angle, 1.4f, -33.4f},
+    {"bed_wc_need3", "arm1", What::Angle, 0.5f, 24.8f},
 };
 
 TEST_F(ClipPose, KeyedValuesAtTableTimes) {
@@ -163,6 +194,14 @@ TEST_F(ClipPose, WideSwingsTakeTheShortWay) {
     ang = wrap180(ang);
     EXPECT_GE(ang, -125) << t;
     EXPECT_LE(ang, -77) << t;
+  }
+  // The hunger whiskers swing about 3.4 degrees though their middle key is
+  // stored just under 330.
+  for (int i = 0; i <= 200; ++i) {
+    float t = 2.0f * i / 200;
+    float ang = wrap180(pose("bed_hungry1", "whiskers2", t).rotation);
+    EXPECT_GE(ang, -30.2f) << t;
+    EXPECT_LE(ang, -26.6f) << t;
   }
   // The tail of bored1 swings out 37 degrees, never close to a whole turn.
   for (int i = 0; i <= 300; ++i) {
