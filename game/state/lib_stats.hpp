@@ -98,6 +98,8 @@ int inc_food_qty(const Json& food_id, int n = 1, bool no_unlock = false);
 bool is_minigame_owned(std::string_view scene);
 void set_minigame_unlock(std::string_view scene);
 bool save_owned();
+// Reads the owned and rented items files again (after an import).
+void reload_items();
 
 // --- Needs and priorities --------------------------------------------------------
 

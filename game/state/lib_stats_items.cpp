@@ -92,6 +92,11 @@ void load_owned_and_rented() {
 
 }  // namespace detail
 
+void reload_items() {
+  load_owned_and_rented();
+  set_rented_event();
+}
+
 bool save_owned() { return state_env::save_table(store().owned_items, kOwnedFile); }
 
 bool is_item_owned(std::string_view kind, std::string_view category, const Json& id) {
