@@ -1,0 +1,49 @@
+#include "game/audio/sound_tables.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/fs/fs.hpp"
+#include "platform/log/log.hpp"
+
+namespace sound_tables {
+
+std::string sfx_suffix(const std::string& target_platform) { return target_platform == "itunes" ? ".caf" : ".ogg"; }
+
+std::optional<Tables> load(const std::string& extension, bool christmas) {
+  using Json = nlohmann::json;
+  auto text = platform::fs::read_file("data/sounds.json", platform::fs::Folder::Resource);
+  if (!text) {
+    platform::log::debug("sounds", "sound table data/sounds.json is missing");
+    return std::nullopt;
+  }
+  Json data = Json::parse(*text, nullptr, false);
+  if (!data.is_object() || !data["sounds"].is_object()) {
+    platform::log::debug("sounds", "sound table data/sounds.json is not a table of sounds");
+    return std::nullopt;
+  }
+  Tables t;
+  for (auto& [id, e] : data["sounds"].items()) {
+    if (!e.is_object()) continue;
+    SoundDef d;
+    d.folder = e.value("folder", "");
+    d.filename = "sfx/" + d.folder + e.value("base", id) + extension;
+    d.volume = e.value("volume", 1.0);
+    t.sounds_def.emplace(id, std::move(d));
+  }
+  for (const char* key : {"event_sounds", "pet_event_sounds"}) {
+    if (!data[key].is_object()) continue;
+    for (auto& [name, members] : data[key].items()) {
+      if (!members.is_array()) continue;
+      auto& list = t.event_sounds_def[name];
+      for (auto& m : members)
+        if (m.is_string()) list.push_back(m.get<std::string>());
+    }
+  }
+  if (data["radio_stations"].is_array())
+    for (auto& s : data["radio_stations"])
+      if (s.is_string()) t.radio_stations.push_back(s.get<std::string>());
+  if (christmas && data["radio_christmas"].is_string()) t.radio_stations.push_back(data["radio_christmas"].get<std::string>());
+  return t;
+}
+
+}  // namespace sound_tables
