@@ -168,6 +168,21 @@ const Sample kSamples[] = {
     {"bed_wc_need1", "whiskers2", What::Angle, 1.3667f, -33.4f},
     {"bed_wc_need2", "whiskers2", What::Angle, 1.4f, -33.4f},
     {"bed_wc_need3", "arm1", What::Angle, 0.5f, 24.8f},
+    // Boat
+    {"boat_hungry1", "arm1", What::Angle, 1.1f, 48},
+    {"boat_hungry1", "arm1", What::X, 0.5333f, -5},
+    {"boat_hungry4", "arm1", What::Angle, 0.5667f, 48},
+    {"boat_wc2", "tail", What::Angle, 0.1667f, 13.3f},
+    {"boat_wc1", "arm1", What::Y, 1.0f, -30.7f},
+    {"boat_sick1", "arm1", What::Angle, 0.9667f, 172},
+    {"boat_sick2", "tail", What::Angle, 3.0f, 42},
+    {"boat_start1", "arm1", What::Angle, 0.7333f, 62},
+    {"boat_start1", "tail", What::Angle, 1.2f, 29.69f},
+    {"boat_start1", "tail", What::Angle, 1.3f, 0},
+    {"boat_tired2", "arm1", What::Y, 0.1f, -5},
+    {"boat_tired1", "arm1", What::Y, 1.0f, -10},
+    {"boat_bored1", "tail", What::Angle, 1.3333f, 37},
+    {"boat_no", "whiskers2", What::Angle, 0.5f, -14.5f},
 };
 
 TEST_F(ClipPose, KeyedValuesAtTableTimes) {
