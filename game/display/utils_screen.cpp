@@ -1,0 +1,207 @@
+#include "game/display/utils_screen.hpp"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "game/display/host.hpp"
+#include "platform/app/loop.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace utils {
+namespace {
+
+using namespace platform::display;
+
+const Metrics& metrics() { return stage().metrics(); }
+
+NodePtr g_loading;
+double g_mem_high = 0, g_tex_high = 0;
+int g_shot = 0;
+
+void dbg(const std::string& m) { display_host::debug("utils", m); }
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+// Resident memory of the process in kilobytes.
+double resident_kb() {
+  long pages = 0, resident = 0;
+  std::ifstream f("/proc/self/statm");
+  if (!(f >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+}  // namespace
+
+std::tuple<std::string, double, double> getSuffix() {
+  double scale = std::round(static_cast<double>(metrics().scale) * 1e10) / 1e10;
+  if (scale >= 1.75) return {"-hd", 0.5, scale};
+  return {"", 1, scale};
+}
+
+double get_safe_offset(const std::string& orientation) {
+  const auto& s = metrics().safe;
+  if (orientation == "portrait") return std::max({0.0f, s.top, s.bottom});
+  return std::max({0.0f, s.left, s.right});
+}
+double get_left_safe_offset() { return std::max(0.0f, metrics().safe.left); }
+double get_right_safe_offset() { return std::max(0.0f, metrics().safe.right); }
+double get_safe_width() { return metrics().actualContentWidth - 2 * get_safe_offset(); }
+double get_safe_origin() { return metrics().screenOriginX + get_safe_offset(); }
+
+double calcY(double y) {
+  double r = y + metrics().screenOriginY;
+  if (display_host::flag("showAds")) r += display_host::number("ads_offset", 50);
+  return r;
+}
+double calcYBottom(double y) { return y - metrics().screenOriginY; }
+
+void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const ThumbMaskOptions& o) {
+  if (!node) return;
+  double sx = o.scale_x.value_or(o.scale.value_or(1));
+  double sy = o.scale_y.value_or(o.scale.value_or(1));
+  if (node->mask()) node->set_mask(nullptr);
+  bool hd = std::string(metrics().image_suffix()) == "-hd";
+  std::string file = mask_base + (hd ? "-hd.png" : ".png");
+  node->set_mask(load_texture(file));
+  node->fields["original_scale"] = hd ? 0.5 : 1.0;
+  if (auto* m = node->mask_props()) {
+    m->xScale = static_cast<float>(hd ? sx / 2 : sx);
+    m->yScale = static_cast<float>(hd ? sy / 2 : sy);
+    m->x = static_cast<float>(o.offset_x);
+    m->y = static_cast<float>(o.offset_y);
+  }
+}
+
+void set_max_width(Node* node, std::optional<double> limit) {
+  if (!node || !limit) return;
+  double w = node->width();
+  if (*limit < w && w > 0) node->xScale = node->yScale = static_cast<float>(*limit / w);
+}
+
+void loading_screen(bool on) { dbg(std::string("loading_screen ") + (on ? "on" : "off") + ": no native indicator"); }
+
+void show_loading(bool on) {
+  if (g_loading) g_loading->remove_self();
+  g_loading.reset();
+  if (!on) return;
+  g_loading = new_text(&stage().root(), "Loading...", metrics().contentWidth / 2, metrics().contentHeight / 2,
+                       "FredokaOne-Regular", 22);
+}
+
+NodePtr loading_img() { return g_loading; }
+
+NodePtr safe_frame() {
+  auto r = new_rect(&stage().root(), metrics().contentWidth / 2, metrics().contentHeight / 2, 480, 320);
+  r->fill = Paint::none();
+  r->strokeWidth = 1;
+  r->strokeColor = {0, 0, 1, 1};
+  r->name = "safe_frame";
+  return r;
+}
+
+std::string memUsage(const std::string& prefix) {
+  double mem = resident_kb() / 1000;
+  double tex = 0;  // the renderer does not report its texture bytes
+  g_mem_high = std::max(g_mem_high, mem);
+  g_tex_high = std::max(g_tex_high, tex);
+  std::string line = prefix + "| MEM: " + fixed(mem, 8) + " - high: " + fixed(g_mem_high, 8) + " | TEX: " +
+                     fixed(tex, 6) + " - high: " + fixed(g_tex_high, 6) + " |";
+  platform::log::debug("utils", line);
+  return line;
+}
+
+NodePtr screenshotButton(int mode) {
+  const auto& m = metrics();
+  float w = m.actualContentWidth;
+  auto strip = new_rect(&stage().root(), m.screenOriginX, m.screenOriginY, w, 50);
+  strip->anchorX = strip->anchorY = 0;
+  strip->alpha = 0.01f;
+  strip->name = "screenshot_strip";
+  strip->add_touch_listener([mode](const TouchEvent& e) {
+    if (e.phase != "began") return true;
+    auto* loop = platform::app::current();
+    std::string name = "shots_android_" + std::to_string(++g_shot) + ".jpg";
+    platform::log::debug("utils", "taking screenshot: " + name);
+    auto path = platform::fs::path_for(name, platform::fs::Folder::Documents);
+    if (!loop || !path) return true;
+    auto& r = loop->renderer();
+    bool ok = false;
+    // The pictures are PNG data whatever the name says; the platform writes no JPEG.
+    if (mode == 2 && platform::scene::current() && platform::scene::current()->view)
+      ok = platform::render::capture_png(r, *platform::scene::current()->view, path->string());
+    else if (mode == 3)
+      ok = platform::render::capture_png(r, stage().root(), path->string());
+    else
+      ok = platform::render::screenshot_png(r, path->string());
+    if (!ok) platform::log::debug("utils", "screenshot failed: " + name);
+    return true;
+  });
+  return strip;
+}
+
+bool show_coords(const NodePtr& node) {
+  if (!display_host::debug_on() || !node) return false;
+  std::weak_ptr<Node> weak = node;
+  struct Drag {
+    float dx = 0, dy = 0;
+    bool owned = false;
+    NodePtr group;
+  };
+  auto drag = std::make_shared<Drag>();
+  node->add_touch_listener([weak, drag](const TouchEvent& e) {
+    auto n = weak.lock();
+    if (!display_host::debug_on() || !n) return false;
+    auto show = [&] {
+      if (drag->group) drag->group->remove_children();
+      else {
+        drag->group = new_group(&stage().root());
+        drag->group->fields["id"] = "COORDS";
+      }
+      float ox = n->fields.value("debug_move_x_offset", 0.0f), oy = n->fields.value("debug_move_y_offset", 0.0f);
+      std::string id = n->fields.contains("id") ? n->fields["id"].dump() : "nil";
+      for (auto [text, y] : {std::pair<std::string, float>{"id: " + id, 50.0f},
+                             {"x: " + display_host::num_text(n->x + ox), 60.0f},
+                             {"y: " + display_host::num_text(n->y + oy), 70.0f}}) {
+        auto t = new_text(drag->group.get(), text, 300, y, "DejaVuSans-Bold", 8);
+        t->tint = {1, 0, 0, 1};
+      }
+    };
+    if (e.phase == "began") {
+      platform::input::set_focus(n, e.id);
+      drag->owned = true;
+      Vec2 local = n->parent() ? n->parent()->content_to_local(e.x, e.y) : Vec2{e.x, e.y};
+      drag->dx = local.x - n->x;
+      drag->dy = local.y - n->y;
+      show();
+    } else if (drag->owned && e.phase == "moved") {
+      Vec2 local = n->parent() ? n->parent()->content_to_local(e.x, e.y) : Vec2{e.x, e.y};
+      n->x = local.x - drag->dx;
+      n->y = local.y - drag->dy;
+      show();
+    } else if (drag->owned) {
+      platform::input::set_focus(nullptr, e.id);
+      drag->owned = false;
+      platform::log::debug("utils", "coords: x = " + display_host::num_text(n->x) + ", y = " + display_host::num_text(n->y));
+      show();
+      return true;
+    }
+    return drag->owned;
+  });
+  return true;
+}
+
+}  // namespace utils

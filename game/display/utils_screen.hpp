@@ -1,0 +1,49 @@
+#pragma once
+// The display helpers of the shared utility table: the image suffix, the
+// safe-area offsets, the banner-aware y, thumbnail masks, width limits, the
+// loading text, and the developer helpers (screenshot strip, memory figures,
+// safe frame, coordinate display). Positions are content coordinates.
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "platform/display/node.hpp"
+
+namespace utils {
+
+// Suffix ("" or "-hd"), size factor (1 or 0.5) and screen scale (device
+// pixels per point, rounded to 10 decimals).
+std::tuple<std::string, double, double> getSuffix();
+double get_safe_offset(const std::string& orientation = "");
+double get_left_safe_offset();
+double get_right_safe_offset();
+double get_safe_width();
+double get_safe_origin();
+double calcY(double y);
+double calcYBottom(double y);
+
+struct ThumbMaskOptions {
+  std::optional<double> scale, scale_x, scale_y;
+  double offset_x = 0, offset_y = 0;
+};
+void set_thumb_mask(const platform::display::NodePtr& node, const std::string& mask_base,
+                    const ThumbMaskOptions& options = {});
+void set_max_width(platform::display::Node* node, std::optional<double> limit);
+// The native activity indicator; the desktop has none.
+void loading_screen(bool on);
+void show_loading(bool on);
+platform::display::NodePtr loading_img();
+
+// Developer helpers.
+// A 480 x 320 unfilled rectangle with a blue outline, centred on the content.
+platform::display::NodePtr safe_frame();
+// "| MEM: ... - high: ... | TEX: ... - high: ... |", printed and returned.
+std::string memUsage(const std::string& prefix = "");
+// A nearly invisible strip along the top; each touch on it saves a picture
+// "shots_android_<n>.jpg" in the documents folder (1: the screen, 2: the
+// current scene's view, 3: the whole stage).
+platform::display::NodePtr screenshotButton(int mode = 1);
+// With the setting `debug`: the node can be dragged and shows its coordinates.
+bool show_coords(const platform::display::NodePtr& node);
+
+}  // namespace utils
