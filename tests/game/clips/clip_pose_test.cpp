@@ -24,7 +24,7 @@ float wrap180(float a) {
 }
 
 class ClipPose : public ::testing::Test {
- protected:
+ public:
   sk::SkeletonDataPtr data = stand_in_figure();
   std::unique_ptr<sk::Skeleton> skel;
   sk::SkeletonJson reader{1};
@@ -183,6 +183,21 @@ const Sample kSamples[] = {
     {"boat_tired1", "arm1", What::Y, 1.0f, -10},
     {"boat_bored1", "tail", What::Angle, 1.3333f, 37},
     {"boat_no", "whiskers2", What::Angle, 0.5f, -14.5f},
+    // Boat gestures
+    {"boat_r1", "arm1", What::Y, 1.5667f, 3},
+    {"boat_r1", "tail", What::Angle, 0.4f, 25},
+    {"boat_r3", "whiskers2", What::Angle, 2.4f, -3},
+    {"boat_r3", "whiskers2", What::Angle, 1.0f, 0},
+    {"boat_r5", "arm1", What::Angle, 0.6f, -7},
+    {"boat_r5", "arm1", What::Angle, 1.3f, 113},
+    {"boat_r9", "tail", What::Y, 1.0f, 61.5f},
+    {"boat_r9", "arm1", What::Angle, 0.9333f, 43},
+    {"boat_r11", "arm1", What::Angle, 1.3f, 130},
+    {"boat_r13", "arm1", What::Angle, 1.5f, 212},
+    {"boat_r14", "arm1", What::Y, 3.0f, -5.9f},
+    {"boat_r15", "arm1", What::Angle, 2.9f, 65},
+    {"boat_r21", "arm1", What::Angle, 1.55f, -112},
+    {"boat_r22", "arm1", What::Angle, 1.0f, 134},
 };
 
 TEST_F(ClipPose, KeyedValuesAtTableTimes) {
@@ -225,6 +240,43 @@ TEST_F(ClipPose, WideSwingsTakeTheShortWay) {
     EXPECT_GE(ang, -0.01f) << t;
     EXPECT_LE(ang, 37.1f) << t;
   }
+}
+
+// The turn a bone makes over a stretch of a clip, summed frame by frame.
+struct Turned {
+  float forward = 0, backward = 0;
+};
+
+Turned turned(ClipPose& t, const std::string& clip, const char* bone, float from, float to) {
+  Turned r;
+  float prev = t.pose(clip, bone, from).rotation;
+  for (int i = 1; i <= 600; ++i) {
+    float now = t.pose(clip, bone, from + (to - from) * i / 600).rotation;
+    float d = wrap180(now - prev);
+    (d > 0 ? r.forward : r.backward) += d;
+    prev = now;
+  }
+  return r;
+}
+
+TEST_F(ClipPose, WholeTurnsGoTheWayTheirKeysStep) {
+  // boat_r11: more than three whole turns forwards, then 45 and 130 back.
+  Turned r11 = turned(*this, "boat_r11", "arm1", 0, 1.1333f);
+  EXPECT_GT(r11.forward, 3 * 360);
+  EXPECT_NEAR(r11.backward, 0, 0.5f);
+  Turned back = turned(*this, "boat_r11", "arm1", 1.1333f, 1.6667f);
+  EXPECT_NEAR(back.backward, -175, 1);
+  EXPECT_NEAR(wrap180(pose("boat_r11", "arm1", 1.6667f).rotation), 0, 0.01f);
+  // boat_r13 closes one whole turn and never turns back.
+  Turned r13 = turned(*this, "boat_r13", "arm1", 0, 2.3333f);
+  EXPECT_NEAR(r13.forward, 360, 0.5f);
+  EXPECT_NEAR(r13.backward, 0, 0.01f);
+  // boat_start1 whirls once round and on 62 degrees past setup.
+  Turned whirl = turned(*this, "boat_start1", "arm1", 0, 0.7333f);
+  EXPECT_NEAR(whirl.forward, 422, 0.5f);
+  // boat_r5 holds its arm although the two keys of the hold are a turn apart.
+  Turned hold = turned(*this, "boat_r5", "arm1", 0.1333f, 1.0667f);
+  EXPECT_NEAR(hold.forward - hold.backward, 0, 0.01f);
 }
 
 TEST_F(ClipPose, BallKeepsWhatThePreviousClipLeftUntilItsFirstKey) {
