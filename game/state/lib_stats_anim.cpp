@@ -129,6 +129,8 @@ void play_animation(const Json& event, const Json& anim) {
   bool random = false;
   if (name == "idle" && event_id == default_event_id() && !store().friend_mode)
     name = idle_replacement(random, to_setup);
+  // A need, an illness or a random act plays as it is, without matching the needs.
+  const bool replaced = name != text_or(member(anim, "anim_name"));
 
   Json params = {{"name", name}, {"event_id", event_id}};
   for (const char* k : {"id", "next_sequence", "next_id", "is_loop"})
@@ -136,7 +138,7 @@ void play_animation(const Json& event, const Json& anim) {
   for (const char* k : {"speech_next", "speech_prob"})
     if (event.contains(k)) params[k == std::string("speech_next") ? "speech" : k] = event[k];
   if (event.contains("add_anim_callback")) params["add_callback"] = event["add_anim_callback"];
-  if (!random && truthy(member(anim, "check_stats")) && member(event, "check") != false) {
+  if (!replaced && truthy(member(anim, "check_stats")) && member(event, "check") != false) {
     params["check"] = true;
     for (const char* n : {"health", "food", "fun", "sleep"}) params[n] = number_or(get_stats_data(n, true), 100);
     // Spa scenes and the hospital choose idles as if the pet had all the fun it wants.
