@@ -1,0 +1,36 @@
+#include "game/_tmp/cf_debug_lib.hpp"
+
+#include "game/core/globals.hpp"
+#include "game/core/startup_globals.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace cf_debug_lib {
+namespace {
+platform::display::NodePtr g_menu;
+}
+
+void load() {
+  if (g_menu) return;
+  namespace display = platform::display;
+  g_menu = display::new_group(nullptr);
+  g_menu->name = "cf_debug_menu";
+  auto button = display::new_rect(g_menu.get(), 24, 10, 44, 16);
+  button->name = "cf_debug_button";
+  button->tint = {0, 0, 0, 0.5f};
+  auto label = display::new_text(g_menu.get(), "DEBUG", 24, 10, "DejaVuSans-Bold", 8);
+  label->tint = {1, 1, 1, 1};
+  button->add_tap_listener([](const display::TouchEvent&) {
+    bool off = !startup_globals().updating_disabled;
+    if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(off);
+    return true;
+  });
+}
+
+platform::display::NodePtr menu() { return g_menu; }
+
+void reset() {
+  if (g_menu) g_menu->remove_self();
+  g_menu.reset();
+}
+
+}  // namespace cf_debug_lib

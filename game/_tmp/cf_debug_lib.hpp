@@ -1,0 +1,13 @@
+#pragma once
+// The debug menu (only with the setting `cf_debug`). Built minimal here: a
+// "DEBUG" button at the top left whose tap toggles `updating_disabled`.
+#include "platform/display/node.hpp"
+
+namespace cf_debug_lib {
+
+// Builds the menu and adds it to the stage (once).
+void load();
+platform::display::NodePtr menu();
+void reset();
+
+}  // namespace cf_debug_lib

@@ -1,0 +1,347 @@
+#include "game/core/main_startup.hpp"
+
+#include <vector>
+
+#include "game/_tmp/cf_debug_lib.hpp"
+#include "game/audio/sounds.hpp"
+#include "game/core/config.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
+#include "game/core/launch_links.hpp"
+#include "game/core/lib_active_time.hpp"
+#include "game/core/record.hpp"
+#include "game/core/remote_values.hpp"
+#include "game/core/session.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/startup_globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/lib_easings.hpp"
+#include "game/display/lib_object_position.hpp"
+#include "game/display/lib_overlay.hpp"
+#include "game/display/lib_system_ui.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/promotions/lib_promo.hpp"
+#include "game/services/lib_cmp.hpp"
+#include "game/services/lib_deeplink.hpp"
+#include "game/services/lib_firebase.hpp"
+#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/lib_icloud.hpp"
+#include "game/services/lib_install_type.hpp"
+#include "game/services/lib_post_install_events.hpp"
+#include "game/services/lib_singular.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/device/device.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace main_startup {
+namespace {
+
+namespace anim = platform::anim;
+namespace input = platform::input;
+namespace scene = platform::scene;
+
+constexpr double kStartDelayMs = 500;
+constexpr double kFirstSceneDelayMs = 250;
+constexpr double kIcloudStoreDelayMs = 2000;
+constexpr double kResumeDelayMs = 100;
+constexpr const char* kPromoFont = "SourceSansPro-Bold.ttf";
+
+void debug(const std::string& message) {
+  if (settings::flag("debug")) platform::log::debug("MAIN", message);
+}
+
+struct State {
+  Options options;
+  Hooks hooks;
+  Phase phase = Phase::None;
+  bool launched = false;
+  std::vector<anim::TimerHandle> timers;
+  anim::TimerHandle resume_timer;
+  std::uint64_t key_listener = 0;
+  input::ListenerId system_listener = 0, ads_listener = 0;
+};
+State& st() {
+  static State s;
+  return s;
+}
+
+void after(double ms, std::function<void()> fn) {
+  st().timers.push_back(anim::timers().perform_with_delay(ms, [fn = std::move(fn)](anim::TimerEvent&) { fn(); }));
+}
+
+bool debug_simulator() { return settings::flag("debug") && globals().is_simulator && globals().is_simulator(); }
+
+Json& session_record() {
+  Json& s = globals().session;
+  if (!s.is_object()) s = Json::object();
+  return s;
+}
+
+void call_scene(const char* fn, const Json& args = Json::object()) {
+  if (auto* sc = scene::current(); sc && sc->has_function(fn)) sc->call(fn, args);
+}
+
+// --- listeners of the whole run ---------------------------------------------
+
+bool on_key(const input::KeyEvent& e) {
+  auto& g = startup_globals();
+  if (g.KEY_EVENT_BLOCKED) {
+    debug("KEY_EVENT_BLOCKED");
+    return false;
+  }
+  if (g.KEY_EVENT_BLOCKED_HANDELED) {
+    debug("KEY_EVENT_BLOCKED AND HANDELED");
+    return true;
+  }
+  // The platform hands over the Android back key, and "q" in developer runs, as "back".
+  if (e.keyName != "back") return false;
+  if (e.phase == "down") call_scene("onBackButtonPressed");
+  return true;
+}
+
+bool on_system(const Json& e) {
+  std::string type = record::text(e, "type");
+  if (type == "applicationSuspend") {
+    call_scene("onApplicationEvent", "suspend");
+  } else if (type == "applicationResume") {
+    State& s = st();
+    s.resume_timer.cancel();
+    s.resume_timer = anim::timers().perform_with_delay(kResumeDelayMs, [](anim::TimerEvent&) {
+      if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(false);
+    });
+    call_scene("onApplicationEvent", "resume");
+  }
+  return false;
+}
+
+// --- steps --------------------------------------------------------------------
+
+std::string choose_first_scene(bool mark_link);
+
+void goto_first_scene() {
+  std::string name = choose_first_scene(true);
+  if (!st().options.first_scene.empty()) name = st().options.first_scene;
+  if (!scene::has_scene(name)) {
+    // A saved room from another version, or a link to a place this build lacks.
+    platform::log::debug("MAIN", "ERROR: no scene '" + name + "'; opening home_livingroom");
+    name = "home_livingroom";
+  }
+  scene::Options o;
+  o.effect = startup_globals().effect_next;
+  o.time = startup_globals().effect_time;
+  scene::goto_scene(name, o);
+  st().phase = Phase::FirstScene;
+}
+
+void delayed_step() {
+  const Json* gs = settings::get("game_services_enabled");
+  bool services = settings::flag("is_gpgs_platform") && gs && gs->is_boolean() && gs->get<bool>();
+  if (services || settings::text("targetPlatform") == "itunes") {
+    lib_gamenetworks::load();
+    startup_globals().gamenetworks = true;
+  }
+  goto_first_scene();
+  lib_post_install_events::load();
+  input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
+  if (settings::flag("cf_debug")) cf_debug_lib::load();
+}
+
+void setup_ads() {
+  auto& ads = lib_ads_v2::load();
+  startup_globals().lib_ads = true;
+  lib_interstitial_params::attach(ads);
+  ads.autoinit(false);
+  lib_exit_shop_ad::load_exit_shop_ad(ads);
+  globals().services.set_min_time_between_ads = [](double seconds) {
+    if (auto* a = lib_ads_v2::get()) a->set_min_time_between_ads(seconds);
+  };
+  if (settings::flag("ironsource_impressions_log_firebase"))
+    lib_ads_utils::get_ironsource_ad_impression_extras = [](const Json&) {
+      return Json{{"player_level", {{"value", lib_stats::level(true)}, {"kind", "integer"}}}};
+    };
+}
+
+void on_ads_event(const Json& e) {
+  State& s = st();
+  if (record::text(e, "phase") != "init") {
+    debug("lib_ads_v2_event: " + record::dump(e));
+    return;
+  }
+  input::bus().remove(s.ads_listener);
+  s.ads_listener = 0;
+  bool gift = false;
+  auto* ads = lib_ads_v2::get();
+  if (settings::flag("allow_free_gift_box") && startup_globals().lib_ads && ads) gift = !ads->ad_unit_enabled("video");
+  settings::set("give_free_gift_box", gift);
+}
+
+void launch_game() {
+  State& s = st();
+  if (s.launched) return;
+  s.launched = true;
+  utils::init_firebase_analytics();
+  if (!sounds::manager()) sounds::create();
+  if (auto* m = sounds::manager()) m->startRadioMusic(true);
+
+  auto& g = startup_globals();
+  g.suffix = std::get<0>(utils::getSuffix());
+  g.effect_next = "crossFade";
+  g.effect_time = 100;
+
+  if (settings::flag("showAds") && !settings::flag("banners_disabled")) lib_banners_logic::load();
+
+  if (s.hooks.hint_hand_load_sound) s.hooks.hint_hand_load_sound();
+  Json launch_args = s.options.launch_args;
+  if (debug_simulator())
+    if (const Json* dbg = settings::get("debug_launch_args"); dbg && dbg->is_object()) launch_args = *dbg;
+  lib_deeplink::init(launch_links::routes(launch_args));
+
+  lib_stats::init();
+  if (s.hooks.load_daily_challenge) s.hooks.load_daily_challenge();
+
+  // With the age gate on, the start-up dialog sets the ads up once the player has given a birth year.
+  if (!settings::flag("show_age_gate") || !lib_stats::store().tutorial_mode) setup_ads();
+
+  s.ads_listener = input::bus().add("lib_ads_v2_event", [](const Json& e) {
+    on_ads_event(e);
+    return false;
+  });
+
+  remote_values::apply_stored_remote_settings();
+  lib_install_type::start();
+  if (settings::flag("firebase_remote_config")) {
+    lib_firebase::load();
+    lib_firebase::init_remote_config();
+  }
+  remote_values::load_firebase_remote_config([] {
+    lib_install_type::set_remote_config_loaded();
+    remote_values::apply_stored_remote_settings();
+    if (startup_globals().lib_ads)
+      if (auto* ads = lib_ads_v2::get()) ads->autoinit(true);
+    lib_promo::init({kPromoFont});
+  });
+
+  if (!s.key_listener) s.key_listener = input::add_key_listener(on_key);
+  if (!s.system_listener) s.system_listener = input::bus().add("system", on_system);
+  s.phase = Phase::Launched;
+  after(kFirstSceneDelayMs, delayed_step);
+}
+
+void on_game_state_checked() {
+  State& s = st();
+  s.phase = Phase::BackupChecked;
+  session::load_or_create();
+  Json& ses = session_record();
+  if (settings::flag("kestroEnterprise") && settings::text("targetPlatform") == "itunes" &&
+      !ses.contains("icloud_connected")) {
+    lib_icloud::load();
+    after(kIcloudStoreDelayMs, [] {
+      session_record()["icloud_connected"] = lib_icloud::is_connected();
+      utils::saveSession();
+    });
+  }
+  if (settings::flag("is_development_machine")) {
+    ses["music"] = false;
+    ses["sound"] = false;
+  }
+  if (settings::flag("debug")) utils::print_r(ses, "Session:");
+  if (!settings::flag("disable_remote_config")) remote_values::seasonal_request();
+  languages::load_texts();
+  s.phase = Phase::SessionReady;
+  lib_cmp::init({[](const Json& result) {
+    if (settings::flag("singular_enabled")) lib_singular::init({true});
+    else debug("singular is disabled");
+  }});
+  launch_game();
+}
+
+void start_function() {
+  State& s = st();
+  lib_overlay::load();
+  lib_easings::load();
+  const Json* version = settings::get("app_version");
+  std::string target = settings::text("targetPlatform");
+  platform::log::debug("MAIN", "Xxxxxxxxxxxxx " + settings::text("appName") + " " +
+                                   (version ? record::to_text(*version) : "nil") + "." + target.substr(0, 1) + " - " +
+                                   platform::device::build().engine_build + " xxxxxxxxxxxxxX");
+  utils::handleErrors();
+  utils::enable_scene_info_in_non_fatals();
+  if (globals().now_seconds) globals().random.seed(static_cast<std::uint32_t>(globals().now_seconds()));
+  globals().utils.set_updating_disabled = set_updating_disabled;
+  set_updating_disabled(false);
+  globals().utils.get_device_language = [] { return languages::get_device_language(); };
+  if (s.hooks.configure_bitmap_fonts) s.hooks.configure_bitmap_fonts();
+  s.phase = Phase::Started;
+  if (settings::flag("can_use_android_backup") && s.hooks.restore_backup_check)
+    s.hooks.restore_backup_check(on_game_state_checked);
+  else
+    on_game_state_checked();
+}
+
+}  // namespace
+
+Hooks& hooks() { return st().hooks; }
+Phase phase() { return st().phase; }
+
+void set_updating_disabled(bool flag) {
+  startup_globals().updating_disabled = flag;
+  debug(std::string("set_updating_disabled: ") + (flag ? "true" : "false"));
+}
+
+namespace {
+std::string choose_first_scene(bool mark_link) {
+  std::string name = "home_livingroom";
+  const Json room = lib_stats::get_game_data("room");
+  if (lib_stats::get_game_data("cat_sleeping") == 1) name = "home_bedroom";
+  else if (room.is_string() && !room.get<std::string>().empty()) name = room.get<std::string>();
+  if (lib_stats::store().tutorial_mode != true) {
+    if (auto link = lib_deeplink::get_goto_scene()) {
+      name = *link;
+      if (mark_link) lib_stats::store().deeplink_scene_mode = true;
+    }
+  }
+  return name;
+}
+}  // namespace
+
+std::string first_scene_name() { return choose_first_scene(false); }
+
+void load(const Options& options) {
+  State& s = st();
+  s.options = options;
+  settings::load_build();
+  if (debug_simulator() && utils::isModuleAvailable("_import.is_dev_machine")) {
+    if (auto dev = utils::loadTable("_import/is_dev_machine.json", platform::fs::Folder::Resource);
+        dev && dev->is_object())
+      for (auto& [k, v] : dev->items()) settings::set(k, v);
+  }
+  lib_object_position::load();
+  lib_object_position::listen_to_banner_changes(true);
+  lib_active_time::start(true);
+  globals().utils.get_active_time = [](std::string_view unit) { return lib_active_time::get_active_time(unit); };
+  startup_globals().frame_time = 1000.0 / config::kFps - 1;
+  if (s.hooks.preload_shaders) s.hooks.preload_shaders();
+  lib_system_ui::load();
+  s.phase = Phase::Loaded;
+  after(kStartDelayMs, start_function);
+}
+
+void reset() {
+  State& s = st();
+  for (auto& t : s.timers) t.cancel();
+  s.resume_timer.cancel();
+  if (s.key_listener) input::remove_key_listener(s.key_listener);
+  if (s.system_listener) input::bus().remove(s.system_listener);
+  if (s.ads_listener) input::bus().remove(s.ads_listener);
+  Hooks keep = std::move(s.hooks);
+  s = State{};
+  s.hooks = std::move(keep);
+}
+
+}  // namespace main_startup

@@ -1,0 +1,53 @@
+#pragma once
+// The game's start-up: the entry module that runs once when the application
+// starts. It installs the run's globals, wires the back key and the
+// application events, starts the services in a fixed order with fixed delays
+// (load; start 500 ms later; the backup check; session, texts and consent;
+// the launch step; 250 ms later the first scene) and then stays out of the
+// way.
+//
+// Modules of other subsystems that are not part of this program yet are
+// reached through hooks(); an empty hook is a module that is absent.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace main_startup {
+
+using Json = nlohmann::json;
+
+enum class Phase { None, Loaded, Started, BackupChecked, SessionReady, Launched, FirstScene };
+
+struct Options {
+  Json launch_args = Json::object();  // {url} of a launch link
+  std::string first_scene;            // replaces the first-scene rule (developer runs)
+};
+
+struct Hooks {
+  // The shader preloader: defines the game's custom effects.
+  std::function<void()> preload_shaders;
+  // The bitmap-font manager.
+  std::function<void()> configure_bitmap_fonts;
+  // lib_restore_backup.check(callback); absent: the callback runs at once.
+  std::function<void(std::function<void()> callback)> restore_backup_check;
+  // lib_daily_challenge: loading it starts its tracker.
+  std::function<void()> load_daily_challenge;
+  // The hint hand: adds its sound entry to the sound table.
+  std::function<void()> hint_hand_load_sound;
+};
+Hooks& hooks();
+
+// The load steps; the rest follows on timers of the frame clock.
+void load(const Options& options = {});
+Phase phase();
+// The scene the first-scene rule picks now (game state and launch link).
+std::string first_scene_name();
+
+// Installed into the utility table by the start function.
+void set_updating_disabled(bool flag);
+
+// Forgets listeners, timers and phase (tests).
+void reset();
+
+}  // namespace main_startup

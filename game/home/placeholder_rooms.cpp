@@ -1,0 +1,46 @@
+#include "game/home/placeholder_rooms.hpp"
+
+#include <memory>
+
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace placeholder_rooms {
+namespace {
+
+namespace display = platform::display;
+namespace scene = platform::scene;
+
+class Room : public scene::Scene {
+ public:
+  void create(const scene::Json&) override {
+    const auto& m = display::stage().metrics();
+    auto back = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+                                  m.actualContentHeight);
+    back->name = "background";
+    back->tint = {0.93f, 0.88f, 0.80f, 1};
+    auto label = display::new_text(view.get(), name, m.contentWidth / 2, m.contentHeight / 2, "DejaVuSans-Bold", 18);
+    label->name = "room_name";
+    label->tint = {0.25f, 0.2f, 0.15f, 1};
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& names() {
+  static const std::vector<std::string> n = {"home_livingroom",   "home_bedroom",       "home_kitchen",
+                                             "home_bathroom",     "home_art_room",      "home_zorarerar",
+                                             "hospital_reception", "spa_reception",     "minigame_choose_menu"};
+  return n;
+}
+
+void register_missing() {
+  for (const auto& n : names())
+    if (!scene::has_scene(n)) scene::register_scene(n, [] { return std::make_shared<Room>(); });
+}
+
+}  // namespace placeholder_rooms

@@ -1,0 +1,35 @@
+#include "game/lib_ads/lib_ads_extras.hpp"
+
+
+namespace lib_interstitial_params {
+void attach(lib_ads_v2::Layer& lib) {
+  lib.check_xp_backfill_only = [](const std::string&) { return false; };
+  // No install type is ever decided here, so no player counts as "paid".
+  lib.get_time_between_ads_override = []() -> std::optional<double> { return std::nullopt; };
+}
+}  // namespace lib_interstitial_params
+
+namespace lib_exit_shop_ad {
+void load_exit_shop_ad(lib_ads_v2::Layer& lib) {
+  lib.show_exit_shop_ad = [] { return false; };
+}
+}  // namespace lib_exit_shop_ad
+
+namespace lib_ads_utils {
+std::function<nlohmann::json(const nlohmann::json&)> get_ironsource_ad_impression_extras;
+}  // namespace lib_ads_utils
+
+namespace lib_banners_logic {
+namespace {
+bool g_loaded = false;
+}
+
+void load() { g_loaded = true; }
+bool loaded() { return g_loaded; }
+
+void check_show_banner(const std::string& kind, const std::string& action, const std::string& overlay) {
+  if (auto* ads = lib_ads_v2::get()) ads->is_banner_shown = false;
+}
+
+void reset() { g_loaded = false; }
+}  // namespace lib_banners_logic

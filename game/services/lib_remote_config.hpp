@@ -1,0 +1,57 @@
+#pragma once
+// Switches and counters from the maker's configuration endpoint, written
+// into the build settings and announced as "remote_config_event" {status
+// "refresh", response, one field per applied setting} or {status "error",
+// info}. Each fetch is made by a request object from new_config().
+//
+// The endpoint's host comes from the setting `remote_config_host` (and
+// `remote_config_local_host` for the local mode); without one, get_config()
+// answers "error" at once and sends nothing.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/net/net.hpp"
+
+namespace lib_remote_config {
+
+using Json = nlohmann::json;
+
+class Config {
+ public:
+  Config();
+  ~Config();
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
+  std::string app_id;  // from `more_games_app_id`
+  std::string mode = "remote";
+  std::vector<std::string> exclude_settings;
+
+  std::string get_url() const;
+  // "local" only with the setting `debug` on; anything else is "remote".
+  void set_mode(std::string_view mode);
+  // Cancels a request in flight and sends a new one; the outcome comes only
+  // as "remote_config_event".
+  void get_config();
+  // Applies an answer object to the settings and raises the event.
+  void parse_config(const Json& answer);
+  void notify(const std::string& status, const Json& fields = Json::object());
+  void cancel_request();
+  void destroy();
+  bool loading() const { return download_request_ != 0; }
+
+ private:
+  platform::net::Handle download_request_ = 0;
+  std::shared_ptr<bool> alive_;
+};
+
+std::shared_ptr<Config> new_config();
+
+// The request that start-up sends (once per run); kept alive until it answers.
+void request_startup_config();
+
+}  // namespace lib_remote_config
