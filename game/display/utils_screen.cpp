@@ -46,8 +46,10 @@ double resident_kb() {
 
 }  // namespace
 
-std::tuple<std::string, double, double> getSuffix() {
-  double scale = std::round(static_cast<double>(metrics().scale) * 1e10) / 1e10;
+std::tuple<std::string, double, double> getSuffix() { return getSuffix(metrics().scale); }
+
+std::tuple<std::string, double, double> getSuffix(double screen_scale) {
+  double scale = std::round(screen_scale * 1e10) / 1e10;
   if (scale >= 1.75) return {"-hd", 0.5, scale};
   return {"", 1, scale};
 }

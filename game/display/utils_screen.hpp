@@ -14,6 +14,9 @@ namespace utils {
 // Suffix ("" or "-hd"), size factor (1 or 0.5) and screen scale (device
 // pixels per point, rounded to 10 decimals).
 std::tuple<std::string, double, double> getSuffix();
+// The same for a given screen scale (the stage keeps its scale in single
+// precision, which cannot tell 1.7499999999 from 1.75).
+std::tuple<std::string, double, double> getSuffix(double screen_scale);
 double get_safe_offset(const std::string& orientation = "");
 double get_left_safe_offset();
 double get_right_safe_offset();
