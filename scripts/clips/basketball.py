@@ -110,7 +110,9 @@ def c_b2():
     while t + 0.1 < 2.2:
         t, a = t + 0.1, a - 120
         spin.append((t, a))
-    spin.append((2.2667, a - 60))
+    # Whole turns only, so the ball sits as the next clip takes it.
+    spin[-1] = (spin[-1][0], spin[-1][1], S)
+    spin.append((2.2667, a))
     c.rot("ball", spin)
     c.sc("ball", [(0, 1, 1)])
     c.event(0.6, "ball_spin")
@@ -288,7 +290,7 @@ def c_b12():
     c.rot("body", [(0, 0, EASE), (0.5, 2, S), (1.1667, 2, EASE), (1.8333, 0, S), (4.0, 0)])
     c.trk("ball", [(0, HAND, FAST), (0.5, (60, 60), S), (1.1667, (60, 60), FAST), (1.3333, (0, -40), EASEIN_HARD),
                    (2.0667, (90, 180), FAST), (2.5, (-150, 120), EASEIN), (2.9, REST_SPOT, S), (4.0, REST_SPOT)])
-    c.rot("ball", [(0, 0, S), (2.0667, 0), (2.5, 160), (2.9, 300, S), (4.0, 300)])
+    c.rot("ball", [(0, 0, S), (2.0667, 0), (2.3, 120), (2.6, 240), (2.9, 360, S), (4.0, 360)])
     c.sc("ball", [(0, 1, 1)])
     c.event(2.0667, "ball_trick")
     c.event(2.9, "b_ball_bounce")

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "clips.hpp"
 #include "platform/log/log.hpp"
@@ -198,6 +199,38 @@ const Sample kSamples[] = {
     {"boat_r15", "arm1", What::Angle, 2.9f, 65},
     {"boat_r21", "arm1", What::Angle, 1.55f, -112},
     {"boat_r22", "arm1", What::Angle, 1.0f, 134},
+    // Fishing: casting, waiting, bites, endings
+    {"boat_f_start_fishing", "fishing_rod", What::Angle, 0.3333f, 32.8f},
+    {"boat_f_start_fishing", "fishing_rod", What::Y, 0.3333f, 5.2f},
+    {"boat_f_start_fishing", "arm1", What::Angle, 2.0f, 38.8f},
+    {"boat_f_start_fishing", "fishing_rod", What::Angle, 4.0f, -26.45f},
+    {"boat_f_grab_stick2", "arm1", What::Angle, 0.3f, -117},
+    {"boat_f_grab_stick2", "arm1", What::Angle, 1.5f, 33.8f},
+    {"boat_f_waiting2", "arm1", What::Angle, 0.8667f, 202},
+    {"boat_f_waiting2", "fishing_rod", What::Angle, 1.0f, -23.45f},
+    {"boat_f_waiting5", "fishing_rod", What::Angle, 1.1333f, -33.9f},
+    {"boat_f_pull1", "fishing_rod", What::Angle, 1.2f, -15.1f},
+    {"boat_f_pull1", "body", What::Angle, 0.5f, -5.5f},
+    {"boat_f_out", "fishing_rod", What::X, 1.8333f, 198.5f},
+    {"boat_f_out", "fishing_rod", What::Y, 1.3333f, -65.8f},
+    {"boat_f_letgo_stick", "fishing_rod", What::Angle, 2.0f, -26.45f},
+    // Fishing: pull-outs and catches
+    {"boat_f_pull_out2", "ball", What::X, 1.2f, 0},
+    {"boat_f_pull_out2", "ball", What::X, 1.2333f, 488},
+    {"boat_f_pull_out2", "ball", What::ScaleX, 1.2f, 1},
+    {"boat_f_pull_out2", "ball", What::ScaleX, 3.0f, -1},
+    {"boat_f_pull_out2", "ball", What::X, 3.0f, 49},
+    {"boat_f_pull_out2", "fishing_rod", What::Angle, 1.5f, 6.2f},
+    {"boat_f_pull_out3", "ball", What::Y, 2.8667f, -134},
+    {"boat_f_pull_out1", "body", What::Angle, 1.8333f, 4.4f},
+    {"boat_f_catch1", "arm1", What::Angle, 0.4333f, -121},
+    {"boat_f_catch1", "arm1", What::Angle, 1.0f, -103},
+    {"boat_f_catch2", "tail", What::Angle, 0.8f, 32},
+    {"boat_f_catch3", "arm1", What::Angle, 1.0f, 127},
+    {"boat_f_catch4", "ball", What::ScaleX, 0, -1},
+    {"boat_f_catch4", "ball", What::ScaleX, 1.3333f, 1},
+    {"boat_f_catch5", "arm1", What::Y, 1.5f, -10},
+    {"boat_f_catch5", "body", What::Angle, 1.2f, 0},
 };
 
 TEST_F(ClipPose, KeyedValuesAtTableTimes) {
@@ -292,6 +325,118 @@ TEST_F(ClipPose, BallKeepsWhatThePreviousClipLeftUntilItsFirstKey) {
   a->apply(*skel, 1.4f);
   EXPECT_NEAR(ball->rotation, 0, 1e-4);
   EXPECT_FLOAT_EQ(ball->scaleY, 1);
+}
+
+struct BonePose {
+  float angle, x, y, sx, sy;
+};
+
+BonePose pose_of(ClipPose& t, const std::string& clip, const std::string& bone, float time) {
+  sk::Bone& b = t.pose(clip, bone, time);
+  return {b.rotation, b.x, b.y, b.scaleX, b.scaleY};
+}
+
+void expect_same(const BonePose& a, const BonePose& b, const std::string& where) {
+  EXPECT_NEAR(wrap180(a.angle - b.angle), 0, 0.01f) << where;
+  EXPECT_NEAR(a.x, b.x, 0.01f) << where;
+  EXPECT_NEAR(a.y, b.y, 0.01f) << where;
+  EXPECT_NEAR(a.sx, b.sx, 1e-4f) << where;
+  EXPECT_NEAR(a.sy, b.sy, 1e-4f) << where;
+}
+
+// Clips follow one another without blending: where a chain may go from one
+// clip to the next, the first ends in the pose the second starts in.
+TEST_F(ClipPose, ChainedClipsJoinWithoutAJump) {
+  struct Join {
+    const char* from;
+    const char* to;
+    std::vector<const char*> bones;
+  };
+  const std::vector<const char*> fish = {"arm1", "tail", "body", "fishing_rod"};
+  const std::vector<Join> joins = {
+      {"basketball1", "basketball2", {"arm1", "tail", "ball"}},
+      {"basketball2", "basketball3", {"arm1", "tail", "ball"}},
+      {"basketball3", "basketball4", {"arm1", "tail", "ball"}},
+      {"basketball4", "basketball5", {"arm1", "tail", "ball"}},
+      {"basketball4", "basketball9", {"arm1", "tail", "ball"}},
+      {"basketball5a", "basketball12", {"arm1", "tail", "ball"}},
+      {"basketball7", "basketball14", {"arm1", "tail"}},
+      {"basketball12", "basketball13", {"arm1", "tail", "ball"}},
+      {"basketball14", "basketball10", {"arm1", "tail"}},
+      {"basketball-walk-l", "basketball6", {"arm1", "tail", "ball"}},
+      {"bed_book1", "bed_book2", {"arm1", "tail", "whiskers2"}},
+      {"bed_book4", "bed_book3", {"arm1", "tail"}},
+      {"bed_idle1", "bed_idle12", {"arm1", "tail", "whiskers2"}},
+      {"bed_sleepy3", "bed_sleep1", {"arm1", "tail", "whiskers2"}},
+      {"bed_sleep3", "bed_sleep9", {"arm1", "tail", "whiskers2"}},
+      {"bed_sleep10", "bed_wakeup3", {"arm1", "tail", "whiskers2"}},
+      {"bed_wc_need1", "bed_wc_need3", {"arm1", "tail", "whiskers2"}},
+      {"boat_hungry1", "boat_hungry4", {"arm1", "tail"}},
+      {"boat_wc1", "boat_wc3", {"arm1", "tail"}},
+      {"boat_idle2", "boat_bored6", {"arm1", "tail", "whiskers2"}},
+      {"boat_r22", "boat_r17", {"arm1", "tail", "body"}},
+      {"boat_f_out", "boat_f_start_fishing", fish},
+      {"boat_f_grab_stick1", "boat_f_start_fishing", fish},
+      {"boat_f_start_fishing", "boat_f_waiting2", fish},
+      {"boat_f_waiting5", "boat_f_fish_bites", fish},
+      {"boat_f_pull3", "boat_f_pull_out4", fish},
+      {"boat_f_pull_out3", "boat_f_catch4", {"arm1", "tail", "body", "fishing_rod", "ball"}},
+      {"boat_f_pull_out1", "boat_f_catch5", {"arm1", "tail", "body", "fishing_rod", "ball"}},
+      {"boat_f_pull_out6", "boat_f_catch1", {"arm1", "tail", "body", "fishing_rod", "ball"}},
+      {"boat_f_catch2", "boat_f_end", fish},
+      {"boat_f_catch3", "boat_f_letgo_stick", fish},
+      {"boat_f_letgo_stick", "boat_f_grab_stick2", fish},
+  };
+  for (const auto& j : joins) {
+    auto a = load(j.from);
+    ASSERT_TRUE(a) << j.from;
+    for (const char* b : j.bones)
+      expect_same(pose_of(*this, j.from, b, a->duration()), pose_of(*this, j.to, b, 0),
+                  std::string(j.from) + " -> " + j.to + ": " + b);
+  }
+}
+
+TEST_F(ClipPose, PullOutsBeginWithTheTugFrameForFrame) {
+  for (int n = 1; n <= 7; ++n) {
+    std::string clip = "boat_f_pull_out" + std::to_string(n);
+    for (int f = 0; f <= 36; ++f)
+      for (const char* b : {"arm1", "tail", "body", "fishing_rod"})
+        expect_same(pose_of(*this, clip, b, f / 30.0f), pose_of(*this, "boat_f_pull1", b, f / 30.0f),
+                    clip + " " + b + " frame " + std::to_string(f));
+  }
+  // Without a catch the ball never leaves its place.
+  for (int f = 0; f <= 55; ++f) expect_same(pose_of(*this, "boat_f_pull_out1", "ball", f / 30.0f),
+                                            BonePose{0, 0, 0, 1, 1}, "pull_out1 ball");
+}
+
+// Events of the fishing attempt: a catch raises catch_fish once, the
+// clips that close an attempt raise fishing_stop as their very last thing.
+TEST(ClipEvents, FishingAttemptEvents) {
+  for (const auto& name : clip_names()) {
+    json clip = read_clip(name);
+    int catches = 0, stops = 0;
+    double last_time = -1, stop_time = -1;
+    if (clip.contains("events"))
+      for (const auto& e : clip["events"]) {
+        if (e["name"] == "catch_fish") ++catches;
+        if (e["name"] == "fishing_stop") {
+          ++stops;
+          stop_time = e["time"];
+        }
+        last_time = e["time"];
+      }
+    bool lands_a_catch = name.rfind("boat_f_pull_out", 0) == 0 && name != "boat_f_pull_out1";
+    EXPECT_EQ(catches, lands_a_catch ? 1 : 0) << name;
+    bool closes = name == "boat_f_end" || name == "boat_f_letgo_stick";
+    EXPECT_EQ(stops, closes ? 1 : 0) << name;
+    if (closes) {
+      double duration = 0;
+      for (const auto& c : index()["clips"])
+        if (c["name"] == name) duration = c["duration"];
+      EXPECT_DOUBLE_EQ(stop_time, duration) << name;
+      EXPECT_DOUBLE_EQ(stop_time, last_time) << name;
+    }
+  }
 }
 
 TEST_F(ClipPose, DribbleSquashesOnlyAtTheFloor) {
