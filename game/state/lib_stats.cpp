@@ -121,7 +121,7 @@ std::vector<std::string> normalise_record(Json& record) {
   for (const char* sec : {"game", "character", "rooms"}) {
     if (!record.contains(sec) || !record[sec].is_object()) {
       if (record.contains(sec)) mended.push_back(sec);
-      record[sec] = fresh[sec].is_object() && std::string(sec) != "game" ? fresh[sec] : Json::object();
+      record[sec] = Json::object();
     }
   }
   if (!record.contains("stats") || !record["stats"].is_object()) {
@@ -212,6 +212,10 @@ bool init() {
   set_game_data("suspend_time", nullptr, true);
   set_update_timer_data(get_game_data("cat_sleeping", true) == 1 ? "sleep" : "default");
   check_welcome_back();
+  // The balance a player starts each run with.
+  state_env::log_event("player_balance", {{"balance_coins", number_or(get_stats_data("coins", true), 0)},
+                                          {"balance_diamonds", number_or(get_stats_data("diamonds", true), 0)},
+                                          {"balance_level", level(true)}});
   start_updating(true);
   set_rented_event();
   return true;
