@@ -7,6 +7,8 @@
 #include "game/display/host.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/osd.hpp"
+#include "game/display/utils_screen.hpp"
+#include "platform/log/log.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
@@ -82,6 +84,21 @@ TEST(ScenePicture, DefinitionTableScene) {
   ASSERT_TRUE(h.screenshot_png(out.string()));
   EXPECT_GT(std::filesystem::file_size(out), 1000u);
   osd::destroy();
+}
+
+TEST(ScenePicture, ScreenshotStripSavesNumberedPictures) {
+  test_support::Harness h(true);
+  display_host::reset();
+  auto docs = test_wav::fresh_dir("shots");
+  platform::fs::set_root(platform::fs::Folder::Documents, docs);
+  auto strip = utils::screenshotButton();
+  EXPECT_NEAR(strip->alpha, 0.01, 1e-6);
+  h.frames(1);
+  h.tap_at(100, 10);
+  h.tap_at(100, 10);
+  EXPECT_TRUE(std::filesystem::exists(docs / "shots_android_1.jpg"));
+  EXPECT_TRUE(std::filesystem::exists(docs / "shots_android_2.jpg"));
+  EXPECT_TRUE(platform::log::contains("taking screenshot: shots_android_2.jpg"));
 }
 
 }  // namespace

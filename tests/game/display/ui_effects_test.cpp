@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/display/host.hpp"
+#include "game/display/lib_easings.hpp"
 #include "game/display/node_slots.hpp"
 #include "platform/anim/easing.hpp"
 #include "platform/display/node.hpp"
@@ -105,6 +106,20 @@ TEST_F(UiEffectsTest, RefusedListsChangeNothing) {
   odd.action = "jump";
   bounce(obj, odd);
   EXPECT_TRUE(platform::log::contains("Undefined action specified"));
+}
+
+TEST_F(UiEffectsTest, GameCurvesByNameAndUnknownNamesLinear) {
+  lib_easings::load();
+  BounceParams p;
+  p.times = {100, 100};
+  p.scales = {2, 1};
+  p.easings = {{1, "myOutBack"}, {2, "noSuchCurve"}};
+  bounce(obj, p);
+  h.advance(60);
+  EXPECT_GT(obj->xScale, 1.5) << "out-back runs ahead of linear";
+  h.advance(250);
+  EXPECT_FLOAT_EQ(obj->xScale, 1);
+  EXPECT_TRUE(platform::log::contains("unknown easing \"noSuchCurve\""));
 }
 
 TEST_F(UiEffectsTest, StopSetsEndScalesAndOnlyItsOwnCallbackRuns) {
