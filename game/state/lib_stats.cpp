@@ -378,6 +378,16 @@ void add_experience(double xp, bool own) {
   }
 }
 
+Json level_reward(int lv) {
+  const Json& levels = state_defs::table("levels_def");
+  if (!levels.is_array() || levels.empty() || lv < 1) return {{"coins", 0}, {"diamonds", 0}};
+  if (static_cast<std::size_t>(lv) <= levels.size()) {
+    const Json& e = levels[lv - 1];
+    return {{"coins", number_or(member(e, "coins"), 0)}, {"diamonds", number_or(member(e, "diamonds"), 0)}};
+  }
+  return {{"coins", number_or(member(levels.back(), "coins"), 0)}, {"diamonds", lv % 10 == 0 ? 10 : 0}};
+}
+
 // --- Character and rooms ------------------------------------------------------------
 
 Json get_character_data(std::string_view key, bool own, bool raw) {

@@ -79,6 +79,9 @@ bool inc_stats_data(std::string_view key, double delta, bool own = false, std::s
 // over into the following levels.
 void add_experience(double xp, bool own = true);
 void update_interface();
+// The reward for reaching `level` from levels_def: {coins, diamonds}. Beyond the
+// table: the last entry's coins, and 10 diamonds on every tenth level.
+Json level_reward(int level);
 Json get_character_data(std::string_view key, bool own = false, bool raw = false);
 void set_character_data(std::string_view key, Json value, bool allow_nil = false);
 Json get_room_data(std::string_view room, std::string_view slot);

@@ -53,6 +53,14 @@ TEST_F(StateTest, ExperienceCarriesOverIntoFollowingLevels) {
   EXPECT_DOUBLE_EQ(stat("progress"), 25);
 }
 
+TEST_F(StateTest, LevelRewardFromTheTableAndBeyondIt) {
+  state_defs::set_table("levels_def", Json::array({{{"xp", 10}, {"coins", 0}, {"diamonds", 0}},
+                                                   {{"xp", 20}, {"coins", 60}, {"diamonds", 1}}}));
+  EXPECT_EQ(lib_stats::level_reward(2), (Json{{"coins", 60}, {"diamonds", 1}}));
+  EXPECT_EQ(lib_stats::level_reward(7), (Json{{"coins", 60}, {"diamonds", 0}}));
+  EXPECT_EQ(lib_stats::level_reward(20), (Json{{"coins", 60}, {"diamonds", 10}}));
+}
+
 TEST_F(StateTest, CurrencyChangesAreLoggedWithCategoryEvents) {
   start();
   stats()["coins"] = 100;
@@ -126,6 +134,17 @@ TEST_F(StateTest, RecordWithWrongTypesKeepsWhatCanBeTrusted) {
   EXPECT_TRUE(lib_stats::store().data["game"].is_object());
   EXPECT_EQ(lib_stats::store().data["daily_reward_dates"], Json::array({1, 3}));
   EXPECT_TRUE(platform::log::contains("stats.coins"));
+}
+
+TEST_F(StateTest, RecordMissingSectionsGetsThemAndKeepsTheRest) {
+  ASSERT_TRUE(lib_database::write_record({{"game", {{"room", "home_kitchen"}, {"tutorial_mode", false}}}}));
+  start();
+  EXPECT_EQ(lib_stats::get_game_data("room", true), "home_kitchen");
+  EXPECT_FALSE(lib_stats::store().tutorial_mode);
+  EXPECT_EQ(lib_stats::get_stats_data("level"), 1);
+  EXPECT_EQ(lib_stats::get_stats_data("food"), 100);
+  EXPECT_TRUE(lib_stats::store().data["rooms"].is_object());
+  EXPECT_TRUE(platform::log::contains("stats was unusable"));
 }
 
 TEST_F(StateTest, CharacterExclusivityRules) {
