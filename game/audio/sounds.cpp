@@ -102,7 +102,7 @@ void SoundManager::write_session(const char* key, const Json& value, bool save) 
   Json& s = display_host::session();
   if (!s.is_object()) s = Json::object();
   s[key] = value;
-  if (save && display_host::host().save_session) display_host::host().save_session();
+  if (save) display_host::save_session();
 }
 
 std::optional<int> SoundManager::play_sound(const std::string& id, std::optional<double> volume,
@@ -113,7 +113,7 @@ std::optional<int> SoundManager::play_sound(const std::string& id, std::optional
   auto loaded = sounds.find(id);
   if (loaded == sounds.end()) {
     platform::log::debug("sounds", "no sound for id " + id);
-    if (display_host::debug_on() && display_host::host().is_simulator && display_host::host().is_simulator())
+    if (display_host::debug_on() && display_host::is_simulator())
       popup_missing(id);
     return channel;
   }
@@ -309,7 +309,7 @@ void SoundManager::popup_missing(const std::string& id) {
   const auto& m = platform::display::stage().metrics();
   osd::Params p;
   p.text = "MISSING SOUND: " + id;
-  if (display_host::host().font_name) p.font = display_host::host().font_name();
+  p.font = display_host::font_name();
   p.x = m.contentWidth / 2;
   p.y = m.contentHeight - m.screenOriginY - 20;
   p.size = 8;

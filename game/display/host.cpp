@@ -3,25 +3,42 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/core/globals.hpp"
+#include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
 
 namespace display_host {
 namespace {
-Json g_settings = Json::object();
-Json g_session = Json::object();
 Host g_host;
 }  // namespace
 
 Host& host() { return g_host; }
 
 void reset() {
-  g_settings = Json::object();
-  g_session = Json::object();
+  reset_globals();
   g_host = Host{};
 }
 
-Json& settings() { return g_host.settings ? g_host.settings() : g_settings; }
-Json& session() { return g_host.session ? g_host.session() : g_session; }
+Json& settings() { return g_host.settings ? g_host.settings() : globals().mirtal_settings; }
+Json& session() { return g_host.session ? g_host.session() : globals().session; }
+
+void save_session() {
+  if (g_host.save_session) g_host.save_session();
+  else utils::saveSession();
+}
+
+bool is_simulator() {
+  if (g_host.is_simulator) return g_host.is_simulator();
+  return globals().is_simulator && globals().is_simulator();
+}
+
+std::string font_name() {
+  if (g_host.font_name) return g_host.font_name();
+  const Json& lang = globals().curr_lang;
+  return lang.is_object() && lang.contains("font_name") && lang["font_name"].is_string()
+             ? lang["font_name"].get<std::string>()
+             : "";
+}
 
 bool flag(std::string_view key) {
   const Json& s = settings();
@@ -54,11 +71,8 @@ void debug(std::string_view module, std::string_view message) {
 
 void report_error(const std::string& message, const std::string& stack) {
   Json event = {{"errorMessage", message}, {"stackTrace", stack}};
-  if (g_host.unhandled_error) {
-    g_host.unhandled_error(event);
-    return;
-  }
-  platform::log::debug("object", "error (no error listener): " + message);
+  if (g_host.unhandled_error) g_host.unhandled_error(event);
+  else utils::unhandledErrorListener(event);
 }
 
 std::string num_text(double v) {

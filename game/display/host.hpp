@@ -1,9 +1,9 @@
 #pragma once
 // What the display toolkit and the sound manager need from the application
-// core and from the sound manager, reached through one small table of
-// functions. Start-up points them at the real owners (the build settings,
-// the session record, the error listener, the sound manager); until then, and
-// in tests, they fall back to two local tables and do nothing.
+// core and from the sound manager, in one place. Each hook, when set,
+// replaces the application core's own (tests set them); the sound hooks are
+// set by the sound manager while it exists, and `banner_shown` by the ad
+// layer, which lies above this toolkit.
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,7 +18,6 @@ namespace display_host {
 using Json = nlohmann::json;
 
 struct Host {
-  // The build settings table and the session record.
   std::function<Json&()> settings;
   std::function<Json&()> session;
   std::function<void()> save_session;
@@ -41,11 +40,16 @@ struct Host {
 };
 
 Host& host();
-// Back to the local tables and empty hooks (tests).
+// Fresh application globals and empty hooks (tests).
 void reset();
 
+// The build settings table and the session record (null until start-up has
+// one).
 Json& settings();
 Json& session();
+void save_session();
+bool is_simulator();
+std::string font_name();
 
 // Exactly true.
 bool flag(std::string_view key);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <set>
 
+#include <SDL.h>
+
 #include "game/audio/sound_tables.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object.hpp"
@@ -25,6 +27,10 @@ using nlohmann::json;
 class SoundsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // SDL_mixer marks a pause with SDL's tick count, which reads 0 in the
+    // first millisecond after SDL starts; keeping one SDL subsystem up for the
+    // whole program keeps the count running from here across the harnesses.
+    SDL_InitSubSystem(SDL_INIT_TIMER);
     root = test_wav::fresh_dir("sounds");
     std::filesystem::create_directories(root / "data");
     std::filesystem::copy_file(std::filesystem::path(POMSI_SOURCE_DIR) / "assets/data/sounds.json",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "tests/support/harness.hpp"
 
 namespace {
+
+// SDL_mixer marks a pause with SDL's tick count, which still reads 0 in the
+// first millisecond after SDL starts, so a pause made at once would not show.
+// These tests check the sound slot's bookkeeping, which the platform keeps
+// the same without a device; this program runs without one.
+const bool kSilentAudio = [] { return setenv("SDL_AUDIODRIVER", "pomsi-none", 1) == 0; }();
 
 using namespace lib_object;
 using platform::anim::TimerEvent;
@@ -376,7 +383,9 @@ TEST_F(SoundSlotTest, AFadedSoundClearsTheSlotAtItsEnd) {
 }
 
 TEST_F(SoundSlotTest, PauseHoldsTheSound) {
+  ASSERT_TRUE(kSilentAudio);
   auto ch = obj->play_sound("loop", looping());
+  ASSERT_TRUE(ch);
   obj->pause(true);
   EXPECT_TRUE(platform::audio::is_paused(*ch));
   obj->pause(false);
