@@ -12,6 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
@@ -25,6 +26,8 @@ using namespace platform::display;
 const Metrics& metrics() { return stage().metrics(); }
 
 NodePtr g_loading;
+NodePtr g_mem_overlay;
+platform::input::ListenerId g_monitor = 0, g_overlay_frame = 0;
 double g_mem_high = 0, g_tex_high = 0;
 int g_shot = 0;
 
@@ -115,15 +118,73 @@ NodePtr safe_frame() {
   return r;
 }
 
-std::string memUsage(const std::string& prefix) {
+// Script memory in the game's units (kilobytes / 1000) and texture memory in
+// megabytes, with their highest values so far. The renderer does not report
+// its texture bytes, so that figure stays 0.
+std::pair<double, double> sample_memory() {
   double mem = resident_kb() / 1000;
-  double tex = 0;  // the renderer does not report its texture bytes
+  double tex = 0;
   g_mem_high = std::max(g_mem_high, mem);
   g_tex_high = std::max(g_tex_high, tex);
+  return {mem, tex};
+}
+
+std::string memUsage(const std::string& prefix) {
+  auto [mem, tex] = sample_memory();
   std::string line = prefix + "| MEM: " + fixed(mem, 8) + " - high: " + fixed(g_mem_high, 8) + " | TEX: " +
                      fixed(tex, 6) + " - high: " + fixed(g_tex_high, 6) + " |";
   platform::log::debug("utils", line);
   return line;
+}
+
+void monitorMem(bool stop) {
+  if (g_monitor) platform::input::bus().remove(g_monitor);
+  g_monitor = 0;
+  if (stop) return;
+  g_monitor = platform::input::bus().add("enterFrame", [](const nlohmann::json&) {
+    memUsage();
+    return false;
+  });
+}
+
+NodePtr displayMemUsage(bool stop) {
+  if (g_overlay_frame) platform::input::bus().remove(g_overlay_frame);
+  g_overlay_frame = 0;
+  if (g_mem_overlay) g_mem_overlay->remove_self();
+  g_mem_overlay.reset();
+  if (stop) return nullptr;
+  const auto& m = metrics();
+  auto group = new_group(&stage().root());
+  group->name = "mem_overlay";
+  group->x = m.screenOriginX;
+  group->y = m.screenOriginY;
+  auto box = new_rect(group.get(), 0, 0, m.actualContentWidth, 26);
+  box->anchorX = box->anchorY = 0;
+  box->fill = Paint::solid({0, 0, 0, 1});
+  box->alpha = 0.5f;
+  auto label = [&](const std::string& text, float x, float y, float anchor_x) {
+    auto t = new_text(group.get(), text, x, y, "DejaVuSans-Bold", 8);
+    t->anchorX = anchor_x;
+    t->anchorY = 0;
+    t->tint = {0, 1, 0, 1};
+    return t;
+  };
+  label("MEM: ", 3, 2, 0);
+  label("TEX: ", 4, 12, 0);
+  label("high: ", 100, 2, 0);
+  label("high: ", 100, 12, 0);
+  auto mem = label("", 90, 2, 1), mem_high = label("", 190, 2, 1);
+  auto tex = label("", 90, 12, 1), tex_high = label("", 190, 12, 1);
+  g_mem_overlay = group;
+  g_overlay_frame = platform::input::bus().add("enterFrame", [mem, mem_high, tex, tex_high](const nlohmann::json&) {
+    auto [m_now, t_now] = sample_memory();
+    mem->set_text(fixed(m_now, 8));
+    mem_high->set_text(fixed(g_mem_high, 8));
+    tex->set_text(fixed(t_now, 8));
+    tex_high->set_text(fixed(g_tex_high, 8));
+    return false;
+  });
+  return group;
 }
 
 NodePtr screenshotButton(int mode) {

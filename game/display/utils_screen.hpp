@@ -42,6 +42,11 @@ platform::display::NodePtr loading_img();
 platform::display::NodePtr safe_frame();
 // "| MEM: ... - high: ... | TEX: ... - high: ... |", printed and returned.
 std::string memUsage(const std::string& prefix = "");
+// memUsage on every frame; `stop` true ends it.
+void monitorMem(bool stop = false);
+// A memory overlay at the top-left of the screen, updated every frame;
+// `stop` true removes it.
+platform::display::NodePtr displayMemUsage(bool stop = false);
 // A nearly invisible strip along the top; each touch on it saves a picture
 // "shots_android_<n>.jpg" in the documents folder (1: the screen, 2: the
 // current scene's view, 3: the whole stage).

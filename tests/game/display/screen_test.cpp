@@ -208,6 +208,20 @@ TEST_F(ScreenTest, DeveloperHelpers) {
   EXPECT_EQ(dynamic_cast<Text&>(*utils::loading_img()).text(), "Loading...");
   utils::show_loading(false);
   EXPECT_FALSE(utils::loading_img());
+  auto overlay = utils::displayMemUsage();
+  h.frames(2);
+  ASSERT_TRUE(h.find("mem_overlay"));
+  bool figures = false;
+  for (auto& c : overlay->children())
+    if (auto* t = dynamic_cast<Text*>(c.get()); t && t->text().find('.') != std::string::npos) figures = true;
+  EXPECT_TRUE(figures) << "the figures are written every frame";
+  utils::displayMemUsage(true);
+  EXPECT_FALSE(h.find("mem_overlay"));
+  platform::log::clear();
+  utils::monitorMem();
+  h.frames(2);
+  EXPECT_TRUE(platform::log::contains("| MEM: "));
+  utils::monitorMem(true);
   utils::loading_screen(true);
   EXPECT_TRUE(platform::log::contains("no native indicator"));
 }
