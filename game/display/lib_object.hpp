@@ -102,8 +102,7 @@ class DisplayObject : public platform::display::Container {
   void set_scale(float scale = 1);
   NodePtr add_layer(const std::string& key);
   NodePtr add_group(const std::string& key, std::optional<std::string> layer_key = std::nullopt);
-  // Definition tables.
-  NodePtr load_item(const Json& def, Node* parent);
+  // Definition tables (object_def::add_image makes one node).
   void load_def(const Json& list);
   NodePtr add_shadow_shader(const std::string& key, const std::string& registry, const ShadowOptions& options = {});
   TexturePtr load_texture(const std::string& file);

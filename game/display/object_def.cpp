@@ -332,8 +332,6 @@ Placed placed(const Json& v) {
 }
 }  // namespace
 
-NodePtr DisplayObject::load_item(const Json& def, Node* parent) { return object_def::add_image(def, parent).first; }
-
 void DisplayObject::load_def(const Json& list) {
   if (!list.is_array()) return;
   int position = 0;
