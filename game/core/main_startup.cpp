@@ -135,6 +135,7 @@ void goto_first_scene() {
   scene::Options o;
   o.effect = startup_globals().effect_next;
   o.time = startup_globals().effect_time;
+  platform::log::debug("MAIN", "INFO: first scene " + name);
   scene::goto_scene(name, o);
   st().phase = Phase::FirstScene;
 }
@@ -315,7 +316,8 @@ std::string first_scene_name() { return choose_first_scene(false); }
 void load(const Options& options) {
   State& s = st();
   s.options = options;
-  settings::load_build();
+  if (options.build_settings.is_object()) settings::load(options.build_settings);
+  else settings::load_build();
   if (debug_simulator() && utils::isModuleAvailable("_import.is_dev_machine")) {
     if (auto dev = utils::loadTable("_import/is_dev_machine.json", platform::fs::Folder::Resource);
         dev && dev->is_object())

@@ -22,6 +22,8 @@ enum class Phase { None, Loaded, Started, BackupChecked, SessionReady, Launched,
 struct Options {
   Json launch_args = Json::object();  // {url} of a launch link
   std::string first_scene;            // replaces the first-scene rule (developer runs)
+  // The build settings table; null reads the build's own (core/settings.json).
+  Json build_settings = nullptr;
 };
 
 struct Hooks {

@@ -1,0 +1,271 @@
+#include "services_fixture.hpp"
+
+#include <httplib.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "game/core/utils.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/services/lib_remote_config.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/device/device.hpp"
+#include "platform/net/net.hpp"
+
+namespace {
+
+// --- remote configuration ----------------------------------------------------
+
+class RemoteConfigTest : public ServicesTest {
+ protected:
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  long status = 200;
+  std::string body;
+  std::string last_query;
+
+  void SetUp() override {
+    ServicesTest::SetUp();
+    server.Get("/c/mirtal_rc.php", [this](const httplib::Request& req, httplib::Response& res) {
+      last_query.clear();
+      for (const auto& [k, v] : req.params) last_query += k + "=" + v + ";";
+      res.status = static_cast<int>(status);
+      res.set_content(body, "application/json");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+    settings::set("network_mode", "http://");
+    settings::set("remote_config_host", "127.0.0.1:" + std::to_string(port));
+    h->record("remote_config_event");
+  }
+  void TearDown() override {
+    server.stop();
+    thread.join();
+    ServicesTest::TearDown();
+  }
+
+  const Json& fetch() {
+    auto c = lib_remote_config::new_config();
+    c->get_config();
+    EXPECT_TRUE(c->loading());
+    EXPECT_TRUE(platform::net::pump_until_idle(200));
+    EXPECT_FALSE(c->loading());
+    EXPECT_FALSE(h->events("remote_config_event").empty());
+    return h->events("remote_config_event").back();
+  }
+};
+
+TEST_F(RemoteConfigTest, AnAnswerSetsTheMappedSettingsAndForcedDefaults) {
+  settings::set("exit_shop_show_delay", 7);  // set before: a forced default does not replace it
+  settings::set("show_crosspromo_icon", true);
+  body = R"({"success": true, "rd": 1, "mg": "0", "t": 1700000000})";
+  const Json& e = fetch();
+  EXPECT_EQ(e["status"], "refresh");
+  EXPECT_EQ(e["response"]["t"], 1700000000);
+  EXPECT_EQ(*settings::get("rateDialog"), true);
+  EXPECT_EQ(*settings::get("more_mirtal_games"), false);
+  EXPECT_EQ(*settings::get("show_crosspromo_icon"), true);
+  EXPECT_EQ(*settings::get("exit_shop_max_per_hour"), 99);
+  EXPECT_EQ(*settings::get("exit_shop_interstitial_cnt"), 0);
+  EXPECT_EQ(*settings::get("exit_shop_show_delay"), 7);
+  EXPECT_EQ(e["rateDialog"], true);
+  EXPECT_EQ(e["exit_shop_max_per_hour"], 99);
+  EXPECT_EQ(e["exit_shop_show_delay"], 7);
+  EXPECT_EQ(last_query, "a=pomsi;as=0;b=" + platform::device::build().engine_build +
+                            ";s=windows;v=1.165;vs=" + platform::device::build().app_version + ";");
+}
+
+TEST_F(RemoteConfigTest, ValuesThatDoNotFitFallBack) {
+  settings::set("exit_shop_max_per_hour_default_value", 12);
+  body = R"({"success": 1, "xp": true, "es_ph": "abc", "es_i": "3", "es_x": "x"})";
+  fetch();
+  EXPECT_EQ(*settings::get("show_crosspromo_icon"), false);  // only "1" is on
+  EXPECT_EQ(*settings::get("exit_shop_max_per_hour"), 12);
+  EXPECT_EQ(*settings::get("exit_shop_interstitial_cnt"), 3);
+  EXPECT_EQ(*settings::get("exit_shop_crosspromo_cnt"), 0);
+}
+
+TEST_F(RemoteConfigTest, FailedAnswersRaiseErrorsAndLeaveTheSettings) {
+  struct Case {
+    long status;
+    const char* body;
+    const char* info;
+  };
+  for (const Case& c : {Case{500, R"({"success":true,"rd":1})", "bad response code: 500"},
+                        Case{200, "not json", "unsuccessful config response"},
+                        Case{200, R"({"success":false,"rd":1})", "unsuccessful config response"},
+                        Case{200, R"({"rd":1})", "unsuccessful config response"},
+                        Case{200, R"([1,2])", "unsuccessful config response"}}) {
+    SCOPED_TRACE(c.body);
+    status = c.status;
+    body = c.body;
+    const Json& e = fetch();
+    EXPECT_EQ(e["status"], "error");
+    EXPECT_EQ(e["info"], c.info);
+    EXPECT_EQ(settings::get("rateDialog"), nullptr);
+  }
+}
+
+TEST_F(RemoteConfigTest, ExcludedRowsAreNeitherAppliedNorReported) {
+  auto c = lib_remote_config::new_config();
+  c->exclude_settings = {"rateDialog", "exit_shop_max_per_hour"};
+  c->parse_config({{"success", true}, {"rd", 1}});
+  const Json& e = h->events("remote_config_event").back();
+  EXPECT_EQ(settings::get("rateDialog"), nullptr);
+  EXPECT_EQ(settings::get("exit_shop_max_per_hour"), nullptr);
+  EXPECT_FALSE(e.contains("rateDialog"));
+  EXPECT_FALSE(e.contains("exit_shop_max_per_hour"));
+  c->parse_config("text");
+  EXPECT_EQ(h->events("remote_config_event").back()["info"], "parse_config: bad config data");
+}
+
+TEST_F(RemoteConfigTest, WithoutAHostNothingIsSent) {
+  settings::set("remote_config_host", "");
+  auto c = lib_remote_config::new_config();
+  c->get_config();
+  EXPECT_FALSE(c->loading());
+  EXPECT_EQ(h->events("remote_config_event").back()["status"], "error");
+}
+
+TEST_F(RemoteConfigTest, ModeAndAgeInTheRequest) {
+  auto c = lib_remote_config::new_config();
+  c->set_mode("local");
+  EXPECT_EQ(c->mode, "remote");  // debug off
+  settings::set("debug", true);
+  c->set_mode("local");
+  EXPECT_EQ(c->mode, "local");
+  c->set_mode("remote");
+  globals().session = {{"coppa", false}};
+  EXPECT_NE(c->get_url().find("&as=1"), std::string::npos);
+  globals().session = {{"coppa", true}};
+  EXPECT_NE(c->get_url().find("&as=0"), std::string::npos);
+}
+
+TEST_F(RemoteConfigTest, ADestroyedRequestNeverAnswers) {
+  body = R"({"success": true})";
+  {
+    auto c = lib_remote_config::new_config();
+    c->get_config();
+  }
+  platform::net::pump_until_idle(50);
+  EXPECT_TRUE(h->events("remote_config_event").empty());
+}
+
+// --- ad layer -------------------------------------------------------------------
+
+TEST_F(ServicesTest, TheAdLayerStartsItselfAfterASecondAndReportsAdsDisabled) {
+  h->record("lib_ads_v2_event");
+  auto& ads = lib_ads_v2::load();
+  h->advance(980);
+  EXPECT_TRUE(h->events("lib_ads_v2_event").empty());
+  h->advance(40);
+  ASSERT_EQ(h->events("lib_ads_v2_event").size(), 1u);
+  EXPECT_EQ(h->events("lib_ads_v2_event")[0],
+            (Json{{"name", "lib_ads_v2_event"}, {"phase", "init"}, {"result", "ads_disabled"}, {"info", "ads_disabled"}}));
+  EXPECT_FALSE(ads.ad_unit_enabled("video"));
+  EXPECT_FALSE(ads.is_banner_shown);
+}
+
+TEST_F(ServicesTest, AutoinitCancelsAndReschedulesTheStart) {
+  h->record("lib_ads_v2_event");
+  auto& ads = lib_ads_v2::load();
+  ads.autoinit(false);
+  h->advance(3000);
+  EXPECT_TRUE(h->events("lib_ads_v2_event").empty());
+  ads.autoinit(true, 200);
+  h->advance(220);
+  ASSERT_EQ(h->events("lib_ads_v2_event").size(), 1u);
+  globals().is_simulator = [] { return true; };
+  ads.init();
+  EXPECT_EQ(h->events("lib_ads_v2_event")[1]["info"], "is_simulator");
+  settings::set("showAds", true);
+  globals().is_simulator = [] { return false; };
+  ads.init();
+  EXPECT_EQ(h->events("lib_ads_v2_event")[2]["info"], "no_provider_mode");
+}
+
+TEST_F(ServicesTest, MinimumTimeBetweenAdsTakesOnlyPositiveNumbers) {
+  auto& ads = lib_ads_v2::load();
+  ads.set_min_time_between_ads(40);
+  ads.set_min_time_between_ads(0);
+  ads.set_min_time_between_ads(-3);
+  EXPECT_DOUBLE_EQ(ads.min_time_between_ads, 40);
+}
+
+// --- consent, attribution, remote values --------------------------------------------
+
+TEST_F(ServicesTest, ConsentAnswersFailedAtOnceWithoutAProvider) {
+  h->record("lib_cmp_event");
+  struct Case {
+    Json settings;
+    const char* info;
+  };
+  for (const Case& c : {Case{Json::object(), "cmp disabled"}, Case{{{"show_cmp", true}}, "ads disabled"},
+                        Case{{{"show_cmp", true}, {"showAds", true}}, "CMP plugin not available"}}) {
+    for (auto& [k, v] : c.settings.items()) settings::set(k, v);
+    Json got;
+    lib_cmp::init({[&](const Json& r) { got = r; }});
+    EXPECT_EQ(got, (Json{{"result", "failed"}, {"info", c.info}}));
+    EXPECT_EQ(h->events("lib_cmp_event").back()["phase"], "init");
+  }
+}
+
+TEST_F(ServicesTest, AttributionForwardsOnlyListedEventsAndOnlyWhileSwitchedOn) {
+  settings::set("singular_forwarded_events", Json::array({"level_up"}));
+  Json e = {{"log_name", "level_up"}, {"log_params", {{"level", {{"value", 3}, {"kind", "integer"}}}, {"x", "y"}}}};
+  EXPECT_TRUE(lib_singular::forwarded(e, 100).is_null());
+  lib_singular::on_analytics_event_enabled = true;
+  EXPECT_EQ(lib_singular::forwarded(e, 100), (Json{{"level", 3}, {"x", "y"}, {"_timestamp", 100}}));
+  e["log_name"] = "other";
+  EXPECT_TRUE(lib_singular::forwarded(e, 100).is_null());
+  EXPECT_FALSE(lib_singular::log_event("anything"));
+}
+
+TEST_F(ServicesTest, RemoteValueFetchAnswersExactlyOnce) {
+  std::vector<std::string> results;
+  lib_firebase::fetch_remote_config([&](const std::string& r) { results.push_back(r); });
+  EXPECT_EQ(results, (std::vector<std::string>{"failed"}));  // not prepared
+  platform::plugins::remote_config().set_values({{"k", "5"}});
+  lib_firebase::init_remote_config();
+  lib_firebase::fetch_remote_config([&](const std::string& r) { results.push_back(r); });
+  h->advance(61000);
+  EXPECT_EQ(results, (std::vector<std::string>{"failed", "success"}));
+  EXPECT_EQ(lib_firebase::get_remote_config_value("k", "integer"), Json(5));
+  EXPECT_EQ(lib_firebase::get_remote_config_value("none", "integer"), std::nullopt);
+}
+
+TEST_F(ServicesTest, GuardedCallsSwitchOffWhenTheServiceIsNotInitialised) {
+  EXPECT_FALSE(lib_firebase::guarded("a", [] { throw std::runtime_error("boom"); }));
+  EXPECT_FALSE(lib_firebase::switched_off());
+  EXPECT_TRUE(lib_firebase::guarded("b", [] {}));
+  EXPECT_FALSE(lib_firebase::guarded("c", [] { throw std::runtime_error("service not initialized"); }));
+  bool ran = false;
+  EXPECT_FALSE(lib_firebase::guarded("d", [&] { ran = true; }));
+  EXPECT_FALSE(ran);
+}
+
+// --- post-install events ------------------------------------------------------------
+
+TEST_F(ServicesTest, OpeningsAreCountedAcrossRunsAndMilestonesSentOnce) {
+  for (int run = 1; run <= 4; ++run) {
+    lib_post_install_events::reset();
+    lib_post_install_events::load();
+    platform::input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
+    platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "eat"}});
+    EXPECT_EQ(lib_post_install_events::data()["game_opened"], run);
+  }
+  auto saved = utils::loadTable(lib_post_install_events::kFile);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ((*saved)["events_logged"], (Json{{"early_retained", true}, {"early_very_retained", true}}));
+}
+
+TEST_F(ServicesTest, AnUnreadableCountFileStartsFromZero) {
+  ASSERT_TRUE(platform::fs::write_file(lib_post_install_events::kFile, platform::fs::Folder::Documents, "{{{"));
+  lib_post_install_events::load();
+  platform::input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
+  EXPECT_EQ(lib_post_install_events::data()["game_opened"], 1);
+}
+
+}  // namespace
