@@ -55,6 +55,7 @@ void reset_platform() {
   particles::cleanup();
   physics::world().reset();
   audio::shutdown();
+  audio::update(0);  // the next loop's clock starts again at 0
   anim::reset();
   input::reset();
   input::bus().clear();

@@ -69,7 +69,7 @@ struct Channel {
   std::deque<Play> plays;
   // Silent mode stands in for the mixer's own state.
   bool silent_busy = false;
-  bool silent_paused = false;
+  bool paused = false;
   bool silent_finite = false;
 };
 
@@ -123,10 +123,11 @@ bool busy(int channel) {
   return at(channel).silent_busy;
 }
 
-// The mixer keeps its paused mark after a halt, so only a busy channel's mark counts.
+// Our own mark, not the mixer's: the mixer stamps a pause with the SDL tick
+// count, which reads as "not paused" in SDL's first millisecond, and keeps
+// the stamp after a halt. Only a busy channel's mark counts.
 bool paused_mark(int channel) {
-  if (g.device) return Mix_Paused(to_mixer_channel(channel)) != 0;
-  return at(channel).silent_paused;
+  return at(channel).paused;
 }
 
 void apply_volume(int channel) {
@@ -140,10 +141,11 @@ void halt(int channel) {
   Channel& c = at(channel);
   c.fade.active = false;
   if (g.device) {
+    c.paused = false;
     Mix_HaltChannel(to_mixer_channel(channel));
   } else if (c.silent_busy) {
     c.silent_busy = false;
-    c.silent_paused = false;
+    c.paused = false;
     push_end(to_mixer_channel(channel), false);
   }
 }
@@ -263,7 +265,7 @@ void pump() {
     // Without a mixer a finite play lasts until the next frame.
     for (int ch = 1; ch <= kChannelCount; ++ch) {
       Channel& c = at(ch);
-      if (c.silent_busy && c.silent_finite && !c.silent_paused) {
+      if (c.silent_busy && c.silent_finite && !c.paused) {
         c.silent_busy = false;
         push_end(to_mixer_channel(ch), true);
       }
@@ -376,6 +378,7 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
   Channel& c = at(ch);
   c.fade.active = false;
   c.pitch = 1.0;
+  c.paused = false;
   if (options.fadein_ms > 0) {
     c.gain = 0.0;
     c.fade = Fade{true, true, false, 0.0, 1.0, g.now_ms, options.fadein_ms};
@@ -394,7 +397,7 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
   } else {
     if (c.silent_busy) push_end(to_mixer_channel(ch), false);
     c.silent_busy = true;
-    c.silent_paused = false;
+    c.paused = false;
     c.silent_finite = loops >= 0;
   }
   c.plays.push_back(Play{sound, options.on_complete, loops, g.now_ms});
@@ -403,19 +406,15 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
 
 bool pause(int channel) {
   if (!check(channel, "pause") || !is_playing(channel)) return false;
-  if (g.device)
-    Mix_Pause(to_mixer_channel(channel));
-  else
-    at(channel).silent_paused = true;
+  if (g.device) Mix_Pause(to_mixer_channel(channel));
+  at(channel).paused = true;
   return true;
 }
 
 bool resume(int channel) {
   if (!check(channel, "resume") || !is_paused(channel)) return false;
-  if (g.device)
-    Mix_Resume(to_mixer_channel(channel));
-  else
-    at(channel).silent_paused = false;
+  if (g.device) Mix_Resume(to_mixer_channel(channel));
+  at(channel).paused = false;
   return true;
 }
 
