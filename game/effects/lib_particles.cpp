@@ -1,5 +1,6 @@
 #include "game/effects/lib_particles.hpp"
 
+#include <limits>
 #include <map>
 #include <random>
 
@@ -47,7 +48,8 @@ struct State {
   HairTint tint;
   int color_id = 0;
   FurTint fur;
-  double seen = 0;  // particles born from this clock on are new to the tints
+  double seen = 0;       // clock of the last tint pass
+  int done_at_seen = 0;  // particles born at that clock which the pass saw
   platform::input::ListenerId frame_listener = 0;
 };
 
@@ -69,19 +71,31 @@ void drop(const std::string& emitter_name) {
   m.erase(it);
 }
 
-// Tints what the emitter made since the last frame.
+// Tints what the emitter made since the last pass. The clock can stand still
+// between passes (an immediate step, a frame without time), so the particles
+// born at the clock of the last pass are told apart by how many of them that
+// pass already saw: new ones come after them in the list.
 void tint_new(State& st) {
-  double now = pp::clock_ms();
-  if (st.tint || st.fur) {
-    pp::for_each_particle([&](Particle& q) {
-      if (q.born < st.seen || q.type_name() != st.main_type) return;
-      // A particle born at the very clock of the last pass is seen twice; a
-      // tint sets a colour, so the second pass changes nothing.
+  const double now = pp::clock_ms();
+  if (!st.tint && !st.fur) {
+    // Nothing to do; what lives now is not new to a tint given later.
+    st.seen = now;
+    st.done_at_seen = std::numeric_limits<int>::max();
+    return;
+  }
+  int skip = st.done_at_seen, at_now = 0;
+  pp::for_each_particle([&](Particle& q) {
+    if (q.born < st.seen || q.type_name() != st.main_type) return;
+    if (q.born == st.seen && skip > 0) {
+      --skip;
+    } else {
       if (st.tint) st.tint(q, "image", st.color_id);
       if (st.fur) st.fur(q);
-    });
-  }
+    }
+    if (q.born == now) ++at_now;
+  });
   st.seen = now;
+  st.done_at_seen = at_now;
 }
 
 void play_one_of(const std::vector<std::string>& sounds) {
