@@ -7,12 +7,7 @@
 #include "game/_tmp/console.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/main_startup.hpp"
-#include "game/core/settings.hpp"
-#include "game/core/startup_globals.hpp"
-#include "game/core/utils.hpp"
-#include "game/display/host.hpp"
 #include "game/home/placeholder_rooms.hpp"
-#include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/log/log.hpp"
@@ -23,28 +18,8 @@ struct DemoScene : platform::scene::Scene {
   void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
 };
 
-// The display toolkit and the sound manager read the application core
-// through display_host.
-void connect_display_host() {
-  auto& h = display_host::host();
-  h.settings = []() -> Json& { return globals().mirtal_settings; };
-  h.session = []() -> Json& {
-    Json& s = globals().session;
-    if (!s.is_object()) s = Json::object();
-    return s;
-  };
-  h.save_session = [] { utils::saveSession(); };
-  h.unhandled_error = [](const Json& e) { return utils::unhandledErrorListener(e); };
-  h.is_simulator = [] { return globals().is_simulator && globals().is_simulator(); };
-  h.banner_shown = [] {
-    auto* ads = startup_globals().lib_ads ? lib_ads_v2::get() : nullptr;
-    return ads && ads->is_banner_shown;
-  };
-  h.font_name = [] {
-    const Json& t = globals().curr_lang;
-    return t.is_object() && t.contains("font_name") && t["font_name"].is_string() ? t["font_name"].get<std::string>()
-                                                                                   : std::string();
-  };
+// The developer console prints what the error reports hand it.
+void connect_console() {
   globals().services.console_start = [](int font_size) {
     console::Options o;
     o.font_size = static_cast<float>(font_size);
@@ -75,7 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());
     return 2;
   }
-  connect_display_host();
+  connect_console();
 
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};

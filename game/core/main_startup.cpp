@@ -31,6 +31,7 @@
 #include "game/services/lib_install_type.hpp"
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_singular.hpp"
+#include "game/shaders/preload_shaders.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/device/device.hpp"
@@ -328,7 +329,7 @@ void load(const Options& options) {
   lib_active_time::start(true);
   globals().utils.get_active_time = [](std::string_view unit) { return lib_active_time::get_active_time(unit); };
   startup_globals().frame_time = 1000.0 / config::kFps - 1;
-  if (s.hooks.preload_shaders) s.hooks.preload_shaders();
+  preload_shaders::load();
   lib_system_ui::load();
   s.phase = Phase::Loaded;
   after(kStartDelayMs, start_function);

@@ -27,8 +27,6 @@ struct Options {
 };
 
 struct Hooks {
-  // The shader preloader: defines the game's custom effects.
-  std::function<void()> preload_shaders;
   // The bitmap-font manager.
   std::function<void()> configure_bitmap_fonts;
   // lib_restore_backup.check(callback); absent: the callback runs at once.

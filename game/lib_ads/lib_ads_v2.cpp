@@ -4,6 +4,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/display/host.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 
@@ -44,6 +45,7 @@ Layer& load() {
   if (!g_layer) {
     g_layer = std::make_unique<Layer>();
     g_layer->autoinit(true);
+    display_host::host().banner_shown = [] { return g_layer && g_layer->is_banner_shown; };
   }
   return *g_layer;
 }
@@ -53,6 +55,7 @@ Layer* get() { return g_layer.get(); }
 void reset() {
   if (g_layer) g_layer->start_timer.cancel();
   g_layer.reset();
+  display_host::host().banner_shown = nullptr;
 }
 
 }  // namespace lib_ads_v2
