@@ -105,15 +105,15 @@ void play_one_of(const std::vector<std::string>& sounds) {
 }
 
 bool make_types(const engine::Build& b, const particle_params& p, const std::string& suffix, State& st) {
-  auto make = [&](const engine::TypeSpec& spec) -> pp::TypePtr {
-    std::string full = spec.name + suffix;
+  auto make = [&](const engine::TypeDef& def) -> pp::TypePtr {
+    std::string full = def.name + suffix;
     if (pp::find_type(full)) pp::delete_type(full);  // a leftover of an emitter deleted elsewhere
-    pp::TypeSettings s = pp::settings_from_json(spec.settings);
-    if (!spec.sheet.empty())
-      s.sheet = platform::display::new_image_sheet_grid(spec.sheet, spec.frame_w, spec.frame_h, spec.frame_count);
-    const NodePtr& draw = spec.second_group ? p.particles_group_1 : p.particles_group;
+    pp::TypeSettings s = pp::settings_from_json(def.settings);
+    if (!def.sheet.empty())
+      s.sheet = platform::display::new_image_sheet_grid(def.sheet, def.frame_w, def.frame_h, def.frame_count);
+    const NodePtr& draw = def.second_group ? p.particles_group_1 : p.particles_group;
     if (draw) s.drawParent = draw;
-    if (spec.pops)
+    if (def.pops)
       s.onTouch = [](Particle& q, const platform::display::TouchEvent& ev) {
         if (ev.phase != "began") return false;
         q.kill();
@@ -123,8 +123,8 @@ bool make_types(const engine::Build& b, const particle_params& p, const std::str
     if (t) st.types.push_back(full);
     return t;
   };
-  for (const auto& spec : b.types)
-    if (!make(spec)) return false;
+  for (const auto& def : b.types)
+    if (!make(def)) return false;
   if (b.spark && b.spark->type.rate > 0 && !make(b.spark->type)) return false;
   return true;
 }
@@ -149,9 +149,9 @@ EmitterPtr build(const particle_params& p, const char* preset, const engine::Nam
     for (const auto& t : st.types) pp::delete_type(t);
     return nullptr;
   }
-  for (const auto& spec : b.types) {
-    e->attach(spec.name + suffix, spec.rate, spec.duration, spec.delay);
-    st.rates[spec.name + suffix] = {spec.rate, spec.duration, spec.delay};
+  for (const auto& def : b.types) {
+    e->attach(def.name + suffix, def.rate, def.duration, def.delay);
+    st.rates[def.name + suffix] = {def.rate, def.duration, def.delay};
   }
   if (!p.sound.empty()) e->sound = sound_file(p.sound);
   st.emitter = e;

@@ -22,8 +22,8 @@ Json leaf_burst(Json pictures, float w, float h) {
 }
 
 // The four-frame star sheet of the sparkle presets.
-TypeSpec sparkle_sheet(const std::string& name, Json settings, float rate, double duration) {
-  TypeSpec t{name, std::move(settings), rate, duration};
+TypeDef sparkle_sheet(const std::string& name, Json settings, float rate, double duration) {
+  TypeDef t{name, std::move(settings), rate, duration};
   t.settings.update({{"imageWidth", 32}, {"imageHeight", 32}, {"frameTime", 80}, {"additive", true}});
   t.sheet = kSparkleSheet;
   t.frame_w = t.frame_h = 32;

@@ -84,7 +84,7 @@ EmitterPtr air_particles(const particle_params& p) {
     return true;
   });
   // The platform emits over discs, not rectangles: the disc reaches the area's
-  // farther edge, so the specks cover all of it.
+  // farther edge, so the drifting motes cover all of it.
   if (e && (p.emissionWidth || p.emissionHeight))
     if (auto t = platform::particles::find_type("P_AIR_PARTICLES" + key_of(p)))
       t->set_property("emissionRadius", std::max(p.emissionWidth.value_or(0), p.emissionHeight.value_or(0)) / 2);

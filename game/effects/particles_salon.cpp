@@ -46,7 +46,7 @@ EmitterPtr hairdresser_hairbrush_particles(const particle_params& p) {
 EmitterPtr hairdresser_shampoo_bubbles_particles(const particle_params& p) {
   return run(p, "hairdresser_shampoo_bubbles_particles", {"E_HAIRDRESSER_SHAMPOO_BUBBLES_PARTICLES"}, [&](Build& b) {
     b.loop = p.loop.value_or(false);
-    TypeSpec t{"P_HAIRDRESSER_SHAMPOO_BUBBLES_PARTICLES",
+    TypeDef t{"P_HAIRDRESSER_SHAMPOO_BUBBLES_PARTICLES",
                {{"images", images({"shampoo_bubble.png"})}, {"imageWidth", 20}, {"imageHeight", 20},
                 {"emissionShape", "ring"}, {"emissionRadius", 25},
                 {"velocityStart", 5}, {"velocityVariation", 10}, {"directionVariation", 360},
@@ -198,7 +198,7 @@ EmitterPtr fur_spray_particles(const particle_params& p) {
   return run(p, "fur_spray_particles", {"E_FUR_SPRAY_PARTICLES"}, [&](Build& b) {
     b.rotation = p.rotation.value_or(p.r.value_or(0));
     b.types.push_back({"P_FUR_SPRAY_PARTICLES", mist(kSpray, 40), 20, 1000});
-    TypeSpec sparkles{"P_FUR_SPRAY_SPARKLES",
+    TypeDef sparkles{"P_FUR_SPRAY_SPARKLES",
                       {{"images", {kBlink}}, {"imageWidth", 14}, {"imageHeight", 14},
                        {"velocityStart", 100}, {"velocityVariation", 40}, {"velocityChange", -1.2},
                        {"directionVariation", 25}, {"fadeOutSpeed", -1.5}, {"fadeOutDelay", 400},

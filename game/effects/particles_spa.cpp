@@ -72,7 +72,7 @@ EmitterPtr perfume_sparkle_particles(const particle_params& p) {
   return run(p, "perfume_sparkle_particles", {"E_PERFUME_SPARKLE_PARTICLES"}, [&](Build& b) {
     b.rotation = -90;
     b.loop = p.loop.value_or(false);
-    TypeSpec t{"P_PERFUME_SPARKLE_PARTICLES",
+    TypeDef t{"P_PERFUME_SPARKLE_PARTICLES",
                {{"imageWidth", 32}, {"imageHeight", 32}, {"frameTime", 80}, {"additive", true},
                 {"velocityStart", 40}, {"velocityVariation", 20}, {"velocityChange", -0.5}, {"directionVariation", 60},
                 {"alphaStart", 0.1}, {"fadeInSpeed", 1}, {"alphaMax", 0.6},
@@ -264,7 +264,7 @@ EmitterPtr spray_particles(const particle_params& p) {
 
 EmitterPtr bubble_particles(const particle_params& p) {
   return run(p, "bubble_particles", {"E_BUBBLE_PARTICLES"}, [&](Build& b) {
-    TypeSpec t{"P_BUBBLE_PARTICLES",
+    TypeDef t{"P_BUBBLE_PARTICLES",
                soap_bubbles({{"images", images({"soap_bubble.png"})}, {"imageWidth", 24}, {"imageHeight", 24},
                              {"velocityStart", 40}, {"fadeOutSpeed", -2}, {"fadeOutDelay", 2500}, {"lifeTime", 3000}}),
                20, 250};

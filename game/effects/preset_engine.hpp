@@ -12,8 +12,8 @@
 
 namespace lib_particles::engine {
 
-struct TypeSpec {
-  TypeSpec(std::string name = {}, Json settings = Json::object(), float rate = 10, double duration = 1000,
+struct TypeDef {
+  TypeDef(std::string name = {}, Json settings = Json::object(), float rate = 10, double duration = 1000,
            double delay = 0)
       : name(std::move(name)), settings(std::move(settings)), rate(rate), duration(duration), delay(delay) {}
   std::string name;  // base name; the call's key is appended
@@ -31,13 +31,13 @@ struct TypeSpec {
 // A small burst where a particle of the main type ends, with one of the
 // sounds: soap bubbles bursting into sparks.
 struct Spark {
-  TypeSpec type;
+  TypeDef type;
   std::vector<std::string> sounds;
   bool killed_only = false;  // only particles that a touch or the game killed
 };
 
 struct Build {
-  std::vector<TypeSpec> types;  // the first is the main type
+  std::vector<TypeDef> types;  // the first is the main type
   float rotation = 0;
   bool loop = false;
   bool burst = false;           // a play is one burst of `rate` particles
