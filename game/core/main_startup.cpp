@@ -16,6 +16,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_easings.hpp"
+#include "game/display/lib_hint_hand.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/lib_overlay.hpp"
 #include "game/display/lib_system_ui.hpp"
@@ -183,6 +184,33 @@ void on_ads_event(const Json& e) {
   settings::set("give_free_gift_box", gift);
 }
 
+// What the launch-link routes reach of the hint hand and the game state.
+void connect_launch_links() {
+  auto& hk = launch_links::hooks();
+  if (!hk.tutorial_mode) hk.tutorial_mode = [] { return lib_stats::store().tutorial_mode; };
+  if (!hk.new_hint_hand) hk.new_hint_hand = []() -> platform::display::NodePtr { return lib_hint_hand::new_hint_hand(); };
+  if (!hk.click_hint)
+    hk.click_hint = [](const platform::display::NodePtr& n) {
+      if (auto hand = std::dynamic_pointer_cast<lib_hint_hand::HintHand>(n)) hand->click_hint();
+    };
+  if (!hk.destroy_hint)
+    hk.destroy_hint = [](const platform::display::NodePtr& n) {
+      if (auto hand = std::dynamic_pointer_cast<lib_hint_hand::HintHand>(n)) hand->destroy();
+      else n->remove_self();
+    };
+}
+
+void load_hint_hand_sound() {
+  lib_hint_hand::SoundTable table;
+  if (sounds::manager()) {
+    table.has = [](const std::string& id) { return sounds::manager() && sounds::manager()->sounds_def.count(id) > 0; };
+    table.add = [](const std::string& id, const std::string& file, double volume) {
+      if (auto* m = sounds::manager()) m->sounds_def[id] = {file, volume, ""};
+    };
+  }
+  lib_hint_hand::load_sound(table);
+}
+
 void launch_game() {
   State& s = st();
   if (s.launched) return;
@@ -198,7 +226,8 @@ void launch_game() {
 
   if (settings::flag("showAds") && !settings::flag("banners_disabled")) lib_banners_logic::load();
 
-  if (s.hooks.hint_hand_load_sound) s.hooks.hint_hand_load_sound();
+  load_hint_hand_sound();
+  connect_launch_links();
   Json launch_args = s.options.launch_args;
   if (debug_simulator())
     if (const Json* dbg = settings::get("debug_launch_args"); dbg && dbg->is_object()) launch_args = *dbg;

@@ -33,8 +33,6 @@ struct Hooks {
   std::function<void(std::function<void()> callback)> restore_backup_check;
   // lib_daily_challenge: loading it starts its tracker.
   std::function<void()> load_daily_challenge;
-  // The hint hand: adds its sound entry to the sound table.
-  std::function<void()> hint_hand_load_sound;
 };
 Hooks& hooks();
 
