@@ -1,0 +1,549 @@
+"""The pet's skeleton, its part pictures, and its animation, sequence and hair-colour tables.
+
+Writes under assets/images/cats/: skeleton_cat.json, the part pictures in pet/,
+def_animations.json, def_sequences.json and def_hair_colors.json. The clip files
+in animations/ are not written here; their index says which bones, slots,
+attachments and events the skeleton must declare.
+"""
+import json
+import os
+
+import pngdraw as d
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets") + "/"
+CATS = ROOT + "images/cats/"
+PICS = CATS + "pet/"
+
+LINE = d.hexrgba("6b5a55")
+DARK = d.hexrgba("2b2024")
+WHITE = d.hexrgba("ffffff")
+CREAM = d.hexrgba("fff6ea")
+PINK = d.hexrgba("f6a9b6")
+
+# --------------------------------------------------------------- pictures
+PICTURES = {}
+
+
+def pic(name, w, h, layers):
+    PICTURES[name] = (w, h, layers)
+    return "pet/" + name
+
+
+def fur(f, lw=7):
+    return (f, WHITE, LINE, lw)
+
+
+def cap(ax, ay, bx, by, width):
+    return d.segment(ax, ay, bx, by, width)
+
+
+pic("head", 330, 270, [fur(d.union(d.ellipse(0, 5, 155, 122), d.ellipse(-105, -60, 55, 42), d.ellipse(110, -62, 55, 42)))])
+pic("ear", 120, 130, [fur(d.polygon([(-48, -58), (50, -58), (-2, 58)])), (d.polygon([(-26, -46), (28, -46), (-1, 30)]), PINK, None, 0)])
+pic("eyes", 180, 100, [(d.ellipse(-32, 0, 28, 36), WHITE, DARK, 5), (d.ellipse(36, 0, 31, 39), WHITE, DARK, 5)])
+pic("pupil", 44, 54, [(d.ellipse(0, 0, 18, 23), d.hexrgba("d9d9d9"), DARK, 3), (d.ellipse(0, -1, 9, 13), DARK, None, 0),
+                      (d.ellipse(5, 9, 5, 5), WHITE, None, 0)])
+lids = d.union(d.ellipse(-32, 0, 32, 40), d.ellipse(36, 0, 35, 43))
+pic("eyelids_closed", 184, 104, [fur(lids, 5), (d.arc(-32, 8, 22, 200, 340, 5), None, DARK, 0), (d.arc(-32, 8, 22, 200, 340, 5), DARK, None, 0),
+                                 (d.arc(36, 8, 24, 200, 340, 5), DARK, None, 0)])
+pic("eyelids_half", 184, 104, [fur(lambda x, y: max(lids(x, y), -(y - 2)), 5), (d.segment(-60, 2, 68, 2, 5), DARK, None, 0)])
+pic("snout", 110, 80, [(d.union(d.ellipse(-20, -10, 27, 21), d.ellipse(21, -10, 27, 21)), CREAM, LINE, 4),
+                       (d.polygon([(-14, 22), (14, 22), (0, 6)]), d.hexrgba("e47a8c"), DARK, 3)])
+pic("mouth_closed", 70, 36, [(d.arc(-9, 8, 10, 195, 345, 4), DARK, None, 0), (d.arc(9, 8, 10, 195, 345, 4), DARK, None, 0)])
+pic("mouth_open", 70, 44, [(d.ellipse(0, 0, 18, 16), d.hexrgba("6a2c34"), DARK, 3), (d.ellipse(0, -8, 11, 6), PINK, None, 0)])
+pic("mouth_sad", 70, 36, [(d.arc(0, -12, 15, 25, 155, 4), DARK, None, 0)])
+pic("mouth_smile", 70, 40, [(d.arc(0, 10, 17, 200, 340, 4), DARK, None, 0)])
+pic("whiskers", 180, 60, [(d.union(cap(-70, 0, 78, 20, 3), cap(-70, 0, 82, 0, 3), cap(-70, 0, 78, -20, 3)), d.hexrgba("4d4040"), None, 0)])
+pic("body", 280, 320, [fur(d.ellipse(0, 0, 130, 150))])
+pic("belly", 170, 200, [(d.ellipse(0, 0, 76, 90), CREAM, None, 0)])
+pic("chest", 150, 100, [(d.polygon([(-60, 30), (60, 30), (45, -10), (25, 5), (10, -35), (-8, 2), (-28, -25), (-40, 5)]), CREAM, None, 0)])
+pic("arm", 150, 64, [fur(d.union(cap(-58, 0, 40, 0, 50), d.ellipse(48, 0, 28, 26)))])
+pic("leg", 110, 170, [fur(d.union(d.rounded_rect(0, 15, 80, 130, 38), d.ellipse(10, -55, 48, 27)))])
+pic("tail", 150, 60, [fur(cap(-62, 0, 62, 0, 48))])
+pic("tail2", 140, 56, [fur(cap(-58, 0, 48, 0, 44))])
+pic("cheeks", 210, 60, [(d.ellipse(-55, 0, 30, 16), d.hexrgba("ff8fa3aa"), None, 0), (d.ellipse(70, 0, 30, 16), d.hexrgba("ff8fa3aa"), None, 0)])
+pic("blush", 210, 60, [(d.ellipse(-55, 0, 32, 18), d.hexrgba("ff6f8fcc"), None, 0), (d.ellipse(70, 0, 32, 18), d.hexrgba("ff6f8fcc"), None, 0)])
+pic("book", 140, 110, [(d.rounded_rect(0, 0, 130, 100, 10), d.hexrgba("c0392b"), DARK, 4), (d.rounded_rect(0, 0, 110, 84, 6), d.hexrgba("fdfaf2"), None, 0),
+                       (d.segment(0, -40, 0, 40, 4), DARK, None, 0)])
+pic("fishing_rod", 300, 24, [(cap(-145, 0, 145, 0, 8), d.hexrgba("8b5a2b"), DARK, 2), (d.ellipse(-110, -4, 10, 10), d.hexrgba("555555"), DARK, 2)])
+pic("basketball", 120, 120, [(d.ellipse(0, 0, 56, 56), d.hexrgba("e8772e"), DARK, 5), (d.segment(-56, 0, 56, 0, 4), DARK, None, 0),
+                             (d.segment(0, -56, 0, 56, 4), DARK, None, 0)])
+pic("fish", 150, 70, [(d.union(d.ellipse(-10, 0, 52, 26), d.polygon([(35, 0), (70, 26), (70, -26)])), WHITE, DARK, 4), (d.ellipse(-42, 6, 5, 5), DARK, None, 0)])
+pic("shirt", 290, 230, [(d.union(d.rounded_rect(0, -10, 250, 200, 60), d.polygon([(-100, 80), (100, 80), (60, 110), (-60, 110)])), WHITE, LINE, 5),
+                        (d.polygon([(-30, 112), (30, 112), (0, 70)]), d.hexrgba("ffffff"), LINE, 4)])
+pic("dress", 300, 250, [(d.polygon([(-90, 115), (90, 115), (145, -120), (-145, -120)]), WHITE, LINE, 5)])
+pic("shorts", 270, 120, [(d.subtract(d.rounded_rect(0, 0, 260, 110, 30), d.polygon([(-15, -60), (15, -60), (0, -20)])), WHITE, LINE, 5)])
+pic("shoe", 110, 60, [(d.ellipse(0, 0, 50, 24), WHITE, LINE, 5)])
+pic("cap", 240, 130, [(d.union(lambda x, y: max(d.ellipse(-10, -30, 95, 95)(x, y), -(y + 30)), d.rounded_rect(80, -38, 130, 22, 10)), WHITE, LINE, 5)])
+pic("tophat", 200, 180, [(d.union(d.rounded_rect(0, 15, 120, 150, 12), d.rounded_rect(0, -70, 190, 26, 12)), WHITE, LINE, 5)])
+pic("beanie", 240, 150, [(d.union(lambda x, y: max(d.ellipse(0, -40, 110, 100)(x, y), -(y + 45)), d.ellipse(0, 55, 22, 22)), WHITE, LINE, 5)])
+pic("santa", 240, 190, [(d.polygon([(-105, -70), (100, -70), (70, 60)]), d.hexrgba("d62c2c"), LINE, 5), (d.rounded_rect(0, -72, 230, 34, 17), WHITE, LINE, 4),
+                        (d.ellipse(75, 62, 22, 22), WHITE, LINE, 4)])
+pic("witch", 240, 200, [(d.polygon([(-70, -70), (70, -70), (30, 95)]), d.hexrgba("3b2a55"), LINE, 5), (d.rounded_rect(0, -75, 235, 24, 12), d.hexrgba("3b2a55"), LINE, 4)])
+pic("party", 160, 190, [(d.polygon([(-60, -80), (60, -80), (0, 80)]), d.hexrgba("3fb7e8"), LINE, 5), (d.ellipse(0, 82, 15, 15), d.hexrgba("ffd23f"), LINE, 3)])
+pic("glasses", 190, 76, [(d.ellipse(-32, 0, 33, 30), None, DARK, 7), (d.ellipse(38, 0, 36, 32), None, DARK, 7), (d.segment(1, 6, 2, 6, 6), DARK, None, 0),
+                         (d.arc(0, 0, 12, 20, 160, 5), DARK, None, 0)])
+pic("earring", 34, 44, [(d.segment(0, 18, 0, 8, 3), DARK, None, 0), (d.ellipse(0, -4, 12, 12), WHITE, LINE, 3)])
+pic("necklace", 170, 80, [(d.arc(0, 40, 70, 200, 340, 6), WHITE, None, 0), (d.ellipse(0, -25, 14, 14), WHITE, LINE, 3)])
+pic("eyelashes", 190, 60, [(d.union(cap(-50, 0, -62, 18, 5), cap(-35, 8, -42, 26, 5), cap(50, 2, 64, 20, 5), cap(68, 0, 84, 14, 5)), WHITE, None, 0)])
+pic("hair_tuft", 200, 130, [(d.polygon([(-80, -40), (-60, 30), (-35, 0), (-15, 58), (10, 5), (35, 50), (50, 0), (85, 25), (80, -40)]), WHITE, LINE, 5)])
+pic("hair_bob", 320, 170, [(lambda x, y: max(d.ellipse(0, -10, 158, 80)(x, y), -(y + 30)), WHITE, LINE, 5)])
+pic("hair_curl", 220, 160, [(d.union(d.ellipse(-40, -20, 55, 45), d.ellipse(30, 0, 60, 55), d.ellipse(-70, 40, 35, 35)), WHITE, LINE, 5)])
+pic("hair_messy", 240, 120, [(d.union(cap(-90, 0, -60, 50, 10), cap(-30, 0, -20, 55, 10), cap(20, 0, 40, 52, 10), cap(70, 0, 95, 40, 10)), WHITE, LINE, 3)])
+pic("hair_elastic", 60, 44, [(d.ellipse(0, 0, 22, 14), None, WHITE, 9)])
+pic("hair_band", 320, 70, [(d.arc(0, -120, 150, 60, 120, 14), WHITE, None, 0)])
+pic("hair_clip", 70, 40, [(d.union(d.polygon([(-30, -16), (-30, 16), (0, 0)]), d.polygon([(30, -16), (30, 16), (0, 0)])), WHITE, LINE, 3)])
+pic("phone", 54, 92, [(d.rounded_rect(0, 0, 50, 88, 10), d.hexrgba("e0e0e0"), DARK, 4), (d.rounded_rect(0, 4, 38, 62, 4), d.hexrgba("5fb0e8"), None, 0)])
+pic("dirt", 220, 200, [(d.union(d.ellipse(-60, 40, 40, 28), d.ellipse(50, -30, 45, 30), d.ellipse(20, 60, 22, 16), d.ellipse(-40, -60, 26, 18)), d.hexrgba("7a5230b0"), None, 0)])
+pic("thermometer", 120, 40, [(cap(-50, 0, 40, 0, 12), WHITE, DARK, 3), (d.ellipse(45, 0, 12, 12), d.hexrgba("e53935"), DARK, 3)])
+pic("eyepatch", 110, 90, [(d.ellipse(0, 0, 40, 34), d.hexrgba("333333"), DARK, 3), (cap(-55, 25, 55, 25, 6), d.hexrgba("333333"), None, 0)])
+pic("stomach_mark", 120, 120, [(d.arc(0, 0, 40, 0, 300, 9), d.hexrgba("7cbf4a"), None, 0), (d.arc(0, 0, 20, 0, 300, 8), d.hexrgba("7cbf4a"), None, 0)])
+pic("bandage", 130, 60, [(d.rounded_rect(0, 0, 120, 46, 14), d.hexrgba("fff8e6"), LINE, 4), (d.segment(-10, -12, 10, 12, 5), d.hexrgba("d9b38c"), None, 0),
+                         (d.segment(-10, 12, 10, -12, 5), d.hexrgba("d9b38c"), None, 0)])
+pic("head_bandage", 260, 80, [(d.arc(0, -110, 140, 55, 125, 34), d.hexrgba("fff8e6"), None, 0), (d.rounded_rect(30, 20, 40, 14, 3), d.hexrgba("e53935"), None, 0),
+                              (d.rounded_rect(30, 20, 14, 40, 3), d.hexrgba("e53935"), None, 0)])
+pic("doc_mask", 120, 80, [(d.rounded_rect(0, 0, 100, 60, 18), d.hexrgba("a8d8f0"), LINE, 4), (d.segment(-50, 20, -70, 35, 3), DARK, None, 0)])
+pic("glove", 76, 66, [(d.ellipse(0, 0, 34, 29), d.hexrgba("6fa8dc"), LINE, 4)])
+pic("backpack", 140, 170, [(d.rounded_rect(0, 0, 120, 150, 35), WHITE, LINE, 5), (d.rounded_rect(0, -30, 80, 50, 14), WHITE, LINE, 4)])
+pic("hat_plain", 200, 110, [(d.union(lambda x, y: max(d.ellipse(0, -30, 80, 80)(x, y), -(y + 30)), d.rounded_rect(0, -34, 190, 18, 9)), WHITE, LINE, 5)])
+
+# --------------------------------------------------------------- skeleton
+
+def reg(x=0, y=0, w=100, h=100, rot=0, name=None, color=None):
+    a = {"x": x, "y": y, "width": w, "height": h}
+    if rot:
+        a["rotation"] = rot
+    if name:
+        a["name"] = name
+    if color:
+        a["color"] = color
+    return a
+
+
+def on(picture, x=0, y=0, rot=0, color=None):
+    w, h, _ = PICTURES[picture]
+    return reg(x, y, w, h, rot, "pet/" + picture, color)
+
+
+def box(cx, cy, w, h):
+    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    return {"type": "boundingbox", "vertices": [x0, y0, x1, y0, x1, y1, x0, y1]}
+
+
+def bone(name, parent=None, x=0, y=0, rot=0, length=0):
+    b = {"name": name}
+    if parent:
+        b["parent"] = parent
+    for k, v in (("x", x), ("y", y), ("rotation", rot), ("length", length)):
+        if v:
+            b[k] = v
+    return b
+
+
+def slot(name, bone_name, attachment=None):
+    s = {"name": name, "bone": bone_name}
+    if attachment:
+        s["attachment"] = attachment
+    return s
+
+
+BONES = [
+    bone("root"),
+    bone("body", "root", 0, 200),
+    bone("breath1", "body", 30, 140),
+    bone("breath2", "body", 5, 10),
+    bone("head", "body", 25, 265),
+    bone("ear1", "head", -85, 95),
+    bone("ear2", "head", 62, 110),
+    bone("eyes", "head", 50, 15),
+    bone("pupil_left", "eyes", -32, 0),
+    bone("pupil_right", "eyes", 36, 0),
+    bone("snout", "head", 110, -55),
+    bone("whiskers1", "snout", 0, -6),
+    bone("whiskers2", "snout", 8, -6),
+    bone("hair", "head", -5, 110),
+    bone("arm2", "body", -55, 85, -60, 130),
+    bone("arm1", "body", 70, 80, -50, 130),
+    bone("leg2", "root", -60, 75),
+    bone("leg1", "root", 50, 75),
+    bone("tail", "body", -115, -95, 160, 130),
+    bone("tail2", "tail", 125, 0, 35, 120),
+    bone("instrumenst", "root", 150, 250),
+    bone("fishing_rod", "instrumenst", 0, 0, 60, 300),
+    bone("ball", "root", 230, 120),
+]
+
+# draw order, back to front: (slot, bone, setup attachment)
+SLOTS = [
+    ("accessory", "body", None), ("tail2", "tail2", "tail2"), ("tail", "tail", "tail"), ("sick_tail", "tail", None),
+    ("arm2", "arm2", "arm2"), ("glove2", "arm2", None), ("leg2", "leg2", "leg2"), ("shoe2", "leg2", None),
+    ("body", "body", "body"), ("belly", "breath2", "belly"), ("dirt_body", "body", None), ("sick_body", "breath2", None),
+    ("bottom", "body", None), ("clothes", "body", None), ("chest", "breath1", "chest"), ("necklace", "breath1", None),
+    ("leg1", "leg1", "leg1"), ("shoe1", "leg1", None),
+    ("ear1", "ear1", "ear1"), ("ear2", "ear2", "ear2"), ("whiskers_back", "whiskers1", "whiskers_back"),
+    ("head", "head", "head"), ("earrings", "ear2", None), ("cheeks", "head", None), ("blush", "head", None),
+    ("dirt_head", "head", None), ("sick_head", "head", None),
+    ("eyes", "eyes", "eyes"), ("pupil_left", "pupil_left", "pupil"), ("pupil_right", "pupil_right", "pupil"),
+    ("eyelids", "eyes", None), ("eyelashes", "eyes", None), ("sick_eye", "eyes", None), ("glasses", "eyes", None),
+    ("snout", "snout", "snout"), ("mouth", "snout", "mouth_closed"), ("sick_mouth", "snout", None), ("doc_mask", "snout", None),
+    ("whiskers", "whiskers2", "whiskers"),
+    ("hair", "hair", None), ("hair_messy", "hair", None), ("hair_band", "hair", None), ("hair_elastic", "hair", None),
+    ("hair_clip", "hair", None), ("hat", "hair", None), ("shampoo", "hair", None),
+    ("book", "body", None), ("arm1", "arm1", "arm1"), ("phone", "arm1", None), ("glove1", "arm1", None),
+    ("fishing_rod", "fishing_rod", None), ("ball", "ball", None),
+    ("head_box", "head", "head_box"), ("body_box", "body", "body_box"), ("tail_box1", "tail", "tail_box1"),
+    ("tail_box2", "tail2", "tail_box2"),
+]
+
+# The parts that carry the fur colour, with where each sits on its bone.
+FUR = {
+    "head": {"head": on("head", 0, 0)},
+    "ear1": {"ear1": on("ear", 0, 40, 15)},
+    "ear2": {"ear2": on("ear", 0, 40, -12)},
+    "body": {"body": on("body", 0, 20)},
+    "arm1": {"arm1": on("arm", 60, 0)},
+    "arm2": {"arm2": on("arm", 60, 0)},
+    "leg1": {"leg1": on("leg", 0, 10)},
+    "leg2": {"leg2": on("leg", 0, 10)},
+    "tail": {"tail": on("tail", 62, 0)},
+    "tail2": {"tail2": on("tail2", 55, 0)},
+    "eyelids": {"eyelids_closed": on("eyelids_closed"), "eyelids_half": on("eyelids_half")},
+}
+FUR_ATTACHMENTS = sorted({a for atts in FUR.values() for a in atts})
+
+DEFAULT = {s: dict(a) for s, a in FUR.items()}
+DEFAULT.update({
+    "belly": {"belly": on("belly", 12, 0)},
+    "chest": {"chest": on("chest", 0, 0)},
+    "eyes": {"eyes": on("eyes")},
+    "pupil_left": {"pupil": on("pupil")}, "pupil_right": {"pupil": on("pupil")},
+    "snout": {"snout": on("snout")},
+    "mouth": {k: on(k, 0, -38) for k in ("mouth_closed", "mouth_open", "mouth_sad", "mouth_smile")},
+    "whiskers_back": {"whiskers_back": on("whiskers", 80, 8, 8)},
+    "whiskers": {"whiskers": on("whiskers", 85, 0)},
+    "cheeks": {"cheeks": on("cheeks", 40, -35)},
+    "book": {"book": on("book", 140, 40)},
+    "fishing_rod": {"fishing_rod": on("fishing_rod", 150, 0)},
+    "ball": {"basketball": on("basketball")},
+    "head_box": {"head_box": box(0, 0, 320, 260)},
+    "body_box": {"body_box": box(0, 20, 280, 300)},
+    "tail_box1": {"tail_box1": box(62, 0, 140, 60)},
+    "tail_box2": {"tail_box2": box(55, 0, 120, 56)},
+})
+FISH_COLOURS = ["8fc1e3", "f2a65a", "b39ddb", "9ccc65", "ef9a9a", "ffe082"]
+for i, c in enumerate(FISH_COLOURS, 1):
+    DEFAULT["ball"]["catch_fish%d" % i] = on("fish", color=c + "ff")
+
+FUR_COLOURS = ["f4a259", "fbfbfb", "5b5b5b", "c8a27a", "d9d9d9", "2f2f35", "e8c07d", "a7775a", "f1d2b4", "9aa5b1",
+               "f7c6a3", "8e6e53", "ffd9e0", "c3b1e1", "b5d3e7"]
+EYE_COLOURS = ["6fbf4a", "4a90d9", "8b5a2b", "e8b83a", "9b59b6", "2ecc71", "e67e22", "34495e", "e84393", "00b4c6"]
+PALETTE = ["e74c3c", "3498db", "2ecc71", "f1c40f", "9b59b6", "e67e22", "1abc9c", "ff7eb9", "34495e", "95a5a6",
+           "c0392b", "16a085", "d35400", "8e44ad", "27ae60", "2980b9"]
+
+
+def colour(i):
+    return PALETTE[(i - 1) % len(PALETTE)] + "ff"
+
+
+def skins():
+    s = {"default": DEFAULT}
+    for i, c in enumerate(FUR_COLOURS, 1):
+        look = {}
+        for sl, atts in FUR.items():
+            look[sl] = {a: dict(v, color=c + "ff") for a, v in atts.items()}
+        s["skins_%d" % i] = look
+    for i, c in enumerate(EYE_COLOURS, 1):
+        s["eyes_%d" % i] = {"pupil_left": {"pupil": on("pupil", color=c + "ff")}, "pupil_right": {"pupil": on("pupil", color=c + "ff")}}
+    for i in range(1, 17):
+        s["clothes_%d" % i] = {"clothes": {"clothes": on("shirt" if i % 3 else "dress", 0, 5 if i % 3 else -10, color=colour(i))}}
+    hats = ["cap", "tophat", "beanie"]
+    for i in range(1, 13):
+        s["hats_%d" % i] = {"hat": {"hat": on(hats[(i - 1) % 3], 0, 30, color=colour(i + 3))}}
+    for i in range(1, 11):
+        s["accesories_%d" % i] = {"accessory": {"accessory": on("backpack", -115, 40, color=colour(i + 5))}}
+        s["bottom_%d" % i] = {"bottom": {"bottom": on("shorts", 0, -85, color=colour(i + 7))}}
+        s["shoes_%d" % i] = {"shoe1": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}, "shoe2": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}}
+    for i in range(1, 9):
+        s["glasses_%d" % i] = {"glasses": {"glasses": on("glasses", 2, 2, color=colour(i + 8))}}
+        s["earrings_%d" % i] = {"earrings": {"earrings": on("earring", -18, 2, color=colour(i + 2))}}
+        s["necklaces_%d" % i] = {"necklace": {"necklace": on("necklace", -5, 0, color=colour(i + 4))}}
+    for i in range(1, 7):
+        s["eyelashes_%d" % i] = {"eyelashes": {"eyelashes": on("eyelashes", 0, 30, color="2b2024ff")}}
+        s["hair_bands_%d" % i] = {"hair_band": {"hair_band": on("hair_band", 0, -10, color=colour(i + 6))}}
+        s["hair_clips_%d" % i] = {"hair_clip": {"hair_clip": on("hair_clip", 70, -5, color=colour(i + 9))}}
+        s["blush_%d" % i] = {"blush": {"blush": on("blush", 40, -35)}}
+    styles = ["hair_tuft", "hair_bob", "hair_curl"]
+    elastic_hair = (2, 3, 5, 8)
+    for i in range(1, 13):
+        st = styles[(i - 1) % 3]
+        s["hair_%d" % i] = {"hair": {"hair": on(st, 0, 0 if st != "hair_bob" else -30)}}
+        if i in elastic_hair:
+            s["hair_%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}
+    for i in range(1, 8):
+        s["hair_elastics_%d" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25, color=colour(i + 11))}}
+    for i in range(1, 7):  # a set wears its clothes and hat of the same number
+        s["sets_%d" % i] = {"clothes": s["clothes_%d" % i]["clothes"], "hat": s["hats_%d" % i]["hat"]}
+    s["special_1"] = {"hat": {"hat": on("santa", 10, 40)}}
+    s["special_2"] = {"hat": {"hat": on("witch", 0, 40)}}
+    s["special_3"] = {"hat": {"hat": on("party", 20, 60)}}
+    s["messy_hair"] = {"hair_messy": {"hair_messy": on("hair_messy", 0, 5)}}
+    s["wardrobe_head_hair"] = {"hair": {"hair": on("hair_tuft", 0, 0, color="d9d9d9ff")}}
+    s["wardrobe_cat"] = {"hat": {"hat": on("hat_plain", 0, 30)}}
+    for i in (1, 2, 3):  # the short names the first hairstyles and phones also go by
+        s["hair%d" % i] = {"hair": {"hair": on(styles[i - 1], 0, 0)}}
+        s["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}
+        s["phone%d" % i] = {"phone": {"phone": on("phone", 140, 10, color=["ffffffff", "ffb3c7ff", "b3e5fcff"][i - 1])}}
+    s["dirty"] = {"dirt_body": {"dirt_body": on("dirt", 0, 20)}, "dirt_head": {"dirt_head": on("dirt", 0, 10)}}
+    s["sick_fever"] = {"sick_mouth": {"sick_mouth": on("thermometer", 40, -36, -10)}}
+    s["sick_eye"] = {"sick_eye": {"sick_eye": on("eyepatch", 36, 0)}}
+    s["sick_stomach"] = {"sick_body": {"sick_body": on("stomach_mark", 10, 0)}}
+    s["sick_tail"] = {"sick_tail": {"sick_tail": on("bandage", 70, 0)}}
+    s["sick_head"] = {"sick_head": {"sick_head": on("head_bandage", -10, 80)}}
+    s["doc_mask"] = {"doc_mask": {"doc_mask": on("doc_mask", 0, -20)}}
+    s["doc_gloves"] = {"glove1": {"glove": on("glove", 108, 0)}, "glove2": {"glove": on("glove", 108, 0)}}
+    s["no_clothes"] = {}
+    return s
+
+
+EVENTS = ["act_sofa1", "act_sofa2", "act_sofa3", "act_hit_floor", "wc_fall", "spit_out", "phone_call", "particles",
+          "fishing_stop", "catch_fish", "flower", "watering", "phone_ring_1", "bed_idle_5_1", "bed_idle_5_2",
+          "bed_idle_5_3", "book_page"]
+
+
+def skeleton(index):
+    bones = [dict(b) for b in BONES]
+    known = {b["name"] for b in bones}
+    for b in index.get("bones", []):
+        if b not in known:
+            raise SystemExit("the clips name a bone the pet lacks: " + b)
+    slots = [slot(n, b, a) for n, b, a in SLOTS]
+    default = DEFAULT
+    for sname, atts in index.get("slots", {}).items():
+        if sname not in {s[0] for s in SLOTS}:
+            raise SystemExit("the clips name a slot the pet lacks: " + sname)
+        for a in atts:
+            if a not in default.get(sname, {}):
+                raise SystemExit("the clips name an attachment the pet lacks: %s/%s" % (sname, a))
+    events = {n: {} for n in EVENTS}
+    for e in index.get("events", []):
+        events.setdefault(e, {})
+    return {"skeleton": {"width": 600, "height": 720}, "bones": bones, "slots": slots, "skins": skins(), "events": events}
+
+
+# --------------------------------------------------------------- tables
+# Clips the game plays that no clip file holds yet keep the first ids, so the
+# ids that the data fixes (27 to 31) stay where they are.
+PLANNED = ["idle1", "idle2", "idle3", "walk1", "walk_sick1", "hanging1", "fall1", "eat1", "eat2", "eat_no1",
+           "happy1", "excited1", "excited2", "no1", "hungry1", "tired1", "wc_need1", "sick1", "wave3", "rage1",
+           "changing1", "changing2", "changing3", "changing4", "sit1", "touch1"]
+FIXED = ["bored1", "bored2", "bored3", "burp1", "burp2"]
+NOTES = {"bored3": "looks towards the need bars, bored"}
+
+
+def animations(index):
+    names = PLANNED + FIXED
+    for c in index["clips"]:
+        if c["name"] not in names:
+            names.append(c["name"])
+    assert names.index("bored1") == 26 and names.index("burp2") == 30
+    authored = {c["name"] for c in index["clips"]}
+    rows = []
+    for i, n in enumerate(names, 1):
+        note = NOTES.get(n, "" if n in authored else "no clip data yet")
+        rows.append({"id": str(i), "note": note, "name": n})
+    return rows
+
+
+NEEDS = ("health", "food", "fun", "sleep")
+
+
+def variant(start=(), loop=(), end=(), loops=None, random_loops=False, next_=("idle",), must_finish=False,
+            max_plays=None, not_friend=False, notes=None, **bounds):
+    v = {}
+    if start: v["id_animation_start"] = list(start)
+    if loop: v["id_animation_loop"] = list(loop)
+    if end: v["id_animation_end"] = list(end)
+    if loops: v["loops"] = loops
+    if random_loops: v["random_loops"] = 1
+    if next_: v["next_animations"] = list(next_)
+    if must_finish: v["must_finish"] = 1
+    if max_plays: v["max_plays"] = max_plays
+    if not_friend: v["not_friend"] = 1
+    for n in NEEDS:
+        lo, hi = bounds.get(n, (0, 100))
+        v[n + "_min"], v[n + "_max"] = lo, hi
+    if notes: v["notes"] = notes
+    return v
+
+
+def one_each(clips, **kw):
+    return [variant(loop=[c], **kw) for c in clips]
+
+
+def sequences(events_def, diseases):
+    S = {}
+    low_fun = {"fun": (0, 49)}
+    good_fun = {"fun": (50, 100)}
+    S["idle"] = (one_each(["idle1", "idle2", "idle3"], **good_fun) + one_each(["bored1", "bored2"], **low_fun) +
+                 [variant(loop=["bored3"], not_friend=True, notes="looks at the need bars, which a friend's home lacks", **low_fun)])
+    S["random"] = one_each(["3a", "bored4", "bored5", "burp1", "burp2", "burp3"])
+    S["walk"] = [variant(loop=["walk1"])]
+    S["walk_sick"] = [variant(loop=["walk_sick1"])]
+    S["hanging"] = [variant(loop=["hanging1"])]
+    S["dummy_event"] = [variant(loop=["idle1"])]
+    S["deny_action"] = [variant(loop=["no1"])]
+    S["eat"] = one_each(["eat1", "eat2"])
+    S["eat_no"] = [variant(loop=["eat_no1"])]
+    S["hungry_start"] = [variant(loop=["hungry1"], loops=2)]
+    S["tired_start"] = [variant(loop=["tired1"], loops=2)]
+    S["start_wc_need"] = [variant(loop=["wc_need1"], loops=2)]
+    S["hit_floor"] = [variant(loop=["fall1"])]
+    S["tutorial_start"] = [variant(loop=["ani_start"], must_finish=True)]
+    S["test_animation"] = [variant(loop=["3a"])]
+    S["extra_character_animation"] = one_each(["3a", "happy1"])
+    for n in ("sofa_drop", "l_sofa_drop", "spa_sofa_drop", "hospital_sofa_drop", "spa_sofa_sit"):
+        S[n] = [variant(loop=["sit1"])]
+    for d_ in diseases.values():
+        for k in ("animation", "animation_sit"):
+            if d_.get(k):
+                S[d_[k]] = [variant(loop=["sick1"], loops=2)]
+    # the shop and the wardrobe
+    S["wardrobe"] = [variant(loop=["changing%d" % i]) for i in range(1, 5)]
+    # basketball: "holding" clips only follow "holding" ones
+    S["basketball_trick"] = [
+        variant(start=["basketball4"], loop=["basketball5"], loops=3, random_loops=True, end=["basketball14"]),
+        variant(loop=["basketball4a", "basketball6", "basketball7", "basketball14a"]),
+        variant(loop=["basketball4", "basketball9", "basketball5a", "basketball14"]),
+        variant(loop=["basketball1", "basketball2", "basketball3"]),
+        variant(loop=["basketball10"]), variant(loop=["basketball11"]),
+    ]
+    S["basketball"] = [
+        variant(start=["basketball4"], loop=["basketball5", "basketball6", "basketball8"], loops=2, end=["basketball12"], next_=["basketball"]),
+        variant(loop=["basketball4a", "basketball7a", "basketball9a", "basketball5a", "basketball8a", "basketball14a"], next_=["basketball"]),
+        variant(loop=["basketball13"], next_=["basketball"]),
+        variant(loop=["basketball10a", "basketball11a"], next_=["basketball"]),
+        variant(loop=["basketball-walk-l"], next_=["basketball"]),
+        variant(loop=["basketball-walk-r"], next_=["basketball"]),
+    ]
+    # bed
+    bed = ["idle_bed"]
+    S["idle_bed"] = one_each(["bed_idle%d" % i for i in range(1, 14)], next_=bed)
+    S["idle_bed_with_need"] = one_each(["bed_hungry1", "bed_hungry2", "bed_wc_need1", "bed_wc_need2"], next_=bed)
+    S["idle_bed_hungry"] = one_each(["bed_hungry1", "bed_hungry2", "bed_hungry3"], next_=bed)
+    S["idle_bed_wc"] = one_each(["bed_wc_need1", "bed_wc_need2", "bed_wc_need3"], next_=bed)
+    S["read_book"] = [variant(start=["bed_book1"], loop=["bed_book2", "bed_book3"], loops=2, random_loops=True,
+                              end=["bed_book4", "bed_book5"], next_=bed)]
+    S["bed_pleased"] = [variant(loop=["bed_cuddle1"], next_=bed)]
+    S["cuddle"] = [variant(loop=["bed_cuddle2"], next_=bed)]
+    S["bed_hit"] = one_each(["bed_hit1", "bed_hit2"], next_=bed)
+    S["put_toy_in_bed"] = [variant(loop=["bed_cuddle1"], next_=bed)]
+    S["change_furniture_bed"] = [variant(loop=["bed_idle9"], next_=bed)]
+    S["deny_action_bed"] = [variant(loop=["bed_no"], next_=bed)]
+    deep = ["deep_sleep"]
+    S["sleep"] = [variant(start=["bed_sleepy%d" % i], loop=["bed_sleep1", "bed_sleep2"], next_=deep) for i in range(1, 8)]
+    S["deep_sleep"] = one_each(["bed_sleep1", "bed_sleep2", "bed_sleep3", "bed_sleep8", "bed_sleep9", "bed_sleep10"], next_=deep)
+    S["deep_nightmare"] = one_each(["bed_sleep5", "bed_sleep6"], next_=deep)
+    S["sweet_dreams"] = one_each(["bed_sleep4", "bed_sleep7"], next_=deep)
+    S["wake_up"] = one_each(["bed_wakeup1", "bed_wakeup2", "bed_wakeup3"], next_=bed)
+    # boat
+    boat = ["idle_boat"]
+    S["idle_boat"] = (one_each(["boat_idle%d" % i for i in range(1, 7)], next_=boat) +
+                      one_each(["boat_bored%d" % i for i in range(1, 7)], next_=boat, **low_fun) +
+                      one_each(["boat_tired1", "boat_tired2"], next_=boat, sleep=(0, 30)) +
+                      one_each(["boat_r%d" % i for i in (2, 3, 4, 7, 8, 10, 12, 16, 18, 19, 20, 23)], next_=boat))
+    S["idle_boat_sick"] = one_each(["boat_sick1", "boat_sick2", "boat_sick3"], next_=boat)
+    S["idle_boat_wc"] = [variant(start=["boat_wc1"], loop=["boat_wc2"], end=["boat_wc3"], next_=boat)]
+    S["idle_boat_hungry"] = [variant(start=["boat_hungry1"], loop=["boat_hungry2"], next_=boat),
+                             variant(loop=["boat_hungry3", "boat_hungry4"], next_=boat)]
+    S["boat_start"] = one_each(["boat_start1", "boat_start2"], next_=boat)
+    S["deny_action_boat"] = [variant(loop=["boat_no"], next_=boat)]
+    S["change_daytime_boat"] = one_each(["boat_r9", "boat_r17"], next_=boat)
+    S["touch_boat"] = one_each(["boat_r11", "boat_r13", "boat_r5", "boat_r21"], next_=boat)
+    S["touch_stick_hero_boat"] = [variant(loop=["boat_r6"], next_=boat)]
+    S["bird_touch_boat"] = one_each(["boat_r22", "boat_r1"], next_=boat)
+    S["ufo_touch_boat"] = one_each(["boat_r14", "boat_r15"], next_=boat)
+    # fishing: every attempt ends on a clip that raises "fishing_stop"
+    wait = ["boat_f_waiting1", "boat_f_waiting2", "boat_f_waiting3"]
+    S["fishing_fish"] = [variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
+                                 end=["boat_f_fish_bites", "boat_f_pull1", "boat_f_pull2", "boat_f_pull_out%d" % k,
+                                      "boat_f_catch%d" % (1 + (k - 2) % 4), "boat_f_end"], next_=boat, must_finish=True)
+                         for k in range(2, 8)]
+    S["fishing_other"] = [
+        variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
+                end=["boat_f_fish_bites", "boat_f_fish_letgo", "boat_f_waiting4", "boat_f_letgo_stick"], next_=boat, must_finish=True),
+        variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
+                end=["boat_f_fish_bites", "boat_f_pull3", "boat_f_pull_out1", "boat_f_catch5", "boat_f_end"], next_=boat, must_finish=True),
+        variant(start=["boat_f_grab_stick2", "boat_f_start_fishing"], loop=["boat_f_waiting4", "boat_f_waiting5"],
+                end=["boat_f_out", "boat_f_letgo_stick"], next_=boat, must_finish=True),
+    ]
+    # every other action of the game: a short reaction on the floor
+    pleasant = ("touch_", "turn_", "open_", "spa_", "hairdresser_", "enter_", "exit_", "friend_", "wof_", "collect_",
+                "plant_", "watering", "grow_", "feed_", "finish_", "take_", "toy_", "wool_", "pick_up", "blow_", "heal",
+                "hospital_healthy", "sweet", "eat_potion_good", "change_")
+    for action, entry in events_def.items():
+        anim = entry.get("animation") if isinstance(entry, dict) else None
+        name = anim.get("anim_name") if isinstance(anim, dict) else None
+        if not name or name in S:
+            continue
+        if name.startswith(("fail_", "stop_freezing_freeze", "stop_boiling_hot", "eat_potion_bad", "shower_start_angry",
+                            "soaping_start_bath_angry", "get_sick")):
+            S[name] = one_each(["rage1", "no1"])
+        elif name.startswith(pleasant):
+            S[name] = one_each(["happy1", "excited1", "excited2"])
+        else:
+            S[name] = [variant(loop=["touch1"])]
+    return S
+
+
+def numbered(seqs, ids):
+    out = {}
+    for name, vs in seqs.items():
+        rows = []
+        for k, v in enumerate(vs, 1):
+            row = {"name": name}
+            for key, val in v.items():
+                if key.startswith("id_animation_"):
+                    val = [ids[c] for c in val]
+                row[key] = val
+            row["id"] = k
+            rows.append(row)
+        out[name] = rows
+    return out
+
+
+HAIR_COLOURS = [("3b2a20", "6b4d3a", "22170f"), ("e8c07d", "f7dfa8", "b8904f"), ("1e1e24", "4a4a55", "0b0b0e"),
+                ("c0392b", "e8685a", "8e2419"), ("f4d03f", "fbe78c", "c9a826"), ("8e44ad", "b57ad1", "5e2c73"),
+                ("2e86c1", "6fb3e3", "1c5a85"), ("27ae60", "6ed69b", "1a7642"), ("ff7eb9", "ffb3d6", "d45a92"),
+                ("ecf0f1", "ffffff", "bdc3c7"), ("e67e22", "f5a662", "b05f16"), ("16a085", "5ccbb5", "0e6b59")]
+HAIR_GRADIENTS = [("ff7eb9", "8e44ad"), ("3498db", "1abc9c"), ("f1c40f", "e74c3c")]
+
+
+def hair_colours():
+    rows = [{"image": i, "shine": s, "shadow": h} for i, s, h in HAIR_COLOURS]
+    gradients = [{"image": a, "shine": a, "shadow": b, "gradient": {"from": a, "to": b}} for a, b in HAIR_GRADIENTS]
+    return {"colors": rows, "gradients": gradients}
+
+
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    index = json.load(open(CATS + "animations/index.json"))
+    os.makedirs(PICS, exist_ok=True)
+    for name, (w, h, layers) in PICTURES.items():
+        d.write_png(PICS + name + ".png", *d.render(w, h, layers))
+    write_json(CATS + "skeleton_cat.json", skeleton(index))
+    anims = animations(index)
+    ids = {r["name"]: int(r["id"]) for r in anims}
+    events_def = json.load(open(ROOT + "data/lib_stats_events_def.json"))
+    diseases = json.load(open(ROOT + "data/diseases_def.json"))
+    write_json(CATS + "def_animations.json", anims)
+    write_json(CATS + "def_sequences.json", numbered(sequences(events_def, diseases), ids))
+    write_json(CATS + "def_hair_colors.json", hair_colours())
+
+
+if __name__ == "__main__":
+    main()
