@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,13 +22,20 @@ namespace {
 int mixer_level(int channel) { return Mix_Volume(audio::to_mixer_channel(channel), -1); }
 int expected_level(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
+// The callback owns what it writes to: a play still going when a test body
+// ends is reported by the fixture's shutdown, after the recorder is gone.
 struct Recorder {
-  std::vector<audio::CompletionEvent> events;
-  std::vector<std::thread::id> threads;
+  struct Log {
+    std::vector<audio::CompletionEvent> events;
+    std::vector<std::thread::id> threads;
+  };
+  std::shared_ptr<Log> log = std::make_shared<Log>();
+  std::vector<audio::CompletionEvent>& events = log->events;
+  std::vector<std::thread::id>& threads = log->threads;
   audio::OnComplete callback() {
-    return [this](const audio::CompletionEvent& e) {
-      events.push_back(e);
-      threads.push_back(std::this_thread::get_id());
+    return [log = log](const audio::CompletionEvent& e) {
+      log->events.push_back(e);
+      log->threads.push_back(std::this_thread::get_id());
     };
   }
 };
