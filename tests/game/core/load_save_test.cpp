@@ -57,7 +57,7 @@ TEST_F(CoreTest, KeyValueRecords) {
 
 TEST(KeyValue, ValueAndKeyReading) {
   struct Case {
-    const char* text;
+    std::string text;
     Json expected;
   } cases[] = {
       {"v<=>007~", {{"v", 7}}},
@@ -78,7 +78,7 @@ TEST(KeyValue, ValueAndKeyReading) {
       {"url<=>https://x.test/a~", {{"url", "https://x.test/a"}}},  // ":" in a value is not nesting
       {"o:i<=>1~o:j<=>x~p<=>2~", {{"o", {{"i", 1}, {"j", "x"}}}, {"p", 2}}},
       {"o<=>1~o:i<=>2~", {{"o", {{"i", 2}}}}},
-      {std::string("\x00\x01garbage", 9).c_str(), Json::object()},
+      {std::string("\x00\x01garbage", 9), Json::object()},
   };
   for (const auto& c : cases) EXPECT_EQ(load_save::decode(c.text), c.expected) << c.text;
   EXPECT_EQ(load_save::decode(std::string("a<=>1~\0\xff~b<=>2~", 14)), (Json{{"a", 1}, {"b", 2}}));
