@@ -1,0 +1,381 @@
+// The pet object: building, clip loading, clip lists, events and listeners.
+#include "game/character/lib_character.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/audio/sounds.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
+#include "game/state/stats_callbacks.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+#include "platform/skeleton/module.hpp"
+#include "platform/skeleton/reader.hpp"
+
+namespace lib_character {
+
+std::function<void(Character&, const std::string& id)> speak_hook;
+std::function<void(const std::string& name, double pitch)> play_event_sound;
+
+namespace {
+
+using platform::input::bus;
+
+void debug(const std::string& m) { platform::log::debug("character", m); }
+
+bool truthy(const Json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  return !v.is_null();
+}
+
+std::string text(const Json& v, const std::string& fallback = "") { return v.is_string() ? v.get<std::string>() : fallback; }
+
+// The pet that holds the player's pet's id now; a second one built without an
+// id gets an id of its own, so it neither answers the first one's events nor
+// runs the player's pet's sickness check.
+std::weak_ptr<Character>& main_pet() {
+  static std::weak_ptr<Character> pet;
+  return pet;
+}
+int extra_pets = 0;
+
+// Clip events that the pet passes on as global events (outside a visit).
+void relay(Character& pet, const sk::Event& ev) {
+  const std::string& n = ev.name();
+  if (n == "act_sofa1" || n == "act_sofa2" || n == "act_sofa3") {
+    bus().dispatch("sofa_jump", {{"action", n}, {"value", ev.intValue}, {"event_id", pet.event_id}});
+  } else if (n == "act_hit_floor") {
+    bus().dispatch("before_cat_fall", {{"action", n}});
+    bus().dispatch("mood_override", {{"action", "clear"}});
+  } else if (n == "wc_fall") {
+    bus().dispatch("wc_shake", {{"action", n}});
+  } else if (n == "spit_out") {
+    bus().dispatch("spit_out_trash", {{"action", n}});
+  } else if (n == "phone_call") {
+    bus().dispatch("phone_call",
+                   {{"caller", ev.stringValue}, {"phase", ev.intValue == 1 ? "ended" : "began"}, {"event_id", pet.event_id}});
+  } else if (n == "particles") {
+    bus().dispatch("start_particles", {{"which", ev.stringValue}, {"value", ev.intValue}, {"event_id", pet.event_id}});
+  } else if (n == "fishing_stop") {
+    bus().dispatch("on_fishing", {{"action", "stop"}});
+  } else if (n == "catch_fish") {
+    bus().dispatch("on_fishing", {{"action", "catch_fish"}});
+  } else if (n == "flower") {
+    bus().dispatch("spawn_flower_event", {{"which", ev.stringValue}});
+  }
+}
+
+}  // namespace
+
+Character::Character(Params p, lib_object_spine::Params spine) : SpineObject(std::move(spine)), options(std::move(p)) {}
+
+std::weak_ptr<Character> Character::weak_pet() {
+  return std::static_pointer_cast<Character>(shared_from_this());
+}
+
+bool Character::load_clip(const std::string& name) {
+  auto& data = *skeleton->data();
+  if (data.findAnimation(name)) return true;
+  std::string module = "images.cats.animations.anim_" + name;
+  // Look first, so a missing module leaves the loaded clips where they are.
+  auto record = sk::load_module(module);
+  if (!record) {
+    debug("ERROR: no clip module " + module);
+    return false;
+  }
+  if (data.animations.size() >= 3) data.animations.clear();
+  return sk::SkeletonJson(0.25f * options.spine_scale).readAnimation(data, *record, name) != nullptr;
+}
+
+void Character::setup() {
+  auto weak = weak_pet();
+  state->on_missing_animation = [weak](std::string_view name) {
+    auto s = weak.lock();
+    return s && s->load_clip(std::string(name));
+  };
+  state->onEnd = [weak](int track) {
+    if (auto s = weak.lock()) s->on_entry_end(track);
+  };
+  state->onComplete = [](int, int) {};
+  state->onEvent = [weak](int track, const sk::Event& ev) {
+    if (auto s = weak.lock()) s->on_clip_event(track, ev);
+  };
+  before_updateWorldTransform = [weak] {
+    if (auto s = weak.lock()) s->move_eyes();
+  };
+}
+
+void Character::on_entry_end(int track) {
+  auto e = state->getCurrent(track);
+  if (!e || !e->fields.contains("anim_callback")) return;
+  Json cb = e->fields["anim_callback"];
+  e->fields.erase("anim_callback");
+  stats_callbacks::run(cb, {{"current_state", current_state}});
+}
+
+void Character::on_clip_event(int, const sk::Event& ev) {
+  const std::string& name = ev.name();
+  if (!lib_stats::store().friend_mode) relay(*this, ev);
+  if (!isVisible || name.empty()) return;
+  std::string sound = name;
+  if (name == "phone_ring_1") {
+    Json id = is_main ? lib_stats::get_character_data("ringtone") : ringtone_id;
+    sound = "phone_ring_" + (id.is_number() ? std::to_string(id.get<int>()) : text(id, "1"));
+  }
+  if (play_event_sound) {
+    play_event_sound(sound, pitch);
+  } else if (auto* m = sounds::manager()) {
+    m->play_event_sound(sound, false, events_sound_channel, events_sound_volume, pitch);
+  }
+}
+
+void Character::set_animation_sequence(const Json& payload) {
+  const std::string anim_name = text(payload.value("anim_name", Json()));
+  if (walking_ && anim_name != "walk" && anim_name.rfind("walk_", 0) != 0) walk_to(std::nullopt, false, true);
+  if (truthy(payload.value("to_setup", Json()))) {
+    skeleton->setToSetupPose();
+    set_full_skin(truthy(payload.value("no_clothes", Json())) ? Json{{"no_clothes", true}} : Json());
+  }
+  if (auto now = state->getCurrent(0)) {
+    if (now->fields.contains("anim_callback")) stats_callbacks::release(now->fields["anim_callback"]);
+    now->fields.erase("anim_callback");
+  }
+  const Json seq = payload.contains("sequence") && payload["sequence"].is_array() ? payload["sequence"] : Json::array();
+  const bool loop = truthy(payload.value("is_loop", Json()));
+  Json cb = payload.value("anim_callback", Json());
+  if (!seq.empty()) {
+    // Look the first clip up before clearing, so a clip that cannot load leaves the pet as it was.
+    const std::string first = text(seq[0]);
+    if (!load_clip(first)) {
+      stats_callbacks::release(cb);
+      const std::string id = event_id;
+      if (anim_name != "idle") {
+        debug("WARNING: sequence " + anim_name + " falls back to idle: clip " + first + " is missing");
+        add_timer("fallback_idle", 0, [id](platform::anim::TimerEvent&) {
+          bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}, {"event_id", id}});
+        });
+      } else {
+        debug("WARNING: idle clip " + first + " is missing; the pet stays still");
+      }
+      stats_callbacks::run(payload.value("event_callback", Json()));
+      return;
+    }
+    state->clearTrack(0);
+    auto last = state->setAnimationByName(0, first, loop);
+    if (!loop) {
+      for (std::size_t i = 1; i < seq.size(); ++i) {
+        auto e = state->addAnimationByName(0, text(seq[i]), false, 0);
+        if (!e) break;  // the clips before a missing one still play
+        last = e;
+      }
+    }
+    state->apply(*skeleton);
+    skeleton->updateWorldTransform();
+    if (last && stats_callbacks::is_handle(cb)) last->fields["anim_callback"] = cb;
+    curr_action = text(payload.value("action", Json()));
+    curr_sequence = anim_name;
+  }
+  stats_callbacks::run(payload.value("event_callback", Json()));
+}
+
+void Character::on_update_character(const Json& event) {
+  if (text(event.value("event_id", Json()), lib_stats::default_event_id()) != event_id) return;
+  if (truthy(event.value("reset_eyes", Json()))) {
+    set_eyes_target(nullptr);
+    reset_eyes();
+  }
+  if (truthy(event.value("refresh_skin", Json()))) {
+    refresh_skin_data();
+    set_full_skin();
+  }
+  if (!event.value("anim_name", Json()).is_string()) return;
+  if (lib_stats::store().friend_mode && walking_ && (x < move_min_ || x > move_max_)) return;
+  // The newest request of a frame wins; the ones it replaces hand back their callbacks.
+  for (auto& p : pending_) stats_callbacks::release(p.value("anim_callback", Json()));
+  pending_.assign(1, event);
+  auto weak = weak_pet();
+  add_timer("update_character", 0, [weak](platform::anim::TimerEvent&) {
+    auto s = weak.lock();
+    if (!s || s->pending_.empty()) return;
+    Json ev = s->pending_.back();
+    s->pending_.clear();
+    s->set_animation_sequence(ev);
+    if (!s->options.cant_talk && ev.value("speech", Json()).is_string() && speak_hook) speak_hook(*s, ev["speech"]);
+  });
+}
+
+void Character::listen(bool on) {
+  auto& b = bus();
+  if (update_listener_) b.remove(update_listener_);
+  update_listener_ = 0;
+  if (!on || options.force_no_events) return;
+  auto weak = weak_pet();
+  update_listener_ = b.add("update_character", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->on_update_character(e);
+    return false;
+  });
+}
+
+void Character::set_animation_speed(double divisor) { params.spine_speed = divisor > 0 ? divisor : 1000; }
+
+void Character::pause(bool flag) {
+  SpineObject::pause(flag);
+  spine_paused = flag;
+  start(!flag && runtime_on_);
+  listen(!flag && runtime_on_);
+}
+
+void Character::stop_runtime() {
+  walk_to(std::nullopt, false, true);
+  runtime_on_ = false;
+  start(false);
+  listen(false);
+}
+
+void Character::start_runtime() {
+  runtime_on_ = true;
+  if (!options.force_no_update) start(true);
+  listen(true);
+}
+
+void Character::check_get_sick(const std::string& reason, bool count) {
+  if (!is_main || truthy(lib_stats::health_priority())) return;
+  Json names = Json::array();
+  for (auto& [name, _] : lib_stats::diseases_def().items()) names.push_back(name);
+  if (reason == "eat") {
+    if (!count) return;
+    int eaten = static_cast<int>(lib_stats::get_game_data("eaten_items", true).is_number()
+                                     ? lib_stats::get_game_data("eaten_items", true).get<double>()
+                                     : 0) + 1;
+    int limit = static_cast<int>(state_env::constant_number("sick_eat_items", 8));
+    if (eaten >= limit) {
+      eaten = 0;
+      if (state_env::random_int(1, 100) <= state_env::constant_number("sick_eat_probability", 30))
+        lib_stats::set_disease(Json::array({"stomach", "fever"}));
+    }
+    lib_stats::set_game_data("eaten_items", eaten, true);
+    return;
+  }
+  // Built: the illness whose time has come.
+  auto& st = lib_stats::store();
+  st.return_from_minigame = false;
+  st.return_from_visit = false;
+  Json next = lib_stats::get_game_data("next_sick_time", true);
+  if (next.is_number() && state_env::now() >= next.get<double>() && !names.empty()) lib_stats::set_disease(names);
+}
+
+void Character::destroy() {
+  listen(false);
+  auto& b = bus();
+  for (auto* id : {&system_listener_, &particles_listener_}) {
+    if (*id) b.remove(*id);
+    *id = 0;
+  }
+  for (auto& p : pending_) stats_callbacks::release(p.value("anim_callback", Json()));
+  pending_.clear();
+  SpineObject::destroy();
+}
+
+CharacterPtr new_character(Params p) {
+  lib_object_spine::Params sp;
+  sp.json_filename = "images/cats/skeleton_cat";
+  sp.use_spine_table = true;
+  sp.spine_scale = 0.25f * (p.spine_scale > 0 ? p.spine_scale : 1);
+  sp.images_dir = "images/cats/";
+  sp.skip_off_screen_check = p.skip_off_screen_check;
+  sp.initital_frame_refresh_delay = -1;
+  auto pet = std::make_shared<Character>(p, sp);
+  const std::string main_id = lib_stats::default_event_id();
+  if (p.event_id.empty()) {
+    auto other = main_pet().lock();
+    if (other && other != pet && other->is_main) {
+      pet->event_id = main_id + "_" + std::to_string(++extra_pets + 1);
+    } else {
+      pet->event_id = main_id;
+      pet->is_main = true;
+      main_pet() = pet;
+    }
+  } else {
+    pet->event_id = p.event_id;
+  }
+  pet->is_dirty = p.is_dirty;
+  std::weak_ptr<Character> weak = pet;
+  pet->params.create_image = [weak](sk::Skeleton& skel, const sk::Attachment& a) -> NodePtr {
+    auto s = weak.lock();
+    NodePtr img;
+    if (s && s->on_before_createImage) img = s->on_before_createImage(a);
+    if (!img) img = platform::display::new_image(nullptr, skel.images_dir + a.name + ".png", a.width, a.height);
+    if (!s || !img) return img;
+    const std::string& n = a.name;
+    auto fur = std::find_if(s->apply_effect_to_attachments.begin(), s->apply_effect_to_attachments.end(),
+                            [&](const std::string& f) { return "pet/" + f == n; });
+    if (fur != s->apply_effect_to_attachments.end() && !s->block_tint_fur) tint_fur(*img);
+    if (n.rfind("pet/hair_", 0) == 0 && n != "pet/hair_elastic" && n != "pet/hair_band" && n != "pet/hair_clip") {
+      skel.set_image_hook(img, [](Node& node) { tint_hair(node); });
+    } else if (n == "pet/blush") {
+      skel.set_image_hook(img, [weak](Node& node) {
+        if (auto t = weak.lock(); t && t->blush_alpha) node.alpha = static_cast<float>(*t->blush_alpha);
+      });
+    }
+    return img;
+  };
+  const Json* effects_on = state_env::constant("allow_attachment_effects");
+  if (pet->is_main && !(effects_on && effects_on->is_boolean() && !effects_on->get<bool>()))
+    pet->apply_effect_to_attachments = {"head", "ear", "body", "arm", "leg", "tail", "tail2", "eyelids_closed", "eyelids_half"};
+  if (!pet->create()) {
+    debug("ERROR: the pet could not be built");
+    return nullptr;
+  }
+  pet->set_offscreen_check(!p.skip_off_screen_check);
+  if (!p.force_no_shadow) {
+    auto shadow = std::make_shared<platform::display::Circle>(70 * sp.spine_scale);
+    shadow->fill = platform::display::Paint::solid({0, 0, 0, 0.18f});
+    shadow->yScale = 0.28f;
+    pet->insert(0, shadow);
+    pet->shadow = shadow;
+  }
+  pet->setup();
+  pet->touch_on_ = p.char_touch && !p.force_no_touch;
+  pet->flip_on_ = p.char_flip;
+  pet->follow_eyes_ = p.follow_eyes && !p.force_no_follow_eyes;
+  if (!p.force_no_touch) {
+    pet->add_touch_listener([weak](const platform::display::TouchEvent& t) {
+      auto s = weak.lock();
+      if (!s) return false;
+      return s->touch({{"phase", t.phase}, {"x", t.x}, {"y", t.y}, {"xStart", t.xStart}, {"yStart", t.yStart}, {"id", t.id}});
+    });
+  }
+  pet->refresh_skin_data();
+  pet->set_full_skin();
+  pet->system_listener_ = bus().add("system", [weak](const Json& e) {
+    auto s = weak.lock();
+    if (!s || text(e.value("type", Json())) != "applicationResume") return false;
+    if (s->current_state == "shower" || s->current_state == "bed") {
+      std::string action = s->curr_action.empty() ? s->curr_sequence : s->curr_action;
+      if (!action.empty())
+        bus().dispatch("stats_update", {{"action", action}, {"to_setup", true}, {"event_id", s->event_id}});
+    }
+    return false;
+  });
+  if (pet->is_main) pet->check_get_sick("create");
+  // Poses once on the next turn, starts updating a moment later.
+  pet->add_timer("first_pose", 0, [weak](platform::anim::TimerEvent&) {
+    if (auto s = weak.lock()) s->refresh_frame();
+  });
+  pet->runtime_on_ = true;
+  pet->listen(true);
+  if (!p.force_no_update) {
+    pet->add_timer("start_update", 250, [weak](platform::anim::TimerEvent&) {
+      if (auto s = weak.lock(); s && s->runtime_on_) s->start(true);
+    });
+  }
+  if (!p.no_autoplay)
+    bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}, {"speak", false}, {"event_id", pet->event_id}});
+  return pet;
+}
+
+}  // namespace lib_character

@@ -1,0 +1,189 @@
+#pragma once
+// The pet: a skeleton object that plays the clip lists the game state sends
+// it ("update_character"), loads each clip by name on first use, relays clip
+// events, dresses itself from the character data, answers touches (hit boxes
+// head, body and tail; lifting, carrying and dropping), walks, follows a
+// target with its eyes, and takes the fur and hair tints. Also the pet's
+// tables: clip ids, sequences and hair colours.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/display/lib_object_spine.hpp"
+
+namespace lib_character {
+
+using Json = nlohmann::json;
+namespace sk = platform::skeleton;
+using platform::display::Node;
+using platform::display::NodePtr;
+
+// --- tables ---------------------------------------------------------------
+
+// Clip id N (from 1) -> {id, note, name}.
+const Json& def_animations();
+// Sequence name -> variants.
+const Json& def_sequences();
+// Hair colours by id from 1: {image, shine, shadow[, gradient {from, to}][, disabled]};
+// the gradient colours follow when the constant `hair_gradients_enabled` is on.
+const Json& def_hair_colors();
+// Hands the sequence and clip tables to the game state.
+void install_animation_tables();
+
+// --- tints ------------------------------------------------------------------
+
+// Hue shift of 360 x hue degrees; without a hue the stored `hue_slider_value`;
+// nothing when there is none.
+void tint_fur(Node& image, std::optional<double> hue = std::nullopt);
+// Colours a hair picture with one part ("image", "shine", "shadow") of hair
+// colour `color_id` (the stored `hair_color_id` when missing). A numeric
+// `part` is taken as the colour id, with the part "image". An id without an
+// entry changes nothing. With `blend` the colour runs on from the previous
+// hair colour over the frames counted in hair_t_<part>.
+void tint_hair(Node& image, const Json& part = "image", const Json& color_id = nullptr, bool blend = false);
+// Two-colour vertical gradient from the records' `color` (black when missing);
+// missing records are the stored `eyelashes_col_1` and `eyelashes_col_2`.
+void tint_eyelashes(Node& image, const Json& first = nullptr, const Json& second = nullptr, double offset = 0.1);
+// Frame counters of the hair-colour blend (clearing one restarts it).
+extern int hair_t_image, hair_t_shine, hair_t_shadow;
+inline constexpr int kHairBlendFrames = 30;
+
+// --- the pet object --------------------------------------------------------------
+
+struct Params {
+  std::string event_id;  // "" : the player's pet (the main id unless one is on screen already)
+  float spine_scale = 1;
+  std::string animation_file;
+  bool char_touch = true, char_flip = true, follow_eyes = true;
+  std::function<Json()> pickup_callback;  // on lift and drop; the drop answer may be {drop_y, drop_callback}
+  NodePtr speech_group;
+  bool is_dirty = false;
+  bool no_autoplay = false;
+  Json custom_skin_data;  // {color, eyes_color, clothes, hat, phone, ...}: none of the player's clothes
+  Json custom_clothes;    // {clothes, hat, shoes, doc_mask, doc_gloves, keep_always_on, always_on_categories}
+  Json prevent_on_categories_def = Json::array();
+  Json exclude_skins = Json::array();
+  bool cant_talk = false, cant_walk = false;
+  bool force_no_follow_eyes = false, force_no_events = false, force_no_touch = false;
+  bool force_no_shadow = false, force_no_update = false, skip_off_screen_check = false, no_dbg_info = false;
+};
+
+class Character;
+using CharacterPtr = std::shared_ptr<Character>;
+
+class Character : public lib_object_spine::SpineObject {
+ public:
+  Character(Params params, lib_object_spine::Params spine);
+
+  Params options;
+  std::string event_id;
+  bool is_main = false;  // the player's pet: game actions, sickness check and marks
+  std::string current_state = "floor";
+  float original_x = 0, original_y = 0;
+  Json coords_mouth = {{"x", 0}, {"y", 0}};
+  Json mouth_point;
+  bool mouth_opened = false, dont_want_it = false, force_eat_table_state = false;
+  std::string special_mode;
+  bool is_dirty = false;
+  Json sick_index, cured_index;
+  std::string curr_action, curr_sequence;
+  bool fix_camera = false, center_camera = false, freeze_camera = false;
+  bool can_drop = true, can_drop_on_sofa = false, can_random_walk = true;
+  std::optional<float> char_flip_base, char_flip_offset;
+  bool silent = false, wardrobe_mode = false, block_tint_fur = false, spine_paused = false;
+  std::optional<double> blush_alpha;
+  std::vector<std::string> extra_skins;
+  Json skin_data;  // the look: character-data keys and ids
+  std::vector<std::string> apply_effect_to_attachments;  // fur pictures that take the hue
+  Json ringtone_id = 1;
+  std::optional<int> events_sound_channel;
+  double events_sound_volume = 1;
+  double pitch = 1;
+
+  sk::Skeleton* char_skeleton() const { return skeleton.get(); }
+  sk::AnimationState* char_state() const { return state.get(); }
+
+  // Hooks set by owners.
+  std::function<bool(const Json& touch)> touch_override;
+  std::function<Json()> get_random_walk_borders;
+  std::function<void()> on_turn;
+  std::function<void()> new_position_callback;
+  std::function<NodePtr(const sk::Attachment&)> on_before_createImage;
+
+  // Playing.
+  void set_animation_sequence(const Json& payload);
+  void set_animation_speed(double divisor = 1000);
+  void pause(bool flag) override;
+  void stop_runtime();
+  void start_runtime();
+  // The pet's clip loader (one list per pet): a miss empties a list of 3 or
+  // more, then reads the clip module; false when there is no such module.
+  bool load_clip(const std::string& name);
+
+  // Looks.
+  void refresh_skin_data();
+  void set_full_skin(const Json& override_skins = nullptr);
+  const std::vector<std::string>& skin_names() const { return skin_names_; }
+
+  // Touch and facing.
+  bool touch_on_spine(float x, float y, bool head_only = false) const;
+  bool touch_on_mouth(float x, float y) const;
+  bool touch(const Json& event);
+  void set_char_touch(bool on);
+  void set_char_flip(bool flag, std::optional<float> x_scale = std::nullopt);
+  void set_char_shadow(const std::string& what, bool visible);
+  void set_move_limits(float min_x, float max_x);
+  NodePtr shadow;
+
+  // Eyes.
+  void set_follow_eyes(bool on);
+  void set_eyes_target(const NodePtr& target);
+  void reset_eyes();
+
+  // Walking: 65 points a second along the floor.
+  void walk_to(std::optional<float> x, bool no_clamp = false, bool no_idle = false, bool forced = false,
+               std::function<void()> on_complete = {}, std::function<void()> on_cancel = {});
+  bool walking() const { return walking_; }
+
+  // Sickness check ("create" when built; "eat" with counting after a meal).
+  void check_get_sick(const std::string& reason, bool count = false);
+  void clean_dirt(bool instant);
+
+  void destroy() override;
+
+ private:
+  friend CharacterPtr new_character(Params params);
+  std::vector<std::string> skin_names_;
+  bool touch_on_ = true, flip_on_ = true, follow_eyes_ = false;
+  float move_min_ = -1e9f, move_max_ = 1e9f;
+  std::weak_ptr<Node> eyes_target_;
+  std::optional<std::pair<float, float>> eye_point_;  // pet-local point the eyes look at
+  bool walking_ = false;
+  std::function<void()> walk_cancel_;
+  bool runtime_on_ = false;
+  platform::input::ListenerId update_listener_ = 0, system_listener_ = 0, particles_listener_ = 0;
+  std::vector<Json> pending_;  // "update_character" waiting for the 0 ms timer
+  Json touch_start_;
+  bool carried_ = false;
+  void setup();
+  void listen(bool on);
+  void on_update_character(const Json& event);
+  void on_clip_event(int track, const sk::Event& event);
+  void on_entry_end(int track);
+  void move_eyes();
+  void drop();
+  std::weak_ptr<Character> weak_pet();
+};
+
+// Builds the pet; null (and a debug line) when its skeleton cannot be read.
+CharacterPtr new_character(Params params = {});
+
+// Hooks for what lives in other subsystems (speech bubbles, event sounds).
+extern std::function<void(Character&, const std::string& id)> speak_hook;
+extern std::function<void(const std::string& name, double pitch)> play_event_sound;
+
+}  // namespace lib_character
