@@ -18,6 +18,7 @@
 #include "game/display/lib_easings.hpp"
 #include "game/display/lib_hint_hand.hpp"
 #include "game/display/lib_object_position.hpp"
+#include "game/display/lib_object_spine.hpp"
 #include "game/display/lib_overlay.hpp"
 #include "game/display/lib_system_ui.hpp"
 #include "game/display/utils_screen.hpp"
@@ -218,6 +219,9 @@ void launch_game() {
   utils::init_firebase_analytics();
   if (!sounds::manager()) sounds::create();
   if (auto* m = sounds::manager()) m->startRadioMusic(true);
+  lib_object_spine::play_event_sound = [](const std::string& name) {
+    if (auto* m = sounds::manager()) m->play_event_sound(name, true);
+  };
 
   auto& g = startup_globals();
   g.suffix = std::get<0>(utils::getSuffix());
