@@ -351,8 +351,23 @@ std::string font_file(const std::string& name) {
               : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+// Open fonts live as long as the process; they are closed with the cache so
+// nothing of them is left behind at exit.
+struct FontCache {
+  std::map<std::pair<std::string, int>, TTF_Font*> open;
+  FontCache() = default;
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+  ~FontCache() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, font] : open)
+      if (font) TTF_CloseFont(font);
+  }
+};
+
 TTF_Font* open_font(const std::string& name, int px) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  static FontCache cache;
+  auto& fonts = cache.open;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
   std::string file = font_file(name);
   auto key = std::make_pair(file, px);
