@@ -153,7 +153,10 @@ void Character::set_animation_sequence(const Json& payload) {
     if (!load_clip(first)) {
       stats_callbacks::release(cb);
       const std::string id = event_id;
-      if (anim_name != "idle") {
+      const bool walk = anim_name == "walk" || anim_name.rfind("walk_", 0) == 0;
+      if (walk) {
+        debug("WARNING: walk clip " + first + " is missing; the pet glides");
+      } else if (anim_name != "idle") {
         debug("WARNING: sequence " + anim_name + " falls back to idle: clip " + first + " is missing");
         add_timer("fallback_idle", 0, [id](platform::anim::TimerEvent&) {
           bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}, {"event_id", id}});
@@ -269,6 +272,8 @@ void Character::check_get_sick(const std::string& reason, bool count) {
 }
 
 void Character::destroy() {
+  if (main_pet().lock().get() == this) main_pet().reset();
+  is_main = false;
   listen(false);
   auto& b = bus();
   for (auto* id : {&system_listener_, &particles_listener_}) {
@@ -349,6 +354,7 @@ CharacterPtr new_character(Params p) {
       return s->touch({{"phase", t.phase}, {"x", t.x}, {"y", t.y}, {"xStart", t.xStart}, {"yStart", t.yStart}, {"id", t.id}});
     });
   }
+  if (pet->is_main) pet->check_get_sick("create");
   pet->refresh_skin_data();
   pet->set_full_skin();
   pet->system_listener_ = bus().add("system", [weak](const Json& e) {
@@ -361,7 +367,6 @@ CharacterPtr new_character(Params p) {
     }
     return false;
   });
-  if (pet->is_main) pet->check_get_sick("create");
   // Poses once on the next turn, starts updating a moment later.
   pet->add_timer("first_pose", 0, [weak](platform::anim::TimerEvent&) {
     if (auto s = weak.lock()) s->refresh_frame();

@@ -304,6 +304,14 @@ def skins():
     return s
 
 
+# Slots that show only what a skin brings: their setup name is the key the skins use.
+WORN = {"accessory": "accessory", "sick_tail": "sick_tail", "glove2": "glove", "shoe2": "shoe", "dirt_body": "dirt_body",
+        "sick_body": "sick_body", "bottom": "bottom", "clothes": "clothes", "necklace": "necklace", "shoe1": "shoe",
+        "earrings": "earrings", "blush": "blush", "dirt_head": "dirt_head", "sick_head": "sick_head",
+        "eyelashes": "eyelashes", "sick_eye": "sick_eye", "glasses": "glasses", "sick_mouth": "sick_mouth",
+        "doc_mask": "doc_mask", "hair": "hair", "hair_messy": "hair_messy", "hair_band": "hair_band",
+        "hair_elastic": "hair_elastic", "hair_clip": "hair_clip", "hat": "hat", "phone": "phone", "glove1": "glove"}
+
 EVENTS = ["act_sofa1", "act_sofa2", "act_sofa3", "act_hit_floor", "wc_fall", "spit_out", "phone_call", "particles",
           "fishing_stop", "catch_fish", "flower", "watering", "phone_ring_1", "bed_idle_5_1", "bed_idle_5_2",
           "bed_idle_5_3", "book_page"]
@@ -315,7 +323,7 @@ def skeleton(index):
     for b in index.get("bones", []):
         if b not in known:
             raise SystemExit("the clips name a bone the pet lacks: " + b)
-    slots = [slot(n, b, a) for n, b, a in SLOTS]
+    slots = [slot(n, b, a or WORN.get(n)) for n, b, a in SLOTS]
     default = DEFAULT
     for sname, atts in index.get("slots", {}).items():
         if sname not in {s[0] for s in SLOTS}:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/character/lib_character.hpp"
+#include "platform/anim/transitions.hpp"
 #include "tests/game/state/state_fixture.hpp"
 
 class PetTest : public StateTest {
@@ -13,12 +14,14 @@ class PetTest : public StateTest {
 
   void SetUp() override {
     StateTest::SetUp();
+    platform::anim::transitions().reset();
     start();
     lib_character::install_animation_tables();
   }
   void TearDown() override {
     for (auto& p : pets) p->destroy();
     pets.clear();
+    platform::anim::transitions().reset();
     StateTest::TearDown();
   }
   lib_character::CharacterPtr make(lib_character::Params p = {}) {
@@ -32,8 +35,20 @@ class PetTest : public StateTest {
     while (frame_ms < end) {
       frame_ms = std::min(end, frame_ms + 1000.0 / 60.0);
       platform::anim::timers().update(frame_ms);
+      platform::anim::transitions().update(frame_ms);
       platform::input::bus().dispatch("enterFrame", {{"name", "enterFrame"}, {"time", frame_ms}});
     }
+  }
+  // The game actions heard, without the store's own clock ticks.
+  std::vector<std::string> actions() {
+    std::vector<std::string> out;
+    for (auto& e : heard["stats_update"])
+      if (e["action"] != "timer_update") out.push_back(e["action"]);
+    return out;
+  }
+  std::string last_action() {
+    auto a = actions();
+    return a.empty() ? "" : a.back();
   }
   // The clips on track 0: the playing one, then the queue.
   static std::vector<std::string> track(const lib_character::Character& pet) {

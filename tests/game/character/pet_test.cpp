@@ -1,0 +1,206 @@
+// The pet object: what the game state sends reaches it as clips; its clip
+// loading, identity, looks, events and touches.
+#include <algorithm>
+
+#include "pet_fixture.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+using lib_character::Params;
+
+bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+
+TEST_F(PetTest, AGatedActionReachesThePetAsTheVariantsClipsAndARefusalAsItsOwn) {
+  auto pet = make();
+  ASSERT_TRUE(pet);
+  record("stats_update");
+  dice = {1, 1};  // first variant, one pass of the loop
+  auto gate = lib_stats::dispatchEvent({{"action", "read_book"}, {"deny_action", "deny_action_bed"}, {"food_priority", true}});
+  EXPECT_TRUE(gate.allowed);
+  step(1);
+  EXPECT_EQ(track(*pet), (std::vector<std::string>{"bed_book1", "bed_book2", "bed_book3", "bed_book4", "bed_book5"}));
+  EXPECT_EQ(pet->curr_sequence, "read_book");
+  EXPECT_EQ(pet->curr_action, "read_book");
+
+  stats()["food"] = 10;
+  gate = lib_stats::dispatchEvent({{"action", "read_book"}, {"deny_action", "deny_action_bed"}, {"food_priority", true}});
+  EXPECT_FALSE(gate.allowed);
+  EXPECT_EQ(gate.reason, "eat");
+  step(1);
+  EXPECT_EQ(track(*pet), (std::vector<std::string>{"bed_no"}));
+}
+
+TEST_F(PetTest, TheLastClipsEndHandsOnToTheFollowUp) {
+  auto pet = make({.skip_off_screen_check = true});
+  ASSERT_TRUE(pet);
+  step(300);  // the pet updates from 250 ms on
+  record("stats_update");
+  dice = {1};
+  platform::input::bus().dispatch("stats_update", {{"action", "deny_action_bed"}});
+  step(1);
+  ASSERT_EQ(track(*pet), (std::vector<std::string>{"bed_no"}));
+  step(700);
+  EXPECT_EQ(actions(), std::vector<std::string>{"deny_action_bed"});  // only the request itself so far
+  step(300);  // bed_no lasts 0.8333 s
+  EXPECT_EQ(last_action(), "idle_bed");
+  step(1);
+  EXPECT_EQ(track(*pet)[0].rfind("bed_idle", 0), 0u);
+}
+
+TEST_F(PetTest, ClipsLoadByNameAndAFullListMakesRoomForTheNext) {
+  auto pet = make();
+  auto& list = pet->char_skeleton()->data()->animations;
+  for (const char* c : {"bored1", "bored2", "bored3"}) ASSERT_TRUE(pet->load_clip(c)) << c;
+  EXPECT_EQ(list.size(), 3u);
+  ASSERT_TRUE(pet->load_clip("burp1"));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->name(), "burp1");
+  // A five-clip sequence plays whole although only the last ones stay listed.
+  pet->set_animation_sequence({{"sequence", {"3a", "bored4", "bored5", "burp2", "burp3"}}, {"anim_name", "random"}});
+  EXPECT_EQ(track(*pet), (std::vector<std::string>{"3a", "bored4", "bored5", "burp2", "burp3"}));
+  EXPECT_LE(list.size(), 3u);
+}
+
+TEST_F(PetTest, AMissingClipKeepsTheListPlaysNothingAndFallsBackToIdle) {
+  auto pet = make();
+  pet->set_animation_sequence({{"sequence", {"bored1"}}, {"anim_name", "random"}});
+  for (const char* c : {"bored2", "bored3"}) pet->load_clip(c);
+  auto& list = pet->char_skeleton()->data()->animations;
+  ASSERT_EQ(list.size(), 3u);
+  record("stats_update");
+  bool called = false;
+  Json cb = stats_callbacks::hold([&](const Json&) { called = true; });
+  pet->set_animation_sequence({{"sequence", {"no_such_clip", "bored2"}}, {"anim_name", "eat"}, {"anim_callback", cb}});
+  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(track(*pet), (std::vector<std::string>{"bored1"}));
+  EXPECT_TRUE(platform::log::contains("no clip module images.cats.animations.anim_no_such_clip"));
+  step(1);
+  EXPECT_EQ(actions(), std::vector<std::string>{"idle"});
+  EXPECT_FALSE(called);
+  // An idle that cannot play does not ask for itself again.
+  heard["stats_update"].clear();
+  pet->set_animation_sequence({{"sequence", {"no_such_clip"}}, {"anim_name", "idle"}});
+  step(1);
+  EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(PetTest, ASecondPetKeepsItsOwnIdentity) {
+  auto main = make({.skip_off_screen_check = true});
+  EXPECT_TRUE(main->is_main);
+  EXPECT_EQ(main->event_id, lib_stats::default_event_id());
+  // The second pet's building would make the player's pet sick now.
+  lib_stats::set_game_data("next_sick_time", now - 10, true);
+  auto preview = make({.skip_off_screen_check = true});
+  EXPECT_FALSE(preview->is_main);
+  EXPECT_NE(preview->event_id, main->event_id);
+  EXPECT_TRUE(lib_stats::health_priority().is_null());
+  platform::input::bus().dispatch("update_character",
+                                  {{"event_id", main->event_id}, {"anim_name", "random"}, {"sequence", {"burp1"}}});
+  step(1);
+  EXPECT_EQ(track(*main), (std::vector<std::string>{"burp1"}));
+  EXPECT_TRUE(track(*preview).empty());
+  // Once the first is gone a new pet is the player's again, and its time to fall ill has come.
+  main->destroy();
+  auto next = make();
+  EXPECT_TRUE(next->is_main);
+  EXPECT_FALSE(lib_stats::health_priority().is_null());
+  EXPECT_TRUE(has(next->skin_names(), "sick_" + lib_stats::health_priority()["name"].get<std::string>()));
+  EXPECT_FALSE(has(preview->skin_names(), "sick_" + lib_stats::health_priority()["name"].get<std::string>()));
+}
+
+TEST_F(PetTest, LooksComeFromTheCharacterDataUnderTheirRules) {
+  lib_stats::set_character_data("color", 3);
+  lib_stats::set_character_data("eyes_color", 2);
+  lib_stats::set_character_data("hair", 4);
+  lib_stats::set_character_data("clothes", 5);
+  auto pet = make();
+  for (const char* s : {"skins_3", "eyes_2", "phone1", "hair_4", "clothes_5"}) EXPECT_TRUE(has(pet->skin_names(), s)) << s;
+  pet->set_full_skin({{"hats", 2}});
+  EXPECT_TRUE(has(pet->skin_names(), "hats_2"));
+  EXPECT_FALSE(has(pet->skin_names(), "hair_4"));  // a hat hides the hair
+  pet->set_full_skin({{"clothes", 0}});
+  EXPECT_FALSE(has(pet->skin_names(), "clothes_5"));
+  pet->is_dirty = true;
+  pet->set_full_skin();
+  EXPECT_TRUE(has(pet->skin_names(), "dirty"));
+  EXPECT_EQ(pet->char_skeleton()->findSlot("dirt_body")->attachmentName, "dirt_body");
+  EXPECT_EQ(pet->char_skeleton()->findSlot("head")->attachment->color.r, pet->char_skeleton()->data()->findSkin("skins_3")
+                                                                              ->getAttachment(pet->char_skeleton()->findSlot("head")->index, "head")
+                                                                              ->color.r);
+  // A pet with a look of its own wears none of the player's clothes.
+  auto other = make({.event_id = "cat_1", .custom_skin_data = {{"color", 7}, {"eyes_color", 4}}});
+  EXPECT_TRUE(has(other->skin_names(), "skins_7"));
+  EXPECT_FALSE(has(other->skin_names(), "clothes_5"));
+  auto shop = make({.event_id = "cat_2", .exclude_skins = {"hair", "clothes"}});
+  EXPECT_FALSE(has(shop->skin_names(), "hair_4"));
+  EXPECT_FALSE(has(shop->skin_names(), "clothes_5"));
+}
+
+TEST_F(PetTest, ClipEventsAreRelayedOutsideAVisit) {
+  auto pet = make({.skip_off_screen_check = true});
+  step(300);
+  record("on_fishing");
+  pet->set_animation_sequence({{"sequence", {"boat_f_end"}}, {"anim_name", "fishing_other"}});
+  step(1900);
+  ASSERT_EQ(heard["on_fishing"].size(), 1u);
+  EXPECT_EQ(heard["on_fishing"][0]["action"], "stop");
+  lib_stats::store().friend_mode = true;
+  pet->set_animation_sequence({{"sequence", {"boat_f_end"}}, {"anim_name", "fishing_other"}});
+  step(1900);
+  EXPECT_EQ(heard["on_fishing"].size(), 1u);
+}
+
+TEST_F(PetTest, HitBoxesAndLiftingByAnUpwardDrag) {
+  auto pet = make();
+  pet->original_y = 0;
+  pet->char_skeleton()->updateWorldTransform();
+  auto group = pet->char_skeleton()->group();
+  auto at = [&](const char* slot) {
+    auto pts = pet->char_skeleton()->attachment_outline(*pet->char_skeleton()->findSlot(slot));
+    float x = 0, y = 0;
+    for (auto p : pts) x += p.x / pts.size(), y += p.y / pts.size();
+    return group->local_to_content(x, y);
+  };
+  auto head = at("head_box"), body = at("body_box"), tail = at("tail_box2");
+  EXPECT_TRUE(pet->touch_on_spine(head.x, head.y, true));
+  EXPECT_FALSE(pet->touch_on_spine(body.x, body.y, true));
+  EXPECT_TRUE(pet->touch_on_spine(body.x, body.y));
+  EXPECT_TRUE(pet->touch_on_spine(tail.x, tail.y));
+  EXPECT_FALSE(pet->touch_on_spine(head.x + 300, head.y));
+
+  record("stats_update");
+  int pickups = 0;
+  pet->options.pickup_callback = [&] { return ++pickups, Json(); };
+  EXPECT_TRUE(pet->touch({{"phase", "began"}, {"x", body.x}, {"y", body.y}}));
+  pet->touch({{"phase", "moved"}, {"x", body.x}, {"y", body.y - 5}});
+  EXPECT_EQ(pet->current_state, "floor");
+  pet->touch({{"phase", "moved"}, {"x", body.x}, {"y", body.y - 40}});
+  EXPECT_EQ(pet->current_state, "air");
+  EXPECT_EQ(last_action(), "hanging");
+  pet->touch({{"phase", "ended"}, {"x", body.x}, {"y", body.y - 40}});
+  EXPECT_EQ(pet->current_state, "floor");
+  EXPECT_EQ(last_action(), "idle");
+  EXPECT_EQ(pickups, 2);
+  heard["stats_update"].clear();
+  step(1000);  // 5 ms a point
+  EXPECT_NEAR(pet->y, 0, 0.01);
+  EXPECT_TRUE(has(actions(), "dummy_event"));
+}
+
+TEST_F(PetTest, WalksAtItsOwnPaceAndTurnsToTheWay) {
+  auto pet = make();
+  record("stats_update");
+  pet->walk_to(-130);
+  EXPECT_LT(pet->xScale, 0);
+  EXPECT_EQ(last_action(), "walk");
+  step(1000);
+  EXPECT_NEAR(pet->x, -65, 1.5);
+  step(1100);
+  EXPECT_NEAR(pet->x, -130, 0.01);
+  EXPECT_EQ(last_action(), "idle");
+  pet->set_char_flip(true, 1);
+  EXPECT_GT(pet->xScale, 0);
+}
+
+}  // namespace
