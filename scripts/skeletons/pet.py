@@ -162,7 +162,7 @@ BONES = [
     bone("whiskers2", "snout", 8, -6),
     bone("hair", "head", -5, 110),
     bone("arm2", "body", -55, 85, -60, 130),
-    bone("arm1", "body", 70, 80, -50, 130),
+    bone("arm1", "body", 70, 80, -42, 130),
     bone("leg2", "root", -60, 75),
     bone("leg1", "root", 50, 75),
     bone("tail", "body", -115, -95, 160, 130),
@@ -310,7 +310,7 @@ WORN = {"accessory": "accessory", "sick_tail": "sick_tail", "glove2": "glove", "
         "earrings": "earrings", "blush": "blush", "dirt_head": "dirt_head", "sick_head": "sick_head",
         "eyelashes": "eyelashes", "sick_eye": "sick_eye", "glasses": "glasses", "sick_mouth": "sick_mouth",
         "doc_mask": "doc_mask", "hair": "hair", "hair_messy": "hair_messy", "hair_band": "hair_band",
-        "hair_elastic": "hair_elastic", "hair_clip": "hair_clip", "hat": "hat", "phone": "phone", "glove1": "glove"}
+        "hair_elastic": "hair_elastic", "hair_clip": "hair_clip", "hat": "hat", "glove1": "glove"}
 
 EVENTS = ["act_sofa1", "act_sofa2", "act_sofa3", "act_hit_floor", "wc_fall", "spit_out", "phone_call", "particles",
           "fishing_stop", "catch_fish", "flower", "watering", "phone_ring_1", "bed_idle_5_1", "bed_idle_5_2",
