@@ -16,6 +16,7 @@
 #include "platform/log/log.hpp"
 #include "platform/plugins/analytics.hpp"
 #include "platform/plugins/remote_config.hpp"
+#include "tests/support/temp_home.hpp"
 
 inline Json base_settings() {
   return {{"targetPlatform", "windows"},   {"app_version", "1.165"},          {"appName", "Pomsi"},
@@ -25,6 +26,7 @@ inline Json base_settings() {
 
 class CoreTest : public ::testing::Test {
  protected:
+  std::unique_ptr<test_support::TempHome> temp_home;
   std::filesystem::path home;
   std::int64_t now = 1700000000;  // 2023-11-14 22:13:20 UTC
   double run_ms = 0;
@@ -32,12 +34,8 @@ class CoreTest : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    char tmpl[] = "/tmp/pomsi-core-XXXXXX";
-    home = mkdtemp(tmpl);
-    namespace fs = platform::fs;
-    fs::set_root(fs::Folder::Documents, home / "documents");
-    fs::set_root(fs::Folder::Caches, home / "caches");
-    fs::set_root(fs::Folder::Temporary, home / "tmp");
+    temp_home = std::make_unique<test_support::TempHome>("core");
+    home = temp_home->path();
     reset_globals();
     globals().now_seconds = [this] { return now; };
     globals().run_time_ms = [this] { return run_ms; };
@@ -52,8 +50,7 @@ class CoreTest : public ::testing::Test {
   void TearDown() override {
     reset_globals();
     platform::plugins::remote_config().reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    temp_home.reset();
   }
 
   std::filesystem::path documents() const { return home / "documents"; }

@@ -19,9 +19,11 @@
 #include "platform/log/log.hpp"
 #include "platform/plugins/remote_config.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/temp_home.hpp"
 
 class ServicesTest : public ::testing::Test {
  protected:
+  std::unique_ptr<test_support::TempHome> temp_home;
   std::filesystem::path home;
   std::unique_ptr<test_support::Harness> h;
 
@@ -38,12 +40,8 @@ class ServicesTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    char tmpl[] = "/tmp/pomsi-services-XXXXXX";
-    home = mkdtemp(tmpl);
-    namespace fs = platform::fs;
-    fs::set_root(fs::Folder::Documents, home / "documents");
-    fs::set_root(fs::Folder::Caches, home / "caches");
-    fs::set_root(fs::Folder::Temporary, home / "tmp");
+    temp_home = std::make_unique<test_support::TempHome>("services");
+    home = temp_home->path();
     platform::log::set_echo(false);
     platform::log::clear();
     h = std::make_unique<test_support::Harness>();
@@ -55,7 +53,6 @@ class ServicesTest : public ::testing::Test {
   void TearDown() override {
     reset_modules();
     h.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    temp_home.reset();
   }
 };

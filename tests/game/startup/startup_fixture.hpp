@@ -37,6 +37,7 @@
 #include "platform/plugins/remote_config.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/temp_home.hpp"
 
 inline void reset_game_modules() {
   main_startup::reset();
@@ -66,17 +67,15 @@ inline void reset_game_modules() {
 
 class StartupTest : public ::testing::Test {
  protected:
+  std::unique_ptr<test_support::TempHome> temp_home;
   std::filesystem::path home;
   std::unique_ptr<test_support::Harness> h;
   Json overrides = Json::object();  // laid over the build settings
 
   void SetUp() override {
-    char tmpl[] = "/tmp/pomsi-startup-XXXXXX";
-    home = mkdtemp(tmpl);
+    temp_home = std::make_unique<test_support::TempHome>("startup");
+    home = temp_home->path();
     namespace fs = platform::fs;
-    fs::set_root(fs::Folder::Documents, home / "documents");
-    fs::set_root(fs::Folder::Caches, home / "caches");
-    fs::set_root(fs::Folder::Temporary, home / "tmp");
     platform::log::set_echo(false);
     platform::log::clear();
     h = std::make_unique<test_support::Harness>();
@@ -88,8 +87,7 @@ class StartupTest : public ::testing::Test {
   void TearDown() override {
     reset_game_modules();
     h.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    temp_home.reset();
   }
 
   static Json build_settings() {

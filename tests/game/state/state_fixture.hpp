@@ -22,9 +22,11 @@
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "tests/support/temp_home.hpp"
 
 class StateTest : public ::testing::Test {
  protected:
+  std::unique_ptr<test_support::TempHome> temp_home;
   std::filesystem::path home;
   std::int64_t now = 1700000000;
   double frame_ms = 0;
@@ -33,12 +35,8 @@ class StateTest : public ::testing::Test {
   std::vector<platform::input::ListenerId> recorders;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/pomsi-state-XXXXXX";
-    home = mkdtemp(tmpl);
-    namespace fs = platform::fs;
-    fs::set_root(fs::Folder::Documents, home / "documents");
-    fs::set_root(fs::Folder::Caches, home / "caches");
-    fs::set_root(fs::Folder::Temporary, home / "tmp");
+    temp_home = std::make_unique<test_support::TempHome>("state");
+    home = temp_home->path();
     lib_database::close();
     reset_globals();
     globals().now_seconds = [this] { return now; };
@@ -71,8 +69,7 @@ class StateTest : public ::testing::Test {
     platform::anim::timers().reset();
     state_env::reset();
     reset_globals();
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    temp_home.reset();
   }
 
   void record(const std::string& name) {
