@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/character/lib_character.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
@@ -20,13 +21,29 @@ class Room : public scene::Scene {
                                   m.actualContentHeight);
     back->name = "background";
     back->tint = {0.93f, 0.88f, 0.80f, 1};
-    auto label = display::new_text(view.get(), name, m.contentWidth / 2, m.contentHeight / 2, "DejaVuSans-Bold", 18);
+    auto label = display::new_text(view.get(), name, m.contentWidth / 2, 24, "DejaVuSans-Bold", 18);
     label->name = "room_name";
     label->tint = {0.25f, 0.2f, 0.15f, 1};
+    // The pet lives in every room, so the player meets it before the rooms are furnished.
+    if (name.rfind("home_", 0) == 0) {
+      pet = lib_character::new_character();
+      if (pet) {
+        view->insert(pet);
+        pet->x = m.contentWidth / 2;
+        pet->y = m.contentHeight * 0.8f;
+      }
+    }
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);
   }
+  void destroy() override {
+    if (pet) pet->destroy();
+    pet.reset();
+  }
+
+ private:
+  lib_character::CharacterPtr pet;
 };
 
 }  // namespace
