@@ -11,13 +11,13 @@
 #include "platform/anim/timers.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 #include "platform/skeleton/reader.hpp"
 
 namespace lib_character {
 
-std::function<void(Character&, const std::string& id)> speak_hook;
 std::function<void(const std::string& name, double pitch)> play_event_sound;
 
 namespace {
@@ -115,6 +115,34 @@ void Character::on_entry_end(int track) {
   Json cb = e->fields["anim_callback"];
   e->fields.erase("anim_callback");
   stats_callbacks::run(cb, {{"current_state", current_state}});
+  if (random_walk_ready_ && can_random_walk && !options.cant_walk && current_state == "floor" && !walking_) {
+    random_walk_ready_ = random_walk_armed_ = false;
+    random_walk();
+  }
+}
+
+void Character::random_walk() {
+  float lo = move_min_, hi = move_max_;
+  if (get_random_walk_borders) {
+    Json b = get_random_walk_borders();
+    if (!b.is_object() || !b.value("min", Json()).is_number() || !b.value("max", Json()).is_number()) return;
+    lo = b["min"].get<float>();
+    hi = b["max"].get<float>();
+    if (!b.value("local_coords", false) && parent()) {
+      // Screen borders: into the pet's floor coordinates.
+      lo = parent()->content_to_local(lo, 0).x;
+      hi = parent()->content_to_local(hi, 0).x;
+    }
+    if (lo > hi) std::swap(lo, hi);
+  }
+  lo = std::max(lo, move_min_);
+  hi = std::min(hi, move_max_);
+  constexpr float kLeast = 50;
+  const float left = x - lo, right = hi - x;
+  const float room = std::max(left, right);
+  if (room < kLeast) return;
+  const float d = static_cast<float>(state_env::random_int(static_cast<int>(kLeast), static_cast<int>(room)));
+  walk_to(right >= left ? x + d : x - d);
 }
 
 void Character::on_clip_event(int, const sk::Event& ev) {
@@ -182,7 +210,32 @@ void Character::set_animation_sequence(const Json& payload) {
     curr_action = text(payload.value("action", Json()));
     curr_sequence = anim_name;
   }
+  if (payload.contains("random_walk") && !options.cant_walk) {
+    if (truthy(payload["random_walk"])) {
+      // One wait at a time: repeated requests do not put the walk off.
+      if (!random_walk_armed_) {
+        random_walk_armed_ = true;
+        auto weak = weak_pet();
+        add_timer("random_walk", state_env::random_int(15, 30) * 1000.0, [weak](platform::anim::TimerEvent&) {
+          if (auto s = weak.lock()) s->random_walk_ready_ = true;
+        });
+      }
+    } else {
+      random_walk_armed_ = random_walk_ready_ = false;
+      cancel_timer("random_walk");
+    }
+  }
   stats_callbacks::run(payload.value("event_callback", Json()));
+}
+
+void Character::set_char_animation(const std::string& clip, bool loop, bool to_setup, bool forced,
+                                   const std::string& mode) {
+  if ((wardrobe_mode || mode == "wardrobe") && !forced) {
+    // Trying on clothes: the pet only breaks off its plain idle.
+    auto now = state->getCurrent(0);
+    if (now && now->name() != "idle1") return;
+  }
+  set_animation_sequence({{"sequence", {clip}}, {"is_loop", loop}, {"to_setup", to_setup}, {"anim_name", clip}});
 }
 
 void Character::on_update_character(const Json& event) {
@@ -207,7 +260,7 @@ void Character::on_update_character(const Json& event) {
     Json ev = s->pending_.back();
     s->pending_.clear();
     s->set_animation_sequence(ev);
-    if (!s->options.cant_talk && ev.value("speech", Json()).is_string() && speak_hook) speak_hook(*s, ev["speech"]);
+    if (!s->options.cant_talk && ev.value("speech", Json()).is_string()) s->speak(ev["speech"]);
   });
 }
 
@@ -276,10 +329,15 @@ void Character::destroy() {
   is_main = false;
   listen(false);
   auto& b = bus();
-  for (auto* id : {&system_listener_, &particles_listener_}) {
+  for (auto* id : {&system_listener_, &particles_listener_, &phone_listener_}) {
     if (*id) b.remove(*id);
     *id = 0;
   }
+  if (stage_touch_listener_) platform::input::remove_global_touch_listener(stage_touch_listener_);
+  stage_touch_listener_ = 0;
+  close_bubble(false);
+  sleep(false);
+  drop_emitters();
   for (auto& p : pending_) stats_callbacks::release(p.value("anim_callback", Json()));
   pending_.clear();
   SpineObject::destroy();
@@ -366,6 +424,17 @@ CharacterPtr new_character(Params p) {
         bus().dispatch("stats_update", {{"action", action}, {"to_setup", true}, {"event_id", s->event_id}});
     }
     return false;
+  });
+  pet->phone_listener_ = bus().add("phone_call", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->on_phone_call(e);
+    return false;
+  });
+  pet->particles_listener_ = bus().add("start_particles", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->on_start_particles(e);
+    return false;
+  });
+  pet->stage_touch_listener_ = platform::input::add_global_touch_listener([weak](const platform::display::TouchEvent& t) {
+    if (auto s = weak.lock()) s->on_stage_touch(t);
   });
   // Poses once on the next turn, starts updating a moment later.
   pet->add_timer("first_pose", 0, [weak](platform::anim::TimerEvent&) {

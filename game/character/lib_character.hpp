@@ -3,7 +3,9 @@
 // it ("update_character"), loads each clip by name on first use, relays clip
 // events, dresses itself from the character data, answers touches (hit boxes
 // head, body and tail; lifting, carrying and dropping), walks, follows a
-// target with its eyes, and takes the fur and hair tints. Also the pet's
+// target with its eyes, speaks and dreams in bubbles, shows its particles
+// and the overhead effects of special foods, and takes the fur and hair
+// tints. Also the pet's
 // tables: clip ids, sequences and hair colours.
 #include <functional>
 #include <memory>
@@ -14,6 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include "game/display/lib_object_spine.hpp"
+
+namespace platform::particles {
+class Emitter;
+struct TypeSettings;
+}  // namespace platform::particles
 
 namespace lib_character {
 
@@ -33,6 +40,11 @@ const Json& def_sequences();
 const Json& def_hair_colors();
 // Hands the sequence and clip tables to the game state.
 void install_animation_tables();
+// Speech bubbles by id: {kind, text (key of the language texts), icon, time
+// (ms on screen)[, scene_name, scene_params]}.
+const Json& speech_def();
+// Overhead effects of special foods by kind: {time (ms), images, rate, ...}.
+const Json& food_effects_def();
 
 // --- tints ------------------------------------------------------------------
 
@@ -149,6 +161,44 @@ class Character : public lib_object_spine::SpineObject {
                std::function<void()> on_complete = {}, std::function<void()> on_cancel = {});
   bool walking() const { return walking_; }
 
+  // Random walks: once armed by a sequence, after 15 to 30 s the pet walks
+  // to a point at least 50 px away on the side with more room.
+  void random_walk();
+  bool random_walk_armed() const { return random_walk_armed_; }
+
+  // Speech. `speak` shows the bubble of `id` (null closes it); the callback
+  // runs once the bubble has faded. `mute` closes it with a dust puff.
+  void speak(const Json& id, std::function<void()> callback = {});
+  void mute();
+  // After delay_ms a dream bubble replaces the speech bubble; a tap on it
+  // calls back 10 ms later with {target {dreams_name, dreams_action}}.
+  void dream(double delay_ms, std::function<void(const Json& event)> callback = {});
+  void sleep(bool on, double delay_ms = 0, bool keep_particles = false);
+  // Debug list of the speech texts (setting `debug` on, the player's pet
+  // only): shown, hidden, or toggled without a flag.
+  void toggle_debug_speech_menu(std::optional<bool> flag = std::nullopt, const Json& kinds = nullptr);
+  NodePtr speech_bubble() const { return bubble_.lock(); }
+  const std::string& speech_id() const { return bubble_id_; }
+
+  // Particles of the pet. Emitters are named per pet: the player's pet uses
+  // the plain names ("E_HEARTS"), another pet appends "_" + its id.
+  void play_any_particles(const std::string& name, std::optional<float> px = std::nullopt,
+                          std::optional<float> py = std::nullopt, const NodePtr& parent = nullptr);
+  void clear_particles(const std::string& emitter);
+  // False (and a debug line) for a kind without an effect.
+  bool play_food_effect(const std::string& kind);
+  void stop_food_effect();
+  std::string emitter_name(const std::string& base) const;
+  static std::string type_name(const std::string& emitter);  // "E_X" -> "P_X"
+  // The pet's emitter `base`, made on first use with one particle type.
+  std::shared_ptr<platform::particles::Emitter> own_emitter(const std::string& base,
+                                                            const platform::particles::TypeSettings& type, float rate,
+                                                            double duration, bool loop = false, float direction = 0);
+
+  // Plays one clip on track 0; in wardrobe mode an unforced clip waits for "idle1".
+  void set_char_animation(const std::string& clip, bool loop = false, bool to_setup = false, bool forced = false,
+                          const std::string& mode = "");
+
   // Sickness check ("create" when built; "eat" with counting after a meal).
   void check_get_sick(const std::string& reason, bool count = false);
   void clean_dirt(bool instant);
@@ -167,6 +217,22 @@ class Character : public lib_object_spine::SpineObject {
   bool runtime_on_ = false;
   platform::input::ListenerId update_listener_ = 0, system_listener_ = 0, particles_listener_ = 0;
   std::vector<Json> pending_;  // "update_character" waiting for the 0 ms timer
+  bool random_walk_armed_ = false, random_walk_ready_ = false;
+  std::weak_ptr<Node> bubble_;
+  std::string bubble_id_;
+  std::function<void()> bubble_callback_;
+  int sleep_speeches_ = 0;
+  platform::input::ListenerId phone_listener_ = 0, stage_touch_listener_ = 0;
+  std::vector<std::string> emitters_;  // full names of the emitters this pet made
+  std::weak_ptr<Node> food_marker_;
+  std::string food_emitter_;
+  void close_bubble(bool puff);
+  NodePtr bubble_parent(float& bx, float& by, float beside, float above);
+  NodePtr show_bubble(const std::string& id, const Json& def);
+  void on_phone_call(const Json& event);
+  void on_start_particles(const Json& event);
+  void on_stage_touch(const platform::display::TouchEvent& t);
+  void drop_emitters();
   Json touch_start_;
   bool carried_ = false;
   void setup();
@@ -182,8 +248,7 @@ class Character : public lib_object_spine::SpineObject {
 // Builds the pet; null (and a debug line) when its skeleton cannot be read.
 CharacterPtr new_character(Params params = {});
 
-// Hooks for what lives in other subsystems (speech bubbles, event sounds).
-extern std::function<void(Character&, const std::string& id)> speak_hook;
+// Hook for what lives in another subsystem (event sounds).
 extern std::function<void(const std::string& name, double pitch)> play_event_sound;
 
 }  // namespace lib_character

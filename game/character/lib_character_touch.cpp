@@ -17,6 +17,7 @@ using platform::input::bus;
 constexpr float kWalkSpeed = 65;     // points a second
 constexpr float kLiftDistance = 10;  // an upward drag this long lifts the pet
 constexpr float kMouthReach = 15;
+constexpr float kTurnDistance = 48;  // a touch farther than this to the pet's back turns it
 constexpr float kPupilTravel = 10;   // skeleton units at scale 1
 
 void idle(const std::string& id) {
@@ -50,6 +51,7 @@ bool Character::touch(const Json& e) {
   const std::string phase = e.value("phase", "");
   const float tx = e.value("x", 0.0f), ty = e.value("y", 0.0f);
   if (phase == "began" && !touch_on_spine(tx, ty)) return false;
+  if (current_state != "bed") mute();
   if (walking_) walk_to(std::nullopt, false, true);
   if (touch_override && touch_override(e)) return true;
   if (phase == "began") {
@@ -111,6 +113,27 @@ void Character::drop() {
     stats_callbacks::run(then);
   };
   add_transition("posy_reset", shared_from_this(), t);
+}
+
+void Character::on_stage_touch(const platform::display::TouchEvent& t) {
+  if (!skeleton || !isVisible || !on_stage()) return;
+  if (follow_eyes_) {
+    if (t.phase == "ended" || t.phase == "cancelled") {
+      eye_point_.reset();
+    } else {
+      auto l = skeleton->group()->content_to_local(t.x, t.y);
+      eye_point_ = std::make_pair(l.x, -l.y);
+    }
+  }
+  if (t.phase != "began" || !flip_on_ || carried_ || walking_ || current_state != "floor") return;
+  // A touch well off to the side the pet turns its back on turns it round.
+  const float px = local_to_content(0, 0).x;
+  const float dx = t.x - px;
+  const bool faces_right = xScale > 0;
+  if (std::abs(dx) <= kTurnDistance || (dx > 0) == faces_right) return;
+  xScale = -xScale;
+  if (char_flip_base && char_flip_offset) x = *char_flip_base + *char_flip_offset * (xScale < 0 ? -1 : 1);
+  if (on_turn) on_turn();
 }
 
 void Character::set_char_touch(bool on) { touch_on_ = on && !options.force_no_touch; }
