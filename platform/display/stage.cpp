@@ -47,10 +47,12 @@ Vec2 Stage::content_to_pixel(float cx, float cy) const {
   return {(cx - ox) * metrics_.scale, (cy - oy) * metrics_.scale};
 }
 
+// Everything goes back to a fresh stage's, the content area too: a test that
+// set up another screen must not hand it to the next one.
 void Stage::reset() {
   root_->remove_children();
   root_->clear_listeners();
-  metrics_.safe = {};
+  metrics_ = Metrics{};
   resize(metrics_.pixelWidth, metrics_.pixelHeight);
 }
 

@@ -37,7 +37,7 @@ class Stage {
   // Window pixel -> content point, and back.
   Vec2 pixel_to_content(float px, float py) const;
   Vec2 content_to_pixel(float cx, float cy) const;
-  // Empties the tree (tests).
+  // Empties the tree and restores the default content area and window (tests).
   void reset();
 
  private:

@@ -249,6 +249,26 @@ TEST_F(DisplayTest, LetterboxFitsTheContentAndCentresIt) {
   EXPECT_STREQ(stage().metrics().image_suffix(), "");
 }
 
+TEST_F(DisplayTest, ResetRestoresTheDefaultScreen) {
+  stage().set_content_size(320, 480);
+  stage().resize(900, 1950);
+  stage().set_safe_insets({44, 34, 0, 0});
+  stage().set_screen_origin(-3, -7);
+  new_rect(&stage().root(), 0, 0, 1, 1);
+  stage().reset();
+  const auto& m = stage().metrics();
+  EXPECT_EQ(stage().root().num_children(), 0u);
+  EXPECT_FLOAT_EQ(m.contentWidth, 480);
+  EXPECT_FLOAT_EQ(m.contentHeight, 320);
+  EXPECT_EQ(m.pixelWidth, 480);
+  EXPECT_EQ(m.pixelHeight, 320);
+  EXPECT_FLOAT_EQ(m.scale, 1);
+  EXPECT_FLOAT_EQ(m.screenOriginX, 0);
+  EXPECT_FLOAT_EQ(m.screenOriginY, 0);
+  EXPECT_FLOAT_EQ(m.safe.top, 0);
+  EXPECT_FLOAT_EQ(m.safe.bottom, 0);
+}
+
 TEST_F(DisplayTest, RemovedGroupKeepsItsSubtreeAliveOnlyWhileHeld) {
   std::weak_ptr<Node> child;
   {
