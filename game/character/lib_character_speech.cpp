@@ -122,8 +122,15 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
   tail->fill = bg->fill;
   const Json& lang = globals().curr_lang;
   const std::string key = def.value("text", "");
-  if (lang.is_object() && lang.value(key, Json()).is_string()) {
-    auto t = pd::new_text(b.get(), lang[key].get<std::string>(), 0, 0, lang.value("font_name", ""), 13);
+  // Language entries are {"text": ...} records; a plain string is taken too.
+  std::string text;
+  if (lang.is_object() && lang.contains(key)) {
+    const Json& e = lang[key];
+    if (e.is_string()) text = e.get<std::string>();
+    else if (e.is_object() && e.value("text", Json()).is_string()) text = e["text"].get<std::string>();
+  }
+  if (!text.empty()) {
+    auto t = pd::new_text(b.get(), text, 0, 0, lang.value("font_name", ""), 13);
     t->name = "speech_text";
     t->set_wrap_width(84);
     t->align = "center";

@@ -1,5 +1,6 @@
 // The pet's speech and dream bubbles: what they show, how long they stay,
 // when the pet keeps quiet, and closing them with a puff.
+#include "game/core/languages.hpp"
 #include "game/core/globals.hpp"
 #include "pet_fixture.hpp"
 #include "platform/display/shapes.hpp"
@@ -50,6 +51,12 @@ TEST_F(PetSpeechTest, ABubbleShowsTheTextAboveThePetAndGoesAwayOnTimeThenCallsBa
   EXPECT_FALSE(room->find("speech_bubble"));
   EXPECT_EQ(called, 1);
   EXPECT_EQ(pet->speech_id(), "");
+}
+
+TEST_F(PetSpeechTest, TheShippedEnglishTextsReachTheBubble) {
+  globals().curr_lang = languages::load_texts_for(1);  // entries are {"text": ...} records
+  pet->speak("toilet");
+  EXPECT_EQ(bubble_text(), "I need the toilet!");
 }
 
 TEST_F(PetSpeechTest, TheSpeechOfAGameActionReachesTheBubble) {
