@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/anim/anim.hpp"
 #include "platform/display/shapes.hpp"
@@ -129,7 +132,9 @@ TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAloneTopRowFirst) {
   ASSERT_EQ(hh, 20);
   EXPECT_GT(px[(2 * w + 10) * 4 + 0], 200);  // red on top
   EXPECT_GT(px[(17 * w + 10) * 4 + 2], 200);  // blue below
-  auto path = (std::filesystem::temp_directory_path() / "pomsi_capture_test.png").string();
+  // Its own name: the same test may run in another process at the same time.
+  auto path = (std::filesystem::temp_directory_path() /
+               ("pomsi_capture_test_" + std::to_string(::getpid()) + ".png")).string();
   ASSERT_TRUE(h.capture_png("badge", path));
   EXPECT_GT(std::filesystem::file_size(path), 50u);
   std::filesystem::remove(path);
