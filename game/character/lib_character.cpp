@@ -173,7 +173,9 @@ void Character::set_animation_sequence(const Json& payload) {
     now->fields.erase("anim_callback");
   }
   const Json seq = payload.contains("sequence") && payload["sequence"].is_array() ? payload["sequence"] : Json::array();
-  const bool loop = truthy(payload.value("is_loop", Json()));
+  // A walk clip repeats for as long as the walk lasts; the walk's end asks for idle itself.
+  const bool walk_anim = anim_name == "walk" || anim_name.rfind("walk_", 0) == 0;
+  const bool loop = truthy(payload.value("is_loop", Json())) || (walk_anim && walking_);
   Json cb = payload.value("anim_callback", Json());
   if (!seq.empty()) {
     // Look the first clip up before clearing, so a clip that cannot load leaves the pet as it was.
@@ -181,8 +183,7 @@ void Character::set_animation_sequence(const Json& payload) {
     if (!load_clip(first)) {
       stats_callbacks::release(cb);
       const std::string id = event_id;
-      const bool walk = anim_name == "walk" || anim_name.rfind("walk_", 0) == 0;
-      if (walk) {
+      if (walk_anim) {
         debug("WARNING: walk clip " + first + " is missing; the pet glides");
       } else if (anim_name != "idle") {
         debug("WARNING: sequence " + anim_name + " falls back to idle: clip " + first + " is missing");
