@@ -20,8 +20,9 @@ import bed          # noqa: E402
 import boat         # noqa: E402
 import gestures     # noqa: E402
 import fishing      # noqa: E402
+import floor        # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 
