@@ -231,6 +231,15 @@ const Sample kSamples[] = {
     {"boat_f_catch4", "ball", What::ScaleX, 1.3333f, 1},
     {"boat_f_catch5", "arm1", What::Y, 1.5f, -10},
     {"boat_f_catch5", "body", What::Angle, 1.2f, 0},
+    // Floor
+    {"wave3", "arm1", What::Angle, 0.3333f, 125},
+    {"wave3", "arm1", What::Angle, 0.4333f, 143},
+    {"wave3", "arm1", What::Angle, 2.0f, 0},
+    {"fall1", "body", What::ScaleY, 0.1667f, 0.9f},
+    {"fall1", "leg1", What::Y, 0, -12},
+    {"fall1", "leg1", What::Y, 0.5f, 0},
+    {"sit1", "body", What::Y, 1.0f, -48},
+    {"sit1", "leg2", What::Angle, 1.5f, 78},
 };
 
 TEST_F(ClipPose, KeyedValuesAtTableTimes) {
@@ -386,6 +395,7 @@ TEST_F(ClipPose, ChainedClipsJoinWithoutAJump) {
       {"boat_f_catch2", "boat_f_end", fish},
       {"boat_f_catch3", "boat_f_letgo_stick", fish},
       {"boat_f_letgo_stick", "boat_f_grab_stick2", fish},
+      {"hanging1", "fall1", {"arm1", "arm2", "leg1", "leg2", "tail", "body", "head", "ear1", "ear2"}},
   };
   for (const auto& j : joins) {
     auto a = load(j.from);
@@ -394,6 +404,23 @@ TEST_F(ClipPose, ChainedClipsJoinWithoutAJump) {
       expect_same(pose_of(*this, j.from, b, a->duration()), pose_of(*this, j.to, b, 0),
                   std::string(j.from) + " -> " + j.to + ": " + b);
   }
+}
+
+// The floor clips loop or hand over to the idles: each ends in the pose it
+// starts in, on every bone of the figure. The fall starts from the carried
+// pose and lands, so it is the one that does not.
+TEST_F(ClipPose, FloorClipsEndInThePoseTheyStartIn) {
+  int checked = 0;
+  for (const auto& c : index()["clips"]) {
+    const std::string name = c["name"];
+    if (c["family"] != "floor" || name == "fall1") continue;
+    ++checked;
+    auto a = load(name);
+    ASSERT_TRUE(a) << name;
+    for (const auto& b : index()["bones"])
+      expect_same(pose_of(*this, name, b, 0), pose_of(*this, name, b, a->duration()), name + ": " + b.get<std::string>());
+  }
+  EXPECT_GT(checked, 0) << "no floor clips in the index";
 }
 
 TEST_F(ClipPose, PullOutsBeginWithTheTugFrameForFrame) {
