@@ -338,8 +338,8 @@ def skeleton(index):
 
 
 # --------------------------------------------------------------- tables
-# Clips the game plays that no clip file holds yet keep the first ids, so the
-# ids that the data fixes (27 to 31) stay where they are.
+# The floor clips hold the first ids, so the ids that the data fixes (27 to 31)
+# stay where they are.
 PLANNED = ["idle1", "idle2", "idle3", "walk1", "walk_sick1", "hanging1", "fall1", "eat1", "eat2", "eat_no1",
            "happy1", "excited1", "excited2", "no1", "hungry1", "tired1", "wc_need1", "sick1", "wave3", "rage1",
            "changing1", "changing2", "changing3", "changing4", "sit1", "touch1"]
