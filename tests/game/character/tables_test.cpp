@@ -46,8 +46,12 @@ TEST(PetTables, EverySequenceResolvesAndHandsOnToAKnownSequence) {
       }
       for (auto& next : v.value("next_animations", Json::array())) EXPECT_TRUE(seqs.contains(next)) << next;
       // In bed, in the boat: the follow-up stays there.
-      if (bed_sequences().count(name)) EXPECT_NE(v["next_animations"][0], "idle");
-      if (name.rfind("idle_boat", 0) == 0 || name.rfind("fishing_", 0) == 0) EXPECT_EQ(v["next_animations"][0], "idle_boat");
+      if (bed_sequences().count(name)) {
+        EXPECT_NE(v["next_animations"][0], "idle");
+      }
+      if (name.rfind("idle_boat", 0) == 0 || name.rfind("fishing_", 0) == 0) {
+        EXPECT_EQ(v["next_animations"][0], "idle_boat");
+      }
     }
   }
   const Json actions = read("assets/data/lib_stats_events_def.json"), diseases = read("assets/data/diseases_def.json");

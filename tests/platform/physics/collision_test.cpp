@@ -240,7 +240,9 @@ TEST_F(CollisionTest, RemovingSelfAndStoppingTheWorldFromACallback) {
   physics::BodyPtr b;
   ball("ball", 240, 280, &b);
   b->add_collision_listener([&](const Collision& c) {
-    if (c.phase == "began") EXPECT_TRUE(w.remove_body(b));
+    if (c.phase == "began") {
+      EXPECT_TRUE(w.remove_body(b));
+    }
   });
   run(30);
   EXPECT_FALSE(b->valid());

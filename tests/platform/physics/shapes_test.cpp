@@ -41,7 +41,9 @@ TEST(PolygonCheck, RefusesWhatBox2DCannotTake) {
     SCOPED_TRACE(c.what);
     std::string why;
     EXPECT_EQ(physics::polygon_ok(c.vertices, 30, &why), c.ok);
-    if (!c.ok) EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    if (!c.ok) {
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
   }
   // Tiny outlines weld together at small scales only.
   std::vector<Vec2> tiny = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
