@@ -225,6 +225,17 @@ namespace engine {
 
 std::string image(const std::string& file) { return "images/particles/" + file; }
 
+const std::vector<std::string>& bubble_sounds() {
+  static const std::vector<std::string> s = {"bubble_1", "bubble_2", "bubble_3", "bubble_4", "bubble_5", "bubble_6"};
+  return s;
+}
+
+Json pictures(const image_data& d) {
+  return {{"images", d.image}, {"imageWidth", d.width}, {"imageHeight", d.height}};
+}
+
+bool has_pictures(const std::optional<image_data>& d) { return d && !d->image.empty(); }
+
 Json images(std::initializer_list<const char*> files, const std::string& folder) {
   Json out = Json::array();
   for (const char* f : files) out.push_back(folder.empty() ? image(f) : folder + f);

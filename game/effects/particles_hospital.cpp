@@ -10,7 +10,6 @@ using namespace engine;
 
 namespace {
 
-const char* kBlink = "images/interface/ui_particle_blink.png";
 const char* kSparkleSheet = "images/spa/particles/sparkle_sparkle.png";
 
 // A thrown-out burst of spinning leaves or petals that fall and fade.

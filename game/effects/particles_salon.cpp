@@ -8,16 +8,6 @@ using namespace engine;
 
 namespace {
 
-const char* kBlink = "images/interface/ui_particle_blink.png";
-const char* kSpray = "images/spa/particles/spray_cloud.png";
-const std::vector<std::string> kBubbleSounds = {"bubble_1", "bubble_2", "bubble_3", "bubble_4", "bubble_5", "bubble_6"};
-
-Json pictures(const image_data& d) {
-  return {{"images", d.image}, {"imageWidth", d.width}, {"imageHeight", d.height}};
-}
-
-bool has_pictures(const std::optional<image_data>& d) { return d && !d->image.empty(); }
-
 // Mist clouds out of a nozzle, in a narrow cone.
 Json mist(const char* picture, float size) {
   return {{"images", {picture}}, {"imageWidth", size}, {"imageHeight", size},
@@ -60,7 +50,7 @@ EmitterPtr hairdresser_shampoo_bubbles_particles(const particle_params& p) {
                {"velocityStart", 40}, {"velocityVariation", 40}, {"velocityChange", -2}, {"directionVariation", 360},
                {"fadeOutSpeed", -3}, {"scaleStart", 0.6}, {"lifeTime", 400}, {"additive", true}},
               5, 0};
-    s.sounds = kBubbleSounds;
+    s.sounds = bubble_sounds();
     b.spark = s;
     return true;
   });

@@ -8,17 +8,6 @@ using namespace engine;
 
 namespace {
 
-const char* kBlink = "images/interface/ui_particle_blink.png";
-const char* kSpray = "images/spa/particles/spray_cloud.png";
-const std::vector<std::string> kBubbleSounds = {"bubble_1", "bubble_2", "bubble_3", "bubble_4", "bubble_5", "bubble_6"};
-
-// The picture settings of the caller's `particle_data`.
-Json pictures(const image_data& d) {
-  return {{"images", d.image}, {"imageWidth", d.width}, {"imageHeight", d.height}};
-}
-
-bool has_pictures(const std::optional<image_data>& d) { return d && !d->image.empty(); }
-
 // White sparks where a soap bubble bursts.
 Spark white_sparks(const std::string& name, bool with_sounds = true) {
   Spark s;
@@ -28,7 +17,7 @@ Spark white_sparks(const std::string& name, bool with_sounds = true) {
              {"fadeOutSpeed", -3}, {"scaleStart", 0.6}, {"scaleVariation", 0.3}, {"lifeTime", 400},
              {"additive", true}},
             6, 0};
-  if (with_sounds) s.sounds = kBubbleSounds;
+  if (with_sounds) s.sounds = bubble_sounds();
   return s;
 }
 
@@ -206,7 +195,7 @@ EmitterPtr spa_fart_particles(const particle_params& p) {
     if (p.bubble_sound) {
       Spark s;
       s.type.rate = 0;
-      s.sounds = kBubbleSounds;
+      s.sounds = bubble_sounds();
       b.spark = s;
     }
     return true;

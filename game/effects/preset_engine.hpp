@@ -63,4 +63,13 @@ std::string image(const std::string& file);
 // A picture list in particle settings.
 Json images(std::initializer_list<const char*> files, const std::string& folder = "");
 
+// Pictures several rooms' presets share.
+inline constexpr const char* kBlink = "images/interface/ui_particle_blink.png";
+inline constexpr const char* kSpray = "images/spa/particles/spray_cloud.png";
+const std::vector<std::string>& bubble_sounds();  // "bubble_1" .. "bubble_6"
+
+// The picture settings of the caller's `particle_data`.
+Json pictures(const image_data& d);
+bool has_pictures(const std::optional<image_data>& d);
+
 }  // namespace lib_particles::engine
