@@ -34,7 +34,11 @@ std::mt19937& rng() {
 
 }  // namespace
 
-double myOutElastic(double t, double d, double b, double c, std::optional<double> a, std::optional<double> p) {
+namespace {
+// The two elastic curves differ only in where the swing starts, how fast it
+// dies down and how often it swings.
+double elastic(double t, double d, double b, double c, std::optional<double> a, std::optional<double> p,
+               double start_div, double decay, double turns) {
   if (t <= 0) return b;
   if (at_end(t, d)) return b + c;
   double u = t / d;
@@ -42,28 +46,21 @@ double myOutElastic(double t, double d, double b, double c, std::optional<double
   double amp, s;
   if (!a || *a < std::fabs(c)) {
     amp = c;
-    s = per / 2;
+    s = per / start_div;
   } else {
     amp = *a;
     s = per / (2 * kPi) * std::asin(c / amp);
   }
-  return amp * std::pow(2.0, -5 * u) * std::sin((u * d - s) * kPi / per) + c + b;
+  return amp * std::pow(2.0, -decay * u) * std::sin((u * d - s) * turns * kPi / per) + c + b;
+}
+}  // namespace
+
+double myOutElastic(double t, double d, double b, double c, std::optional<double> a, std::optional<double> p) {
+  return elastic(t, d, b, c, a, p, 2, 5, 1);
 }
 
 double myOutElastic2(double t, double d, double b, double c, std::optional<double> a, std::optional<double> p) {
-  if (t <= 0) return b;
-  if (at_end(t, d)) return b + c;
-  double u = t / d;
-  double per = p.value_or(0.3 * d);
-  double amp, s;
-  if (!a || *a < std::fabs(c)) {
-    amp = c;
-    s = per / 4;
-  } else {
-    amp = *a;
-    s = per / (2 * kPi) * std::asin(c / amp);
-  }
-  return amp * std::pow(2.0, -15 * u) * std::sin((u * d - s) * 2 * kPi / per) + c + b;
+  return elastic(t, d, b, c, a, p, 4, 15, 2);
 }
 
 double myOutBounceOnce(double t, double d, double b, double c) {
