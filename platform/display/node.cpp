@@ -299,7 +299,7 @@ bool Node::dispatch_tap(const TouchEvent& e) {
 }
 
 bool Node::dispatch(const std::string& event, const Json& payload) {
-  auto self = weak_from_this().lock();
+  auto keep_alive = weak_from_this().lock();  // a listener may drop the last owner
   return run_listeners(named_, [&](const NamedSlot& s) { return s.event == event && s.fn(payload); });
 }
 

@@ -236,7 +236,6 @@ void do_hide_overlay(const Change& c) {
   s.overlay_hiding = true;
   notify("hideOverlay", s.overlay);
   guard("hide", [&] { ov->hide("will"); });
-  Effect e;
   s.effect = {true, c.options.effect == "crossFade" || c.options.effect == "fade" ? "crossFade" : "", c.options.time,
               -1, ov, nullptr};
   s.effect.overlay_hide = true;
