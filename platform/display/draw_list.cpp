@@ -46,9 +46,7 @@ void DrawList::visit(const Node& node, const Matrix& parent, float alpha) {
   if (node.mask() && node.mask()->texture) {
     const Mask& m = *node.mask();
     float mw = m.texture->width / m.texture->pixel_scale, mh = m.texture->height / m.texture->pixel_scale;
-    Matrix mask_to_content =
-        world * Matrix::make(m.x, m.y, m.rotation, m.xScale, m.yScale) * Matrix{1, 0, 0, 1, -mw / 2, -mh / 2};
-    Matrix to_uv = Matrix{1 / mw, 0, 0, 1 / mh, 0, 0} * mask_to_content.inverse();
+    Matrix to_uv = Matrix{1 / mw, 0, 0, 1 / mh, 0, 0} * mask_to_content(m, world).inverse();
     st.mask = MaskState{m.texture, to_uv};
   }
   if (node.kind() == Node::Kind::Container) {

@@ -1,6 +1,7 @@
 #include "platform/display/node.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 
 #include "platform/display/stage.hpp"
@@ -311,8 +312,24 @@ bool Node::hits(float cx, float cy) const {
   return p.x >= b.xMin + off.x && p.x <= b.xMax + off.x && p.y >= b.yMin + off.y && p.y <= b.yMax + off.y;
 }
 
+Matrix mask_to_content(const Mask& m, const Matrix& world) {
+  float mw = m.texture->width / m.texture->pixel_scale, mh = m.texture->height / m.texture->pixel_scale;
+  return world * Matrix::make(m.x, m.y, m.rotation, m.xScale, m.yScale) * Matrix{1, 0, 0, 1, -mw / 2, -mh / 2};
+}
+
+bool Node::mask_shows(float cx, float cy) const {
+  if (!mask_ || !mask_->texture) return true;
+  const Texture& t = *mask_->texture;
+  if (t.pixels.empty()) return true;  // a render target: its pixels live on the GPU
+  Vec2 p = mask_to_content(*mask_, content_matrix()).inverse().apply({cx, cy});
+  int px = static_cast<int>(std::floor(p.x * t.pixel_scale)), py = static_cast<int>(std::floor(p.y * t.pixel_scale));
+  if (px < 0 || py < 0 || px >= t.width || py >= t.height) return false;
+  return t.pixels[(static_cast<size_t>(py) * t.width + px) * 4] >= 128;
+}
+
 void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
   if (!isVisible && !isHitTestable) return;
+  if (!mask_shows(cx, cy)) return;
   if (kind_ == Kind::Container) {
     Bounds b;
     own_bounds(b);

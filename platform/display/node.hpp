@@ -44,6 +44,11 @@ struct Mask {
   float x = 0, y = 0, xScale = 1, yScale = 1, rotation = 0;  // maskX ... maskRotation
 };
 
+// Maps mask pixels (0..w, 0..h of the mask in points) to content space for a
+// node whose local-to-content transform is `world`: the mask is centred on the
+// node's origin, then offset, turned and scaled by its own properties.
+Matrix mask_to_content(const Mask& mask, const Matrix& world);
+
 struct Effect {
   std::string name;  // "filter.custom.outline", "filter.grayscale", ...
   std::map<std::string, std::array<float, 4>> inputs;
@@ -134,8 +139,11 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
   // --- hit testing ---
   // Whether a content point lies on this node's own geometry (not children).
   virtual bool hits(float cx, float cy) const;
+  // Whether the node's mask lets a content point through (true without one).
+  bool mask_shows(float cx, float cy) const;
   // Nodes under a content point, topmost first, honouring visibility,
-  // alpha 0 (unless hit-testable), clipping containers and masks' bounds.
+  // alpha 0 (unless hit-testable), clipping containers and masks: where a
+  // node's mask is black (or outside it) neither it nor its children are hit.
   void collect_hits(float cx, float cy, std::vector<NodePtr>& out);
 
   // --- drawing ---

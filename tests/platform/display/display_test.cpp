@@ -137,6 +137,32 @@ TEST_F(DisplayTest, ContainerClipsHitsToItsArea) {
   EXPECT_EQ(hits[0], wide);
 }
 
+TEST_F(DisplayTest, MaskedNodesAreHitOnlyWhereTheMaskShows) {
+  // A 10 x 10 mask: white left half, black right half.
+  std::vector<uint8_t> px(10 * 10 * 4, 255);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 5; x < 10; ++x) px[(y * 10 + x) * 4] = 0;
+  auto g = new_group();
+  g->x = 100;
+  g->y = 100;
+  auto r = new_rect(g.get(), 0, 0, 40, 40);
+  g->set_mask(make_texture(10, 10, px));
+  g->mask_props()->xScale = g->mask_props()->yScale = 4;  // 40 points across
+  struct Case {
+    float x, y;
+    bool hit;
+  } cases[] = {{90, 100, true}, {110, 100, false}, {130, 100, false} /* outside the mask */, {99, 85, true}};
+  for (auto c : cases) {
+    std::vector<NodePtr> hits;
+    stage().root().collect_hits(c.x, c.y, hits);
+    EXPECT_EQ(!hits.empty(), c.hit) << c.x << "," << c.y;
+  }
+  g->mask_props()->x = 20;  // the white half moves onto the right
+  std::vector<NodePtr> hits;
+  stage().root().collect_hits(110, 100, hits);
+  EXPECT_EQ(hits.size(), 1u);
+}
+
 TEST_F(DisplayTest, CircleAndPolygonHitTheirShapeNotTheirBox) {
   auto c = new_circle(nullptr, 100, 100, 10);
   EXPECT_TRUE(c->hits(105, 105));
