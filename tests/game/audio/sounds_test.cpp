@@ -264,6 +264,8 @@ TEST_F(SoundsTest, ChristmasStationMovesTheSilentPosition) {
 }
 
 TEST_F(SoundsTest, StationPreviewWhileTheMusicIsOff) {
+  // Preview lengths need a mixer: without a device a one-off play ends at the next frame.
+  if (!audio::has_device()) GTEST_SKIP() << "no audio device";
   auto& s = make({{"sound", true}, {"music", false}, {"sound_volume", 0.6}, {"music_index", 1}});
   s.startRadioMusic(true);
   EXPECT_FALSE(s.channels.radio_sfx) << "no preview at start-up";
