@@ -148,7 +148,8 @@ void Character::set_full_skin(const Json& override_skins) {
     names.push_back(skin_of(c, id));
     if (c == "hair" && cat.count("hair_elastics") && cat["hair_elastics"] > 0) names.push_back(skin_of(c, id) + "_elastic1");
   }
-  for (auto& [c, s] : rules.value("skins", Json::object()).items())
+  const Json skins = rules.value("skins", Json::object());  // items() must not outlive what it walks
+  for (auto& [c, s] : skins.items())
     if (s.is_string()) names.push_back(s);
   if (special && special->value("skin", Json()).is_string()) names.push_back((*special)["skin"]);
   if (id_of(skin_data.value("messy_hair", Json(0))) > 0 && !wardrobe_mode && !cat.count("hats")) names.push_back("messy_hair");

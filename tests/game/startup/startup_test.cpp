@@ -62,6 +62,8 @@ struct FirstSceneCase {
   const char* scene;
   bool deeplink_scene_mode;
 };
+// Stable test names for ctest: the case's words, not its bytes.
+void PrintTo(const FirstSceneCase& c, std::ostream* os) { *os << c.what; }
 
 class FirstSceneTest : public StartupTest, public ::testing::WithParamInterface<FirstSceneCase> {};
 
@@ -96,6 +98,7 @@ struct BadLinkCase {
   const char* url;
   const char* line;
 };
+void PrintTo(const BadLinkCase& c, std::ostream* os) { *os << c.url; }
 
 class BadLinkTest : public StartupTest, public ::testing::WithParamInterface<BadLinkCase> {};
 
