@@ -48,6 +48,7 @@ void reset_globals() {
     if (g->active_time.listener) bus.remove(g->active_time.listener);
     if (g->remote_config_listener) bus.remove(g->remote_config_listener);
     if (g->utils.scene_observer) platform::scene::remove_observer(g->utils.scene_observer);
+    if (g->utils.dispatch_recorder) platform::input::set_dispatch_observer(nullptr);
   }
   g = std::make_unique<Globals>();
   set_defaults(*g);

@@ -39,6 +39,8 @@ struct Globals {
     int error_counter = 9;
     platform::input::ListenerId error_listener = 0;
     std::uint64_t scene_observer = 0;
+    std::string last_dispatch_event_name;  // kept while the dispatch recorder runs
+    bool dispatch_recorder = false;
     bool console_started = false;
     // Service handles, set once by their starters.
     bool firebase = false, google_analytics = false, gameanalytics = false;

@@ -73,6 +73,9 @@ void handleErrors(bool stop = false);
 // The error event {errorMessage, stackTrace}; true when it counts as handled.
 bool unhandledErrorListener(const Json& event);
 void enable_scene_info_in_non_fatals();
+// Keeps the name of every dispatched event in `last_dispatch_event_name`.
+// Start-up does not call it; the report does not include it.
+void enable_dispatch_event_info_in_non_fatals();
 // The scene manager's observer calls this for each change it makes
 // (phases "goto", "load", "will_show", "did_show", "destroy").
 void record_scene(std::string_view scene, std::string_view phase);

@@ -120,11 +120,20 @@ void enable_scene_info_in_non_fatals() {
   auto& u = globals().utils;
   u.scene_stack = Json::array({{{"scene", "main"}, {"phase", "game_started"}, {"time", globals().run_time_ms()}}});
   if (u.scene_observer) platform::scene::remove_observer(u.scene_observer);
-  u.scene_observer = platform::scene::add_observer([](const std::string& op, const std::string& scene, const Json&) {
+  u.scene_observer = platform::scene::add_observer([](const std::string& op, const std::string& scene, const Json& o) {
     if (op == "goto") record_scene(scene, "goto");
     else if (op == "remove") record_scene(scene, "destroy");
     else if (op == "load") record_scene(scene, "load");
+    // Shows record the scene the manager reports as current.
+    else if (op == "show" && o.value("phase", "") == "will") record_scene(platform::scene::current_name(), "will_show");
+    else if (op == "show" && o.value("phase", "") == "did") record_scene(platform::scene::current_name(), "did_show");
   });
+}
+
+void enable_dispatch_event_info_in_non_fatals() {
+  globals().utils.dispatch_recorder = true;
+  platform::input::set_dispatch_observer(
+      [](std::string_view name) { globals().utils.last_dispatch_event_name = std::string(name); });
 }
 
 }  // namespace utils

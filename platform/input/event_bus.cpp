@@ -35,14 +35,19 @@ void EventBus::remove_all(std::string_view name) {
 
 namespace {
 DispatchFilter g_filter;
-}
+std::function<void(std::string_view)> g_observer;
+}  // namespace
 
 void set_dispatch_filter(DispatchFilter filter) { g_filter = std::move(filter); }
+void set_dispatch_observer(std::function<void(std::string_view)> observer) { g_observer = std::move(observer); }
 
 bool filtered(std::string_view name, const Json& event) { return g_filter && g_filter(name, event); }
 
 bool EventBus::dispatch(std::string_view name, Json event) {
-  if (this == &bus() && filtered(name, event)) return true;
+  if (this == &bus()) {
+    if (g_observer && !name.empty()) g_observer(name);
+    if (filtered(name, event)) return true;
+  }
   auto it = listeners_.find(std::string(name));
   if (it == listeners_.end()) return false;
   if (event.is_object() && !event.contains("name")) event["name"] = std::string(name);

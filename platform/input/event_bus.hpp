@@ -59,4 +59,8 @@ void set_dispatch_filter(DispatchFilter filter);
 // True when the filter swallows the event.
 bool filtered(std::string_view name, const Json& event = Json::object());
 
+// Hears the name of every event dispatched on the global bus, before the
+// filter and the listeners (error reports keep the last one). Null removes it.
+void set_dispatch_observer(std::function<void(std::string_view name)> observer);
+
 }  // namespace platform::input

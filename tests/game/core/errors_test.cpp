@@ -1,6 +1,8 @@
 // Error reports: report texts, the scene history and the debug counter.
 #include "core_fixture.hpp"
 #include "game/core/utils.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/scene/scene.hpp"
 
 TEST(Timestamp, Formats) {
   struct Case {
@@ -83,4 +85,34 @@ TEST_F(CoreTest, ReleaseBuildsHandleEveryError) {
   EXPECT_EQ(relayed["log_name"], "errors");
   EXPECT_NE(relayed["log_params"].get<std::string>().find("Error: et\n"), std::string::npos);
   EXPECT_EQ(globals().utils.error_counter, 9);
+}
+
+namespace {
+struct Blank : platform::scene::Scene {};
+}  // namespace
+
+TEST_F(CoreTest, SceneHistoryRecordsChangesAndTheShownScene) {
+  platform::scene::reset();
+  platform::scene::register_scene("home_kitchen", [] { return std::make_shared<Blank>(); });
+  utils::enable_scene_info_in_non_fatals();
+  platform::scene::goto_scene("home_kitchen");
+  const Json& stack = globals().utils.scene_stack;
+  std::vector<std::string> got;
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    got.push_back((*it)["scene"].get<std::string>() + ":" + (*it)["phase"].get<std::string>());
+  EXPECT_EQ(got, (std::vector<std::string>{"main:game_started", "home_kitchen:goto", "home_kitchen:will_show",
+                                            "home_kitchen:did_show"}));
+  platform::scene::reset();
+}
+
+TEST_F(CoreTest, DispatchRecorderKeepsTheLastEventName) {
+  platform::input::bus().dispatch("before_the_recorder");
+  EXPECT_EQ(globals().utils.last_dispatch_event_name, "");
+  utils::enable_dispatch_event_info_in_non_fatals();
+  platform::input::bus().dispatch("stats_update", {{"action", "eat"}});
+  platform::input::bus().dispatch("no_listener_at_all");
+  EXPECT_EQ(globals().utils.last_dispatch_event_name, "no_listener_at_all");
+  reset_globals();  // the recorder stops with the globals it wrote to
+  platform::input::bus().dispatch("after");
+  EXPECT_EQ(globals().utils.last_dispatch_event_name, "");
 }
