@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/startup_globals.hpp"
 #include "platform/input/event_bus.hpp"
 
 using Json = nlohmann::json;
@@ -30,6 +31,9 @@ struct Globals {
   std::function<bool()> is_simulator;          // the "simulator" environment (developer runs)
   std::function<std::string()> locale_language;  // device locale language code, "" when unknown
   std::mt19937 random{std::random_device{}()};   // start-up seeds it from the clock
+
+  // The globals that the start-up sequence sets (startup_globals() reaches them).
+  StartupGlobals startup;
 
   // Members of the utility table that hold state.
   struct Utils {

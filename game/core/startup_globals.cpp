@@ -1,8 +1,6 @@
 #include "game/core/startup_globals.hpp"
 
-namespace {
-StartupGlobals g_startup;
-}
+#include "game/core/globals.hpp"
 
-StartupGlobals& startup_globals() { return g_startup; }
-void reset_startup_globals() { g_startup = StartupGlobals{}; }
+StartupGlobals& startup_globals() { return globals().startup; }
+void reset_startup_globals() { globals().startup = StartupGlobals{}; }
