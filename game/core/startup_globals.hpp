@@ -1,11 +1,10 @@
 #pragma once
 // The globals that the start-up sequence sets for the whole run: frame time,
-// the update switch, image
-// suffix, the scene-change effect, the back-key blockers that full-screen
-// screens raise, and the record the clothes shop link leaves for the
-// wardrobe. They live in the one Globals record (globals().startup), so a
-// fresh globals() is a fresh set too; reset_startup_globals() renews only
-// these.
+// the update switch, image suffix, the scene-change effect, the back-key
+// blockers that full-screen screens raise, and the record the clothes shop
+// link leaves for the wardrobe. They live in the one Globals record
+// (globals().startup), so a fresh globals() is a fresh set too;
+// reset_startup_globals() renews only these.
 #include <string>
 
 #include <nlohmann/json.hpp>
