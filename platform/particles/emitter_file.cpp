@@ -138,7 +138,13 @@ void FileEmitter::start() {
 }
 void FileEmitter::stop() { impl_->active = false; }
 void FileEmitter::pause() { impl_->paused = true; }
+void FileEmitter::resume() { impl_->paused = false; }
+bool FileEmitter::is_paused() const { return impl_->paused; }
 bool FileEmitter::is_active() const { return impl_->active && !impl_->paused; }
+void FileEmitter::set_source_variance(float x, float y) { impl_->cfg.sourceVar = {x, y}; }
+Vec2 FileEmitter::source_variance() const { return impl_->cfg.sourceVar; }
+void FileEmitter::set_max_particles(int count) { impl_->cfg.maxParticles = std::max(0, count); }
+int FileEmitter::max_particles() const { return impl_->cfg.maxParticles; }
 std::size_t FileEmitter::live_count() const { return impl_->ps.size(); }
 void FileEmitter::step(double dt_ms) { impl_->step(*this, dt_ms); }
 

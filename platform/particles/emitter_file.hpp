@@ -26,8 +26,17 @@ class FileEmitter : public display::Node {
   ~FileEmitter() override;
   void start();   // a new run from the beginning
   void stop();    // no new particles; living ones go on
-  void pause();   // everything holds until start
+  void pause();   // particles hold still and emission waits
+  void resume();  // goes on from where pause held it
+  bool is_paused() const;
   bool is_active() const;
+  // Callers adapt a loaded file: these act on particles emitted from then on.
+  // The variance is in points (the load's scale is not applied again); the
+  // emission rate follows the particle cap, which is reached over one lifespan.
+  void set_source_variance(float x, float y);
+  display::Vec2 source_variance() const;
+  void set_max_particles(int count);
+  int max_particles() const;
   std::size_t live_count() const;
   void draw_self(display::DrawList& list, const display::Matrix& world, float alpha) const override;
   bool own_bounds(display::Bounds& out) const override;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
+#include "platform/display/draw_list.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
@@ -47,6 +50,22 @@ class EmitterFile : public ::testing::Test {
   }
 };
 
+struct Drawn {
+  float x, y, width;
+};
+// Where each particle is drawn, in the coordinates of `root`.
+std::vector<Drawn> drawn(const pd::Node& root) {
+  pd::DrawList list;
+  list.build(root);
+  std::vector<Drawn> out;
+  for (std::size_t i = 0; i + 3 < list.vertices.size(); i += 4) {
+    const auto* v = &list.vertices[i];
+    out.push_back({(v[0].x + v[1].x + v[2].x + v[3].x) / 4, (v[0].y + v[1].y + v[2].y + v[3].y) / 4,
+                   std::hypot(v[3].x - v[0].x, v[3].y - v[0].y)});
+  }
+  return out;
+}
+
 const char* kFile = R"({"maxParticles": 50, "duration": 0.5, "emitterType": 0, "particleLifespan": 1.0,
   "sourcePositionx": 0, "sourcePositiony": 0, "speed": 0, "angle": 90, "gravityx": 0, "gravityy": 0,
   "startParticleSize": 8, "finishParticleSize": 8, "textureFileName": "spark.png",
@@ -86,6 +105,75 @@ TEST_F(EmitterFile, PauseHoldsEmissionAndAgeingUntilStart) {
   e->start();
   run_for(1000);
   EXPECT_GT(e->live_count(), n);
+}
+
+TEST_F(EmitterFile, ResumeGoesOnWithTheHeldParticlesAndTheSameRun) {
+  write("c.json", R"({"maxParticles": 20, "duration": 0.5, "particleLifespan": 2, "speed": 100,
+    "angle": 90, "startParticleSize": 4, "finishParticleSize": 4})");
+  auto group = pd::new_group();
+  auto e = pp::load_emitter_file("fx/c.json");
+  group->insert(e);
+  e->start();
+  run_for(300);
+  auto before = drawn(*group);
+  ASSERT_FALSE(before.empty());
+  e->pause();
+  EXPECT_TRUE(e->is_paused());
+  EXPECT_FALSE(e->is_active());
+  run_for(3000);  // longer than the lifespan: nothing ages either
+  auto held = drawn(*group);
+  ASSERT_EQ(held.size(), before.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    EXPECT_EQ(held[i].x, before[i].x);
+    EXPECT_EQ(held[i].y, before[i].y);
+  }
+  e->resume();
+  EXPECT_FALSE(e->is_paused());
+  EXPECT_TRUE(e->is_active());
+  run_for(100);
+  auto moved = drawn(*group);
+  ASSERT_GE(moved.size(), before.size());
+  // Up the screen at 100 points a second, from where they were held.
+  EXPECT_NEAR(moved[0].y, before[0].y - 10, 0.5);
+  EXPECT_NEAR(moved[0].x, before[0].x, 1e-3);
+  // 300 + 300 ms of the 500 ms run have passed: resuming did not begin a new run.
+  run_for(300);
+  EXPECT_FALSE(e->is_active());
+}
+
+TEST_F(EmitterFile, SourceVarianceAndParticleCapSetAfterLoadingApplyToNewParticles) {
+  write("d.json", R"({"maxParticles": 50, "particleLifespan": 1, "sourcePositionVariancex": 0,
+    "sourcePositionVariancey": 0, "sourcePositionx": 10, "sourcePositiony": 20, "startParticleSize": 4,
+    "finishParticleSize": 4})");
+  // The variance is given in points: the load's scale does not apply to it.
+  auto group = pd::new_group();
+  auto e = pp::load_emitter_file("fx/d.json", {.scale = 2});
+  group->insert(e);
+  EXPECT_EQ(e->max_particles(), 50);
+  EXPECT_EQ(e->source_variance().x, 0);
+  e->set_source_variance(90, 0);
+  e->set_max_particles(10);
+  EXPECT_EQ(e->source_variance().x, 90);
+  EXPECT_EQ(e->max_particles(), 10);
+  e->start();
+  run_for(500);
+  // Ten a second now, so five after half a second (fifty a second before).
+  EXPECT_NEAR(static_cast<double>(e->live_count()), 5, 1);
+  run_for(2000);
+  EXPECT_LE(e->live_count(), 10u);
+  auto ps = drawn(*group);
+  ASSERT_FALSE(ps.empty());
+  float lo = 1e9f, hi = -1e9f;
+  for (const auto& p : ps) {
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+    EXPECT_FLOAT_EQ(p.y, 40);  // no vertical spread
+  }
+  EXPECT_GE(lo, 20 - 90.0f);
+  EXPECT_LE(hi, 20 + 90.0f);
+  EXPECT_GT(hi - lo, 40);  // spread across the source, not on one spot
+  e->set_max_particles(-3);
+  EXPECT_EQ(e->max_particles(), 0);
 }
 
 TEST_F(EmitterFile, BadInputGivesAWorkingEmptyEmitterOrAPlaceholder) {
