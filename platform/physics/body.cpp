@@ -60,6 +60,15 @@ double area_of(const std::vector<b2Vec2>& h) {
   return std::fabs(a) / 2;
 }
 
+// An outline drawn in order is convex when it encloses as much as its hull:
+// a dent or a crossing encloses less, a point along an edge changes nothing.
+bool outline_is_convex(const std::vector<Vec2>& vertices, float scale) {
+  std::vector<b2Vec2> m;
+  for (const Vec2& v : vertices) m.emplace_back(v.x / scale, v.y / scale);
+  double hull = area_of(hull_of(m));
+  return area_of(m) >= hull * (1 - 1e-4);
+}
+
 // The narrowest extent of a convex hull: over its edges, the farthest
 // vertex from each edge's line, least of those.
 double width_of(const std::vector<b2Vec2>& h) {
@@ -166,6 +175,8 @@ std::optional<BuiltShape> build_shape(const Shape& s, const display::Node& node,
     }
     case Shape::Kind::Polygon: {
       if (!polygon_ok(s.vertices, scale, &why)) return std::nullopt;
+      if (!outline_is_convex(s.vertices, scale))
+        log::debug(kModule, "add_body: '" + node.name + "' polygon is not convex; its convex hull is used");
       b2Vec2 v[b2_maxPolygonVertices];
       for (std::size_t i = 0; i < s.vertices.size(); ++i) v[i].Set(s.vertices[i].x / scale, s.vertices[i].y / scale);
       b2PolygonShape p;

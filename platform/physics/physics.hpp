@@ -61,7 +61,7 @@ struct Shape {
   float radius = 0;                  // Circle
   float width = 0, height = 0;       // Box
   float x = 0, y = 0, angle = 0;     // Box centre and turn (degrees), relative to the node
-  std::vector<Vec2> vertices;        // Polygon: 3 to 8 points relative to the node (a concave outline gives its hull)
+  std::vector<Vec2> vertices;        // Polygon: 3 to 8 points relative to the node (a concave outline gives its hull, with a debug line)
   static Shape node_box() { return {}; }
   static Shape circle(float radius);
   static Shape box(float width, float height, float x = 0, float y = 0, float angle = 0);

@@ -98,6 +98,32 @@ TEST_F(PhysicsTest, PolygonsAndOffsetBoxesSitWhereTheyAreDrawn) {
   EXPECT_NEAR(post->y, 290, 1.0);
 }
 
+TEST_F(PhysicsTest, AnOutlineThatIsNotConvexTakesItsHullAndSaysSo) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> vertices;
+    bool said;
+  };
+  // Every outline here has the 20 x 20 square as its hull.
+  const Case cases[] = {
+      {"dent in the top", {{-10, -10}, {0, -2}, {10, -10}, {10, 10}, {-10, 10}}, true},
+      {"corners out of order", {{-10, -10}, {10, 10}, {10, -10}, {-10, 10}}, true},
+      {"square", {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, false},
+      {"other winding", {{-10, -10}, {-10, 10}, {10, 10}, {10, -10}}, false},
+      {"point along an edge", {{-10, -10}, {0, -10}, {10, -10}, {10, 10}, {-10, 10}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log::clear();
+    auto n = rect(100, 100, 20, 20);
+    n->name = "plate";
+    auto b = w.add_body(n, dynamic_with(Shape::polygon(c.vertices)));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(log::contains("'plate' polygon is not convex; its convex hull is used"), c.said);
+    EXPECT_NEAR(b->mass(), 400.0 / 900.0, 1e-3);
+  }
+}
+
 TEST_F(PhysicsTest, MassFollowsTheDrawnArea) {
   // Games tune impulses against masses: a box's mass is density times its
   // drawn area whatever Box2D does inside.
