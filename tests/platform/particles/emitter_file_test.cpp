@@ -176,6 +176,84 @@ TEST_F(EmitterFile, SourceVarianceAndParticleCapSetAfterLoadingApplyToNewParticl
   EXPECT_EQ(e->max_particles(), 0);
 }
 
+// One particle a second (the cap is reached over one lifespan), none dying
+// within the test's few seconds.
+const char* kSlow = R"("maxParticles": 5, "particleLifespan": 5, "startParticleSize": 8, "finishParticleSize": 8)";
+
+TEST_F(EmitterFile, ScaleMultipliesSizesPositionsAndSpeeds) {
+  write("s.json", std::string("{") + kSlow + R"(, "sourcePositionx": 10, "sourcePositiony": 20,
+    "speed": 50, "angle": 0})");
+  for (float k : {1.0f, 2.5f}) {
+    SCOPED_TRACE(k);
+    auto group = pd::new_group();
+    auto e = pp::load_emitter_file("fx/s.json", {.scale = k});
+    group->insert(e);
+    EXPECT_FLOAT_EQ(e->x, 10 * k);
+    EXPECT_FLOAT_EQ(e->y, 20 * k);
+    e->start();
+    run_for(1100);
+    auto a = drawn(*group);
+    ASSERT_EQ(a.size(), 1u);
+    run_for(500);
+    auto b = drawn(*group);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NEAR(b[0].width, 8 * k, 1e-3);
+    EXPECT_NEAR(b[0].x - a[0].x, 50 * k * 0.5, 0.01);  // angle 0 is to the right
+    EXPECT_NEAR(b[0].y, a[0].y, 1e-3);
+  }
+}
+
+TEST_F(EmitterFile, RadialParticlesCircleTheSourceWhileTheRadiusShrinks) {
+  // Speed and gravity belong to the other mode and must not move these.
+  write("r.json", std::string("{") + kSlow + R"(, "emitterType": 1, "maxRadius": 100, "minRadius": 20,
+    "rotatePerSecond": 90, "speed": 500, "gravityx": 1000, "gravityy": 1000})");
+  for (float k : {1.0f, 2.0f}) {
+    SCOPED_TRACE(k);
+    auto group = pd::new_group();
+    auto e = pp::load_emitter_file("fx/r.json", {.scale = k});
+    group->insert(e);
+    e->x = 200;
+    e->y = 150;
+    e->start();
+    run_for(1100);
+    auto a = drawn(*group);
+    run_for(500);
+    auto b = drawn(*group);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    float ra = std::hypot(a[0].x - 200, a[0].y - 150), rb = std::hypot(b[0].x - 200, b[0].y - 150);
+    EXPECT_LE(ra, 100 * k + 1e-3);
+    EXPECT_GT(ra, 90 * k);
+    // From 100 to 20 over the 5 s lifespan: 16 a second.
+    EXPECT_NEAR(ra - rb, 16 * k * 0.5, 0.01);
+    float turn = std::atan2(b[0].y - 150, b[0].x - 200) - std::atan2(a[0].y - 150, a[0].x - 200);
+    turn = std::remainder(turn, 2 * 3.14159265f);
+    EXPECT_NEAR(std::fabs(turn) * 180 / 3.14159265f, 45, 0.1);
+  }
+}
+
+TEST_F(EmitterFile, AbsoluteParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves) {
+  write("m.json", std::string("{") + kSlow + "}");
+  for (bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute);
+    auto group = pd::new_group();
+    group->x = 1000;  // the parent's own position moves everything alike
+    auto e = pp::load_emitter_file("fx/m.json", {.absolute = absolute});
+    group->insert(e);
+    e->x = 100;
+    e->y = 50;
+    e->start();
+    run_for(1100);
+    e->x = 300;
+    run_for(1000);
+    auto ps = drawn(*group);
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_NEAR(ps[0].x, 1000 + (absolute ? 100 : 300), 1e-3);
+    EXPECT_NEAR(ps[1].x, 1300, 1e-3);
+    EXPECT_NEAR(ps[0].y, 50, 1e-3);
+  }
+}
+
 TEST_F(EmitterFile, BadInputGivesAWorkingEmptyEmitterOrAPlaceholder) {
   struct Case {
     const char* file;
