@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/audio/audio.hpp"
+#include "platform/display/draw_list.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
+#include "tests/platform/audio/wav_files.hpp"
 
 namespace pp = platform::particles;
 namespace pd = platform::display;
@@ -401,6 +407,120 @@ TEST_F(Particles, SettingsTableUsesTheGamesKeys) {
   EXPECT_DOUBLE_EQ(t->settings.lifeTime, 500);
   EXPECT_FALSE(t->set_property("lifeTime", "long"));
   EXPECT_DOUBLE_EQ(t->settings.lifeTime, 500);
+}
+
+// The left edge of each drawn particle's picture in sheet coordinates (0..1).
+std::vector<float> drawn_u(const pd::Node& root) {
+  pd::DrawList list;
+  list.build(root);
+  std::vector<float> out;
+  for (std::size_t i = 0; i + 3 < list.vertices.size(); i += 4) out.push_back(list.vertices[i].u);
+  return out;
+}
+
+TEST_F(Particles, SheetParticlesStepThroughTheirFramesAtTheFrameTime) {
+  auto sheet = std::make_shared<pd::ImageSheet>();
+  sheet->frames = {{0, 0, 4, 4}, {4, 0, 4, 4}, {8, 0, 4, 4}};
+  sheet->sheetWidth = 12;
+  sheet->sheetHeight = 4;
+  struct Case {
+    const char* what;
+    std::vector<int> frames;
+    std::vector<float> u;  // at 50, 150, 250 and 350 ms of age
+  };
+  const Case cases[] = {
+      {"every frame in turn, then again", {}, {0, 4 / 12.0f, 8 / 12.0f, 0}},
+      {"the listed frames in their order", {3, 1}, {8 / 12.0f, 0, 8 / 12.0f, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pp::cleanup();
+    auto s = still();
+    s.sheet = sheet;
+    s.frames = c.frames;
+    s.frameTime = 100;
+    auto e = emitter("E_SHEET", s, 1, 0);
+    e->start(true);
+    pp::step();
+    ASSERT_EQ(pp::live_count(), 1u);
+    std::vector<float> seen;
+    run_for(50);
+    for (int i = 0; i < 4; ++i) {
+      auto u = drawn_u(*group);
+      ASSERT_EQ(u.size(), 1u);
+      seen.push_back(u[0]);
+      run_for(100);
+    }
+    ASSERT_EQ(seen.size(), c.u.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.u[i], 1e-5) << "step " << i;
+  }
+  // A static sheet keeps the frame it was given.
+  pp::cleanup();
+  auto s = still();
+  s.sheet = sheet;
+  s.sheetStatic = true;
+  s.frameTime = 100;
+  auto e = emitter("E_STATIC", s, 1, 0);
+  e->start(true);
+  pp::step();
+  auto first = drawn_u(*group);
+  ASSERT_EQ(first.size(), 1u);
+  run_for(250);
+  EXPECT_EQ(drawn_u(*group), first);
+}
+
+// The emitter's sound with no audio device: the channel bookkeeping shows
+// what would be heard.
+class ParticleSound : public Particles {
+ protected:
+  std::filesystem::path dir;
+  void SetUp() override {
+    Particles::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("particle_sound_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    audio_test::write_wav(dir / "whoosh.wav", audio_test::tone(200));
+  }
+  void TearDown() override {
+    Particles::TearDown();
+    platform::audio::shutdown();
+    std::filesystem::remove_all(dir);
+  }
+  std::string path(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(ParticleSound, ARunStartsTheSoundOnChannelOneAndStoppingCutsIt) {
+  namespace audio = platform::audio;
+  auto e = emitter("E_SND", still(), 5, 0);
+  e->sound = path("whoosh.wav");
+  e->start();
+  EXPECT_TRUE(audio::is_playing(1));
+  run_for(100);
+  e->stop();
+  EXPECT_FALSE(audio::is_playing(1));
+  // Deleting a sounding emitter cuts its sound too.
+  e->start();
+  EXPECT_TRUE(audio::is_playing(1));
+  EXPECT_TRUE(pp::delete_emitter("E_SND"));
+  EXPECT_FALSE(audio::is_playing(1));
+}
+
+TEST_F(ParticleSound, AnEmitterWithoutItsOwnSoundLeavesChannelOneAlone) {
+  namespace audio = platform::audio;
+  audio::PlayOptions on1;
+  on1.channel = 1;
+  on1.loops = -1;
+  ASSERT_EQ(audio::play(audio::load(path("whoosh.wav")), on1), 1);
+  auto quiet = emitter("E_QUIET", still(), 5, 0);
+  quiet->start();
+  quiet->stop();
+  EXPECT_TRUE(audio::is_playing(1));
+  // A sound file that cannot be read plays nothing and cuts nothing.
+  auto missing = emitter("E_MISSING", still(), 5, 0);
+  missing->sound = path("gone.wav");
+  missing->start();
+  EXPECT_TRUE(platform::log::contains("gone.wav"));
+  missing->stop();
+  EXPECT_TRUE(audio::is_playing(1));
 }
 
 }  // namespace
