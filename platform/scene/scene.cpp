@@ -109,9 +109,9 @@ void process_queue();
 
 void finish_effect() {
   State& s = st();
+  apply_effect(1);  // the end look, while the effect still names its scenes
   Effect e = s.effect;
   s.effect = {};
-  apply_effect(1);
   if (e.overlay_hide) {
     if (e.from) {
       e.from->view->isVisible = false;

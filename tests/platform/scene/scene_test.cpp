@@ -59,6 +59,23 @@ TEST_F(SceneTest, PhaseOrderAcrossAChangeWithAnEffect) {
   EXPECT_FALSE(scene::get_scene("a")->view->isVisible);
 }
 
+TEST_F(SceneTest, EveryEffectEndsOnTheSceneFullyShown) {
+  for (const char* effect : {"crossFade", "fade", "zoomInOut", "fromTop", ""}) {
+    scene::reset(true);
+    scene::goto_scene("a");
+    scene::goto_scene("b", {effect, 100});
+    scene::update(0);
+    scene::update(40);  // part way
+    scene::update(130);  // a frame past the end
+    const auto& v = *scene::get_scene("b")->view;
+    EXPECT_FLOAT_EQ(v.alpha, 1) << effect;
+    EXPECT_FLOAT_EQ(v.xScale, 1) << effect;
+    EXPECT_FLOAT_EQ(v.x, 0) << effect;
+    EXPECT_FLOAT_EQ(v.y, 0) << effect;
+    EXPECT_FALSE(scene::changing()) << effect;
+  }
+}
+
 TEST_F(SceneTest, UnknownSceneChangesNothing) {
   scene::goto_scene("a");
   EXPECT_FALSE(scene::goto_scene("nowhere"));
