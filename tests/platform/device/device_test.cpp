@@ -10,35 +10,12 @@
 
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "tests/support/env_guard.hpp"
 
 namespace {
 
 namespace device = platform::device;
 namespace stdfs = std::filesystem;
-
-// Restores the variables it touches so other tests see the process's own.
-class EnvGuard {
- public:
-  explicit EnvGuard(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 TEST(Device, DesktopNamesMatchNoMobilePlatform) {
   const std::string name = device::platform_name();
@@ -50,7 +27,7 @@ TEST(Device, DesktopNamesMatchNoMobilePlatform) {
 }
 
 TEST(Device, EnvironmentComesFromTheVariableUnlessSet) {
-  EnvGuard guard({"POMSI_ENVIRONMENT"});
+  test_support::EnvGuard guard({"POMSI_ENVIRONMENT"}, true);
   const std::pair<const char*, const char*> cases[] = {
       {nullptr, "device"}, {"simulator", "simulator"}, {"device", "device"}, {"Simulator", "device"}, {"", "device"},
   };
@@ -112,7 +89,7 @@ TEST(Device, ParsesPosixLocaleNames) {
 }
 
 TEST(Device, LocaleReadsTheVariablesInPosixOrder) {
-  EnvGuard guard({"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"});
+  test_support::EnvGuard guard({"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}, true);
   device::set_locale(std::nullopt);
   EXPECT_EQ(device::locale().identifier, "en");
 

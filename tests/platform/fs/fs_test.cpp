@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/log/log.hpp"
+#include "tests/support/env_guard.hpp"
 
 namespace {
 
@@ -209,31 +210,8 @@ TEST_F(FsTest, RemovingALinkKeepsItsTarget) {
   EXPECT_TRUE(fs::exists("real/f.txt", Folder::Documents));
 }
 
-// Restores the variables it touches so other tests see the process's own.
-class EnvGuard {
- public:
-  explicit EnvGuard(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* value = std::getenv(name);
-      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 TEST_F(FsTest, RootsFollowTheEnvironment) {
-  EnvGuard guard({"POMSI_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "POMSI_ASSETS"});
+  test_support::EnvGuard guard({"POMSI_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR", "POMSI_ASSETS"});
   fs::set_root(Folder::Documents, {});
 
   setenv("POMSI_HOME", (scratch_ / "home").c_str(), 1);
