@@ -4,6 +4,7 @@
 
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
 #include "game/core/config.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
@@ -32,8 +33,12 @@
 #include "game/services/lib_icloud.hpp"
 #include "game/services/lib_install_type.hpp"
 #include "game/services/lib_post_install_events.hpp"
+#include "game/services/lib_remote_config.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/shaders/preload_shaders.hpp"
+#include "game/state/lib_daily_challenge.hpp"
+#include "game/state/lib_restore_backup.hpp"
+#include "game/state/lib_seasonal_content.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/device/device.hpp"
@@ -238,7 +243,9 @@ void launch_game() {
   lib_deeplink::init(launch_links::routes(launch_args));
 
   lib_stats::init();
-  if (s.hooks.load_daily_challenge) s.hooks.load_daily_challenge();
+  // The pet's clips and sequences: the store picks the pet's next clips from them.
+  lib_character::install_animation_tables();
+  lib_daily_challenge::init();
 
   // With the age gate on, the start-up dialog sets the ads up once the player has given a birth year.
   if (!settings::flag("show_age_gate") || !lib_stats::store().tutorial_mode) setup_ads();
@@ -286,6 +293,9 @@ void on_game_state_checked() {
     ses["sound"] = false;
   }
   if (settings::flag("debug")) utils::print_r(ses, "Session:");
+  // The seasonal packs hook the scene changes and answer set_check_flag from here on.
+  lib_seasonal_content::init();
+  globals().services.request_remote_config = [] { lib_remote_config::request_startup_config(); };
   if (!settings::flag("disable_remote_config")) remote_values::seasonal_request();
   languages::load_texts();
   s.phase = Phase::SessionReady;
@@ -313,10 +323,8 @@ void start_function() {
   globals().utils.get_device_language = [] { return languages::get_device_language(); };
   if (s.hooks.configure_bitmap_fonts) s.hooks.configure_bitmap_fonts();
   s.phase = Phase::Started;
-  if (settings::flag("can_use_android_backup") && s.hooks.restore_backup_check)
-    s.hooks.restore_backup_check(on_game_state_checked);
-  else
-    on_game_state_checked();
+  if (settings::flag("can_use_android_backup")) lib_restore_backup::check(on_game_state_checked);
+  else on_game_state_checked();
 }
 
 }  // namespace

@@ -27,12 +27,9 @@ struct Options {
 };
 
 struct Hooks {
-  // The bitmap-font manager.
+  // The bitmap-font manager; filled by that manager when it exists (texts
+  // use TrueType fonts until then).
   std::function<void()> configure_bitmap_fonts;
-  // lib_restore_backup.check(callback); absent: the callback runs at once.
-  std::function<void(std::function<void()> callback)> restore_backup_check;
-  // lib_daily_challenge: loading it starts its tracker.
-  std::function<void()> load_daily_challenge;
 };
 Hooks& hooks();
 

@@ -29,7 +29,9 @@ struct Update {
   bool mood_active = false;
   double last_tick_ms = -1;
   int ticks = 0;
-  std::string mode = "default";
+  // No mode until the store chooses one: the first choice, "default" too,
+  // must read its rates.
+  std::string mode;
   Json rates = Json::object();  // per second, before time_multiplier
   std::set<std::string> disabled;
   bool catchup = false;
@@ -79,7 +81,6 @@ void reset_update_state() {
   if (u.system_listener) bus().remove(u.system_listener);
   if (u.mood_timer) u.mood_timer.cancel();
   u = Update{};
-  select_mode("default");
 }
 
 void install_system_listener() {

@@ -163,8 +163,7 @@ void Loop::run_phase(Phase p) {
     try {
       step(now_);
     } catch (const std::exception& ex) {
-      log::debug("app", std::string("ERROR: uncaught in a frame step: ") + ex.what());
-      input::bus().dispatch("unhandledError", {{"errorMessage", ex.what()}, {"stackTrace", ""}});
+      input::report_unhandled_error(ex.what(), "\n\tin a frame step");
     }
   }
 }

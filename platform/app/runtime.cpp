@@ -26,6 +26,14 @@ void wire_platform(Loop& loop) {
   display::set_base_dir(display::BaseDir::Documents, fs::root(fs::Folder::Documents).string());
   display::set_base_dir(display::BaseDir::Caches, fs::root(fs::Folder::Caches).string());
   display::set_base_dir(display::BaseDir::Temporary, fs::root(fs::Folder::Temporary).string());
+  // Errors that escape the game's callbacks reach the game's error handler.
+  anim::timers().set_error_handler(
+      [](const std::string& what) { input::report_unhandled_error(what, "\n\tin a timer callback"); });
+  anim::transitions().set_error_handler(
+      [](const std::string& what) { input::report_unhandled_error(what, "\n\tin a transition callback"); });
+  scene::set_error_handler([](const std::string& what, const std::string& phase) {
+    input::report_unhandled_error(what, "\n\tin the scene phase " + phase);
+  });
   loop.set_event_handler([&loop](const SDL_Event& e) { input::handle_sdl_event(e, loop.now_ms()); });
   audio::init();  // silent bookkeeping when no device opens
   loop.add_step(Phase::Services, [](double) {

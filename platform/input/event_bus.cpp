@@ -1,6 +1,10 @@
 #include "platform/input/event_bus.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/log/log.hpp"
 
 namespace platform::input {
 
@@ -60,7 +64,14 @@ bool EventBus::dispatch(std::string_view name, Json event) {
     if (i >= vec.size()) break;
     if (vec[i].removed) continue;
     Listener fn = vec[i].fn;  // a copy: the listener may remove itself
-    if (fn && fn(event)) handled = true;
+    if (!fn) continue;
+    try {
+      if (fn(event)) handled = true;
+    } catch (const std::exception& e) {
+      report_unhandled_error(e.what(), "\n\tin a listener of " + std::string(name));
+    } catch (...) {
+      report_unhandled_error("unknown exception", "\n\tin a listener of " + std::string(name));
+    }
   }
   --depth_;
   if (depth_ == 0 && dirty_) compact();
@@ -103,6 +114,19 @@ void EventBus::compact() {
     it = vec.empty() ? listeners_.erase(it) : std::next(it);
   }
   dirty_ = false;
+}
+
+bool report_unhandled_error(std::string_view message, std::string_view stack) {
+  static int reporting = 0;
+  bool handled = false;
+  if (reporting == 0) {
+    ++reporting;
+    handled = bus().dispatch("unhandledError",
+                             {{"errorMessage", std::string(message)}, {"stackTrace", std::string(stack)}});
+    --reporting;
+  }
+  if (!handled) log::debug("platform", "ERROR: unhandled error: " + std::string(message) + std::string(stack));
+  return handled;
 }
 
 EventBus& bus() {

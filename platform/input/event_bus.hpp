@@ -59,6 +59,13 @@ void set_dispatch_filter(DispatchFilter filter);
 // True when the filter swallows the event.
 bool filtered(std::string_view name, const Json& event = Json::object());
 
+// An error that escaped a listener, a timer, a transition, a scene phase or
+// a frame step: raises "unhandledError" {errorMessage, stackTrace} on the
+// global bus. When no listener answers true, the platform's own handling runs
+// (an "ERROR: unhandled error" debug line); so does an error that escapes
+// while one is being reported. True when a listener handled it.
+bool report_unhandled_error(std::string_view message, std::string_view stack = "");
+
 // Hears the name of every event dispatched on the global bus, before the
 // filter and the listeners (error reports keep the last one). Null removes it.
 void set_dispatch_observer(std::function<void(std::string_view name)> observer);

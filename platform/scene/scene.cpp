@@ -48,12 +48,23 @@ void notify(const std::string& op, const std::string& name, const Json& options 
   for (auto& [id, fn] : copy) fn(op, name, options);
 }
 
+std::function<void(const std::string&, const std::string&)>& error_handler() {
+  static std::function<void(const std::string&, const std::string&)> h;
+  return h;
+}
+
 void guard(const char* what, const std::function<void()>& fn) {
+  std::string message;
   try {
     fn();
+    return;
   } catch (const std::exception& e) {
-    log::debug("scene", std::string("ERROR: in ") + what + ": " + e.what());
+    message = e.what();
+  } catch (...) {
+    message = "unknown exception";
   }
+  if (error_handler()) error_handler()(message, what);
+  else log::debug("scene", std::string("ERROR: in ") + what + ": " + message);
 }
 
 ScenePtr ensure_loaded(const std::string& name, const Json& params) {
@@ -349,6 +360,10 @@ std::uint64_t add_observer(Observer fn) {
 
 void remove_observer(std::uint64_t id) {
   std::erase_if(st().observers, [id](auto& p) { return p.first == id; });
+}
+
+void set_error_handler(std::function<void(const std::string& message, const std::string& where)> handler) {
+  error_handler() = std::move(handler);
 }
 
 void update(double now_ms) {

@@ -77,6 +77,10 @@ using Observer = std::function<void(const std::string& op, const std::string& sc
 std::uint64_t add_observer(Observer fn);
 void remove_observer(std::uint64_t id);
 
+// Where an error that escapes a scene phase goes (`where` names the phase);
+// null restores the default, a debug line.
+void set_error_handler(std::function<void(const std::string& message, const std::string& where)> handler);
+
 // Steps running effects (the main loop calls it after the transitions).
 void update(double now_ms);
 display::Node& layer();

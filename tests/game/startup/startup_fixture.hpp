@@ -30,7 +30,9 @@
 #include "game/services/lib_install_type.hpp"
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_singular.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_database.hpp"
+#include "game/state/lib_seasonal_content.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
@@ -45,6 +47,8 @@ inline void reset_game_modules() {
   lib_deeplink::reset();
   launch_links::reset();
   lib_stats::reset_for_tests();
+  lib_daily_challenge::reset_for_tests();
+  lib_seasonal_content::reset_for_tests();
   lib_database::close();
   lib_ads_v2::reset();
   lib_banners_logic::reset();

@@ -3,6 +3,7 @@
 #include "game/core/session.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/native/native.hpp"
 
 namespace {
 
@@ -294,19 +295,26 @@ TEST_F(StartupTest, DevelopmentMachineMutesTheNewSessionAndDebugMenuBuildsItself
   EXPECT_NE(cf_debug_lib::menu(), nullptr);
 }
 
-TEST_F(StartupTest, TheBackupCheckHoldsEverythingBackUntilItCallsBack) {
+TEST_F(StartupTest, TheBackupCheckHoldsEverythingBackUntilThePlayerAnswers) {
   overrides = {{"can_use_android_backup", true}};
-  std::function<void()> answer;
-  main_startup::hooks().restore_backup_check = [&](std::function<void()> cb) { answer = std::move(cb); };
+  Json rec = lib_stats::new_record();
+  rec["game"]["tutorial_mode"] = false;
+  rec["game"]["room"] = "home_kitchen";
+  rec["is_autobackup_mode"] = true;  // a save that came back with a platform backup
+  ASSERT_TRUE(lib_database::write_record(rec));
+  lib_database::close();
   start();
   h->advance(5000);
   EXPECT_EQ(main_startup::phase(), Phase::Started);
   EXPECT_TRUE(globals().session.is_null());
-  ASSERT_TRUE(static_cast<bool>(answer));
-  answer();
+  auto alerts = platform::native::pending_alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  ASSERT_TRUE(platform::native::answer(alerts[0].handle, 1));  // keep the save
+  h->advance(300);
   EXPECT_EQ(main_startup::phase(), Phase::Launched);
   h->advance(400);
-  EXPECT_EQ(scene::current_name(), "home_livingroom");
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  EXPECT_TRUE(utils::fileExists("app_state.json"));
 }
 
 TEST_F(StartupTest, DeveloperSceneReplacesTheFirstScene) {

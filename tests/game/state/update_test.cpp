@@ -32,6 +32,17 @@ TEST_F(UpdateTest, DecayPerModeOverOneMinute) {
   EXPECT_NEAR(rates("hairdresser")["fun"].get<double>(), 2.78 / 0.0833, 1e-5);
 }
 
+// No scene chooses a mode on a plain start: the first ticks must already use "default".
+TEST_F(UpdateTest, AFreshStoreDecaysInTheDefaultModeFromItsFirstTick) {
+  start();
+  EXPECT_EQ(lib_stats::current_mode(), "default");
+  full_needs();
+  advance(3100);
+  for (const char* n : {"food", "fun", "sleep"}) EXPECT_LT(stat(n), 50) << n;
+  EXPECT_GT(stat("wc"), 50);
+  EXPECT_FALSE(lib_stats::set_update_timer_data("default"));  // the same mode again changes nothing
+}
+
 TEST_F(UpdateTest, TimerTicksEverySecondAndSavesEveryThirdTick) {
   start();
   full_needs();
