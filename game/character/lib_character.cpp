@@ -26,6 +26,11 @@ using platform::input::bus;
 
 void debug(const std::string& m) { platform::log::debug("character", m); }
 
+// True when a whole number from 1 to 100 falls within the constant's percent.
+bool chance(const char* constant, double fallback) {
+  return state_env::random_int(1, 100) <= state_env::constant_number(constant, fallback);
+}
+
 bool truthy(const Json& v) {
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number()) return v.get<double>() != 0;
@@ -300,29 +305,47 @@ void Character::start_runtime() {
 }
 
 void Character::check_get_sick(const std::string& reason, bool count) {
-  if (!is_main || truthy(lib_stats::health_priority())) return;
-  Json names = Json::array();
-  for (auto& [name, _] : lib_stats::diseases_def().items()) names.push_back(name);
+  if (!is_main) return;
+  auto& st = lib_stats::store();
   if (reason == "eat") {
     if (!count) return;
-    int eaten = static_cast<int>(lib_stats::get_game_data("eaten_items", true).is_number()
-                                     ? lib_stats::get_game_data("eaten_items", true).get<double>()
-                                     : 0) + 1;
-    int limit = static_cast<int>(state_env::constant_number("sick_eat_items", 8));
-    if (eaten >= limit) {
-      eaten = 0;
-      if (state_env::random_int(1, 100) <= state_env::constant_number("sick_eat_probability", 30))
-        lib_stats::set_disease(Json::array({"stomach", "fever"}));
+    double eaten = lib_stats::get_game_data("eaten_items", true).is_number()
+                       ? lib_stats::get_game_data("eaten_items", true).get<double>()
+                       : 0;
+    lib_stats::set_game_data("eaten_items", eaten + 1, true);
+    ++st.eaten_this_run;
+    if (truthy(lib_stats::health_priority())) return;
+    if (st.eaten_this_run < state_env::constant_number("get_sick_eat_count", 5) ||
+        eaten + 1 < state_env::constant_number("get_sick_eat_count_total", 50))
+      return;
+    if (chance("get_sick_probability_on_eat", 10)) {
+      lib_stats::set_disease(Json::array({"stomach", "fever"}));
+      lib_stats::set_game_data("eaten_items", 0, true);
     }
-    lib_stats::set_game_data("eaten_items", eaten, true);
     return;
   }
-  // Built: the illness whose time has come.
-  auto& st = lib_stats::store();
+  // The first check of a run answers for the time away; the flags of the
+  // scene the player came back from are used once.
+  double away = st.away_seconds;
+  bool from_minigame = st.return_from_minigame;
+  bool from_visit = st.return_from_visit;
+  st.away_seconds = 0;
   st.return_from_minigame = false;
   st.return_from_visit = false;
+  if (truthy(lib_stats::health_priority())) return;
+  static const Json all = {"tail", "stomach", "fever", "eye", "head"};
+  if (away >= state_env::constant_number("get_sick_on_game_run_timeout", 432000)) {
+    if (chance("get_sick_on_game_run_probability", 100)) lib_stats::set_disease(all);
+    return;
+  }
+  if (!from_minigame && !from_visit) return;
   Json next = lib_stats::get_game_data("next_sick_time", true);
-  if (next.is_number() && state_env::now() >= next.get<double>() && !names.empty()) lib_stats::set_disease(names);
+  if (next.is_number() && state_env::now() < next.get<double>()) return;
+  if (from_minigame) {
+    if (chance("get_sick_probability_on_minigame", 100)) lib_stats::set_disease(all);
+  } else if (chance("get_sick_probability_on_visit", 20)) {
+    lib_stats::set_disease(Json::array({"tail", "stomach", "fever"}));
+  }
 }
 
 void Character::destroy() {

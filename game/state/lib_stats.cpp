@@ -208,7 +208,10 @@ bool init() {
   install_system_listener();
   // Time since the last run counts as time away.
   Json last = get_game_data("last_update_time", true);
-  if (last.is_number()) catch_up_since(last.get<double>());
+  if (last.is_number()) {
+    store().away_seconds = std::max(0.0, static_cast<double>(state_env::now()) - last.get<double>());
+    catch_up_since(last.get<double>());
+  }
   set_game_data("suspend_time", nullptr, true);
   set_update_timer_data(get_game_data("cat_sleeping", true) == 1 ? "sleep" : "default");
   check_welcome_back();

@@ -28,6 +28,10 @@ struct Store {
   Json minigame_return_scene;  // scene name or null
   bool return_from_minigame = false;
   bool return_from_visit = false;
+  // Seconds since the last run, measured when the record was loaded; the
+  // first sickness check of the run reads it and sets it back to 0.
+  double away_seconds = 0;
+  int eaten_this_run = 0;  // items the pet ate since the game started
   bool hospital_mode = false;
   Json random_animations;  // null or {probability, name}
   bool save_disabled = false;

@@ -1,6 +1,7 @@
 // The pet object: what the game state sends reaches it as clips; its clip
 // loading, identity, looks, events and touches.
 #include <algorithm>
+#include <deque>
 
 #include "pet_fixture.hpp"
 
@@ -91,6 +92,7 @@ TEST_F(PetTest, ASecondPetKeepsItsOwnIdentity) {
   EXPECT_EQ(main->event_id, lib_stats::default_event_id());
   // The second pet's building would make the player's pet sick now.
   lib_stats::set_game_data("next_sick_time", now - 10, true);
+  lib_stats::store().return_from_minigame = true;
   auto preview = make({.skip_off_screen_check = true});
   EXPECT_FALSE(preview->is_main);
   EXPECT_NE(preview->event_id, main->event_id);
@@ -100,13 +102,103 @@ TEST_F(PetTest, ASecondPetKeepsItsOwnIdentity) {
   step(1);
   EXPECT_EQ(track(*main), (std::vector<std::string>{"burp1"}));
   EXPECT_TRUE(track(*preview).empty());
-  // Once the first is gone a new pet is the player's again, and its time to fall ill has come.
+  // Once the first is gone a new pet is the player's again, and back from a minigame its time to fall ill has come.
   main->destroy();
+  lib_stats::store().return_from_minigame = true;
   auto next = make();
   EXPECT_TRUE(next->is_main);
   EXPECT_FALSE(lib_stats::health_priority().is_null());
   EXPECT_TRUE(has(next->skin_names(), "sick_" + lib_stats::health_priority()["name"].get<std::string>()));
   EXPECT_FALSE(has(preview->skin_names(), "sick_" + lib_stats::health_priority()["name"].get<std::string>()));
+}
+
+TEST_F(PetTest, BuildingThePlayersPetRunsTheSicknessChecksOfItsReturn) {
+  struct Case {
+    const char* name;
+    double away;
+    bool minigame, visit;
+    std::int64_t next_in;  // next_sick_time relative to now
+    std::deque<int> dice;
+    bool sick;
+    std::vector<std::string> pool;
+  };
+  const std::vector<std::string> all = {"tail", "stomach", "fever", "eye", "head"};
+  const std::vector<std::string> visit = {"tail", "stomach", "fever"};
+  const Case cases[] = {
+      {"five days away", 432000, false, false, 600, {100, 5}, true, all},
+      {"just under five days", 431999, false, false, -10, {1}, false, {}},
+      {"minigame, time passed", 0, true, false, -10, {100, 3}, true, all},
+      {"minigame, time to come", 0, true, false, 10, {1}, false, {}},
+      {"visit, time passed, lucky die", 0, false, true, -10, {20, 3}, true, visit},
+      {"visit, time passed, die above 20", 0, false, true, -10, {21}, false, {}},
+      {"visit, time to come", 0, false, true, 10, {1}, false, {}},
+      {"no return, time passed", 0, false, false, -10, {1}, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lib_stats::set_game_data("sick", nullptr, true);
+    lib_stats::set_game_data("last_disease", nullptr, true);
+    lib_stats::set_game_data("next_sick_time", now + c.next_in, true);
+    auto& st = lib_stats::store();
+    st.away_seconds = c.away;
+    st.return_from_minigame = c.minigame;
+    st.return_from_visit = c.visit;
+    dice = c.dice;
+    auto pet = make();
+    Json sick = lib_stats::get_game_data("sick", true);
+    EXPECT_EQ(sick.is_object(), c.sick);
+    if (c.sick) {
+      EXPECT_TRUE(has(c.pool, sick.value("name", ""))) << sick.dump();
+    }
+    // Each reason answers once.
+    EXPECT_EQ(st.away_seconds, 0);
+    EXPECT_FALSE(st.return_from_minigame || st.return_from_visit);
+    pet->destroy();
+  }
+}
+
+TEST_F(PetTest, TheTimeAwayIsMeasuredFromTheLastSaveWhenTheRecordLoads) {
+  lib_stats::set_game_data("last_update_time", now - 432000, true);
+  ASSERT_TRUE(lib_database::write_record(lib_stats::store().data));
+  ASSERT_TRUE(lib_stats::reload());
+  EXPECT_EQ(lib_stats::store().away_seconds, 432000);
+  dice = {100};
+  make();
+  EXPECT_TRUE(lib_stats::get_game_data("sick", true).is_object());
+}
+
+TEST_F(PetTest, EatingMakesThePetSickOnlyPastBothCountsAndResetsTheTotalWhenItDoes) {
+  struct Case {
+    double total_before;
+    int meals;
+    int die;  // the chance die of the last meal
+    bool sick;
+    double total_after;
+  };
+  const Case cases[] = {
+      {45, 5, 10, true, 0},    // the fifth meal of the run is the fiftieth in all
+      {45, 5, 11, false, 50},  // the die misses: the count goes on
+      {45, 4, 1, false, 49},   // too few meals this run
+      {0, 10, 1, false, 10},   // too few in all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.total_before << " + " << c.meals << " die " << c.die);
+    lib_stats::store().eaten_this_run = 0;
+    lib_stats::set_game_data("sick", nullptr, true);
+    lib_stats::set_game_data("eaten_items", c.total_before, true);
+    auto pet = make();
+    for (int i = 0; i < c.meals; ++i) {
+      if (i == c.meals - 1) dice = {c.die};
+      pet->check_get_sick("eat", true);
+    }
+    Json sick = lib_stats::get_game_data("sick", true);
+    EXPECT_EQ(sick.is_object(), c.sick);
+    if (c.sick) {
+      EXPECT_TRUE(sick["name"] == "stomach" || sick["name"] == "fever");
+    }
+    EXPECT_EQ(lib_stats::get_game_data("eaten_items", true), c.total_after);
+    pet->destroy();
+  }
 }
 
 TEST_F(PetTest, LooksComeFromTheCharacterDataUnderTheirRules) {
