@@ -18,8 +18,6 @@
 
 namespace lib_character {
 
-std::function<void(const std::string& name, double pitch)> play_event_sound;
-
 namespace {
 
 using platform::input::bus;
@@ -48,11 +46,18 @@ std::weak_ptr<Character>& main_pet() {
 }
 int extra_pets = 0;
 
+bool is_sofa_event(const std::string& n) { return n == "act_sofa1" || n == "act_sofa2" || n == "act_sofa3"; }
+
 // Clip events that the pet passes on as global events (outside a visit).
 void relay(Character& pet, const sk::Event& ev) {
   const std::string& n = ev.name();
-  if (n == "act_sofa1" || n == "act_sofa2" || n == "act_sofa3") {
+  if (is_sofa_event(n)) {
     bus().dispatch("sofa_jump", {{"action", n}, {"value", ev.intValue}, {"event_id", pet.event_id}});
+    if (pet.current_state == "sofa") {
+      Json fun = lib_stats::get_stats_data("fun", true);
+      double f = fun.is_number() ? fun.get<double>() : 100;
+      bus().dispatch("mood_override", {{"override_time", 10 * f / 100}});
+    }
   } else if (n == "act_hit_floor") {
     bus().dispatch("before_cat_fall", {{"action", n}});
     bus().dispatch("mood_override", {{"action", "clear"}});
@@ -151,19 +156,37 @@ void Character::random_walk() {
 }
 
 void Character::on_clip_event(int, const sk::Event& ev) {
-  const std::string& name = ev.name();
   if (!lib_stats::store().friend_mode) relay(*this, ev);
-  if (!isVisible || name.empty()) return;
-  std::string sound = name;
-  if (name == "phone_ring_1") {
+  auto sound = event_sound(ev);
+  if (!sound) return;
+  if (auto* m = sounds::manager()) m->play_event_sound(sound->set, sound->keep, sound->channel, sound->volume, pitch);
+}
+
+std::optional<Character::EventSound> Character::event_sound(const sk::Event& ev) const {
+  const std::string& name = ev.name();
+  if (!isVisible || name.empty()) return std::nullopt;
+  // Other cats on a wide scene keep quiet while the camera is elsewhere.
+  if (!is_main && wholly_off_screen()) return std::nullopt;
+  EventSound out{name};
+  if (is_sofa_event(name)) {
+    if (!lib_stats::store().friend_mode && current_state != "sofa") out.set = "floor_" + name;
+  } else if (name == "watering") {
+    if (state_env::scene_name() != "home_zorarerar") return std::nullopt;
+  } else if (name == "phone_ring_1") {
     Json id = is_main ? lib_stats::get_character_data("ringtone") : ringtone_id;
-    sound = "phone_ring_" + (id.is_number() ? std::to_string(id.get<int>()) : text(id, "1"));
+    out.set = "phone_ring_" + (id.is_number() ? std::to_string(id.get<int>()) : text(id, "1"));
   }
-  if (play_event_sound) {
-    play_event_sound(sound, pitch);
-  } else if (auto* m = sounds::manager()) {
-    m->play_event_sound(sound, false, events_sound_channel, events_sound_volume, pitch);
+  out.volume = events_sound_volume;
+  if (is_main) {
+    // The voice channel is cut for the next sound unless the clip asks to overlap.
+    out.keep = ev.stringValue == "free_channel";
+    if (!out.keep) out.channel = events_sound_channel.value_or(sounds::event_channel);
+  } else {
+    // Never the player's pet's voice channel: its own when the scene gave one.
+    out.keep = !events_sound_channel;
+    out.channel = events_sound_channel;
   }
+  return out;
 }
 
 void Character::set_animation_sequence(const Json& payload) {

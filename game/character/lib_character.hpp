@@ -199,6 +199,19 @@ class Character : public lib_object_spine::SpineObject {
   void set_char_animation(const std::string& clip, bool loop = false, bool to_setup = false, bool forced = false,
                           const std::string& mode = "");
 
+  // How a clip event sounds: the sound set, and where it plays (keep: any
+  // free channel, nothing stopped). Nothing when the event makes no sound.
+  struct EventSound {
+    std::string set;
+    bool keep = false;
+    std::optional<int> channel;
+    double volume = 1;
+  };
+  std::optional<EventSound> event_sound(const sk::Event& event) const;
+  // One clip event as playback passes it: relayed as a global event outside a
+  // visit, then played.
+  void on_clip_event(int track, const sk::Event& event);
+
   // Sickness check ("create" when built; "eat" with counting after a meal).
   void check_get_sick(const std::string& reason, bool count = false);
   void clean_dirt(bool instant);
@@ -238,7 +251,6 @@ class Character : public lib_object_spine::SpineObject {
   void setup();
   void listen(bool on);
   void on_update_character(const Json& event);
-  void on_clip_event(int track, const sk::Event& event);
   void on_entry_end(int track);
   void move_eyes();
   void drop();
@@ -247,8 +259,5 @@ class Character : public lib_object_spine::SpineObject {
 
 // Builds the pet; null (and a debug line) when its skeleton cannot be read.
 CharacterPtr new_character(Params params = {});
-
-// Hook for what lives in another subsystem (event sounds).
-extern std::function<void(const std::string& name, double pitch)> play_event_sound;
 
 }  // namespace lib_character

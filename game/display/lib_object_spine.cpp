@@ -189,13 +189,15 @@ void SpineObject::start(bool on) {
   if (on_start) on_start(on);
 }
 
+bool SpineObject::wholly_off_screen() const {
+  const auto& m = display::stage().metrics();
+  auto b = content_bounds();
+  float sx = m.screenOriginX, sy = m.screenOriginY;
+  return b.xMax < sx || b.yMax < sy || b.xMin > m.contentWidth - sx || b.yMin > m.contentHeight - sy;
+}
+
 void SpineObject::update(double time_ms, bool check_offscreen, const Json& event) {
-  if (check_offscreen) {
-    const auto& m = display::stage().metrics();
-    auto b = content_bounds();
-    float sx = m.screenOriginX, sy = m.screenOriginY;
-    if (b.xMax < sx || b.yMax < sy || b.xMin > m.contentWidth - sx || b.yMin > m.contentHeight - sy) return;
-  }
+  if (check_offscreen && wholly_off_screen()) return;
   if (state && skeleton) {
     double t = time_ms / (params.spine_speed > 0 ? params.spine_speed : 1000);
     if (!clock_) clock_ = t;

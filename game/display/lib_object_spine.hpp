@@ -137,6 +137,8 @@ class SpineObject : public lib_object::DisplayObject {
   void refresh_skin(std::optional<double> time_ms = std::nullopt);
   void set_offscreen_check(std::optional<bool> on = std::nullopt);
   bool offscreen_check() const { return offscreen_check_; }
+  // True when the figure's bounds lie wholly outside the visible screen.
+  bool wholly_off_screen() const;
   void setAnimationByName(int track, const std::string& name, bool loop);
   void addAnimationByName(int track, const std::string& name, bool loop, float delay = 0);
   void setToSetupPose();

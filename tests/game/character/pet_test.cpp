@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <deque>
 
+#include "game/audio/sounds.hpp"
 #include "pet_fixture.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 using lib_character::Params;
+namespace sk = platform::skeleton;
 
 bool has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
@@ -241,6 +244,62 @@ TEST_F(PetTest, ClipEventsAreRelayedOutsideAVisit) {
   pet->set_animation_sequence({{"sequence", {"boat_f_end"}}, {"anim_name", "fishing_other"}});
   step(1900);
   EXPECT_EQ(heard["on_fishing"].size(), 1u);
+}
+
+TEST_F(PetTest, ClipEventSoundsFollowTheChannelRulesAndTheirPlace) {
+  auto main = make({.skip_off_screen_check = true});
+  auto other = make({.event_id = "cat_1", .skip_off_screen_check = true});
+  record("mood_override");
+  sk::EventData sofa{"act_sofa2"}, blink{"blink"}, watering{"watering"};
+  auto ev = [](const sk::EventData& d, std::string text = "") {
+    sk::Event e;
+    e.data = &d;
+    e.stringValue = std::move(text);
+    return e;
+  };
+  using Sound = std::optional<lib_character::Character::EventSound>;
+  auto same = [](const Sound& got, const Sound& want) {
+    if (!got || !want) return got.has_value() == want.has_value();
+    return got->set == want->set && got->keep == want->keep && got->channel == want->channel &&
+           got->volume == want->volume;
+  };
+  using ES = lib_character::Character::EventSound;
+  EXPECT_TRUE(same(main->event_sound(ev(blink)), ES{"blink", false, sounds::event_channel, 1}));
+  EXPECT_TRUE(same(main->event_sound(ev(blink, "free_channel")), ES{"blink", true, std::nullopt, 1}));
+  EXPECT_TRUE(same(main->event_sound(ev(sofa)), ES{"floor_act_sofa2", false, sounds::event_channel, 1}));
+  lib_stats::store().friend_mode = true;
+  EXPECT_TRUE(same(main->event_sound(ev(sofa)), ES{"act_sofa2", false, sounds::event_channel, 1}));
+  lib_stats::store().friend_mode = false;
+  main->current_state = "sofa";
+  EXPECT_TRUE(same(main->event_sound(ev(sofa)), ES{"act_sofa2", false, sounds::event_channel, 1}));
+  // Another cat never takes the player's pet's voice channel.
+  EXPECT_TRUE(same(other->event_sound(ev(blink)), ES{"blink", true, std::nullopt, 1}));
+  other->events_sound_channel = 5;
+  other->events_sound_volume = 0.5;
+  EXPECT_TRUE(same(other->event_sound(ev(blink)), ES{"blink", false, 5, 0.5}));
+  other->x = -100000;
+  EXPECT_TRUE(same(other->event_sound(ev(blink)), std::nullopt));
+  main->isVisible = false;
+  EXPECT_TRUE(same(main->event_sound(ev(blink)), std::nullopt));
+  main->isVisible = true;
+  // Watering sounds only on the town map.
+  EXPECT_TRUE(same(main->event_sound(ev(watering)), std::nullopt));
+  platform::scene::register_scene("home_zorarerar", [] { return std::make_shared<platform::scene::Scene>(); });
+  ASSERT_TRUE(platform::scene::goto_scene("home_zorarerar"));
+  platform::scene::update(0);
+  EXPECT_TRUE(same(main->event_sound(ev(watering)), ES{"watering", false, sounds::event_channel, 1}));
+  platform::scene::reset();
+
+  // On the sofa the jump also lifts the mood for a time that grows with fun.
+  record("sofa_jump");
+  stats()["fun"] = 40;
+  main->on_clip_event(0, ev(sofa));
+  ASSERT_EQ(heard["mood_override"].size(), 1u);
+  EXPECT_DOUBLE_EQ(heard["mood_override"][0]["override_time"].get<double>(), 4);
+  main->current_state = "floor";
+  main->on_clip_event(0, ev(sofa));
+  EXPECT_EQ(heard["mood_override"].size(), 1u);
+  EXPECT_EQ(heard["sofa_jump"].size(), 2u);
 }
 
 TEST_F(PetTest, HitBoxesAndLiftingByAnUpwardDrag) {
