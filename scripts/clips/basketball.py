@@ -1,7 +1,7 @@
 """Basketball clips: picking the ball up, holding, dribbling, throwing,
 putting it down and walking with it."""
 
-from cliplib import (Clip, finish, split_ease, EASE, FAST, SCURVE, EASEIN, EASEIN_HARD, GENTLE, BALL_ARC, S)
+from cliplib import (Clip, finish, split_ease, spin_ease, EASE, FAST, SCURVE, EASEIN, EASEIN_HARD, GENTLE, BALL_ARC, S)
 
 FAM = "basketball"
 
@@ -234,9 +234,11 @@ def c_b9(name, twin=False):
     c = Clip(name, 45, FAM)
     c.trk("ball", [(0, HAND), (0.2, (HAND[0], HAND[1] + 131)), (0.7333, (-371, -60)), (0.9333, (-435, 36)),
                    (1.2, (-201, 37)), (1.5, HAND)])
-    out = split_ease(0.2, 0, 0.7333, 585, [0.3333, 0.4667, 0.6], GENTLE)
-    back = split_ease(0.9333, 585, 1.5, 0, [1.0667, 1.2, 1.3333], GENTLE)
-    spin = [(0, 0, S)] + [(t, v, c_) for t, v, c_ in out[:-1]] + [(0.7333, 585, S)] + back
+    # More than a whole turn each way: keys close enough that every step
+    # turns the way the ball flies.
+    out = spin_ease(0.2, 0, 0.7333, 585, GENTLE)
+    back = spin_ease(0.9333, 585, 1.5, 0, GENTLE)
+    spin = [(0, 0, S)] + out[:-1] + [(0.7333, out[-1][1], S)] + back
     c.rot("ball", spin)
     # The ball keeps its full size from one key at the start.
     c.raw("ball", "scale", [(0, (1, 1))])

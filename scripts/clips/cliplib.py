@@ -128,6 +128,20 @@ class Whole(float):
     """An angle kept as written even beyond a whole turn."""
 
 
+def spin_ease(t0, v0, t1, v1, curve, limit=170):
+    """An eased turn from v0 to v1 that may exceed half a turn: split on the
+    frame grid into as few pieces as keep every step under `limit` degrees,
+    since playback takes only the short way between two keys (the stored
+    angles are folded into one turn either side, which keeps every step)."""
+    frames = round((t1 - t0) * FPS)
+    for pieces in range(1, frames + 1):
+        times = [snap(t0 + (t1 - t0) * i / pieces) for i in range(1, pieces)]
+        keys = split_ease(t0, v0, t1, v1, times, curve)
+        if all(abs(b[1] - a[1]) < limit for a, b in zip(keys, keys[1:])):
+            return keys
+    raise ValueError(f"a turn of {v1 - v0} degrees in {frames} frames")
+
+
 class Clip:
     def __init__(self, name, frames, family):
         self.name = name

@@ -319,6 +319,18 @@ TEST_F(ClipPose, WholeTurnsGoTheWayTheirKeysStep) {
   // boat_r5 holds its arm although the two keys of the hold are a turn apart.
   Turned hold = turned(*this, "boat_r5", "arm1", 0.1333f, 1.0667f);
   EXPECT_NEAR(hold.forward - hold.backward, 0, 0.01f);
+  // The thrown ball spins 585 degrees out and the same back, never against its flight.
+  for (const char* clip : {"basketball9", "basketball9a"}) {
+    SCOPED_TRACE(clip);
+    Turned out = turned(*this, clip, "ball", 0.2f, 0.7333f);
+    EXPECT_NEAR(out.forward, 585, 0.5f);
+    EXPECT_NEAR(out.backward, 0, 0.01f);
+    Turned held = turned(*this, clip, "ball", 0.7333f, 0.9333f);
+    EXPECT_NEAR(held.forward - held.backward, 0, 0.01f);
+    Turned home = turned(*this, clip, "ball", 0.9333f, 1.5f);
+    EXPECT_NEAR(home.backward, -585, 0.5f);
+    EXPECT_NEAR(home.forward, 0, 0.01f);
+  }
 }
 
 TEST_F(ClipPose, BallKeepsWhatThePreviousClipLeftUntilItsFirstKey) {
