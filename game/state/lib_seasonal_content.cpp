@@ -1,6 +1,8 @@
 #include "game/state/lib_seasonal_content.hpp"
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "game/core/globals.hpp"
 #include "game/state/lib_stats.hpp"
@@ -41,12 +43,32 @@ std::string marker_field(const std::string& pack) {
   return pack;
 }
 
+// Every pack the settings name.
+std::vector<std::string> known_packs() {
+  std::vector<std::string> out;
+  if (const Json* packs = state_env::setting("item_packs"); packs && packs->is_object())
+    for (auto& [name, _] : packs->items()) out.push_back(name);
+  if (const Json* order = state_env::setting("remote_item_packs"); order && order->is_array())
+    for (auto& p : *order)
+      if (p.is_string()) out.push_back(p.get<std::string>());
+  return out;
+}
+
 Json& markers() {
   Json& stats = lib_stats::store().data["stats"];
   if (!stats.is_object()) stats = Json::object();
-  Json& m = stats["pack_markers"];
-  if (!m.is_object()) m = Json::object();
-  return m;
+  if (!stats["pack_markers"].is_object()) stats["pack_markers"] = Json::object();
+  // Saves that kept a marker as a stat of its own (a true or false value under
+  // the marker's name) have it moved into the markers' table.
+  for (const auto& pack : known_packs()) {
+    std::string field = marker_field(pack);
+    if (field == "pack_markers") continue;
+    auto it = stats.find(field);
+    if (it == stats.end() || !it->is_boolean()) continue;
+    if (*it == true) stats["pack_markers"][field] = true;
+    stats.erase(field);
+  }
+  return stats["pack_markers"];
 }
 
 // The character key each wardrobe category dresses.

@@ -394,7 +394,12 @@ Json level_reward(int lv) {
 // --- Character and rooms ------------------------------------------------------------
 
 Json get_character_data(std::string_view key, bool own, bool raw) {
-  return member(section("character", own), key);
+  Json v = member(section("character", own), key);
+  if (raw || !v.is_string()) return v;
+  // Older and imported saves keep some ids as digit text; callers compare numbers.
+  const std::string& t = v.get_ref<const std::string&>();
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return v;
+  return std::stoi(t);
 }
 
 void set_character_data(std::string_view key, Json value, bool allow_nil) {

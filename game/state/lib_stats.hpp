@@ -86,6 +86,8 @@ void update_interface();
 // The reward for reaching `level` from levels_def: {coins, diamonds}. Beyond the
 // table: the last entry's coins, and 10 diamonds on every tenth level.
 Json level_reward(int level);
+// A look value; an id kept as digit text reads as its number unless `raw`
+// asks for the value exactly as stored.
 Json get_character_data(std::string_view key, bool own = false, bool raw = false);
 void set_character_data(std::string_view key, Json value, bool allow_nil = false);
 Json get_room_data(std::string_view room, std::string_view slot);

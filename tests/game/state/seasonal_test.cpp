@@ -60,6 +60,30 @@ TEST_F(SeasonalTest, RemoteMarkerNameNeverReachesARealStat) {
   EXPECT_TRUE(lib_seasonal_content::marker_set("coins"));
 }
 
+TEST_F(SeasonalTest, MarkersSavedAsStatsOfTheirOwnAreTakenOverOnLoad) {
+  settings::set("item_packs", {{"christmas", true}, {"halloween", true}});
+  settings::set("item_packs_params", {{"halloween", {{"autoenabled_field", "coins"}}}});
+  stats()["christmas"] = true;
+  stats()["coins"] = 40;  // a real stat that a marker name shadows stays
+  ASSERT_TRUE(lib_database::write_record(lib_stats::store().data));
+  ASSERT_TRUE(lib_stats::reload());
+  lib_stats::set_character_data("hat", 0);
+  EXPECT_EQ(lib_seasonal_content::check(), "christmas");
+  EXPECT_EQ(lib_stats::get_character_data("hat"), 0);  // already switched on once: not dressed again
+  EXPECT_TRUE(lib_seasonal_content::marker_set("christmas"));
+  EXPECT_FALSE(stats().contains("christmas"));
+  EXPECT_EQ(stat("coins"), 40);
+  // A marker cleared in that form (false) is dropped, and the pack applies again.
+  lib_seasonal_content::clear_marker("christmas");
+  stats()["christmas"] = false;
+  globals().session["christmas_disabled_by_user"] = true;
+  lib_seasonal_content::check();
+  globals().session.erase("christmas_disabled_by_user");
+  EXPECT_EQ(lib_seasonal_content::check(), "christmas");
+  EXPECT_EQ(lib_stats::get_character_data("hat"), 2);
+  EXPECT_FALSE(stats().contains("christmas"));
+}
+
 TEST_F(SeasonalTest, CheckRunsAtTheNextSceneChangeOutsideTheTutorial) {
   settings::set("item_packs", {{"christmas", true}});
   platform::scene::reset();

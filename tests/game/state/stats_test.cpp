@@ -166,6 +166,15 @@ TEST_F(StateTest, CharacterExclusivityRules) {
   EXPECT_TRUE(lib_stats::get_character_data("clothes").is_null());
 }
 
+TEST_F(StateTest, CharacterIdsKeptAsTextReadAsNumbersUnlessAskedRaw) {
+  ASSERT_TRUE(lib_database::write_record({{"character", {{"color", "7"}, {"ringtone", "x2"}, {"hat", ""}}}}));
+  start();
+  EXPECT_EQ(lib_stats::get_character_data("color"), 7);
+  EXPECT_EQ(lib_stats::get_character_data("color", true, true), "7");
+  EXPECT_EQ(lib_stats::get_character_data("ringtone"), "x2");
+  EXPECT_EQ(lib_stats::get_character_data("hat"), "");
+}
+
 // --- Need gate ---------------------------------------------------------------------------
 
 TEST_F(StateTest, NeedGateOverItsInputs) {
