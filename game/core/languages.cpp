@@ -5,6 +5,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "platform/bmfont/font_manager.hpp"
 #include "platform/device/device.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/utf8.hpp"
@@ -83,6 +84,16 @@ Json load_texts_for(const Json& index) {
 void load_texts() {
   const Json* index = record::find(globals().session, "language_index");
   globals().curr_lang = load_texts_for(index ? *index : Json(1));
+}
+
+void configure_bitmap_fonts() {
+  platform::bmfont::set_encoding("UTF-8");
+  platform::bmfont::configure({
+      .line_height = [](std::string_view font) { return line_height(font); },
+      .crop = [](std::string_view text, double width, const platform::bmfont::CharWidth& char_width) {
+        return crop(text, width, char_width);
+      },
+  });
 }
 
 int line_height(std::string_view font_name) {

@@ -30,6 +30,10 @@ Json load_texts_for(const Json& index);
 // Sets globals().curr_lang from the session's `language_index`.
 void load_texts();
 
+// Sets up the bitmap-font manager: texts in UTF-8, line_height() per font,
+// crop() as every bitmap text's crop(width).
+void configure_bitmap_fonts();
+
 // Line height of a bitmap font.
 int line_height(std::string_view font_name);
 // When the text is wider than `width`, keeps the characters before the one

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/languages.hpp"
+
 namespace main_startup {
 
 using Json = nlohmann::json;
@@ -27,9 +29,8 @@ struct Options {
 };
 
 struct Hooks {
-  // The bitmap-font manager; filled by that manager when it exists (texts
-  // use TrueType fonts until then).
-  std::function<void()> configure_bitmap_fonts;
+  // The bitmap-font manager.
+  std::function<void()> configure_bitmap_fonts = languages::configure_bitmap_fonts;
 };
 Hooks& hooks();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/anim.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace osd {
@@ -20,16 +21,17 @@ State& state() {
   return s;
 }
 
-// The popups draw in a TrueType font: the bold system font unless one is
-// named. A bitmap-font text and a system-font text are therefore alike here.
+// A system-font popup without a font name is in the bold system font.
 const char* kBold = "DejaVuSans-Bold";
 
 display::NodePtr build_node(const Params& p) {
   if (p.obj) return p.obj;
   if (!p.image.empty()) return display::new_image(nullptr, p.image, p.width, p.height);
-  auto t = display::new_text(nullptr, p.text, 0, 0, p.font.empty() ? kBold : p.font, p.size);
   display::Color c;
   if (p.color.size() >= 3) c = {p.color[0], p.color[1], p.color[2], p.color.size() >= 4 ? p.color[3] : 1.0f};
+  display::NodePtr t;
+  if (p.disable_bitmap) t = display::new_text(nullptr, p.text, 0, 0, p.font.empty() ? kBold : p.font, p.size);
+  else t = bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size);
   t->tint = c;
   return t;
 }
@@ -94,7 +96,10 @@ void Popup::_destroy(bool flag) {
              list.end());
 }
 
-void init() { state(); }
+void init() {
+  bmfont::set_encoding("UTF-8");
+  state();
+}
 
 void show(const Params& params) {
   init();

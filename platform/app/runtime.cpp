@@ -3,6 +3,7 @@
 #include "platform/anim/anim.hpp"
 #include "platform/app/alert_view.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/bmfont/font_manager.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/physics/physics.hpp"
@@ -48,8 +49,9 @@ void wire_platform(Loop& loop) {
   loop.add_step(Phase::Frame, [](double now) { particles::update(now); });
   loop.add_step(Phase::Physics, [](double) { physics::world().step(kFrameMs / 1000.0); });
   loop.add_step(Phase::Render, [&loop](double) { physics::world().draw_debug(loop.draw_list()); });
-  loop.add_step(Phase::FrameEnd, [&loop](double) {
+  loop.add_step(Phase::FrameEnd, [&loop](double now) {
     sync_alert_view();
+    bmfont::flush_caches(now);
     if (native::exit_requested()) loop.request_exit();
   });
   loop.add_step(Phase::Transitions, [](double now) {
@@ -69,6 +71,7 @@ void reset_platform() {
   input::bus().clear();
   input::set_dispatch_filter(nullptr);
   display::stage().reset();
+  bmfont::reset();
 }
 
 }  // namespace platform::app

@@ -3,14 +3,9 @@
 namespace platform::text::utf8 {
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-struct Decoded {
-  char32_t code = kInvalid;  // kInvalid: a lone byte that starts nothing well-formed
-  std::size_t size = 1;
-};
-
 bool in(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+
+}  // namespace
 
 // Well-formed sequences as the Unicode standard's table of them lists them.
 Decoded decode(std::string_view s, std::size_t pos) {
@@ -41,6 +36,8 @@ Decoded decode(std::string_view s, std::size_t pos) {
   }
   return {};
 }
+
+namespace {
 
 void encode(char32_t c, std::string& out) {
   if (c < 0x80) {

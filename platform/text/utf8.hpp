@@ -27,4 +27,14 @@ std::string lower(std::string_view s);
 // True when the whole text is well-formed UTF-8.
 bool valid(std::string_view s);
 
+// The character that starts at byte `pos` (< s.size()): its code point and
+// its size in bytes. A byte that starts nothing well-formed is a character of
+// one byte whose code is kInvalid.
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+struct Decoded {
+  char32_t code = kInvalid;
+  std::size_t size = 1;
+};
+Decoded decode(std::string_view s, std::size_t pos);
+
 }  // namespace platform::text::utf8

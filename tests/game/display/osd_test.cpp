@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "tests/support/harness.hpp"
 
@@ -134,3 +135,29 @@ TEST_F(OsdTest, AnEndingPopupKeepsTheOthersInOrder) {
 }
 
 }  // namespace
+
+TEST_F(OsdTest, TextsAreBitmapTextsUnlessTheBitmapIsDisabled) {
+  osd::Params p;
+  p.text = "+ 25";
+  p.font = "SourceSans";
+  p.size = 20;
+  p.color = {1, 1, 0};
+  osd::show(p);
+  osd::Params sys = p;
+  sys.disable_bitmap = true;
+  osd::show(sys);
+  osd::Params unnamed;  // no font: the bitmap text falls back to SourceSans
+  osd::show(unnamed);
+  h.frames(1);
+  ASSERT_EQ(osd::items().size(), 3u);
+  auto* bitmap = dynamic_cast<platform::bmfont::BitmapText*>(osd::items()[0]->node.get());
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->text(), "+ 25");
+  EXPECT_FLOAT_EQ(bitmap->size(), 20);
+  EXPECT_EQ(bitmap->tint, (platform::display::Color{1, 1, 0, 1}));
+  EXPECT_TRUE(dynamic_cast<platform::display::Text*>(osd::items()[1]->node.get()));
+  auto* fallback = dynamic_cast<platform::bmfont::BitmapText*>(osd::items()[2]->node.get());
+  ASSERT_TRUE(fallback);
+  EXPECT_EQ(fallback->font(), "SourceSans");
+  EXPECT_EQ(fallback->text(), "x");
+}
