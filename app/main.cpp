@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/placeholder_rooms.hpp"
+#include "game/minigames/minigames.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/log/log.hpp"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   loop.init(options);
   app::wire_platform(loop);
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
+  minigames::register_scenes();
   placeholder_rooms::register_missing();
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());

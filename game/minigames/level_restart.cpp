@@ -1,0 +1,99 @@
+// The restart scene, the stand-in scenes, and the registration of all.
+#include <memory>
+
+#include "game/minigames/minigame_choose_menu.hpp"
+#include "game/minigames/minigame_lib_ui.hpp"
+#include "game/minigames/minigame_scene_template.hpp"
+#include "game/minigames/minigames.hpp"
+#include "game/minigames/minigames_def.hpp"
+#include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/state/lib_daily_challenge_def.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace minigames {
+namespace {
+
+namespace scene = platform::scene;
+namespace display = platform::display;
+
+// Changing here and straight back rebuilds the minigame, since minigame
+// scenes remove themselves when hidden.
+class LevelRestart : public scene::Scene {
+ public:
+  LevelRestart() {
+    functions["onBackButtonPressed"] = [](const scene::Json&) { return scene::Json(); };
+  }
+  void show(const std::string& phase, const scene::Json&) override {
+    if (phase != "did") return;
+    std::string target = scene::previous_name();
+    // Without a previous scene there is nothing to rebuild: the menu is the
+    // safe place to land.
+    if (target.empty() || target == name || !scene::has_scene(target)) target = "minigame_choose_menu";
+    timer_ = platform::anim::timers().perform_with_delay(100, [target](platform::anim::TimerEvent&) {
+      scene::goto_scene(target);
+    });
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+  void destroy() override { timer_.cancel(); }
+
+ private:
+  platform::anim::TimerHandle timer_;
+};
+
+// A place not built yet: its name on a plain background; the back key
+// returns to the games menu.
+class Plain : public scene::Scene {
+ public:
+  explicit Plain(std::string back_to) : back_to_(std::move(back_to)) {
+    functions["onBackButtonPressed"] = [this](const scene::Json&) {
+      scene::goto_scene(back_to_);
+      return scene::Json();
+    };
+  }
+  void create(const scene::Json&) override {
+    const auto& m = display::stage().metrics();
+    auto back = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+                                  m.actualContentHeight);
+    back->tint = {0.85f, 0.92f, 0.95f, 1};
+    auto label = display::new_text(view.get(), name, m.contentWidth / 2, m.contentHeight / 2, "DejaVuSans-Bold", 18);
+    label->name = "scene_name";
+    label->tint = {0.2f, 0.25f, 0.3f, 1};
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+
+ private:
+  std::string back_to_;
+};
+
+void register_plain(const std::string& name, const std::string& back_to) {
+  if (!scene::has_scene(name)) scene::register_scene(name, [back_to] { return std::make_shared<Plain>(back_to); });
+}
+
+}  // namespace
+
+void register_scenes() {
+  minigame_2048::register_scene();
+  minigame_scene_template::register_built();
+  scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
+  minigame_choose_menu::register_scene();
+  lib_daily_challenge_def::set_minigames_source([] { return minigames_def::as_json(); });
+  for (const auto& r : minigames_def::records())
+    if (r.scene_name != "coming_soon") register_plain(r.scene_name, "minigame_choose_menu");
+  register_plain("minigame_crosspromo_menu", "minigame_choose_menu");
+}
+
+void reset_for_tests() {
+  minigames_def::reset();
+  minigame_lib_ui::round_counters() = {};
+  minigame_lib_ui::mng_bg_sound().reset();
+  minigame_lib_ui::reload_settings();
+}
+
+}  // namespace minigames

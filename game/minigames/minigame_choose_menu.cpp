@@ -1,0 +1,1 @@
+namespace minigame_choose_menu { void register_scene() {} }

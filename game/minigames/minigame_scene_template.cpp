@@ -1,0 +1,377 @@
+#include "game/minigames/minigame_scene_template.hpp"
+
+#include <map>
+
+#include "game/core/globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace minigame_scene_template {
+namespace {
+
+namespace scene = platform::scene;
+namespace particles = platform::particles;
+
+Row base(const char* name) {
+  Row r;
+  r.scene_name = name;
+  return r;
+}
+
+std::vector<Row> build_rows() {
+  std::vector<Row> v;
+  auto add = [&](Row r) { v.push_back(std::move(r)); };
+  {
+    Row r = base("minigame_1010");
+    r.refreeze = true;
+    add(r);
+  }
+  add(base("minigame_2048"));
+  {
+    Row r = base("minigame_air_hockey");
+    r.refreeze = true;
+    r.no_continue = true;
+    r.multitouch = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_ballsort");
+    r.refreeze = true;
+    r.no_continue = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_basketball");
+    r.physics = true;
+    r.gravity = {{0.f, 13.f}};
+    r.stop_physics_on_destroy = true;
+    r.raise_game_object = true;
+    r.debug_prefix = "MINIGAME-BASKETBALL ";
+    add(r);
+  }
+  {
+    Row r = base("minigame_block_blast");
+    r.music = "block_blast_bg_music";
+    r.refreeze = true;
+    r.game_create_before_ui = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_catch");
+    r.music = "tramp_bg";
+    add(r);
+  }
+  {
+    Row r = base("minigame_cheese_builder");
+    r.refreeze = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_diver");
+    r.refreeze = true;
+    r.achievement = "achievement_treasure_stalker";
+    add(r);
+  }
+  {
+    Row r = base("minigame_fish_ninja");
+    r.refreeze = true;
+    r.stop_physics_on_destroy = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_football");
+    r.physics = true;
+    r.stop_physics_on_destroy = true;
+    r.raise_game_object = true;
+    r.achievement = "achievement_football_fan";
+    r.debug_prefix = "MINIGAME-FOOTBALL ";
+    add(r);
+  }
+  {
+    Row r = base("minigame_free_flow");
+    r.refreeze = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_golf");
+    r.physics = true;
+    r.gravity = {{0.f, 9.8f}};
+    r.physics_scale = 30;
+    r.reset_gravity_on_destroy = true;
+    r.stop_physics_on_destroy = true;
+    r.debug_prefix = "MINIGAME GOLF";
+    add(r);
+  }
+  {
+    Row r = base("minigame_hill_racing");
+    r.refreeze = true;
+    r.bar_colour = "red";
+    r.physics = true;
+    r.multitouch = true;
+    r.stop_physics_on_destroy = true;
+    r.achievement = "achievement_car_driver";
+    r.debug_prefix = "MINIGAME-HILL-RACING ";
+    add(r);
+  }
+  {
+    Row r = base("minigame_jigsaw_puzzle");
+    r.no_continue = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_memory");
+    r.refreeze = true;
+    r.no_continue = true;
+    r.debug_prefix = "MINIGAME-MEMORY ";
+    add(r);
+  }
+  {
+    Row r = base("minigame_milking");
+    r.achievement = "achievement_dairy_farmer";
+    add(r);
+  }
+  {
+    Row r = base("minigame_nightmare");
+    r.music = "run_bg";
+    r.music_only_when_on = true;
+    r.hide_main_interface = true;
+    r.return_scene_from_params = true;
+    r.restart_unless_bedroom = true;
+    add(r);
+  }
+  add(base("minigame_paint"));
+  {
+    Row r = base("minigame_pop_balloons");
+    r.refreeze = true;
+    r.stop_physics_on_destroy = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_runner");
+    r.music = "run_bg";
+    r.music_only_when_on = true;
+    r.no_continue = true;
+    r.win_as_death = true;
+    r.hide_main_interface = true;
+    r.fixed_return_scene = "home_bedroom";
+    r.particles_at_show = true;
+    r.stop_physics_on_destroy = true;
+    r.achievement = "achievement_dream_catcher";
+    add(r);
+  }
+  {
+    Row r = base("minigame_shuffle");
+    r.refreeze = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_simon_says");
+    r.music = "";
+    r.refreeze = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_slide_puzzle");
+    r.no_continue = true;
+    add(r);
+  }
+  {
+    Row r = base("minigame_solitaire");
+    r.music = "sol_bg_music";
+    r.debug_prefix = "MINIGAME SOLITAIRE";
+    add(r);
+  }
+  {
+    Row r = base("minigame_space_shooter");
+    r.music = "def_amb";
+    r.bar_colour = "red";
+    r.physics = true;
+    r.physics_before_game = true;
+    r.gravity = {{0.f, 0.f}};
+    add(r);
+  }
+  add(base("minigame_stick_hero"));
+  {
+    Row r = base("minigame_sweet_dreams");
+    r.music_only_when_on = true;
+    r.hide_main_interface = true;
+    r.return_scene_from_params = true;
+    r.restart_unless_bedroom = true;
+    add(r);
+  }
+  add(base("minigame_timbercat"));
+  {
+    Row r = base("minigame_trampoline");
+    r.music = "tramp_bg";
+    r.stop_physics_on_destroy = true;
+    r.debug_prefix = "MINIGAME-TRAMPOLINE ";
+    add(r);
+  }
+  // Versus scenes of the same shape without an interface.
+  {
+    Row r = base("minigame_tic_tac_toe");
+    r.no_interface = true;
+    r.debug_prefix = "MINIGAME-TIC-TAC-TOE ";
+    add(r);
+  }
+  {
+    Row r = base("minigame_four_in_a_row");
+    r.no_interface = true;
+    add(r);
+  }
+  return v;
+}
+
+bool music_on() {
+  const Json& s = globals().session;
+  return !s.is_object() || !s.contains("music") || !s["music"].is_boolean() || s["music"].get<bool>();
+}
+
+}  // namespace
+
+std::vector<Row>& rows() {
+  static std::vector<Row> v = build_rows();
+  return v;
+}
+
+Row* row(const std::string& scene_name) {
+  for (auto& r : rows())
+    if (r.scene_name == scene_name) return &r;
+  return nullptr;
+}
+
+void set_constructor(const std::string& scene_name, Constructor constructor) {
+  if (auto* r = row(scene_name)) r->constructor = std::move(constructor);
+  else platform::log::debug("MINIGAME_SCENE", "no row for " + scene_name);
+}
+
+std::vector<std::string> register_built() {
+  std::vector<std::string> names;
+  for (const auto& r : rows()) {
+    if (!r.constructor) continue;
+    const Row copy = r;
+    scene::register_scene(r.scene_name, [copy] { return std::make_shared<MinigameScene>(copy); });
+    names.push_back(r.scene_name);
+  }
+  return names;
+}
+
+MinigameScene::MinigameScene(const Row& r) : row(r) {
+  functions["onBackButtonPressed"] = [this](const Json&) -> Json {
+    if (game.back_key_allowed && !game.back_key_allowed()) return nullptr;
+    if (game.on_back && game.on_back()) return nullptr;
+    if (minigame_ui) minigame_ui->on_back_button();
+    return nullptr;
+  };
+  functions["onApplicationEvent"] = [this](const Json& kind) -> Json {
+    const std::string k = kind.is_string() ? kind.get<std::string>() : kind.value("kind", "");
+    if (game.on_application_event && game.on_application_event(k)) return nullptr;
+    if (!game.object || !minigame_ui) return nullptr;
+    if (k == "suspend") {
+      if (!game_paused() && minigame_ui->current_state == "game") {
+        if (game.pause_callback) game.pause_callback();
+        minigame_ui->game_paused(true);
+      }
+    } else if (k == "resume" && row.refreeze) {
+      if (game_paused() && minigame_ui->current_state == "pause") particles::freeze();
+    }
+    return nullptr;
+  };
+  if (row.restart_unless_bedroom)
+    functions["can_restart_override"] = [this](const Json&) -> Json { return return_scene != "home_bedroom"; };
+}
+
+bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }
+
+void MinigameScene::clear() {
+  if (game.object) game.object->destroy();
+  game = Game{};
+  if (minigame_ui) minigame_ui->destroy();
+  minigame_ui.reset();
+}
+
+void MinigameScene::start(const Json& params) {
+  clear();
+  if (!row.constructor) return;
+  game = row.constructor(*this, params);
+  if (!game.object) {
+    platform::log::debug("MINIGAME_SCENE", row.scene_name + ": the game was not built");
+    return;
+  }
+  view->insert(game.object);
+  if (row.raise_game_object) game.object->y = -20 - screen_top;
+  if (!row.no_interface) {
+    auto death = row.win_as_death && game.win_callback
+                     ? minigame_lib_ui::DeathFn([w = game.win_callback](const Json&) { w(); })
+                     : game.death_callback;
+    minigame_ui = minigame_lib_ui::new_minigame_ui(row.scene_name, game.pause_callback, death,
+                                                   row.no_continue ? minigame_lib_ui::ContinueFn{} : game.continue_callback,
+                                                   row.bar_colour);
+    if (minigame_ui) view->insert(minigame_ui);
+  }
+  if (game.after_build) game.after_build(minigame_ui.get());
+  if (!row.music.empty()) {
+    if (!row.music_only_when_on || music_on()) {
+      minigame_lib_ui::mng_bg_sound() = row.music;
+      minigame_parts::music(row.music);
+    }
+  } else {
+    minigame_parts::music("");
+  }
+}
+
+void MinigameScene::create(const Json& params) {
+  const auto& m = platform::display::stage().metrics();
+  screen_left = m.screenOriginX;
+  screen_top = m.screenOriginY;
+  screen_width = m.contentWidth - 2 * m.screenOriginX;
+  screen_height = m.contentHeight - 2 * m.screenOriginY;
+  if (!row.particles_at_show) particles::reset_last_frame_time();
+  if (row.return_scene_from_params) {
+    return_scene = params.value("return_scene", scene::previous_name());
+    if (return_scene == "home_bedroom") lib_stats::store().minigame_return_scene = return_scene;
+  }
+  if (!row.fixed_return_scene.empty()) {
+    return_scene = row.fixed_return_scene;
+    lib_stats::store().minigame_return_scene = return_scene;
+  }
+  auto& world = platform::physics::world();
+  if (row.physics || row.physics_before_game) {
+    if (row.gravity) world.set_gravity(row.gravity->first, row.gravity->second);
+    if (row.physics_scale) world.set_scale(*row.physics_scale);
+    world.start();
+  }
+  if (row.multitouch) platform::input::set_multitouch(true);
+  start(params);
+}
+
+void MinigameScene::show(const std::string& phase, const Json&) {
+  if (phase != "did") return;
+  utils::logScreen(scene::current_name());
+  if (row.particles_at_show) particles::reset_last_frame_time();
+}
+
+void MinigameScene::hide(const std::string& phase) {
+  if (phase == "will") {
+    particles::cleanup();
+    clear();
+  } else if (phase == "did") {
+    scene::remove_scene(name);
+  }
+}
+
+void MinigameScene::destroy() {
+  clear();
+  auto& world = platform::physics::world();
+  if (row.reset_gravity_on_destroy) world.set_gravity(0, 9.8f);
+  if (row.stop_physics_on_destroy) world.stop();
+  if (row.multitouch) platform::input::set_multitouch(false);
+}
+
+}  // namespace minigame_scene_template

@@ -1,0 +1,98 @@
+#pragma once
+// The one scene class of every minigame that lays the interface over its
+// game: built from a definition row that carries what differs between the
+// games (constructor, music, bar colour, callbacks given, physics, offsets,
+// hooks). A row without a constructor is a game not built yet: its scene is
+// not registered here.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/display/lib_object.hpp"
+#include "game/minigames/minigame_lib_ui.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace minigame_scene_template {
+
+using Json = nlohmann::json;
+
+// What a game's constructor hands the scene.
+struct Game {
+  lib_object::ObjectPtr object;
+  minigame_lib_ui::PauseFn pause_callback;
+  minigame_lib_ui::DeathFn death_callback;
+  minigame_lib_ui::ContinueFn continue_callback;
+  std::function<void()> win_callback;      // the runner's win, given as its death
+  std::function<bool()> is_paused;         // the game's pause flag
+  std::function<bool()> back_key_allowed;  // fish ninja's flag; absent: always
+  // Own back key and suspend steps; true when they handled the event.
+  std::function<bool()> on_back;
+  std::function<bool(const std::string& kind)> on_application_event;
+  // Runs once the interface exists (ball sort, memory, air hockey).
+  std::function<void(minigame_lib_ui::MinigameUI* ui)> after_build;
+  // Steps of the row's achievement counted in this visit.
+  std::function<int()> visit_count;
+};
+
+class MinigameScene;
+using Constructor = std::function<Game(MinigameScene& scene, const Json& params)>;
+
+struct Row {
+  std::string scene_name;
+  std::string music = "mng_bg_all";  // "" stops the music and leaves mng_bg_sound
+  bool music_only_when_on = false;
+  bool refreeze = false;
+  std::string bar_colour;
+  bool no_continue = false;
+  bool win_as_death = false;
+  bool no_interface = false;
+  bool physics = false;                    // started in create
+  bool physics_before_game = false;        // started before the game object
+  std::optional<std::pair<float, float>> gravity;
+  std::optional<float> physics_scale;
+  bool stop_physics_on_destroy = false;
+  bool reset_gravity_on_destroy = false;
+  bool raise_game_object = false;  // y = -20 minus the screen top
+  bool multitouch = false;
+  bool game_create_before_ui = false;
+  std::string achievement;  // per-visit counter sent on destroy
+  std::string debug_prefix;
+  bool hide_main_interface = false;
+  // Dream games: the return scene from the parameters or the previous
+  // scene; the runner always returns to the bedroom.
+  bool return_scene_from_params = false;
+  std::string fixed_return_scene;
+  bool restart_unless_bedroom = false;  // can_restart_override
+  bool particles_at_show = false;
+  Constructor constructor;
+};
+
+// The rows of the minigame scenes, by scene name order of the table.
+std::vector<Row>& rows();
+Row* row(const std::string& scene_name);
+// Gives a row its constructor (each game's module does it at registration).
+void set_constructor(const std::string& scene_name, Constructor constructor);
+// Registers a scene for every row with a constructor; returns their names.
+std::vector<std::string> register_built();
+
+class MinigameScene : public platform::scene::Scene {
+ public:
+  explicit MinigameScene(const Row& row);
+  Row row;
+  Game game;
+  minigame_lib_ui::UIPtr minigame_ui;
+  std::string return_scene;
+  // Screen metrics read once at create.
+  float screen_left = 0, screen_top = 0, screen_width = 480, screen_height = 320;
+
+  void create(const Json& params) override;
+  void show(const std::string& phase, const Json& params) override;
+  void hide(const std::string& phase) override;
+  void destroy() override;
+  void clear();
+  void start(const Json& params);
+  bool game_paused() const;
+};
+
+}  // namespace minigame_scene_template

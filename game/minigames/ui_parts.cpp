@@ -1,0 +1,104 @@
+#include "game/minigames/ui_parts.hpp"
+
+#include "game/audio/sounds.hpp"
+#include "game/core/globals.hpp"
+#include "game/display/host.hpp"
+#include "game/display/ui_effects.hpp"
+
+namespace minigame_parts {
+
+namespace display = platform::display;
+
+std::string text(const std::string& key) {
+  const Json& lang = globals().curr_lang;
+  if (lang.is_object()) {
+    auto it = lang.find(key);
+    if (it != lang.end() && it->is_object() && it->contains("text") && (*it)["text"].is_string())
+      return (*it)["text"].get<std::string>();
+  }
+  return key;
+}
+
+std::optional<std::string> list_text(const std::string& list, int index) {
+  const Json& lang = globals().curr_lang;
+  if (!lang.is_object() || !lang.contains(list) || !lang[list].is_object()) return std::nullopt;
+  const Json& l = lang[list];
+  auto it = l.find(std::to_string(index));
+  if (it == l.end() || !it->is_object() || !it->contains("text") || !(*it)["text"].is_string()) return std::nullopt;
+  return (*it)["text"].get<std::string>();
+}
+
+float text_size(const std::string& key, float otherwise) {
+  const Json& lang = globals().curr_lang;
+  if (lang.is_object() && lang.contains(key) && lang[key].is_object() && lang[key].contains("size") &&
+      lang[key]["size"].is_number())
+    return lang[key]["size"].get<float>();
+  return otherwise;
+}
+
+std::string font() { return display_host::font_name(); }
+
+double now() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
+
+std::optional<int> sound(const std::string& id, std::optional<int> loops, std::optional<double> volume) {
+  if (auto* s = sounds::manager()) return s->play_sound(id, volume, loops);
+  return std::nullopt;
+}
+
+void button_sound() {
+  if (auto* s = sounds::manager()) s->buttonSound();
+}
+
+void music(const std::string& id, std::optional<double> fade_in) {
+  if (auto* s = sounds::manager()) s->bgMusic(id.empty() ? std::nullopt : std::optional<std::string>(id), fade_in);
+}
+
+NodePtr new_box(display::Node* parent, float w, float h, const std::string& name) {
+  auto box = display::new_rounded_rect(parent, 0, 0, w, h, 12);
+  box->name = name;
+  box->fill = display::Paint::solid({1, 0.97f, 0.9f, 1});
+  box->strokeWidth = 2;
+  box->strokeColor = {0.45f, 0.3f, 0.2f, 1};
+  return box;
+}
+
+std::shared_ptr<display::Text> new_label(display::Node* parent, const std::string& s, float x, float y, float size,
+                                         const std::string& name) {
+  auto t = display::new_text(parent, s, x, y, font(), size);
+  t->name = name;
+  t->tint = {0.35f, 0.18f, 0.12f, 1};
+  return t;
+}
+
+NodePtr new_image_button(display::Node* parent, const std::string& normal, const std::string& pressed, float w,
+                         float h, const std::string& name) {
+  auto g = display::new_group(parent);
+  g->name = name;
+  auto n = display::new_image(g.get(), normal, w, h);
+  n->name = name + "_normal";
+  if (!pressed.empty()) {
+    auto p = display::new_image(g.get(), pressed, w, h);
+    p->name = name + "_pressed";
+    p->isVisible = false;
+  }
+  g->fields["width"] = w;
+  return g;
+}
+
+void set_pressed(const NodePtr& button, bool pressed) {
+  if (!button || button->num_children() < 2) return;
+  button->children()[0]->isVisible = !pressed;
+  button->children()[1]->isVisible = pressed;
+}
+
+void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> scales, double flip,
+            std::function<void()> done) {
+  ui_effects::BounceParams p;
+  p.times = std::move(times);
+  p.scales = std::move(scales);
+  p.flipped = flip;
+  p.callback = std::move(done);
+  ui_effects::bounce(node, std::move(p));
+}
+
+}  // namespace minigame_parts

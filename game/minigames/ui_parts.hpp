@@ -1,0 +1,46 @@
+#pragma once
+// Small building blocks shared by the minigame interface, the menu and the
+// games: language texts, the run clock, sounds, a dialog box, labels, image
+// buttons with a pressed look, and the standard bounce.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/shapes.hpp"
+
+namespace minigame_parts {
+
+using Json = nlohmann::json;
+using platform::display::NodePtr;
+
+// The text of a language key, else the key itself.
+std::string text(const std::string& key);
+// Text number `index` of a language list (an object "1", "2", ...), or
+// nothing when it is missing.
+std::optional<std::string> list_text(const std::string& list, int index);
+// Text size of a language entry when it has one.
+float text_size(const std::string& key, float otherwise);
+std::string font();
+double now();
+std::optional<int> sound(const std::string& id, std::optional<int> loops = std::nullopt,
+                         std::optional<double> volume = std::nullopt);
+void button_sound();
+void music(const std::string& id, std::optional<double> fade_in = std::nullopt);
+
+inline constexpr const char* kUiFolder = "images/minigames/ui_minigames/";
+inline constexpr const char* kInterfaceFolder = "images/interface/";
+
+// A dialog box centred on its origin.
+NodePtr new_box(platform::display::Node* parent, float w, float h, const std::string& name);
+std::shared_ptr<platform::display::Text> new_label(platform::display::Node* parent, const std::string& s, float x,
+                                                   float y, float size, const std::string& name = "");
+// A group holding the normal image and, hidden, the pressed image.
+NodePtr new_image_button(platform::display::Node* parent, const std::string& normal, const std::string& pressed,
+                         float w, float h, const std::string& name);
+void set_pressed(const NodePtr& button, bool pressed);
+// A scale bounce through `scales` at `times` (ms); mirrored with flip -1.
+void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> scales, double flip = 1,
+            std::function<void()> done = {});
+
+}  // namespace minigame_parts
