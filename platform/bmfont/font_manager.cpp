@@ -62,7 +62,8 @@ struct Registry {
   std::string encoding = "UTF-8";
   bool configured = false;
   bool missing_flag = false;
-  double last_flush = -1e18;
+  std::size_t seen_glyphs = 0;
+  double quiet_since = 0;
 };
 Registry& reg() {
   static Registry r;
@@ -461,10 +462,16 @@ void set_missing_glyph_flag(bool on) { reg().missing_flag = on; }
 
 void flush_caches(double now_ms, bool force) {
   Registry& r = reg();
-  if (!force && now_ms - r.last_flush < 2000) return;
-  r.last_flush = now_ms;
-  for (auto& [name, font] : r.fonts)
-    font->write_cache();
+  // Written once the fonts have gained nothing for a while, so a screen
+  // that brings many new characters is not held up by a write per frame.
+  std::size_t glyphs = 0;
+  for (auto& [name, font] : r.fonts) glyphs += font->glyph_count();
+  if (glyphs != r.seen_glyphs) {
+    r.seen_glyphs = glyphs;
+    r.quiet_since = now_ms;
+  }
+  if (!force && now_ms - r.quiet_since < 2000) return;
+  for (auto& [name, font] : r.fonts) font->write_cache();
 }
 
 void reset() {
@@ -475,7 +482,8 @@ void reset() {
   r.encoding = "UTF-8";
   r.configured = false;
   r.missing_flag = false;
-  r.last_flush = -1e18;
+  r.seen_glyphs = 0;
+  r.quiet_since = 0;
 }
 
 }  // namespace platform::bmfont

@@ -117,8 +117,9 @@ bool configured();
 bool missing_glyph_flag();
 void set_missing_glyph_flag(bool on);
 
-// Writes the atlases that gained glyphs since they were last written. The
-// main loop calls it with the frame clock; it writes at most every 2 s.
+// Writes the atlases that gained glyphs since they were last written, once
+// no font has gained one for 2 s (at once with `force`). The main loop calls
+// it every frame with the frame clock.
 void flush_caches(double now_ms, bool force = false);
 // Forgets every loaded font and the configuration (tests).
 void reset();

@@ -232,8 +232,15 @@ TEST_F(BitmapTextTest, AtlasIsCachedAndReusedAndNewGlyphsAreWrittenLater) {
   EXPECT_GT(base, 300u);
   EXPECT_TRUE(fs::exists("bmfonts/SourceSans.json", fs::Folder::Caches));
   EXPECT_TRUE(fs::exists("bmfonts/SourceSans_0.png", fs::Folder::Caches));
+  auto cached = [] { return fs::read_file("bmfonts/SourceSans.json", fs::Folder::Caches).value_or(""); };
+  const std::string first = cached();
   font->glyph(0x0416);  // a Cyrillic letter, not in the base set
-  bmfont::flush_caches(0, true);
+  // Written only once no glyph has come for 2 s of frame time.
+  bmfont::flush_caches(100);
+  bmfont::flush_caches(2000);
+  EXPECT_EQ(cached(), first);
+  bmfont::flush_caches(2100);
+  EXPECT_NE(cached(), first);
   bmfont::reset();
   log::clear();
   auto again = bmfont::get_font("SourceSans");
