@@ -253,7 +253,7 @@ void MinigameUI::build_field(const std::string& group_name, bool coins, float x,
   auto rcap = display::new_image(g.get(), cap, 15, 20);
   rcap->anchorX = 0;
   rcap->x = 2.5f;
-  auto t = display::new_text(g.get(), "0", 0, -2, font(), 12);
+  auto t = platform::bmfont::new_bitmap_text(g.get(), "0", 0, -2, font(), 12);
   t->tint = {0.4f, 0.15f, 0.1f, 1};
   t->fields["text_size"] = t->width();
   t->fields["last_score"] = 0;
@@ -304,10 +304,10 @@ void MinigameUI::set_coins_field_lenght(double coins) { fit_field("coins_text_gr
 
 void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, std::optional<double> divisor) {
   if (score) {
-    if (auto t = std::dynamic_pointer_cast<display::Text>(item("score_text")))
+    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("score_text")))
       t->set_text(display_host::num_text(*score));
     const int coins = score_to_coins(*score, multiply, divisor.value_or(100), row.milking);
-    if (auto t = std::dynamic_pointer_cast<display::Text>(item("coins_ui_text"))) t->set_text(std::to_string(coins));
+    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_ui_text"))) t->set_text(std::to_string(coins));
     set_coins_field_lenght(coins);
     set_score_field_lenght(*score);
   }
@@ -330,7 +330,7 @@ void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, 
 }
 
 void MinigameUI::increase_game_level() {
-  auto t = std::dynamic_pointer_cast<display::Text>(item("level_text"));
+  auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("level_text"));
   if (!t) return;
   level = t->fields.value("level", 1) + 1;
   t->fields["level"] = level;

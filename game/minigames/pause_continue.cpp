@@ -336,8 +336,8 @@ void MinigameUI::continue_play() {
   } else {
     show(item("clock_group"), true);
     show(item("cnt_exit_button"), true);
-    if (auto t = std::dynamic_pointer_cast<display::Text>(item("continue_title"))) t->set_text(text("mng_cnt_question"));
-    if (auto t = std::dynamic_pointer_cast<display::Text>(item("cnt_price_text")))
+    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("continue_title"))) t->set_text(text("mng_cnt_question"));
+    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("cnt_price_text")))
       t->set_text(" " + std::to_string(round_counters().continue_price) + " ");
   }
   show(item("video_end_group"), false);
@@ -556,7 +556,7 @@ void MinigameUI::video_played(bool success) {
     show(item("clock_group"), false);
     show(item("cnt_price_button"), false);
     show(item("video_end_group"), true);
-    if (auto t = std::dynamic_pointer_cast<display::Text>(item("continue_title"))) t->set_text(text("mng_cnt_title"));
+    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("continue_title"))) t->set_text(text("mng_cnt_title"));
     back_button_disabled = false;
   } else {
     show(item("clock_group"), true);

@@ -317,7 +317,7 @@ void MinigameUI::build_results() {
       st->xScale = st->yScale = 5;
       bounce(st, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1});
       sound("double_coins_drop");
-      if (auto t = std::dynamic_pointer_cast<display::Text>(s->item("coins_text"))) {
+      if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(s->item("coins_text"))) {
         t->set_text(std::to_string(total));
         t->fields["last_coins"] = total;
       }
@@ -481,7 +481,7 @@ void MinigameUI::rewarded_video_event(const Json& event) {
   utils::logEvent("minigames_ads", {{"kind", "video"},
                                     {"location", "double_coins"},
                                     {"scene_name", {{"value", scene_name}, {"kind", "string"}}}});
-  auto t = std::dynamic_pointer_cast<display::Text>(item("coins_text"));
+  auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_text"));
   const int last = t ? t->fields.value("last_coins", 0) : 0;
   const int factor = static_cast<int>(double_coins_factor);
   lib_stats::inc_stats_data("coins", last * (factor - 1), true, "rewards", false, "double_minigame_coins");

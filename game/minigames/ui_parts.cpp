@@ -62,9 +62,9 @@ NodePtr new_box(display::Node* parent, float w, float h, const std::string& name
   return box;
 }
 
-std::shared_ptr<display::Text> new_label(display::Node* parent, const std::string& s, float x, float y, float size,
-                                         const std::string& name) {
-  auto t = display::new_text(parent, s, x, y, font(), size);
+std::shared_ptr<platform::bmfont::BitmapText> new_label(display::Node* parent, const std::string& s, float x, float y,
+                                                       float size, const std::string& name) {
+  auto t = platform::bmfont::new_bitmap_text(parent, s, x, y, font(), size);
   t->name = name;
   t->tint = {0.35f, 0.18f, 0.12f, 1};
   return t;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace minigame_parts {
@@ -33,7 +34,7 @@ inline constexpr const char* kInterfaceFolder = "images/interface/";
 
 // A dialog box centred on its origin.
 NodePtr new_box(platform::display::Node* parent, float w, float h, const std::string& name);
-std::shared_ptr<platform::display::Text> new_label(platform::display::Node* parent, const std::string& s, float x,
+std::shared_ptr<platform::bmfont::BitmapText> new_label(platform::display::Node* parent, const std::string& s, float x,
                                                    float y, float size, const std::string& name = "");
 // A group holding the normal image and, hidden, the pressed image.
 NodePtr new_image_button(platform::display::Node* parent, const std::string& normal, const std::string& pressed,
