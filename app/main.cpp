@@ -7,8 +7,10 @@
 #include "game/_tmp/console.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/main_startup.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
+#include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/log/log.hpp"
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
   minigames::register_scenes();
   placeholder_rooms::register_missing();
+  lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());
     return 2;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/character/lib_character.hpp"
+#include "game/home/rooms/home_room.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
@@ -56,6 +57,12 @@ const std::vector<std::string>& names() {
 }
 
 void register_missing() {
+  // The home rooms and the spa reception are plain rooms on the room object.
+  static const char* const rooms[] = {"home_livingroom", "home_bedroom", "home_kitchen",
+                                      "home_bathroom",   "home_art_room", "spa_reception"};
+  bool all = true;
+  for (const char* r : rooms) all = all && !scene::has_scene(r);
+  if (all) home_rooms::register_rooms();
   for (const auto& n : names())
     if (!scene::has_scene(n)) scene::register_scene(n, [] { return std::make_shared<Room>(); });
 }

@@ -1,0 +1,265 @@
+#pragma once
+// The room framework: the room object every room-like scene is built on
+// (saved furniture choice, common start-up and clean-up, dirt, trash, the
+// pet's place), its wide scrolling variant with the camera, the objects
+// that fill the room's editable slots (floors, walls, tiles, furniture,
+// windows, paintings, the pet's photo), trash pieces and the bin, and the
+// room particle presets.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/launch_links.hpp"
+#include "game/display/lib_object.hpp"
+
+namespace lib_character {
+class Character;
+}
+
+namespace home_lib_inventory {
+
+using Json = nlohmann::json;
+using lib_object::DisplayObject;
+using platform::display::Node;
+using platform::display::NodePtr;
+using platform::display::TouchEvent;
+
+// The catalog table (the same table as home_lib_inventory_def::table()).
+const Json& inventory_items();
+
+// "HOME_LIB_INVENTORY (<seconds>): <message>", while the setting `debug` was
+// on when the module was first used.
+void debug(const std::string& message);
+
+// Screen measures in content points: edges, centre, width, safe inset and
+// the floor limits of a room.
+struct Screen {
+  float L = 0, R = 480, T = 0, B = 320, C = 240, W = 480, S = 0, FL = 60, FR = 420;
+};
+Screen screen_measures();
+
+// The picture of a `furniture_image` record; null (and a debug line) for a
+// record without an image. Goes on top of `group` when one is given.
+NodePtr new_def_image(const Json& record, Node* group = nullptr);
+
+// --- slot objects -------------------------------------------------------------
+
+// What every object filling an editable room slot offers.
+class FurnitureObject : public DisplayObject {
+ public:
+  std::string def_name;       // the catalog; "" for an object that cannot be edited
+  Json def = Json::array();   // its variants, ids from 1
+  Json id;                    // the variant shown (furniture objects)
+  Json selected_id;           // written by edit mode
+  bool enabled = false;
+  // The variant for `id`: a stored id without a variant falls back to
+  // variant 1 (with a debug line); null when the catalog has no variant at all.
+  const Json* variant_for(const Json& id, const char* what);
+  virtual void set(const Json& id) = 0;
+  virtual void enable(bool on) { enabled = on; }
+  virtual bool touch(const TouchEvent& event) { return false; }
+  // Registers touch() as this node's listener (weakly held).
+  void listen_touch(const NodePtr& node);
+};
+
+struct FloorParams {
+  std::string kind;  // "bathroom", "kitchen", "livingroom", "bedroom", "art_room", "spa_reception"
+  Json id = 1;
+  std::optional<float> width, height;
+  std::function<void(const TouchEvent&)> callback;
+};
+
+// Floors and walls: a picture over the room's width that hands taps to its owner.
+class Surface : public FurnitureObject {
+ public:
+  FloorParams options;
+  float w = 0, h = 0;
+  bool touch(const TouchEvent& event) override;
+};
+class Floor : public Surface {
+ public:
+  void set(const Json& id) override;
+};
+std::shared_ptr<Floor> new_floor(FloorParams params);
+
+class Wall : public Surface {
+ public:
+  void set(const Json& id) override;
+};
+std::shared_ptr<Wall> new_wall(FloorParams params);
+
+class KitchenTiles : public FurnitureObject {
+ public:
+  void set(const Json& id) override;
+};
+std::shared_ptr<KitchenTiles> new_kitchen_tiles(const Json& id);
+
+// --- dirt and trash pieces ---------------------------------------------------------
+
+struct SpiderwebParams {
+  std::string pos;  // "left_1" .. "left_4", "right_1" .. "right_4"
+  std::optional<float> alpha, scale, x, y;
+  Node* group = nullptr;
+};
+class Spiderweb : public DisplayObject {
+ public:
+  int id = 0;  // the web picture; 0 for a position outside the table
+  Json data;   // its catalog entry
+};
+std::shared_ptr<Spiderweb> new_spiderweb(const SpiderwebParams& params);
+
+using TouchCallback = std::function<void(const TouchEvent&)>;
+
+struct TrashParams {
+  Json id;  // index in the catalog list `trash`; null: a random one
+  float x = 0, y = 0, r = 0, xs = 1;
+  std::optional<float> limit_x_min, limit_x_max, floor_y;
+  bool force_pos = false;
+  Node* group = nullptr;
+  TouchCallback began_callback, moved_callback, ended_callback;
+};
+class Trash : public DisplayObject {
+ public:
+  int id = 1;
+  float x_min = 0, x_max = 0, floor_y = 0;
+  bool enabled = true;
+  TrashParams options;
+  void enable(bool on) { enabled = on; }
+  bool touch(const TouchEvent& e);
+
+ private:
+  bool focused_ = false;
+  float dx_ = 0, dy_ = 0;
+};
+std::shared_ptr<Trash> new_trash(TrashParams params);
+
+struct BinParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  bool hideable = false, fish = false, banana = false;
+};
+class KitchenBin : public DisplayObject {
+ public:
+  bool hideable = false, is_shown = true;
+  float shown_y = 0, hidden_y = 0;
+  NodePtr trash;  // the pieces falling in, between the back and the front
+  void show(bool flag, bool instant = false);
+  void add_trash(bool fish, bool banana);
+};
+std::shared_ptr<KitchenBin> new_kitchen_bin(const BinParams& params);
+
+// --- the room object --------------------------------------------------------------
+
+class Room;
+using RoomPtr = std::shared_ptr<Room>;
+
+struct RoomParams {
+  std::string room_name;  // required
+  bool no_dirt = false, no_rat = false;
+  // The wide variant.
+  std::optional<float> width, char_min_x, char_max_x;
+};
+
+class Room : public DisplayObject {
+ public:
+  std::string room_name;
+  RoomParams options;
+  bool friend_mode = false;
+  std::optional<int> ambient_channel;
+  Json gift_box_params = Json::object();  // {x, y, group (a layer name)}
+  Json def_character_y;                   // [{x_start, x_end, y_offset, change_dist}]
+  std::optional<float> room_width;
+  int trash_cnt = 0;
+  float trash_min_y = 290, trash_max_y = 295;
+  int found_prizes_cnt = 0;
+  Screen scr;
+
+  // Set by the scene.
+  std::function<void()> create;
+  std::function<void(const Json& opts)> reset_character;
+  std::function<void(const Json& flags)> on_set_dirty;
+  std::function<void(bool added)> on_add_scene_char_hook;  // replaces on_add_scene_char when set
+  std::function<void()> on_destroy_scene;                  // the scene's own clean-up
+
+  // The room's furniture choice: slot -> variant id (live at home).
+  Json room_data() const;
+  // The slot's stored variant, 1 when nothing is stored.
+  Json slot_id(const std::string& slot) const;
+  // The pet while it is shown.
+  std::shared_ptr<lib_character::Character> pet() const;
+  NodePtr layer(const std::string& key) const;
+  NodePtr item(const std::string& key) const;
+
+  void on_create();
+  void on_add_scene_char(bool added);
+  void set_cat_for_eating(bool on, bool keep_x = false, bool keep_flip = false);
+  std::optional<float> calc_character_y(std::optional<float> x = std::nullopt, bool no_set = false);
+  // False when no box may come here; true otherwise.
+  bool check_gift_box(const Json& params);
+  virtual void super_on_destroy();
+
+  // Dirt.
+  void set_dirty(std::optional<int> level);
+  void load_dirt(const Json& record);
+  void set_dirty_floor(std::optional<float> alpha = std::nullopt);
+  void show_dirt(bool visible);
+  void remove_dust();
+
+  // Trash.
+  std::optional<std::string> add_trash(int count = 1, const Json& opts = Json::object());
+  void load_trash();
+  Json order_trash(const Json& record, bool reorder = false);
+
+  // Members of friend visits, hidden prizes, the rat, the gift box and edit
+  // mode, which this build does not have yet.
+  void hide_item() {}
+  void friend_load_found_prizes() {}
+  void friend_walk_in() {}
+  void eyes_follow_rat(bool) {}
+  void edit(bool, const Json&) {}
+
+  // The seam the launch links reach.
+  launch_links::GameHandle& handle();
+
+  // Wide rooms override these.
+  virtual bool is_extended() const { return false; }
+
+  // The dirt level for a time away (0 none, 1, 2).
+  static int dirt_level(long long elapsed_seconds);
+
+ protected:
+  friend RoomPtr new_room(const RoomParams& params);
+  platform::input::ListenerId nosing_ = 0, stop_runtime_ = 0, spit_out_ = 0;
+  std::unique_ptr<launch_links::GameHandle> handle_;
+  // Dirt and trash internals.
+  bool clean_touch(const TouchEvent& e, const std::string& key);
+  void dust_puff(float x, float y, const std::string& dirt_type);
+  void trash_callbacks(const NodePtr& piece);
+  void put_down(const NodePtr& piece);
+  void spit_out_trash();
+  void trash_began(const NodePtr& piece, const TouchEvent& e);
+  void trash_moved(const NodePtr& piece, const TouchEvent& e);
+  void trash_ended(const NodePtr& piece, const TouchEvent& e);
+  void trash_fall(const NodePtr& piece);
+  void trash_to_bin(const NodePtr& piece);
+  std::string dirt_key() const { return "dirt_" + room_name; }
+  std::string trash_key() const { return room_name + "_trash"; }
+};
+
+RoomPtr new_room(const RoomParams& params);
+
+// Module fields that outlive rooms (the rat's).
+struct ModuleState {
+  Json rat_data;
+  Json rat_spawn_offset;
+};
+ModuleState& module_state();
+
+// Forgets cached settings (tests).
+void reset_for_tests();
+
+}  // namespace home_lib_inventory

@@ -1,0 +1,190 @@
+#include "game/home/rooms/home_room.hpp"
+
+#include "game/character/lib_character.hpp"
+#include "game/core/utils.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+
+namespace home_rooms {
+
+namespace {
+namespace inv = home_lib_inventory;
+namespace pd = platform::display;
+
+const char* const kLayers[] = {"back",  "middle", "character",  "box",      "wof",      "front",
+                               "goodies", "trash", "table", "spiderwebs", "darkness", "interface"};
+}  // namespace
+
+RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {}
+
+void RoomScene::create(const Json&) {
+  if (room) room->destroy();
+  inv::RoomParams p;
+  p.room_name = def.room_name;
+  p.width = def.width;
+  if (def.width) {
+    const float cx = pd::stage().metrics().contentWidth / 2;
+    p.char_min_x = cx - *def.width / 2 + 100;
+    p.char_max_x = cx + *def.width / 2 - 100;
+  }
+  room = inv::new_room(p);
+  room->name = def.room_name;
+  room->create = [this] { build(); };
+  room->reset_character = [this](const Json& opts) {
+    auto pet = room ? room->pet() : nullptr;
+    if (!pet) return;
+    pet->x = opts.contains("x") && opts["x"].is_number() ? opts["x"].get<float>() : pet->original_x;
+    pet->y = pet->original_y;
+    if (auto l = room->layer("character")) l->insert(pet);
+    pet->set_char_flip(true);
+    pet->set_follow_eyes(true);
+    pet->set_char_touch(true);
+    pet->set_char_shadow("show", true);
+    pet->current_state = "floor";
+  };
+  room->create();
+  fields["allow_gift_box"] = def.home_room;
+  view->insert(room);
+  const bool sleeping = lib_stats::get_game_data("cat_sleeping") == 1;
+  add_scene_char(!home_lib_interface::flags().shop_mode && !sleeping);
+  room->friend_walk_in();
+}
+
+void RoomScene::build() {
+  const inv::Screen& s = room->scr;
+  for (const char* l : kLayers)
+    if (std::string(l) != "wof" || def.room_name == "livingroom") room->add_layer(l);
+  room->gift_box_params = {{"x", 400}, {"y", 280}};
+  const float width = def.width.value_or(pd::stage().metrics().actualContentWidth);
+  auto back = room->layer("back");
+  inv::FloorParams fp;
+  fp.kind = def.floor_kind;
+  fp.id = def.fixed_floor ? Json(1) : room->slot_id("floor");
+  fp.width = width;
+  std::weak_ptr<inv::Room> weak = room;
+  fp.callback = [weak](const pd::TouchEvent& e) {
+    auto r = weak.lock();
+    if (!r) return;
+    if (auto pet = r->pet(); pet && pet->current_state == "floor") {
+      auto local = r->content_to_local(e.x, e.y);
+      pet->walk_to(local.x);
+    }
+  };
+  auto floor = inv::new_floor(fp);
+  floor->name = "floor";
+  floor->x = s.C;
+  floor->y = s.B;
+  back->insert(floor);
+  (*room->items)["floor"] = floor;
+  inv::FloorParams wp;
+  wp.kind = def.floor_kind;
+  wp.id = room->slot_id("wall");
+  wp.width = width;
+  auto wall = inv::new_wall(wp);
+  wall->name = "wall";
+  wall->x = s.C;
+  wall->y = s.T;
+  back->insert(wall);
+  (*room->items)["wall"] = wall;
+  if (def.tiles) {
+    auto tiles = inv::new_kitchen_tiles(room->slot_id("tiles"));
+    tiles->name = "tiles";
+    tiles->x = s.C;
+    tiles->y = s.T;
+    back->insert(tiles);
+    (*room->items)["tiles"] = tiles;
+  }
+  for (const auto& slot : def.slots) build_slot(slot);
+  if (!def.bin.empty()) {
+    inv::BinParams b;
+    b.hideable = def.bin == "hideable";
+    b.x = b.hideable ? s.L + 100 : 462;
+    b.y = b.hideable ? s.B + 10 : 245;
+    b.group = room->layer(b.hideable ? "table" : "middle").get();
+    b.fish = b.banana = !b.hideable && !room->friend_mode;
+    (*room->items)["bin"] = inv::new_kitchen_bin(b);
+  }
+  if (def.room_name == "kitchen") {
+    // New dirt in the kitchen comes with a few pieces of trash.
+    room->on_set_dirty = [weak](const Json&) {
+      if (auto r = weak.lock()) r->add_trash(state_env::random_int(1, std::max(1, lib_stats::level() / 10)));
+    };
+  }
+  auto dark = pd::new_rect(room->layer("darkness").get(), s.C, pd::stage().metrics().contentHeight / 2, width,
+                           pd::stage().metrics().actualContentHeight);
+  dark->name = "darkness";
+  dark->tint = {0, 0, 0, 1};
+  dark->alpha = 0;
+  (*room->items)["darkness"] = dark;
+  room->on_create();
+  if (!def.home_room) lib_stats::set_game_data("room", nullptr);
+  refresh_darkness();
+}
+
+void RoomScene::build_slot(const SlotDef&) {}
+
+float RoomScene::light() const { return 0; }
+
+void RoomScene::refresh_darkness() {
+  if (auto d = room ? room->item("darkness") : nullptr) d->alpha = light();
+}
+
+void RoomScene::add_scene_char(bool show) {
+  if (lib_stats::store().tutorial_mode || !room) return;
+  if (room->item("cat")) room->destroy_item("cat");
+  if (show) {
+    auto pet = lib_character::new_character();
+    if (pet) {
+      pet->name = "cat";
+      room->layer("character")->insert(pet);
+      pet->x = def.pet_x;
+      pet->y = def.pet_y;
+      pet->original_x = pet->x;
+      pet->original_y = pet->y;
+      pet->current_state = "floor";
+      int dir = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
+      if (room->friend_mode) dir = -dir;
+      pet->set_char_flip(true, static_cast<float>(dir));
+      const auto& sc = room->scr;
+      pet->set_move_limits(room->options.char_min_x.value_or(sc.L + 70), room->options.char_max_x.value_or(sc.R - 70));
+      (*room->items)["cat"] = pet;
+    }
+  }
+  room->on_add_scene_char(show);
+}
+
+void RoomScene::show(const std::string& phase, const Json&) {
+  if (phase != "did") return;
+  home_lib_interface::flags().current_scene = name;
+  is_loaded = true;
+  const std::string part = def.room_name;
+  utils::logScreen((room && room->friend_mode ? "friend_home_" : "home_") + part);
+}
+
+void RoomScene::hide(const std::string& phase) {
+  if (phase == "will") {
+    if (auto pet = room ? room->pet() : nullptr) pet->stop_runtime();
+    is_loaded = false;
+  } else if (phase == "did") {
+    platform::scene::remove_scene(name);
+  }
+}
+
+void RoomScene::destroy() {
+  if (room) room->destroy();
+  room.reset();
+}
+
+void register_rooms() {
+  for (const RoomDef* d :
+       {&bathroom_def(), &kitchen_def(), &livingroom_def(), &bedroom_def(), &art_room_def(), &spa_reception_def()}) {
+    const RoomDef copy = *d;
+    platform::scene::register_scene(copy.scene_name, [copy] { return std::make_shared<RoomScene>(copy); });
+  }
+}
+
+}  // namespace home_rooms

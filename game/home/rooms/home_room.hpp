@@ -1,0 +1,75 @@
+#pragma once
+// The home rooms as plain scenes on the room object: their layers in order,
+// floor and wall (the kitchen's tiles), the slots of their row that the slot
+// objects show, the waste bin, a darkness layer at the windows' light, and
+// the blinds kept in their window-cover keys. Each room is a layout table;
+// one scene class builds them all.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/launch_links.hpp"
+#include "game/home/inventory/home_lib_inventory.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace home_rooms {
+
+using Json = nlohmann::json;
+
+struct SlotDef {
+  std::string slot;
+  std::string kind;  // "furniture", "window", "painting"
+  float x = 0, y = 0;
+  std::string layer = "back";
+  std::string cover_key;  // windows: the game-data key of the blind
+  bool mirrored = false;  // art-room right window: the view mirrored
+};
+
+struct RoomDef {
+  std::string scene_name, room_name;
+  std::string floor_kind;  // names the floor and wall catalogs
+  bool tiles = false;      // the kitchen's wall tiles
+  bool fixed_floor = false;  // the floor always shows variant 1
+  std::string bin;         // "", "standing" (kitchen) or "hideable"
+  std::vector<SlotDef> slots;
+  std::optional<float> width;  // a wide room scrolled by the camera
+  float pet_x = 240, pet_y = 285;
+  bool home_room = true;  // false: `room` is cleared after the start-up
+};
+
+class RoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
+ public:
+  explicit RoomScene(RoomDef def);
+  RoomDef def;
+  home_lib_inventory::RoomPtr room;
+  bool is_loaded = false;
+
+  void create(const Json& params) override;
+  void show(const std::string& phase, const Json& params) override;
+  void hide(const std::string& phase) override;
+  void destroy() override;
+  launch_links::GameHandle* get_game_handle() override { return room ? &room->handle() : nullptr; }
+
+  void add_scene_char(bool show);
+  // The darkness layer's alpha: the darkest window's light.
+  float light() const;
+  void refresh_darkness();
+
+ private:
+  void build();
+  void build_slot(const SlotDef& s);
+};
+
+// The room layouts.
+const RoomDef& bathroom_def();
+const RoomDef& kitchen_def();
+const RoomDef& livingroom_def();
+const RoomDef& bedroom_def();
+const RoomDef& art_room_def();
+const RoomDef& spa_reception_def();
+
+// Registers the six room scenes.
+void register_rooms();
+
+}  // namespace home_rooms

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/home/room_fixture.hpp"
+
+namespace def = home_lib_inventory_def;
+
+using CatalogTest = RoomTest;
+
+TEST_F(CatalogTest, BathroomFloorRowsAndTheChristmasFactor) {
+  struct Case {
+    Json setting;
+    double silver, gold;
+  };
+  for (const Case& c : {Case{nullptr, 250, 500}, Case{"2", 500, 1000}, Case{"abc", 250, 500}, Case{-3, 250, 500},
+                        Case{2, 500, 1000}}) {
+    if (c.setting.is_null()) globals().mirtal_settings.erase("christmas_price_factor");
+    else settings::set("christmas_price_factor", c.setting);
+    def::reset_for_tests();
+    const Json& floors = def::catalog("bathroom_floor");
+    ASSERT_EQ(floors.size(), 10u);
+    EXPECT_EQ(floors[8]["price"].get<double>(), c.silver) << c.setting;
+    EXPECT_EQ(floors[9]["price"].get<double>(), c.gold) << c.setting;
+    EXPECT_EQ(floors[7]["price"].get<double>(), 5000) << "ordinary rows keep their price";
+  }
+  const Json& f = def::catalog("bathroom_floor");
+  EXPECT_EQ(f[0]["name"], "Lavender Violet\nFloor");
+  EXPECT_EQ(f[0]["floor"], "images/home/home_floor/bth_gr1.png");
+  EXPECT_EQ(f[5]["tiles"], "images/home/home_floor/bth_romb6.png");
+  EXPECT_EQ(f[2]["locked"], 14);
+  EXPECT_EQ(f[8]["locked"], -1);
+  EXPECT_EQ(f[9]["pack"], "christmas");
+  EXPECT_EQ(f[4]["name_array"], "bath_floor");
+  EXPECT_EQ(f[4]["name_index"], 5);
+}
+
+TEST_F(CatalogTest, TheIdsTheGameNamesExist) {
+  auto pack = [](const char* cat, int id) {
+    const Json* v = def::variant(cat, id);
+    return v ? v->value("pack", "") : std::string("missing");
+  };
+  for (const char* c : {"bathroom_floor", "bathroom_wall", "kitchen_floor", "kitchen_wall", "livingroom_floor",
+                        "livingroom_wall", "bedroom_floor", "bedroom_wall"})
+    EXPECT_EQ(pack(c, 9), "christmas") << c;
+  EXPECT_EQ(pack("kitchen_tiles", 12), "christmas");
+  for (int id : {15, 16, 17}) EXPECT_EQ(pack("carpet", id), "christmas");
+  EXPECT_EQ(pack("livingroom_bookshelf", 11), "christmas");
+  EXPECT_EQ(def::variant("livingroom_bookshelf", 11)->value("kind", ""), "xmas_tree");
+  for (int id : {26, 28}) EXPECT_EQ(pack("curtain", id), "christmas");
+  for (int id : {12, 13}) EXPECT_EQ(pack("painting", id), "christmas");
+  EXPECT_EQ(pack("livingroom_pillow", 12), "christmas");
+  EXPECT_EQ(pack("bedroom_blanket", 17), "christmas");
+  EXPECT_EQ(pack("kitchen_table", 17), "birthday");
+  EXPECT_TRUE(def::variant("painting", 11)->value("is_selfie", false));
+  EXPECT_NE(def::variant("spa_reception_furniture", 8), nullptr);
+  EXPECT_NE(def::variant("curtain", 6), nullptr);
+  EXPECT_EQ(def::catalog("spiderweb").size(), 4u);
+  EXPECT_EQ(def::catalog("window_outside").size(), 2u);
+  // Every catalog that is sold has a free first variant, which slots show by default.
+  for (auto& [name, list] : def::table().items())
+    if (list[0].contains("price")) EXPECT_EQ(list[0]["locked"], 0) << name;
+}
+
+TEST_F(CatalogTest, BadIdsAndMissingCatalogs) {
+  for (const Json& id : {Json("x"), Json(0), Json(999), Json(-1), Json(1.5), Json(nullptr)})
+    EXPECT_EQ(def::variant("bathroom_floor", id), nullptr) << id;
+  EXPECT_NE(def::variant("bathroom_floor", 1), nullptr);
+  EXPECT_TRUE(def::catalog("no_such_catalog").empty());
+  EXPECT_TRUE(platform::log::contains("no catalog no_such_catalog"));
+}
+
+TEST_F(CatalogTest, PackFurnitureFeedsTheSeasonalPacks) {
+  Json items = def::pack_furniture("christmas");
+  auto has = [&](const char* room, const char* slot, int id) {
+    for (auto& it : items)
+      if (it["room"] == room && it["slot"] == slot && it["id"] == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("bathroom", "floor", 9));
+  EXPECT_TRUE(has("bathroom", "floor", 10));
+  EXPECT_TRUE(has("kitchen", "tiles", 12));
+  EXPECT_TRUE(has("livingroom", "bookshelf", 11));
+  EXPECT_TRUE(has("bedroom", "blanket", 17));
+  EXPECT_TRUE(has("art_room", "curtain_left", 28));
+  EXPECT_FALSE(has("kitchen", "table", 17));
+  EXPECT_EQ(def::pack_furniture("birthday"), Json::parse(R"([{"room":"kitchen","slot":"table","id":17}])"));
+}

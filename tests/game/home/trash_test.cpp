@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "tests/game/home/room_fixture.hpp"
+
+class TrashTest : public RoomTest {
+ protected:
+  inv::RoomPtr room;
+  void SetUp() override {
+    RoomTest::SetUp();
+    room = make_room();
+    room->load_trash();
+  }
+  std::shared_ptr<inv::Trash> piece(const std::string& key) {
+    return std::dynamic_pointer_cast<inv::Trash>(room->item(key));
+  }
+  std::shared_ptr<inv::KitchenBin> add_bin(float x = 200, float y = 300, bool hideable = false) {
+    inv::BinParams b;
+    b.x = x;
+    b.y = y;
+    b.hideable = hideable;
+    b.group = room->layer("middle").get();
+    auto bin = inv::new_kitchen_bin(b);
+    (*room->items)["bin"] = bin;
+    return bin;
+  }
+  // Drags a piece by its centre to a content point and lets go.
+  void carry(const std::string& key, float x, float y) {
+    auto p = piece(key);
+    auto c = p->parent()->local_to_content(p->x, p->y);
+    drag(c.x, c.y, x, y);
+  }
+};
+
+TEST_F(TrashTest, TheBandAndTheEleventhPiece) {
+  EXPECT_FLOAT_EQ(room->trash_min_y, 290);
+  EXPECT_FLOAT_EQ(room->trash_max_y, 295);
+  EXPECT_EQ(room->add_trash(12), "trash_10");
+  EXPECT_EQ(room->layer("trash")->num_children(), 10u);
+  EXPECT_FALSE(room->add_trash());
+  // A piece in the hand does not count.
+  room->layer("table")->insert(room->item("trash_3"));
+  EXPECT_EQ(room->add_trash(), "trash_11");
+  Json rec = game("livingroom_trash");
+  EXPECT_EQ(rec.size(), 11u);
+  for (auto& [k, p] : rec.items()) {
+    EXPECT_GE(p["y"].get<float>(), 290);
+    EXPECT_LE(p["y"].get<float>(), 295);
+    EXPECT_GE(p["x"].get<float>(), room->scr.FL);
+    EXPECT_LE(p["x"].get<float>(), room->scr.FR);
+  }
+}
+
+TEST_F(TrashTest, LoadSortsAndRenumbers) {
+  lib_stats::set_game_data("livingroom_trash", Json::parse(R"({
+    "trash_7": {"x": 100, "y": 295, "r": 3, "xs": 1, "id": 2, "pos": 7},
+    "trash_2": {"x": 200, "y": 290, "r": 0, "xs": -1, "id": 1, "pos": 9},
+    "trash_5": {"x": 300, "y": 290, "r": 0, "xs": 1, "id": 3, "pos": 4},
+    "trash_9": {"x": 150, "y": "low"},
+    "trash_8": {"x": 150, "y": 292, "id": 77, "pos": 1}})"));
+  auto r = make_room();
+  r->load_trash();
+  Json rec = game("livingroom_trash");
+  ASSERT_EQ(rec.size(), 4u);
+  EXPECT_EQ(rec["trash_1"]["x"], 300) << "equal y: lower pos first";
+  EXPECT_EQ(rec["trash_2"]["x"], 200);
+  EXPECT_EQ(rec["trash_3"]["x"], 150);
+  EXPECT_EQ(rec["trash_4"]["x"], 100);
+  EXPECT_EQ(rec["trash_4"]["pos"], 4);
+  EXPECT_TRUE(platform::log::contains("trash piece trash_9 is broken"));
+  EXPECT_TRUE(platform::log::contains("no trash picture 77"));
+  const auto& kids = r->layer("trash")->children();
+  ASSERT_EQ(kids.size(), 4u);
+  EXPECT_EQ(kids.back()->name, "trash_4") << "lower on the screen is drawn in front";
+  lib_stats::set_game_data("livingroom_trash", 5);
+  auto r2 = make_room();
+  r2->load_trash();
+  EXPECT_TRUE(platform::log::contains("trash record of livingroom is not a table"));
+}
+
+TEST_F(TrashTest, DragLimitsKeepTheOtherCoordinateMoving) {
+  room->add_trash();
+  auto p = piece("trash_1");
+  p->x = 200;
+  p->y = 290;
+  touch("began", 200, 290);
+  touch("moved", 10, 250);
+  EXPECT_FLOAT_EQ(p->x, 200) << "beyond the left limit";
+  EXPECT_FLOAT_EQ(p->y, 250);
+  touch("moved", 250, 319);
+  EXPECT_FLOAT_EQ(p->x, 250);
+  EXPECT_FLOAT_EQ(p->y, 250) << "below floor_y";
+  touch("ended", 250, 319);
+}
+
+TEST_F(TrashTest, TheThreeFalls) {
+  struct Case {
+    float y, end_y;
+    const char* sound_free_note;
+  };
+  for (const Case& c : {Case{200, 290, "hops"}, Case{270, 290, "bounces"}, Case{296, 296, "stays"}}) {
+    auto key = room->add_trash();
+    ASSERT_TRUE(key);
+    auto p = piece(*key);
+    auto start = p->parent()->local_to_content(p->x, p->y);
+    drag(start.x, start.y, 240, c.y);
+    if (c.y < 290) EXPECT_FALSE(p->enabled) << c.sound_free_note;
+    frame_step(600);
+    EXPECT_FLOAT_EQ(p->y, c.end_y) << c.sound_free_note;
+    EXPECT_TRUE(p->enabled);
+    EXPECT_EQ(p->parent(), room->layer("trash").get());
+    EXPECT_FLOAT_EQ(game("livingroom_trash")[*key]["y"].get<float>(), c.end_y);
+  }
+}
+
+TEST_F(TrashTest, TheBinWindowAndItsRecord) {
+  auto bin = add_bin(200, 300);
+  struct Case {
+    float dx, y;
+    bool in;
+  };
+  for (const Case& c : {Case{14, 250, true}, Case{15, 250, false}, Case{0, 290, false}, Case{0, 201, true},
+                        Case{0, 200, false}}) {
+    auto key = room->add_trash();
+    carry(*key, 200 + c.dx, c.y);
+    frame_step(1500);
+    EXPECT_EQ(!room->item(*key), c.in) << c.dx << "," << c.y;
+    EXPECT_EQ(!game("livingroom_trash").contains(*key), c.in) << c.dx << "," << c.y;
+  }
+  int picked = 0;
+  for (auto& e : heard["daily_challenge"]) picked += e["task"] == "pick_up_trash";
+  EXPECT_EQ(picked, 2);
+}
+
+TEST_F(TrashTest, FedToThePetSwallowedAndSpatOut) {
+  auto pet = add_pet(room);
+  room->add_trash();
+  auto p = piece("trash_1");
+  auto c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  EXPECT_EQ(pet->current_state, "waiting_for_trash");
+  const float mx = pet->mouth_point["x"].get<float>(), my = pet->mouth_point["y"].get<float>();
+  touch("moved", mx, my);
+  EXPECT_TRUE(pet->mouth_opened);
+  touch("ended", mx, my);
+  EXPECT_EQ(pet->fields.value("trash_idx", ""), "trash_1");
+  frame_step(300);
+  EXPECT_FALSE(p->isVisible);
+  auto acts = heard_actions();
+  EXPECT_NE(std::find(acts.begin(), acts.end(), "eat_trash"), acts.end());
+  platform::input::bus().dispatch("spit_out_trash");
+  frame_step(600);
+  EXPECT_TRUE(p->isVisible);
+  EXPECT_FLOAT_EQ(p->y, room->trash_min_y);
+  EXPECT_EQ(pet->current_state, "floor");
+  EXPECT_FALSE(pet->fields.contains("trash_idx"));
+  EXPECT_EQ(platform::input::bus().count("spit_out_trash"), 0u);
+}
+
+TEST_F(TrashTest, ASickPetRefusesAndThePieceFalls) {
+  auto pet = add_pet(room);
+  lib_stats::set_disease("fever");
+  room->add_trash();
+  auto p = piece("trash_1");
+  auto c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  ASSERT_TRUE(pet->dont_want_it);
+  const float mx = pet->mouth_point["x"].get<float>(), my = pet->mouth_point["y"].get<float>();
+  touch("moved", mx, my);
+  touch("ended", mx, my);
+  EXPECT_FALSE(pet->fields.contains("trash_idx"));
+  frame_step(800);
+  EXPECT_TRUE(p->isVisible);
+  EXPECT_FLOAT_EQ(p->y, room->trash_min_y);
+  EXPECT_EQ(pet->current_state, "floor");
+}
+
+TEST_F(TrashTest, AHideableBinRisesWhileAPieceIsCarried) {
+  auto bin = add_bin(140, 330, true);
+  EXPECT_FALSE(bin->isVisible);
+  EXPECT_FLOAT_EQ(bin->y, 390);
+  room->add_trash();
+  auto p = piece("trash_1");
+  auto c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  EXPECT_TRUE(bin->is_shown);
+  frame_step(1300);
+  EXPECT_NEAR(bin->y, 330, 0.5);
+  touch("ended", c.x, c.y);
+  EXPECT_FALSE(bin->is_shown);
+  auto standing = add_bin(200, 245, false);
+  standing->show(false);
+  EXPECT_TRUE(standing->isVisible) << "a standing bin ignores show";
+}
