@@ -9,15 +9,16 @@ namespace scroll_view {
 namespace display = platform::display;
 
 ScrollView::ScrollView(const Options& o) : Container(o.width, o.height), options(o) {
+  // Anchored at the top left, so that clipping and hit testing agree.
+  anchorX = anchorY = 0;
   x = o.x;
   y = o.y;
   // Touches on the empty parts of the view scroll it too.
-  auto catcher = display::new_rect(this, 0, 0, o.width, o.height);
+  auto catcher = display::new_rect(this, o.width / 2, o.height / 2, o.width, o.height);
   catcher->alpha = 0;
   catcher->isHitTestable = true;
   content = display::new_group(this);
-  content->x = -o.width / 2;
-  content->y = -o.height / 2 + o.top_padding;
+  content->y = o.top_padding;
   add_touch_listener([this](const display::TouchEvent& e) { return touch(e); });
 }
 
@@ -26,14 +27,14 @@ float ScrollView::min_y() const {
 }
 
 void ScrollView::scroll_to(float content_y) {
-  content->y = -options.height / 2 + std::clamp(content_y, min_y(), max_y());
+  content->y = std::clamp(content_y, min_y(), max_y());
 }
 
 void ScrollView::take_focus(const display::TouchEvent& e) {
   platform::input::set_focus(shared_from_this(), e.id);
   dragging_ = true;
   drag_start_touch_ = e.yStart;
-  drag_start_y_ = content->y + options.height / 2;
+  drag_start_y_ = content->y;
   scroll_to(drag_start_y_ + (e.y - drag_start_touch_));
 }
 
@@ -42,7 +43,7 @@ bool ScrollView::touch(const display::TouchEvent& e) {
     platform::input::set_focus(shared_from_this(), e.id);
     dragging_ = true;
     drag_start_touch_ = e.y;
-    drag_start_y_ = content->y + options.height / 2;
+    drag_start_y_ = content->y;
     return true;
   }
   if (!dragging_) return false;

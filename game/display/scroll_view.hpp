@@ -10,7 +10,7 @@
 namespace scroll_view {
 
 struct Options {
-  float x = 0, y = 0;          // centre
+  float x = 0, y = 0;          // top left
   float width = 480, height = 320;
   float top_padding = 0;       // content y at the top of the scroll
   float bottom_padding = 0;    // space kept under the content at the bottom

@@ -1,1 +1,717 @@
-namespace minigame_choose_menu { void register_scene() {} }
+#include "game/minigames/minigame_choose_menu.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/lib_object.hpp"
+#include "game/display/scroll_view.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/minigames/minigames_def.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/state/lib_daily_challenge_def.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_defs.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace minigame_choose_menu {
+namespace {
+
+namespace display = platform::display;
+namespace scene = platform::scene;
+using minigames_def::Lock;
+using minigames_def::Record;
+using namespace minigame_parts;
+using Json = nlohmann::json;
+
+constexpr const char* kMenuFolder = "images/minigames/minigame_choose_menu/";
+const display::Color kTeal{19 / 255.f, 116 / 255.f, 128 / 255.f, 1};
+
+struct Entry {
+  Record rec;
+  int position = 0;
+  bool locked = false;
+  bool hospital = false;
+};
+
+void dbg(const std::string& s) { platform::log::debug("MINIGAME_MENU", s); }
+
+double now_s() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
+
+bool session_videos_on() {
+  const Json& s = globals().session;
+  return !s.is_object() || s.value("show_video", true);
+}
+
+void count_shown_video() {
+  if (!globals().session.is_object()) return;
+  globals().session["shown_videos"] = globals().session.value("shown_videos", 0) + 1;
+  utils::saveSession();
+}
+
+class Menu : public lib_object::DisplayObject {
+ public:
+  std::vector<Entry> list;
+  std::shared_ptr<scroll_view::ScrollView> scroll;
+  int cat_level = 1;
+  bool go_to_minigame = false;
+  bool busy = false;
+  int columns = 6;
+  std::function<void(bool success)> video_callback;
+  platform::input::ListenerId video_listener = 0;
+
+  std::weak_ptr<Menu> weak() { return std::static_pointer_cast<Menu>(shared_from_this()); }
+  NodePtr item(const std::string& n) {
+    auto it = items->find(n);
+    return it == items->end() ? nullptr : it->second;
+  }
+
+  void build();
+  void add_entry(Entry& e, float x, float y);
+  void tap(const Entry& e, const NodePtr& button);
+  void enter(const std::string& scene_name);
+  void leave_home();
+  void unlock_minigame(const NodePtr& badge, const std::string& scene_name);
+  void locked_dialog(const Entry& e);
+  void sick_potion_offer(const Entry& e);
+  void wake_up_dialog(const Entry& e);
+  void play_video(const std::string& hook, std::function<void(bool)> done);
+  void check_gamenetwork() {}  // no game services on this platform
+  // A plain dialog until the HUD's dialogs exist: title, lines and buttons.
+  struct Button {
+    std::string name, label;
+    std::function<void()> action;
+  };
+  void dialog(const std::string& title, const std::vector<std::string>& lines, const std::string& icon,
+              const std::vector<Button>& buttons);
+  bool close_dialog();
+};
+
+std::vector<Entry> sorted_entries() {
+  std::vector<Entry> out;
+  for (const auto& r : minigames_def::records()) out.push_back({r, 0, false, r.ordination_index.has_value()});
+  std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.rec.sort_index < b.rec.sort_index; });
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].position = static_cast<int>(i) + 1;
+  return out;
+}
+
+void Menu::build() {
+  const auto& m = display::stage().metrics();
+  const float left = m.screenOriginX, top = m.screenOriginY, cx = m.contentWidth / 2;
+  const float right = m.contentWidth - m.screenOriginX, bottom = m.contentHeight - m.screenOriginY;
+  add_layer("back");
+  add_layer("interface");
+  auto bg = display::new_image((*layers)["back"].get(), std::string(kMenuFolder) + "ui_menu_bg_up.png",
+                               m.actualContentWidth, 360);
+  bg->name = "menu_background";
+  bg->x = cx;
+  bg->y = m.contentHeight / 2;
+
+  scroll_view::Options so;
+  so.x = left;
+  so.y = top;
+  so.width = m.actualContentWidth;
+  so.height = m.actualContentHeight;
+  so.top_padding = 90;
+  so.bottom_padding = -36;
+  scroll = scroll_view::new_scroll_view((*layers)["back"].get(), so);
+  scroll->name = "items_menu";
+  (*groups)["scroll_menu"] = scroll;
+
+  const bool more = settings::flag("showAds") && !settings::flag("hide_crosspromo");
+  const float x1 = cx - 190;
+  if (more) {
+    auto b = new_image_button((*layers)["interface"].get(),
+                              std::string(kInterfaceFolder) + "ingame_crosspromo/more_mirtal_2.png", "", 93, 68.25f,
+                              "more_games_button");
+    b->x = right - 35.25f;
+    b->y = bottom - 18.75f;
+    const float bl = b->x - 93 / 2.f;
+    columns = std::min(6, static_cast<int>(std::ceil((bl - 38 - x1) / 76)));
+    b->add_touch_listener([w = weak()](const display::TouchEvent& e) {
+      auto s = w.lock();
+      if (!s || e.phase != "ended" || s->busy) return true;
+      s->busy = true;
+      button_sound();
+      scene::set_variable("crosspromo_from_minigame", true);
+      scene::Options o;
+      o.effect = startup_globals().effect_next;
+      o.time = startup_globals().effect_time;
+      scene::goto_scene("minigame_crosspromo_menu", o);
+      return true;
+    });
+    (*items)["more_games_button"] = b;
+  }
+  // Column c of the grid always sits where it would in a six-column grid.
+  auto col_x = [&](int c) { return cx + 76 * (c - 3.5f) - left; };
+
+  list = sorted_entries();
+  float y = 0;
+  int col = 0;
+  bool any_regular = false;
+  for (auto& e : list) {
+    if (e.hospital) continue;
+    if (col == columns) {
+      col = 0;
+      y += 85;
+    }
+    add_entry(e, col_x(++col), y);
+    any_regular = true;
+  }
+  const float heading_y = (any_regular ? y : -85) + 66;
+  std::vector<Entry*> hospital;
+  for (auto& e : list)
+    if (e.hospital && e.rec.scene_name != "coming_soon" && !e.rec.disabled) hospital.push_back(&e);
+  const int hospital_rows = (static_cast<int>(hospital.size()) + columns - 1) / columns;
+  auto band = display::new_rect(scroll->content.get(), m.actualContentWidth / 2, 0, m.actualContentWidth,
+                                88 * (hospital_rows + 0.3f));
+  band->name = "hospital_band";
+  band->anchorY = 0;
+  band->y = heading_y - 12;
+  band->tint = {0, 199 / 255.f, 170 / 255.f, 1};
+  auto heading = display::new_text(scroll->content.get(), text("mng_menu_doctor"), m.actualContentWidth / 2, heading_y,
+                                   font(), 12.5f);
+  heading->name = "hospital_heading";
+  float hy = heading_y + 48.4f;
+  col = 0;
+  float last_hospital_y = -1;
+  for (auto* e : hospital) {
+    if (col == columns) {
+      col = 0;
+      hy += 88;
+    }
+    add_entry(*e, col_x(++col), hy);
+    last_hospital_y = hy;
+  }
+  scroll->set_scroll_height(last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f);
+
+  // Top bar.
+  auto bar = display::new_group((*layers)["interface"].get());
+  (*groups)["bar_group"] = bar;
+  auto shadow = display::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_menu_shadow.png", m.actualContentWidth, 45);
+  shadow->anchorY = 0;
+  shadow->x = cx;
+  shadow->y = top;
+  shadow->alpha = 0.5f;
+  shadow->blend = display::BlendMode::Multiply;
+  const float inset = std::max(m.safe.left, m.safe.right);
+  const float s = inset > 10 && m.actualContentWidth > 480 ? inset : 10;
+  auto home = new_image_button(bar.get(), std::string(kInterfaceFolder) + "ui_button_home.png",
+                               std::string(kInterfaceFolder) + "ui_button_home_touch.png", 35, 35, "menu_home_button");
+  home->x = left + 15 + s;
+  home->y = top + 25;
+  home->add_touch_listener([w = weak()](const display::TouchEvent& e) {
+    auto self = w.lock();
+    if (!self) return true;
+    auto b = self->item("menu_home_button");
+    if (e.phase == "began") set_pressed(b, true);
+    if (e.phase != "ended" && e.phase != "cancelled") return true;
+    set_pressed(b, false);
+    if (e.phase == "cancelled" || self->busy) return true;
+    self->busy = true;
+    button_sound();
+    bounce(b, {80, 100, 80}, {0.9, 1.05, 1}, 1, [w] {
+      if (auto s2 = w.lock()) s2->leave_home();
+    });
+    return true;
+  });
+  (*items)["menu_home_button"] = home;
+  const std::string title = text("mng_menu_play");
+  const float tsize = text_size("mng_menu_play", 12.5f);
+  const float tw = display::measure_text(title, font(), tsize);
+  const float bx = home->x + 16.5f;
+  auto cap_l = display::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_bar_white_end.png", 20, 35);
+  cap_l->anchorX = 0;
+  cap_l->x = bx;
+  cap_l->y = home->y;
+  const float mid_w = std::max(1.f, tw - 15);
+  auto mid = display::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_bar_white_middle.png", mid_w, 35);
+  mid->anchorX = 0;
+  mid->x = bx + 20;
+  mid->y = home->y;
+  auto cap_r = display::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_bar_white_end.png", 20, 35);
+  cap_r->anchorX = 0;
+  cap_r->xScale = -1;
+  cap_r->x = bx + 40 + mid_w;
+  cap_r->y = home->y;
+  auto t = display::new_text(bar.get(), title, bx + 20 + mid_w / 2, home->y, font(), tsize);
+  t->name = "menu_title";
+  t->tint = kTeal;
+  // The daily-challenge and game-services buttons live with the main
+  // interface, which does not exist yet: their group stays hidden.
+  auto gn = display::new_group((*layers)["interface"].get());
+  gn->isVisible = false;
+  (*groups)["gamenetwork"] = gn;
+  check_gamenetwork();
+  music("mng_bg_all");
+}
+
+void Menu::add_entry(Entry& e, float x, float y) {
+  const std::string p = std::to_string(e.position);
+  auto g = display::new_group(scroll->content.get());
+  g->x = x;
+  g->y = y;
+  const std::string icon = std::string(kMenuFolder) + e.rec.img + ".png";
+  auto button = new_image_button(g.get(), icon, icon, 55, 55, (e.hospital ? "hospital_button_" : "scene_button_") + p);
+  // The pressed icon brightens (the exposure filter of the display layer).
+  if (button->num_children() > 1) {
+    button->children()[1]->set_effect("filter.exposure");
+    button->children()[1]->set_effect_input("exposure", {static_cast<float>(e.rec.exposure), 0, 0, 0});
+  }
+  button->fields["scene_name"] = e.rec.scene_name;
+  button->fields["def_index"] = e.rec.id;
+  button->fields["sort_index"] = e.position;
+  (*items)[button->name] = button;
+  std::string name;
+  if (e.hospital) {
+    name = list_text("game_names", e.rec.id).value_or("game_names[" + std::to_string(e.rec.id) + "]");
+  } else if (auto n = list_text(e.rec.name_array, e.rec.name_index)) {
+    name = *n;
+  } else {
+    dbg("no name text " + e.rec.name_array + "[" + std::to_string(e.rec.name_index) + "] for " + e.rec.scene_name);
+    name = e.rec.name;
+  }
+  auto label = display::new_text(g.get(), name, 0, 36, font(), 8.5f);
+  label->name = (e.hospital ? "hospital_text_" : "scene_text_") + p;
+  if (!e.hospital) label->tint = kTeal;
+  (*items)[label->name] = label;
+  if (e.hospital) {
+    e.locked = true;
+    Json disease = lib_stats::health_priority();
+    const bool current = disease.is_object() && disease.value("disease_id", 0) == e.rec.ordination_index.value_or(-1);
+    if (!current && e.rec.name != "Coming soon") {
+      auto badge = display::new_image(g.get(), std::string(kInterfaceFolder) + "ui_icon_potions.png", 25, 25);
+      badge->name = "potion_icon_" + p;
+      badge->x = 26;
+      badge->y = -25;
+      (*items)[badge->name] = badge;
+    }
+  } else {
+    const Lock state = minigames_def::lock_state(e.rec, cat_level);
+    e.locked = state == Lock::Closed || state == Lock::Placeholder;
+    if (state == Lock::Closed || state == Lock::New) {
+      auto badge = display::new_image(
+          g.get(), std::string(kInterfaceFolder) + (state == Lock::Closed ? "ui_icon_locked.png" : "ui_icon_new.png"), 25,
+          25);
+      badge->name = "button_lock_" + p;
+      badge->x = 23;
+      badge->y = -24;
+      badge->fields["scene_name"] = e.rec.scene_name;
+      badge->fields["sort_index"] = e.position;
+      badge->fields["kind"] = state == Lock::Closed ? "locked" : "new";
+      (*items)[badge->name] = badge;
+    }
+  }
+  button->fields["isLocked"] = e.locked;
+  const int position = e.position;
+  std::weak_ptr<Menu> w = weak();
+  std::weak_ptr<display::Node> wb = button;
+  button->add_touch_listener([w, wb, position](const display::TouchEvent& ev) {
+    auto s = w.lock();
+    auto b = wb.lock();
+    if (!s || !b) return true;
+    auto inside = [&] { return b->content_bounds().contains(ev.x, ev.y); };
+    if (ev.phase == "began") {
+      platform::input::set_focus(b, ev.id);
+      set_pressed(b, true);
+      return true;
+    }
+    if (platform::input::focus(ev.id) != b) return false;
+    if (ev.phase == "moved") {
+      set_pressed(b, inside());
+      if (std::fabs(ev.y - ev.yStart) > 20) {
+        set_pressed(b, false);
+        s->scroll->take_focus(ev);
+      }
+      return true;
+    }
+    if (s->busy) return true;
+    platform::input::set_focus(nullptr, ev.id);
+    set_pressed(b, false);
+    if (ev.phase != "ended" || !inside()) return true;
+    s->busy = true;
+    button_sound();
+    bounce(b, {80, 100, 80}, {0.9, 1.05, 1}, 1, [w, wb, position] {
+      auto s2 = w.lock();
+      if (!s2) return;
+      for (const auto& e : s2->list)
+        if (e.position == position) s2->tap(e, wb.lock());
+      s2->busy = false;
+    });
+    return true;
+  });
+}
+
+void Menu::tap(const Entry& e, const NodePtr& button) {
+  const bool locked = button && button->fields.value("isLocked", false);
+  if (!e.hospital && e.rec.locked && *e.rec.locked == -1) {
+    dialog(text("intf_mini_games"), {text("intf_add_games"), text("intf_stay_tuned")}, e.rec.img, {});
+    return;
+  }
+  if (!e.hospital && locked) {
+    locked_dialog(e);
+    return;
+  }
+  if (e.hospital) {
+    Json disease = lib_stats::health_priority();
+    if (disease.is_object() && disease.value("disease_id", 0) == e.rec.ordination_index.value_or(-1)) {
+      scene::goto_scene(e.rec.scene_name);
+    } else {
+      sick_potion_offer(e);
+    }
+    return;
+  }
+  if (e.rec.scene_name == "minigame_milking") {
+    Json cs = lib_stats::get_game_data("cow_sleep", true);
+    const double T = constants::number("milking_timeout", 0);
+    if (cs.is_number() && T - (now_s() - cs.get<double>()) > 0) wake_up_dialog(e);
+    else enter(e.rec.scene_name);
+    return;
+  }
+  // The potion gate belongs to the main interface, which does not exist
+  // yet: the player goes straight through.
+  if (!lib_stats::is_minigame_owned(e.rec.scene_name)) lib_stats::set_minigame_unlock(e.rec.scene_name);
+  enter(e.rec.scene_name);
+}
+
+void Menu::enter(const std::string& scene_name) {
+  go_to_minigame = true;
+  lib_interstitial_placements::show("minigame_enter", {{"to_scene", scene_name}, {"from", "menu"}});
+  scene::goto_scene(scene_name);
+  Json sleeping = lib_stats::get_game_data("cat_sleeping", true);
+  if (sleeping.is_number() && sleeping.get<double>() == 1) {
+    lib_stats::set_game_data("cat_sleeping", 0, true);
+    lib_stats::set_game_data("in_bed", 0, true);
+  }
+}
+
+void Menu::leave_home() {
+  lib_stats::store().return_from_minigame = true;
+  Json room = lib_stats::get_game_data("room", true);
+  const std::string target = room.is_string() && scene::has_scene(room.get<std::string>()) ? room.get<std::string>()
+                                                                                             : "home_livingroom";
+  scene::goto_scene(target);
+}
+
+void Menu::unlock_minigame(const NodePtr& badge, const std::string& scene_name) {
+  lib_stats::set_minigame_unlock(scene_name);
+  if (badge) badge->isVisible = false;
+  for (auto& e : list)
+    if (e.rec.scene_name == scene_name)
+      if (auto b = item("scene_button_" + std::to_string(e.position))) b->fields["isLocked"] = false;
+  sound("shop_coins");
+}
+
+void Menu::locked_dialog(const Entry& e) {
+  const int price = minigames_def::unlock_diamonds(e.rec);
+  const std::string scene_name = e.rec.scene_name, name = e.rec.name;
+  auto badge = item("button_lock_" + std::to_string(e.position));
+  std::string title = list_text(e.rec.name_array, e.rec.name_index).value_or(name);
+  std::vector<std::string> lines = {title};
+  if (e.rec.locked) lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*e.rec.locked));
+  lines.push_back(text("intf_unlock_play"));
+  std::weak_ptr<Menu> w = weak();
+  dialog(text("intf_game_locked"), lines, e.rec.img,
+         {{"unlock", std::to_string(price) + " diamonds", [w, price, scene_name, name, badge] {
+             auto s = w.lock();
+             if (!s) return;
+             const int have = lib_stats::get_stats_data("diamonds").is_number()
+                                  ? lib_stats::get_stats_data("diamonds").get<int>()
+                                  : 0;
+             s->close_dialog();
+             if (have < price) {
+               dbg("too few diamonds to unlock " + scene_name);
+               return;
+             }
+             utils::logEvent("shopping_minigame", {{"shopping_item", name}});
+             lib_stats::inc_stats_data("diamonds", -price, false, "minigame", false, name);
+             lib_stats::currency_to_xp(price, "diamonds");
+             s->unlock_minigame(badge, scene_name);
+           }}});
+}
+
+void Menu::play_video(const std::string& hook, std::function<void(bool)> done) {
+  auto& bus = platform::input::bus();
+  bus.remove(video_listener);
+  // The listener dies with the screen, so a video that ends after the
+  // screen was left grants nothing.
+  video_listener = bus.add("rewarded_video_event", [w = weak(), done](const Json& ev) {
+    auto s = w.lock();
+    if (!s || ev.value("action", "") != "playback_ended") return false;
+    platform::input::bus().remove(s->video_listener);
+    s->video_listener = 0;
+    done(ev.value("success", false));
+    return false;
+  });
+  if (!lib_ads::show_video(hook)) {
+    bus.remove(video_listener);
+    video_listener = 0;
+    done(false);
+  }
+}
+
+void Menu::sick_potion_offer(const Entry& e) {
+  const Json& foods = state_defs::table("items_def_food");
+  const int pid = e.rec.potion_index;
+  if (!foods.is_array() || pid < 1 || pid > static_cast<int>(foods.size())) {
+    dbg("no potion " + std::to_string(pid) + " for " + e.rec.scene_name);
+    return;
+  }
+  Json potion = foods[pid - 1];
+  potion["potion_id"] = pid;
+  const std::string treatment = e.rec.scene_name, disease = e.rec.desease_name;
+  auto make_sick_and_go = [treatment, disease] {
+    lib_stats::set_disease(disease, -50);
+    scene::goto_scene(treatment);
+  };
+  auto extra = [potion] {
+    Json p = potion;
+    p["item_id"] = potion["potion_id"];
+    lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", p}, {"auto_add_extra_potions", true}});
+  };
+  std::weak_ptr<Menu> w = weak();
+  std::vector<Button> buttons;
+  if (lib_stats::get_food_qty(pid) > 0) {
+    buttons.push_back({"potion", "1 potion", [w, pid, make_sick_and_go] {
+                         if (auto s = w.lock()) s->close_dialog();
+                         button_sound();
+                         lib_stats::inc_food_qty(pid, -1);
+                         make_sick_and_go();
+                       }});
+  } else {
+    const std::string currency = potion.value("currency", "coins");
+    const int price = potion.value("price", 0);
+    const std::string pname = potion.value("name", "");
+    buttons.push_back({"price", std::to_string(price) + " " + currency, [w, currency, price, pname, make_sick_and_go, extra] {
+                         if (auto s = w.lock()) s->close_dialog();
+                         Json have = lib_stats::get_stats_data(currency, true);
+                         if (!have.is_number() || have.get<double>() < price) {
+                           button_sound();
+                           dbg("too few " + currency + " for " + pname);
+                           return;
+                         }
+                         lib_stats::inc_stats_data(currency, -price, true, "potions", false, pname);
+                         sound("shop_coins");
+                         utils::logEvent("rewarded_video", {{"coin_instead_of_video_reward", "hospital_sick_potion"}});
+                         make_sick_and_go();
+                         extra();
+                       }});
+    if (session_videos_on() && lib_ads::is_video_ready("hospital_sick_video").ready)
+      buttons.push_back({"video", text("intf_video_button2"), [w, make_sick_and_go, extra] {
+                           auto s = w.lock();
+                           if (!s) return;
+                           s->close_dialog();
+                           s->play_video("hospital_sick_video", [make_sick_and_go, extra](bool ok) {
+                             if (!ok) return;
+                             utils::logEvent("rewarded_video", {{"rewarded_video_reward", "hospital_sick_potion"}});
+                             count_shown_video();
+                             make_sick_and_go();
+                             extra();
+                           });
+                         }});
+  }
+  dialog(text("intf_drink_potion"), {text("intf_visit_doctor")}, "", buttons);
+}
+
+void Menu::wake_up_dialog(const Entry& e) {
+  const Record* milk = minigames_def::by_id(27);
+  const int price = milk && milk->speedup_price ? *milk->speedup_price : 1;
+  const double T = constants::number("milking_timeout", 0);
+  Json cs = lib_stats::get_game_data("cow_sleep", true);
+  const double left = (cs.is_number() ? cs.get<double>() : now_s()) + T - now_s();
+  const double f = T > 0 ? left / T : 0;
+  const bool video = constants::table().value("rv_milking_enabled", true) &&
+                     (settings::flag("showAds") || settings::flag("force_show_rewarded")) && session_videos_on() &&
+                     lib_ads::is_video_ready("spedup_milking_video").ready &&
+                     f * price <= constants::number("rv_milking_diamonds_max_discount", 1);
+  std::weak_ptr<Menu> w = weak();
+  const std::string scene_name = e.rec.scene_name;
+  auto wake = [w, scene_name] {
+    lib_stats::set_game_data("cow_sleep", nullptr, true);
+    if (auto s = w.lock()) s->enter(scene_name);
+  };
+  std::vector<Button> buttons = {{"price", std::to_string(price) + " diamonds", [w, price, wake] {
+                                    auto s = w.lock();
+                                    if (!s) return;
+                                    s->close_dialog();
+                                    Json have = lib_stats::get_stats_data("diamonds");
+                                    if (!have.is_number() || have.get<int>() < price) return;
+                                    sound("shop_coins");
+                                    lib_stats::inc_stats_data("diamonds", -price, false, "speedups", false,
+                                                              "speedup_milk");
+                                    utils::logEvent("grow_speedup_milk", {{"speedup_price", price}});
+                                    lib_stats::currency_to_xp(price, "diamonds");
+                                    wake();
+                                  }}};
+  if (video)
+    buttons.push_back({"video", text("intf_video_button2"), [w, wake] {
+                         auto s = w.lock();
+                         if (!s) return;
+                         s->close_dialog();
+                         s->play_video("spedup_milking_video", [wake](bool ok) {
+                           if (!ok) return;
+                           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "milking_speedup"}});
+                           count_shown_video();
+                           wake();
+                         });
+                       }});
+  dialog(text("intf_milk_cow"), {text("intf_wake_time"), text("intf_play_now")}, e.rec.img, buttons);
+}
+
+void Menu::dialog(const std::string& title, const std::vector<std::string>& lines, const std::string& icon,
+                  const std::vector<Button>& buttons) {
+  close_dialog();
+  const auto& m = display::stage().metrics();
+  auto g = display::new_group((*layers)["interface"].get());
+  g->name = "menu_dialog";
+  (*items)["menu_dialog"] = g;
+  auto dim = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+                               m.actualContentHeight);
+  dim->tint = {0, 0, 0, 1};
+  dim->alpha = 0.5f;
+  std::weak_ptr<Menu> w = weak();
+  dim->add_touch_listener([w](const display::TouchEvent& e) {
+    if (e.phase == "ended")
+      if (auto s = w.lock()) s->close_dialog();
+    return true;
+  });
+  auto box = display::new_group(g.get());
+  box->x = m.contentWidth / 2;
+  box->y = m.contentHeight / 2;
+  const float h = 120 + 18 * lines.size() + (icon.empty() ? 0 : 60);
+  new_box(box.get(), 260, h, "menu_dialog_box")->add_touch_listener([](const display::TouchEvent&) { return true; });
+  float y = -h / 2 + 20;
+  new_label(box.get(), title, 0, y, 16, "menu_dialog_title");
+  y += 24;
+  if (!icon.empty()) {
+    display::new_image(box.get(), std::string(kMenuFolder) + icon + ".png", 55, 55)->y = y + 26;
+    y += 60;
+  }
+  for (const auto& l : lines) {
+    new_label(box.get(), l, 0, y, 12);
+    y += 18;
+  }
+  float bx = -(static_cast<float>(buttons.size()) - 1) * 60;
+  for (const auto& b : buttons) {
+    auto btn = display::new_group(box.get());
+    btn->name = "menu_dialog_" + b.name;
+    btn->x = bx;
+    btn->y = h / 2 - 30;
+    auto r = display::new_rounded_rect(btn.get(), 0, 0, 110, 30, 8);
+    r->fill = display::Paint::solid({0.3f, 0.75f, 0.35f, 1});
+    auto t = new_label(btn.get(), b.label, 0, 0, 12);
+    t->tint = {1, 1, 1, 1};
+    auto action = b.action;
+    btn->add_touch_listener([action](const display::TouchEvent& e) {
+      if (e.phase == "ended" && action) action();
+      return true;
+    });
+    (*items)[btn->name] = btn;
+    bx += 120;
+  }
+  auto close = display::new_image(box.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png", 27, 27);
+  close->name = "menu_dialog_close";
+  close->x = 125;
+  close->y = -h / 2;
+  close->add_touch_listener([w](const display::TouchEvent& e) {
+    if (e.phase == "ended")
+      if (auto s = w.lock()) s->close_dialog();
+    return true;
+  });
+}
+
+bool Menu::close_dialog() {
+  auto g = item("menu_dialog");
+  if (!g) return false;
+  g->remove_self();
+  for (auto it = items->begin(); it != items->end();)
+    if (it->first.rfind("menu_dialog", 0) == 0) it = items->erase(it);
+    else ++it;
+  return true;
+}
+
+class ChooseMenuScene : public scene::Scene {
+ public:
+  std::shared_ptr<Menu> menu;
+  bool is_loaded = false;
+
+  ChooseMenuScene() {
+    functions["onBackButtonPressed"] = [this](const Json&) -> Json {
+      if (!is_loaded || !menu) return nullptr;
+      is_loaded = false;
+      if (menu->close_dialog()) {
+        is_loaded = true;
+        return nullptr;
+      }
+      if (!scene::overlay_name().empty()) {
+        scene::hide_overlay();
+        is_loaded = true;
+        return nullptr;
+      }
+      menu->leave_home();
+      return nullptr;
+    };
+    functions["signin_cancelled"] = [this](const Json&) -> Json {
+      if (menu) menu->check_gamenetwork();
+      return nullptr;
+    };
+  }
+  void create(const Json&) override {
+    platform::particles::reset_last_frame_time();
+    Json refresh = scene::variable("refresh_minigames_order");
+    if (refresh.is_boolean() && refresh.get<bool>()) {
+      scene::set_variable("refresh_minigames_order", false);
+      minigames_def::refresh_minigames_order();
+      lib_daily_challenge_def::fix_minigame_levels();
+    }
+    menu = std::make_shared<Menu>();
+    menu->name = "minigame_choose_menu";
+    menu->cat_level = lib_stats::level(true);
+    view->insert(menu);
+    menu->on_destroy = [](lib_object::DisplayObject& o) {
+      auto& m = static_cast<Menu&>(o);
+      platform::input::bus().remove(m.video_listener);
+      m.video_listener = 0;
+      if (!m.go_to_minigame)
+        if (auto* s = sounds::manager()) s->startRadioMusic(true);
+    };
+    menu->build();
+  }
+  void show(const std::string& phase, const Json&) override {
+    if (phase != "did") return;
+    utils::logScreen("minigame_choose_menu");
+    is_loaded = true;
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "will") {
+      platform::particles::cleanup();
+      if (menu) menu->destroy();
+      menu.reset();
+      is_loaded = false;
+    } else if (phase == "did") {
+      scene::remove_scene(name);
+    }
+  }
+  void destroy() override {
+    if (menu) menu->destroy();
+    menu.reset();
+  }
+};
+
+}  // namespace
+
+void register_scene() {
+  scene::register_scene("minigame_choose_menu", [] { return std::make_shared<ChooseMenuScene>(); });
+}
+
+}  // namespace minigame_choose_menu

@@ -1,0 +1,179 @@
+// The games menu: badges, the hospital band, entering a minigame, unlocking
+// for diamonds, the sick-potion and cow wake-up paths and the back key.
+#include "game/display/scroll_view.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/state/lib_stats.hpp"
+#include "tests/game/minigames/minigame_fixture.hpp"
+
+namespace {
+// Position of a scene's entry in the sorted menu list.
+int position_of(const std::string& scene_name) {
+  std::vector<minigames_def::Record> recs = minigames_def::records();
+  std::stable_sort(recs.begin(), recs.end(), [](auto& a, auto& b) { return a.sort_index < b.sort_index; });
+  for (std::size_t i = 0; i < recs.size(); ++i)
+    if (recs[i].scene_name == scene_name) return static_cast<int>(i) + 1;
+  return -1;
+}
+std::string button(const std::string& scene_name) {
+  bool hospital = scene_name.rfind("hospital", 0) == 0;
+  return (hospital ? "hospital_button_" : "scene_button_") + std::to_string(position_of(scene_name));
+}
+}  // namespace
+
+class MenuTest : public MinigameTest {
+ protected:
+  void tap_entry(const std::string& scene_name) {
+    auto b = h->find(button(scene_name));
+    ASSERT_TRUE(b) << scene_name;
+    // Scroll the entry to the middle of the screen first.
+    if (auto list = std::dynamic_pointer_cast<scroll_view::ScrollView>(h->find("items_menu")))
+      list->scroll_to(160 - b->parent()->y);
+    h->frames(1);
+    h->tap(button(scene_name));
+    h->advance(400);
+  }
+};
+
+TEST_F(MenuTest, BadgesFollowLevelAndOwnership) {
+  lib_stats::set_minigame_unlock("minigame_1010");
+  go("minigame_choose_menu");
+  auto badge = [&](const std::string& s) {
+    auto n = h->find("button_lock_" + std::to_string(position_of(s)));
+    return n ? n->fields.value("kind", "") : std::string("none");
+  };
+  EXPECT_EQ(badge("minigame_2048"), "new");         // locked 1 at level 1
+  EXPECT_EQ(badge("minigame_1010"), "none");        // owned
+  EXPECT_EQ(badge("minigame_fish_ninja"), "locked");  // level 4
+  EXPECT_EQ(badge("minigame_block_blast"), "locked");  // no level: closed until owned
+  EXPECT_EQ(badge("coming_soon"), "none");
+  // Every hospital entry shows the potion badge while the pet is healthy.
+  for (const char* s : {"hospital_tail", "hospital_stomach", "hospital_fever", "hospital_eye", "hospital_head"})
+    EXPECT_TRUE(h->find("potion_icon_" + std::to_string(position_of(s)))) << s;
+  EXPECT_TRUE(h->find("hospital_band"));
+}
+
+TEST_F(MenuTest, EnteringAMinigameOwnsItAndWakesThePet) {
+  lib_stats::set_game_data("cat_sleeping", 1, true);
+  lib_stats::set_game_data("in_bed", 1, true);
+  go("minigame_choose_menu");
+  tap_entry("minigame_2048");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_2048");
+  EXPECT_TRUE(lib_stats::is_minigame_owned("minigame_2048"));
+  EXPECT_EQ(lib_stats::get_game_data("cat_sleeping", true), 0);
+  EXPECT_EQ(lib_stats::get_game_data("in_bed", true), 0);
+  // The results' home button leads back to the menu.
+  ui()->game_over();
+  h->advance(1500);
+  h->tap("over_home");
+  h->advance(800);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
+TEST_F(MenuTest, ClosedEntryUnlocksForDiamondsAndStays) {
+  lib_stats::set_stats_data("diamonds", 50);
+  go("minigame_choose_menu");
+  tap_entry("minigame_fish_ninja");  // price 200 coins: 20 diamonds
+  ASSERT_TRUE(h->find("menu_dialog"));
+  h->tap("menu_dialog_unlock");
+  h->advance(100);
+  EXPECT_EQ(diamonds(), 30);
+  EXPECT_TRUE(lib_stats::is_minigame_owned("minigame_fish_ninja"));
+  EXPECT_FALSE(h->find("button_lock_" + std::to_string(position_of("minigame_fish_ninja")))->isVisible);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+  tap_entry("minigame_fish_ninja");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_fish_ninja");  // its stand-in scene
+}
+
+TEST_F(MenuTest, TooFewDiamondsChangeNothing) {
+  lib_stats::set_stats_data("diamonds", 3);
+  go("minigame_choose_menu");
+  tap_entry("minigame_fish_ninja");
+  h->tap("menu_dialog_unlock");
+  h->advance(100);
+  EXPECT_EQ(diamonds(), 3);
+  EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_fish_ninja"));
+}
+
+TEST_F(MenuTest, PlaceholderOpensComingSoon) {
+  lib_stats::set_minigame_unlock("coming_soon");
+  go("minigame_choose_menu");
+  tap_entry("coming_soon");
+  ASSERT_TRUE(h->find("menu_dialog"));
+  EXPECT_FALSE(h->find("menu_dialog_unlock"));
+  EXPECT_TRUE(platform::scene::current_name() == "minigame_choose_menu");
+  // The back key closes the dialog and stays.
+  platform::scene::current()->call("onBackButtonPressed");
+  EXPECT_FALSE(h->find("menu_dialog"));
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
+TEST_F(MenuTest, SickPotionTreatment) {
+  lib_stats::set_stats_data("coins", 100);
+  go("minigame_choose_menu");
+  tap_entry("hospital_fever");
+  ASSERT_TRUE(h->find("menu_dialog_price"));
+  h->tap("menu_dialog_price");
+  h->advance(300);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_fever");
+  EXPECT_EQ(coins(), 80);
+  Json sick = lib_stats::health_priority();
+  ASSERT_TRUE(sick.is_object());
+  EXPECT_EQ(sick.value("disease_id", 0), 3);
+}
+
+TEST_F(MenuTest, OwnedPotionIsUsedAndTheCurrentDiseaseGoesStraightIn) {
+  const int potion = minigames_def::find_by_scene("hospital_eye")->potion_index;
+  lib_stats::inc_food_qty(potion, 1);
+  const double coins_before = coins();
+  go("minigame_choose_menu");
+  tap_entry("hospital_eye");
+  h->tap("menu_dialog_potion");
+  h->advance(300);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_eye");
+  EXPECT_EQ(lib_stats::get_food_qty(potion), 0);
+  EXPECT_EQ(coins(), coins_before);
+  // Now sick with it: the entry has no potion badge and leads straight in.
+  go("minigame_choose_menu");
+  EXPECT_FALSE(h->find("potion_icon_" + std::to_string(position_of("hospital_eye"))));
+  tap_entry("hospital_eye");
+  EXPECT_EQ(platform::scene::current_name(), "hospital_eye");
+}
+
+TEST_F(MenuTest, SleepingCowWakesForDiamonds) {
+  lib_stats::set_stats_data("diamonds", 10);
+  lib_stats::set_stats_data("level", 5);
+  lib_stats::set_game_data("cow_sleep", globals().now_seconds() + 3600, true);
+  go("minigame_choose_menu");
+  tap_entry("minigame_milking");
+  ASSERT_TRUE(h->find("menu_dialog_price"));
+  EXPECT_FALSE(h->find("menu_dialog_video"));  // ads are off in this build
+  h->tap("menu_dialog_price");
+  h->advance(300);
+  EXPECT_EQ(diamonds(), 7);
+  EXPECT_TRUE(lib_stats::get_game_data("cow_sleep", true).is_null());
+  EXPECT_EQ(platform::scene::current_name(), "minigame_milking");
+  EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_milking"));
+}
+
+TEST_F(MenuTest, BackKeyLeavesForTheRoom) {
+  platform::scene::register_scene("home_kitchen", [] { return std::make_shared<platform::scene::Scene>(); });
+  lib_stats::set_game_data("room", "home_kitchen", true);
+  go("minigame_choose_menu");
+  platform::scene::current()->call("onBackButtonPressed");
+  h->advance(300);
+  EXPECT_EQ(platform::scene::current_name(), "home_kitchen");
+  EXPECT_TRUE(lib_stats::store().return_from_minigame);
+}
+
+TEST_F(MenuTest, ADragOnAnEntryScrollsTheList) {
+  go("minigame_choose_menu");
+  auto list = h->find("items_menu");
+  ASSERT_TRUE(list);
+  auto content = list->children()[1];
+  const float y0 = content->y;
+  h->drag(button("minigame_shuffle"), 0, -80, 8);
+  EXPECT_LT(content->y, y0 - 40);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+  h->drag(button("minigame_shuffle"), 0, 900, 8);
+  EXPECT_FLOAT_EQ(content->y, y0);  // no bounce past the top
+}
