@@ -17,6 +17,7 @@
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -179,7 +180,7 @@ void Menu::build() {
   band->anchorY = 0;
   band->y = heading_y - 12;
   band->tint = {0, 199 / 255.f, 170 / 255.f, 1};
-  auto heading = display::new_text(scroll->content.get(), text("mng_menu_doctor"), m.actualContentWidth / 2, heading_y,
+  auto heading = platform::bmfont::new_bitmap_text(scroll->content.get(), text("mng_menu_doctor"), m.actualContentWidth / 2, heading_y,
                                    font(), 12.5f);
   heading->name = "hospital_heading";
   float hy = heading_y + 48.4f;
@@ -244,7 +245,7 @@ void Menu::build() {
   cap_r->xScale = -1;
   cap_r->x = bx + 40 + mid_w;
   cap_r->y = home->y;
-  auto t = display::new_text(bar.get(), title, bx + 20 + mid_w / 2, home->y, font(), tsize);
+  auto t = platform::bmfont::new_bitmap_text(bar.get(), title, bx + 20 + mid_w / 2, home->y, font(), tsize);
   t->name = "menu_title";
   t->tint = kTeal;
   // The daily-challenge and game-services buttons live with the main
@@ -281,7 +282,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
     dbg("no name text " + e.rec.name_array + "[" + std::to_string(e.rec.name_index) + "] for " + e.rec.scene_name);
     name = e.rec.name;
   }
-  auto label = display::new_text(g.get(), name, 0, 36, font(), 8.5f);
+  auto label = platform::bmfont::new_bitmap_text(g.get(), name, 0, 36, font(), 8.5f);
   label->name = (e.hospital ? "hospital_text_" : "scene_text_") + p;
   if (!e.hospital) label->tint = kTeal;
   (*items)[label->name] = label;
