@@ -46,6 +46,28 @@ std::string read_key(const std::string& s) {
   return s;
 }
 
+// The first key or value text that would break the record form: it would read
+// back as other keys or split into other records.
+std::optional<std::string> unwritable(const Json& map) {
+  auto bad = [](const std::string& t) {
+    return t.find('~') != std::string::npos || t.find(':') != std::string::npos ||
+           t.find("<=>") != std::string::npos;
+  };
+  for (auto it = map.begin(); it != map.end(); ++it) {
+    if (bad(it.key())) return it.key();
+    const Json& v = it.value();
+    if (v.is_object()) {
+      for (auto in = v.begin(); in != v.end(); ++in) {
+        if (bad(in.key())) return in.key();
+        if (bad(value_text(in.value()))) return value_text(in.value());
+      }
+    } else if (bad(value_text(v))) {
+      return value_text(v);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string encode(const Json& map) {
@@ -88,6 +110,13 @@ Json decode(std::string_view text) {
 }
 
 bool Save(const Json& map, std::string_view name) {
+  if (map.is_object()) {
+    if (auto bad = unwritable(map)) {
+      platform::log::debug("LOAD_SAVE", "ERROR: " + std::string(name) + " not written: \"" + *bad +
+                                            "\" holds \"~\", \":\" or \"<=>\"");
+      return false;
+    }
+  }
   if (fs::write_file(name, fs::Folder::Documents, encode(map))) return true;
   platform::log::debug("LOAD_SAVE", "ERROR: could not write " + std::string(name));
   return false;

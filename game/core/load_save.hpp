@@ -21,7 +21,8 @@ std::string encode(const Json& map);
 Json decode(std::string_view text);
 
 // Writes `map` to the documents folder, replacing the file whole. False when
-// it could not be written.
+// it could not be written, or (with a debug line, the file left as it was)
+// when a key or value holds "~", ":" or "<=>".
 bool Save(const Json& map, std::string_view name = "data.txt");
 // The map read from the file; nullopt (and "No data to load yet.") when the
 // file cannot be opened. A documents or caches file that is not text (NUL

@@ -55,6 +55,27 @@ TEST_F(CoreTest, KeyValueRecords) {
   EXPECT_TRUE(platform::log::contains("No data to load yet."));
 }
 
+TEST_F(CoreTest, SaveRefusesTextThatWouldReadBackAsOtherRecords) {
+  ASSERT_TRUE(load_save::Save({{"kept", 1}}, "options.data"));
+  const std::string before = slurp(documents() / "options.data");
+  const Json bad[] = {
+      {{"a~b<=>c", 1}},           // would read back as two other keys
+      {{"k", "x~y"}},
+      {{"k", "a<=>b"}},
+      {{"k", "https://x.test"}},  // ":" in a value
+      {{"o:p", 1}},
+      {{"o", {{"i~", 1}}}},
+      {{"o", {{"i", "v:w"}}}},
+      {{"o", {{"i", {{"deeper", 1}}}}}},  // a map inside a map writes its JSON text, ":" and all
+  };
+  for (const auto& map : bad) {
+    platform::log::clear();
+    EXPECT_FALSE(load_save::Save(map, "options.data")) << map.dump();
+    EXPECT_TRUE(platform::log::contains("not written")) << map.dump();
+    EXPECT_EQ(slurp(documents() / "options.data"), before) << map.dump();
+  }
+}
+
 TEST(KeyValue, ValueAndKeyReading) {
   struct Case {
     std::string text;
