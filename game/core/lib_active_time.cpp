@@ -41,7 +41,12 @@ void start(bool on) {
   }
   state.listener = bus.add("system", [](const Json& ev) {
     std::string type = record::text(ev, "type");
-    if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationExit") mark(type);
+    if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationExit") {
+      mark(type);
+    } else if (type == "applicationResume") {
+      // The time spent suspended is not play: counting starts again from here.
+      globals().active_time.data["session"] = static_cast<long long>(std::floor(globals().run_time_ms()));
+    }
     return false;
   });
 }

@@ -49,15 +49,15 @@ TEST_F(CoreTest, ApplicationEventsMark) {
   system_event("applicationSuspend");
   EXPECT_EQ(utils::loadTable("active_time.json").value()["total"], 5000);
   run_ms = 9000;
-  system_event("applicationResume");  // no mark
+  system_event("applicationResume");  // no mark, and the 4 s suspended do not count
   EXPECT_EQ(utils::loadTable("active_time.json").value()["total"], 5000);
   run_ms = 10000;
-  EXPECT_EQ(lib_active_time::get_active_time(), 10000);
+  EXPECT_EQ(lib_active_time::get_active_time(), 6000);
   lib_active_time::start(false);
   run_ms = 20000;
   system_event("applicationExit");
-  EXPECT_EQ(utils::loadTable("active_time.json").value()["total"], 10000);
-  EXPECT_EQ(globals().utils.get_active_time("seconds"), 20);  // queries still mark
+  EXPECT_EQ(utils::loadTable("active_time.json").value()["total"], 6000);
+  EXPECT_EQ(globals().utils.get_active_time("seconds"), 16);  // queries still mark
 }
 
 TEST_F(CoreTest, BadActiveTimeFileStartsAtZero) {
