@@ -7,7 +7,6 @@
 
 namespace sound_tables {
 
-std::string sfx_suffix(const std::string& target_platform) { return target_platform == "itunes" ? ".caf" : ".ogg"; }
 
 std::optional<Tables> load(const std::string& extension, bool christmas) {
   using Json = nlohmann::json;

@@ -22,9 +22,9 @@ struct Tables {
   std::vector<std::string> radio_stations;
 };
 
-// ".caf" for the Apple store build, ".ogg" elsewhere. Only ".ogg" files ship,
-// so a developer run on the desktop keeps ".ogg".
-std::string sfx_suffix(const std::string& target_platform);
+// The extension of every sound file. Only ".ogg" files ship with this build,
+// on every target and in developer runs alike.
+inline constexpr const char* kSfxSuffix = ".ogg";
 
 // Builds the tables; `christmas` appends the Christmas station. Nothing (and a
 // debug line) when the data file is missing or malformed.

@@ -44,13 +44,14 @@ bool christmas_on() {
 
 SoundManager::SoundManager() {
   const Json& s = display_host::session();
-  sound_ = exactly(s, "sound", true);
+  // A session without the switches (an imported one) sounds as a new one does.
+  sound_ = !exactly(s, "sound", false);
   music_off_ = exactly(s, "music", false);
   music_index_ = static_cast<int>(number_or(s, "music_index", 6));
   sound_volume_ = number_or(s, "sound_volume", 1);
   music_volume_ = number_or(s, "music_volume", 1);
 
-  std::string ext = sound_tables::sfx_suffix(display_host::text("targetPlatform"));
+  const std::string ext = sound_tables::kSfxSuffix;
   if (auto t = sound_tables::load(ext, christmas_on())) {
     sounds_def = std::move(t->sounds_def);
     event_sounds_def_ = std::move(t->event_sounds_def);
@@ -209,6 +210,9 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
     int ch = *channels.radio_sfx;
     if (audio::is_playing(ch)) audio::fade_out(ch, 200);
     else if (audio::is_paused(ch)) audio::stop(ch);
+    // The channel is no longer the preview's, even while it fades.
+    channels.radio_sfx.reset();
+    preview_token_.reset();
   }
   if (!play || !id) return;
   auto loaded = sounds.find(*id);
@@ -219,9 +223,19 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
   if (ch == 0) return;
   channels.radio_sfx = ch;
   audio::set_volume(ch, vol * sound_volume_);
+  auto token = std::make_shared<int>(ch);
+  preview_token_ = token;
   audio::PlayOptions request;
   request.channel = ch;
   request.fadein_ms = 500;
+  request.on_complete = [this, weak = std::weak_ptr<int>(token)](const audio::CompletionEvent&) {
+    // Whatever ended it (the fade, a stop, the sound's end), a later sound
+    // on that channel is not the preview.
+    if (!weak.expired()) {
+      channels.radio_sfx.reset();
+      preview_token_.reset();
+    }
+  };
   audio::play(loaded->second, request);
   preview_timer_ = platform::anim::timers().perform_with_delay(10000, [this](platform::anim::TimerEvent&) {
     preview_timer_ = {};
@@ -284,6 +298,7 @@ void SoundManager::destroy() {
   destroyed_ = true;
   if (preview_timer_) preview_timer_.cancel();
   preview_timer_ = {};
+  preview_token_.reset();
   channels = {};
   audio::stop_all();
   for (auto& [id, path] : paths_) audio::release(path);

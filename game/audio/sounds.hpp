@@ -82,6 +82,9 @@ class SoundManager {
   std::map<std::string, std::vector<std::string>> event_sounds_def_;
   std::vector<std::string> radio_stations_;
   platform::anim::TimerHandle preview_timer_;
+  // Names the preview now recorded in channels.radio_sfx; its end clears the
+  // slot only while it is still the one recorded.
+  std::shared_ptr<int> preview_token_;
   bool destroyed_ = false;
 
   std::map<std::string, std::string> paths_;  // id -> the path its sound was loaded from

@@ -70,10 +70,9 @@ long get_timezone() {
   return local.tm_gmtoff;
 }
 
-std::string get_sfx_suffix() {
-  if (settings::text("targetPlatform") == "itunes" || globals().is_simulator()) return ".caf";
-  return ".ogg";
-}
+// Only ".ogg" files ship, on every target and in the simulator: looking for
+// ".caf" files would find none.
+std::string get_sfx_suffix() { return ".ogg"; }
 
 bool isModuleAvailable(std::string_view module_name) {
   if (module_name.empty()) return false;

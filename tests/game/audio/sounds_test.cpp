@@ -106,9 +106,7 @@ TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
     EXPECT_DOUBLE_EQ(t->sounds_def[r.id].volume, r.volume) << r.id;
   }
   EXPECT_FALSE(t->sounds_def.count("bg_music"));
-  EXPECT_EQ(sound_tables::load(".caf", false)->sounds_def["success"].filename, "sfx/success.caf");
-  EXPECT_EQ(sound_tables::sfx_suffix("itunes"), ".caf");
-  EXPECT_EQ(sound_tables::sfx_suffix("google"), ".ogg");
+  EXPECT_EQ(sound_tables::load(sound_tables::kSfxSuffix, false)->sounds_def["success"].filename, "sfx/success.ogg");
 }
 
 TEST_F(SoundsTest, EventSetsAndStations) {
@@ -135,7 +133,7 @@ TEST_F(SoundsTest, EventSetsAndStations) {
 
 TEST_F(SoundsTest, CreationReadsTheSessionAndReserves) {
   auto& s = make(json::object());
-  EXPECT_FALSE(s.sound_on()) << "a missing sound switch counts as off";
+  EXPECT_TRUE(s.sound_on()) << "a missing sound switch sounds as a new session does";
   EXPECT_FALSE(s.music_off());
   EXPECT_EQ(s.station_index(), 6);
   EXPECT_EQ(s.getCurrentStation(), "radio_reggae");
@@ -313,6 +311,28 @@ TEST_F(SoundsTest, SilentPositionStopsThePausedStationAndThePreview) {
   EXPECT_FALSE(audio::is_paused(station) || audio::is_playing(station));
   EXPECT_FALSE(audio::is_playing(preview));
   EXPECT_FALSE(s.channels.bgMusic);
+}
+
+TEST_F(SoundsTest, TheEndedPreviewLeavesItsChannelToOthers) {
+  if (!audio::has_device()) GTEST_SKIP() << "no audio device";
+  auto& s = make({{"sound", true}, {"music", false}, {"music_index", 1}});
+  s.setNextRadioStation();
+  ASSERT_TRUE(s.channels.radio_sfx);
+  int preview = *s.channels.radio_sfx;
+  h.advance(10000 + 1500 + 100);
+  EXPECT_FALSE(s.channels.radio_sfx) << "the slot empties when the preview ends";
+  // A later sound on that channel is not faded when the music comes on.
+  auto other = s.play_sound("multiply_bonus", std::nullopt, -1, preview);
+  ASSERT_EQ(other, preview);
+  s.toggleMusic(true);
+  h.advance(300);
+  EXPECT_TRUE(audio::is_playing(preview));
+  // A preview cut short by the next one frees its slot at once.
+  s.toggleMusic(false);
+  s.setNextRadioStation();
+  ASSERT_TRUE(s.channels.radio_sfx);
+  s.radioSoundEffect(std::nullopt, false);
+  EXPECT_FALSE(s.channels.radio_sfx);
 }
 
 TEST_F(SoundsTest, NoPreviewWithTheSoundOff) {

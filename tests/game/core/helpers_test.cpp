@@ -93,12 +93,12 @@ TEST_F(CoreTest, TimezoneAcrossDaylightSaving) {
 }
 
 TEST_F(CoreTest, SfxSuffixAndModules) {
+  // The files that ship are ".ogg" whatever the target, also in the simulator.
   EXPECT_EQ(utils::get_sfx_suffix(), ".ogg");
   settings::set("targetPlatform", "itunes");
-  EXPECT_EQ(utils::get_sfx_suffix(), ".caf");
-  settings::set("targetPlatform", "play");
+  EXPECT_EQ(utils::get_sfx_suffix(), ".ogg");
   globals().is_simulator = [] { return true; };
-  EXPECT_EQ(utils::get_sfx_suffix(), ".caf");
+  EXPECT_EQ(utils::get_sfx_suffix(), ".ogg");
   EXPECT_TRUE(utils::isModuleAvailable("core.constants"));
   EXPECT_FALSE(utils::isModuleAvailable("_import.is_dev_machine"));
   EXPECT_FALSE(utils::isModuleAvailable(""));
