@@ -1,5 +1,6 @@
 #include "game/audio/sounds.hpp"
 
+#include <algorithm>
 #include <random>
 
 #include "game/display/host.hpp"
@@ -93,10 +94,49 @@ audio::SoundHandle SoundManager::load_file(const std::string& id, const std::str
 }
 
 void SoundManager::load_sound(const std::string& id) {
-  if (sounds.count(id)) return;
+  if (sounds.count(id)) {
+    touch(id);
+    return;
+  }
   auto it = sounds_def.find(id);
   if (it == sounds_def.end()) return;
-  if (auto h = load_file(id, it->second.filename)) sounds[id] = h;
+  auto h = load_file(id, it->second.filename);
+  if (!h) return;
+  sounds[id] = h;
+  recent_.push_front(id);
+  cached_bytes_ += audio::byte_size(h);
+  trim();
+}
+
+void SoundManager::touch(const std::string& id) {
+  auto it = std::find(recent_.begin(), recent_.end(), id);
+  if (it != recent_.end()) recent_.splice(recent_.begin(), recent_, it);
+}
+
+void SoundManager::set_cache_limit(std::size_t bytes) {
+  cache_limit_ = bytes;
+  trim();
+}
+
+void SoundManager::trim() {
+  // The newest sound stays whatever its size: it is about to play.
+  for (auto it = recent_.end(); cached_bytes_ > cache_limit_ && it != recent_.begin();) {
+    --it;
+    if (it == recent_.begin()) break;
+    auto loaded = sounds.find(*it);
+    if (loaded == sounds.end()) {
+      it = recent_.erase(it);
+      continue;
+    }
+    if (audio::in_use(loaded->second)) continue;
+    cached_bytes_ -= std::min(cached_bytes_, audio::byte_size(loaded->second));
+    if (auto p = paths_.find(*it); p != paths_.end()) {
+      audio::release(p->second);
+      paths_.erase(p);
+    }
+    sounds.erase(loaded);
+    it = recent_.erase(it);
+  }
 }
 
 void SoundManager::write_session(const char* key, const Json& value, bool save) {
@@ -304,6 +344,8 @@ void SoundManager::destroy() {
   for (auto& [id, path] : paths_) audio::release(path);
   paths_.clear();
   sounds.clear();
+  recent_.clear();
+  cached_bytes_ = 0;
 }
 
 void SoundManager::popup_played(const std::string& id, double volume) {

@@ -3,6 +3,7 @@
 // sound id, over the platform's 32 channels, under the player's switches and
 // volumes (read once from the session record). One exists for the run; it
 // offers itself to the display toolkit through display_host while it lives.
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,11 @@ class SoundManager {
   void stop(int first = 1, bool keep_music = false);
   void load_sound(const std::string& id);
   void destroy();
+  // Decoded sounds are kept up to this many bytes; past it the least recently
+  // played ones that no channel plays are let go (and decoded again on their
+  // next play).
+  void set_cache_limit(std::size_t bytes);
+  std::size_t cached_bytes() const { return cached_bytes_; }
 
   Channels channels;
   std::map<std::string, platform::audio::SoundHandle> sounds;
@@ -88,6 +94,10 @@ class SoundManager {
   bool destroyed_ = false;
 
   std::map<std::string, std::string> paths_;  // id -> the path its sound was loaded from
+  std::list<std::string> recent_;             // loaded ids, most recently played first
+  std::size_t cached_bytes_ = 0, cache_limit_ = 48u << 20;
+  void touch(const std::string& id);
+  void trim();
   platform::audio::SoundHandle load_file(const std::string& id, const std::string& filename);
   void write_session(const char* key, const nlohmann::json& value, bool save);
   void popup_played(const std::string& id, double volume);

@@ -350,6 +350,16 @@ void release_all() { g.cache.clear(); }
 
 std::size_t cached_count() { return g.cache.size(); }
 
+std::size_t byte_size(const SoundHandle& sound) { return sound && sound->chunk ? sound->chunk->alen : 0; }
+
+bool in_use(const SoundHandle& sound) {
+  if (!sound) return false;
+  for (const auto& ch : g.channels)
+    for (const auto& p : ch.plays)
+      if (p.sound == sound) return true;
+  return false;
+}
+
 int play(const SoundHandle& sound, const PlayOptions& options) {
   if (!sound) {
     say("play: no sound");

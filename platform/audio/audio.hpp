@@ -62,6 +62,10 @@ SoundHandle load(std::string_view path);
 void release(std::string_view path);
 void release_all();
 std::size_t cached_count();
+// Bytes of decoded samples a sound holds (0 in silent mode).
+std::size_t byte_size(const SoundHandle& sound);
+// True while the sound is playing or paused on some channel.
+bool in_use(const SoundHandle& sound);
 
 // Plays and returns the channel used, or 0 when nothing plays (no sound,
 // channel out of range, no free channel). A play on a busy channel replaces

@@ -335,6 +335,45 @@ TEST_F(SoundsTest, TheEndedPreviewLeavesItsChannelToOthers) {
   EXPECT_FALSE(s.channels.radio_sfx);
 }
 
+TEST_F(SoundsTest, DecodedSoundsAreBoundedLeastRecentlyPlayedFirstButNeverWhilePlaying) {
+  auto& s = make({{"sound", true}});
+  // Three ids whose files the fixture wrote, all of one size.
+  std::vector<std::string> ids;
+  for (const char* f : {"sfx/animations/chew_1.ogg", "sfx/animations/chew_2.ogg", "sfx/animations/chew_3.ogg"})
+    for (auto& [id, d] : s.sounds_def)
+      if (d.filename == f) {
+        ids.push_back(id);
+        break;
+      }
+  ASSERT_EQ(ids.size(), 3u);
+  s.load_sound(ids[0]);
+  ASSERT_TRUE(s.sounds.count(ids[0]));
+  const std::size_t one = s.cached_bytes();
+  if (one == 0) GTEST_SKIP() << "nothing is decoded without a mixer";
+  s.set_cache_limit(2 * one);
+  auto playing = s.play_sound(ids[0], std::nullopt, -1);  // loops until stopped
+  ASSERT_TRUE(playing);
+  s.load_sound(ids[1]);
+  s.load_sound(ids[2]);
+  // The oldest is playing, so the next oldest goes.
+  EXPECT_TRUE(s.sounds.count(ids[0]));
+  EXPECT_FALSE(s.sounds.count(ids[1]));
+  EXPECT_TRUE(s.sounds.count(ids[2]));
+  EXPECT_EQ(s.cached_bytes(), 2 * one);
+  // Stopped, it is the least recently played and makes room for the next.
+  audio::stop(*playing);
+  audio::pump();
+  s.play_sound(ids[2]);
+  s.load_sound(ids[1]);
+  EXPECT_FALSE(s.sounds.count(ids[0]));
+  EXPECT_TRUE(s.sounds.count(ids[1]) && s.sounds.count(ids[2]));
+  // A let-go sound decodes again when asked for.
+  EXPECT_TRUE(s.play_sound(ids[0]));
+  EXPECT_LE(s.cached_bytes(), 2 * one);
+  // The two sounds of the manager's own never leave.
+  EXPECT_TRUE(s.sounds.count("button_sound") && s.sounds.count("bg_music"));
+}
+
 TEST_F(SoundsTest, NoPreviewWithTheSoundOff) {
   auto& s = make({{"sound", false}, {"music", false}, {"music_index", 1}});
   s.setNextRadioStation();
