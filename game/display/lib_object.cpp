@@ -10,6 +10,8 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/emitter_file.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace lib_object {
 namespace {
@@ -306,6 +308,13 @@ void DisplayObject::pause(bool flag) {
         pause_slots(*item, flag, k, "item.timer", owner);
       } else if (auto* child = dynamic_cast<DisplayObject*>(item.get())) {
         if (!ignore) child->pause(flag);
+      } else if (auto* emitter = dynamic_cast<platform::particles::Emitter*>(item.get())) {
+        if (!ignore) emitter->pause(flag);
+      } else if (auto* file = dynamic_cast<platform::particles::FileEmitter*>(item.get())) {
+        if (!ignore) {
+          if (flag) file->pause();
+          else file->resume();
+        }
       } else {
         pause_slots(*item, flag, k, "item.timer", owner);
       }

@@ -267,7 +267,7 @@ struct System {
       e.x = l.x + e.follow_dx_;
       e.y = l.y + e.follow_dy_;
     }
-    if (!e.active_) return;
+    if (!e.active_ || e.paused_) return;
     if (e.burst_) {
       if (!e.burst_pending_) return;
       for (auto& a : e.attached_) spawn(e, a.type, burst_count(a.rate));
@@ -715,6 +715,14 @@ void Emitter::stop() {
     audio::stop(kSoundChannel);
     sound_playing_ = false;
   }
+}
+
+void Emitter::pause(bool flag) {
+  if (flag == paused_) return;
+  paused_ = flag;
+  double now = System::get().clock;
+  if (flag) paused_at_ = now;
+  else run_start_ += now - paused_at_;
 }
 
 void Emitter::clear() { System::get().remove_particles_of(nullptr, this); }

@@ -157,6 +157,10 @@ class Emitter : public display::Node {
   void start(bool burst = false);
   void stop();                // living particles go on
   bool is_active() const { return active_; }
+  // Paused, a run emits nothing and its clock waits; resumed, it goes on
+  // where it was held. Living particles go on either way.
+  void pause(bool flag);
+  bool is_paused() const { return paused_; }
   void clear();               // removes this emitter's living particles
   // Keeps the emitter at a display object's position plus an offset.
   void follow(display::WeakNode target, float dx = 0, float dy = 0);
@@ -179,6 +183,8 @@ class Emitter : public display::Node {
   bool active_ = false, burst_ = false, burst_pending_ = false, sound_playing_ = false;
   double run_start_ = 0;
   bool run_started_ = false;  // run_start_ is set at the first update after start
+  bool paused_ = false;
+  double paused_at_ = 0;
   display::WeakNode target_;
   bool following_ = false;
   float follow_dx_ = 0, follow_dy_ = 0;

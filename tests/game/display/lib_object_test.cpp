@@ -12,6 +12,8 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/emitter_file.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/display/wav_fixture.hpp"
 #include "tests/support/harness.hpp"
 
@@ -182,6 +184,53 @@ TEST_F(LibObjectTest, ItemsPauseByTheirKind) {
   EXPECT_TRUE(checked->isPlaying());
   EXPECT_FALSE(idle->isPlaying()) << "only what pause stopped plays again";
   EXPECT_EQ(child->is_paused, false);
+}
+
+TEST_F(LibObjectTest, PausingTheObjectHoldsItsEmittersAndResumeGoesOnWhereTheyWere) {
+  namespace pp = platform::particles;
+  pp::TypeSettings still;
+  still.lifeTime = 100000;
+  still.killOutsideScreen = false;
+  ASSERT_TRUE(pp::create_type("P_HELD", still));
+  ASSERT_TRUE(pp::create_type("P_FREE", still));
+  auto held = pp::create_emitter("E_HELD", 100, 100);
+  auto free_running = pp::create_emitter("E_FREE", 100, 100);
+  held->attach("P_HELD", 10, 2000);
+  free_running->attach("P_FREE", 10, 2000);
+  free_running->fields["ignore_pause"] = true;
+  for (auto& [key, e] : {std::pair{"held", held}, std::pair{"free", free_running}}) {
+    obj->insert(e);
+    (*obj->items)[key] = e;
+  }
+  auto file = pp::load_emitter_file("no_such_emitter.json");
+  obj->insert(file);
+  (*obj->items)["file"] = file;
+  file->start();
+  auto count = [](const std::string& type) {
+    int n = 0;
+    pp::for_each_particle([&](pp::Particle& p) { n += p.type_name() == type; });
+    return n;
+  };
+  held->start();
+  free_running->start();
+  h.advance(500);
+  int before = count("P_HELD");
+  EXPECT_GT(before, 0);
+  obj->pause(true);
+  EXPECT_TRUE(held->is_paused());
+  EXPECT_FALSE(free_running->is_paused());
+  EXPECT_TRUE(file->is_paused());
+  h.advance(1000);
+  EXPECT_EQ(count("P_HELD"), before) << "a paused emitter emits nothing";
+  EXPECT_EQ(count("P_FREE"), 15) << "ignore_pause keeps it emitting";
+  obj->pause(false);
+  EXPECT_FALSE(held->is_paused() || file->is_paused());
+  EXPECT_TRUE(held->is_active()) << "the run was held, not ended";
+  h.advance(1000);
+  EXPECT_GT(count("P_HELD"), before);
+  EXPECT_LT(count("P_HELD"), 20) << "its clock waited while paused";
+  h.advance(600);
+  EXPECT_EQ(count("P_HELD"), 20);
 }
 
 TEST_F(LibObjectTest, DestroyRunsTheChildsCleanUpBeforeTheParentsGroupsGo) {
