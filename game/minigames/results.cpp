@@ -252,7 +252,9 @@ void MinigameUI::build_results() {
   const float H = with_double ? 300 : 259;
   const float up = with_double ? -20 : 0, down = with_double ? 20 : 0;
   (*items)["over_rect"] = new_box(over.get(), 235, H, "over_rect");
-  float y = -H / 2 + 22 + up;
+  // Rows sit where the plain box has them; the double-coins button moves
+  // those above it up and those below it down.
+  float y = -259.0f / 2 + 22 + up;
   (*items)["over_text"] = new_label(over.get(), end_title.value_or(text("mng_game_over")), 0, y, 16, "over_text");
   display::new_image(over.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + 16;
   y += 38;

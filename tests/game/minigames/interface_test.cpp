@@ -1,0 +1,446 @@
+// The interface object and the scene template on stub games: fields, time
+// bar, clocks, state table, continue prices and layouts, results, level done.
+#include "game/minigames/ui_parts.hpp"
+#include "platform/physics/physics.hpp"
+#include "tests/game/minigames/minigame_fixture.hpp"
+
+using minigame_lib_ui::MinigameUI;
+using minigame_scene_template::Game;
+using minigame_scene_template::MinigameScene;
+
+namespace {
+
+// A game that only counts what the interface asks of it.
+struct Stub {
+  bool paused = false;
+  int pauses = 0, continues = 0, deaths = 0;
+  bool back_allowed = true;
+};
+
+Game stub_game(const std::shared_ptr<Stub>& st) {
+  Game g;
+  g.object = lib_object::new_object();
+  g.object->name = "stub_game";
+  g.pause_callback = [st] {
+    st->paused = !st->paused;
+    ++st->pauses;
+  };
+  g.death_callback = [st](const Json&) { ++st->deaths; };
+  g.continue_callback = [st] {
+    ++st->continues;
+    st->paused = false;
+  };
+  g.is_paused = [st] { return st->paused; };
+  return g;
+}
+
+}  // namespace
+
+class InterfaceTest : public MinigameTest {
+ protected:
+  std::shared_ptr<Stub> st = std::make_shared<Stub>();
+  std::vector<std::string> stubbed;
+  void stub(const std::string& scene, std::function<void(Game&)> extra = {}) {
+    auto s = st;
+    minigame_scene_template::set_constructor(scene, [s, extra](MinigameScene&, const Json&) {
+      Game g = stub_game(s);
+      if (extra) extra(g);
+      return g;
+    });
+    minigame_scene_template::register_built();
+    stubbed.push_back(scene);
+  }
+  void TearDown() override {
+    for (const auto& s : stubbed) minigame_scene_template::set_constructor(s, {});
+    MinigameTest::TearDown();
+  }
+  float left_end(const std::string& prefix) {
+    auto n = h->find(prefix + "left");
+    return n ? n->local_to_content(0, 0).x : 0;
+  }
+  // A lost life of the stub game, as a game reports it.
+  void lose_life() {
+    ui()->disable_pause(true);
+    st->paused = true;
+    ui()->death_controller();
+    h->advance(50);
+  }
+};
+
+TEST_F(InterfaceTest, FieldWidthsGrowToTheLeftAndTheCoinFieldFollows) {
+  stub("minigame_catch");
+  go("minigame_catch");
+  auto mid = h->find("score_bar_middle");
+  auto right = h->find("score_bar_right");
+  const float right_x = right->x;
+  struct Step {
+    double score;
+    int digits;
+  } steps[] = {{9, 1}, {10, 2}, {99, 2}, {100, 3}, {99, 2}};
+  const float digit = ui()->item("score_text")->fields.value("text_size", 0.0f);
+  for (const auto& s : steps) {
+    ui()->set_score_text(s.score);
+    EXPECT_FLOAT_EQ(mid->width(), std::max(digit * (s.digits - 1), 5.0f)) << s.score;
+    EXPECT_FLOAT_EQ(right->x, right_x);
+    EXPECT_NEAR(left_end("score_bar_"), left_end("coins_bar_"), 0.01) << s.score;
+  }
+}
+
+TEST_F(InterfaceTest, TimeBarTicksAddsTimeAndEnds) {
+  stub("minigame_paint");
+  go("minigame_paint");
+  ui()->set_progress_bar(10);
+  h->advance(1005);
+  EXPECT_EQ(ui()->current_time, 9);
+  h->advance(9000);
+  EXPECT_EQ(ui()->current_state, "timer_end");
+  EXPECT_EQ(st->deaths, 1);
+  EXPECT_TRUE(ui()->on_back_button() == false);  // nothing happens in timer_end
+  EXPECT_EQ(ui()->current_state, "timer_end");
+
+  // increase_progress(30, 2) at 25.4 s left (25 at the last tick) restarts at
+  // 27 and grows the fill by a fifteenth; at 29 s it caps at 30.
+  stub("minigame_free_flow");
+  go("minigame_free_flow");
+  ui()->set_progress_bar(25.4);
+  auto fill = h->find("bar_fill");
+  ui()->current_time = 25;
+  fill->xScale = 0.5f;
+  ui()->increase_progress(30, 2);
+  EXPECT_EQ(ui()->current_time, 27);
+  EXPECT_NEAR(fill->xScale, 0.5 + 1.0 / 15, 1e-5);
+  ui()->current_time = 29;
+  ui()->increase_progress(30, 2);
+  EXPECT_EQ(ui()->current_time, 30);
+}
+
+TEST_F(InterfaceTest, PausePopupByButtonAndBackKeyAndPlayTimeExcludesIt) {
+  stub("minigame_2048");
+  go("minigame_2048");
+  const double start = ui()->start_time;
+  h->tap("pause_button");
+  h->frames(2);
+  EXPECT_EQ(ui()->current_state, "pause");
+  EXPECT_TRUE(st->paused);
+  h->advance(10000);
+  ui()->on_back_button();  // back key in pause resumes
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(st->paused);
+  EXPECT_NEAR(ui()->start_time - start, 10000, 100);  // the tap's frames count too
+  ui()->on_back_button();  // back key in game pauses
+  EXPECT_EQ(ui()->current_state, "pause");
+  h->tap("pause_resume");
+  h->advance(400);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(st->paused);
+  // Quitting from the popup ends the round with the quit reason.
+  ui()->on_back_button();
+  h->tap("pause_confirm_quit");
+  h->advance(800);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(last("minigames").value("minigame_end_reason", ""), "end_game");
+}
+
+TEST_F(InterfaceTest, DisarmedPauseIgnoresTheBackKey) {
+  stub("minigame_catch");
+  go("minigame_catch");
+  ui()->disable_pause(true);
+  ui()->on_back_button();
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_EQ(st->pauses, 0);
+  h->tap("pause_button");
+  EXPECT_EQ(ui()->current_state, "game");
+}
+
+TEST_F(InterfaceTest, ContinuePricesRiseAndResetWithTheRound) {
+  lib_stats::set_stats_data("diamonds", 10);
+  stub("minigame_catch");
+  go("minigame_catch");
+  for (int price = 1; price <= 3; ++price) {
+    lose_life();
+    ASSERT_EQ(ui()->current_state, "continue") << price;
+    EXPECT_EQ(minigame_lib_ui::round_counters().continue_price, price);
+    h->tap("cnt_price_button");
+    h->advance(100);
+    EXPECT_EQ(ui()->current_state, "game");
+  }
+  EXPECT_EQ(diamonds(), 10 - 1 - 2 - 3);
+  EXPECT_EQ(st->continues, 3);
+  go("minigame_level_restart");
+  h->advance(400);
+  ASSERT_EQ(platform::scene::current_name(), "minigame_catch");
+  EXPECT_EQ(minigame_lib_ui::round_counters().continue_price, 1);
+}
+
+TEST_F(InterfaceTest, ContinuePopupLayouts) {
+  stub("minigame_catch");
+  struct Case {
+    const char* what;
+    int diamonds;
+    bool video;
+    int free;
+    float height;
+    bool video_shown, price_shown, exit_shown;
+  } cases[] = {
+      {"free", 0, false, 1, 158, true, false, true},
+      {"video and diamonds", 5, true, 0, 200, true, true, false},
+      {"video, no diamonds", 0, true, 0, 158, true, false, false},
+      {"diamonds, no video", 5, false, 0, 156, false, true, false},
+  };
+  for (const auto& c : cases) {
+    lib_stats::set_stats_data("diamonds", c.diamonds);
+    lib_ads::reset();
+    if (c.video) lib_ads::test_switch::ready_video(true);
+    settings::set("minigame_free_continue_count", c.free);
+    go("minigame_catch");
+    lose_life();
+    ASSERT_EQ(ui()->current_state, "continue") << c.what;
+    auto box = h->find("continue_rect");
+    EXPECT_FLOAT_EQ(box->height(), c.height) << c.what;
+    EXPECT_EQ(h->find("videos_group")->isVisible, c.video_shown) << c.what;
+    EXPECT_EQ(h->find("cnt_price_button")->isVisible, c.price_shown) << c.what;
+    EXPECT_EQ(h->find("cnt_exit_button")->isVisible, c.exit_shown) << c.what;
+    go("minigame_level_restart");
+    h->advance(400);
+  }
+}
+
+TEST_F(InterfaceTest, NothingToOfferGoesToResultsAndTheClockEndsThePopup) {
+  lib_stats::set_stats_data("diamonds", 0);
+  stub("minigame_catch");
+  go("minigame_catch");
+  lose_life();
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(last("rewarded_video_continue_minigame").value("continue_minigame_kind", ""), "not_shown");
+
+  lib_stats::set_stats_data("diamonds", 3);
+  go("minigame_level_restart");
+  h->advance(400);
+  lose_life();
+  ASSERT_EQ(ui()->current_state, "continue");
+  h->advance(4100);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(diamonds(), 3);
+}
+
+TEST_F(InterfaceTest, ContinueVideoWatchedSkippedAndNeverEnding) {
+  lib_stats::set_stats_data("diamonds", 0);
+  stub("minigame_catch");
+  go("minigame_catch");
+  // Watched: the thanks panel, then play continues.
+  lib_ads::test_switch::ready_video(true);
+  lose_life();
+  h->tap("video_button");
+  h->advance(400);
+  EXPECT_TRUE(h->find("wait_text")->isVisible);
+  EXPECT_TRUE(ui()->on_back_button());  // blocked while waiting
+  lib_ads::test_switch::end_video(true);
+  EXPECT_TRUE(h->find("video_end_group")->isVisible);
+  h->tap("video_play");
+  h->advance(400);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_EQ(st->continues, 1);
+  EXPECT_EQ(minigame_lib_ui::round_counters().continue_price, 1);  // a video does not raise the price
+
+  // Skipped: the popup comes back, and with nothing left to offer it ends.
+  lib_ads::test_switch::ready_video(true);
+  lose_life();
+  h->tap("video_button");
+  h->advance(400);
+  lib_ads::test_switch::end_video(false);
+  h->frames(1);
+  EXPECT_EQ(ui()->current_state, "game_over");
+
+  // Never ending: after the bounded wait without a full-screen ad up the
+  // popup goes on as for an unwatched video, not held on the wait text.
+  go("minigame_level_restart");
+  h->advance(400);
+  lib_stats::set_stats_data("diamonds", 2);
+  lib_ads::test_switch::ready_video(true);
+  lose_life();
+  h->tap("video_button");
+  h->advance(400);
+  lib_ads::state().fullscreen_adverisment_mode = false;  // the ad vanished without an end
+  h->advance(minigame_lib_ui::kContinueVideoTimeout + 500);
+  EXPECT_FALSE(h->find("wait_text")->isVisible);
+  EXPECT_EQ(ui()->current_state, "continue");
+  EXPECT_TRUE(h->find("cnt_price_button")->isVisible);
+}
+
+TEST_F(InterfaceTest, AdPauseHoldsTheGameAndEndsWithTheAd) {
+  stub("minigame_2048");
+  lib_ads::test_switch::cover(true, "network");
+  go("minigame_2048");
+  EXPECT_EQ(ui()->current_state, "ad_pause");
+  EXPECT_TRUE(st->paused);
+  h->advance(2000);
+  lib_ads::test_switch::cover(false);
+  h->advance(300);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(st->paused);
+  EXPECT_GE(ui()->start_time, 2000);
+
+  // The pause button during an ad pause opens the pause popup, which then holds.
+  lib_ads::test_switch::cover(true, "network");
+  go("minigame_level_restart");
+  h->advance(400);
+  ASSERT_EQ(ui()->current_state, "ad_pause");
+  ui()->button_action("pause", nullptr);
+  EXPECT_EQ(ui()->current_state, "pause");
+  lib_ads::test_switch::cover(false);
+  h->advance(300);
+  EXPECT_EQ(ui()->current_state, "pause");
+}
+
+TEST_F(InterfaceTest, ResultsWithCoinFactorAndBestScores) {
+  settings::set("minigame_coins_factor", 3);
+  const double before = coins();
+  stub("minigame_2048");
+  go("minigame_2048");
+  ui()->set_score_text(400);  // 4 coins at multiply 1
+  ui()->game_over();
+  EXPECT_EQ(coins(), before + 12);
+  h->advance(400);
+  EXPECT_EQ(h->find("coins_text")->fields.value("last_coins", 0), 4);
+  EXPECT_FALSE(h->find("over_home")->isVisible);  // held for the stamp
+  h->advance(700);
+  EXPECT_EQ(h->find("coins_text")->fields.value("last_coins", 0), 12);
+  h->advance(600);
+  EXPECT_TRUE(h->find("over_home")->isVisible);
+  EXPECT_EQ(minigame_lib_ui::scores::best("minigame_2048"), 400);
+  auto result = [&] { return std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("result_text"))->text(); };
+  EXPECT_EQ(result(), minigame_parts::text("mng_new_hiscore"));
+
+  struct Case {
+    double score;
+    const char* result_key;
+  } cases[] = {{400, "mng_new_hiscore"}, {100, "mng_try_again"}};
+  for (const auto& c : cases) {
+    go("minigame_level_restart");
+    h->advance(400);
+    ui()->set_score_text(c.score);
+    ui()->game_over();
+    h->advance(2000);
+    EXPECT_EQ(result(), minigame_parts::text(c.result_key)) << c.score;
+    EXPECT_EQ(minigame_lib_ui::scores::best("minigame_2048"), 400);
+  }
+  // Score 0: nothing stored, 0 coins, the round is still reported.
+  go("minigame_level_restart");
+  h->advance(400);
+  const double c0 = coins();
+  ui()->game_over();
+  EXPECT_EQ(coins(), c0);
+  EXPECT_EQ(last("minigame_earned_any_coins").value("did_earn_coins", -1), 0);
+}
+
+TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) {
+  settings::set("minigame_double_coins_factor", "3");
+  lib_ads::test_switch::ready_video(true);
+  stub("minigame_2048");
+  go("minigame_2048");
+  ui()->set_score_text(1200);
+  const double before = coins();
+  ui()->game_over();
+  h->advance(1500);
+  ASSERT_TRUE(h->find("double_coins_button"));
+  h->tap("double_coins_button");
+  lib_ads::test_switch::end_video(true);
+  EXPECT_EQ(coins(), before + 12 + 24);
+  EXPECT_EQ(h->find("coins_text")->fields.value("last_coins", 0), 36);
+  EXPECT_TRUE(ui()->coins_were_doubled);
+}
+
+TEST_F(InterfaceTest, LevelDoneAsksForAnInterstitialEveryTwo) {
+  settings::set("interstitial_params", {{"new_placements", {{"level_done_every", 2}}}});
+  stub("minigame_ballsort");
+  go("minigame_ballsort");
+  int next_levels = 0;
+  auto round_trip = [&] {
+    ui()->level_done(true, [&] { ++next_levels; });
+    EXPECT_EQ(ui()->current_state, "level_done");
+    h->advance(1100);
+    h->tap("level_done_resume");
+    h->advance(400);
+    EXPECT_EQ(ui()->current_state, "game");
+  };
+  round_trip();  // 1st: no request
+  EXPECT_FALSE(sent("new_placement_interstitial"));
+  round_trip();  // 2nd: requested, not shown
+  EXPECT_EQ(last("new_placement_interstitial").value("shown", true), false);
+  analytics.clear();
+  lib_ads::test_switch::ready_interstitial(true);
+  round_trip();  // 3rd tries again and shows
+  EXPECT_EQ(last("new_placement_interstitial").value("shown", false), true);
+  EXPECT_EQ(ui()->last_interstitial, 3);
+  EXPECT_EQ(next_levels, 3);
+  // Home from the popup ends the round as a quit.
+  ui()->level_done(true);
+  h->tap("level_done_home");
+  h->advance(500);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(last("minigames").value("minigame_end_reason", ""), "end_game");
+}
+
+TEST_F(InterfaceTest, TemplateRowsOnStubGames) {
+  // A physics row starts the world in create and resets it on destroy.
+  stub("minigame_golf");
+  go("minigame_golf");
+  auto& world = platform::physics::world();
+  EXPECT_TRUE(world.started());
+  EXPECT_FLOAT_EQ(world.gravity().y, 9.8f);
+  // Suspend in play opens the pause popup; on a popup it changes nothing.
+  platform::scene::current()->call("onApplicationEvent", "suspend");
+  EXPECT_EQ(ui()->current_state, "pause");
+  EXPECT_EQ(st->pauses, 1);
+  platform::scene::current()->call("onApplicationEvent", "suspend");
+  EXPECT_EQ(st->pauses, 1);
+  ui()->set_score_text(50);
+  // No continue: memory's interface never opens the continue popup.
+  stub("minigame_memory");
+  go("minigame_memory");
+  EXPECT_FALSE(world.started());
+  EXPECT_EQ(ui()->last_score(), 0);  // a fresh round
+  EXPECT_FALSE(ui()->game_continue);
+  lib_stats::set_stats_data("diamonds", 10);
+  lose_life();
+  EXPECT_EQ(ui()->current_state, "game_over");
+  // No interface: tic tac toe builds none; its own back key runs first.
+  int own_back = 0;
+  stub("minigame_tic_tac_toe", [&own_back](Game& g) {
+    g.on_back = [&own_back] {
+      ++own_back;
+      return true;
+    };
+  });
+  go("minigame_tic_tac_toe");
+  EXPECT_FALSE(ui());
+  EXPECT_TRUE(mscene()->game.object);
+  platform::scene::current()->call("onBackButtonPressed");
+  EXPECT_EQ(own_back, 1);
+  // Leaving removes the scene: the game object is gone.
+  std::weak_ptr<lib_object::DisplayObject> obj = mscene()->game.object;
+  go("minigame_choose_menu");
+  EXPECT_FALSE(platform::scene::get_scene("minigame_tic_tac_toe"));
+  EXPECT_TRUE(obj.expired());
+}
+
+TEST_F(InterfaceTest, BadConstruction) {
+  EXPECT_FALSE(minigame_lib_ui::new_minigame_ui("", [] {}, nullptr));
+  EXPECT_TRUE(platform::log::contains("no scene name"));
+  auto ui = minigame_lib_ui::new_minigame_ui("minigame_unknown", [] {}, [](const Json&) {});
+  ASSERT_TRUE(ui);
+  EXPECT_TRUE(platform::log::contains("no settings row for minigame_unknown"));
+  EXPECT_FALSE(ui->row.can_continue);
+  EXPECT_DOUBLE_EQ(ui->multiply, 1);
+  EXPECT_FALSE((*ui->groups)["main_ui"]->isVisible);
+  ui->set_score_text(500);
+  ui->death_controller();
+  EXPECT_EQ(ui->current_state, "game_over");
+  ui->destroy();
+}
+
+TEST_F(InterfaceTest, RestartSceneWithoutAPreviousSceneGoesToTheMenu) {
+  go("minigame_level_restart");
+  h->advance(400);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}

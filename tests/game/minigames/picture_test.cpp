@@ -1,0 +1,52 @@
+// Pictures through the offscreen GL renderer: the menu with its badges and
+// hospital band, and 2048's results with the double-coins button.
+#include <filesystem>
+
+#include "game/display/scroll_view.hpp"
+#include "tests/game/minigames/minigame_fixture.hpp"
+
+class PictureTest : public MinigameTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    MinigameTest::SetUp();
+  }
+  static bool near(std::optional<platform::display::Color> c, platform::display::Color want, float tol = 0.08f) {
+    return c && std::fabs(c->r - want.r) < tol && std::fabs(c->g - want.g) < tol && std::fabs(c->b - want.b) < tol;
+  }
+  std::filesystem::path shot(const std::string& name) {
+    auto out = std::filesystem::temp_directory_path() / ("pomsi-" + name + "-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(h->screenshot_png(out.string()));
+    EXPECT_GT(std::filesystem::file_size(out), 1000u);
+    return out;
+  }
+};
+
+TEST_F(PictureTest, MenuWithBadgesAndHospitalBand) {
+  go("minigame_choose_menu");
+  auto list = std::dynamic_pointer_cast<scroll_view::ScrollView>(h->find("items_menu"));
+  ASSERT_TRUE(list);
+  auto band = h->find("hospital_band");
+  list->scroll_to(160 - band->y - 40);
+  h->frames(2);
+  // The band's teal shows across the screen at its height.
+  const float band_y = band->local_to_content(0, 10).y;
+  EXPECT_TRUE(near(h->pixel(5, band_y), {0, 199 / 255.f, 170 / 255.f})) << "the hospital band";
+  auto p = shot("menu");
+  std::filesystem::remove(p);
+}
+
+TEST_F(PictureTest, ResultsWithDoubleCoins) {
+  lib_ads::test_switch::ready_video(true);
+  go("minigame_2048");
+  ui()->set_score_text(700);
+  ui()->game_over();
+  h->advance(2000);
+  auto button = h->find("double_coins_button");
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isVisible);
+  auto c = button->local_to_content(-60, 0);
+  EXPECT_TRUE(near(h->pixel(c.x, c.y), {0.95f, 0.6f, 0.2f}, 0.15f)) << "the double-coins button";
+  auto p = shot("results");
+  std::filesystem::remove(p);
+}
