@@ -189,6 +189,27 @@ std::shared_ptr<FileEmitter> load_emitter_file(const std::string& path, const Em
     log::debug("particles", "WARNING: emitter file '" + path + "' is not a JSON table, the emitter stays empty");
     return e;
   }
+  apply_definition(*e, j, path, options);
+  return e;
+}
+
+std::shared_ptr<FileEmitter> emitter_from_definition(const nlohmann::json& j, const std::string& path,
+                                                     const EmitterFileOptions& options) {
+  auto e = std::make_shared<FileEmitter>();
+  live_emitters().push_back(e);
+  e->impl_->absolute = options.absolute;
+  if (!j.is_object()) {
+    log::debug("particles", "WARNING: emitter definition '" + path + "' is not a JSON table, the emitter stays empty");
+    return e;
+  }
+  apply_definition(*e, j, path, options);
+  return e;
+}
+
+void apply_definition(FileEmitter& emitter, const nlohmann::json& j, const std::string& path,
+               const EmitterFileOptions& options) {
+  auto* e = &emitter;
+  auto& im = *e->impl_;
   float k = options.scale;
   auto& c = im.cfg;
   c.maxParticles = static_cast<int>(num(j, "maxParticles"));
@@ -242,7 +263,6 @@ std::shared_ptr<FileEmitter> load_emitter_file(const std::string& path, const Em
     log::debug("particles", "WARNING: emitter file '" + path + "' names a missing texture '" + tex + "'");
   int px = std::max(1, static_cast<int>(c.startSize));
   im.texture = tex.empty() ? nullptr : display::load_texture(tex, display::BaseDir::Resource, px, px);
-  return e;
 }
 
 void step_file_emitters(double dt_ms) {

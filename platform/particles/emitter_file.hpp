@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/display/node.hpp"
 
 namespace platform::particles {
@@ -46,12 +48,22 @@ class FileEmitter : public display::Node {
  private:
   std::unique_ptr<Impl> impl_;
   friend std::shared_ptr<FileEmitter> load_emitter_file(const std::string&, const EmitterFileOptions&);
+  friend std::shared_ptr<FileEmitter> emitter_from_definition(const nlohmann::json&, const std::string&,
+                                                              const EmitterFileOptions&);
+  friend void apply_definition(FileEmitter&, const nlohmann::json&, const std::string&, const EmitterFileOptions&);
 };
 
 // Reads `path` under the resource folder. A missing or malformed file gives an
 // emitter that emits nothing, and a debug line; a missing texture draws a
 // placeholder, with a debug line.
 std::shared_ptr<FileEmitter> load_emitter_file(const std::string& path, const EmitterFileOptions& options = {});
+
+// The same from a definition already read (and adapted) by the caller; `path`
+// names it in debug lines and places a bare texture name beside it.
+std::shared_ptr<FileEmitter> emitter_from_definition(const nlohmann::json& definition, const std::string& path,
+                                                     const EmitterFileOptions& options = {});
+void apply_definition(FileEmitter& emitter, const nlohmann::json& definition, const std::string& path,
+               const EmitterFileOptions& options);
 
 // Steps every live file emitter (particles::update calls it).
 void step_file_emitters(double dt_ms);

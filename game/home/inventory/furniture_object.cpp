@@ -29,6 +29,12 @@ void FurnitureObject::listen_touch(const NodePtr& node) {
   });
 }
 
+NodePtr FurnitureObject::item_of(const std::string& key) const {
+  if (!items) return nullptr;
+  auto it = items->find(key);
+  return it == items->end() ? nullptr : it->second;
+}
+
 NodePtr new_def_image(const Json& r, Node* group) {
   if (!r.is_object() || !r.contains("image") || !r["image"].is_string()) {
     debug("new_def_image: a picture without an image: " + r.dump());

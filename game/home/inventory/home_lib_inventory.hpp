@@ -46,6 +46,8 @@ Screen screen_measures();
 // record without an image. Goes on top of `group` when one is given.
 NodePtr new_def_image(const Json& record, Node* group = nullptr);
 
+using TouchCallback = std::function<void(const TouchEvent&)>;
+
 // --- slot objects -------------------------------------------------------------
 
 // What every object filling an editable room slot offers.
@@ -64,6 +66,7 @@ class FurnitureObject : public DisplayObject {
   virtual bool touch(const TouchEvent& event) { return false; }
   // Registers touch() as this node's listener (weakly held).
   void listen_touch(const NodePtr& node);
+  NodePtr item_of(const std::string& key) const;
 };
 
 struct FloorParams {
@@ -98,6 +101,128 @@ class KitchenTiles : public FurnitureObject {
 };
 std::shared_ptr<KitchenTiles> new_kitchen_tiles(const Json& id);
 
+// A door or a drawer of a piece of furniture.
+class FurniturePart : public DisplayObject {
+ public:
+  Json data;  // its door_def or drawer_def
+  bool opened = false, is_drawer = false;
+  std::string sound_open, sound_close;
+  void open(bool on, bool silent = false);
+};
+
+struct FurnitureParams {
+  std::string def_name;
+  Json def;  // a list handed in directly; wins over def_name
+  Json id = 1;
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  bool no_inside = false;
+  std::string sound_open = "closet_open", sound_close = "closet_close";
+  std::function<void(const NodePtr& target, const Json& cb_params)> callback;
+  TouchCallback began_callback, ended_callback;
+};
+
+class Furniture : public FurnitureObject {
+ public:
+  FurnitureParams options;
+  bool opened = false;
+  // Hooks of objects built on it.
+  std::function<void()> on_set;
+  std::function<bool(bool opened)> on_before_open;
+  std::function<void(bool opened, const NodePtr& part)> on_open;
+  std::function<void(bool on)> on_enable;
+
+  void set(const Json& id) override;
+  void enable(bool on) override;
+  bool touch(const TouchEvent& event) override;
+  bool check_opened() const;
+  void open(bool open, const NodePtr& part = nullptr);
+  const Json& variant() const { return variant_; }
+
+ private:
+  Json variant_ = Json::object();
+  std::vector<std::string> drawers_;
+  std::weak_ptr<Node> focused_;
+};
+std::shared_ptr<Furniture> new_furniture(FurnitureParams params);
+
+struct WindowParams {
+  std::string kind = "room";
+  Json id = 1;
+  std::optional<float> x, y, cover_y;
+  Node* group = nullptr;
+  std::function<void()> moved_callback;
+  std::function<void(float y)> ended_callback;
+};
+
+class Window : public FurnitureObject {
+ public:
+  WindowParams options;
+  std::string kind;
+  float cover_pos = 0;  // the blind's bottom edge from the centre: 54 closed, -54 open
+  void set(const Json& id) override;
+  bool touch(const TouchEvent& event) override;
+  void set_view(const Json& id);
+  void set_art_room_view(const Json& id, bool mirrored);
+  void set_weather(bool no_snow = false);
+  void set_particles_mask();
+  void set_cover(float y, bool relative = false);
+  float get_light() const;
+
+ private:
+  bool focused_ = false, masked_ = false;
+  float touch_y_ = 0, sound_pos_ = 0;
+};
+std::shared_ptr<Window> new_window(WindowParams params);
+
+// The rain a window shows for a town rain of `max_particles` over a
+// `variance_x`-wide source: at least 10, and the file's count when the width
+// is missing or not above 0.
+int window_rain_count(const Json& definition);
+
+struct PaintingParams {
+  std::string def_name = "painting";
+  std::string kind;
+  Json id = 1;
+  std::optional<float> x;
+  float y = 0;  // the picture's centre
+  Node* group = nullptr;
+  std::function<void(float rotation)> callback;
+};
+
+class Painting : public FurnitureObject {
+ public:
+  PaintingParams options;
+  bool is_selfie = false;
+  void set(const Json& id) override;
+  bool touch(const TouchEvent& event) override;
+
+ private:
+  bool focused_ = false, sounded_ = false;
+  float angle_ = 0;
+};
+std::shared_ptr<Painting> new_painting(PaintingParams params);
+
+// --- the pet's photo ------------------------------------------------------------
+
+// The record of a pet's pose and tints; null without a pet or skeleton.
+Json new_selfie_data(const lib_character::Character* character);
+// The pet redrawn from a record; null without one. Entries whose image path
+// would leave the pet's folder or whose numbers are not numbers are skipped.
+NodePtr new_character_selfie(const Json& record, float scale = 1);
+
+struct SelfieOptions {
+  std::string filename = "selfie.json";
+  bool take_new = false;
+  const lib_character::Character* character = nullptr;
+};
+class SelfiePhoto : public DisplayObject {
+ public:
+  bool is_selfie = true;
+  void load_selfie(const SelfieOptions& options = {});
+};
+std::shared_ptr<SelfiePhoto> new_selfie_photo();
+
 // --- dirt and trash pieces ---------------------------------------------------------
 
 struct SpiderwebParams {
@@ -111,8 +236,6 @@ class Spiderweb : public DisplayObject {
   Json data;   // its catalog entry
 };
 std::shared_ptr<Spiderweb> new_spiderweb(const SpiderwebParams& params);
-
-using TouchCallback = std::function<void(const TouchEvent&)>;
 
 struct TrashParams {
   Json id;  // index in the catalog list `trash`; null: a random one

@@ -9,8 +9,8 @@ const RoomDef& bedroom_def() {
     r.room_name = "bedroom";
     r.floor_kind = "bedroom";
     r.bin = "hideable";
-    r.slots = {{"window", "window", 350, 100, "back", "bedroom_window_cover"},
-               {"curtain", "furniture", 350, 185},
+    r.slots = {{"curtain", "furniture", 350, 185},
+               {"window", "window", 350, 100, "back", "bedroom_window_cover"},
                {"painting", "painting", 190, 90},
                {"toy_shelf", "furniture", 80, 120},
                {"carpet", "furniture", 240, 305, "middle"},

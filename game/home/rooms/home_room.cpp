@@ -3,6 +3,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -122,12 +123,75 @@ void RoomScene::build() {
   (*room->items)["darkness"] = dark;
   room->on_create();
   if (!def.home_room) lib_stats::set_game_data("room", nullptr);
+  restore_covers();
   refresh_darkness();
 }
 
-void RoomScene::build_slot(const SlotDef&) {}
+void RoomScene::build_slot(const SlotDef& sd) {
+  const std::string cat =
+      sd.catalog.empty() ? home_lib_inventory_def::slot_catalog(def.room_name, sd.slot) : sd.catalog;
+  if (cat.empty()) return;
+  const Json id = sd.fixed_id ? Json(sd.fixed_id) : room->slot_id(sd.slot);
+  auto group = room->layer(sd.layer);
+  pd::NodePtr obj;
+  if (sd.kind == "window") {
+    inv::WindowParams wp;
+    wp.kind = def.room_name;
+    wp.id = id;
+    wp.x = sd.x;
+    wp.y = sd.y;
+    wp.group = group.get();
+    const std::string key = sd.cover_key;
+    std::weak_ptr<inv::Room> weak = room;
+    wp.moved_callback = [this] { refresh_darkness(); };
+    wp.ended_callback = [this, key](float y) {
+      if (!key.empty()) lib_stats::set_game_data(key, y);
+      refresh_darkness();
+    };
+    auto w = inv::new_window(wp);
+    const int daytime = lib_stats::get_game_data("night") == 1 ? 2 : 1;
+    if (def.room_name == "art_room") w->set_art_room_view(daytime, sd.mirrored);
+    else w->set_view(daytime);
+    obj = w;
+  } else if (sd.kind == "painting") {
+    inv::PaintingParams pp;
+    pp.def_name = cat;
+    pp.kind = def.room_name;
+    pp.id = id;
+    pp.x = sd.x;
+    pp.y = sd.y;
+    pp.group = group.get();
+    obj = inv::new_painting(pp);
+  } else {
+    inv::FurnitureParams fp;
+    fp.def_name = cat;
+    fp.id = id;
+    fp.x = sd.x;
+    fp.y = sd.y;
+    fp.group = group.get();
+    obj = inv::new_furniture(fp);
+  }
+  obj->name = sd.slot;
+  obj->fields["idx"] = sd.slot;
+  (*room->items)[sd.slot] = obj;
+}
 
-float RoomScene::light() const { return 0; }
+void RoomScene::restore_covers() {
+  for (const auto& sd : def.slots) {
+    if (sd.kind != "window") continue;
+    auto w = std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot));
+    const Json saved = sd.cover_key.empty() ? Json() : lib_stats::get_game_data(sd.cover_key);
+    if (w) w->set_cover(saved.is_number() ? saved.get<float>() : 0);
+  }
+}
+
+float RoomScene::light() const {
+  float l = 0;
+  if (!room) return l;
+  for (const auto& sd : def.slots)
+    if (auto w = std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot))) l = std::max(l, w->get_light());
+  return l;
+}
 
 void RoomScene::refresh_darkness() {
   if (auto d = room ? room->item("darkness") : nullptr) d->alpha = light();

@@ -24,6 +24,8 @@ struct SlotDef {
   std::string layer = "back";
   std::string cover_key;  // windows: the game-data key of the blind
   bool mirrored = false;  // art-room right window: the view mirrored
+  std::string catalog;    // a slot outside the catalog's slot table
+  int fixed_id = 0;       // a fixed variant instead of the stored one
 };
 
 struct RoomDef {
@@ -59,6 +61,7 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
  private:
   void build();
   void build_slot(const SlotDef& s);
+  void restore_covers();
 };
 
 // The room layouts.

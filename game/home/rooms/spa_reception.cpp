@@ -12,7 +12,10 @@ const RoomDef& spa_reception_def() {
     r.fixed_floor = true;
     r.width = 945;
     r.home_room = false;
-    r.slots = {{"painting", "painting", 240, 100}, {"desk", "furniture", 240, 245}, {"sofa", "furniture", 560, 245}};
+    r.slots = {{"painting", "painting", 240, 100, "back", "", false, "spa_reception_furniture", 8},
+               {"desk", "furniture", 240, 245, "back", "", false, "spa_reception_furniture", 1},
+               {"sofa", "furniture", 560, 245, "back", "", false, "spa_reception_furniture", 3},
+               {"shelf", "furniture", -60, 150, "back", "", false, "spa_reception_furniture", 5}};
     return r;
   }();
   return d;

@@ -1,0 +1,142 @@
+// The pet's photo: a record of every skeleton picture and the tints, saved
+// as "selfie.json", and the pet redrawn from it in a framed photo.
+#include <cmath>
+
+#include "game/character/lib_character.hpp"
+#include "game/core/utils.hpp"
+#include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+
+namespace home_lib_inventory {
+
+namespace {
+namespace pd = platform::display;
+const std::string kLivingroom = "images/home/livingroom/";
+
+// An attachment name is a path below the pet's folder; one that could leave
+// it is refused.
+bool safe_name(const std::string& n) {
+  return !n.empty() && n[0] != '/' && n.find('\\') == std::string::npos && n.find("..") == std::string::npos &&
+         n.find(':') == std::string::npos;
+}
+
+bool numbers_ok(const Json& e) {
+  for (const char* k : {"width", "height", "x", "y", "rotation", "xScale", "yScale"})
+    if (e.contains(k) && !e[k].is_number()) return false;
+  return e.contains("width") && e.contains("height");
+}
+
+bool listed(const Json& list, const std::string& name) {
+  if (!list.is_array()) return false;
+  for (auto& v : list)
+    if (v == name) return true;
+  return false;
+}
+}  // namespace
+
+Json new_selfie_data(const lib_character::Character* character) {
+  if (!character || !character->char_skeleton() || !character->char_skeleton()->group()) return nullptr;
+  Json list = Json::array();
+  for (const auto& child : character->char_skeleton()->group()->children()) {
+    const Json& a = child->fields.value("attachment", Json());
+    if (!a.is_object()) continue;
+    list.push_back({{"name", a.value("name", "")},
+                    {"width", a.value("width", 0.0)},
+                    {"height", a.value("height", 0.0)},
+                    {"x", child->x},
+                    {"y", child->y},
+                    {"rotation", child->rotation},
+                    {"xScale", child->xScale},
+                    {"yScale", child->yScale}});
+  }
+  Json tints = {{"character_id", lib_stats::get_character_data("color")},
+                {"hair_color_id", lib_stats::get_character_data("hair_color_id")},
+                {"eyelashes_col_1", lib_stats::get_character_data("eyelashes_col_1")},
+                {"eyelashes_col_2", lib_stats::get_character_data("eyelashes_col_2")},
+                {"hue_slider_value", lib_stats::get_character_data("hue_slider_value")}};
+  if (!character->apply_effect_to_attachments.empty()) tints["fur_attachments"] = character->apply_effect_to_attachments;
+  return {{"character_data", list}, {"tint_data", tints}};
+}
+
+NodePtr new_character_selfie(const Json& record, float s) {
+  if (!record.is_object()) return nullptr;
+  const Json& list = record.value("character_data", Json());
+  if (!list.is_array()) {
+    debug("selfie: the record has no list of pictures");
+    return nullptr;
+  }
+  const Json tints = record.value("tint_data", Json::object()).is_object() ? record["tint_data"] : Json::object();
+  auto group = pd::new_group(nullptr);
+  group->remove_self();
+  const Json hair = tints.value("hair_color_id", Json(1)).is_number() ? tints["hair_color_id"] : Json(1);
+  for (const Json& e : list) {
+    const std::string name = e.is_object() && e.value("name", Json()).is_string() ? e["name"].get<std::string>() : "";
+    if (!e.is_object() || !safe_name(name) || !numbers_ok(e)) {
+      debug("selfie: skipped a picture: " + e.dump());
+      continue;
+    }
+    auto img = pd::new_image(group.get(), "images/cats/" + name + ".png", e["width"].get<float>() * s,
+                             e["height"].get<float>() * s);
+    img->x = e.value("x", 0.0f) * s;
+    img->y = e.value("y", 0.0f) * s;
+    img->xScale = e.value("xScale", 1.0f);
+    img->yScale = e.value("yScale", 1.0f);
+    img->rotation = e.value("rotation", 0.0f);
+    if (listed(tints.value("fur_attachments", Json()), name)) {
+      const Json hue = tints.value("hue_slider_value", Json(0));
+      lib_character::tint_fur(*img, hue.is_number() ? hue.get<double>() : 0.0);
+    } else if (name.find("clothes/hair/base/") != std::string::npos) {
+      lib_character::tint_hair(*img, "image", hair);
+    } else if (name.find("clothes/hair/shine/") != std::string::npos) {
+      lib_character::tint_hair(*img, "shine", hair);
+    } else if (name.find("clothes/hair/shadow/") != std::string::npos) {
+      lib_character::tint_hair(*img, "shadow", hair);
+    } else if (name.find("eyelashes_tint/") != std::string::npos) {
+      auto col = [&](const char* k) {
+        const Json c = tints.value(k, Json::object());
+        return c.is_object() ? c : Json::object();
+      };
+      lib_character::tint_eyelashes(*img, col("eyelashes_col_1"), col("eyelashes_col_2"));
+    }
+  }
+  return group;
+}
+
+std::shared_ptr<SelfiePhoto> new_selfie_photo() {
+  auto p = std::make_shared<SelfiePhoto>();
+  p->name = "selfie_photo";
+  auto back = p->add_layer("back");
+  auto middle = p->add_layer("middle");
+  auto front = p->add_layer("front");
+  (*p->items)["bg"] = pd::new_image(back.get(), kLivingroom + "lvr_photo_bg.png", 132, 107);
+  (*p->items)["frame"] = pd::new_image(front.get(), kLivingroom + "lvr_photo_frame.png", 132, 107);
+  const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
+  middle->set_mask(pd::load_texture(kLivingroom + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png")));
+  if (auto* m = middle->mask_props()) m->xScale = m->yScale = hd ? 0.5f : 1.0f;
+  p->xScale = p->yScale = 0.9f;
+  p->load_selfie();
+  return p;
+}
+
+void SelfiePhoto::load_selfie(const SelfieOptions& o) {
+  Json record;
+  if (o.take_new) {
+    record = new_selfie_data(o.character);
+    if (!record.is_null()) utils::saveTable(record, o.filename);
+  } else if (auto t = utils::loadTable(o.filename)) {
+    record = *t;
+  }
+  if (record.is_null()) return;
+  auto pet = new_character_selfie(record, 0.8f);
+  if (!pet) return;
+  destroy_item("photo");
+  pet->name = "photo";
+  pet->x = 8;
+  pet->y = 90;
+  (*layers)["middle"]->insert(pet);
+  (*items)["photo"] = pet;
+}
+
+}  // namespace home_lib_inventory
