@@ -69,7 +69,7 @@ class Menu : public lib_object::DisplayObject {
   bool busy = false;
   int columns = 6;
   std::function<void(bool success)> video_callback;
-  platform::input::ListenerId video_listener = 0;
+  platform::input::ListenerId video_listener = 0, achievements_listener = 0;
 
   std::weak_ptr<Menu> weak() { return std::static_pointer_cast<Menu>(shared_from_this()); }
   NodePtr item(const std::string& n) {
@@ -254,6 +254,10 @@ void Menu::build() {
   gn->isVisible = false;
   (*groups)["gamenetwork"] = gn;
   check_gamenetwork();
+  achievements_listener = platform::input::bus().add("achievements_display_event", [w = weak()](const Json& e) {
+    if (auto s = w.lock()) (*s->layers)["interface"]->isVisible = e.value("phase", "") != "show";
+    return false;
+  });
   music("mng_bg_all");
 }
 
@@ -682,7 +686,8 @@ class ChooseMenuScene : public scene::Scene {
     menu->on_destroy = [](lib_object::DisplayObject& o) {
       auto& m = static_cast<Menu&>(o);
       platform::input::bus().remove(m.video_listener);
-      m.video_listener = 0;
+      platform::input::bus().remove(m.achievements_listener);
+      m.video_listener = m.achievements_listener = 0;
       if (!m.go_to_minigame)
         if (auto* s = sounds::manager()) s->startRadioMusic(true);
     };

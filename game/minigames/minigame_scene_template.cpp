@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -285,6 +286,13 @@ MinigameScene::MinigameScene(const Row& r) : row(r) {
   };
   if (row.restart_unless_bedroom)
     functions["can_restart_override"] = [this](const Json&) -> Json { return return_scene != "home_bedroom"; };
+}
+
+void MinigameScene::debug(const std::string& message) const {
+  if (!settings::flag("debug")) return;
+  const long long now = globals().now_seconds ? static_cast<long long>(globals().now_seconds()) : 0;
+  const std::string prefix = row.debug_prefix.empty() ? row.scene_name + " " : row.debug_prefix;
+  platform::log::debug("MINIGAME", prefix + "(" + std::to_string(now) + "): " + message);
 }
 
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }

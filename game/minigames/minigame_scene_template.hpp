@@ -93,6 +93,9 @@ class MinigameScene : public platform::scene::Scene {
   void clear();
   void start(const Json& params);
   bool game_paused() const;
+  // The game's debug printer: with the setting `debug`, its prefix, the
+  // epoch seconds and the message.
+  void debug(const std::string& message) const;
 };
 
 }  // namespace minigame_scene_template

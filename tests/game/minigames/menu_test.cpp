@@ -1,6 +1,9 @@
 // The games menu: badges, the hospital band, entering a minigame, unlocking
 // for diamonds, the sick-potion and cow wake-up paths and the back key.
+#include <set>
+
 #include "game/display/scroll_view.hpp"
+#include "platform/display/stage.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -155,6 +158,15 @@ TEST_F(MenuTest, SleepingCowWakesForDiamonds) {
   EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_milking"));
 }
 
+TEST_F(MenuTest, AchievementsScreenHidesTheTopBar) {
+  go("minigame_choose_menu");
+  auto bar = h->find("menu_home_button");
+  platform::input::bus().dispatch("achievements_display_event", {{"phase", "show"}});
+  EXPECT_FALSE(bar->parent()->parent()->isVisible);
+  platform::input::bus().dispatch("achievements_display_event", {{"phase", "hide"}});
+  EXPECT_TRUE(bar->parent()->parent()->isVisible);
+}
+
 TEST_F(MenuTest, BackKeyLeavesForTheRoom) {
   platform::scene::register_scene("home_kitchen", [] { return std::make_shared<platform::scene::Scene>(); });
   lib_stats::set_game_data("room", "home_kitchen", true);
@@ -176,4 +188,23 @@ TEST_F(MenuTest, ADragOnAnEntryScrollsTheList) {
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
   h->drag(button("minigame_shuffle"), 0, 900, 8);
   EXPECT_FLOAT_EQ(content->y, y0);  // no bounce past the top
+}
+
+TEST_F(MenuTest, MoreGamesButtonNarrowsTheGridOnAFourByThreeScreen) {
+  settings::set("showAds", true);
+  platform::display::stage().resize(640, 480);
+  go("minigame_choose_menu");
+  ASSERT_TRUE(h->find("more_games_button"));
+  std::set<float> xs, ys;
+  for (int p = 1; p <= 60; ++p)
+    if (auto b = h->find("scene_button_" + std::to_string(p))) {
+      xs.insert(b->parent()->x);
+      ys.insert(b->parent()->y);
+    }
+  EXPECT_EQ(xs.size(), 5u);
+  const auto& m = platform::display::stage().metrics();
+  // The first column still starts at the screen centre minus 190.
+  EXPECT_FLOAT_EQ(*xs.begin() + m.screenOriginX, m.contentWidth / 2 - 190);
+  // The heading sits 66 below the last regular row.
+  EXPECT_FLOAT_EQ(h->find("hospital_heading")->y, *ys.rbegin() + 66);
 }
