@@ -33,6 +33,9 @@ class RemoteConfigTest : public ServicesTest {
       res.status = static_cast<int>(status);
       res.set_content(body, "application/json");
     });
+    // One request per connection: a connection the client keeps alive would
+    // hold stop() until the server's keep-alive wait runs out.
+    server.set_keep_alive_max_count(1);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
