@@ -116,11 +116,26 @@ void Timers::update(double now_ms) {
     s.firing = false;
   }
   updating_ = false;
+  sweep();
+}
+
+void Timers::sweep() {
+  if (sweeping_) return;
+  sweeping_ = true;
   std::erase_if(list_, [this](const std::shared_ptr<TimerState>& s) {
     if (!s->done()) return false;
-    release(*s);
+    if (s->fn) graveyard_.push_back(std::move(s->fn));
+    s->fn = nullptr;
     return true;
   });
+  cancelled_ = 0;
+  sweeping_ = false;
+  // The captures die once the list is whole: their destructors may make or
+  // cancel timers.
+  while (!graveyard_.empty()) {
+    TimerFn fn = std::move(graveyard_.back());
+    graveyard_.pop_back();
+  }
 }
 
 void Timers::release(TimerState& s) {
@@ -134,8 +149,9 @@ bool Timers::cancel(TimerState& s) {
   s.cancelled = true;
   s.paused = false;
   release(s);
-  if (!updating_)
-    std::erase_if(list_, [&](const std::shared_ptr<TimerState>& p) { return p.get() == &s; });
+  // Swept in bulk: erasing each one at once made tearing down many timers
+  // quadratic.
+  if (++cancelled_ * 2 > list_.size() && !updating_) sweep();
   return true;
 }
 
@@ -189,7 +205,10 @@ void Timers::reset() {
     s->paused = false;
     release(*s);
   }
-  if (!updating_) list_.clear();
+  if (!updating_) {
+    list_.clear();
+    cancelled_ = 0;
+  }
   now_ = 0;
 }
 

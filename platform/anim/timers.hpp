@@ -104,13 +104,17 @@ class Timers {
   bool resume(TimerState& s);
   void set_delay(TimerState& s, double delay_ms);
   void release(TimerState& s);
+  void sweep();
   void report(const std::string& what);
 
   std::vector<std::shared_ptr<TimerState>> list_;
   std::function<void(const std::string&)> on_error_;
   double now_ = 0;
   std::uint64_t next_id_ = 1;
+  std::size_t cancelled_ = 0;  // cancelled since the last sweep
+  std::vector<TimerFn> graveyard_;
   bool updating_ = false;
+  bool sweeping_ = false;
 };
 
 // The timers the main loop steps.

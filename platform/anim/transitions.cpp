@@ -50,7 +50,13 @@ bool forever(const TransitionState& s) { return s.iterations <= 0; }
 
 // --- handle ---
 
-bool TransitionHandle::cancel() { return state_ && state_->owner && state_->owner->cancel(*state_); }
+bool TransitionHandle::cancel() {
+  if (!state_ || !state_->owner) return false;
+  Transitions& owner = *state_->owner;
+  bool ok = owner.cancel(*state_);
+  owner.settle();
+  return ok;
+}
 bool TransitionHandle::pause() { return state_ && state_->owner && state_->owner->pause(*state_); }
 bool TransitionHandle::resume() { return state_ && state_->owner && state_->owner->resume(*state_); }
 bool TransitionHandle::is_running() const { return state_ && !state_->done; }
@@ -101,6 +107,7 @@ TransitionHandle Transitions::start(std::weak_ptr<Animatable> target, Transition
   s->on_repeat = std::move(params.on_repeat);
   s->start = now_;
   list_.push_back(s);
+  by_target_[s->raw].push_back(s.get());
   return TransitionHandle(std::move(s));
 }
 
@@ -127,11 +134,31 @@ void Transitions::update(double now_ms) {
     s.stepping = false;
   }
   updating_ = false;
+  sweep();
+}
+
+void Transitions::sweep() {
+  if (sweeping_) return;
+  sweeping_ = true;
+  // Dropped from the list first and released after: a capture's destructor
+  // may start or cancel transitions.
   std::erase_if(list_, [this](const std::shared_ptr<TransitionState>& s) {
     if (!s->done) return false;
-    release(*s);
+    auto it = by_target_.find(s->raw);
+    if (it != by_target_.end()) {
+      std::erase(it->second, s.get());
+      if (it->second.empty()) by_target_.erase(it);
+    }
+    graveyard_.push_back(s);
     return true;
   });
+  cancelled_ = 0;
+  sweeping_ = false;
+  while (!graveyard_.empty()) {
+    auto s = std::move(graveyard_.back());
+    graveyard_.pop_back();
+    release(*s);
+  }
 }
 
 void Transitions::step(TransitionState& s) {
@@ -221,7 +248,13 @@ bool Transitions::cancel(TransitionState& s) {
   if (s.done) return false;
   s.done = true;
   release(s);
+  ++cancelled_;
   return true;
+}
+
+void Transitions::settle() {
+  // Cancelled ones are swept in bulk, once they are half the list.
+  if (cancelled_ * 2 > list_.size() && !updating_) sweep();
 }
 
 bool Transitions::pause(TransitionState& s) {
@@ -251,20 +284,30 @@ int Transitions::for_each_running(Pred match, bool (Transitions::*op)(Transition
   return affected;
 }
 
+int Transitions::for_target(const Animatable& target, bool (Transitions::*op)(TransitionState&)) {
+  auto it = by_target_.find(&target);
+  if (it == by_target_.end()) return 0;
+  int affected = 0;
+  // Indexed: nothing here shrinks the list (sweeps wait for settle()).
+  for (std::size_t i = 0; i < it->second.size(); ++i) {
+    TransitionState& s = *it->second[i];
+    // An address can come back for a new target once the old one is gone.
+    if (!s.done && !s.target.expired() && (this->*op)(s)) ++affected;
+  }
+  return affected;
+}
+
 int Transitions::cancel(const Animatable& target) {
-  return for_each_running([&](const TransitionState& s) { return s.raw == &target && !s.target.expired(); },
-                          &Transitions::cancel);
+  int n = for_target(target, &Transitions::cancel);
+  settle();
+  return n;
 }
-int Transitions::pause(const Animatable& target) {
-  return for_each_running([&](const TransitionState& s) { return s.raw == &target && !s.target.expired(); },
-                          &Transitions::pause);
-}
-int Transitions::resume(const Animatable& target) {
-  return for_each_running([&](const TransitionState& s) { return s.raw == &target && !s.target.expired(); },
-                          &Transitions::resume);
-}
+int Transitions::pause(const Animatable& target) { return for_target(target, &Transitions::pause); }
+int Transitions::resume(const Animatable& target) { return for_target(target, &Transitions::resume); }
 int Transitions::cancel_tag(std::string_view tag) {
-  return for_each_running([&](const TransitionState& s) { return !tag.empty() && s.tag == tag; }, &Transitions::cancel);
+  int n = for_each_running([&](const TransitionState& s) { return !tag.empty() && s.tag == tag; }, &Transitions::cancel);
+  settle();
+  return n;
 }
 int Transitions::pause_tag(std::string_view tag) {
   return for_each_running([&](const TransitionState& s) { return !tag.empty() && s.tag == tag; }, &Transitions::pause);
@@ -280,7 +323,7 @@ std::size_t Transitions::running_count() const {
 
 void Transitions::reset() {
   for (auto& s : list_) cancel(*s);
-  if (!updating_) list_.clear();
+  if (!updating_) sweep();
   now_ = 0;
 }
 

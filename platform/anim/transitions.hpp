@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,9 @@ class Transitions {
   void finish(TransitionState& s, Animatable& target);
   void release(TransitionState& s);
   bool cancel(TransitionState& s);
+  void settle();
+  void sweep();
+  int for_target(const Animatable& target, bool (Transitions::*op)(TransitionState&));
   bool pause(TransitionState& s);
   bool resume(TransitionState& s);
   template <class Pred>
@@ -115,6 +119,11 @@ class Transitions {
   void report(const std::string& what);
 
   std::vector<std::shared_ptr<TransitionState>> list_;
+  // Running and not yet swept, by target address.
+  std::unordered_map<const Animatable*, std::vector<TransitionState*>> by_target_;
+  std::vector<std::shared_ptr<TransitionState>> graveyard_;
+  std::size_t cancelled_ = 0;  // cancelled since the last sweep
+  bool sweeping_ = false;
   std::function<void(const std::string&)> on_error_;
   double now_ = 0;
   bool updating_ = false;

@@ -373,3 +373,38 @@ TEST(Transitions, ResetCancelsEverythingWithoutCallbacks) {
   EXPECT_FALSE(called);
   EXPECT_DOUBLE_EQ(f->values["x"], 0.5);
 }
+
+TEST(Transitions, ManyCancelledByTargetLeaveTheOthersRunning) {
+  // Cancels are swept in bulk: the survivors keep moving, in their order,
+  // and a sweep in the middle of a teardown loses none of them.
+  Transitions tr;
+  std::vector<std::shared_ptr<Fields>> targets;
+  for (int i = 0; i < 100; ++i) {
+    targets.push_back(fields({{"x", 0}}));
+    tr.to(targets.back(), {.time = 100, .props = {{"x", 100}}});
+  }
+  for (int i = 0; i < 100; ++i)
+    if (i % 10) EXPECT_EQ(tr.cancel(*targets[i]), 1);
+  EXPECT_EQ(tr.running_count(), 10u);
+  EXPECT_EQ(tr.cancel(*targets[1]), 0);  // already gone
+  tr.update(50);
+  for (int i = 0; i < 100; ++i) EXPECT_DOUBLE_EQ(targets[i]->values["x"], i % 10 ? 0 : 50) << i;
+  EXPECT_EQ(tr.pause(*targets[20]), 1);
+  tr.update(100);
+  EXPECT_DOUBLE_EQ(targets[20]->values["x"], 50);
+  EXPECT_DOUBLE_EQ(targets[30]->values["x"], 100);
+}
+
+TEST(Transitions, ANewTargetAtAGoneOnesAddressIsNotCancelledForIt) {
+  Transitions tr;
+  auto old_target = fields({{"x", 0}});
+  tr.to(old_target, {.time = 100, .props = {{"x", 100}}});
+  const Animatable* where = old_target.get();
+  old_target.reset();
+  // The same address may come back for another object before the old
+  // transition is swept: cancelling the new one finds only its own.
+  auto fresh = fields({{"x", 0}});
+  if (fresh.get() == where) EXPECT_EQ(tr.cancel(*fresh), 0);
+  tr.to(fresh, {.time = 100, .props = {{"x", 100}}});
+  EXPECT_EQ(tr.cancel(*fresh), 1);
+}
