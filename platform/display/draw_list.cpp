@@ -30,6 +30,7 @@ void DrawList::clear() {
 }
 
 void DrawList::build(const Node& root, const Matrix& base, float alpha) {
+  GeometryFreeze frozen;  // drawing moves nothing
   stack_.push_back({});
   visit(root, base, alpha);
   stack_.pop_back();

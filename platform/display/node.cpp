@@ -43,10 +43,33 @@ const char* blend_name(BlendMode mode) {
   }
 }
 
+namespace {
+int g_freeze_depth = 0;
+std::uint32_t g_freeze_stamp = 0;
+}  // namespace
+
+GeometryFreeze::GeometryFreeze() {
+  if (g_freeze_depth++ == 0 && ++g_freeze_stamp == 0) g_freeze_stamp = 1;
+}
+GeometryFreeze::~GeometryFreeze() { --g_freeze_depth; }
+
 Node::Node(Kind kind) : kind_(kind) {}
 
 Node::~Node() {
-  for (auto& c : children_) c->parent_ = nullptr;
+  for (auto& c : children_)
+    if (c) c->parent_ = nullptr;
+}
+
+void Node::compact() const {
+  std::size_t kept = 0;
+  for (auto& c : children_) {
+    if (!c) continue;
+    c->slot_ = kept;
+    if (&children_[kept] != &c) children_[kept] = std::move(c);
+    ++kept;
+  }
+  children_.resize(kept);
+  holes_ = 0;
 }
 
 // Bounds of the subtree in this node's own local space.
@@ -68,18 +91,20 @@ static bool subtree_bounds(const Node& n, const Matrix& m, Bounds& out, bool& an
 }
 
 float Node::width() const {
+  GeometryFreeze frozen;
   Bounds b{};
   bool any = false;
   if (!is_group()) return 0;
-  for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), b, any);
+  for (auto& c : children()) subtree_bounds(*c, c->local_matrix(), b, any);
   return any ? b.width() : 0;
 }
 
 float Node::height() const {
+  GeometryFreeze frozen;
   Bounds b{};
   bool any = false;
   if (!is_group()) return 0;
-  for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), b, any);
+  for (auto& c : children()) subtree_bounds(*c, c->local_matrix(), b, any);
   return any ? b.height() : 0;
 }
 
@@ -102,19 +127,26 @@ bool Node::insert(std::size_t index, const NodePtr& child) {
   }
   NodePtr keep = child;  // survives leaving the old parent
   if (keep->parent_) keep->parent_->detach_child(keep.get());
-  index = std::min(index, children_.size());
-  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->parent_ = this;
+  if (index >= num_children()) {
+    keep->slot_ = children_.size();
+    children_.push_back(std::move(keep));
+    return true;
+  }
+  if (holes_) compact();
+  children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+  for (std::size_t i = index; i < children_.size(); ++i) children_[i]->slot_ = i;
   return true;
 }
 
 void Node::detach_child(Node* child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [child](const NodePtr& p) { return p.get() == child; });
-  if (it != children_.end()) {
-    (*it)->parent_ = nullptr;
-    children_.erase(it);
-  }
+  const std::size_t i = child->slot_;
+  if (i >= children_.size() || children_[i].get() != child) return;
+  child->parent_ = nullptr;
+  NodePtr gone = std::move(children_[i]);  // the caller keeps it alive
+  ++holes_;
+  // Closing up once the holes are half the list keeps it amortised.
+  if (holes_ * 2 > children_.size()) compact();
 }
 
 void Node::remove_self() {
@@ -126,7 +158,9 @@ void Node::remove_self() {
 void Node::remove_children() {
   auto old = std::move(children_);
   children_.clear();
-  for (auto& c : old) c->parent_ = nullptr;
+  holes_ = 0;
+  for (auto& c : old)
+    if (c) c->parent_ = nullptr;
 }
 
 void Node::to_front() {
@@ -145,15 +179,13 @@ void Node::to_back() {
 
 int Node::index_in_parent() const {
   if (!parent_) return -1;
-  const auto& sib = parent_->children_;
-  for (std::size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return static_cast<int>(i);
-  return -1;
+  if (parent_->holes_) parent_->compact();
+  return static_cast<int>(slot_);
 }
 
 NodePtr Node::find(std::string_view wanted) {
   if (name == wanted) return shared_from_this();
-  for (auto& c : children_)
+  for (auto& c : children())
     if (auto hit = c->find(wanted)) return hit;
   return nullptr;
 }
@@ -164,24 +196,46 @@ bool Node::on_stage() const {
   return p == &stage().root();
 }
 
+Vec2 Node::group_anchor_offset() const {
+  // Anchored groups place their children's bounds on the anchor.
+  Bounds cb{};
+  bool any = false;
+  for (auto& c : children()) subtree_bounds(*c, c->local_matrix(), cb, any);
+  if (!any) return {0, 0};
+  return {-(cb.xMin + anchorX * cb.width()), -(cb.yMin + anchorY * cb.height())};
+}
+
 Vec2 Node::anchor_offset() const {
   if (is_group()) {
-    if (!anchorChildren || children_.empty()) return {0, 0};
-    // Anchored groups place their children's bounds on the anchor.
-    Bounds cb{};
-    bool any = false;
-    for (auto& c : children_) subtree_bounds(*c, c->local_matrix(), cb, any);
-    if (!any) return {0, 0};
-    return {-(cb.xMin + anchorX * cb.width()), -(cb.yMin + anchorY * cb.height())};
+    if (!anchorChildren || num_children() == 0) return {0, 0};
+    // Nested anchored groups below reuse their offsets within this call.
+    GeometryFreeze frozen;
+    if (anchor_stamp_ != g_freeze_stamp) {
+      anchor_memo_ = group_anchor_offset();
+      anchor_stamp_ = g_freeze_stamp;
+    }
+    return anchor_memo_;
   }
   Bounds b;
   if (!own_bounds(b)) return {0, 0};
   return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 
-Matrix Node::local_matrix() const { return Matrix::make(x, y, rotation, xScale, yScale); }
+Matrix Node::local_matrix() const {
+  float* of = local_of_;
+  if (of[0] != x || of[1] != y || of[2] != rotation || of[3] != xScale || of[4] != yScale) {
+    local_ = Matrix::make(x, y, rotation, xScale, yScale);
+    of[0] = x;
+    of[1] = y;
+    of[2] = rotation;
+    of[3] = xScale;
+    of[4] = yScale;
+  }
+  return local_;
+}
 
 Matrix Node::content_matrix() const {
+  GeometryFreeze frozen;
   Matrix m = local_matrix();
   for (const Node* p = parent_; p; p = p->parent_) {
     Matrix pm = p->local_matrix();
@@ -203,6 +257,7 @@ Vec2 Node::content_to_local(float cx, float cy) const {
 bool Node::own_bounds(Bounds&) const { return false; }
 
 Bounds Node::content_bounds() const {
+  GeometryFreeze frozen;
   Bounds out{};
   bool any = false;
   subtree_bounds(*this, content_matrix(), out, any);
@@ -329,6 +384,7 @@ bool Node::mask_shows(float cx, float cy) const {
 
 void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
   if (!isVisible && !isHitTestable) return;
+  GeometryFreeze frozen;  // hit tests move nothing
   if (!mask_shows(cx, cy)) return;
   if (kind_ == Kind::Container) {
     Bounds b;
@@ -338,7 +394,8 @@ void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
     if (!(p.x >= b.xMin + off.x && p.x <= b.xMax + off.x && p.y >= b.yMin + off.y && p.y <= b.yMax + off.y))
       return;
   }
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) (*it)->collect_hits(cx, cy, out);
+  const auto& kids = children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) (*it)->collect_hits(cx, cy, out);
   bool touchable = isVisible ? (alpha > 0 || isHitTestable) : isHitTestable;
   if (!touchable) return;
   if (is_group()) {

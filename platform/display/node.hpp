@@ -86,8 +86,11 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
 
   // --- tree ---
   Node* parent() const { return parent_; }
-  const std::vector<NodePtr>& children() const { return children_; }
-  std::size_t num_children() const { return children_.size(); }
+  const std::vector<NodePtr>& children() const {
+    if (holes_) compact();
+    return children_;
+  }
+  std::size_t num_children() const { return children_.size() - holes_; }
   // Inserts at the end, or at `index` (0-based, clamped). The child leaves its
   // old parent first. False (and a debug line) when this node is no group or
   // the child is this node or one of its ancestors.
@@ -105,7 +108,9 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
   bool on_stage() const;
 
   // --- geometry ---
-  Matrix local_matrix() const;    // parent space <- local space
+  // Parent space <- local space; recomputed only when x, y, rotation or a
+  // scale changed since the last call.
+  Matrix local_matrix() const;
   Matrix content_matrix() const;  // content space <- local space
   Vec2 local_to_content(float lx, float ly) const;
   Vec2 content_to_local(float cx, float cy) const;
@@ -166,7 +171,21 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
  private:
   friend class DrawList;
   Node* parent_ = nullptr;
-  std::vector<NodePtr> children_;
+  // A child that leaves only empties its place (found through its slot_), so
+  // tearing down or reordering many children costs a constant each; the
+  // places close up on the next read of children().
+  mutable std::vector<NodePtr> children_;
+  mutable std::size_t holes_ = 0;
+  mutable std::size_t slot_ = 0;  // this node's place in the parent's children_
+  void compact() const;
+  // local_matrix() of the transform it was last made from.
+  mutable Matrix local_;
+  mutable float local_of_[5] = {0, 0, 0, 1, 1};
+  // An anchored group's offset, kept while a GeometryFreeze of this stamp
+  // holds.
+  mutable std::uint32_t anchor_stamp_ = 0;
+  mutable Vec2 anchor_memo_;
+  Vec2 group_anchor_offset() const;
   std::optional<Mask> mask_;
   std::optional<Effect> effect_;
   struct Slot {
@@ -183,6 +202,19 @@ class Node : public anim::Animatable, public std::enable_shared_from_this<Node> 
   void detach_child(Node* child);
   // The float behind a numeric key; effect inputs are made when `create`.
   float* number_slot(std::string_view key, bool create);
+};
+
+// While one lives, the tree's geometry is taken as fixed: an anchored
+// group's offset is worked out once and then reused, so walks over nested
+// anchored groups stay linear. Every geometry query holds one for its own
+// length; the draw-list build and hit tests hold one for the whole walk.
+// Code that moves nodes must not hold one.
+class GeometryFreeze {
+ public:
+  GeometryFreeze();
+  ~GeometryFreeze();
+  GeometryFreeze(const GeometryFreeze&) = delete;
+  GeometryFreeze& operator=(const GeometryFreeze&) = delete;
 };
 
 // Creates a group; `parent` null puts it on top of the stage root.

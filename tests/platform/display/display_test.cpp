@@ -304,3 +304,58 @@ TEST_F(DisplayTest, RemovedGroupKeepsItsSubtreeAliveOnlyWhileHeld) {
   }
   EXPECT_TRUE(child.expired());
 }
+
+TEST_F(DisplayTest, ManyLeavingOrComingToFrontKeepTheOrder) {
+  auto g = new_group();
+  std::vector<NodePtr> kids;
+  for (int i = 0; i < 40; ++i) {
+    kids.push_back(new_rect(g.get(), 0, 0, 1, 1));
+    kids.back()->name = std::to_string(i);
+  }
+  for (int i = 0; i < 40; i += 3) kids[i]->remove_self();
+  for (int i = 1; i < 40; i += 6) kids[i]->to_front();
+  std::vector<std::string> want;
+  for (int i = 0; i < 40; ++i)
+    if (i % 3 && (i - 1) % 6) want.push_back(std::to_string(i));
+  for (int i = 1; i < 40; i += 6)
+    if (i % 3) want.push_back(std::to_string(i));
+  ASSERT_EQ(g->num_children(), want.size());
+  std::vector<std::string> got;
+  for (auto& c : g->children()) got.push_back(c->name);
+  EXPECT_EQ(got, want);
+  for (std::size_t i = 0; i < g->children().size(); ++i) EXPECT_EQ(g->children()[i]->index_in_parent(), static_cast<int>(i));
+  kids[2]->remove_self();
+  g->insert(0, kids[2]);
+  EXPECT_EQ(g->children().front(), kids[2]);
+  EXPECT_EQ(kids[0]->parent(), nullptr);
+}
+
+TEST_F(DisplayTest, NestedAnchoredGroupsCentreEachLevelOnItsContent) {
+  // Each level anchors its content (a 10 x 10 rect at its origin and the next
+  // level) on its centre; the innermost rect's place is worked out by hand.
+  auto top = new_group();
+  Node* level = top.get();
+  std::vector<std::shared_ptr<Quad>> rects;
+  for (int i = 0; i < 3; ++i) {
+    auto g = std::make_shared<Node>();
+    g->anchorChildren = true;
+    level->insert(g);
+    auto r = new_rect(g.get(), 0, 0, 10, 10);
+    r->anchorX = r->anchorY = 0;
+    r->x = static_cast<float>(10 * i);
+    rects.push_back(r);
+    level = g.get();
+  }
+  // Innermost: its rect spans [20,30], centred -> [-5,5]. The middle level
+  // holds [10,20] and [-5,5]: [-5,20] centred -> shift -7.5. The top holds
+  // [0,10] and [-12.5,12.5]: shift -(-12.5 + 12.5) = 0.
+  Bounds inner = rects[2]->content_bounds();
+  EXPECT_FLOAT_EQ(inner.xMin, -5 - 7.5f);
+  EXPECT_FLOAT_EQ(inner.xMax, 5 - 7.5f);
+  DrawList list;
+  list.build(*top);
+  ASSERT_FALSE(list.vertices.empty());
+  float minx = 1e9f;
+  for (std::size_t i = list.vertices.size() - 4; i < list.vertices.size(); ++i) minx = std::min(minx, list.vertices[i].x);
+  EXPECT_FLOAT_EQ(minx, inner.xMin);  // drawing places it where the queries do
+}
