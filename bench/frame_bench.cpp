@@ -6,6 +6,7 @@
 #include "platform/anim/anim.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/display/draw_list.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 
@@ -38,7 +39,31 @@ void BM_Frame(benchmark::State& state) {
   state.counters["nodes"] = nodes;
   app::reset_platform();
 }
+// The draw list of groups nested N deep, each anchoring its children (a
+// rectangle and the next group), the way a HUD stacks panels.
+void BM_NestedAnchors(benchmark::State& state) {
+  using namespace platform;
+  auto root = std::make_shared<display::Node>(display::Node::Kind::Group);
+  display::Node* level = root.get();
+  for (int i = 0; i < state.range(0); ++i) {
+    auto g = std::make_shared<display::Node>(display::Node::Kind::Group);
+    g->anchorChildren = true;
+    g->x = 4;
+    g->rotation = static_cast<float>(i % 3);
+    level->insert(g);
+    auto r = display::new_rect(g.get(), static_cast<float>(i), 0, 20.0f + static_cast<float>(i), 10);
+    r->fill = display::Paint::solid({0.5f, 0.5f, 0.5f, 1});
+    level = g.get();
+  }
+  display::DrawList list;
+  for (auto _ : state) {
+    list.clear();
+    list.build(*root);
+    benchmark::DoNotOptimize(list.indices.size());
+  }
+}
 }  // namespace
 
 BENCHMARK(BM_Frame)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NestedAnchors)->Arg(8)->Arg(16)->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
