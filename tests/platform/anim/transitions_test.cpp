@@ -384,7 +384,9 @@ TEST(Transitions, ManyCancelledByTargetLeaveTheOthersRunning) {
     tr.to(targets.back(), {.time = 100, .props = {{"x", 100}}});
   }
   for (int i = 0; i < 100; ++i)
-    if (i % 10) EXPECT_EQ(tr.cancel(*targets[i]), 1);
+    if (i % 10) {
+      EXPECT_EQ(tr.cancel(*targets[i]), 1);
+    }
   EXPECT_EQ(tr.running_count(), 10u);
   EXPECT_EQ(tr.cancel(*targets[1]), 0);  // already gone
   tr.update(50);
@@ -404,7 +406,9 @@ TEST(Transitions, ANewTargetAtAGoneOnesAddressIsNotCancelledForIt) {
   // The same address may come back for another object before the old
   // transition is swept: cancelling the new one finds only its own.
   auto fresh = fields({{"x", 0}});
-  if (fresh.get() == where) EXPECT_EQ(tr.cancel(*fresh), 0);
+  if (fresh.get() == where) {
+    EXPECT_EQ(tr.cancel(*fresh), 0);
+  }
   tr.to(fresh, {.time = 100, .props = {{"x", 100}}});
   EXPECT_EQ(tr.cancel(*fresh), 1);
 }
