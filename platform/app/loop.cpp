@@ -110,7 +110,9 @@ void Loop::shutdown() {
   sdl_ = false;
 }
 
-void Loop::add_step(Phase phase, Step step) { steps_.emplace_back(phase, std::move(step)); }
+void Loop::add_step(Phase phase, Step step) {
+  steps_.emplace_back(phase, std::make_shared<Step>(std::move(step)));
+}
 
 void Loop::set_event_handler(std::function<void(const SDL_Event&)> handler) { handler_ = std::move(handler); }
 
@@ -159,13 +161,24 @@ void Loop::poll_events() {
 void Loop::run_phase(Phase p) {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     if (steps_[i].first != p) continue;
-    Step step = steps_[i].second;  // a step may add steps
+    auto step = steps_[i].second;  // shared, not copied: a step may add steps
     try {
-      step(now_);
+      (*step)(now_);
     } catch (const std::exception& ex) {
       input::report_unhandled_error(ex.what(), "\n\tin a frame step");
     }
   }
+}
+
+void Loop::dispatch_frame_event(int which, const char* name) {
+  // Kept from frame to frame with their "name" already set, so a steady
+  // frame's dispatches allocate nothing.
+  nlohmann::json& e = frame_events_[which];
+  if (e.is_null()) e = {{"name", name}, {"time", 0.0}, {"frame", 0}};
+  e["time"] = now_;
+  e["frame"] = frames_;
+  auto& bus = input::bus();
+  bus.dispatch(bus.channel(name), e);
 }
 
 void Loop::frame() {
@@ -183,13 +196,12 @@ void Loop::frame() {
   run_phase(Phase::Timers);
   run_phase(Phase::Transitions);
   display::update_sprites(now_);
-  nlohmann::json fe{{"time", now_}, {"frame", frames_}};
-  input::bus().dispatch("enterFrame", fe);
+  dispatch_frame_event(0, "enterFrame");
   run_phase(Phase::Frame);
   run_phase(Phase::Physics);
-  input::bus().dispatch("lateEnterFrame", fe);
+  dispatch_frame_event(1, "lateEnterFrame");
   run_phase(Phase::LateFrame);
-  input::bus().dispatch("lateUpdate", fe);
+  dispatch_frame_event(2, "lateUpdate");
   run_phase(Phase::FrameEnd);
   render::set_effect_time(static_cast<float>(now_ / 1000.0));
   list_.clear();

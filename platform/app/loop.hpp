@@ -86,13 +86,15 @@ class Loop {
   Options options_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<render::Renderer> renderer_;
-  std::vector<std::pair<Phase, Step>> steps_;
+  std::vector<std::pair<Phase, std::shared_ptr<Step>>> steps_;
+  nlohmann::json frame_events_[3];  // enterFrame, lateEnterFrame, lateUpdate
   std::function<void(const SDL_Event&)> handler_;
   display::DrawList list_;
   double now_ = 0;
   long frames_ = 0;
   bool exit_ = false, suspended_ = false, started_ = false, sdl_ = false;
   void run_phase(Phase p);
+  void dispatch_frame_event(int which, const char* name);
   void poll_events();
   void system_event(const std::string& type, nlohmann::json extra = nlohmann::json::object());
 };
