@@ -1,9 +1,11 @@
-// OpenGL ES 2 renderer: one shader per effect, batches drawn in order,
+// OpenGL ES 2 renderer: shader variants per effect, batches drawn in order,
 // render targets (framebuffer objects) for snapshots and captures.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 #include <map>
 #include <unordered_map>
 
@@ -17,20 +19,43 @@ namespace {
 using display::BlendMode;
 using display::DrawList;
 
+// Each batch draws with the variant its state needs, so the common case (a
+// texture times a colour) runs no per-fragment branches or mask maths; the
+// variants compute what the one all-purpose shader did for that state, so
+// they draw the same pixels.
+enum Variant : unsigned {
+  kTextured = 1,
+  kMasked = 2,
+  kFlipped = 4,
+  kVariants = 8,
+};
+
+std::string defines(unsigned variant) {
+  std::string d;
+  if (variant & kTextured) d += "#define TEXTURED\n";
+  if (variant & kMasked) d += "#define MASKED\n";
+  if (variant & kFlipped) d += "#define FLIPPED\n";
+  return d;
+}
+
 const char* kVertex = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
 uniform vec4 u_proj;     // xy scale, zw offset: content -> clip space
-uniform vec3 u_mask_r0;  // content -> mask uv, first row
-uniform vec3 u_mask_r1;
 varying vec2 v_uv;
 varying vec4 v_color;
+#ifdef MASKED
+uniform vec3 u_mask_r0;  // content -> mask uv, first row
+uniform vec3 u_mask_r1;
 varying vec2 v_mask_uv;
+#endif
 void main() {
   v_uv = a_uv;
   v_color = a_color;
+#ifdef MASKED
   v_mask_uv = vec2(dot(u_mask_r0, vec3(a_pos, 1.0)), dot(u_mask_r1, vec3(a_pos, 1.0)));
+#endif
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 }
 )";
@@ -38,21 +63,25 @@ void main() {
 const char* kPrelude = R"(
 precision mediump float;
 uniform sampler2D u_tex;
-uniform sampler2D u_mask;
-uniform float u_textured;
-uniform float u_masked;
-uniform float u_flip;
 uniform float u_time;
 uniform vec4 u_texel;
 uniform vec2 u_content_scale;
 varying vec2 v_uv;
 varying vec4 v_color;
+#ifdef MASKED
+uniform sampler2D u_mask;
 varying vec2 v_mask_uv;
+#endif
 vec4 color_scale;
 vec4 sample_tex(vec2 uv) {
-  if (u_textured < 0.5) return vec4(1.0);
-  if (u_flip > 0.5) uv.y = 1.0 - uv.y;
+#ifdef TEXTURED
+#ifdef FLIPPED
+  uv.y = 1.0 - uv.y;
+#endif
   return texture2D(u_tex, uv);
+#else
+  return vec4(1.0);
+#endif
 }
 )";
 
@@ -62,21 +91,29 @@ const char* kMain = R"(
 void main() {
   color_scale = v_color;
   vec4 c = kernel(v_uv);
-  if (u_masked > 0.5) {
-    float m = 0.0;
-    if (v_mask_uv.x >= 0.0 && v_mask_uv.x <= 1.0 && v_mask_uv.y >= 0.0 && v_mask_uv.y <= 1.0)
-      m = texture2D(u_mask, v_mask_uv).r;
-    c *= m;
-  }
+#ifdef MASKED
+  float m = 0.0;
+  if (v_mask_uv.x >= 0.0 && v_mask_uv.x <= 1.0 && v_mask_uv.y >= 0.0 && v_mask_uv.y <= 1.0)
+    m = texture2D(u_mask, v_mask_uv).r;
+  c *= m;
+#endif
   gl_FragColor = c;
 }
 )";
 
 struct Program {
   GLuint id = 0;
-  GLint proj, mask_r0, mask_r1, tex, mask, textured, masked, flip, time, texel, cscale;
+  bool failed = false;
+  GLint proj, mask_r0, mask_r1, tex, mask, time, texel, cscale;
   std::vector<GLint> inputs;
   const EffectDef* def = nullptr;
+};
+
+// The variants of one effect ("" for none), made when first drawn.
+struct Programs {
+  std::array<Program, kVariants> variant;
+  const EffectDef* def = nullptr;
+  bool unknown = false;
 };
 
 GLuint compile(GLenum type, const std::string& src, std::string& err) {
@@ -108,7 +145,9 @@ class GlRenderer : public Renderer {
   explicit GlRenderer(SDL_Window* w, SDL_GLContext ctx) : window_(w), ctx_(ctx) {}
   ~GlRenderer() override {
     for (auto& [id, g] : textures_) release(g);
-    for (auto& [n, p] : programs_) if (p.id) glDeleteProgram(p.id);
+    for (auto& [n, set] : programs_)
+      for (auto& p : set.variant)
+        if (p.id) glDeleteProgram(p.id);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     SDL_GL_DeleteContext(ctx_);
@@ -122,7 +161,7 @@ class GlRenderer : public Renderer {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    return program_for("") != nullptr;
+    return program_for("", kTextured) != nullptr && program_for("", 0) != nullptr;
   }
 
   void draw(const DrawList& list, const display::Metrics& m) override {
@@ -187,8 +226,7 @@ class GlRenderer : public Renderer {
   GLuint vbo_ = 0, ibo_ = 0, white_ = 0;
   int screen_w_ = 0, screen_h_ = 0;
   std::unordered_map<std::uint32_t, GpuTexture> textures_;
-  std::map<std::string, Program> programs_;
-  std::map<std::string, bool> failed_;
+  std::map<std::string, Programs, std::less<>> programs_;
 
   // Screen rows come bottom-up from GL; framebuffer objects are drawn with
   // content y growing up the rows, so their rows already read top first.
@@ -250,26 +288,36 @@ class GlRenderer : public Renderer {
     return g;
   }
 
-  Program* program_for(const std::string& effect) {
-    if (auto it = programs_.find(effect); it != programs_.end()) return &it->second;
-    if (failed_.count(effect)) return nullptr;
-    const EffectDef* def = effect.empty() ? nullptr : find_effect(effect);
-    if (!effect.empty() && !def) {
-      failed_[effect] = true;
-      log::debug("render", "WARNING: unknown effect '" + effect + "', drawing without it");
-      return nullptr;
+  Program* program_for(std::string_view effect, unsigned variant) {
+    auto it = programs_.find(effect);
+    if (it == programs_.end()) {
+      Programs set;
+      set.def = effect.empty() ? nullptr : find_effect(std::string(effect));
+      if (!effect.empty() && !set.def) {
+        set.unknown = true;
+        log::debug("render", "WARNING: unknown effect '" + std::string(effect) + "', drawing without it");
+      }
+      it = programs_.emplace(std::string(effect), std::move(set)).first;
     }
+    Programs& set = it->second;
+    if (set.unknown) return nullptr;
+    Program& pr = set.variant[variant];
+    if (pr.id) return &pr;
+    if (pr.failed) return nullptr;
+    const EffectDef* def = set.def;
+    const std::string name(effect);
     std::string uniforms;
     if (def)
       for (auto& in : def->inputs) uniforms += "uniform vec4 " + in + ";\n";
-    std::string fs = std::string(kPrelude) + uniforms + (def ? def->kernel : kDefaultKernel) + "\n" + kMain;
+    const std::string head = defines(variant);
+    std::string fs = head + kPrelude + uniforms + (def ? def->kernel : kDefaultKernel) + "\n" + kMain;
     std::string err;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertex, err);
+    GLuint vs = compile(GL_VERTEX_SHADER, head + kVertex, err);
     GLuint fsh = vs ? compile(GL_FRAGMENT_SHADER, fs, err) : 0;
     if (!vs || !fsh) {
       if (vs) glDeleteShader(vs);
-      failed_[effect] = true;
-      log::debug("render", "ERROR: effect '" + effect + "' does not compile, drawing without it: " + err);
+      pr.failed = true;
+      log::debug("render", "ERROR: effect '" + name + "' does not compile, drawing without it: " + err);
       return nullptr;
     }
     GLuint p = glCreateProgram();
@@ -285,11 +333,10 @@ class GlRenderer : public Renderer {
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
       glDeleteProgram(p);
-      failed_[effect] = true;
-      log::debug("render", "ERROR: effect '" + effect + "' does not link, drawing without it");
+      pr.failed = true;
+      log::debug("render", "ERROR: effect '" + name + "' does not link, drawing without it");
       return nullptr;
     }
-    Program pr;
     pr.id = p;
     pr.def = def;
     pr.proj = glGetUniformLocation(p, "u_proj");
@@ -297,15 +344,12 @@ class GlRenderer : public Renderer {
     pr.mask_r1 = glGetUniformLocation(p, "u_mask_r1");
     pr.tex = glGetUniformLocation(p, "u_tex");
     pr.mask = glGetUniformLocation(p, "u_mask");
-    pr.textured = glGetUniformLocation(p, "u_textured");
-    pr.masked = glGetUniformLocation(p, "u_masked");
-    pr.flip = glGetUniformLocation(p, "u_flip");
     pr.time = glGetUniformLocation(p, "u_time");
     pr.texel = glGetUniformLocation(p, "u_texel");
     pr.cscale = glGetUniformLocation(p, "u_content_scale");
     if (def)
       for (auto& in : def->inputs) pr.inputs.push_back(glGetUniformLocation(p, in.c_str()));
-    return &(programs_[effect] = pr);
+    return &pr;
   }
 
   void render_passes(const DrawList& list) {
@@ -357,8 +401,12 @@ class GlRenderer : public Renderer {
     float proj[4] = {sx, t.offscreen ? sy : -sy, -t.ox * sx - 1, t.offscreen ? (-t.oy * sy - 1) : (t.oy * sy + 1)};
     for (const auto& b : list.batches) {
       if (!b.count) continue;
-      Program* p = program_for(b.effect ? b.effect->name : "");
-      if (!p) p = program_for("");
+      // Targets are drawn with content y up the rows, so no texture needs
+      // the flipped variant today.
+      const bool masked = b.mask && b.mask->texture;
+      const unsigned variant = (b.texture ? kTextured : 0u) | (masked ? kMasked : 0u);
+      Program* p = b.effect ? program_for(b.effect->name, variant) : nullptr;
+      if (!p) p = program_for("", variant);
       if (!p) return;
       glUseProgram(p->id);
       glUniform4fv(p->proj, 1, proj);
@@ -383,27 +431,19 @@ class GlRenderer : public Renderer {
         GLint wrap = b.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glUniform1f(p->textured, 1);
-        glUniform1f(p->flip, 0);  // targets are drawn with content y up the rows: no flip
       } else {
         glBindTexture(GL_TEXTURE_2D, white_);
-        glUniform1f(p->textured, 0);
-        glUniform1f(p->flip, 0);
       }
       glUniform1i(p->tex, 0);
-      if (b.mask && b.mask->texture) {
+      if (masked) {
         glActiveTexture(GL_TEXTURE1);
         GpuTexture& g = gpu(b.mask->texture);
         glBindTexture(GL_TEXTURE_2D, g.tex);
         glUniform1i(p->mask, 1);
-        glUniform1f(p->masked, 1);
         const auto& mm = b.mask->to_uv;
         glUniform3f(p->mask_r0, mm.a, mm.c, mm.tx);
         glUniform3f(p->mask_r1, mm.b, mm.d, mm.ty);
         glActiveTexture(GL_TEXTURE0);
-      } else {
-        glUniform1f(p->masked, 0);
-        glUniform1i(p->mask, 1);
       }
       if (b.clip) {
         glEnable(GL_SCISSOR_TEST);
