@@ -1,6 +1,8 @@
 // Cost of one physics frame (display -> bodies, step, events, bodies ->
 // display) with a pile of boxes and balls settling on a floor, and with the
-// same number of bodies moved by hand every frame.
+// same number of bodies moved by hand every frame. Every measured batch
+// starts from a freshly built world (built untimed), so the figure is that of
+// the same 60 frames however many batches run; "frame" is the time of one.
 #include <benchmark/benchmark.h>
 
 #include "platform/display/shapes.hpp"
@@ -36,33 +38,57 @@ std::vector<display::NodePtr> build(int count, int& contacts) {
   return nodes;
 }
 
+constexpr int kBatch = 60;
+
+benchmark::Counter per_frame() {
+  return benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_PileFrame(benchmark::State& state) {
   platform::log::set_echo(false);
-  int contacts = 0;
-  auto nodes = build(static_cast<int>(state.range(0)), contacts);
   auto& w = physics::world();
-  for (int i = 0; i < 120; ++i) w.step(1.0 / 60);  // let it settle a little
-  for (auto _ : state) w.step(1.0 / 60);
-  state.counters["events/frame"] = benchmark::Counter(contacts, benchmark::Counter::kAvgIterations);
-  w.reset();
+  int contacts = 0, counted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    int settling = 0;
+    auto nodes = build(static_cast<int>(state.range(0)), settling);
+    for (int i = 0; i < 120; ++i) w.step(1.0 / 60);  // let it settle a little
+    const int before = settling;
+    state.ResumeTiming();
+    for (int i = 0; i < kBatch; ++i) w.step(1.0 / 60);
+    state.PauseTiming();
+    contacts += settling - before;
+    counted += kBatch;
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["frame"] = per_frame();
+  state.counters["events/frame"] = counted ? static_cast<double>(contacts) / counted : 0;
 }
-BENCHMARK(BM_PileFrame)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PileFrame)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_MovedByHandFrame(benchmark::State& state) {
   platform::log::set_echo(false);
-  int contacts = 0;
-  auto nodes = build(static_cast<int>(state.range(0)), contacts);
   auto& w = physics::world();
-  w.set_gravity(0, 0);
-  float dx = 1;
   for (auto _ : state) {
-    for (auto& n : nodes) n->x += dx;
-    dx = -dx;
-    w.step(1.0 / 60);
+    state.PauseTiming();
+    int contacts = 0;
+    auto nodes = build(static_cast<int>(state.range(0)), contacts);
+    w.set_gravity(0, 0);
+    state.ResumeTiming();
+    float dx = 1;
+    for (int i = 0; i < kBatch; ++i) {
+      for (auto& n : nodes) n->x += dx;
+      dx = -dx;
+      w.step(1.0 / 60);
+    }
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
   }
-  w.reset();
+  state.counters["frame"] = per_frame();
 }
-BENCHMARK(BM_MovedByHandFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovedByHandFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
