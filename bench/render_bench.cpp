@@ -3,7 +3,8 @@
 // vertices and texture drawn by a hand-written texture x colour batch, and
 // by the all-purpose shader the renderer used before it picked variants per
 // batch. Each iteration ends with glFinish, so the figures are the drawing's
-// own. Read the ratio of the first two within one run.
+// own; times are wall-clock, as the rasteriser works on its own threads.
+// Read the ratio of the first two within one run.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -223,9 +224,9 @@ void BM_FormerAllPurposeShader(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RendererBackground)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HandWrittenBatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormerAllPurposeShader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererBackground)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenBatch)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormerAllPurposeShader)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
