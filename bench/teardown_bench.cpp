@@ -81,14 +81,16 @@ std::vector<display::NodePtr> children_of(const display::NodePtr& parent, std::s
   return kids;
 }
 
-void BM_RemoveChildren(benchmark::State& state) {
+// N children of one parent, each in turn leaving or coming to the front.
+template <class Op>
+void each_child(benchmark::State& state, Op op) {
   const auto n = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     auto parent = std::make_shared<display::Node>();
     auto kids = children_of(parent, n);
     state.ResumeTiming();
-    for (auto& k : kids) k->remove_self();
+    for (auto& k : kids) op(*k);
     benchmark::DoNotOptimize(parent->children().size());
     state.PauseTiming();
     kids.clear();
@@ -97,20 +99,12 @@ void BM_RemoveChildren(benchmark::State& state) {
   }
 }
 
+void BM_RemoveChildren(benchmark::State& state) {
+  each_child(state, [](display::Node& n) { n.remove_self(); });
+}
+
 void BM_ChildrenToFront(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto parent = std::make_shared<display::Node>();
-    auto kids = children_of(parent, n);
-    state.ResumeTiming();
-    for (auto& k : kids) k->to_front();
-    benchmark::DoNotOptimize(parent->children().size());
-    state.PauseTiming();
-    kids.clear();
-    parent.reset();
-    state.ResumeTiming();
-  }
+  each_child(state, [](display::Node& n) { n.to_front(); });
 }
 
 }  // namespace

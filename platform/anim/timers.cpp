@@ -124,8 +124,10 @@ void Timers::sweep() {
   sweeping_ = true;
   std::erase_if(list_, [this](const std::shared_ptr<TimerState>& s) {
     if (!s->done()) return false;
-    if (s->fn) graveyard_.push_back(std::move(s->fn));
-    s->fn = nullptr;
+    if (s->fn && !s->firing) {
+      graveyard_.push_back(std::move(s->fn));
+      s->fn = nullptr;
+    }
     return true;
   });
   cancelled_ = 0;
