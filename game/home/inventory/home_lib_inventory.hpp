@@ -348,14 +348,17 @@ class Room : public DisplayObject {
   // The seam the launch links reach.
   launch_links::GameHandle& handle();
 
-  // Wide rooms override these.
+  // The camera of wide rooms (nothing in a room one screen wide).
   virtual bool is_extended() const { return false; }
+  virtual void position_camera(std::optional<float> x) {}
+  virtual void start_camera(bool on, bool touchable = false) {}
+  virtual std::optional<std::pair<float, float>> camera_range() const { return std::nullopt; }
 
   // The dirt level for a time away (0 none, 1, 2).
   static int dirt_level(long long elapsed_seconds);
 
  protected:
-  friend RoomPtr new_room(const RoomParams& params);
+  friend void init_room(Room& room, const RoomParams& params);
   platform::input::ListenerId nosing_ = 0, stop_runtime_ = 0, spit_out_ = 0;
   std::unique_ptr<launch_links::GameHandle> handle_;
   // Dirt and trash internals.
@@ -374,6 +377,37 @@ class Room : public DisplayObject {
 };
 
 RoomPtr new_room(const RoomParams& params);
+
+// A room wider than the screen, moved by a camera that follows the pet,
+// glides to centre it, scrolls while the pet is carried near an edge, and
+// lets the player drag the room where touch panning is on.
+class ExtendedRoom : public Room {
+ public:
+  float cam_min = 0, cam_max = 0;
+  float follow_left = 160, follow_right = 320, carry_left = 100, carry_right = 380;
+  float pet_min = 0, pet_max = 0;
+  bool is_extended() const override { return true; }
+  void position_camera(std::optional<float> x) override;
+  void start_camera(bool on, bool touchable = false) override;
+  std::optional<std::pair<float, float>> camera_range() const override { return std::make_pair(cam_min, cam_max); }
+  // One camera step.
+  void enterFrame();
+  bool touch(const TouchEvent& event);
+  void on_scene_show();
+  void on_scene_hide(const std::string& phase);
+  void super_on_destroy() override;
+
+ private:
+  platform::input::ListenerId frame_ = 0;
+  std::uint64_t touch_ = 0;
+  bool dragging_ = false;
+  float drag_offset_ = 0;
+};
+using ExtendedRoomPtr = std::shared_ptr<ExtendedRoom>;
+ExtendedRoomPtr new_extended_room(const RoomParams& params);
+
+// Fills a new room object (new_room and new_extended_room).
+void init_room(Room& room, const RoomParams& params);
 
 // Module fields that outlive rooms (the rat's).
 struct ModuleState {

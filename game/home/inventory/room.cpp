@@ -48,6 +48,14 @@ class RoomHandle : public launch_links::GameHandle {
     auto y = room_->calc_character_y();
     return y ? std::optional<double>(*y) : std::nullopt;
   }
+  bool can_position_camera() const override { return room_->is_extended(); }
+  void position_camera(double x) override { room_->position_camera(static_cast<float>(x)); }
+  void start_camera(bool on, bool touchable) override { room_->start_camera(on, touchable); }
+  std::optional<std::pair<double, double>> camera_range() const override {
+    auto r = room_->camera_range();
+    if (!r) return std::nullopt;
+    return std::make_pair(static_cast<double>(r->first), static_cast<double>(r->second));
+  }
   void set_char_flip(bool flag, double x_scale) override {
     if (auto p = room_->pet()) p->set_char_flip(flag, static_cast<float>(x_scale));
   }
@@ -90,29 +98,33 @@ ModuleState& module_state() {
   return m;
 }
 
-RoomPtr new_room(const RoomParams& params) {
-  auto room = std::make_shared<Room>();
-  room->scr = screen_measures();
-  room->room_name = params.room_name;
-  room->options = params;
-  room->name = "room_" + params.room_name;
-  room->params = Json{{"room_name", params.room_name}, {"no_dirt", params.no_dirt}, {"no_rat", params.no_rat}};
-  room->friend_mode = lib_stats::store().friend_mode;
-  if (room->friend_mode && !lib_stats::store().friend_data.is_object()) {
+void init_room(Room& room, const RoomParams& params) {
+  room.scr = screen_measures();
+  room.room_name = params.room_name;
+  room.options = params;
+  room.name = "room_" + params.room_name;
+  room.params = Json{{"room_name", params.room_name}, {"no_dirt", params.no_dirt}, {"no_rat", params.no_rat}};
+  room.friend_mode = lib_stats::store().friend_mode;
+  if (room.friend_mode && !lib_stats::store().friend_data.is_object()) {
     // No generated friend's home yet: an empty one, where every slot shows variant 1.
     lib_stats::store().friend_data = {{"rooms", Json::object()},
                                       {"character", Json::object()},
                                       {"game", Json::object()},
                                       {"stats", Json::object()}};
   }
-  room->handle_ = std::make_unique<RoomHandle>(room.get());
-  std::weak_ptr<Room> weak = room;
-  room->on_destroy = [weak](DisplayObject&) {
+  room.handle_ = std::make_unique<RoomHandle>(&room);
+  std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(room.shared_from_this());
+  room.on_destroy = [weak](DisplayObject&) {
     auto r = weak.lock();
     if (!r) return;
     if (r->on_destroy_scene) r->on_destroy_scene();
     r->super_on_destroy();
   };
+}
+
+RoomPtr new_room(const RoomParams& params) {
+  auto room = std::make_shared<Room>();
+  init_room(*room, params);
   return room;
 }
 

@@ -32,7 +32,7 @@ void RoomScene::create(const Json&) {
     p.char_min_x = cx - *def.width / 2 + 100;
     p.char_max_x = cx + *def.width / 2 - 100;
   }
-  room = inv::new_room(p);
+  room = def.width ? inv::RoomPtr(inv::new_extended_room(p)) : inv::new_room(p);
   room->name = def.room_name;
   room->create = [this] { build(); };
   room->reset_character = [this](const Json& opts) {
@@ -225,12 +225,14 @@ void RoomScene::show(const std::string& phase, const Json&) {
   if (phase != "did") return;
   home_lib_interface::flags().current_scene = name;
   is_loaded = true;
+  if (auto wide = std::dynamic_pointer_cast<inv::ExtendedRoom>(room)) wide->on_scene_show();
   const std::string part = def.room_name;
   utils::logScreen((room && room->friend_mode ? "friend_home_" : "home_") + part);
 }
 
 void RoomScene::hide(const std::string& phase) {
   if (phase == "will") {
+    if (auto wide = std::dynamic_pointer_cast<inv::ExtendedRoom>(room)) wide->on_scene_hide(phase);
     if (auto pet = room ? room->pet() : nullptr) pet->stop_runtime();
     is_loaded = false;
   } else if (phase == "did") {
