@@ -23,6 +23,7 @@
 #include "game/display/lib_overlay.hpp"
 #include "game/display/lib_system_ui.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/promotions/lib_promo.hpp"
@@ -164,6 +165,7 @@ void delayed_step() {
 void setup_ads() {
   auto& ads = lib_ads_v2::load();
   startup_globals().lib_ads = true;
+  lib_ads::load_stand_in();
   lib_interstitial_params::attach(ads);
   ads.autoinit(false);
   lib_exit_shop_ad::load_exit_shop_ad(ads);

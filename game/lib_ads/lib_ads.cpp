@@ -3,6 +3,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 
@@ -10,6 +11,15 @@ namespace lib_ads {
 namespace {
 
 State g_state;
+Json g_stand_in;  // "lib_ads.json", or null
+
+double stand_in_ms(const char* key, double otherwise) {
+  return g_stand_in.is_object() && g_stand_in.contains(key) && g_stand_in[key].is_number() ? g_stand_in[key].get<double>()
+                                                                                         : otherwise;
+}
+bool stand_in_flag(const char* key) {
+  return g_stand_in.is_object() && g_stand_in.contains(key) && g_stand_in[key].is_boolean() && g_stand_in[key].get<bool>();
+}
 
 double now_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
 
@@ -34,6 +44,18 @@ bool show_video(const std::string& hook) {
   g_state.fullscreen_adverisment_mode = true;
   g_state.last_video_hookname = hook;
   g_state.last_video_shown_time = now_ms();
+  if (g_stand_in.is_object()) {
+    const std::string end = g_stand_in.value("video_end", "rewarded");
+    platform::anim::timers().perform_with_delay(stand_in_ms("video_ms", 2000), [end](platform::anim::TimerEvent&) {
+      if (end == "never") {
+        g_state.playing_video.clear();
+        g_state.fullscreen_adverisment_mode = false;
+      } else {
+        test_switch::end_video(end == "rewarded");
+      }
+      g_state.video_ready = stand_in_flag("video_ready");
+    });
+  }
   return true;
 }
 
@@ -45,6 +67,11 @@ bool show_interstitial(const std::string& hook) {
   g_state.fullscreen_adverisment_mode = true;
   g_state.last_interstitial_provider_shown = "test";
   platform::log::debug("LIB_ADS", "interstitial " + hook + " shown");
+  if (g_stand_in.is_object())
+    platform::anim::timers().perform_with_delay(stand_in_ms("interstitial_ms", 1500), [](platform::anim::TimerEvent&) {
+      test_switch::cover(false);
+      g_state.interstitial_ready = stand_in_flag("interstitial_ready");
+    });
   return true;
 }
 
@@ -73,7 +100,19 @@ void ready_interstitial(bool ready) { g_state.interstitial_ready = ready; }
 
 }  // namespace test_switch
 
-void reset() { g_state = State{}; }
+void load_stand_in() {
+  auto t = utils::loadTable("lib_ads.json");
+  if (!t || !t->is_object()) return;
+  g_stand_in = *t;
+  g_state.video_ready = stand_in_flag("video_ready");
+  g_state.interstitial_ready = stand_in_flag("interstitial_ready");
+  platform::log::debug("LIB_ADS", "stand-in answers from lib_ads.json");
+}
+
+void reset() {
+  g_state = State{};
+  g_stand_in = nullptr;
+}
 
 }  // namespace lib_ads
 

@@ -4,7 +4,11 @@
 // ever ready ("not_initialized"), no interstitial ever shows and nothing
 // covers the screen. The test switch below plays a network's part: it
 // readies a video, ends a shown one with or without reward, and covers or
-// uncovers the screen as a full-screen ad does.
+// uncovers the screen as a full-screen ad does. The running game takes the
+// same part from "lib_ads.json" in the documents folder when one is there:
+// {"video_ready": true, "video_end": "rewarded" | "closed" | "never",
+//  "video_ms": 2000, "interstitial_ready": true, "interstitial_ms": 1500};
+// "never" takes the video off the screen without reporting its end.
 #include <optional>
 #include <string>
 
@@ -52,6 +56,8 @@ void cover(bool on, const std::string& provider = "");
 void ready_interstitial(bool ready);
 }  // namespace test_switch
 
+// Reads "lib_ads.json" (start-up calls it once; absent: nothing is ready).
+void load_stand_in();
 void reset();
 
 }  // namespace lib_ads

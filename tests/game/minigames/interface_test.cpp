@@ -1,5 +1,6 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
+#include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -9,6 +10,8 @@ using minigame_scene_template::Game;
 using minigame_scene_template::MinigameScene;
 
 namespace {
+
+bool utils_save(const Json& j) { return utils::saveTable(j, "lib_ads.json"); }
 
 // A game that only counts what the interface asks of it.
 struct Stub {
@@ -443,4 +446,18 @@ TEST_F(InterfaceTest, RestartSceneWithoutAPreviousSceneGoesToTheMenu) {
   go("minigame_level_restart");
   h->advance(400);
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
+TEST_F(InterfaceTest, AdsStandInFileReadiesAndEndsVideos) {
+  ASSERT_TRUE(utils_save({{"video_ready", true}, {"video_end", "closed"}, {"video_ms", 500}}));
+  lib_ads::load_stand_in();
+  EXPECT_TRUE(lib_ads::is_video_ready("mng_continue_video").ready);
+  h->record("rewarded_video_event");
+  ASSERT_TRUE(lib_ads::show_video("mng_continue_video"));
+  EXPECT_TRUE(lib_ads::state().fullscreen_adverisment_mode);
+  h->advance(600);
+  ASSERT_FALSE(h->events("rewarded_video_event").empty());
+  EXPECT_EQ(h->events("rewarded_video_event").back().value("success", true), false);
+  EXPECT_FALSE(lib_ads::state().fullscreen_adverisment_mode);
+  EXPECT_TRUE(lib_ads::is_video_ready("x").ready);  // ready again for the next offer
 }
