@@ -208,3 +208,13 @@ TEST_F(MenuTest, MoreGamesButtonNarrowsTheGridOnAFourByThreeScreen) {
   // The heading sits 66 below the last regular row.
   EXPECT_FLOAT_EQ(h->find("hospital_heading")->y, *ys.rbegin() + 66);
 }
+
+TEST_F(MenuTest, EntryWithoutItsNameTextShowsItsInternalName) {
+  globals().curr_lang["minigame_names"].erase("11");  // 2048's name
+  go("minigame_choose_menu");
+  auto label = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(
+      h->find("scene_text_" + std::to_string(position_of("minigame_2048"))));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), "minigame_2048");
+  EXPECT_TRUE(platform::log::contains("no name text minigame_names[11] for minigame_2048"));
+}
