@@ -260,4 +260,8 @@ class Character : public lib_object_spine::SpineObject {
 // Builds the pet; null (and a debug line) when its skeleton cannot be read.
 CharacterPtr new_character(Params params = {});
 
+// The sleep letters' and the hearts' particle looks, shared with the room presets.
+platform::particles::TypeSettings zzz_look();
+platform::particles::TypeSettings heart_look();
+
 }  // namespace lib_character

@@ -6,6 +6,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 
@@ -51,7 +52,13 @@ Look rising(std::vector<std::string> images, float w, float h, float rate, doubl
 
 // The pet's emitters by base name.
 std::optional<Look> look_of(const std::string& base) {
-  if (base == "E_HEARTS") return rising({"images/home/heart.png"}, 22, 20, 6, 1000, 1500);
+  if (base == "E_HEARTS") {
+    Look l;
+    l.type = heart_look();
+    l.rate = 3;
+    l.duration = 1000;
+    return l;
+  }
   if (base == "E_FISHING_DROPS") {
     Look l = rising({"images/home/water_drop.png"}, 8, 12, 20, 400, 800);
     l.type.velocityStart = 60;
@@ -97,6 +104,66 @@ const Json& food_effects_def() {
       {"ice", {{"images", {"images/home/ice_particle.png"}}, {"width", 16}, {"height", 16}, {"rate", 8}, {"time", 3000}}},
   };
   return def;
+}
+
+// The looks the room presets share with the pet: sleep letters and hearts.
+namespace {
+pp::TypeSettings look_pictures(std::vector<std::string> files, float w, float h) {
+  pp::TypeSettings s;
+  s.images = std::move(files);
+  s.imageWidth = w;
+  s.imageHeight = h;
+  return s;
+}
+pd::Bounds screen_plus(float n) {
+  const auto& m = pd::stage().metrics();
+  return {m.screenOriginX - n, m.screenOriginY - n, m.contentWidth - m.screenOriginX + n,
+          m.contentHeight - m.screenOriginY + n};
+}
+}  // namespace
+
+pp::TypeSettings zzz_look() {
+  pp::TypeSettings s = look_pictures({"images/home/bedroom/bdr_sleeping_particle.png"}, 17.5f, 25.2f);
+  s.velocityStart = 15;
+  s.velocityChange = 0.1f;
+  s.directionVariation = 10;
+  s.alphaStart = 0.1f;
+  s.fadeInSpeed = 0.1f;
+  s.fadeOutSpeed = -0.1f;
+  s.fadeOutDelay = 7000;
+  s.scaleStart = 0.1f;
+  s.scaleVariation = 0.1f;
+  s.scaleMax = 1;
+  s.scaleInSpeed = 0.1f;
+  s.rotationStart = -5;
+  s.rotationVariation = 10;
+  s.rotationWithEmitter = false;
+  s.emissionShape = pp::Shape::Disc;
+  s.emissionRadius = 10;
+  s.lifeTime = 30000;
+  s.drawArea = screen_plus(30);
+  s.additive = true;
+  return s;
+}
+
+pp::TypeSettings heart_look() {
+  pp::TypeSettings s = look_pictures({"images/interface/speech/heart.png"}, 27, 24);
+  s.velocityStart = 15;
+  s.velocityVariation = 15;
+  s.velocityChange = 0.1f;
+  s.directionVariation = 30;
+  s.fadeOutSpeed = -1;
+  s.fadeOutDelay = 4000;
+  s.scaleStart = 0.1f;
+  s.scaleVariation = 0.3f;
+  s.scaleMax = 1;
+  s.scaleInSpeed = 0.2f;
+  s.rotationStart = -10;
+  s.rotationVariation = 20;
+  s.rotationWithEmitter = false;
+  s.lifeTime = 6000;
+  s.drawArea = screen_plus(30);
+  return s;
 }
 
 std::string Character::emitter_name(const std::string& base) const {

@@ -328,22 +328,7 @@ void Character::sleep(bool on, double delay_ms, bool keep_particles) {
     if (!into) return;
     auto e = pp::find_emitter(name);
     if (!e) {
-      pp::TypeSettings t;
-      t.images = {"images/home/zzz.png"};
-      t.imageWidth = t.imageHeight = 24;
-      t.velocityStart = 18;
-      t.velocityVariation = 8;
-      t.directionVariation = 30;
-      t.wander = true;
-      t.alphaStart = 0;
-      t.fadeInSpeed = 2;
-      t.fadeOutSpeed = -0.6f;
-      t.fadeOutDelay = 1200;
-      t.scaleStart = 0.4f;
-      t.scaleInSpeed = 0.3f;
-      t.scaleMax = 1;
-      t.lifeTime = 3000;
-      e = s->own_emitter("E_ZZZ", t, 1, 1000, true);
+      e = s->own_emitter("E_ZZZ", zzz_look(), 1, 1000, true, 60);
       if (!e) return;
     }
     into->insert(e);

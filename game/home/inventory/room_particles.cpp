@@ -2,6 +2,7 @@
 #include "game/home/inventory/room_particles.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/stage.hpp"
@@ -322,29 +323,7 @@ std::optional<std::pair<std::string, std::string>> init_box_diamond_particles(co
   return std::make_pair(emitter, type);
 }
 
-TypeSettings zzz_settings() {
-  TypeSettings s = pictures({kBedroom + "bdr_sleeping_particle.png"}, 17.5f, 25.2f);
-  s.velocityStart = 15;
-  s.velocityChange = 0.1f;
-  s.directionVariation = 10;
-  s.alphaStart = 0.1f;
-  s.fadeInSpeed = 0.1f;
-  s.fadeOutSpeed = -0.1f;
-  s.fadeOutDelay = 7000;
-  s.scaleStart = 0.1f;
-  s.scaleVariation = 0.1f;
-  s.scaleMax = 1;
-  s.scaleInSpeed = 0.1f;
-  s.rotationStart = -5;
-  s.rotationVariation = 10;
-  s.rotationWithEmitter = false;
-  s.emissionShape = Shape::Disc;
-  s.emissionRadius = 10;
-  s.lifeTime = 30000;
-  s.drawArea = visible_screen_plus(30);
-  s.additive = true;
-  return s;
-}
+TypeSettings zzz_settings() { return lib_character::zzz_look(); }
 
 void init_zzz_particles(const PresetOptions& o) {
   preset({"E_ZZZ", "P_ZZZ", 0, 0, 60, true, false, 1, 1000}, zzz_settings(), o);
@@ -491,25 +470,7 @@ void init_bubbles_particles(const PresetOptions& o) {
   });
 }
 
-TypeSettings heart_settings() {
-  TypeSettings s = pictures({kSpeech + "heart.png"}, 27, 24);
-  s.velocityStart = 15;
-  s.velocityVariation = 15;
-  s.velocityChange = 0.1f;
-  s.directionVariation = 30;
-  s.fadeOutSpeed = -1;
-  s.fadeOutDelay = 4000;
-  s.scaleStart = 0.1f;
-  s.scaleVariation = 0.3f;
-  s.scaleMax = 1;
-  s.scaleInSpeed = 0.2f;
-  s.rotationStart = -10;
-  s.rotationVariation = 20;
-  s.rotationWithEmitter = false;
-  s.lifeTime = 6000;
-  s.drawArea = visible_screen_plus(30);
-  return s;
-}
+TypeSettings heart_settings() { return lib_character::heart_look(); }
 
 void init_heart_particles(const PresetOptions& o) {
   preset({"E_HEARTS", "P_HEARTS", 0, 0, 0, false, false, 3, 1000}, heart_settings(), o);
