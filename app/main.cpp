@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "app/demo_scene.hpp"
-#include "game/_tmp/console.hpp"
-#include "game/core/globals.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/placeholder_rooms.hpp"
@@ -20,18 +18,6 @@ namespace {
 struct DemoScene : platform::scene::Scene {
   void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
 };
-
-// The developer console prints what the error reports hand it.
-void connect_console() {
-  globals().services.console_start = [](int font_size) {
-    console::Options o;
-    o.font_size = static_cast<float>(font_size);
-    console::start(o);
-  };
-  globals().services.console_print = [](const std::string& text, const std::string& colour) {
-    console::print(text, colour);
-  };
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +41,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());
     return 2;
   }
-  connect_console();
 
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};

@@ -22,11 +22,21 @@ std::optional<Tables> load(const std::string& extension, bool christmas) {
   }
   Tables t;
   for (auto& [id, e] : data["sounds"].items()) {
-    if (!e.is_object()) continue;
+    if (!e.is_object()) {
+      platform::log::debug("sounds", "sound table: " + id + " is not an entry; left out");
+      continue;
+    }
+    // A field of the wrong type takes its default; the rest of the entry stays.
+    auto field = [&](const char* key, bool ok) {
+      if (e.contains(key) && !ok)
+        platform::log::debug("sounds", "sound table: " + id + ": " + key + " " + e[key].dump() + " is unusable; its default is used");
+      return e.contains(key) && ok;
+    };
     SoundDef d;
-    d.folder = e.value("folder", "");
-    d.filename = "sfx/" + d.folder + e.value("base", id) + extension;
-    d.volume = e.value("volume", 1.0);
+    if (field("folder", e["folder"].is_string())) d.folder = e["folder"].get<std::string>();
+    std::string base = field("base", e["base"].is_string()) ? e["base"].get<std::string>() : id;
+    d.filename = "sfx/" + d.folder + base + extension;
+    d.volume = field("volume", e["volume"].is_number()) ? e["volume"].get<double>() : 1.0;
     t.sounds_def.emplace(id, std::move(d));
   }
   for (const char* key : {"event_sounds", "pet_event_sounds"}) {

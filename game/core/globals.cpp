@@ -31,6 +31,28 @@ void set_defaults(Globals& g) {
 
 }  // namespace
 
+std::vector<std::string> empty_service_hooks() {
+  const auto& s = globals().services;
+  // A hook added to Services and not listed here fails this check.
+  static_assert(sizeof(Globals::Services) == 10 * sizeof(std::function<void()>));
+  const std::pair<const char*, bool> hooks[] = {
+      {"show_rate_dialog", bool(s.show_rate_dialog)},
+      {"fix_minigame_levels", bool(s.fix_minigame_levels)},
+      {"set_check_flag", bool(s.set_check_flag)},
+      {"set_min_time_between_ads", bool(s.set_min_time_between_ads)},
+      {"set_scene_variable", bool(s.set_scene_variable)},
+      {"request_remote_config", bool(s.request_remote_config)},
+      {"singular_log_event", bool(s.singular_log_event)},
+      {"open_url", bool(s.open_url)},
+      {"console_start", bool(s.console_start)},
+      {"console_print", bool(s.console_print)},
+  };
+  std::vector<std::string> empty;
+  for (const auto& [name, filled] : hooks)
+    if (!filled) empty.push_back(name);
+  return empty;
+}
+
 Globals& globals() {
   auto& g = slot();
   if (!g) {

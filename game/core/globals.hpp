@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,24 +67,35 @@ struct Globals {
   // Folders cleaned in this run: (folder path, base folder).
   std::set<std::pair<std::string, int>> cache_cleaned;
 
-  // Services of other subsystems. Empty until their owner sets them.
+  // Services of other subsystems, each filled by the module named beside it;
+  // callers skip one that is empty. empty_service_hooks() lists the empty ones.
   struct Services {
-    // main_interface.show_rate_dialog; empty while no main interface exists.
+    // main_interface.show_rate_dialog: filled by the main interface when it
+    // exists (empty until then).
     std::function<void(bool show, std::function<void(int answer)>)> show_rate_dialog;
-    std::function<void()> fix_minigame_levels;  // lib_daily_challenge_def
-    std::function<void()> set_check_flag;       // lib_seasonal_content
-    std::function<void(double seconds)> set_min_time_between_ads;  // set while lib_ads exists
+    // Filled by lib_daily_challenge as it loads (lib_daily_challenge_def).
+    std::function<void()> fix_minigame_levels;
+    // Filled by lib_seasonal_content as it loads.
+    std::function<void()> set_check_flag;
+    // Filled by the start-up when it sets lib_ads up.
+    std::function<void(double seconds)> set_min_time_between_ads;
+    // Filled by the globals: the scene manager's run-long variables.
     std::function<void(const std::string& name, const Json& value)> set_scene_variable;
-    std::function<void()> request_remote_config;  // new_config():get_config() of lib_remote_config
+    // Filled by the start-up: new_config():get_config() of lib_remote_config.
+    std::function<void()> request_remote_config;
+    // Filled by the start-up: log_event of lib_singular.
     std::function<bool(const std::string& name, const Json& params)> singular_log_event;
+    // Filled by the globals: the platform's checked URL opener.
     std::function<bool(const std::string& url)> open_url;
-    // The developer console.
+    // The developer console; filled by the start-up.
     std::function<void(int font_size)> console_start;
     std::function<void(const std::string& text, const std::string& colour)> console_print;
   } services;
 };
 
 Globals& globals();
+// The names of the members of globals().services that are empty now.
+std::vector<std::string> empty_service_hooks();
 // A fresh set of globals with the default clocks; listeners the old set
 // registered on the event bus are removed.
 void reset_globals();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/_tmp/cf_debug_lib.hpp"
+#include "game/_tmp/console.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/config.hpp"
@@ -208,6 +209,17 @@ void connect_launch_links() {
     };
 }
 
+// The developer console prints what the error reports hand it.
+void connect_console() {
+  auto& sv = globals().services;
+  sv.console_start = [](int font_size) {
+    console::Options o;
+    o.font_size = static_cast<float>(font_size);
+    console::start(o);
+  };
+  sv.console_print = [](const std::string& text, const std::string& colour) { console::print(text, colour); };
+}
+
 void load_hint_hand_sound() {
   lib_hint_hand::SoundTable table;
   if (sounds::manager()) {
@@ -298,6 +310,9 @@ void on_game_state_checked() {
   // The seasonal packs hook the scene changes and answer set_check_flag from here on.
   lib_seasonal_content::init();
   globals().services.request_remote_config = [] { lib_remote_config::request_startup_config(); };
+  globals().services.singular_log_event = [](const std::string& name, const Json& params) {
+    return lib_singular::log_event(name, params);
+  };
   if (!settings::flag("disable_remote_config")) remote_values::seasonal_request();
   languages::load_texts();
   s.phase = Phase::SessionReady;
@@ -367,6 +382,7 @@ void load(const Options& options) {
         dev && dev->is_object())
       for (auto& [k, v] : dev->items()) settings::set(k, v);
   }
+  connect_console();
   lib_object_position::load();
   lib_object_position::listen_to_banner_changes(true);
   lib_active_time::start(true);

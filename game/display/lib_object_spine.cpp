@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/record.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/osd.hpp"
@@ -213,7 +214,7 @@ void SpineObject::update(double time_ms, bool check_offscreen, const Json& event
   if (on_enterFrame) on_enterFrame(event);
 }
 
-void SpineObject::enterFrame(const Json& event) { update(event.value("time", 0.0), offscreen_check_, event); }
+void SpineObject::enterFrame(const Json& event) { update(record::number(event, "time", 0), offscreen_check_, event); }
 
 void SpineObject::refresh_frame() {
   cancel_timer("refresh_frame");

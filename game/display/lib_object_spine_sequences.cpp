@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/display/object_def.hpp"
@@ -134,7 +135,11 @@ void SpineObject::on_animation_event(const Json& event, const EventCallbacks& cb
   if (entry.is_object()) {
     loading_animation = true;
     SequenceRequest req;
-    req.name = entry.value("anim_name", "");
+    const Json* anim_name = record::find(entry, "anim_name");
+    if (anim_name && !anim_name->is_string())
+      platform::log::debug(kTag, "ERROR: the animation of " + action + " names no sequence: anim_name " +
+                                     record::dump(*anim_name) + " is not text; idle follows");
+    req.name = record::text(entry, "anim_name");
     req.id = entry.value("id", Json());
     const Json& next_src = event.contains("next_sequence") ? event : entry;
     if (next_src.contains("next_sequence") && next_src["next_sequence"].is_string())

@@ -312,6 +312,7 @@ struct Placed {
   std::string key;
   float x = 0, y = 0;
   bool ok = false;
+  bool bad_position = false;  // an x or y that is not a number (0 is used)
 };
 Placed placed(const Json& v) {
   Placed p;
@@ -324,8 +325,10 @@ Placed placed(const Json& v) {
   } else if (v.is_object() && v.contains("idx")) {
     const Json& k = v["idx"];
     p.key = k.is_string() ? k.get<std::string>() : k.dump();
-    p.x = v.value("x", 0.0f);
-    p.y = v.value("y", 0.0f);
+    p.x = static_cast<float>(object_def::num(v, "x", 0));
+    p.y = static_cast<float>(object_def::num(v, "y", 0));
+    for (const char* k : {"x", "y"})
+      if (v.contains(k) && !v[k].is_number()) p.bad_position = true;
     p.ok = !p.key.empty();
   }
   return p;
@@ -342,8 +345,13 @@ void DisplayObject::load_def(const Json& list) {
       continue;
     }
     Placed layer, group;
+    auto bad_position = [&](const char* what) {
+      platform::log::debug("object", "load_def: record " + std::to_string(position) + ": the " + what +
+                                         " position is not a number; 0 is used");
+    };
     if (rec.contains("layer") && !rec["layer"].is_null()) {
       layer = placed(rec["layer"]);
+      if (layer.bad_position) bad_position("layer");
       if (!layer.ok) platform::log::debug("object", "load_def: record " + std::to_string(position) + " names no usable layer");
       else if (layers && !layers->count(layer.key)) {
         if (auto l = add_layer(layer.key)) l->x = layer.x, l->y = layer.y;
@@ -351,6 +359,7 @@ void DisplayObject::load_def(const Json& list) {
     }
     if (rec.contains("group") && !rec["group"].is_null()) {
       group = placed(rec["group"]);
+      if (group.bad_position) bad_position("group");
       if (!group.ok) platform::log::debug("object", "load_def: record " + std::to_string(position) + " names no usable group");
       else if (groups && !groups->count(group.key)) {
         auto g = add_group(group.key, layer.ok ? std::optional<std::string>(layer.key) : std::nullopt);
@@ -427,7 +436,7 @@ NodePtr DisplayObject::add_shadow_shader(const std::string& key, const std::stri
     system_listener_added = true;
     resume_listener_ = platform::input::bus().add("system", [weak](const Json& e) {
       auto self = weak.lock();
-      if (!self || !self->shadow_snapshots || e.value("type", "") != "applicationResume") return false;
+      if (!self || !self->shadow_snapshots || object_def::str(e, "type") != "applicationResume") return false;
       for (auto& [k, s] : *self->shadow_snapshots)
         if (auto* sn = dynamic_cast<Snapshot*>(s.get())) sn->invalidate();
       return false;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "game/core/session.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/scene_restart.hpp"
 #include "game/state/state_env.hpp"
@@ -145,6 +146,11 @@ bool import_data(const Source& source) {
       continue;
     }
     auto bytes = file_bytes(ex[name]);
+    // A tracker record of the wrong shape never lands; the device's own stays.
+    if (bytes && std::string(name) == lib_daily_challenge::kDataFile) {
+      auto parsed = state_env::parse(*bytes);
+      if (!parsed || !lib_daily_challenge::valid_record(*parsed)) bytes.reset();
+    }
     if (!bytes) {
       debug(std::string("WARNING: import: unusable entry ") + name + " skipped; the file is kept");
       continue;

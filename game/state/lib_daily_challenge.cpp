@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/session.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -48,7 +49,7 @@ void complete(Json& rec) {
   save();
   auto& ui = state_env::interface();
   if (ui.check_show_challenge) ui.check_show_challenge(true);
-  state_env::log_event("daily_challenge", {{"day", "day " + std::to_string(rec.value("current_day", 1))},
+  state_env::log_event("daily_challenge", {{"day", "day " + std::to_string(static_cast<int>(record::number(rec, "current_day", 1)))},
                                            {"challenge", get_challenge_name()}});
 }
 
@@ -58,12 +59,36 @@ double num(const Json& e, const char* k) {
 
 }  // namespace
 
+bool valid_record(const Json& rec) {
+  if (rec.is_null()) return true;
+  if (!rec.is_object()) return false;
+  auto is = [&](const char* key, bool (Json::*kind)() const noexcept) {
+    const Json* v = record::find(rec, key);
+    return !v || ((*v).*kind)();
+  };
+  if (!is("current_date", &Json::is_string) || !is("task", &Json::is_number_integer) ||
+      !is("is_completed", &Json::is_boolean) || !is("played", &Json::is_array) ||
+      !is("subtasks", &Json::is_array) || !is("rounds", &Json::is_object))
+    return false;
+  for (const char* key : {"current_day", "index", "progress", "left", "began_time"})
+    if (!is(key, &Json::is_number)) return false;
+  for (const auto& [game, count] : record::object_or_empty(rec, "rounds").items())
+    if (!count.is_number()) return false;
+  return true;
+}
+
 void init() {
   Tracker& t = tr();
   if (t.loaded) return;
   t.loaded = true;
   auto data = state_env::load_table(kDataFile);
-  t.data = data && data->is_object() ? *data : Json();
+  t.data = data ? *data : Json();
+  if (!valid_record(t.data)) {
+    // The day's task starts afresh; the file stays for whoever can still read it.
+    state_env::keep_table_aside(kDataFile);
+    debug("WARNING: " + std::string(kDataFile) + " is malformed; today's task is chosen anew");
+    t.data = Json();
+  }
   if (!t.listener)
     t.listener = platform::input::bus().add("daily_challenge", [](const Json& e) {
       challenge_listen_funciton(e);
@@ -84,14 +109,14 @@ std::string get_challenge_name() {
   if (lang.is_object() && lang.contains("daily_challenge") && lang["daily_challenge"].is_array() && index >= 1 &&
       static_cast<std::size_t>(index) <= lang["daily_challenge"].size() && lang["daily_challenge"][index - 1].is_string())
     return lang["daily_challenge"][index - 1].get<std::string>();
-  return def.is_object() ? def.value("text", "") : "";
+  return def.is_object() ? record::text(def, "text") : "";
 }
 
 bool is_challenge_valid() {
   const Json& rec = tr().data;
   const Json& def = task_def(rec);
-  if (!def.is_object() || rec.value("current_date", "") != today()) return false;
-  return def.value("level", 1) <= lib_stats::level(true);
+  if (!def.is_object() || record::text(rec, "current_date") != today()) return false;
+  return record::number(def, "level", 1) <= lib_stats::level(true);
 }
 
 void choose_new_task() {
@@ -108,7 +133,7 @@ void choose_new_task() {
     for (std::size_t i = 0; i < tasks.size(); ++i) {
       const Json& d = tasks[i];
       int id = static_cast<int>(i + 1);
-      if (!d.is_object() || d.value("disabled", false) || d.value("level", 1) > lv) continue;
+      if (!d.is_object() || record::is_true(d, "disabled") || record::number(d, "level", 1) > lv) continue;
       if (skip_used && used.count(id)) continue;
       pool.push_back(id);
     }
@@ -126,11 +151,12 @@ void choose_new_task() {
   int id = pool[static_cast<std::size_t>(state_env::random_int(0, static_cast<int>(pool.size()) - 1))];
   const Json& prev = t.data;
   int day = 1;
-  if (prev.is_object() && prev.value("is_completed", false) && prev.value("current_date", "") == yesterday())
-    day = prev.value("current_day", 0) + 1;
-  if (prev.is_object() && prev.value("current_date", "") == today()) day = prev.value("current_day", 1);
+  if (prev.is_object() && record::is_true(prev, "is_completed") && record::text(prev, "current_date") == yesterday())
+    day = static_cast<int>(record::number(prev, "current_day", 0)) + 1;
+  if (prev.is_object() && record::text(prev, "current_date") == today())
+    day = static_cast<int>(record::number(prev, "current_day", 1));
   t.data = {{"current_date", today()}, {"current_day", day}, {"task", id},
-            {"index", tasks[id - 1].value("index", id)}, {"is_completed", false}, {"progress", 0}};
+            {"index", static_cast<int>(record::number(tasks[id - 1], "index", id))}, {"is_completed", false}, {"progress", 0}};
   used.insert(id);
   save();
   state_env::save_table(Json(std::vector<int>(used.begin(), used.end())), kUsedFile);
@@ -142,8 +168,8 @@ void choose_new_task() {
 
 void challenge_listen_funciton(const Json& event) {
   Tracker& t = tr();
-  if (!t.data.is_object() || t.data.value("is_completed", false)) return;
-  const std::string task = event.value("task", "");
+  if (!t.data.is_object() || record::is_true(t.data, "is_completed")) return;
+  const std::string task = record::text(event, "task");
   if (lib_stats::store().friend_mode && task != "friend_visit" && task != "hidden_item_friend") return;
   if (!is_challenge_valid()) {
     choose_new_task();
@@ -151,13 +177,13 @@ void challenge_listen_funciton(const Json& event) {
   }
   Json& rec = t.data;
   const Json& def = task_def(rec);
-  if (!def.is_object() || def.value("event", "") != task) return;
-  const std::string kind = def.value("kind", "count");
+  if (!def.is_object() || record::text(def, "event") != task) return;
+  const std::string kind = record::text(def, "kind", "count");
   const double goal = def.contains("goal") && def["goal"].is_number() ? def["goal"].get<double>() : 1;
   bool done = false;
   if (task == "minigame_end") {
-    const std::string game = event.value("minigame_name", "");
-    const std::string wanted = def.value("minigame", "");
+    const std::string game = record::text(event, "minigame_name");
+    const std::string wanted = record::text(def, "minigame");
     if (!wanted.empty() && wanted == game) {
       if (kind == "minigame_count") {
         // Counts down from the goal.
@@ -165,7 +191,7 @@ void challenge_listen_funciton(const Json& event) {
         rec["left"] = left - 1;
         done = left - 1 <= 0;
       } else if (kind == "minigame_hiscore") {
-        done = event.value("is_hiscore", false);
+        done = record::is_true(event, "is_hiscore");
       } else if (kind == "minigame_score") {
         done = num(event, "score") >= goal;
       } else if (kind == "minigame_level") {
@@ -173,7 +199,7 @@ void challenge_listen_funciton(const Json& event) {
       }
     } else if (wanted.empty()) {
       if (kind == "earn_coins") {
-        rec["progress"] = rec.value("progress", 0.0) + num(event, "earned");
+        rec["progress"] = record::number(rec, "progress", 0) + num(event, "earned");
         done = rec["progress"].get<double>() >= goal;
       } else if (kind == "play_different") {
         Json& played = rec["played"];
@@ -183,12 +209,12 @@ void challenge_listen_funciton(const Json& event) {
       } else if (kind == "play_same") {
         Json& rounds = rec["rounds"];
         if (!rounds.is_object()) rounds = Json::object();
-        rounds[game] = rounds.value(game, 0) + 1;
+        rounds[game] = record::number(rounds, game, 0) + 1;
         done = rounds[game].get<double>() >= goal;
       }
     }
   } else if (kind == "timed") {
-    const std::string mode = event.value("mode", "");
+    const std::string mode = record::text(event, "mode");
     if (mode == "began") {
       rec["began_time"] = state_env::now();
     } else if (mode == "ended" && rec.contains("began_time") && rec["began_time"].is_number()) {
@@ -197,14 +223,14 @@ void challenge_listen_funciton(const Json& event) {
       done = secs >= goal;
     }
   } else {
-    if (def.value("distinct_subtasks", false)) {
+    if (record::is_true(def, "distinct_subtasks")) {
       Json& seen = rec["subtasks"];
       if (!seen.is_array()) seen = Json::array();
       Json sub = event.contains("subtask") ? event["subtask"] : Json();
       if (!sub.is_null() && std::find(seen.begin(), seen.end(), sub) == seen.end()) seen.push_back(sub);
       rec["progress"] = seen.size();
     } else {
-      rec["progress"] = rec.value("progress", 0.0) + 1;
+      rec["progress"] = record::number(rec, "progress", 0) + 1;
     }
     done = rec["progress"].get<double>() >= goal;
   }

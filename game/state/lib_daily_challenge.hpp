@@ -14,6 +14,9 @@ using Json = nlohmann::json;
 inline constexpr const char* kDataFile = "lib_challenge_data.json";
 inline constexpr const char* kUsedFile = "lib_challenge_used.json";
 
+// A tracker record of the right shape (null counts: no task yet). A record of
+// another shape is kept aside by init() and replaced by a new task.
+bool valid_record(const Json& rec);
 // First load: subscribes to "daily_challenge" once and loads or chooses the day's task.
 void init();
 // Today's record or null: {current_date, current_day, index, task, is_completed, progress, ...}.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/record.hpp"
 #include "game/state/state_defs.hpp"
 
 namespace lib_daily_challenge_def {
@@ -34,13 +35,13 @@ void fix_minigame_levels() {
       if (!task.is_object() || !task.contains("minigame") || !task["minigame"].is_string()) continue;
       const Json* found = nullptr;
       for (auto& m : list)
-        if (m.is_object() && m.value("scene_name", "") == task["minigame"].get<std::string>()) found = &m;
+        if (m.is_object() && record::text(m, "scene_name") == task["minigame"].get<std::string>()) found = &m;
       int locked = found && (*found).contains("locked") && (*found)["locked"].is_number() ? (*found)["locked"].get<int>() : 0;
       if (!found || locked < 0) {
         task["disabled"] = true;
         continue;
       }
-      task["level"] = std::max(task.value("level", 1), locked);
+      task["level"] = std::max(static_cast<int>(record::number(task, "level", 1)), locked);
     }
   }
   d().tasks = std::move(base);

@@ -68,6 +68,36 @@ class SoundsTest : public ::testing::Test {
 };
 std::filesystem::path SoundsTest::root;
 
+TEST_F(SoundsTest, AMalformedEntryKeepsItsGoodFieldsAndTheRestOfTheTable) {
+  auto bad = test_wav::fresh_dir("bad_sounds");
+  std::filesystem::create_directories(bad / "data");
+  std::FILE* f = std::fopen((bad / "data/sounds.json").c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs(R"({"sounds": {"good": {"folder": "home/", "volume": 0.5},
+                          "loud": {"folder": "home/", "volume": "very"},
+                          "odd": {"folder": 3, "base": ["x"], "volume": 0.4},
+                          "none": 12},
+                "radio_stations": "not a list"})",
+             f);
+  std::fclose(f);
+  platform::fs::set_root(platform::fs::Folder::Resource, bad);
+  auto t = sound_tables::load(".ogg", false);
+  platform::fs::set_root(platform::fs::Folder::Resource, root);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->sounds_def.size(), 3u);
+  EXPECT_EQ(t->sounds_def["good"].filename, "sfx/home/good.ogg");
+  EXPECT_DOUBLE_EQ(t->sounds_def["good"].volume, 0.5);
+  EXPECT_EQ(t->sounds_def["loud"].filename, "sfx/home/loud.ogg");
+  EXPECT_DOUBLE_EQ(t->sounds_def["loud"].volume, 1);
+  EXPECT_EQ(t->sounds_def["odd"].filename, "sfx/odd.ogg");
+  EXPECT_DOUBLE_EQ(t->sounds_def["odd"].volume, 0.4);
+  EXPECT_TRUE(t->radio_stations.empty());
+  EXPECT_TRUE(platform::log::contains("sound table: loud: volume \"very\" is unusable"));
+  EXPECT_TRUE(platform::log::contains("sound table: odd: folder 3 is unusable"));
+  EXPECT_TRUE(platform::log::contains("sound table: odd: base [\"x\"] is unusable"));
+  EXPECT_TRUE(platform::log::contains("sound table: none is not an entry"));
+}
+
 TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   auto t = sound_tables::load(".ogg", false);
   ASSERT_TRUE(t);

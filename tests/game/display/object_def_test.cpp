@@ -171,8 +171,15 @@ TEST_F(ObjectDefTest, BadDefinitionsAreReportedAndSkipped) {
     {"idx": "odd", "shape": "hexagon", "shape_params": [1]},
     {"idx": "nosheet", "sprite_data": "images.no_such_module", "image": "images/cup.png"},
     {"idx": "flag", "layer": true, "image": "images/cup.png"},
-    42
+    42,
+    {"idx": "placed", "layer": {"idx": "top", "x": "10", "y": 4}, "group": {"idx": "g", "x": [1]}, "image": "images/cup.png"}
   ])"));
+  ASSERT_TRUE(obj->layers->count("top"));
+  EXPECT_FLOAT_EQ(obj->layers->at("top")->x, 0);
+  EXPECT_FLOAT_EQ(obj->layers->at("top")->y, 4);
+  EXPECT_TRUE(platform::log::contains("record 6: the layer position is not a number; 0 is used"));
+  EXPECT_TRUE(platform::log::contains("record 6: the group position is not a number; 0 is used"));
+  EXPECT_TRUE(obj->items->count("placed"));
   EXPECT_TRUE(platform::log::contains("missing image file images/none.png"));
   ASSERT_TRUE(obj->items->count("ghost")) << "a missing image draws a placeholder";
   EXPECT_FLOAT_EQ(obj->items->at("ghost")->width(), 20);

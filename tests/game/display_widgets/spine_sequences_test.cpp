@@ -177,6 +177,21 @@ TEST_F(SequencesTest, AnUnknownSequenceAsksForIdleAgainEvenAfterTheFigureIsGone)
   EXPECT_EQ(h->events("pet_anim")[1], (Json{{"name", "pet_anim"}, {"action", "idle"}, {"to_setup", true}}));
 }
 
+TEST_F(SequencesTest, AnAnimNameThatIsNotTextIsReportedAndTheFigureStillAsksForIdle) {
+  h->record("pet_anim");
+  for (Json name : {Json(7), Json::array({"wave"}), Json{{"n", "wave"}}}) {
+    SCOPED_TRACE(name.dump());
+    platform::log::clear();
+    act({{"action", "custom"}, {"animation", {{"anim_name", name}}}});
+    EXPECT_FALSE(pet->loading_animation);
+    EXPECT_TRUE(platform::log::contains("anim_name " + name.dump() + " is not text"));
+    std::size_t before = h->events("pet_anim").size();
+    h->advance(300);
+    ASSERT_EQ(h->events("pet_anim").size(), before + 1);  // the follow-up request still comes
+    EXPECT_EQ(h->events("pet_anim").back()["action"], "idle");
+  }
+}
+
 TEST_F(SequencesTest, AStoppedFigureIgnoresTheEvent) {
   pet->start(false);
   act({{"action", "wave"}});

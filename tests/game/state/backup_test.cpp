@@ -186,3 +186,19 @@ TEST_F(BackupTest, RestoredSaveAsksAndNewGameDeletesOnlyTheGamesFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BackupTest, AnImportedChallengeRecordOfTheWrongShapeNeverLands) {
+  state_env::save_table({{"current_date", "2023-11-14"}, {"task", 2}, {"progress", 0}}, "lib_challenge_data.json");
+  for (Json entry : {Json{{"current_date", 20231114}}, Json::array({1, 2}), Json("not json")}) {
+    SCOPED_TRACE(entry.dump());
+    Json ex = {{"metadata", {{"timestamp", now}}}, {"stats", {{"stats", {{"coins", 5}}}}},
+               {"lib_challenge_data.json", entry}};
+    ASSERT_TRUE(lib_backup::import_data({.data = ex}));
+    EXPECT_EQ(table("lib_challenge_data.json")["task"], 2);
+    EXPECT_TRUE(platform::log::contains("unusable entry lib_challenge_data.json skipped"));
+  }
+}
+
+}  // namespace

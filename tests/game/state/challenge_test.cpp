@@ -171,3 +171,53 @@ TEST_F(ChallengeTest, TasksAboveTheLevelAreNotGivenAndMinigameLevelsAreAligned) 
 }
 
 }  // namespace
+
+namespace {
+
+struct MalformedFile {
+  const char* what;
+  const char* text;
+};
+void PrintTo(const MalformedFile& c, std::ostream* os) { *os << c.what; }
+
+class MalformedChallengeFile : public ChallengeTest, public ::testing::WithParamInterface<MalformedFile> {};
+
+TEST_P(MalformedChallengeFile, IsKeptAsideAndTodaysTaskIsChosenAnew) {
+  lib_daily_challenge::reset_for_tests();
+  ASSERT_TRUE(platform::fs::write_file(lib_daily_challenge::kDataFile, platform::fs::Folder::Documents,
+                                       GetParam().text));
+  platform::log::clear();
+  lib_daily_challenge::init();
+  Json rec = lib_daily_challenge::get_challenge();
+  ASSERT_TRUE(rec.is_object());
+  EXPECT_EQ(rec["current_date"], session::day_text(now));
+  EXPECT_EQ(rec["progress"], 0);
+  EXPECT_TRUE(platform::log::contains("lib_challenge_data.json is malformed"));
+  // The old bytes wait beside the new file.
+  bool kept = false;
+  for (const auto& name : platform::fs::list("", platform::fs::Folder::Documents))
+    if (name.rfind("lib_challenge_data.json.unreadable-", 0) == 0)
+      kept = *platform::fs::read_file(name, platform::fs::Folder::Documents) == GetParam().text;
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(lib_daily_challenge::valid_record(*state_env::load_table(lib_daily_challenge::kDataFile)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedChallengeFile,
+    ::testing::Values(MalformedFile{"a number for the date", R"({"current_date": 20231114, "task": 1})"},
+                      MalformedFile{"a list for the record", R"([1, 2, 3])"},
+                      MalformedFile{"a map for the rounds count", R"({"task": 1, "rounds": {"golf": {"n": 1}}})"},
+                      MalformedFile{"text for the progress", R"({"task": 1, "progress": "lots"})"},
+                      MalformedFile{"a list for the rounds", R"({"task": 1, "rounds": []})"}));
+
+TEST_F(ChallengeTest, EventFieldsOfAnotherTypeCountAsAbsent) {
+  use({{"event", "minigame_end"}, {"kind", "minigame_hiscore"}, {"minigame", "minigame_golf"}, {"level", 1}});
+  for (Json e : {Json{{"task", 7}}, Json{{"task", "minigame_end"}, {"minigame_name", 3}},
+                 Json{{"task", "minigame_end"}, {"minigame_name", "minigame_golf"}, {"is_hiscore", "yes"}}})
+    send(e);
+  EXPECT_FALSE(completed());
+  send({{"task", "minigame_end"}, {"minigame_name", "minigame_golf"}, {"is_hiscore", true}});
+  EXPECT_TRUE(completed());
+}
+
+}  // namespace
