@@ -22,7 +22,7 @@ TEST_F(StartupTest, AfterARealStartOnlyTheHooksOfAbsentModulesAreEmpty) {
   start_and_settle();
   // The main interface is not built yet; every other service is connected.
   EXPECT_EQ(empty_service_hooks(), (std::vector<std::string>{"show_rate_dialog"}));
-  EXPECT_FALSE(static_cast<bool>(main_startup::hooks().configure_bitmap_fonts));  // no bitmap-font manager
+  EXPECT_TRUE(static_cast<bool>(main_startup::hooks().configure_bitmap_fonts));
 }
 
 TEST_F(StartupTest, ThePetPlaysChangingClipsWithoutAMissingSequence) {
