@@ -103,7 +103,7 @@ void RoomScene::build() {
   if (!def.bin.empty()) {
     inv::BinParams b;
     b.hideable = def.bin == "hideable";
-    b.x = b.hideable ? s.L + 100 : 462;
+    b.x = b.hideable ? s.L + 100 : 400;
     b.y = b.hideable ? s.B + 10 : 245;
     b.group = room->layer(b.hideable ? "table" : "middle").get();
     b.fish = b.banana = !b.hideable && !room->friend_mode;

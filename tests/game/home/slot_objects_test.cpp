@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/core/utils.hpp"
 #include "platform/display/shapes.hpp"
 #include "tests/game/home/room_fixture.hpp"
@@ -280,4 +282,23 @@ TEST_F(SlotTest, PaintingShowsThePhotoVariant) {
   pt->set(1);
   EXPECT_FALSE(pt->is_selfie);
   pt->destroy();
+}
+
+TEST_F(SlotTest, AWeatherFileThatIsNotJsonLeavesTheWindowDry) {
+  home_lib_inventory_def::table();  // the catalog is read before the resources move
+  auto dir = temp_home->path() / "res";
+  std::filesystem::create_directories(dir / "images/zorarerar/weather");
+  ASSERT_TRUE(platform::fs::write_file("world_rain.json", platform::fs::Folder::Documents, "{maxParticles: 4"));
+  std::filesystem::copy_file(temp_home->path() / "documents/world_rain.json",
+                             dir / "images/zorarerar/weather/world_rain.json");
+  const auto old = platform::fs::root(platform::fs::Folder::Resource);
+  platform::fs::set_root(platform::fs::Folder::Resource, dir);
+  lib_stats::set_game_data("world_weather", "rain", true);
+  auto w = inv::new_window({});
+  w->set_view(1);
+  platform::fs::set_root(platform::fs::Folder::Resource, old);
+  EXPECT_FALSE(w->item_of("rain_emitter"));
+  EXPECT_TRUE(w->item_of("weather_darkness"));
+  EXPECT_TRUE(platform::log::contains("world_rain.json is not JSON"));
+  w->destroy();
 }

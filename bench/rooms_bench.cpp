@@ -1,0 +1,109 @@
+// A furnished living room: building and destroying it (every slot, level-2
+// dirt, ten pieces of trash), and one frame of it with rain in the window
+// and four room presets running.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "game/character/lib_character.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
+#include "game/home/inventory/room_particles.hpp"
+#include "game/home/rooms/home_room.hpp"
+#include "game/state/lib_database.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/app/loop.hpp"
+#include "platform/app/runtime.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+namespace inv = home_lib_inventory;
+namespace pp = platform::particles;
+
+struct Home {
+  std::filesystem::path dir;
+  platform::app::Loop loop;
+  Home() {
+    char tmpl[] = "/tmp/pomsi-rooms-bench-XXXXXX";
+    dir = mkdtemp(tmpl);
+    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
+    platform::log::set_echo(false);
+    platform::app::Options o;
+    o.headless = true;
+    loop.init_null(o);
+    platform::app::wire_platform(loop);
+    settings::load({{"item_packs", Json::object()}});
+    lib_stats::init();
+    lib_stats::store().tutorial_mode = false;
+    lib_character::install_animation_tables();
+    lib_stats::set_game_data("world_weather", "rain", true);
+  }
+  ~Home() {
+    lib_database::close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // A visit two days after the last, with ten pieces on the floor.
+  void dirty() {
+    lib_stats::set_game_data("last_visit_livingroom", 0);
+    Json trash = Json::object();
+    for (int i = 1; i <= 10; ++i)
+      trash["trash_" + std::to_string(i)] = {{"x", 60 + 30 * i}, {"y", 290 + i % 5}, {"r", 0}, {"xs", 1}, {"id", 1 + i % 6},
+                                             {"pos", i}};
+    lib_stats::set_game_data("livingroom_trash", trash);
+  }
+};
+
+void BM_BuildAndDestroyFurnishedRoom(benchmark::State& state) {
+  Home home;
+  for (auto _ : state) {
+    state.PauseTiming();
+    home.dirty();
+    auto scene = std::make_shared<home_rooms::RoomScene>(home_rooms::livingroom_def());
+    scene->name = "home_livingroom";
+    scene->view = platform::display::new_group(nullptr);
+    state.ResumeTiming();
+    scene->create(Json::object());
+    scene->destroy();
+    state.PauseTiming();
+    scene->view->remove_self();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildAndDestroyFurnishedRoom)->Unit(benchmark::kMillisecond);
+
+void BM_FurnishedRoomFrame(benchmark::State& state) {
+  Home home;
+  home.dirty();
+  auto scene = std::make_shared<home_rooms::RoomScene>(home_rooms::livingroom_def());
+  scene->name = "home_livingroom";
+  scene->view = platform::display::new_group(nullptr);
+  scene->create(Json::object());
+  auto front = scene->room->layer("front");
+  inv::init_dust_particles();
+  inv::init_notes_particles();
+  inv::init_heart_particles();
+  inv::init_zzz_particles();
+  for (const char* n : {"E_DUST", "NotesEmmiter1", "NotesEmmiter2", "E_HEARTS", "E_ZZZ"}) {
+    auto e = pp::find_emitter(n);
+    front->insert(e);
+    e->x = 240;
+    e->y = 200;
+    e->loop = true;
+    e->start();
+  }
+  for (int i = 0; i < 120; ++i) home.loop.frame();  // rain and presets up to speed
+  for (auto _ : state) home.loop.frame();
+  state.counters["live"] = static_cast<double>(pp::live_count());
+  scene->destroy();
+}
+BENCHMARK(BM_FurnishedRoomFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,194 @@
+// The rooms as a player meets them: scenes on the real loop, touched by
+// finger, and pictures from the offscreen renderer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/home/rooms/home_room.hpp"
+#include "tests/game/home/room_fixture.hpp"
+#include "tests/support/harness.hpp"
+
+class RoomSceneTest : public RoomTest {
+ protected:
+  std::unique_ptr<test_support::Harness> h;
+  bool gl = false;
+  void SetUp() override {
+    h = std::make_unique<test_support::Harness>(gl);
+    RoomTest::SetUp();
+    home_rooms::register_rooms();
+    h->record("nosing");
+  }
+  void TearDown() override {
+    platform::scene::reset();
+    RoomTest::TearDown();
+    h.reset();
+  }
+  home_rooms::RoomScene* go(const std::string& name) {
+    EXPECT_TRUE(platform::scene::goto_scene(name));
+    h->advance(300);
+    return dynamic_cast<home_rooms::RoomScene*>(platform::scene::current());
+  }
+  void drag(float x0, float y0, float x1, float y1) {
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", x0, y0, f, h->loop().now_ms());
+    h->frames(1);
+    for (int i = 1; i <= 6; ++i) {
+      platform::input::touch("moved", x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6, f, h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", x1, y1, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  void two_pieces(const char* key) {
+    lib_stats::set_game_data(key, Json::parse(R"({"trash_1": {"x": 150, "y": 292, "r": 0, "xs": 1, "id": 1, "pos": 1},
+                                                 "trash_2": {"x": 330, "y": 290, "r": 4, "xs": -1, "id": 2, "pos": 2}})"));
+  }
+};
+
+TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
+  lib_stats::set_game_data("last_visit_livingroom", now - 2 * 86400);
+  two_pieces("livingroom_trash");
+  auto* sc = go("home_livingroom");
+  ASSERT_TRUE(sc && sc->room);
+  auto room = sc->room;
+  ASSERT_TRUE(room->pet());
+  for (const char* k : {"floor", "wall", "window", "curtain", "painting", "carpet", "tv_shelf", "bookshelf", "sofa",
+                        "table", "floor_dirt", "sw_left", "sw_right", "trash_1", "trash_2", "bin"})
+    EXPECT_TRUE(room->item(k)) << k;
+  EXPECT_EQ(game("dirt_livingroom")["dirt_alpha"], 1);
+  EXPECT_EQ(game("room"), "home_livingroom");
+
+  h->tap_at(330, 228);  // the dust between the sofa and the pet
+  EXPECT_FALSE(room->item("floor_dirt"));
+  h->tap_at(12, 300);
+  h->tap_at(470, 300);
+  EXPECT_FALSE(room->item("sw_left"));
+  EXPECT_FALSE(room->item("sw_right"));
+  Json dirt = game("dirt_livingroom");
+  EXPECT_EQ(dirt["dirt_alpha"], 0);
+  EXPECT_TRUE(dirt["webs"].empty());
+  EXPECT_TRUE(dirt["footprints"].empty());
+  int cleans = 0;
+  for (auto& a : heard_actions()) cleans += a == "clean_room";
+  EXPECT_EQ(cleans, 3) << "one clean action per touch, with the pet on the floor";
+
+  drag(130, 100, 130, 127);  // the blind half down
+  h->advance(1300);
+  EXPECT_EQ(game("livingroom_window_cover"), 27);
+  EXPECT_FLOAT_EQ(room->item("darkness")->alpha, 0.5f);
+
+  const auto nosing_before = h->events("nosing").size();
+  drag(345, 60, 300, 130);  // push the painting round its nail
+  EXPECT_EQ(h->events("nosing").size(), nosing_before + 1);
+  h->tap_at(60, 198);  // the TV shelf's drawer
+  ASSERT_EQ(h->events("nosing").size(), nosing_before + 2);
+  EXPECT_EQ(h->events("nosing").back()["target"], "drawer_1");
+
+  // Feed the far piece to the pet.
+  auto pet = room->pet();
+  auto piece = room->item("trash_2");
+  auto c = piece->parent()->local_to_content(piece->x, piece->y);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->frames(1);
+  ASSERT_EQ(pet->current_state, "waiting_for_trash");
+  const float mx = pet->mouth_point["x"].get<float>(), my = pet->mouth_point["y"].get<float>();
+  platform::input::touch("moved", mx, my, f, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("ended", mx, my, f, h->loop().now_ms());
+  h->advance(400);
+  EXPECT_FALSE(piece->isVisible) << "swallowed";
+  platform::input::bus().dispatch("spit_out_trash");
+  h->advance(800);
+  EXPECT_TRUE(piece->isVisible) << "spat out";
+  EXPECT_EQ(pet->current_state, "floor");
+
+  // The kitchen: one piece carried into the bin.
+  two_pieces("kitchen_trash");
+  auto* k = go("home_kitchen");
+  ASSERT_TRUE(k && k->room);
+  auto bin = k->room->item("bin");
+  ASSERT_TRUE(bin);
+  auto kp = k->room->item("trash_1");
+  auto kc = kp->parent()->local_to_content(kp->x, kp->y);
+  drag(kc.x, kc.y, bin->x, bin->y - 40);
+  h->advance(1500);
+  EXPECT_FALSE(k->room->item("trash_1"));
+  EXPECT_EQ(game("kitchen_trash").size(), 1u);
+
+  // Back in the living room: records and screen agree.
+  auto* again = go("home_livingroom");
+  ASSERT_TRUE(again && again->room);
+  EXPECT_FALSE(again->room->item("floor_dirt"));
+  EXPECT_FALSE(again->room->item("sw_left"));
+  EXPECT_EQ(again->room->layer("trash")->num_children(), game("livingroom_trash").size());
+  EXPECT_EQ(game("livingroom_trash").size(), 2u);
+  EXPECT_FLOAT_EQ(std::static_pointer_cast<inv::Window>(again->room->item("window"))->cover_pos, 27);
+  EXPECT_FLOAT_EQ(again->room->item("darkness")->alpha, 0.5f);
+}
+
+TEST_F(RoomSceneTest, TutorialRoomsBuildNoPetAndTheSpaReceptionClearsRoom) {
+  lib_stats::store().tutorial_mode = true;
+  auto* sc = go("home_bedroom");
+  ASSERT_TRUE(sc);
+  EXPECT_FALSE(sc->room->pet());
+  lib_stats::store().tutorial_mode = false;
+  auto* spa = go("spa_reception");
+  ASSERT_TRUE(spa && spa->room);
+  EXPECT_TRUE(spa->room->is_extended());
+  EXPECT_TRUE(game("room").is_null());
+  EXPECT_TRUE(spa->room->item("painting"));
+}
+
+class RoomPictureTest : public RoomSceneTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    RoomSceneTest::SetUp();
+  }
+  std::string out(const char* name) {
+    auto dir = std::filesystem::path(temp_home->path()) / "pictures";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+  }
+};
+
+TEST_F(RoomPictureTest, LivingRoomWithDirtTrashBlindAndRain) {
+  lib_stats::set_game_data("last_visit_livingroom", now - 200000);
+  lib_stats::set_game_data("world_weather", "rain", true);
+  lib_stats::set_game_data("livingroom_window_cover", 0);
+  two_pieces("livingroom_trash");
+  auto* sc = go("home_livingroom");
+  ASSERT_TRUE(sc && sc->room);
+  sc->room->add_trash();
+  auto w = std::static_pointer_cast<inv::Window>(sc->room->item("window"));
+  ASSERT_TRUE(w->item_of("rain_emitter"));
+  ASSERT_TRUE(w->item_of("weather_darkness"));
+  EXPECT_EQ(sc->room->layer("trash")->num_children(), 3u);
+  h->advance(1000);
+  const auto dust = h->pixel(330, 228);
+  const std::string file = out("livingroom.png");
+  ASSERT_TRUE(h->screenshot_png(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  ASSERT_TRUE(dust);
+  // The dust multiplies the floor darker than the clean floor of the same variant.
+  h->tap_at(330, 228);
+  h->advance(1500);
+  const auto clean = h->pixel(330, 228);
+  ASSERT_TRUE(clean);
+  EXPECT_LT(dust->r + dust->g + dust->b, clean->r + clean->g + clean->b);
+}
+
+TEST_F(RoomPictureTest, WideReceptionScrolledToItsRightEnd) {
+  auto* sc = go("spa_reception");
+  ASSERT_TRUE(sc && sc->room);
+  auto range = sc->room->camera_range();
+  ASSERT_TRUE(range);
+  sc->room->start_camera(false);
+  sc->room->position_camera(range->first);
+  h->frames(2);
+  EXPECT_FLOAT_EQ(sc->room->x, -232.5f);
+  const std::string file = out("spa_reception_right.png");
+  ASSERT_TRUE(h->screenshot_png(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}
