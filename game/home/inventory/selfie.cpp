@@ -113,8 +113,9 @@ std::shared_ptr<SelfiePhoto> new_selfie_photo() {
   (*p->items)["bg"] = pd::new_image(back.get(), kLivingroom + "lvr_photo_bg.png", 132, 107);
   (*p->items)["frame"] = pd::new_image(front.get(), kLivingroom + "lvr_photo_frame.png", 132, 107);
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
-  middle->set_mask(pd::load_texture(kLivingroom + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png")));
-  if (auto* m = middle->mask_props()) m->xScale = m->yScale = hd ? 0.5f : 1.0f;
+  auto mask = pd::load_texture(kLivingroom + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png"));
+  middle->set_mask(mask);
+  if (auto* m = middle->mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
   p->xScale = p->yScale = 0.9f;
   p->load_selfie();
   return p;

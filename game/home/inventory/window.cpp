@@ -32,8 +32,11 @@ void play(const std::string& id) {
 
 void mask_with_cover(Node& layer) {
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
-  layer.set_mask(pd::load_texture(kRecycle + (hd ? "window_cover_mask-hd.png" : "window_cover_mask.png")));
-  if (auto* m = layer.mask_props()) m->xScale = m->yScale = hd ? 0.5f : 1.0f;
+  auto tex = pd::load_texture(kRecycle + (hd ? "window_cover_mask-hd.png" : "window_cover_mask.png"));
+  layer.set_mask(tex);
+  // Mask scales count in the file's pixels; our textures already measure an
+  // "-hd" file in points.
+  if (auto* m = layer.mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * tex->pixel_scale;
 }
 
 void put_view(Window& w, const Json* entry, bool mirrored) {

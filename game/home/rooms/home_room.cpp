@@ -50,7 +50,8 @@ void RoomScene::create(const Json&) {
   room->create();
   fields["allow_gift_box"] = def.home_room;
   view->insert(room);
-  const bool sleeping = lib_stats::get_game_data("cat_sleeping") == 1;
+  // The bedroom shows its sleeping pet; elsewhere a sleeping pet is in bed.
+  const bool sleeping = def.room_name != "bedroom" && lib_stats::get_game_data("cat_sleeping") == 1;
   add_scene_char(!home_lib_interface::flags().shop_mode && !sleeping);
   room->friend_walk_in();
 }
