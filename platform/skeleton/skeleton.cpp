@@ -64,6 +64,7 @@ Skeleton::Skeleton(SkeletonDataPtr data) : data_(std::move(data)) {
   drawOrder.resize(slots.size());
   images_.resize(slots.size());
   cache_.resize(slots.size());
+  shown_states_.assign(slots.size(), {nullptr, nullptr});
   setToSetupPose();
 }
 

@@ -147,6 +147,8 @@ class Skeleton {
   // shows another one, so a node given for several attachments survives).
   std::vector<std::vector<std::pair<const Attachment*, display::NodePtr>>> cache_;
   std::unordered_map<const display::Node*, std::shared_ptr<ImageState>> states_;
+  // Per slot index: the image placed last and its state in states_.
+  std::vector<std::pair<const display::Node*, ImageState*>> shown_states_;
   void update_bones();
   void apply_ik(IkConstraint& c);
   void update_images();

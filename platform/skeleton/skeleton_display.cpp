@@ -21,6 +21,7 @@ using display::NodePtr;
 
 struct Skeleton::ImageState {
   bool fresh = true;
+  int mesh = -1;  // whether the node is a mesh, once known
   float x = 0, y = 0, rotation = 0, xScale = 1, yScale = 1;
   float r = 1, g = 1, b = 1, alpha = 1;
   ImageHook hook;
@@ -153,8 +154,9 @@ NodePtr Skeleton::image_for(Slot& slot) {
 void Skeleton::place(Node& node, ImageState& st, const Slot& slot) {
   const Attachment& att = *slot.attachment;
   const Bone& bone = *slot.bone;
-  if (auto* mesh = dynamic_cast<MeshNode*>(&node)) {
-    mesh->points = attachment_outline(slot);
+  if (st.mesh < 0) st.mesh = dynamic_cast<MeshNode*>(&node) != nullptr;
+  if (st.mesh) {
+    static_cast<MeshNode&>(node).points = attachment_outline(slot);
   } else {
     float cs = std::cos(att.rotation / kRad), sn = std::sin(att.rotation / kRad);
     float l00 = cs * att.scaleX, l01 = -sn * att.scaleY, l10 = sn * att.scaleX, l11 = cs * att.scaleY;
@@ -214,8 +216,15 @@ void Skeleton::update_images() {
       shown = node;
     }
     if (!node) continue;
-    auto& st = states_[node.get()];
-    if (!st) st = std::make_shared<ImageState>();
+    // Each slot keeps its image's state at hand: a hash lookup per slot and
+    // frame was a good part of posing a figure.
+    auto& [for_node, st] = shown_states_[slot->index];
+    if (for_node != node.get()) {
+      auto& kept = states_[node.get()];
+      if (!kept) kept = std::make_shared<ImageState>();
+      for_node = node.get();
+      st = kept.get();
+    }
     place(*node, *st, *slot);
     // A node handed out for two slots can stand in one place only.
     if (node->parent() == group_.get() && node->index_in_parent() < static_cast<int>(pos)) continue;
@@ -225,8 +234,8 @@ void Skeleton::update_images() {
   for (Slot* slot : drawOrder) {
     const NodePtr& node = images_[slot->index];
     if (!node) continue;
-    auto it = states_.find(node.get());
-    if (it != states_.end() && it->second->hook) it->second->hook(*node);
+    ImageState* st = shown_states_[slot->index].second;
+    if (st && st->hook) st->hook(*node);
   }
 }
 
