@@ -1,6 +1,7 @@
 #include "platform/display/draw_list.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -43,24 +44,11 @@ void DrawList::visit(const Node& node, const Matrix& parent, float alpha) {
   ++nodes_visited_;
   Matrix world = parent * node.local_matrix();
 
-  State st = stack_.back();
-  if (node.mask() && node.mask()->texture) {
-    const Mask& m = *node.mask();
-    float mw = m.texture->width / m.texture->pixel_scale, mh = m.texture->height / m.texture->pixel_scale;
-    Matrix to_uv = Matrix{1 / mw, 0, 0, 1 / mh, 0, 0} * mask_to_content(m, world).inverse();
-    st.mask = MaskState{m.texture, to_uv};
-  }
-  if (node.kind() == Node::Kind::Container) {
-    Bounds cb = static_cast<const Container&>(node).clip_bounds();
-    if (st.clip) {
-      cb = {std::max(cb.xMin, st.clip->xMin), std::max(cb.yMin, st.clip->yMin), std::min(cb.xMax, st.clip->xMax),
-            std::min(cb.yMax, st.clip->yMax)};
-      if (cb.xMax < cb.xMin) cb.xMax = cb.xMin;
-      if (cb.yMax < cb.yMin) cb.yMax = cb.yMin;
-    }
-    st.clip = cb;
-  }
-  stack_.push_back(st);
+  // Only masks and clipping containers change the state their subtree draws
+  // in; every other node draws in its parent's, unpushed.
+  const bool masked = node.mask() && node.mask()->texture;
+  const bool own_state = masked || node.kind() == Node::Kind::Container;
+  if (own_state) push_state(node, world);
 
   if (node.kind() == Node::Kind::Snapshot) {
     auto& snap = const_cast<Snapshot&>(static_cast<const Snapshot&>(node));
@@ -100,7 +88,28 @@ void DrawList::visit(const Node& node, const Matrix& parent, float alpha) {
     }
     for (const auto& c : node.children()) visit(*c, cm, a);
   }
-  stack_.pop_back();
+  if (own_state) stack_.pop_back();
+}
+
+void DrawList::push_state(const Node& node, const Matrix& world) {
+  State st = stack_.back();
+  if (node.mask() && node.mask()->texture) {
+    const Mask& m = *node.mask();
+    float mw = m.texture->width / m.texture->pixel_scale, mh = m.texture->height / m.texture->pixel_scale;
+    Matrix to_uv = Matrix{1 / mw, 0, 0, 1 / mh, 0, 0} * mask_to_content(m, world).inverse();
+    st.mask = MaskState{m.texture, to_uv};
+  }
+  if (node.kind() == Node::Kind::Container) {
+    Bounds cb = static_cast<const Container&>(node).clip_bounds();
+    if (st.clip) {
+      cb = {std::max(cb.xMin, st.clip->xMin), std::max(cb.yMin, st.clip->yMin), std::min(cb.xMax, st.clip->xMax),
+            std::min(cb.yMax, st.clip->yMax)};
+      if (cb.xMax < cb.xMin) cb.xMax = cb.xMin;
+      if (cb.yMax < cb.yMin) cb.yMax = cb.yMin;
+    }
+    st.clip = cb;
+  }
+  stack_.push_back(std::move(st));
 }
 
 Batch& DrawList::batch_for(const Node& node, const TexturePtr& tex, bool repeat) {
@@ -131,12 +140,15 @@ void DrawList::add_quad(const Node& node, const TexturePtr& tex, const std::arra
                         float u1, float v1, const Color& col, bool repeat) {
   Batch& b = batch_for(node, tex, repeat);
   auto base = static_cast<std::uint32_t>(vertices.size());
-  // Corners: top left, bottom left, bottom right, top right.
-  vertices.push_back({c[0].x, c[0].y, u0, v0, col.r, col.g, col.b, col.a});
-  vertices.push_back({c[1].x, c[1].y, u0, v1, col.r, col.g, col.b, col.a});
-  vertices.push_back({c[2].x, c[2].y, u1, v1, col.r, col.g, col.b, col.a});
-  vertices.push_back({c[3].x, c[3].y, u1, v0, col.r, col.g, col.b, col.a});
-  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  // Corners: top left, bottom left, bottom right, top right. Appended whole:
+  // one capacity check each instead of one per element.
+  const Vertex quad[4] = {{c[0].x, c[0].y, u0, v0, col.r, col.g, col.b, col.a},
+                          {c[1].x, c[1].y, u0, v1, col.r, col.g, col.b, col.a},
+                          {c[2].x, c[2].y, u1, v1, col.r, col.g, col.b, col.a},
+                          {c[3].x, c[3].y, u1, v0, col.r, col.g, col.b, col.a}};
+  vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
+  const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+  indices.insert(indices.end(), std::begin(idx), std::end(idx));
   b.count += 6;
 }
 

@@ -61,6 +61,7 @@ class DrawList {
   std::vector<State> stack_;
   std::size_t nodes_visited_ = 0;
   void visit(const Node& node, const Matrix& parent, float alpha);
+  void push_state(const Node& node, const Matrix& world);
   Batch& batch_for(const Node& node, const TexturePtr& tex, bool repeat);
 };
 

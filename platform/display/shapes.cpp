@@ -103,7 +103,8 @@ void Quad::draw_self(DrawList& list, const Matrix& world, float alpha) const {
   for (int i = 0; i < 4; ++i) c[i] = world.apply({local[i].x + off.x + path[i].x, local[i].y + off.y + path[i].y});
   if (fill.type != Paint::Type::None) {
     auto cols = corner_colors(fill, tint, alpha);
-    TexturePtr tex = fill.type == Paint::Type::Image || fill.texture ? fill.texture : nullptr;
+    static const TexturePtr kUntextured;
+    const TexturePtr& tex = fill.type == Paint::Type::Image || fill.texture ? fill.texture : kUntextured;
     float a0 = u0, b0 = v0, a1 = u1, b1 = v1;
     bool repeat = false;
     if (fill.type == Paint::Type::Image && (fill.scaleX != 1 || fill.scaleY != 1 || fill.offsetX || fill.offsetY)) {
