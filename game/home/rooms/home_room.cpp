@@ -20,7 +20,17 @@ const char* const kLayers[] = {"back",  "middle", "character",  "box",      "wof
                                "goodies", "trash", "table", "spiderwebs", "darkness", "interface"};
 }  // namespace
 
-RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {}
+RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
+  // What the in-room interface calls by name.
+  functions["add_scene_char"] = [this](const Json& a) {
+    add_scene_char(a.is_boolean() ? a.get<bool>() : a.value("show", true));
+    return Json();
+  };
+  functions["edit"] = [this](const Json& a) {
+    if (room) room->edit(a.is_boolean() ? a.get<bool>() : a.value("on", false), Json::object());
+    return Json();
+  };
+}
 
 void RoomScene::create(const Json&) {
   if (room) room->destroy();
