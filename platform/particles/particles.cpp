@@ -229,6 +229,7 @@ struct System {
       p.x = origin.x + off.x;
       p.y = origin.y + off.y;
       float dir = e.rotation + rnd(-0.5f, 0.5f) * s.directionVariation;
+      if (s.radial && (off.x != 0 || off.y != 0)) dir = std::atan2(off.x, -off.y) / kDeg;
       float speed = (s.velocityStart + rnd() * s.velocityVariation) / 1000.0f;
       Vec2 h = heading_vec(dir);
       p.vx = h.x * speed;
@@ -541,6 +542,7 @@ bool apply_key(TypeSettings& s, const std::string& key, const Json& v) {
   static const std::map<std::string, bool TypeSettings::*> flags = {
       {"useEmitterRotation", &TypeSettings::rotationWithEmitter},
       {"autoOrientation", &TypeSettings::autoOrientation},
+      {"radial", &TypeSettings::radial},
       {"wander", &TypeSettings::wander},
       {"wobble", &TypeSettings::wobble},
       {"killOutsideScreen", &TypeSettings::killOutsideScreen},

@@ -59,6 +59,10 @@ struct TypeSettings {
   bool wobble = false;           // random nudge of the direction every 20 ms
   float wobbleAmount = 5;
 
+  // Ring and disc shapes: each particle flies straight away from the emitter
+  // (its direction is that of its start offset) instead of the emitter's.
+  bool radial = false;
+
   Shape emissionShape = Shape::Point;
   float emissionRadius = 0;
   float emissionStep = 0;        // ring: angles snapped to multiples of this (deg)

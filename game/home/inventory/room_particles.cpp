@@ -436,8 +436,7 @@ void init_bubbles_particles(const PresetOptions& o) {
   TypeSettings s = pictures({kHome + "white_pixel.png"}, 1, 10);
   s.velocityStart = 50;
   s.velocityChange = -1;
-  // Spread all round and pointing along their flight: streaks leave the centre.
-  s.directionVariation = 360;
+  s.radial = true;
   s.autoOrientation = true;
   s.alphaStart = 0.75f;
   s.fadeOutSpeed = -1;

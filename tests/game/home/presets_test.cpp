@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/home/inventory/room_particles.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -144,4 +146,21 @@ TEST_F(PresetTest, TheKitchenDripIsHeard) {
   EXPECT_TRUE(pp::find_emitter("KIT_E_WATERDRIP_kitchen"));
   EXPECT_TRUE(pp::find_emitter("KIT_E_WATERDRIP_bath"));
   EXPECT_EQ(lib_character::zzz_look().lifeTime, inv::zzz_settings().lifeTime) << "the pet's letters are the preset's";
+}
+
+TEST_F(PresetTest, StreaksFlyStraightAwayFromTheBurstsCentre) {
+  inv::init_bubbles_particles({.parent = group});
+  auto spark = placed("BTH_E_BUBBLES_SPARK", 240, 160);
+  pp::find_type("BTH_P_BUBBLES_SPARK")->settings.emissionRadius = 9.15f;
+  spark->start(true);
+  frame_step(17);
+  int checked = 0;
+  pp::for_each_particle([&](pp::Particle& p) {
+    const float ox = p.x - 240, oy = p.y - 160;
+    if (std::hypot(ox, oy) < 0.5f) return;
+    // The velocity points along the offset from the centre.
+    EXPECT_GT(ox * p.vx + oy * p.vy, 0.99f * std::hypot(ox, oy) * std::hypot(p.vx, p.vy));
+    ++checked;
+  });
+  EXPECT_GE(checked, 5);
 }
