@@ -153,7 +153,7 @@ class Skeleton {
   void apply_ik(IkConstraint& c);
   void update_images();
   void update_debug();
-  display::NodePtr image_for(Slot& slot);
+  const display::NodePtr& image_for(Slot& slot);
   void place(display::Node& node, ImageState& st, const Slot& slot);
 };
 

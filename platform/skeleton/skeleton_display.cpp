@@ -125,7 +125,7 @@ NodePtr Skeleton::image(std::string_view slot) const {
   return i < 0 ? nullptr : images_[i];
 }
 
-NodePtr Skeleton::image_for(Slot& slot) {
+const NodePtr& Skeleton::image_for(Slot& slot) {
   const Attachment* a = slot.attachment.get();
   auto& cache = cache_[slot.index];
   for (auto& [att, node] : cache)
@@ -147,8 +147,8 @@ NodePtr Skeleton::image_for(Slot& slot) {
     node = create_image(*a);
   }
   // A miss is remembered too, so a factory that declines is asked once.
-  cache.emplace_back(a, node);
-  return node;
+  cache.emplace_back(a, std::move(node));
+  return cache.back().second;
 }
 
 void Skeleton::place(Node& node, ImageState& st, const Slot& slot) {
@@ -204,8 +204,11 @@ void Skeleton::place(Node& node, ImageState& st, const Slot& slot) {
 void Skeleton::update_images() {
   std::size_t pos = 0;
   for (Slot* slot : drawOrder) {
-    NodePtr node;
-    if (slot->attachment && slot->attachment->type != AttachmentType::BoundingBox) node = image_for(*slot);
+    // A reference into the slot's cache: no handle is copied per slot.
+    static const NodePtr kNone;
+    const NodePtr& node = slot->attachment && slot->attachment->type != AttachmentType::BoundingBox
+                              ? image_for(*slot)
+                              : kNone;
     NodePtr& shown = images_[slot->index];
     if (shown != node) {
       if (shown && shown->parent() == group_.get()) shown->remove_self();
