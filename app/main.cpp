@@ -2,15 +2,21 @@
 // their fixed order, connects the game's modules to one another and hands
 // control to the game's start-up.
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
 
 #include "app/demo_scene.hpp"
+#include "game/_tmp/play_report.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
+#include "platform/app/report.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/app/script.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -18,6 +24,13 @@ namespace {
 struct DemoScene : platform::scene::Scene {
   void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
 };
+
+// Opening for append leaves an existing file as it is and tells early that
+// the report could not be written at the end.
+bool can_write(const std::string& path) {
+  std::ofstream f(path, std::ios::app);
+  return static_cast<bool>(f);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,8 +40,22 @@ int main(int argc, char** argv) {
   if (!options.errors.empty()) {
     std::fprintf(stderr,
                  "usage: pomsi [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--url URL] "
-                 "[--developer]\n");
-    return 2;
+                 "[--developer] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS]\n");
+    return app::kExitUsage;
+  }
+  std::optional<app::Script> script;
+  if (!options.play.empty()) {
+    std::string error;
+    int status = 0;
+    script = app::load_script(options.play, error, status);
+    if (!script) {
+      std::fprintf(stderr, "pomsi: %s\n", error.c_str());
+      return status;
+    }
+  }
+  if (!options.report.empty() && !can_write(options.report)) {
+    std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
+    return app::kExitOutput;
   }
   app::Loop loop;
   loop.init(options);
@@ -41,10 +68,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());
     return 2;
   }
+  play_report::install();
+  std::unique_ptr<app::ScriptPlayer> player;
+  if (script) player = std::make_unique<app::ScriptPlayer>(std::move(*script), loop);
 
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};
   start.first_scene = options.scene;
   main_startup::load(start);
-  return loop.run();
+  int status = loop.run();
+  if (!options.report.empty()) {
+    std::string error;
+    if (!app::write_report(options.report, error)) {
+      std::fprintf(stderr, "pomsi: cannot write the report: %s\n", error.c_str());
+      if (!status) status = app::kExitOutput;
+    }
+  }
+  return status;
 }

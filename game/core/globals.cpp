@@ -1,5 +1,6 @@
 #include "game/core/globals.hpp"
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -16,7 +17,13 @@ std::unique_ptr<Globals>& slot() {
 }
 
 void set_defaults(Globals& g) {
-  g.now_seconds = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+  // The loop's wall clock: it follows the frame clock in headless runs and
+  // takes the offset that scripts move.
+  g.now_seconds = [] {
+    auto* loop = platform::app::current();
+    return loop ? static_cast<std::int64_t>(std::floor(loop->wall_seconds()))
+                : static_cast<std::int64_t>(std::time(nullptr));
+  };
   g.run_time_ms = [] {
     auto* loop = platform::app::current();
     return loop ? loop->now_ms() : 0.0;

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <map>
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -17,38 +22,62 @@ Loop* g_current = nullptr;
 
 Loop* current() { return g_current; }
 
+namespace {
+
+// A whole number in [low, high], or an error naming the flag.
+bool whole(const std::string& flag, const std::string& v, long long low, long long high, long long& out,
+           std::vector<std::string>& errors) {
+  char* end = nullptr;
+  errno = 0;
+  long long n = std::strtoll(v.c_str(), &end, 10);
+  if (v.empty() || !end || *end || errno == ERANGE || n < low || n > high) {
+    errors.push_back(flag + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", not '" + v + "'");
+    return false;
+  }
+  out = n;
+  return true;
+}
+
+bool number(const std::string& flag, const std::string& v, double& out, std::vector<std::string>& errors) {
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || !end || *end || !std::isfinite(d)) {
+    errors.push_back(flag + " needs a number of seconds, not '" + v + "'");
+    return false;
+  }
+  out = d;
+  return true;
+}
+
+}  // namespace
+
 Options parse_args(int argc, const char* const* argv) {
   Options o;
+  // Flags without a value, then flags with one: a new flag is one more row.
+  const std::map<std::string, bool Options::*> switches = {
+      {"--headless", &Options::headless}, {"--developer", &Options::developer},
+      {"--null-renderer", &Options::null_renderer}};
+  const std::map<std::string, std::function<void(const std::string&, const std::string&)>> valued = {
+      {"--scene", [&](const std::string&, const std::string& v) { o.scene = v; }},
+      {"--screenshot", [&](const std::string&, const std::string& v) { o.screenshot = v; }},
+      {"--url", [&](const std::string&, const std::string& v) { o.url = v; }},
+      {"--play", [&](const std::string&, const std::string& v) { o.play = v; }},
+      {"--report", [&](const std::string&, const std::string& v) { o.report = v; }},
+      {"--frames",
+       [&](const std::string& f, const std::string& v) {
+         long long n = 0;
+         if (whole(f, v, 0, std::numeric_limits<int>::max(), n, o.errors)) o.frames = static_cast<int>(n);
+       }},
+      {"--clock-offset", [&](const std::string& f, const std::string& v) { number(f, v, o.clock_offset, o.errors); }},
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        o.errors.push_back(a + " needs a value");
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--developer") {
-      o.developer = true;
-    } else if (a == "--null-renderer") {
-      o.null_renderer = true;
-    } else if (a == "--scene") {
-      value(o.scene);
-    } else if (a == "--screenshot") {
-      value(o.screenshot);
-    } else if (a == "--url") {
-      value(o.url);
-    } else if (a == "--frames") {
-      std::string v;
-      if (value(v)) {
-        char* end = nullptr;
-        long n = std::strtol(v.c_str(), &end, 10);
-        if (!end || *end || n < 0) o.errors.push_back("--frames needs a whole number, not '" + v + "'");
-        else o.frames = static_cast<int>(n);
-      }
+    if (auto s = switches.find(a); s != switches.end()) {
+      o.*(s->second) = true;
+    } else if (auto v = valued.find(a); v != valued.end()) {
+      if (i + 1 >= argc) o.errors.push_back(a + " needs a value");
+      else v->second(a, argv[++i]);
     } else {
       o.errors.push_back("unknown argument '" + a + "'");
     }
@@ -56,7 +85,17 @@ Options parse_args(int argc, const char* const* argv) {
   return o;
 }
 
-Loop::Loop() { g_current = this; }
+Loop::Loop() {
+  g_current = this;
+  start_wall_ = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+double Loop::wall_seconds() const {
+  if (sdl_ && !options_.headless)
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() +
+           clock_offset_;
+  return start_wall_ + now_ / 1000.0 + clock_offset_;
+}
 
 Loop::~Loop() {
   shutdown();
@@ -65,6 +104,7 @@ Loop::~Loop() {
 
 bool Loop::init(const Options& options) {
   options_ = options;
+  clock_offset_ = options.clock_offset;
   if (options.null_renderer) {
     init_null(options);
     return true;
@@ -98,6 +138,7 @@ bool Loop::init(const Options& options) {
 
 void Loop::init_null(const Options& options) {
   options_ = options;
+  clock_offset_ = options.clock_offset;
   renderer_ = render::make_null_renderer();
   display::stage().resize(options.window_w, options.window_h);
 }
@@ -208,6 +249,7 @@ void Loop::frame() {
   list_.build(display::stage().root());
   run_phase(Phase::Render);
   renderer_->draw(list_, display::stage().metrics());
+  if (after_draw_) after_draw_();
 }
 
 int Loop::run() {
@@ -219,7 +261,7 @@ int Loop::run() {
       if (render::screenshot_png(*renderer_, options_.screenshot))
         log::debug("app", "INFO: wrote " + options_.screenshot);
       else
-        return 1;
+        return status_ ? status_ : 1;
     }
     renderer_->present();
     if (sdl_ && !options_.headless) {
@@ -230,7 +272,7 @@ int Loop::run() {
     }
   }
   system_event("applicationExit");
-  return 0;
+  return status_;
 }
 
 }  // namespace platform::app

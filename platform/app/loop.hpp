@@ -13,7 +13,14 @@
 //
 // The frame clock advances by a fixed step of 1000/60 ms per frame, so the
 // run time (ms since launch) is the same on every machine and in tests.
+//
+// The wall clock (epoch seconds, what saved games and daily rules read) is
+// the system clock in a window; in headless runs it is the start time plus
+// the frame clock, so a scripted minute is a minute however fast the frames
+// compute. Both add the offset that --clock-offset and `clock` steps set.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +45,9 @@ struct Options {
   std::string url;          // --url URL (launch link)
   bool developer = false;   // --developer: a developer run ("simulator" environment)
   bool null_renderer = false;  // --null-renderer: no GL at all
+  std::string play;         // --play FILE: an input script
+  std::string report;       // --report FILE: a JSON state report at exit
+  double clock_offset = 0;  // --clock-offset SECONDS: the wall clock starts this far ahead
   int window_w = 960, window_h = 640;
   std::vector<std::string> errors;  // unknown or malformed arguments
 };
@@ -59,6 +69,9 @@ class Loop {
   // A step of a phase, run in registration order within the phase.
   using Step = std::function<void(double now_ms)>;
   void add_step(Phase phase, Step step);
+  // Runs after the frame has been drawn and before it is shown (screenshots,
+  // input scripts); once per frame.
+  void set_after_draw(std::function<void()> fn) { after_draw_ = std::move(fn); }
   // Receives every SDL event before the loop's own handling.
   void set_event_handler(std::function<void(const SDL_Event&)> handler);
 
@@ -68,7 +81,17 @@ class Loop {
   // 60 frames a second when a window is shown; writes the screenshot.
   int run();
   void request_exit() { exit_ = true; }
+  // Ends the run with `status` (the first non-zero status asked for wins).
+  void fail(int status) {
+    exit_ = true;
+    if (!status_) status_ = status;
+  }
   bool exit_requested() const { return exit_; }
+  int exit_status() const { return status_; }
+
+  // The wall clock, epoch seconds (see the top of this file).
+  double wall_seconds() const;
+  void move_clock(double seconds) { clock_offset_ += seconds; }
 
   double now_ms() const { return now_; }
   long frame_count() const { return frames_; }
@@ -89,6 +112,9 @@ class Loop {
   std::vector<std::pair<Phase, std::shared_ptr<Step>>> steps_;
   nlohmann::json frame_events_[3];  // enterFrame, lateEnterFrame, lateUpdate
   std::function<void(const SDL_Event&)> handler_;
+  std::function<void()> after_draw_;
+  double start_wall_ = 0, clock_offset_ = 0;
+  int status_ = 0;
   display::DrawList list_;
   double now_ = 0;
   long frames_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/anim/anim.hpp"
 #include "platform/app/alert_view.hpp"
+#include "platform/app/report.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/bmfont/font_manager.hpp"
 #include "platform/effects/effects.hpp"
@@ -61,6 +62,7 @@ void wire_platform(Loop& loop) {
 }
 
 void reset_platform() {
+  clear_report_sections();
   scene::reset();
   particles::cleanup();
   physics::world().reset();

@@ -482,6 +482,17 @@ bool is_playing(int channel) {
   return check(channel, "is_playing") && busy(channel) && !paused_mark(channel);
 }
 
+SoundHandle playing_sound(int channel) {
+  if (to_mixer_channel(channel) < 0 || !busy(channel)) return nullptr;
+  const Channel& c = at(channel);
+  return c.plays.empty() ? nullptr : c.plays.back().sound;
+}
+
+std::string playing_path(int channel) {
+  auto s = playing_sound(channel);
+  return s ? s->path : std::string();
+}
+
 bool is_paused(int channel) {
   return check(channel, "is_paused") && busy(channel) && paused_mark(channel);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform::audio {
@@ -98,6 +99,10 @@ int reserved_channels();
 
 // Playing: busy and not paused. Paused: busy and paused.
 bool is_playing(int channel);
+// The path of the sound a busy channel plays (its newest play), "" when idle.
+std::string playing_path(int channel);
+// The handle of that sound, null when idle.
+SoundHandle playing_sound(int channel);
 bool is_paused(int channel);
 
 // Channel volume 0..1, kept across plays; what is heard is channel volume

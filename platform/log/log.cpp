@@ -15,6 +15,8 @@ bool g_echo = [] {
   return !(q && *q && *q != '0');
 }();
 constexpr size_t kKeep = 512;
+std::vector<std::string> g_problems;
+constexpr size_t kKeepProblems = 4096;
 }  // namespace
 
 void debug(std::string_view module, std::string_view message) {
@@ -28,6 +30,9 @@ void debug(std::string_view module, std::string_view message) {
   line += message;
   std::lock_guard lock(g_mutex);
   if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+  if (g_problems.size() < kKeepProblems &&
+      (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos))
+    g_problems.push_back(line);
   g_lines.push_back(std::move(line));
   if (g_lines.size() > kKeep) g_lines.pop_front();
 }
@@ -52,6 +57,12 @@ bool contains(std::string_view needle) {
 void clear() {
   std::lock_guard lock(g_mutex);
   g_lines.clear();
+  g_problems.clear();
+}
+
+std::vector<std::string> problems() {
+  std::lock_guard lock(g_mutex);
+  return g_problems;
 }
 
 }  // namespace platform::log

@@ -19,4 +19,8 @@ std::vector<std::string> recent();
 bool contains(std::string_view needle);
 void clear();
 
+// Every line of the run that contains "ERROR" or "WARNING", oldest first
+// (kept apart from the ring, so a long run's early faults are not lost).
+std::vector<std::string> problems();
+
 }  // namespace platform::log

@@ -807,6 +807,8 @@ EmitterPtr create_emitter(const std::string& name, float x, float y, float rotat
   return e;
 }
 
+std::size_t emitter_count() { return System::get().emitters.size(); }
+
 EmitterPtr find_emitter(const std::string& name) {
   auto& m = System::get().emitters;
   auto it = m.find(name);

@@ -244,6 +244,7 @@ bool delete_type(const std::string& name);  // detaches it from every emitter, k
 EmitterPtr create_emitter(const std::string& name, float x = 0, float y = 0, float rotation = 0,
                           bool marker = false, bool loop = false);
 EmitterPtr find_emitter(const std::string& name);
+std::size_t emitter_count();
 bool delete_emitter(const std::string& name);  // stops, clears, leaves its parent
 
 FieldPtr create_field(const std::string& name, FieldSettings settings);

@@ -1,0 +1,108 @@
+#include "game/_tmp/play_report.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+#include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/core/globals.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/app/report.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/stage.hpp"
+
+namespace play_report {
+namespace {
+
+using Json = nlohmann::json;
+namespace display = platform::display;
+
+bool secret_name(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* w : {"secret", "token", "password", "passwd", "apikey", "api_key", "appkey", "app_key"})
+    if (name.find(w) != std::string::npos) return true;
+  return name == "key" || (name.size() > 4 && name.compare(name.size() - 4, 4, "_key") == 0);
+}
+
+// The player's pet when one is on the stage, else the first pet found.
+lib_character::Character* find_pet() {
+  lib_character::Character* first = nullptr;
+  std::function<bool(display::Node&)> walk = [&](display::Node& n) {
+    if (auto* c = dynamic_cast<lib_character::Character*>(&n)) {
+      if (c->is_main) {
+        first = c;
+        return true;
+      }
+      if (!first) first = c;
+    }
+    for (const auto& child : n.children())
+      if (walk(*child)) return true;
+    return false;
+  };
+  walk(display::stage().root());
+  return first;
+}
+
+}  // namespace
+
+Json redacted(const Json& record) {
+  if (record.is_array()) {
+    Json out = Json::array();
+    for (const auto& v : record) out.push_back(redacted(v));
+    return out;
+  }
+  if (!record.is_object()) return record;
+  Json out = Json::object();
+  for (const auto& [k, v] : record.items()) out[k] = secret_name(k) ? Json("<redacted>") : redacted(v);
+  return out;
+}
+
+Json record() { return lib_stats::store().data; }
+
+Json session() { return globals().session.is_null() ? Json() : redacted(globals().session); }
+
+Json pet() {
+  auto* p = find_pet();
+  if (!p) return nullptr;
+  Json clips = Json::array();
+  if (auto* st = p->char_state())
+    for (int t = 0; t < st->trackCount(); ++t) {
+      auto e = st->getCurrent(t);
+      clips.push_back(e && e->animation ? Json(e->name()) : Json());
+    }
+  auto at = p->local_to_content(0, 0);
+  Json skins = Json::array();
+  for (const auto& s : p->skin_names()) skins.push_back(s);
+  return {{"clips", clips},
+          {"sequence", p->curr_sequence},
+          {"x", at.x},
+          {"y", at.y},
+          {"facing", p->xScale > 0 ? "right" : "left"},
+          {"skins", skins}};
+}
+
+Json sounds() {
+  Json out = Json::array();
+  auto* m = sounds::manager();
+  for (int ch = 1; ch <= platform::audio::kChannelCount; ++ch) {
+    if (!platform::audio::is_playing(ch)) continue;
+    auto handle = platform::audio::playing_sound(ch);
+    Json id;
+    if (m)
+      for (const auto& [name, h] : m->sounds)
+        if (h && h == handle) id = name;
+    out.push_back({{"channel", ch}, {"id", id}, {"path", platform::audio::playing_path(ch)}});
+  }
+  return out;
+}
+
+void install() {
+  platform::app::set_report_section("record", record);
+  platform::app::set_report_section("session", session);
+  platform::app::set_report_section("pet", pet);
+  platform::app::set_report_section("sounds", sounds);
+}
+
+}  // namespace play_report

@@ -1,0 +1,143 @@
+#include "platform/app/report.hpp"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "platform/anim/anim.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace platform::app {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<const char*, 8> kKeys = {"scene", "record", "session", "pet", "nodes", "sounds", "counts", "log"};
+
+std::map<std::string, ReportSection>& sections() {
+  static std::map<std::string, ReportSection> s;
+  return s;
+}
+
+void walk(const display::NodePtr& node, float alpha, std::vector<ShownNode>& out) {
+  if (!node->isVisible) return;
+  alpha *= node->alpha;
+  if (!node->name.empty()) out.push_back({node, alpha});
+  for (const auto& c : node->children()) walk(c, alpha, out);
+}
+
+Json node_json(const ShownNode& s) {
+  const auto& n = *s.node;
+  auto b = n.content_bounds();
+  Json j = {{"name", n.name},    {"kind", kind_name(n.kind())}, {"x", b.xMin},      {"y", b.yMin},
+            {"width", b.width()}, {"height", b.height()},        {"alpha", s.alpha}, {"text", nullptr}};
+  if (auto* t = dynamic_cast<const display::Text*>(&n)) j["text"] = t->text();
+  return j;
+}
+
+Json sounds_json() {
+  Json out = Json::array();
+  for (int ch = 1; ch <= audio::kChannelCount; ++ch)
+    if (audio::is_playing(ch)) out.push_back({{"channel", ch}, {"id", nullptr}, {"path", audio::playing_path(ch)}});
+  return out;
+}
+
+}  // namespace
+
+const char* kind_name(display::Node::Kind kind) {
+  using K = display::Node::Kind;
+  switch (kind) {
+    case K::Group: return "group";
+    case K::Container: return "container";
+    case K::Image: return "image";
+    case K::Sprite: return "sprite";
+    case K::Text: return "text";
+    case K::Rect: return "rect";
+    case K::RoundedRect: return "rounded_rect";
+    case K::Circle: return "circle";
+    case K::Line: return "line";
+    case K::Polygon: return "polygon";
+    case K::Snapshot: return "snapshot";
+    case K::Custom: return "custom";
+  }
+  return "custom";
+}
+
+bool set_report_section(const std::string& key, ReportSection section) {
+  for (const char* k : kKeys)
+    if (key == k) {
+      sections()[key] = std::move(section);
+      return true;
+    }
+  log::debug("app", "WARNING: the report has no key '" + key + "'");
+  return false;
+}
+
+void clear_report_sections() { sections().clear(); }
+
+std::vector<ShownNode> shown_nodes() {
+  std::vector<ShownNode> out;
+  auto& root = display::stage().root();
+  if (root.isVisible)
+    for (const auto& c : root.children()) walk(c, root.alpha, out);
+  return out;
+}
+
+display::NodePtr find_shown(const std::string& name) {
+  auto all = shown_nodes();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (it->node->name == name) return it->node;
+  return nullptr;
+}
+
+Json build_report() {
+  Json r = Json::object();
+  r["scene"] = {{"current", scene::current_name()},
+                {"previous", scene::previous_name()},
+                {"overlay", scene::overlay_name()}};
+  r["record"] = nullptr;
+  r["session"] = nullptr;
+  r["pet"] = nullptr;
+  Json nodes = Json::array();
+  for (const auto& s : shown_nodes()) nodes.push_back(node_json(s));
+  r["nodes"] = std::move(nodes);
+  r["sounds"] = sounds_json();
+  r["counts"] = {{"timers", anim::timers().running_count()},
+                 {"transitions", anim::transitions().running_count()},
+                 {"particles", particles::live_count()},
+                 {"emitters", particles::emitter_count()}};
+  r["log"] = log::problems();
+  for (const auto& [key, fn] : sections()) {
+    try {
+      r[key] = fn();
+    } catch (const std::exception& e) {
+      r[key] = nullptr;
+      log::debug("app", "ERROR: the report's '" + key + "' failed: " + e.what());
+    }
+  }
+  return r;
+}
+
+bool write_report(const std::string& path, std::string& error) {
+  std::string text = build_report().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) {
+    error = "cannot open '" + path + "' for writing";
+    return false;
+  }
+  f << text;
+  f.close();
+  if (!f) {
+    error = "could not write '" + path + "' whole";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,252 @@
+#include "platform/app/script.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/app/report.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace platform::app {
+namespace {
+
+constexpr long kDefaultWaitFrames = 600;
+
+bool to_long(const std::string& w, long low, long& out) {
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(w.c_str(), &end, 10);
+  if (w.empty() || *end || errno == ERANGE || n < low) return false;
+  out = n;
+  return true;
+}
+
+bool to_float(const std::string& w, float& out) {
+  char* end = nullptr;
+  float f = std::strtof(w.c_str(), &end);
+  if (w.empty() || *end || !std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+
+// Fills the step from the words after the verb; "" when they fit, else what is wrong.
+std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
+  auto count = [&](std::size_t lo, std::size_t hi, const char* form) -> std::string {
+    if (a.size() < lo || a.size() > hi) return std::string("expected 'at F ") + form + "'";
+    return "";
+  };
+  auto point = [&](std::size_t i, float& x, float& y) {
+    return to_float(a[i], x) && to_float(a[i + 1], y);
+  };
+  const std::string& v = s.verb;
+  std::string e;
+  if (v == "tap") {
+    if (!(e = count(2, 2, "tap X Y")).empty()) return e;
+    if (!point(0, s.x, s.y)) return "tap needs two numbers";
+  } else if (v == "touch") {
+    if (!(e = count(3, 4, "touch began|moved|ended X Y [FINGER]")).empty()) return e;
+    s.text = a[0];
+    if (s.text != "began" && s.text != "moved" && s.text != "ended")
+      return "touch phase must be began, moved or ended, not '" + s.text + "'";
+    if (!point(1, s.x, s.y)) return "touch needs two numbers";
+    long f = 1;
+    if (a.size() == 4 && !to_long(a[3], 0, f)) return "touch finger must be a whole number";
+    s.finger = f;
+  } else if (v == "drag") {
+    if (!(e = count(5, 5, "drag X1 Y1 X2 Y2 FRAMES")).empty()) return e;
+    if (!point(0, s.x, s.y) || !point(2, s.x2, s.y2)) return "drag needs four numbers";
+    if (!to_long(a[4], 1, s.count)) return "drag FRAMES must be a whole number from 1";
+  } else if (v == "tap-node" || v == "screenshot" || v == "report") {
+    if (!(e = count(1, 1, (v + (v == "tap-node" ? " NAME" : " FILE")).c_str())).empty()) return e;
+    s.text = a[0];
+  } else if (v == "key") {
+    if (!(e = count(1, 1, "key back|NAME")).empty()) return e;
+    s.text = a[0];
+  } else if (v == "wait-scene") {
+    if (!(e = count(1, 2, "wait-scene NAME [MAX_FRAMES]")).empty()) return e;
+    s.text = a[0];
+    s.count = kDefaultWaitFrames;
+    if (a.size() == 2 && !to_long(a[1], 0, s.count)) return "wait-scene MAX_FRAMES must be a whole number";
+  } else if (v == "clock") {
+    if (!(e = count(1, 1, "clock +SECONDS")).empty()) return e;
+    std::string w = a[0];
+    if (!w.empty() && w[0] == '+') w.erase(0, 1);
+    char* end = nullptr;
+    double d = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end || !std::isfinite(d) || d < 0 || w[0] == '-')
+      return "clock needs seconds forward, like +7200";
+    s.seconds = d;
+  } else if (v == "suspend" || v == "resume" || v == "quit") {
+    if (!(e = count(0, 0, v.c_str())).empty()) return e;
+  } else {
+    return "unknown verb '" + v + "'";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error) {
+  Script script;
+  script.file = file;
+  std::istringstream in{std::string(text)};
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (w.empty()) continue;
+    auto bad = [&](const std::string& what) {
+      error = file + ":" + std::to_string(line) + ": " + what;
+      return std::nullopt;
+    };
+    ScriptStep s;
+    s.line = line;
+    if (w[0] != "at" || w.size() < 3) return bad("expected 'at F VERB ...'");
+    if (!to_long(w[1], 0, s.frame)) return bad("'" + w[1] + "' is not a frame number");
+    s.verb = w[2];
+    std::string e = read_args(s, {w.begin() + 3, w.end()});
+    if (!e.empty()) return bad(e);
+    if (!script.steps.empty() && s.frame < script.steps.back().frame)
+      return bad("frame " + std::to_string(s.frame) + " comes before the line above's frame " +
+                 std::to_string(script.steps.back().frame));
+    script.steps.push_back(std::move(s));
+  }
+  return script;
+}
+
+std::optional<Script> load_script(const std::string& path, std::string& error, int& status) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream text;
+  if (f) text << f.rdbuf();
+  if (!f || f.bad()) {
+    error = "cannot read the script '" + path + "'";
+    status = kExitUsage;
+    return std::nullopt;
+  }
+  auto s = parse_script(text.str(), path, error);
+  if (!s) status = kExitScript;
+  return s;
+}
+
+ScriptPlayer::ScriptPlayer(Script script, Loop& loop) : script_(std::move(script)), loop_(loop) {
+  loop_.set_after_draw([this] { after_frame(); });
+}
+
+ScriptPlayer::~ScriptPlayer() { loop_.set_after_draw(nullptr); }
+
+bool ScriptPlayer::finished() const { return next_ >= script_.steps.size() && touches_.empty(); }
+
+void ScriptPlayer::fail_(const ScriptStep& s, const std::string& what, int status) {
+  failure_ = "pomsi: script " + script_.file + ":" + std::to_string(s.line) + ": " + what;
+  std::fprintf(stderr, "%s\n", failure_.c_str());
+  log::debug("app", "ERROR: " + failure_.substr(7));
+  next_ = script_.steps.size();
+  touches_.clear();
+  loop_.fail(status);
+}
+
+void ScriptPlayer::after_frame() {
+  if (!failure_.empty()) return;
+  const long frame = loop_.frame_count();
+  // Touches that belong to taps and drags started earlier.
+  std::vector<Touch> due;
+  std::erase_if(touches_, [&](const Touch& t) {
+    if (t.due > frame) return false;
+    due.push_back(t);
+    return true;
+  });
+  for (const auto& t : due) input::touch(t.phase, t.x, t.y, t.finger, loop_.now_ms());
+
+  const long script_frame = frame - held_;
+  while (next_ < script_.steps.size() && script_.steps[next_].frame <= script_frame) {
+    const ScriptStep& s = script_.steps[next_];
+    if (s.verb == "wait-scene") {
+      bool shown = (scene::current_name() == s.text && !scene::changing()) || scene::overlay_name() == s.text;
+      if (!shown) {
+        if (waited_ >= s.count) {
+          fail_(s, "scene '" + s.text + "' was not shown within " + std::to_string(s.count) + " frames (now '" +
+                       scene::current_name() + "')",
+                kExitScript);
+          return;
+        }
+        ++waited_;
+        ++held_;
+        return;
+      }
+      waited_ = 0;
+      ++next_;
+      continue;
+    }
+    ++next_;
+    if (!run_(s) || loop_.exit_requested()) return;
+  }
+  if (finished() && loop_.options().headless && loop_.options().frames < 0) loop_.request_exit();
+}
+
+bool ScriptPlayer::run_(const ScriptStep& s) {
+  const long frame = loop_.frame_count();
+  const double now = loop_.now_ms();
+  const std::string& v = s.verb;
+  if (v == "tap" || v == "tap-node") {
+    float x = s.x, y = s.y;
+    if (v == "tap-node") {
+      auto n = find_shown(s.text);
+      if (!n) {
+        fail_(s, "no shown node named '" + s.text + "' in scene '" + scene::current_name() + "'", kExitScript);
+        return false;
+      }
+      auto b = n->content_bounds();
+      x = (b.xMin + b.xMax) / 2;
+      y = (b.yMin + b.yMax) / 2;
+    }
+    std::int64_t finger = ++next_finger_;
+    input::touch("began", x, y, finger, now);
+    touches_.push_back({frame + 1, "ended", x, y, finger});
+  } else if (v == "touch") {
+    input::touch(s.text, s.x, s.y, s.finger, now);
+  } else if (v == "drag") {
+    std::int64_t finger = ++next_finger_;
+    input::touch("began", s.x, s.y, finger, now);
+    for (long i = 1; i <= s.count; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(s.count);
+      touches_.push_back({frame + i, "moved", s.x + (s.x2 - s.x) * t, s.y + (s.y2 - s.y) * t, finger});
+    }
+    touches_.push_back({frame + s.count + 1, "ended", s.x2, s.y2, finger});
+  } else if (v == "key") {
+    input::key(s.text, "down");
+    input::key(s.text, "up");
+  } else if (v == "screenshot") {
+    if (!render::screenshot_png(loop_.renderer(), s.text)) {
+      fail_(s, "cannot write the screenshot '" + s.text + "'", kExitOutput);
+      return false;
+    }
+  } else if (v == "report") {
+    std::string error;
+    if (!write_report(s.text, error)) {
+      fail_(s, "cannot write the report: " + error, kExitOutput);
+      return false;
+    }
+  } else if (v == "clock") {
+    loop_.move_clock(s.seconds);
+  } else if (v == "suspend") {
+    loop_.suspend();
+  } else if (v == "resume") {
+    loop_.resume();
+  } else if (v == "quit") {
+    loop_.request_exit();
+  }
+  return true;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,90 @@
+#pragma once
+// Input scripts (--play FILE): plain text, one step a line, "#" starts a
+// comment. A step is "at F VERB ARGS..."; F counts frames from the start of
+// the run, not counting the frames a wait-scene step held the script. A step
+// at F runs once F frames have been drawn (at 0: after the first), before
+// that frame is shown, in the order of the file.
+//
+//   at F tap X Y                         began now, ended a frame later
+//   at F touch began|moved|ended X Y [FINGER]
+//   at F drag X1 Y1 X2 Y2 FRAMES         began, FRAMES moves, then ended
+//   at F tap-node NAME                   the centre of the topmost shown node
+//   at F key back|NAME                   down and up
+//   at F screenshot FILE | report FILE
+//   at F wait-scene NAME [MAX_FRAMES]    holds until NAME is shown (600)
+//   at F clock +SECONDS                  moves the wall clock forward
+//   at F suspend | resume | quit
+//
+// Coordinates are content points of the 480 x 320 content area.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/loop.hpp"
+
+namespace platform::app {
+
+// Exit statuses of a run.
+inline constexpr int kExitUsage = 2;   // bad arguments, or a script that cannot be read
+inline constexpr int kExitScript = 3;  // a step the script cannot perform (or a malformed line)
+inline constexpr int kExitOutput = 4;  // a report or screenshot that cannot be written
+
+struct ScriptStep {
+  int line = 0;  // in the file, from 1
+  long frame = 0;
+  std::string verb;
+  std::string text;  // phase, node, key, file or scene name
+  float x = 0, y = 0, x2 = 0, y2 = 0;
+  long count = 0;          // drag frames, wait-scene's most frames
+  std::int64_t finger = 1;
+  double seconds = 0;
+};
+
+struct Script {
+  std::string file;
+  std::vector<ScriptStep> steps;  // in file order
+};
+
+// nullopt with `error` ("FILE:LINE: what is wrong") for the first bad line.
+std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error);
+// Reads and parses a file; `status` is kExitUsage when it cannot be read and
+// kExitScript when a line is malformed.
+std::optional<Script> load_script(const std::string& path, std::string& error, int& status);
+
+// Plays a script on a loop, one look a frame after drawing. A failing step
+// prints one line naming its script line and ends the run with its status.
+// A headless run without --frames ends after the last step.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(Script script, Loop& loop);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+  // Called by the loop after each frame is drawn.
+  void after_frame();
+  bool finished() const;
+  // The line of the last failure, "" while none.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  struct Touch {
+    long due;  // loop frame
+    std::string phase;
+    float x, y;
+    std::int64_t finger;
+  };
+  Script script_;
+  Loop& loop_;
+  std::size_t next_ = 0;
+  long held_ = 0, waited_ = 0;
+  std::int64_t next_finger_ = 1000;
+  std::vector<Touch> touches_;
+  std::string failure_;
+  bool run_(const ScriptStep& s);
+  void fail_(const ScriptStep& s, const std::string& what, int status);
+};
+
+}  // namespace platform::app

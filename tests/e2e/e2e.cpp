@@ -1,0 +1,125 @@
+#include "tests/e2e/e2e.hpp"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game/core/utils.hpp"
+#include "game/state/lib_database.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/fs/fs.hpp"
+
+namespace e2e {
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Points the documents folder at the case's home while `fn` writes.
+template <class F>
+void in_documents(const std::filesystem::path& home, F fn) {
+  platform::fs::set_root(platform::fs::Folder::Documents, home / "documents");
+  fn();
+  platform::fs::set_root(platform::fs::Folder::Documents, {});
+}
+
+}  // namespace
+
+void Case::SetUp() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "pomsi-e2e-XXXXXX").string();
+  home = mkdtemp(tmpl.data());
+}
+
+void Case::TearDown() {
+  if (HasFailure()) {
+    std::printf("e2e: the case's files are kept in %s\n", home.c_str());
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(home, ec);
+}
+
+void Case::save_game(const Json& game, const Json& stats) {
+  Json rec = lib_stats::new_record();
+  for (auto& [k, v] : game.items()) rec["game"][k] = v;
+  for (auto& [k, v] : stats.items()) rec["stats"][k] = v;
+  in_documents(home, [&] {
+    ASSERT_TRUE(lib_database::write_record(rec));
+    lib_database::close();
+  });
+}
+
+Json Case::saved_game() {
+  Json out;
+  in_documents(home, [&] {
+    auto loaded = lib_database::read_record();
+    if (loaded.record) out = *loaded.record;
+    lib_database::close();
+  });
+  return out;
+}
+
+void Case::save_session(const Json& session) {
+  in_documents(home, [&] { ASSERT_TRUE(utils::saveTable(session, "session.dat")); });
+}
+
+Outcome Case::run(const std::string& args) {
+  std::string cmd = "POMSI_HOME=" + quoted(home.string()) +
+                    " POMSI_QUIET=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(POMSI_BINARY) +
+                    " " + args + " 2>&1";
+  Outcome r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+  int rc = pclose(p);
+  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return r;
+}
+
+Outcome Case::play(const std::string& script, const std::string& args, bool gl) {
+  const std::string script_file = file("script.play"), report_file = file("report.json");
+  std::ofstream(script_file) << script;
+  std::filesystem::remove(report_file);
+  Outcome r = run("--headless " + std::string(gl ? "" : "--null-renderer ") + "--play " + quoted(script_file) +
+              " --report " + quoted(report_file) + " " + args);
+  std::ifstream in(report_file);
+  if (in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    r.report = Json::parse(text.str(), nullptr, false);
+  }
+  return r;
+}
+
+Json node(const Json& report, const std::string& name) {
+  if (report.contains("nodes"))
+    for (const auto& n : report["nodes"])
+      if (n.value("name", "") == name) return n;
+  return nullptr;
+}
+
+double stat(const Json& report, const std::string& name) {
+  const Json* v = nullptr;
+  if (report.contains("record") && report["record"].contains("stats") && report["record"]["stats"].contains(name))
+    v = &report["record"]["stats"][name];
+  return v && v->is_number() ? v->get<double>() : std::nan("");
+}
+
+std::vector<std::string> log_lines(const Json& report, const std::string& needle) {
+  std::vector<std::string> out;
+  if (report.contains("log"))
+    for (const auto& l : report["log"])
+      if (l.is_string() && l.get<std::string>().find(needle) != std::string::npos) out.push_back(l);
+  return out;
+}
+
+}  // namespace e2e

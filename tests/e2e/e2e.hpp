@@ -1,0 +1,53 @@
+#pragma once
+// The e2e fixture: a fresh POMSI_HOME per case, a crafted saved game written
+// by the game's own writers (so the files are in their real formats), and
+// runs of the built binary with a play script and a report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+using Json = nlohmann::json;
+
+struct Outcome {
+  int status = -1;     // the binary's exit status
+  std::string output;  // its stdout and stderr
+  Json report;         // the --report file (null when none was written)
+};
+
+class Case : public ::testing::Test {
+ protected:
+  std::filesystem::path home;
+  void SetUp() override;
+  void TearDown() override;
+
+  // pomsi.db with a new game's record, `game` and `stats` fields put over it.
+  void save_game(const Json& game, const Json& stats = Json::object());
+  // The record pomsi.db holds now (null when it has none).
+  Json saved_game();
+  // session.dat holding `session`.
+  void save_session(const Json& session);
+
+  // Runs `pomsi --headless --play SCRIPT --report REPORT` plus `args` (with
+  // --null-renderer unless `gl`). The script is the text given; the run ends
+  // with it unless args say --frames.
+  Outcome play(const std::string& script, const std::string& args = "", bool gl = false);
+  // The same with a plain command line and no script or report.
+  Outcome run(const std::string& args);
+
+  // A file under the home folder.
+  std::string file(const std::string& name) const { return (home / name).string(); }
+};
+
+// The first node of that name in a report, or null.
+Json node(const Json& report, const std::string& name);
+// A need of the report's record ("food", "fun", ...), NaN when missing.
+double stat(const Json& report, const std::string& name);
+// The report's log lines that contain `needle`.
+std::vector<std::string> log_lines(const Json& report, const std::string& needle);
+
+}  // namespace e2e

@@ -1,0 +1,105 @@
+// The script reader and the report, through the binary: every verb in one
+// run, and each way a script or an output can fail with its exit status.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using e2e::Json;
+
+class Script : public e2e::Case {};
+
+TEST_F(Script, EveryVerbRunsAndTheReportHasItsFixedKeys) {
+  const std::string shot = file("shot.png"), mid = file("mid.json");
+  e2e::Outcome r = play("# one of each verb\n"
+                    "at 0 wait-scene home_livingroom 900\n"
+                    "at 1 tap 240 160\n"
+                    "at 2 touch began 100 100 7   # a finger of its own\n"
+                    "at 3 touch moved 120 100 7\n"
+                    "at 4 touch ended 140 100 7\n"
+                    "at 5 drag 100 200 300 200 5\n"
+                    "at 6 tap-node room_name\n"
+                    "at 20 key back\n"
+                    "at 21 screenshot " + shot + "\n"
+                    "at 22 report " + mid + "\n"
+                    "at 23 clock +60\n"
+                    "at 24 suspend\n"
+                    "at 25 resume\n"
+                    "at 40 quit\n"
+                    "at 500 tap 1 1\n",  // never reached: the run quit
+                    "", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::file_size(shot) > 0);
+  ASSERT_TRUE(std::filesystem::exists(mid));
+  for (const Json& rep : {r.report, Json::parse(std::ifstream(mid), nullptr, false)}) {
+    for (const char* k : {"scene", "record", "session", "pet", "nodes", "sounds", "counts", "log"})
+      EXPECT_TRUE(rep.contains(k)) << k;
+    EXPECT_EQ(rep["scene"]["current"], "home_livingroom");
+    for (const char* k : {"current", "previous", "overlay"}) EXPECT_TRUE(rep["scene"].contains(k)) << k;
+    for (const char* k : {"clips", "sequence", "x", "y", "facing", "skins"}) EXPECT_TRUE(rep["pet"].contains(k)) << k;
+    for (const char* k : {"timers", "transitions", "particles", "emitters"}) EXPECT_TRUE(rep["counts"].contains(k));
+    Json label = e2e::node(rep, "room_name");
+    ASSERT_TRUE(label.is_object()) << rep["nodes"].dump();
+    EXPECT_EQ(label["kind"], "text");
+    EXPECT_EQ(label["text"], "home_livingroom");
+    EXPECT_GT(label["width"].get<double>(), 0);
+    EXPECT_TRUE(rep["record"].contains("game") && rep["record"].contains("stats"));
+  }
+}
+
+struct Failing {
+  const char* what;
+  std::string script;
+  int status;
+  std::string line;  // what the one line printed says
+};
+
+TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
+  const std::string unwritable = "/nonexistent-pomsi-dir/out.json";
+  const Failing cases[] = {
+      {"unknown verb", "at 0 dance\n", 3, "script.play:1: unknown verb 'dance'"},
+      {"frame not a number", "# c\n\nat soon tap 1 2\n", 3, "script.play:3: 'soon' is not a frame number"},
+      {"missing argument", "at 0 tap 1\n", 3, "script.play:1: expected 'at F tap X Y'"},
+      {"no verb", "at 3\n", 3, "script.play:1: expected 'at F VERB ...'"},
+      {"frames out of order", "at 5 tap 1 1\nat 2 tap 1 1\n", 3, "script.play:2: frame 2 comes before"},
+      {"bad touch phase", "at 0 touch lifted 1 1\n", 3, "touch phase must be began, moved or ended"},
+      {"clock backwards", "at 0 clock -60\n", 3, "clock needs seconds forward"},
+      {"missing node", "at 0 wait-scene home_livingroom 900\nat 1 tap-node no_such_node\n", 3,
+       "script.play:2: no shown node named 'no_such_node' in scene 'home_livingroom'"},
+      {"scene never reached", "at 0 wait-scene spa_reception 30\n", 3,
+       "script.play:1: scene 'spa_reception' was not shown within 30 frames"},
+      {"report step unwritable", "at 0 report " + unwritable + "\n", 4,
+       "script.play:1: cannot write the report: cannot open '" + unwritable + "'"},
+      {"screenshot without pixels", "at 0 screenshot " + file("x.png") + "\n", 4,
+       "script.play:1: cannot write the screenshot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Outcome r = play(c.script);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(Script, AFailedStepStillLeavesTheReportOfWhereItStopped) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 10 tap-node no_such_node\n");
+  EXPECT_EQ(r.status, 3);
+  ASSERT_TRUE(r.report.is_object()) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  EXPECT_FALSE(e2e::log_lines(r.report, "no shown node named 'no_such_node'").empty());
+}
+
+TEST_F(Script, AnUnreadableScriptOrUnwritableReportStopsBeforeTheRun) {
+  e2e::Outcome r = run("--headless --null-renderer --play " + file("missing.play"));
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot read the script '" + file("missing.play") + "'"), std::string::npos) << r.output;
+
+  r = run("--headless --null-renderer --frames 5 --report /nonexistent-pomsi-dir/report.json");
+  EXPECT_EQ(r.status, 4) << r.output;
+  EXPECT_NE(r.output.find("cannot write the report '/nonexistent-pomsi-dir/report.json'"), std::string::npos)
+      << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// What a player sees as the game starts: the first scene a saved game
+// chooses, the back key on that scene, and a game opened "later".
+#include <ctime>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+class Startup : public e2e::Case {};
+
+TEST_F(Startup, ASavedGameWhosePetSleepsOpensTheBedroom) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"cat_sleeping", 1}});
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_bedroom");
+  EXPECT_EQ(e2e::node(r.report, "room_name")["text"], "home_bedroom");
+  EXPECT_EQ(r.report["record"]["game"]["cat_sleeping"], 1);
+}
+
+// A scene without its own back-key handler keeps the key: the game neither
+// quits nor changes scene.
+TEST_F(Startup, TheBackKeyOnTheFirstSceneIsConsumedAndTheGameRunsOn) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                    "at 10 key back\n"
+                    "at 11 key back\n"
+                    "at 70 report " + file("after.json") + "\n"
+                    "at 71 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  EXPECT_EQ(r.report["scene"]["overlay"], "");
+  EXPECT_TRUE(std::filesystem::exists(file("after.json")));
+}
+
+TEST_F(Startup, AClockOffsetOpensTheGameThatMuchLater) {
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n", "--clock-offset 86400");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::int64_t first_run = r.report["session"]["first_run"].get<std::int64_t>();
+  EXPECT_GE(first_run, before + 86400);
+  EXPECT_LE(first_run, static_cast<std::int64_t>(std::time(nullptr)) + 86400 + 60);
+}
+
+}  // namespace
