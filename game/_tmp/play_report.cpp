@@ -65,7 +65,10 @@ Json session() { return globals().session.is_null() ? Json() : redacted(globals(
 
 Json pet() {
   auto* p = find_pet();
-  if (!p) return nullptr;
+  // The keys stay when no pet is shown, so readers need not test for them.
+  if (!p)
+    return {{"clips", Json::array()}, {"sequence", nullptr}, {"x", nullptr}, {"y", nullptr},
+            {"facing", nullptr},      {"skins", Json::array()}};
   Json clips = Json::array();
   if (auto* st = p->char_state())
     for (int t = 0; t < st->trackCount(); ++t) {

@@ -20,7 +20,7 @@ TEST_F(Script, EveryVerbRunsAndTheReportHasItsFixedKeys) {
                     "at 3 touch moved 120 100 7\n"
                     "at 4 touch ended 140 100 7\n"
                     "at 5 drag 100 200 300 200 5\n"
-                    "at 6 tap-node room_name\n"
+                    "at 6 tap-node home_livingroom\n"
                     "at 20 key back\n"
                     "at 21 screenshot " + shot + "\n"
                     "at 22 report " + mid + "\n"
@@ -40,11 +40,13 @@ TEST_F(Script, EveryVerbRunsAndTheReportHasItsFixedKeys) {
     for (const char* k : {"current", "previous", "overlay"}) EXPECT_TRUE(rep["scene"].contains(k)) << k;
     for (const char* k : {"clips", "sequence", "x", "y", "facing", "skins"}) EXPECT_TRUE(rep["pet"].contains(k)) << k;
     for (const char* k : {"timers", "transitions", "particles", "emitters"}) EXPECT_TRUE(rep["counts"].contains(k));
-    Json label = e2e::node(rep, "room_name");
-    ASSERT_TRUE(label.is_object()) << rep["nodes"].dump();
-    EXPECT_EQ(label["kind"], "text");
-    EXPECT_EQ(label["text"], "home_livingroom");
-    EXPECT_GT(label["width"].get<double>(), 0);
+    Json view = e2e::node(rep, "home_livingroom");
+    ASSERT_TRUE(view.is_object()) << rep["nodes"].dump();
+    EXPECT_EQ(view["kind"], "group");
+    EXPECT_GT(view["width"].get<double>(), 0);
+    for (const Json& n : rep["nodes"])
+      for (const char* k : {"name", "kind", "x", "y", "width", "height", "alpha", "text"})
+        EXPECT_TRUE(n.contains(k)) << n.dump();
     EXPECT_TRUE(rep["record"].contains("game") && rep["record"].contains("stats"));
   }
 }

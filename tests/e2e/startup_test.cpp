@@ -13,7 +13,7 @@ TEST_F(Startup, ASavedGameWhosePetSleepsOpensTheBedroom) {
   e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.report["scene"]["current"], "home_bedroom");
-  EXPECT_EQ(e2e::node(r.report, "room_name")["text"], "home_bedroom");
+  EXPECT_TRUE(e2e::node(r.report, "home_bedroom").is_object());  // the scene's view is shown
   EXPECT_EQ(r.report["record"]["game"]["cat_sleeping"], 1);
 }
 
