@@ -7,6 +7,7 @@
 
 #include "platform/anim/anim.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
@@ -37,7 +38,12 @@ Json node_json(const ShownNode& s) {
   auto b = n.content_bounds();
   Json j = {{"name", n.name},    {"kind", kind_name(n.kind())}, {"x", b.xMin},      {"y", b.yMin},
             {"width", b.width()}, {"height", b.height()},        {"alpha", s.alpha}, {"text", nullptr}};
-  if (auto* t = dynamic_cast<const display::Text*>(&n)) j["text"] = t->text();
+  if (auto* t = dynamic_cast<const display::Text*>(&n)) {
+    j["text"] = t->text();
+  } else if (auto* bt = dynamic_cast<const bmfont::BitmapText*>(&n)) {
+    j["kind"] = "bitmap_text";
+    j["text"] = bt->text();
+  }
   return j;
 }
 
