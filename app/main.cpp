@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   if (!options.errors.empty()) {
     std::fprintf(stderr,
                  "usage: pomsi [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--url URL] "
-                 "[--developer] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS]\n");
+                 "[--developer] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N]\n");
     return app::kExitUsage;
   }
   std::optional<app::Script> script;
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};
   start.first_scene = options.scene;
+  start.seed = options.seed;
   main_startup::load(start);
   int status = loop.run();
   if (!options.report.empty()) {

@@ -334,7 +334,8 @@ void start_function() {
                                    platform::device::build().engine_build + " xxxxxxxxxxxxxX");
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
-  if (globals().now_seconds) globals().random.seed(static_cast<std::uint32_t>(globals().now_seconds()));
+  if (st().options.seed) globals().random.seed(*st().options.seed);
+  else if (globals().now_seconds) globals().random.seed(static_cast<std::uint32_t>(globals().now_seconds()));
   globals().utils.set_updating_disabled = set_updating_disabled;
   set_updating_disabled(false);
   globals().utils.get_device_language = [] { return languages::get_device_language(); };

@@ -8,7 +8,9 @@
 //
 // Modules of other subsystems that are not part of this program yet are
 // reached through hooks(); an empty hook is a module that is absent.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,8 @@ enum class Phase { None, Loaded, Started, BackupChecked, SessionReady, Launched,
 struct Options {
   Json launch_args = Json::object();  // {url} of a launch link
   std::string first_scene;            // replaces the first-scene rule (developer runs)
+  // Starts the game's random source here instead of at the clock (a replayable run).
+  std::optional<std::uint32_t> seed;
   // The build settings table; null reads the build's own (core/settings.json).
   Json build_settings = nullptr;
 };

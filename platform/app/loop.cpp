@@ -70,6 +70,11 @@ Options parse_args(int argc, const char* const* argv) {
          if (whole(f, v, 0, std::numeric_limits<int>::max(), n, o.errors)) o.frames = static_cast<int>(n);
        }},
       {"--clock-offset", [&](const std::string& f, const std::string& v) { number(f, v, o.clock_offset, o.errors); }},
+      {"--seed",
+       [&](const std::string& f, const std::string& v) {
+         long long n = 0;
+         if (whole(f, v, 0, std::numeric_limits<std::uint32_t>::max(), n, o.errors)) o.seed = static_cast<std::uint32_t>(n);
+       }},
   };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
