@@ -1,0 +1,89 @@
+// The games menu and 2048 played through the game binary: opened by the
+// games link, a seeded round swiped to a loss, a continue paid with the one
+// diamond, a second loss, the results with the coins and "scores.dat", a
+// restart with a fresh board, and home back to the menu.
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+// Swipes on the 2048 board, one every 20 frames from frame 30, turning
+// clockwise (up, right, down, left); `extra` lines go in at their frames.
+std::string swipes(int count, const std::map<int, std::string>& extra) {
+  static const int dirs[4][2] = {{0, -40}, {40, 0}, {0, 40}, {-40, 0}};
+  std::ostringstream s;
+  auto it = extra.begin();
+  for (int i = 0; i < count; ++i) {
+    const int frame = 30 + 20 * i;
+    for (; it != extra.end() && it->first < frame; ++it) s << "at " << it->first << " " << it->second << "\n";
+    const auto* d = dirs[i % 4];
+    s << "at " << frame << " drag 240 170 " << 240 + d[0] << " " << 170 + d[1] << " 3\n";
+  }
+  for (; it != extra.end(); ++it) s << "at " << it->first << " " << it->second << "\n";
+  return s.str();
+}
+
+e2e::Json read_json(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream t;
+  t << in.rdbuf();
+  return e2e::Json::parse(t.str(), nullptr, false);
+}
+
+}  // namespace
+
+class Minigames : public e2e::Case {};
+
+// With seed 7 the clockwise swipes lose the first board about frame 3500 and
+// the continued board about frame 5700 (found by playing the seed once).
+TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
+  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}});
+  const std::string during = file("continue.json"), results = file("results.json"), fresh = file("fresh.json");
+  std::string script =
+      "at 0 wait-scene minigame_choose_menu 900\n"
+      "at 10 tap-node scene_button_1\n"
+      "at 20 wait-scene minigame_2048 300\n";
+  script += swipes(290, {{3525, "report " + during}, {3540, "tap-node cnt_price_button"}});
+  script +=
+      "at 5900 report " + results + "\n"
+      "at 5910 tap-node over_restart\n"
+      "at 6000 wait-scene minigame_2048 300\n"
+      "at 6010 report " + fresh + "\n"
+      "at 6020 tap-node pause_button\n"
+      "at 6040 tap-node pause_confirm_quit\n"
+      "at 6120 tap-node over_home\n"
+      "at 6130 wait-scene minigame_choose_menu 300\n"
+      "at 6140 quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+
+  // The first loss offers a continue for the one diamond.
+  e2e::Json c = read_json(during);
+  EXPECT_FALSE(e2e::node(c, "continue_group").is_null());
+  EXPECT_FALSE(e2e::node(c, "cnt_price_button").is_null());
+  EXPECT_EQ(e2e::stat(c, "diamonds"), 1);
+
+  // The second loss, with no diamond left, goes straight to the results.
+  e2e::Json res = read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(e2e::stat(res, "diamonds"), 0);
+  // "scores.dat" holds the round's score (the first of the game, so the best);
+  // multiply 1 and coin factor 1 give a coin per 100 points, rounded down.
+  const double score = read_json(file("documents/scores.dat")).value("minigame_2048", 0.0);
+  EXPECT_GT(score, 500);
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score / 100));
+
+  // The restart passed through the restart scene to a fresh board.
+  e2e::Json f = read_json(fresh);
+  EXPECT_EQ(f["scene"]["current"], "minigame_2048");
+  EXPECT_EQ(f["scene"]["previous"], "minigame_level_restart");
+  int tiles = 0;
+  for (const auto& n : f["nodes"]) tiles += n.value("name", "").rfind("tile_", 0) == 0;
+  EXPECT_EQ(tiles, 2);
+
+  // Home from the quit round's results leads back to the menu.
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
