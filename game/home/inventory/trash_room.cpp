@@ -7,6 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/constants.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -113,6 +114,10 @@ void Room::load_trash() {
 std::optional<std::string> Room::add_trash(int count, const Json& opts) {
   auto tl = layer("trash");
   if (!tl || friend_mode) return std::nullopt;
+  if (home_lib_inventory_def::catalog("trash").empty()) {
+    debug("add_trash: the catalog has no trash pictures");
+    return std::nullopt;
+  }
   Json record = lib_stats::get_game_data(trash_key());
   if (!record.is_object()) record = Json::object();
   const std::size_t cap = static_cast<std::size_t>(constants::number("max_trash", 10));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/game/home/room_fixture.hpp"
 
 namespace def = home_lib_inventory_def;
@@ -83,4 +86,42 @@ TEST_F(CatalogTest, PackFurnitureFeedsTheSeasonalPacks) {
   EXPECT_TRUE(has("art_room", "curtain_left", 28));
   EXPECT_FALSE(has("kitchen", "table", 17));
   EXPECT_EQ(def::pack_furniture("birthday"), Json::parse(R"([{"room":"kitchen","slot":"table","id":17}])"));
+}
+
+TEST_F(CatalogTest, ObjectsWhoseCatalogIsMissingFromTheFileBuildEmpty) {
+  auto dir = temp_home->path() / "res";
+  std::filesystem::create_directories(dir / "data");
+  {
+    std::ofstream f(dir / "data/home_lib_inventory_def.json");
+    f << R"({"bathroom_floor": [{"floor": "a.png"}], "trash": "not a list"})";
+  }
+  const auto old = platform::fs::root(platform::fs::Folder::Resource);
+  platform::fs::set_root(platform::fs::Folder::Resource, dir);
+  def::reset_for_tests();
+  def::table();
+  platform::fs::set_root(platform::fs::Folder::Resource, old);
+  auto w = inv::new_window({});
+  EXPECT_FALSE(w->item_of("frame"));
+  EXPECT_TRUE(platform::log::contains("no catalog window"));
+  auto t = inv::new_trash({});
+  EXPECT_FALSE(t->items->count("image"));
+  inv::FurnitureParams fp;
+  fp.def_name = "kitchen_oven";
+  auto f = inv::new_furniture(fp);
+  EXPECT_TRUE(f->items->empty());
+  auto r = make_room("kitchen");
+  r->load_trash();
+  EXPECT_FALSE(r->add_trash()) << "no pictures: nothing to throw";
+  for (auto& o : std::vector<std::shared_ptr<lib_object::DisplayObject>>{w, t, f}) o->destroy();
+  // A file that is not JSON leaves an empty table.
+  {
+    std::ofstream f2(dir / "data/home_lib_inventory_def.json");
+    f2 << "{\"bathroom_floor\": [";
+  }
+  platform::fs::set_root(platform::fs::Folder::Resource, dir);
+  def::reset_for_tests();
+  EXPECT_TRUE(def::table().empty());
+  platform::fs::set_root(platform::fs::Folder::Resource, old);
+  EXPECT_TRUE(platform::log::contains("is not a JSON table"));
+  def::reset_for_tests();
 }
