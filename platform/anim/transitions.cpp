@@ -36,6 +36,9 @@ struct TransitionState {
   bool paused = false;
   bool done = false;     // completed, cancelled or its target is gone
   bool stepping = false; // its easing or a callback is on the stack
+  // The other transitions of the same target (Transitions::by_target_).
+  TransitionState* prev_of_target = nullptr;
+  TransitionState* next_of_target = nullptr;
 };
 
 namespace {
@@ -107,7 +110,12 @@ TransitionHandle Transitions::start(std::weak_ptr<Animatable> target, Transition
   s->on_repeat = std::move(params.on_repeat);
   s->start = now_;
   list_.push_back(s);
-  by_target_[s->raw].push_back(s.get());
+  auto [head, fresh] = by_target_.try_emplace(s->raw, s.get());
+  if (!fresh) {
+    s->next_of_target = head->second;
+    head->second->prev_of_target = s.get();
+    head->second = s.get();
+  }
   return TransitionHandle(std::move(s));
 }
 
@@ -144,11 +152,7 @@ void Transitions::sweep() {
   // may start or cancel transitions.
   std::erase_if(list_, [this](const std::shared_ptr<TransitionState>& s) {
     if (!s->done) return false;
-    auto it = by_target_.find(s->raw);
-    if (it != by_target_.end()) {
-      std::erase(it->second, s.get());
-      if (it->second.empty()) by_target_.erase(it);
-    }
+    unlink(*s);
     graveyard_.push_back(s);
     return true;
   });
@@ -159,6 +163,19 @@ void Transitions::sweep() {
     graveyard_.pop_back();
     release(*s);
   }
+}
+
+void Transitions::unlink(TransitionState& s) {
+  if (s.next_of_target) s.next_of_target->prev_of_target = s.prev_of_target;
+  if (s.prev_of_target) {
+    s.prev_of_target->next_of_target = s.next_of_target;
+  } else if (auto it = by_target_.find(s.raw); it != by_target_.end() && it->second == &s) {
+    if (s.next_of_target)
+      it->second = s.next_of_target;
+    else
+      by_target_.erase(it);
+  }
+  s.prev_of_target = s.next_of_target = nullptr;
 }
 
 void Transitions::step(TransitionState& s) {
@@ -288,11 +305,10 @@ int Transitions::for_target(const Animatable& target, bool (Transitions::*op)(Tr
   auto it = by_target_.find(&target);
   if (it == by_target_.end()) return 0;
   int affected = 0;
-  // Indexed: nothing here shrinks the list (sweeps wait for settle()).
-  for (std::size_t i = 0; i < it->second.size(); ++i) {
-    TransitionState& s = *it->second[i];
+  // Nothing here unlinks (sweeps wait for settle()).
+  for (TransitionState* s = it->second; s; s = s->next_of_target) {
     // An address can come back for a new target once the old one is gone.
-    if (!s.done && !s.target.expired() && (this->*op)(s)) ++affected;
+    if (!s->done && !s->target.expired() && (this->*op)(*s)) ++affected;
   }
   return affected;
 }

@@ -110,6 +110,7 @@ class Transitions {
   bool cancel(TransitionState& s);
   void settle();
   void sweep();
+  void unlink(TransitionState& s);
   int for_target(const Animatable& target, bool (Transitions::*op)(TransitionState&));
   bool pause(TransitionState& s);
   bool resume(TransitionState& s);
@@ -119,8 +120,9 @@ class Transitions {
   void report(const std::string& what);
 
   std::vector<std::shared_ptr<TransitionState>> list_;
-  // Running and not yet swept, by target address.
-  std::unordered_map<const Animatable*, std::vector<TransitionState*>> by_target_;
+  // Running and not yet swept, by target address: the first of a list
+  // linked through the states, so starting and sweeping allocate no index.
+  std::unordered_map<const Animatable*, TransitionState*> by_target_;
   std::vector<std::shared_ptr<TransitionState>> graveyard_;
   std::size_t cancelled_ = 0;  // cancelled since the last sweep
   bool sweeping_ = false;
