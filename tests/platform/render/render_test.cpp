@@ -118,6 +118,42 @@ TEST_F(RenderTest, CustomEffectChangesPixelsAndUnknownEffectFallsBack) {
   EXPECT_TRUE(near(h.pixel(100, 100), {1, 1, 1, 1}));
 }
 
+TEST_F(RenderTest, EveryShaderVariantKeepsItsPartsTogether) {
+  // One frame draws a textured picture, a plain colour, and the same effect
+  // on a masked and an unmasked picture: each batch picks its own variant,
+  // and an effect's variants keep its kernel and inputs.
+  render::define_effect({"filter.custom.test_swap", "vec4 kernel(vec2 uv) { return sample_tex(uv).bgra * amount; }",
+                         {"amount"}, {{"amount", {1, 1, 1, 1}}}});
+  std::vector<std::uint8_t> red(8 * 8 * 4, 0);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+  auto tex = display::make_texture(8, 8, red);
+  std::vector<std::uint8_t> half(8 * 8 * 4, 255);  // left white, right black
+  for (int y = 0; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) half[(y * 8 + x) * 4] = half[(y * 8 + x) * 4 + 1] = half[(y * 8 + x) * 4 + 2] = 0;
+  auto plain = std::make_shared<display::Image>(tex, 40, 40);
+  plain->x = 60, plain->y = 100;
+  display::adopt(nullptr, plain);
+  auto colour = display::new_rect(nullptr, 140, 100, 40, 40);
+  colour->fill = display::Paint::solid({0, 1, 0, 1});
+  auto swapped = std::make_shared<display::Image>(tex, 40, 40);
+  swapped->x = 220, swapped->y = 100;
+  display::adopt(nullptr, swapped);
+  swapped->set_effect("filter.custom.test_swap");
+  auto masked = std::make_shared<display::Image>(tex, 40, 40);
+  masked->x = 300, masked->y = 100;
+  display::adopt(nullptr, masked);
+  masked->set_effect("filter.custom.test_swap");
+  masked->set_effect_input("amount", {0.5f, 0.5f, 0.5f, 1});
+  masked->set_mask(display::make_texture(8, 8, half));
+  masked->mask_props()->xScale = masked->mask_props()->yScale = 5;
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(60, 100), {1, 0, 0, 1}));
+  EXPECT_TRUE(near(h.pixel(140, 100), {0, 1, 0, 1}));
+  EXPECT_TRUE(near(h.pixel(220, 100), {0, 0, 1, 1}));     // red read as blue
+  EXPECT_TRUE(near(h.pixel(290, 100), {0, 0, 0.5f, 1}));  // its own input, where the mask shows
+  EXPECT_TRUE(near(h.pixel(310, 100), {0, 0, 0, 1}));     // hidden by the mask
+}
+
 TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAloneTopRowFirst) {
   auto g = display::new_group();
   g->name = "badge";
