@@ -4,11 +4,13 @@
 // by the all-purpose shader the renderer used before it picked variants per
 // batch. Each iteration ends with glFinish, so the figures are the drawing's
 // own; times are wall-clock, as the rasteriser works on its own threads.
-// Read the ratio of the first two within one run.
+// BM_PlainPathRatio alternates the renderer and the hand-written batch and
+// reports their ratio.
 #include <SDL.h>
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -153,6 +155,12 @@ struct Scene {
     glGenBuffers(1, &ibo);
     hand = program(kHandVertex, kHandFragment);
     old = program(kOldVertex, kOldFragment);
+    // The rasteriser compiles its code for a state on first use: not timed.
+    for (int i = 0; i < 3; ++i) {
+      loop.renderer().draw(list, m);
+      draw_by_hand(hand, false);
+      draw_by_hand(old, true);
+    }
   }
 
   // What the renderer does for one batch, by hand, with `prog`.
@@ -222,8 +230,30 @@ void BM_FormerAllPurposeShader(benchmark::State& state) {
   for (auto _ : state) s.draw_by_hand(s.old, true);
 }
 
+// Both in turn, frame by frame, so the machine's load weighs on both alike:
+// "ratio" is the renderer's time over the hand-written batch's.
+void BM_PlainPathRatio(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.gl) return state.SkipWithError("no GL context");
+  using clock = std::chrono::steady_clock;
+  double renderer = 0, hand = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    s.loop.renderer().draw(s.list, display::stage().metrics());
+    glFinish();
+    auto t1 = clock::now();
+    s.draw_by_hand(s.hand, false);
+    auto t2 = clock::now();
+    renderer += std::chrono::duration<double>(t1 - t0).count();
+    hand += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  state.counters["ratio"] = hand > 0 ? renderer / hand : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_PlainPathRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererBackground)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandWrittenBatch)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormerAllPurposeShader)->UseRealTime()->Unit(benchmark::kMillisecond);
