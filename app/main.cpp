@@ -12,6 +12,7 @@
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
+#include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/report.hpp"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   app::wire_platform(loop);
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
   minigames::register_scenes();
+  home_zorarerar::register_scene();
   placeholder_rooms::register_missing();
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {

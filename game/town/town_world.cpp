@@ -1,0 +1,493 @@
+#include "game/town/town_world.hpp"
+
+#include <cmath>
+#include <random>
+
+#include "game/character/lib_character.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace home_zorarerar {
+
+namespace pd = platform::display;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+const char* const kLayers[] = {"hills_3",  "hills_2", "hills_1",   "clouds",  "map_back", "birds",
+                               "land",     "map_back1", "map",     "map_top", "map_top1", "flowers",
+                               "character", "flowers_front", "map_front", "map_front1", "drag"};
+
+float num(const Json& j, const char* key, float dflt) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : dflt;
+}
+
+void debug(const std::string& line) { platform::log::debug("town", line); }
+
+// A part of a generic object: a catalog choice or a plain picture; missing
+// pictures come out as labelled placeholders at the layout's size.
+NodePtr build_part(pd::Node* parent, const Json& part, int n) {
+  std::string file;
+  float w = num(part, "width", 0), h = num(part, "height", 0);
+  if (part.contains("image") && part["image"].is_string()) {
+    file = part["image"].get<std::string>();
+  } else if (part.contains("def") && part["def"].is_string()) {
+    const int choice = static_cast<int>(num(part, "def_id", 1));
+    file = "images/zorarerar/objects/" + part["def"].get<std::string>() + "_" + std::to_string(choice) + ".png";
+  } else {
+    file = "images/zorarerar/objects/part.png";
+  }
+  if (w <= 0) w = 40;
+  if (h <= 0) h = 40;
+  auto img = pd::new_image(parent, file, w, h);
+  img->name = part.value("name", "image_" + std::to_string(n));
+  img->anchorX = num(part, "anchor_x", 0.5f);
+  img->anchorY = num(part, "anchor_y", 0.5f);
+  img->x = num(part, "x", 0);
+  img->y = num(part, "y", 0);
+  img->rotation = num(part, "rotation", 0);
+  const float s = num(part, "scale", 1);
+  img->yScale = s;
+  img->xScale = num(part, "scale_x", s) * (part.value("mirror", false) ? -1.f : 1.f);
+  img->alpha = num(part, "alpha", 1);
+  if (part.contains("visible") && part["visible"].is_boolean()) img->isVisible = part["visible"].get<bool>();
+  return img;
+}
+
+}  // namespace
+
+float angle_from_core(float x, float y) {
+  return std::atan2(x - core_x(), -(y - core_y())) * 180.f / kPi;
+}
+
+MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors) {
+  auto o = std::make_shared<MapObject>();
+  o->params = record;
+  o->id = record.value("id", "");
+  o->name = record.value("name", "");
+  const Json& layouts = map_layouts();
+  auto it = layouts.find(o->id);
+  // Object layers stack in the order the layout first names them.
+  auto layer_of = [&](const std::string& name) -> pd::Node& {
+    auto& l = o->items[name];
+    if (!l) {
+      l = std::make_shared<pd::Node>();
+      l->name = name;
+      o->insert(l);
+    }
+    return *l;
+  };
+  if (it != layouts.end() && it->is_array()) {
+    int n = 0;
+    for (const Json& part : *it) {
+      ++n;
+      if (!part.is_object()) {
+        if (errors) errors->push_back("town: layout '" + o->id + "' part " + std::to_string(n) + " is not a record");
+        continue;
+      }
+      auto& layer = layer_of(part.value("layer", "main"));
+      auto img = build_part(&layer, part, n);
+      o->items[img->name] = img;
+    }
+  } else {
+    // Places without an authored layout show one labelled picture of the place.
+    auto& layer = layer_of("main");
+    auto img = pd::new_image(&layer, "images/zorarerar/objects/" + o->id + ".png", 60, 60);
+    img->name = "image_1";
+    img->anchorY = 1;
+    o->items[img->name] = img;
+  }
+  return o;
+}
+
+std::shared_ptr<World> World::create(const Json& places) {
+  auto w = std::make_shared<World>();
+  w->name = "world";
+  Layout layout = compute_layout(places);
+  for (const auto& e : layout.errors) debug(e);
+  w->world_map = std::move(layout.world_map);
+  w->no_walk_sections = std::move(layout.no_walk);
+  w->ambient = std::move(layout.ambient);
+  w->darkness = std::move(layout.darkness);
+  w->world_size = layout.world_size;
+  for (const char* n : kLayers) {
+    auto l = std::make_shared<pd::Node>();
+    l->name = n;
+    w->insert(l);
+    w->layers[n] = l;
+  }
+  auto& st = lib_stats::store();
+  std::optional<float> kept;
+  if (st.viroridi_position.is_number()) kept = st.viroridi_position.get<float>();
+  else if (!st.viroridi_position.is_null()) debug("town: the kept map position is not a number: " + st.viroridi_position.dump());
+  w->load_map(kept.value_or(0.f), true);
+  st.viroridi_position = nullptr;
+  w->enable_world(true);
+  w->start(true);
+  return w;
+}
+
+World::~World() { start(false); }
+
+void World::start(bool on) {
+  auto& bus = platform::input::bus();
+  if (frame_listener_) bus.remove(frame_listener_);
+  frame_listener_ = 0;
+  if (!on) return;
+  std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  frame_listener_ = bus.add("enterFrame", [weak](const Json& e) {
+    if (auto w = weak.lock()) w->enterFrame(e.value("time", 0.0));
+    return false;
+  });
+}
+
+void World::on_destroy() {
+  start(false);
+  lib_stats::store().save_disabled = false;
+  map_objects.clear();
+  city.clear();
+  items.clear();
+  no_walk_sections.clear();
+  world_map = Json::array();
+}
+
+void World::place_object(MapObject& o, float a, bool across) {
+  const float angle = num(o.params, "angle", 0);
+  a = parallax(a, o.speed_factor, across, angle, world_size, world_zero);
+  const float d = o.distance;
+  o.x = core_x() + d * std::cos((a - 90) * kPi / 180);
+  o.y = core_y() + d * std::sin((a - 90) * kPi / 180);
+  o.rotation = a;
+}
+
+void World::load_map(std::optional<float> rotation, bool first_load) {
+  if (rotation) world_zero = *rotation;
+  if (world_zero > world_size / 2) world_zero -= world_size;
+  if (world_zero < -world_size / 2) world_zero += world_size;
+  for (std::size_t i = 0; i < world_map.size(); ++i) {
+    const Json& r = world_map[i];
+    const std::string name = r.value("name", "");
+    auto found = items.find(name);
+    MapObjectPtr obj = found == items.end() ? nullptr : found->second;
+    if (rotation && obj) {
+      if (obj->isVisible && obj->on_hide) obj->on_hide();
+      obj->isVisible = false;
+    }
+    if (obj && obj->isVisible) continue;
+    bool across = false;
+    const float angle = num(r, "angle", 0);
+    auto win = window_angle(world_zero, angle, world_size, &across);
+    const bool preload = first_load && !win && !obj && r.value("preload", false);
+    if (!win && !preload) continue;
+    if (!obj) {
+      std::vector<std::string> errors;
+      obj = new_map_object(r, &errors);
+      for (const auto& e : errors) debug(e);
+      obj->map_index = static_cast<int>(i);
+      obj->fields["map_data"] = r;
+      if (r.contains("tag")) obj->fields["tag"] = r["tag"];
+      obj->speed_factor = num(r, "speed_factor", 1);
+      obj->obj_scale = num(r, "scale", 1);
+      obj->obj_scale_x = num(r, "scale_x", obj->obj_scale);
+      obj->yScale = obj->obj_scale;
+      obj->xScale = obj->obj_scale_x;
+      obj->distance = world_radius + num(r, "offset", 0);
+      const std::string layer = r.value("layer", "map");
+      auto l = layers.count(layer) ? layers[layer] : layers["map"];
+      if (!layers.count(layer)) debug("town: place '" + name + "' names no world layer '" + layer + "'");
+      l->insert(obj);
+      items[name] = obj;
+      map_objects.push_back(name);
+      if (obj->id == "city") {
+        city.push_back(name);
+        obj->dont_calc_closest = true;
+      }
+      if (obj->id == "puddle") obj->dont_calc_closest = true;
+      if (preload) {
+        obj->isVisible = false;
+        place_object(*obj, world_zero + angle, false);
+        continue;
+      }
+    }
+    if (!win) continue;
+    obj->isVisible = true;
+    if (obj->on_show) obj->on_show();
+    place_object(*obj, *win, across);
+  }
+  map_loaded = true;
+}
+
+void World::stats_update(const std::string& action) {
+  platform::input::bus().dispatch("stats_update", {{"action", action}});
+}
+
+bool World::can_walk(std::optional<float> angle) const {
+  if (!angle) return true;
+  for (const auto& s : no_walk_sections)
+    if (s.start <= *angle && *angle <= s.finish) return false;
+  return true;
+}
+
+float World::calc_char_offset() {
+  auto p = pet.lock();
+  if (!p) return 0;
+  const auto c = p->parent() ? p->parent()->local_to_content(p->x, p->y) : pd::Vec2{p->x, p->y};
+  const auto l = content_to_local(c.x, c.y);
+  float a = std::atan2(l.y - core_y(), l.x - core_x()) * 180.f / kPi + 90;
+  if (a >= 360) a -= 360;
+  if (a > 180) a -= 360;
+  pet_offset_ = a;
+  p->fields["world_offset"] = a;
+  return a;
+}
+
+float World::char_position(std::optional<float> zero) const {
+  return world_size - wrap_angle(zero.value_or(world_zero) - pet_offset_, world_size);
+}
+
+bool World::spin(std::optional<int> dir) {
+  if (!enabled) return false;
+  speed = 0;
+  is_spinning = false;
+  target_rotation.reset();
+  walk(false);
+  if (dir) {
+    is_spinning = true;
+    direction = -*dir;
+    speed = *dir * walk_speed * spin_factor / frame_rate;
+  }
+  return true;
+}
+
+void World::walk(bool on, int dir, bool run) {
+  auto p = pet.lock();
+  if (on) {
+    if (p) p->set_char_flip(false, dir * std::fabs(p->xScale));
+    if (!is_walking) {
+      is_walking = true;
+      if (p && p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
+    } else if (run && !is_running) {
+      is_running = true;
+    }
+    return;
+  }
+  if (!is_walking) return;
+  if (p) {
+    stats_update("idle");
+    p->set_char_flip(true);
+  }
+  is_walking = false;
+  is_running = false;
+  if (new_position_callback) new_position_callback();
+}
+
+void World::enable_world(bool on) {
+  enabled = on;
+  for (auto& [n, o] : items) o->enable(on);
+}
+
+bool World::touch(const pd::TouchEvent& e) {
+  if (!enabled) return false;
+  if (e.phase == "began") {
+    touch_focus_ = true;
+    touch_start_time = e.time;
+    auto p = pet.lock();
+    float t = angle_from_core(e.x, e.y) - (p ? calc_char_offset() : 0.f);
+    direction = t > 0 ? 1 : -1;
+    const float pending = -t;
+    bool allowed = true;
+    if (p && (p->current_state == "floor" || p->current_state == "pleased")) {
+      if (p->current_state == "pleased") p->current_state = "floor";
+      allowed = can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
+    } else if (p && p->current_state == "boat") {
+      allowed = !can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
+    }
+    if (!allowed) {
+      stats_update(p && p->current_state == "boat" ? "deny_action_boat" : "deny_action");
+      return true;
+    }
+    target_rotation.reset();
+    pending_target_ = pending;
+    is_spinning = true;
+    const int s = pending <= 0 ? 1 : -1;
+    bool running = false;
+    if (p && p->current_state == "floor") {
+      const bool sick = pet_is_sick && pet_is_sick();
+      if (is_running) {
+        is_running = false;
+        is_walking = false;
+        walk_start_time = e.time;
+      } else if (is_walking && !sick && e.time - walk_start_time < 500) {
+        running = true;
+      } else {
+        walk_start_time = e.time;
+      }
+    }
+    speed = -s * (running ? run_speed : walk_speed) / frame_rate;
+    walk(true, s, running);
+    return true;
+  }
+  if ((e.phase == "ended" || e.phase == "cancelled") && touch_focus_) {
+    touch_focus_ = false;
+    if (e.time - touch_start_time > 250)
+      spin(std::nullopt);
+    else
+      target_rotation = pending_target_;
+  }
+  return true;
+}
+
+void World::enterFrame(double now_ms) {
+  const float f = frame_factor(now_ms);
+  auto& st = lib_stats::store();
+  if (speed != 0) {
+    st.save_disabled = true;
+    const float step = speed * std::min(f, 30.f);
+    auto p = pet.lock();
+    bool stopped = false;
+    if (p && p->current_state == "floor" && is_walking && !can_walk(char_position(world_zero + step))) {
+      stopped = true;
+    } else if (p && p->current_state == "boat") {
+      calc_char_offset();
+      stopped = can_walk(char_position(world_zero + step));
+    }
+    if (stopped) {
+      spin(std::nullopt);
+    } else {
+      world_zero += step;
+      if (std::fabs(world_zero) >= world_size) world_zero = 0;
+      for (auto it = map_objects.rbegin(); it != map_objects.rend(); ++it) {
+        auto& o = items[*it];
+        if (!o || !o->isVisible) continue;
+        o->rotation += step * o->speed_factor;
+        const float a = o->rotation;
+        o->x = core_x() + o->distance * std::cos((a - 90) * kPi / 180);
+        o->y = core_y() + o->distance * std::sin((a - 90) * kPi / 180);
+        const float seen = angle_from_core(o->x, o->y);
+        if (seen <= -view_angle || seen >= view_angle) {
+          if (o->on_hide) o->on_hide();
+          o->isVisible = false;
+        }
+      }
+      if (target_rotation) {
+        *target_rotation -= step;
+        if (std::fabs(*target_rotation) < 1) spin(std::nullopt);
+      }
+      load_map();
+    }
+  } else if (st.save_disabled) {
+    st.save_disabled = false;
+  }
+}
+
+std::optional<std::string> World::closest_object() {
+  if (!pet.lock()) return std::nullopt;
+  const float a = calc_char_offset();
+  float best = world_size;
+  std::optional<std::string> answer;
+  for (const auto& n : map_objects) {
+    auto& o = items[n];
+    if (!o || !o->isVisible || o->dont_calc_closest) continue;
+    float d = a - o->rotation;
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    d = std::fabs(d);
+    if (d < best) {
+      best = d;
+      answer = n;
+    }
+  }
+  return answer;
+}
+
+std::optional<float> World::get_map_position(const std::string& name) const {
+  if (name.empty()) return std::nullopt;
+  for (const auto& r : world_map)
+    if (r.value("name", "") == name) return -num(r, "angle", 0);
+  return std::nullopt;
+}
+
+bool World::set_map_position(const Json& pos) {
+  std::string name;
+  float offset = 0;
+  if (pos.is_object()) {
+    const Json& o = pos.contains("object") ? pos["object"] : Json();
+    name = o.is_string() ? o.get<std::string>() : o.dump();
+    if (pos.contains("offset")) {
+      const Json& off = pos["offset"];
+      if (off.is_number()) offset = off.get<float>();
+      else if (off.is_string()) {
+        try {
+          offset = std::stof(off.get<std::string>());
+        } catch (...) {
+          debug("town: a map offset that is not a number counts as 0: " + off.dump());
+        }
+      }
+    }
+  } else if (pos.is_string()) {
+    name = pos.get<std::string>();
+  } else if (!pos.is_null()) {
+    name = pos.dump();
+  }
+  const Json* found = nullptr;
+  if (name == "random" && !world_map.empty()) {
+    static std::mt19937 rng{std::random_device{}()};
+    found = &world_map[std::uniform_int_distribution<std::size_t>(0, world_map.size() - 1)(rng)];
+  } else {
+    for (const auto& r : world_map)
+      if (r.value("name", "") == name) {
+        found = &r;
+        break;
+      }
+  }
+  if (!found) {
+    debug("town: no place named '" + name + "' to open the map at");
+    return false;
+  }
+  load_map(-num(*found, "angle", 0) + offset);
+  return true;
+}
+
+std::pair<float, float> World::fix_position(pd::Node& item, float d, bool dont_set) const {
+  const float dx = item.x - core_x();
+  const float under = d * d - dx * dx;
+  const float dy = -std::sqrt(std::max(0.f, under));
+  float a = std::atan2(dx, -dy) * 180.f / kPi;
+  if (!dont_set) {
+    item.y = core_y() + dy;
+    item.rotation = a;
+  }
+  return {core_y() + dy, a};
+}
+
+void World::add_weather_spots(const std::string& kind, const Json& list) {
+  if (!list.is_array()) {
+    debug("town: the " + kind + " spots are not a list");
+    return;
+  }
+  std::map<std::string, float> at;
+  for (const auto& r : world_map)
+    if (r.value("id", "") != "puddle") at.emplace(r.value("name", ""), num(r, "angle", 0));
+  int i = 0;
+  for (const auto& s : list) {
+    ++i;
+    const std::string anchor = s.is_object() ? s.value("at", "") : "";
+    auto it = at.find(anchor);
+    if (it == at.end()) {
+      debug("town: " + kind + " spot " + std::to_string(i) + " is anchored at no place '" + anchor + "'");
+      continue;
+    }
+    world_map.push_back({{"name", (kind == "snow" ? "snow_" : "puddle_") + std::to_string(i)},
+                         {"id", "puddle"},
+                         {"kind", kind},
+                         {"puddle_id", s.value("id", 1)},
+                         {"angle", it->second + num(s, "angle", 0)},
+                         {"offset", weather_spot_offset + num(s, "offset", 0)},
+                         {"layer", "flowers"}});
+  }
+}
+
+}  // namespace home_zorarerar

@@ -1,0 +1,100 @@
+#pragma once
+// The turning world of the town: the circle of places, built lazily as they
+// come into view, turned by touch or by holding the pet at an edge, with the
+// sea's no-walk sections and the map positions callers jump to.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/town/town_data.hpp"
+#include "platform/display/node.hpp"
+
+namespace lib_character {
+class Character;
+}
+
+namespace home_zorarerar {
+
+using NodePtr = std::shared_ptr<platform::display::Node>;
+
+// What the world builds for one place: the generic place object's contract.
+class MapObject : public platform::display::Node {
+ public:
+  Json params;  // the place record
+  std::string id, room_name = "zorarerar";
+  float speed_factor = 1, distance = world_radius, obj_scale = 1, obj_scale_x = 1;
+  int map_index = 0;
+  bool dont_calc_closest = false;
+  bool enabled = true;
+  std::map<std::string, NodePtr> items;  // parts and object layers by name
+  std::function<void()> on_show, on_hide;
+  void enable(bool on) { enabled = on; }
+};
+using MapObjectPtr = std::shared_ptr<MapObject>;
+
+// Builds a place's object from its record; a generic one from its layout.
+MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors = nullptr);
+
+class World : public platform::display::Node {
+ public:
+  static std::shared_ptr<World> create(const Json& places = town_places());
+
+  float world_zero = 0, world_size = 360;
+  Json world_map = Json::array();
+  std::vector<NoWalk> no_walk_sections;
+  std::vector<Zone> ambient, darkness;
+  std::vector<std::string> city, map_objects;
+  bool enabled = true;
+  float speed = 0;
+  int direction = 1;
+  bool is_spinning = false, is_walking = false, is_running = false;
+  std::optional<float> target_rotation;
+  double walk_start_time = -1e9, touch_start_time = 0;
+  bool map_loaded = false;
+
+  std::map<std::string, NodePtr> layers;
+  std::map<std::string, MapObjectPtr> items;
+
+  // The pet on the map; the world asks it for its angle and state.
+  std::weak_ptr<lib_character::Character> pet;
+  // Runs when the walk ends (the scene's new position callback).
+  std::function<void()> new_position_callback;
+  // Health or sleep priority: the pet walks sick and never runs.
+  std::function<bool()> pet_is_sick;
+
+  void load_map(std::optional<float> rotation = std::nullopt, bool first_load = false);
+  bool touch(const platform::display::TouchEvent& e);
+  bool spin(std::optional<int> dir);
+  void walk(bool on, int dir = 1, bool run = false);
+  void enable_world(bool on);
+  void enterFrame(double now_ms);
+  float calc_char_offset();
+  float char_position(std::optional<float> zero = std::nullopt) const;
+  bool can_walk(std::optional<float> angle) const;
+  std::optional<std::string> closest_object();
+  std::optional<float> get_map_position(const std::string& name) const;
+  // A name, "random" or {object, offset}; answers whether it jumped.
+  bool set_map_position(const Json& pos);
+  std::pair<float, float> fix_position(platform::display::Node& item, float distance, bool dont_set = false) const;
+  void add_weather_spots(const std::string& kind, const Json& list);
+  void start(bool on);
+  void on_destroy();
+  ~World() override;
+
+ private:
+  float pet_offset_ = 0;
+  std::optional<float> pending_target_;
+  bool touch_focus_ = false;
+  std::uint64_t frame_listener_ = 0;
+  void place_object(MapObject& o, float window, bool across);
+  void stats_update(const std::string& action);
+};
+using WorldPtr = std::shared_ptr<World>;
+
+// The angle of a content point seen from the circle's centre, 0 at the top.
+float angle_from_core(float x, float y);
+
+}  // namespace home_zorarerar

@@ -1,0 +1,37 @@
+// The town map as a player finds it: a saved game left in the town opens
+// there with the house at the top and its places built; a tap to the right
+// walks the pet, the circle turns under it and the game remembers the town.
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+class Town : public e2e::Case {};
+
+TEST_F(Town, ASavedGameInTheTownOpensThereAndATapTurnsTheWorld) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string before = file("before.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 report " + before + "\n"
+                        "at 30 tap 400 250\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+  std::ifstream in(before);
+  const e2e::Json first = e2e::Json::parse(in, nullptr, false);
+  for (const char* n : {"world", "ground", "sky", "pomsi_home", "roof", "door", "pomsi_mobile", "spa", "hairdresser",
+                        "friend_sign", "map", "map_back", "character"})
+    EXPECT_TRUE(e2e::node(first, n).is_object()) << n;
+  EXPECT_FALSE(e2e::node(first, "sea_12").is_object()) << "places out of view are not built";
+  const float x0 = e2e::node(first, "pomsi_home").value("x", 0.f);
+  const float x1 = e2e::node(r.report, "pomsi_home").value("x", 0.f);
+  EXPECT_LT(x1, x0 - 5) << "walking right turns the house away to the left";
+  EXPECT_EQ(saved_game()["game"]["room"], "home_zorarerar");
+}
+
+TEST_F(Town, TheWorldLinkOpensTheTown) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\nat 10 quit\n", "--url pomsi://open?scene=world");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+  EXPECT_TRUE(e2e::node(r.report, "pomsi_home").is_object());
+}
