@@ -121,38 +121,30 @@ Json build_places() {
   Json tnt = place("tnt", "tnt", 9, -10);
   tnt["action"] = {{"sound_id", "out_touch"}, {"animation", "touch_tnt"}, {"reenable", true}};
   t.push_back(tnt);
-  Json launchpad = place("launchpad", "launchpad", 9, -14);
-  launchpad["action"] = game_action("minigame_ramp", "touch_launchpad");
-  t.push_back(launchpad);
-  Json lake = place("lake", "lake", 12, -8);
-  lake["action"] = game_action("minigame_fish_ninja", "touch_lake");
-  t.push_back(lake);
-  Json basket = place("basket", "basket", 11, -14);
-  basket["action"] = game_action("minigame_basketball", "touch_basket");
-  basket["tag"] = "basketball";
-  t.push_back(basket);
-  Json goal = place("goal", "goal", 9, -14);
-  goal["action"] = game_action("minigame_football", "touch_goal");
-  goal["tag"] = "football";
-  t.push_back(goal);
-  Json rat = place("rat_house", "rat_house", 9, -16);
-  rat["action"] = game_action("minigame_catch", "touch_rat_house");
-  t.push_back(rat);
-  Json cow = place("cow", "cow", 12, -14);
-  cow["action"] = game_action("minigame_milking", "touch_cow");
-  t.push_back(cow);
-  Json portal = place("block_blast", "block_blast", 11, -14);
-  portal["action"] = game_action("minigame_block_blast", "touch_portal");
-  t.push_back(portal);
-  Json ballsort = place("ballsort", "ballsort", 9, -14);
-  ballsort["action"] = game_action("minigame_ballsort", "touch_ballsort");
-  t.push_back(ballsort);
-  Json circus = place("circus", "circus", 11, -18);
-  circus["action"] = game_action("minigame_pop_balloons", "touch_circus");
-  t.push_back(circus);
-  Json cheese = place("cheese_tower", "cheese_tower", 10, -16);
-  cheese["action"] = game_action("minigame_cheese_builder", "touch_cheese_tower");
-  t.push_back(cheese);
+  // The minigame places, in their order round the circle.
+  struct GamePlace {
+    const char *name, *scene, *clip;
+    float angle_offset, offset;
+    const char* tag;
+  };
+  const GamePlace games[] = {
+      {"launchpad", "minigame_ramp", "touch_launchpad", 9, -14, nullptr},
+      {"lake", "minigame_fish_ninja", "touch_lake", 12, -8, nullptr},
+      {"basket", "minigame_basketball", "touch_basket", 11, -14, "basketball"},
+      {"goal", "minigame_football", "touch_goal", 9, -14, "football"},
+      {"rat_house", "minigame_catch", "touch_rat_house", 9, -16, nullptr},
+      {"cow", "minigame_milking", "touch_cow", 12, -14, nullptr},
+      {"block_blast", "minigame_block_blast", "touch_portal", 11, -14, nullptr},
+      {"ballsort", "minigame_ballsort", "touch_ballsort", 9, -14, nullptr},
+      {"circus", "minigame_pop_balloons", "touch_circus", 11, -18, nullptr},
+      {"cheese_tower", "minigame_cheese_builder", "touch_cheese_tower", 10, -16, nullptr},
+  };
+  for (const auto& g : games) {
+    Json p = place(g.name, g.name, g.angle_offset, g.offset);
+    p["action"] = game_action(g.scene, g.clip);
+    if (g.tag) p["tag"] = g.tag;
+    t.push_back(p);
+  }
   Json bank = place("bank", "bank", 10, -18);
   bank["action"] = scene_action("minigame_2048", "shop_touch", "touch_clothes_store");
   bank["action"]["reset_music"] = true;
