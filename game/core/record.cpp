@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/json.hpp"
+
 namespace record {
 
 const Json* find(const Json& rec, std::string_view key) {
@@ -120,10 +122,6 @@ std::optional<double> parse_number(std::string_view s) {
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::optional<Json> parse(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
-  return j;
-}
+std::optional<Json> parse(std::string_view text) { return platform::text::parse_json(text); }
 
 }  // namespace record

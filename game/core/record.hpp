@@ -48,7 +48,8 @@ std::optional<double> parse_number(std::string_view text);
 
 // Compact JSON that never throws: invalid UTF-8 is replaced.
 std::string dump(const Json& value);
-// Parses JSON text; nullopt for anything that is not one whole JSON value.
+// Parses JSON text; nullopt for anything that is not one whole JSON value or
+// nests deeper than platform::text::kMaxJsonDepth.
 std::optional<Json> parse(std::string_view text);
 
 }  // namespace record

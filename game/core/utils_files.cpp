@@ -19,17 +19,25 @@ void debug(const std::string& message) {
 
 }  // namespace
 
-// The bytes go to a name of their own so that the game's next save does not
-// destroy what may still be recovered by hand.
+// The file goes to a name of its own so that the game's next save does not
+// destroy what may still be recovered by hand. A rename needs no room on the
+// disk and never replaces an earlier file kept aside; when the file is gone
+// already, its bytes are written instead.
 bool keep_unreadable_aside(std::string_view name, Folder folder, const std::string& bytes) {
-  std::string aside = kept_aside_name(name, globals().now_seconds());
-  for (int n = 2; fs::exists(aside, folder) && n < 100; ++n)
-    aside = kept_aside_name(name, globals().now_seconds()) + "-" + std::to_string(n);
-  if (!fs::write_file(aside, folder, bytes)) {
+  const std::string base = kept_aside_name(name, globals().now_seconds());
+  std::optional<std::string> kept;
+  if (fs::exists(name, folder)) {
+    kept = fs::move_aside(name, folder, base);
+  } else {
+    std::string aside = base;
+    for (int n = 2; fs::exists(aside, folder) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    if (!fs::exists(aside, folder) && fs::write_file(aside, folder, bytes)) kept = aside;
+  }
+  if (!kept) {
     platform::log::debug("UTILS", "ERROR: unreadable file " + std::string(name) + " could not be kept aside");
     return false;
   }
-  fs::remove(name, folder);
+  std::string aside = *kept;
   std::string message = "unreadable file " + std::string(name) + " kept aside as " + aside;
   platform::log::debug("UTILS", "ERROR: " + message);
   unhandledErrorListener({{"errorMessage", message}, {"stackTrace", ""}});

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "game/state/lib_stats.hpp"
@@ -15,14 +18,21 @@ namespace {
 
 using platform::fs::Folder;
 
+// Side files of a WAL database; they travel with it when it moves aside.
+const std::vector<std::string> kCompanions = {"-wal", "-shm"};
+// Seconds the periodic save waits after failures: doubling from the first, never beyond the last.
+constexpr std::int64_t kFirstBackoff = 5, kMaxBackoff = 120;
+
 void debug(const std::string& message) { platform::log::debug("LIB_DATABASE", message); }
 
 struct Db {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* trim = nullptr;
-  sqlite3_stmt* select = nullptr;
-  bool saves_held = false;
+  bool saves_held = false;   // for the run: what the file holds could not be read or kept
+  int failures = 0;          // failed saves in a row
+  std::int64_t retry_at = 0; // epoch second from which the periodic save tries again
+  int lock_wait_ms = 3000;
 };
 
 Db& conn() {
@@ -30,186 +40,422 @@ Db& conn() {
   return d;
 }
 
-void finalize(Db& d) {
+int primary(int rc) { return rc & 0xff; }
+bool busy(int rc) { return primary(rc) == SQLITE_BUSY || primary(rc) == SQLITE_LOCKED; }
+bool damage(int rc) { return primary(rc) == SQLITE_CORRUPT || primary(rc) == SQLITE_NOTADB; }
+
+void disconnect() {
+  Db& d = conn();
   sqlite3_finalize(d.insert);
   sqlite3_finalize(d.trim);
-  sqlite3_finalize(d.select);
-  d.insert = d.trim = d.select = nullptr;
+  d.insert = d.trim = nullptr;
   if (d.db) sqlite3_close(d.db);
   d.db = nullptr;
 }
 
-bool exec(sqlite3* db, const char* sql) {
+int exec(sqlite3* db, const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    debug(std::string("ERROR: ") + (err ? err : "sqlite error") + " in " + sql);
-    sqlite3_free(err);
-    return false;
-  }
-  return true;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) debug(std::string("ERROR: ") + (err ? err : sqlite3_errstr(rc)) + " in " + sql);
+  sqlite3_free(err);
+  return rc;
 }
 
-bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
-  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK) {
-    debug(std::string("ERROR: ") + sqlite3_errmsg(db));
-    return false;
-  }
-  return true;
-}
-
-// A database file that SQLite cannot use is moved aside whole, never written over.
-bool move_aside_unusable() {
+std::optional<std::filesystem::path> db_path() {
   auto path = platform::fs::path_for(kFileName, Folder::Documents);
-  if (!path) return false;
-  std::string aside = std::string(kFileName) + ".unreadable-" + std::to_string(state_env::now());
-  auto target = platform::fs::path_for(aside, Folder::Documents);
-  if (!target) return false;
-  std::error_code ec;
-  std::filesystem::rename(*path, *target, ec);
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::path side = path->string() + suffix;
-    if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target->string() + suffix, ec);
-  }
-  if (ec) {
-    debug("ERROR: cannot move the unusable database aside: " + ec.message());
-    return false;
-  }
-  debug("WARNING: the database could not be opened and was kept as " + aside);
-  return true;
+  if (!path) debug("ERROR: no path for the database");
+  return path;
 }
 
-bool open_at(const std::filesystem::path& path) {
+bool file_present(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// Opens the connection and its statements; the SQLite result code.
+int open_at(const std::filesystem::path& path) {
   Db& d = conn();
-  if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    debug(std::string("ERROR: cannot open the database: ") + (d.db ? sqlite3_errmsg(d.db) : "?"));
-    finalize(d);
-    return false;
+  int rc = sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    debug(std::string("ERROR: cannot open the database: ") + (d.db ? sqlite3_errmsg(d.db) : sqlite3_errstr(rc)));
+    disconnect();
+    return rc;
   }
-  sqlite3_busy_timeout(d.db, 2000);
+  sqlite3_extended_result_codes(d.db, 1);
+  // Another program holding the file is waited for, within a bound.
+  sqlite3_busy_timeout(d.db, d.lock_wait_ms);
   // WAL keeps every commit atomic when the process dies at any point; NORMAL
   // sync gives up only the newest commits on a power cut, never consistency.
-  bool ok = exec(d.db, "PRAGMA journal_mode=WAL;") && exec(d.db, "PRAGMA synchronous=NORMAL;") &&
-            exec(d.db, "CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY AUTOINCREMENT, value TEXT);") &&
-            prepare(d.db, "INSERT INTO settings (value) VALUES (?1);", &d.insert) &&
-            prepare(d.db,
-                    "DELETE FROM settings WHERE id NOT IN (SELECT id FROM settings ORDER BY id DESC LIMIT 2);",
-                    &d.trim) &&
-            prepare(d.db, "SELECT value FROM settings ORDER BY id DESC;", &d.select);
-  if (!ok) finalize(d);
+  for (const char* sql : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=NORMAL;",
+                          "CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY AUTOINCREMENT, value TEXT);"}) {
+    rc = exec(d.db, sql);
+    if (rc != SQLITE_OK) break;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(d.db, "INSERT INTO settings (value) VALUES (?1);", -1,
+                                               SQLITE_PREPARE_PERSISTENT, &d.insert, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(d.db, "DELETE FROM settings WHERE id NOT IN (SELECT id FROM settings ORDER BY id DESC LIMIT 2);",
+                            -1, SQLITE_PREPARE_PERSISTENT, &d.trim, nullptr);
+  if (rc != SQLITE_OK) {
+    debug(std::string("ERROR: cannot use the database: ") + sqlite3_errstr(rc));
+    disconnect();
+  }
+  return rc;
+}
+
+// "file:" URI of a path, for the read-only opens.
+std::string file_uri(const std::filesystem::path& path, const char* query) {
+  std::string out = "file:";
+  for (unsigned char c : path.string()) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7f) {
+      static const char* hex = "0123456789ABCDEF";
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?" + query;
+}
+
+sqlite3* open_read_only(const std::filesystem::path& path, const char* query) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_uri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, conn().lock_wait_ms);
+  return db;
+}
+
+// Only SQLite's own word on a read-only open proves a file is no database; a
+// full disk, a lock or a read-only folder proves nothing.
+bool proven_no_database(const std::filesystem::path& path) {
+  sqlite3* db = open_read_only(path, "mode=ro");
+  if (!db) return false;
+  int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return damage(rc);
+}
+
+// Moves the database and its side files aside as "pomsi.db.<label>-<second>"
+// (or the next free name). The name it got, or nullopt.
+std::optional<std::string> keep_file_aside(const char* label) {
+  disconnect();
+  std::string aside = std::string(kFileName) + "." + label + "-" + std::to_string(state_env::now());
+  auto kept = platform::fs::move_aside(kFileName, Folder::Documents, aside, kCompanions);
+  if (kept) debug("WARNING: the database was kept as " + *kept);
+  else debug("ERROR: the database could not be moved aside; it stays where it is");
+  return kept;
+}
+
+enum class Open { Ok, Busy, Failed };
+
+Open open() {
+  Db& d = conn();
+  if (d.db) return Open::Ok;
+  auto path = db_path();
+  if (!path) return Open::Failed;
+  int rc = open_at(*path);
+  if (rc == SQLITE_OK) return Open::Ok;
+  if (busy(rc)) return Open::Busy;
+  if (file_present(*path) && proven_no_database(*path) && keep_file_aside("unreadable"))
+    return open_at(*path) == SQLITE_OK ? Open::Ok : Open::Failed;
+  return Open::Failed;
+}
+
+struct Row {
+  sqlite3_int64 id = 0;
+  std::string value;
+};
+
+struct Rows {
+  std::vector<Row> rows;  // newest first
+  int rc = SQLITE_DONE;   // of the whole read; SQLITE_DONE when every row was read
+};
+
+std::string column_text(sqlite3_stmt* st, int col) {
+  const unsigned char* text = sqlite3_column_text(st, col);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, col)))
+              : std::string();
+}
+
+// Every row `sql` gives until it ends or fails; the final result code.
+int collect(sqlite3* db, const char* sql, sqlite3_int64 id, std::vector<Row>& out, bool with_value) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    if (id) sqlite3_bind_int64(st, 1, id);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      out.push_back({sqlite3_column_int64(st, 0), with_value ? column_text(st, 1) : std::string()});
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+Rows read_rows(sqlite3* db) {
+  Rows out;
+  // A file without the table (new, or emptied by an interrupted first start) holds nothing to read.
+  std::vector<Row> tables;
+  out.rc = collect(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'settings';", 0, tables, false);
+  if (out.rc != SQLITE_DONE || tables.empty()) return out;
+  out.rc = collect(db, "SELECT id, value FROM settings ORDER BY id DESC;", 0, out.rows, true);
+  if (!damage(out.rc)) return out;
+  // A damaged page stops the scan. The ids alone may still read (they need
+  // no overflow pages), and then each row on its own.
+  std::vector<Row> ids;
+  collect(db, "SELECT id FROM settings ORDER BY id DESC;", 0, ids, false);
+  for (const Row& r : ids) {
+    if (std::any_of(out.rows.begin(), out.rows.end(), [&](const Row& o) { return o.id == r.id; })) continue;
+    collect(db, "SELECT id, value FROM settings WHERE id = ?1;", r.id, out.rows, true);
+  }
+  std::sort(out.rows.begin(), out.rows.end(), [](const Row& a, const Row& b) { return a.id > b.id; });
+  return out;
+}
+
+// The newest row to trust, the rows newer than it that were passed over,
+// and the record it holds.
+struct Choice {
+  std::optional<Json> record;
+  std::optional<std::string> value;  // the chosen row's text as stored
+  std::vector<std::string> passed_over;
+};
+
+Choice choose(const std::vector<Row>& rows) {
+  Choice c;
+  std::optional<std::size_t> fallback;
+  std::optional<Json> fallback_record;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto decoded = state_env::base64_decode(rows[i].value);
+    std::optional<Json> j = decoded ? state_env::parse(*decoded) : std::nullopt;
+    if (!j || !j->is_object()) {
+      debug("WARNING: saved row " + std::to_string(rows[i].id) + " does not decode");
+      continue;
+    }
+    std::string fault = lib_stats::record_fault(*j);
+    if (fault.empty()) {
+      c.record = std::move(j);
+      c.value = rows[i].value;
+      for (std::size_t k = 0; k < i; ++k) c.passed_over.push_back(rows[k].value);
+      return c;
+    }
+    debug("WARNING: saved row " + std::to_string(rows[i].id) + " is damaged: " + fault);
+    if (!fallback) {
+      fallback = i;
+      fallback_record = std::move(j);
+    }
+  }
+  // No row passes the checks: the newest table is mended rather than lost.
+  std::size_t newer = fallback.value_or(rows.size());
+  if (fallback) {
+    c.record = std::move(fallback_record);
+    c.value = rows[*fallback].value;
+  }
+  for (std::size_t k = 0; k < newer; ++k) c.passed_over.push_back(rows[k].value);
+  return c;
+}
+
+// Keeps the texts of rows passed over before a save can trim them away.
+void keep_rows_aside(const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  Json rows = Json::array();
+  for (auto& s : texts) rows.push_back(s);
+  std::string base = "pomsi_unreadable_rows_" + std::to_string(state_env::now());
+  std::string name = base + ".json";
+  for (int n = 2; platform::fs::exists(name, Folder::Documents) && n < 100; ++n)
+    name = base + "-" + std::to_string(n) + ".json";
+  if (!platform::fs::exists(name, Folder::Documents) && state_env::save_table(rows, name)) {
+    debug("WARNING: " + std::to_string(texts.size()) + " saved row(s) passed over were kept in " + name);
+    return;
+  }
+  conn().saves_held = true;
+  debug("ERROR: saved rows passed over could not be kept; saves are held back");
+}
+
+void note_failure() {
+  Db& d = conn();
+  ++d.failures;
+  std::int64_t wait = kFirstBackoff << std::min(d.failures - 1, 8);
+  d.retry_at = state_env::now() + std::min(wait, kMaxBackoff);
+  state_env::warn_progress_unsaved();
+}
+
+int insert_step(const std::string& value) {
+  Db& d = conn();
+  sqlite3_reset(d.insert);
+  sqlite3_bind_text(d.insert, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(d.insert);
+  sqlite3_reset(d.insert);
+  sqlite3_clear_bindings(d.insert);
+  return rc;
+}
+
+bool insert_value(const std::string& value) { return insert_step(value) == SQLITE_DONE; }
+
+// The damaged file goes aside whole and a fresh one starts with `value`.
+bool replace_damaged_file(const std::string& value, const std::string& why) {
+  auto kept = keep_file_aside("damaged");
+  if (!kept) {
+    conn().saves_held = true;
+    state_env::report_error("the saved game has damaged pages (" + why + ") and could not be moved aside; saves are off");
+    return false;
+  }
+  bool ok = open() == Open::Ok && insert_value(value);
+  state_env::report_error("the saved game had damaged pages (" + why + "); it was kept as " + *kept + " and " +
+                          (ok ? "the newest good record lives on in a fresh file" : "a fresh file could not be written yet"));
   return ok;
 }
 
-bool open() {
+// One save: the new row and the trim commit together, or nothing changes.
+bool try_write(const std::string& value) {
   Db& d = conn();
-  if (d.db) return true;
-  auto path = platform::fs::path_for(kFileName, Folder::Documents);
-  if (!path) {
-    debug("ERROR: no path for the database");
-    return false;
+  if (open() != Open::Ok) return false;
+  int rc = exec(d.db, "BEGIN IMMEDIATE;");
+  if (rc == SQLITE_OK) {
+    rc = insert_step(value);
+    if (rc == SQLITE_DONE) {
+      rc = sqlite3_step(d.trim);
+      sqlite3_reset(d.trim);
+    }
+    if (rc == SQLITE_DONE) rc = exec(d.db, "COMMIT;");
+    else debug(std::string("ERROR: save failed: ") + sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) sqlite3_exec(d.db, "ROLLBACK;", nullptr, nullptr, nullptr);
   }
-  if (open_at(*path)) return true;
-  if (std::filesystem::exists(*path) && move_aside_unusable()) return open_at(*path);
+  if (rc == SQLITE_OK) return true;
+  if (damage(rc)) return replace_damaged_file(value, sqlite3_errstr(rc));
+  // The next try opens afresh: after an I/O error the connection may be unusable.
+  disconnect();
   return false;
+}
+
+// Reads the file without writing to it, for when it cannot be opened for
+// writing (read-only folder, full disk). With no write-ahead log beside it,
+// the file alone holds every commit and may be read as it stands.
+std::optional<Rows> read_without_writing(const std::filesystem::path& path) {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (std::string(query) == "immutable=1") {
+      std::error_code ec;
+      auto wal = std::filesystem::path(path.string() + "-wal");
+      if (file_present(wal) && std::filesystem::file_size(wal, ec) > 0) break;
+    }
+    sqlite3* db = open_read_only(path, query);
+    if (!db) continue;
+    Rows r = read_rows(db);
+    sqlite3_close(db);
+    if (r.rc == SQLITE_DONE) return r;
+    if (busy(r.rc)) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 bool save() { return lib_stats::save(); }
 
+void set_lock_wait_ms(int ms) { conn().lock_wait_ms = std::max(0, ms); }
+
 void close() {
   Db& d = conn();
   if (d.db) sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  finalize(d);
+  disconnect();
   d.saves_held = false;
+  d.failures = 0;
+  d.retry_at = 0;
 }
 
-bool insert_raw(const std::string& value) {
-  if (!open()) return false;
-  Db& d = conn();
-  sqlite3_reset(d.insert);
-  sqlite3_bind_text(d.insert, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  bool ok = sqlite3_step(d.insert) == SQLITE_DONE;
-  sqlite3_reset(d.insert);
-  sqlite3_clear_bindings(d.insert);
-  return ok;
-}
+bool insert_raw(const std::string& value) { return open() == Open::Ok && insert_value(value); }
 
 bool write_record(const Json& record) {
   if (!record.is_object()) {
     debug("ERROR: refusing to save a record that is not a table");
     return false;
   }
-  if (conn().saves_held) {
-    debug("WARNING: save held back: the saved rows could not be read nor kept aside");
-    return false;
-  }
-  if (!open()) return false;
   Db& d = conn();
-  const std::string value = state_env::base64_encode(state_env::dump(record));
-  if (!exec(d.db, "BEGIN IMMEDIATE;")) return false;
-  sqlite3_reset(d.insert);
-  sqlite3_bind_text(d.insert, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  bool ok = sqlite3_step(d.insert) == SQLITE_DONE;
-  sqlite3_reset(d.insert);
-  sqlite3_clear_bindings(d.insert);
-  if (ok) {
-    sqlite3_reset(d.trim);
-    ok = sqlite3_step(d.trim) == SQLITE_DONE;
-    sqlite3_reset(d.trim);
-  }
-  if (!ok) {
-    debug(std::string("ERROR: save failed: ") + sqlite3_errmsg(d.db));
-    exec(d.db, "ROLLBACK;");
+  if (d.saves_held) {
+    debug("WARNING: save held back: what the saved game holds could not be read nor kept aside");
+    state_env::warn_progress_unsaved();
     return false;
   }
-  return exec(d.db, "COMMIT;");
+  if (try_write(state_env::base64_encode(state_env::dump(record)))) {
+    if (d.failures) debug("INFO: saving works again after " + std::to_string(d.failures) + " failed save(s)");
+    d.failures = 0;
+    d.retry_at = 0;
+    return true;
+  }
+  note_failure();
+  return false;
 }
+
+bool save_due() { return conn().failures == 0 || state_env::now() >= conn().retry_at; }
+
+int failed_saves() { return conn().failures; }
 
 Loaded read_record() {
   Loaded out;
-  if (!open()) return out;
   Db& d = conn();
-  std::vector<std::string> skipped;
-  sqlite3_reset(d.select);
-  int rc;
-  while ((rc = sqlite3_step(d.select)) == SQLITE_ROW) {
-    ++out.rows;
-    if (out.record) continue;
-    const unsigned char* text = sqlite3_column_text(d.select, 0);
-    std::string value = text ? std::string(reinterpret_cast<const char*>(text),
-                                           static_cast<std::size_t>(sqlite3_column_bytes(d.select, 0)))
-                             : std::string();
-    auto decoded = state_env::base64_decode(value);
-    std::optional<Json> j = decoded ? state_env::parse(*decoded) : std::nullopt;
-    if (j && j->is_object()) {
-      out.record = std::move(*j);
-    } else {
-      ++out.unreadable;
-      skipped.push_back(std::move(value));
+  auto path = db_path();
+  if (!path) return out;
+  Open opened = open();
+  Rows rows;
+  if (opened == Open::Ok) {
+    rows = read_rows(d.db);
+  } else if (!file_present(*path)) {
+    // Nothing saved yet and nowhere to save: a new game that tries again later.
+    note_failure();
+    return out;
+  } else {
+    auto read = opened == Open::Busy ? std::nullopt : read_without_writing(*path);
+    if (!read) {
+      out.unavailable = true;
+      d.saves_held = true;
+      debug(std::string("ERROR: the saved game cannot be read (") +
+            (opened == Open::Busy ? "another program holds it" : "it cannot be opened") +
+            "); it stays untouched and this run is not saved");
+      state_env::warn_progress_unsaved();
+      return out;
     }
+    rows = std::move(*read);
+    note_failure();  // readable, but saves cannot reach it now
   }
-  sqlite3_reset(d.select);
-  if (rc != SQLITE_DONE) debug(std::string("ERROR: reading the saved game: ") + sqlite3_errmsg(d.db));
-  if (out.unreadable) {
-    debug("WARNING: " + std::to_string(out.unreadable) + " unreadable saved row(s) skipped");
+  if (busy(rows.rc)) {
+    out.unavailable = true;
+    d.saves_held = true;
+    debug("ERROR: the saved game is held by another program; it stays untouched and this run is not saved");
+    state_env::warn_progress_unsaved();
+    return out;
   }
-  if (!out.record && out.unreadable) {
-    // Nothing trustworthy: keep the rows' texts before anything may replace them.
-    Json rows = Json::array();
-    for (auto& s : skipped) rows.push_back(s);
-    std::string name = "pomsi_unreadable_rows_" + std::to_string(state_env::now()) + ".json";
-    if (!state_env::save_table(rows, name)) {
-      conn().saves_held = true;
-      debug("ERROR: unreadable saved rows could not be kept; saves are held back");
-    } else {
-      debug("WARNING: unreadable saved rows kept in " + name);
+  out.damaged = damage(rows.rc);
+  if (rows.rc != SQLITE_DONE && !out.damaged) {
+    out.unavailable = true;
+    d.saves_held = true;
+    debug(std::string("ERROR: reading the saved game: ") + sqlite3_errstr(rows.rc) + "; this run is not saved");
+    state_env::warn_progress_unsaved();
+    return out;
+  }
+  out.rows = static_cast<int>(rows.rows.size());
+  Choice c = choose(rows.rows);
+  out.record = std::move(c.record);
+  out.unreadable = static_cast<int>(c.passed_over.size());
+  if (out.unreadable) debug("WARNING: " + std::to_string(out.unreadable) + " newer saved row(s) passed over");
+  if (out.damaged) {
+    // The damaged file itself is what keeps the rows passed over.
+    if (c.value) replace_damaged_file(*c.value, sqlite3_errstr(rows.rc));
+    else if (auto kept = keep_file_aside("damaged"))
+      state_env::report_error("the saved game had damaged pages and no readable record; it was kept as " + *kept);
+    else {
+      d.saves_held = true;
+      state_env::report_error("the saved game has damaged pages and could not be moved aside; saves are off");
     }
+    return out;
   }
+  keep_rows_aside(c.passed_over);
   return out;
 }
 
 int row_count() {
-  if (!open()) return 0;
+  if (open() != Open::Ok) return 0;
   sqlite3_stmt* st = nullptr;
   int n = 0;
   if (sqlite3_prepare_v2(conn().db, "SELECT COUNT(*) FROM settings;", -1, &st, nullptr) == SQLITE_OK &&

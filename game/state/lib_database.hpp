@@ -6,6 +6,13 @@
 // A save inserts the new row and drops all but the newest two in one
 // transaction, so the table stays small and the row before the last is a
 // fallback should the last one ever be unreadable.
+//
+// The file is never given up on a guess: it moves aside (under a name no
+// other file has) only when SQLite reports it is no database, or when its
+// pages are damaged and what could be read of it lives on in a fresh file.
+// A file that is locked, on a full disk or in a read-only folder stays as it
+// is; the game then plays without saving, tells the player once, and the
+// periodic save tries again later.
 #include <optional>
 #include <string>
 
@@ -25,20 +32,34 @@ bool save();
 bool write_record(const Json& record);
 
 struct Loaded {
-  std::optional<Json> record;  // the newest row that decodes to a JSON object
-  int rows = 0;                // rows in the table
-  int unreadable = 0;          // newer rows skipped because they did not decode
+  std::optional<Json> record;  // the newest row that passes the record's checks
+  int rows = 0;                // rows read from the table
+  int unreadable = 0;          // newer rows passed over: not decodable, or failing the checks
+  bool damaged = false;        // the file had damaged pages and was kept aside
+  bool unavailable = false;    // the file could not be read (locked, or an I/O error)
 };
-// Reads the newest good row. When rows exist but none is readable their texts
-// are copied to a side file first; if that copy fails, saves stay held back
-// for the run so a fresh record can never replace them.
+// Reads the newest good row. When no row passes the record's checks, the
+// newest row that decodes to a table is taken (to be mended by its reader).
+// Rows passed over are copied to a side file first; if that copy fails, or
+// the file could not be read at all, saves stay held back for the run so a
+// fresh record can never replace them.
 Loaded read_record();
+
+// True when the periodic save should try now: always, except while a failed
+// save's back-off lasts.
+bool save_due();
+// Saves that failed in a row since the last one that worked.
+int failed_saves();
+
+// How long opening waits for another program's lock (tests shorten it).
+void set_lock_wait_ms(int ms);
 
 // True when the table holds at least one row.
 bool has_rows();
 int row_count();
 
-// Closes the connection (tests, exit, and before the file is replaced).
+// Closes the connection and forgets the run's save troubles (tests, exit,
+// and before the file is replaced).
 void close();
 
 // Raw access for tests and tools: appends a row holding `value` as it is.

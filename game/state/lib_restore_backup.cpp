@@ -52,6 +52,13 @@ void check(std::function<void()> done_fn) {
     return;
   }
   auto loaded = lib_database::read_record();
+  if (loaded.unavailable) {
+    // The saved game exists but cannot be read now: nothing is deleted on its
+    // account, and the next run checks again.
+    auto fn = std::move(*done);
+    if (fn) fn();
+    return;
+  }
   if (!loaded.record && loaded.rows == 0) {
     state_env::delete_table(state_env::session_file_name());
     finish(done);

@@ -173,6 +173,22 @@ std::vector<std::string> normalise_record(Json& record) {
   return mended;
 }
 
+std::string record_fault(const Json& record) {
+  if (!record.is_object()) return "not a table";
+  for (const char* sec : {"game", "stats"})
+    if (!record.contains(sec) || !record[sec].is_object()) return std::string(sec) + " is missing or not a table";
+  for (const char* sec : {"character", "rooms"})
+    if (record.contains(sec) && !record[sec].is_object()) return std::string(sec) + " is not a table";
+  const Json& stats = record["stats"];
+  auto finite = [](const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+  for (const char* key : {"coins", "diamonds", "level"})
+    if (!stats.contains(key) || !finite(stats[key])) return std::string("stats.") + key + " is missing or no number";
+  const Json fresh = new_record();
+  for (auto& [key, def] : fresh["stats"].items())
+    if (stats.contains(key) && !finite(stats[key])) return "stats." + key + " is no number";
+  return "";
+}
+
 namespace {
 
 bool g_initialised = false;
@@ -187,7 +203,8 @@ bool load_record() {
     for (auto& m : mended) debug("WARNING: saved record: " + m + " was unusable and got its default");
   } else {
     s.data = new_record();
-    if (loaded.rows) debug("WARNING: no readable saved game; a new game starts");
+    if (loaded.unavailable) debug("WARNING: the saved game cannot be read now; this run plays a new game unsaved");
+    else if (loaded.rows) debug("WARNING: no readable saved game; a new game starts");
   }
   const Json& t = member(s.data["game"], "tutorial_mode");
   s.tutorial_mode = t.is_boolean() ? t.get<bool>() : false;

@@ -66,6 +66,11 @@ Json new_record();
 // stats of the wrong type or out of range fall back to defaults or clamps.
 // Returns the names of what was mended (empty when nothing was).
 std::vector<std::string> normalise_record(Json& record);
+// Why a saved record cannot be trusted as it is ("" when it can): not a
+// table, the game or stats section missing or not a table, the character or
+// rooms section not a table, coins, diamonds or level missing or not a
+// finite number, or another stat of a new game's record not a finite number.
+std::string record_fault(const Json& record);
 
 // --- Record accessors (friend rule: the visited friend's copy unless own) ----
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/lib_stats_internal.hpp"
 #include "game/state/state_defs.hpp"
@@ -63,7 +64,8 @@ void detail::timer_tick() {
   double seconds = u.last_tick_ms < 0 ? constant("timer_update_delay", 1000) / 1000.0 : (now - u.last_tick_ms) / 1000.0;
   u.last_tick_ms = now;
   apply_decay(std::max(0.0, seconds));
-  if (++u.ticks % 3 == 0 && !store().save_disabled) save();
+  // After failed saves the database says when the next try is due.
+  if (++u.ticks % 3 == 0 && !store().save_disabled && lib_database::save_due()) save();
 }
 
 namespace {

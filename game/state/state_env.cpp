@@ -6,11 +6,13 @@
 
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/text/codec.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace state_env {
@@ -21,6 +23,7 @@ struct Local {
   std::vector<std::pair<std::string, Json>> events;
   Hooks hooks;
   Interface iface;
+  bool unsaved_told = false;
 };
 
 Local& local() {
@@ -38,6 +41,20 @@ void reset() {
   l.events.clear();
   l.hooks = Hooks{};
   l.iface = Interface{};
+  l.unsaved_told = false;
+}
+
+void report_error(const std::string& message) {
+  platform::log::debug("STATE", "ERROR: " + message);
+  utils::unhandledErrorListener({{"errorMessage", message}, {"stackTrace", ""}});
+}
+
+void warn_progress_unsaved() {
+  Local& l = local();
+  if (l.unsaved_told) return;
+  l.unsaved_told = true;
+  platform::log::debug("STATE", std::string("WARNING: the player is told: ") + kUnsavedMessage);
+  platform::native::show_alert("", kUnsavedMessage, {"OK"}, nullptr);
 }
 
 const Json* setting(std::string_view key) { return settings::get(key); }
@@ -123,11 +140,7 @@ std::string overlay_name() { return platform::scene::overlay_name(); }
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::optional<Json> parse(std::string_view text) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
-  return j;
-}
+std::optional<Json> parse(std::string_view text) { return record::parse(text); }
 
 std::string base64_encode(std::string_view bytes) { return platform::text::base64_encode(bytes); }
 

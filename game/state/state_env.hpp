@@ -42,6 +42,13 @@ bool keep_table_aside(std::string_view name);
 void log_event(std::string_view name, const Json& params);
 const std::vector<std::pair<std::string, Json>>& logged_events();
 
+// A non-fatal error for the error reports (debug line and analytics).
+void report_error(const std::string& message);
+// Tells the player, once per run, with a native alert, that progress is not
+// being saved ("Your progress cannot be saved right now").
+void warn_progress_unsaved();
+inline constexpr const char* kUnsavedMessage = "Your progress cannot be saved right now";
+
 // Epoch seconds.
 std::int64_t now();
 // Foreground time over all launches, whole minutes (analytics `total_active_time`).
@@ -76,7 +83,8 @@ struct Hooks {
   std::function<int(int, int)> random_int;
 };
 Hooks& hooks();
-// Forgets the hooks, the interface members and the kept events (tests).
+// Forgets the hooks, the interface members, the kept events and whether the
+// unsaved-progress alert was shown (tests).
 void reset();
 
 // Standard Base64 with "=" padding, no line breaks.
@@ -84,7 +92,7 @@ std::string base64_encode(std::string_view bytes);
 // nullopt for anything that is not strict Base64.
 std::optional<std::string> base64_decode(std::string_view text);
 
-// Compact JSON that never throws; parse that never throws.
+// Compact JSON that never throws; parse that never throws (and refuses deep nesting).
 std::string dump(const Json& value);
 std::optional<Json> parse(std::string_view text);
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "platform/log/log.hpp"
@@ -139,6 +142,30 @@ bool write_all(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// rename() that fails with EEXIST instead of replacing the target: 0 or the errno.
+int rename_no_replace(const stdfs::path& from, const stdfs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link cannot replace anything either.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    int err = errno;
+    ::unlink(to.c_str());
+    return err;
+  }
+  return 0;
+}
+
+bool present(const stdfs::path& p) {
+  std::error_code ec;
+  return stdfs::exists(stdfs::symlink_status(p, ec));
+}
+
+std::map<stdfs::path, int>& held_locks() {
+  static std::map<stdfs::path, int> locks;
+  return locks;
 }
 
 }  // namespace
@@ -337,6 +364,85 @@ std::optional<Attributes> attributes(std::string_view name, Folder folder) {
   a.modification = static_cast<std::int64_t>(st.st_mtime);
   a.size = static_cast<std::uint64_t>(st.st_size);
   return a;
+}
+
+}  // namespace platform::fs
+
+namespace platform::fs {
+
+std::optional<std::string> move_aside(std::string_view name, Folder folder, std::string_view aside,
+                                      const std::vector<std::string>& companions) {
+  auto from = path_for(name, folder);
+  auto base = path_for(aside, folder);
+  if (!from || !base) return std::nullopt;
+  if (!present(*from)) {
+    debug("cannot move " + from->string() + " aside: it is not there");
+    return std::nullopt;
+  }
+  for (int n = 1; n < 1000; ++n) {
+    std::string chosen = std::string(aside) + (n == 1 ? std::string() : "-" + std::to_string(n));
+    stdfs::path to = base->parent_path() / (base->filename().string() + (n == 1 ? "" : "-" + std::to_string(n)));
+    bool free = !present(to);
+    for (const auto& c : companions) free = free && !present(to.string() + c);
+    if (!free) continue;
+    if (int err = rename_no_replace(*from, to)) {
+      if (err == EEXIST) continue;  // taken between the check and the move
+      debug("cannot move " + from->string() + " aside: " + std::strerror(err));
+      return std::nullopt;
+    }
+    std::vector<std::pair<stdfs::path, stdfs::path>> moved{{*from, to}};
+    bool ok = true;
+    for (const auto& c : companions) {
+      stdfs::path side = from->string() + c;
+      if (!present(side)) continue;
+      if (int err = rename_no_replace(side, to.string() + c)) {
+        debug("cannot move " + side.string() + " aside: " + std::strerror(err));
+        ok = false;
+        break;
+      }
+      moved.emplace_back(side, to.string() + c);
+    }
+    if (ok) return chosen;
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (int err = rename_no_replace(it->second, it->first))
+        debug("ERROR: " + it->second.string() + " could not go back to " + it->first.string() + ": " +
+              std::strerror(err));
+    }
+    return std::nullopt;
+  }
+  debug("cannot move " + from->string() + " aside: no free name");
+  return std::nullopt;
+}
+
+Lock hold_lock(std::string_view name, Folder folder) {
+  auto p = path_for(name, folder);
+  if (!p) return Lock::Unavailable;
+  std::lock_guard guard(g_mutex);
+  if (held_locks().count(*p)) return Lock::Held;
+  int fd = ::open(p->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    debug("cannot open the lock file " + p->string() + ": " + std::strerror(errno));
+    return Lock::Unavailable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return Lock::Busy;
+    debug("cannot lock " + p->string() + ": " + std::strerror(err));
+    return Lock::Unavailable;
+  }
+  held_locks()[*p] = fd;
+  return Lock::Held;
+}
+
+void release_lock(std::string_view name, Folder folder) {
+  auto p = path_for(name, folder);
+  if (!p) return;
+  std::lock_guard guard(g_mutex);
+  auto it = held_locks().find(*p);
+  if (it == held_locks().end()) return;
+  ::close(it->second);  // closing the only descriptor drops the lock
+  held_locks().erase(it);
 }
 
 }  // namespace platform::fs

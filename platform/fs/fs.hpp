@@ -38,4 +38,18 @@ struct Attributes {
 };
 std::optional<Attributes> attributes(std::string_view name, Folder folder);
 
+// Renames `name` onto the first free one of `aside`, `aside`-2, `aside`-3, ... in the same folder; an existing
+// file is never replaced. `companions` are suffixes of files that belong to `name` (a database's "-wal"): each
+// present one moves to the chosen name plus its suffix, and if any of them cannot move, everything moved goes
+// back. Returns the name used, or nullopt and a debug line with the reason.
+std::optional<std::string> move_aside(std::string_view name, Folder folder, std::string_view aside,
+                                      const std::vector<std::string>& companions = {});
+
+// An advisory lock on a file of the folder (created when missing), held until release_lock() or the end of
+// the process. Busy: another process holds it. Unavailable: the file cannot be created or locked (a read-only
+// or missing folder); nothing can then be written there by anyone.
+enum class Lock { Held, Busy, Unavailable };
+Lock hold_lock(std::string_view name, Folder folder);
+void release_lock(std::string_view name, Folder folder);
+
 }  // namespace platform::fs

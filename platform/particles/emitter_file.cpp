@@ -1,7 +1,9 @@
 #include "platform/particles/emitter_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "platform/display/draw_list.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/json.hpp"
 
 namespace platform::particles {
 
@@ -18,6 +21,19 @@ using display::Vec2;
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
+// More particles than any effect draws; a file asking for more would stall
+// the frame that spawns them.
+constexpr int kParticleCap = 5000;
+
+int capped_particles(double count, const std::string& what) {
+  if (!std::isfinite(count) || count <= 0) return 0;
+  if (count > kParticleCap) {
+    log::debug("particles", "WARNING: " + what + " asks for " + std::to_string(count) + " particles; capped at " +
+                                std::to_string(kParticleCap));
+    return kParticleCap;
+  }
+  return static_cast<int>(count);
+}
 std::mt19937& rng() {
   static std::mt19937 r(7u);
   return r;
@@ -143,7 +159,7 @@ bool FileEmitter::is_paused() const { return impl_->paused; }
 bool FileEmitter::is_active() const { return impl_->active && !impl_->paused; }
 void FileEmitter::set_source_variance(float x, float y) { impl_->cfg.sourceVar = {x, y}; }
 Vec2 FileEmitter::source_variance() const { return impl_->cfg.sourceVar; }
-void FileEmitter::set_max_particles(int count) { impl_->cfg.maxParticles = std::max(0, count); }
+void FileEmitter::set_max_particles(int count) { impl_->cfg.maxParticles = capped_particles(count, "an emitter"); }
 int FileEmitter::max_particles() const { return impl_->cfg.maxParticles; }
 std::size_t FileEmitter::live_count() const { return impl_->ps.size(); }
 void FileEmitter::step(double dt_ms) { impl_->step(*this, dt_ms); }
@@ -164,9 +180,16 @@ void FileEmitter::draw_self(display::DrawList& list, const display::Matrix& worl
 }
 
 namespace {
-float num(const nlohmann::json& j, const char* key, float def = 0) {
+double number(const nlohmann::json& j, const char* key, double def) {
   auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : def;
+  if (it == j.end() || !it->is_number()) return def;
+  double v = it->get<double>();
+  return std::isfinite(v) ? v : def;
+}
+// A float field; values beyond float's range keep to its edge.
+float num(const nlohmann::json& j, const char* key, float def = 0) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(number(j, key, def), -kMax, kMax));
 }
 }  // namespace
 
@@ -184,8 +207,9 @@ std::shared_ptr<FileEmitter> load_emitter_file(const std::string& path, const Em
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto parsed = text::parse_json(ss.str());
+  nlohmann::json j = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!j.is_object()) {
     log::debug("particles", "WARNING: emitter file '" + path + "' is not a JSON table, the emitter stays empty");
     return e;
   }
@@ -212,9 +236,9 @@ void apply_definition(FileEmitter& emitter, const nlohmann::json& j, const std::
   auto& im = *e->impl_;
   float k = options.scale;
   auto& c = im.cfg;
-  c.maxParticles = static_cast<int>(num(j, "maxParticles"));
+  c.maxParticles = capped_particles(number(j, "maxParticles", 0), "emitter file '" + path + "'");
   c.duration = num(j, "duration", -1);
-  c.emitterType = static_cast<int>(num(j, "emitterType"));
+  c.emitterType = number(j, "emitterType", 0) == 1 ? 1 : 0;
   c.source = {num(j, "sourcePositionx") * k, num(j, "sourcePositiony") * k};
   c.sourceVar = {num(j, "sourcePositionVariancex") * k, num(j, "sourcePositionVariancey") * k};
   c.speed = num(j, "speed") * k;
@@ -261,7 +285,7 @@ void apply_definition(FileEmitter& emitter, const nlohmann::json& j, const std::
   }
   if (!tex.empty() && !display::texture_file_exists(tex))
     log::debug("particles", "WARNING: emitter file '" + path + "' names a missing texture '" + tex + "'");
-  int px = std::max(1, static_cast<int>(c.startSize));
+  int px = static_cast<int>(std::clamp(c.startSize, 1.0f, 4096.0f));
   im.texture = tex.empty() ? nullptr : display::load_texture(tex, display::BaseDir::Resource, px, px);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/json.hpp"
 
 namespace platform::plugins {
 
@@ -35,8 +36,9 @@ bool RemoteConfig::load_file(std::string_view name) {
   values_ = Json();
   auto bytes = fs::read_file(name, fs::Folder::Documents);
   if (!bytes) return false;
-  Json j = Json::parse(*bytes, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto parsed = text::parse_json(*bytes);
+  Json j = parsed ? std::move(*parsed) : Json();
+  if (!j.is_object()) {
     log::debug("remote_config", "WARNING: " + std::string(name) + " is not a JSON object; no remote values");
     return false;
   }

@@ -389,7 +389,8 @@ display::Node& layer() {
 void reset(bool keep_registry) {
   State& s = st();
   auto loaded = s.loaded;
-  for (auto& [name, sc] : loaded) {
+  for (auto& entry : loaded) {
+    auto& sc = entry.second;
     guard("destroy", [&] { sc->destroy(); });
     if (sc->view) sc->view->remove_self();
   }

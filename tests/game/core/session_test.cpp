@@ -140,6 +140,8 @@ TEST_F(CoreTest, BadSessionFilesGiveDefaultsAndLoseNothing) {
       {"empty", ""},
       {"binary", std::string("\0\x13\x37\xff\xfe", 5)},
       {"not a map", "[1,2,3]"},
+      // Nested past the parse limit: unreadable, never a crash in the copy or the writer.
+      {"deep", "{\"music\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

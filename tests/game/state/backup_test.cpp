@@ -74,6 +74,8 @@ TEST_F(BackupTest, MalformedExportsChangeNothing) {
       {"stats not a table", Json{{"stats", 5}}.dump()},
       {"record without its stats", Json{{"stats", {{"game", Json::object()}}}}.dump()},
       {"a list", "[1,2]"},
+      {"nested a hundred thousand deep",
+       "{\"stats\":{\"stats\":{},\"game\":" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -92,9 +92,10 @@ TEST_F(DatabaseTest, AllRowsUnreadableAreKeptBeforeANewGameIsSaved) {
 
 TEST_F(DatabaseTest, UnreadableRowsThatCannotBeKeptHoldSavesBack) {
   ASSERT_TRUE(lib_database::insert_raw("@@garbage@@"));
-  // A folder where the side file should go makes keeping the rows fail.
-  std::filesystem::create_directories(home / "documents" /
-                                      ("pomsi_unreadable_rows_" + std::to_string(now) + ".json") / "x");
+  // A link out of the folder where the side file should go makes keeping the rows fail.
+  std::filesystem::create_directories(home / "documents");
+  std::filesystem::create_directory_symlink(home / "outside",
+                                            home / "documents" / ("pomsi_unreadable_rows_" + std::to_string(now) + ".json"));
   auto loaded = lib_database::read_record();
   EXPECT_FALSE(loaded.record);
   EXPECT_FALSE(lib_database::write_record(lib_stats::new_record()));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -236,6 +238,46 @@ TEST_F(FsTest, RootsFollowTheEnvironment) {
   EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "override");
   fs::set_root(Folder::Caches, {});
   EXPECT_EQ(fs::root(Folder::Caches), scratch_ / "cache" / "pomsi");
+}
+
+TEST_F(FsTest, MovingAsideNeverReplacesAFileAndTakesCompanionsAlong) {
+  put(docs_ / "a.db", "one");
+  put(docs_ / "a.db-wal", "wal");
+  put(docs_ / "kept", "earlier");
+  put(docs_ / "kept-2-wal", "stray");  // its companion's name is taken, so "kept-2" is not free either
+  auto name = fs::move_aside("a.db", Folder::Documents, "kept", {"-wal", "-shm"});
+  ASSERT_TRUE(name);
+  EXPECT_EQ(*name, "kept-3");
+  EXPECT_EQ(*fs::read_file("kept", Folder::Documents), "earlier");
+  EXPECT_EQ(*fs::read_file("kept-2-wal", Folder::Documents), "stray");
+  EXPECT_EQ(*fs::read_file("kept-3", Folder::Documents), "one");
+  EXPECT_EQ(*fs::read_file("kept-3-wal", Folder::Documents), "wal");
+  EXPECT_FALSE(fs::exists("kept-3-shm", Folder::Documents));
+  EXPECT_FALSE(fs::exists("a.db", Folder::Documents));
+  EXPECT_FALSE(fs::exists("a.db-wal", Folder::Documents));
+
+  EXPECT_FALSE(fs::move_aside("a.db", Folder::Documents, "kept"));  // nothing left to move
+  EXPECT_TRUE(platform::log::contains("it is not there"));
+  EXPECT_FALSE(fs::move_aside("kept", Folder::Documents, "../out"));
+}
+
+TEST_F(FsTest, ALockHeldElsewhereIsBusyAndReleasedWithItsHolder) {
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);  // this process has it already
+  // Another holder: a descriptor of its own, as a second process has.
+  fs::release_lock("run.lock", Folder::Documents);
+  int other = ::open((docs_ / "run.lock").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Busy);
+  ::close(other);
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);
+  fs::release_lock("run.lock", Folder::Documents);
+
+  // A documents folder that is a file: nothing can be locked there, and nobody else can write either.
+  put(scratch_ / "plain", "x");
+  fs::set_root(Folder::Documents, scratch_ / "plain");
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Unavailable);
 }
 
 }  // namespace

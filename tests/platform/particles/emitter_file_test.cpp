@@ -281,4 +281,38 @@ TEST_F(EmitterFile, BadInputGivesAWorkingEmptyEmitterOrAPlaceholder) {
   }
 }
 
+// Counts a file cannot mean: a huge cap, one beyond int, a tiny lifespan with
+// a huge cap. Loading and a second of running stay quick and bounded.
+TEST_F(EmitterFile, ParticleCountsBeyondReasonAreCapped) {
+  const char* files[] = {
+      R"({"maxParticles": 1e30, "particleLifespan": 1})",
+      R"({"maxParticles": 2000000000, "particleLifespan": 0.001})",
+      R"({"maxParticles": 1e300, "particleLifespan": 1, "startParticleSize": 1e300})",
+  };
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    platform::log::clear();
+    write("huge.json", text);
+    auto e = pp::load_emitter_file("fx/huge.json");
+    EXPECT_EQ(e->max_particles(), 5000);
+    EXPECT_TRUE(platform::log::contains("capped at 5000"));
+    e->start();
+    run_for(1000);
+    EXPECT_LE(e->live_count(), 5000u);
+    pp::cleanup();
+  }
+  auto e = pp::load_emitter_file("fx/huge.json");
+  e->set_max_particles(-3);
+  EXPECT_EQ(e->max_particles(), 0);
+  e->set_max_particles(1 << 30);
+  EXPECT_EQ(e->max_particles(), 5000);
+}
+
+TEST_F(EmitterFile, DeeplyNestedFileIsRefusedLikeBrokenJson) {
+  write("deep.json", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  auto e = pp::load_emitter_file("fx/deep.json");
+  EXPECT_TRUE(platform::log::contains("is not a JSON table"));
+  EXPECT_EQ(e->max_particles(), 0);
+}
+
 }  // namespace
