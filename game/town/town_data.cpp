@@ -160,7 +160,7 @@ Json build_places() {
   t.push_back(challenge);
   Json garden = place("pomsi_garden", "garden", 10, -10);
   garden["tag"] = "farming";
-  garden["darkness"] = {{"value", 0.8}, {"offset", -4}};
+  garden["darkness"] = {{"value", 1}, {"offset", -4}};
   garden["ambient"] = {{"day", "amb_forest"}, {"night", "amb_forest_night"}, {"offset", -4}};
   t.push_back(garden);
   Json orchard1 = place("pomsi_orchard_1", "orchard", 8, -12);

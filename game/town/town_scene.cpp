@@ -1,6 +1,8 @@
 #include "game/town/town_scene.hpp"
 
 #include "game/character/lib_character.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "platform/input/event_bus.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -23,12 +25,30 @@ TownScene::TownScene() {
 
 void TownScene::create(const Json& params) {
   const auto& m = pd::stage().metrics();
-  auto sky = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
-                          m.actualContentHeight);
-  sky->name = "sky";
-  sky->tint = {0.62f, 0.86f, 0.98f, 1};
+  auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+                               m.actualContentHeight);
+  sky_rect->name = "sky";
+  sky = sky_rect;
   world = World::create();
   view->insert(world);
+  // The night gradient over the world: transparent by day, the zone's
+  // darkness at night.
+  darkness = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+                          m.actualContentHeight);
+  darkness->name = "darkness";
+  darkness->tint = {0.05f, 0.03f, 0.2f, 1};
+  world->on_darkness = [this](float) { set_darkness(world && world->night); };
+  sun_moon = new_sun_moon(m.contentWidth - 50, 50, view.get());
+  sun_moon->set_darkness = [this](bool night) { set_darkness(night); };
+  sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
+  sun_moon->on_tap = [this] {
+    if (!world || !pet) return;
+    world->spin(std::nullopt);
+    platform::input::bus().dispatch("stats_update", {{"action", "change_daytime"}});
+  };
+  const bool at_night = lib_stats::get_game_data("night") == 1;
+  sun_moon->change(at_night ? "moon" : "sun");
+  set_darkness(at_night);
   auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
   ground->name = "ground";
   ground->anchorY = 1;
@@ -61,6 +81,16 @@ void TownScene::create(const Json& params) {
   st.minigame_return_scene = nullptr;
   lib_stats::set_game_data("room", kSceneName);
   if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
+}
+
+void TownScene::set_darkness(bool night) {
+  if (!world) return;
+  const bool changed = world->night != night;
+  world->paint_hills(night, !changed);
+  sky->tint = night ? pd::Color{0.16f, 0.18f, 0.42f, 1} : pd::Color{0.62f, 0.86f, 0.98f, 1};
+  darkness->alpha = night ? 0.45f * world->darkness_value : 0.f;
+  darkness->isVisible = night;
+  if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
 }
 
 void TownScene::open_at(const Json& pos) {

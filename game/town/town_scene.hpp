@@ -1,6 +1,7 @@
 #pragma once
 // The town map scene "home_zorarerar": the sky, the turning world with its
 // ground and places, and the pet standing at the top of the circle.
+#include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -13,6 +14,11 @@ class TownScene : public platform::scene::Scene {
   TownScene();
   WorldPtr world;
   std::shared_ptr<lib_character::Character> pet;
+  std::shared_ptr<SunMoon> sun_moon;
+  NodePtr sky, darkness;
+
+  // Day or night: sky and hill colours, the darkness layer and the event.
+  void set_darkness(bool night);
 
   void create(const Json& params) override;
   void show(const std::string& phase, const Json& params) override;

@@ -5,6 +5,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
@@ -64,6 +65,7 @@ float angle_from_core(float x, float y) {
 }
 
 MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors) {
+  if (record.value("id", "") == "puddle") return new_puddle(record);
   auto o = std::make_shared<MapObject>();
   o->params = record;
   o->id = record.value("id", "");
@@ -119,6 +121,11 @@ std::shared_ptr<World> World::create(const Json& places) {
     w->insert(l);
     w->layers[n] = l;
   }
+  w->night = lib_stats::get_game_data("night") == 1;
+  w->add_weather_spots("rain", rain_pos_def());
+  w->add_weather_spots("snow", snow_pos_def());
+  w->load_hills();
+  w->load_clouds();
   auto& st = lib_stats::store();
   std::optional<float> kept;
   if (st.viroridi_position.is_number()) kept = st.viroridi_position.get<float>();
@@ -381,6 +388,9 @@ void World::enterFrame(double now_ms) {
   } else if (st.save_disabled) {
     st.save_disabled = false;
   }
+  if (check_darkness() && on_darkness) on_darkness(darkness_value);
+  move_hills(f);
+  move_clouds(f);
 }
 
 std::optional<std::string> World::closest_object() {

@@ -31,6 +31,8 @@ class MapObject : public platform::display::Node {
   bool enabled = true;
   std::map<std::string, NodePtr> items;  // parts and object layers by name
   std::function<void()> on_show, on_hide;
+  virtual void on_destroy() {}
+  ~MapObject() override = default;
   void enable(bool on) { enabled = on; }
 };
 using MapObjectPtr = std::shared_ptr<MapObject>;
@@ -82,10 +84,29 @@ class World : public platform::display::Node {
   void add_weather_spots(const std::string& kind, const Json& list);
   void start(bool on);
   void on_destroy();
+
+  // Scenery: hills, clouds, day and night colours and the darkness zones.
+  std::vector<NodePtr> hills, clouds;
+  float clouds_speed_factor = 1;
+  std::optional<float> pending_cloud_factor;
+  bool night = false;
+  // The darkness layer's opacity for the place at the top (1 by default).
+  float darkness_value = 1;
+  void load_hills();
+  void load_clouds();
+  float set_cloud_distance();
+  void paint_hills(bool night, bool instant);
+  // Answers whether the opacity changed since the last call.
+  bool check_darkness();
+  // The town's darkness layer follows the zone at the top.
+  std::function<void(float)> on_darkness;
+  void move_hills(float f);
+  void move_clouds(float f);
   ~World() override;
 
  private:
   float pet_offset_ = 0;
+  std::optional<float> last_darkness_at_;
   std::optional<float> pending_target_;
   bool touch_focus_ = false;
   std::uint64_t frame_listener_ = 0;

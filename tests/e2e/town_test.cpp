@@ -35,3 +35,18 @@ TEST_F(Town, TheWorldLinkOpensTheTown) {
   EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::node(r.report, "pomsi_home").is_object());
 }
+
+TEST_F(Town, TheSunTurnsTheTownToNightAndTheGameKeepsIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"world_weather", "snow"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node sun\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(r.report, "moon").is_object());
+  EXPECT_FALSE(e2e::node(r.report, "sun").is_object()) << "the sun went down";
+  EXPECT_GT(e2e::node(r.report, "darkness").value("alpha", 0.f), 0.f);
+  EXPECT_TRUE(e2e::node(r.report, "hills_1_1").is_object());
+  EXPECT_TRUE(e2e::node(r.report, "cloud_1").is_object());
+  EXPECT_TRUE(e2e::node(r.report, "snow_1").is_object()) << "the snow piles by the car lie in view";
+  EXPECT_EQ(saved_game()["game"]["night"], 1);
+}

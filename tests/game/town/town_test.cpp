@@ -198,3 +198,56 @@ TEST_F(TownWorld, WeatherSpotsAtUnknownPlacesAreSkippedButCounted) {
   EXPECT_FLOAT_EQ(w->world_map[before + 1]["offset"].get<float>(), -66);
   w->on_destroy();
 }
+
+TEST_F(TownWorld, DarknessFollowsTheZoneAtTheTopWithARampAtItsStart) {
+  Json t = Json::array({{{"name", "a"}, {"id", "x"}, {"darkness", {{"value", 1}}}},
+                        {{"name", "b"}, {"id", "x"}, {"angle_offset", 100}, {"darkness", {{"value", 0}}}},
+                        {{"name", "c"}, {"id", "x"}, {"angle_offset", 100}, {"darkness", {{"value", 1}}}},
+                        {{"name", "d"}, {"id", "x"}, {"angle_offset", 100}}});
+  auto w = hz::World::create(t);
+  struct Case {
+    float top, opacity;
+  } cases[] = {{50, 1}, {100, 1}, {105, 0.75f}, {120, 0}, {150, 0}, {200, 0}, {210, 0.5f}, {250, 1}};
+  for (const auto& c : cases) {
+    w->world_zero = -c.top;
+    w->check_darkness();
+    EXPECT_NEAR(w->darkness_value, c.opacity, 1e-4) << c.top;
+  }
+  EXPECT_FALSE(w->check_darkness()) << "nothing is recomputed at the same spot";
+  w->on_destroy();
+}
+
+TEST_F(TownWorld, AFlungCloudFactorDecaysToItsSign) {
+  auto w = hz::World::create();
+  w->pending_cloud_factor = -250;
+  w->move_clouds(1);
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, -250);
+  int frames = 0;
+  while (w->clouds_speed_factor != -1 && frames < 1000) {
+    w->move_clouds(1);
+    ++frames;
+  }
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, -1);
+  EXPECT_GT(frames, 100);
+  w->on_destroy();
+}
+
+TEST_F(TownWorld, HillsTurnOnlyWhileTheWorldMovesAndFasterWhenSpun) {
+  auto w = hz::World::create();
+  ASSERT_EQ(w->hills.size(), 6u);
+  auto& h = w->hills[0];
+  const float r0 = h->rotation;
+  w->move_hills(1);
+  EXPECT_FLOAT_EQ(h->rotation, r0) << "still world, still hills";
+  w->is_spinning = true;
+  w->is_walking = true;
+  w->direction = 1;
+  w->move_hills(1);
+  const float walk_step = r0 - h->rotation;
+  EXPECT_NEAR(walk_step, 2.9f * hz::speed_scale() * 0.044f, 1e-4);
+  w->is_walking = false;
+  const float r1 = h->rotation;
+  w->move_hills(1);
+  EXPECT_NEAR(r1 - h->rotation, walk_step * hz::spin_factor, 1e-4);
+  w->on_destroy();
+}

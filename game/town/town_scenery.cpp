@@ -1,0 +1,159 @@
+// The world's scenery: the parallax hills, the drifting clouds, the day and
+// night colours and the darkness zones along the circle.
+#include <cmath>
+#include <random>
+
+#include "game/town/town_world.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace home_zorarerar {
+
+namespace pd = platform::display;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct HillDef {
+  const char* image;
+  float speed;
+  pd::Color day, night;
+};
+const HillDef kHills[] = {
+    {"images/zorarerar/nature/w_hills_1.png", 2.9f, {132 / 255.f, 235 / 255.f, 185 / 255.f, 1},
+     {170 / 255.f, 153 / 255.f, 198 / 255.f, 1}},
+    {"images/zorarerar/nature/w_hills_2.png", 2.8f, {148 / 255.f, 240 / 255.f, 235 / 255.f, 1},
+     {195 / 255.f, 162 / 255.f, 201 / 255.f, 1}},
+    {"images/zorarerar/nature/w_hills_3.png", 2.7f, {199 / 255.f, 252 / 255.f, 255 / 255.f, 1},
+     {199 / 255.f, 168 / 255.f, 183 / 255.f, 1}},
+};
+struct CloudDef {
+  const char* image;
+  float w, h;
+};
+const CloudDef kClouds[] = {{"images/zorarerar/nature/w_cloud_1.png", 77, 18},
+                            {"images/zorarerar/nature/w_cloud_2.png", 39, 15},
+                            {"images/zorarerar/nature/w_cloud_3.png", 56, 20}};
+
+std::mt19937& rng() {
+  static std::mt19937 r{std::random_device{}()};
+  return r;
+}
+int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
+
+void put_on_circle(pd::Node& n, float angle, float distance) {
+  n.x = core_x() + distance * std::cos((angle - 90) * kPi / 180);
+  n.y = core_y() + distance * std::sin((angle - 90) * kPi / 180);
+  n.rotation = angle;
+}
+
+}  // namespace
+
+void World::load_hills() {
+  for (int i = 1; i <= 2; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      const HillDef& d = kHills[j - 1];
+      auto img = pd::new_image(layers["hills_" + std::to_string(j)].get(), d.image, 633, 165);
+      img->name = "hills_" + std::to_string(j) + "_" + std::to_string(i);
+      img->anchorY = 1;
+      img->fields["speed"] = d.speed * speed_scale();
+      img->fields["layer"] = j;
+      img->fields["distance"] = world_radius - hills_depth;
+      put_on_circle(*img, (i - 1) * hills_angle, world_radius - hills_depth);
+      img->tint = night ? d.night : d.day;
+      hills.push_back(img);
+    }
+  }
+}
+
+void World::move_hills(float f) {
+  if (!is_spinning) return;
+  float k = 0.044f;
+  if (!is_walking) k *= spin_factor;
+  else if (is_running) k *= run_speed / walk_speed;
+  for (auto& h : hills) {
+    float r = h->rotation;
+    if (direction == -1 && r > hills_angle) r = -hills_angle;
+    if (direction == 1 && r < -hills_angle) r = hills_angle;
+    r -= direction * h->fields.value("speed", 0.f) * k * f;
+    put_on_circle(*h, r, world_radius - hills_depth);
+  }
+}
+
+void World::paint_hills(bool at_night, bool instant) {
+  night = at_night;
+  // Colours switch at once; the fade between them is left to the tint's owner.
+  (void)instant;
+  for (auto& h : hills) {
+    const int j = h->fields.value("layer", 1);
+    h->tint = at_night ? kHills[j - 1].night : kHills[j - 1].day;
+  }
+}
+
+float World::set_cloud_distance() { return cloud_radius + 10 * random_int(0, 5) + random_int(0, 5); }
+
+void World::load_clouds() {
+  const int d = random_int(0, 1) ? 1 : -1;
+  clouds_speed_factor = 1;
+  for (int i = 1; i <= cloud_count; ++i) {
+    const CloudDef& def = kClouds[random_int(0, 2)];
+    auto c = pd::new_image(layers["clouds"].get(), def.image, def.w, def.h);
+    c->name = "cloud_" + std::to_string(i);
+    const float dist = set_cloud_distance();
+    c->fields["distance"] = dist;
+    c->fields["speed"] = speed_scale() * d * random_int(1, 10) / 500.f;
+    put_on_circle(*c, -cloud_angle + 6 * (i - 1), dist);
+    clouds.push_back(c);
+  }
+}
+
+void World::move_clouds(float f) {
+  if (clouds_speed_factor == 0 && !pending_cloud_factor) return;
+  if (clouds_speed_factor != 0) {
+    for (auto& c : clouds) {
+      if (c->fields.value("held", false)) continue;
+      float r = c->rotation;
+      const float a = angle_from_core(c->x, c->y);
+      float dist = c->fields.value("distance", cloud_radius);
+      if (a > cloud_angle || a < -cloud_angle) {
+        r += a > cloud_angle ? -2 * cloud_angle : 2 * cloud_angle;
+        dist = set_cloud_distance();
+        c->fields["distance"] = dist;
+      }
+      r += c->fields.value("speed", 0.f) * f * clouds_speed_factor + speed;
+      put_on_circle(*c, r, dist);
+    }
+  }
+  if (pending_cloud_factor) {
+    clouds_speed_factor = *pending_cloud_factor;
+    pending_cloud_factor.reset();
+  } else if (std::fabs(clouds_speed_factor) > 1) {
+    clouds_speed_factor *= 0.95f;
+    if (std::fabs(clouds_speed_factor) < 1) clouds_speed_factor = clouds_speed_factor < 0 ? -1.f : 1.f;
+  }
+}
+
+bool World::check_darkness() {
+  float p = -world_zero;
+  if (p < 0) p += world_size;
+  if (last_darkness_at_ && *last_darkness_at_ == p) return false;
+  last_darkness_at_ = p;
+  float v = 1;
+  for (std::size_t i = 0; i < darkness.size(); ++i) {
+    const float start = darkness[i].angle;
+    const float next = i + 1 < darkness.size() ? darkness[i + 1].angle : world_size;
+    if (!(start <= p && p < next)) continue;
+    const float value = darkness[i].value.is_number() ? darkness[i].value.get<float>() : 1.f;
+    v = value;
+    const Zone& prev = i == 0 ? darkness.back() : darkness[i - 1];
+    const float prev_value = prev.value.is_number() ? prev.value.get<float>() : 1.f;
+    if (p <= start + 20 && prev_value != value) v = std::fabs(value - (20 - std::fabs(start - p)) / 20);
+    break;
+  }
+  v = std::clamp(v, 0.f, 1.f);
+  if (v == darkness_value) return false;
+  darkness_value = v;
+  return true;
+}
+
+}  // namespace home_zorarerar
