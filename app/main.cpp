@@ -19,6 +19,7 @@
 #include "platform/app/runtime.hpp"
 #include "platform/app/script.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
                  "[--developer] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N]\n");
     return app::kExitUsage;
   }
+  if (options.seed) math::fix_random_seed(*options.seed);
   std::optional<app::Script> script;
   if (!options.play.empty()) {
     std::string error;

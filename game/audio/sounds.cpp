@@ -9,6 +9,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace sounds {
 namespace {
@@ -18,10 +19,7 @@ namespace audio = platform::audio;
 
 std::unique_ptr<SoundManager> g_manager;
 
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
+std::mt19937& rng() { return platform::math::random_engine(); }
 
 // The value of the developer setting that runs the pet's fast animation demo.
 constexpr const char* kFastAnimationDemo = "fast";

@@ -17,6 +17,7 @@
 
 #include "game/core/startup_globals.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/math/random.hpp"
 
 using Json = nlohmann::json;
 
@@ -31,7 +32,8 @@ struct Globals {
   std::function<double()> run_time_ms;         // ms since launch (frame clock)
   std::function<bool()> is_simulator;          // the "simulator" environment (developer runs)
   std::function<std::string()> locale_language;  // device locale language code, "" when unknown
-  std::mt19937 random{std::random_device{}()};   // start-up seeds it from the clock
+  // The process's one generator; start-up seeds it from the clock unless --seed fixed it.
+  std::mt19937& random = platform::math::random_engine();
 
   // The globals that the start-up sequence sets (startup_globals() reaches them).
   StartupGlobals startup;

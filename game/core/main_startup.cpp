@@ -48,6 +48,7 @@
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/math/random.hpp"
 
 namespace main_startup {
 namespace {
@@ -335,7 +336,7 @@ void start_function() {
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
   if (st().options.seed) globals().random.seed(*st().options.seed);
-  else if (globals().now_seconds) globals().random.seed(static_cast<std::uint32_t>(globals().now_seconds()));
+  else if (globals().now_seconds) platform::math::seed_random(static_cast<std::uint32_t>(globals().now_seconds()));
   globals().utils.set_updating_disabled = set_updating_disabled;
   set_updating_disabled(false);
   globals().utils.get_device_language = [] { return languages::get_device_language(); };

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/display/host.hpp"
+#include "platform/math/random.hpp"
 
 namespace lib_easings {
 namespace {
@@ -27,10 +28,7 @@ bool at_end(double t, double d) { return d <= 0 || t >= d; }
 double fall_once(double u) { return kBounce * u * u * 0.25; }
 double fall_twice(double u) { return kBounce * u * u * 0.3086419753; }
 
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
+std::mt19937& rng() { return platform::math::random_engine(); }
 
 }  // namespace
 

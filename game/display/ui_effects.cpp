@@ -6,6 +6,7 @@
 #include "game/display/node_slots.hpp"
 #include "platform/anim/anim.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace ui_effects {
 namespace {
@@ -151,10 +152,7 @@ void run(const NodePtr& obj, const std::shared_ptr<P>& p) {
   }
 }
 
-std::mt19937& rng() {
-  static std::mt19937 g{std::random_device{}()};
-  return g;
-}
+std::mt19937& rng() { return platform::math::random_engine(); }
 
 double draw_time(double lo, double hi) {
   if (hi <= lo) return lo;

@@ -9,6 +9,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace lib_particles {
 
@@ -26,10 +27,7 @@ std::string sound_file(const std::string& id) {
   return fn ? fn(id) : id;
 }
 
-std::mt19937& rng() {
-  static std::mt19937 r(11u);
-  return r;
-}
+std::mt19937& rng() { return platform::math::random_engine(); }
 
 struct Rate {
   float rate;

@@ -14,6 +14,7 @@
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/math/random.hpp"
 
 namespace state_env {
 
@@ -131,8 +132,7 @@ double active_minutes() {
 int random_int(int low, int high) {
   if (high < low) return low;
   if (hooks().random_int) return hooks().random_int(low, high);
-  static std::mt19937 rng{std::random_device{}()};
-  return std::uniform_int_distribution<int>(low, high)(rng);
+  return std::uniform_int_distribution<int>(low, high)(platform::math::random_engine());
 }
 
 std::string scene_name() { return platform::scene::current_name(); }

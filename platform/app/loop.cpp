@@ -73,7 +73,8 @@ Options parse_args(int argc, const char* const* argv) {
       {"--seed",
        [&](const std::string& f, const std::string& v) {
          long long n = 0;
-         if (whole(f, v, 0, std::numeric_limits<std::uint32_t>::max(), n, o.errors)) o.seed = static_cast<std::uint32_t>(n);
+         if (whole(f, v, 0, std::numeric_limits<std::uint32_t>::max(), n, o.errors))
+           o.seed = static_cast<std::uint32_t>(n);
        }},
   };
   for (int i = 1; i < argc; ++i) {
@@ -129,7 +130,7 @@ bool Loop::init(const Options& options) {
   if (!options.headless) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow("Pomsi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_w,
                              options.window_h, flags);
-  if (window_) renderer_ = render::make_gl_renderer(window_);
+  if (window_) renderer_ = render::make_gl_renderer(window_, options.headless);
   if (!renderer_) {
     log::debug("app", "WARNING: no GL renderer, running with the null renderer");
     renderer_ = render::make_null_renderer();

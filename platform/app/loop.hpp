@@ -48,7 +48,7 @@ struct Options {
   std::string play;         // --play FILE: an input script
   std::string report;       // --report FILE: a JSON state report at exit
   double clock_offset = 0;  // --clock-offset SECONDS: the wall clock starts this far ahead
-  std::optional<std::uint32_t> seed;  // --seed N: the game's random source starts from N, not the clock
+  std::optional<std::uint32_t> seed;  // --seed N: the one random generator starts from N, not the clock
   int window_w = 960, window_h = 640;
   std::vector<std::string> errors;  // unknown or malformed arguments
 };

@@ -13,6 +13,7 @@
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/json.hpp"
+#include "platform/math/random.hpp"
 
 namespace platform::particles {
 
@@ -34,10 +35,7 @@ int capped_particles(double count, const std::string& what) {
   }
   return static_cast<int>(count);
 }
-std::mt19937& rng() {
-  static std::mt19937 r(7u);
-  return r;
-}
+std::mt19937& rng() { return math::random_engine(); }
 // -1 .. 1
 float sym() { return std::uniform_real_distribution<float>(-1.0f, 1.0f)(rng()); }
 

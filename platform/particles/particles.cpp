@@ -10,6 +10,7 @@
 #include "platform/display/draw_list.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace platform::particles {
 
@@ -25,10 +26,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180.0f;
 constexpr int kSoundChannel = 1;
 
-std::mt19937& rng() {
-  static std::mt19937 r(20240521u);
-  return r;
-}
+std::mt19937& rng() { return math::random_engine(); }
 float rnd() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng()); }
 float rnd(float lo, float hi) { return lo + (hi - lo) * rnd(); }
 

@@ -180,7 +180,11 @@ class GlRenderer : public Renderer {
     render_list(list, t);
   }
 
-  void present() override { SDL_GL_SwapWindow(window_); }
+  void present() override {
+    if (wait_for_gpu_) glFinish();
+    SDL_GL_SwapWindow(window_);
+  }
+  bool wait_for_gpu_ = false;
 
   bool read_screen(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
     if (screen_w_ <= 0) return false;
@@ -465,7 +469,7 @@ class GlRenderer : public Renderer {
 };
 }  // namespace
 
-std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window) {
+std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu) {
   if (!window) return nullptr;
   SDL_GLContext ctx = SDL_GL_CreateContext(window);
   if (!ctx) {
@@ -474,6 +478,7 @@ std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window) {
   }
   SDL_GL_MakeCurrent(window, ctx);
   auto r = std::make_unique<GlRenderer>(window, ctx);
+  r->wait_for_gpu_ = wait_for_gpu;
   if (!r->setup()) return nullptr;
   return r;
 }

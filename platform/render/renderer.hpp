@@ -32,8 +32,11 @@ class Renderer {
 };
 
 std::unique_ptr<Renderer> make_null_renderer();
-// Creates a GL ES 2 context on the window; nothing when that fails.
-std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window);
+// Creates a GL ES 2 context on the window; nothing when that fails. With
+// `wait_for_gpu` each present waits until the frame is drawn: an offscreen
+// surface has no display to pace it, and without the wait its swaps queue
+// frames (and their memory) without end.
+std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu = false);
 
 // Saves a node's capture or the screen as PNG.
 bool capture_png(Renderer& r, const display::Node& node, const std::string& path);

@@ -47,6 +47,10 @@ void Case::TearDown() {
   std::filesystem::remove_all(home, ec);
 }
 
+void Case::clear_home() {
+  for (const auto& entry : std::filesystem::directory_iterator(home)) std::filesystem::remove_all(entry.path());
+}
+
 void Case::save_game(const Json& game, const Json& stats) {
   Json rec = lib_stats::new_record();
   for (auto& [k, v] : game.items()) rec["game"][k] = v;

@@ -39,6 +39,8 @@ class Case : public ::testing::Test {
   // The same with a plain command line and no script or report.
   Outcome run(const std::string& args);
 
+  // Empties the home folder: the next run is a first start again.
+  void clear_home();
   // A file under the home folder.
   std::string file(const std::string& name) const { return (home / name).string(); }
 };

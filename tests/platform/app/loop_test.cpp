@@ -25,6 +25,14 @@ TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.url, "pomsi://open?scene=town");
 
+  const char* play[] = {"pomsi", "--play", "s.play", "--report", "r.json", "--clock-offset", "7200.5", "--seed", "42"};
+  o = app::parse_args(9, play);
+  EXPECT_TRUE(o.errors.empty());
+  EXPECT_EQ(o.play, "s.play");
+  EXPECT_EQ(o.report, "r.json");
+  EXPECT_DOUBLE_EQ(o.clock_offset, 7200.5);
+  EXPECT_EQ(o.seed, 42u);
+
   struct Bad {
     std::vector<const char*> argv;
     std::string error;
@@ -33,6 +41,9 @@ TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
       {{"pomsi", "--frames", "-3"}, "--frames needs a whole number"},
       {{"pomsi", "--scene"}, "--scene needs a value"},
       {{"pomsi", "--fullscreen"}, "unknown argument '--fullscreen'"},
+      {{"pomsi", "--clock-offset", "soon"}, "--clock-offset needs a number of seconds"},
+      {{"pomsi", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+      {{"pomsi", "--seed", "99999999999"}, "--seed needs a whole number"},
   };
   for (auto& b : bad) {
     auto r = app::parse_args(static_cast<int>(b.argv.size()), b.argv.data());
