@@ -12,8 +12,8 @@
 #include "platform/display/draw_list.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
-#include "platform/text/json.hpp"
 #include "platform/math/random.hpp"
+#include "platform/text/json.hpp"
 
 namespace platform::particles {
 

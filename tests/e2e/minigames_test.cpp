@@ -41,8 +41,10 @@ e2e::Json read_json(const std::string& path) {
 
 class Minigames : public e2e::Case {};
 
-// With seed 7 the clockwise swipes lose the first board about frame 3500 and
-// the continued board about frame 5700 (found by playing the seed once).
+// With seed 7 the clockwise swipes lose the first board about frame 2410 and
+// the continued board about frame 6480 (found by playing the seed once; every
+// random draw of the run comes from the one seeded generator, so a module that
+// draws more moves these frames).
 TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}});
   const std::string during = file("continue.json"), results = file("results.json"), fresh = file("fresh.json");
@@ -50,17 +52,17 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
       "at 0 wait-scene minigame_choose_menu 900\n"
       "at 10 tap-node scene_button_1\n"
       "at 20 wait-scene minigame_2048 300\n";
-  script += swipes(290, {{3525, "report " + during}, {3540, "tap-node cnt_price_button"}});
+  script += swipes(328, {{2432, "report " + during}, {2440, "tap-node cnt_price_button"}});
   script +=
-      "at 5900 report " + results + "\n"
-      "at 5910 tap-node over_restart\n"
-      "at 6000 wait-scene minigame_2048 300\n"
-      "at 6010 report " + fresh + "\n"
-      "at 6020 tap-node pause_button\n"
-      "at 6040 tap-node pause_confirm_quit\n"
-      "at 6120 tap-node over_home\n"
-      "at 6130 wait-scene minigame_choose_menu 300\n"
-      "at 6140 quit\n";
+      "at 6700 report " + results + "\n"
+      "at 6710 tap-node over_restart\n"
+      "at 6800 wait-scene minigame_2048 300\n"
+      "at 6810 report " + fresh + "\n"
+      "at 6820 tap-node pause_button\n"
+      "at 6840 tap-node pause_confirm_quit\n"
+      "at 6920 tap-node over_home\n"
+      "at 6930 wait-scene minigame_choose_menu 300\n"
+      "at 6940 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
 
