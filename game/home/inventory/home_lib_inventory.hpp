@@ -275,6 +275,93 @@ class KitchenBin : public DisplayObject {
 };
 std::shared_ptr<KitchenBin> new_kitchen_bin(const BinParams& params);
 
+// The wall light switch; the room's callback receives `silent`.
+struct LightSwitchParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  std::function<void(bool silent)> callback;
+};
+class LightSwitch : public DisplayObject {
+ public:
+  std::optional<bool> switched_on;
+  bool enabled = true;
+  std::function<void(bool silent)> callback;
+  void switch_on(bool on, bool silent = false);
+  void enable(bool on) { enabled = on; }
+};
+std::shared_ptr<LightSwitch> new_light_switch(LightSwitchParams params);
+
+// --- foods and the feeding table ---------------------------------------------------
+
+// The definition of a food id (its place in items_def_food, from 1); null
+// when there is none.
+const Json& food_def(int food_id);
+// The effects a meal applies: the definition's, with exactly one {"wc", 1}.
+Json meal_effects(const Json& definition);
+
+struct FoodObjectParams {
+  std::string mode;  // "table" or "shop"
+  float x = 0, y = 0;
+  Node* group = nullptr;
+};
+lib_object::ObjectPtr new_food_object(const Json& definition, const FoodObjectParams& params);
+lib_object::ObjectPtr new_food_glow(const Json& def, Node* group);
+
+struct KitchenTableParams {
+  std::string kind = "kitchen";  // "kitchen", "bathroom", "hospital"
+  Json id = 1;
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void(int food_id)> eat_callback, oven_callback;
+  NodePtr oven_ref;  // the kitchen's oven (a Furniture)
+  std::function<void(const Json& ids)> edit_callback;
+};
+class KitchenTable : public FurnitureObject {
+ public:
+  KitchenTableParams options;
+  std::string kind = "kitchen";
+  bool shown = false;
+  Json food_table = Json::array();  // carousel: {index, count, sort_index}
+  std::weak_ptr<lib_character::Character> char_obj;
+  int start = 1;
+  int last_ids[3] = {-1, -1, -1};
+  float spacing = 85, shift = 0, item_scale = 1;
+  platform::display::Vec2 mouth{15, -35};
+  std::optional<platform::display::Vec2> oven_point;
+  NodePtr main, effects;
+
+  void set(const Json& variant) override;
+  void show(bool shown, std::function<void()> callback = {}, bool instant = false);
+  void init_food_items();
+  void show_food_items();
+  void set_food_item(int slot, int position, bool bounce = false);
+  void hide_food_items();
+  void show_food_glow(int slot, bool on);
+  void turn(int direction);  // -1 left arrow, 1 right arrow
+  void take_unit(int slot);
+  bool item_touch(const NodePtr& item, const TouchEvent& event);
+  bool pet_at_table() const;
+  float slot_x(int slot) const;
+  // Gives up a touch focus a dragged item holds.
+  void release_focus();
+
+ private:
+  bool fits(const Json& definition) const;
+  void clear_slot(int slot);
+  std::shared_ptr<lib_character::Character> pet() const;
+  platform::display::Vec2 mouth_point();
+  // Flies a slot item as the transition "food_move", which holds off new touches.
+  void fly(const NodePtr& item, double time, const char* easing, std::vector<std::pair<std::string, double>> props,
+           std::function<void(KitchenTable&, const NodePtr&)> arrived);
+  void fly_back(const NodePtr& item, bool idle);
+  void meal(const NodePtr& item);
+  void finish_meal(const NodePtr& item);
+  void into_oven(const NodePtr& item);
+  std::weak_ptr<Node> held_;
+  std::int64_t held_id_ = 0;
+};
+std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams params);
+
 // --- the room object --------------------------------------------------------------
 
 class Room;

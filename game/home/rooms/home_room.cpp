@@ -1,5 +1,7 @@
 #include "game/home/rooms/home_room.hpp"
 
+#include <algorithm>
+
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
@@ -9,6 +11,7 @@
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 
 namespace home_rooms {
 
@@ -16,6 +19,7 @@ namespace {
 namespace inv = home_lib_inventory;
 namespace pd = platform::display;
 
+constexpr float kDarknessAlpha = 0.6f, kSleepDarkness = 0.75f;
 const char* const kLayers[] = {"back",  "middle", "character",  "box",      "wof",      "front",
                                "goodies", "trash", "table", "spiderwebs", "darkness", "interface"};
 }  // namespace
@@ -132,10 +136,46 @@ void RoomScene::build() {
   dark->tint = {0, 0, 0, 1};
   dark->alpha = 0;
   (*room->items)["darkness"] = dark;
+  if (def.light_switch) {
+    inv::LightSwitchParams lp;
+    lp.x = def.switch_x;
+    lp.y = def.switch_y;
+    lp.group = back.get();
+    lp.callback = [this](bool silent) { on_light(silent); };
+    auto sw = inv::new_light_switch(std::move(lp));
+    (*room->items)["light_switch"] = sw;
+    dark->alpha = kDarknessAlpha;
+    dark->isVisible = false;
+  }
+  if (def.on_build) def.on_build(*this);
   room->on_create();
   if (!def.home_room) lib_stats::set_game_data("room", nullptr);
   restore_covers();
+  if (auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(room->item("light_switch"))) {
+    const Json saved = lib_stats::get_game_data(def.light_key);
+    const bool on = saved.is_number() ? saved.get<double>() == 1 : (saved.is_null() && def.light_default_on);
+    if (!saved.is_null() && !saved.is_number()) inv::debug("light: " + def.light_key + " is " + saved.dump());
+    sw->switch_on(on, true);
+  }
   refresh_darkness();
+}
+
+bool RoomScene::light_on() const {
+  auto sw = room ? std::dynamic_pointer_cast<inv::LightSwitch>(room->item("light_switch")) : nullptr;
+  return sw && sw->switched_on.value_or(false);
+}
+
+void RoomScene::on_light(bool silent) {
+  const bool on = light_on();
+  if (auto d = room->item("darkness")) d->isVisible = !on;
+  if (!silent) {
+    auto pet = room->pet();
+    const bool windows = std::any_of(def.slots.begin(), def.slots.end(), [](const SlotDef& s) { return s.kind == "window"; });
+    if (pet && pet->current_state == "floor" && (!windows || light() > kSleepDarkness))
+      platform::input::bus().dispatch("stats_update", {{"action", on ? "turn_light_on" : "turn_light_off"}});
+    platform::input::bus().dispatch("daily_challenge", {{"task", def.room_name + "_light"}});
+  }
+  lib_stats::set_game_data(def.light_key, on ? 1 : 0);
 }
 
 void RoomScene::build_slot(const SlotDef& sd) {
@@ -205,7 +245,18 @@ float RoomScene::light() const {
 }
 
 void RoomScene::refresh_darkness() {
-  if (auto d = room ? room->item("darkness") : nullptr) d->alpha = light();
+  if (!room) return;
+  if (!def.light_switch) {
+    if (auto d = room->item("darkness")) d->alpha = light();
+    return;
+  }
+  // With a switch the overlay shows while the light is off, and by day the
+  // layer lets it through only as far as the blinds are down; a room
+  // without windows, or the night, keeps it whole.
+  const bool windows = std::any_of(def.slots.begin(), def.slots.end(), [](const SlotDef& s) { return s.kind == "window"; });
+  auto layer = room->layer("darkness");
+  if (!layer || !windows || lib_stats::get_game_data("night") == 1) return;
+  layer->alpha = light();
 }
 
 void RoomScene::add_scene_char(bool show) {
@@ -227,6 +278,7 @@ void RoomScene::add_scene_char(bool show) {
       const auto& sc = room->scr;
       pet->set_move_limits(room->options.char_min_x.value_or(sc.L + 70), room->options.char_max_x.value_or(sc.R - 70));
       (*room->items)["cat"] = pet;
+      if (def.on_pet) def.on_pet(*this);
     }
   }
   room->on_add_scene_char(show);

@@ -4,6 +4,7 @@
 // objects show, the waste bin, a darkness layer at the windows' light, and
 // the blinds kept in their window-cover keys. Each room is a layout table;
 // one scene class builds them all.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,16 @@ struct RoomDef {
   std::optional<float> width;  // a wide room scrolled by the camera
   float pet_x = 240, pet_y = 285;
   bool home_room = true;  // false: `room` is cleared after the start-up
+  // The wall light switch: its place, its game-data key and whether a game
+  // without the key starts lit.
+  bool light_switch = false;
+  float switch_x = 0, switch_y = 0;
+  std::string light_key;
+  bool light_default_on = true;
+  // The room's own objects, built after the common ones, and its reaction
+  // to each new pet.
+  std::function<void(class RoomScene&)> on_build;
+  std::function<void(class RoomScene&)> on_pet;
 };
 
 class RoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
@@ -57,6 +68,9 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   // The darkness layer's alpha: the darkest window's light.
   float light() const;
   void refresh_darkness();
+  // The light switch's reaction; `silent` when restored at build.
+  void on_light(bool silent);
+  bool light_on() const;
 
  private:
   void build();

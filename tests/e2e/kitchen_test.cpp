@@ -1,0 +1,29 @@
+// The kitchen as a player finds it: the fridge opens the feeding table, a
+// hungry pet (which never refuses at random) eats a food dragged to its
+// mouth, and the owned count goes down.
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+class Kitchen : public e2e::Case {};
+
+TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  const std::string open = file("open.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 tap 130 170\n"
+                        "at 70 report " + open + "\n"
+                        "at 80 drag 155 247 255 215 20\n"
+                        "at 160 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(open);
+  const e2e::Json opened = e2e::Json::parse(in, nullptr, false);
+  EXPECT_TRUE(e2e::node(opened, "food_item_1").is_object()) << "the table came in with the owned foods";
+  EXPECT_TRUE(e2e::node(opened, "qty_number_1").is_object());
+  EXPECT_GT(e2e::stat(r.report, "food"), 25);
+  std::ifstream owned(file("documents/lib_stats_owned.json"));
+  const e2e::Json o = e2e::Json::parse(owned, nullptr, false);
+  ASSERT_TRUE(o.is_object()) << "the owned-items file was written";
+  EXPECT_EQ(o["food"]["1"]["qty"], 2) << "one bread of three eaten";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
