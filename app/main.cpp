@@ -10,6 +10,7 @@
 #include "game/_tmp/play_report.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/town/town_scene.hpp"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   minigames::register_scenes();
   home_zorarerar::register_scene();
   placeholder_rooms::register_missing();
+  home_lib_interface::register_stand_ins();
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());

@@ -10,6 +10,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
 #include "game/core/launch_links.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/core/lib_active_time.hpp"
 #include "game/core/record.hpp"
 #include "game/core/remote_values.hpp"
@@ -208,6 +209,22 @@ void connect_launch_links() {
       if (auto hand = std::dynamic_pointer_cast<lib_hint_hand::HintHand>(n)) hand->destroy();
       else n->remove_self();
     };
+  // The HUD's dispatch and items while a HUD exists.
+  home_lib_interface::module().on_hud = [](bool exists) {
+    auto& h = launch_links::hooks();
+    if (!exists) {
+      h.main_interface_button_handler = nullptr;
+      h.main_interface_item = nullptr;
+      return;
+    }
+    h.main_interface_button_handler = [](const Json& event) {
+      if (auto& hud = home_lib_interface::module().main_interface) hud->_button_handler(event);
+    };
+    h.main_interface_item = [](const std::string& name) -> platform::display::NodePtr {
+      auto& hud = home_lib_interface::module().main_interface;
+      return hud ? hud->item(name) : nullptr;
+    };
+  };
 }
 
 // The developer console prints what the error reports hand it.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/character/lib_character.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -34,6 +35,14 @@ class Room : public scene::Scene {
         pet->y = m.contentHeight * 0.8f;
       }
     }
+  }
+  void show(const std::string& phase, const scene::Json&) override {
+    if (phase != "did") return;
+    // The town map and the halls keep the HUD's contract: a hall shows only
+    // the home button and the purse.
+    home_lib_interface::new_interface({{"current_scene", name}});
+    if (name == "hospital_reception")
+      if (auto& hud = home_lib_interface::module().main_interface) hud->set_menu(name);
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);

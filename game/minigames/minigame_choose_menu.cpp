@@ -7,6 +7,8 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
@@ -696,6 +698,12 @@ class ChooseMenuScene : public scene::Scene {
   void show(const std::string& phase, const Json&) override {
     if (phase != "did") return;
     utils::logScreen("minigame_choose_menu");
+    // The HUD over the menu keeps only its currency bars and takes touches again.
+    if (auto& hud = home_lib_interface::module().main_interface) {
+      home_lib_interface::flags().current_scene = name;
+      hud->end_minigame_shop();
+      hud->enable(true);
+    }
     is_loaded = true;
   }
   void hide(const std::string& phase) override {

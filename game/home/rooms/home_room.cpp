@@ -5,6 +5,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/state/lib_stats.hpp"
@@ -34,6 +35,7 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     if (room) room->edit(a.is_boolean() ? a.get<bool>() : a.value("on", false), Json::object());
     return Json();
   };
+  functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
 }
 
 void RoomScene::create(const Json&) {
@@ -286,7 +288,7 @@ void RoomScene::add_scene_char(bool show) {
 
 void RoomScene::show(const std::string& phase, const Json&) {
   if (phase != "did") return;
-  home_lib_interface::flags().current_scene = name;
+  home_lib_interface::new_interface({{"current_scene", name}});
   is_loaded = true;
   if (auto wide = std::dynamic_pointer_cast<inv::ExtendedRoom>(room)) wide->on_scene_show();
   const std::string part = def.room_name;

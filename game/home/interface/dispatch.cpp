@@ -1,0 +1,274 @@
+#include <vector>
+
+#include "game/core/globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/widgets.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/native/native.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace home_lib_interface {
+
+namespace scene = platform::scene;
+
+namespace {
+
+constexpr int kRooms = 6;
+
+std::string text_of(const Json& t, const char* key) {
+  return t.is_object() && t.contains(key) && t[key].is_string() ? t[key].get<std::string>() : "";
+}
+
+// A scene change the scene manager refuses leaves everything as it was.
+bool change_scene(const std::string& name, const std::string& effect, double time, const Json& params = nullptr) {
+  scene::Options o;
+  o.effect = effect;
+  o.time = time;
+  if (params.is_object()) o.params = params;
+  if (scene::goto_scene(name, o)) return true;
+  warn("scene change to \"" + name + "\" refused; the interface stays where it is");
+  return false;
+}
+
+void ask_quit() {
+  platform::native::show_alert(get_text("native_confirm"), get_text("native_do_exit"),
+                               {get_text("native_no"), get_text("native_yes")}, [](int index) {
+                                 if (index != 2) return;
+                                 utils::logEvent("exit_game", {{"game_exited", true}});
+                                 platform::native::request_exit();
+                               });
+}
+
+const std::map<std::string, std::string>& shop_scenes() {
+  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},   {"food", "shop_food"},
+                                                       {"phones", "shop_phones"},  {"clothes", "shop_wardrobe"},
+                                                       {"meds", "shop_potions"}};
+  return m;
+}
+
+}  // namespace
+
+bool MainInterface::_button_handler(const Json& event) {
+  const Json target = event.is_object() && event.contains("target") && event["target"].is_object() ? event["target"]
+                                                                                                   : Json::object();
+  const std::string name = text_of(target, "name");
+  auto& fl = flags();
+  auto& stats = lib_stats::store();
+
+  if (setting("disable_shop") == true && name == "button_buy" && text_of(target, "which") == "coins") {
+    if (scene::current_name() != "minigame_choose_menu") {
+      if (fl.shop_mode) {
+        end_shop_menu();
+        end_edit_mode();
+        end_shop_mode();
+      }
+      _button_handler({{"target", {{"name", "button_games"}}}});
+      show_layer("home_menu", false);
+    } else {
+      enable(true);
+    }
+    return true;
+  }
+
+  debug("_button_handler for " + name);
+  if (target.contains("log_event_name") && target["log_event_name"].is_string()) {
+    Json params = target.contains("log_event_params") && target["log_event_params"].is_object()
+                      ? target["log_event_params"]
+                      : Json::object();
+    const auto& at = globals().utils.get_active_time;
+    params["total_active_time"] = at ? static_cast<long long>(at("minutes")) : 0;
+    utils::logEvent(target["log_event_name"], params);
+  }
+  const std::string cur_name = scene::current_name();
+  const auto in_order = scene_index(cur_name);
+  const int cur_scene_index = scene_index(fl.current_scene).value_or(1);
+  const int current = in_order ? cur_scene_index : 0;
+  int target_index = cur_scene_index;
+  bool changed = false;
+  if (auto* cur = scene::current(); cur && cur->has_function("on_interface_event")) cur->call("on_interface_event", target);
+
+  auto room_change = [&](int index, const std::string& effect, double time, const Json& params = nullptr) {
+    if (!change_scene(scenes_def().at(index), effect, time, params)) return;
+    target_index = index;
+    changed = true;
+  };
+
+  if (name == "button_close") {
+    if (!stats.friend_mode) show_layer("home_menu", false);
+    const std::string overlay = scene::overlay_name();
+    debug("overlay scene: " + overlay);
+    if (overlay == "scene_settings") {
+      show_settings(false);
+    } else if (overlay == "scene_achievements") {
+      show_achievements(false);
+    } else if (fl.shop_mode) {
+      will_show_exit_shop_interstitial = !fl.edit_mode;
+      end_shop_menu();
+      end_edit_mode();
+      end_shop_mode();
+      check_visit_friend_mode();
+      end_minigame_shop();
+      set_menu(scene::current_name());
+      if (will_show_exit_shop_interstitial) {
+        if (auto* ads = lib_ads_v2::get(); ads && ads->show_exit_shop_ad) ads->show_exit_shop_ad();
+        will_show_exit_shop_interstitial = false;
+      }
+    } else if (stats.friend_mode) {
+      // The potion gate lets the pet go at once in this build.
+      const bool next = target.value("next_friend", false) == true;
+      show_layer("home_menu", false);
+      show_layer("visit_friend", false);
+      platform::input::bus().dispatch("stats_update", {{"action", "friend_visit_end"}});
+      std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
+      add_timer("next_friend_timer", 1500, [weak, next](platform::anim::TimerEvent&) {
+        auto s = weak.lock();
+        if (!s) return;
+        lib_stats::visit_friend(false);
+        lib_stats::set_game_data("friends_room", nullptr, true);
+        const Json room = lib_stats::get_game_data("room", true);
+        flags().current_scene = room.is_string() && scene_index(room.get<std::string>())
+                                    ? room.get<std::string>()
+                                    : "home_livingroom";
+        change_scene("home_visit_friend", "crossFade", 50, {{"next_friend", next}});
+      });
+      changed = true;
+      target_index = scene_index(fl.current_scene).value_or(1);
+    } else if (cur_name == "christmas_tree") {
+      room_change(3, "crossFade", 250);
+    } else if (cur_name == "spa_reception" || cur_name == "scene_hairdresser" || cur_name == "hospital_reception") {
+      room_change(6, "crossFade", 250);
+    } else {
+      ask_quit();
+    }
+  } else if (name == "button_next") {
+    utils::logEvent("visit_next_button", Json::object());
+    int i = current + 1;
+    if (stats.friend_mode) {
+      if (i == 5) ++i;
+      if (i == 6) ++i;
+    }
+    if (i > kRooms) i = 1;
+    fl.keep_edit_mode = fl.edit_mode;
+    fl.scene_direction = 1;
+    room_change(i, "fade", 250);
+  } else if (name == "button_prev") {
+    utils::logEvent("visit_prev_button", Json::object());
+    int i = current - 1;
+    if (i < 1) i = kRooms;
+    if (stats.friend_mode) {
+      if (i == 6) --i;
+      if (i == 5) --i;
+    }
+    fl.keep_edit_mode = fl.edit_mode;
+    fl.scene_direction = -1;
+    room_change(i, "fade", 250);
+  } else if (name == "status_button") {
+    const std::string to = text_of(target, "scene_name");
+    const auto idx = scene_index(to);
+    if (!idx) {
+      warn("status_button without a room of the room order: \"" + to + "\"");
+    } else if (*idx != current) {
+      utils::logEvent("visit_" + to.substr(std::min<std::size_t>(5, to.size())) + "_button", Json::object());
+      fl.scene_direction = current < *idx ? 1 : -1;
+      room_change(*idx, "fade", 250, target.value("scene_params", Json()));
+    } else if (text_of(target, "src") == "speech" && to == cur_name) {
+      if (auto* cur = scene::current(); cur && cur->has_function("on_bbl_speech"))
+        cur->call("on_bbl_speech", target.value("scene_params", Json()));
+    }
+  } else if (name == "button_buy") {
+    platform::input::set_focus(nullptr);
+    fl.shop_mode = true;
+    show_shop_menu(true);
+    for (const char* l : {"status", "next_prev", "other", "visit_friend"}) show_layer(l, false);
+    show_layer("shop", true);
+    show_layer("home_menu", true);
+    if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("add_scene_char"))
+      s->call("add_scene_char", false);
+    show_layer("shop_bg", true);
+    end_edit_mode();
+    if (!scene::overlay_name().empty()) scene::hide_overlay();
+    const std::string which = text_of(target, "which");
+    auto shop = shop_scenes().find(which);
+    if (shop != shop_scenes().end()) {
+      scene::Options o;
+      o.effect = "fromTop";
+      o.time = 200;
+      o.isModal = true;
+      if (!scene::show_overlay(shop->second, o)) warn("shop screen \"" + shop->second + "\" is missing");
+    } else {
+      fl.edit_mode = true;
+      edit_shown_time = globals().run_time_ms ? globals().run_time_ms() : 0;
+      hide_shop_buttons();
+      if (auto* cur = scene::current(); cur && cur->has_function("edit")) cur->call("edit", true);
+      show_layer("next_prev", true);
+    }
+    if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
+      s->call("on_start_shop_mode");
+  } else if (name == "button_settings") {
+    show_settings(true);
+  } else if (name == "button_weather") {
+    next_weather();
+  } else if (name == "button_friend") {
+    utils::logEvent("visit_friend_button", Json::object());
+    lib_stats::visit_friend(true);
+    check_visit_friend_mode();
+    std::vector<int> candidates;
+    for (int i = 1; i <= 4; ++i)
+      if (i != current || text_of(target, "mode") == "next_friend") candidates.push_back(i);
+    const int pick = candidates[static_cast<std::size_t>(
+        state_env::random_int(1, static_cast<int>(candidates.size())) - 1)];
+    lib_stats::set_game_data("friends_room", scenes_def().at(pick), true);
+    room_change(pick, "fade", 250);
+    platform::input::bus().dispatch("daily_challenge", {{"task", "friend_visit"}});
+  } else if (name == "button_challenge") {
+    // The daily-challenge dialog comes with the dialogs.
+  } else if (name == "button_games") {
+    if (!stats.friend_mode) {
+      const std::string game = text_of(target, "game_name");
+      if (change_scene(game.empty() ? "minigame_choose_menu" : game, "fade", 250)) {
+        for (const char* l : {"status", "next_prev", "other", "shop", "shop_menu"}) show_layer(l, false);
+        changed = true;
+      }
+    }
+  } else if (name == "button_world") {
+    if (current != 6) {
+      utils::logEvent("visit_world_button", Json::object());
+      globals().utils.showRateDialog = true;
+      if (utils::rateDialog()) module().notifications_init_blocked = true;
+      fl.scene_direction = current > 2 ? 1 : -1;
+      if (target.value("no_transition", false) == true) room_change(6, "", 0, target.value("scene_params", Json()));
+      else room_change(6, "fade", 250, target.value("scene_params", Json()));
+    }
+  } else if (name == "button_xmas_tree") {
+    if (!stats.friend_mode) {
+      set_menu("christmas_tree");
+      change_scene("christmas_tree", "zoomInOut", 300);
+    }
+  }
+
+  if (changed) {
+    const std::string before = fl.current_scene;
+    fl.current_scene = scenes_def().at(target_index);
+    debug("change scene: " + before + " -> " + fl.current_scene);
+    if (fl.shop_mode && !fl.edit_mode) end_shop_mode();
+    else if (fl.edit_mode) destroy_edit_buttons();
+    hide_shop_buttons();
+    check_world_button();
+  } else {
+    enable(true);
+    if (scene::overlay_name() == "shop_inapps") {
+      for (const char* k : {"coins_display", "diamonds_display"})
+        if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(item(k))) b->set_enabled(false);
+    }
+  }
+  platform::input::bus().dispatch("update_character", {{"reset_eyes", true}, {"event_id", "main_character"}});
+  return true;
+}
+
+}  // namespace home_lib_interface

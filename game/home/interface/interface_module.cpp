@@ -1,0 +1,225 @@
+#include "game/home/interface/interface_module.hpp"
+
+#include <regex>
+
+#include "game/core/globals.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/widgets.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace home_lib_interface {
+
+namespace scene = platform::scene;
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+namespace {
+
+std::shared_ptr<platform::widget::PushButton> close_button() {
+  auto& hud = module().main_interface;
+  return hud ? std::dynamic_pointer_cast<platform::widget::PushButton>(hud->item("button_close")) : nullptr;
+}
+
+}  // namespace
+
+void new_interface(const Json& params) {
+  auto& mod = module();
+  const std::string cur = params.is_object() ? params.value("current_scene", "") : "";
+  flags().current_scene = cur;
+  if (!mod.main_interface) {
+    mod.main_interface = new_main_interface();
+    auto& root = platform::display::stage().root();
+    root.insert(mod.main_interface);
+    if (mod.popups_layer) mod.popups_layer->remove_self();
+    mod.popups_layer = platform::display::new_group(&root);
+    mod.popups_layer->name = "popups_layer";
+    update(true);
+    auto& bus = platform::input::bus();
+    if (mod.update_listener) bus.remove(mod.update_listener);
+    mod.update_listener = bus.add("update_interface", [](const Json&) {
+      update(false);
+      return false;
+    });
+    if (mod.on_hud) mod.on_hud(true);
+    if (lib_stats::store().deeplink_scene_mode) debug("WARNING: blocking popups in deeplink_scene_mode");
+  } else {
+    mod.main_interface->enable(true);
+    mod.main_interface->isVisible = true;
+    if (flags().keep_edit_mode) {
+      if (auto shop = std::dynamic_pointer_cast<platform::widget::PushButton>(mod.main_interface->item("button_shop")))
+        shop->on_release(Json{{"target", {{"name", "button_buy"}, {"which", "furniture"}}}}, nullptr);
+    }
+    flags().keep_edit_mode = false;
+  }
+  mod.main_interface->check_visit_friend_mode();
+  mod.main_interface->check_world_button();
+  if (lib_stats::store().deeplink_scene_mode) {
+    lib_stats::store().deeplink_scene_mode = false;
+    debug("WARNING: blocking popups in deeplink_scene_mode");
+  }
+  mod.prevent_levelup_popup.reset();
+  // Notifications and promotions are not part of this build.
+  mod.notifications_init_blocked = false;
+}
+
+bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
+  auto& hud = module().main_interface;
+  if (!hud) return false;
+  if (hud->has_item("dropdown_dialog")) {
+    hud->destroy_item("dropdown_dialog");
+    return true;
+  }
+  if (auto popup = hud->item("popup_dialog")) {
+    if (popup->fields.value("back_button_disabled", false) != true) hud->destroy_item("popup_dialog");
+    return true;
+  }
+  if (hud->has_item("popup_dialog_tutorial")) {
+    hud->destroy_item("popup_dialog_tutorial");
+    return true;
+  }
+  auto close = close_button();
+  if (!close) return false;
+  if (!hud->is_enabled) return leave_to_scene != true;
+  const std::string overlay = scene::overlay_name();
+  const bool something_open = overlay == "scene_settings" || hud->has_item("shop_menu");
+  if (!something_open && leave_to_scene == true) return false;
+  close->press({{"name", "button_close"}});
+  return true;
+}
+
+void destroy_interface() {
+  auto& mod = module();
+  if (mod.update_listener) platform::input::bus().remove(mod.update_listener);
+  mod.update_listener = 0;
+  if (mod.main_interface) {
+    mod.main_interface->destroy();
+    mod.main_interface->remove_self();
+  }
+  mod.main_interface.reset();
+  if (mod.popups_layer) mod.popups_layer->remove_self();
+  mod.popups_layer.reset();
+  if (mod.on_hud) mod.on_hud(false);
+}
+
+void enable_interface(bool on) {
+  if (auto& hud = module().main_interface) hud->enable(on);
+}
+
+void update(bool no_transition) {
+  if (lib_stats::store().friend_mode) no_transition = true;
+  const Json& data = lib_stats::store().data;
+  const Json stats = data.is_object() && data.contains("stats") ? data["stats"] : Json::object();
+  if (!stats.is_object()) return;
+  for (const char* need : {"food", "health", "sleep", "fun"})
+    if (stats.contains(need) && stats[need].is_number()) set_status(need, stats[need].get<double>(), no_transition);
+  if (stats.contains("coins") && stats["coins"].is_number()) set_coins(stats["coins"].get<double>());
+  if (stats.contains("diamonds") && stats["diamonds"].is_number()) set_diamonds(stats["diamonds"].get<double>());
+  std::optional<int> level;
+  std::optional<double> progress;
+  if (stats.contains("level") && stats["level"].is_number()) level = stats["level"].get<int>();
+  if (stats.contains("progress") && stats["progress"].is_number()) progress = stats["progress"].get<double>();
+  if (level || progress) set_level(level, progress, no_transition);
+}
+
+Json set_status(const std::string& what, double value, bool) {
+  auto& hud = module().main_interface;
+  if (!hud || !hud->has_item("status")) return nullptr;
+  return set_need(hud->item("status"), what, value);
+}
+
+Json inc_status(const std::string& what, double delta, bool no_trans) {
+  const auto v = get_status(what);
+  if (!v) return nullptr;
+  return set_status(what, *v + delta, no_trans);
+}
+
+std::optional<double> get_status(const std::string& what) {
+  auto& hud = module().main_interface;
+  return hud ? get_need(hud->item("status"), what) : std::nullopt;
+}
+
+Json set_coins(double value) {
+  auto& hud = module().main_interface;
+  if (!hud || !hud->has_item("coins_display")) return nullptr;
+  set_currency_value(hud->item("coins_display"), value);
+  hud->correct_ui_buttons_x();
+  return true;
+}
+
+Json set_diamonds(double value) {
+  auto& hud = module().main_interface;
+  if (!hud || !hud->has_item("diamonds_display")) return nullptr;
+  set_currency_value(hud->item("diamonds_display"), value);
+  return true;
+}
+
+void set_level(std::optional<int> level, std::optional<double> progress, bool) {
+  auto& hud = module().main_interface;
+  if (!hud) return;
+  set_level_display(hud->item("level"), level, progress);
+}
+
+std::string get_text(const std::string& key, std::optional<int> index, const std::optional<std::string>& fallback,
+                     const Json& format_args) {
+  std::optional<std::string> text;
+  const Json& lang = globals().curr_lang;
+  if (!key.empty() && lang.is_object() && lang.contains(key)) {
+    const Json& e = lang[key];
+    const Json* node = &e;
+    if (index) {
+      node = nullptr;
+      if (e.is_array() && *index >= 1 && *index <= static_cast<int>(e.size())) node = &e[*index - 1];
+      else if (e.is_object() && e.contains(std::to_string(*index))) node = &e[std::to_string(*index)];
+    }
+    if (node && node->is_object() && node->contains("text") && (*node)["text"].is_string())
+      text = (*node)["text"].get<std::string>();
+  }
+  if (!text) text = fallback;
+  if (!text) {
+    text = key + (index ? "[" + std::to_string(*index) + "]" : "");
+    const Json& s = globals().session;
+    const Json li = s.is_object() && s.contains("language_index") ? s["language_index"] : Json();
+    debug("WARNING: missing translation for language " + li.dump() + ":" + *text);
+  }
+  if (!format_args.is_array() || format_args.empty()) return *text;
+  // Placeholders are filled by hand so a language text is never a format.
+  static const std::regex ph(R"(%(?:\d+\$)?[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc%]))");
+  std::string out;
+  std::size_t arg = 0;
+  auto it = std::sregex_iterator(text->begin(), text->end(), ph);
+  std::size_t last = 0;
+  for (; it != std::sregex_iterator(); ++it) {
+    const auto& m = *it;
+    out += text->substr(last, static_cast<std::size_t>(m.position()) - last);
+    last = static_cast<std::size_t>(m.position() + m.length());
+    if (m[1] == "%") {
+      out += "%";
+    } else if (arg < format_args.size()) {
+      const Json& a = format_args[arg++];
+      if (a.is_string()) out += a.get<std::string>();
+      else if (a.is_number_float() && (m[1] == "d" || m[1] == "i")) out += std::to_string(static_cast<long long>(a.get<double>()));
+      else out += a.dump();
+    } else {
+      out += m.str();
+    }
+  }
+  out += text->substr(last);
+  return out;
+}
+
+void return_to_menu() {
+  destroy_interface();
+  const auto& g = globals().startup;
+  scene::Options o;
+  o.effect = g.effect_next;
+  o.time = g.effect_time;
+  scene::goto_scene("scene_menu", o);
+}
+
+}  // namespace home_lib_interface

@@ -1,0 +1,57 @@
+#pragma once
+// The interface module's entry points: the one HUD kept across scene
+// changes, its popups layer, the back-key policy, the setters of its
+// widgets and the language-text lookup. Rooms call new_interface when they
+// have been shown and send the back key to onBackButtonPressed.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/home/interface/main_interface.hpp"
+
+namespace home_lib_interface {
+
+struct Module {
+  MainInterfacePtr main_interface;
+  NodePtr popups_layer;
+  bool notifications_init_blocked = false;
+  bool gpgs_already_signing_in = false;
+  std::optional<bool> prevent_levelup_popup;
+  platform::input::ListenerId update_listener = 0;
+  // Told when the HUD is built (true) and destroyed (false): the start-up
+  // connects the launch-link routes to it for that time.
+  std::function<void(bool exists)> on_hud;
+};
+Module& module();
+
+// {current_scene}: builds the HUD on the first call, enables and shows it
+// on later ones.
+void new_interface(const Json& params);
+bool onBackButtonPressed(std::optional<bool> leave_to_scene = std::nullopt);
+void destroy_interface();
+void enable_interface(bool on);
+// The player's own needs, purse and level into the widgets.
+void update(bool no_transition = false);
+Json set_status(const std::string& what, double value, bool no_trans = false);
+Json inc_status(const std::string& what, double delta, bool no_trans = false);
+std::optional<double> get_status(const std::string& what);
+Json set_coins(double value);
+Json set_diamonds(double value);
+void set_level(std::optional<int> level, std::optional<double> progress, bool no_trans = false);
+// The language text of `key` (element `index` of a list entry), else
+// `fallback`, else the key itself; "%s"/"%d" placeholders take `format_args`
+// in order, and a placeholder without an argument stays as written.
+std::string get_text(const std::string& key, std::optional<int> index = std::nullopt,
+                     const std::optional<std::string>& fallback = std::nullopt, const Json& format_args = nullptr);
+// Back to the title screen.
+void return_to_menu();
+
+// Stand-in screens for places that have no scene of their own yet: the
+// shops, the settings and achievements overlays, the Christmas tree and the
+// friend-visit transit. Registers only names that have no scene.
+void register_stand_ins();
+
+}  // namespace home_lib_interface

@@ -1,0 +1,244 @@
+#include "game/home/interface/main_interface.hpp"
+
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/widgets.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace home_lib_interface {
+
+namespace pd = platform::display;
+
+namespace {
+
+bool ui_param(const char* key) {
+  const Json& p = setting("ui_params");
+  if (p.is_null()) return false;
+  if (!p.is_object()) {
+    warn("ui_params is not a table: " + p.dump());
+    return false;
+  }
+  if (!p.contains(key)) return false;
+  if (!p[key].is_boolean()) {
+    warn(std::string("ui_params.") + key + " is not true or false: " + p[key].dump());
+    return false;
+  }
+  return p[key].get<bool>();
+}
+
+}  // namespace
+
+void MainInterface::build_items() {
+  const ScreenMetrics s = screen();
+  const float L = s.L, R = s.R, T = s.T, B = s.B, m = s.m, top = s.top_row_y;
+  const Json button = {{"kind", "button"}, {"callback_bounce", true}};
+  auto with = [&](Json extra) {
+    Json j = button;
+    for (auto& [k, v] : extra.items()) j[k] = v;
+    return j;
+  };
+  new_button("next_prev", "button_next", "ui_arrow.png", "ui_arrow_touch.png", 36, 36, R - 15 - m, B - 25,
+             with({{"name", "button_next"}}));
+  auto prev = new_button("next_prev", "button_prev", "ui_arrow.png", "ui_arrow_touch.png", 36, 36, L + 15 + m, B - 25,
+                         with({{"name", "button_prev"}}));
+  prev->xScale = -1;
+
+  auto status_bg = pd::new_image(layer("status").get(), std::string(kFolder) + "ui_status_bg_main.png", s.W, 55);
+  status_bg->name = "status_bg";
+  status_bg->anchorY = 0;
+  status_bg->x = s.CX;
+  status_bg->y = T;
+  status_bg->blend = pd::BlendMode::Multiply;
+  (*items)["status_bg"] = status_bg;
+
+  auto status = new_need_bars(*this);
+  status->x = vertical ? L + m + 15 : L + m - 5;
+  status->y = vertical ? top : top + 10;
+  layer("status")->insert(status);
+  (*items)["status"] = status;
+
+  auto level = new_level_display(vertical);
+  level->x = vertical ? L + m + 15 : status->x + 80;
+  level->y = vertical ? top : status->y - 22;
+  layer("status")->insert(level);
+  (*items)["level"] = level;
+
+  auto close = new_button("home_menu", "button_close", "ui_button_home.png", "ui_button_home_touch.png", 35, 35,
+                          L + m + 15, top, {{"name", "button_close"}, {"callback_bounce", true}});
+
+  auto diamonds = new_currency_bar(*this, "diamonds");
+  diamonds->x = R - m + 2;
+  diamonds->y = top - 8;
+  diamonds->fields["callback_bounce"] = true;
+  diamonds->fields["log_event_name"] = "shop_diamonds_click";
+  layer("currency")->insert(diamonds);
+  (*items)["diamonds_display"] = diamonds;
+  auto coins = new_currency_bar(*this, "coins");
+  coins->x = R - m + 2;
+  coins->y = top + 10;
+  coins->fields["callback_bounce"] = true;
+  coins->fields["log_event_name"] = "shop_coins_click";
+  layer("currency")->insert(coins);
+  (*items)["coins_display"] = coins;
+
+  const bool crosspromo_setting = setting("show_crosspromo_button") == true;
+  const bool f = !crosspromo_setting || s.W >= 510;
+  const float sh = f ? 0 : 33;
+  const bool shop_big = vertical && ui_param("shop_button_big");
+  const bool mng_big = vertical && ui_param("mng_button_big");
+  const float a = shop_big ? 5 : 0, b = shop_big ? 7 : 0, c = shop_big ? 16 : 0;
+  const float g = mng_big ? 16 : 0, h = mng_big ? 11 : 0;
+  const std::string which =
+      ui_param("shop_button_opens_iap") && setting("disable_shop") != true ? "coins" : "furniture";
+
+  new_button(vertical ? "other" : "shop_menu", "button_shop", "ui_shop.png", "ui_shop_touch.png", 35, 35,
+             vertical ? R - m - 15 - a : R - 90, vertical ? top + 36 + b : top,
+             with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"}}));
+  new_button("other", "button_settings", "ui_r_settings.png", "ui_r_settings_touch.png", 35, 35,
+             vertical ? R - m - 15 : R - 123, vertical ? top + 69 + c : top, with({{"name", "button_settings"}}));
+  if (!vertical)
+    new_button("other", "button_challenge", "ui_r_mail.png", "ui_r_mail_touch.png", 35, 35, R - 156, top,
+               with({{"name", "button_challenge"}}));
+  if (!vertical && f)
+    new_button("other", "button_friend", "ui_r_friend.png", "ui_r_friend_touch.png", 35, 35, R - 189, top,
+               with({{"name", "button_friend"}}));
+  auto world = new_button("other", "button_world", "ui_r_world.png", "ui_r_world_touch.png", 35, 35,
+                          vertical ? R - m - 15 : R - 222 + sh, vertical ? top + 102 + c : top,
+                          with({{"name", "button_world"}}));
+  new_button("other", "button_world_home", "ui_button_home.png", "ui_button_home_touch.png", 35, 35, world->x,
+             world->y, with({{"name", "status_button"}, {"scene_name", "home_kitchen"}}));
+  new_button("other", "button_games", "ui_r_games.png", "ui_r_games_touch.png", 35, 35,
+             vertical ? level->x + 33 + g : R - 255 + sh, vertical ? level->y + h : top,
+             with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"}}));
+  if (vertical) {
+    auto weather = new_weather_button([this](const Json&) {
+      button_handler({{"target", {{"name", "button_weather"}, {"callback_bounce", true}}}}, item("button_weather"));
+    });
+    weather->x = status->x;
+    weather->y = status->y + 32.5f + 33 * 4;
+    weather->isVisible = false;
+    layer("other")->insert(weather);
+    (*items)["button_weather"] = weather;
+  }
+  // The cross-promotion icon and the free-coins video button are not part
+  // of this build (no promotions, no ad network).
+
+  auto roof = pd::new_image(layer("shop_bg").get(), std::string(kShopMenuFolder) + "new_ui_store_bg.png", 704, 54);
+  roof->name = "bg_roof";
+  roof->anchorY = 0;
+  roof->x = s.CX;
+  roof->y = T;
+  (*items)["bg_roof"] = roof;
+  (void)close;
+  correct_ui_buttons_x();
+}
+
+void MainInterface::check_world_button(const std::string& scene_name) {
+  const std::string s = scene_name.empty() ? flags().current_scene : scene_name;
+  const bool town = s == "home_zorarerar";
+  if (auto home = item("button_world_home")) {
+    home->isVisible = town;
+    if (auto w = item("button_world")) w->isVisible = !town;
+  }
+  if (auto w = std::dynamic_pointer_cast<WeatherButton>(item("button_weather"))) {
+    w->isVisible = town;
+    w->refresh();
+  }
+}
+
+void MainInterface::correct_ui_buttons_x() {
+  auto coins = item("coins_display");
+  auto shop = item("button_shop");
+  if (!coins || !shop) return;
+  auto bar_right = coins->find("bar_right");
+  if (!bar_right) return;
+  const float a = bar_right->content_bounds().xMin;
+  const float b = shop->content_bounds().xMax;
+  const float d = a - b + 2;
+  auto menu = item("shop_menu");
+  if (vertical) {
+    if (menu && menu->fields.contains("prev_coins_x") && menu->fields["prev_coins_x"].is_number()) {
+      menu->x += (a - menu->fields["prev_coins_x"].get<float>()) / 2;
+      menu->fields["prev_coins_x"] = a;
+    }
+    return;
+  }
+  if (d == 0) return;
+  for (const char* k : {"button_shop", "button_settings", "button_challenge", "button_friend", "button_world",
+                        "button_world_home", "button_games", "button_crosspromo"})
+    if (auto n = item(k)) n->x += d;
+  if (menu) menu->x += d / 2;
+}
+
+void MainInterface::refresh_breadcrumbs() {
+  debug("refresh_breadcrumbs main");
+  for (const char* key : {"button_shop", "button_games"}) {
+    const std::string mark = std::string("mark_icon_") + key;
+    destroy_item(mark);
+    auto b = item(key);
+    if (!b || !breadcrumb_marked("main_menu", key)) continue;
+    auto num = [&](const char* f) {
+      return b->fields.contains(f) && b->fields[f].is_number() ? b->fields[f].get<float>() : 0.f;
+    };
+    auto icon = pd::new_image(b->parent(), std::string(kFolder) + "ui_exclamation.png", 15, 15);
+    icon->name = mark;
+    icon->x = b->x + 10 + num("breadcrumbs_offset_x");
+    icon->y = b->y - 10 + num("breadcrumbs_offset_y");
+    (*items)[mark] = icon;
+  }
+}
+
+void MainInterface::challenge_exclamation() {
+  // The daily-challenge tracker is not part of this build: no open task.
+  if (!has_item("button_challenge")) return;
+  destroy_item("challenge_exclamation");
+}
+
+void MainInterface::show_store_button(const Json& params) {
+  if (!params.is_object() || !params.contains("which") || !params["which"].is_string()) return;
+  const std::string which = params["which"].get<std::string>();
+  const std::string key = "button_shop_" + which;
+  const bool shown = params.value("mode", false) == true;
+  auto num = [&](const char* f) {
+    return params.contains(f) && params[f].is_number() ? params[f].get<float>() : 0.f;
+  };
+  auto def = shop_buttons_def().find(which);
+  auto b = item(key);
+  bool was_visible = false;
+  if (b) {
+    was_visible = b->isVisible;
+    b->isVisible = shown;
+    if (shown && def != shop_buttons_def().end()) {
+      b->x = def->second.x.value_or(screen().CX) + num("offset_x");
+      b->y = def->second.y + num("offset_y");
+    }
+  } else if (shown && def != shop_buttons_def().end()) {
+    const auto& d = def->second;
+    Json fields = {{"name", "button_buy"},
+                   {"kind", "button"},
+                   {"which", d.which.empty() ? which : d.which},
+                   {"callback_bounce", true}};
+    if (params.contains("log_event_name")) fields["log_event_name"] = params["log_event_name"];
+    b = new_button("status", key, std::string("shop_menu/") + d.image, std::string("shop_menu/") + d.image_active,
+                   d.width, d.height, d.x.value_or(screen().CX) + num("offset_x"), d.y + num("offset_y"), fields);
+  }
+  if (shown && b) {
+    cancel_transition(key);
+    if (params.value("no_trans", false) == true || was_visible) {
+      b->xScale = b->yScale = 1;
+    } else {
+      b->xScale = b->yScale = 0.001f;
+      platform::anim::TransitionParams p;
+      p.props = {{"xScale", 1}, {"yScale", 1}};
+      p.time = 1300;
+      p.easing = "outElastic";
+      add_transition(key, b, p);
+    }
+  }
+}
+
+void MainInterface::hide_shop_buttons() {
+  for (const auto& [k, d] : shop_buttons_def()) show_store_button({{"which", k}, {"mode", false}});
+}
+
+}  // namespace home_lib_interface

@@ -1,0 +1,118 @@
+#include "game/display/host.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace home_lib_interface {
+
+namespace pd = platform::display;
+namespace scene = platform::scene;
+
+namespace {
+
+// A plain screen naming itself, with a cross that does what closing it does.
+class StandIn : public scene::Scene {
+ public:
+  explicit StandIn(std::function<void()> on_close, bool overlay) : on_close_(std::move(on_close)), overlay_(overlay) {
+    functions["onBackButtonPressed"] = [this](const Json&) {
+      if (on_close_) on_close_();
+      return Json(true);
+    };
+  }
+  void create(const Json&) override {
+    const ScreenMetrics s = screen();
+    if (overlay_) {
+      auto dim = pd::new_rect(view.get(), s.CX, s.CY, s.W, s.H);
+      dim->name = "full_bg";
+      dim->tint = {0, 0, 0, 0.5f};
+      dim->isHitTestable = true;
+      dim->add_touch_listener([](const pd::TouchEvent&) { return true; });
+    }
+    auto box = pd::new_rounded_rect(view.get(), s.CX, s.CY + 10, s.W - 80, s.H - 90, 12);
+    box->name = "bg_rect";
+    box->tint = {0.96f, 0.94f, 0.88f, 1};
+    auto title = platform::bmfont::new_bitmap_text(view.get(), name, s.CX, s.CY, display_host::font_name(),
+                                                   text_sizes().title);
+    title->name = "stand_in_name";
+    title->tint = {colours().title[0], colours().title[1], colours().title[2], 1};
+    auto cross = platform::widget::new_push_button(view.get(), std::string(kMinigameUiFolder) + "ui_close.png",
+                                                   std::string(kMinigameUiFolder) + "ui_close_touch.png", 30, 30);
+    cross->name = "button_cross";
+    cross->x = s.CX + (s.W - 80) / 2 - 10;
+    cross->y = s.CY + 10 - (s.H - 90) / 2 + 10;
+    cross->on_release = [this](const Json&, const NodePtr&) {
+      if (on_close_) on_close_();
+      return true;
+    };
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+
+ private:
+  std::function<void()> on_close_;
+  bool overlay_;
+};
+
+void close_through_hud() {
+  if (auto& hud = module().main_interface) hud->_button_handler({{"target", {{"name", "button_close"}}}});
+  else scene::hide_overlay();
+}
+
+// The transit between friends' homes: on to the next friend or home.
+class VisitTransit : public scene::Scene {
+ public:
+  void show(const std::string& phase, const Json& params) override {
+    if (phase != "did") return;
+    if (params.value("next_friend", false) == true) {
+      if (auto& hud = module().main_interface)
+        hud->_button_handler({{"target", {{"name", "button_friend"}, {"mode", "next_friend"}}}});
+      return;
+    }
+    lib_stats::store().return_from_visit = true;
+    std::string to = "home_livingroom";
+    const Json room = lib_stats::get_game_data("room", true);
+    if (lib_stats::get_game_data("cat_sleeping", true) == 1) to = "home_bedroom";
+    else if (room.is_string() && scene::has_scene(room.get<std::string>())) to = room.get<std::string>();
+    scene::Options o;
+    o.effect = "crossFade";
+    o.time = 50;
+    scene::goto_scene(to, o);
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+};
+
+}  // namespace
+
+void register_stand_ins() {
+  auto add = [](const std::string& n, std::function<scene::ScenePtr()> f) {
+    if (!scene::has_scene(n)) scene::register_scene(n, std::move(f));
+  };
+  for (const char* shop : {"shop_inapps", "shop_food", "shop_phones", "shop_wardrobe", "shop_potions"})
+    add(shop, [] { return std::make_shared<StandIn>(close_through_hud, true); });
+  add("scene_settings", [] {
+    return std::make_shared<StandIn>(
+        [] {
+          if (auto& hud = module().main_interface) hud->show_settings(false);
+          else scene::hide_overlay();
+        },
+        true);
+  });
+  add("scene_achievements", [] {
+    return std::make_shared<StandIn>(
+        [] {
+          if (auto& hud = module().main_interface) hud->show_achievements(false);
+          else scene::hide_overlay();
+        },
+        true);
+  });
+  add("christmas_tree", [] { return std::make_shared<StandIn>(close_through_hud, false); });
+  add("home_visit_friend", [] { return std::make_shared<VisitTransit>(); });
+}
+
+}  // namespace home_lib_interface

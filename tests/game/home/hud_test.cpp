@@ -1,0 +1,260 @@
+// The in-room HUD: the shared helpers, the guard, the dispatch between
+// rooms, and the module's back key and text lookup.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "game/core/globals.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
+#include "tests/game/home/room_fixture.hpp"
+
+namespace hli = home_lib_interface;
+namespace scene = platform::scene;
+
+namespace {
+
+// A room-like scene that keeps the HUD's contract and nothing else.
+class PlainRoom : public scene::Scene {
+ public:
+  void show(const std::string& phase, const scene::Json&) override {
+    if (phase == "did") hli::new_interface({{"current_scene", name}});
+  }
+};
+
+class Hud : public RoomTest {
+ protected:
+  void SetUp() override {
+    RoomTest::SetUp();
+    for (const auto& [i, n] : hli::scenes_def())
+      scene::register_scene(n, [] { return std::make_shared<PlainRoom>(); });
+    scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
+    hli::register_stand_ins();
+  }
+  void TearDown() override {
+    hli::destroy_interface();
+    for (auto& a : platform::native::pending_alerts()) platform::native::answer(a.handle, 0);
+    RoomTest::TearDown();
+  }
+  hli::MainInterface& open(const std::string& room) {
+    scene::goto_scene(room);
+    frame_step(50);
+    return *hli::module().main_interface;
+  }
+  // A press as the HUD's own button gives it, then the frames it needs.
+  void press(const std::string& name, scene::Json extra = scene::Json::object()) {
+    extra["name"] = name;
+    hli::module().main_interface->button_handler({{"target", extra}});
+    frame_step(400);
+  }
+};
+
+TEST_F(Hud, PriceFactorsRoundUpAndIgnoreBadEntries) {
+  struct Case {
+    scene::Json factor;
+    scene::Json price;
+    double expected;
+  } cases[] = {{1.5, 99, 149}, {"0.5", 99, 50}, {-1, 99, 99}, {1.5, nullptr, 0}, {1, 9.2, 10}, {"lots", 99, 99},
+               {scene::Json::object(), 99, 99}};
+  for (const auto& c : cases) {
+    globals().mirtal_settings["price_factors"] = {{"clothes", c.factor}};
+    EXPECT_EQ(hli::calculate_item_price("clothes", c.price), c.expected) << c.factor.dump();
+  }
+  platform::log::clear();
+  globals().mirtal_settings["price_factors"] = "double";
+  EXPECT_EQ(hli::calculate_item_price("clothes", 99), 99);
+  EXPECT_TRUE(platform::log::contains("price_factors is not a table"));
+}
+
+TEST_F(Hud, DiamondPricesFollowTheirSteps) {
+  const std::pair<double, int> table[] = {{5, 1}, {100, 6}, {250, 15}, {1000, 40}, {5000, 140}, {50000, 910}, {0, 1}};
+  for (const auto& [coins, diamonds] : table) EXPECT_EQ(hli::diamond_price(coins), diamonds) << coins;
+}
+
+TEST_F(Hud, ThousandsAreGroupedInTheLeadingNumberOnly) {
+  EXPECT_EQ(hli::group_thousands("999"), "999");
+  EXPECT_EQ(hli::group_thousands("1000"), "1 000");
+  EXPECT_EQ(hli::group_thousands("1234567"), "1 234 567");
+  EXPECT_EQ(hli::group_thousands("-12345 coins 12345"), "-12 345 coins 12345");
+}
+
+TEST_F(Hud, VideoLevelGateReadsItsSettingCarefully) {
+  lib_stats::set_stats_data("level", 5, true);
+  EXPECT_TRUE(hli::is_rewarded_video_level_enabled(std::nullopt));
+  globals().mirtal_settings["rewarded_video_params"] = {{"gift_level", 6}, {"odd", "much"}, {"neg", -3}};
+  EXPECT_FALSE(hli::is_rewarded_video_level_enabled("gift_level"));
+  EXPECT_TRUE(hli::is_rewarded_video_level_enabled("missing"));
+  platform::log::clear();
+  EXPECT_TRUE(hli::is_rewarded_video_level_enabled("odd"));
+  EXPECT_TRUE(hli::is_rewarded_video_level_enabled("neg"));
+  EXPECT_TRUE(platform::log::contains("rewarded_video_params.odd is not a level"));
+}
+
+TEST_F(Hud, TextsFallBackAndFillOnlyPlaceholdersWithArguments) {
+  globals().curr_lang = {{"intf_unlocks_at", {{"text", "Unlocks at level %d (%s)"}}},
+                         {"list", {{{"text", "one"}}, {{"text", "two"}}}}};
+  EXPECT_EQ(hli::get_text("intf_unlocks_at", std::nullopt, std::nullopt, {12, "soon"}), "Unlocks at level 12 (soon)");
+  // A placeholder without an argument is left as it is written.
+  EXPECT_EQ(hli::get_text("intf_unlocks_at", std::nullopt, std::nullopt, {12}), "Unlocks at level 12 (%s)");
+  EXPECT_EQ(hli::get_text("intf_unlocks_at"), "Unlocks at level %d (%s)");
+  EXPECT_EQ(hli::get_text("list", 2), "two");
+  EXPECT_EQ(hli::get_text("list", 7, "none"), "none");
+  EXPECT_EQ(hli::get_text("missing", 3), "missing[3]");
+  EXPECT_EQ(hli::get_text("", std::nullopt, "plain"), "plain");
+}
+
+TEST_F(Hud, NewInterfaceBuildsOnceAndEnablesAgain) {
+  auto& hud = open("home_kitchen");
+  auto* first = &hud;
+  EXPECT_TRUE(hud.is_enabled);
+  EXPECT_EQ(hli::flags().current_scene, "home_kitchen");
+  hud.enable(false);
+  EXPECT_TRUE(hud.has_item("block_touch_rect"));
+  hli::new_interface({{"current_scene", "home_bedroom"}});
+  EXPECT_EQ(hli::module().main_interface.get(), first);
+  EXPECT_TRUE(first->is_enabled);
+  EXPECT_FALSE(first->has_item("block_touch_rect"));
+  EXPECT_EQ(hli::flags().current_scene, "home_bedroom");
+}
+
+TEST_F(Hud, TheGuardRefusesWhileLockedAndSwallowsDuringPopups) {
+  auto& hud = open("home_kitchen");
+  hud.enable(false);
+  EXPECT_FALSE(hud.button_handler({{"target", {{"name", "button_next"}}}}));
+  hud.enable(true);
+  hud.add_timer("popup_delay", 250, [](platform::anim::TimerEvent&) {});
+  EXPECT_TRUE(hud.button_handler({{"target", {{"name", "button_next"}}}}));
+  EXPECT_TRUE(hud.is_enabled);
+  frame_step(300);
+  hud.wait_for_popup = true;
+  EXPECT_TRUE(hud.button_handler({{"target", {{"name", "button_next"}}}}));
+  EXPECT_TRUE(hud.is_enabled);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  hud.wait_for_popup = false;
+  // A plain record is dispatched on a later frame, without bounce.
+  EXPECT_TRUE(hud.button_handler({{"target", {{"name", "button_next"}}}}));
+  EXPECT_FALSE(hud.is_enabled);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  frame_step(400);
+  EXPECT_EQ(scene::current_name(), "home_livingroom");
+  EXPECT_TRUE(hud.is_enabled);
+}
+
+TEST_F(Hud, ArrowsWalkTheRoomOrderAtHomeAndOnAVisit) {
+  struct Case {
+    const char* from;
+    bool visit;
+    const char* button;
+    const char* to;
+  } cases[] = {{"home_zorarerar", false, "button_next", "home_bathroom"},
+               {"home_zorarerar", false, "button_prev", "home_art_room"},
+               {"home_bathroom", false, "button_prev", "home_zorarerar"},
+               {"home_bedroom", true, "button_next", "home_bathroom"},
+               {"home_bathroom", true, "button_prev", "home_bedroom"},
+               {"home_kitchen", false, "button_next", "home_livingroom"}};
+  for (const auto& c : cases) {
+    lib_stats::store().friend_mode = c.visit;
+    open(c.from);
+    press(c.button);
+    EXPECT_EQ(scene::current_name(), c.to) << c.from << " " << c.button;
+    EXPECT_EQ(hli::flags().current_scene, c.to);
+    EXPECT_EQ(hli::flags().scene_direction, std::string(c.button) == "button_next" ? 1 : -1);
+  }
+  lib_stats::store().friend_mode = false;
+}
+
+TEST_F(Hud, TheGaugeOfTheShownRoomChangesNothing) {
+  auto& hud = open("home_kitchen");
+  press("status_button", {{"scene_name", "home_kitchen"}});
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  EXPECT_TRUE(hud.is_enabled);
+  press("status_button", {{"scene_name", "home_bedroom"}});
+  EXPECT_EQ(scene::current_name(), "home_bedroom");
+}
+
+TEST_F(Hud, ARefusedSceneChangeLeavesTheHudUsable) {
+  auto& hud = open("home_kitchen");
+  platform::log::clear();
+  press("button_games", {{"game_name", "no_such_game"}});
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  EXPECT_EQ(hli::flags().current_scene, "home_kitchen");
+  EXPECT_TRUE(hud.is_enabled);
+  EXPECT_FALSE(hud.has_item("block_touch_rect"));
+  EXPECT_TRUE(platform::log::contains("refused"));
+}
+
+TEST_F(Hud, GamesAndWorldButtonsLeaveTheRoom) {
+  auto& hud = open("home_bathroom");
+  press("button_world");
+  EXPECT_EQ(scene::current_name(), "home_zorarerar");
+  EXPECT_EQ(hli::flags().scene_direction, -1);
+  frame_step(100);
+  EXPECT_TRUE(hud.item("button_world_home")->isVisible);
+  EXPECT_FALSE(hud.item("button_world")->isVisible);
+  press("button_world");  // already on the town map
+  EXPECT_EQ(scene::current_name(), "home_zorarerar");
+  EXPECT_TRUE(hud.is_enabled);
+  press("button_games");
+  EXPECT_EQ(scene::current_name(), "minigame_choose_menu");
+  EXPECT_FALSE(hud.layer("other")->isVisible);
+  EXPECT_TRUE(hud.layer("currency")->isVisible);
+}
+
+TEST_F(Hud, BackKeyClosesTheShopThenAsksToQuit) {
+  auto& hud = open("home_kitchen");
+  press("button_buy", {{"which", "food"}});
+  EXPECT_EQ(scene::overlay_name(), "shop_food");
+  EXPECT_TRUE(hli::flags().shop_mode);
+  EXPECT_EQ(hud.item("button_shop")->fields["name"], "button_close");
+  EXPECT_TRUE(hli::onBackButtonPressed());
+  frame_step(400);
+  EXPECT_FALSE(hli::flags().shop_mode);
+  EXPECT_EQ(hud.item("button_shop")->fields["name"], "button_buy");
+  EXPECT_TRUE(hud.layer("status")->isVisible);
+  // Nothing open: the back key asks whether to quit; a scene that leaves by
+  // itself gets false.
+  EXPECT_FALSE(hli::onBackButtonPressed(true));
+  EXPECT_TRUE(platform::native::pending_alerts().empty());
+  EXPECT_TRUE(hli::onBackButtonPressed());
+  frame_step(100);
+  ASSERT_EQ(platform::native::pending_alerts().size(), 1u);
+  EXPECT_TRUE(hud.is_enabled);
+  // A disabled HUD swallows the key for rooms.
+  hud.enable(false);
+  EXPECT_TRUE(hli::onBackButtonPressed());
+  EXPECT_FALSE(hli::onBackButtonPressed(true));
+}
+
+TEST_F(Hud, SettingsOpenAndShut) {
+  auto& hud = open("home_livingroom");
+  press("button_settings");
+  EXPECT_EQ(scene::overlay_name(), "scene_settings");
+  EXPECT_FALSE(hud.layer("status")->isVisible);
+  press("button_close");
+  EXPECT_EQ(scene::overlay_name(), "");
+  EXPECT_TRUE(hud.layer("status")->isVisible);
+  EXPECT_TRUE(hud.is_enabled);
+}
+
+TEST_F(Hud, AFriendVisitGoesToAFriendsRoomAndBack) {
+  lib_stats::set_game_data("room", "home_kitchen", true);
+  auto& hud = open("home_kitchen");
+  press("button_friend");
+  EXPECT_TRUE(lib_stats::store().friend_mode);
+  const std::string visited = scene::current_name();
+  EXPECT_TRUE(visited == "home_bathroom" || visited == "home_livingroom" || visited == "home_bedroom") << visited;
+  frame_step(100);
+  EXPECT_TRUE(hud.layer("visit_friend")->isVisible);
+  EXPECT_TRUE(hud.has_item("button_next_friend"));
+  press("button_close");
+  EXPECT_FALSE(hud.layer("home_menu")->isVisible);
+  EXPECT_TRUE(lib_stats::store().friend_mode);  // the visit ends 1500 ms later
+  frame_step(1600);
+  EXPECT_FALSE(lib_stats::store().friend_mode);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  EXPECT_EQ(hli::flags().current_scene, "home_kitchen");
+  EXPECT_FALSE(hud.has_item("button_next_friend"));
+}
+
+}  // namespace
