@@ -2,6 +2,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "platform/input/event_bus.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -14,6 +15,7 @@ namespace pd = platform::display;
 namespace scene = platform::scene;
 
 TownScene::TownScene() {
+  functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
   functions["set_map_position"] = [this](const Json& a) {
     return Json(world ? world->set_map_position(a.is_object() && a.contains("pos") ? a["pos"] : a) : false);
   };
@@ -102,6 +104,7 @@ void TownScene::open_at(const Json& pos) {
 void TownScene::show(const std::string& phase, const Json& params) {
   if (phase != "did") return;
   if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
+  home_lib_interface::new_interface({{"current_scene", name}});
   if (interface_town_mode) interface_town_mode("show");
 }
 
