@@ -195,6 +195,15 @@ void on_ads_event(const Json& e) {
   settings::set("give_free_gift_box", gift);
 }
 
+void hud_press(const Json& event) {
+  if (auto& hud = home_lib_interface::module().main_interface) hud->_button_handler(event);
+}
+
+platform::display::NodePtr hud_item(const std::string& name) {
+  auto& hud = home_lib_interface::module().main_interface;
+  return hud ? hud->item(name) : nullptr;
+}
+
 // What the launch-link routes reach of the hint hand and the game state.
 void connect_launch_links() {
   auto& hk = launch_links::hooks();
@@ -209,21 +218,20 @@ void connect_launch_links() {
       if (auto hand = std::dynamic_pointer_cast<lib_hint_hand::HintHand>(n)) hand->destroy();
       else n->remove_self();
     };
-  // The HUD's dispatch and items while a HUD exists.
+  // The HUD's dispatch and items while a HUD exists (hooks someone else
+  // filled are left alone).
   home_lib_interface::module().on_hud = [](bool exists) {
     auto& h = launch_links::hooks();
+    using Press = void (*)(const Json&);
+    using Item = platform::display::NodePtr (*)(const std::string&);
     if (!exists) {
-      h.main_interface_button_handler = nullptr;
-      h.main_interface_item = nullptr;
+      if (auto* f = h.main_interface_button_handler.target<Press>(); f && *f == &hud_press)
+        h.main_interface_button_handler = nullptr;
+      if (auto* f = h.main_interface_item.target<Item>(); f && *f == &hud_item) h.main_interface_item = nullptr;
       return;
     }
-    h.main_interface_button_handler = [](const Json& event) {
-      if (auto& hud = home_lib_interface::module().main_interface) hud->_button_handler(event);
-    };
-    h.main_interface_item = [](const std::string& name) -> platform::display::NodePtr {
-      auto& hud = home_lib_interface::module().main_interface;
-      return hud ? hud->item(name) : nullptr;
-    };
+    if (!h.main_interface_button_handler) h.main_interface_button_handler = &hud_press;
+    if (!h.main_interface_item) h.main_interface_item = &hud_item;
   };
 }
 

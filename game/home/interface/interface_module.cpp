@@ -32,6 +32,8 @@ void new_interface(const Json& params) {
   auto& mod = module();
   const std::string cur = params.is_object() ? params.value("current_scene", "") : "";
   flags().current_scene = cur;
+  // A HUD left behind by an emptied stage is built anew.
+  if (mod.main_interface && !mod.main_interface->on_stage()) destroy_interface();
   if (!mod.main_interface) {
     mod.main_interface = new_main_interface();
     auto& root = platform::display::stage().root();
@@ -47,7 +49,7 @@ void new_interface(const Json& params) {
       return false;
     });
     if (mod.on_hud) mod.on_hud(true);
-    if (lib_stats::store().deeplink_scene_mode) debug("WARNING: blocking popups in deeplink_scene_mode");
+    if (lib_stats::store().deeplink_scene_mode) warn("blocking popups in deeplink_scene_mode");
   } else {
     mod.main_interface->enable(true);
     mod.main_interface->isVisible = true;
@@ -61,7 +63,7 @@ void new_interface(const Json& params) {
   mod.main_interface->check_world_button();
   if (lib_stats::store().deeplink_scene_mode) {
     lib_stats::store().deeplink_scene_mode = false;
-    debug("WARNING: blocking popups in deeplink_scene_mode");
+    warn("blocking popups in deeplink_scene_mode");
   }
   mod.prevent_levelup_popup.reset();
   // Notifications and promotions are not part of this build.

@@ -73,7 +73,12 @@ TEST_P(FirstSceneTest, OpensTheSceneTheRuleChooses) {
   if (!c.game.is_null()) save_game(c.game);
   start_and_settle(c.url);
   EXPECT_EQ(scene::current_name(), c.scene) << c.what;
-  EXPECT_EQ(lib_stats::store().deeplink_scene_mode, c.deeplink_scene_mode) << c.what;
+  // A scene a link chose opens without popups: its HUD takes the flag.
+  EXPECT_FALSE(lib_stats::store().deeplink_scene_mode) << c.what;
+  bool blocked = false;
+  for (const auto& line : platform::log::problems())
+    blocked = blocked || line.find("blocking popups in deeplink_scene_mode") != std::string::npos;
+  EXPECT_EQ(blocked, c.deeplink_scene_mode) << c.what;
 }
 
 const Json kAwake = {{"tutorial_mode", false}, {"room", "home_kitchen"}};
