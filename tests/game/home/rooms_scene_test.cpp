@@ -60,8 +60,11 @@ TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
 
   h->tap_at(330, 228);  // the dust between the sofa and the pet
   EXPECT_FALSE(room->item("floor_dirt"));
-  h->tap_at(12, 300);
-  h->tap_at(470, 300);
+  // The webs' upper parts: the room arrows of the HUD lie over their lower corners.
+  for (const char* web : {"sw_left", "sw_right"}) {
+    const auto b = room->item(web)->content_bounds();
+    h->tap_at((b.xMin + b.xMax) / 2, b.yMin + 4);
+  }
   EXPECT_FALSE(room->item("sw_left"));
   EXPECT_FALSE(room->item("sw_right"));
   Json dirt = game("dirt_livingroom");
