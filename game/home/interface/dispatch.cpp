@@ -234,6 +234,7 @@ bool MainInterface::_button_handler(const Json& event) {
       if (change_scene(game.empty() ? "minigame_choose_menu" : game, "fade", 250)) {
         for (const char* l : {"status", "next_prev", "other", "shop", "shop_menu"}) show_layer(l, false);
         changed = true;
+        set_breadcrumbs({{"action", "remove"}, {"menu", "main_menu"}, {"button", "button_games"}, {"refresh", true}});
       }
     }
   } else if (name == "button_world") {

@@ -5,6 +5,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -49,6 +50,7 @@ void MainInterface::create() {
   show_layer("home_menu", false);
   show_layer("visit_friend", false);
   build_items();
+  set_breadcrumbs({{"action", "load"}});
   challenge_exclamation();
   refresh_breadcrumbs();
 }
@@ -301,6 +303,7 @@ void MainInterface::show_shop_menu(bool on) {
       (*items)["shop_menu"] = bar;
       if (auto b = item("button_shop")) b->fields["name"] = "button_close";
     }
+    set_breadcrumbs({{"action", "remove"}, {"menu", "main_menu"}, {"button", "button_shop"}, {"refresh", true}});
   } else {
     destroy_item("shop_menu");
     if (auto b = item("button_shop")) b->fields["name"] = "button_buy";

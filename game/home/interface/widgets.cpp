@@ -159,6 +159,5 @@ void set_currency_value(const NodePtr& bar, double value) {
   amount->x = -10 - icon_def.width - icon_def.spacing.value_or(0) - amount->width() / 2;
 }
 
-bool breadcrumb_marked(const std::string&, const std::string&) { return false; }
 
 }  // namespace home_lib_interface

@@ -26,6 +26,11 @@ void set_level_display(const NodePtr& level, std::optional<int> number, std::opt
 platform::widget::PushButtonPtr new_currency_bar(MainInterface& hud, const std::string& kind);
 void set_currency_value(const NodePtr& bar, double value);
 
+// The new-item marks, kept in "breadcrumbs.json": {menu: {button: true}}.
+const Json& breadcrumbs();
+// {action "reset" | "load" | "save" | "add" | "remove", category, items,
+// def, menu, button, refresh, save}.
+void set_breadcrumbs(const Json& params);
 // The breadcrumb table marks `button` of `menu` as new.
 bool breadcrumb_marked(const std::string& menu, const std::string& button);
 

@@ -1,11 +1,15 @@
 // The in-room HUD: the shared helpers, the guard, the dispatch between
 // rooms, and the module's back key and text lookup.
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
+#include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/widgets.hpp"
+#include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/home/room_fixture.hpp"
@@ -255,6 +259,43 @@ TEST_F(Hud, AFriendVisitGoesToAFriendsRoomAndBack) {
   EXPECT_EQ(scene::current_name(), "home_kitchen");
   EXPECT_EQ(hli::flags().current_scene, "home_kitchen");
   EXPECT_FALSE(hud.has_item("button_next_friend"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud, BreadcrumbsMarkTheShopButtonAndClearItInTheShop) {
+  hli::set_breadcrumbs({{"action", "reset"}});
+  hli::set_breadcrumbs({{"action", "add"}, {"category", "phones_box"}, {"items", {{{"id", 1}}}}});
+  EXPECT_TRUE(hli::breadcrumbs().empty());
+  hli::set_breadcrumbs({{"action", "add"}, {"category", "food_box"}, {"items", {{{"id", 9999}}}}});
+  hli::set_breadcrumbs({{"menu", "main_menu"}, {"save", true}});
+  EXPECT_TRUE(hli::breadcrumb_marked("main_menu", "button_shop"));
+  EXPECT_TRUE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));
+  auto& hud = open("home_kitchen");
+  EXPECT_TRUE(hud.has_item("mark_icon_button_shop"));
+  EXPECT_FALSE(hud.has_item("mark_icon_button_games"));
+  press("button_buy", {{"which", "food"}});
+  EXPECT_FALSE(hli::breadcrumb_marked("main_menu", "button_shop"));
+  EXPECT_FALSE(hud.has_item("mark_icon_button_shop"));
+  auto saved = utils::loadTable("breadcrumbs.json");
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE((*saved)["main_menu"].contains("button_shop"));
+  EXPECT_EQ((*saved)["shop_menu"]["shop_button_food"], true);
+}
+
+TEST_F(Hud, UnreadableBreadcrumbsStartWithoutMarks) {
+  for (const char* bytes : {R"({"main_menu": {"button_sh)", R"({"main_menu": true, "shop_menu": {"shop_button_food": true}})"}) {
+    ASSERT_TRUE(platform::fs::write_file("breadcrumbs.json", platform::fs::Folder::Documents, bytes));
+    platform::log::clear();
+    hli::set_breadcrumbs({{"action", "load"}});
+    EXPECT_FALSE(hli::breadcrumb_marked("main_menu", "button_shop")) << bytes;
+    bool said = false;
+    for (const auto& l : platform::log::problems()) said = said || l.find("breadcrumbs.json") != std::string::npos;
+    EXPECT_TRUE(said) << bytes;
+  }
+  EXPECT_TRUE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));  // the good menu is kept
 }
 
 }  // namespace
