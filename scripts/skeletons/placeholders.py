@@ -101,6 +101,7 @@ simple("images/minigames/minigame_cheese_builder/rat/cb_mouse_skeleton.json", {"
 simple("images/minigames/minigame_shuffle/poop/skeleton_poop.json", {"animation": 1.2})
 simple("images/minigames/minigame_memory/mouse/mouse_skeleton.json", {"ani1": 1.5, "loop": 1.0},
        skins={c: {"body": ("body", "body_" + c)} for c in ("blue", "red", "yellow", "green")})
+simple("images/minigames/minigame_1010/snowman/snowman_skeleton.json", {"anim%d" % i: 0.8 + 0.2 * i for i in range(1, 10)})
 simple("images/minigames/minigame_2048/ufo/ufo_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"))
 simple("images/minigames/minigame_four_in_a_row/ufo/ufo_4r_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"),
        skins={c: {"body": ("ufo", "ufo_" + c)} for c in ("yellow", "red")})
