@@ -210,6 +210,7 @@ class Game1010 : public lib_object::DisplayObject {
     g->fields["entry"] = entry;
     for (auto [c, r] : form.blocks) {
       auto t = display::new_image(g.get(), std::string(kFolder) + "tile.png", geo.s, geo.s);
+      t->name = g->name + "_block";
       t->x = c * geo.s + geo.s / 2;
       t->y = r * geo.s + geo.s / 2;
       t->tint = kPalette[colour];
