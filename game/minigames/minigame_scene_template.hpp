@@ -35,6 +35,30 @@ struct Game {
   std::function<int()> visit_count;
 };
 
+// The usual wiring of a game object that has pause_callback(),
+// death_callback(const Json&), continue_callback() and a `paused` flag: each
+// hook reaches the object while it lives.
+template <class T>
+Game game_hooks(const std::shared_ptr<T>& obj) {
+  Game game;
+  std::weak_ptr<T> w = obj;
+  game.object = obj;
+  game.pause_callback = [w] {
+    if (auto g = w.lock()) g->pause_callback();
+  };
+  game.death_callback = [w](const Json& lost) {
+    if (auto g = w.lock()) g->death_callback(lost);
+  };
+  game.continue_callback = [w] {
+    if (auto g = w.lock()) g->continue_callback();
+  };
+  game.is_paused = [w] {
+    auto g = w.lock();
+    return g && g->paused;
+  };
+  return game;
+}
+
 class MinigameScene;
 using Constructor = std::function<Game(MinigameScene& scene, const Json& params)>;
 

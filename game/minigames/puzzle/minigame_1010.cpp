@@ -424,7 +424,7 @@ class Game1010 : public lib_object::DisplayObject {
     pause(paused);
   }
 
-  void death_callback() {
+  void death_callback(const nlohmann::json& = nullptr) {
     input_allowed = false;
     ended = true;
     auto* u = iface();
@@ -599,25 +599,8 @@ void redraw(const lib_object::ObjectPtr& game) {
 void register_scene() {
   minigame_scene_template::set_constructor(
       "minigame_1010", [](minigame_scene_template::MinigameScene& scene, const nlohmann::json&) {
-        minigame_scene_template::Game game;
         auto* sc = &scene;
-        auto obj = new_1010_minigame([sc] { return sc->minigame_ui.get(); });
-        std::weak_ptr<Game1010> w = as_game(obj);
-        game.object = obj;
-        game.pause_callback = [w] {
-          if (auto g = w.lock()) g->pause_callback();
-        };
-        game.death_callback = [w](const nlohmann::json&) {
-          if (auto g = w.lock()) g->death_callback();
-        };
-        game.continue_callback = [w] {
-          if (auto g = w.lock()) g->continue_callback();
-        };
-        game.is_paused = [w] {
-          auto g = w.lock();
-          return g && g->paused;
-        };
-        return game;
+        return minigame_scene_template::game_hooks(as_game(new_1010_minigame([sc] { return sc->minigame_ui.get(); })));
       });
 }
 

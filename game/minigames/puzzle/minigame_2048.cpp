@@ -479,25 +479,8 @@ void redraw(const lib_object::ObjectPtr& game) {
 void register_scene() {
   minigame_scene_template::set_constructor(
       "minigame_2048", [](minigame_scene_template::MinigameScene& scene, const nlohmann::json&) {
-        minigame_scene_template::Game game;
         auto* sc = &scene;
-        auto obj = new_2048_minigame([sc] { return sc->minigame_ui.get(); });
-        std::weak_ptr<Game2048> w = as_game(obj);
-        game.object = obj;
-        game.pause_callback = [w] {
-          if (auto g = w.lock()) g->pause_callback();
-        };
-        game.death_callback = [w](const nlohmann::json& lost) {
-          if (auto g = w.lock()) g->death_callback(lost);
-        };
-        game.continue_callback = [w] {
-          if (auto g = w.lock()) g->continue_callback();
-        };
-        game.is_paused = [w] {
-          auto g = w.lock();
-          return g && g->paused;
-        };
-        return game;
+        return minigame_scene_template::game_hooks(as_game(new_2048_minigame([sc] { return sc->minigame_ui.get(); })));
       });
 }
 
