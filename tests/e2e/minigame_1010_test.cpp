@@ -23,53 +23,56 @@ std::string text_of(const e2e::Json& report, const std::string& name) {
 }
 
 // The drags of the seed-7 round, one every 40 frames (found by playing the
-// seed once): the first line clears by frame 380, the first loss comes at
-// frame 1220 and the second at 1940.
+// seed once): two rows clear at once by frame 580, the first loss comes at
+// frame 1100 and the second at 2060.
 const char* kDrags =
-    "at 60 drag 429.7 177.2 140.0 274.5 6\n"
-    "at 100 drag 436.6 90.3 174.5 251.5 6\n"
-    "at 140 drag 422.8 250.3 220.5 251.5 6\n"
-    "at 180 drag 429.7 184.1 278.0 297.5 6\n"
-    "at 220 drag 436.6 264.1 312.5 297.5 6\n"
-    "at 260 drag 436.6 90.3 335.5 251.5 6\n"
-    "at 300 drag 429.7 257.2 370.0 274.5 6\n"
-    "at 340 drag 422.8 90.3 289.5 228.5 6\n"
-    "at 380 drag 436.6 163.4 197.5 90.5 6\n"
-    "at 420 drag 422.8 170.3 289.5 113.5 6\n"
-    "at 460 drag 429.7 97.2 232.0 182.5 6\n"
-    "at 500 drag 436.6 250.3 335.5 44.5 6\n"
-    "at 540 drag 422.8 250.3 358.5 159.5 6\n"
-    "at 580 drag 436.6 90.3 151.5 159.5 6\n"
-    "at 620 drag 436.6 170.3 243.5 44.5 6\n"
-    "at 660 drag 422.8 90.3 151.5 67.5 6\n"
-    "at 700 drag 422.8 170.3 289.5 228.5 6\n"
-    "at 740 drag 422.8 264.1 358.5 113.5 6\n"
-    "at 780 drag 436.6 163.4 128.5 205.5 6\n"
-    "at 820 drag 436.6 243.4 174.5 159.5 6\n"
-    "at 860 drag 422.8 90.3 289.5 44.5 6\n"
-    "at 900 drag 436.6 250.3 220.5 44.5 6\n"
-    "at 940 drag 422.8 90.3 174.5 228.5 6\n"
-    "at 980 drag 422.8 184.1 289.5 205.5 6\n"
-    "at 1020 drag 429.7 97.2 370.0 228.5 6\n"
-    "at 1060 drag 429.7 177.2 370.0 136.5 6\n"
-    "at 1100 drag 422.8 250.3 151.5 136.5 6\n"
-    "at 1140 drag 429.7 97.2 232.0 136.5 6\n"
-    "at 1180 drag 422.8 170.3 220.5 182.5 6\n"
-    "at 1300 tap-node cnt_price_button\n"
-    "at 1380 drag 436.6 104.1 335.5 90.5 6\n"
-    "at 1420 drag 436.6 184.1 197.5 67.5 6\n"
-    "at 1460 drag 436.6 264.1 266.5 67.5 6\n"
-    "at 1500 drag 429.7 177.2 232.0 90.5 6\n"
-    "at 1540 drag 429.7 97.2 301.0 44.5 6\n"
-    "at 1580 drag 429.7 264.1 163.0 90.5 6\n"
-    "at 1620 drag 429.7 97.2 370.0 44.5 6\n"
-    "at 1660 drag 429.7 257.2 140.0 44.5 6\n"
-    "at 1700 drag 422.8 170.3 151.5 67.5 6\n"
-    "at 1740 drag 422.8 250.3 151.5 44.5 6\n"
-    "at 1780 drag 429.7 177.2 140.0 159.5 6\n"
-    "at 1820 drag 415.9 104.1 324.0 113.5 6\n"
-    "at 1860 drag 429.7 177.2 140.0 251.5 6\n"
-    "at 1900 drag 436.6 257.2 151.5 90.5 6\n";
+    "at 60 drag 422.8 90.3 151.5 251.5 6\n"
+    "at 100 drag 422.8 170.3 220.5 251.5 6\n"
+    "at 140 drag 422.8 250.3 289.5 251.5 6\n"
+    "at 180 drag 436.6 177.2 220.5 274.5 6\n"
+    "at 220 drag 422.8 90.3 358.5 251.5 6\n"
+    "at 260 drag 436.6 243.4 151.5 205.5 6\n"
+    "at 300 drag 429.7 257.2 301.0 274.5 6\n"
+    "at 340 drag 415.9 104.1 209.0 228.5 6\n"
+    "at 380 drag 422.8 170.3 289.5 182.5 6\n"
+    "at 420 drag 429.7 257.2 370.0 251.5 6\n"
+    "at 460 drag 415.9 184.1 209.0 205.5 6\n"
+    "at 500 drag 422.8 90.3 151.5 182.5 6\n"
+    "at 540 drag 422.8 170.3 358.5 182.5 6\n"
+    "at 580 drag 422.8 90.3 220.5 90.5 6\n"
+    "at 620 drag 422.8 250.3 312.5 67.5 6\n"
+    "at 660 drag 422.8 250.3 243.5 113.5 6\n"
+    "at 700 drag 436.6 163.4 174.5 44.5 6\n"
+    "at 740 drag 429.7 97.2 209.0 205.5 6\n"
+    "at 780 drag 422.8 90.3 289.5 44.5 6\n"
+    "at 820 drag 429.7 257.2 301.0 205.5 6\n"
+    "at 860 drag 436.6 170.3 358.5 113.5 6\n"
+    "at 900 drag 422.8 170.3 151.5 90.5 6\n"
+    "at 940 drag 436.6 243.4 381.5 44.5 6\n"
+    "at 980 drag 436.6 97.2 174.5 205.5 6\n"
+    "at 1020 drag 429.7 257.2 347.0 205.5 6\n"
+    "at 1060 drag 415.9 104.1 163.0 159.5 6\n"
+    "at 1180 tap-node cnt_price_button\n"
+    "at 1260 drag 436.6 104.1 289.5 90.5 6\n"
+    "at 1300 drag 436.6 184.1 197.5 67.5 6\n"
+    "at 1340 drag 436.6 264.1 312.5 113.5 6\n"
+    "at 1380 drag 422.8 170.3 358.5 44.5 6\n"
+    "at 1420 drag 422.8 104.1 197.5 90.5 6\n"
+    "at 1460 drag 429.7 257.2 255.0 44.5 6\n"
+    "at 1500 drag 436.6 90.3 151.5 44.5 6\n"
+    "at 1540 drag 422.8 184.1 220.5 113.5 6\n"
+    "at 1580 drag 429.7 264.1 301.0 136.5 6\n"
+    "at 1620 drag 429.7 97.2 140.0 90.5 6\n"
+    "at 1660 drag 429.7 177.2 232.0 205.5 6\n"
+    "at 1700 drag 422.8 250.3 312.5 113.5 6\n"
+    "at 1740 drag 436.6 243.4 335.5 44.5 6\n"
+    "at 1780 drag 436.6 90.3 335.5 182.5 6\n"
+    "at 1820 drag 436.6 177.2 312.5 44.5 6\n"
+    "at 1860 drag 436.6 97.2 128.5 205.5 6\n"
+    "at 1900 drag 422.8 184.1 197.5 44.5 6\n"
+    "at 1940 drag 436.6 257.2 335.5 251.5 6\n"
+    "at 1980 drag 429.7 177.2 370.0 44.5 6\n"
+    "at 2020 drag 436.6 257.2 381.5 113.5 6\n";
 
 // The script's lines in frame order (stable for equal frames).
 std::string in_frame_order(const std::string& text) {
@@ -96,11 +99,11 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
       "at 10 tap-node scene_button_3\n"
       "at 20 wait-scene minigame_1010 300\n"
       "at 55 report " + first + "\n"
-      "at 390 report " + cleared + "\n"
-      "at 1290 report " + during + "\n";
+      "at 590 report " + cleared + "\n"
+      "at 1170 report " + during + "\n";
   script += kDrags;
-  script += "at 2060 report " + results + "\n"
-            "at 2070 quit\n";
+  script += "at 2180 report " + results + "\n"
+            "at 2190 quit\n";
   e2e::Outcome r = play(in_frame_order(script), "--url pomsi://open?scene=minigames --seed 7");
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
 
@@ -111,8 +114,8 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
   for (const char* n : {"shape_1", "shape_2", "shape_3", "snowman", "cell_144"})
     EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
 
-  // The first cleared line: 144 points on the top bar.
-  EXPECT_EQ(text_of(read_json(cleared), "score_text"), "144");
+  // The first clear: two rows at once, 24 cells of 12 points.
+  EXPECT_EQ(text_of(read_json(cleared), "score_text"), "288");
 
   // The first loss offers a continue for the one diamond.
   e2e::Json c = read_json(during);
