@@ -2,6 +2,7 @@
 
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 
@@ -138,8 +139,12 @@ void set_breadcrumbs(const Json& params) {
     }
   }
   if (save) utils::saveTable(breadcrumbs(), kFile);
-  if (refresh && p.value("menu", "") == "main_menu")
-    if (auto& hud = module().main_interface) hud->refresh_breadcrumbs();
+  if (!refresh) return;
+  auto& hud = module().main_interface;
+  if (!hud) return;
+  if (p.value("menu", "") == "main_menu") hud->refresh_breadcrumbs();
+  else if (p.value("menu", "") == "shop_menu")
+    if (auto bar = std::dynamic_pointer_cast<ShopMenu>(hud->item("shop_menu"))) bar->refresh_breadcrumbs();
 }
 
 bool breadcrumb_marked(const std::string& menu, const std::string& button) {

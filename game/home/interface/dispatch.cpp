@@ -4,6 +4,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/lib_stats.hpp"
@@ -208,6 +209,8 @@ bool MainInterface::_button_handler(const Json& event) {
       if (auto* cur = scene::current(); cur && cur->has_function("edit")) cur->call("edit", true);
       show_layer("next_prev", true);
     }
+    if (auto bar = std::dynamic_pointer_cast<ShopMenu>(item("shop_menu")))
+      bar->set_selected(shop != shop_scenes().end() ? which : "furniture");
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
   } else if (name == "button_settings") {

@@ -5,6 +5,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -81,6 +82,7 @@ void MainInterface::enable(bool on) {
   if (items) {
     for (auto& [key, node] : *items) {
       if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
+      else if (auto bar = std::dynamic_pointer_cast<ShopMenu>(node)) bar->enable(on);
       else if (node && node->fields.contains("enable_group")) {
         for (const auto& c : node->children())
           if (auto cb = std::dynamic_pointer_cast<platform::widget::PushButton>(c)) cb->set_enabled(on);
@@ -296,8 +298,13 @@ void MainInterface::show_achievements(bool on) {
 void MainInterface::show_shop_menu(bool on) {
   if (on) {
     if (!has_item("shop_menu")) {
-      auto bar = pd::new_group(nullptr);
-      bar->name = "shop_menu";
+      std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
+      auto bar = new_shop_menu(
+          [weak](const Json& event, const NodePtr& tab) {
+            auto s = weak.lock();
+            return s ? s->button_handler(event, tab) : false;
+          },
+          this);
       bar->y = screen().top_row_y;
       layer("shop_menu")->insert(0, bar);
       (*items)["shop_menu"] = bar;

@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
@@ -296,6 +297,47 @@ TEST_F(Hud, UnreadableBreadcrumbsStartWithoutMarks) {
     EXPECT_TRUE(said) << bytes;
   }
   EXPECT_TRUE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));  // the good menu is kept
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
+  hli::set_breadcrumbs({{"action", "reset"}});
+  hli::set_breadcrumbs({{"action", "add"}, {"category", "food_box"}, {"items", {{{"id", 9999}}}}, {"save", true}});
+  auto& hud = open("home_kitchen");
+  press("button_buy", {{"which", "food"}});
+  auto bar = std::dynamic_pointer_cast<hli::ShopMenu>(hud.item("shop_menu"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->selected_item, "food");
+  EXPECT_TRUE(bar->tab("food")->selected);
+  EXPECT_FALSE(bar->tab("food")->is_enabled);
+  EXPECT_TRUE(bar->items->count("mark_icon_food"));
+  // Tabs lie between the home button and the shop button, in order.
+  const float home_right = hud.item("button_close")->x + 17.5f;
+  EXPECT_GT(bar->tab("furniture")->x + bar->x, home_right);
+  EXPECT_LT(bar->tab("furniture")->x, bar->tab("clothes")->x);
+  press("button_buy", {{"which", "clothes"}});
+  EXPECT_EQ(hud.item("shop_menu"), bar);  // built once
+  EXPECT_EQ(scene::overlay_name(), "shop_wardrobe");
+  EXPECT_TRUE(bar->tab("clothes")->selected);
+  EXPECT_FALSE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));
+  press("button_buy", {{"which", "phones"}});
+  for (const char* k : {"furniture", "clothes", "food", "meds", "coins"}) EXPECT_FALSE(bar->tab(k)->selected) << k;
+  press("button_close");
+  EXPECT_FALSE(hud.has_item("shop_menu"));
+  EXPECT_FALSE(hli::flags().shop_mode);
+}
+
+TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
+  globals().mirtal_settings["disable_shop"] = true;
+  auto& hud = open("home_kitchen");
+  press("button_buy", {{"which", "food"}});
+  auto bar = std::dynamic_pointer_cast<hli::ShopMenu>(hud.item("shop_menu"));
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->tab("meds"));
+  EXPECT_FALSE(bar->tab("coins"));
 }
 
 }  // namespace
