@@ -27,3 +27,28 @@ TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
   EXPECT_EQ(o["food"]["1"]["qty"], 2) << "one bread of three eaten";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 tap 130 170\n"
+                        "at 70 drag 155 247 315 210 20\n"
+                        "at 300 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream owned(file("documents/lib_stats_owned.json"));
+  const e2e::Json o = e2e::Json::parse(owned, nullptr, false);
+  ASSERT_TRUE(o.is_object());
+  EXPECT_EQ(o["food"]["1"]["qty"], 2) << "the bread left the table for the oven";
+  EXPECT_EQ(saved_game()["game"]["oven_food_id"], 1);
+  EXPECT_LE(e2e::stat(r.report, "food"), 21) << "nothing was eaten";
+}
+
+TEST_F(Kitchen, ASavedOvenFoodOfNoKindLeavesTheOvenEmpty) {
+  for (const e2e::Json& bad : {e2e::Json("abc"), e2e::Json(9999)}) {
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"oven_food_id", bad}});
+    e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\nat 20 quit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["scene"]["current"], "home_kitchen");
+    EXPECT_TRUE(saved_game()["game"]["oven_food_id"].is_null()) << bad;
+  }
+}

@@ -146,6 +146,15 @@ class Furniture : public FurnitureObject {
 };
 std::shared_ptr<Furniture> new_furniture(FurnitureParams params);
 
+// The oven: catalog "kitchen_oven", its door refusing to move while it bakes
+// (fields `is_cooking`, `food_id`, `baked`).
+constexpr double kOvenBakeMs = 2699.999756;
+std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams params);
+// Puts food `food_id` (0 the bread of the cooking road) behind the door,
+// replacing any; a negative id empties the oven.
+void oven_add_food(Furniture& oven, int food_id, bool cooked);
+void oven_cook(Furniture& oven, bool on);
+
 struct WindowParams {
   std::string kind = "room";
   Json id = 1;

@@ -1,6 +1,11 @@
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/rooms/home_room.hpp"
 
+#include <cmath>
+
+#include "game/state/lib_stats.hpp"
+#include "platform/input/touch.hpp"
+
 namespace home_rooms {
 
 namespace {
@@ -20,6 +25,73 @@ void open_food_place(RoomScene& s, bool on) {
   s.room->set_cat_for_eating(on);
 }
 
+constexpr float kMouthZone = 50;
+
+// A food the oven holds: baked, it can be dragged or tapped to the pet's
+// mouth; the oven then stands empty and open.
+void eat_oven_food(RoomScene& s, inv::Furniture& oven) {
+  const int food_id = oven.fields.value("food_id", -1);
+  if (food_id < 0) return;
+  Json effects;
+  if (food_id == 0) effects = Json::parse(R"([{"name": "food", "value": 10}, {"name": "health", "value": 2}])");
+  else effects = inv::food_def(food_id).value("effects", Json::array());
+  platform::input::bus().dispatch("stats_update", {{"action", "open_mouth"}});
+  platform::input::bus().dispatch("mood_override", Json::object());
+  platform::input::bus().dispatch("stats_update",
+                                  {{"action", "eat"}, {"effects", inv::meal_effects({{"effects", effects}})}});
+  inv::oven_add_food(oven, -1, false);
+  lib_stats::set_game_data("oven_food_id", nullptr);
+}
+
+void oven_food_touch(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
+  auto food = oven->item_of("food");
+  if (!food) return;
+  std::weak_ptr<inv::Furniture> weak = oven;
+  food->add_touch_listener([&s, weak](const inv::TouchEvent& e) {
+    auto o = weak.lock();
+    auto f = o ? o->item_of("food") : nullptr;
+    if (!o || !f || o->fields.value("is_cooking", false) || !o->opened) return false;
+    auto parent = f->parent();
+    if (e.phase == "began") {
+      platform::input::set_focus(f, e.id);
+      f->fields["home"] = {{"x", f->x}, {"y", f->y}};
+    } else if (e.phase == "moved") {
+      auto l = parent->content_to_local(e.x, e.y);
+      f->x = l.x;
+      f->y = l.y;
+    } else if (e.phase == "ended" || e.phase == "cancelled") {
+      platform::input::set_focus(nullptr, e.id);
+      auto table = table_of(s);
+      const bool tap = std::hypot(e.x - e.xStart, e.y - e.yStart) <= 5;
+      bool at_mouth = false;
+      if (table) {
+        auto m = table->local_to_content(table->mouth.x, table->mouth.y);
+        at_mouth = std::hypot(e.x - m.x, e.y - m.y) < kMouthZone;
+      }
+      if ((tap || at_mouth) && s.room->pet() && lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "eat"}, {"check_only", true}})) {
+        eat_oven_food(s, *o);
+      } else if (f->fields.contains("home")) {
+        f->x = f->fields["home"].value("x", 0.0f);
+        f->y = f->fields["home"].value("y", 0.0f);
+      }
+    }
+    return true;
+  });
+}
+
+void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
+  const Json saved = lib_stats::get_game_data("oven_food_id");
+  if (saved.is_null()) return;
+  const bool known = saved.is_number_integer() && (saved.get<int>() == 0 || inv::food_def(saved.get<int>()).is_object());
+  if (!known) {
+    inv::debug("kitchen: oven_food_id " + saved.dump() + " names no food; the oven stands empty");
+    lib_stats::set_game_data("oven_food_id", nullptr);
+    return;
+  }
+  inv::oven_add_food(*oven, saved.get<int>(), true);
+  oven_food_touch(s, oven);
+}
+
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
   inv::KitchenTableParams tp;
@@ -29,9 +101,20 @@ void build_kitchen(RoomScene& s) {
   tp.y = room.scr.B - 70;
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
+  auto oven = std::dynamic_pointer_cast<inv::Furniture>(room.item("oven"));
+  tp.oven_callback = [&s](int food_id) {
+    auto o = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("oven"));
+    if (!o) return;
+    inv::oven_add_food(*o, food_id, false);
+    o->open(false);
+    inv::oven_cook(*o, true);
+    lib_stats::set_game_data("oven_food_id", food_id);
+    oven_food_touch(s, o);
+  };
   auto table = inv::new_kitchen_table(std::move(tp));
   table->fields["idx"] = "table";
   (*room.items)["table"] = table;
+  if (oven) restore_oven(s, oven);
   if (auto fridge = std::dynamic_pointer_cast<inv::Furniture>(room.item("fridge"))) {
     fridge->on_open = [&s](bool, const inv::NodePtr& part) {
       auto door = std::dynamic_pointer_cast<inv::FurniturePart>(part);
@@ -55,7 +138,7 @@ const RoomDef& kitchen_def() {
                {"drawer_left", "furniture", 45, 240},
                {"fridge", "furniture", 130, 240},
                {"sink", "furniture", 225, 240},
-               {"oven", "furniture", 315, 240},
+               {"oven", "oven", 315, 240},
                {"drawer_right", "furniture", 415, 240}};
     r.light_switch = true;
     r.switch_x = 455;

@@ -222,7 +222,7 @@ void RoomScene::build_slot(const SlotDef& sd) {
     fp.x = sd.x;
     fp.y = sd.y;
     fp.group = group.get();
-    obj = inv::new_furniture(fp);
+    obj = sd.kind == "oven" ? inv::new_kitchen_oven(fp) : inv::new_furniture(fp);
   }
   obj->name = sd.slot;
   obj->fields["idx"] = sd.slot;
