@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <set>
+
+#include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
 
 namespace {
@@ -132,4 +135,29 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
   EXPECT_EQ(text_of(res, "end_score"), "432");
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 1.6 / 100));
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Opened by its scene name and drawn on the GL renderer: the winter board
+// with the snowman and a full shelf, in the colours of the dealt shapes.
+TEST_F(Game1010, SceneByNameDrawnWithSnowmanAndShelf) {
+  save_game({{"tutorial_mode", false}});
+  const std::string shot = file("board.png"), seen = file("seen.json");
+  e2e::Outcome r = play("at 0 wait-scene minigame_1010 900\n"
+                        "at 60 screenshot " + shot + "\n"
+                        "at 61 report " + seen + "\n"
+                        "at 70 quit\n",
+                        "--scene minigame_1010 --seed 7", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  e2e::Json a = read_json(seen);
+  for (const char* n : {"shape_1", "shape_2", "shape_3", "snowman", "shelf_1010"})
+    EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("board.png", display::BaseDir::Temporary);
+  ASSERT_FALSE(pic->placeholder) << "no screenshot";
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < pic->pixels.size(); i += 4 * 53)
+    colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
+  EXPECT_TRUE(e2e::log_lines(r.report, "does not compile").empty());
 }
