@@ -19,11 +19,15 @@
 #include "platform/app/report.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/app/script.hpp"
+#include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/random.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {
+// Held for the whole run in the documents folder.
+constexpr const char* kInstanceLock = "pomsi.lock";
+
 struct DemoScene : platform::scene::Scene {
   void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
 };
@@ -41,10 +45,12 @@ int main(int argc, char** argv) {
   app::Options options = app::parse_args(argc, argv);
   for (const auto& e : options.errors) std::fprintf(stderr, "pomsi: %s\n", e.c_str());
   if (!options.errors.empty()) {
-    std::fprintf(stderr,
-                 "usage: pomsi [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--url URL] "
-                 "[--developer] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N]\n");
+    std::fprintf(stderr, "%s\n", app::usage());
     return app::kExitUsage;
+  }
+  if (options.help) {
+    std::printf("%s\n", app::usage());
+    return 0;
   }
   if (options.seed) math::fix_random_seed(*options.seed);
   std::optional<app::Script> script;
@@ -61,8 +67,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
     return app::kExitOutput;
   }
+  // One game at a time on a documents folder: two would overwrite each
+  // other's progress. Where no lock can be had the folder cannot be written
+  // at all, and the game runs on unsaved (and says so).
+  if (fs::hold_lock(kInstanceLock, fs::Folder::Documents) == fs::Lock::Busy) {
+    std::fprintf(stderr, "pomsi: Pomsi is already running with the documents folder %s\n",
+                 fs::root(fs::Folder::Documents).c_str());
+    return app::kExitInUse;
+  }
   app::Loop loop;
-  loop.init(options);
+  if (!loop.init(options) && !options.headless) {
+    std::fprintf(stderr, "pomsi: no display to open a window on; --headless runs without one\n");
+    return app::kExitNoDisplay;
+  }
   app::wire_platform(loop);
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
   minigames::register_scenes();

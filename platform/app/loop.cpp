@@ -1,4 +1,5 @@
 #include "platform/app/loop.hpp"
+#include "platform/app/script.hpp"
 
 #include <SDL.h>
 
@@ -57,7 +58,7 @@ Options parse_args(int argc, const char* const* argv) {
   // Flags without a value, then flags with one: a new flag is one more row.
   const std::map<std::string, bool Options::*> switches = {
       {"--headless", &Options::headless}, {"--developer", &Options::developer},
-      {"--null-renderer", &Options::null_renderer}};
+      {"--null-renderer", &Options::null_renderer}, {"--help", &Options::help}};
   const std::map<std::string, std::function<void(const std::string&, const std::string&)>> valued = {
       {"--scene", [&](const std::string&, const std::string& v) { o.scene = v; }},
       {"--screenshot", [&](const std::string&, const std::string& v) { o.screenshot = v; }},
@@ -88,7 +89,14 @@ Options parse_args(int argc, const char* const* argv) {
       o.errors.push_back("unknown argument '" + a + "'");
     }
   }
+  // No frame is drawn, so there would be nothing to write.
+  if (o.frames == 0 && !o.screenshot.empty()) o.errors.push_back("--screenshot needs --frames of 1 or more");
   return o;
+}
+
+const char* usage() {
+  return "usage: pomsi [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--url URL] [--developer] "
+         "[--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N] [--help]";
 }
 
 Loop::Loop() {
@@ -264,10 +272,14 @@ int Loop::run() {
     frame();
     bool last = exit_ || (options_.frames >= 0 && frames_ >= options_.frames);
     if (last && !options_.screenshot.empty()) {
-      if (render::screenshot_png(*renderer_, options_.screenshot))
+      if (render::screenshot_png(*renderer_, options_.screenshot)) {
         log::debug("app", "INFO: wrote " + options_.screenshot);
-      else
-        return status_ ? status_ : 1;
+      } else {
+        // The run still ends as every run does: the game saves on the exit event.
+        log::debug("app", "ERROR: cannot write the screenshot " + options_.screenshot);
+        fail(kExitOutput);
+        break;
+      }
     }
     renderer_->present();
     if (sdl_ && !options_.headless) {

@@ -45,6 +45,7 @@ struct Options {
   std::string url;          // --url URL (launch link)
   bool developer = false;   // --developer: a developer run ("simulator" environment)
   bool null_renderer = false;  // --null-renderer: no GL at all
+  bool help = false;        // --help: the usage line, nothing run
   std::string play;         // --play FILE: an input script
   std::string report;       // --report FILE: a JSON state report at exit
   double clock_offset = 0;  // --clock-offset SECONDS: the wall clock starts this far ahead
@@ -53,6 +54,8 @@ struct Options {
   std::vector<std::string> errors;  // unknown or malformed arguments
 };
 Options parse_args(int argc, const char* const* argv);
+// "usage: pomsi [--headless] ..." (one line, no newline).
+const char* usage();
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 

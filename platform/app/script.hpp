@@ -31,6 +31,8 @@ namespace platform::app {
 inline constexpr int kExitUsage = 2;   // bad arguments, or a script that cannot be read
 inline constexpr int kExitScript = 3;  // a step the script cannot perform (or a malformed line)
 inline constexpr int kExitOutput = 4;  // a report or screenshot that cannot be written
+inline constexpr int kExitNoDisplay = 5;  // no display for a window, and no --headless
+inline constexpr int kExitInUse = 6;      // another run holds the documents folder
 
 struct ScriptStep {
   int line = 0;  // in the file, from 1
