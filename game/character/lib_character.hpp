@@ -248,6 +248,7 @@ class Character : public lib_object_spine::SpineObject {
   void drop_emitters();
   Json touch_start_;
   bool carried_ = false;
+  bool falling_ = false;  // a drop's fall is running
   void setup();
   void listen(bool on);
   void on_update_character(const Json& event);

@@ -1,6 +1,7 @@
 // The pet's touches, facing, eyes and walking.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
@@ -8,6 +9,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 
 namespace lib_character {
 
@@ -47,9 +49,22 @@ bool Character::touch_on_mouth(float cx, float cy) const {
 }
 
 bool Character::touch(const Json& e) {
-  if (!touch_on_ || !skeleton) return false;
+  if (!skeleton) return false;
   const std::string phase = e.value("phase", "");
   const float tx = e.value("x", 0.0f), ty = e.value("y", 0.0f);
+  const std::int64_t finger = e.value("id", std::int64_t{-1});
+  if (phase == "ended" || phase == "cancelled") {
+    if (platform::input::focus(finger).get() == this) platform::input::set_focus(nullptr, finger);
+    touch_start_ = nullptr;
+    // A carried pet lands whatever else answers the release (an owner's
+    // override, touches switched off meanwhile).
+    if (carried_) {
+      if (touch_override) touch_override(e);
+      drop();
+      return true;
+    }
+  }
+  if (!touch_on_) return false;
   if (phase == "began" && !touch_on_spine(tx, ty)) return false;
   if (current_state != "bed") mute();
   if (walking_) walk_to(std::nullopt, false, true);
@@ -57,6 +72,8 @@ bool Character::touch(const Json& e) {
   if (phase == "began") {
     touch_start_ = e;
     if (follow_eyes_) eye_point_.reset();
+    // The finger stays the pet's while it is down, also once it leaves the pet.
+    platform::input::set_focus(shared_from_this(), finger);
     return true;
   }
   if (touch_start_.is_null()) return false;
@@ -64,6 +81,9 @@ bool Character::touch(const Json& e) {
   if (phase == "moved") {
     float rise = touch_start_.value("y", 0.0f) - ty;
     if (!carried_ && current_state == "floor" && rise > kLiftDistance) {
+      // Lifted while still falling from a drop, it lands where that drop was going.
+      if (!falling_) original_y = y;
+      falling_ = false;
       cancel_transition("posy_reset");
       fix_camera = center_camera = false;
       current_state = "air";
@@ -83,12 +103,7 @@ bool Character::touch(const Json& e) {
     }
     return true;
   }
-  if (phase == "ended" || phase == "cancelled") {
-    touch_start_ = nullptr;
-    if (carried_) drop();
-    return true;
-  }
-  return false;
+  return phase == "ended" || phase == "cancelled";
 }
 
 void Character::drop() {
@@ -99,6 +114,7 @@ void Character::drop() {
   Json answer = options.pickup_callback ? options.pickup_callback() : Json();
   float to = answer.is_object() && answer.value("drop_y", Json()).is_number() ? answer["drop_y"].get<float>() : original_y;
   Json then = answer.is_object() ? answer.value("drop_callback", Json()) : Json();
+  falling_ = true;
   float dist = std::abs(to - y);
   platform::anim::TransitionParams t;
   t.time = 5.0 * dist;
@@ -108,6 +124,7 @@ void Character::drop() {
   t.on_complete = [weak, then](const auto&) {
     auto s = weak.lock();
     if (!s) return;
+    s->falling_ = false;
     if (s->shadow && !s->options.force_no_shadow) s->shadow->isVisible = true;
     bus().dispatch("stats_update", {{"action", "dummy_event"}, {"event_id", s->event_id}});
     stats_callbacks::run(then);

@@ -5,6 +5,8 @@
 
 #include "game/audio/sounds.hpp"
 #include "pet_fixture.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {
@@ -300,6 +302,49 @@ TEST_F(PetTest, ClipEventSoundsFollowTheChannelRulesAndTheirPlace) {
   main->on_clip_event(0, ev(sofa));
   EXPECT_EQ(heard["mood_override"].size(), 1u);
   EXPECT_EQ(heard["sofa_jump"].size(), 2u);
+}
+
+TEST_F(PetTest, ALiftedPetLandsOnItsFloorHoweverTheFingerLeaves) {
+  struct Case {
+    const char* name;
+    bool end_on_pet;
+    const char* phase;
+  };
+  const Case cases[] = {
+      {"released on the pet", true, "ended"},
+      {"released away from the pet", false, "ended"},
+      {"touch cancelled away from the pet", false, "cancelled"},
+  };
+  std::int64_t finger = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto pet = make({.skip_off_screen_check = true});
+    platform::display::stage().root().insert(pet);
+    pet->x = 240;
+    pet->y = 250;  // its floor; no owner told it so
+    pet->current_state = "floor";
+    pet->set_move_limits(200, 280);
+    pet->char_skeleton()->updateWorldTransform();
+    auto pts = pet->char_skeleton()->attachment_outline(*pet->char_skeleton()->findSlot("body_box"));
+    float bx = 0, by = 0;
+    for (auto p : pts) bx += p.x / pts.size(), by += p.y / pts.size();
+    auto body = pet->char_skeleton()->group()->local_to_content(bx, by);
+    ++finger;
+    platform::input::touch("began", body.x, body.y, finger, frame_ms);
+    platform::input::touch("moved", body.x, body.y - 40, finger, frame_ms);
+    ASSERT_EQ(pet->current_state, "air");
+    // Far to the side: the pet stops at its limit and the finger leaves it.
+    float ex = c.end_on_pet ? body.x : 470, ey = body.y - 60;
+    platform::input::touch("moved", ex, ey, finger, frame_ms);
+    EXPECT_LE(pet->x, 280);
+    platform::input::touch(c.phase, ex, ey, finger, frame_ms);
+    EXPECT_EQ(pet->current_state, "floor");
+    EXPECT_FALSE(platform::input::focus(finger)) << "the finger is let go";
+    step(2000);
+    EXPECT_NEAR(pet->y, 250, 0.01);
+    pet->remove_self();
+    pet->destroy();
+  }
 }
 
 TEST_F(PetTest, HitBoxesAndLiftingByAnUpwardDrag) {
