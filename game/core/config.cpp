@@ -18,16 +18,11 @@ SuffixTable image_suffixes() {
 }
 
 std::string suffix_for_scale(const SuffixTable& table, double scale) {
-  std::string chosen;
-  double best = -1;
-  for (const auto& [suffix, from] : table)
-    if (scale >= from && from > best) {
-      chosen = suffix;
-      best = from;
-    }
-  return chosen;
+  return platform::display::Stage::suffix_for(table, scale);
 }
 
 void apply() { platform::display::stage().set_content_size(kContentWidth, kContentHeight); }
+
+void apply_image_suffixes() { platform::display::stage().set_image_suffixes(image_suffixes()); }
 
 }  // namespace config

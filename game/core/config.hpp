@@ -25,6 +25,8 @@ SuffixTable image_suffixes();
 std::string suffix_for_scale(const SuffixTable& table, double scale);
 // Sets the stage's content area.
 void apply();
+// Hands the suffix table to the stage, which then picks the image files by it.
+void apply_image_suffixes();
 
 }  // namespace config
 

@@ -269,6 +269,7 @@ void launch_game() {
   };
 
   auto& g = startup_globals();
+  config::apply_image_suffixes();
   g.suffix = std::get<0>(utils::getSuffix());
   g.effect_next = "crossFade";
   g.effect_time = 100;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "game/core/config.hpp"
 #include "game/display/host.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/display/shapes.hpp"
@@ -53,8 +54,9 @@ std::tuple<std::string, double, double> getSuffix() { return getSuffix(metrics()
 
 std::tuple<std::string, double, double> getSuffix(double screen_scale) {
   double scale = std::round(screen_scale * 1e10) / 1e10;
-  if (scale >= 1.75) return {"-hd", 0.5, scale};
-  return {"", 1, scale};
+  std::string suffix = config::suffix_for_scale(config::image_suffixes(), scale);
+  if (suffix.empty()) return {"", 1, scale};
+  return {suffix, suffix == "-xhd" ? 0.25 : 0.5, scale};
 }
 
 double get_safe_offset(const std::string& orientation) {
@@ -79,7 +81,7 @@ void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const Thu
   double sx = o.scale_x.value_or(o.scale.value_or(1));
   double sy = o.scale_y.value_or(o.scale.value_or(1));
   if (node->mask()) node->set_mask(nullptr);
-  bool hd = std::string(metrics().image_suffix()) == "-hd";
+  bool hd = std::get<0>(getSuffix()) == "-hd";
   std::string file = mask_base + (hd ? "-hd.png" : ".png");
   node->set_mask(load_texture(file));
   node->fields["original_scale"] = hd ? 0.5 : 1.0;

@@ -19,6 +19,23 @@ void Stage::resize(int pw, int ph) {
   metrics_.actualContentHeight = metrics_.pixelHeight / metrics_.scale;
   metrics_.screenOriginX = -(metrics_.actualContentWidth - metrics_.contentWidth) / 2;
   metrics_.screenOriginY = -(metrics_.actualContentHeight - metrics_.contentHeight) / 2;
+  metrics_.suffix = suffix_for(suffixes_, metrics_.scale);
+}
+
+void Stage::set_image_suffixes(SuffixTable table) {
+  suffixes_ = std::move(table);
+  metrics_.suffix = suffix_for(suffixes_, metrics_.scale);
+}
+
+std::string Stage::suffix_for(const SuffixTable& table, double scale) {
+  std::string chosen;
+  double best = -1;
+  for (const auto& [suffix, from] : table)
+    if (scale >= from && from > best) {
+      chosen = suffix;
+      best = from;
+    }
+  return chosen;
 }
 
 void Stage::set_content_size(float w, float h) {
@@ -53,6 +70,7 @@ void Stage::reset() {
   root_->remove_children();
   root_->clear_listeners();
   metrics_ = Metrics{};
+  suffixes_.clear();
   resize(metrics_.pixelWidth, metrics_.pixelHeight);
 }
 

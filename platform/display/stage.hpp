@@ -2,6 +2,10 @@
 // The stage: the root of the display tree and the content area. The game
 // draws in a content area of contentWidth x contentHeight points (480 x 320,
 // landscape), scaled to fit the window (letterbox) and centred.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/display/node.hpp"
 
 namespace platform::display {
@@ -18,8 +22,9 @@ struct Metrics {
   float screenOriginY = 0;
   float actualContentWidth = 480, actualContentHeight = 320;  // whole screen in points
   Insets safe;              // safe-area insets in points (0 on desktop)
-  // "-hd" images at scale >= 1.75.
-  const char* image_suffix() const { return scale >= 1.75f ? "-hd" : ""; }
+  // The image suffix the stage's table gives this scale ("" for the base images).
+  std::string suffix;
+  const char* image_suffix() const { return suffix.c_str(); }
 };
 
 class Stage {
@@ -34,6 +39,12 @@ class Stage {
   // The game may move the origin (clamping to a design area).
   void set_screen_origin(float x, float y);
   void set_safe_insets(Insets insets);
+  // Suffixes of denser image files, each with the least device pixels per
+  // point from which it is used; the highest one reached wins. Empty (the
+  // start): base images only.
+  using SuffixTable = std::vector<std::pair<std::string, double>>;
+  void set_image_suffixes(SuffixTable table);
+  static std::string suffix_for(const SuffixTable& table, double scale);
   // Window pixel -> content point, and back.
   Vec2 pixel_to_content(float px, float py) const;
   Vec2 content_to_pixel(float cx, float cy) const;
@@ -43,6 +54,7 @@ class Stage {
  private:
   NodePtr root_;
   Metrics metrics_;
+  SuffixTable suffixes_;
 };
 
 Stage& stage();

@@ -138,6 +138,7 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
         t->file = file;
         t->base = base;
         if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
+        else if (path->find("-xhd.") != std::string::npos) t->pixel_scale = 4;
       }
     } else {
       log::debug("display", "ERROR: cannot decode image '" + file + "': " + IMG_GetError());

@@ -21,7 +21,7 @@ struct Texture {
   bool repeat = false;               // wrap mode for tiled fills
   bool render_target = false;        // pixels live on the GPU (snapshots)
   std::uint32_t version = 1;         // bump after changing pixels
-  float pixel_scale = 1;             // 2 for "-hd" files: pixels per point of the nominal size
+  float pixel_scale = 1;             // 2 for "-hd", 4 for "-xhd" files: pixels per point of the nominal size
   void touch() { ++version; }
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -30,8 +30,8 @@ using TexturePtr = std::shared_ptr<Texture>;
 TexturePtr make_texture(int width, int height, std::vector<std::uint8_t> rgba);
 TexturePtr make_render_target(int width, int height);
 
-// Loads `file` relative to its base folder. When the display scale is at
-// least 1.75 the "-hd" variant is tried first. A missing or unreadable file
+// Loads `file` relative to its base folder. When the stage's suffix table
+// gives the display scale a suffix, that variant is tried first. A missing or unreadable file
 // gives a generated placeholder of the asked size (soft colour from the file
 // name, a border and the base name) and one debug line — never nothing.
 TexturePtr load_texture(const std::string& file, BaseDir base = BaseDir::Resource, int want_w = 64,

@@ -5,6 +5,7 @@
 #include "core_fixture.hpp"
 #include "game/core/config.hpp"
 #include "game/core/utils.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/text/codec.hpp"
 
 TEST(Helpers, DirectionAndSign) {
@@ -130,6 +131,10 @@ TEST_F(CoreTest, ImageSuffixes) {
   platform::fs::set_root(platform::fs::Folder::Resource, res);
   EXPECT_EQ(config::suffix_for_scale(config::image_suffixes(), 1.0), "-xhd");
   EXPECT_EQ(config::suffix_for_scale(config::image_suffixes(), 0.015), "-hd");
+  // The stage picks its files by the same table.
+  config::apply_image_suffixes();
+  EXPECT_STREQ(platform::display::stage().metrics().image_suffix(), "-xhd");
+  platform::display::stage().reset();
   platform::fs::set_root(platform::fs::Folder::Resource, {});
   std::filesystem::remove_all(res);
   EXPECT_EQ(std::string(dirs_def::block_blast), "images/minigames/minigame_block_blast/");

@@ -262,6 +262,8 @@ TEST_F(DisplayTest, AnimatableKeys) {
 }
 
 TEST_F(DisplayTest, LetterboxFitsTheContentAndCentresIt) {
+  EXPECT_STREQ(stage().metrics().image_suffix(), "") << "no table, no suffix";
+  stage().set_image_suffixes({{"-hd", 1.75}});
   stage().resize(1200, 600);  // wider than 3:2
   const auto& m = stage().metrics();
   EXPECT_FLOAT_EQ(m.scale, 600.0f / 320);
