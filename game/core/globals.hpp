@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,14 @@ struct Globals {
     std::function<bool(const std::string& name, const Json& params)> singular_log_event;
     // Filled by the globals: the platform's checked URL opener.
     std::function<bool(const std::string& url)> open_url;
+    // Filled by lib_firebase as it loads (start-up, when `firebase_remote_config`
+    // is on): the remote-value service through its guarded calls. Empty: the
+    // service is not available.
+    struct RemoteConfig {
+      std::function<void()> init;
+      std::function<void(std::function<void(const std::string& result)>)> fetch;
+      std::function<std::optional<Json>(std::string_view key, std::string_view kind)> value;
+    } remote_config;
     // The developer console; filled by the start-up.
     std::function<void(int font_size)> console_start;
     std::function<void(const std::string& text, const std::string& colour)> console_print;

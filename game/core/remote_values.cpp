@@ -12,7 +12,6 @@
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
-#include "platform/plugins/remote_config.hpp"
 
 namespace remote_values {
 
@@ -122,7 +121,8 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     settings::set(key, *d);
   } else if (rule == "json_map") {
     auto d = decode_json(key, v);
-    if (!d || nothing_or_false(*d)) return;
+    if (!d) return;
+    if (nothing_or_false(*d)) return reject(key, v);
     // Readers take these as parameter maps; anything else is refused.
     if (!d->is_object()) return reject(key, v);
     settings::set(key, *d);
@@ -131,7 +131,8 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     settings::set(key, v);
   } else if (rule == "minigames_order") {
     auto d = decode_json(key, v);
-    if (!d || nothing_or_false(*d)) return;
+    if (!d) return;
+    if (nothing_or_false(*d)) return reject(key, v);
     session()["minigames_order"] = *d;
     utils::saveSession();
     if (globals().services.set_scene_variable) globals().services.set_scene_variable("refresh_minigames_order", true);
@@ -153,8 +154,9 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     utils::saveSession();
   } else if (rule == "ab_experiments") {
     auto d = decode_json(key, v);
-    if (!d || nothing_or_false(*d)) return;
-    if (!d->is_object()) return reject(key, v);
+    if (!d) return;
+    if (nothing_or_false(*d)) return reject(key, v);
+    // Stored as decoded; only an object has experiments to log.
     settings::set(key, *d);
     log_ab_assignments(*d);
   }
@@ -238,10 +240,11 @@ void apply_stored_remote_settings() {
 }
 
 void apply_remote_values() {
-  auto& rc = platform::plugins::remote_config();
+  const auto& rc = globals().services.remote_config;
+  if (!rc.value) return;
   for (const Json& row : record::list_or_empty(table(), "keys")) {
     std::string key = record::text(row, "key");
-    auto v = rc.get_value(key, record::text(row, "kind"));
+    auto v = rc.value(key, record::text(row, "kind"));
     if (!v) continue;
     apply_one(key, record::text(row, "rule"), *v);
   }
@@ -252,8 +255,8 @@ void load_firebase_remote_config(std::function<void()> continuation) {
     if (continuation) continuation();
     return;
   }
-  auto& rc = platform::plugins::remote_config();
-  rc.init();
+  auto& rc = globals().services.remote_config;
+  if (rc.init) rc.init();
   globals().utils.log_ab_assignment = [](const Json& e, const Json& v) { return log_ab_assignment(e, v); };
 
   struct Pending {
@@ -274,7 +277,8 @@ void load_firebase_remote_config(std::function<void()> continuation) {
   };
   pending->timeout =
       platform::anim::timers().perform_with_delay(kFetchTimeoutMs, [finish](platform::anim::TimerEvent&) { finish("failed"); });
-  rc.fetch(finish);
+  if (rc.fetch) rc.fetch(finish);
+  else finish("failed");  // no service: at once
 }
 
 bool log_ab_assignment(const Json& experiment_id, const Json& variant_id) {

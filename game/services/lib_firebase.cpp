@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "game/core/globals.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/log/log.hpp"
 #include "platform/plugins/remote_config.hpp"
@@ -19,7 +20,13 @@ State g;
 
 }  // namespace
 
-void load() { g.loaded = true; }
+void load() {
+  g.loaded = true;
+  auto& rc = globals().services.remote_config;
+  rc.init = [] { init_remote_config(); };
+  rc.fetch = [](std::function<void(const std::string&)> cb) { fetch_remote_config(std::move(cb)); };
+  rc.value = [](std::string_view key, std::string_view kind) { return get_remote_config_value(key, kind); };
+}
 bool loaded() { return g.loaded; }
 bool switched_off() { return g.off; }
 

@@ -13,7 +13,8 @@ namespace lib_firebase {
 
 using Json = nlohmann::json;
 
-// Loading the module (start-up, when `firebase_remote_config` is on).
+// Loading the module (start-up, when `firebase_remote_config` is on): the
+// start-up's remote values then reach the service through these guarded calls.
 void load();
 bool loaded();
 // Runs `op` guarded; false when it failed or calls are switched off.

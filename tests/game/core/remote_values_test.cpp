@@ -35,6 +35,13 @@ class RemoteTest : public CoreTest {
     s["ui_params"] = {{"build", true}};
     settings::load(s);
     globals().session = Json::object();
+    // The service as the start-up hands it over (the plugin's stand-in behind it).
+    auto& rc = globals().services.remote_config;
+    rc.init = [] { platform::plugins::remote_config().init(); };
+    rc.fetch = [](std::function<void(const std::string&)> cb) { platform::plugins::remote_config().fetch(cb); };
+    rc.value = [](std::string_view key, std::string_view kind) {
+      return platform::plugins::remote_config().get_value(key, kind);
+    };
   }
   void remote(Json values) {
     auto& rc = platform::plugins::remote_config();
@@ -78,6 +85,9 @@ TEST_F(RemoteTest, AcceptanceRules) {
       {"discounted_locked_diamonds_prices", true, true},
       {"discounted_locked_diamonds_prices", "0", false},
       {"time_between_ads", "90", 90},
+      {"ab_experiments", "[1,2]", {1, 2}},  // kept whatever it decodes to
+      {"ab_experiments", "7", 7},
+      {"ab_experiments", "false", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.remote.dump());
@@ -97,6 +107,26 @@ TEST_F(RemoteTest, AcceptanceRules) {
   remote({{"ui_params", "{broken"}});
   remote_values::apply_remote_values();
   EXPECT_TRUE(platform::log::contains("ui_params is not a valid json"));
+  // Every refusal names its key.
+  for (auto [key, value] : {std::pair{"level_xp_factor", "0"}, std::pair{"minigame_coins_round_up", "yes"},
+                            std::pair{"ui_params", "false"}, std::pair{"minigames_order", "null"},
+                            std::pair{"ab_experiments", "false"}, std::pair{"minigame_coins_mult", ""}}) {
+    configure();
+    settings::set("debug", true);
+    platform::log::clear();
+    remote({{key, value}});
+    remote_values::apply_remote_values();
+    EXPECT_TRUE(platform::log::contains(std::string("rejected: ") + key)) << key << " = " << value;
+  }
+}
+
+TEST_F(RemoteTest, WithoutTheServiceNothingIsAskedAndTheStartGoesOn) {
+  globals().services.remote_config = {};
+  remote({{"level_xp_factor", "1.5"}});
+  bool went_on = false;
+  remote_values::load_firebase_remote_config([&] { went_on = true; });
+  EXPECT_TRUE(went_on) << "at once, as a failed fetch";
+  EXPECT_EQ(*settings::get("level_xp_factor"), 1);
 }
 
 TEST_F(RemoteTest, TimeBetweenAdsReachesTheAdLayer) {

@@ -249,6 +249,21 @@ TEST_F(ServicesTest, GuardedCallsSwitchOffWhenTheServiceIsNotInitialised) {
   EXPECT_FALSE(ran);
 }
 
+TEST_F(ServicesTest, LoadedItHandsTheStartUpItsGuardedCalls) {
+  platform::plugins::remote_config().set_values({{"k", "5"}});
+  lib_firebase::load();
+  auto& rc = globals().services.remote_config;
+  ASSERT_TRUE(rc.init && rc.fetch && rc.value);
+  rc.init();
+  EXPECT_EQ(rc.value("k", "integer"), Json(5));
+  // Switched off for the run, the start-up's reads answer nothing.
+  lib_firebase::guarded("x", [] { throw std::runtime_error("service not initialized"); });
+  EXPECT_EQ(rc.value("k", "integer"), std::nullopt);
+  std::vector<std::string> results;
+  rc.fetch([&](const std::string& r) { results.push_back(r); });
+  EXPECT_EQ(results, (std::vector<std::string>{"failed"}));
+}
+
 // --- post-install events ------------------------------------------------------------
 
 TEST_F(ServicesTest, OpeningsAreCountedAcrossRunsAndMilestonesSentOnce) {
