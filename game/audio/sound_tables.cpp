@@ -21,7 +21,10 @@ std::optional<Tables> load(const std::string& extension, bool christmas) {
     return std::nullopt;
   }
   Tables t;
-  for (auto& [id, e] : data["sounds"].items()) {
+  for (auto& item : data["sounds"].items()) {
+    // Plain references: the field check below captures them.
+    const std::string& id = item.key();
+    auto& e = item.value();
     if (!e.is_object()) {
       platform::log::debug("sounds", "sound table: " + id + " is not an entry; left out");
       continue;
