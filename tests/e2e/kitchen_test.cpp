@@ -43,6 +43,20 @@ TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
   EXPECT_LE(e2e::stat(r.report, "food"), 21) << "nothing was eaten";
 }
 
+TEST_F(Kitchen, TheBakedFoodIsTakenFromTheOpenOvenAndEaten) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 tap 130 170\n"
+                        "at 70 drag 155 247 315 210 20\n"
+                        "at 300 tap 315 180\n"
+                        "at 330 tap 315 205\n"
+                        "at 380 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_GT(e2e::stat(r.report, "food"), 25) << "the baked bread was eaten";
+  EXPECT_TRUE(saved_game()["game"]["oven_food_id"].is_null()) << "the oven is empty again";
+  EXPECT_FALSE(e2e::node(r.report, "oven_food").is_object());
+}
+
 TEST_F(Kitchen, ASavedOvenFoodOfNoKindLeavesTheOvenEmpty) {
   for (const e2e::Json& bad : {e2e::Json("abc"), e2e::Json(9999)}) {
     save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"oven_food_id", bad}});

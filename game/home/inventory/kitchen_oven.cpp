@@ -27,8 +27,8 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
     if (!o || !o->item_of("food")) return;
     if (auto door = std::dynamic_pointer_cast<FurniturePart>(o->item_of("door")))
       if (auto closed = (*door->layers)["closed"]) {
+        closed->isVisible = !opened;
         closed->isHitTestable = !opened;
-        for (auto& c : closed->children()) c->isHitTestable = !opened;
       }
   };
   return oven;
@@ -48,6 +48,7 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked) {
   auto food = pd::new_image(middle.get(), "images/shop/food/" + img + ".png", 72, 65);
   food->xScale = food->yScale = 0.5f;
   food->y = -25;
+  food->name = "oven_food";
   food->fields["item_id"] = food_id;
   middle->insert(0, food);
   (*oven.items)["food"] = food;
