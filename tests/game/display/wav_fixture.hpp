@@ -41,10 +41,22 @@ inline void write(const std::filesystem::path& path, int ms = 200) {
   std::ofstream(path, std::ios::binary).write(b.data(), static_cast<std::streamsize>(b.size()));
 }
 
+// The folders made for this test process; removed when it exits, so runs of
+// the suite do not pile up sound files in the temporary folder.
+struct FreshDirs {
+  std::vector<std::filesystem::path> dirs;
+  ~FreshDirs() {
+    std::error_code ec;
+    for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+  }
+};
+
 inline std::filesystem::path fresh_dir(const std::string& name) {
+  static FreshDirs made;
   auto dir = std::filesystem::temp_directory_path() / ("pomsi-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  made.dirs.push_back(dir);
   return dir;
 }
 
