@@ -6,6 +6,7 @@
 
 #include "platform/app/loop.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/node.hpp"
 #include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -79,6 +80,7 @@ void reset_globals() {
     if (g->remote_config_listener) bus.remove(g->remote_config_listener);
     if (g->utils.scene_observer) platform::scene::remove_observer(g->utils.scene_observer);
     if (g->utils.dispatch_recorder) platform::input::set_dispatch_observer(nullptr);
+    if (g->utils.touch_recorder) platform::display::set_touch_observer(nullptr);
   }
   g = std::make_unique<Globals>();
   set_defaults(*g);

@@ -6,6 +6,7 @@
 // way the game tests a table for a member.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -21,6 +22,10 @@
 #include "platform/math/random.hpp"
 
 using Json = nlohmann::json;
+
+namespace platform::display {
+class Node;
+}
 
 struct Globals {
   Json mirtal_settings = Json::object();  // build settings, changed at run time, never saved
@@ -49,6 +54,13 @@ struct Globals {
     std::uint64_t scene_observer = 0;
     std::string last_dispatch_event_name;  // kept while the dispatch recorder runs
     bool dispatch_recorder = false;
+    // The touch record, kept while the touch recorder runs.
+    bool touch_recorder = false;
+    std::weak_ptr<platform::display::Node> last_touch_target;
+    std::string last_touch_phase;
+    std::optional<std::int64_t> last_touch_id;
+    std::optional<double> last_touch_time, last_touch_time_exact;
+    std::optional<std::string> last_touch_name;
     bool console_started = false;
     // Service handles, set once by their starters.
     bool firebase = false, google_analytics = false, gameanalytics = false;
@@ -57,6 +69,9 @@ struct Globals {
     std::function<bool(const Json& experiment_id, const Json& variant_id)> log_ab_assignment;
     std::function<double(std::string_view unit)> get_active_time;
     std::function<void(bool)> set_updating_disabled;
+    // A readable name of a display object, or nullopt (its `false`); filled
+    // by the display toolkit at start-up.
+    std::function<std::optional<std::string>(const platform::display::Node&)> get_item_name;
   } utils;
 
   struct ActiveTime {

@@ -20,6 +20,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/lib_hint_hand.hpp"
+#include "game/display/lib_object.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/display/lib_overlay.hpp"
@@ -411,6 +412,7 @@ void load(const Options& options) {
       for (auto& [k, v] : dev->items()) settings::set(k, v);
   }
   connect_console();
+  globals().utils.get_item_name = [](const platform::display::Node& n) { return lib_object::get_item_name(n); };
   lib_object_position::load();
   lib_object_position::listen_to_banner_changes(true);
   lib_active_time::start(true);

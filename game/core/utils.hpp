@@ -73,6 +73,10 @@ void handleErrors(bool stop = false);
 // The error event {errorMessage, stackTrace}; true when it counts as handled.
 bool unhandledErrorListener(const Json& event);
 void enable_scene_info_in_non_fatals();
+// Keeps the last touched object of every touch listener's event in the
+// touch record (named through get_item_name) for the report's touch line.
+// Start-up does not call it.
+void enable_touch_info_in_non_fatals();
 // Keeps the name of every dispatched event in `last_dispatch_event_name`.
 // Start-up does not call it; the report does not include it.
 void enable_dispatch_event_info_in_non_fatals();

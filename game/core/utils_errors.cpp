@@ -8,6 +8,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "platform/display/node.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -67,11 +68,13 @@ std::string build_error_report(const Json& event) {
     header = pad("Time of error: ", S + P + 4) + stamp;
   }
 
-  // The touch recorder is not part of this build's start-up; its record is
-  // left out while absent.
+  std::string touch;
+  if (u.last_touch_time_exact && u.last_touch_name)
+    touch = "\n" + get_timestamp(*u.last_touch_time_exact) + " - " + *u.last_touch_name;
+
   std::string message = record::text(event, "errorMessage");
   std::string stack = record::text(event, "stackTrace");
-  return history + "\n" + header + context + "\n\nError: " + message + stack + "\n";
+  return history + "\n" + header + touch + context + "\n\nError: " + message + stack + "\n";
 }
 
 bool unhandledErrorListener(const Json& event) {
@@ -127,6 +130,26 @@ void enable_scene_info_in_non_fatals() {
     // Shows record the scene the manager reports as current.
     else if (op == "show" && o.value("phase", "") == "will") record_scene(platform::scene::current_name(), "will_show");
     else if (op == "show" && o.value("phase", "") == "did") record_scene(platform::scene::current_name(), "did_show");
+  });
+}
+
+void enable_touch_info_in_non_fatals() {
+  globals().utils.touch_recorder = true;
+  platform::display::set_touch_observer([](const platform::display::TouchEvent& e) {
+    auto target = e.target.lock();
+    if (!target || e.phase.empty()) return;
+    auto& u = globals().utils;
+    bool same = u.last_touch_target.lock() == target && u.last_touch_phase == e.phase && u.last_touch_id == e.id &&
+                u.last_touch_time && std::abs(e.time - *u.last_touch_time) <= 1000;
+    if (!same) {
+      u.last_touch_target = target;
+      u.last_touch_phase = e.phase;
+      u.last_touch_id = e.id;
+      u.last_touch_time = e.time;
+      if (u.get_item_name)
+        if (auto name = u.get_item_name(*target)) u.last_touch_name = "Touch " + e.phase + ": " + *name;
+    }
+    u.last_touch_time_exact = e.time;
   });
 }
 

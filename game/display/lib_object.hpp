@@ -125,6 +125,12 @@ class DisplayObject : public platform::display::Container {
 
 ObjectPtr new_object(const Options& options = {});
 
+// A readable name of a node for error reports: the path of item, group and
+// layer keys through the display objects that own it, led by the scene
+// ("scene home_kitchen -> item fridge -> item door"); nullopt when no owner
+// or scene can be found.
+std::optional<std::string> get_item_name(const platform::display::Node& node);
+
 // Chains a clean-up in front of the object's current on_destroy, which it
 // then calls as its super_on_destroy.
 void extend_on_destroy(DisplayObject& obj, std::function<void(DisplayObject&)> fn);

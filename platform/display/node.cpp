@@ -340,10 +340,20 @@ bool run_listeners(const Vec& vec, Call call) {
 }
 }  // namespace
 
+namespace {
+std::function<void(const TouchEvent&)>& touch_observer() {
+  static std::function<void(const TouchEvent&)> fn;
+  return fn;
+}
+}  // namespace
+
+void set_touch_observer(std::function<void(const TouchEvent&)> observer) { touch_observer() = std::move(observer); }
+
 bool Node::dispatch_touch(const TouchEvent& e) {
   auto self = shared_from_this();
   TouchEvent ev = e;
   ev.target = self;
+  if (touch_observer()) touch_observer()(ev);
   return run_listeners(touch_, [&](const Slot& s) { return s.fn(ev); });
 }
 

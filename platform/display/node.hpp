@@ -38,6 +38,9 @@ struct TouchEvent {
 // Answer true to consume the touch; false lets it reach what lies below.
 using TouchListener = std::function<bool(const TouchEvent&)>;
 using NodeListener = std::function<bool(const Json& event)>;
+// Hears every touch event that a node's touch listeners are about to get
+// (its target set); error reports keep the last one. Null removes it.
+void set_touch_observer(std::function<void(const TouchEvent&)> observer);
 
 struct Mask {
   TexturePtr texture;

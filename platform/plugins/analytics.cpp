@@ -1,5 +1,7 @@
 #include "platform/plugins/analytics.hpp"
 
+#include <fstream>
+
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 
@@ -8,6 +10,17 @@ namespace platform::plugins {
 using Json = nlohmann::json;
 
 void AnalyticsSink::add(std::string service, std::string op, std::string name, Json params) {
+  Json line = {{"service", service}, {"op", op}, {"name", name}, {"params", params}};
+  auto path = fs::path_for(kJournal, fs::Folder::Documents);
+  std::ofstream out;
+  if (path) out.open(*path, std::ios::app | std::ios::binary);
+  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  if (!out && !journal_failed_) {
+    journal_failed_ = true;  // said once; the records still reach the window
+    log::debug("analytics", std::string("WARNING: could not append to ") + kJournal);
+  }
+  ++total_;
+  if (records_.size() >= kRecent) records_.erase(records_.begin());
   records_.push_back({std::move(service), std::move(op), std::move(name), std::move(params)});
 }
 
@@ -47,18 +60,6 @@ std::vector<AnalyticsRecord> AnalyticsSink::find(std::string_view op) const {
   for (const auto& r : records_)
     if (r.op == op) out.push_back(r);
   return out;
-}
-
-bool AnalyticsSink::write_json_lines(std::string_view name) const {
-  std::string text;
-  for (const auto& r : records_) {
-    Json line = {{"service", r.service}, {"op", r.op}, {"name", r.name}, {"params", r.params}};
-    text += line.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text += '\n';
-  }
-  if (fs::write_file(name, fs::Folder::Documents, text)) return true;
-  log::debug("analytics", "WARNING: could not write " + std::string(name));
-  return false;
 }
 
 AnalyticsSink& analytics() {

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the three analytics plugins (app analytics, screen analytics,
-// design events) as one sink that keeps what it was sent. It can write what
-// it holds as JSON lines into the documents folder.
+// design events) as one sink. Every record is appended as one JSON line to
+// "analytics.jsonl" in the documents folder as it comes; only the most
+// recent ones stay in memory, so a long run holds a small window.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,16 +34,26 @@ class AnalyticsSink {
                           const nlohmann::json& options);
   void gameanalytics_design(const nlohmann::json& event, std::string_view category);
 
+  static constexpr std::size_t kRecent = 64;
+  static constexpr const char* kJournal = "analytics.jsonl";
+
+  // The most recent records (at most kRecent), oldest first.
   const std::vector<AnalyticsRecord>& records() const { return records_; }
-  // Records of one operation, oldest first.
+  // Of the recent records, those of one operation, oldest first.
   std::vector<AnalyticsRecord> find(std::string_view op) const;
-  void clear() { records_.clear(); }
-  // Appends every record as one JSON line to `name` in the documents folder
-  // (the whole file is rewritten atomically).
-  bool write_json_lines(std::string_view name = "analytics.jsonl") const;
+  // Records sent since the start (or the last clear()).
+  std::size_t total() const { return total_; }
+  // Forgets the recent records; the journal file stays.
+  void clear() {
+    records_.clear();
+    total_ = 0;
+    journal_failed_ = false;
+  }
 
  private:
   std::vector<AnalyticsRecord> records_;
+  std::size_t total_ = 0;
+  bool journal_failed_ = false;
   void add(std::string service, std::string op, std::string name, nlohmann::json params = nlohmann::json::object());
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/core/record.hpp"
+#include "game/display/lib_object.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
@@ -115,6 +116,29 @@ TEST_F(StartupTest, InAReleaseBuildEveryEscapedErrorIsReportedAndTheGameGoesOn) 
   EXPECT_EQ(h->events("unhandledError").size(), 36u);
   EXPECT_EQ(error_reports(*h), 36u);
   EXPECT_EQ(scene::current_name(), "home_livingroom");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, WithTheTouchRecorderOnAReportNamesTheLastTouchedObject) {
+  start_and_settle();
+  utils::enable_touch_info_in_non_fatals();
+  auto panel = lib_object::new_object();
+  scene::current()->view->insert(panel);
+  auto button = platform::display::new_rect(panel.get(), 100, 100, 40, 40);
+  button->name = "play_button";
+  (*panel->items)["play"] = button;
+  button->add_touch_listener([](const platform::display::TouchEvent&) { return true; });
+  ASSERT_TRUE(h->tap("play_button"));
+  const auto& u = globals().utils;
+  ASSERT_TRUE(u.last_touch_name);
+  EXPECT_EQ(*u.last_touch_name, "Touch ended: scene " + scene::current_name() + " -> item play");
+  std::string report = utils::build_error_report({{"errorMessage", "boom"}});
+  std::string line = "\n" + utils::get_timestamp(*u.last_touch_time_exact) + " - Touch ended: scene ";
+  EXPECT_NE(report.find(line), std::string::npos) << report;
+  panel->remove_self();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class PluginsTest : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) { std::ofstream(home / name, std::ios::binary) << bytes; }
 };
 
-TEST_F(PluginsTest, SinkKeepsWhatItWasSentAndWritesJsonLines) {
+TEST_F(PluginsTest, SinkWritesEveryRecordThroughAsAJsonLine) {
   auto& sink = platform::plugins::analytics();
   sink.firebase_init(true);
   sink.firebase_log_event("level_up", {{"level", 3}});
@@ -41,7 +41,6 @@ TEST_F(PluginsTest, SinkKeepsWhatItWasSentAndWritesJsonLines) {
   sink.gameanalytics_init("key", "the-secret", "1.165", {{"debug", false}});
   ASSERT_EQ(sink.records().size(), 6u);
   EXPECT_EQ(sink.find("event")[0].params["level"], 3);
-  ASSERT_TRUE(sink.write_json_lines());
   std::ifstream in(home / "analytics.jsonl");
   std::vector<Json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
@@ -52,6 +51,31 @@ TEST_F(PluginsTest, SinkKeepsWhatItWasSentAndWritesJsonLines) {
   std::ifstream again(home / "analytics.jsonl");
   std::string all((std::istreambuf_iterator<char>(again)), {});
   EXPECT_EQ(all.find("the-secret"), std::string::npos);
+}
+
+TEST_F(PluginsTest, ALongRunKeepsOnlyARecentWindowInMemoryAndEveryRecordInTheFile) {
+  auto& sink = platform::plugins::analytics();
+  const std::size_t n = 5 * platform::plugins::AnalyticsSink::kRecent + 3;
+  for (std::size_t i = 0; i < n; ++i) sink.firebase_log_event("tick", {{"i", i}});
+  EXPECT_EQ(sink.total(), n);
+  ASSERT_EQ(sink.records().size(), platform::plugins::AnalyticsSink::kRecent);
+  EXPECT_EQ(sink.records().front().params["i"], n - platform::plugins::AnalyticsSink::kRecent);
+  EXPECT_EQ(sink.records().back().params["i"], n - 1);
+  std::ifstream in(home / "analytics.jsonl");
+  std::size_t lines = 0;
+  for (std::string line; std::getline(in, line);) EXPECT_EQ(Json::parse(line)["params"]["i"], lines++);
+  EXPECT_EQ(lines, n);
+}
+
+TEST_F(PluginsTest, ASinkThatCannotWriteItsFileSaysSoOnceAndKeepsTheWindow) {
+  std::filesystem::create_directories(home / "analytics.jsonl" / "in_the_way");
+  platform::log::clear();
+  auto& sink = platform::plugins::analytics();
+  for (int i = 0; i < 3; ++i) sink.ga_screen("home_kitchen");
+  EXPECT_EQ(sink.records().size(), 3u);
+  int warnings = 0;
+  for (const auto& l : platform::log::recent()) warnings += l.find("could not append to analytics.jsonl") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(PluginsTest, RemoteConfigAnswersFromItsFile) {
