@@ -47,6 +47,11 @@ class SoundsTest : public ::testing::Test {
       std::filesystem::copy_file(first, p, std::filesystem::copy_options::overwrite_existing);
     }
   }
+  // Every test runs in a process of its own; each would leave its copy of the sounds behind.
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
   void SetUp() override {
     display_host::reset();
     platform::fs::set_root(platform::fs::Folder::Resource, root);
@@ -83,6 +88,7 @@ TEST_F(SoundsTest, AMalformedEntryKeepsItsGoodFieldsAndTheRestOfTheTable) {
   platform::fs::set_root(platform::fs::Folder::Resource, bad);
   auto t = sound_tables::load(".ogg", false);
   platform::fs::set_root(platform::fs::Folder::Resource, root);
+  std::filesystem::remove_all(bad);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->sounds_def.size(), 3u);
   EXPECT_EQ(t->sounds_def["good"].filename, "sfx/home/good.ogg");

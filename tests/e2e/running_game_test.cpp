@@ -1,0 +1,119 @@
+// The running game as a player starts it: the pet moves through its clips,
+// an awake pet's needs fall and stay fallen in the saved game, play counts
+// for the daily challenge, and the seasonal request reaches its server.
+#include <httplib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "game/core/session.hpp"
+#include "platform/fs/fs.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+class RunningGame : public e2e::Case {};
+
+e2e::Json read_json(const std::string& path) {
+  std::ifstream in(path);
+  return e2e::Json::parse(in, nullptr, false);
+}
+
+// The rooms show no pet while the first-run tutorial runs, so the game is one past it.
+TEST_F(RunningGame, AStartShowsThePetsClipsChangingWithNoMissingSequence) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  std::string script = "at 0 wait-scene home_livingroom 900\n";
+  std::vector<std::string> reports;
+  for (int s = 1; s <= 20; ++s) {
+    reports.push_back(file("at_" + std::to_string(s) + ".json"));
+    script += "at " + std::to_string(s * 60) + " report " + reports.back() + "\n";
+  }
+  e2e::Outcome r = play(script + "at 1201 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::set<std::string> clips;
+  for (const auto& path : reports) {
+    const e2e::Json rep = read_json(path);
+    for (const auto& c : rep["pet"]["clips"])
+      if (c.is_string()) clips.insert(c.get<std::string>());
+  }
+  EXPECT_GE(clips.size(), 2u) << "clips seen: " << e2e::Json(clips).dump();
+  EXPECT_TRUE(e2e::log_lines(r.report, "no such sequence").empty()) << r.report["log"].dump();
+}
+
+TEST_F(RunningGame, AnAwakePetsFoodFunAndSleepFallOverAMinuteAndTheFallIsSaved) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"food", 80}, {"fun", 80}, {"sleep", 80}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 3600 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json saved = saved_game();
+  for (const char* need : {"food", "fun", "sleep"}) {
+    EXPECT_LT(e2e::stat(r.report, need), 80) << need;
+    EXPECT_LT(saved["stats"][need].get<double>(), 80) << need;
+  }
+}
+
+TEST_F(RunningGame, TrashCarriedToTheBinCountsForTodaysChallenge) {
+  const long long now = static_cast<long long>(std::time(nullptr));
+  save_game({{"tutorial_mode", false},
+             {"room", "home_kitchen"},
+             {"last_visit_kitchen", now},
+             {"kitchen_trash", {{"trash_1", {{"x", 150}, {"y", 292}, {"r", 0}, {"xs", 1}, {"id", 1}, {"pos", 1}}}}}});
+  // Today's task: pick up three pieces of trash, none yet.
+  const e2e::Json task = {{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", 32},
+                          {"index", 32}, {"is_completed", false}, {"progress", 0}};
+  std::ofstream(file("documents/lib_challenge_data.json")) << task.dump();
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 drag 150 292 400 205 20\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json after = read_json(file("documents/lib_challenge_data.json"));
+  EXPECT_EQ(after["task"], 32);
+  EXPECT_EQ(after["progress"], 1) << after.dump();
+  EXPECT_TRUE(saved_game()["game"]["kitchen_trash"].empty());
+}
+
+// The build's own assets, with the build settings that a store build with
+// remote configuration on would carry.
+std::filesystem::path assets_with_remote_config(const std::filesystem::path& home, int port) {
+  const std::filesystem::path from = platform::fs::root(platform::fs::Folder::Resource);
+  const std::filesystem::path to = home / "assets";
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+  std::ifstream in(to / "core/settings.json");
+  e2e::Json s = e2e::Json::parse(in);
+  in.close();
+  s["disable_remote_config"] = false;
+  s["network_mode"] = "http://";
+  s["remote_config_host"] = "127.0.0.1:" + std::to_string(port);
+  std::ofstream(to / "core/settings.json") << s.dump(1);
+  return to;
+}
+
+TEST_F(RunningGame, WithRemoteConfigurationOnTheSeasonalRequestIsMadeOnce) {
+  httplib::Server server;
+  int requests = 0;
+  std::string query;
+  server.Get("/c/mirtal_rc.php", [&](const httplib::Request& req, httplib::Response& res) {
+    ++requests;
+    query = req.get_param_value("a");
+    res.set_content(R"({"success": true, "t": 1700000000})", "application/json");
+  });
+  server.set_keep_alive_max_count(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  const char* old = std::getenv("POMSI_ASSETS");
+  const std::string kept = old ? old : "";
+  setenv("POMSI_ASSETS", assets_with_remote_config(home, port).c_str(), 1);
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 180 quit\n");
+  if (old) setenv("POMSI_ASSETS", kept.c_str(), 1);
+  else unsetenv("POMSI_ASSETS");
+  server.stop();
+  thread.join();
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(requests, 1) << r.output;
+  EXPECT_FALSE(query.empty());
+}
+
+}  // namespace
