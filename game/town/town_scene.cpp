@@ -1,6 +1,7 @@
 #include "game/town/town_scene.hpp"
 
 #include "game/character/lib_character.hpp"
+#include "game/audio/sounds.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/input/event_bus.hpp"
@@ -64,7 +65,9 @@ void TownScene::create(const Json& params) {
   sky->add_touch_listener(walk);
   ground->add_touch_listener(walk);
 
-  pet = lib_character::new_character();
+  lib_character::Params pp;
+  pp.pickup_callback = [this] { return on_pickup(); };
+  pet = lib_character::new_character(pp);
   if (pet) {
     world->layers["character"]->insert(pet);
     pet->x = core_x();
@@ -74,11 +77,24 @@ void TownScene::create(const Json& params) {
     pet->original_y = pet->y;
     pet->current_state = "floor";
     world->pet = pet;
+    // The pet in the boat is lifted like one standing: the boat stays behind.
+    pet->touch_override = [this](const Json& e) {
+      const std::string phase = e.value("phase", "");
+      if (phase == "began") boat_touch_y_ = e.value("y", 0.f);
+      if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
+        pet->current_state = "floor";
+      return false;
+    };
     world->pet_is_sick = [] {
       return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority();
     };
     world->calc_char_offset();
   }
+  // Removed in destroy() and by the destructor, so `this` outlives it.
+  frame_listener_ = platform::input::bus().add("enterFrame", [this](const Json&) {
+    carry_step();
+    return false;
+  });
   auto& st = lib_stats::store();
   st.minigame_return_scene = nullptr;
   lib_stats::set_game_data("room", kSceneName);
@@ -93,6 +109,67 @@ void TownScene::set_darkness(bool night) {
   darkness->alpha = night ? 0.45f * world->darkness_value : 0.f;
   darkness->isVisible = night;
   if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
+}
+
+void TownScene::select_boat_action() {
+  platform::input::bus().dispatch("stats_update", {{"action", "idle_boat"}});
+}
+
+Json TownScene::on_pickup() {
+  if (!pet || !world) return Json();
+  if (pet->current_state != "floor") {
+    // Lifted: out of the boat while carried, into the drag layer.
+    if (boat && boat->isVisible) boat_out();
+    world->spin(std::nullopt);
+    return Json();
+  }
+  carry_spin_ = 0;
+  world->spin(std::nullopt);
+  world->calc_char_offset();
+  if (world->can_walk(world->char_position())) return Json();
+  boat_in();
+  return Json{{"drop_y", pet->original_y}};
+}
+
+void TownScene::boat_in() {
+  if (!boat) {
+    boat = new_boat(world->layers["character"].get());
+    boat->world = world;
+    boat->pet = pet;
+    boat->select_boat_action = [this] { select_boat_action(); };
+    world->layers["character"]->insert(0, boat);
+  }
+  boat->isVisible = true;
+  boat->x = pet->x;
+  boat->y = pet->original_y + 5;
+  pet->current_state = "boat";
+  boat->fix_fishing();
+  select_boat_action();
+}
+
+void TownScene::boat_out() {
+  if (!boat) return;
+  boat->reset();
+  boat->isVisible = false;
+}
+
+void TownScene::carry_step() {
+  if (!pet || !world) return;
+  const bool carried = pet->current_state == "air";
+  int want = 0;
+  if (carried) {
+    const auto c = pet->parent() ? pet->parent()->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
+    if (c.x < spin_left_x()) want = 1;
+    else if (c.x > spin_right_x()) want = -1;
+  }
+  if (want == carry_spin_) return;
+  carry_spin_ = want;
+  if (want) {
+    world->spin(want);
+    if (auto* m = sounds::manager()) m->play_sound("drag");
+  } else {
+    world->spin(std::nullopt);
+  }
 }
 
 void TownScene::open_at(const Json& pos) {
@@ -113,7 +190,15 @@ void TownScene::hide(const std::string& phase) {
   if (phase == "did") scene::remove_scene(name);
 }
 
+TownScene::~TownScene() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+}
+
 void TownScene::destroy() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+  frame_listener_ = 0;
+  if (boat) boat->on_destroy();
+  boat.reset();
   if (world) world->on_destroy();
   lib_stats::store().save_disabled = false;
   if (pet) pet->destroy();

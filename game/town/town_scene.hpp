@@ -1,6 +1,7 @@
 #pragma once
 // The town map scene "home_zorarerar": the sky, the turning world with its
 // ground and places, and the pet standing at the top of the circle.
+#include "game/town/town_boat.hpp"
 #include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/scene/scene.hpp"
@@ -12,10 +13,22 @@ inline constexpr const char* kSceneName = "home_zorarerar";
 class TownScene : public platform::scene::Scene {
  public:
   TownScene();
+  ~TownScene() override;
   WorldPtr world;
   std::shared_ptr<lib_character::Character> pet;
   std::shared_ptr<SunMoon> sun_moon;
   NodePtr sky, darkness;
+  std::shared_ptr<Boat> boat;
+
+  // The pet's next idle in the boat.
+  void select_boat_action();
+  // Lift and drop of the pet: over the water it boards the boat, on land it
+  // leaves it.
+  Json on_pickup();
+  void boat_in();
+  void boat_out();
+  // A carried pet beyond the spin borders turns the world.
+  void carry_step();
 
   // Day or night: sky and hill colours, the darkness layer and the event.
   void set_darkness(bool night);
@@ -31,6 +44,9 @@ class TownScene : public platform::scene::Scene {
 
  private:
   void open_at(const Json& pos);
+  std::uint64_t frame_listener_ = 0;
+  int carry_spin_ = 0;
+  float boat_touch_y_ = 0;
 };
 
 // Registers the scene under its name (replacing a placeholder of that name).

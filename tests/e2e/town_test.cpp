@@ -50,3 +50,24 @@ TEST_F(Town, TheSunTurnsTheTownToNightAndTheGameKeepsIt) {
   EXPECT_TRUE(e2e::node(r.report, "snow_1").is_object()) << "the snow piles by the car lie in view";
   EXPECT_EQ(saved_game()["game"]["night"], 1);
 }
+
+TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatTheRodCatchesAFish) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string boat = file("boat.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 400 250\n"
+                        "at 1000 touch ended 400 250\n"
+                        "at 1010 drag 240 185 300 130 20\n"
+                        "at 1200 report " + boat + "\n"
+                        "at 1210 tap-node fishing_rod\n"
+                        "at 2600 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(boat);
+  const e2e::Json at_sea = e2e::Json::parse(in, nullptr, false);
+  EXPECT_TRUE(e2e::node(at_sea, "sea_2_1").is_object()) << "the held walk stopped at the sea";
+  EXPECT_TRUE(e2e::node(at_sea, "boat").is_object()) << "dropped over the water, the pet sits in the boat";
+  EXPECT_TRUE(e2e::node(at_sea, "fishing_rod").is_object());
+  const e2e::Json saved = saved_game();
+  EXPECT_TRUE(saved["game"]["last_fish_caught"].is_number()) << "the seeded cast caught a fish";
+}

@@ -1,0 +1,188 @@
+#include "game/town/town_boat.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <random>
+
+#include "game/audio/sounds.hpp"
+#include "game/core/globals.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace home_zorarerar {
+
+namespace pd = platform::display;
+namespace anim = platform::anim;
+
+namespace {
+void play(const char* id) {
+  if (auto* m = sounds::manager()) m->play_sound(id);
+}
+platform::input::EventBus& bus() { return platform::input::bus(); }
+}  // namespace
+
+std::string fishing_action(double now_s, const Json& last, int roll) {
+  const bool waited = !last.is_number() || now_s - last.get<double>() >= catch_fish_timeout;
+  return waited && roll <= catch_fish_probability ? "fishing_fish" : "fishing_other";
+}
+
+bool rod_reaches_shore(float a, bool mirrored, const NoWalk& sea) {
+  return mirrored ? std::fabs(a - sea.start) < 15 : std::fabs(sea.finish - a) < 15;
+}
+
+std::shared_ptr<Boat> new_boat(pd::Node* group) {
+  auto b = std::make_shared<Boat>();
+  b->name = "boat_object";
+  if (group) group->insert(b);
+  for (const char* n : {"back", "character", "fishing", "front", "waves"}) {
+    auto l = std::make_shared<pd::Node>();
+    l->name = n;
+    b->insert(l);
+  }
+  auto rod = pd::new_image(b->find("fishing").get(), "images/cats/c/fishing_rod.png", 43.2f, 123.2f);
+  rod->name = "fishing_rod";
+  rod->x = 62.112f;
+  rod->y = -56.776f;
+  rod->rotation = 26.45f;
+  std::weak_ptr<Boat> weak = b;
+  rod->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto s = weak.lock();
+    return s ? s->touch(e) : false;
+  });
+  auto boat = pd::new_image(b->find("front").get(), "images/zorarerar/objects/boat.png", 183, 63);
+  boat->name = "boat";
+  boat->anchorY = 1;
+  auto water = pd::new_image(b->find("front").get(), "images/zorarerar/objects/boat_water_front.png", 115, 8);
+  water->name = "boat_water";
+  water->anchorY = 1;
+  b->now = [] {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  // The game's random source, so a seeded run casts the same.
+  b->roll = [] { return std::uniform_int_distribution<int>(1, 100)(globals().random); };
+  return b;
+}
+
+Boat::~Boat() { on_destroy(); }
+
+void Boat::on_destroy() {
+  stop_listening();
+  if (engine_channel_) platform::audio::stop(*engine_channel_);
+  engine_channel_.reset();
+}
+
+void Boat::stop_listening() {
+  if (fishing_listener_) bus().remove(fishing_listener_);
+  fishing_listener_ = 0;
+}
+
+void Boat::start(float s) {
+  if (!isVisible || s == speed) return;
+  tilt_.cancel();
+  if (s != 0) {
+    rotation = s > 0 ? 3.f : -3.f;
+    rings = false;
+    spray = true;
+    if (auto w = find("waves")) w->xScale = s > 0 ? -1.f : 1.f;
+    if (!engine_channel_)
+      if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
+    bus().dispatch("stats_update", {{"action", "boat_start"}});
+  } else {
+    // Level again with one swing the other way.
+    const float swing = rotation > 0 ? -1.f : 1.f;
+    rotation = 0;
+    anim::TransitionParams tp;
+    tp.time = 200;
+    tp.easing = "outSine";
+    tp.props = {{"rotation", swing}};
+    tp.on_complete = [](const std::shared_ptr<anim::Animatable>& n) {
+      anim::TransitionParams back;
+      back.time = 200;
+      back.props = {{"rotation", 0}};
+      anim::transitions().to(n, std::move(back));
+    };
+    tilt_ = anim::transitions().to(shared_from_this(), std::move(tp));
+    spray = false;
+    rings = true;
+    if (engine_channel_)
+      platform::audio::stop(*engine_channel_);
+    engine_channel_.reset();
+    play("boat_stop");
+  }
+  speed = s;
+}
+
+void Boat::fish(bool on) {
+  stop_listening();
+  auto p = pet.lock();
+  if (!on) {
+    fishing = false;
+    if (p) p->set_char_flip(true);
+    if (auto r = find("fishing_rod")) r->isVisible = true;
+    if (p && select_boat_action) select_boat_action();
+    return;
+  }
+  if (!p || p->current_state != "boat") return;
+  if (auto w = world.lock()) {
+    w->spin(std::nullopt);
+    if (!w->no_walk_sections.empty()) {
+      w->calc_char_offset();
+      if (rod_reaches_shore(w->char_position(), p->xScale < 0, w->no_walk_sections.front())) {
+        bus().dispatch("stats_update", {{"action", "deny_action_boat"}});
+        return;
+      }
+    }
+  }
+  const std::string action = fishing_action(now(), lib_stats::get_game_data("last_fish_caught", true), roll());
+  if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", action}, {"deny_action", "deny_action_boat"}}))
+    return;
+  fishing = true;
+  if (auto r = find("fishing_rod")) r->isVisible = false;
+  p->set_char_flip(false);
+  std::weak_ptr<Boat> weak = std::static_pointer_cast<Boat>(shared_from_this());
+  fishing_listener_ = bus().add("on_fishing", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->on_fishing(e);
+    return false;
+  });
+}
+
+void Boat::on_fishing(const Json& e) {
+  bus().dispatch("mood_override", Json::object());
+  const std::string a = e.value("action", "");
+  if (a == "stop") {
+    fish(false);
+  } else if (a == "catch_fish") {
+    lib_stats::set_game_data("last_fish_caught", now(), true);
+    lib_stats::inc_food_qty(catch_fish_food_id, 1);
+  }
+}
+
+void Boat::fix_fishing() {
+  auto p = pet.lock();
+  if (auto f = find("fishing"); f && p) f->xScale = p->xScale < 0 ? -1.f : 1.f;
+}
+
+void Boat::reset() {
+  tilt_.cancel();
+  rings = false;
+  spray = false;
+  if (engine_channel_) platform::audio::stop(*engine_channel_);
+  engine_channel_.reset();
+  rotation = 0;
+  speed = 0;
+  fishing = false;
+  if (auto r = find("fishing_rod")) r->isVisible = true;
+  stop_listening();
+}
+
+bool Boat::touch(const pd::TouchEvent& e) {
+  if (!enabled) return true;
+  if (e.phase == "began") fish(true);
+  return true;
+}
+
+}  // namespace home_zorarerar

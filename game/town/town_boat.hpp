@@ -1,0 +1,54 @@
+#pragma once
+// The rowing boat the pet sits in on the sea: it tilts while the world turns
+// it, rocks at rest, and its rod casts for a fish at most every ten minutes.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/town/town_world.hpp"
+#include "platform/anim/transitions.hpp"
+
+namespace home_zorarerar {
+
+constexpr double catch_fish_timeout = 600;  // seconds between catches
+constexpr int catch_fish_probability = 50;  // per cent per cast
+constexpr int catch_fish_food_id = 43;
+
+// The cast's action: "fishing_fish" when the wait since the last catch is
+// over and the roll (1-100) is within the chance, else "fishing_other".
+std::string fishing_action(double now_s, const Json& last_fish_caught, int roll);
+// The rod would reach the shore: a mirrored pet near the sea's start, or an
+// unmirrored one near its finish (less than 15 degrees).
+bool rod_reaches_shore(float pet_angle, bool mirrored, const NoWalk& sea);
+
+class Boat : public platform::display::Node {
+ public:
+  float speed = 0;
+  bool enabled = true, fishing = false, spray = false, rings = true;
+  std::weak_ptr<World> world;
+  std::weak_ptr<lib_character::Character> pet;
+  // The town's next idle in the boat.
+  std::function<void()> select_boat_action;
+  // Seconds since the epoch (a fixed clock in tests) and the cast's roll.
+  std::function<double()> now;
+  std::function<int()> roll;
+
+  void start(float speed);
+  void fish(bool on);
+  void fix_fishing();
+  void reset();
+  void on_fishing(const Json& event);
+  bool touch(const platform::display::TouchEvent& e);
+  void on_destroy();
+  ~Boat() override;
+
+ private:
+  friend std::shared_ptr<Boat> new_boat(platform::display::Node* group);
+  std::uint64_t fishing_listener_ = 0;
+  std::optional<int> engine_channel_;
+  platform::anim::TransitionHandle tilt_;
+  void stop_listening();
+};
+std::shared_ptr<Boat> new_boat(platform::display::Node* group);
+
+}  // namespace home_zorarerar
