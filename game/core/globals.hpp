@@ -40,6 +40,7 @@ struct Globals {
   std::function<std::string()> locale_language;  // device locale language code, "" when unknown
   // The process's one generator; start-up seeds it from the clock unless --seed fixed it.
   std::mt19937& random = platform::math::random_engine();
+  std::optional<std::uint32_t> seed;             // --seed: streams of their own replay from it
 
   // The globals that the start-up sequence sets (startup_globals() reaches them).
   StartupGlobals startup;

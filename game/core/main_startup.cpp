@@ -362,6 +362,7 @@ void start_function() {
                                    platform::device::build().engine_build + " xxxxxxxxxxxxxX");
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
+  globals().seed = st().options.seed;
   if (st().options.seed) globals().random.seed(*st().options.seed);
   else if (globals().now_seconds) platform::math::seed_random(static_cast<std::uint32_t>(globals().now_seconds()));
   globals().utils.set_updating_disabled = set_updating_disabled;

@@ -62,8 +62,10 @@ std::shared_ptr<Boat> new_boat(pd::Node* group) {
   b->now = [] {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
-  // The game's random source, so a seeded run casts the same.
-  b->roll = [] { return std::uniform_int_distribution<int>(1, 100)(globals().random); };
+  // A stream of its own: a seeded run casts the same whatever else drew
+  // from the game's random source before.
+  auto rng = std::make_shared<std::mt19937>(globals().seed ? *globals().seed : std::random_device{}());
+  b->roll = [rng] { return std::uniform_int_distribution<int>(1, 100)(*rng); };
   return b;
 }
 

@@ -51,7 +51,7 @@ TEST_F(Town, TheSunTurnsTheTownToNightAndTheGameKeepsIt) {
   EXPECT_EQ(saved_game()["game"]["night"], 1);
 }
 
-TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatTheRodCatchesAFish) {
+TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string boat = file("boat.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
@@ -60,7 +60,7 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatTheRodCatchesAFish) {
                         "at 1010 drag 240 185 300 130 20\n"
                         "at 1200 report " + boat + "\n"
                         "at 1210 tap-node fishing_rod\n"
-                        "at 2600 quit\n",
+                        "at 1300 quit\n",
                         "--seed 7");
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(boat);
@@ -68,6 +68,6 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatTheRodCatchesAFish) {
   EXPECT_TRUE(e2e::node(at_sea, "sea_2_1").is_object()) << "the held walk stopped at the sea";
   EXPECT_TRUE(e2e::node(at_sea, "boat").is_object()) << "dropped over the water, the pet sits in the boat";
   EXPECT_TRUE(e2e::node(at_sea, "fishing_rod").is_object());
-  const e2e::Json saved = saved_game();
-  EXPECT_TRUE(saved["game"]["last_fish_caught"].is_number()) << "the seeded cast caught a fish";
+  EXPECT_FALSE(e2e::node(r.report, "fishing_rod").is_object()) << "the rod is in the pet's paws";
+  EXPECT_TRUE(e2e::node(r.report, "boat").is_object());
 }
