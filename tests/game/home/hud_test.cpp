@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/rent_countdown.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "platform/fs/fs.hpp"
@@ -338,6 +339,33 @@ TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
   ASSERT_TRUE(bar);
   EXPECT_TRUE(bar->tab("meds"));
   EXPECT_FALSE(bar->tab("coins"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hud, RentCountdownTicksAndReportsALateEndOnce) {
+  std::int64_t now = 1'000'000;
+  globals().now_seconds = [&] { return now; };
+  int ends = 0;
+  auto c = hli::new_rent_countdown([&] { ++ends; });
+  platform::display::adopt(nullptr, c);
+  c->set_value(now + 3661);
+  EXPECT_EQ(c->text(), "01:01:01");
+  now += 1;
+  frame_step(1000);
+  EXPECT_EQ(c->text(), "01:01:00");
+  // Away for two hours: the next tick finds the end passed.
+  now += 7200;
+  frame_step(1000);
+  EXPECT_EQ(c->text(), "00:00:00");
+  EXPECT_EQ(ends, 1);
+  now += 5;
+  frame_step(3000);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(c->timers->count("countdown_timer"));
+  c->destroy();
 }
 
 }  // namespace
