@@ -327,7 +327,8 @@ SoundHandle load(std::string_view path) {
   if (g.device) {
     sound->chunk = Mix_LoadWAV(key.c_str());
     if (!sound->chunk) {
-      say("cannot load sound \"" + key + "\": " + Mix_GetError());
+      platform::log::missing(platform::log::Missing::Sound, key, kModule,
+                             "cannot load sound \"" + key + "\": " + Mix_GetError());
       return nullptr;
     }
   } else {
@@ -335,7 +336,8 @@ SoundHandle load(std::string_view path) {
     // as a sound so that plays keep their bookkeeping.
     SDL_RWops* rw = SDL_RWFromFile(key.c_str(), "rb");
     if (!rw) {
-      say("cannot load sound \"" + key + "\": " + SDL_GetError());
+      platform::log::missing(platform::log::Missing::Sound, key, kModule,
+                             "cannot load sound \"" + key + "\": " + SDL_GetError());
       return nullptr;
     }
     SDL_RWclose(rw);

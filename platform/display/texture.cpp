@@ -144,7 +144,7 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
       log::debug("display", "ERROR: cannot decode image '" + file + "': " + IMG_GetError());
     }
   } else {
-    log::debug("display", "WARNING: image '" + file + "' not found, drawing a placeholder");
+    log::missing(log::Missing::Picture, file, "display", "WARNING: image '" + file + "' not found, drawing a placeholder");
   }
   if (!t) t = make_placeholder(file, want_w, want_h);
   g_cache[key] = t;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <set>
 
 namespace platform::log {
 namespace {
@@ -17,9 +18,36 @@ bool g_echo = [] {
 constexpr size_t kKeep = 512;
 std::vector<std::string> g_problems;
 constexpr size_t kKeepProblems = 4096;
+bool g_list_missing = false;
+std::set<std::string, std::less<>> g_missing[2];
+
+void keep(std::string_view module, std::string_view message, bool echo);
 }  // namespace
 
-void debug(std::string_view module, std::string_view message) {
+void debug(std::string_view module, std::string_view message) { keep(module, message, true); }
+
+void missing(Missing kind, std::string_view file, std::string_view module, std::string_view message) {
+  bool echo;
+  {
+    std::lock_guard lock(g_mutex);
+    g_missing[static_cast<int>(kind)].emplace(file);
+    echo = g_list_missing;
+  }
+  keep(module, message, echo);
+}
+
+void set_list_missing(bool on) {
+  std::lock_guard lock(g_mutex);
+  g_list_missing = on;
+}
+
+int missing_count(Missing kind) {
+  std::lock_guard lock(g_mutex);
+  return static_cast<int>(g_missing[static_cast<int>(kind)].size());
+}
+
+namespace {
+void keep(std::string_view module, std::string_view message, bool echo) {
   const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
@@ -29,13 +57,14 @@ void debug(std::string_view module, std::string_view message) {
   line += " (" + std::to_string(secs) + "): ";
   line += message;
   std::lock_guard lock(g_mutex);
-  if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+  if (g_echo && echo) std::fprintf(stderr, "%s\n", line.c_str());
   if (g_problems.size() < kKeepProblems &&
       (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos))
     g_problems.push_back(line);
   g_lines.push_back(std::move(line));
   if (g_lines.size() > kKeep) g_lines.pop_front();
 }
+}  // namespace
 
 void set_echo(bool on) {
   std::lock_guard lock(g_mutex);
@@ -58,6 +87,7 @@ void clear() {
   std::lock_guard lock(g_mutex);
   g_lines.clear();
   g_problems.clear();
+  for (auto& m : g_missing) m.clear();
 }
 
 std::vector<std::string> problems() {

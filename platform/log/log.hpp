@@ -19,6 +19,15 @@ std::vector<std::string> recent();
 bool contains(std::string_view needle);
 void clear();
 
+// A file this build lacks (a picture, a sound): kept like any line, printed
+// only while listing is on (the game turns it on with its debug setting), so a
+// normal start does not read as a string of failures. Each file counts once.
+enum class Missing { Picture, Sound };
+void missing(Missing kind, std::string_view file, std::string_view module, std::string_view message);
+void set_list_missing(bool on);
+// How many distinct pictures and sounds were missing in this run.
+int missing_count(Missing kind);
+
 // Every line of the run that contains "ERROR" or "WARNING", oldest first
 // (kept apart from the ring, so a long run's early faults are not lost).
 std::vector<std::string> problems();

@@ -186,6 +186,20 @@ TEST_F(DisplayTest, MissingImageGivesAPlaceholderOfTheAskedSize) {
             std::vector<uint8_t>(other->pixels.begin() + 4 * 45, other->pixels.begin() + 4 * 46));
 }
 
+TEST_F(DisplayTest, MissingPicturesAreCountedOnceEachAndKeptForReports) {
+  platform::log::clear();
+  const int before = platform::log::missing_count(platform::log::Missing::Picture);
+  load_texture("images/none/counted_a.png", BaseDir::Resource, 10, 10);
+  load_texture("images/none/counted_a.png", BaseDir::Resource, 10, 10);
+  load_texture("images/none/counted_b.png", BaseDir::Resource, 10, 10);
+  EXPECT_EQ(platform::log::missing_count(platform::log::Missing::Picture), before + 2);
+  // Not printed unless listing is on, but still a line for reports and tests.
+  EXPECT_TRUE(platform::log::contains("counted_b.png"));
+  bool in_problems = false;
+  for (const auto& l : platform::log::problems()) in_problems |= l.find("counted_a.png") != std::string::npos;
+  EXPECT_TRUE(in_problems);
+}
+
 TEST_F(DisplayTest, ReleasedTextureReportsNoFile) {
   auto t = load_texture("images/none/a.png");
   EXPECT_FALSE(t->file.empty());
