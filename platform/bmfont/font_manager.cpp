@@ -33,7 +33,7 @@ const char* kNotoCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regula
 // Faces of the Noto CJK collections.
 constexpr long kFaceJapanese = 0, kFaceKorean = 1, kFaceChinese = 2;
 
-struct FontSpec {
+struct FontSource {
   const char* file;
   long face;
   bool outline;
@@ -43,8 +43,8 @@ struct FontSpec {
 // font covers Latin, Greek and Cyrillic; the CJK ones cover their scripts and
 // Latin too. The language names of the language menus are in every script,
 // so their font is the widest one.
-const std::map<std::string, FontSpec, std::less<>>& specs() {
-  static const std::map<std::string, FontSpec, std::less<>> s{
+const std::map<std::string, FontSource, std::less<>>& font_sources() {
+  static const std::map<std::string, FontSource, std::less<>> s{
       {"SourceSans", {kDejaVuBold, 0, false}},
       {"SourceHanSans_outline", {kNotoCjkBold, kFaceJapanese, true}},
       {"chinese_48", {kNotoCjkRegular, kFaceChinese, false}},
@@ -408,19 +408,19 @@ void Font::prepare() {
 FontPtr get_font(const std::string& name) {
   Registry& r = reg();
   if (auto it = r.fonts.find(name); it != r.fonts.end()) return it->second;
-  auto spec = specs().find(name);
-  if (spec == specs().end()) {
+  auto source = font_sources().find(name);
+  if (source == font_sources().end()) {
     if (!name.empty() && r.warned.insert(name).second)
       debug("WARNING: unknown bitmap font '" + name + "', drawing in " + kDefaultFont);
     return get_font(kDefaultFont);
   }
-  std::string file = spec->second.file;
+  std::string file = source->second.file;
   if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
     debug("WARNING: font '" + name + "' wants " + file + ", which is not installed; drawing it from " + kDejaVuBold);
     file = kDejaVuBold;
   }
-  auto font = std::make_shared<Font>(name, file, file == kDejaVuBold ? 0 : spec->second.face,
-                                     spec->second.outline ? kOutline : 0);
+  auto font = std::make_shared<Font>(name, file, file == kDejaVuBold ? 0 : source->second.face,
+                                     source->second.outline ? kOutline : 0);
   if (r.configured && r.config.line_height) font->set_line_height(r.config.line_height(name));
   font->prepare();
   r.fonts[name] = font;
@@ -429,11 +429,11 @@ FontPtr get_font(const std::string& name) {
 
 std::vector<std::string> font_names() {
   std::vector<std::string> out;
-  for (const auto& [name, spec] : specs()) out.push_back(name);
+  for (const auto& [name, source] : font_sources()) out.push_back(name);
   return out;
 }
 
-bool has_font(const std::string& name) { return specs().count(name) > 0; }
+bool has_font(const std::string& name) { return font_sources().count(name) > 0; }
 
 bool set_encoding(const std::string& name) {
   if (name == "UTF-8" || name == "utf8" || name == "utf-8") {
