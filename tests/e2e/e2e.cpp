@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "game/core/utils.hpp"
 #include "game/state/lib_database.hpp"
@@ -95,13 +94,14 @@ Outcome Case::play(const std::string& script, const std::string& args, bool gl) 
   std::filesystem::remove(report_file);
   Outcome r = run("--headless " + std::string(gl ? "" : "--null-renderer ") + "--play " + quoted(script_file) +
               " --report " + quoted(report_file) + " " + args);
-  std::ifstream in(report_file);
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    r.report = Json::parse(text.str(), nullptr, false);
-  }
+  r.report = read_json(report_file);
   return r;
+}
+
+Json read_json(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return nullptr;
+  return Json::parse(in, nullptr, false);
 }
 
 Json node(const Json& report, const std::string& name) {

@@ -45,6 +45,8 @@ class Case : public ::testing::Test {
   std::string file(const std::string& name) const { return (home / name).string(); }
 };
 
+// A JSON file (a mid-run report, a saved file), or null when it cannot be read.
+Json read_json(const std::string& path);
 // The first node of that name in a report, or null.
 Json node(const Json& report, const std::string& name);
 // A need of the report's record ("food", "fun", ...), NaN when missing.

@@ -1,8 +1,6 @@
 // The kitchen as a player finds it: the fridge opens the feeding table, a
 // hungry pet (which never refuses at random) eats a food dragged to its
 // mouth, and the owned count goes down.
-#include <fstream>
-
 #include "tests/e2e/e2e.hpp"
 
 class Kitchen : public e2e::Case {};
@@ -16,13 +14,11 @@ TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
                         "at 80 drag 155 247 255 215 20\n"
                         "at 160 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(open);
-  const e2e::Json opened = e2e::Json::parse(in, nullptr, false);
+  const e2e::Json opened = e2e::read_json(open);
   EXPECT_TRUE(e2e::node(opened, "food_item_1").is_object()) << "the table came in with the owned foods";
   EXPECT_TRUE(e2e::node(opened, "qty_number_1").is_object());
   EXPECT_GT(e2e::stat(r.report, "food"), 25);
-  std::ifstream owned(file("documents/lib_stats_owned.json"));
-  const e2e::Json o = e2e::Json::parse(owned, nullptr, false);
+  const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
   ASSERT_TRUE(o.is_object()) << "the owned-items file was written";
   EXPECT_EQ(o["food"]["1"]["qty"], 2) << "one bread of three eaten";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
@@ -35,8 +31,7 @@ TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
                         "at 70 drag 155 247 315 210 20\n"
                         "at 300 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream owned(file("documents/lib_stats_owned.json"));
-  const e2e::Json o = e2e::Json::parse(owned, nullptr, false);
+  const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
   ASSERT_TRUE(o.is_object());
   EXPECT_EQ(o["food"]["1"]["qty"], 2) << "the bread left the table for the oven";
   EXPECT_EQ(saved_game()["game"]["oven_food_id"], 1);

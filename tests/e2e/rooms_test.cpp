@@ -2,7 +2,6 @@
 // built with its floor, wall and furniture, dirty after a long time away; a
 // tap on the dust cleans it and the saved game keeps the clean floor.
 #include <ctime>
-#include <fstream>
 
 #include "tests/e2e/e2e.hpp"
 
@@ -17,8 +16,7 @@ TEST_F(Rooms, ASavedGameOpensInItsRoomAndATapCleansTheDust) {
                         "at 100 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.report["scene"]["current"], "home_kitchen");
-  std::ifstream in(before);
-  const e2e::Json first = e2e::Json::parse(in, nullptr, false);
+  const e2e::Json first = e2e::read_json(before);
   for (const char* n : {"floor", "wall", "tiles", "fridge", "oven", "sink", "bin", "floor_dirt", "sw_left", "sw_right"})
     EXPECT_TRUE(e2e::node(first, n).is_object()) << n;
   EXPECT_FALSE(e2e::node(r.report, "floor_dirt").is_object()) << "the tap cleaned the dust";

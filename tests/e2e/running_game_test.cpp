@@ -17,10 +17,7 @@ namespace {
 
 class RunningGame : public e2e::Case {};
 
-e2e::Json read_json(const std::string& path) {
-  std::ifstream in(path);
-  return e2e::Json::parse(in, nullptr, false);
-}
+using e2e::read_json;
 
 // The rooms show no pet while the first-run tutorial runs, so the game is one past it.
 TEST_F(RunningGame, AStartShowsThePetsClipsChangingWithNoMissingSequence) {

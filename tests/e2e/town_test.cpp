@@ -1,7 +1,6 @@
 // The town map as a player finds it: a saved game left in the town opens
 // there with the house at the top and its places built; a tap to the right
 // walks the pet, the circle turns under it and the game remembers the town.
-#include <fstream>
 
 #include "tests/e2e/e2e.hpp"
 
@@ -16,8 +15,7 @@ TEST_F(Town, ASavedGameInTheTownOpensThereAndATapTurnsTheWorld) {
                         "at 200 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
-  std::ifstream in(before);
-  const e2e::Json first = e2e::Json::parse(in, nullptr, false);
+  const e2e::Json first = e2e::read_json(before);
   for (const char* n : {"world", "ground", "sky", "pomsi_home", "roof", "door", "pomsi_mobile", "spa", "hairdresser",
                         "friend_sign", "map", "map_back", "character"})
     EXPECT_TRUE(e2e::node(first, n).is_object()) << n;
@@ -63,8 +61,7 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
                         "at 1300 quit\n",
                         "--seed 7");
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(boat);
-  const e2e::Json at_sea = e2e::Json::parse(in, nullptr, false);
+  const e2e::Json at_sea = e2e::read_json(boat);
   EXPECT_TRUE(e2e::node(at_sea, "sea_2_1").is_object()) << "the held walk stopped at the sea";
   EXPECT_TRUE(e2e::node(at_sea, "boat").is_object()) << "dropped over the water, the pet sits in the boat";
   EXPECT_TRUE(e2e::node(at_sea, "fishing_rod").is_object());
