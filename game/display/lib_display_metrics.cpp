@@ -5,8 +5,9 @@
 namespace lib_display_metrics {
 namespace {
 Metrics g_metrics;
+}  // namespace
 
-Metrics compute() {
+Metrics current() {
   const auto& m = platform::display::stage().metrics();
   Metrics r;
   r.min_x = m.screenOriginX;
@@ -20,15 +21,14 @@ Metrics compute() {
   r.initialized = true;
   return r;
 }
-}  // namespace
 
 const Metrics& metrics() {
-  if (!g_metrics.initialized) g_metrics = compute();
+  if (!g_metrics.initialized) g_metrics = current();
   return g_metrics;
 }
 
 const Metrics& recalc() {
-  g_metrics = compute();
+  g_metrics = current();
   return g_metrics;
 }
 

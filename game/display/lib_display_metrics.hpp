@@ -8,6 +8,8 @@ struct Metrics {
   bool initialized = false;
 };
 
+// The values for the screen as it is now, kept nowhere.
+Metrics current();
 // Computed at the first call; recalc() computes them again.
 const Metrics& metrics();
 const Metrics& recalc();

@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/lib_display_metrics.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/state/lib_stats.hpp"
@@ -22,15 +23,16 @@ namespace pd = platform::display;
 
 ScreenMetrics screen() {
   const auto& mt = pd::stage().metrics();
+  const auto now = lib_display_metrics::current();
   ScreenMetrics s;
-  s.L = mt.screenOriginX;
-  s.R = mt.contentWidth - mt.screenOriginX;
-  s.T = mt.screenOriginY;
-  s.B = mt.contentHeight - mt.screenOriginY;
-  s.CX = mt.contentWidth / 2;
-  s.CY = mt.contentHeight / 2;
-  s.W = mt.contentWidth - 2 * mt.screenOriginX;
-  s.H = mt.contentHeight - 2 * mt.screenOriginY;
+  s.L = now.min_x;
+  s.R = now.max_x;
+  s.T = now.min_y;
+  s.B = now.max_y;
+  s.CX = now.center_x;
+  s.CY = now.center_y;
+  s.W = now.W;
+  s.H = now.H;
   s.top_row_y = s.T + 25;
   const float inset = std::max(mt.safe.left, mt.safe.right);
   s.m = inset > 10 && s.W > 480 ? inset : 10;
