@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   const int pictures = log::missing_count(log::Missing::Picture);
   const int sounds = log::missing_count(log::Missing::Sound);
   if (pictures || sounds)
-    log::debug("main", "INFO: " + std::to_string(pictures) + " pictures and " + std::to_string(sounds) +
+    log::notice("main", "INFO: " + std::to_string(pictures) + " pictures and " + std::to_string(sounds) +
                            " sounds are missing from this build (placeholders drawn, silence played)");
   if (!options.report.empty()) {
     std::string error;

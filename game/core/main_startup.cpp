@@ -407,9 +407,9 @@ void load(const Options& options) {
   s.options = options;
   if (options.build_settings.is_object()) settings::load(options.build_settings);
   else settings::load_build();
-  // Missing pictures and sounds are listed one by one only in debug runs;
-  // otherwise the exit line counts them.
-  platform::log::set_list_missing(settings::flag("debug"));
+  // Debug lines (missing pictures and sounds among them) are printed only in
+  // debug runs; otherwise the exit line counts the missing files.
+  platform::log::set_print_debug(settings::flag("debug"));
   if (debug_simulator() && utils::isModuleAvailable("_import.is_dev_machine")) {
     if (auto dev = utils::loadTable("_import/is_dev_machine.json", platform::fs::Folder::Resource);
         dev && dev->is_object())

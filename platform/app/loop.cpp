@@ -125,7 +125,7 @@ bool Loop::init(const Options& options) {
   }
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    log::debug("app", std::string("ERROR: SDL video is not available: ") + SDL_GetError());
+    log::notice("app", std::string("ERROR: SDL video is not available: ") + SDL_GetError());
     init_null(options);
     return false;
   }
@@ -140,7 +140,7 @@ bool Loop::init(const Options& options) {
                              options.window_h, flags);
   if (window_) renderer_ = render::make_gl_renderer(window_, options.headless);
   if (!renderer_) {
-    log::debug("app", "WARNING: no GL renderer, running with the null renderer");
+    log::notice("app", "WARNING: no GL renderer, running with the null renderer");
     renderer_ = render::make_null_renderer();
   }
   int pw = options.window_w, ph = options.window_h;
@@ -276,7 +276,7 @@ int Loop::run() {
         log::debug("app", "INFO: wrote " + options_.screenshot);
       } else {
         // The run still ends as every run does: the game saves on the exit event.
-        log::debug("app", "ERROR: cannot write the screenshot " + options_.screenshot);
+        log::notice("app", "ERROR: cannot write the screenshot " + options_.screenshot);
         fail(kExitOutput);
         break;
       }

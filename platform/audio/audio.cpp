@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -34,6 +37,35 @@ constexpr const char* kModule = "audio";
 constexpr int kFrequency = 44100;
 
 void say(const std::string& message) { platform::log::debug(kModule, message); }
+
+// alsa-lib writes its own complaints ("cannot find card", "Unknown PCM") to
+// stderr while SDL probes it on a machine without sound; the handler sends them
+// to the debug log instead. SDL loads the same shared library, so setting the
+// handler on our handle is enough; a system without alsa-lib has nothing to say.
+extern "C" void alsa_to_log(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
+  va_end(args);
+  std::string message = "alsa: ";
+  if (function) message += std::string(function) + ": ";
+  message += text;
+  if (err) message += " (" + std::to_string(err) + ")";
+  (void)file;
+  (void)line;
+  say(message);
+}
+
+void route_driver_messages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;  // kept open for the run: SDL uses it
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsa_to_log);
+}
 
 // A play that has started and whose end has not been reported yet. The mixer
 // reports every end of a channel exactly once and in order, so the oldest
@@ -200,6 +232,7 @@ bool init() {
   g.open = true;
   g.device = false;
   std::string why;
+  route_driver_messages();
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();

@@ -18,27 +18,32 @@ bool g_echo = [] {
 constexpr size_t kKeep = 512;
 std::vector<std::string> g_problems;
 constexpr size_t kKeepProblems = 4096;
-bool g_list_missing = false;
+bool g_print_debug = false;
 std::set<std::string, std::less<>> g_missing[2];
 
-void keep(std::string_view module, std::string_view message, bool echo);
+// Tags printed without the time.
+bool untimed(std::string_view tag) {
+  return tag == "MAIN" || tag == "UI EFFECTS" || tag == "LIB_CACHE" || tag == "LIB_OBJECT_POSITION";
+}
+
+void keep(std::string_view module, std::string_view message, bool always);
 }  // namespace
 
-void debug(std::string_view module, std::string_view message) { keep(module, message, true); }
+void debug(std::string_view module, std::string_view message) { keep(module, message, false); }
+
+void notice(std::string_view module, std::string_view message) { keep(module, message, true); }
 
 void missing(Missing kind, std::string_view file, std::string_view module, std::string_view message) {
-  bool echo;
   {
     std::lock_guard lock(g_mutex);
     g_missing[static_cast<int>(kind)].emplace(file);
-    echo = g_list_missing;
   }
-  keep(module, message, echo);
+  keep(module, message, false);
 }
 
-void set_list_missing(bool on) {
+void set_print_debug(bool on) {
   std::lock_guard lock(g_mutex);
-  g_list_missing = on;
+  g_print_debug = on;
 }
 
 int missing_count(Missing kind) {
@@ -47,17 +52,21 @@ int missing_count(Missing kind) {
 }
 
 namespace {
-void keep(std::string_view module, std::string_view message, bool echo) {
-  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+void keep(std::string_view module, std::string_view message, bool always) {
   std::string line;
   line.reserve(module.size() + message.size() + 24);
   for (char c : module) line += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  line += " (" + std::to_string(secs) + "): ";
+  if (untimed(line)) {
+    line += ": ";
+  } else {
+    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    line += " (" + std::to_string(secs) + "): ";
+  }
   line += message;
   std::lock_guard lock(g_mutex);
-  if (g_echo && echo) std::fprintf(stderr, "%s\n", line.c_str());
+  if (g_echo && (always || g_print_debug)) std::fprintf(stderr, "%s\n", line.c_str());
   if (g_problems.size() < kKeepProblems &&
       (line.find("ERROR") != std::string::npos || line.find("WARNING") != std::string::npos))
     g_problems.push_back(line);

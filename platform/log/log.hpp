@@ -1,7 +1,8 @@
 #pragma once
-// Debug lines of the platform and the game: "MODULE (epoch seconds): message".
-// Lines go to stderr when enabled and are always kept in a small ring so tests
-// can assert that a failure was reported.
+// Debug lines of the platform and the game: "MODULE (epoch seconds): message";
+// a few modules print their tag without the time ("MAIN: message"). Lines are
+// always kept in a small ring so reports and tests can see that a failure was
+// reported; they reach stderr only in debug runs.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,16 @@ namespace platform::log {
 
 void debug(std::string_view module, std::string_view message);
 
-// Printing to stderr (on by default; POMSI_QUIET=1 turns it off).
+// A line every run prints (a count at exit, a file that could not be written):
+// kept like a debug line, printed whatever the debug switch says.
+void notice(std::string_view module, std::string_view message);
+
+// Debug lines (and missing files) reach stderr only while this is on; the game
+// sets it from its `debug` setting as soon as the settings are loaded. Off at
+// start.
+void set_print_debug(bool on);
+
+// Printing to stderr at all (on by default; POMSI_QUIET=1 turns it off).
 void set_echo(bool on);
 
 // The most recent lines, oldest first (at most 512 are kept).
@@ -19,12 +29,11 @@ std::vector<std::string> recent();
 bool contains(std::string_view needle);
 void clear();
 
-// A file this build lacks (a picture, a sound): kept like any line, printed
-// only while listing is on (the game turns it on with its debug setting), so a
-// normal start does not read as a string of failures. Each file counts once.
+// A file this build lacks (a picture, a sound): a debug line, and each file
+// counts once, so a normal start can say how many in one line at exit instead
+// of reading as a string of failures.
 enum class Missing { Picture, Sound };
 void missing(Missing kind, std::string_view file, std::string_view module, std::string_view message);
-void set_list_missing(bool on);
 // How many distinct pictures and sounds were missing in this run.
 int missing_count(Missing kind);
 

@@ -76,7 +76,8 @@ void Case::save_session(const Json& session) {
 
 Outcome Case::run(const std::string& args) {
   std::string cmd = "POMSI_HOME=" + quoted(home.string()) +
-                    " POMSI_QUIET=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(POMSI_BINARY) +
+                    " POMSI_QUIET=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + environment + " " +
+                    quoted(POMSI_BINARY) +
                     " " + args + " 2>&1";
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");

@@ -22,6 +22,9 @@ struct Outcome {
 class Case : public ::testing::Test {
  protected:
   std::filesystem::path home;
+  // Environment assignments put after the harness's own (so they win), e.g.
+  // "SDL_AUDIODRIVER=alsa".
+  std::string environment;
   void SetUp() override;
   void TearDown() override;
 

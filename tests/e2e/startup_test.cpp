@@ -1,6 +1,7 @@
 // What a player sees as the game starts: the first scene a saved game
 // chooses, the back key on that scene, and a game opened "later".
 #include <ctime>
+#include <sstream>
 
 #include "tests/e2e/e2e.hpp"
 
@@ -41,3 +42,17 @@ TEST_F(Startup, AClockOffsetOpensTheGameThatMuchLater) {
 }
 
 }  // namespace
+
+// A player's start prints nothing that reads as a failure: debug lines stay in
+// the log (the report has them), audio-driver complaints on a machine without
+// sound go there too, and missing files are one count at exit.
+TEST_F(Startup, ANormalStartPrintsOnlyTheCountOfMissingFiles) {
+  save_game({{"tutorial_mode", false}});
+  environment = "SDL_AUDIODRIVER=alsa";
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("MAIN: INFO: ", 0) == 0 && line.find("missing from this build") != std::string::npos)
+        << "printed: " << line;
+}
