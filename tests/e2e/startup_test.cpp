@@ -32,6 +32,26 @@ TEST_F(Startup, TheBackKeyOnTheFirstSceneIsConsumedAndTheGameRunsOn) {
   EXPECT_TRUE(std::filesystem::exists(file("after.json")));
 }
 
+TEST_F(Startup, AFirstStartWithNoFilesReachesTheLivingRoom) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  EXPECT_TRUE(std::filesystem::exists(file("documents/session.dat")));
+}
+
+TEST_F(Startup, ALaunchLinkOutsideTheTutorialOpensItsScene) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  e2e::Outcome r = play("at 0 wait-scene spa_reception 900\nat 1 quit\n", "--url 'pomsi://open?scene=spa'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "spa_reception");
+}
+
+TEST_F(Startup, AMalformedLinkIsReportedAndTheGameStillStarts) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n", "--url '%%%:::'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(e2e::log_lines(r.report, "the link has no parameters").empty()) << r.report["log"].dump();
+}
+
 TEST_F(Startup, AClockOffsetOpensTheGameThatMuchLater) {
   const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
   e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n", "--clock-offset 86400");
