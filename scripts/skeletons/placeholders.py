@@ -105,6 +105,12 @@ simple("images/minigames/minigame_1010/snowman/snowman_skeleton.json", {"anim%d"
 simple("images/minigames/minigame_2048/ufo/ufo_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"))
 simple("images/minigames/minigame_four_in_a_row/ufo/ufo_4r_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"),
        skins={c: {"body": ("ufo", "ufo_" + c)} for c in ("yellow", "red")})
+# The rat that runs through the home rooms; its events name the sound sets it plays.
+simple("images/home/rat/rat_skeleton.json",
+       {"run_t": 0.4, "hanging_t": 1.0, "drop_dead_t": 0.6, "dead_loop_t": 1.0},
+       events=["rat_run", "rat_hang", "rat_drop", "rat_stars"],
+       loop_events={"run_t": [{"time": 0, "name": "rat_run"}], "hanging_t": [{"time": 0, "name": "rat_hang"}],
+                    "drop_dead_t": [{"time": 0.1, "name": "rat_drop"}], "dead_loop_t": [{"time": 0.2, "name": "rat_stars"}]})
 simple("images/zorarerar/objects/cow/spine_cow/cow_skeleton.json",
        {"awake_1": 2.0, "awake_2": 2.0, "awake_3": 2.0, "sleep": 2.0, "touch": 1.0},
        events=["moo", "touch"],

@@ -19,6 +19,10 @@
 namespace lib_character {
 class Character;
 }
+namespace platform::physics {
+class Body;
+class Joint;
+}
 
 namespace home_lib_inventory {
 
@@ -300,6 +304,56 @@ class LightSwitch : public DisplayObject {
 };
 std::shared_ptr<LightSwitch> new_light_switch(LightSwitchParams params);
 
+// --- the rat --------------------------------------------------------------------
+
+struct RatParams {
+  float x = 0, y = 0;  // y is also its running line
+  Node* group = nullptr;
+  double speed = 150, max_speed = 1000;
+  bool run_out = false;
+  int direction = 0;  // 1 right, -1 left, 0: chosen at the first run
+  std::optional<float> room_width;
+  std::function<void(float x, double speed, int direction)> stop_callback;
+  std::function<bool()> pickup_callback;  // whether the rat runs the physics world
+  std::function<void()> drop_callback, hit_callback;
+};
+
+class Rat : public DisplayObject {
+ public:
+  std::string mode = "running";  // "running", "dizzy", "dropping"
+  int hit_cnt = 0;
+  double speed = 150, max_speed = 1000;
+  bool run_out = false, enabled = true;
+  int direction = 0;
+  float line_y = 0;
+  RatParams options;
+  std::shared_ptr<DisplayObject> spine;  // the figure; null when its skeleton cannot be read
+
+  // The limits it turns inside.
+  std::pair<float, float> limits() const;
+  float get_target_x(bool nearest);
+  void run(bool nearest = false);
+  void hit();
+  void drop();
+  void wake_and_run(bool nearest = false);
+  void set_animation(const std::string& kind);
+  void start(bool on);
+  void enable(bool on) { enabled = on; }
+  bool touch(const TouchEvent& e);
+  bool carried() const { return carried_; }
+
+ private:
+  friend std::shared_ptr<Rat> new_rat(RatParams params);
+  void arrived();
+  void carry_to(float cx, float cy);
+  void let_go();
+  bool carried_ = false, started_physics_ = false;
+  std::shared_ptr<platform::physics::Body> body_;  // while carried
+  std::shared_ptr<platform::physics::Joint> joint_;
+  float grip_dx_ = 0;
+};
+std::shared_ptr<Rat> new_rat(RatParams params);
+
 // --- foods and the feeding table ---------------------------------------------------
 
 // The definition of a food id (its place in items_def_food, from 1); null
@@ -433,13 +487,17 @@ class Room : public DisplayObject {
   void load_trash();
   Json order_trash(const Json& record, bool reorder = false);
 
-  // Members of friend visits, hidden prizes, the rat, the gift box and edit
-  // mode, which this build does not have yet.
+  // Members of friend visits, hidden prizes, the gift box and edit mode,
+  // which this build does not have yet.
   void hide_item() {}
   void friend_load_found_prizes() {}
   void friend_walk_in() {}
-  void eyes_follow_rat(bool) {}
   void edit(bool, const Json&) {}
+
+  // The rat: {spawn_x, speed, run_out, direction}, each optional.
+  void rat_run(const Json& opts = Json::object());
+  void eyes_follow_rat(bool on);
+  std::shared_ptr<Rat> rat() const;
 
   // The seam the launch links reach.
   launch_links::GameHandle& handle();
@@ -468,6 +526,8 @@ class Room : public DisplayObject {
   void trash_ended(const NodePtr& piece, const TouchEvent& e);
   void trash_fall(const NodePtr& piece);
   void trash_to_bin(const NodePtr& piece);
+  // The rat step of the start-up: a rat that just left follows, or one comes by chance.
+  void rat_step();
   std::string dirt_key() const { return "dirt_" + room_name; }
   std::string trash_key() const { return room_name + "_trash"; }
 };

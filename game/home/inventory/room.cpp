@@ -197,6 +197,7 @@ void Room::on_create() {
     if (flags.keep_edit_mode) show_dirt(false);
     hide_item();
     cancel_timer("rat_run");
+    if (!flags.shop_mode && !options.no_rat) rat_step();
     lib_stats::store().minigame_return_scene = nullptr;
     check_gift_box(gift_box_params);
   }
