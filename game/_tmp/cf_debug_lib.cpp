@@ -2,6 +2,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace cf_debug_lib {
@@ -22,6 +23,17 @@ void load() {
   button->add_tap_listener([](const display::TouchEvent&) {
     bool off = !startup_globals().updating_disabled;
     if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(off);
+    return true;
+  });
+  // No ad network runs here: the stand-in's videos are switched on and off
+  // by hand to reach every offer's two faces.
+  auto ads = display::new_rect(g_menu.get(), 72, 10, 36, 16);
+  ads->name = "cf_debug_ads_button";
+  ads->tint = {0, 0, 0, 0.5f};
+  auto ads_label = display::new_text(g_menu.get(), "ADS", 72, 10, "DejaVuSans-Bold", 8);
+  ads_label->tint = {1, 1, 1, 1};
+  ads->add_tap_listener([](const display::TouchEvent&) {
+    lib_ads::toggle_video();
     return true;
   });
 }

@@ -3,6 +3,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
@@ -13,47 +14,103 @@ namespace {
 State g_state;
 Json g_stand_in;  // "lib_ads.json", or null
 
+constexpr double kNoFillRetryMs = 1000;
+
 double stand_in_ms(const char* key, double otherwise) {
   return g_stand_in.is_object() && g_stand_in.contains(key) && g_stand_in[key].is_number() ? g_stand_in[key].get<double>()
                                                                                          : otherwise;
 }
-bool stand_in_flag(const char* key) {
-  return g_stand_in.is_object() && g_stand_in.contains(key) && g_stand_in[key].is_boolean() && g_stand_in[key].get<bool>();
+bool flag_of(const Json& j, const char* key) {
+  return j.is_object() && j.contains(key) && j[key].is_boolean() && j[key].get<bool>();
+}
+std::string text_of(const Json& j, const char* key, const std::string& otherwise) {
+  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : otherwise;
 }
 
 double now_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
+
+void note(const std::string& what, const std::string& hook, bool answer) {
+  // A long session must not grow without bound.
+  if (g_state.calls.size() >= 500) g_state.calls.erase(g_state.calls.begin(), g_state.calls.begin() + 250);
+  g_state.calls.push_back({what, hook, answer});
+}
+
+VideoAnswer answer_for(const std::string& hook) {
+  if (!g_state.playing_video.empty()) return {false, "video_playing"};
+  auto it = g_state.hooks.find(hook);
+  if (it != g_state.hooks.end() && it->is_object()) {
+    if (flag_of(*it, "video_ready")) return {true, "unknown"};
+    return {false, text_of(*it, "video_reason", g_state.not_ready_reason)};
+  }
+  if (g_state.video_ready) return {true, "unknown"};
+  return {false, g_state.not_ready_reason};
+}
+
+void set_ready(const std::string& hook, bool ready) {
+  auto it = g_state.hooks.find(hook);
+  if (it != g_state.hooks.end() && it->is_object())
+    (*it)["video_ready"] = ready;
+  else
+    g_state.video_ready = ready;
+}
+
+// The file's readiness for a hook, restored once a shown video has ended.
+bool file_ready(const std::string& hook) {
+  const Json& hooks = g_stand_in.is_object() ? g_stand_in.value("hooks", Json::object()) : Json::object();
+  if (hooks.is_object() && hooks.contains(hook) && hooks[hook].is_object()) return flag_of(hooks[hook], "video_ready");
+  return flag_of(g_stand_in, "video_ready");
+}
+
+void preload_event(bool success) {
+  platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}, {"success", success}});
+}
+
+void schedule_reload(const std::string& hook) {
+  if (g_state.preload_timers.contains(hook)) return;
+  g_state.preload_timers[hook] = now_ms() + kNoFillRetryMs;
+  note("reload", hook, g_state.refill);
+  platform::anim::timers().perform_with_delay(kNoFillRetryMs, [hook](platform::anim::TimerEvent&) {
+    g_state.preload_timers.erase(hook);
+    if (g_state.refill) set_ready(hook, true);
+    preload_event(g_state.refill);
+  });
+}
 
 }  // namespace
 
 State& state() { return g_state; }
 
-VideoAnswer check_is_video_ready(const std::string& hook) {
-  if (g_state.video_ready) return {true, "unknown"};
-  return {false, "not_initialized"};
+VideoAnswer is_video_ready(const std::string& hook, bool check_only) {
+  VideoAnswer a = answer_for(hook);
+  note(check_only ? "check_is_video_ready" : "is_video_ready", hook, a.ready);
+  if (!a.ready && a.reason == "no_fill" && !check_only) schedule_reload(hook);
+  return a;
 }
 
-VideoAnswer is_video_ready(const std::string& hook) { return check_is_video_ready(hook); }
+VideoAnswer check_is_video_ready(const std::string& hook) { return is_video_ready(hook, true); }
 
 bool show_video(const std::string& hook) {
-  if (!g_state.video_ready) {
+  const bool ready = answer_for(hook).ready;
+  note("show_video", hook, ready);
+  if (!ready) {
     platform::log::debug("LIB_ADS", "show_video " + hook + ": no video ready");
     return false;
   }
-  g_state.video_ready = false;
+  set_ready(hook, false);
   g_state.playing_video = hook;
   g_state.fullscreen_adverisment_mode = true;
   g_state.last_video_hookname = hook;
   g_state.last_video_shown_time = now_ms();
   if (g_stand_in.is_object()) {
-    const std::string end = g_stand_in.value("video_end", "rewarded");
-    platform::anim::timers().perform_with_delay(stand_in_ms("video_ms", 2000), [end](platform::anim::TimerEvent&) {
+    const std::string end = text_of(g_stand_in, "video_end", "rewarded");
+    platform::anim::timers().perform_with_delay(stand_in_ms("video_ms", 2000), [end, hook](platform::anim::TimerEvent&) {
       if (end == "never") {
         g_state.playing_video.clear();
         g_state.fullscreen_adverisment_mode = false;
       } else {
         test_switch::end_video(end == "rewarded");
       }
-      g_state.video_ready = stand_in_flag("video_ready");
+      set_ready(hook, file_ready(hook));
     });
   }
   return true;
@@ -62,6 +119,7 @@ bool show_video(const std::string& hook) {
 bool check_will_show_interstitial(const std::string&) { return g_state.interstitial_ready; }
 
 bool show_interstitial(const std::string& hook) {
+  note("show_interstitial", hook, g_state.interstitial_ready);
   if (!g_state.interstitial_ready) return false;
   g_state.interstitial_ready = false;
   g_state.fullscreen_adverisment_mode = true;
@@ -70,16 +128,28 @@ bool show_interstitial(const std::string& hook) {
   if (g_stand_in.is_object())
     platform::anim::timers().perform_with_delay(stand_in_ms("interstitial_ms", 1500), [](platform::anim::TimerEvent&) {
       test_switch::cover(false);
-      g_state.interstitial_ready = stand_in_flag("interstitial_ready");
+      g_state.interstitial_ready = flag_of(g_stand_in, "interstitial_ready");
     });
   return true;
+}
+
+bool is_banner_shown() {
+  const auto* layer = lib_ads_v2::get();
+  return layer && layer->is_banner_shown;
 }
 
 namespace test_switch {
 
 void ready_video(bool ready) {
   g_state.video_ready = ready;
-  platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}, {"success", ready}});
+  preload_event(ready);
+}
+
+void not_ready_reason(const std::string& reason) { g_state.not_ready_reason = reason; }
+
+void hook_video(const std::string& hook, bool ready, const std::string& reason) {
+  g_state.hooks[hook] = {{"video_ready", ready}, {"video_reason", reason}};
+  preload_event(ready);
 }
 
 void end_video(bool rewarded) {
@@ -98,15 +168,32 @@ void cover(bool on, const std::string& provider) {
 
 void ready_interstitial(bool ready) { g_state.interstitial_ready = ready; }
 
+void banner(bool shown) {
+  g_state.banner_available = shown;
+  lib_ads_v2::load().is_banner_shown = shown;
+}
+
 }  // namespace test_switch
 
 void load_stand_in() {
   auto t = utils::loadTable("lib_ads.json");
   if (!t || !t->is_object()) return;
   g_stand_in = *t;
-  g_state.video_ready = stand_in_flag("video_ready");
-  g_state.interstitial_ready = stand_in_flag("interstitial_ready");
+  g_state.video_ready = flag_of(g_stand_in, "video_ready");
+  g_state.not_ready_reason = text_of(g_stand_in, "video_reason", "not_initialized");
+  g_state.hooks = g_stand_in.contains("hooks") && g_stand_in["hooks"].is_object() ? g_stand_in["hooks"] : Json::object();
+  g_state.refill = flag_of(g_stand_in, "refill");
+  g_state.interstitial_ready = flag_of(g_stand_in, "interstitial_ready");
+  g_state.banner_available = flag_of(g_stand_in, "banner");
+  if (g_state.banner_available) lib_ads_v2::load().is_banner_shown = true;
   platform::log::debug("LIB_ADS", "stand-in answers from lib_ads.json");
+}
+
+void toggle_video() {
+  const bool ready = !g_state.video_ready;
+  g_state.hooks = Json::object();
+  test_switch::ready_video(ready);
+  platform::log::debug("LIB_ADS", std::string("stand-in videos ") + (ready ? "ready" : "not ready"));
 }
 
 void reset() {

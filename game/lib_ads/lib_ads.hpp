@@ -1,16 +1,23 @@
 #pragma once
-// Rewarded videos and interstitials of the ad layer as the minigames and
-// menus ask for them. No ad network exists on this platform: no video is
-// ever ready ("not_initialized"), no interstitial ever shows and nothing
-// covers the screen. The test switch below plays a network's part: it
-// readies a video, ends a shown one with or without reward, and covers or
-// uncovers the screen as a full-screen ad does. The running game takes the
-// same part from "lib_ads.json" in the documents folder when one is there:
-// {"video_ready": true, "video_end": "rewarded" | "closed" | "never",
-//  "video_ms": 2000, "interstitial_ready": true, "interstitial_ms": 1500};
+// Rewarded videos, interstitials and the banner of the ad layer as the game
+// asks for them. No ad network exists on this platform, so the layer is a
+// stand-in: by default no video is ever ready ("not_initialized"), no
+// interstitial ever shows and no banner covers the screen. Tests drive it
+// through `test_switch`; the running game takes the same part from
+// "lib_ads.json" in the documents folder when one is there (the debug menu's
+// "ADS" button toggles the video at run time):
+//   {"video_ready": true,                 every hook has a video
+//    "video_reason": "no_fill",           the reason given while none is ready
+//    "hooks": {"shop_video": {"video_ready": false, "video_reason": "day_cap_reached"}},
+//    "refill": true,                      a no-fill reload (1 s later) finds a video
+//    "video_end": "rewarded" | "closed" | "never",  how a shown video ends
+//    "video_ms": 2000,
+//    "interstitial_ready": true, "interstitial_ms": 1500,
+//    "banner": true}                      a banner is on screen where the rules allow
 // "never" takes the video off the screen without reporting its end.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,13 +30,26 @@ struct VideoAnswer {
   std::string reason;  // "unknown" when ready
 };
 
-VideoAnswer is_video_ready(const std::string& hook);
+// Whether a rewarded video is ready for the hook, and why not. On "no_fill",
+// unless `check_only`, a new load is scheduled 1 s later; it raises
+// "rewarded_video_event" {action "preload", success} when it is done.
+VideoAnswer is_video_ready(const std::string& hook, bool check_only = false);
+// The same answer, never starting a load.
 VideoAnswer check_is_video_ready(const std::string& hook);
 // Starts the ready video of the hook; its end arrives as "rewarded_video_event"
 // {action "playback_ended", success}. False when none is ready.
 bool show_video(const std::string& hook);
 bool check_will_show_interstitial(const std::string& hook);
 bool show_interstitial(const std::string& hook);
+// True while a banner is on screen (the top 50 points).
+bool is_banner_shown();
+
+// One call the layer was asked, in order, for tests and reports.
+struct Call {
+  std::string what;  // "is_video_ready", "check_is_video_ready", "show_video", "show_interstitial", "reload"
+  std::string hook;
+  bool answer = false;
+};
 
 struct State {
   bool fullscreen_adverisment_mode = false;
@@ -39,8 +59,14 @@ struct State {
   Json preload_timers = Json::object();
   // Test switch.
   bool video_ready = false;
+  std::string not_ready_reason = "not_initialized";
+  // Per hook: {"video_ready": bool, "video_reason": text}; wins over the above.
+  Json hooks = Json::object();
+  bool refill = false;      // a scheduled reload finds a video
   bool interstitial_ready = false;
+  bool banner_available = false;  // a banner is loaded; the banner rules decide if it shows
   std::string playing_video;  // hook of the video on screen, "" when none
+  std::vector<Call> calls;
 };
 State& state();
 
@@ -48,13 +74,23 @@ namespace test_switch {
 // Readies (or takes away) a rewarded video for every hook; raises
 // "rewarded_video_event" {action "preload", success}.
 void ready_video(bool ready);
+// The reason every hook gives while no video is ready (default "not_initialized").
+void not_ready_reason(const std::string& reason);
+// Readies or takes away the video of one hook, with the reason it then gives;
+// raises "preload" like ready_video.
+void hook_video(const std::string& hook, bool ready, const std::string& reason = "no_fill");
 // Ends the video on screen: uncovers the screen and raises "playback_ended".
 void end_video(bool rewarded);
 // A full-screen ad comes up or goes (an interstitial closing raises
 // "interstitialClose").
 void cover(bool on, const std::string& provider = "");
 void ready_interstitial(bool ready);
+// A banner is loaded (and shown at once) or taken away.
+void banner(bool shown);
 }  // namespace test_switch
+
+// The debug menu's switch: every hook's video ready, or none (raises "preload").
+void toggle_video();
 
 // Reads "lib_ads.json" (start-up calls it once; absent: nothing is ready).
 void load_stand_in();

@@ -23,8 +23,8 @@ extern std::function<nlohmann::json(const nlohmann::json& impression)> get_irons
 }  // namespace lib_ads_utils
 
 namespace lib_banners_logic {
-// Installs the banner rules (once). Without an ad network the banner is
-// never shown, so the rules keep `is_banner_shown` false.
+// Installs the banner rules (once). The stand-in's banner (when it has one)
+// is hidden from an "open"/"on" of a kind until that kind's "close"/"off".
 void load();
 bool loaded();
 // Shows or hides the top banner by the game's state.
