@@ -19,6 +19,9 @@ struct Flags {
   bool keep_edit_mode = false;
   int scene_direction = 1;  // the pet's facing in a newly built room
   std::string current_scene;
+  // Set from a touch on a town place that leads into a minigame until the
+  // way there ends: the level-up and daily-gift popups wait meanwhile.
+  bool going_to_minigame = false;
 };
 Flags& flags();
 

@@ -10,6 +10,7 @@
 #include "game/minigames/puzzle/minigame_2048.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
+#include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
@@ -47,12 +48,16 @@ class LevelRestart : public scene::Scene {
 };
 
 // A place not built yet: its name on a plain background; the back key
-// returns to the games menu.
+// returns to the scene that asked to come back (the town), else the games menu.
 class Plain : public scene::Scene {
  public:
   explicit Plain(std::string back_to) : back_to_(std::move(back_to)) {
     functions["onBackButtonPressed"] = [this](const scene::Json&) {
-      scene::goto_scene(back_to_);
+      auto& ret = lib_stats::store().minigame_return_scene;
+      std::string to = back_to_;
+      if (ret.is_string() && scene::has_scene(ret.get<std::string>())) to = ret.get<std::string>();
+      ret = nullptr;
+      scene::goto_scene(to);
       return scene::Json();
     };
   }

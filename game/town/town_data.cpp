@@ -110,16 +110,16 @@ Json build_places() {
   t.push_back(shore_right);
 
   Json grill = place("grill", "grill", 10, -12);
-  grill["action"] = scene_action("baking_scene_grill", "out_touch", "touch_grill");
+  grill["action"] = scene_action("baking_scene_grill", "out_touch");
   grill["ambient"] = {{"day", "amb_town"}, {"night", "amb_town_night"}, {"offset", -6}};
   grill["darkness"] = {{"value", 0.6}, {"offset", -6}};
   t.push_back(grill);
   t.push_back(place("fireworks", "fireworks_holder", 8, 60));
   Json statue = place("statue", "fountain", 8, -12);
-  statue["action"] = {{"sound_id", "out_touch"}, {"animation", "touch_statue"}};
+  statue["action"] = {{"sound_id", "out_touch"}, {"reenable", true}};
   t.push_back(statue);
   Json tnt = place("tnt", "tnt", 9, -10);
-  tnt["action"] = {{"sound_id", "out_touch"}, {"animation", "touch_tnt"}, {"reenable", true}};
+  tnt["action"] = {{"sound_id", "out_touch"}, {"reenable", true}};
   t.push_back(tnt);
   // The minigame places, in their order round the circle.
   struct GamePlace {
@@ -128,16 +128,16 @@ Json build_places() {
     const char* tag;
   };
   const GamePlace games[] = {
-      {"launchpad", "minigame_ramp", "touch_launchpad", 9, -14, nullptr},
-      {"lake", "minigame_fish_ninja", "touch_lake", 12, -8, nullptr},
-      {"basket", "minigame_basketball", "touch_basket", 11, -14, "basketball"},
-      {"goal", "minigame_football", "touch_goal", 9, -14, "football"},
-      {"rat_house", "minigame_catch", "touch_rat_house", 9, -16, nullptr},
-      {"cow", "minigame_milking", "touch_cow", 12, -14, nullptr},
-      {"block_blast", "minigame_block_blast", "touch_portal", 11, -14, nullptr},
-      {"ballsort", "minigame_ballsort", "touch_ballsort", 9, -14, nullptr},
-      {"circus", "minigame_pop_balloons", "touch_circus", 11, -18, nullptr},
-      {"cheese_tower", "minigame_cheese_builder", "touch_cheese_tower", 10, -16, nullptr},
+      {"launchpad", "minigame_space_shooter", nullptr, 9, -14, nullptr},
+      {"lake", "minigame_fish_ninja", "touch_fish", 12, -8, nullptr},
+      {"basket", "minigame_basketball", "basketball_trick", 11, -14, "basketball"},
+      {"goal", "minigame_football", "football_trick", 9, -14, "football"},
+      {"rat_house", "minigame_catch", nullptr, 9, -16, nullptr},
+      {"cow", "minigame_milking", nullptr, 12, -14, nullptr},
+      {"block_blast", "minigame_block_blast", nullptr, 11, -14, nullptr},
+      {"ballsort", "minigame_ballsort", nullptr, 9, -14, nullptr},
+      {"circus", "minigame_pop_balloons", nullptr, 11, -18, nullptr},
+      {"cheese_tower", "minigame_cheese_builder", nullptr, 10, -16, nullptr},
   };
   for (const auto& g : games) {
     Json p = place(g.name, g.name, g.angle_offset, g.offset);
@@ -150,7 +150,7 @@ Json build_places() {
   bank["action"]["reset_music"] = true;
   t.push_back(bank);
   Json jazz = place("jazz_club", "jazz_club", 10, -18);
-  jazz["action"] = game_action("minigame_memory", "touch_jazz_club");
+  jazz["action"] = game_action("minigame_memory", "touch_friend");
   t.push_back(jazz);
   Json clothes = place("shop_clothes", "shop_clothes", 10, -18);
   clothes["action"] = scene_action("minigame_choose_menu", "shop_touch", "touch_clothes_store");

@@ -15,6 +15,20 @@ namespace home_zorarerar {
 namespace pd = platform::display;
 namespace scene = platform::scene;
 
+namespace {
+TownScene* g_current = nullptr;
+}
+
+TownScene* TownScene::current() { return g_current; }
+
+bool TownScene::in_boat() const { return pet && pet->current_state == "boat"; }
+
+void TownScene::enable(bool on) {
+  enabled = on;
+  if (world) world->enable_world(on);
+  if (sun_moon) sun_moon->enable(on && !home_lib_interface::flags().shop_mode);
+}
+
 TownScene::TownScene() {
   functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
   functions["set_map_position"] = [this](const Json& a) {
@@ -27,6 +41,9 @@ TownScene::TownScene() {
 }
 
 void TownScene::create(const Json& params) {
+  g_current = this;
+  // A new visit: nothing is on its way into a minigame.
+  home_lib_interface::flags().going_to_minigame = false;
   const auto& m = pd::stage().metrics();
   auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                                m.actualContentHeight);
@@ -191,10 +208,12 @@ void TownScene::hide(const std::string& phase) {
 }
 
 TownScene::~TownScene() {
+  if (g_current == this) g_current = nullptr;
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
 }
 
 void TownScene::destroy() {
+  if (g_current == this) g_current = nullptr;
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
   frame_listener_ = 0;
   if (boat) boat->on_destroy();

@@ -20,6 +20,14 @@ class TownScene : public platform::scene::Scene {
   NodePtr sky, darkness;
   std::shared_ptr<Boat> boat;
 
+  // The town that is built now (null when none): the place handlers reach
+  // the world, the pet and the boat through it.
+  static TownScene* current();
+  // Turns the world and its places, the sun and the carrying on or off.
+  void enable(bool on);
+  bool enabled = true;
+  bool in_boat() const;
+
   // The pet's next idle in the boat.
   void select_boat_action();
   // Lift and drop of the pet: over the water it boards the boat, on land it

@@ -5,6 +5,8 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/minigames/minigames_def.hpp"
+#include "game/town/town_places.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -64,8 +66,35 @@ float angle_from_core(float x, float y) {
   return std::atan2(x - core_x(), -(y - core_y())) * 180.f / kPi;
 }
 
+std::map<std::string, std::function<MapObjectPtr(const Json&)>>& World::builders() {
+  static std::map<std::string, std::function<MapObjectPtr(const Json&)>> b;
+  return b;
+}
+
+namespace {
+
+// The touch of a place's touchable parts: the place touch on "began".
+void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
+  std::weak_ptr<MapObject> weak = o;
+  part.isHitTestable = true;
+  part.add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto p = weak.lock();
+    if (!p || !p->enabled || p->locked) return false;
+    if (e.phase == "began") on_place_touch(e, *p);
+    return true;
+  });
+}
+
+}  // namespace
+
 MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors) {
-  if (record.value("id", "") == "puddle") return new_puddle(record);
+  const std::string kind = record.value("id", "");
+  if (kind == "puddle") return new_puddle(record);
+  auto b = World::builders().find(kind);
+  if (b != World::builders().end() && b->second) {
+    if (auto built = b->second(record)) return built;
+    if (errors) errors->push_back("town: the place '" + record.value("name", "") + "' could not be built as " + kind);
+  }
   auto o = std::make_shared<MapObject>();
   o->params = record;
   o->id = record.value("id", "");
@@ -93,6 +122,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
       auto& layer = layer_of(part.value("layer", "main"));
       auto img = build_part(&layer, part, n);
       o->items[img->name] = img;
+      if (record.contains("action") && part.value("touchable", false)) listen_place_touch(o, *img);
     }
   } else {
     // Places without an authored layout show one labelled picture of the place.
@@ -101,7 +131,11 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     img->name = "image_1";
     img->anchorY = 1;
     o->items[img->name] = img;
+    if (record.contains("action")) listen_place_touch(o, *img);
   }
+  // The grilled meal lies on the table once it has been cooked.
+  if (o->id == "grill" && o->items.count("food"))
+    o->items["food"]->isVisible = lib_stats::get_game_data("grill_food_cooked", true) == 1;
   return o;
 }
 
@@ -142,9 +176,16 @@ World::~World() { start(false); }
 void World::start(bool on) {
   auto& bus = platform::input::bus();
   if (frame_listener_) bus.remove(frame_listener_);
-  frame_listener_ = 0;
+  if (level_listener_) bus.remove(level_listener_);
+  frame_listener_ = level_listener_ = 0;
   if (!on) return;
   std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  level_listener_ = bus.add("level_changed", [weak](const Json&) {
+    if (auto w = weak.lock())
+      for (auto& [n, o] : w->items)
+        if (o) w->set_item_lock(*o);
+    return false;
+  });
   frame_listener_ = bus.add("enterFrame", [weak](const Json& e) {
     if (auto w = weak.lock()) w->enterFrame(e.value("time", 0.0));
     return false;
@@ -207,6 +248,7 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
       if (!layers.count(layer)) debug("town: place '" + name + "' names no world layer '" + layer + "'");
       l->insert(obj);
       items[name] = obj;
+      set_item_lock(*obj);
       map_objects.push_back(name);
       if (obj->id == "city") {
         city.push_back(name);
@@ -471,6 +513,39 @@ std::pair<float, float> World::fix_position(pd::Node& item, float d, bool dont_s
     item.rotation = a;
   }
   return {core_y() + dy, a};
+}
+
+void World::set_item_lock(MapObject& o) {
+  if (!o.params.contains("action")) return;
+  const Json& action = o.params["action"];
+  const bool locked = check_place_lock(action).locked;
+  auto icon = o.items.count("button_lock") ? o.items["button_lock"] : nullptr;
+  o.locked = locked;
+  if (!locked) {
+    if (icon) icon->remove_self();
+    o.items.erase("button_lock");
+    o.unlock = nullptr;
+    return;
+  }
+  if (icon) return;
+  icon = pd::new_image(&o, "images/interface/ui_icon_locked.png", 25, 25);
+  icon->name = "button_lock";
+  icon->x = num(action, "lock_x", 0);
+  icon->y = num(action, "lock_y", -60);
+  o.items["button_lock"] = icon;
+  MapObject* self = &o;
+  std::weak_ptr<pd::Node> weak_icon = icon;
+  icon->isHitTestable = true;
+  icon->add_touch_listener([self, weak_icon](const pd::TouchEvent& e) {
+    // The icon lives inside the place, so the place outlives this call.
+    if (!weak_icon.lock() || !self->enabled) return true;
+    if (e.phase == "began") on_place_touch(e, *self);
+    return true;
+  });
+  std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  o.unlock = [weak, self] {
+    if (auto w = weak.lock()) w->set_item_lock(*self);
+  };
 }
 
 void World::add_weather_spots(const std::string& kind, const Json& list) {

@@ -31,9 +31,23 @@ class MapObject : public platform::display::Node {
   bool enabled = true;
   std::map<std::string, NodePtr> items;  // parts and object layers by name
   std::function<void()> on_show, on_hide;
+  // Locked places take touches only on their lock icon ("button_lock");
+  // unlock() takes the icon away.
+  bool locked = false;
+  std::function<void()> unlock;
+  // A place animation of its own that ends by calling `done`.
+  std::function<void(std::function<void()> done)> touch_animate;
+  std::function<void(bool on)> on_enable;
+  // Touch state of some places: the fountain and a tree's birds.
+  int fountain_mode = 0;
+  bool fountain_on = false;
+  int spawn_cnt = 0, max_spawns = 0;
   virtual void on_destroy() {}
   ~MapObject() override = default;
-  void enable(bool on) { enabled = on; }
+  void enable(bool on) {
+    enabled = on;
+    if (on_enable) on_enable(on);
+  }
 };
 using MapObjectPtr = std::shared_ptr<MapObject>;
 
@@ -82,6 +96,10 @@ class World : public platform::display::Node {
   bool set_map_position(const Json& pos);
   std::pair<float, float> fix_position(platform::display::Node& item, float distance, bool dont_set = false) const;
   void add_weather_spots(const std::string& kind, const Json& list);
+  // Puts the lock icon on a place whose minigame is locked, or takes it off.
+  void set_item_lock(MapObject& o);
+  // The builders of places with objects of their own, by place id.
+  static std::map<std::string, std::function<MapObjectPtr(const Json& record)>>& builders();
   void start(bool on);
   void on_destroy();
 
@@ -109,7 +127,7 @@ class World : public platform::display::Node {
   std::optional<float> last_darkness_at_;
   std::optional<float> pending_target_;
   bool touch_focus_ = false;
-  std::uint64_t frame_listener_ = 0;
+  std::uint64_t frame_listener_ = 0, level_listener_ = 0;
   void place_object(MapObject& o, float window, bool across);
   void stats_update(const std::string& action);
 };

@@ -68,3 +68,32 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
   EXPECT_FALSE(e2e::node(r.report, "fishing_rod").is_object()) << "the rod is in the pet's paws";
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object());
 }
+
+TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndTheBackKeyReturnsToTheSameSpot) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"diamonds", 200}});
+  const std::string dialog = file("dialog.json"), before = file("before.json"), away = file("away.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 tap 300 250\n"
+                        "at 120 report " + before + "\n"
+                        "at 130 tap-node button_lock\n"
+                        "at 150 report " + dialog + "\n"
+                        "at 160 tap-node button_unlock\n"
+                        "at 180 tap 331 192\n"
+
+                        "at 300 wait-scene minigame_hill_racing 300\n"
+                        "at 310 report " + away + "\n"
+                        "at 320 key back\n"
+                        "at 330 wait-scene home_zorarerar 300\n"
+                        "at 360 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(dialog), "locked_dialog").is_object()) << "the lock icon opens the locked dialog";
+  const e2e::Json at_game = e2e::read_json(away);
+  EXPECT_EQ(at_game["scene"]["current"], "minigame_hill_racing");
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+  EXPECT_FALSE(e2e::node(r.report, "button_lock").is_object()) << "the bought game keeps no lock";
+  const e2e::Json first = e2e::read_json(before);
+  EXPECT_NEAR(e2e::node(r.report, "pomsi_home").value("x", 0.f), e2e::node(first, "pomsi_home").value("x", 0.f), 2)
+      << "the town opens where the pet stood";
+  const e2e::Json saved = saved_game();
+  EXPECT_LT(saved["stats"]["diamonds"].get<double>(), 200);
+}

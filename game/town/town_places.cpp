@@ -1,0 +1,433 @@
+#include "game/town/town_places.hpp"
+
+#include <random>
+
+#include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/core/globals.hpp"
+#include "game/display/lib_object.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/minigames/minigames_def.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/stats_callbacks.hpp"
+#include "game/town/town_popup.hpp"
+#include "game/town/town_scene.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace home_zorarerar {
+
+namespace pd = platform::display;
+namespace anim = platform::anim;
+
+namespace {
+
+void debug(const std::string& line) { platform::log::debug("town", line); }
+
+void play(const std::string& id) {
+  if (auto* m = sounds::manager()) m->play_sound(id);
+}
+
+std::string text(const std::string& key) { return home_lib_interface::get_text(key); }
+
+MapObjectPtr shared(MapObject& place) {
+  return std::static_pointer_cast<MapObject>(place.shared_from_this());
+}
+
+// The layer that squashes: the place's main layer, else the place itself.
+NodePtr squash_target(MapObject& place, float& base_y) {
+  auto it = place.items.find("main");
+  if (it != place.items.end() && it->second) {
+    base_y = 1;
+    return it->second;
+  }
+  base_y = place.obj_scale;
+  return shared(place);
+}
+
+// y scale to 0.9 in 100 ms, back in 1000 ms with a spring; `bottom` runs at
+// the squash's bottom, `done` at the end.
+void squash(const NodePtr& target, float base, std::function<void()> bottom, std::function<void()> done) {
+  anim::TransitionParams down;
+  down.time = 100;
+  down.easing = "outSine";
+  down.tag = "touch";
+  down.props = {{"yScale", 0.9 * base}};
+  std::weak_ptr<pd::Node> weak = target;
+  down.on_complete = [weak, base, bottom, done](const std::shared_ptr<anim::Animatable>&) {
+    if (bottom) bottom();
+    auto t = weak.lock();
+    if (!t) {
+      if (done) done();
+      return;
+    }
+    anim::TransitionParams up;
+    up.time = 1000;
+    up.easing = "outElastic";
+    up.tag = "touch";
+    up.props = {{"yScale", base}};
+    up.on_complete = [done](const std::shared_ptr<anim::Animatable>&) {
+      if (done) done();
+    };
+    anim::transitions().to(t, up);
+  };
+  anim::transitions().to(target, down);
+}
+
+void after(double ms, std::function<void()> fn) {
+  anim::timers().perform_with_delay(ms, [fn](anim::TimerEvent&) { fn(); });
+}
+
+// A minigame place below its level: the catalogue's diamond price unlocks it.
+void show_locked_place(MapObject& place, const PlaceLock& lock) {
+  const minigames_def::Record* entry = lock.entry;
+  const int price = minigames_def::unlock_diamonds(*entry);
+  const std::string scene_name = entry->scene_name;
+  std::weak_ptr<MapObject> weak = shared(place);
+  PopupSpec spec;
+  spec.name = "locked_dialog";
+  spec.title = text("intf_game_locked");
+  if (entry->locked) spec.lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*entry->locked));
+  spec.lines.push_back(text("intf_unlock_play"));
+  PopupButton pay{"button_unlock", " " + std::to_string(price) + " ", nullptr, 0, 60, 100, 32};
+  pay.on_press = [weak, price, scene_name] {
+    const Json have = lib_stats::get_stats_data("diamonds", true);
+    if (!have.is_number() || have.get<double>() < price) {
+      play("button_sound");
+      debug("town: too few diamonds to unlock " + scene_name);
+      destroy_popup();
+      return;
+    }
+    lib_stats::inc_stats_data("diamonds", -price, true, "shopping_minigame", false, scene_name);
+    lib_stats::currency_to_xp(price, "diamonds");
+    lib_stats::set_minigame_unlock(scene_name);
+    play("shop_coins");
+    destroy_popup();
+    if (auto p = weak.lock())
+      if (p->unlock) p->unlock();
+  };
+  spec.buttons.push_back(pay);
+  show_popup(spec);
+}
+
+// The needs gate: a sick or sleepy pet refuses the way out. Without a
+// pressing need, or when the place skips the check, `go` runs at once.
+void needs_gate(const Json& action, const std::string& location, std::function<void()> go) {
+  const bool no_check = action.value("no_check", false);
+  const bool sick = !lib_stats::health_priority().is_null();
+  if (no_check || (!sick && !lib_stats::sleep_priority())) {
+    go();
+    return;
+  }
+  // The way out ends here: nothing waits for a minigame any more.
+  home_lib_interface::flags().going_to_minigame = false;
+  debug("town: the pet is too " + std::string(sick ? "sick" : "tired") + " for " + location);
+  platform::input::bus().dispatch("stats_update", {{"action", sick ? "deny_action_sick" : "deny_action_sleep"}});
+}
+
+void spawn_bird_from(MapObject& place) {
+  if (place.max_spawns == 0) place.max_spawns = place_random(1, 3);
+  ++place.spawn_cnt;
+  if (place.spawn_cnt > place.max_spawns) return;
+  play("bird_fly_" + std::to_string(place_random(1, 5)));
+  place.fields["birds_released"] = place.fields.value("birds_released", 0) + 1;
+  std::weak_ptr<MapObject> weak = shared(place);
+  // Ten seconds after the last release the tree may release birds again.
+  auto& slot = place.fields["reset_spawn"];
+  const int generation = slot.is_number() ? slot.get<int>() + 1 : 1;
+  slot = generation;
+  after(10000, [weak, generation] {
+    auto p = weak.lock();
+    if (!p || p->fields.value("reset_spawn", 0) != generation) return;
+    p->spawn_cnt = 0;
+    p->max_spawns = place_random(1, 3);
+  });
+}
+
+void statue_touch(MapObject& place) {
+  place.fountain_mode = next_fountain_mode(place.fountain_mode);
+  const FountainMode& m = fountain_mode(place.fountain_mode);
+  place.fields["fountain_jets"] = m.jets.size();
+  if (m.on != place.fountain_on) {
+    place.fountain_on = m.on;
+    auto node = shared(place);
+    if (m.on) {
+      lib_object::SoundOptions o;
+      o.loops = -1;
+      lib_object::play_sound(node, "fountain", o);
+    } else {
+      lib_object::fade_sound(node, 1000);
+    }
+  }
+}
+
+void ball_throw(MapObject& place, const pd::TouchEvent& e, bool goal, std::function<void()> done) {
+  auto it = place.items.find("ball");
+  if (it == place.items.end() || !it->second) {
+    done();
+    return;
+  }
+  auto ball = it->second;
+  const float rest_y = ball->fields.contains("rest_y") ? ball->fields["rest_y"].get<float>() : ball->y;
+  ball->fields["rest_y"] = rest_y;
+  const auto origin = place.local_to_content(0, 0);
+  const float d = e.x > origin.x ? 1.f : -1.f;
+  ball->isVisible = true;
+  if (!goal) ball->y = rest_y - 20;
+  anim::TransitionParams first;
+  first.time = 500;
+  first.easing = "outSine";
+  first.props = goal ? std::vector<std::pair<std::string, double>>{{"x", 81 * d}, {"rotation", 540 * d}, {"y", rest_y + 13}}
+                     : std::vector<std::pair<std::string, double>>{{"x", 65 * d}, {"y", rest_y - 50}};
+  std::weak_ptr<pd::Node> weak = ball;
+  first.on_complete = [weak, d, rest_y, goal, done](const std::shared_ptr<anim::Animatable>&) {
+    auto b = weak.lock();
+    if (!b) {
+      done();
+      return;
+    }
+    anim::TransitionParams side;
+    side.time = 1500;
+    side.easing = "outSine";
+    side.props = {{"x", -50 * d}, {"rotation", goal ? 0.0 : -460.0 * d}};
+    side.on_complete = [done](const std::shared_ptr<anim::Animatable>&) { done(); };
+    anim::transitions().to(b, side);
+    anim::TransitionParams fall;
+    fall.easing = "outBounce";
+    if (goal) {
+      anim::TransitionParams rise;
+      rise.time = 500;
+      rise.easing = "outSine";
+      rise.props = {{"y", rest_y - 20}};
+      fall.delay = 500;
+      fall.time = 1000;
+      anim::transitions().to(b, rise);
+    } else {
+      fall.time = 1500;
+    }
+    fall.props = {{"y", rest_y}};
+    // y runs its own transitions beside x and rotation.
+    anim::TransitionHandle h = anim::transitions().to(b, fall);
+    (void)h;
+  };
+  anim::transitions().to(ball, first);
+}
+
+// The grill stand-in: a tap cooks the meal, which then lies on the grill's table.
+void show_grill() {
+  PopupSpec spec;
+  spec.name = "grill_dialog";
+  spec.title = text("intf_grill");
+  PopupButton cook{"button_grill", text("intf_cook"), nullptr, 0, 50, 110, 32};
+  cook.on_press = [] {
+    lib_stats::set_game_data("grill_food_cooked", 1, true);
+    play("shop_coins");
+    destroy_popup();
+    if (auto* t = TownScene::current(); t && t->world && t->world->items.count("grill"))
+      if (auto& g = t->world->items["grill"]; g && g->items.count("food")) g->items["food"]->isVisible = true;
+  };
+  spec.buttons.push_back(cook);
+  show_popup(spec);
+}
+
+}  // namespace
+
+int place_random(int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(globals().random);
+}
+
+const FountainMode& fountain_mode(int mode) {
+  static const FountainMode modes[] = {
+      {{{-55, -25, 30}, {55, -25, -30}}, 600, true},
+      {{{5, -55, 30}, {-5, -55, -30}}, 900, true},
+      {{{25, -50, 20}, {-25, -50, -20}, {0, -40, 0}}, 900, true},
+      {{{-32, -108, -30}}, 900, true},
+      {{}, 0, false},
+  };
+  return modes[std::clamp(mode, 1, 5) - 1];
+}
+
+PlaceLock check_place_lock(const Json& action) {
+  PlaceLock out;
+  if (!action.is_object() || !action.contains("scene_name") || !action["scene_name"].is_string()) return out;
+  const std::string scene = action["scene_name"].get<std::string>();
+  const auto& records = minigames_def::records();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i].scene_name != scene) continue;
+    out.entry = &records[i];
+    out.index = static_cast<int>(i) + 1;
+    const auto& lvl = records[i].locked;
+    out.locked = !lib_stats::is_minigame_owned(scene) && (!lvl || lib_stats::level() < *lvl);
+    break;
+  }
+  return out;
+}
+
+std::string reaction_clip(const Json& animation, bool in_boat, bool sick) {
+  if (animation.is_string()) return animation.get<std::string>();
+  if (animation.is_object()) {
+    if (in_boat) return animation.value("boat", "touch_boat");
+    if (sick && animation.contains("sick") && animation["sick"].is_string()) return animation["sick"].get<std::string>();
+    return animation.value("default", "tuch_fridge");
+  }
+  return in_boat ? "touch_boat" : "tuch_fridge";
+}
+
+void on_place_touch(const pd::TouchEvent& e, MapObject& place) {
+  if (!place.params.contains("action") || !place.params["action"].is_object()) return;
+  const Json action = place.params["action"];
+  const std::string scene = action.value("scene_name", "");
+  auto& flags = home_lib_interface::flags();
+  if (scene.find("minigame_") != std::string::npos) flags.going_to_minigame = true;
+  auto* town = TownScene::current();
+  if (town && town->world) town->world->spin(std::nullopt);
+  const PlaceLock lock = check_place_lock(action);
+  if (lock.locked) {
+    flags.going_to_minigame = false;
+    show_locked_place(place, lock);
+    play("button_sound");
+    return;
+  }
+  if (scene == "baking_scene_grill") {
+    show_grill();
+    platform::input::bus().dispatch("stats_update", {{"action", "off_screen"}});
+    return;
+  }
+  const std::string name = place.name;
+  std::string location = name;
+  if (name.rfind("neighbour", 0) == 0) location = "visit friend";
+  else if (scene.rfind("minigame", 0) == 0) location = "minigame";
+  std::weak_ptr<MapObject> weak = shared(place);
+  needs_gate(action, location, [weak, action, e] {
+    if (auto p = weak.lock()) animate_and_go(*p, action, e);
+  });
+}
+
+void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& e) {
+  home_lib_interface::enable_interface(false);
+  auto* town = TownScene::current();
+  if (town) town->enable(false);
+  if (town && town->pet) {
+    const bool in_boat = town->in_boat();
+    const bool sick = !lib_stats::health_priority().is_null();
+    const std::string clip = reaction_clip(action.value("animation", Json()), in_boat, sick);
+    Json ev = {{"action", "zorarerar_touch"}, {"animation", {{"anim_name", clip}, {"to_setup", true}}}};
+    if (action.contains("mood_override")) ev["mood_override"] = action["mood_override"];
+    if (in_boat)
+      ev["anim_callback"] = stats_callbacks::hold([](const Json&) {
+        if (auto* t = TownScene::current()) t->select_boat_action();
+      });
+    platform::input::bus().dispatch("stats_update", ev);
+    town->pet->mute();
+  }
+  play(action.value("sound_id", "out_touch"));
+  auto go = [action] { go_to_place(action); };
+  const std::string name = place.name;
+  if (name == "launchpad") {
+    float base = 1;
+    auto target = squash_target(place, base);
+    after(500, [target, go] {
+      anim::TransitionParams up;
+      up.time = 500;
+      up.tag = "launch";
+      up.props = {{"y", -pd::stage().metrics().actualContentHeight}};
+      up.on_complete = [go](const std::shared_ptr<anim::Animatable>&) { go(); };
+      anim::transitions().to(target, up);
+    });
+  } else if (name == "lake") {
+    after(1000, go);
+  } else if (name == "tnt") {
+    auto on = place.items.count("tnt_on") ? place.items["tnt_on"] : nullptr;
+    auto off = place.items.count("tnt_off") ? place.items["tnt_off"] : nullptr;
+    if (on) on->isVisible = true;
+    if (off) off->isVisible = false;
+    std::weak_ptr<pd::Node> won = on, woff = off;
+    after(100, [won, woff] {
+      if (auto n = won.lock()) n->isVisible = false;
+      if (auto n = woff.lock()) n->isVisible = true;
+    });
+    go();
+  } else if (name == "statue") {
+    statue_touch(place);
+    go();
+  } else if (name == "basket" || name == "goal") {
+    ball_throw(place, e, name == "goal", go);
+  } else if (name == "pomsi_plant") {
+    play("tree_touch_" + std::to_string(place_random(1, 3)));
+    squash(shared(place), place.obj_scale, nullptr, nullptr);
+    go();
+  } else if (action.value("info", "") == "spawn_bird") {
+    play("tree_touch_" + std::to_string(place_random(1, 3)));
+    float base = 1;
+    auto target = squash_target(place, base);
+    std::weak_ptr<MapObject> weak = shared(place);
+    squash(target, base, [weak] {
+      if (auto p = weak.lock()) spawn_bird_from(*p);
+    }, nullptr);
+    go();
+  } else if (place.touch_animate) {
+    place.touch_animate(go);
+  } else {
+    float base = 1;
+    auto target = squash_target(place, base);
+    squash(target, base, nullptr, go);
+  }
+}
+
+void go_to_place(const Json& action) {
+  const std::string scene = action.value("scene_name", "");
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!scene.empty() && hud && home_lib_interface::flags().edit_mode) hud->end_edit_mode();
+  auto& st = lib_stats::store();
+  auto* town = TownScene::current();
+  if (!action.value("no_pos", false) && town && town->world) {
+    auto& w = *town->world;
+    if (scene == "hospital_reception") {
+      if (auto at = w.get_map_position("hospital")) st.viroridi_position = *at + 5;
+    } else if (town->pet) {
+      // The spot under the pet comes to the top when the town opens again.
+      w.calc_char_offset();
+      st.viroridi_position = -w.char_position();
+    } else {
+      st.viroridi_position = w.world_zero;
+    }
+  }
+  st.minigame_return_scene = kSceneName;
+  st.reset_music = action.value("reset_music", false);
+  auto reenable = [] {
+    home_lib_interface::enable_interface(true);
+    if (auto* t = TownScene::current()) t->enable(true);
+  };
+  if (!scene.empty()) {
+    if (!platform::scene::has_scene(scene)) {
+      debug("town: the place leads to a scene that does not exist: " + scene);
+      home_lib_interface::flags().going_to_minigame = false;
+      st.minigame_return_scene = nullptr;
+      reenable();
+      return;
+    }
+    lib_interstitial_placements::show("world_location", {{"to_scene", scene}});
+    platform::scene::goto_scene(scene);
+    if (hud) hud->isVisible = false;
+    if (lib_stats::get_game_data("cat_sleeping", true) == 1) {
+      lib_stats::set_game_data("cat_sleeping", 0, true);
+      lib_stats::set_game_data("in_bed", 0, true);
+    }
+  } else if (action.contains("target")) {
+    if (hud) {
+      hud->_button_handler({{"target", action["target"]}});
+    } else {
+      debug("town: no interface to take the place's target " + action["target"].dump());
+      reenable();
+    }
+  }
+  if (action.value("reenable", false)) reenable();
+}
+
+}  // namespace home_zorarerar

@@ -1,0 +1,134 @@
+// Touching town places: which minigame places are locked, the pet's reaction
+// clip, the fountain's five modes, a tree's allowance of birds and what a
+// departure leaves for the next scene.
+#include <gtest/gtest.h>
+
+#include "game/home/home_lib_interface.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/town/town_places.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
+
+namespace hz = home_zorarerar;
+using Json = nlohmann::json;
+
+namespace {
+
+class TownPlaces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_stats::reset_for_tests();
+    platform::anim::transitions().reset();
+    platform::anim::timers().reset();
+  }
+  void TearDown() override {
+    platform::anim::transitions().reset();
+    platform::anim::timers().reset();
+  }
+  static void step(double to_ms) {
+    platform::anim::transitions().update(to_ms);
+    platform::anim::timers().update(to_ms);
+  }
+};
+
+}  // namespace
+
+TEST_F(TownPlaces, CheckPlaceLockByLevelOwnershipAndCatalogue) {
+  struct Case {
+    const char* scene;
+    int level;
+    bool owned, locked;
+    int index;
+  } cases[] = {
+      {"minigame_catch", 1, false, false, 1},         // open from level 1
+      {"minigame_hill_racing", 1, false, true, 21},   // opens at 11
+      {"minigame_hill_racing", 11, false, false, 21},
+      {"minigame_hill_racing", 1, true, false, 21},   // bought early
+      {"minigame_block_blast", 99, false, true, 36},  // no level: only a purchase opens it
+      {"spa_reception", 1, false, false, 0},          // not a minigame
+  };
+  for (const auto& c : cases) {
+    lib_stats::reset_for_tests();
+    lib_stats::set_stats_data("level", c.level);
+    if (c.owned) lib_stats::set_minigame_unlock(c.scene);
+    const hz::PlaceLock l = hz::check_place_lock({{"scene_name", c.scene}});
+    EXPECT_EQ(l.locked, c.locked) << c.scene << " at " << c.level;
+    EXPECT_EQ(l.index, c.index) << c.scene;
+    EXPECT_EQ(l.entry != nullptr, c.index != 0) << c.scene;
+  }
+  EXPECT_FALSE(hz::check_place_lock({{"target", {{"name", "button_friend"}}}}).locked) << "no scene, no lock";
+  EXPECT_FALSE(hz::check_place_lock(Json()).locked);
+}
+
+TEST_F(TownPlaces, ReactionClipFollowsTheBoatAndSickness) {
+  const Json record = {{"default", "touch_stick_hero"}, {"boat", "touch_stick_hero_boat"}};
+  const Json hospital = {{"default", "touch_hospital_healthy"}, {"sick", "touch_hospital_ill"}};
+  struct Case {
+    Json animation;
+    bool boat, sick;
+    const char* clip;
+  } cases[] = {
+      {nullptr, false, false, "tuch_fridge"},
+      {nullptr, true, false, "touch_boat"},
+      {record, false, false, "touch_stick_hero"},
+      {record, true, false, "touch_stick_hero_boat"},
+      {hospital, false, true, "touch_hospital_ill"},
+      {hospital, false, false, "touch_hospital_healthy"},
+      {hospital, true, true, "touch_boat"},  // in the boat the record's boat clip wins, even when sick
+      {"touch_friend", true, false, "touch_friend"},
+      {Json{{"sick", "x"}}, false, false, "tuch_fridge"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hz::reaction_clip(c.animation, c.boat, c.sick), c.clip) << c.animation.dump() << c.boat << c.sick;
+}
+
+TEST_F(TownPlaces, TheStatueRunsThroughFourModesAndTurnsOffWithTheFifth) {
+  auto statue = hz::new_map_object({{"name", "statue"}, {"id", "fountain"}, {"action", {{"reenable", true}}}});
+  const std::size_t jets[] = {2, 2, 3, 1, 0, 2};
+  const bool on[] = {true, true, true, true, false, true};
+  for (int i = 0; i < 6; ++i) {
+    hz::animate_and_go(*statue, statue->params["action"], {});
+    EXPECT_EQ(statue->fountain_mode, i % 5 + 1);
+    EXPECT_EQ(statue->fields["fountain_jets"].get<std::size_t>(), jets[i]) << i;
+    EXPECT_EQ(statue->fountain_on, on[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(hz::fountain_mode(4).jets[0].y, -108);
+  EXPECT_DOUBLE_EQ(hz::fountain_mode(1).fade_out_delay, 600);
+}
+
+TEST_F(TownPlaces, ATreeReleasesItsAllowanceOfBirdsAndForgetsItTenSecondsLater) {
+  auto tree = hz::new_map_object(
+      {{"name", "forest3"}, {"id", "forest"}, {"action", {{"info", "spawn_bird"}, {"reenable", true}}}});
+  double t = 0;
+  for (int i = 0; i < 5; ++i) {
+    hz::animate_and_go(*tree, tree->params["action"], {});
+    step(t += 150);  // past the squash's bottom
+  }
+  ASSERT_GE(tree->max_spawns, 1);
+  ASSERT_LE(tree->max_spawns, 3);
+  EXPECT_EQ(tree->spawn_cnt, 5);
+  EXPECT_EQ(tree->fields["birds_released"].get<int>(), tree->max_spawns) << "no more than the allowance";
+  step(t += 9000);
+  EXPECT_EQ(tree->spawn_cnt, 5) << "within ten seconds of the last release";
+  step(t += 1500);
+  EXPECT_EQ(tree->spawn_cnt, 0);
+  const int before = tree->fields["birds_released"].get<int>();
+  hz::animate_and_go(*tree, tree->params["action"], {});
+  step(t += 150);
+  EXPECT_EQ(tree->fields["birds_released"].get<int>(), before + 1) << "a new allowance lets birds go again";
+}
+
+TEST_F(TownPlaces, ADepartureLeavesTheReturnSceneAndTheMusicFlag) {
+  auto& st = lib_stats::store();
+  hz::go_to_place({{"target", {{"name", "button_challenge"}}}, {"reset_music", true}});
+  EXPECT_EQ(st.minigame_return_scene, "home_zorarerar") << "targets too come back to the town";
+  EXPECT_TRUE(st.reset_music);
+  EXPECT_TRUE(st.viroridi_position.is_null()) << "without a town there is no position to keep";
+}
+
+TEST_F(TownPlaces, APlaceWhoseSceneDoesNotExistTurnsTheTownBackOn) {
+  home_lib_interface::flags().going_to_minigame = true;
+  hz::go_to_place({{"scene_name", "minigame_nowhere"}});
+  EXPECT_FALSE(home_lib_interface::flags().going_to_minigame);
+  EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null());
+}
