@@ -54,14 +54,19 @@ void RoomScene::create(const Json&) {
   room->reset_character = [this](const Json& opts) {
     auto pet = room ? room->pet() : nullptr;
     if (!pet) return;
+    if (def.on_reset) def.on_reset(*this, opts, false);
     pet->x = opts.contains("x") && opts["x"].is_number() ? opts["x"].get<float>() : pet->original_x;
     pet->y = pet->original_y;
+    // Seated somewhere the pet was drawn smaller; it stands at full size.
+    pet->yScale = 1;
+    pet->xScale = pet->xScale < 0 ? -1.0f : 1.0f;
     if (auto l = room->layer("character")) l->insert(pet);
     pet->set_char_flip(true);
     pet->set_follow_eyes(true);
     pet->set_char_touch(true);
     pet->set_char_shadow("show", true);
     pet->current_state = "floor";
+    if (def.on_reset) def.on_reset(*this, opts, true);
   };
   room->create();
   fields["allow_gift_box"] = def.home_room;
@@ -84,9 +89,10 @@ void RoomScene::build() {
   fp.id = def.fixed_floor ? Json(1) : room->slot_id("floor");
   fp.width = width;
   std::weak_ptr<inv::Room> weak = room;
-  fp.callback = [weak](const pd::TouchEvent& e) {
+  fp.callback = [this, weak](const pd::TouchEvent& e) {
     auto r = weak.lock();
     if (!r) return;
+    if (def.floor_tap && def.floor_tap(*this, e)) return;
     if (auto pet = r->pet(); pet && pet->current_state == "floor") {
       auto local = r->content_to_local(e.x, e.y);
       pet->walk_to(local.x);
@@ -102,6 +108,9 @@ void RoomScene::build() {
   wp.kind = def.floor_kind;
   wp.id = room->slot_id("wall");
   wp.width = width;
+  wp.callback = [this](const pd::TouchEvent& e) {
+    if (def.wall_tap) def.wall_tap(*this, e);
+  };
   auto wall = inv::new_wall(wp);
   wall->name = "wall";
   wall->x = s.C;
@@ -117,6 +126,7 @@ void RoomScene::build() {
     (*room->items)["tiles"] = tiles;
   }
   for (const auto& slot : def.slots) build_slot(slot);
+  if (def.on_build) def.on_build(*this);
   if (!def.bin.empty()) {
     inv::BinParams b;
     b.hideable = def.bin == "hideable";
@@ -149,7 +159,6 @@ void RoomScene::build() {
     dark->alpha = kDarknessAlpha;
     dark->isVisible = false;
   }
-  if (def.on_build) def.on_build(*this);
   room->on_create();
   if (!def.home_room) lib_stats::set_game_data("room", nullptr);
   restore_covers();
@@ -265,7 +274,15 @@ void RoomScene::add_scene_char(bool show) {
   if (lib_stats::store().tutorial_mode || !room) return;
   if (room->item("cat")) room->destroy_item("cat");
   if (show) {
-    auto pet = lib_character::new_character();
+    // The room being left still shows its pet while this one is built; the
+    // new pet is the player's, so the old one gives up the player's id.
+    if (auto* old = dynamic_cast<RoomScene*>(platform::scene::current()); old && old != this && old->room)
+      if (auto old_pet = old->room->pet()) old_pet->is_main = false;
+    lib_character::Params pp;
+    pp.is_dirty = !room->friend_mode && lib_stats::get_game_data("is_dirty") == true;
+    pp.char_flip = !def.pet_no_flip;
+    pp.no_autoplay = def.pet_no_autoplay;
+    auto pet = lib_character::new_character(pp);
     if (pet) {
       pet->name = "cat";
       room->layer("character")->insert(pet);
@@ -300,14 +317,17 @@ void RoomScene::hide(const std::string& phase) {
     if (auto wide = std::dynamic_pointer_cast<inv::ExtendedRoom>(room)) wide->on_scene_hide(phase);
     if (auto pet = room ? room->pet() : nullptr) pet->stop_runtime();
     is_loaded = false;
+    if (def.on_hide) def.on_hide(*this);
   } else if (phase == "did") {
     platform::scene::remove_scene(name);
   }
 }
 
 void RoomScene::destroy() {
+  if (room && def.on_destroy) def.on_destroy(*this);
   if (room) room->destroy();
   room.reset();
+  extra.reset();
 }
 
 void register_rooms() {

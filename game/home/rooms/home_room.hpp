@@ -49,6 +49,14 @@ struct RoomDef {
   // to each new pet.
   std::function<void(class RoomScene&)> on_build;
   std::function<void(class RoomScene&)> on_pet;
+  // Taps on the floor and the wall before the frame's walk; true when the
+  // room handled them.
+  std::function<bool(class RoomScene&, const home_lib_inventory::TouchEvent&)> floor_tap, wall_tap;
+  // Around the frame's reset of the pet (`after` false, then true).
+  std::function<void(class RoomScene&, const Json& opts, bool after)> on_reset;
+  std::function<void(class RoomScene&)> on_hide, on_destroy;
+  // The bedroom's pet: built without turning and without its first clip.
+  bool pet_no_flip = false, pet_no_autoplay = false;
 };
 
 class RoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
@@ -57,6 +65,8 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   RoomDef def;
   home_lib_inventory::RoomPtr room;
   bool is_loaded = false;
+  // The room's own state, made by its on_build and dropped with the room.
+  std::shared_ptr<void> extra;
 
   void create(const Json& params) override;
   void show(const std::string& phase, const Json& params) override;

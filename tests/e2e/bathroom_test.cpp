@@ -1,0 +1,73 @@
+// The bathroom as a player finds it: a pet that needs the toilet is walked
+// in by the room arrow, seated by two taps on the toilet and leaves a smell
+// that the chain flushes away; a dirty pet dragged into the bath and
+// showered comes out clean.
+#include "tests/e2e/e2e.hpp"
+
+class Bathroom : public e2e::Case {};
+
+namespace {
+// Where the room puts its objects on the 480 x 320 screen.
+constexpr const char* kToiletBowl = "90 200";
+constexpr const char* kChain = "50 146";
+}  // namespace
+
+TEST_F(Bathroom, APetNeedingTheToiletIsSeatedAndTheChainClearsTheSmell) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"wc", 95}, {"health", 90}, {"food", 90}});
+  const std::string seated = file("seated.json"), after = file("after.json");
+  e2e::Outcome r = play(std::string("at 0 wait-scene home_kitchen 900\n"
+                                    "at 10 tap-node button_prev\n"
+                                    "at 20 wait-scene home_bathroom 300\n"
+                                    "at 30 tap ") + kToiletBowl + "\n" +
+                        "at 60 tap " + kToiletBowl + "\n" +
+                        "at 80 report " + seated + "\n" +
+                        "at 400 report " + after + "\n" +
+                        "at 410 tap " + kChain + "\n" +
+                        "at 500 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["previous"], "home_kitchen");
+  const e2e::Json s = e2e::read_json(seated);
+  EXPECT_EQ(s["pet"]["sequence"].get<std::string>().rfind("use_toilet_", 0), 0u) << s["pet"].dump();
+  EXPECT_LT(s["pet"]["y"].get<double>(), 245) << "the pet sits up on the toilet";
+  EXPECT_LT(e2e::stat(s, "wc"), 50) << "the toilet need went down";
+  const e2e::Json a = e2e::read_json(after);
+  EXPECT_EQ(a["record"]["game"]["bathroom_toilet_smell"], 1) << "it smells after the animation";
+  EXPECT_EQ(a["pet"]["y"], 289) << "the pet stands on the floor again";
+  const e2e::Json g = saved_game()["game"];
+  EXPECT_EQ(g["bathroom_toilet_opened"], 1);
+  EXPECT_EQ(g["bathroom_toilet_smell"], 0) << "the flush cleared the smell";
+}
+
+TEST_F(Bathroom, ADirtyPetDraggedIntoTheBathAndShoweredIsClean) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}, {"is_dirty", true}, {"last_shower", 1000}},
+            {{"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string in_bath = file("in_bath.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 drag 277 240 380 200 30\n"
+                        "at 60 report " + in_bath + "\n" +
+                        "at 70 drag 394 90 392 130 40\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json b = e2e::read_json(in_bath);
+  EXPECT_EQ(b["pet"]["sequence"], "shower_idle");
+  EXPECT_EQ(b["pet"]["x"], 390) << "the pet sits in the bath";
+  const auto& skins = r.report["pet"]["skins"];
+  EXPECT_EQ(std::find(skins.begin(), skins.end(), "dirty"), skins.end()) << skins.dump();
+  const e2e::Json g = saved_game()["game"];
+  EXPECT_EQ(g["is_dirty"], false);
+  EXPECT_GT(g["last_shower"].get<double>(), 1000) << "the washing was dated";
+}
+
+TEST_F(Bathroom, ACleanPetUnderTheShowerLeavesTheLastShowerAlone) {
+  // A shower dated ahead of the clock keeps the room from making the pet dirty.
+  constexpr double kLater = 4e9;
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}, {"is_dirty", false}, {"last_shower", kLater}},
+            {{"wc", 10}, {"health", 90}, {"food", 90}});
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 tap 440 225\n"
+                        "at 30 drag 394 90 392 130 40\n"
+                        "at 150 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["pet"]["x"], 390) << "a tap on the bath put the pet in";
+  EXPECT_EQ(saved_game()["game"]["last_shower"], kLater);
+}
