@@ -8,6 +8,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/puzzle/minigame_1010.hpp"
 #include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -87,6 +88,7 @@ void register_plain(const std::string& name, const std::string& back_to) {
 void register_scenes() {
   minigame_1010::register_scene();
   minigame_2048::register_scene();
+  minigame_four_in_a_row::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();

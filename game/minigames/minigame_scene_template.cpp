@@ -224,6 +224,7 @@ std::vector<Row> build_rows() {
   {
     Row r = base("minigame_four_in_a_row");
     r.no_interface = true;
+    r.debug_prefix = "MINIGAME-FOUR-IN-A-ROW ";
     add(r);
   }
   return v;
@@ -362,6 +363,7 @@ void MinigameScene::create(const Json& params) {
 void MinigameScene::show(const std::string& phase, const Json&) {
   if (phase != "did") return;
   utils::logScreen(scene::current_name());
+  if (game.on_shown) game.on_shown();
   if (row.particles_at_show) particles::reset_last_frame_time();
 }
 

@@ -29,6 +29,8 @@ struct Game {
   // Own back key and suspend steps; true when they handled the event.
   std::function<bool()> on_back;
   std::function<bool(const std::string& kind)> on_application_event;
+  // Runs when the scene has been shown (the versus games' back-key flag).
+  std::function<void()> on_shown;
   // Runs once the interface exists (ball sort, memory, air hockey).
   std::function<void(minigame_lib_ui::MinigameUI* ui)> after_build;
   // Steps of the row's achievement counted in this visit.

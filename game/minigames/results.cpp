@@ -373,26 +373,9 @@ void MinigameUI::build_results() {
   auto step = [w] {
     auto s = w.lock();
     if (!s) return;
-    if (lib_ads::check_will_show_interstitial("minigame_game_over_interstitial")) {
-      s->show_game_over_buttons(false);
-      s->add_timer("show_interstitial", 1000, [w](platform::anim::TimerEvent&) {
-        auto s2 = w.lock();
-        if (!s2) return;
-        lib_ads::show_interstitial("minigame_game_over_interstitial");
-        utils::logEvent("minigames_ads", {{"kind", "interstitial"},
-                                          {"location", "game_over"},
-                                          {"scene_name", {{"value", s2->scene_name}, {"kind", "string"}}}});
-        s2->add_timer("show_game_over_buttons", 6000, [w](platform::anim::TimerEvent&) {
-          if (auto s3 = w.lock()) {
-            s3->show_game_over_buttons(true);
-            utils::logEvent("interstitial_failed_buttons_timer", {{"failed", true}});
-          }
-        });
-        if (!settings::flag("showAds")) platform::input::bus().dispatch("interstitialClose", Json::object());
-      });
-    } else {
-      platform::input::bus().dispatch("interstitialClose", Json::object());
-    }
+    game_over_interstitial(*s, s->scene_name, [w](bool show) {
+      if (auto s2 = w.lock()) s2->show_game_over_buttons(show);
+    });
   };
   if (boosted) {
     back_button_disabled = true;

@@ -3,7 +3,12 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/display/host.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "platform/input/event_bus.hpp"
 
 namespace minigame_parts {
 
@@ -99,6 +104,30 @@ void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> 
   p.flipped = flip;
   p.callback = std::move(done);
   ui_effects::bounce(node, std::move(p));
+}
+
+void game_over_interstitial(lib_object::DisplayObject& owner, const std::string& scene_name,
+                            std::function<void(bool show)> show_buttons) {
+  if (!lib_ads::check_will_show_interstitial("minigame_game_over_interstitial")) {
+    platform::input::bus().dispatch("interstitialClose", Json::object());
+    return;
+  }
+  show_buttons(false);
+  std::weak_ptr<display::Node> w = owner.shared_from_this();
+  owner.add_timer("show_interstitial", 1000, [w, scene_name, show_buttons](platform::anim::TimerEvent&) {
+    auto o = std::static_pointer_cast<lib_object::DisplayObject>(w.lock());
+    if (!o) return;
+    lib_ads::show_interstitial("minigame_game_over_interstitial");
+    utils::logEvent("minigames_ads", {{"kind", "interstitial"},
+                                      {"location", "game_over"},
+                                      {"scene_name", {{"value", scene_name}, {"kind", "string"}}}});
+    o->add_timer("show_game_over_buttons", 6000, [w, show_buttons](platform::anim::TimerEvent&) {
+      if (!w.lock()) return;
+      show_buttons(true);
+      utils::logEvent("interstitial_failed_buttons_timer", {{"failed", true}});
+    });
+    if (!settings::flag("showAds")) platform::input::bus().dispatch("interstitialClose", Json::object());
+  });
 }
 
 }  // namespace minigame_parts

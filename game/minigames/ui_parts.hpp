@@ -10,6 +10,10 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 
+namespace lib_object {
+class DisplayObject;
+}
+
 namespace minigame_parts {
 
 using Json = nlohmann::json;
@@ -43,5 +47,12 @@ void set_pressed(const NodePtr& button, bool pressed);
 // A scale bounce through `scales` at `times` (ms); mirrored with flip -1.
 void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> scales, double flip = 1,
             std::function<void()> done = {});
+
+// The game-over interstitial step: when one will show, the buttons hide,
+// the ad shows 1000 ms later (logged), and a 6000 ms fallback brings the
+// buttons back; otherwise "interstitialClose" is raised at once. The timers
+// live on `owner`.
+void game_over_interstitial(lib_object::DisplayObject& owner, const std::string& scene_name,
+                            std::function<void(bool show)> show_buttons);
 
 }  // namespace minigame_parts

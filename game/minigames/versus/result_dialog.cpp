@@ -1,0 +1,347 @@
+#include "game/minigames/versus/result_dialog.hpp"
+
+#include <cmath>
+
+#include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/startup_globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/host.hpp"
+#include "game/display/ui_effects.hpp"
+#include "game/home/interface/interface_style.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/services/lib_gamenetworks.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace versus {
+
+namespace display = platform::display;
+using namespace minigame_parts;
+
+int result_coins(int winner, int difficulty, int W, int L) {
+  if (winner == 1) return W * difficulty;
+  if (winner == 2) return L;
+  return static_cast<int>(std::floor(difficulty * W * 0.5));
+}
+
+namespace {
+
+double double_coins_factor_setting() {
+  const Json* f = settings::get("minigame_double_coins_factor");
+  if (f && f->is_number()) return f->get<double>();
+  if (f && f->is_string()) {
+    try {
+      return std::stod(f->get<std::string>());
+    } catch (...) {
+    }
+  }
+  return 2;
+}
+
+bool session_flag_show_video() {
+  const Json& s = globals().session;
+  if (!s.is_object() || !s.contains("show_video")) return true;
+  return s["show_video"].is_boolean() ? s["show_video"].get<bool>() : true;
+}
+
+// The drop-in's wobble that keeps the button's area.
+void wobble(const NodePtr& node) {
+  ui_effects::BounceParams p;
+  p.name = "double_coins_wobble";
+  p.times = {150, 140, 130, 120, 60};
+  p.scales_x = {1 / 1.035, 1.03, 1 / 1.025, 1.02, 1};
+  p.scales_y = {1.035, 1 / 1.03, 1.025, 1 / 1.02, 1};
+  ui_effects::bounce(node, std::move(p));
+}
+
+}  // namespace
+
+ResultDialog::~ResultDialog() {
+  auto& bus = platform::input::bus();
+  if (video_listener) bus.remove(video_listener);
+  if (close_listener) bus.remove(close_listener);
+}
+
+NodePtr ResultDialog::item(const std::string& name) const {
+  auto it = items->find(name);
+  return it == items->end() ? nullptr : it->second;
+}
+
+void ResultDialog::fix_coins_row() {
+  auto t = item("coins_text");
+  if (!t) return;
+  if (auto c = item("big_coin")) c->x = t->x - t->width() / 2 - 14;
+  if (auto st = item("coins_factor_stamp")) st->x = t->x + t->width() / 2 + 6 + st->width() / 2;
+}
+
+void ResultDialog::build() {
+  auto* root = this;
+  const bool with_coins = configuration == "game_over_1";
+  const int difficulty = params.difficulty.value_or(1);
+  if (with_coins) {
+    base_coins = result_coins(params.winner, difficulty, params.win_coins, params.lose_coins);
+    final_coins = base_coins * lib_stats::get_minigame_coins_factor();
+    video_available = session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
+                      home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
+  }
+  box_height = configuration == "pause" ? 156 : with_coins ? 255 : 200;
+  if (with_coins && video_available) box_height += 41;
+  add_dim(root);
+  new_box(root, 225, box_height, "result_box");
+  const float top = -box_height / 2;
+  new_label(root, text(configuration == "pause" ? "mng_game_paused" : "mng_game_over"), 0, top + 24, 16, "result_title");
+  display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = top + 40;
+  std::weak_ptr<ResultDialog> w = std::static_pointer_cast<ResultDialog>(shared_from_this());
+
+  if (configuration == "pause") {
+    auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "quit_question");
+    if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
+    add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png", "", 27, 27, 225.f / 2 - 8,
+               top + 8, "button_resume");
+    add_button(root, "button_end_game", std::string(kUiFolder) + "button_tick_45_unactive.png", "", 45, 45, 40,
+               top + 118);
+    add_button(root, "button_resume", std::string(kUiFolder) + "button_x_45_unactive.png", "", 45, 45, -40,
+               top + 118);
+    (*items)["pause_confirm_quit"] = (*items)["button_end_game"];
+    (*items)["pause_resume"] = (*items)["button_resume"];
+    enabled = true;
+    return;
+  }
+
+  float y = top + 40;
+  if (with_coins) {
+    new_label(root, text("mng_you_earned"), 0, y + 20, 13.5f, "you_earned");
+    if (params.log_match_result)
+      params.log_match_result(final_coins, "game_over",
+                              params.winner == 1 ? "win" : params.winner == 2 ? "lose" : "tie", difficulty);
+    if (final_coins > 0) {
+      lib_stats::inc_stats_data("coins", final_coins, false, "minigames", false, params.scene_name);
+      if (startup_globals().gamenetworks) {
+        lib_gamenetworks::achievement_increment("achievement_money_maker", final_coins);
+        lib_gamenetworks::event_increment("event_earn_coins", final_coins);
+      }
+    }
+    if (params.log_round) params.log_round(final_coins);
+    auto coins = new_label(root, std::to_string(base_coins), 8, y + 48, 25, "coins_text");
+    coins->tint = {0.95f, 0.6f, 0.1f, 1};
+    coins->fields["last_coins"] = base_coins;
+    (*items)["coins_text"] = coins;
+    auto coin = display::new_image(root, std::string(kUiFolder) + "ui_mg_big_coins.png", 20, 20);
+    coin->name = "big_coin";
+    coin->y = coins->y;
+    (*items)["big_coin"] = coin;
+    y += 70;
+    if (video_available) {
+      reward_factor = double_coins_factor_setting() == 3 ? 3 : 2;
+      auto b = display::new_group(root);
+      b->name = "double_coins_button";
+      b->y = y + 14;
+      auto back = display::new_rounded_rect(b.get(), 0, 0, 135, 34, 8);
+      back->fill = display::Paint::solid({0.95f, 0.6f, 0.2f, 1});
+      auto t = new_label(b.get(), text(reward_factor == 3 ? "intf_triple_coins" : "intf_double_coins"), 0, 0, 12,
+                         "double_coins_text");
+      t->tint = {1, 1, 1, 1};
+      b->fields["reward_factor"] = reward_factor;
+      b->add_touch_listener([w](const display::TouchEvent& e) {
+        auto s = w.lock();
+        if (!s || e.phase != "ended") return true;
+        auto btn = s->item("double_coins_button");
+        if (!btn || btn->fields.value("pressed", false)) return true;
+        btn->fields["pressed"] = true;
+        btn->alpha = 0.5f;
+        bounce(btn, {80, 70, 60}, {0.9, 1.1, 1});
+        lib_ads::show_video("minigame_game_over_video");
+        return true;
+      });
+      (*items)["double_coins_button"] = b;
+      utils::logEvent("double_coins_x" + display_host::num_text(reward_factor) + "_offer", Json::object());
+      video_listener = platform::input::bus().add("rewarded_video_event", [w](const Json& e) {
+        if (auto s = w.lock()) s->rewarded_video_event(e);
+        return false;
+      });
+      y += 41;
+    }
+    fix_coins_row();
+    display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + 2;
+  }
+
+  // The winner.
+  if (params.striker_image.empty()) {
+    auto chip = [&](int player, float x, float cy) {
+      auto c = display::new_image(root, std::string("images/minigames/minigame_four_in_a_row/chip_") +
+                                            std::to_string(player) + ".png",
+                                  44, 44);
+      c->name = "winner_chip_" + std::to_string(player);
+      c->x = x;
+      c->y = cy;
+      c->xScale = c->yScale = 0.8f;
+    };
+    if (params.winner == 1 || params.winner == 2) {
+      chip(params.winner, 0, y + 26);
+      new_label(root, text(params.winner == 1 ? "mng_player_yellow" : "mng_player_red"), 0, y + 56, 13.5f,
+                "winner_name");
+      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_text");
+    } else {
+      chip(1, -26, y + 26);
+      chip(2, 26, y + 26);
+      new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_text");
+    }
+  } else {
+    auto s = display::new_image(root, params.striker_image, 96, 88);
+    s->name = "winner_striker";
+    s->xScale = s->yScale = 0.5f;
+    s->y = y + 30;
+    new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_text");
+  }
+
+  add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",
+             std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -45, box_height / 2 - 34);
+  add_button(root, "button_restart", std::string(kUiFolder) + "ui_mg_button_restart.png",
+             std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, 45, box_height / 2 - 34);
+
+  platform::input::bus().dispatch("daily_challenge", {{"task", "minigame_end"},
+                                                      {"score", 0},
+                                                      {"level", nullptr},
+                                                      {"is_hiscore", false},
+                                                      {"earned", with_coins ? final_coins : 0},
+                                                      {"minigame_name", params.scene_name}});
+
+  const bool stamp = with_coins && final_coins > base_coins;
+  if (stamp) {
+    auto st = new_label(root, "x" + std::to_string(final_coins / std::max(1, base_coins)), 0,
+                        item("coins_text")->y, 22, "coins_factor_stamp");
+    st->tint = {0.85f, 0.2f, 0.15f, 1};
+    st->isVisible = false;
+    (*items)["coins_factor_stamp"] = st;
+    fix_coins_row();
+    add_timer("coins_factor_stamp", 600, [w](platform::anim::TimerEvent&) {
+      auto s = w.lock();
+      if (!s) return;
+      auto st2 = s->item("coins_factor_stamp");
+      st2->isVisible = true;
+      st2->xScale = st2->yScale = 5;
+      bounce(st2, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1}, 1, [w] {
+        auto s2 = w.lock();
+        if (!s2) return;
+        sound("double_coins_drop");
+        if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(s2->item("coins_text"))) {
+          t->set_text(std::to_string(s2->final_coins));
+          t->fields["last_coins"] = s2->final_coins;
+          bounce(t, {100, 100}, {1.2, 1});
+        }
+        s2->fix_coins_row();
+      });
+    });
+  }
+  if (params.interstitial) {
+    interstitial_steps(stamp);
+  }
+  enabled = true;
+}
+
+void ResultDialog::interstitial_steps(bool stamp) {
+  std::weak_ptr<ResultDialog> w = std::static_pointer_cast<ResultDialog>(shared_from_this());
+  close_listener = platform::input::bus().add("interstitialClose", [w](const Json&) {
+    if (auto s = w.lock()) s->show_game_over_buttons(true);
+    return false;
+  });
+  auto step3 = [w] {
+    auto s = w.lock();
+    if (!s) return;
+    game_over_interstitial(*s, s->params.scene_name, [w](bool show) {
+      if (auto s2 = w.lock()) s2->show_game_over_buttons(show);
+    });
+  };
+  if (stamp) {
+    if (params.set_back_disabled) params.set_back_disabled(true);
+    show_game_over_buttons(false);
+    add_timer("interstitial_check", 1000, [step3](platform::anim::TimerEvent&) { step3(); });
+  } else {
+    step3();
+  }
+}
+
+void ResultDialog::show_game_over_buttons(bool on) {
+  if (on) cancel_timer("show_game_over_buttons");
+  for (const char* n : {"button_home", "button_restart", "double_coins_button"}) {
+    auto it = items->find(n);
+    if (it == items->end() || !it->second) continue;
+    auto b = it->second;
+    b->isVisible = on;
+    if (!on) continue;
+    if (std::string(n) == "double_coins_button") {
+      b->alpha = 0;
+      b->xScale = 3;
+      b->yScale = 3;
+      platform::anim::TransitionParams p;
+      p.time = 150;
+      p.props = {{"xScale", 1.04}, {"yScale", 1 / 1.04}, {"alpha", 1}};
+      std::weak_ptr<display::Node> wb = b;
+      p.on_complete = [wb](const auto&) {
+        sound("double_coins_drop");
+        if (auto bb = wb.lock()) {
+          wobble(bb);
+        }
+      };
+      add_transition("double_coins_drop", b, p);
+    } else {
+      b->xScale = b->yScale = 0.0001f;
+      bounce(b, {100, 50, 50}, {1.1, 0.95, 1});
+    }
+  }
+  if (params.set_back_disabled) params.set_back_disabled(!on);
+}
+
+void ResultDialog::rewarded_video_event(const Json& event) {
+  if (event.value("action", "") != "playback_ended" || coins_were_doubled) return;
+  auto b = item("double_coins_button");
+  if (!b || !b->fields.value("pressed", false) || !event.value("success", false)) return;
+  coins_were_doubled = true;
+  auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_text"));
+  const int last = t ? t->fields.value("last_coins", 0) : 0;
+  const int factor = static_cast<int>(reward_factor);
+  lib_stats::inc_stats_data("coins", last * (factor - 1), false, "rewards", false, "double_minigame_coins");
+  if (t) {
+    t->set_text(std::to_string(last * factor));
+    t->fields["last_coins"] = last * factor;
+    bounce(t, {100, 100}, {1.2, 1});
+  }
+  if (startup_globals().gamenetworks) {
+    lib_gamenetworks::achievement_increment("achievement_money_maker", last * (factor - 1));
+    lib_gamenetworks::event_increment("event_earn_coins", last * (factor - 1));
+  }
+  utils::logEvent("rewarded_video", {{"rewarded_video_reward", "double_minigame_coins"},
+                                     {"rewarded_video_factor", factor}});
+  utils::logEvent("double_coins_x" + std::to_string(factor) + "_watched", Json::object());
+  if (globals().session.is_object()) {
+    globals().session["shown_videos"] = globals().session.value("shown_videos", 0) + 1;
+    utils::saveSession();
+  }
+  b->alpha = 0.5f;
+  fix_coins_row();
+}
+
+std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params) {
+  auto d = std::make_shared<ResultDialog>();
+  d->name = "result_dialog";
+  if (params.game_over && !params.difficulty) {
+    platform::log::debug("VERSUS", "a result dialog without a difficulty: counted as 1");
+  }
+  d->callback = params.callback;
+  d->params = params;
+  d->params.group = nullptr;
+  d->configuration = !params.game_over ? "pause"
+                     : params.mode == "single" && !params.quit_game ? "game_over_1"
+                                                                     : "game_over_2";
+  d->x = params.x;
+  d->y = params.y;
+  if (params.group) params.group->insert(d);
+  d->build();
+  return d;
+}
+
+}  // namespace versus

@@ -1,0 +1,62 @@
+#pragma once
+// The versus games' result dialog: the winner (or a draw), the coins of a
+// match against the computer (credited here, with the double-coins video
+// and the coins-factor stamp), home and restart; without `game_over` it is
+// four in a row's pause dialog. The copies' differences are options.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/minigames/versus/setup_panel.hpp"
+
+namespace versus {
+
+// The base coins of a result: a win W x difficulty, a loss L, a draw
+// floor(difficulty x W x 0.5).
+int result_coins(int winner, int difficulty, int win_coins, int lose_coins);
+
+struct DialogParams {
+  float x = 240, y = 160;
+  platform::display::Node* group = nullptr;
+  Handler callback;
+  bool game_over = false;
+  std::string mode = "single";
+  std::optional<int> difficulty;  // missing counts as 1 (with a debug line at game over)
+  int winner = 0;                 // 0 draw, 1 the first player, 2 the second or the computer
+  bool quit_game = false;
+  std::string scene_name;
+  int win_coins = 24, lose_coins = 4;
+  // Four in a row logs every result with coins itself; air hockey through
+  // its interface object, once a visit.
+  std::function<void(int coins, const std::string& reason, const std::string& result, int difficulty)> log_match_result;
+  std::function<void(int coins)> log_round;
+  // Winner shown as the chips (four in a row) or as a striker image.
+  std::string striker_image;
+  // Four in a row's interstitial steps; the scene's back-key flag.
+  bool interstitial = false;
+  std::function<void(bool disabled)> set_back_disabled;
+};
+
+class ResultDialog : public Popup {
+ public:
+  ~ResultDialog() override;
+  DialogParams params;
+  std::string configuration;  // "pause", "game_over_1", "game_over_2"
+  float box_height = 0;
+  int base_coins = 0, final_coins = 0;
+  double reward_factor = 2;
+  bool video_available = false, coins_were_doubled = false;
+  void show_game_over_buttons(bool on);
+  void rewarded_video_event(const Json& event);
+  std::uint64_t video_listener = 0, close_listener = 0;
+  NodePtr item(const std::string& name) const;
+
+ private:
+  friend std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params);
+  void build();
+  void interstitial_steps(bool stamp);
+  void fix_coins_row();
+};
+std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params);
+
+}  // namespace versus
