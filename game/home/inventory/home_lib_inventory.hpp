@@ -354,6 +354,24 @@ class Rat : public DisplayObject {
 };
 std::shared_ptr<Rat> new_rat(RatParams params);
 
+// --- friend visits and hidden prizes -----------------------------------------------
+
+// A hiding spot: the room, the object's key in the room's items, and the
+// part that hides the prize ("" for the whole object).
+struct PrizeSpot {
+  const char* room;
+  const char* object;
+  const char* part;
+};
+const std::vector<PrizeSpot>& prize_spots_def();
+// A generated friend's home {rooms, character, game, stats}; with `my_home`
+// only {game = {prize_locations, found_prizes}} with one spot.
+Json new_friend_data(bool my_home = false);
+// A food that may come out of a spot.
+bool prize_allowed(const Json& food_definition);
+// {image, width, height, scale, item_id, kind} of a food id; null outside the catalog.
+Json prize_picture(const Json& food_id);
+
 // --- foods and the feeding table ---------------------------------------------------
 
 // The definition of a food id (its place in items_def_food, from 1); null
@@ -487,11 +505,17 @@ class Room : public DisplayObject {
   void load_trash();
   Json order_trash(const Json& record, bool reorder = false);
 
-  // Members of friend visits, hidden prizes, the gift box and edit mode,
-  // which this build does not have yet.
-  void hide_item() {}
-  void friend_load_found_prizes() {}
-  void friend_walk_in() {}
+  // Friend visits and hidden prizes.
+  void hide_item();
+  // Throws a prize (or, with `is_trash`, a piece of trash) out of the nosed object.
+  void friend_give_prize(const Json& nosing_event);
+  void friend_load_found_prizes();
+  void friend_walk_in();
+  // The nosing listener: {target (a part name, or {name, nosing_blocked}), item (the object's idx), spawn_offset_x/y}.
+  bool on_nosing(const Json& event);
+  void pick_up_prize(const NodePtr& prize);
+
+  // Edit mode, which this build does not have yet.
   void edit(bool, const Json&) {}
 
   // The rat: {spawn_x, speed, run_out, direction}, each optional.
@@ -526,6 +550,7 @@ class Room : public DisplayObject {
   void trash_ended(const NodePtr& piece, const TouchEvent& e);
   void trash_fall(const NodePtr& piece);
   void trash_to_bin(const NodePtr& piece);
+  void listen_prize(const NodePtr& prize);
   // The rat step of the start-up: a rat that just left follows, or one comes by chance.
   void rat_step();
   std::string dirt_key() const { return "dirt_" + room_name; }

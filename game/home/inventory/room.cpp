@@ -106,11 +106,7 @@ void init_room(Room& room, const RoomParams& params) {
   room.params = Json{{"room_name", params.room_name}, {"no_dirt", params.no_dirt}, {"no_rat", params.no_rat}};
   room.friend_mode = lib_stats::store().friend_mode;
   if (room.friend_mode && !lib_stats::store().friend_data.is_object()) {
-    // No generated friend's home yet: an empty one, where every slot shows variant 1.
-    lib_stats::store().friend_data = {{"rooms", Json::object()},
-                                      {"character", Json::object()},
-                                      {"game", Json::object()},
-                                      {"stats", Json::object()}};
+    lib_stats::store().friend_data = new_friend_data();
   }
   room.handle_ = std::make_unique<RoomHandle>(&room);
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(room.shared_from_this());
@@ -215,7 +211,10 @@ void Room::on_create() {
   bus.remove(nosing_);
   friend_load_found_prizes();
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
-  nosing_ = bus.add("nosing", [](const Json&) { return false; });
+  nosing_ = bus.add("nosing", [weak](const Json& e) {
+    if (auto r = weak.lock()) r->on_nosing(e);
+    return false;
+  });
   bus.remove(stop_runtime_);
   stop_runtime_ = bus.add("stop_character_runtime", [weak](const Json&) {
     if (auto r = weak.lock())
