@@ -76,27 +76,20 @@ std::vector<int> allowed_prizes() {
   return ids;
 }
 
-const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>>& friend_room_slots() {
-  static const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>> d = {
-      {"bathroom",
-       {{"floor", "bathroom_floor"}, {"wall", "bathroom_wall"}, {"toilet", "bathroom_toilet"},
-        {"sink", "bathroom_sink"}, {"mirror", "bathroom_mirror"}, {"med_cabinet", "bathroom_med_cabinet"},
-        {"bath", "bathroom_bath"}}},
+// The slots a friend's home furnishes (no art room); each is picked from
+// the catalog the home room shows in that slot.
+const std::vector<std::pair<const char*, std::vector<const char*>>>& friend_room_slots() {
+  static const std::vector<std::pair<const char*, std::vector<const char*>>> d = {
+      {"bathroom", {"floor", "wall", "toilet", "sink", "mirror", "med_cabinet", "bath"}},
       {"kitchen",
-       {{"floor", "kitchen_floor"}, {"wall", "kitchen_wall"}, {"shelf", "kitchen_shelf"}, {"tiles", "kitchen_tiles"},
-        {"oven", "kitchen_oven"}, {"drawer_left", "kitchen_drawer"}, {"drawer_right", "kitchen_drawer"},
-        {"sink", "kitchen_sink"}, {"fridge", "kitchen_fridge"}, {"upper_drawer", "kitchen_upper_drawer"},
-        {"carpet", "carpet"}, {"table", "kitchen_table"}}},
+       {"floor", "wall", "shelf", "tiles", "oven", "drawer_left", "drawer_right", "sink", "fridge", "upper_drawer",
+        "carpet", "table"}},
       {"livingroom",
-       {{"floor", "livingroom_floor"}, {"wall", "livingroom_wall"}, {"window", "window"}, {"curtain", "curtain"},
-        {"bookshelf", "livingroom_bookshelf"}, {"table", "livingroom_table"}, {"sofa", "livingroom_sofa"},
-        {"pillow_left", "livingroom_pillow"}, {"pillow_right", "livingroom_pillow"}, {"painting", "painting"},
-        {"carpet", "carpet"}, {"fish", "livingroom_fish"}, {"wool", "livingroom_ball"}}},
+       {"floor", "wall", "window", "curtain", "bookshelf", "table", "sofa", "pillow_left", "pillow_right", "painting",
+        "carpet", "fish", "wool"}},
       {"bedroom",
-       {{"floor", "bedroom_floor"}, {"wall", "bedroom_wall"}, {"window", "window"}, {"curtain", "curtain"},
-        {"lamp_drawer", "bedroom_lamp_drawer"}, {"bed", "bedroom_bed"}, {"painting", "painting"},
-        {"drawer", "livingroom_tv_drawer"}, {"wardrobe", "bedroom_wardrobe"}, {"carpet", "carpet"},
-        {"toy", "bedroom_toy"}, {"lamp", "bedroom_lamp"}, {"clock", "bedroom_clock"}}},
+       {"floor", "wall", "window", "curtain", "lamp_drawer", "bed", "painting", "drawer", "wardrobe", "carpet", "toy",
+        "lamp", "clock"}},
   };
   return d;
 }
@@ -249,7 +242,8 @@ Json new_friend_data(bool my_home) {
     Json rooms = Json::object();
     for (const auto& [room, slots] : friend_room_slots()) {
       Json r = Json::object();
-      for (const auto& [slot, cat] : slots) r[slot] = pick(home_lib_inventory_def::catalog(cat), 1);
+      for (const char* slot : slots)
+        r[slot] = pick(home_lib_inventory_def::catalog(home_lib_inventory_def::slot_catalog(room, slot)), 1);
       rooms[room] = r;
     }
     out["rooms"] = rooms;
