@@ -6,8 +6,7 @@
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
-#include "game/minigames/puzzle/minigame_1010.hpp"
-#include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
@@ -86,8 +85,7 @@ void register_plain(const std::string& name, const std::string& back_to) {
 }  // namespace
 
 void register_scenes() {
-  minigame_1010::register_scene();
-  minigame_2048::register_scene();
+  puzzle_games::register_scenes();
   minigame_four_in_a_row::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });

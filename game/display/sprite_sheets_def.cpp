@@ -1,0 +1,10 @@
+#include "game/display/sprite_sheets_def.hpp"
+
+namespace sprite_sheets_def {
+
+const SheetData& getSliderSheetData() {
+  static const SheetData data{{{0, 0, 8, 15}, {8, 0, 8, 15}, {16, 0, 8, 15}, {24, 0, 8, 15}, {32, 0, 15, 15}}, 47, 15};
+  return data;
+}
+
+}  // namespace sprite_sheets_def

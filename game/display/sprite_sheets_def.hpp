@@ -1,0 +1,18 @@
+#pragma once
+// Frame data of image sheets whose frames are rectangles the game gives.
+#include <vector>
+
+#include "platform/display/shapes.hpp"
+
+namespace sprite_sheets_def {
+
+struct SheetData {
+  std::vector<platform::display::FrameRect> frames;
+  int sheetContentWidth = 0, sheetContentHeight = 0;
+};
+
+// "slider_sheet_empty.png": 1 the track's middle, 2 its right end, 3 its
+// left end, 4 the fill (each 8 x 15), 5 the handle (15 x 15).
+const SheetData& getSliderSheetData();
+
+}  // namespace sprite_sheets_def

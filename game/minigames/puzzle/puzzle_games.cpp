@@ -1,0 +1,15 @@
+#include "game/minigames/puzzle/puzzle_games.hpp"
+
+#include "game/minigames/puzzle/minigame_1010.hpp"
+#include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
+
+namespace puzzle_games {
+
+void register_scenes() {
+  minigame_1010::register_scene();
+  minigame_2048::register_scene();
+  minigame_slide_puzzle::register_scene();
+}
+
+}  // namespace puzzle_games

@@ -1,0 +1,144 @@
+// The slide puzzle played through the game binary from the games menu: the
+// easy picture shuffled by a seeded walk, solved by taps, and the results
+// with its 350 points in "scores.dat" and the coins they pay.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <queue>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+// The menu scrolled so that the slide puzzle's entry shows, Play pressed on
+// the panel with the stored choice (picture 1, easy).
+const char* kToPuzzle =
+    "at 0 wait-scene minigame_choose_menu 900\n"
+    "at 10 drag 240 280 240 60 20\n"
+    "at 60 tap-node scene_button_18\n"
+    "at 70 wait-scene minigame_slide_puzzle 300\n"
+    "at 100 tap-node play_button\n";
+
+// The tile index at each position 1..9, read from the tiles' places.
+std::vector<int> board_of(const e2e::Json& report) {
+  std::vector<std::pair<float, float>> at(10);
+  float x0 = 1e9, y0 = 1e9, size = 0;
+  for (int i = 1; i <= 9; ++i) {
+    auto n = e2e::node(report, "puzzle_tile_" + std::to_string(i));
+    if (n.is_null()) return {};
+    at[i] = {n["x"].get<float>(), n["y"].get<float>()};
+    x0 = std::min(x0, at[i].first);
+    y0 = std::min(y0, at[i].second);
+    size = std::max(size, n["width"].get<float>());
+  }
+  std::vector<int> board(10, 0);
+  for (int i = 1; i <= 9; ++i) {
+    const int col = static_cast<int>(std::lround((at[i].first - x0) / size)),
+              row = static_cast<int>(std::lround((at[i].second - y0) / size));
+    if (col < 0 || col > 2 || row < 0 || row > 2) return {};
+    board[row * 3 + col + 1] = i;
+  }
+  return board;
+}
+
+// The tiles to tap, in order, that bring a 3 x 3 board home (breadth first).
+std::vector<int> solve(const std::vector<int>& start) {
+  using B = std::vector<int>;
+  std::map<B, std::pair<B, int>> seen;  // board -> (previous board, tile tapped)
+  B goal{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::queue<B> q;
+  q.push(start);
+  seen[start] = {{}, 0};
+  while (!q.empty()) {
+    B b = q.front();
+    q.pop();
+    if (b == goal) break;
+    const int e = static_cast<int>(std::find(b.begin() + 1, b.end(), 9) - b.begin());
+    const int r = (e - 1) / 3, c = (e - 1) % 3;
+    for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+      if (r + dr < 0 || r + dr > 2 || c + dc < 0 || c + dc > 2) continue;
+      const int p = (r + dr) * 3 + c + dc + 1;
+      B n = b;
+      std::swap(n[p], n[e]);
+      if (seen.count(n)) continue;
+      seen[n] = {b, b[p]};
+      q.push(n);
+    }
+  }
+  std::vector<int> taps;
+  for (B b = goal; seen.count(b) && seen[b].second; b = seen[b].first) taps.push_back(seen[b].second);
+  std::reverse(taps.begin(), taps.end());
+  return taps;
+}
+
+}  // namespace
+
+class SlidePuzzle : public e2e::Case {};
+
+TEST_F(SlidePuzzle, MenuToASolvedEasyPuzzleAndTheResults) {
+  save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 8}});
+  const std::string shuffled = file("shuffled.json");
+  // First run: the seeded shuffle as it stands once input comes on.
+  e2e::Outcome first = play(std::string(kToPuzzle) + "at 320 report " + shuffled + "\nat 330 quit\n",
+                            "--url pomsi://open?scene=minigames --seed 11");
+  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 4000 ? first.output.size() - 4000 : 0);
+  e2e::Json s = e2e::read_json(shuffled);
+  ASSERT_EQ(s["scene"]["current"], "minigame_slide_puzzle") << s["scene"].dump();
+  EXPECT_EQ(s["scene"]["previous"], "minigame_choose_menu");
+  // The first visit stored the default choice.
+  EXPECT_EQ(e2e::read_json(file("documents/slide.json")), (e2e::Json{{"puzzle_index", 1}, {"difficulty", 1}}));
+  const auto board = board_of(s);
+  ASSERT_EQ(board.size(), 10u) << "tiles not found";
+  const auto taps = solve(board);
+  ASSERT_FALSE(taps.empty());
+
+  // Second run, same seed: the same shuffle, tapped home.
+  clear_home();
+  save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 8}});
+  std::string script = kToPuzzle;
+  long at = 330;
+  for (int t : taps) {
+    script += "at " + std::to_string(at) + " tap-node puzzle_tile_" + std::to_string(t) + "\n";
+    at += 12;
+  }
+  const std::string solved = file("solved.json"), results = file("results.json");
+  script += "at " + std::to_string(at + 80) + " report " + solved + "\n";
+  script += "at " + std::to_string(at + 130) + " tap 240 160\n";
+  script += "at " + std::to_string(at + 200) + " report " + results + "\n";
+  script += "at " + std::to_string(at + 210) + " quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 11");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+
+  // Solved: the shine turns behind the whole picture, the points are on
+  // the score; the round waits for a touch.
+  e2e::Json a = e2e::read_json(solved);
+  EXPECT_FALSE(e2e::node(a, "shine").is_null());
+  EXPECT_EQ(e2e::node(a, "score_text")["text"], "350");
+  EXPECT_EQ(a["scene"]["current"], "minigame_slide_puzzle");
+  EXPECT_TRUE(e2e::node(a, "over_group").is_null());
+
+  // The touch ends the round: 350 points, the best, 39 coins at 11.2.
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_slide_puzzle", 0.0), 350);
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(350 * 11.2 / 100));
+  EXPECT_EQ(e2e::read_json(file("documents/slide.json")), (e2e::Json{{"puzzle_index", 1}, {"difficulty", 1}}));
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The setup panel drawn on the GL renderer over the scene.
+TEST_F(SlidePuzzle, SetupPanelDrawn) {
+  save_game({{"tutorial_mode", false}});
+  const std::string shot = file("panel.png"), seen = file("seen.json");
+  e2e::Outcome r = play("at 0 wait-scene minigame_slide_puzzle 900\n"
+                        "at 40 screenshot " + shot + "\n"
+                        "at 41 report " + seen + "\n"
+                        "at 50 quit\n",
+                        "--scene minigame_slide_puzzle", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  e2e::Json a = e2e::read_json(seen);
+  for (const char* n : {"setup_box", "thumbnail_current", "grid_picture", "difficulty_slider", "play_button",
+                        "home_button", "puzzle_bg"})
+    EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
