@@ -111,6 +111,13 @@ simple("images/home/rat/rat_skeleton.json",
        events=["rat_run", "rat_hang", "rat_drop", "rat_stars"],
        loop_events={"run_t": [{"time": 0, "name": "rat_run"}], "hanging_t": [{"time": 0, "name": "rat_hang"}],
                     "drop_dead_t": [{"time": 0.1, "name": "rat_drop"}], "dead_loop_t": [{"time": 0.2, "name": "rat_stars"}]})
+# The living room's fish: a skin per catalog variant, the tricks "swim3" ..
+# "swim9" with a "splash" event, the float "swim2", the swim "swim5", "dead".
+simple("images/home/livingroom/fish/fish_skeleton.json",
+       dict({"dead": 1.6, "swim2": 1.2, "swim5": 0.8}, **{"swim%d" % i: 0.9 + 0.1 * i for i in (3, 4, 6, 7, 8, 9)}),
+       skins={"fish%d" % i: {"body": ("body", "fish_body%d" % i)} for i in range(1, 7)},
+       events=["splash"],
+       loop_events={"swim%d" % i: [{"time": 0.3, "name": "splash"}] for i in (3, 4, 6, 8, 9)})
 simple("images/zorarerar/objects/cow/spine_cow/cow_skeleton.json",
        {"awake_1": 2.0, "awake_2": 2.0, "awake_3": 2.0, "sleep": 2.0, "touch": 1.0},
        events=["moo", "touch"],

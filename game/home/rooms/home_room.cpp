@@ -32,10 +32,15 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     return Json();
   };
   functions["edit"] = [this](const Json& a) {
-    if (room) room->edit(a.is_boolean() ? a.get<bool>() : a.value("on", false), Json::object());
+    const bool on = a.is_boolean() ? a.get<bool>() : a.value("on", false);
+    if (def.on_edit) def.on_edit(*this, on);
+    if (room) room->edit(on, Json::object());
     return Json();
   };
-  functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
+  functions["onBackButtonPressed"] = [this](const Json&) {
+    if (def.back_key) return def.back_key(*this);
+    return Json(home_lib_interface::onBackButtonPressed());
+  };
 }
 
 void RoomScene::create(const Json&) {
@@ -169,6 +174,7 @@ void RoomScene::build() {
     sw->switch_on(on, true);
   }
   refresh_darkness();
+  if (def.after_create) def.after_create(*this);
 }
 
 bool RoomScene::light_on() const {
@@ -187,6 +193,7 @@ void RoomScene::on_light(bool silent) {
     platform::input::bus().dispatch("daily_challenge", {{"task", def.room_name + "_light"}});
   }
   lib_stats::set_game_data(def.light_key, on ? 1 : 0);
+  if (def.on_light) def.on_light(*this, silent);
 }
 
 void RoomScene::build_slot(const SlotDef& sd) {

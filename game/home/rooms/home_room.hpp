@@ -57,6 +57,12 @@ struct RoomDef {
   std::function<void(class RoomScene&)> on_hide, on_destroy;
   // The bedroom's pet: built without turning and without its first clip.
   bool pet_no_flip = false, pet_no_autoplay = false;
+  // After each light change, before the framework's edit mode, after the
+  // saved state is restored, and the back key in place of the HUD's.
+  std::function<void(class RoomScene&, bool silent)> on_light;
+  std::function<void(class RoomScene&, bool on)> on_edit;
+  std::function<void(class RoomScene&)> after_create;
+  std::function<Json(class RoomScene&)> back_key;
 };
 
 class RoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
@@ -81,10 +87,11 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   // The light switch's reaction; `silent` when restored at build.
   void on_light(bool silent);
   bool light_on() const;
+  // Builds one slot object into its layer and the room's items.
+  void build_slot(const SlotDef& s);
 
  private:
   void build();
-  void build_slot(const SlotDef& s);
   void restore_covers();
 };
 

@@ -4,46 +4,7 @@
 
 #include <filesystem>
 
-#include "game/home/rooms/home_room.hpp"
-#include "tests/game/home/room_fixture.hpp"
-#include "tests/support/harness.hpp"
-
-class RoomSceneTest : public RoomTest {
- protected:
-  std::unique_ptr<test_support::Harness> h;
-  bool gl = false;
-  void SetUp() override {
-    h = std::make_unique<test_support::Harness>(gl);
-    RoomTest::SetUp();
-    home_rooms::register_rooms();
-    h->record("nosing");
-  }
-  void TearDown() override {
-    platform::scene::reset();
-    RoomTest::TearDown();
-    h.reset();
-  }
-  home_rooms::RoomScene* go(const std::string& name) {
-    EXPECT_TRUE(platform::scene::goto_scene(name));
-    h->advance(300);
-    return dynamic_cast<home_rooms::RoomScene*>(platform::scene::current());
-  }
-  void drag(float x0, float y0, float x1, float y1) {
-    const std::int64_t f = ++finger;
-    platform::input::touch("began", x0, y0, f, h->loop().now_ms());
-    h->frames(1);
-    for (int i = 1; i <= 6; ++i) {
-      platform::input::touch("moved", x0 + (x1 - x0) * i / 6, y0 + (y1 - y0) * i / 6, f, h->loop().now_ms());
-      h->frames(1);
-    }
-    platform::input::touch("ended", x1, y1, f, h->loop().now_ms());
-    h->frames(1);
-  }
-  void two_pieces(const char* key) {
-    lib_stats::set_game_data(key, Json::parse(R"({"trash_1": {"x": 150, "y": 292, "r": 0, "xs": 1, "id": 1, "pos": 1},
-                                                 "trash_2": {"x": 330, "y": 290, "r": 4, "xs": -1, "id": 2, "pos": 2}})"));
-  }
-};
+#include "tests/game/home/room_scene_fixture.hpp"
 
 TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
   lib_stats::set_game_data("last_visit_livingroom", now - 2 * 86400);
@@ -75,15 +36,17 @@ TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
   for (auto& a : heard_actions()) cleans += a == "clean_room";
   EXPECT_EQ(cleans, 3) << "one clean action per touch, with the pet on the floor";
 
-  drag(130, 100, 130, 127);  // the blind half down
+  drag(155, 118, 155, 145);  // the blind half down
   h->advance(1300);
   EXPECT_EQ(game("livingroom_window_cover"), 27);
-  EXPECT_FLOAT_EQ(room->item("darkness")->alpha, 0.5f);
+  // The lamp is off: the overlay shows as far as the blinds let it.
+  EXPECT_TRUE(room->item("darkness")->isVisible);
+  EXPECT_FLOAT_EQ(room->layer("darkness")->alpha, 0.5f);
 
   const auto nosing_before = h->events("nosing").size();
-  drag(345, 60, 300, 130);  // push the painting round its nail
+  drag(355, 83, 310, 153);  // push the painting round its nail
   EXPECT_EQ(h->events("nosing").size(), nosing_before + 1);
-  h->tap_at(60, 198);  // the TV shelf's drawer
+  h->tap_at(378, 155);  // the TV shelf's drawer, beside the TV
   ASSERT_EQ(h->events("nosing").size(), nosing_before + 2);
   EXPECT_EQ(h->events("nosing").back()["target"], "drawer_1");
 
@@ -127,7 +90,7 @@ TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
   EXPECT_EQ(again->room->layer("trash")->num_children(), game("livingroom_trash").size());
   EXPECT_EQ(game("livingroom_trash").size(), 2u);
   EXPECT_FLOAT_EQ(std::static_pointer_cast<inv::Window>(again->room->item("window"))->cover_pos, 27);
-  EXPECT_FLOAT_EQ(again->room->item("darkness")->alpha, 0.5f);
+  EXPECT_FLOAT_EQ(again->room->layer("darkness")->alpha, 0.5f);
 }
 
 TEST_F(RoomSceneTest, TutorialRoomsBuildNoPetAndTheSpaReceptionClearsRoom) {

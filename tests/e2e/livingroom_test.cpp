@@ -1,0 +1,30 @@
+// The living room as a new game opens it: a tap on the sofa seats the pet,
+// a floor tap below the floor line takes it off, and the wool ball thrown
+// across the room is play for the pet.
+#include "tests/e2e/e2e.hpp"
+
+class LivingRoom : public e2e::Case {};
+
+TEST_F(LivingRoom, TheSofaTheFloorAndAThrownBall) {
+  save_game({{"tutorial_mode", false}}, {{"fun", 40}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  const std::string seated = file("seated.json"), off = file("off.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap 310 225\n"
+                        "at 60 report " + seated + "\n"
+                        "at 70 tap 100 295\n"
+                        "at 100 report " + off + "\n"
+                        "at 110 drag 208 187 380 120 12\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom") << "the living room is the first room of a new game";
+  const e2e::Json s = e2e::read_json(seated);
+  EXPECT_NEAR(s["pet"]["y"].get<double>(), 245 - 27, 1) << "seated on the sofa";
+  EXPECT_NEAR(s["pet"]["x"].get<double>(), 310, 8);
+  const e2e::Json o = e2e::read_json(off);
+  EXPECT_NEAR(o["pet"]["x"].get<double>(), 100, 1) << "back on the floor where the finger touched";
+  EXPECT_GT(o["pet"]["y"].get<double>(), 280);
+  // sofa_drop gives 3 fun and wool_play 8.
+  EXPECT_GE(e2e::stat(r.report, "fun"), 50);
+  EXPECT_TRUE(e2e::node(r.report, "fish").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

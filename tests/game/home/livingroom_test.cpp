@@ -1,0 +1,251 @@
+// The living room and its objects: the ball's rest and park, the fish's
+// tricks, swims and revival, the radio's station cycle, and the room scene
+// on the real loop (the sofa, the floor line, the throw, the bowl).
+#include <gtest/gtest.h>
+
+#include "game/audio/sounds.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
+#include "platform/log/log.hpp"
+#include "platform/physics/physics.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+
+class LivingObjectsTest : public RoomTest {};
+
+TEST_F(LivingObjectsTest, TheBallRestsOnItsBottomAndParksTheShortWay) {
+  // Radius 12 sits 6.4 px lower than radius 20; both bottoms 16 px below y.
+  EXPECT_FLOAT_EQ(inv::wool_rest_y(100, 12) - inv::wool_rest_y(100, 20), 6.4f);
+  for (float r : {12.0f, 20.0f}) EXPECT_FLOAT_EQ(inv::wool_rest_y(100, r) + r * 0.8f, 116.0f) << r;
+  struct Case {
+    float from, to;
+  };
+  for (const Case& c : {Case{350, 360}, Case{170, 0}, Case{-10, 360}, Case{710, 360}, Case{180, 0}})
+    EXPECT_FLOAT_EQ(inv::wool_park_rotation(c.from), c.to) << c.from;
+}
+
+TEST_F(LivingObjectsTest, AGrabStartsPlayAndAParkStopsTheWorld) {
+  auto room = make_room();
+  inv::WoolParams p;
+  p.x = 200;
+  p.y = 180;
+  p.floor_y = 285;
+  p.group = room->layer("middle").get();
+  int ended = 0;
+  p.ended_callback = [&](inv::Wool&) { ++ended; };
+  auto w = inv::new_wool(p);
+  EXPECT_TRUE(w->is_parked);
+  EXPECT_FLOAT_EQ(w->y, inv::wool_rest_y(180, 15));
+  tap(w->x, w->y);
+  EXPECT_TRUE(w->game_mode);
+  EXPECT_TRUE(platform::physics::world().running());
+  EXPECT_EQ(ended, 1);
+  for (const char* wall : {"platform_bottom", "platform_left", "platform_right", "platform_top"})
+    EXPECT_TRUE(w->item_of(wall)) << wall;
+  w->rotation = 350;
+  w->park();
+  EXPECT_FALSE(platform::physics::world().running());
+  EXPECT_FALSE(w->item_of("platform_bottom"));
+  // A touch during the 250 ms park is not taken.
+  tap(w->x, w->y);
+  EXPECT_FALSE(w->game_mode);
+  EXPECT_EQ(ended, 1);
+  frame_step(300);
+  EXPECT_TRUE(w->is_parked);
+  EXPECT_FLOAT_EQ(w->rotation, 0);
+  // Destroying a ball in play stops the world it started.
+  tap(w->x, w->y);
+  ASSERT_TRUE(platform::physics::world().running());
+  w->destroy();
+  EXPECT_FALSE(platform::physics::world().running());
+}
+
+TEST_F(LivingObjectsTest, ABallVariantWithoutARadiusRestsAsRadiusFifteen) {
+  auto room = make_room();
+  inv::WoolParams p;
+  p.x = 200;
+  p.y = 180;
+  p.group = room->layer("middle").get();
+  auto w = inv::new_wool(p);
+  w->def = Json::parse(R"([{"image": "images/home/livingroom/lvr_ball1.png", "width": 30, "height": 30,
+                            "physics": {"body": {"density": 1}}}])");
+  w->set(1);
+  EXPECT_FLOAT_EQ(w->radius, 15);
+  EXPECT_TRUE(platform::log::contains("has no body radius"));
+  tap(w->x, w->y);
+  EXPECT_TRUE(w->game_mode) << "it still plays";
+  w->destroy();
+}
+
+TEST_F(LivingObjectsTest, FishTricksSwimsAndTheAnimateTable) {
+  EXPECT_EQ(inv::fish_tricks(false), (std::vector<std::string>{"swim3", "swim4", "swim8", "swim9", "swim6", "swim7"}));
+  EXPECT_EQ(inv::fish_tricks(true), (std::vector<std::string>{"swim3", "swim4", "swim8", "swim9"}));
+  EXPECT_EQ(inv::fish_swim_range(8), (std::pair<int, int>{-8, 0}));
+  EXPECT_EQ(inv::fish_swim_range(-8), (std::pair<int, int>{0, 8}));
+  EXPECT_DOUBLE_EQ(inv::fish_swim_time(8, -8), 2000);
+  EXPECT_DOUBLE_EQ(inv::fish_swim_time(8, 0), 1000);
+  struct Row {
+    const char* name;
+    const char* anim;
+    bool loop, busy;
+    const char* mode;
+  };
+  for (const Row& r : {Row{"dead", "dead", true, false, "dead"}, Row{"swim", "swim5", true, false, "swim"},
+                       Row{"swim6", "swim6", false, true, "swim6"}, Row{"swim7", "swim7", false, true, "dead"},
+                       Row{"float", "swim2", true, false, "float"}, Row{"jump", "swim2", true, false, "float"}}) {
+    const auto a = inv::fish_animation(r.name);
+    EXPECT_EQ(a.animation, r.anim) << r.name;
+    EXPECT_EQ(a.loop, r.loop) << r.name;
+    EXPECT_EQ(a.busy, r.busy) << r.name;
+    EXPECT_EQ(a.mode, r.mode) << r.name;
+  }
+}
+
+TEST_F(LivingObjectsTest, ADeadFishRevivesAndABusyFishIgnoresTouches) {
+  auto room = make_room();
+  std::vector<std::string> previous;
+  inv::FishParams p;
+  p.group = room->layer("middle").get();
+  p.callback = [&](const std::string& m) { previous.push_back(m); };
+  auto fish = inv::new_fish(p);
+  ASSERT_TRUE(fish->spine && fish->spine->skeleton) << "the fish skeleton loads";
+  EXPECT_EQ(fish->mode, "float");
+  fish->animate("dead");
+  inv::TouchEvent began;
+  began.phase = "began";
+  EXPECT_TRUE(fish->touch(began));
+  EXPECT_EQ(fish->mode, "float");
+  dice = {1};  // the first trick: swim3
+  EXPECT_TRUE(fish->touch(began));
+  EXPECT_EQ(fish->mode, "swim3");
+  EXPECT_TRUE(fish->is_busy);
+  EXPECT_FALSE(fish->touch(began)) << "busy";
+  EXPECT_EQ(previous, (std::vector<std::string>{"dead", "float"}));
+  fish->destroy();
+}
+
+TEST_F(LivingObjectsTest, TheRadioTurnsOffAtTheTapAfterTheLastStation) {
+  auto& m = sounds::create();
+  const int n = static_cast<int>(m.radio_stations().size());
+  ASSERT_GT(n, 0);
+  auto room = make_room();
+  inv::RadioParams p;
+  p.group = room->layer("middle").get();
+  int calls = 0;
+  p.callback = [&](inv::Radio&) { ++calls; };
+  auto radio = inv::new_livingroom_radio(p);
+  const bool on_at_start = radio->is_on;
+  // Walk to the silent position first.
+  while (m.getCurrentStation()) radio->tap();
+  EXPECT_FALSE(radio->is_on);
+  for (int i = 1; i <= n; ++i) {
+    radio->tap();
+    EXPECT_TRUE(radio->is_on) << i;
+  }
+  radio->tap();
+  EXPECT_FALSE(radio->is_on) << "the (n + 1)-th tap";
+  EXPECT_GT(calls, n);
+  (void)on_at_start;
+  radio->destroy();
+  sounds::release();
+}
+
+// --- the scene ---------------------------------------------------------------------
+
+class LivingRoomTest : public RoomSceneTest {
+ protected:
+  home_rooms::RoomScene* go() { return RoomSceneTest::go("home_livingroom"); }
+  std::vector<std::string> tasks() {
+    std::vector<std::string> out;
+    for (auto& e : heard["daily_challenge"]) out.push_back(e.value("task", ""));
+    return out;
+  }
+  static bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  }
+};
+
+TEST_F(LivingRoomTest, TheSofaSeatsThePetAndTheFloorLineTakesItOff) {
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto pet = sc->room->pet();
+  ASSERT_TRUE(pet);
+  for (const char* k : {"bookshelf", "fishbowl", "fish", "table", "camera", "wool", "sofa", "pillow_left", "pillow_right",
+                        "painting", "radio", "tv_shelf", "tv", "carpet", "bin", "darkness", "xmas_tree_darkness"})
+    EXPECT_TRUE(sc->room->item(k)) << k;
+  h->tap_at(310, 225);  // the sofa
+  ASSERT_EQ(pet->current_state, "sofa");
+  EXPECT_TRUE(has(heard_actions(), "sofa_drop"));
+  EXPECT_TRUE(has(tasks(), "put_on_sofa"));
+  EXPECT_FLOAT_EQ(pet->y, 245 - 27);
+  EXPECT_FLOAT_EQ(*pet->char_flip_base, 310);
+  h->tap_at(100, 245);  // exactly on the line: nothing
+  EXPECT_EQ(pet->current_state, "sofa");
+  h->tap_at(100, 290);
+  EXPECT_EQ(pet->current_state, "floor");
+  EXPECT_FLOAT_EQ(pet->x, 100);
+  EXPECT_FALSE(pet->char_flip_base);
+  EXPECT_EQ(heard_actions().back(), "idle");
+}
+
+TEST_F(LivingRoomTest, ASickPetIsNotSeatedAndFallingOffBreaksIt) {
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto pet = sc->room->pet();
+  ASSERT_TRUE(pet);
+  lib_stats::set_disease("tail");
+  h->tap_at(310, 225);
+  EXPECT_EQ(pet->current_state, "floor") << "the gate refuses while a disease has priority";
+  lib_stats::set_disease(nullptr);
+  h->tap_at(310, 225);
+  ASSERT_EQ(pet->current_state, "sofa");
+  platform::input::bus().dispatch("before_cat_fall", {{"action", "act_hit_floor"}});
+  EXPECT_EQ(pet->current_state, "floor_broken");
+  EXPECT_EQ(heard_actions().back(), "hit_floor");
+  h->tap_at(250, 300);
+  EXPECT_EQ(pet->current_state, "floor_broken") << "floor taps do nothing";
+}
+
+TEST_F(LivingRoomTest, AThrownBallCountsAndOneReleasedNearItsPlaceParks) {
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto w = std::dynamic_pointer_cast<inv::Wool>(sc->room->item("wool"));
+  ASSERT_TRUE(w);
+  auto c = w->parent()->local_to_content(w->x, w->y);
+  drag(c.x, c.y, c.x + 10, c.y - 5);  // within 40 px
+  h->advance(400);
+  EXPECT_TRUE(w->is_parked);
+  EXPECT_FALSE(has(heard_actions(), "wool_play"));
+  EXPECT_EQ(w->parent(), sc->room->layer("middle").get());
+  drag(c.x, c.y, 380, 120);
+  h->advance(100);
+  EXPECT_TRUE(has(heard_actions(), "wool_play"));
+  EXPECT_TRUE(has(tasks(), "wool_play"));
+  EXPECT_TRUE(w->game_mode);
+  sc->call("edit", true);
+  EXPECT_TRUE(w->is_parked) << "edit mode parks the ball";
+  EXPECT_FALSE(platform::physics::world().running());
+}
+
+TEST_F(LivingRoomTest, TheBowlIsCleanedBeforeTheFishIsPoked) {
+  lib_stats::set_game_data("livingroom_fishbowl_dirty", true);
+  lib_stats::set_game_data("livingroom_fish_dead", "yes");  // not a flag
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto bowl = std::dynamic_pointer_cast<inv::Fishbowl>(sc->room->item("fishbowl"));
+  auto fish = std::dynamic_pointer_cast<inv::Fish>(sc->room->item("fish"));
+  ASSERT_TRUE(bowl && fish);
+  EXPECT_TRUE(bowl->is_dirty);
+  EXPECT_EQ(fish->mode, "float");
+  EXPECT_TRUE(platform::log::contains("livingroom_fish_dead is \"yes\""));
+  h->tap_at(112, 200);
+  EXPECT_FALSE(bowl->is_dirty);
+  EXPECT_EQ(game("livingroom_fishbowl_dirty"), false);
+  EXPECT_FALSE(has(tasks(), "fish_play"));
+  h->tap_at(112, 200);
+  EXPECT_TRUE(has(tasks(), "fish_play"));
+  EXPECT_TRUE(fish->is_busy);
+  // New dirt of the second level kills the fish and keeps it dead.
+  sc->room->on_set_dirty({{"fishbowl_dirty", true}, {"fish_dead", true}});
+  EXPECT_EQ(fish->mode, "dead");
+  EXPECT_EQ(game("livingroom_fish_dead"), true);
+}
