@@ -1,5 +1,7 @@
 #include "game/town/town_scene.hpp"
 
+#include "game/town/garden.hpp"
+
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/home/home_lib_interface.hpp"
@@ -29,7 +31,26 @@ void TownScene::enable(bool on) {
   if (sun_moon) sun_moon->enable(on && !home_lib_interface::flags().shop_mode);
 }
 
+NodePtr TownHandle::item(const std::string& name) { return world_item(name); }
+NodePtr TownHandle::view() { return scene_.world; }
+bool TownHandle::has_world() const { return scene_.world != nullptr; }
+std::optional<double> TownHandle::get_map_position(const std::string& place) {
+  if (!scene_.world) return std::nullopt;
+  auto at = scene_.world->get_map_position(place);
+  return at ? std::optional<double>(*at) : std::nullopt;
+}
+NodePtr TownHandle::world_item(const std::string& name) {
+  if (!scene_.world) return nullptr;
+  auto it = scene_.world->items.find(name);
+  return it == scene_.world->items.end() ? nullptr : it->second;
+}
+
 TownScene::TownScene() {
+  // A speech bubble or a hint names the place the map turns to.
+  functions["on_bbl_speech"] = [this](const Json& a) {
+    if (a.is_object() && a.contains("pos")) open_at(a["pos"]);
+    return Json(true);
+  };
   functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
   functions["set_map_position"] = [this](const Json& a) {
     return Json(world ? world->set_map_position(a.is_object() && a.contains("pos") ? a["pos"] : a) : false);
@@ -226,6 +247,7 @@ void TownScene::destroy() {
 }
 
 void register_scene() {
+  home_lib_garden::register_places();
   scene::register_scene(kSceneName, [] { return std::make_shared<TownScene>(); });
 }
 

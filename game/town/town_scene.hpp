@@ -1,6 +1,7 @@
 #pragma once
 // The town map scene "home_zorarerar": the sky, the turning world with its
 // ground and places, and the pet standing at the top of the circle.
+#include "game/core/launch_links.hpp"
 #include "game/town/town_boat.hpp"
 #include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
@@ -10,8 +11,26 @@ namespace home_zorarerar {
 
 inline constexpr const char* kSceneName = "home_zorarerar";
 
-class TownScene : public platform::scene::Scene {
+class TownScene;
+
+// What launch links and hints see of the town: its places by name and the
+// world's positions.
+class TownHandle : public launch_links::GameHandle {
  public:
+  explicit TownHandle(TownScene& s) : scene_(s) {}
+  NodePtr item(const std::string& name) override;
+  NodePtr view() override;
+  bool has_world() const override;
+  std::optional<double> get_map_position(const std::string& place) override;
+  NodePtr world_item(const std::string& name) override;
+
+ private:
+  TownScene& scene_;
+};
+
+class TownScene : public platform::scene::Scene, public launch_links::HasGameHandle {
+ public:
+  launch_links::GameHandle* get_game_handle() override { return &handle_; }
   TownScene();
   ~TownScene() override;
   WorldPtr world;
@@ -52,6 +71,7 @@ class TownScene : public platform::scene::Scene {
 
  private:
   void open_at(const Json& pos);
+  TownHandle handle_{*this};
   std::uint64_t frame_listener_ = 0;
   int carry_spin_ = 0;
   float boat_touch_y_ = 0;

@@ -177,9 +177,14 @@ void World::start(bool on) {
   auto& bus = platform::input::bus();
   if (frame_listener_) bus.remove(frame_listener_);
   if (level_listener_) bus.remove(level_listener_);
-  frame_listener_ = level_listener_ = 0;
+  if (stop_listener_) bus.remove(stop_listener_);
+  frame_listener_ = level_listener_ = stop_listener_ = 0;
   if (!on) return;
   std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  stop_listener_ = bus.add("viroridi_stop", [weak](const Json&) {
+    if (auto w = weak.lock()) w->spin(std::nullopt);
+    return false;
+  });
   level_listener_ = bus.add("level_changed", [weak](const Json&) {
     if (auto w = weak.lock())
       for (auto& [n, o] : w->items)
@@ -194,6 +199,8 @@ void World::start(bool on) {
 
 void World::on_destroy() {
   start(false);
+  for (auto& [n, o] : items)
+    if (o) o->on_destroy();
   lib_stats::store().save_disabled = false;
   map_objects.clear();
   city.clear();

@@ -127,7 +127,7 @@ class World : public platform::display::Node {
   std::optional<float> last_darkness_at_;
   std::optional<float> pending_target_;
   bool touch_focus_ = false;
-  std::uint64_t frame_listener_ = 0, level_listener_ = 0;
+  std::uint64_t frame_listener_ = 0, level_listener_ = 0, stop_listener_ = 0;
   void place_object(MapObject& o, float window, bool across);
   void stats_update(const std::string& action);
 };

@@ -97,3 +97,35 @@ TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndTheBackKeyReturnsToTheSameS
   const e2e::Json saved = saved_game();
   EXPECT_LT(saved["stats"]["diamonds"].get<double>(), 200);
 }
+
+TEST_F(Town, AGardenBedIsSownGrowsWhileAwayIsSpedUpAndHarvested) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}, {"diamonds", 20}});
+  const std::string seeds = file("seeds.json"), half = file("half.json"), timer = file("timer.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node bed\n"
+                        "at 40 report " + seeds + "\n"
+                        "at 50 tap-node price_2\n"
+                        "at 150 suspend\n"
+                        "at 151 clock +1900\n"
+                        "at 152 resume\n"
+                        "at 300 report " + half + "\n"
+                        "at 310 tap-node bed\n"
+                        "at 320 report " + timer + "\n"
+                        "at 330 tap-node price_tag\n"
+                        "at 500 tap-node bed\n"
+                        "at 600 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(seeds), "choose_seed_dialog").is_object()) << "an empty bed offers seeds";
+  const e2e::Json at_half = e2e::read_json(half);
+  EXPECT_TRUE(e2e::node(at_half, "cauliflower_phase_2").is_object()) << "half the grow time passed while away";
+  EXPECT_EQ(at_half["record"]["game"]["pomsi_garden_field_2"]["food_id"], 73) << "the bed keeps its planting";
+  EXPECT_EQ(at_half["record"]["stats"]["coins"], 455) << "the second seed costs its coins";
+  EXPECT_TRUE(e2e::node(e2e::read_json(timer), "grow_timer_dialog").is_object());
+  const e2e::Json saved = saved_game();
+  EXPECT_FALSE(saved["game"].contains("pomsi_garden_field_2")) << "the harvest ends the record";
+  EXPECT_EQ(saved["stats"]["diamonds"], 19) << "the speed-up costs its diamond";
+  const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  EXPECT_EQ(owned["food"]["73"]["qty"], 3) << "a bed gives three of its crop";
+  EXPECT_FALSE(owned["food"]["73"].contains("owned")) << "a harvest does not unlock the food for sale";
+}
