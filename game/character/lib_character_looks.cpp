@@ -123,6 +123,8 @@ void Character::set_full_skin(const Json& override_skins) {
     if (c.is_string()) cat.erase(c.get<std::string>());
 
   const Json* special = special_entry(special_mode);
+  if (!special && !special_mode.empty())
+    platform::log::debug("LIB_CHARACTER", "no wardrobe entry for the special mode '" + special_mode + "'; the pet keeps its look");
   Json rules = special ? *special : Json::object();
   if (flag(rules, "remove_clothes")) {
     std::set<std::string> keep;

@@ -380,7 +380,14 @@ void MinigameScene::destroy() {
   clear();
   auto& world = platform::physics::world();
   if (row.reset_gravity_on_destroy) world.set_gravity(0, 9.8f);
-  if (row.stop_physics_on_destroy) world.stop();
+  if (row.stop_physics_on_destroy) {
+    // The next scene finds the world as a fresh one: stopped, gravity (0, 9.8),
+    // 30 points a metre, no listeners left by this game (the draw mode is the
+    // developer's and stays).
+    const std::string mode = world.draw_mode();
+    world.reset();
+    world.set_draw_mode(mode);
+  }
   if (row.multitouch) platform::input::set_multitouch(false);
 }
 
