@@ -6,6 +6,7 @@
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/minigames/arcade/minigame_catch.hpp"
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
@@ -89,6 +90,7 @@ void register_scenes() {
   puzzle_games::register_scenes();
   minigame_four_in_a_row::register_scene();
   minigame_basketball::register_scene();
+  minigame_catch::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();
