@@ -1,3 +1,4 @@
+#include <ctime>
 #include "tests/e2e/e2e.hpp"
 
 #include <sys/wait.h>
@@ -54,6 +55,7 @@ void Case::save_game(const Json& game, const Json& stats) {
   Json rec = lib_stats::new_record();
   for (auto& [k, v] : game.items()) rec["game"][k] = v;
   for (auto& [k, v] : stats.items()) rec["stats"][k] = v;
+  if (daily_gift_collected) rec["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
   in_documents(home, [&] {
     ASSERT_TRUE(lib_database::write_record(rec));
     lib_database::close();

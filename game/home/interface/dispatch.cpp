@@ -106,6 +106,8 @@ bool MainInterface::_button_handler(const Json& event) {
     debug("overlay scene: " + overlay);
     if (overlay == "scene_settings") {
       show_settings(false);
+      check_show_next_level();
+      check_show_daily_reward();
     } else if (overlay == "scene_achievements") {
       show_achievements(false);
     } else if (fl.shop_mode) {
@@ -184,6 +186,7 @@ bool MainInterface::_button_handler(const Json& event) {
     }
   } else if (name == "button_buy") {
     platform::input::set_focus(nullptr);
+    show_buy_more_dialog(false);
     fl.shop_mode = true;
     show_shop_menu(true);
     for (const char* l : {"status", "next_prev", "other", "visit_friend"}) show_layer(l, false);
@@ -230,7 +233,7 @@ bool MainInterface::_button_handler(const Json& event) {
     room_change(pick, "fade", 250);
     platform::input::bus().dispatch("daily_challenge", {{"task", "friend_visit"}});
   } else if (name == "button_challenge") {
-    // The daily-challenge dialog comes with the dialogs.
+    show_daily_challenge_dialog();
   } else if (name == "button_games") {
     if (!stats.friend_mode) {
       const std::string game = text_of(target, "game_name");

@@ -19,6 +19,10 @@ Module& module() {
   return m;
 }
 
+// Ends the HUD without stopping the game state (a HUD left behind by an
+// emptied stage is built anew).
+void drop_hud();
+
 namespace {
 
 std::shared_ptr<platform::widget::PushButton> close_button() {
@@ -28,12 +32,95 @@ std::shared_ptr<platform::widget::PushButton> close_button() {
 
 }  // namespace
 
+namespace {
+
+
+void on_system_event(const Json& event) {
+  const std::string type = event.is_object() ? event.value("type", "") : "";
+  debug("interface_onSystemEvent: " + type);
+  // The game state hears the same events itself (the time away, the rents);
+  // the HUD only shows the values after the time away.
+  if (type != "applicationResume") return;
+  update(true);
+  if (auto& hud = module().main_interface) hud->check_show_next_level();
+}
+
+void on_remote_config(const Json& event) {
+  debug("DEBUG: firebase_remote_config_listener");
+  if (!event.is_object() || event.value("action", "") != "update") return;
+  auto& mod = module();
+  const Json& p = setting("ui_params");
+  if (mod.main_interface && mod.main_interface->has_item("button_shop") && p.is_object() &&
+      p.contains("shop_button_opens_iap")) {
+    const Json& v = p["shop_button_opens_iap"];
+    if (!v.is_boolean()) {
+      warn("ui_params.shop_button_opens_iap is not true or false: " + v.dump());
+    } else {
+      const std::string which = v == true && setting("disable_shop") != true ? "coins" : "furniture";
+      debug("INFO: setting button_shop mode to: " + which);
+      mod.main_interface->item("button_shop")->fields["which"] = which;
+    }
+  }
+  // Only the first update is applied.
+  platform::input::bus().remove(mod.remote_config_listener);
+  mod.remote_config_listener = 0;
+}
+
+void add_listener(platform::input::ListenerId& id, const char* name, std::function<void(const Json&)> fn) {
+  auto& bus = platform::input::bus();
+  if (id) bus.remove(id);
+  id = bus.add(name, [fn = std::move(fn)](const Json& e) {
+    fn(e);
+    return false;
+  });
+}
+
+void remove_listener(platform::input::ListenerId& id) {
+  if (id) platform::input::bus().remove(id);
+  id = 0;
+}
+
+}  // namespace
+
+void video_reward_listener(const Json& event) {
+  if (!event.is_object() || event.value("action", "") != "playback_ended") return;
+  auto& mod = module();
+  auto& hud = mod.main_interface;
+  if (hud && hud->video_callback) {
+    auto cb = std::move(hud->video_callback);
+    hud->video_callback = nullptr;
+    cb(event);
+    return;
+  }
+  if (!hud) return;
+  const bool success = event.value("success", false) == true;
+  auto popup = std::dynamic_pointer_cast<HudDialog>(hud->item("popup_dialog"));
+  const std::string type = popup ? popup->fields.value("dialog_type", "") : "";
+  if ((type == "challenge_reward" || type == "level_up_reward") && popup->double_game_coins) {
+    popup->double_game_coins(success);
+    return;
+  }
+  if (!mod.change_video_dialog_state) return;
+  auto* cur = scene::current();
+  const bool gift_box = cur && cur->fields.value("allow_gift_box", false) == true;
+  const bool coins_shop = scene::current_name() == "shop_inapps" || scene::overlay_name() == "shop_inapps";
+  if (!gift_box && !coins_shop && scene::current_name() != "home_zorarerar") return;
+  if (success) {
+    mod.change_video_dialog_state("thanks");
+    return;
+  }
+  mod.change_video_dialog_state("error");
+  if (mod.change_video_dialog_state) mod.change_video_dialog_state("skipped");
+  if (popup && type == "watch_video_dialog" && popup->on_close) popup->on_close();
+  if (hud) hud->show_watch_video_dialog();
+}
+
 void new_interface(const Json& params) {
   auto& mod = module();
   const std::string cur = params.is_object() ? params.value("current_scene", "") : "";
   flags().current_scene = cur;
   // A HUD left behind by an emptied stage is built anew.
-  if (mod.main_interface && !mod.main_interface->on_stage()) destroy_interface();
+  if (mod.main_interface && !mod.main_interface->on_stage()) drop_hud();
   if (!mod.main_interface) {
     mod.main_interface = new_main_interface();
     auto& root = platform::display::stage().root();
@@ -42,14 +129,24 @@ void new_interface(const Json& params) {
     mod.popups_layer = platform::display::new_group(&root);
     mod.popups_layer->name = "popups_layer";
     update(true);
-    auto& bus = platform::input::bus();
-    if (mod.update_listener) bus.remove(mod.update_listener);
-    mod.update_listener = bus.add("update_interface", [](const Json&) {
-      update(false);
-      return false;
-    });
+    add_listener(mod.update_listener, "update_interface", [](const Json&) { update(false); });
+    add_listener(mod.system_listener, "system", on_system_event);
+    add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
+    add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
+    globals().services.show_rate_dialog = [](bool show, std::function<void(int)> answer) {
+      auto& hud = module().main_interface;
+      if (!hud) return;
+      hud->show_rate_dialog(show, [answer](const Json& a) {
+        if (answer) answer(a.is_number() ? a.get<int>() : 2);
+      });
+    };
     if (mod.on_hud) mod.on_hud(true);
-    if (lib_stats::store().deeplink_scene_mode) warn("blocking popups in deeplink_scene_mode");
+    if (lib_stats::store().deeplink_scene_mode) {
+      warn("blocking popups in deeplink_scene_mode");
+    } else if (!mod.main_interface->check_show_special_popup(setting("promotion_popup"))) {
+      // No game-services backend exists here: the silent sign-in is not tried.
+      if (!lib_stats::store().tutorial_mode && !mod.gpgs_already_signing_in) debug("no game services to sign in to");
+    }
   } else {
     mod.main_interface->enable(true);
     mod.main_interface->isVisible = true;
@@ -59,30 +156,64 @@ void new_interface(const Json& params) {
     }
     flags().keep_edit_mode = false;
   }
-  mod.main_interface->check_visit_friend_mode();
-  mod.main_interface->check_world_button();
+  auto hud = mod.main_interface;
+  hud->check_visit_friend_mode();
+  hud->check_world_button();
   if (lib_stats::store().deeplink_scene_mode) {
     lib_stats::store().deeplink_scene_mode = false;
     warn("blocking popups in deeplink_scene_mode");
+  } else {
+    check_promo_button();
+    check_promo_popup();
+    hud->check_show_next_level();
+    hud->check_show_challenge();
+    hud->check_show_achievement();
+    hud->check_show_daily_reward();
   }
   mod.prevent_levelup_popup.reset();
-  // Notifications and promotions are not part of this build.
+  init_notifications();
+  if (!lib_stats::store().tutorial_mode) platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}});
+  refresh_button_games();
+}
+
+void init_notifications() {
+  auto& mod = module();
+  if (mod.notifications_init_blocked) debug("notifications_init_blocked");
+  else debug("local notifications are not part of this build");
   mod.notifications_init_blocked = false;
+}
+
+bool check_promo_popup() {
+  // Promotions are off in this build: nothing is ever due.
+  return false;
+}
+
+void check_promo_button() {}
+
+void refresh_button_games(const Json& options) {
+  auto& mod = module();
+  if (mod.main_interface) mod.main_interface->cancel_timer("refresh_button_games_timer");
+  if (options.is_object() && options.value("stop", false) == true) {
+    debug("INFO: refresh_button_games - STOP");
+    return;
+  }
+  // Only the large games button changes its picture; the small one has none.
+  debug("WARNING: button_games does not support refreshing");
 }
 
 bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
   auto& hud = module().main_interface;
   if (!hud) return false;
   if (hud->has_item("dropdown_dialog")) {
-    hud->destroy_item("dropdown_dialog");
+    hud->destroy_dropdown();
     return true;
   }
   if (auto popup = hud->item("popup_dialog")) {
-    if (popup->fields.value("back_button_disabled", false) != true) hud->destroy_item("popup_dialog");
+    if (popup->fields.value("back_button_disabled", false) != true) hud->destroy_popup(true);
     return true;
   }
   if (hud->has_item("popup_dialog_tutorial")) {
-    hud->destroy_item("popup_dialog_tutorial");
+    hud->destroy_popup_tutorial(true);
     return true;
   }
   auto close = close_button();
@@ -96,9 +227,18 @@ bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
 }
 
 void destroy_interface() {
+  lib_stats::start_updating(false);
+  drop_hud();
+}
+
+void drop_hud() {
   auto& mod = module();
-  if (mod.update_listener) platform::input::bus().remove(mod.update_listener);
-  mod.update_listener = 0;
+  remove_listener(mod.update_listener);
+  remove_listener(mod.system_listener);
+  remove_listener(mod.video_listener);
+  remove_listener(mod.remote_config_listener);
+  refresh_button_games({{"stop", true}});
+  globals().services.show_rate_dialog = nullptr;
   if (mod.main_interface) {
     mod.main_interface->destroy();
     mod.main_interface->remove_self();

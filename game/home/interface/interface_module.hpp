@@ -20,7 +20,10 @@ struct Module {
   bool notifications_init_blocked = false;
   bool gpgs_already_signing_in = false;
   std::optional<bool> prevent_levelup_popup;
-  platform::input::ListenerId update_listener = 0;
+  platform::input::ListenerId update_listener = 0, system_listener = 0, video_listener = 0, remote_config_listener = 0;
+  // Installed by an open watch-video dialog: its state switch.
+  std::function<void(const std::string& state)> change_video_dialog_state;
+  bool special_dialog_shown = false;
   // Told when the HUD is built (true) and destroyed (false): the start-up
   // connects the launch-link routes to it for that time.
   std::function<void(bool exists)> on_hud;
@@ -46,6 +49,24 @@ void set_level(std::optional<int> level, std::optional<double> progress, bool no
 // in order, and a placeholder without an argument stays as written.
 std::string get_text(const std::string& key, std::optional<int> index = std::nullopt,
                      const std::optional<std::string>& fallback = std::nullopt, const Json& format_args = nullptr);
+// The coins and diamonds a level gives ({coins, diamonds}).
+Json get_level_reward(int level);
+// Gives the reward of `level` (the player's level when missing) and, unless
+// silent, floats it up.
+void give_levelup_reward(std::optional<int> level = std::nullopt, bool silent = false);
+// " + amount" with the currency's icon floating up from the screen centre;
+// only "coins" and "diamonds" with an amount above 0.
+void show_osd_reward(const std::string& kind, double amount, float y_offset = 0);
+// Starts local notifications unless blocked (no notifications exist in
+// this build: a debug line); clears the block.
+void init_notifications();
+bool check_promo_popup();
+void check_promo_button();
+// {stop, force_refresh}: the games button's changing minigame picture.
+void refresh_button_games(const Json& options = nullptr);
+// The "rewarded_video_event" listener: a finished video goes to the HUD's
+// video_callback once, else to the reward or watch-video dialog that offered it.
+void video_reward_listener(const Json& event);
 // Back to the title screen.
 void return_to_menu();
 

@@ -244,6 +244,8 @@ void MainInterface::end_shop_mode() {
     if (s->has_function("on_end_shop_mode")) s->call("on_end_shop_mode");
   }
   flags().shop_mode = false;
+  check_show_next_level();
+  check_show_daily_reward();
 }
 
 void MainInterface::end_minigame_shop() {

@@ -10,6 +10,7 @@
 
 #include "game/display/lib_object.hpp"
 #include "game/home/interface/interface_style.hpp"
+#include "game/home/interface/popups.hpp"
 #include "platform/widget/push_button.hpp"
 
 namespace home_lib_interface {
@@ -24,6 +25,9 @@ class MainInterface : public lib_object::DisplayObject {
   bool edit_was_interacted = false;
   bool will_show_exit_shop_interstitial = false;
   std::optional<int> language_before_settings;
+  // Set by a screen right before it shows a rewarded video; called once with
+  // the "playback_ended" event, then cleared.
+  std::function<void(const Json& event)> video_callback;
 
   // Builds the layers and every item of the layout.
   void create();
@@ -66,8 +70,60 @@ class MainInterface : public lib_object::DisplayObject {
                                              const std::string& normal, const std::string& pressed, float w, float h,
                                              float x, float y, const Json& target_fields);
 
+  // Dialog openers and the popup gate (popups.cpp). Every opener closes the
+  // open ordinary dialog first; with show true it builds its dialog into
+  // popup_dialog and places it.
+  void show_rewards_dialog(bool show, std::optional<int> level = std::nullopt, bool animate_in = false,
+                           bool from_level_up = false);
+  void show_challenge_reward_popup(bool show, const Json& achievement_id = nullptr);
+  void show_daily_challenge_dialog();
+  void show_daily_reward_dialog(bool show);
+  void show_specials_dialog(bool show, const std::string& kind = "");
+  // show: true opens, "set_error" switches the open one to its error state,
+  // anything else closes.
+  void show_watch_video_dialog(const Json& show = nullptr, DialogCallback callback = {}, double reward_amount = 0,
+                               const std::string& video_name = "", const std::string& currency = "coins");
+  void show_video_or_coins_dialog(bool show, DialogCallback pay_callback = {}, const std::string& kind = "",
+                                  const std::string& video_name = "", const std::string& location = "",
+                                  const Json& def = nullptr);
+  void show_offer_potion_dialog(bool show, const Json& def = nullptr, DialogCallback pay_callback = {},
+                                const std::string& kind = "", const std::string& video_name = "",
+                                const std::string& location = "");
+  void show_reward_for_video_dialog(bool show, DialogCallback callback = {}, const Json& params = nullptr);
+  void show_locked_dialog(bool show, const Json& params = nullptr, DialogCallbacks callbacks = {});
+  void show_buy_more_dialog(bool show, const std::string& currency = "coins", const Json& params = nullptr,
+                            DialogCallbacks callbacks = {});
+  void show_grow_timer_dialog(bool show, const Json& params = nullptr, DialogCallbacks callbacks = {});
+  void show_choose_grow_food_dialog(bool show, const Json& params = nullptr, DialogCallbacks callbacks = {});
+  void tree_unlock_dialog(bool show, DialogCallback on_unlocked = {});
+  // Refused in shop mode (the open dialog stays).
+  void show_rate_dialog(bool show, DialogCallback callback = {});
+  void show_want_to_exit_dialog(bool show, DialogCallback callback = {});
+  void show_game_finished_dialog(bool show, DialogCallback callback = {}, const Json& icon = nullptr);
+  void show_tutorial_dialog(bool show, int page = 1, bool animate_in = false);
+  void show_startup_dialog(bool show);
+  void show_dropdown_menu(bool show, const std::string& name = "", const Json& value = nullptr,
+                          const std::string& return_dialog = "");
+  void on_popup_create(const NodePtr& dialog = nullptr);
+  void destroy_popup(bool call_on_close = false);
+  void destroy_popup_tutorial(bool call_on_close = false);
+  void destroy_dropdown();
+  void check_show_next_level(bool force = false);
+  void check_show_challenge(bool force = false);
+  void check_show_achievement();
+  void check_show_daily_reward();
+  bool check_show_special_popup(const Json& key);
+  void fade_bg_music(double ms);
+
+  // Builds the named dialog (or its stand-in, whose cross runs
+  // stand_in_close) into popup_dialog; the caller places it.
+  HudDialogPtr open_popup(const std::string& constructor, DialogArgs args, std::function<void()> stand_in_close = {});
+
  private:
   platform::input::ListenerId ignored_ = 0;
+  bool arm_popup(std::function<bool(MainInterface&)> rule, double music_ms, const std::string& sound,
+                 std::function<void(MainInterface&)> before, std::function<void(MainInterface&)> open,
+                 std::function<void(MainInterface&)> refused = {});
 };
 using MainInterfacePtr = std::shared_ptr<MainInterface>;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/settings.hpp"
+#include "game/state/state_env.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
@@ -32,6 +33,8 @@ class RoomTest : public PetTest {
     home_lib_interface::reset_for_tests();
     lib_stats::store().tutorial_mode = false;
     lib_stats::store().data["game"]["tutorial_mode"] = false;
+    // Today's gift was collected: its popup would cover the room.
+    lib_stats::store().data["daily_reward_dates"] = nlohmann::json::array({state_env::now()});
     record("stats_update");
     record("daily_challenge");
   }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "game/core/record.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "platform/input/event_bus.hpp"
@@ -20,8 +21,10 @@ const Json kAwake = {{"tutorial_mode", false}, {"room", "home_livingroom"}};
 
 TEST_F(StartupTest, AfterARealStartOnlyTheHooksOfAbsentModulesAreEmpty) {
   start_and_settle();
-  // The main interface is not built yet; every other service is connected.
-  EXPECT_EQ(empty_service_hooks(), (std::vector<std::string>{"show_rate_dialog"}));
+  // The first room has built the main interface, which offers the rate
+  // dialog while it exists; every service is connected.
+  EXPECT_TRUE(home_lib_interface::module().main_interface);
+  EXPECT_EQ(empty_service_hooks(), std::vector<std::string>{});
   EXPECT_TRUE(static_cast<bool>(main_startup::hooks().configure_bitmap_fonts));
 }
 

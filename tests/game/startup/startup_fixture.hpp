@@ -2,6 +2,7 @@
 // A whole start-up on the stepped loop: fresh folders, globals, game state
 // and services for each test, the build's own settings with the test's
 // changes laid over them, and placeholder rooms to arrive in.
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +104,8 @@ class StartupTest : public ::testing::Test {
   void save_game(const Json& game_fields) {
     Json rec = lib_stats::new_record();
     for (auto& [k, v] : game_fields.items()) rec["game"][k] = v;
+    // Today's gift was collected: its popup would cover the room.
+    rec["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
     ASSERT_TRUE(lib_database::write_record(rec));
     lib_database::close();
   }
