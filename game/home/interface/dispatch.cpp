@@ -267,6 +267,7 @@ bool MainInterface::_button_handler(const Json& event) {
     else if (fl.edit_mode) destroy_edit_buttons();
     hide_shop_buttons();
     check_world_button();
+    if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(item("status"))) gauges->activate(fl.current_scene);
   } else {
     enable(true);
     if (scene::overlay_name() == "shop_inapps") {

@@ -25,6 +25,15 @@ void drop_hud();
 
 namespace {
 
+StatusMenuPtr status_menu() {
+  auto& hud = module().main_interface;
+  return hud ? std::dynamic_pointer_cast<StatusMenu>(hud->item("status")) : nullptr;
+}
+
+}  // namespace
+
+namespace {
+
 std::shared_ptr<platform::widget::PushButton> close_button() {
   auto& hud = module().main_interface;
   return hud ? std::dynamic_pointer_cast<platform::widget::PushButton>(hud->item("button_close")) : nullptr;
@@ -157,6 +166,7 @@ void new_interface(const Json& params) {
     flags().keep_edit_mode = false;
   }
   auto hud = mod.main_interface;
+  if (auto menu = status_menu()) menu->activate(flags().current_scene);
   hud->check_visit_friend_mode();
   hud->check_world_button();
   if (lib_stats::store().deeplink_scene_mode) {
@@ -269,10 +279,10 @@ void update(bool no_transition) {
   if (level || progress) set_level(level, progress, no_transition);
 }
 
-Json set_status(const std::string& what, double value, bool) {
-  auto& hud = module().main_interface;
-  if (!hud || !hud->has_item("status")) return nullptr;
-  return set_need(hud->item("status"), what, value);
+Json set_status(const std::string& what, double value, bool no_trans) {
+  auto menu = status_menu();
+  if (!menu) return nullptr;
+  return menu->set({{"what", what}, {"value", value}, {"no_trans", no_trans}});
 }
 
 Json inc_status(const std::string& what, double delta, bool no_trans) {
@@ -282,29 +292,34 @@ Json inc_status(const std::string& what, double delta, bool no_trans) {
 }
 
 std::optional<double> get_status(const std::string& what) {
-  auto& hud = module().main_interface;
-  return hud ? get_need(hud->item("status"), what) : std::nullopt;
+  auto menu = status_menu();
+  return menu ? menu->get(what) : std::nullopt;
 }
 
-Json set_coins(double value) {
+namespace {
+
+Json set_currency(const char* key, double value) {
   auto& hud = module().main_interface;
-  if (!hud || !hud->has_item("coins_display")) return nullptr;
-  set_currency_value(hud->item("coins_display"), value);
-  hud->correct_ui_buttons_x();
-  return true;
+  auto bar = hud ? std::dynamic_pointer_cast<CurrencyDisplay>(hud->item(key)) : nullptr;
+  if (!bar) return nullptr;
+  bar->set_value(value);
+  return bar->value;
 }
 
-Json set_diamonds(double value) {
-  auto& hud = module().main_interface;
-  if (!hud || !hud->has_item("diamonds_display")) return nullptr;
-  set_currency_value(hud->item("diamonds_display"), value);
-  return true;
-}
+}  // namespace
 
-void set_level(std::optional<int> level, std::optional<double> progress, bool) {
+Json set_coins(double value) { return set_currency("coins_display", value); }
+
+Json set_diamonds(double value) { return set_currency("diamonds_display", value); }
+
+void set_level(std::optional<int> level, std::optional<double> progress, bool no_trans) {
   auto& hud = module().main_interface;
-  if (!hud) return;
-  set_level_display(hud->item("level"), level, progress);
+  auto display = hud ? std::dynamic_pointer_cast<LevelDisplay>(hud->item("level")) : nullptr;
+  if (!display) return;
+  // With transitions the display raises the level itself as its bar runs
+  // past full, and that raise announces it.
+  if (level && no_trans) display->set_level(*level, true);
+  if (progress) display->set_progress(*progress, no_trans);
 }
 
 std::string get_text(const std::string& key, std::optional<int> index, const std::optional<std::string>& fallback,

@@ -51,7 +51,12 @@ void MainInterface::build_items() {
   status_bg->blend = pd::BlendMode::Multiply;
   (*items)["status_bg"] = status_bg;
 
-  auto status = new_need_bars(*this);
+  std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
+  auto handler = [weak](const Json& event, const NodePtr& node) {
+    auto hud = weak.lock();
+    return hud ? hud->button_handler(event, node) : false;
+  };
+  auto status = new_status_menu(handler, vertical);
   status->x = vertical ? L + m + 15 : L + m - 5;
   status->y = vertical ? top : top + 10;
   layer("status")->insert(status);
@@ -66,14 +71,14 @@ void MainInterface::build_items() {
   auto close = new_button("home_menu", "button_close", "ui_button_home.png", "ui_button_home_touch.png", 35, 35,
                           L + m + 15, top, {{"name", "button_close"}, {"callback_bounce", true}});
 
-  auto diamonds = new_currency_bar(*this, "diamonds");
+  auto diamonds = new_currency_display(handler, "diamonds");
   diamonds->x = R - m + 2;
   diamonds->y = top - 8;
   diamonds->fields["callback_bounce"] = true;
   diamonds->fields["log_event_name"] = "shop_diamonds_click";
   layer("currency")->insert(diamonds);
   (*items)["diamonds_display"] = diamonds;
-  auto coins = new_currency_bar(*this, "coins");
+  auto coins = new_currency_display(handler, "coins");
   coins->x = R - m + 2;
   coins->y = top + 10;
   coins->fields["callback_bounce"] = true;

@@ -83,14 +83,12 @@ void MainInterface::enable(bool on) {
     for (auto& [key, node] : *items) {
       if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
       else if (auto bar = std::dynamic_pointer_cast<ShopMenu>(node)) bar->enable(on);
-      else if (node && node->fields.contains("enable_group")) {
-        for (const auto& c : node->children())
-          if (auto cb = std::dynamic_pointer_cast<platform::widget::PushButton>(c)) cb->set_enabled(on);
-      }
+      else if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(node)) gauges->enable(on);
     }
   }
-  // The purse of a friend's home is not the player's to spend.
-  if (lib_stats::store().friend_mode) {
+  // The purse of a friend's home is not the player's to spend; without
+  // shops the counters never react.
+  if (lib_stats::store().friend_mode || setting("disable_shop") == true) {
     for (const char* k : {"coins_display", "diamonds_display"})
       if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(item(k))) b->set_enabled(false);
   }

@@ -2,8 +2,16 @@
 
 #include <cmath>
 
+#include "game/core/constants.hpp"
 #include "game/display/host.hpp"
+#include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 
 namespace home_lib_interface {
 
@@ -16,148 +24,505 @@ std::string font() { return display_host::font_name(); }
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
+NodePtr img(pd::Node* parent, const std::string& file, float w, float h, const std::string& name) {
+  auto i = pd::new_image(parent, std::string(kFolder) + file, w, h);
+  i->name = name;
+  return i;
+}
+
+double critical_limit() { return constants::number("status_critical_limit", 25); }
+
+float gauge_offset(double value) { return static_cast<float>(std::clamp(14 - 28 * value / 100, -14.0, 14.0)); }
+
+void send_update_character() {
+  platform::input::bus().dispatch("update_character", {{"reset_eyes", true}, {"event_id", "main_character"}});
+}
+
 }  // namespace
 
-NodePtr new_need_bars(MainInterface& hud) {
-  auto g = pd::new_group(nullptr);
-  g->name = "status";
-  g->fields["enable_group"] = true;
-  std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(hud.shared_from_this());
-  float x = 0;
-  for (const auto& d : status_def()) {
-    const std::string icon = std::string(kFolder) + "ui_status" + std::to_string(d.image_id) + ".png";
-    auto b = platform::widget::new_push_button(g.get(), icon, icon, 30, 30);
-    b->name = "status_" + d.name;
-    b->fields["name"] = "status_button";
-    b->fields["need"] = d.name;
-    b->fields["scene_name"] = scenes_def().at(d.scene_id);
-    b->fields["callback_bounce"] = true;
-    b->x = x + 15;
-    b->on_release = [weak](const Json& event, const NodePtr& node) {
-      auto s = weak.lock();
-      return s ? s->button_handler(event, node) : false;
-    };
-    auto fill = pd::new_rect(b.get(), 0, 17, 26, 4);
-    fill->name = "gauge_fill";
-    fill->anchorX = 0;
-    fill->x = -13;
-    fill->tint = {0.45f, 0.8f, 0.35f, 1};
-    b->fields["value"] = 100;
-    x += 33;
-  }
-  return g;
+// --- need gauges ----------------------------------------------------------------
+
+float StatusButton::fill_offset() const { return fill ? fill->y : 14; }
+
+void StatusButton::move_fill(float to, double ms, std::function<void()> done) {
+  platform::anim::TransitionParams p;
+  p.props = {{"y", to}};
+  p.time = ms;
+  std::weak_ptr<StatusButton> weak = std::static_pointer_cast<StatusButton>(shared_from_this());
+  p.on_complete = [weak, done](const std::shared_ptr<platform::anim::Animatable>&) {
+    if (weak.lock() && done) done();
+  };
+  add_transition("progress", fill, p);
 }
 
-bool set_need(const NodePtr& bars, const std::string& what, double value) {
-  if (!bars) return false;
-  for (const auto& c : bars->children()) {
-    if (c->fields.value("need", "") != what) continue;
-    const double v = std::clamp(value, 0.0, 100.0);
-    c->fields["value"] = v;
-    if (auto f = c->find("gauge_fill")) {
-      f->set_width(static_cast<float>(26 * v / 100));
-      f->tint = v <= 25 ? pd::Color{0.9f, 0.3f, 0.25f, 1} : pd::Color{0.45f, 0.8f, 0.35f, 1};
+void StatusButton::settle(bool fully) {
+  mark->isVisible = value.value_or(0) <= critical_limit();
+  if (fully) lib_stats::disable_timed_stat(stat, false);
+  platform::input::bus().dispatch("check_critical_status");
+}
+
+double StatusButton::set_progress(std::optional<double> v, bool no_trans) {
+  const double target = std::clamp(v.value_or(0), 0.0, 100.0);
+  if (value && *value == target) return target;
+  cancel_transition("progress");
+  const float from = fill_offset(), to = gauge_offset(target);
+  value = target;
+  if (no_trans) {
+    fill->y = to;
+    settle(true);
+    return target;
+  }
+  lib_stats::disable_timed_stat(stat, true);
+  const float line = gauge_offset(critical_limit());
+  const double ms = std::abs(to - from) * 100;
+  std::weak_ptr<StatusButton> weak = std::static_pointer_cast<StatusButton>(shared_from_this());
+  auto finish = [weak] {
+    if (auto s = weak.lock()) s->settle(true);
+  };
+  const bool crosses = (from < line && to > line) || (from > line && to < line);
+  if (!crosses) {
+    move_fill(to, ms, finish);
+  } else {
+    const double first = std::abs(line - from) * 100;
+    move_fill(line, first, [weak, to, ms, first, finish] {
+      auto s = weak.lock();
+      if (!s) return;
+      s->settle(false);
+      s->move_fill(to, ms - first, finish);
+    });
+  }
+  return target;
+}
+
+void StatusButton::enable(bool on) {
+  is_enabled = on;
+  if (button) button->set_enabled(on);
+}
+
+void StatusButton::touch_activate(bool on) {
+  glow->isVisible = on;
+  shadow->isVisible = !on;
+  is_activated = on;
+}
+
+void StatusButton::activate(const std::string& scene) {
+  is_selected = scene == scene_name;
+  glow->isVisible = is_selected;
+  shadow->isVisible = !is_selected;
+  ui_effects::BounceParams stop;
+  stop.name = "transition";
+  stop.action = "stop";
+  ui_effects::bounce(glow, std::move(stop));
+  glow->xScale = glow->yScale = 0.97f;
+  if (!is_selected) return;
+  ui_effects::BounceParams pulse;
+  pulse.name = "transition";
+  pulse.times = {1000, 1000, 160};
+  pulse.scales = {0.9, 0.97, 0.97};
+  pulse.easings = {{1, "outQuad"}, {2, "inQuad"}};
+  pulse.loop = true;
+  ui_effects::bounce(glow, std::move(pulse));
+}
+
+void StatusButton::start_watch(std::int64_t finger) {
+  stop_watch();
+  std::weak_ptr<StatusButton> weak = std::static_pointer_cast<StatusButton>(shared_from_this());
+  watch_ = platform::input::bus().add("enterFrame", [weak, finger](const Json&) {
+    auto s = weak.lock();
+    if (!s) return false;
+    if (platform::input::focus(finger) != s->button) {
+      s->touch_activate(false);
+      s->stop_watch();
+    } else {
+      s->touch_activate(s->button->pressed());
+    }
+    return false;
+  });
+}
+
+void StatusButton::stop_watch() {
+  if (watch_) platform::input::bus().remove(watch_);
+  watch_ = 0;
+}
+
+StatusButtonPtr new_status_button(int index, std::function<void(const Json& event, const NodePtr& node)> callback) {
+  auto g = std::make_shared<StatusButton>();
+  const StatusDef& d = status_def().at(static_cast<std::size_t>(index - 1));
+  g->id = index;
+  g->stat = d.name;
+  g->scene_name = scenes_def().at(d.scene_id);
+  g->idx = "status_button_" + d.name;
+  g->name = g->idx;
+  g->fields["stat"] = d.name;
+  g->callback = std::move(callback);
+  g->shadow = img(g.get(), "ui_status_shadow.png", 35, 35, "shadow");
+  g->glow = img(g.get(), "ui_status_glow.png", 35, 35, "glow");
+  g->glow->blend = pd::BlendMode::Add;
+  g->glow->isVisible = false;
+  img(g.get(), "ui_status_bg.png", 30, 30, "bg");
+  auto fill_layer = pd::new_group(g.get());
+  fill_layer->name = "fill_layer";
+  utils::set_thumb_mask(fill_layer, std::string(kFolder) + "mask_ui_status");
+  g->fill = pd::new_group(fill_layer.get());
+  g->fill->name = "fill";
+  auto orange = img(g->fill.get(), "ui_status_fill_orange.png", 29, 29, "fill_image");
+  orange->anchorY = 0;
+  g->fill->y = 14;
+  auto shine = img(g.get(), "ui_status_shine.png", 30, 30, "shine");
+  shine->blend = pd::BlendMode::Add;
+  const std::string icon = std::string(kFolder) + "ui_status" + std::to_string(d.image_id);
+  g->button = platform::widget::new_push_button(nullptr, icon + ".png", icon + "_touch.png", 30, 30);
+  g->insert(g->button);
+  g->button->name = "status_button";
+  g->button->fields = {{"name", "status_button"}, {"kind", "button"}, {"scene_name", g->scene_name},
+                       {"no_bounce", true}, {"need", d.name}};
+  g->mark = img(g.get(), "ui_exclamation.png", 15, 15, "mark");
+  g->mark->x = 11;
+  g->mark->y = -11;
+  g->mark->isVisible = false;
+  for (const NodePtr& n : {g->shadow, g->glow, g->fill, g->mark, NodePtr(g->button)}) (*g->items)[n->name] = n;
+  std::weak_ptr<StatusButton> weak = g;
+  // The touch button's own press pattern, with the glow and its watcher.
+  g->button->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s) return false;
+    const bool focused_before = platform::input::focus(e.id) == s->button;
+    const bool handled = s->button->touch(e);
+    if (handled && e.phase == "began" && !s->is_selected) {
+      s->touch_activate(true);
+      s->start_watch(e.id);
+    } else if (focused_before && (e.phase == "ended" || e.phase == "cancelled")) {
+      if (!s->is_selected) s->touch_activate(false);
+      s->stop_watch();
+    }
+    return handled;
+  });
+  g->button->on_release = [weak](const Json& event, const NodePtr&) {
+    auto s = weak.lock();
+    if (!s) return false;
+    if (!s->is_selected) s->touch_activate(false);
+    s->stop_watch();
+    if (s->scene_name != flags().current_scene) {
+      s->button->set_enabled(false);
+      std::weak_ptr<StatusButton> w = s;
+      bounce(s, [w, event] {
+        auto s2 = w.lock();
+        if (s2 && s2->callback) s2->callback(event, s2->button);
+      });
+    } else {
+      send_update_character();
     }
     return true;
-  }
-  return false;
-}
-
-std::optional<double> get_need(const NodePtr& bars, const std::string& what) {
-  if (!bars) return std::nullopt;
-  for (const auto& c : bars->children())
-    if (c->fields.value("need", "") == what && c->fields["value"].is_number()) return c->fields["value"].get<double>();
-  return std::nullopt;
-}
-
-NodePtr new_level_display(bool vertical) {
-  auto g = pd::new_group(nullptr);
-  g->name = "level";
-  auto star = pd::new_image(g.get(), std::string(kFolder) + "ui_level_star.png", 28, 28);
-  star->name = "level_star";
-  auto number = bm::new_bitmap_text(g.get(), "1", 0, 0, font(), text_sizes().timer);
-  number->name = "level_text";
-  if (!vertical) {
-    auto bar = pd::new_rect(g.get(), 18, 0, 40, 6);
-    bar->name = "level_bar";
-    bar->anchorX = 0;
-    bar->tint = {0.85f, 0.85f, 0.85f, 1};
-    auto fill = pd::new_rect(g.get(), 18, 0, 0, 6);
-    fill->name = "level_fill";
-    fill->anchorX = 0;
-    fill->tint = {1, 181 / 255.f, 0, 1};
-  }
-  g->fields["level"] = 1;
-  g->fields["progress"] = 0;
+  };
+  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<StatusButton&>(o).stop_watch(); });
+  g->set_progress(0, true);
   return g;
 }
 
-void set_level_display(const NodePtr& level, std::optional<int> number, std::optional<double> progress) {
-  if (!level) return;
-  if (number) {
-    level->fields["level"] = *number;
-    if (auto t = std::dynamic_pointer_cast<bm::BitmapText>(level->find("level_text"))) t->set_text(std::to_string(*number));
-  }
-  if (progress) {
-    const double p = std::clamp(*progress, 0.0, 100.0);
-    level->fields["progress"] = p;
-    if (auto f = level->find("level_fill")) f->set_width(static_cast<float>(40 * p / 100));
+StatusButtonPtr StatusMenu::gauge(const std::string& stat) const {
+  if (!items) return nullptr;
+  auto it = items->find("status_button_" + stat);
+  return it == items->end() ? nullptr : std::dynamic_pointer_cast<StatusButton>(it->second);
+}
+
+Json StatusMenu::set(const Json& params) {
+  if (!params.is_object() || !params.contains("what") || !params["what"].is_string() || !params.contains("value") ||
+      !params["value"].is_number())
+    return nullptr;
+  auto g = gauge(params["what"].get<std::string>());
+  if (!g) return nullptr;
+  return g->set_progress(params["value"].get<double>(), params.value("no_trans", false) == true);
+}
+
+std::optional<double> StatusMenu::get(const std::string& what) const {
+  auto g = gauge(what);
+  if (!g) return std::nullopt;
+  return g->value.value_or(0);
+}
+
+void StatusMenu::enable(bool on) {
+  is_enabled = on;
+  for (const auto& d : status_def())
+    if (auto g = gauge(d.name)) g->enable(on);
+}
+
+void StatusMenu::activate(const std::string& scene_name) {
+  for (const auto& d : status_def()) {
+    auto g = gauge(d.name);
+    if (!g) continue;
+    g->activate(scene_name);
+    if (g->is_selected) g->to_back();
   }
 }
 
-platform::widget::PushButtonPtr new_currency_bar(MainInterface& hud, const std::string& kind) {
-  auto b = std::make_shared<platform::widget::PushButton>();
-  b->name = kind + "_display";
-  b->fields["name"] = "button_buy";
-  b->fields["which"] = "coins";
-  b->fields["currency"] = kind;
-  const auto& icon_def = currency_icons_def().at(kind);
-  auto mid = pd::new_image(b.get(), std::string(kFolder) + "ui_bar_middle.png", 10, 20);
-  mid->name = "bar_mid";
-  auto right = pd::new_image(b.get(), std::string(kFolder) + "ui_bar_end.png", 10, 20);
-  right->name = "bar_right";
-  right->xScale = -1;
-  auto left = pd::new_image(b.get(), std::string(kFolder) + "ui_bar_end.png", 10, 20);
-  left->name = "bar_left";
-  auto icon = pd::new_image(b.get(), std::string(kFolder) + icon_def.image, icon_def.width, icon_def.height);
-  icon->name = "icon";
-  auto amount = bm::new_bitmap_text(b.get(), "0", 0, 0, font(), text_sizes().timer);
-  amount->name = "amount";
-  amount->tint = {colours().amount[0], colours().amount[1], colours().amount[2], 1};
-  std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(hud.shared_from_this());
-  b->on_release = [weak](const Json& event, const NodePtr& node) {
-    auto s = weak.lock();
-    return s ? s->button_handler(event, node) : false;
+StatusMenuPtr new_status_menu(std::function<void(const Json& event, const NodePtr& node)> callback, bool vertical) {
+  auto m = std::make_shared<StatusMenu>();
+  m->name = "status";
+  for (std::size_t i = 0; i < status_def().size(); ++i) {
+    auto g = new_status_button(static_cast<int>(i + 1), callback);
+    if (vertical) g->y = 32.5f + 33 * static_cast<float>(i);
+    else g->x = 22 + 33 * static_cast<float>(i);
+    m->insert(g);
+    (*m->items)[g->idx] = g;
+  }
+  m->activate(flags().current_scene);
+  return m;
+}
+
+// --- level display -----------------------------------------------------------------
+
+float LevelDisplay::target_of(double p) const {
+  if (!vertical) return static_cast<float>(std::clamp(-72 + 144 * p / 100, -72.0, 72.0));
+  double f = p / 100;
+  if (f < 1) f *= 0.97;
+  return static_cast<float>(std::clamp(13 - 25 * f, -12.0, 13.0));
+}
+
+float LevelDisplay::fill_position() const { return vertical ? fill->y : fill->x; }
+
+void LevelDisplay::move(float to, double ms, const char* easing, std::function<void()> done) {
+  platform::anim::TransitionParams p;
+  p.props = {{vertical ? "y" : "x", to}};
+  p.time = ms;
+  if (easing) p.easing = easing;
+  std::weak_ptr<LevelDisplay> weak = std::static_pointer_cast<LevelDisplay>(shared_from_this());
+  p.on_complete = [weak, done](const std::shared_ptr<platform::anim::Animatable>&) {
+    if (weak.lock() && done) done();
   };
-  std::weak_ptr<platform::widget::PushButton> wb = b;
-  b->add_touch_listener([wb](const pd::TouchEvent& e) {
-    auto s = wb.lock();
+  add_transition("progress", fill, p);
+}
+
+void LevelDisplay::sparkle() {
+  // The sparkle burst is drawn by the particle library, which is not part of
+  // this build's HUD; the moves carry on without it.
+  fields["sparkles"] = fields.value("sparkles", 0) + 1;
+}
+
+double LevelDisplay::set_progress(double p, bool no_trans) {
+  p = std::clamp(p, 0.0, 100.0);
+  const int player = lib_stats::level(true);
+  if (p == progress && p != 0) {
+    set_level(player);
+    return progress;
+  }
+  const float to = target_of(p);
+  cancel_transition("progress");
+  const float empty = target_of(0), full = target_of(100);
+  const double per_point = vertical ? 25 : 5;
+  const double span = std::abs(full - empty);
+  auto ms_for = [&](float a, float b) { return std::abs(b - a) / span * 100 * per_point; };
+  const float at = fill_position();
+  progress = p;
+  if (no_trans) {
+    if (vertical) fill->y = to;
+    else fill->x = to;
+    return p;
+  }
+  if (!vertical && to != at) sparkle();
+  std::weak_ptr<LevelDisplay> weak = std::static_pointer_cast<LevelDisplay>(shared_from_this());
+  const bool ahead = vertical ? to < at : to > at;
+  if (!ahead && level < player) {
+    move(full, ms_for(at, full), nullptr, [weak, empty, to, ms_for] {
+      auto s = weak.lock();
+      if (!s) return;
+      s->set_level(lib_stats::level(true));
+      if (s->vertical) s->fill->y = empty;
+      else s->fill->x = empty;
+      s->move(to, ms_for(empty, to), "outSine", nullptr);
+    });
+  } else if (ahead) {
+    move(to, ms_for(at, to), "outSine", [weak, full, empty] {
+      auto s = weak.lock();
+      if (!s || s->fill_position() != full) return;
+      if (s->vertical) s->fill->y = empty;
+      else s->fill->x = empty;
+      s->set_level(lib_stats::level(true));
+    });
+  }
+  return p;
+}
+
+int LevelDisplay::set_level(std::optional<int> l, bool silent) {
+  const int v = std::max(1, l.value_or(1));
+  if (v == level) return level;
+  level = v;
+  number->set_text(std::to_string(v));
+  if (!silent) {
+    if (auto& hud = module().main_interface) hud->check_show_next_level(true);
+    give_levelup_reward(v);
+  }
+  return level;
+}
+
+void LevelDisplay::check_critical_status() {
+  bool any = false;
+  if (auto& hud = module().main_interface)
+    if (auto menu = std::dynamic_pointer_cast<StatusMenu>(hud->item("status")))
+      for (const auto& d : status_def())
+        if (auto g = menu->gauge(d.name); g && g->critical()) any = true;
+  if (mark) mark->isVisible = any;
+}
+
+void LevelDisplay::touch(const pd::TouchEvent& e) {
+  if (e.phase != "ended" && e.phase != "cancelled") return;
+  auto& hud = module().main_interface;
+  if (hud && hud->is_enabled && !hud->has_item("popup_dialog") && !is_touch) {
+    is_touch = true;
+    enable_interface(false);
+    std::weak_ptr<LevelDisplay> weak = std::static_pointer_cast<LevelDisplay>(shared_from_this());
+    bounce((*layers)["level"], [weak] {
+      auto s = weak.lock();
+      if (!s) return;
+      if (auto& h = module().main_interface) h->show_rewards_dialog(true, s->level, true);
+      s->is_touch = false;
+      enable_interface(true);
+    });
+  }
+  send_update_character();
+}
+
+LevelDisplayPtr new_level_display(bool vertical) {
+  auto d = std::make_shared<LevelDisplay>();
+  d->name = "level";
+  d->vertical = vertical;
+  auto back = d->add_layer("back");
+  auto prog = d->add_layer("progress");
+  auto lvl = d->add_layer("level");
+  ToggleOptions o;
+  o.unactive_name = "ui_level.png";
+  o.active_name = "ui_level_touch.png";
+  std::weak_ptr<LevelDisplay> weak = d;
+  d->badge = new_toggle_button(o, [weak](const pd::TouchEvent& e, ToggleButton&) {
+    if (auto s = weak.lock()) s->touch(e);
+  });
+  d->badge->name = "level_badge";
+  lvl->insert(d->badge);
+  if (!vertical) {
+    img(back.get(), "ui_status_pb_bg_shadow.png", 150, 11, "pb_shadow");
+    img(back.get(), "ui_status_pb_bg.png", 150, 9, "pb_bg");
+    img(back.get(), "ui_status_pb_empty.png", 144, 5, "pb_empty");
+    utils::set_thumb_mask(prog, std::string(kFolder) + "mask_ui_status_pb");
+    d->fill = img(prog.get(), "ui_status_pb_fill.png", 144, 5, "level_fill");
+    d->fill->anchorX = 1;
+    d->fill->x = -72;
+    lvl->x = 72;
+    lvl->y = 12;
+  } else {
+    auto unactive = (*d->badge->layers)["unactive"];
+    auto g = pd::new_group(unactive.get());
+    g->name = "progress";
+    g->y = -0.9f;
+    utils::ThumbMaskOptions mo;
+    mo.scale = 0.85;
+    utils::set_thumb_mask(g, std::string(kFolder) + "mask_ui_status", mo);
+    d->fill = img(g.get(), "ui_status_fill_orange.png", 29, 29, "level_fill");
+    d->fill->anchorY = 0;
+    d->fill->y = 13;
+    d->mark = img(lvl.get(), "ui_exclamation.png", 15, 15, "level_mark");
+    d->mark->x = 12;
+    d->mark->y = -12;
+    d->mark->isVisible = false;
+    d->critical_listener_ = platform::input::bus().add("check_critical_status", [weak](const Json&) {
+      if (auto s = weak.lock()) s->check_critical_status();
+      return false;
+    });
+  }
+  d->number = bm::new_bitmap_text(lvl.get(), "1", 0, -3, font(), 16);
+  d->number->name = "level_text";
+  (*d->items)["level_text"] = d->number;
+  (*d->items)["level_fill"] = d->fill;
+  lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject& o) {
+    auto& self = static_cast<LevelDisplay&>(o);
+    if (self.critical_listener_) platform::input::bus().remove(self.critical_listener_);
+    self.critical_listener_ = 0;
+  });
+  d->set_progress(0, true);
+  return d;
+}
+
+// --- currency counters ----------------------------------------------------------------
+
+float CurrencyDisplay::content_width() const {
+  const auto it = currency_icons_def().find(currency);
+  const float spacing = it != currency_icons_def().end() ? it->second.spacing.value_or(0) : 0;
+  return amount->width() + spacing;
+}
+
+void CurrencyDisplay::layout(float W) {
+  auto put = [&](const char* key, float x, std::optional<float> w = std::nullopt) {
+    if (auto n = find(key)) {
+      n->x = x;
+      if (w) n->set_width(*w);
+    }
+  };
+  put("bar_left", -6.5f);
+  put("bar_middle", -13, W);
+  put("bar_middle_active", -13, W);
+  put("bar_right", -13 - W - 7.5f);
+  put("bar_right_active", -13 - W - 7.5f);
+  put("currency_icon", -13 - W - 7.5f);
+  amount->x = -16;
+}
+
+void CurrencyDisplay::set_value(std::optional<double> v, bool force) {
+  const double n = std::max(0.0, v.value_or(0));
+  if (n == value && !force && fields.contains("value")) return;
+  value = n;
+  fields["value"] = n;
+  amount->set_text(group_thousands(whole(n)));
+  float W = content_width();
+  auto& hud = module().main_interface;
+  std::shared_ptr<CurrencyDisplay> other;
+  if (hud) {
+    auto coins = std::dynamic_pointer_cast<CurrencyDisplay>(hud->item("coins_display"));
+    auto diamonds = std::dynamic_pointer_cast<CurrencyDisplay>(hud->item("diamonds_display"));
+    if (coins && diamonds) {
+      W = std::max(coins->content_width(), diamonds->content_width());
+      other = coins.get() == this ? diamonds : coins;
+    }
+  }
+  if (other && !force) other->set_value(other->value, true);
+  layout(W);
+  if (hud) hud->correct_ui_buttons_x();
+}
+
+CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const NodePtr&)> callback,
+                                        const std::string& currency) {
+  auto c = std::make_shared<CurrencyDisplay>();
+  c->currency = currency;
+  c->name = currency + "_display";
+  c->fields = {{"name", "button_buy"}, {"which", "coins"}, {"currency", currency}};
+  // The push button swaps its children "default" (the normal look) and
+  // "over" (the pressed look); "front" is shared by both.
+  auto active = pd::new_group(c.get());
+  active->name = "over";
+  active->isVisible = false;
+  auto unactive = pd::new_group(c.get());
+  unactive->name = "default";
+  auto front = pd::new_group(c.get());
+  front->name = "front";
+  auto mid = img(unactive.get(), "ui_point_bar_middle.png", 5, 20, "bar_middle");
+  mid->anchorX = 1;
+  auto mid_a = img(active.get(), "ui_point_bar_middle_touch.png", 5, 20, "bar_middle_active");
+  mid_a->anchorX = 1;
+  img(unactive.get(), "ui_point_bar_right.png", 15, 20, "bar_right")->xScale = -1;
+  img(active.get(), "ui_point_bar_right_touch.png", 15, 20, "bar_right_active")->xScale = -1;
+  img(front.get(), "ui_point_bar_left.png", 13, 20, "bar_left")->xScale = -1;
+  const auto& icon = currency_icons_def().at(currency == "diamonds" ? "diamonds" : "coins");
+  img(front.get(), icon.image, icon.width, icon.height, "currency_icon")->xScale = -1;
+  c->amount = bm::new_bitmap_text(front.get(), "0", -16, -2, font(), 10);
+  c->amount->name = "value";
+  c->amount->anchorX = 1;
+  c->amount->tint = {colours().amount[0], colours().amount[1], colours().amount[2], 1};
+  c->on_release = std::move(callback);
+  std::weak_ptr<CurrencyDisplay> weak = c;
+  c->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto s = weak.lock();
     return s ? s->touch(e) : false;
   });
-  set_currency_value(b, 0);
-  return b;
+  c->set_enabled(false);
+  c->set_value(0, true);
+  return c;
 }
-
-void set_currency_value(const NodePtr& bar, double value) {
-  if (!bar) return;
-  bar->fields["value"] = value;
-  auto amount = std::dynamic_pointer_cast<bm::BitmapText>(bar->find("amount"));
-  if (!amount) return;
-  amount->set_text(group_thousands(whole(value)));
-  const std::string kind = bar->fields.value("currency", "coins");
-  const auto& icon_def = currency_icons_def().at(kind);
-  // Right-aligned: the bar grows to the left with the amount.
-  const float content = amount->width() + icon_def.width + icon_def.spacing.value_or(0);
-  const float mid_w = std::max(10.f, content);
-  auto left = bar->find("bar_left"), mid = bar->find("bar_mid"), right = bar->find("bar_right"),
-       icon = bar->find("icon");
-  mid->set_width(mid_w);
-  mid->x = -mid_w / 2 - 10;
-  left->x = -5;
-  right->x = -mid_w - 15;
-  icon->x = -10 - icon_def.width / 2;
-  amount->x = -10 - icon_def.width - icon_def.spacing.value_or(0) - amount->width() / 2;
-}
-
 
 }  // namespace home_lib_interface
