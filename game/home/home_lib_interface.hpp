@@ -18,8 +18,6 @@ struct Flags {
   bool edit_mode = false;
   bool keep_edit_mode = false;
   int scene_direction = 1;  // the pet's facing in a newly built room
-  // The town map is on its way into a minigame: no level-up popup now.
-  bool going_to_minigame = false;
   std::string current_scene;
   // Set from a touch on a town place that leads into a minigame until the
   // way there ends: the level-up and daily-gift popups wait meanwhile.
