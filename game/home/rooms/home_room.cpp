@@ -147,12 +147,15 @@ void RoomScene::build() {
       if (auto r = weak.lock()) r->add_trash(state_env::random_int(1, std::max(1, lib_stats::level() / 10)));
     };
   }
-  auto dark = pd::new_rect(room->layer("darkness").get(), s.C, pd::stage().metrics().contentHeight / 2, width,
-                           pd::stage().metrics().actualContentHeight);
-  dark->name = "darkness";
-  dark->tint = {0, 0, 0, 1};
-  dark->alpha = 0;
-  (*room->items)["darkness"] = dark;
+  auto dark = room->item("darkness");
+  if (!dark) {
+    dark = pd::new_rect(room->layer("darkness").get(), s.C, pd::stage().metrics().contentHeight / 2, width,
+                        pd::stage().metrics().actualContentHeight);
+    dark->name = "darkness";
+    dark->tint = {0, 0, 0, 1};
+    dark->alpha = 0;
+    (*room->items)["darkness"] = dark;
+  }
   if (def.light_switch) {
     inv::LightSwitchParams lp;
     lp.x = def.switch_x;
@@ -215,6 +218,7 @@ void RoomScene::build_slot(const SlotDef& sd) {
     wp.moved_callback = [this] { refresh_darkness(); };
     wp.ended_callback = [this, key](float y) {
       if (!key.empty()) lib_stats::set_game_data(key, y);
+      if (def.on_cover_end) def.on_cover_end(*this);
       refresh_darkness();
     };
     auto w = inv::new_window(wp);
@@ -264,6 +268,10 @@ float RoomScene::light() const {
 
 void RoomScene::refresh_darkness() {
   if (!room) return;
+  if (def.set_darkness) {
+    def.set_darkness(*this);
+    return;
+  }
   if (!def.light_switch) {
     if (auto d = room->item("darkness")) d->alpha = light();
     return;

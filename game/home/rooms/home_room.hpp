@@ -55,6 +55,9 @@ struct RoomDef {
   // Around the frame's reset of the pet (`after` false, then true).
   std::function<void(class RoomScene&, const Json& opts, bool after)> on_reset;
   std::function<void(class RoomScene&)> on_hide, on_destroy;
+  // The room's own darkness (instead of the frame's overlay) and its answer
+  // to a blind let go.
+  std::function<void(class RoomScene&)> set_darkness, on_cover_end;
   // The bedroom's pet: built without turning and without its first clip.
   bool pet_no_flip = false, pet_no_autoplay = false;
   // After each light change, before the framework's edit mode, after the

@@ -1,0 +1,387 @@
+// The bed, the toy, the bedside lamp, the alarm clock and the books.
+#include "game/home/inventory/bedroom_objects.hpp"
+
+#include "game/audio/sounds.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+
+namespace home_lib_inventory {
+
+namespace {
+namespace pd = platform::display;
+using platform::anim::TransitionParams;
+
+void play(const std::string& id, std::optional<double> volume = std::nullopt) {
+  if (auto* m = sounds::manager()) m->play_sound(id, volume);
+}
+
+TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "",
+                       std::function<void()> done = {}) {
+  TransitionParams t;
+  t.time = ms;
+  t.props = std::move(props);
+  if (*easing) t.easing = easing;
+  if (done) t.on_complete = [done](const auto&) { done(); };
+  return t;
+}
+
+template <class T>
+std::shared_ptr<T> make(const char* name, const char* def_name, const Json& id) {
+  auto o = std::make_shared<T>();
+  o->name = name;
+  o->def_name = def_name;
+  o->def = home_lib_inventory_def::catalog(def_name);
+  (void)id;
+  return o;
+}
+
+template <class T, class P>
+void place(T& o, P& p) {
+  if (p.x) o.x = *p.x;
+  if (p.y) o.y = *p.y;
+  if (p.group) p.group->insert(o.shared_from_this());
+  p.group = nullptr;
+}
+
+// The picture of a variant anchored at its bottom.
+NodePtr bottom_image(const Json& var, Node* group) {
+  Json rec = var;
+  rec["anchor_y"] = 1;
+  rec.erase("x");
+  rec.erase("y");
+  return new_def_image(rec, group);
+}
+}  // namespace
+
+// --- bed -------------------------------------------------------------------------
+
+std::shared_ptr<Bed> new_bedroom_bed(BedParams p) {
+  auto b = make<Bed>("bed", "bedroom_bed", p.id);
+  for (const char* l : {"back", "character", "toy", "blanket", "front"}) b->add_layer(l);
+  b->options = std::move(p);
+  b->set(b->options.id);
+  place(*b, b->options);
+  return b;
+}
+
+void Bed::set(const Json& want) {
+  enabled = false;
+  const Json* v = variant_for(want, "bed");
+  id = v && want.is_number_integer() ? want : Json(1);
+  for (const char* k : {"bed_back", "bed_front", "shadow"}) destroy_item(k);
+  const Json var = v ? *v : Json::object();
+  if (var.contains("shadow"))
+    if (auto img = new_def_image(var["shadow"], (*layers)["back"].get())) (*items)["shadow"] = img;
+  if (var.contains("back"))
+    if (auto img = new_def_image(var["back"], (*layers)["back"].get())) {
+      (*items)["bed_back"] = img;
+      std::weak_ptr<Bed> weak = std::static_pointer_cast<Bed>(shared_from_this());
+      img->add_touch_listener([weak](const TouchEvent& e) {
+        auto s = weak.lock();
+        return s && s->options.bed_callback ? s->options.bed_callback(e) : false;
+      });
+    }
+  if (var.contains("front"))
+    if (auto img = new_def_image(var["front"], (*layers)["front"].get())) (*items)["bed_front"] = img;
+  enabled = true;
+}
+
+void Bed::insert_toy(const std::shared_ptr<BedroomToy>& toy, std::function<void()> callback, bool instant) {
+  if (!toy) return;
+  toy->is_parking = true;
+  toy->cancel_transition("park");
+  auto layer = (*layers)["toy"];
+  const float tx = toy->bed_x, ty = toy->bed_y;
+  if (instant) {
+    layer->insert(toy);
+    toy->x = tx;
+    toy->y = ty;
+    if (callback) callback();
+    toy->is_parking = false;
+    return;
+  }
+  auto c = layer->local_to_content(tx, ty - 10);
+  auto at = toy->parent() ? toy->parent()->content_to_local(c.x, c.y) : c;
+  std::weak_ptr<BedroomToy> wt = toy;
+  std::weak_ptr<Node> wl = layer;
+  toy->add_transition("park", toy, tween(150, {{"x", at.x}, {"y", at.y}}, "", [wt, wl, tx, ty, callback] {
+                        auto t = wt.lock();
+                        auto l = wl.lock();
+                        if (!t || !l) return;
+                        l->insert(t);
+                        t->x = tx;
+                        t->y = ty - 10;
+                        t->add_transition("park", t, tween(50, {{"y", ty}}, "outSine", [wt, callback] {
+                                            if (callback) callback();
+                                            if (auto t2 = wt.lock()) t2->is_parking = false;
+                                          }));
+                      }));
+}
+
+// --- toy -------------------------------------------------------------------------
+
+std::shared_ptr<BedroomToy> new_bedroom_toy(ToyParams p) {
+  auto t = make<BedroomToy>("toy", "bedroom_toy", p.id);
+  t->options = std::move(p);
+  t->set(t->options.id);
+  t->x = t->options.x;
+  t->y = t->options.y;
+  if (t->options.group) t->options.group->insert(t);
+  t->options.group = nullptr;
+  t->listen_touch(t);
+  return t;
+}
+
+void BedroomToy::set(const Json& want) {
+  enabled = false;
+  const Json* v = variant_for(want, "toy");
+  id = v && want.is_number_integer() ? want : Json(1);
+  destroy_item("toy");
+  const Json var = v ? *v : Json::object();
+  if (auto img = bottom_image(var, this)) (*items)["toy"] = img;
+  bed_x = var.value("bed_x", -23.0f);
+  bed_y = var.value("bed_y", -50.0f);
+  sound_id = var.value("sound_id", Json::array());
+  if (sound_id.is_string()) sound_id = Json::array({sound_id});
+  if (!sound_id.is_array()) sound_id = Json::array();
+  if (sound_id.empty()) debug("toy: variant " + id.dump() + " has no sounds");
+  enabled = true;
+}
+
+void BedroomToy::play_toy_sound() {
+  if (sound_id.empty()) return;
+  const Json& s = sound_id[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(sound_id.size())) - 1)];
+  if (s.is_string()) play(s.get<std::string>());
+}
+
+void BedroomToy::park(std::function<void()> callback, bool instant) {
+  cancel_transition("park");
+  const pd::Vec2 c{options.x, options.y};
+  if (instant) {
+    x = c.x;
+    y = c.y;
+    if (callback) callback();
+    return;
+  }
+  is_parking = true;
+  std::weak_ptr<BedroomToy> weak = std::static_pointer_cast<BedroomToy>(shared_from_this());
+  add_transition("park", shared_from_this(), tween(250, {{"x", c.x}, {"y", c.y}}, "outSine", [weak, callback] {
+                   if (callback) callback();
+                   if (auto s = weak.lock()) s->is_parking = false;
+                 }));
+}
+
+void BedroomToy::lift_done() {
+  if (lifted_) return;
+  lifted_ = true;
+  if (options.began_callback) options.began_callback(shared_from_this());
+  can_move = true;
+}
+
+bool BedroomToy::touch(const TouchEvent& e) {
+  if (!enabled || is_parking) return false;
+  auto self = shared_from_this();
+  // Cancelling the lift completes it, so the toy follows from the first move.
+  cancel_transition("grab");
+  lift_done();
+  auto* par = parent();
+  if (e.phase == "began") {
+    platform::input::set_focus(self, e.id);
+    finger_ = e.id;
+    can_move = false;
+    lifted_ = false;
+    std::weak_ptr<BedroomToy> weak = std::static_pointer_cast<BedroomToy>(self);
+    const float fx = e.x, fy = e.y;
+    add_transition("grab", self, tween(50, {{"y", y - 10}}, "", [weak, fx, fy] {
+                     auto s = weak.lock();
+                     if (!s) return;
+                     s->lift_done();
+                     if (auto* p = s->parent()) {
+                       auto l = p->content_to_local(fx, fy);
+                       s->dx_ = l.x - s->x;
+                       s->dy_ = l.y - s->y;
+                     }
+                   }));
+    if (par) {
+      auto l = par->content_to_local(e.x, e.y);
+      dx_ = l.x - x;
+      dy_ = l.y - (y - 10);
+    }
+    play_toy_sound();
+    platform::input::bus().dispatch("nosing", {{"target", "toy"}, {"item", "toy"}});
+    return true;
+  }
+  if (platform::input::focus(e.id) != self) return true;
+  par = parent();
+  if (e.phase == "moved" && can_move && par) {
+    auto l = par->content_to_local(e.x, e.y);
+    x = l.x - dx_;
+    y = std::max(l.y - dy_, par->content_to_local(0, 0).y);
+    if (options.moved_callback) options.moved_callback(self);
+  } else if (e.phase == "ended" || e.phase == "cancelled") {
+    platform::input::set_focus(nullptr, e.id);
+    if (options.ended_callback) options.ended_callback(self);
+  }
+  return true;
+}
+
+// --- lamp ------------------------------------------------------------------------
+
+std::shared_ptr<BedroomLamp> new_bedroom_lamp(LampParams p) {
+  auto l = make<BedroomLamp>("lamp", "bedroom_lamp", p.id);
+  l->add_layer("back");
+  auto shine = pd::new_image(l.get(), "images/home/bedroom/bdr_lamp_shine.png", 55, 55);
+  shine->name = "lamp_shine";
+  (*l->items)["shine"] = shine;
+  l->options = std::move(p);
+  l->set(l->options.id);
+  place(*l, l->options);
+  shine->isVisible = false;
+  return l;
+}
+
+void BedroomLamp::set(const Json& want) {
+  enabled = false;
+  const Json* v = variant_for(want, "lamp");
+  id = v && want.is_number_integer() ? want : Json(1);
+  destroy_item("lamp");
+  const Json var = v ? *v : Json::object();
+  if (auto img = bottom_image(var, (*layers)["back"].get())) {
+    img->name = "lamp_image";
+    (*items)["lamp"] = img;
+    listen_touch(img);
+  }
+  if (auto shine = item_of("shine")) {
+    shine->x = var.value("shine_x", 0.0f);
+    shine->y = var.value("shine_y", 0.0f);
+  }
+  enabled = true;
+}
+
+void BedroomLamp::switch_on(bool on, bool quiet) {
+  if (auto shine = item_of("shine")) shine->isVisible = on;
+  switched_on = on;
+  if (options.callback) options.callback(quiet);
+}
+
+bool BedroomLamp::touch(const TouchEvent& e) {
+  if (!enabled) return false;
+  if (e.phase == "began") {
+    switch_on(!switched_on.value_or(false), false);
+    play("light_switch");
+  }
+  return true;
+}
+
+// --- clock -------------------------------------------------------------------------
+
+std::shared_ptr<BedroomClock> new_bedroom_clock(ClockParams p) {
+  auto c = make<BedroomClock>("clock", "bedroom_clock", p.id);
+  c->options = std::move(p);
+  c->set(c->options.id);
+  place(*c, c->options);
+  return c;
+}
+
+void BedroomClock::set(const Json& want) {
+  enabled = false;
+  const Json* v = variant_for(want, "clock");
+  id = v && want.is_number_integer() ? want : Json(1);
+  destroy_item("clock");
+  const Json var = v ? *v : Json::object();
+  if (auto img = bottom_image(var, this)) {
+    img->name = "clock_image";
+    (*items)["clock"] = img;
+    listen_touch(img);
+  }
+  enabled = true;
+}
+
+void BedroomClock::ring(bool on) {
+  auto clock = item_of("clock");
+  cancel_timer("ring");
+  cancel_transition("transition");
+  cancel_transition("jump");
+  if (clock) clock->rotation = 0;
+  if (on && !is_ringing && clock) {
+    // Five wobbles of 100 ms: +10, -10 and back.
+    TransitionParams w;
+    w.time = 100;
+    w.iterations = 5;
+    w.easing = [](double t, double d, double b, double c) {
+      const double f = d > 0 ? t / d : 1;
+      return b + c * (f < 0.25 ? 40 * f : f < 0.75 ? 20 - 40 * f : 40 * f - 40);
+    };
+    w.props = {{"rotation", 1}};
+    add_transition("transition", clock, w);
+    add_transition("jump", clock, tween(50, {{"y", -10}}, "outSine"));
+    std::weak_ptr<BedroomClock> weak = std::static_pointer_cast<BedroomClock>(shared_from_this());
+    add_timer("ring", kRingMs, [weak](auto&) {
+      auto s = weak.lock();
+      if (!s) return;
+      s->ring(false);
+      if (auto c = s->item_of("clock")) s->add_transition("jump", c, tween(50, {{"y", 0}}, "outSine"));
+      if (s->options.ring_callback) s->options.ring_callback();
+    });
+  }
+  is_ringing = on;
+}
+
+bool BedroomClock::touch(const TouchEvent& e) {
+  if (!enabled) return false;
+  if (e.phase == "began" && !is_ringing) {
+    ring(true);
+    play("clock_ring");
+    platform::input::bus().dispatch("nosing", {{"target", "clock"}, {"item", "clock"}});
+    if (options.callback) options.callback();
+  }
+  return true;
+}
+
+// --- books -------------------------------------------------------------------------
+
+std::shared_ptr<BedroomBooks> new_bedroom_books(BooksParams p) {
+  auto b = std::make_shared<BedroomBooks>();
+  b->name = "books";
+  auto img = pd::new_image(b.get(), "images/home/bedroom/bdr_books.png", 34, 17);
+  img->anchorY = 1;
+  img->name = "books_image";
+  (*b->items)["books"] = img;
+  b->options = std::move(p);
+  place(*b, b->options);
+  if (b->options.callback) {
+    std::weak_ptr<BedroomBooks> weak = b;
+    img->add_touch_listener([weak](const TouchEvent& e) {
+      auto s = weak.lock();
+      if (!s || !s->enabled) return false;
+      if (e.phase == "began") {
+        s->jump(s->options.jump_callback);
+        play("book_touch");
+        platform::input::bus().dispatch("nosing", {{"target", "books"}, {"item", "books"}});
+        if (s->options.callback) s->options.callback();
+      }
+      return true;
+    });
+  }
+  return b;
+}
+
+void BedroomBooks::jump(std::function<void()> callback) {
+  enabled = false;
+  auto img = (*items)["books"];
+  cancel_transition("jump");
+  std::weak_ptr<BedroomBooks> weak = std::static_pointer_cast<BedroomBooks>(shared_from_this());
+  add_transition("jump", img, tween(150, {{"y", -20}}, "outQuart", [weak, img, callback] {
+                   auto s = weak.lock();
+                   if (!s) return;
+                   s->add_transition("jump", img, tween(250, {{"y", 0}}, "outBounce", [weak, callback] {
+                                       if (callback) callback();
+                                       if (auto s2 = weak.lock()) s2->enabled = true;
+                                     }));
+                 }));
+}
+
+}  // namespace home_lib_inventory

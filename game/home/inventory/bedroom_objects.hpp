@@ -1,0 +1,102 @@
+#pragma once
+// The bedroom's objects: the bed (the pet lies under its blanket, the toy in
+// front of it), the toy that is carried to the bed, the bedside lamp, the
+// alarm clock and the books. Each reports touches to the scene.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/home/inventory/home_lib_inventory.hpp"
+
+namespace home_lib_inventory {
+
+struct BedParams {
+  Json id = 1;
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<bool(const TouchEvent&)> bed_callback;
+};
+class BedroomToy;
+class Bed : public FurnitureObject {
+ public:
+  BedParams options;
+  void set(const Json& id) override;
+  // Moves the toy into the bed's toy layer (animated unless instant).
+  void insert_toy(const std::shared_ptr<BedroomToy>& toy, std::function<void()> callback, bool instant);
+};
+std::shared_ptr<Bed> new_bedroom_bed(BedParams params);
+
+struct ToyParams {
+  Json id = 1;
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  std::function<void(const NodePtr& toy)> began_callback, moved_callback, ended_callback;
+};
+class BedroomToy : public FurnitureObject {
+ public:
+  ToyParams options;
+  float bed_x = -23, bed_y = -50;
+  bool is_parking = false, can_move = false;
+  Json sound_id = Json::array();
+  void set(const Json& id) override;
+  void park(std::function<void()> callback, bool instant);
+  void play_toy_sound();
+  bool touch(const TouchEvent& event) override;
+
+ private:
+  void lift_done();
+  bool lifted_ = true;
+  float dx_ = 0, dy_ = 0;
+  std::int64_t finger_ = 0;
+};
+std::shared_ptr<BedroomToy> new_bedroom_toy(ToyParams params);
+
+struct LampParams {
+  Json id = 1;
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void(bool quiet)> callback;
+};
+class BedroomLamp : public FurnitureObject {
+ public:
+  LampParams options;
+  std::optional<bool> switched_on;
+  void set(const Json& id) override;
+  void switch_on(bool on, bool quiet = false);
+  bool touch(const TouchEvent& event) override;
+};
+std::shared_ptr<BedroomLamp> new_bedroom_lamp(LampParams params);
+
+struct ClockParams {
+  Json id = 1;
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void()> callback, ring_callback;
+};
+constexpr double kRingMs = 500;
+class BedroomClock : public FurnitureObject {
+ public:
+  ClockParams options;
+  bool is_ringing = false;
+  void set(const Json& id) override;
+  void ring(bool on = true);
+  bool touch(const TouchEvent& event) override;
+};
+std::shared_ptr<BedroomClock> new_bedroom_clock(ClockParams params);
+
+struct BooksParams {
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void()> callback, jump_callback;
+};
+class BedroomBooks : public DisplayObject {
+ public:
+  BooksParams options;
+  bool enabled = true;
+  void jump(std::function<void()> callback);
+  void enable(bool on) { enabled = on; }
+};
+std::shared_ptr<BedroomBooks> new_bedroom_books(BooksParams params);
+
+}  // namespace home_lib_inventory

@@ -1,0 +1,82 @@
+// The bedroom as a player finds it: with the lamp off and the blind down a
+// tap on the bed puts the pet to sleep, and it dreams; a tap on its head
+// wakes it and it falls asleep again; the next start opens the bedroom with
+// the pet asleep.
+#include "tests/e2e/e2e.hpp"
+
+class Bedroom : public e2e::Case {};
+
+namespace {
+constexpr const char* kBlindDown = "330 60 330 190 20";
+constexpr const char* kBed = "100 160";
+constexpr const char* kSleepingHead = "140 150";
+}  // namespace
+
+TEST_F(Bedroom, ADarkRoomAndABedTapPutThePetToSleepAndItDreams) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string asleep = file("asleep.json"), woken = file("woken.json"), again = file("again.json");
+  e2e::Outcome r = play(std::string("at 0 wait-scene home_livingroom 900\n"
+                                    "at 10 tap-node button_next\n"
+                                    "at 20 wait-scene home_bedroom 300\n"
+                                    "at 30 drag ") + kBlindDown + "\n" +
+                        "at 70 tap " + kBed + "\n" +
+                        "at 100 report " + asleep + "\n" +
+                        "at 700 tap " + kSleepingHead + "\n" +
+                        "at 705 report " + woken + "\n" +
+                        "at 900 report " + again + "\n" +
+                        "at 910 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json a = e2e::read_json(asleep);
+  EXPECT_EQ(a["scene"]["previous"], "home_livingroom");
+  EXPECT_EQ(a["record"]["game"]["cat_sleeping"], 1);
+  EXPECT_EQ(a["record"]["game"]["in_bed"], 1);
+  EXPECT_EQ(a["pet"]["sequence"], "sleep");
+  const e2e::Json w = e2e::read_json(woken);
+  EXPECT_TRUE(e2e::node(w, "speech_bubble").is_null()) << "the tap closed the dream bubble";
+  EXPECT_EQ(w["pet"]["sequence"], "wake_up");
+  EXPECT_EQ(w["record"]["game"]["cat_sleeping"], 1) << "a woken pet keeps sleeping in the record";
+  const e2e::Json g = e2e::read_json(again);
+  EXPECT_NE(g["pet"]["sequence"], "wake_up");
+  EXPECT_EQ(saved_game()["game"]["cat_sleeping"], 1) << "it fell asleep again in the dark";
+}
+
+TEST_F(Bedroom, AfterAWhileTheSleepingPetShowsADreamBubble) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"bedroom_window_cover", 54}},
+            {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string dreaming = file("dreaming.json");
+  e2e::Outcome r = play(std::string("at 0 wait-scene home_bedroom 900\n"
+                                    "at 10 tap ") + kBed + "\n" +
+                        "at 620 report " + dreaming + "\n" +
+                        "at 630 quit\n", "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json d = e2e::read_json(dreaming);
+  EXPECT_TRUE(e2e::node(d, "speech_bubble").is_object()) << "a dream bubble 4..7 s and 2.5 s after falling asleep";
+}
+
+TEST_F(Bedroom, AStartWhileThePetSleepsOpensTheBedroomWithThePetAsleep) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"cat_sleeping", 1}, {"in_bed", 1},
+             {"bedroom_window_cover", 54}},
+            {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_bedroom");
+  EXPECT_EQ(r.report["pet"]["sequence"], "deep_sleep");
+  EXPECT_EQ(r.report["pet"]["x"], 153) << "in the bed";
+  EXPECT_EQ(saved_game()["game"]["cat_sleeping"], 1);
+}
+
+TEST_F(Bedroom, ASleepingPetWithTheLampOnOrTheSleepNeedFullLiesAwake) {
+  const e2e::Json cases[] = {
+      {{"lamp", 1}, {"sleep", 40}},
+      {{"lamp", 0}, {"sleep", 100}},
+  };
+  for (const auto& c : cases) {
+    save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1},
+               {"bedroom_window_cover", 54}, {"bedroom_lamp_on", c["lamp"]}},
+              {{"sleep", c["sleep"]}, {"wc", 10}, {"health", 90}, {"food", 90}});
+    e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 quit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.report["pet"]["x"], 153) << c.dump();
+    EXPECT_EQ(saved_game()["game"]["cat_sleeping"], 0) << c.dump();
+  }
+}
