@@ -604,7 +604,8 @@ void place_pet(RoomScene& s) {
   const bool asleep = sleeping(), in_bed = lib_stats::get_game_data("in_bed", true) == 1;
   if (asleep) {
     if (!b.get<inv::Bed>("bed")) inv::debug("bedroom: the pet sleeps but the room has no bed");
-    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(in_bed);
+    // A sleeping pet lies in its bed whatever `in_bed` says.
+    const bool deep = sleep_need() < kMaxSleep && b.ready_to_sleep(true);
     b.put_cat_in_bed(true, deep);
     return;
   }
