@@ -1,0 +1,73 @@
+// The physics minigames played through the game binary from the games menu:
+// basketball thrown and scored, its bar run out, a continue for a diamond,
+// the 30-second bar, the results with coins and "scores.dat", a restart with
+// a fresh bar, and home.
+#include <cmath>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+std::string text_of(const e2e::Json& report, const std::string& name) {
+  auto n = e2e::node(report, name);
+  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
+}
+
+}  // namespace
+
+class PhysicsGames : public e2e::Case {};
+
+// The menu sorts its icons by sort index: basketball is the 20th, a scroll down.
+TEST_F(PhysicsGames, MenuToBasketballScoredContinueResultsRestartAndHome) {
+  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}, {"level", 10}});
+  const std::string scored = file("scored.json"), during = file("continue.json"), continued = file("continued.json"),
+                    results = file("results.json"), fresh = file("fresh.json");
+  const std::string script =
+      "at 0 wait-scene minigame_choose_menu 900\n"
+      "at 12 drag 300 280 300 160 10\n"  // its icon is below the first screen of the menu
+      "at 80 tap-node scene_button_20\n"
+      "at 90 wait-scene minigame_basketball 300\n"
+      "at 130 drag 240 265 240 165 16\n"  // a quick swipe up from the waiting ball
+      "at 340 report " + scored + "\n"
+      "at 3200 report " + during + "\n"  // a basket 1.5 s in brought the bar back to 45 s
+      "at 3210 tap-node cnt_price_button\n"
+      "at 3280 report " + continued + "\n"
+      "at 5400 report " + results + "\n"
+      "at 5410 tap-node over_restart\n"
+      "at 5500 wait-scene minigame_basketball 300\n"
+      "at 5510 report " + fresh + "\n"
+      "at 5520 tap-node pause_button\n"
+      "at 5540 tap-node pause_confirm_quit\n"
+      "at 5620 tap-node over_home\n"
+      "at 5630 wait-scene minigame_choose_menu 300\n"
+      "at 5640 quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+
+  e2e::Json a = e2e::read_json(scored);
+  EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
+  for (const char* n : {"top_basket", "bottom_basket", "cat", "background"}) EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
+  const std::string score_text = text_of(a, "score_text");
+  ASSERT_FALSE(score_text.empty());
+  const double score = std::stod(score_text);
+  EXPECT_GE(score, 50);
+
+  e2e::Json c = e2e::read_json(during);
+  EXPECT_FALSE(e2e::node(c, "continue_group").is_null());
+  EXPECT_EQ(e2e::stat(c, "diamonds"), 1);
+  EXPECT_EQ(e2e::stat(e2e::read_json(continued), "diamonds"), 0);
+
+  // After the 30 s bar: the results, the best score and floor(score x 2.2 / 100) coins.
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(text_of(res, "end_score"), score_text);
+  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_basketball", 0.0), score);
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 2.2 / 100));
+
+  // The restart builds a fresh round.
+  e2e::Json f = e2e::read_json(fresh);
+  EXPECT_EQ(f["scene"]["current"], "minigame_basketball");
+  EXPECT_EQ(text_of(f, "score_text"), "0");
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
