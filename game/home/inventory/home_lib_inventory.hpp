@@ -515,8 +515,17 @@ class Room : public DisplayObject {
   bool on_nosing(const Json& event);
   void pick_up_prize(const NodePtr& prize);
 
-  // Edit mode, which this build does not have yet.
-  void edit(bool, const Json&) {}
+  // Furniture edit mode: one stick per slot of `positions`
+  // {slot: {x, y, fixed, r, offset_x}} that has an object in items.
+  void edit(bool on, const Json& positions);
+  // A stick's step: 0 when it opens, -1 or +1 from its arrows.
+  void edit_step(const std::string& slot, const Json& new_ids, int step);
+  // The price button's answer: true saves the shown variant, false reverts it.
+  void room_callback(bool success);
+  std::function<void()> select_bed_action;  // the bedroom's reaction in bed
+  std::string pending_slot;                 // the slot being edited, and its variant then
+  Json pending_start;
+  Json price_params;  // what the price button was last given
 
   // The rat: {spawn_x, speed, run_out, direction}, each optional.
   void rat_run(const Json& opts = Json::object());
@@ -551,6 +560,7 @@ class Room : public DisplayObject {
   void trash_fall(const NodePtr& piece);
   void trash_to_bin(const NodePtr& piece);
   void listen_prize(const NodePtr& prize);
+  void revert_pending();
   // The rat step of the start-up: a rat that just left follows, or one comes by chance.
   void rat_step();
   std::string dirt_key() const { return "dirt_" + room_name; }

@@ -792,6 +792,10 @@ const RoomDef& bathroom_def() {
     r.switch_y = 100;
     r.light_key = "bathroom_lamp_on";
     r.light_default_on = true;
+    r.edit_positions = {{"toilet", {{"x", -17}, {"y", -125}}},   {"mirror", {{"x", -27}, {"y", -25}, {"r", true}}},
+                        {"sink", {{"x", -11}, {"y", -9}, {"r", true}}}, {"med_cabinet", {{"x", 5}, {"y", -12}, {"r", true}}},
+                        {"bath", {{"x", 13}, {"y", -76}}},      {"floor", {{"x", 300}, {"y", 290}, {"fixed", true}}},
+                        {"wall", {{"x", 400}, {"y", 108}, {"fixed", true}}}};
     r.on_build = build_bathroom;
     r.on_pet = [](RoomScene& s) {
       auto& b = state_of(s);

@@ -507,6 +507,19 @@ const RoomDef& livingroom_def() {
       // The fish leaves the bowl before the room's clean-up takes the bowl.
       if (auto f = item<inv::Fish>(s, "fish")) s.room->insert(f);
     };
+    r.edit_positions = {{"bookshelf", {{"x", 22}, {"y", -28}}},
+                        {"window", {{"x", 27}, {"y", 37}, {"r", true}}},
+                        {"curtain", {{"x", -36}, {"y", -29}, {"r", true}}},
+                        {"table", {{"x", -27}, {"y", -6}, {"r", true}}},
+                        {"sofa", {{"x", 15}, {"y", -15}, {"r", 180}}},
+                        {"pillow_left", {{"x", -11}, {"y", -5}}},
+                        {"pillow_right", {{"x", 11}, {"y", -5}}},
+                        {"carpet", {{"x", -25}, {"y", -12}}},
+                        {"painting", {{"x", 308}, {"y", 109}, {"fixed", true}}},
+                        {"floor", {{"x", 401}, {"y", 260}, {"fixed", true}}},
+                        {"wall", {{"x", 405}, {"y", 109}, {"fixed", true}}},
+                        {"fish", {{"x", 99}, {"y", 211}, {"r", 180}, {"fixed", true}}},
+                        {"wool", {{"x", 210}, {"y", 178}, {"fixed", true}}}};
     return r;
   }();
   return d;

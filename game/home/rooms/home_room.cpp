@@ -32,9 +32,15 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     return Json();
   };
   functions["edit"] = [this](const Json& a) {
+    if (!room) return Json();
     const bool on = a.is_boolean() ? a.get<bool>() : a.value("on", false);
     if (def.on_edit) def.on_edit(*this, on);
-    if (room) room->edit(on, Json::object());
+    if (on && room->items) {
+      // Open doors and drawers close before the sticks come.
+      for (auto& [k, v] : *room->items)
+        if (auto f = std::dynamic_pointer_cast<inv::Furniture>(v); f && f->check_opened()) f->open(false);
+    }
+    room->edit(on, edit_positions(def));
     return Json();
   };
   functions["onBackButtonPressed"] = [this](const Json&) {
@@ -343,6 +349,18 @@ void RoomScene::destroy() {
   if (room) room->destroy();
   room.reset();
   extra.reset();
+}
+
+Json edit_positions(const RoomDef& def) {
+  if (def.edit_positions.is_object()) return def.edit_positions;
+  const auto& m = pd::stage().metrics();
+  const float r = m.contentWidth - m.screenOriginX, b = m.contentHeight - m.screenOriginY, t = m.screenOriginY;
+  Json out = {{"floor", {{"x", r - 80}, {"y", b - 40}, {"fixed", true}}},
+              {"wall", {{"x", r - 75}, {"y", t + 110}, {"fixed", true}}}};
+  for (const auto& s : def.slots)
+    if (!s.fixed_id) out[s.slot] = {{"x", 0}, {"y", -30}};
+  if (def.tiles) out["tiles"] = {{"x", r - 75}, {"y", t + 160}, {"fixed", true}};
+  return out;
 }
 
 void register_rooms() {

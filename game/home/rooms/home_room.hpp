@@ -49,6 +49,9 @@ struct RoomDef {
   // to each new pet.
   std::function<void(class RoomScene&)> on_build;
   std::function<void(class RoomScene&)> on_pet;
+  // Where each slot's edit stick stands {slot: {x, y, r, fixed, offset_x}};
+  // null: 30 points above each slot object, floor and wall at the right.
+  Json edit_positions;
   // Taps on the floor and the wall before the frame's walk; true when the
   // room handled them.
   std::function<bool(class RoomScene&, const home_lib_inventory::TouchEvent&)> floor_tap, wall_tap;
@@ -67,6 +70,9 @@ struct RoomDef {
   std::function<void(class RoomScene&)> after_create;
   std::function<Json(class RoomScene&)> back_key;
 };
+
+// The sticks' places of a room: its table, or the default.
+Json edit_positions(const struct RoomDef& def);
 
 class RoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
  public:

@@ -1,0 +1,193 @@
+// Furniture edit mode on the room: what hides, the sticks at the slots, the
+// arrows' walk through a slot's variants, saving a confirmed variant and
+// reverting one shown but not confirmed, and the pet's reaction afterwards.
+#include "game/core/settings.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/edit_sticks.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/stats_callbacks.hpp"
+
+namespace home_lib_inventory {
+
+namespace {
+
+constexpr double kEditRatSpeed = 700;
+
+void enable_item(const NodePtr& node, bool on) {
+  if (auto f = std::dynamic_pointer_cast<FurnitureObject>(node)) f->enable(on);
+  else if (auto t = std::dynamic_pointer_cast<Trash>(node)) t->enable(on);
+  else if (auto r = std::dynamic_pointer_cast<Rat>(node)) r->enable(on);
+  else if (auto l = std::dynamic_pointer_cast<LightSwitch>(node)) l->enable(on);
+}
+
+bool pack_on(const Json& variant) {
+  if (!variant.contains("pack") || variant["pack"].is_null()) return true;
+  return variant["pack"].is_string() &&
+         settings::params("item_packs").value(variant["pack"].get<std::string>(), false) == true;
+}
+
+float number_or(const Json& j, const char* key, float fallback) {
+  return j.contains(key) && j[key].is_number() ? j[key].get<float>() : fallback;
+}
+
+}  // namespace
+
+void Room::edit(bool on, const Json& positions) {
+  if (on) {
+    pending_slot.clear();
+    pending_start = nullptr;
+  } else {
+    // A variant shown but never confirmed goes back.
+    revert_pending();
+  }
+  show_dirt(!on);
+  for (const char* l : {"trash", "goodies", "darkness"})
+    if (auto n = layer(l)) n->isVisible = !on;
+  if (auto box = item("gift_box")) box->isVisible = !on;
+  cancel_timer("rat_run");
+  if (auto r = rat()) {
+    r->speed = kEditRatSpeed;
+    r->run();
+  }
+  std::vector<NodePtr> all;
+  if (items)
+    for (auto& [k, v] : *items) all.push_back(v);
+  for (auto& n : all) enable_item(n, !on);
+  if (on) {
+    const Json own = [&] {
+      const Json& rooms = lib_stats::store().data.value("rooms", Json::object());
+      return rooms.is_object() && rooms.contains(room_name) && rooms[room_name].is_object() ? rooms[room_name]
+                                                                                             : Json::object();
+    }();
+    if (!home_lib_interface::module().main_interface) debug("WARNING: edit mode without the interface: no sticks");
+    const Json places = positions.is_object() ? positions : Json::object();
+    for (const auto& [slot, pos] : places.items()) {
+      auto obj = std::dynamic_pointer_cast<FurnitureObject>(item(slot));
+      if (!obj || !pos.is_object() || !home_lib_interface::module().main_interface) continue;
+      const bool fixed = pos.value("fixed", false) == true;
+      home_lib_interface::EditButtonParams p;
+      p.item = slot;
+      p.def_name = obj->def_name;
+      p.x = number_or(pos, "x", 0) + (fixed ? 0 : obj->x);
+      p.y = number_or(pos, "y", 0) + (fixed ? 0 : obj->y);
+      p.r = pos.value("r", Json()) == true;
+      if (pos.contains("r") && pos["r"].is_number()) p.rotation = pos["r"].get<float>();
+      p.offset_x = number_or(pos, "offset_x", 0);
+      std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
+      p.callback = [weak](const NodePtr& button, int step) {
+        auto r = weak.lock();
+        if (!r || !button) return;
+        r->edit_step(button->fields.value("item", ""), button->fields.value("new_ids", Json::object()), step);
+      };
+      if (auto l = layer("edit_buttons")) p.group = l.get();
+      home_lib_interface::new_edit_button(std::move(p));
+      obj->selected_id = own.contains(slot) && !own[slot].is_null() ? own[slot] : Json(1);
+    }
+    if (is_extended()) start_camera(true, true);
+    return;
+  }
+  if (lib_stats::get_game_data("furniture_changed") == 1) {
+    lib_stats::set_game_data("furniture_changed", nullptr);
+    std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
+    add_timer("back_from_shop", 100, [weak](platform::anim::TimerEvent&) {
+      auto r = weak.lock();
+      if (!r || home_lib_interface::flags().shop_mode) return;
+      const bool in_bed = lib_stats::get_game_data("in_bed") == 1;
+      const bool asleep = lib_stats::get_game_data("cat_sleeping") == 1;
+      auto& bus = platform::input::bus();
+      if (in_bed && !asleep) {
+        Json e = {{"action", "change_furniture_bed"}};
+        if (r->select_bed_action) {
+          std::function<void()> f = r->select_bed_action;
+          e["anim_callback"] = stats_callbacks::hold([f](const Json&) { f(); });
+        }
+        bus.dispatch("stats_update", e);
+      } else if (!in_bed) {
+        bus.dispatch("stats_update", {{"action", "change_furniture"}});
+      }
+    });
+  }
+  if (is_extended()) start_camera(true, false);
+}
+
+void Room::edit_step(const std::string& slot, const Json& new_ids, int step) {
+  auto obj = std::dynamic_pointer_cast<FurnitureObject>(item(slot));
+  if (!obj) {
+    debug("WARNING: edit step for a slot without an object: " + slot);
+    return;
+  }
+  const Json prev = obj->selected_id.is_number_integer() ? obj->selected_id : Json(1);
+  if (pending_slot != slot) {
+    revert_pending();
+    pending_slot = slot;
+    pending_start = prev;
+  }
+  const Json& def = obj->def;
+  const int n = def.is_array() ? static_cast<int>(def.size()) : 0;
+  int id = prev.get<int>();
+  if (step != 0 && n > 1) {
+    int candidate = id;
+    for (int tries = 0; tries < n - 1; ++tries) {
+      candidate += step > 0 ? 1 : -1;
+      if (candidate > n) candidate = 1;
+      if (candidate < 1) candidate = n;
+      const Json& v = def[static_cast<std::size_t>(candidate - 1)];
+      const bool excluded = v.is_object() && v.contains("exclude_rooms") && v["exclude_rooms"].is_object() &&
+                            v["exclude_rooms"].value(room_name, false) == true;
+      const bool locked_pack = v.is_object() && !pack_on(v) &&
+                               !lib_stats::is_item_owned("furniture", obj->def_name, candidate);
+      if (!excluded && !locked_pack) {
+        id = candidate;
+        break;
+      }
+    }
+  }
+  if (step != 0) {
+    obj->set(id);
+    if (auto t = std::dynamic_pointer_cast<KitchenTable>(obj); t && t->options.edit_callback)
+      t->options.edit_callback({{"old_id", prev}, {"new_id", id}});
+    obj->enable(false);
+    obj->selected_id = id;
+  }
+  const Json entry = id >= 1 && id <= n ? def[static_cast<std::size_t>(id - 1)] : Json::object();
+  price_params = {{"data", entry},
+                  {"save_group", "furniture"},
+                  {"save_name", obj->def_name},
+                  {"id", id},
+                  {"curr_id", pending_start},
+                  {"is_marked", new_ids.is_object() && new_ids.value(std::to_string(id), false) == true},
+                  {"offset_x", -1},
+                  {"disable_create", true}};
+}
+
+void Room::room_callback(bool success) {
+  if (success) {
+    if (auto obj = std::dynamic_pointer_cast<FurnitureObject>(item(pending_slot))) {
+      lib_stats::set_game_data("furniture_changed", 1);
+      platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "furniture"}});
+      lib_stats::set_room_data(room_name, pending_slot, obj->selected_id);
+    }
+  } else {
+    revert_pending();
+  }
+  pending_slot.clear();
+  pending_start = nullptr;
+}
+
+void Room::revert_pending() {
+  if (pending_start.is_null() || pending_slot.empty()) return;
+  auto obj = std::dynamic_pointer_cast<FurnitureObject>(item(pending_slot));
+  const Json start = pending_start;
+  pending_start = nullptr;
+  if (!obj) return;
+  const Json old = obj->selected_id;
+  obj->set(start);
+  obj->selected_id = start;
+  if (auto t = std::dynamic_pointer_cast<KitchenTable>(obj); t && t->options.edit_callback)
+    t->options.edit_callback({{"old_id", old}, {"new_id", start}});
+  obj->enable(false);
+}
+
+}  // namespace home_lib_inventory
