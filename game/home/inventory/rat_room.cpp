@@ -7,6 +7,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 
@@ -110,8 +111,8 @@ void Room::rat_run(const Json& opts) {
     r->eyes_follow_rat(true);
     if (auto rat = r->rat(); rat && r->layer("table")) r->layer("table")->insert(rat);
     if (auto pet = r->pet(); pet && pet->current_state == "floor") gated("rat_hang");
-    auto wool = r->item("wool");
-    return !(wool && wool->fields.value("game_mode", false) == true);
+    auto wool = std::dynamic_pointer_cast<Wool>(r->item("wool"));
+    return !(wool && wool->game_mode);
   };
   p.drop_callback = [weak] {
     auto r = weak.lock();
