@@ -1,6 +1,7 @@
 #include "game/town/town_scene.hpp"
 
 #include "game/town/garden.hpp"
+#include "game/town/town_edit.hpp"
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
@@ -46,6 +47,10 @@ NodePtr TownHandle::world_item(const std::string& name) {
 }
 
 TownScene::TownScene() {
+  functions["edit"] = [this](const Json& a) {
+    edit(a == true || (a.is_object() && a.value("on", false)));
+    return Json();
+  };
   // A speech bubble or a hint names the place the map turns to.
   functions["on_bbl_speech"] = [this](const Json& a) {
     if (a.is_object() && a.contains("pos")) open_at(a["pos"]);
@@ -137,6 +142,20 @@ void TownScene::create(const Json& params) {
   st.minigame_return_scene = nullptr;
   lib_stats::set_game_data("room", kSceneName);
   if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
+}
+
+void TownScene::edit(bool on) {
+  if (!world) return;
+  if (on) {
+    world->spin(std::nullopt);
+    world->load_map(0.f);
+  }
+  world->enable_world(!on);
+  edit_places(*world, on);
+  if (boat) boat_out();
+  if (pet && pet->current_state == "boat") pet->current_state = "floor";
+  if (sun_moon) sun_moon->enable(!on);
+  if (darkness) darkness->isVisible = !on && world->night;
 }
 
 void TownScene::set_darkness(bool night) {

@@ -57,6 +57,9 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // A carried pet beyond the spin borders turns the world.
   void carry_step();
 
+  // Furniture edit mode of the house, the car and the pot plant.
+  void edit(bool on);
+
   // Day or night: sky and hill colours, the darkness layer and the event.
   void set_darkness(bool night);
 

@@ -6,6 +6,8 @@
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
+#include "game/town/town_edit.hpp"
 #include "game/town/town_places.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
@@ -32,17 +34,24 @@ void debug(const std::string& line) { platform::log::debug("town", line); }
 
 // A part of a generic object: a catalog choice or a plain picture; missing
 // pictures come out as labelled placeholders at the layout's size.
-NodePtr build_part(pd::Node* parent, const Json& part, int n) {
+NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::string& place,
+                   std::optional<int> shown) {
+  Json part = layout_part;
   std::string file;
-  float w = num(part, "width", 0), h = num(part, "height", 0);
-  if (part.contains("image") && part["image"].is_string()) {
-    file = part["image"].get<std::string>();
-  } else if (part.contains("def") && part["def"].is_string()) {
-    const int choice = static_cast<int>(num(part, "def_id", 1));
-    file = "images/zorarerar/objects/" + part["def"].get<std::string>() + "_" + std::to_string(choice) + ".png";
-  } else {
-    file = "images/zorarerar/objects/part.png";
+  std::optional<int> selected;
+  if (part.contains("def") && part["def"].is_string()) {
+    const int choice = shown.value_or(chosen_variant(place, part));
+    selected = choice;
+    const Json* v = home_lib_inventory_def::variant(part["def"].get<std::string>(), choice);
+    if (v && v->is_object())
+      for (auto it = v->begin(); it != v->end(); ++it)
+        if (it.key() != "name") part[it.key()] = it.value();
+    if (!part.contains("image") || !part["image"].is_string())
+      file = "images/zorarerar/objects/" + part["def"].get<std::string>() + "_" + std::to_string(choice) + ".png";
   }
+  if (file.empty()) file = part.contains("image") && part["image"].is_string() ? part["image"].get<std::string>()
+                                                                               : "images/zorarerar/objects/part.png";
+  float w = num(part, "width", 0), h = num(part, "height", 0);
   if (w <= 0) w = 40;
   if (h <= 0) h = 40;
   auto img = pd::new_image(parent, file, w, h);
@@ -57,6 +66,18 @@ NodePtr build_part(pd::Node* parent, const Json& part, int n) {
   img->xScale = num(part, "scale_x", s) * (part.value("mirror", false) ? -1.f : 1.f);
   img->alpha = num(part, "alpha", 1);
   if (part.contains("visible") && part["visible"].is_boolean()) img->isVisible = part["visible"].get<bool>();
+  if (part.contains("tint_def") && part["tint_def"].is_string()) {
+    const int tint_id =
+        shown.value_or(chosen_variant(place, {{"name", img->name}, {"def_id", part.value("tint_id", Json(1))}}));
+    selected = tint_id;
+    const Json* t = home_lib_inventory_def::variant(part["tint_def"].get<std::string>(), tint_id);
+    if (t && t->is_object() && t->contains("tint") && (*t)["tint"].is_array() && (*t)["tint"].size() >= 3) {
+      const Json& c = (*t)["tint"];
+      img->tint = {c[0].get<float>() / 255, c[1].get<float>() / 255, c[2].get<float>() / 255, 1};
+    }
+  }
+  img->fields["def_name"] = part.contains("tint_def") ? part["tint_def"] : part.value("def", Json());
+  if (selected) img->fields["selected_id"] = *selected;
   return img;
 }
 
@@ -71,8 +92,6 @@ std::map<std::string, std::function<MapObjectPtr(const Json&)>>& World::builders
   return b;
 }
 
-namespace {
-
 // The touch of a place's touchable parts: the place touch on "began".
 void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
   std::weak_ptr<MapObject> weak = o;
@@ -85,7 +104,12 @@ void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
   });
 }
 
-}  // namespace
+NodePtr add_place_part(const MapObjectPtr& o, pd::Node& layer, const Json& part, int n, std::optional<int> shown) {
+  auto img = build_part(&layer, part, n, o->name, shown);
+  o->items[img->name] = img;
+  if (o->params.contains("action") && part.value("touchable", false)) listen_place_touch(o, *img);
+  return img;
+}
 
 MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors) {
   const std::string kind = record.value("id", "");
@@ -120,9 +144,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
         continue;
       }
       auto& layer = layer_of(part.value("layer", "main"));
-      auto img = build_part(&layer, part, n);
-      o->items[img->name] = img;
-      if (record.contains("action") && part.value("touchable", false)) listen_place_touch(o, *img);
+      add_place_part(o, layer, part, n, std::nullopt);
     }
   } else {
     // Places without an authored layout show one labelled picture of the place.

@@ -51,6 +51,13 @@ class MapObject : public platform::display::Node {
 };
 using MapObjectPtr = std::shared_ptr<MapObject>;
 
+// The touch of a place's part: the place touch on "began".
+void listen_place_touch(const MapObjectPtr& o, platform::display::Node& part);
+// Builds one part of a layout into `layer`: its catalog variant (`shown`,
+// else the saved choice), tint and touch.
+NodePtr add_place_part(const MapObjectPtr& o, platform::display::Node& layer, const Json& part, int n,
+                       std::optional<int> shown = std::nullopt);
+
 // Builds a place's object from its record; a generic one from its layout.
 MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors = nullptr);
 

@@ -129,3 +129,19 @@ TEST_F(Town, AGardenBedIsSownGrowsWhileAwayIsSpedUpAndHarvested) {
   EXPECT_EQ(owned["food"]["73"]["qty"], 3) << "a bed gives three of its crop";
   EXPECT_FALSE(owned["food"]["73"].contains("owned")) << "a harvest does not unlock the food for sale";
 }
+
+TEST_F(Town, TheCarIsRestyledInEditModeAndTheChoiceIsKept) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}});
+  const std::string editing = file("editing.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node button_shop\n"
+                        "at 40 report " + editing + "\n"
+                        "at 50 tap-node pomsi_mobile_body_next\n"
+                        "at 60 tap-node price_button\n"
+                        "at 80 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(editing), "stick_pomsi_home_roof").is_object()) << "edit mode gives sticks";
+  const e2e::Json saved = saved_game();
+  EXPECT_EQ(saved["rooms"]["zorarerar"]["pomsi_mobile_body"], 2);
+  EXPECT_EQ(saved["stats"]["coins"], 425) << "the second body costs its coins";
+}
