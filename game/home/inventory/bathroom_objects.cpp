@@ -46,6 +46,10 @@ void keep_below_banner(Node& n) {
 NodePtr layer_of(DisplayObject& o, const std::string& k) { return (*o.layers)[k]; }
 }  // namespace
 
+void release_focus_of(const NodePtr& node, std::int64_t finger) {
+  if (node && platform::input::focus(finger) == node) platform::input::set_focus(nullptr, finger);
+}
+
 // --- toilet ---------------------------------------------------------------------
 
 std::shared_ptr<Toilet> new_bathroom_toilet(ToiletParams p) {
@@ -317,6 +321,7 @@ bool Toilet::brush_touch(const TouchEvent& e) {
   const float rim = -bowl_h;
   if (e.phase == "began") {
     platform::input::set_focus(brush, e.id);
+    finger_ = e.id;
     play("wc_brush_touch");
     auto l = content_to_local(e.x, e.y);
     dx_ = l.x - brush->x;
@@ -397,6 +402,7 @@ void Toilet::park() {
 }
 
 void Toilet::on_toilet_destroy() {
+  release_focus_of(item_of("brush"), finger_);
   if (shake_listener_) platform::input::bus().remove(shake_listener_);
   shake_listener_ = 0;
   cancel_timer("flies");
@@ -436,6 +442,7 @@ std::shared_ptr<Bath> new_bathroom_bath(BathParams p) {
   circle->isVisible = false;
   circle->isHitTestable = true;
   circle->name = "shower_touch";
+  b->circle = circle;
   b->set(b->options.id);
   if (b->options.x) b->x = *b->options.x;
   if (b->options.y) b->y = *b->options.y;
@@ -565,6 +572,7 @@ bool Bath::shower_touch(const TouchEvent& e) {
   auto l = parent->content_to_local(e.x, e.y);
   if (e.phase == "began") {
     platform::input::set_focus(circle, e.id);
+    finger_ = e.id;
     if (options.began_callback) options.began_callback(shower);
     dx_ = l.x - shower->x;
     dy_ = l.y - shower->y;
@@ -585,6 +593,7 @@ bool Bath::shower_touch(const TouchEvent& e) {
 }
 
 void Bath::on_bath_destroy() {
+  release_focus_of(circle, finger_);
   auto_calc_shower(false);
   PresetOptions o;
   o.destroy = true;
@@ -665,6 +674,10 @@ std::shared_ptr<BathroomTool> new_tool(const ToolLook& look, ToolParams p) {
   t->target->add_touch_listener([weak](const TouchEvent& e) {
     auto s = weak.lock();
     return s ? s->touch(e) : false;
+  });
+  extend_on_destroy(*t, [](DisplayObject& o) {
+    auto& tool = static_cast<BathroomTool&>(o);
+    release_focus_of(tool.target, tool.finger());
   });
   return t;
 }
@@ -756,6 +769,7 @@ bool BathroomTool::touch(const TouchEvent& e) {
   const ToolLook& look = look_of(kind);
   if (e.phase == "began") {
     platform::input::set_focus(target, e.id);
+    finger_ = e.id;
     play(look.pickup);
     if (options.began_callback) options.began_callback(target);
     parent = target->parent();

@@ -46,6 +46,7 @@ class Toilet : public FurnitureObject {
  private:
   platform::input::ListenerId shake_listener_ = 0;
   float dx_ = 0, dy_ = 0;
+  std::int64_t finger_ = 0;
 };
 std::shared_ptr<Toilet> new_bathroom_toilet(ToiletParams params);
 
@@ -61,7 +62,7 @@ class Bath : public FurnitureObject {
  public:
   BathParams options;
   bool is_parking = false, active = false;
-  NodePtr shower, water, pipe;
+  NodePtr shower, water, pipe, circle;  // circle: the head's touch area
   static constexpr float kParkX = 9, kParkY = -160;
   static constexpr float kMinX = -42, kMaxX = 29, kMinY = -170, kMaxY = -100;
 
@@ -75,11 +76,15 @@ class Bath : public FurnitureObject {
   void on_bath_destroy();
 
  private:
-  bool sprayed_once_ = false;
   platform::input::ListenerId frame_ = 0;
   float dx_ = 0, dy_ = 0;
+  std::int64_t finger_ = 0;
 };
 std::shared_ptr<Bath> new_bathroom_bath(BathParams params);
+
+// Gives up the finger a dragged part of an object holds, so that an object
+// destroyed mid-drag leaves no input captured.
+void release_focus_of(const NodePtr& node, std::int64_t finger);
 
 // The four tools share the drag-and-park pattern; `kind` picks the member.
 struct ToolParams {
@@ -102,9 +107,11 @@ class BathroomTool : public DisplayObject {
   void park(std::function<void()> callback = {});
   void enable(bool on) { enabled = on; }
   bool touch(const TouchEvent& event);
+  std::int64_t finger() const { return finger_; }
 
  private:
   float dx_ = 0, dy_ = 0;
+  std::int64_t finger_ = 0;
 };
 std::shared_ptr<BathroomTool> new_bathroom_brush(ToolParams params);
 std::shared_ptr<BathroomTool> new_bathroom_sponge(ToolParams params);

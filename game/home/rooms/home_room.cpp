@@ -1,6 +1,7 @@
 #include "game/home/rooms/home_room.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
@@ -260,6 +261,10 @@ void RoomScene::restore_covers() {
     if (sd.kind != "window") continue;
     auto w = std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot));
     const Json saved = sd.cover_key.empty() ? Json() : lib_stats::get_game_data(sd.cover_key);
+    if (saved.is_number() && std::abs(saved.get<double>()) > 54)
+      inv::debug("room: " + sd.cover_key + " " + saved.dump() + " is beyond the blind's travel; it stops at its end");
+    else if (!saved.is_null() && !saved.is_number())
+      inv::debug("room: " + sd.cover_key + " is " + saved.dump() + "; the blind is up");
     if (w) w->set_cover(saved.is_number() ? saved.get<float>() : 0);
   }
 }

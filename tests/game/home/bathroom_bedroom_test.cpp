@@ -1,0 +1,186 @@
+// The bathroom's toilet road and the bedroom's sleep, as scenes on the loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/home/inventory/bathroom_objects.hpp"
+#include "game/home/inventory/bedroom_objects.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+namespace {
+
+platform::display::Vec2 centre_of(const inv::NodePtr& n) {
+  const auto b = n->content_bounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+class BathroomTest : public RoomSceneTest {
+ protected:
+  std::shared_ptr<inv::Toilet> toilet;
+  home_rooms::RoomScene* sc = nullptr;
+  void enter(double wc, Json health = 90) {
+    lib_stats::set_stats_data("wc", wc);
+    lib_stats::set_stats_data("health", health);
+    lib_stats::set_game_data("last_shower", now + 3600);  // not made dirty on entry
+    sc = go("home_bathroom");
+    ASSERT_TRUE(sc && sc->room && sc->room->pet());
+    toilet = std::dynamic_pointer_cast<inv::Toilet>(sc->room->item("toilet"));
+    ASSERT_TRUE(toilet);
+  }
+  void tap_toilet() {
+    const auto c = centre_of(toilet->item_of("toilet"));
+    h->tap_at(c.x, c.y);
+  }
+  int count(const std::string& action) {
+    auto a = heard_actions();
+    return static_cast<int>(std::count(a.begin(), a.end(), action));
+  }
+};
+
+TEST_F(BathroomTest, TheFirstTouchOpensTheLidAndTheNextSeatsAPetThatNeedsToGo) {
+  enter(95);
+  tap_toilet();
+  EXPECT_TRUE(toilet->is_opened);
+  EXPECT_EQ(game("bathroom_toilet_opened"), 1);
+  EXPECT_EQ(count("flush_toilet"), 1) << "the lid opened for a pet that needs to go";
+  EXPECT_EQ(sc->room->pet()->current_state, "floor") << "the first touch only opens the lid";
+  tap_toilet();
+  EXPECT_EQ(sc->room->pet()->current_state, "toilet");
+  EXPECT_EQ(toilet->cat_ref.lock(), sc->room->pet());
+}
+
+TEST_F(BathroomTest, AnOpenToiletTouchedWithoutTheNeedClosesWithADenialAndStopsTheSmell) {
+  struct Case {
+    double wc;
+    Json health;
+    bool speech;
+  };
+  for (const Case& c : {Case{10, 90, false}, Case{95, 5, true}}) {
+    lib_stats::set_game_data("sick", c.speech ? Json(1) : Json());
+    enter(c.wc, c.health);
+    toilet->open(true, true);
+    toilet->smell(true);
+    lib_stats::set_game_data("bathroom_toilet_smell", 1);
+    heard.clear();
+    tap_toilet();
+    EXPECT_FALSE(toilet->is_opened) << c.wc;
+    EXPECT_FALSE(toilet->is_smelling);
+    EXPECT_EQ(game("bathroom_toilet_smell"), 0);
+    EXPECT_NE(sc->room->pet()->current_state, "toilet");
+    bool denied = false, spoke = false;
+    for (auto& e : heard["stats_update"])
+      if (e.value("action", "") == "deny_action") {
+        denied = true;
+        spoke = e.value("speech", "") == "hospital";
+      }
+    EXPECT_TRUE(denied);
+    EXPECT_EQ(spoke, c.speech) << "a sick pet is told about the hospital";
+    platform::scene::reset(true);
+  }
+}
+
+TEST_F(BathroomTest, AFlushClearsASmellOnceAndAlwaysCountsTheTask) {
+  enter(10);
+  toilet->smell(true);
+  lib_stats::set_game_data("bathroom_toilet_smell", 1);
+  const auto chain = centre_of(toilet->item_of("pulley_touch"));
+  h->tap_at(chain.x, chain.y);
+  h->tap_at(chain.x, chain.y);  // while the first flush runs: not taken
+  h->advance(inv::kFlushMs + 100);
+  EXPECT_FALSE(toilet->is_smelling);
+  EXPECT_EQ(game("bathroom_toilet_smell"), 0);
+  EXPECT_EQ(count("flush_toilet_effect"), 1);
+  h->tap_at(chain.x, chain.y);
+  h->advance(inv::kFlushMs + 100);
+  EXPECT_EQ(count("flush_toilet_effect"), 1) << "a toilet that did not smell";
+  int flushes = 0;
+  for (auto& e : heard["daily_challenge"]) flushes += e.value("task", "") == "toilet_flush";
+  EXPECT_EQ(flushes, 2);
+}
+
+TEST_F(BathroomTest, EachToothbrushGrabAsksAnewWhetherTheTeethMayBeBrushed) {
+  enter(10);
+  auto pet = sc->room->pet();
+  pet->fields["brushing_teeth"] = true;  // an answer from an earlier pick-up
+  pet->current_state = "air";
+  lib_stats::set_game_data("eaten_items", 3);
+  auto brush = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item("toothbrush"));
+  ASSERT_TRUE(brush);
+  const auto c = centre_of((*brush->items)["rest"]);
+  for (const char* phase : {"began", "moved", "ended"}) {
+    inv::TouchEvent e;
+    e.phase = phase;
+    e.x = c.x;
+    e.y = c.y;
+    e.id = finger;
+    brush->touch(e);
+  }
+  EXPECT_FALSE(pet->fields.value("brushing_teeth", true));
+  EXPECT_EQ(count("brush_teeth_end"), 0);
+  EXPECT_EQ(game("eaten_items"), 3) << "nothing was brushed";
+}
+
+TEST_F(BathroomTest, AToolDestroyedMidDragLeavesNoFingerCaptured) {
+  enter(10);
+  auto sponge = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item("sponge"));
+  ASSERT_TRUE(sponge);
+  const auto c = centre_of((*sponge->items)["rest"]);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->frames(1);
+  ASSERT_TRUE(platform::input::focus(f));
+  sc->room->destroy_item("sponge");
+  EXPECT_FALSE(platform::input::focus(f));
+}
+
+class BedroomTest : public RoomSceneTest {
+ protected:
+  home_rooms::RoomScene* sc = nullptr;
+  void enter(Json game_data) {
+    for (auto& [k, v] : game_data.items()) lib_stats::set_game_data(k, v);
+    lib_stats::set_stats_data("sleep", 40);
+    lib_stats::set_stats_data("wc", 10);
+    sc = go("home_bedroom");
+    ASSERT_TRUE(sc && sc->room && sc->room->pet());
+  }
+  void tap_bed() {
+    auto bed = std::dynamic_pointer_cast<inv::Bed>(sc->room->item("bed"));
+    const auto b = bed->item_of("bed_back")->content_bounds();
+    h->tap_at((b.xMin + b.xMax) / 2, b.yMin + 10);
+  }
+};
+
+TEST_F(BedroomTest, ABedTapSleepsOnlyWhereTheRoomIsDark) {
+  struct Case {
+    float cover;
+    int lamp, night;
+    bool asleep;
+  };
+  for (const Case& c : {Case{54, 0, 0, true}, Case{40.5f, 0, 0, true}, Case{40, 0, 0, false}, Case{54, 1, 0, false},
+                        Case{0, 0, 1, true}}) {
+    enter({{"bedroom_window_cover", c.cover}, {"bedroom_lamp_on", c.lamp}, {"night", c.night}});
+    tap_bed();
+    EXPECT_EQ(sc->room->pet()->current_state, "bed");
+    EXPECT_EQ(game("cat_sleeping"), c.asleep ? 1 : 0) << c.cover << " lamp " << c.lamp << " night " << c.night;
+    platform::scene::reset(true);
+    lib_stats::set_game_data("cat_sleeping", 0);
+    lib_stats::set_game_data("in_bed", nullptr);
+  }
+}
+
+TEST_F(BedroomTest, TheLampSwitchedOnWakesASleepingPetAndAFloorTapBelowTheLineTakesItOut) {
+  enter({{"bedroom_window_cover", 54}});
+  tap_bed();
+  ASSERT_EQ(game("cat_sleeping"), 1);
+  auto lamp = std::dynamic_pointer_cast<inv::BedroomLamp>(sc->room->item("lamp"));
+  lamp->switch_on(true);
+  EXPECT_EQ(game("cat_sleeping"), 0) << "woken at once by the light";
+  EXPECT_EQ(heard_actions().back(), "wake_up");
+  h->tap_at(400, 245);  // on the floor line: the pet stays in the bed
+  EXPECT_EQ(sc->room->pet()->current_state, "bed");
+  h->tap_at(400, 246);
+  EXPECT_EQ(sc->room->pet()->current_state, "floor");
+  EXPECT_TRUE(game("in_bed").is_null());
+}
+
+}  // namespace
