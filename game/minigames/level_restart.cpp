@@ -7,6 +7,7 @@
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/arcade/minigame_catch.hpp"
+#include "game/minigames/arcade/minigame_milking.hpp"
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
@@ -91,6 +92,7 @@ void register_scenes() {
   minigame_four_in_a_row::register_scene();
   minigame_basketball::register_scene();
   minigame_catch::register_scene();
+  minigame_milking::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();

@@ -4,6 +4,8 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/startup_globals.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -299,6 +301,10 @@ void MinigameScene::debug(const std::string& message) const {
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }
 
 void MinigameScene::clear() {
+  if (game.visit_count && !row.achievement.empty()) {
+    const int steps = game.visit_count();
+    if (steps > 0 && startup_globals().gamenetworks) lib_gamenetworks::achievement_increment(row.achievement, steps);
+  }
   if (game.object) game.object->destroy();
   game = Game{};
   if (minigame_ui) minigame_ui->destroy();
