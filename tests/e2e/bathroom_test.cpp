@@ -71,3 +71,19 @@ TEST_F(Bathroom, ACleanPetUnderTheShowerLeavesTheLastShowerAlone) {
   EXPECT_EQ(r.report["pet"]["x"], 390) << "a tap on the bath put the pet in";
   EXPECT_EQ(saved_game()["game"]["last_shower"], kLater);
 }
+
+TEST_F(Bathroom, APictureOfThePetInTheBathUnderTheRunningShower) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}}, {{"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string shot = file("shower.png");
+  // The shower head is held over the pet while the picture is taken.
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 tap 440 225\n"
+                        "at 30 touch began 394 90\n"
+                        "at 40 touch moved 392 130\n"
+                        "at 60 screenshot " + shot + "\n" +
+                        "at 61 touch ended 392 130\n"
+                        "at 70 quit\n", "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["pet"]["x"], 390);
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}

@@ -80,3 +80,15 @@ TEST_F(Bedroom, ASleepingPetWithTheLampOnOrTheSleepNeedFullLiesAwake) {
     EXPECT_EQ(saved_game()["game"]["cat_sleeping"], 0) << c.dump();
   }
 }
+
+TEST_F(Bedroom, APictureOfTheBedroomAtNightWithThePetAsleep) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1}, {"night", 1},
+             {"daytime", 2}, {"bedroom_lamp_on", 0}},
+            {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string shot = file("night.png");
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\nat 30 screenshot " + shot + "\nat 40 quit\n", "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["pet"]["sequence"], "deep_sleep");
+  EXPECT_TRUE(e2e::node(r.report, "total_darkness").is_object()) << "the lamp is off";
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
