@@ -3,6 +3,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
@@ -51,6 +52,21 @@ const std::map<std::string, std::string>& shop_scenes() {
                                                        {"phones", "shop_phones"},  {"clothes", "shop_wardrobe"},
                                                        {"meds", "shop_potions"}};
   return m;
+}
+
+// True when a friend visit's step may go on now: the record already passed
+// the potion gate, or the pet needs no potion. Otherwise the gate's offer
+// opens and the same record is pressed again once the potion is applied.
+bool gate_passed(const Json& target, bool skip_check) {
+  if (target.value("gate_passed", false) == true || gate_potion(skip_check) == 0) return true;
+  Json again = target;
+  again["gate_passed"] = true;
+  check_can_play_minigame(
+      [again] {
+        if (auto& hud = module().main_interface) hud->_button_handler({{"target", again}});
+      },
+      skip_check, "friend", nullptr, "visit friend");
+  return false;
 }
 
 }  // namespace
@@ -122,8 +138,9 @@ bool MainInterface::_button_handler(const Json& event) {
         if (auto* ads = lib_ads_v2::get(); ads && ads->show_exit_shop_ad) ads->show_exit_shop_ad();
         will_show_exit_shop_interstitial = false;
       }
+    } else if (stats.friend_mode && !gate_passed(target, target.value("next_friend", false) != true)) {
+      // A sick or tired pet goes on to the next friend only after the potion.
     } else if (stats.friend_mode) {
-      // The potion gate lets the pet go at once in this build.
       const bool next = target.value("next_friend", false) == true;
       show_layer("home_menu", false);
       show_layer("visit_friend", false);
@@ -220,6 +237,8 @@ bool MainInterface::_button_handler(const Json& event) {
     show_settings(true);
   } else if (name == "button_weather") {
     next_weather();
+  } else if (name == "button_friend" && !gate_passed(target, text_of(target, "mode") == "next_friend")) {
+    // The potion offer is open; the visit starts once the potion is applied.
   } else if (name == "button_friend") {
     utils::logEvent("visit_friend_button", Json::object());
     lib_stats::visit_friend(true);
