@@ -5,7 +5,9 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
+#include "game/audio/sounds.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/lib_stats.hpp"
@@ -70,6 +72,62 @@ bool gate_passed(const Json& target, bool skip_check) {
 }
 
 }  // namespace
+
+void MainInterface::buy_furniture(const Json& target) {
+  edit_was_interacted = true;
+  auto button = std::dynamic_pointer_cast<PriceButton>(item("price_button"));
+  if (!button || !button->params.is_object() || button->params.empty()) return;
+  Json p = button->params;
+  const Json data = p.contains("data") && p["data"].is_object() ? p["data"] : Json::object();
+  auto num = [&](const char* k) { return data.contains(k) && data[k].is_number() ? data[k].get<double>() : 0.0; };
+  const double L = num("locked"), P = num("price");
+  const std::string C = text_of(data, "currency").empty() ? "coins" : text_of(data, "currency");
+  const std::string save_name = text_of(p, "save_name");
+  const Json id = p.value("id", Json());
+  const std::string item_name = text_of(data, "name");
+  std::weak_ptr<PriceButton> weak_button = button;
+  auto room_callback = button->room_callback;
+  // Puts the variant in use on the button and in the room.
+  auto use = [weak_button, room_callback, id](Json params) {
+    params["curr_id"] = id;
+    params["is_marked"] = false;
+    if (auto b = weak_button.lock()) b->update(params, room_callback);
+    if (room_callback) room_callback(true);
+  };
+  auto play = [](const char* sound) {
+    if (auto* m = sounds::manager()) m->play_sound(sound);
+  };
+  bool granted = L == 0 || P == 0 || lib_stats::is_item_owned("furniture", save_name, id);
+  if (!granted && C == "coins") {
+    const Json coins = lib_stats::get_stats_data("coins", true);
+    if (coins.is_number() && P <= coins.get<double>()) {
+      lib_stats::inc_stats_data("coins", -P, true, "furniture", false, item_name);
+      lib_stats::currency_to_xp(P, "coins");
+      lib_stats::save_owned_item("furniture", save_name, id);
+      play("shop_coins");
+      utils::logEvent("shopping_furniture", {{"shopping_item", item_name}});
+      granted = true;
+    } else {
+      play("button_sound");
+      show_buy_more_dialog(true, "coins", {{"amount_needed", P}, {"category", "furniture"}, {"item_name", item_name}});
+      return;
+    }
+  } else if (!granted) {
+    play("button_sound");
+    DialogCallbacks callbacks;
+    callbacks["callback"] = [use, p, save_name, id, play](const Json&) {
+      lib_stats::save_owned_item("furniture", save_name, id);
+      play("shop_coins");
+      use(p);
+    };
+    show_locked_dialog(true,
+                       {{"name", "no_image"}, {"locked_def", data}, {"locked_item", target}, {"log_kind", "furniture"},
+                        {"shopping_kind", "shopping_furniture"}},
+                       callbacks);
+    return;
+  }
+  use(p);
+}
 
 bool MainInterface::_button_handler(const Json& event) {
   const Json target = event.is_object() && event.contains("target") && event["target"].is_object() ? event["target"]
@@ -233,6 +291,8 @@ bool MainInterface::_button_handler(const Json& event) {
       bar->set_selected(shop != shop_scenes().end() ? which : "furniture");
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
+  } else if (name == "buy_item_button" || name == "use_switch_button") {
+    buy_furniture(target);
   } else if (name == "button_settings") {
     show_settings(true);
   } else if (name == "button_weather") {

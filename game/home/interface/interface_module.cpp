@@ -4,6 +4,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
@@ -184,6 +185,18 @@ void new_interface(const Json& params) {
   init_notifications();
   if (!lib_stats::store().tutorial_mode) platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}});
   refresh_button_games();
+}
+
+void update_price_button(Json params, std::function<void(bool)> room_callback) {
+  auto& hud = module().main_interface;
+  if (!hud) return;
+  if (!params.is_object()) params = Json::object();
+  if (params.value("disable_create", false) != true) hud->show_price_button();
+  auto button = std::dynamic_pointer_cast<PriceButton>(hud->item("price_button"));
+  if (!button) return;
+  if (params.contains("data") && params["data"].is_object())
+    params["data"]["price"] = calculate_item_price("furniture", params["data"].value("price", Json(0)));
+  button->update(params, std::move(room_callback));
 }
 
 void init_notifications() {

@@ -57,6 +57,10 @@ void give_levelup_reward(std::optional<int> level = std::nullopt, bool silent = 
 // " + amount" with the currency's icon floating up from the screen centre;
 // only "coins" and "diamonds" with an amount above 0.
 void show_osd_reward(const std::string& kind, double amount, float y_offset = 0);
+// Prices the furniture variant of `params` (price_button_params) and shows
+// it on the HUD's price button; builds that button unless disable_create.
+// `room_callback(success)` is kept with the parameters.
+void update_price_button(Json params, std::function<void(bool success)> room_callback = {});
 // Starts local notifications unless blocked (no notifications exist in
 // this build: a debug line); clears the block.
 void init_notifications();

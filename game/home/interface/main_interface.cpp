@@ -5,6 +5,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
@@ -327,6 +328,20 @@ void MainInterface::destroy_edit_buttons() {
   }
   destroy_item("price_button");
   flags().edit_mode = false;
+}
+
+void MainInterface::show_price_button() {
+  if (has_item("price_button")) return;
+  std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
+  auto b = new_price_button([weak](const Json& event, const NodePtr& node) {
+    auto s = weak.lock();
+    return s ? s->button_handler(event, node) : false;
+  });
+  auto close = item("button_close");
+  b->x = (close ? close->x : 0) + 16.5f;
+  b->y = close ? close->y : 0;
+  layer("shop")->insert(b);
+  (*items)["price_button"] = b;
 }
 
 void MainInterface::set_menu(const std::string& mode) {

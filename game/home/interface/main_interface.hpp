@@ -44,6 +44,9 @@ class MainInterface : public lib_object::DisplayObject {
   bool button_handler(const Json& event, const NodePtr& node = nullptr);
   // The dispatch (dispatch.cpp).
   bool _button_handler(const Json& event);
+  // A press on the price button of furniture edit mode: buys, unlocks or
+  // puts the shown variant in use.
+  void buy_furniture(const Json& target);
 
   void check_visit_friend_mode();
   void end_shop_menu();
@@ -54,6 +57,8 @@ class MainInterface : public lib_object::DisplayObject {
   void show_achievements(bool on);
   void show_shop_menu(bool on);
   void destroy_edit_buttons();
+  // The HUD's own furniture price button, built once into the shop layer.
+  void show_price_button();
   void set_menu(const std::string& mode);
 
   // Layout methods (layout.cpp).

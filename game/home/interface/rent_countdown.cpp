@@ -50,6 +50,15 @@ void RentCountdown::set_clock() {
 
 void RentCountdown::stop_clock() { cancel_timer("countdown_timer"); }
 
+void RentCountdown::activate(bool on) {
+  auto group = groups ? (*groups)["unlock_dialog"] : nullptr;
+  if (group) {
+    if (auto a = group->find("unlock_bg_active")) a->isVisible = on;
+    if (auto i = group->find("unlock_bg_inactive")) i->isVisible = !on;
+  }
+  is_activated = on;
+}
+
 std::string RentCountdown::text() const {
   auto it = items ? items->find("time") : decltype(items->find("time")){};
   if (!items || it == items->end()) return "";

@@ -18,6 +18,8 @@ class RentCountdown : public lib_object::DisplayObject {
   void set_value(std::int64_t end);
   void set_clock();
   void stop_clock();
+  // The pressed look when on.
+  void activate(bool on);
   std::string text() const;
 };
 

@@ -310,7 +310,7 @@ double LevelDisplay::set_progress(double p, bool no_trans) {
   const float empty = target_of(0), full = target_of(100);
   const double per_point = vertical ? 25 : 5;
   const double span = std::abs(full - empty);
-  auto ms_for = [&](float a, float b) { return std::abs(b - a) / span * 100 * per_point; };
+  auto ms_for = [span, per_point](float a, float b) { return std::abs(b - a) / span * 100 * per_point; };
   const float at = fill_position();
   progress = p;
   if (no_trans) {

@@ -1,0 +1,100 @@
+#pragma once
+// The price tag (an amount on a small bar with its currency's icon) and the
+// price button, the action bar of one shop item: use (a switch for an owned,
+// free or rented item), buy (its coin price) or level-locked (a diamond
+// price and the unlock level), with an optional offer to rent the item by a
+// rewarded video and the rent's countdown.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/display/lib_object.hpp"
+#include "game/home/interface/generic_widgets.hpp"
+#include "game/home/interface/rent_countdown.hpp"
+#include "game/home/interface/toggle_button.hpp"
+
+namespace home_lib_interface {
+
+// {target: the tapped part's fields, phase, x, y, touch_on_price}; the node
+// is the tapped part. The HUD's button_handler has this shape.
+using PriceCallback = std::function<bool(const Json& event, const NodePtr& target)>;
+
+struct PriceOptions {
+  std::string size = "small";  // "small", "big", "discount"
+  bool disable_touch = false;
+};
+
+struct PriceValue {
+  Json price = 0;  // a number, or a text such as " 1 "
+  std::string currency;
+  std::optional<float> min_width;
+  float offset_x = 0;
+};
+
+class PriceTag : public lib_object::DisplayObject {
+ public:
+  PriceOptions options;
+  PriceCallback callback;
+  std::string currency;  // the currency whose icon shows
+  float str_width = 0;
+  bool is_enabled = true, is_activated = false;
+  std::shared_ptr<platform::bmfont::BitmapText> price;
+  void set_value(const PriceValue& value, std::optional<float> max_width = std::nullopt, bool as_text = false);
+  void activate(bool on);
+  void enable(bool on) { is_enabled = on; }
+  bool touch(const platform::display::TouchEvent& e);
+  float cap_width() const;
+
+ private:
+  bool focused_ = false;
+};
+using PriceTagPtr = std::shared_ptr<PriceTag>;
+PriceTagPtr new_price(PriceCallback callback, const PriceOptions& options = {});
+
+struct PriceButtonOptions {
+  bool toggle = false, video = false;
+  float width = 160;
+  bool use_white_bg = false, hide_bg = false, hide_text = false;
+};
+
+class PriceButton : public lib_object::DisplayObject {
+ public:
+  PriceButtonOptions options;
+  PriceCallback callback;
+  Json params = Json::object();  // the last full update's parameters
+  std::function<void(bool success)> room_callback;  // kept with them
+  bool is_enabled = true, is_activated = false, is_selected = false, is_marked = false;
+  std::string state;  // "use", "buy", "locked" after an update
+  PriceTagPtr tag;
+  std::shared_ptr<UiSwitch> use_switch;
+  std::shared_ptr<LockedInfo> locked_info;
+  std::shared_ptr<RentCountdown> countdown;
+  std::shared_ptr<platform::bmfont::BitmapText> label;
+  NodePtr video_image, video_touch, countdown_touch;
+
+  // Shows the state for one item; `data` of the caller's record may get
+  // "diamonds" written into its currency (level-locked).
+  void update(Json& params, std::function<void(bool)> room_callback = {});
+  void update(const Json& params, std::function<void(bool)> room_callback = {});
+  void enable(bool on);
+  void activate(bool on);
+  void mark(bool on);
+  void display_discount(const Json& discount);
+  void activate_video_button(bool on);
+  void activate_unlock_button(bool on);
+  void rewarded_video_event(const Json& event);
+  std::string name_field() const { return fields.value("name", ""); }
+  bool touch(const platform::display::TouchEvent& e);
+
+ private:
+  friend std::shared_ptr<PriceButton> new_price_button(PriceCallback, const PriceButtonOptions&);
+  platform::input::ListenerId video_listener_ = 0;
+  std::optional<float> tag_orig_x_;
+  NodePtr focus_target_;
+  void set_video_available(bool on);
+};
+using PriceButtonPtr = std::shared_ptr<PriceButton>;
+PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions& options = {});
+
+}  // namespace home_lib_interface
