@@ -62,31 +62,6 @@ void close_through_hud() {
   else scene::hide_overlay();
 }
 
-// The transit between friends' homes: on to the next friend or home.
-class VisitTransit : public scene::Scene {
- public:
-  void show(const std::string& phase, const Json& params) override {
-    if (phase != "did") return;
-    if (params.value("next_friend", false) == true) {
-      if (auto& hud = module().main_interface)
-        hud->_button_handler({{"target", {{"name", "button_friend"}, {"mode", "next_friend"}}}});
-      return;
-    }
-    lib_stats::store().return_from_visit = true;
-    std::string to = "home_livingroom";
-    const Json room = lib_stats::get_game_data("room", true);
-    if (lib_stats::get_game_data("cat_sleeping", true) == 1) to = "home_bedroom";
-    else if (room.is_string() && scene::has_scene(room.get<std::string>())) to = room.get<std::string>();
-    scene::Options o;
-    o.effect = "crossFade";
-    o.time = 50;
-    scene::goto_scene(to, o);
-  }
-  void hide(const std::string& phase) override {
-    if (phase == "did") scene::remove_scene(name);
-  }
-};
-
 }  // namespace
 
 void register_stand_ins() {
@@ -112,7 +87,6 @@ void register_stand_ins() {
         true);
   });
   add("christmas_tree", [] { return std::make_shared<StandIn>(close_through_hud, false); });
-  add("home_visit_friend", [] { return std::make_shared<VisitTransit>(); });
 }
 
 }  // namespace home_lib_interface

@@ -374,6 +374,8 @@ void register_rooms() {
     const RoomDef copy = *d;
     platform::scene::register_scene(copy.scene_name, [copy] { return std::make_shared<RoomScene>(copy); });
   }
+  register_visit_friend();
+  register_sink_scene();
 }
 
 }  // namespace home_rooms

@@ -112,7 +112,12 @@ const RoomDef& bedroom_def();
 const RoomDef& art_room_def();
 const RoomDef& spa_reception_def();
 
-// Registers the six room scenes.
+// Registers the six room scenes, the sink scene and the friend-visit transit.
 void register_rooms();
+void register_visit_friend();
+void register_sink_scene();
+// Where a visit's end leads home: the bedroom while the pet sleeps, else the
+// saved room, else the living room.
+std::string visit_return_scene();
 
 }  // namespace home_rooms

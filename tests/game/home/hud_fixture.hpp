@@ -2,6 +2,7 @@
 // The HUD over plain room-like scenes that keep its contract: each calls
 // new_interface when shown.
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/rooms/home_room.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -24,6 +25,7 @@ class Hud : public RoomTest {
       scene::register_scene(n, [] { return std::make_shared<PlainRoom>(); });
     scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
     hli::register_stand_ins();
+    home_rooms::register_visit_friend();
   }
   void TearDown() override {
     hli::destroy_interface();
