@@ -132,7 +132,6 @@ Json build_places() {
       {"lake", "minigame_fish_ninja", "touch_fish", 12, -8, nullptr},
       {"basket", "minigame_basketball", "basketball_trick", 11, -14, "basketball"},
       {"goal", "minigame_football", "football_trick", 9, -14, "football"},
-      {"rat_house", "minigame_catch", nullptr, 9, -16, nullptr},
       {"cow", "minigame_milking", nullptr, 12, -14, nullptr},
       {"block_blast", "minigame_block_blast", nullptr, 11, -14, nullptr},
       {"ballsort", "minigame_ballsort", nullptr, 9, -14, nullptr},
@@ -145,6 +144,8 @@ Json build_places() {
     if (g.tag) p["tag"] = g.tag;
     t.push_back(p);
   }
+  // The rat's do-not-disturb house: knocks open its door, it leads nowhere.
+  t.push_back(place("rat_house", "rat_house", 9, -16));
   Json bank = place("bank", "bank", 10, -18);
   bank["action"] = scene_action("minigame_2048", "shop_touch", "touch_clothes_store");
   bank["action"]["reset_music"] = true;

@@ -1,6 +1,8 @@
 #include "game/town/town_scene.hpp"
 
+#include "game/town/dont_disturb.hpp"
 #include "game/town/garden.hpp"
+#include "game/town/town_specials.hpp"
 #include "game/town/town_edit.hpp"
 
 #include "game/character/lib_character.hpp"
@@ -267,6 +269,8 @@ void TownScene::destroy() {
 
 void register_scene() {
   home_lib_garden::register_places();
+  home_lib_dont_disturb::register_place();
+  register_special_places();
   scene::register_scene(kSceneName, [] { return std::make_shared<TownScene>(); });
 }
 

@@ -145,3 +145,16 @@ TEST_F(Town, TheCarIsRestyledInEditModeAndTheChoiceIsKept) {
   EXPECT_EQ(saved["rooms"]["zorarerar"]["pomsi_mobile_body"], 2);
   EXPECT_EQ(saved["stats"]["coins"], 425) << "the second body costs its coins";
 }
+
+TEST_F(Town, QuickRingsAtTheRatsHouseOpenItsDoor) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n";
+  for (int i = 0; i < 5; ++i) script += "at " + std::to_string(30 + 10 * i) + " tap-node bell_handle\n";
+  script += "at 90 quit\n";
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-12' --seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  bool door_scene = false;
+  for (const auto& n : r.report["nodes"])
+    door_scene = door_scene || n.value("name", "").rfind("dnd_anim_day_", 0) == 0;
+  EXPECT_TRUE(door_scene) << "five rings in a row open the door on a day scene";
+}

@@ -1,0 +1,351 @@
+#include "game/town/town_specials.hpp"
+
+#include <cmath>
+#include <random>
+
+#include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/startup_globals.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/minigames/minigames_def.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/town/dialog_garden.hpp"
+#include "game/town/town_places.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace home_zorarerar {
+
+namespace pd = platform::display;
+namespace anim = platform::anim;
+
+namespace {
+
+constexpr const char* kObjects = "images/zorarerar/objects/";
+
+void debug(const std::string& line) { platform::log::debug("town", line); }
+
+double now_s() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
+
+NodePtr layer(MapObject& o, const std::string& name) {
+  auto l = std::make_shared<pd::Node>();
+  l->name = name;
+  o.insert(l);
+  o.items[name] = l;
+  return l;
+}
+
+NodePtr picture(MapObject& o, pd::Node* parent, const std::string& name, const std::string& file, float w, float h,
+                float x = 0, float y = 0, float anchor_y = 0.5f) {
+  auto img = pd::new_image(parent, file, w, h);
+  img->name = name;
+  img->x = x;
+  img->y = y;
+  img->anchorY = anchor_y;
+  o.items[name] = img;
+  return img;
+}
+
+template <class T>
+void take_place(const std::shared_ptr<T>& o, const Json& params) {
+  o->params = params;
+  o->id = params.value("id", "");
+  o->name = params.value("name", "");
+}
+
+// The touch of a place object of its own: locked places pass all but their
+// lock icon on; the "began" phase goes to the place touch.
+pd::TouchListener place_touch(std::weak_ptr<MapObject> weak) {
+  return [weak](const pd::TouchEvent& e) {
+    auto o = weak.lock();
+    if (!o || !o->enabled) return false;
+    if (o->locked) return false;
+    if (e.phase == "began") on_place_touch(e, *o);
+    return true;
+  };
+}
+
+anim::TransitionParams tween(double ms, const char* easing, std::vector<std::pair<std::string, double>> props) {
+  anim::TransitionParams p;
+  p.time = ms;
+  p.easing = easing;
+  p.props = std::move(props);
+  return p;
+}
+
+double clip_length(const std::string& clip) { return clip == "touch" ? 1200 : clip == "sleep" ? 2000 : 2500; }
+
+}  // namespace
+
+// --- cow pen ------------------------------------------------------------------
+
+double cow_rest_left(double now, const Json& stamp, double timeout) {
+  double at = now - timeout;
+  if (stamp.is_number()) at = stamp.get<double>();
+  else if (!stamp.is_null()) debug("town: cow_sleep is not a time: " + stamp.dump() + " (the cow is awake)");
+  return std::max(0.0, timeout - (now - at));
+}
+
+double CowPen::rest_left() const {
+  return cow_rest_left(now_s(), lib_stats::get_game_data("cow_sleep", true), constants::number("milking_timeout", 0));
+}
+
+void CowPen::play_animation(const std::string& name) {
+  if (name == "touch") clip = "touch";
+  else if (name == "sleeping") clip = "sleep";
+  else clip = "awake_" + std::to_string(std::uniform_int_distribution<int>(1, 3)(globals().random));
+  clip_left_ms = clip_length(clip);
+  fields["clip"] = clip;
+}
+
+bool CowPen::check_sleeping(bool start_timer) {
+  const double left = rest_left();
+  is_sleeping = left > 0;
+  if (is_sleeping && start_timer) {
+    wake_timer_.cancel();
+    std::weak_ptr<CowPen> weak = std::static_pointer_cast<CowPen>(shared_from_this());
+    wake_timer_ = anim::timers().perform_with_delay(left * 1000, [weak](anim::TimerEvent&) {
+      if (auto s = weak.lock()) s->wake_up();
+    });
+  }
+  return is_sleeping;
+}
+
+void CowPen::wake_up() {
+  wake_timer_.cancel();
+  lib_stats::set_game_data("cow_sleep", nullptr, true);
+  is_sleeping = false;
+  play_animation("awake");
+}
+
+void CowPen::speed_up_offer() {
+  const double timeout = constants::number("milking_timeout", 0);
+  const Json stamp = lib_stats::get_game_data("cow_sleep", true);
+  const auto* rec = minigames_def::by_id(27);
+  if (!rec) debug("town: the minigame catalogue has no entry 27 for the cow's rest");
+  const int price = rec && rec->speedup_price ? *rec->speedup_price : 1;
+  const double left = rest_left();
+  home_lib_interface::GrowTimerParams p;
+  p.dialog_type = "milk";
+  p.item_index = 27;
+  p.item_name = "milk";
+  p.start_time = stamp.is_number() ? stamp.get<std::int64_t>() : static_cast<std::int64_t>(now_s());
+  p.time_difference = timeout;
+  const double value = timeout > 0 ? left / timeout * price : 0;
+  const Json& session = globals().session;
+  p.can_pay_with_video = constants::number("rv_milking_diamonds_max_discount", 3) >= value && session.is_object() &&
+                         session.value("show_video", Json(false)) == true;
+  std::weak_ptr<CowPen> weak = std::static_pointer_cast<CowPen>(shared_from_this());
+  p.callback = [weak](const Json& e) {
+    auto s = weak.lock();
+    if (!s) return;
+    const Json& t = e.contains("target") ? e["target"] : Json();
+    if (t.is_object() && t.value("currency", "") == "video") {
+      home_lib_interface::show_grow_timer_dialog(false);
+      home_lib_interface::log_speedup_dialog("error - no fill", "spedup_milking_video", "speedup_milk");
+      return;
+    }
+    s->wake_up();
+  };
+  home_lib_interface::show_grow_timer_dialog(true, p);
+}
+
+bool CowPen::touch(const pd::TouchEvent& e) {
+  if (!enabled) return false;
+  if (locked) return false;
+  if (e.phase != "began") return true;
+  enable(false);
+  if (!check_sleeping(true)) {
+    touch_callback = nullptr;
+    on_place_touch(e, *this);
+    // A touch that does not lead away (a lock, a pet too tired) leaves the pen
+    // touchable again.
+    if (!touch_callback) enable(true);
+    return true;
+  }
+  if (home_lib_interface::module().main_interface) speed_up_offer();
+  enable(true);
+  return true;
+}
+
+void CowPen::enterFrame(double time_ms) {
+  if (startup_globals().updating_disabled || !isVisible) return;
+  const double step = last_frame_ ? time_ms - *last_frame_ : 0;
+  last_frame_ = time_ms;
+  if (step <= 0 || clip.empty()) return;
+  clip_left_ms -= step;
+  if (clip_left_ms > 0) return;
+  if (clip == "touch") {
+    auto cb = touch_callback;
+    touch_callback = nullptr;
+    play_animation("awake");
+    if (cb) cb();
+  } else if (clip == "sleep") {
+    clip_left_ms = clip_length("sleep");
+  } else {
+    play_animation(is_sleeping ? "sleeping" : "awake");
+  }
+}
+
+void CowPen::on_destroy() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+  frame_listener_ = 0;
+  wake_timer_.cancel();
+}
+
+CowPen::~CowPen() { on_destroy(); }
+
+std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
+  auto o = std::make_shared<CowPen>();
+  take_place(o, params);
+  const std::string dir = std::string(kObjects) + "cow/";
+  auto back = layer(*o, "back");
+  auto cow_layer = layer(*o, "cow");
+  auto front = layer(*o, "front");
+  picture(*o, back.get(), "fence_back", dir + "cow_fence_back.png", 166, 50);
+  picture(*o, back.get(), "fence_shadow", dir + "cow_fence_shadow.png", 177, 32, 0, 31);
+  auto cow = picture(*o, cow_layer.get(), "cow_body", dir + "spine_cow/cow.png", 90, 70, 0, -30);
+  picture(*o, front.get(), "hay", dir + "cow_hay.png", 46, 35, -57, 4);
+  picture(*o, front.get(), "fence_front", dir + "cow_fence_front.png", 166, 50);
+  std::weak_ptr<CowPen> weak = o;
+  cow->isHitTestable = true;
+  cow->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto s = weak.lock();
+    return s ? s->touch(e) : false;
+  });
+  o->touch_animate = [weak](std::function<void()> done) {
+    auto s = weak.lock();
+    if (!s) return;
+    s->touch_callback = std::move(done);
+    s->play_animation("touch");
+  };
+  o->frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
+    return false;
+  });
+  o->check_sleeping(true);
+  o->play_animation(o->is_sleeping ? "sleeping" : "awake");
+  return o;
+}
+
+// --- island and portal ------------------------------------------------------------
+
+MapObjectPtr new_island(const Json& params) {
+  auto o = std::make_shared<MapObject>();
+  take_place(o, params);
+  auto back = layer(*o, "back");
+  auto front = layer(*o, "front");
+  picture(*o, back.get(), "island", std::string(kObjects) + "island.png", 188, 80);
+  auto sub = picture(*o, front.get(), "submarine", std::string(kObjects) + "island_submarine.png", 64, 35, -65, 30, 1);
+  picture(*o, front.get(), "flag_pole", std::string(kObjects) + "island_flag_stick.png", 6, 31, -29, -36, 1);
+  auto flag = picture(*o, front.get(), "flag", std::string(kObjects) + "flg_flg.png", 23, 22, -29, -36 - 31 + 11 - 1);
+  flag->anchorX = 0;
+  flag->xScale = flag->yScale = 0.8f;
+  // The submarine rocks a degree each way, three seconds a cycle.
+  auto rock = tween(1500, "inOutSine", {{"rotation", 1}});
+  rock.iterations = 0;
+  sub->rotation = -1;
+  anim::TransitionParams swing = rock;
+  std::weak_ptr<pd::Node> wsub = sub;
+  swing.on_repeat = [wsub](const std::shared_ptr<anim::Animatable>&) {
+    if (auto s = wsub.lock()) s->rotation = s->rotation > 0 ? -1.f : 1.f;
+  };
+  anim::transitions().to(sub, swing);
+  std::weak_ptr<MapObject> weak = o;
+  o->isHitTestable = true;
+  for (auto* part : {o->items["island"].get(), sub.get()}) {
+    part->isHitTestable = true;
+    part->add_touch_listener(place_touch(weak));
+  }
+  o->touch_animate = [weak, wsub](std::function<void()> done) {
+    auto s = weak.lock();
+    auto sub = wsub.lock();
+    if (!s || !sub) {
+      if (done) done();
+      return;
+    }
+    s->enable(false);
+    auto down = tween(50, "outSine", {{"y", 32}, {"yScale", 0.9}});
+    down.on_complete = [wsub, weak, done](const std::shared_ptr<anim::Animatable>&) {
+      auto sb = wsub.lock();
+      if (!sb) return;
+      auto up = tween(1000, "outBounce", {{"y", 30}, {"yScale", 1}});
+      up.on_complete = [weak, done](const std::shared_ptr<anim::Animatable>&) {
+        if (done) done();
+        else if (auto s2 = weak.lock()) s2->enable(true);
+      };
+      anim::transitions().to(sb, up);
+    };
+    anim::transitions().to(sub, down);
+  };
+  return o;
+}
+
+MapObjectPtr new_portal(const Json& params) {
+  auto o = std::make_shared<MapObject>();
+  take_place(o, params);
+  const std::string dir = std::string(kObjects) + "block_blast/";
+  auto middle = layer(*o, "middle");
+  auto front = layer(*o, "front");
+  front->y = -100;
+  auto spiral = std::make_shared<pd::Node>();
+  spiral->name = "spiral";
+  spiral->x = -20;
+  spiral->y = 20;
+  spiral->xScale = 0.8f;
+  front->insert(spiral);
+  auto front2 = layer(*o, "front2");
+  front2->x = -20;
+  front2->y = -80;
+  front2->xScale = 0.8f;
+  auto front3 = layer(*o, "front3");
+  front3->x = -20;
+  front3->y = -80;
+  picture(*o, middle.get(), "portal_front", dir + "shortcut_briks.png", 262, 210, 0, 0, 1);
+  auto swirl = picture(*o, spiral.get(), "portal", dir + "portal.png", 170, 170);
+  auto glow = picture(*o, front2.get(), "portal_spiral", dir + "portal_front_add.png", 170, 170);
+  glow->alpha = 0.4f;
+  auto coin = picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
+  auto hover = tween(2000, "inOutSine", {{"y", -10}});
+  hover.iterations = 0;
+  std::weak_ptr<pd::Node> wcoin = coin;
+  hover.on_repeat = [wcoin](const std::shared_ptr<anim::Animatable>&) {
+    if (auto c = wcoin.lock()) c->y = c->y < -5 ? -10.f : 0.f;
+  };
+  anim::transitions().to(coin, hover);
+  auto rect = pd::new_rect(o.get(), -5, -110, 160, 160);
+  rect->name = "touch_rect";
+  rect->isVisible = false;
+  rect->isHitTestable = true;
+  o->items["touch_rect"] = rect;
+  std::weak_ptr<MapObject> weak = o;
+  rect->add_touch_listener(place_touch(weak));
+  std::weak_ptr<pd::Node> wswirl = swirl, wglow = glow;
+  auto id = std::make_shared<std::uint64_t>(0);
+  // One full turn every three seconds whatever the frame rate.
+  *id = platform::input::bus().add("enterFrame", [wswirl, wglow, id](const Json& e) {
+    auto a = wswirl.lock();
+    auto b = wglow.lock();
+    if (!a || !b) {
+      platform::input::bus().remove(*id);
+      return false;
+    }
+    const double turn = std::fmod(e.value("time", 0.0) / 3000.0, 1.0) * 360;
+    a->rotation = b->rotation = static_cast<float>(turn);
+    return false;
+  });
+  return o;
+}
+
+void register_special_places() {
+  auto& b = World::builders();
+  b["island"] = new_island;
+  b["cow"] = [](const Json& r) -> MapObjectPtr { return new_cow_pen(r); };
+  b["block_blast"] = new_portal;
+}
+
+}  // namespace home_zorarerar

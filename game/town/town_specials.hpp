@@ -1,0 +1,52 @@
+#pragma once
+// Three places that move in ways a layout cannot say: the island with its
+// rocking submarine, the cow pen whose cow sleeps after each milking, and
+// the brick portal with its turning swirl and hovering coin.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/town/town_world.hpp"
+#include "platform/anim/timers.hpp"
+
+namespace home_zorarerar {
+
+class CowPen : public MapObject {
+ public:
+  bool is_sleeping = false;
+  std::string clip;  // "awake_1".."awake_3", "sleep", "touch"
+  std::function<void()> touch_callback;
+  double clip_left_ms = 0;
+
+  void play_animation(const std::string& name);
+  // Whether the cow sleeps now; with `start_timer` it wakes by itself when
+  // the rest is over.
+  bool check_sleeping(bool start_timer);
+  void wake_up();
+  // The rest left in seconds (0 when awake).
+  double rest_left() const;
+  bool touch(const platform::display::TouchEvent& e);
+  void enterFrame(double time_ms);
+  void on_destroy() override;
+  ~CowPen() override;
+
+ private:
+  friend std::shared_ptr<CowPen> new_cow_pen(const Json& params);
+  std::optional<double> last_frame_;
+  std::uint64_t frame_listener_ = 0;
+  platform::anim::TimerHandle wake_timer_;
+  void speed_up_offer();
+};
+std::shared_ptr<CowPen> new_cow_pen(const Json& params);
+
+// The milking rest: `milking_timeout` seconds after the time stored in
+// `cow_sleep`; a stamp of another type counts as none (with a debug line).
+double cow_rest_left(double now, const Json& cow_sleep, double timeout);
+
+MapObjectPtr new_island(const Json& params);
+MapObjectPtr new_portal(const Json& params);
+
+// Registers the three builders with the world.
+void register_special_places();
+
+}  // namespace home_zorarerar
