@@ -14,6 +14,7 @@
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_popup.hpp"
+#include "game/town/town_tween.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
@@ -26,6 +27,7 @@ namespace pd = platform::display;
 namespace anim = platform::anim;
 using home_zorarerar::MapObject;
 using home_zorarerar::MapObjectPtr;
+using home_zorarerar::tween;
 
 namespace {
 
@@ -54,13 +56,6 @@ std::string folder_of(const std::string& family) {
   return "vegetable/";
 }
 
-anim::TransitionParams tween(double ms, const char* easing, std::vector<std::pair<std::string, double>> props) {
-  anim::TransitionParams p;
-  p.time = ms;
-  p.easing = easing;
-  p.props = std::move(props);
-  return p;
-}
 
 // A place holding garden plots: they are enabled, disabled and destroyed with it.
 class GardenPlace : public MapObject {

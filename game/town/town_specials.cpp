@@ -12,6 +12,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_places.hpp"
+#include "game/town/town_tween.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
@@ -69,13 +70,6 @@ pd::TouchListener place_touch(std::weak_ptr<MapObject> weak) {
   };
 }
 
-anim::TransitionParams tween(double ms, const char* easing, std::vector<std::pair<std::string, double>> props) {
-  anim::TransitionParams p;
-  p.time = ms;
-  p.easing = easing;
-  p.props = std::move(props);
-  return p;
-}
 
 double clip_length(const std::string& clip) { return clip == "touch" ? 1200 : clip == "sleep" ? 2000 : 2500; }
 
