@@ -6,7 +6,7 @@
 class Kitchen : public e2e::Case {};
 
 TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   const std::string open = file("open.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
                         "at 30 tap 130 170\n"
@@ -25,7 +25,7 @@ TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
 }
 
 TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
                         "at 30 tap 130 170\n"
                         "at 70 drag 155 247 315 210 20\n"
@@ -39,7 +39,7 @@ TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
 }
 
 TEST_F(Kitchen, TheBakedFoodIsTakenFromTheOpenOvenAndEaten) {
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
                         "at 30 tap 130 170\n"
                         "at 70 drag 155 247 315 210 20\n"
@@ -60,4 +60,23 @@ TEST_F(Kitchen, ASavedOvenFoodOfNoKindLeavesTheOvenEmpty) {
     EXPECT_EQ(r.report["scene"]["current"], "home_kitchen");
     EXPECT_TRUE(saved_game()["game"]["oven_food_id"].is_null()) << bad;
   }
+}
+
+TEST_F(Kitchen, TheFirstVisitByTheRoomArrowOpensTheFridgeAndThePetEatsFromTheTable) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  const std::string opened = file("opened.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 10 tap-node button_prev\n"
+                        "at 20 wait-scene home_kitchen 300\n"
+                        "at 40 report " + opened + "\n"
+                        "at 50 drag 155 247 255 215 20\n"
+                        "at 130 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["previous"], "home_livingroom");
+  const e2e::Json o = e2e::read_json(opened);
+  EXPECT_TRUE(e2e::node(o, "food_item_1").is_object()) << "the fridge opened by itself and the table came in";
+  EXPECT_EQ(o["record"]["game"]["kitchen_visited"], true);
+  EXPECT_GT(e2e::stat(r.report, "food"), 25) << "a food from the table was eaten";
+  const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  EXPECT_EQ(owned["food"]["1"]["qty"], 2);
 }

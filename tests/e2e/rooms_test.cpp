@@ -8,7 +8,7 @@
 class Rooms : public e2e::Case {};
 
 TEST_F(Rooms, ASavedGameOpensInItsRoomAndATapCleansTheDust) {
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"last_visit_kitchen", 1}});
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"last_visit_kitchen", 1}, {"kitchen_visited", true}});
   const std::string before = file("before.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
                         "at 30 report " + before + "\n"

@@ -94,6 +94,11 @@ void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
 
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
+  if (lib_stats::get_game_data("kitchen_visited", true) != true) {
+    s.fields["allow_gift_box"] = false;
+    s.fields["disable_ui_rv"] = true;
+    inv::debug("WARNING: rv force disabled - first scene run");
+  }
   inv::KitchenTableParams tp;
   tp.kind = "kitchen";
   tp.id = room.slot_id("table");
@@ -122,6 +127,20 @@ void build_kitchen(RoomScene& s) {
     };
   }
 }
+// The first time the pet is in the kitchen the fridge opens by itself, so
+// the table comes in and the pet sits down at it.
+void first_visit(RoomScene& s) {
+  if (lib_stats::get_game_data("kitchen_visited", true) == true) return;
+  if (lib_stats::store().tutorial_mode) return inv::debug("ERROR: check_first_time_room_visit - tutorial mode");
+  if (s.room->friend_mode) return inv::debug("ERROR: check_first_time_room_visit - friend mode");
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
+  auto door = fridge ? fridge->item_of("door") : nullptr;
+  if (!s.room->pet() || !door) return;
+  door->fields["nosing_blocked"] = true;
+  fridge->open(true, door);
+  door->fields.erase("nosing_blocked");
+  lib_stats::set_game_data("kitchen_visited", true, true);
+}
 }  // namespace
 
 const RoomDef& kitchen_def() {
@@ -148,6 +167,7 @@ const RoomDef& kitchen_def() {
     r.on_build = build_kitchen;
     r.on_pet = [](RoomScene& s) {
       if (auto t = table_of(s)) t->char_obj = s.room->pet();
+      first_visit(s);
     };
     return r;
   }();

@@ -80,8 +80,8 @@ void RoomScene::create(const Json&) {
     pet->current_state = "floor";
     if (def.on_reset) def.on_reset(*this, opts, true);
   };
-  room->create();
   fields["allow_gift_box"] = def.home_room;
+  room->create();
   view->insert(room);
   // The bedroom shows its sleeping pet; elsewhere a sleeping pet is in bed.
   const bool sleeping = def.room_name != "bedroom" && lib_stats::get_game_data("cat_sleeping") == 1;
