@@ -10,9 +10,12 @@
 #include "game/_tmp/play_report.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
+#include "game/home/interface/dialog_frame.hpp"
+#include "game/home/interface/dialog_rewards.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
+#include "game/minigames/minigames_def.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
   home_zorarerar::register_scene();
   placeholder_rooms::register_missing();
   home_lib_interface::register_stand_ins();
+  home_lib_interface::register_dialogs();
+  home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());

@@ -38,6 +38,7 @@
 #include "game/services/lib_install_type.hpp"
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_remote_config.hpp"
+#include "game/home/interface/dialog_startup.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/shaders/preload_shaders.hpp"
 #include "game/state/lib_daily_challenge.hpp"
@@ -291,6 +292,8 @@ void launch_game() {
 
   // With the age gate on, the start-up dialog sets the ads up once the player has given a birth year.
   if (!settings::flag("show_age_gate") || !lib_stats::store().tutorial_mode) setup_ads();
+  else home_lib_interface::start_ads_hook() = [] { setup_ads(); };
+  home_lib_interface::start_first_start_trigger();
 
   s.ads_listener = input::bus().add("lib_ads_v2_event", [](const Json& e) {
     on_ads_event(e);

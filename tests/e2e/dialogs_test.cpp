@@ -1,0 +1,59 @@
+// The first start as a player meets it: the welcome, the five tutorial pages
+// (each moving the game to its room), the kitchen and the daily gift.
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+class FirstRun : public e2e::Case {};
+
+TEST_F(FirstRun, WelcomeTutorialKitchenAndTheGift) {
+  daily_gift_collected = false;
+  e2e::Outcome r = play(
+      "at 0 wait-scene home_livingroom 900\n"
+      "at 40 report " + file("welcome.json") + "\n"
+      "at 60 tap-node accept_button\n"
+      "at 100 report " + file("page1.json") + "\n"
+      "at 110 tap-node arrow_right\n"
+      "at 200 report " + file("page2.json") + "\n"
+      "at 210 tap-node arrow_right\n"
+      "at 300 tap-node arrow_right\n"
+      "at 390 tap-node arrow_right\n"
+      "at 480 report " + file("page5.json") + "\n"
+      "at 490 tap-node button_done\n"
+      "at 600 report " + file("gift.json") + "\n"
+      "at 610 tap 20 300\n"
+      "at 700 report " + file("collecting.json") + "\n"
+      "at 950 report " + file("after.json") + "\n"
+      "at 960 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto welcome = e2e::read_json(file("welcome.json"));
+  EXPECT_FALSE(e2e::node(welcome, "startup_dialog").is_null());
+  auto page1 = e2e::read_json(file("page1.json"));
+  EXPECT_TRUE(e2e::node(page1, "startup_dialog").is_null());
+  EXPECT_FALSE(e2e::node(page1, "tutorial_dialog").is_null());
+  EXPECT_EQ(page1["session"]["coppa"], true);
+  auto page2 = e2e::read_json(file("page2.json"));
+  EXPECT_EQ(page2["scene"]["current"], "home_bathroom");
+  auto page5 = e2e::read_json(file("page5.json"));
+  EXPECT_EQ(page5["scene"]["current"], "home_kitchen");
+  EXPECT_FALSE(e2e::node(page5, "button_done").is_null());
+  auto gift = e2e::read_json(file("gift.json"));
+  EXPECT_EQ(gift["scene"]["current"], "home_kitchen");
+  EXPECT_TRUE(e2e::node(gift, "tutorial_dialog").is_null());
+  EXPECT_FALSE(e2e::node(gift, "daily_reward_dialog").is_null());
+  const double coins = e2e::stat(gift, "coins"), diamonds = e2e::stat(gift, "diamonds");
+  auto collecting = e2e::read_json(file("collecting.json"));
+  EXPECT_FALSE(e2e::node(collecting, "daily_reward_dialog").is_null());  // still flying
+  EXPECT_EQ(e2e::stat(collecting, "coins"), coins + 200);
+  EXPECT_EQ(e2e::stat(collecting, "diamonds"), diamonds + 10);
+  auto after = e2e::read_json(file("after.json"));
+  EXPECT_TRUE(e2e::node(after, "daily_reward_dialog").is_null());  // closed by itself
+  e2e::Json saved = saved_game();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["game"]["tutorial_mode"], false);
+  ASSERT_TRUE(saved["daily_reward_dates"].is_array());
+  EXPECT_EQ(saved["daily_reward_dates"].size(), 1u);
+  EXPECT_EQ(saved["num_of_daily_reward_given"], 1);
+}
+
+}  // namespace
