@@ -108,6 +108,16 @@ struct Gift {
   std::vector<RewardImage> defs;
 };
 
+TransitionParams tween(double time, double delay, const char* easing,
+                       std::vector<std::pair<std::string, double>> props) {
+  TransitionParams p;
+  p.time = time;
+  p.delay = delay;
+  if (easing) p.easing = easing;
+  p.props = std::move(props);
+  return p;
+}
+
 void hint_loop(FrameDialog& d, const std::shared_ptr<Gift>& g) {
   std::weak_ptr<FrameDialog> weak = std::static_pointer_cast<FrameDialog>(d.shared_from_this());
   d.add_timer(
@@ -163,11 +173,7 @@ void fly_out(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::vector<s
     const double delay = 25.0 * static_cast<double>(k + 1);
     const float target_scale = r.t_scale.value_or(r.scale);
     const std::string tag = std::to_string(i);
-    TransitionParams ty;
-    ty.time = 700;
-    ty.delay = delay;
-    ty.easing = "outBack";
-    ty.props = {{"y", r.ty}};
+    TransitionParams ty = tween(700, delay, "outBack", {{"y", r.ty}});
     if (r.t_rotation) ty.props.push_back({"rotation", *r.t_rotation});
     std::weak_ptr<pd::Node> weak_img = img;
     ty.on_complete = [weak_img](const auto&) {
@@ -181,12 +187,7 @@ void fly_out(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::vector<s
       ui_effects::bouncexy(n, std::move(bob));
     };
     d.add_transition("fly_y_" + tag, img, ty);
-    TransitionParams tx;
-    tx.time = 700;
-    tx.delay = delay;
-    tx.easing = "outSine";
-    tx.props = {{"x", r.tx}};
-    d.add_transition("fly_x_" + tag, img, tx);
+    d.add_transition("fly_x_" + tag, img, tween(700, delay, "outSine", {{"x", r.tx}}));
     std::weak_ptr<FrameDialog> weak = std::static_pointer_cast<FrameDialog>(d.shared_from_this());
     d.add_timer("fly_scale_" + tag, delay, [weak_img, target_scale](platform::anim::TimerEvent&) {
       auto n = weak_img.lock();
@@ -213,23 +214,10 @@ void fly_to_corner(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::ve
     stop_bob.name = "timer";
     stop_bob.action = "stop";
     ui_effects::bouncexy(img, std::move(stop_bob));
-    TransitionParams tx;
-    tx.time = 700;
-    tx.delay = delay;
-    tx.easing = "outSine";
-    tx.props = {{"x", corner.x}};
-    d.add_transition("fly_x_" + tag, img, tx);
-    TransitionParams ty;
-    ty.time = 700;
-    ty.delay = delay;
-    ty.easing = "outBack";
-    ty.props = {{"y", corner.y}};
-    d.add_transition("fly_y_" + tag, img, ty);
-    TransitionParams shrink;
-    shrink.time = 200;
-    shrink.delay = delay + 500;
-    shrink.props = {{"xScale", img->xScale < 0 ? -0.01 : 0.01}, {"yScale", 0.01}};
-    d.add_transition("fly_scale_" + tag, img, shrink);
+    d.add_transition("fly_x_" + tag, img, tween(700, delay, "outSine", {{"x", corner.x}}));
+    d.add_transition("fly_y_" + tag, img, tween(700, delay, "outBack", {{"y", corner.y}}));
+    d.add_transition("fly_scale_" + tag, img,
+                     tween(200, delay + 500, nullptr, {{"xScale", img->xScale < 0 ? -0.01 : 0.01}, {"yScale", 0.01}}));
   }
 }
 

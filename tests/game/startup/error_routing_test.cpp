@@ -123,6 +123,7 @@ TEST_F(StartupTest, InAReleaseBuildEveryEscapedErrorIsReportedAndTheGameGoesOn) 
 namespace {
 
 TEST_F(StartupTest, WithTheTouchRecorderOnAReportNamesTheLastTouchedObject) {
+  save_game({{"tutorial_mode", false}});  // a new game's welcome would cover the room
   start_and_settle();
   utils::enable_touch_info_in_non_fatals();
   auto panel = lib_object::new_object();
