@@ -2,6 +2,7 @@
 
 #include "game/minigames/puzzle/minigame_1010.hpp"
 #include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/puzzle/minigame_block_blast.hpp"
 #include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
 
 namespace puzzle_games {
@@ -10,6 +11,7 @@ void register_scenes() {
   minigame_1010::register_scene();
   minigame_2048::register_scene();
   minigame_slide_puzzle::register_scene();
+  minigame_block_blast::register_scene();
 }
 
 }  // namespace puzzle_games

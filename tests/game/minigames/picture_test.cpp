@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "game/display/scroll_view.hpp"
+#include "game/minigames/puzzle/minigame_block_blast.hpp"
+#include "platform/input/touch.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 class PictureTest : public MinigameTest {
@@ -49,4 +51,34 @@ TEST_F(PictureTest, ResultsWithDoubleCoins) {
   EXPECT_TRUE(near(h->pixel(c.x, c.y), {0.95f, 0.6f, 0.2f}, 0.15f)) << "the double-coins button";
   auto p = shot("results");
   std::filesystem::remove(p);
+}
+
+// Block blast in the middle of a drag: the ghost of the shape on the board
+// and the rainbow band of the row it would complete on the fifth streak.
+TEST_F(PictureTest, BlockBlastMidDragWithGhostAndRainbow) {
+  namespace bb = minigame_block_blast;
+  go("minigame_block_blast");
+  auto game = mscene()->game.object;
+  auto* rules = bb::rules_of(game);
+  for (int c = 1; c <= 5; ++c) rules->board.set(1, c, 4);
+  bb::redraw(game);
+  bb::deal(game, {3, 1, 2});
+  rules->combo = 4;
+  auto s = h->find("shape_1");
+  auto start = s->parent()->local_to_content(s->x, s->y);
+  auto [cx, cy] = bb::cell_centre(game, 1, 6);
+  platform::input::touch("began", start.x, start.y, 41, 0);
+  h->advance(350);
+  // XXX's anchor is its left block, 35 left of the centre; the lift adds (-40, -20).
+  platform::input::touch("moved", cx + 35 + 40, cy + 20, 41, 0);
+  h->frames(3);
+  ASSERT_TRUE(h->find("glow_over_rainbow_row_1")->isVisible);
+  // Along the row the band runs through the colours: its two ends differ.
+  auto left = h->pixel(bb::cell_centre(game, 1, 1).first, cy), right = h->pixel(bb::cell_centre(game, 1, 8).first, cy);
+  ASSERT_TRUE(left && right);
+  EXPECT_GT(std::fabs(left->r - right->r) + std::fabs(left->g - right->g) + std::fabs(left->b - right->b), 0.3f);
+  auto p = shot("block_blast");
+  std::filesystem::copy_file(p, "/tmp/pz/bb_shot.png", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(p);
+  platform::input::touch("ended", cx, cy, 41, 0);
 }
