@@ -21,8 +21,9 @@ import boat         # noqa: E402
 import gestures     # noqa: E402
 import fishing      # noqa: E402
 import floor        # noqa: E402
+import sports       # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/character/lib_character.hpp"
-#include "game/core/config.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
+#include "game/minigames/physics/physics_common.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -23,6 +23,10 @@ namespace physics = platform::physics;
 using display::NodePtr;
 using minigame_lib_ui::random_int;
 using Json = nlohmann::json;
+using physics_common::circle;
+using physics_common::distance;
+using physics_common::Screen;
+using physics_common::tween;
 
 namespace {
 
@@ -35,46 +39,6 @@ constexpr std::uint16_t kBallRising = 1, kBallFalling = 2, kWall = 4, kRim = 8;
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
 
 std::string image(const char* file) { return std::string(kFolder) + file; }
-
-float distance(const display::Node& a, const display::Node& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-struct Screen {
-  float left, right, top, bottom, cx, cy, width, height;
-  static Screen now() {
-    const auto& m = display::stage().metrics();
-    Screen s{};
-    s.left = m.screenOriginX;
-    s.top = m.screenOriginY;
-    s.right = m.contentWidth - m.screenOriginX;
-    s.bottom = m.contentHeight - m.screenOriginY;
-    s.cx = m.contentWidth / 2;
-    s.cy = m.contentHeight / 2;
-    s.width = s.right - s.left;
-    s.height = s.bottom - s.top;
-    return s;
-  }
-};
-
-physics::FixtureDef circle(float radius, float density, float friction, float bounce, std::uint16_t category,
-                           std::uint16_t mask) {
-  physics::FixtureDef f;
-  f.shape = physics::Shape::circle(radius);
-  f.density = density;
-  f.friction = friction;
-  f.bounce = bounce;
-  f.filter.categoryBits = category;
-  f.filter.maskBits = mask;
-  return f;
-}
-
-platform::anim::TransitionParams tween(double ms, const char* easing,
-                                       std::vector<std::pair<std::string, double>> props) {
-  platform::anim::TransitionParams p;
-  p.time = ms;
-  p.easing = std::string(easing);
-  p.props = std::move(props);
-  return p;
-}
 
 // --- hoop ----------------------------------------------------------------------------------
 
@@ -252,23 +216,8 @@ class Basketball : public lib_object::DisplayObject {
   }
 
   void new_cloud(int index, bool initial = false) {
-    static const struct {
-      const char* file;
-      float w, h;
-    } kClouds[] = {{"w_cloud_1.png", 77, 18}, {"w_cloud_2.png", 39, 15}, {"w_cloud_3.png", 56, 20}};
-    const auto& c = kClouds[random_int(1, 3) - 1];
-    const std::string key = "cloud" + std::to_string(index);
-    auto group = (*groups)["cloud_layer"];
-    auto img = display::new_image(group.get(), std::string("images/zorarerar/nature/") + c.file, c.w, c.h);
-    img->name = key;
-    img->y = static_cast<float>(random_int(static_cast<int>(s.cy + 35), static_cast<int>(s.cy + 75)));
-    img->alpha = 0.75f;
-    img->fields["move_speed"] = random_int(60, 90) / 1000.0;
-    img->fields["index"] = index;
-    if (random_int(1, 2) == 2) img->xScale = -1;
-    img->x = static_cast<float>(initial ? random_int(0, 150) + index * 150
-                                        : random_int(static_cast<int>(s.right + 100), static_cast<int>(s.right + 300)));
-    (*items)[key] = img;
+    physics_common::new_cloud(*this, (*groups)["cloud_layer"], index, initial, static_cast<int>(s.cy + 35),
+                              static_cast<int>(s.cy + 75));
   }
 
   void add_walls() {
@@ -515,18 +464,8 @@ class Basketball : public lib_object::DisplayObject {
   }
 
   void game_step() {
-    auto group = (*groups)["cloud_layer"];
-    for (int i = 1; i <= cloud_count; ++i) {
-      const std::string key = "cloud" + std::to_string(i);
-      auto it = items->find(key);
-      if (it == items->end() || !it->second) continue;
-      auto cloud = it->second;
-      cloud->x -= cloud->fields.value("move_speed", 0.075f);
-      if (cloud->x <= s.left - 100) {
-        destroy_item(key);
-        new_cloud(i);
-      }
-    }
+    physics_common::drift_clouds(*this, (*groups)["cloud_layer"], cloud_count, static_cast<int>(s.cy + 35),
+                                 static_cast<int>(s.cy + 75));
     bottom_basket->update_position();
     top_basket->update_position();
   }
@@ -592,7 +531,7 @@ std::shared_ptr<Basketball> as_game(const lib_object::ObjectPtr& g) { return std
 
 }  // namespace
 
-float frame_factor() { return config::kFps == 60 ? 0.5f : 1.f; }
+float frame_factor() { return physics_common::frame_factor(); }
 
 Throw throw_for(double duration_ms, double dx, double dy) {
   Throw t;

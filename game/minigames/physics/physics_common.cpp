@@ -1,0 +1,92 @@
+#include "game/minigames/physics/physics_common.hpp"
+
+#include <cmath>
+
+#include "game/core/config.hpp"
+#include "game/minigames/minigame_lib_ui.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+
+namespace physics_common {
+
+namespace display = platform::display;
+using minigame_lib_ui::random_int;
+
+Screen Screen::now() {
+  const auto& m = display::stage().metrics();
+  Screen s{};
+  s.left = m.screenOriginX;
+  s.top = m.screenOriginY;
+  s.right = m.contentWidth - m.screenOriginX;
+  s.bottom = m.contentHeight - m.screenOriginY;
+  s.cx = m.contentWidth / 2;
+  s.cy = m.contentHeight / 2;
+  s.width = s.right - s.left;
+  s.height = s.bottom - s.top;
+  return s;
+}
+
+float frame_factor() { return config::kFps == 60 ? 0.5f : 1.f; }
+
+platform::physics::FixtureDef circle(float radius, float density, float friction, float bounce,
+                                     std::uint16_t category, std::uint16_t mask) {
+  platform::physics::FixtureDef f;
+  f.shape = platform::physics::Shape::circle(radius);
+  f.density = density;
+  f.friction = friction;
+  f.bounce = bounce;
+  f.filter.categoryBits = category;
+  f.filter.maskBits = mask;
+  return f;
+}
+
+platform::anim::TransitionParams tween(double ms, const char* easing,
+                                       std::vector<std::pair<std::string, double>> props) {
+  platform::anim::TransitionParams p;
+  p.time = ms;
+  if (easing) p.easing = std::string(easing);
+  p.props = std::move(props);
+  return p;
+}
+
+void new_cloud(lib_object::DisplayObject& owner, const display::NodePtr& group, int index, bool initial, int y_min,
+               int y_max) {
+  static const struct {
+    const char* file;
+    float w, h;
+  } kClouds[] = {{"w_cloud_1.png", 77, 18}, {"w_cloud_2.png", 39, 15}, {"w_cloud_3.png", 56, 20}};
+  if (!group || !owner.items) return;
+  const Screen s = Screen::now();
+  const auto& c = kClouds[random_int(1, 3) - 1];
+  const std::string key = "cloud" + std::to_string(index);
+  auto img = display::new_image(group.get(), std::string("images/zorarerar/nature/") + c.file, c.w, c.h);
+  img->name = key;
+  img->y = static_cast<float>(random_int(y_min, y_max));
+  img->alpha = 0.75f;
+  img->fields["move_speed"] = random_int(60, 90) / 1000.0;
+  img->fields["index"] = index;
+  if (random_int(1, 2) == 2) img->xScale = -1;
+  img->x = static_cast<float>(initial ? random_int(0, 150) + index * 150
+                                      : random_int(static_cast<int>(s.right + 100), static_cast<int>(s.right + 300)));
+  (*owner.items)[key] = img;
+}
+
+void drift_clouds(lib_object::DisplayObject& owner, const display::NodePtr& group, int count, int y_min, int y_max) {
+  if (!owner.items) return;
+  const float left = Screen::now().left;
+  for (int i = 1; i <= count; ++i) {
+    const std::string key = "cloud" + std::to_string(i);
+    auto it = owner.items->find(key);
+    if (it == owner.items->end() || !it->second) continue;
+    auto cloud = it->second;
+    cloud->x -= cloud->fields.value("move_speed", 0.075f);
+    if (cloud->x <= left - 100) {
+      owner.destroy_item(key);
+      new_cloud(owner, group, i, false, y_min, y_max);
+    }
+  }
+}
+
+float distance(const display::Node& a, const display::Node& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace physics_common
