@@ -1,7 +1,12 @@
 // Four in a row played through the game binary from the games menu: the
 // setup panel set to easy, a seeded match against the computer played to its
-// end, the result dialog with the coins credited, and "fir.json" kept.
+// end, the result dialog with the coins credited, and "fir.json" kept; and
+// a two-player win drawn on the GL renderer, its line glowing under the
+// result dialog.
+#include <set>
 #include <string>
+
+#include "platform/display/texture.hpp"
 
 #include "tests/e2e/e2e.hpp"
 
@@ -41,4 +46,36 @@ TEST_F(FourInARow, MenuToAMatchAgainstTheComputer) {
   EXPECT_EQ(fir["mode"], "single");
   EXPECT_EQ(fir["difficulty"], 1);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+TEST_F(FourInARow, TwoPlayerWinGlowsUnderTheResult) {
+  save_game({{"tutorial_mode", false}});
+  const std::string shot = file("result.png"), seen = file("seen.json");
+  std::string script =
+      "at 0 wait-scene minigame_four_in_a_row 900\n"
+      "at 20 tap-node players_multi\n"
+      "at 30 tap-node button_play\n";
+  // Yellow fills column 1, red column 2: yellow's fourth makes the line.
+  for (int i = 0; i < 7; ++i)
+    script += "at " + std::to_string(60 + 90 * i) + " tap-node touch_column_" + std::to_string(i % 2 ? 2 : 1) + "\n";
+  script += "at 760 tap 20 300\n"
+            "at 800 screenshot " + shot + "\n"
+            "at 801 report " + seen + "\n"
+            "at 810 quit\n";
+  e2e::Outcome r = play(script, "--scene minigame_four_in_a_row --seed 7", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  e2e::Json a = e2e::read_json(seen);
+  EXPECT_FALSE(e2e::node(a, "result_dialog").is_null());
+  EXPECT_FALSE(e2e::node(a, "winner_chip_1").is_null());
+  for (int row = 1; row <= 4; ++row)
+    EXPECT_FALSE(e2e::node(a, "glow_token_1_" + std::to_string(row)).is_null()) << row;
+  EXPECT_TRUE(e2e::node(a, "coins_text").is_null());  // two players: no coins
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("result.png", display::BaseDir::Temporary);
+  ASSERT_FALSE(pic->placeholder) << "no screenshot";
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < pic->pixels.size(); i += 4 * 53)
+    colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
+  EXPECT_GT(colours.size(), 20u);
 }

@@ -119,7 +119,7 @@ TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   EXPECT_EQ(per_folder["animations/"], 457);
   EXPECT_EQ(per_folder["music_room/"], 71);
   EXPECT_EQ(per_folder[""], 3);
-  EXPECT_EQ(not_full, 142);
+  EXPECT_EQ(not_full, 143);  // hero_step plays at 0.5
 
   struct Row {
     const char* id;
