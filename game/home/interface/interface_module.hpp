@@ -24,6 +24,10 @@ struct Module {
   // Installed by an open watch-video dialog: its state switch.
   std::function<void(const std::string& state)> change_video_dialog_state;
   bool special_dialog_shown = false;
+  // Makers of the items other modules own; the HUD places what they make
+  // when it builds its items (none: the item is left out).
+  std::function<NodePtr()> new_crosspromo_button;
+  std::function<NodePtr(MainInterface& hud)> new_rewarded_coins_button;
   // Told when the HUD is built (true) and destroyed (false): the start-up
   // connects the launch-link routes to it for that time.
   std::function<void(bool exists)> on_hud;

@@ -1,6 +1,7 @@
 #include "game/home/interface/main_interface.hpp"
 
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -125,8 +126,27 @@ void MainInterface::build_items() {
     layer("other")->insert(weather);
     (*items)["button_weather"] = weather;
   }
-  // The cross-promotion icon and the free-coins video button are not part
-  // of this build (no promotions, no ad network).
+  // The cross-promotion icon and the free-coins video button are made by
+  // their own modules when those are present; the HUD only places them.
+  auto& mod = module();
+  if (crosspromo_setting && setting("show_crosspromo_icon") != false && mod.new_crosspromo_button) {
+    if (auto icon = mod.new_crosspromo_button()) {
+      icon->name = "button_crosspromo";
+      icon->fields["name"] = "button_crosspromo";
+      icon->x = vertical ? R - m - 15 : R - 299 + sh;
+      icon->y = vertical ? top + 135 + c : top;
+      layer("other")->insert(icon);
+      (*items)["button_crosspromo"] = icon;
+    }
+  }
+  if (!vertical && mod.new_rewarded_coins_button) {
+    if (auto coins_video = mod.new_rewarded_coins_button(*this)) {
+      coins_video->x = R - 35;
+      coins_video->y = top + 115;
+      layer("other")->insert(coins_video);
+      (*items)["rewarded_coins"] = coins_video;
+    }
+  }
 
   auto roof = pd::new_image(layer("shop_bg").get(), std::string(kShopMenuFolder) + "new_ui_store_bg.png", 704, 54);
   roof->name = "bg_roof";

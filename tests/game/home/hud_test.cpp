@@ -333,4 +333,23 @@ TEST_F(Hud, RentCountdownTicksAndReportsALateEndOnce) {
   c->destroy();
 }
 
+TEST_F(Hud, ItemsOfOtherModulesTakeTheirPlacesInTheTopRow) {
+  globals().mirtal_settings["show_crosspromo_button"] = true;
+  hli::module().new_crosspromo_button = [] { return platform::display::new_group(nullptr); };
+  hli::module().new_rewarded_coins_button = [](hli::MainInterface&) { return platform::display::new_group(nullptr); };
+  auto& hud = open("home_kitchen");
+  const auto s = hli::screen();
+  ASSERT_TRUE(hud.has_item("button_crosspromo"));
+  ASSERT_TRUE(hud.has_item("rewarded_coins"));
+  EXPECT_FLOAT_EQ(hud.item("rewarded_coins")->x, s.R - 35);
+  EXPECT_FLOAT_EQ(hud.item("rewarded_coins")->y, s.top_row_y + 115);
+  // Under 510 points the friend button gives its slot to the row behind it;
+  // the row then follows the coin bar with the others.
+  EXPECT_FALSE(hud.has_item("button_friend"));
+  EXPECT_FLOAT_EQ(hud.item("button_crosspromo")->x - hud.item("button_shop")->x, -299 + 33 + 90);
+  EXPECT_FLOAT_EQ(hud.item("button_world")->x - hud.item("button_shop")->x, -222 + 33 + 90);
+  hli::module().new_crosspromo_button = nullptr;
+  hli::module().new_rewarded_coins_button = nullptr;
+}
+
 }  // namespace
