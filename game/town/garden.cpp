@@ -69,7 +69,6 @@ class GardenPlace : public MapObject {
       }
     plots.clear();
   }
-  ~GardenPlace() override { on_destroy(); }
 };
 
 std::shared_ptr<GardenPlace> new_place(const Json& params) {

@@ -171,7 +171,12 @@ void TownScene::set_darkness(bool night) {
 }
 
 void TownScene::select_boat_action() {
-  platform::input::bus().dispatch("stats_update", {{"action", "idle_boat"}});
+  // The pet's most pressing need shows in its idle at sea.
+  std::string action = "idle_boat";
+  if (!lib_stats::health_priority().is_null()) action = "idle_boat_sick";
+  else if (lib_stats::wc_priority()) action = "idle_boat_wc";
+  else if (lib_stats::food_priority()) action = "idle_boat_hungry";
+  platform::input::bus().dispatch("stats_update", {{"action", action}});
 }
 
 Json TownScene::on_pickup() {

@@ -191,7 +191,9 @@ void CowPen::on_destroy() {
   wake_timer_.cancel();
 }
 
-CowPen::~CowPen() { on_destroy(); }
+CowPen::~CowPen() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+}
 
 std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   auto o = std::make_shared<CowPen>();

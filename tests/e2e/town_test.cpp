@@ -2,6 +2,10 @@
 // there with the house at the top and its places built; a tap to the right
 // walks the pet, the circle turns under it and the game remembers the town.
 
+#include <ctime>
+#include <set>
+
+#include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
 
 class Town : public e2e::Case {};
@@ -157,4 +161,75 @@ TEST_F(Town, QuickRingsAtTheRatsHouseOpenItsDoor) {
   for (const auto& n : r.report["nodes"])
     door_scene = door_scene || n.value("name", "").rfind("dnd_anim_day_", 0) == 0;
   EXPECT_TRUE(door_scene) << "five rings in a row open the door on a day scene";
+}
+
+namespace {
+// The screenshot as pixels, and its mean brightness (0 to 255).
+double brightness(const std::string& home, const std::string& name, std::size_t* colours = nullptr) {
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home);
+  auto pic = display::load_texture(name, display::BaseDir::Temporary);
+  if (!pic || pic->placeholder) return -1;
+  double sum = 0;
+  std::set<std::uint32_t> seen;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 3 < pic->pixels.size(); i += 4 * 31, ++n) {
+    sum += (pic->pixels[i] + pic->pixels[i + 1] + pic->pixels[i + 2]) / 3.0;
+    seen.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
+  }
+  if (colours) *colours = seen.size();
+  return n ? sum / static_cast<double>(n) : -1;
+}
+}  // namespace
+
+TEST_F(Town, ScreenshotsShowTheTownByDayAndAtNightWithThePetAtSea) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"world_weather", "snow"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 screenshot " + file("day.png") + "\n"
+                        "at 40 tap-node sun\n"
+                        "at 60 touch began 400 250\n"
+                        "at 1050 touch ended 400 250\n"
+                        "at 1060 drag 240 185 300 130 20\n"
+                        "at 1200 screenshot " + file("night.png") + "\n"
+                        "at 1210 quit\n",
+                        "", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::size_t colours = 0;
+  const double day = brightness(home.string(), "day.png", &colours);
+  const double night = brightness(home.string(), "night.png");
+  ASSERT_GT(day, 0) << "no screenshot by day";
+  ASSERT_GT(night, 0) << "no screenshot at night";
+  EXPECT_GT(colours, 20u) << "the town is drawn, not one flat colour";
+  EXPECT_LT(night, day) << "the night is darker";
+  EXPECT_TRUE(e2e::node(r.report, "boat").is_object()) << "the night picture has the pet in the boat";
+  EXPECT_TRUE(e2e::log_lines(r.report, "does not compile").empty());
+}
+
+TEST_F(Town, AScreenshotShowsRipeCropsOnOneBedAndSproutsOnTheOther) {
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  save_game({{"tutorial_mode", false},
+             {"room", "home_zorarerar"},
+             {"pomsi_garden_field_1", {{"id", 1}, {"t", 0}, {"kind", "garden"}, {"food_id", 72}}},
+             {"pomsi_garden_field_2", {{"id", 3}, {"t", now}, {"kind", "garden"}, {"food_id", 74}}}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\nat 30 screenshot " + file("garden.png") + "\n";
+  e2e::Outcome r = play(script + "at 40 quit\n", "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'",
+                        /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_GT(brightness(home.string(), "garden.png"), 0);
+  EXPECT_TRUE(e2e::node(r.report, "cabbage_phase_3").is_object()) << "the left bed is ripe";
+  EXPECT_TRUE(e2e::node(r.report, "pumpkin_phase_1").is_object()) << "the right bed has sprouts";
+}
+
+TEST_F(Town, AScreenshotShowsTheRatsHouseDuringADoorScene) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n";
+  for (int i = 0; i < 5; ++i) script += "at " + std::to_string(30 + 10 * i) + " tap-node bell_handle\n";
+  script += "at 90 screenshot " + file("house.png") + "\nat 100 quit\n";
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-12' --seed 3",
+                        /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_GT(brightness(home.string(), "house.png"), 0);
+  bool door_scene = false;
+  for (const auto& n : r.report["nodes"]) door_scene = door_scene || n.value("name", "").rfind("dnd_anim_", 0) == 0;
+  EXPECT_TRUE(door_scene);
 }
