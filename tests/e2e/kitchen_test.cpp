@@ -80,3 +80,20 @@ TEST_F(Kitchen, TheFirstVisitByTheRoomArrowOpensTheFridgeAndThePetEatsFromTheTab
   const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
   EXPECT_EQ(owned["food"]["1"]["qty"], 2);
 }
+
+TEST_F(Kitchen, PicturesOfTheOpenFridgeWithThePetAtTheTableAndOfTheKitchenInTheDark) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
+  const std::string table = file("table.png"), dark = file("dark.png");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 40 screenshot " + table + "\n" +
+                        "at 50 quit\n", "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(r.report, "food_item_1").is_object());
+  EXPECT_GT(std::filesystem::file_size(table), 1000u);
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"kitchen_lamp_on", 0}});
+  r = play("at 0 wait-scene home_kitchen 900\nat 20 screenshot " + dark + "\nat 30 quit\n", "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json d = e2e::node(r.report, "darkness");
+  ASSERT_TRUE(d.is_object()) << "the light is off";
+  EXPECT_GT(std::filesystem::file_size(dark), 1000u);
+}
