@@ -2,6 +2,7 @@
 #include "game/home/inventory/bedroom_objects.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/core/utils.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -382,6 +383,127 @@ void BedroomBooks::jump(std::function<void()> callback) {
                                        if (auto s2 = weak.lock()) s2->enabled = true;
                                      }));
                  }));
+}
+
+// --- toy shelf -------------------------------------------------------------------
+
+std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float y, Node* group) {
+  FurnitureParams p;
+  p.def_name = "kitchen_shelf";
+  p.id = id;
+  p.x = x;
+  p.y = y;
+  p.group = group;
+  auto shelf = new_furniture(std::move(p));
+  shelf->name = "toy_shelf";
+  return shelf;
+}
+
+void load_toys(Furniture& shelf, const Json& toy_out) {
+  shelf.enabled = false;
+  const Json& toys = home_lib_inventory_def::catalog("bedroom_toy");
+  auto front = (*shelf.layers)["front"];
+  int shown = 0;
+  for (std::size_t i = 0; toys.is_array() && i < toys.size(); ++i) {
+    const std::string key = "toy_" + std::to_string(i + 1);
+    shelf.destroy_item(key);
+    if (!toys[i].is_object()) continue;
+    auto img = bottom_image(toys[i], front.get());
+    if (!img) continue;
+    img->name = key;
+    img->y = -9.25f;
+    img->fields["id"] = static_cast<int>(i + 1);
+    Json sounds = toys[i].value("sound_id", Json::array());
+    if (sounds.is_string()) sounds = Json::array({sounds});
+    if (Json(static_cast<int>(i + 1)) == toy_out) {
+      img->isVisible = false;
+    } else {
+      img->x = -35 + 23.0f * static_cast<float>(shown++);
+    }
+    std::weak_ptr<Furniture> weak = std::static_pointer_cast<Furniture>(shelf.shared_from_this());
+    std::weak_ptr<Node> wi = img;
+    img->add_touch_listener([weak, wi, sounds](const TouchEvent& e) {
+      auto s = weak.lock();
+      auto n = wi.lock();
+      if (!s || !n || !s->enabled) return false;
+      if (e.phase == "began") {
+        n->to_front();
+        if (sounds.is_array() && !sounds.empty()) {
+          const Json& id = sounds[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(sounds.size())) - 1)];
+          if (id.is_string()) play(id.get<std::string>());
+        }
+      }
+      return true;
+    });
+    (*shelf.items)[key] = img;
+  }
+  shelf.enabled = true;
+}
+
+void swap_toy(Furniture& shelf, const Json& old_id, const Json& new_id) {
+  auto o = shelf.item_of("toy_" + old_id.dump());
+  auto n = shelf.item_of("toy_" + new_id.dump());
+  if (!o || !n) return;
+  o->x = n->x;
+  o->isVisible = true;
+  n->isVisible = false;
+}
+
+// --- shopping bag ------------------------------------------------------------------
+
+int clothes_bag_color() {
+  static int look = 0;
+  if (!look) look = 1 + 2 * (state_env::random_int(1, 4) - 1);
+  return look;
+}
+
+// Squashes and springs back, one step after the other, then opens the shop.
+void BedroomBag::squash(std::size_t step, std::int64_t finger) {
+  static constexpr double kSteps[][2] = {{0.9, 150}, {1, 125}, {0.95, 100}, {1, 90}, {0.98, 80}, {1, 70}};
+  auto node = (*items)["bag"];
+  if (step == std::size(kSteps)) {
+    focused = false;
+    if (platform::input::focus(finger) == node) platform::input::set_focus(nullptr, finger);
+    if (options.on_open) options.on_open();
+    return;
+  }
+  std::weak_ptr<BedroomBag> weak = std::static_pointer_cast<BedroomBag>(shared_from_this());
+  add_transition("squash", node, tween(kSteps[step][1], {{"yScale", kSteps[step][0]}}, "", [weak, step, finger] {
+                   if (auto self = weak.lock()) self->squash(step + 1, finger);
+                 }));
+}
+
+std::shared_ptr<BedroomBag> new_bedroom_bag(BagParams p) {
+  auto b = std::make_shared<BedroomBag>();
+  b->name = "bag";
+  const std::string look = std::to_string(clothes_bag_color());
+  auto shadow = pd::new_image(b.get(), "images/home/bedroom/bdr_bag_shadow.png", 70, 21);
+  shadow->x = 3.5f;
+  shadow->y = -9;
+  (*b->items)["shadow"] = shadow;
+  auto bag = pd::new_image(b.get(), "images/home/bedroom/bdr_bag" + look + ".png", 69, 75);
+  bag->anchorY = 1;
+  bag->name = "bag_image";
+  (*b->items)["bag"] = bag;
+  b->x = p.x;
+  b->y = p.y;
+  b->xScale = b->yScale = 0.95f;
+  if (p.group) p.group->insert(b);
+  p.group = nullptr;
+  b->options = std::move(p);
+  std::weak_ptr<BedroomBag> weak = b;
+  bag->add_touch_listener([weak, look](const TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s) return true;
+    if (e.phase != "began" || s->focused) return true;
+    s->focused = true;
+    platform::input::set_focus((*s->items)["bag"], e.id);
+    play("spa_flower_jump", 0.5);
+    utils::logEvent("bedroom_shopping_bag", {{"shopping_item", look}});
+    s->squash(0, e.id);
+    return true;
+  });
+  return b;
 }
 
 }  // namespace home_lib_inventory

@@ -99,4 +99,26 @@ class BedroomBooks : public DisplayObject {
 };
 std::shared_ptr<BedroomBooks> new_bedroom_books(BooksParams params);
 
+// The toy shelf: a kitchen-shelf piece of furniture showing every toy of
+// the catalog but the one that is out.
+std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float y, Node* group);
+void load_toys(Furniture& shelf, const Json& toy_out);
+void swap_toy(Furniture& shelf, const Json& old_id, const Json& new_id);
+
+// The shopping bag: squashes when touched, then opens the clothes shop.
+struct BagParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  std::function<void()> on_open;  // after the squash
+};
+class BedroomBag : public DisplayObject {
+ public:
+  BagParams options;
+  bool focused = false;
+  void squash(std::size_t step, std::int64_t finger);
+};
+std::shared_ptr<BedroomBag> new_bedroom_bag(BagParams params);
+// The bag look of this run (1, 3, 5 or 7), chosen by the first bag.
+int clothes_bag_color();
+
 }  // namespace home_lib_inventory

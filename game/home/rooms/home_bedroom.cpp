@@ -342,6 +342,9 @@ struct Bedroom {
     }
     if (phase == "ended" || phase == "cancelled") {
       if (st == "air") {
+        // Judged where it is let go: the last move reached the override
+        // before the pet had followed it.
+        p->fields["can_drop_in_bed"] = over_bed();
         if (!p->fields.value("can_drop_in_bed", false)) return false;
         // The pet lands first; it is laid into the bed once its drop has run.
         room().add_timer("bed_drop", 0, [this](auto&) { put_cat_in_bed(true, std::nullopt); });
@@ -439,6 +442,11 @@ void build_bedroom(RoomScene& s) {
   Bedroom* b = st.get();
   auto& room = *s.room;
   auto middle = room.layer("middle");
+
+  auto shelf = inv::new_bedroom_toy_shelf(room.slot_id("toy_shelf"), kBedX + 10, kFloorLine - 120, middle.get());
+  shelf->fields["idx"] = "toy_shelf";
+  (*room.items)["toy_shelf"] = shelf;
+  inv::load_toys(*shelf, room.slot_id("toy"));
 
   inv::BedParams bp;
   bp.id = room.slot_id("bed");
@@ -572,6 +580,20 @@ void build_bedroom(RoomScene& s) {
     };
   }
 
+  if (!room.friend_mode) {
+    inv::BagParams bag;
+    bag.x = 80;
+    bag.y = 312;
+    bag.group = room.layer("front").get();
+    bag.on_open = [] {
+      if (auto& hud = home_lib_interface::module().main_interface)
+        hud->button_handler({{"target", {{"name", "button_buy"}, {"which", "clothes"}, {"no_transition", true}}}});
+    };
+    auto b = inv::new_bedroom_bag(std::move(bag));
+    b->isVisible = !home_lib_interface::flags().keep_edit_mode;
+    (*room.items)["bag"] = b;
+  }
+
   // The dark room: lit by the lamp, or black without it.
   const auto& m = pd::stage().metrics();
   auto dl = room.layer("darkness");
@@ -628,7 +650,6 @@ const RoomDef& bedroom_def() {
                {"curtain", "furniture", 330, 185},
                {"painting", "painting", 60, 95},
                {"lamp_drawer", "furniture", 295, 245, "middle"},
-               {"toy_shelf", "furniture", 163, 125},
                {"blanket", "furniture", 153, 245, "middle"},
                {"drawer", "furniture", 365, 245, "middle"},
                {"wardrobe", "furniture", 440, 245, "middle"},

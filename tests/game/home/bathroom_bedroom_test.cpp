@@ -183,4 +183,56 @@ TEST_F(BedroomTest, TheLampSwitchedOnWakesASleepingPetAndAFloorTapBelowTheLineTa
   EXPECT_TRUE(game("in_bed").is_null());
 }
 
+TEST_F(BedroomTest, ACarriedPetLandsInTheBedOnlyWithin55PixelsOfIt) {
+  for (const float dx : {-54.0f, 54.0f, 55.0f, -55.0f}) {
+    enter({{"bedroom_window_cover", 0}});
+    auto pet = sc->room->pet();
+    // Held low on its body, so the drag up to the bed lifts it.
+    const auto c = pet->parent()->local_to_content(pet->x, pet->y - 20);
+    const float bed_x = sc->room->item("bed")->local_to_content(0, 0).x;
+    drag(c.x, c.y, bed_x + dx, 240);
+    h->advance(600);
+    EXPECT_EQ(pet->current_state, std::abs(dx) < 55 ? "bed" : "floor") << dx;
+    platform::scene::reset(true);
+    lib_stats::set_game_data("in_bed", nullptr);
+  }
+}
+
+TEST_F(BedroomTest, AToyLetGoAboveTheBedLiesInItElseItGoesHome) {
+  struct Case {
+    float dx, above;
+    bool in_bed;
+  };
+  for (const Case& c : {Case{59, 41, true}, Case{-59, 41, true}, Case{60, 41, false}, Case{0, 40, false}}) {
+    enter(Json::object());
+    auto toy = std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"));
+    ASSERT_TRUE(toy);
+    auto front = sc->room->layer("front");
+    front->insert(toy);
+    const auto bed = sc->room->item("bed")->local_to_content(0, 0);
+    const auto at = front->content_to_local(bed.x + c.dx, bed.y - c.above);
+    toy->x = at.x;
+    toy->y = at.y;
+    toy->options.ended_callback(toy);
+    h->advance(400);
+    EXPECT_EQ(game("bedroom_toy_in_bed"), c.in_bed ? 1 : 0) << c.dx << " " << c.above;
+    platform::scene::reset(true);
+  }
+}
+
+TEST_F(BedroomTest, TheShelfShowsEveryToyButTheOneOutAndSwapsThem) {
+  lib_stats::set_room_data("bedroom", "toy", 2);
+  enter(Json::object());
+  auto shelf = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("toy_shelf"));
+  ASSERT_TRUE(shelf);
+  EXPECT_FALSE(shelf->item_of("toy_2")->isVisible);
+  EXPECT_FLOAT_EQ(shelf->item_of("toy_1")->x, -35);
+  EXPECT_FLOAT_EQ(shelf->item_of("toy_3")->x, -12);
+  EXPECT_FLOAT_EQ(shelf->item_of("toy_4")->x, 11);
+  inv::swap_toy(*shelf, 2, 3);
+  EXPECT_TRUE(shelf->item_of("toy_2")->isVisible);
+  EXPECT_FLOAT_EQ(shelf->item_of("toy_2")->x, -12);
+  EXPECT_FALSE(shelf->item_of("toy_3")->isVisible);
+}
+
 }  // namespace
