@@ -270,6 +270,10 @@ class ArtRoomTools : public DisplayObject {
   bool enabled = true, is_swinging = false;
   void swing(bool on = true, double speed = 1, double amplitude = 1, int direction = 0);
   void enable(bool on) { enabled = on; }
+
+ private:
+  // The running swings' step chains (each tool's timer and transitions hold them weakly).
+  std::vector<std::shared_ptr<std::function<void(std::size_t)>>> steps_;
 };
 std::shared_ptr<ArtRoomTools> new_art_room_tools(ArtToolsParams params);
 

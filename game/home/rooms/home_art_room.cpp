@@ -1,6 +1,212 @@
+// The art room: two windows, the hanging tools, the easel that opens the
+// painting overlay and shows the last saved painting, and the piano that
+// opens the music overlay.
+#include <cmath>
+
+#include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/core/utils.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace home_rooms {
+
+namespace {
+namespace inv = home_lib_inventory;
+namespace pd = platform::display;
+using platform::input::bus;
+
+const std::string kDir = "images/home/art_room/";
+constexpr float kFloorLine = 245;
+
+void debug(const std::string& m) { platform::log::debug("ART-ROOM", m); }
+
+// The easel's picture for slot `id` of the table, or "" with a debug line
+// when the counter is no whole number from 1 to 1000.
+std::string easel_file(const Json& table, int id) {
+  Json n;
+  if (table.is_object()) n = table.value(std::to_string(id), Json());
+  else if (table.is_array() && table.size() >= static_cast<std::size_t>(id)) n = table[static_cast<std::size_t>(id - 1)];
+  if (n.is_null()) return "";
+  if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > 1000) {
+    debug("easel counter " + n.dump() + " is no whole number from 1 to 1000; the canvas stays empty");
+    return "";
+  }
+  return "gallery_snapshot_" + std::to_string(id) + "_" + std::to_string(n.get<long long>()) + ".png";
+}
+
+Json read_gallery() {
+  if (!utils::fileExists("gallery_snapshots")) return Json::object();
+  auto t = utils::loadTable("gallery_snapshots");
+  if (!t) {
+    debug("gallery_snapshots is no JSON table; the canvas stays empty");
+    return Json::object();
+  }
+  return *t;
+}
+
+bool shop_mode() { return home_lib_interface::flags().shop_mode; }
+
+std::shared_ptr<inv::DisplayObject> easel_of(const RoomScene& s) {
+  return s.room ? std::dynamic_pointer_cast<inv::DisplayObject>(s.room->item("painting")) : nullptr;
+}
+
+// Removes the canvas picture and shows the saved painting of slot 1, if any.
+void update_easel(RoomScene& s) {
+  auto easel = easel_of(s);
+  if (!easel) return;
+  easel->destroy_item("canvas");
+  const std::string file = easel_file(s.fields.value("easel_table", Json::object()), 1);
+  if (file.empty() || !platform::fs::exists(file, platform::fs::Folder::Documents)) return;
+  auto back = (*easel->layers)["back"];
+  auto img = pd::new_image(back.get(), file, 80.24f, 76.7f, pd::BaseDir::Documents);
+  img->name = "canvas";
+  img->y = -95;
+  (*easel->items)["canvas"] = img;
+}
+
+void open_overlay(RoomScene& s, const std::string& overlay) {
+  platform::scene::Options o;
+  o.effect = "fade";
+  o.time = 400;
+  o.isModal = true;
+  if (overlay == "home_gallery_drawing") o.params = {{"id", 1}};
+  platform::scene::show_overlay(overlay, o);
+  if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
+  if (auto pet = s.room ? s.room->pet() : nullptr) pet->stop_runtime();
+  s.fields["open_overlay"] = overlay == "home_gallery_drawing" ? "painting" : "music";
+}
+
+void back_from_overlay(RoomScene& s) {
+  if (auto pet = s.room ? s.room->pet() : nullptr) {
+    pet->start_runtime();
+    pet->reset_eyes();
+    bus().dispatch("stats_update", {{"action", "finish_cooking"}});
+  }
+  if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = true;
+}
+
+std::shared_ptr<inv::DisplayObject> new_easel(RoomScene& s, float x, float y, pd::Node* group) {
+  auto e = lib_object::new_object();
+  e->name = "painting";
+  auto back = e->add_layer("back");
+  auto front = e->add_layer("front");
+  struct Part {
+    const char* file;
+    float x, y, w, h;
+    bool front;
+  };
+  for (const Part& p : {Part{"art_foil", 0, -2, 110, 14, false}, Part{"art_papers", -40, -12, 30, 24, false},
+                        Part{"art_chair", 38, -22, 40, 44, false}, Part{"art_easel_back", 0, -70, 70, 140, false},
+                        Part{"art_paint", -30, -30, 24, 16, false}, Part{"art_glass_brush", 30, -48, 16, 30, false},
+                        Part{"art_easel_front", 0, -80, 96, 150, true}, Part{"art_beret", 0, -140, 40, 20, true}}) {
+    auto img = pd::new_image((p.front ? front : back).get(), kDir + p.file + ".png", p.w, p.h);
+    img->x = p.x;
+    img->y = p.y;
+  }
+  auto hit = pd::new_rect(front.get(), 0, -95, 82, 80);
+  hit->name = "easel_canvas";
+  hit->alpha = 0;
+  hit->isHitTestable = true;
+  hit->add_touch_listener([&s](const pd::TouchEvent& ev) {
+    if (ev.phase == "began" && !shop_mode()) open_overlay(s, "home_gallery_drawing");
+    return true;
+  });
+  e->x = x;
+  e->y = y;
+  if (group) group->insert(e);
+  return e;
+}
+
+std::shared_ptr<inv::DisplayObject> new_piano(RoomScene& s, float x, float y, pd::Node* group) {
+  auto p = lib_object::new_object();
+  p->name = "piano";
+  struct Part {
+    const char* file;
+    float x, y, w, h;
+  };
+  for (const Part& part : {Part{"art_piano_stand", 0, -20, 150, 40}, Part{"art_piano_cable", -70, -10, 30, 20},
+                           Part{"art_piano_chair", 0, 0, 60, 30}, Part{"art_sheet_music", 30, -75, 40, 30},
+                           Part{"art_speaker", 75, -30, 30, 60}}) {
+    auto img = pd::new_image(p.get(), kDir + part.file + ".png", part.w, part.h);
+    img->x = part.x;
+    img->y = part.y;
+  }
+  auto body = pd::new_image(p.get(), kDir + "art_piano.png", 155, 55);
+  body->name = "piano_body";
+  body->y = -55;
+  body->add_touch_listener([&s](const pd::TouchEvent& ev) {
+    if (ev.phase == "began" && !shop_mode()) open_overlay(s, "music_room");
+    return true;
+  });
+  p->x = x;
+  p->y = y;
+  if (group) group->insert(p);
+  return p;
+}
+
+void build_art_room(RoomScene& s) {
+  auto& room = *s.room;
+  room.gift_box_params = {{"x", 410}, {"y", 280}};
+  s.fields["easel_table"] = read_gallery();
+  auto back = room.layer("back");
+  auto middle = room.layer("middle");
+
+  inv::ArtToolsParams tp;
+  tp.x = room.scr.C;
+  tp.y = 128;
+  tp.group = back.get();
+  tp.callback = [&s] {
+    if (auto* m = sounds::manager()) m->play_sound("cutlery");
+    if (auto pet = s.room->pet(); pet && pet->current_state == "floor")
+      lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "touch_cutlery"}});
+  };
+  (*room.items)["tools"] = inv::new_art_room_tools(std::move(tp));
+  struct Deco {
+    const char* key;
+    float x, y, w, h;
+  };
+  for (const Deco& d : {Deco{"bg_book", room.scr.C - 25, 90, 22, 28}, Deco{"bg_headset_cable", room.scr.C + 28, 96, 12, 20},
+                        Deco{"bg_headset", room.scr.C + 25, 88, 30, 24}}) {
+    auto img = pd::new_image(back.get(), kDir + "art_" + std::string(d.key).substr(3) + ".png", d.w, d.h);
+    img->x = d.x;
+    img->y = d.y;
+    img->anchorY = 1;
+    img->name = d.key;
+    (*room.items)[d.key] = img;
+  }
+  (*room.items)["painting"] = new_easel(s, 95, kFloorLine, middle.get());
+  (*room.items)["piano"] = new_piano(s, 385, kFloorLine, middle.get());
+  update_easel(s);
+}
+
+// The overlays call these when they start to close.
+void art_room_functions(RoomScene& s) {
+  s.functions["back_from_drawing"] = [&s](const Json&) {
+    back_from_overlay(s);
+    s.fields["easel_table"] = read_gallery();
+    update_easel(s);
+    s.fields.erase("open_overlay");
+    return Json();
+  };
+  s.functions["back_from_music"] = [&s](const Json&) {
+    back_from_overlay(s);
+    platform::scene::hide_overlay();
+    s.fields.erase("open_overlay");
+    return Json();
+  };
+}
+
+}  // namespace
 
 const RoomDef& art_room_def() {
   static const RoomDef d = [] {
@@ -8,13 +214,43 @@ const RoomDef& art_room_def() {
     r.scene_name = "home_art_room";
     r.room_name = "art_room";
     r.floor_kind = "art_room";
-    r.slots = {{"curtain_left", "furniture", 110, 185},
-               {"curtain_right", "furniture", 370, 185},
-               {"window_left", "window", 110, 100, "back", "art_room_window_cover_left"},
-               {"window_right", "window", 370, 100, "back", "art_room_window_cover_right", true},
-               {"shelf_top", "furniture", 240, 80},
-               {"shelf_bottom", "furniture", 240, 140},
-               {"carpet", "furniture", 240, 305, "middle"}};
+    r.pet_x = 260;
+    r.pet_y = 289;
+    r.light_mean = true;
+    r.slots = {{"window_left", "window", 110, 118, "back", "art_room_window_cover_left"},
+               {"curtain_left", "furniture", 110, 203},
+               {"window_right", "window", 360, 118, "back", "art_room_window_cover_right", true},
+               {"curtain_right", "furniture", 360, 203},
+               {"carpet", "furniture", 240, 290, "middle"},
+               {"shelf_top", "furniture", 240, 92},
+               {"shelf_bottom", "furniture", 240, 112}};
+    r.light_switch = true;
+    r.switch_x = 460;
+    r.switch_y = 150;
+    r.light_key = "art_room_lamp_on";
+    r.light_default_on = false;
+    r.on_build = [](RoomScene& s) { build_art_room(s); };
+    r.scene_functions = art_room_functions;
+    r.floor_tap = [](RoomScene& s, const pd::TouchEvent& e) {
+      auto pet = s.room ? s.room->pet() : nullptr;
+      if (e.phase == "began" && !s.room->friend_mode && pet && pet->current_state == "floor" && e.y >= kFloorLine)
+        pet->walk_to(s.room->content_to_local(e.x, e.y).x);
+      return true;
+    };
+    r.back_key = [](RoomScene& s) {
+      const std::string open = s.fields.value("open_overlay", "");
+      if (open == "painting") bus().dispatch("DrawingBackButton", Json::object());
+      else if (open == "music") bus().dispatch("MusicBackButton", Json::object());
+      else return Json(home_lib_interface::onBackButtonPressed());
+      return Json(true);
+    };
+    r.on_edit = [](RoomScene&, bool) {
+      // Edit mode reads the slots from the saved rooms.
+      if (!lib_stats::get_room_data("art_room", "floor").is_null()) return;
+      for (const char* slot : {"floor", "wall", "window_left", "curtain_left", "window_right", "curtain_right",
+                               "shelf_top", "shelf_bottom", "carpet"})
+        if (lib_stats::get_room_data("art_room", slot).is_null()) lib_stats::set_room_data("art_room", slot, 1);
+    };
     return r;
   }();
   return d;

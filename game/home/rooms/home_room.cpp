@@ -44,6 +44,7 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     room->edit(on, edit_positions(def));
     return Json();
   };
+  if (def.scene_functions) def.scene_functions(*this);
   functions["onBackButtonPressed"] = [this](const Json&) {
     if (def.back_key) return def.back_key(*this);
     return Json(home_lib_interface::onBackButtonPressed());
@@ -270,11 +271,16 @@ void RoomScene::restore_covers() {
 }
 
 float RoomScene::light() const {
-  float l = 0;
+  float l = 0, sum = 0;
+  int n = 0;
   if (!room) return l;
   for (const auto& sd : def.slots)
-    if (auto w = std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot))) l = std::max(l, w->get_light());
-  return l;
+    if (auto w = std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot))) {
+      l = std::max(l, w->get_light());
+      sum += w->get_light();
+      ++n;
+    }
+  return def.light_mean && n ? sum / static_cast<float>(n) : l;
 }
 
 void RoomScene::refresh_darkness() {
@@ -376,6 +382,7 @@ void register_rooms() {
   }
   register_visit_friend();
   register_sink_scene();
+  register_art_room_overlays();
 }
 
 }  // namespace home_rooms

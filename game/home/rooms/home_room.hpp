@@ -69,6 +69,8 @@ struct RoomDef {
   std::function<void(class RoomScene&, bool on)> on_edit;
   std::function<void(class RoomScene&)> after_create;
   std::function<Json(class RoomScene&)> back_key;
+  bool light_mean = false;
+  std::function<void(class RoomScene&)> scene_functions;  // the room's own scene functions  // the darkness level is the windows' mean, not the darkest
 };
 
 // The sticks' places of a room: its table, or the default.
@@ -116,6 +118,7 @@ const RoomDef& spa_reception_def();
 void register_rooms();
 void register_visit_friend();
 void register_sink_scene();
+void register_art_room_overlays();
 // Where a visit's end leads home: the bedroom while the pet sleeps, else the
 // saved room, else the living room.
 std::string visit_return_scene();
