@@ -7,4 +7,9 @@ const SheetData& getSliderSheetData() {
   return data;
 }
 
+const SheetData& getCanvasSheetData() {
+  static const SheetData data{{{0, 0, 122, 24}, {0, 24, 122, 24}, {0, 48, 122, 24}}, 122, 72};
+  return data;
+}
+
 }  // namespace sprite_sheets_def

@@ -14,5 +14,8 @@ struct SheetData {
 // "slider_sheet_empty.png": 1 the track's middle, 2 its right end, 3 its
 // left end, 4 the fill (each 8 x 15), 5 the handle (15 x 15).
 const SheetData& getSliderSheetData();
+// "canvas_sheet.png": the trampoline's canvas at rest (1) and pressed (2, 3),
+// each 122 x 24.
+const SheetData& getCanvasSheetData();
 
 }  // namespace sprite_sheets_def

@@ -10,6 +10,7 @@
 #include "game/minigames/arcade/minigame_milking.hpp"
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/physics/minigame_football.hpp"
+#include "game/minigames/physics/minigame_trampoline.hpp"
 #include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -93,6 +94,7 @@ void register_scenes() {
   minigame_four_in_a_row::register_scene();
   minigame_basketball::register_scene();
   minigame_football::register_scene();
+  minigame_trampoline::register_scene();
   minigame_catch::register_scene();
   minigame_milking::register_scene();
   minigame_scene_template::register_built();
