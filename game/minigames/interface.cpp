@@ -49,6 +49,10 @@ std::optional<std::string>& mng_bg_sound() {
 }
 double get_score_multiply() { return g_multiply; }
 UIPtr newest() { return g_newest.lock(); }
+void forget_rounds() {
+  g_newest.reset();
+  g_multiply = 1;
+}
 
 void resume_clock(const Json& restart) {
   if (auto ui = g_newest.lock()) ui->resume_clock(restart);

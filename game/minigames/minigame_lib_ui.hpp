@@ -96,6 +96,8 @@ UIPtr new_minigame_ui(std::string_view scene_name, PauseFn pause_callback, Death
                       ContinueFn continue_callback = {}, std::string_view bar_colour = "");
 // The newest interface object while it lives.
 UIPtr newest();
+// Forgets the newest object and its round multiply (tests).
+void forget_rounds();
 
 class MinigameUI : public lib_object::DisplayObject {
  public:

@@ -55,7 +55,7 @@ std::vector<Row> build_rows() {
     r.gravity = {{0.f, 13.f}};
     r.stop_physics_on_destroy = true;
     r.raise_game_object = true;
-    r.debug_prefix = "MINIGAME-BASKETBALL ";
+    r.debug_prefix = "MINIGAME-BASKETBALL";
     add(r);
   }
   {
@@ -93,7 +93,7 @@ std::vector<Row> build_rows() {
     r.stop_physics_on_destroy = true;
     r.raise_game_object = true;
     r.achievement = "achievement_football_fan";
-    r.debug_prefix = "MINIGAME-FOOTBALL ";
+    r.debug_prefix = "MINIGAME-FOOTBALL";
     add(r);
   }
   {
@@ -119,7 +119,7 @@ std::vector<Row> build_rows() {
     r.multitouch = true;
     r.stop_physics_on_destroy = true;
     r.achievement = "achievement_car_driver";
-    r.debug_prefix = "MINIGAME-HILL-RACING ";
+    r.debug_prefix = "MINIGAME-HILL-RACING";
     add(r);
   }
   {
@@ -131,7 +131,8 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_memory");
     r.refreeze = true;
     r.no_continue = true;
-    r.debug_prefix = "MINIGAME-MEMORY ";
+    r.debug_prefix = "MINIGAME-MEMORY";
+    r.debug_read_once = true;
     add(r);
   }
   {
@@ -213,20 +214,21 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_trampoline");
     r.music = "tramp_bg";
     r.stop_physics_on_destroy = true;
-    r.debug_prefix = "MINIGAME-TRAMPOLINE ";
+    r.debug_prefix = "MINIGAME-TRAMPOLINE";
     add(r);
   }
   // Versus scenes of the same shape without an interface.
   {
     Row r = base("minigame_tic_tac_toe");
     r.no_interface = true;
-    r.debug_prefix = "MINIGAME-TIC-TAC-TOE ";
+    r.debug_prefix = "MINIGAME-TIC-TAC-TOE";
+    r.debug_read_once = true;
     add(r);
   }
   {
     Row r = base("minigame_four_in_a_row");
     r.no_interface = true;
-    r.debug_prefix = "MINIGAME-FOUR-IN-A-ROW ";
+    r.debug_prefix = "MINIGAME-FOUR-IN-A-ROW";
     add(r);
   }
   return v;
@@ -267,6 +269,7 @@ std::vector<std::string> register_built() {
 }
 
 MinigameScene::MinigameScene(const Row& r) : row(r) {
+  if (row.debug_read_once) debug_on_load = settings::flag("debug");
   functions["onBackButtonPressed"] = [this](const Json&) -> Json {
     if (game.back_key_allowed && !game.back_key_allowed()) return nullptr;
     if (game.on_back && game.on_back()) return nullptr;
@@ -292,10 +295,10 @@ MinigameScene::MinigameScene(const Row& r) : row(r) {
 }
 
 void MinigameScene::debug(const std::string& message) const {
-  if (!settings::flag("debug")) return;
+  if (!(row.debug_read_once ? debug_on_load : settings::flag("debug"))) return;
   const long long now = globals().now_seconds ? static_cast<long long>(globals().now_seconds()) : 0;
-  const std::string prefix = row.debug_prefix.empty() ? row.scene_name + " " : row.debug_prefix;
-  platform::log::debug("MINIGAME", prefix + "(" + std::to_string(now) + "): " + message);
+  const std::string& prefix = row.debug_prefix.empty() ? row.scene_name : row.debug_prefix;
+  platform::log::debug("MINIGAME", prefix + " (" + std::to_string(now) + "): " + message);
 }
 
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }

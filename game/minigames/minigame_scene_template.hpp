@@ -84,6 +84,7 @@ struct Row {
   bool game_create_before_ui = false;
   std::string achievement;  // per-visit counter sent on destroy
   std::string debug_prefix;
+  bool debug_read_once = false;  // the setting `debug` read when the scene is loaded
   bool hide_main_interface = false;
   // Dream games: the return scene from the parameters or the previous
   // scene; the runner always returns to the bedroom.
@@ -119,9 +120,10 @@ class MinigameScene : public platform::scene::Scene {
   void clear();
   void start(const Json& params);
   bool game_paused() const;
-  // The game's debug printer: with the setting `debug`, its prefix, the
-  // epoch seconds and the message.
+  // The game's debug printer: with the setting `debug`, its prefix, " (",
+  // the epoch seconds, "): " and the message.
   void debug(const std::string& message) const;
+  bool debug_on_load = false;
 };
 
 }  // namespace minigame_scene_template

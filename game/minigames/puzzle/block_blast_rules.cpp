@@ -236,7 +236,8 @@ int Rules::get_random_color() {
 int Rules::get_shape_def(int count, const std::vector<int>& exclusions) {
   const int r = random_int(1, std::clamp(count, 1, 400));
   const int g = std::clamp((r + 79) / 80, 1, kGroups);
-  const auto [first, size] = group_span(g);
+  const auto span = group_span(g);
+  const int first = span.first, size = span.second;
   auto& bag = bags[g - 1];
   auto next = [&] {
     if (bag.empty()) {

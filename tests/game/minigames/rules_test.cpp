@@ -1,6 +1,7 @@
 // Coin rules, settings rows, best scores and the catalogue's locks.
 #include <fstream>
 
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include <set>
@@ -175,4 +176,32 @@ TEST_F(MinigameTest, RemoteOrderIsValidated) {
   globals().session["minigames_order"] = "garbage";
   EXPECT_EQ(minigames_def::refresh_minigames_order(), 0);
   EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_memory"));
+}
+
+TEST_F(MinigameTest, DebugPrinterPrefixesAndWhenItReadsTheSetting) {
+  using minigame_scene_template::MinigameScene;
+  struct Case {
+    const char* scene;
+    const char* prefix;
+  } cases[] = {{"minigame_golf", "MINIGAME GOLF ("},
+               {"minigame_basketball", "MINIGAME-BASKETBALL ("},
+               {"minigame_2048", "minigame_2048 ("},
+               {"minigame_four_in_a_row", "MINIGAME-FOUR-IN-A-ROW ("}};
+  settings::set("debug", true);
+  for (const auto& c : cases) {
+    platform::log::clear();
+    MinigameScene(*minigame_scene_template::row(c.scene)).debug("built");
+    EXPECT_TRUE(platform::log::contains(c.prefix)) << c.scene;
+    EXPECT_TRUE(platform::log::contains("): built")) << c.scene;
+  }
+  // Memory reads the switch once, when its scene is loaded; the others at
+  // every line.
+  MinigameScene memory(*minigame_scene_template::row("minigame_memory"));
+  MinigameScene golf(*minigame_scene_template::row("minigame_golf"));
+  settings::set("debug", false);
+  platform::log::clear();
+  memory.debug("still");
+  golf.debug("quiet");
+  EXPECT_TRUE(platform::log::contains("MINIGAME-MEMORY ("));
+  EXPECT_FALSE(platform::log::contains("quiet"));
 }
