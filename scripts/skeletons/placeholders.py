@@ -105,6 +105,10 @@ simple("images/minigames/minigame_1010/snowman/snowman_skeleton.json", {"anim%d"
 simple("images/minigames/minigame_2048/ufo/ufo_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"))
 simple("images/minigames/minigame_four_in_a_row/ufo/ufo_4r_skeleton.json", {"fly": 1.0}, single=("ufo", "dome"),
        skins={c: {"body": ("ufo", "ufo_" + c)} for c in ("yellow", "red")})
+# The ninja of stick hero: its walk sends a "step" at each footfall.
+simple("images/minigames/minigame_stick_hero/stick_hero_skeleton.json",
+       {"ninja_idle": 1.0, "ninja_grow": 0.6, "ninja_walk": 0.5, "ninja_jump": 0.4}, events=["step"],
+       loop_events={"ninja_walk": [{"time": 0, "name": "step"}, {"time": 0.25, "name": "step"}]})
 # The rat that runs through the home rooms; its events name the sound sets it plays.
 simple("images/home/rat/rat_skeleton.json",
        {"run_t": 0.4, "hanging_t": 1.0, "drop_dead_t": 0.6, "dead_loop_t": 1.0},

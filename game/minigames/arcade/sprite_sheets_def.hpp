@@ -1,0 +1,21 @@
+#pragma once
+// Frame layouts of the image sheets the arcade games read, and the sheets
+// built from them.
+#include <string>
+
+#include "platform/display/shapes.hpp"
+
+namespace sprite_sheets_def {
+
+struct SheetData {
+  int width = 0, height = 0, numFrames = 0;  // equal frames, left to right
+};
+
+// The shared star glint of "star_sprite_sheet.png" (7 frames).
+SheetData getStarSpriteSheetData();
+inline constexpr const char* kStarSheet = "images/minigames/minigame_runner/star_sprite_sheet.png";
+
+// A sheet of `file` by the data.
+platform::display::ImageSheetPtr sheet(const std::string& file, const SheetData& data);
+
+}  // namespace sprite_sheets_def
