@@ -7,10 +7,15 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/interface_style.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
+#include "game/home/inventory/room_particles.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -19,6 +24,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace home_rooms {
 
@@ -30,7 +36,12 @@ using PetPtr = std::shared_ptr<lib_character::Character>;
 
 constexpr float kFloorLine = 245, kBedX = 153, kDropOffsetY = -10, kSleepDarkness = 0.75f;
 constexpr double kMaxSleep = 100;
-constexpr int kVoiceChannel = 32;
+constexpr int kVoiceChannel = 32, kSleepPotion = 50;
+constexpr const char* kVideoName = "sleep_potion_video";
+
+void play(const std::string& id) {
+  if (auto* m = sounds::manager()) m->play_sound(id);
+}
 
 void raise(const std::string& action, Json extra = Json::object()) {
   extra["action"] = action;
@@ -257,9 +268,109 @@ struct Bedroom {
     if (auto p = pet()) p->speak(nullptr);
   }
 
+  // --- the sleep potion ---------------------------------------------------------
+  std::shared_ptr<int> video_token;  // the potion video this room asked for
+
   void offer_sleep_potion() {
-    if (!home_lib_interface::module().main_interface || !pet()) return;
-    inv::debug("bedroom: the sleep-potion offer has no dialog in this build");
+    auto& hud = home_lib_interface::module().main_interface;
+    if (!hud) return;
+    Json potion = inv::food_def(kSleepPotion);
+    if (!potion.is_object()) return inv::debug("bedroom: no item 50 in the food table; no sleep potion to offer");
+    potion["potion_id"] = kSleepPotion;
+    if (!pet()) return;
+    hud->show_offer_potion_dialog(true, potion, [this, potion](const Json& answer) { pay_potion(potion, answer); },
+                                  "instant_sleep", kVideoName, "bed skip sleep");
+  }
+
+  void pay_potion(const Json& potion, const Json& answer) {
+    auto& hud = home_lib_interface::module().main_interface;
+    if (!hud) return;
+    hud->show_offer_potion_dialog(false);
+    const Json& t = answer.is_object() && answer.contains("target") ? answer["target"] : answer;
+    const std::string currency = t.is_object() ? t.value("currency", "") : "";
+    auto log = [](const std::string& result) {
+      home_lib_interface::log_video_dialog(result, kVideoName, "bedroom sleep potion");
+    };
+    if (currency == "video") {
+      const Json& ses = globals().session;
+      if (!(ses.is_object() && ses.value("show_video", false) == true) || !lib_ads::is_video_ready(kVideoName).ready) {
+        log("error - no fill");
+        hud->show_watch_video_dialog(true, [this](const Json&) { re_offer(); }, 0, "", "coins");
+        hud->show_watch_video_dialog("set_error");
+        return;
+      }
+      video_token = std::make_shared<int>(0);
+      std::weak_ptr<int> token = video_token;
+      hud->video_callback = [this, potion, token, log](const Json& e) {
+        // A room destroyed meanwhile left its token behind: no reward.
+        if (token.expired()) return;
+        video_token.reset();
+        if (e.value("success", false) == true) {
+          utils::logEvent("rewarded_video", {{"rewarded_video_reward", "bedroom_sleep_potion"}});
+          Json& ses = globals().session;
+          if (ses.is_object()) ses["shown_videos"] = ses.value("shown_videos", 0) + 1;
+          utils::saveSession();
+          apply_potion(potion);
+          extra_potions(potion);
+          log("video watched");
+        } else {
+          log("video skipped");
+        }
+      };
+      lib_ads::show_video(kVideoName);
+      return;
+    }
+    if (currency.rfind("potion", 0) == 0) {
+      play("button_sound");
+      lib_stats::inc_food_qty(kSleepPotion, -1);
+      apply_potion(potion);
+      log("potion");
+      return;
+    }
+    const std::string cur = currency.empty() ? potion.value("currency", "coins") : currency;
+    const double price = potion.contains("price") && potion["price"].is_number() ? potion["price"].get<double>() : 0;
+    const Json have = lib_stats::get_stats_data(cur, true);
+    if (have.is_number() && have.get<double>() >= price) {
+      log("coins");
+      lib_stats::inc_stats_data(cur, -price, true, "potions", false, potion.value("name", ""));
+      play("shop_coins");
+      utils::logEvent("rewarded_video", {{"coin_instead_of_video_reward", "bedroom_sleep_potion"}});
+      apply_potion(potion);
+      extra_potions(potion);
+    } else {
+      log("out of coins");
+      play("button_sound");
+      hud->show_buy_more_dialog(true, cur, {{"amount_needed", price}, {"category", "potions"}, {"item_name", potion.value("name", "")}});
+    }
+  }
+  void re_offer() {
+    room().add_timer("re_offer_potion", 0, [this](auto&) { offer_sleep_potion(); });
+  }
+  static void extra_potions(const Json& potion) {
+    lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", potion}, {"auto_add_extra_potions", true}});
+  }
+  void apply_potion(const Json& potion) {
+    auto bed = get<inv::Bed>("bed");
+    put_cat_in_bed(false, std::nullopt, bed ? std::optional<float>(bed->x) : std::nullopt);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+    raise("eat_potion_good", {{"effects", potion.value("effects", Json::array())}});
+    auto p = pet();
+    if (p) {
+      inv::init_potions_eat_particles();
+      if (auto e = platform::particles::find_emitter("POTION_EAT_E")) {
+        room().insert(e);
+        e->x = p->x;
+        e->y = p->y - p->height() / 2;
+        e->start();
+      }
+    }
+    play("eat_potion");
+    if (potion.value("clean", false) == true && p && p->is_dirty) {
+      p->clean_dirt(true);
+      lib_stats::set_character_dirty(false);
+      lib_stats::set_game_data("last_shower", state_env::now());
+    }
+    utils::logEvent("use_potion", {{"potion", potion.value("name", "")}, {"potion_location", "home_bedroom"}});
   }
 
   // --- the pet in the bed --------------------------------------------------------
@@ -680,7 +791,14 @@ const RoomDef& bedroom_def() {
     };
     r.on_destroy = [](RoomScene& s) {
       if (!s.extra) return;
-      state_of(s).set_dreaming(false);
+      auto& b = state_of(s);
+      b.set_dreaming(false);
+      inv::init_potions_eat_particles({.destroy = true});
+      if (b.video_token) {
+        // The video still pending was asked for by this room: on_destroy_nil.
+        if (auto& hud = home_lib_interface::module().main_interface) hud->video_callback = [](const Json&) {};
+        b.video_token.reset();
+      }
       // The blanket goes with the room as its own item.
       if (auto blanket = s.room->item("blanket")) s.room->insert(blanket);
     };
