@@ -42,6 +42,10 @@ class GameHandle {
   virtual bool has_calc_character_y() const { return false; }
   virtual std::optional<double> calc_character_y() { return std::nullopt; }
   virtual void set_char_flip(bool flag, double x_scale) {}
+  // The shown pet's `current_state` ("" without a pet).
+  virtual std::string pet_state() const { return ""; }
+  // The wheel of fortune has closed (spun: it was turned); false when the game object has no such hook.
+  virtual bool on_exit_wof(bool spun) { return false; }
   // The town world (its item `world`).
   virtual bool has_world() const { return false; }
   virtual std::optional<double> get_map_position(const std::string& place) { return std::nullopt; }

@@ -1,5 +1,7 @@
 #include "game/display/host.hpp"
+#include "game/core/launch_links.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
@@ -87,6 +89,18 @@ void register_stand_ins() {
         true);
   });
   add("christmas_tree", [] { return std::make_shared<StandIn>(close_through_hud, false); });
+  for (const char* cooking : {"baking_scene", "baking_scene_grill", "baking_scene_ice"})
+    add(cooking, [] { return std::make_shared<StandIn>([] { show_cooking_scene(false, false); }, true); });
+  add("wheel_of_fortune", [] {
+    return std::make_shared<StandIn>(
+        [] {
+          show_wheel_of_fortune(false);
+          // The room hears that the wheel closed, here never turned.
+          if (auto* h = dynamic_cast<launch_links::HasGameHandle*>(scene::current()))
+            if (auto* g = h->get_game_handle()) g->on_exit_wof(false);
+        },
+        true);
+  });
 }
 
 }  // namespace home_lib_interface

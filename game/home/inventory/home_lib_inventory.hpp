@@ -372,6 +372,26 @@ bool prize_allowed(const Json& food_definition);
 // {image, width, height, scale, item_id, kind} of a food id; null outside the catalog.
 Json prize_picture(const Json& food_id);
 
+// --- the wheel toy --------------------------------------------------------------
+
+struct WofToyParams {
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void()> callback;  // a tap; without it the toy takes no touches
+};
+class WofToy : public FurnitureObject {
+ public:
+  WofToyParams options;
+  bool broken = false;
+  void set(const Json&) override {}
+  bool touch(const TouchEvent& e) override;
+  // Two turns from the current angle in 1500 ms, then on_done (at once when not flag).
+  void spin(bool flag, std::function<void()> on_done = {});
+  // Stops taking touches and falls apart in 1000 ms, then on_done.
+  void break_apart(std::function<void()> on_done = {});
+};
+std::shared_ptr<WofToy> new_wof_toy(WofToyParams params);
+
 // --- foods and the feeding table ---------------------------------------------------
 
 // The definition of a food id (its place in items_def_food, from 1); null
@@ -523,6 +543,7 @@ class Room : public DisplayObject {
   // The price button's answer: true saves the shown variant, false reverts it.
   void room_callback(bool success);
   std::function<void()> select_bed_action;  // the bedroom's reaction in bed
+  std::function<void(bool spun)> on_exit_wof;  // the living room's reaction to the wheel closing
   std::string pending_slot;                 // the slot being edited, and its variant then
   Json pending_start;
   Json price_params;  // what the price button was last given

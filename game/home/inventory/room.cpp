@@ -56,6 +56,15 @@ class RoomHandle : public launch_links::GameHandle {
     if (!r) return std::nullopt;
     return std::make_pair(static_cast<double>(r->first), static_cast<double>(r->second));
   }
+  bool on_exit_wof(bool spun) override {
+    if (!room_->on_exit_wof) return false;
+    room_->on_exit_wof(spun);
+    return true;
+  }
+  std::string pet_state() const override {
+    auto p = room_->pet();
+    return p ? p->current_state : "";
+  }
   void set_char_flip(bool flag, double x_scale) override {
     if (auto p = room_->pet()) p->set_char_flip(flag, static_cast<float>(x_scale));
   }

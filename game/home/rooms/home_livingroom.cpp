@@ -10,6 +10,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/home/rooms/wheel_toy_room.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -106,6 +107,7 @@ void on_cat_fall(RoomScene& s) {
   pet->set_char_flip(false);
   pet->current_state = "floor_broken";
   bus().dispatch("stats_update", {{"action", "hit_floor"}, {"speech_next", "hospital"}});
+  break_wheel_toy(s);
 }
 
 bool floor_tap(RoomScene& s, const pd::TouchEvent& e) {
@@ -433,6 +435,7 @@ void build_livingroom(RoomScene& s) {
         lib_stats::set_game_data("livingroom_fish_dead", true);
       }
   };
+  setup_wheel_toy(s);
 }
 
 // After the framework's on_create: the bowl's dirt and the fish's death from
@@ -449,6 +452,7 @@ void restore_livingroom(RoomScene& s) {
 }
 
 void edit_livingroom(RoomScene& s, bool on) {
+  wheel_toy_edit(s, on);
   auto tv = item<inv::Tv>(s, "tv");
   if (tv && tv->switched_on != !on) tv->switch_on(!on);
   if (!on) return;
