@@ -1,9 +1,12 @@
 #include "game/home/interface/dialog_frame.hpp"
 
+#include "game/home/interface/dialog_challenge.hpp"
+#include "game/home/interface/dialog_christmas.hpp"
 #include "game/home/interface/dialog_daily_reward.hpp"
 #include "game/home/interface/dialog_dropdown.hpp"
 #include "game/home/interface/dialog_offers.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
+#include "game/home/interface/dialog_small.hpp"
 #include "game/home/interface/dialog_startup.hpp"
 #include "game/home/interface/dialog_tutorial.hpp"
 
@@ -316,6 +319,9 @@ void register_dialogs() {
   register_daily_reward_dialog();
   register_rewards_dialog();
   register_offer_dialogs();
+  register_small_dialogs();
+  register_challenge_dialogs();
+  register_christmas_dialogs();
 }
 
 }  // namespace home_lib_interface

@@ -1,12 +1,16 @@
 #include "game/home/interface/dialog_offers.hpp"
 
+#include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/toggle_button.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 
@@ -165,7 +169,292 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
   return d;
 }
 
+// --- the video-or-coins offer ------------------------------------------------------
+
+namespace {
+
+bool session_videos() {
+  const Json& s = globals().session;
+  return s.is_object() && s.value("show_video", false) == true;
+}
+
+int whole(const Json& j, const char* key, int otherwise = 0) {
+  return j.is_object() && j.contains(key) && j[key].is_number() ? static_cast<int>(j[key].get<double>()) : otherwise;
+}
+std::string text(const Json& j, const char* key) {
+  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+}
+
+const Json& food_def_of(int id) {
+  static const Json none;
+  const Json& defs = state_defs::table("items_def_food");
+  if (!defs.is_array()) return none;
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const Json& d = defs[i];
+    const int own = d.is_object() && d.contains("name_index") && d["name_index"].is_number_integer()
+                        ? d["name_index"].get<int>()
+                        : static_cast<int>(i) + 1;
+    if (own == id) return d;
+  }
+  return none;
+}
+
+// A price tag ("big") of the offer; its right edge is the tag's origin.
+PriceTagPtr add_tag(FrameDialog& d, const std::string& key, DialogCallback callback, const Json& price,
+                    const std::string& currency, float min_width) {
+  auto tag = new_price([callback](const Json& event, const NodePtr&) {
+    if (callback) callback(event);
+    return true;
+  }, PriceOptions{"big"});
+  tag->name = key;
+  PriceValue v;
+  v.price = price;
+  v.currency = currency;
+  v.min_width = min_width;
+  tag->set_value(v);
+  tag->fields["currency"] = currency;
+  d.front()->insert(tag);
+  (*d.items)[key] = tag;
+  return tag;
+}
+
+float tag_width(const NodePtr& tag) { return tag ? tag->content_bounds().width() : 0; }
+
+// Places the tags in one row centred at y: the video tag left, the price right.
+void place_tags(const PriceTagPtr& video, const PriceTagPtr& price, float y) {
+  const float gap = 12;
+  const float wv = tag_width(video), wp = tag_width(price);
+  const float total = wv + wp + (video && price ? gap : 0);
+  float left = -total / 2;
+  if (video) {
+    video->x = left + wv;
+    video->y = y;
+    left += wv + gap;
+  }
+  if (price) {
+    price->x = left + wp;
+    price->y = y;
+  }
+}
+
+// Sends the close record of an offer at once, as it was shown.
+void log_close(const std::string& event, bool video_shown, const std::string& video, const std::string& location) {
+  auto& o = offer_log();
+  if (!event.empty()) o.log_video_dialog_event = event;
+  o.log_video_dialog_video = video_shown;
+  log_video_dialog("close", video, location);
+}
+
+}  // namespace
+
+OfferTexts offer_texts(const std::string& kind, const Json& def, bool video_ready) {
+  if (kind == "sick_potion" || text(def, "type") == "potion_special")
+    return {"intf_drink_potion", "intf_visit_doctor", "rewarded_video_sick_potion"};
+  if (kind == "instant_sleep") return {"intf_drink_potion", "intf_skip_sleep", "rewarded_video_skip_sleep"};
+  if (kind == "skip_heal") return {"intf_cant_play_sick", "intf_drink_healing", "rewarded_video_too_tired"};
+  if (kind == "skip_sleep") return {"intf_cant_play", "intf_skip_sleep", "rewarded_video_too_tired"};
+  if (kind == "friend_heal") return {"intf_cant_visit_sick", "intf_drink_healing", "rewarded_video_too_tired"};
+  if (kind == "friend_sleep") return {"intf_cant_visit", "intf_skip_sleep", "rewarded_video_too_tired"};
+  const std::string buy = video_ready ? "intf_video_watch" : "shop_buy_now";
+  if (kind == "hospital_spray") return {buy, "use_hospital_spray_info", "rewarded_video_hospital_tool"};
+  if (kind == "hospital_pill") return {buy, "use_hospital_pill_info", "rewarded_video_hospital_tool"};
+  if (kind == "vending_machine") return {buy, "use_vending_coins", "rewarded_video_vending_machine"};
+  return {"intf_cant_play", "intf_skip_sleep", ""};
+}
+
+FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_callback, const std::string& kind,
+                                         const std::string& video_arg, const std::string& location, const Json& def) {
+  const std::string video = video_arg.empty() ? "minigame_game_over_video" : video_arg;
+  const bool videos_on = session_videos();
+  const lib_ads::VideoAnswer ready = lib_ads::is_video_ready(video);
+  const OfferTexts texts = offer_texts(kind, def, videos_on && ready.ready);
+  const auto& st = dialog_style();
+  const std::string title = get_text(texts.title);
+  float box_w = 235;
+  {
+    bm::BitmapText probe(title, display_host::font_name(), st.font_title);
+    if (probe.width() > 206) box_w += probe.width() / 4;
+  }
+  FrameOptions o;
+  o.width = box_w;
+  o.height = 206;
+  o.offer_style = true;
+  auto d = new_frame_dialog(o, hud);
+  d->name = "video_or_coins_dialog";
+  const float top = -103;
+  d->add_text(d->front().get(), title, 0, top + 24, st.font_title, st.color_teal, "title_text");
+  d->add_separator(165, top + 24 + 23);
+
+  // The picture.
+  const bool potion = def.is_object() && def.contains("potion_id") && def["potion_id"].is_number();
+  const int potion_id = potion ? whole(def, "potion_id") : 0;
+  NodePtr image;
+  if (potion && !text(def, "img").empty())
+    image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text(def, "img") + ".png", 72, 65);
+  else if (!text(def, "image").empty())
+    image = pd::new_image(d->front().get(), text(def, "image"), static_cast<float>(whole(def, "width", 60)),
+                          static_cast<float>(whole(def, "height", 60)));
+  if (image) {
+    image->name = "offer_image";
+    image->x = 8;
+    image->y = -14;
+    (*d->items)["offer_image"] = image;
+  }
+  auto desc = d->add_text(d->front().get(), wrap_text(get_text(texts.description), st.font_text, box_w - 30), 0, 38,
+                          st.font_text, st.color_teal, "description");
+  (void)desc;
+
+  // The price tag: an owned potion first.
+  const bool owned_potion = potion && lib_stats::get_food_qty(potion_id) >= 1;
+  PriceTagPtr price;
+  if (owned_potion) {
+    const std::string cur = "potion_" + std::to_string(potion_id);
+    currency_icons_def()[cur] = {std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt};
+    price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
+    if (image) image->y -= 5;
+  } else {
+    const std::string cur = text(def, "currency").empty() ? "coins" : text(def, "currency");
+    price = add_tag(*d, "price_tag", pay_callback, " " + std::to_string(whole(def, "price")) + " ", cur, 30);
+  }
+
+  // The video tag, by its four gates.
+  auto& log = offer_log();
+  log.video_not_ready_reason = nullptr;
+  PriceTagPtr video_tag;
+  if (owned_potion) {
+    log.video_not_ready_reason = "potion_in_stock";
+  } else if (videos_on) {
+    if (!is_rewarded_video_level_enabled(std::string("potions_level"), kind))
+      log.video_not_ready_reason = "disabled by level";
+    else if (!ready.ready)
+      log.video_not_ready_reason = ready.reason;
+    else {
+      video_tag = add_tag(*d, "video_tag", pay_callback, "", "video", 30);
+      video_tag->fields["video_name"] = video;
+    }
+  }
+  place_tags(video_tag, price, 76);
+
+  if (potion && !owned_potion) {
+    const int factor = lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", food_def_of(potion_id)}});
+    if (factor > 1 && image) {
+      CircleCountParams cp;
+      cp.number = factor;
+      auto badge = new_circle_count(cp);
+      badge->name = "amount_badge";
+      badge->x = image->x + 30;
+      badge->y = image->y + 25;
+      d->front()->insert(badge);
+      (*d->items)["amount_badge"] = badge;
+    }
+  }
+  d->add_exit_button();
+
+  const std::string event = texts.event;
+  const bool shown = video_tag != nullptr;
+  std::weak_ptr<FrameDialog> weak = d;
+  d->on_exit = [weak, event, shown, video, location] {
+    if (auto self = weak.lock()) self->close();
+    log_close(event, shown, video, location);
+  };
+  lib_object::extend_on_destroy(*d, [event, shown](lib_object::DisplayObject&) {
+    auto& o = offer_log();
+    if (!event.empty()) o.log_video_dialog_event = event;
+    else o.log_video_dialog_event.reset();
+    o.log_video_dialog_video = shown;
+  });
+  d->open(true);
+  return d;
+}
+
+// --- the reward-for-video dialog ----------------------------------------------------------
+
+FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback callback, const Json& params) {
+  const auto& st = dialog_style();
+  const std::string type = text(params, "dialog_type");
+  const bool potions = type == "rewarded_potions";
+  const std::string title = get_text("intf_video_watch");
+  float box_w = 235;
+  {
+    bm::BitmapText probe(title, display_host::font_name(), st.font_title);
+    if (probe.width() > 235) box_w += probe.width() / 4;
+  }
+  FrameOptions o;
+  o.width = box_w;
+  o.height = 210;
+  o.offer_style = true;
+  auto d = new_frame_dialog(o, hud);
+  d->name = "reward_for_video_dialog";
+  const float top = -105;
+  d->add_text(d->front().get(), title, 0, top + 24, st.font_title, st.color_teal, "title_text");
+  const float line_y = top + 24 + 23;
+  d->add_separator(165, line_y);
+  const Json& food = food_def_of(whole(params, "item_id"));
+  const float image_y = line_y + 40;
+  if (food.is_object()) {
+    NodePtr image;
+    if (potions) {
+      image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text(food, "img") + ".png", 72, 65);
+      image->x = text(food, "type") == "potion_big" ? 5 : 9;
+    } else {
+      image = pd::new_image(d->front().get(), std::string(kFoodFolder) + text(food, "img") + ".png", 84, 76);
+    }
+    image->name = "item_image";
+    image->y = image_y;
+    (*d->items)["item_image"] = image;
+    int amount = 1;
+    if (params.contains("amount") && params["amount"].is_number()) amount = static_cast<int>(params["amount"].get<double>());
+    else if (params.contains("amount") && params["amount"].is_string()) amount = std::atoi(params["amount"].get<std::string>().c_str());
+    if (potions && amount > 1) {
+      CircleCountParams cp;
+      cp.number = amount;
+      auto badge = new_circle_count(cp);
+      badge->name = "amount_badge";
+      badge->x = image->x + 30;
+      badge->y = image_y + 25;
+      d->front()->insert(badge);
+      (*d->items)["amount_badge"] = badge;
+    }
+  } else {
+    debug("reward for video: no food " + params.value("item_id", Json()).dump());
+  }
+  d->add_text(d->front().get(), get_text("intf_video_button3"), 0, image_y + 42, st.font_text, st.color_teal, "info_text");
+  auto tag = add_tag(*d, "video_tag", callback, "", "video", 40);
+  tag->fields["button_name"] = "start_video";
+  place_tags(tag, nullptr, image_y + 42 + 53 - 30);
+  d->add_exit_button();
+
+  const std::string event = potions ? "rewarded_video_potion_shop"
+                            : params.value("is_on_table", false) == true ? "rewarded_video_food_table"
+                                                                          : "rewarded_video_food_shop";
+  auto remember = [event] {
+    auto& o = offer_log();
+    o.log_video_dialog_event = event;
+    o.log_video_dialog_video = "always";
+  };
+  std::weak_ptr<FrameDialog> weak = d;
+  d->on_exit = [weak, callback, remember] {
+    if (auto self = weak.lock()) self->close();
+    if (callback) callback({{"action", "exit"}});
+    remember();
+    log_video_dialog("close", nullptr, "");
+  };
+  lib_object::extend_on_destroy(*d, [remember](lib_object::DisplayObject&) { remember(); });
+  d->open(true);
+  return d;
+}
+
 void register_offer_dialogs() {
+  register_dialog("new_video_or_coins_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+    const Json& v = a.args;
+    auto at = [&v](std::size_t i) { return v.is_array() && v.size() > i && v[i].is_string() ? v[i].get<std::string>() : ""; };
+    return new_video_or_coins_dialog(a.hud, a.callback, at(1), at(2), at(3),
+                                     v.is_array() && v.size() > 4 ? v[4] : Json());
+  });
+  register_dialog("new_reward_for_video_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+    return new_reward_for_video_dialog(a.hud, a.callback,
+                                       a.args.is_array() && a.args.size() > 1 ? a.args[1] : Json::object());
+  });
   register_dialog("new_watch_video_dialog", [](const DialogArgs& a) -> HudDialogPtr {
     const Json& args = a.args;
     const double amount = args.is_array() && args.size() > 1 && args[1].is_number() ? args[1].get<double>() : 0;

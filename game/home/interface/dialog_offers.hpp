@@ -14,6 +14,21 @@ namespace home_lib_interface {
 FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callback, double reward_amount,
                                       const std::string& video_name, const std::string& currency);
 
+// The offer of a video or a payment (an owned potion, else the price).
+// `pay_callback` hears the pressed tag's release: target.currency is "video"
+// (with target.video_name), "potion_" + the potion id, or the def's currency.
+FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_callback, const std::string& kind,
+                                         const std::string& video_name, const std::string& location,
+                                         const nlohmann::json& def);
+struct OfferTexts {
+  std::string title, description, event;
+};
+OfferTexts offer_texts(const std::string& kind, const nlohmann::json& def, bool video_ready);
+
+// A free food or potions for one video; `callback` hears the video tag's
+// release (touch_on_price) or, after an exit or dim close, {action "exit"}.
+FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback callback, const nlohmann::json& params);
+
 void register_offer_dialogs();
 
 }  // namespace home_lib_interface

@@ -5,6 +5,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/session.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/home_lib_interface.hpp"
@@ -12,6 +13,8 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/services/lib_gamenetworks.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
@@ -166,9 +169,10 @@ void MainInterface::destroy_popup(bool call_on_close) {
   auto popup = std::dynamic_pointer_cast<HudDialog>(item("popup_dialog"));
   if (!item("popup_dialog")) return;
   if (call_on_close && popup && popup->on_close) popup->on_close();
-  // Signing in to game services waits for the special popup; this build has
-  // no game-services backend, so there is nothing to start.
-  if (popup && popup->fields.value("is_special", false) == true) debug("special popup closed");
+  // The sign-in that the special popup held back (unless the tutorial's continue runs it).
+  if (popup && popup->fields.value("is_special", false) == true && !module().gpgs_already_signing_in &&
+      startup_globals().gamenetworks && lib_gamenetworks::loaded() && session_flag("gpgs"))
+    lib_gamenetworks::signin();
   destroy_item("popup_dialog");
   check_show_next_level();
   check_show_challenge();
@@ -221,8 +225,10 @@ void MainInterface::show_challenge_reward_popup(bool show, const Json& achieveme
   if (!show) return;
   DialogArgs a;
   if (achievement_id.is_null()) {
-    // The daily-challenge tracker is not part of this build: day 1, no task.
-    a.args = Json::array({"challenge", 1, ""});
+    const Json rec = lib_daily_challenge::get_challenge();
+    const Json day = rec.is_object() && rec.contains("current_day") && rec["current_day"].is_number() ? rec["current_day"]
+                                                                                                       : Json(1);
+    a.args = Json::array({"challenge", day, lib_daily_challenge::get_challenge_name()});
   } else {
     a.args = Json::array({"achievement", achievement_id});
   }
@@ -626,9 +632,12 @@ bool MainInterface::check_show_special_popup(const Json& key) {
     warn("promotion key refused as a session key: " + k);
     return false;
   }
-  show_specials_dialog(true, k.substr(0, k.find('_')));
+  const std::string kind = k.substr(0, k.find('_'));
+  show_specials_dialog(true, kind);
   session::mark_popup_shown(k);
-  return true;
+  // Only the Christmas kind has a popup: a key of another kind is marked
+  // shown but answers false, so nobody waits for its "on_continue_event".
+  return kind == "christmas";
 }
 
 void MainInterface::fade_bg_music(double ms) {

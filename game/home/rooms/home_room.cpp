@@ -44,6 +44,14 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     room->edit(on, edit_positions(def));
     return Json();
   };
+  // {slot, id}: the slot shows that variant now (a seasonal popup sets one).
+  functions["set_slot"] = [this](const Json& a) {
+    if (!room || !a.is_object()) return Json(false);
+    auto f = std::dynamic_pointer_cast<inv::FurnitureObject>(room->item(a.value("slot", "")));
+    if (!f || !a.contains("id")) return Json(false);
+    f->set(a["id"]);
+    return Json(true);
+  };
   if (def.scene_functions) def.scene_functions(*this);
   functions["onBackButtonPressed"] = [this](const Json&) {
     if (def.back_key) return def.back_key(*this);
