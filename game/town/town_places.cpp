@@ -7,6 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -116,19 +117,20 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
   show_popup(spec);
 }
 
-// The needs gate: a sick or sleepy pet refuses the way out. Without a
-// pressing need, or when the place skips the check, `go` runs at once.
+// The needs gate of the HUD: a sick or tired pet leaves only after its
+// potion. While the potion is offered nothing is on its way into a minigame,
+// so a gate that ends without the potion leaves the popups free; the way out
+// sets the flag again.
 void needs_gate(const Json& action, const std::string& location, std::function<void()> go) {
   const bool no_check = action.value("no_check", false);
-  const bool sick = !lib_stats::health_priority().is_null();
-  if (no_check || (!sick && !lib_stats::sleep_priority())) {
-    go();
-    return;
-  }
-  // The way out ends here: nothing waits for a minigame any more.
-  home_lib_interface::flags().going_to_minigame = false;
-  debug("town: the pet is too " + std::string(sick ? "sick" : "tired") + " for " + location);
-  platform::input::bus().dispatch("stats_update", {{"action", sick ? "deny_action_sick" : "deny_action_sleep"}});
+  const bool to_minigame = action.value("scene_name", "").find("minigame_") != std::string::npos;
+  if (home_lib_interface::gate_potion(no_check) != 0) home_lib_interface::flags().going_to_minigame = false;
+  home_lib_interface::check_can_play_minigame(
+      [go, to_minigame] {
+        if (to_minigame) home_lib_interface::flags().going_to_minigame = true;
+        go();
+      },
+      no_check, action.value("check_type", ""), nullptr, location);
 }
 
 void spawn_bird_from(MapObject& place) {

@@ -233,3 +233,16 @@ TEST_F(Town, AScreenshotShowsTheRatsHouseDuringADoorScene) {
   for (const auto& n : r.report["nodes"]) door_scene = door_scene || n.value("name", "").rfind("dnd_anim_", 0) == 0;
   EXPECT_TRUE(door_scene);
 }
+
+TEST_F(Town, TheHomeButtonLeadsToTheKitchenAndTheWorldButtonBack) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node button_world_home\n"
+                        "at 30 wait-scene home_kitchen 300\n"
+                        "at 60 tap-node button_world\n"
+                        "at 70 wait-scene home_zorarerar 300\n"
+                        "at 100 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+  EXPECT_EQ(r.report["scene"]["previous"], "home_kitchen");
+}

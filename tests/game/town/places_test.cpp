@@ -132,3 +132,15 @@ TEST_F(TownPlaces, APlaceWhoseSceneDoesNotExistTurnsTheTownBackOn) {
   EXPECT_FALSE(home_lib_interface::flags().going_to_minigame);
   EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null());
 }
+
+TEST_F(TownPlaces, ASickPetsTouchEndingAtThePotionOfferLeavesThePopupsFree) {
+  const Json& diseases = lib_stats::diseases_def();
+  ASSERT_TRUE(diseases.is_object() || diseases.is_array());
+  const std::string first = diseases.is_object() ? diseases.begin().key() : diseases[0].value("name", "");
+  lib_stats::set_disease(first);
+  ASSERT_FALSE(lib_stats::health_priority().is_null());
+  auto place = hz::new_map_object({{"name", "lake"}, {"id", "lake"}, {"action", {{"scene_name", "minigame_catch"}}}});
+  hz::on_place_touch({}, *place);
+  EXPECT_FALSE(home_lib_interface::flags().going_to_minigame) << "no potion given, nothing heads into a minigame";
+  EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null()) << "the pet did not leave";
+}
