@@ -3,6 +3,7 @@
 #include "game/minigames/puzzle/minigame_1010.hpp"
 #include "game/minigames/puzzle/minigame_2048.hpp"
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
+#include "game/minigames/puzzle/minigame_paint.hpp"
 #include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
 
 namespace puzzle_games {
@@ -12,6 +13,7 @@ void register_scenes() {
   minigame_2048::register_scene();
   minigame_slide_puzzle::register_scene();
   minigame_block_blast::register_scene();
+  minigame_paint::register_scene();
 }
 
 }  // namespace puzzle_games
