@@ -234,6 +234,21 @@ std::vector<Row> build_rows() {
   return v;
 }
 
+// The minigame scene whose game the physics world now serves.
+const MinigameScene*& world_owner() {
+  static const MinigameScene* owner = nullptr;
+  return owner;
+}
+
+// Stopped, default gravity and scale, no bodies, joints or listeners; the
+// draw mode is the developer's and stays.
+void fresh_world() {
+  auto& world = platform::physics::world();
+  const std::string mode = world.draw_mode();
+  world.reset();
+  world.set_draw_mode(mode);
+}
+
 bool music_on() {
   const Json& s = globals().session;
   return !s.is_object() || !s.contains("music") || !s["music"].is_boolean() || s["music"].get<bool>();
@@ -360,6 +375,13 @@ void MinigameScene::create(const Json& params) {
     lib_stats::store().minigame_return_scene = return_scene;
   }
   auto& world = platform::physics::world();
+  if (uses_physics()) {
+    // A physics game starts from a fresh world whatever the scene before left
+    // (that scene's own clean-up comes after this create, and leaves alone a
+    // world another scene has taken since).
+    fresh_world();
+    world_owner() = this;
+  }
   if (row.physics || row.physics_before_game) {
     if (row.gravity) world.set_gravity(row.gravity->first, row.gravity->second);
     if (row.physics_scale) world.set_scale(*row.physics_scale);
@@ -389,13 +411,11 @@ void MinigameScene::destroy() {
   clear();
   auto& world = platform::physics::world();
   if (row.reset_gravity_on_destroy) world.set_gravity(0, 9.8f);
-  if (row.stop_physics_on_destroy) {
+  if (row.stop_physics_on_destroy && world_owner() == this) {
     // The next scene finds the world as a fresh one: stopped, gravity (0, 9.8),
-    // 30 points a metre, no listeners left by this game (the draw mode is the
-    // developer's and stays).
-    const std::string mode = world.draw_mode();
-    world.reset();
-    world.set_draw_mode(mode);
+    // 30 points a metre, no listeners left by this game.
+    fresh_world();
+    world_owner() = nullptr;
   }
   if (row.multitouch) platform::input::set_multitouch(false);
 }

@@ -120,6 +120,8 @@ class MinigameScene : public platform::scene::Scene {
   void clear();
   void start(const Json& params);
   bool game_paused() const;
+  // Games that use the physics world (started here or by the game itself).
+  bool uses_physics() const { return row.physics || row.physics_before_game || row.stop_physics_on_destroy; }
   // The game's debug printer: with the setting `debug`, its prefix, " (",
   // the epoch seconds, "): " and the message.
   void debug(const std::string& message) const;

@@ -268,6 +268,10 @@ class World {
   // Stops and forgets every setting and listener (tests, and a clean start).
   void reset();
   State state() const { return state_; }
+  // Counts the worlds started from stopped: a user that started one keeps
+  // the number and stops the world only while it is still that one (a scene
+  // that comes next may have started its own meanwhile).
+  std::uint64_t generation() const { return generation_; }
   bool running() const { return state_ == State::Running; }
   bool started() const { return state_ != State::Stopped; }
 
@@ -320,6 +324,7 @@ class World {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   State state_ = State::Stopped;
+  std::uint64_t generation_ = 0;
   Vec2 gravity_{0, 9.8f};
   float scale_ = 30;
   bool content_points_ = false;

@@ -72,6 +72,7 @@ void World::start() {
     impl_->b2->SetContactListener(impl_.get());
     b2BodyDef gd;
     impl_->ground = impl_->b2->CreateBody(&gd);
+    ++generation_;
   }
   state_ = State::Running;
 }

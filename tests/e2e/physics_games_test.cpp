@@ -71,3 +71,83 @@ TEST_F(PhysicsGames, MenuToBasketballScoredContinueResultsRestartAndHome) {
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
+
+namespace {
+double centre_x(const e2e::Json& report, const std::string& name) {
+  auto n = e2e::node(report, name);
+  return n.is_object() ? n["x"].get<double>() + n["width"].get<double>() / 2 : -1;
+}
+}  // namespace
+
+// Football, 21st in the menu: a kick straight up scores exactly when the
+// target stands over the middle; sideways kicks miss, three losses bring the
+// continue, a fourth the results, whose coins are floor(score x 11.1 / 100).
+TEST_F(PhysicsGames, MenuToFootballKicksLossesContinueAndResults) {
+  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}, {"level", 11}});
+  const std::string before = file("before.json"), after = file("after.json"), during = file("continue.json"),
+                    results = file("results.json");
+  std::string script =
+      "at 0 wait-scene minigame_choose_menu 900\n"
+      "at 12 drag 300 280 300 160 10\n"
+      "at 80 tap-node scene_button_21\n"
+      "at 90 wait-scene minigame_football 300\n"
+      "at 130 report " + before + "\n"
+      "at 131 drag 240 270 240 240 3\n"  // straight up from the spot
+      "at 300 report " + after + "\n";
+  // Three kicks sideways off the screen, each after the ball is back.
+  for (int frame : {320, 440, 560}) script += "at " + std::to_string(frame) + " drag 240 270 280 270 3\n";
+  script += "at 700 report " + during + "\n"
+            "at 710 tap-node cnt_price_button\n"
+            "at 800 drag 240 270 280 270 3\n"
+            "at 950 report " + results + "\n"
+            "at 960 quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+
+  e2e::Json b = e2e::read_json(before);
+  EXPECT_EQ(b["scene"]["current"], "minigame_football");
+  for (const char* n : {"goal", "shoot_target", "ball_image", "cat"}) EXPECT_FALSE(e2e::node(b, n).is_null()) << n;
+  const double target = centre_x(b, "shoot_target"), width = e2e::node(b, "shoot_target")["width"].get<double>();
+  const bool goal = std::abs(target - 240) < width / 2;
+  e2e::Json a = e2e::read_json(after);
+  EXPECT_EQ(text_of(a, "score_text"), goal ? "5" : "0") << "target at " << target;
+  EXPECT_EQ(e2e::node(a, "life_on_3").is_null(), !goal);
+
+  EXPECT_FALSE(e2e::node(e2e::read_json(during), "continue_group").is_null());
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  const double score = goal ? 5 : 0;
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 11.1 / 100));
+  EXPECT_EQ(e2e::stat(res, "diamonds"), 0);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Trampoline, 15th in the menu: the pet bounces on the trampoline left at the
+// centre, then drops past it three times once it is moved aside; a continue
+// gives one more life, the next drop ends the game.
+TEST_F(PhysicsGames, MenuToTrampolineBouncesFallsContinueAndResults) {
+  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}, {"level", 6}});
+  const std::string bouncing = file("bouncing.json"), during = file("continue.json"), results = file("results.json");
+  const std::string script =
+      "at 0 wait-scene minigame_choose_menu 900\n"
+      "at 10 tap-node scene_button_15\n"
+      "at 20 wait-scene minigame_trampoline 300\n"
+      "at 200 report " + bouncing + "\n"
+      "at 210 tap 20 200\n"  // the trampoline jumps to the finger, far from the pet
+      "at 900 report " + during + "\n"
+      "at 910 tap-node cnt_price_button\n"
+      "at 1200 report " + results + "\n"
+      "at 1210 quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  e2e::Json b = e2e::read_json(bouncing);
+  EXPECT_EQ(b["scene"]["current"], "minigame_trampoline");
+  for (const char* n : {"trampoline", "canvas", "balloon1", "balloon2", "balloon3", "cat"})
+    EXPECT_FALSE(e2e::node(b, n).is_null()) << n;
+  EXPECT_FALSE(e2e::node(b, "life_on_3").is_null());  // no life lost while it bounces
+  EXPECT_FALSE(e2e::node(e2e::read_json(during), "continue_group").is_null());
+  e2e::Json res = e2e::read_json(results);
+  EXPECT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(e2e::stat(res, "diamonds"), 0);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}

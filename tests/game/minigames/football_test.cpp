@@ -4,6 +4,7 @@
 #include "game/minigames/physics/minigame_football.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 namespace f = minigame_football;
@@ -164,4 +165,24 @@ TEST_F(FootballScene, TheVisitsGoalsAreSentOnceWhenTheSceneGoes) {
   h->advance(1000);
   EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_football_fan"), 2);
   lib_gamenetworks::reset();
+}
+
+// Trampoline, basketball, then football in one run, each scene changed
+// straight to the next (the one before cleans up after the next one's
+// start): football, which sets no gravity, finds the world as a fresh one
+// with nothing of the others.
+TEST_F(FootballScene, AfterTheOtherPhysicsGamesTheWorldIsFresh) {
+  go("minigame_trampoline");
+  h->advance(1000);
+  go("minigame_basketball");
+  h->advance(1000);
+  go("minigame_football");
+  auto& world = platform::physics::world();
+  EXPECT_EQ(world.gravity().y, 9.8f);
+  EXPECT_EQ(world.gravity().x, 0.f);
+  EXPECT_EQ(world.scale(), 30.f);
+  EXPECT_EQ(world.body_count(), 5u);  // four goal walls and the ball
+  goal();
+  h->advance(3000);
+  EXPECT_EQ(snap().score, 5);
 }

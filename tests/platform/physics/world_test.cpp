@@ -378,4 +378,20 @@ TEST_F(PhysicsTest, DebugDrawOutlinesBodiesWhereTheyAreDrawn) {
 }
 
 }  // namespace
+// A world started from stopped is a new one; pausing and resuming is not.
+TEST_F(PhysicsTest, EachWorldStartedFromStoppedHasANewGeneration) {
+  auto& w = physics::world();
+  w.stop();
+  const auto before = w.generation();
+  w.start();
+  EXPECT_EQ(w.generation(), before + 1);
+  w.pause();
+  w.start();
+  w.start();
+  EXPECT_EQ(w.generation(), before + 1);
+  w.reset();
+  w.start();
+  EXPECT_EQ(w.generation(), before + 2);
+}
+
 }  // namespace physics_test
