@@ -269,7 +269,17 @@ bool MainInterface::_button_handler(const Json& event) {
     show_layer("home_menu", true);
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("add_scene_char"))
       s->call("add_scene_char", false);
-    show_layer("shop_bg", true);
+    if (auto roof = layer("shop_bg"); roof && !roof->isVisible) {
+      // The roof drops in from above.
+      roof->isVisible = true;
+      cancel_transition("show_roof");
+      roof->y = -80;
+      platform::anim::TransitionParams drop;
+      drop.props = {{"y", 0}};
+      drop.time = 200;
+      drop.easing = "outQuad";
+      add_transition("show_roof", roof, drop);
+    }
     end_edit_mode();
     if (!scene::overlay_name().empty()) scene::hide_overlay();
     const std::string which = text_of(target, "which");
@@ -336,6 +346,12 @@ bool MainInterface::_button_handler(const Json& event) {
       set_menu("christmas_tree");
       change_scene("christmas_tree", "zoomInOut", 300);
     }
+  } else if (auto custom = custom_button_handlers.find(name); custom != custom_button_handlers.end()) {
+    if (custom->second) custom->second(event);
+  } else if (name.empty()) {
+    warn("a HUD target without a name: " + target.dump());
+  } else {
+    warn("no HUD action for the target \"" + name + "\"");
   }
 
   if (changed) {

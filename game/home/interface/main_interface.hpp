@@ -28,6 +28,9 @@ class MainInterface : public lib_object::DisplayObject {
   // Set by a screen right before it shows a rewarded video; called once with
   // the "playback_ended" event, then cleared.
   std::function<void(const Json& event)> video_callback;
+  // Actions of targets the dispatch has no case for (the promotion button's),
+  // by target name.
+  std::map<std::string, std::function<void(const Json& event)>> custom_button_handlers;
 
   // Builds the layers and every item of the layout.
   void create();

@@ -267,4 +267,17 @@ TEST_F(HudPopups, TheLevelUpCreditsAnOfflineRewardOnce) {
   EXPECT_EQ(stat("coins"), coins + reward["coins"].get<double>());
 }
 
+TEST_F(HudPopups, TheRateDialogIsOfferedOnlyWhileAHudExists) {
+  EXPECT_FALSE(globals().services.show_rate_dialog);
+  open("home_kitchen");
+  ASSERT_TRUE(globals().services.show_rate_dialog);
+  int answer = 0;
+  globals().services.show_rate_dialog(true, [&](int a) { answer = a; });
+  EXPECT_EQ(popup(), "new_rate_dialog");
+  EXPECT_TRUE(hli::onBackButtonPressed());
+  EXPECT_EQ(answer, 2);
+  hli::destroy_interface();
+  EXPECT_FALSE(globals().services.show_rate_dialog);
+}
+
 }  // namespace

@@ -352,4 +352,52 @@ TEST_F(Hud, ItemsOfOtherModulesTakeTheirPlacesInTheTopRow) {
   hli::module().new_rewarded_coins_button = nullptr;
 }
 
+TEST_F(Hud, TargetsWithoutANameOrAnActionAreReported) {
+  auto& hud = open("home_kitchen");
+  platform::log::clear();
+  EXPECT_TRUE(hud._button_handler({{"target", {{"kind", "button"}}}}));
+  EXPECT_TRUE(platform::log::contains("a HUD target without a name"));
+  EXPECT_TRUE(hud._button_handler({{"target", {{"name", "button_teleport"}}}}));
+  EXPECT_TRUE(platform::log::contains("no HUD action for the target \"button_teleport\""));
+  EXPECT_TRUE(hud._button_handler({{"target", "not a record"}}));
+  EXPECT_TRUE(hud.is_enabled);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  int custom = 0;
+  hud.custom_button_handlers["promo_button"] = [&](const scene::Json&) { ++custom; };
+  hud._button_handler({{"target", {{"name", "promo_button"}}}});
+  EXPECT_EQ(custom, 1);
+}
+
+TEST_F(Hud, TheShopRoofDropsInOnce) {
+  auto& hud = open("home_kitchen");
+  press("button_buy", {{"which", "food"}});
+  auto roof = hud.layer("shop_bg");
+  EXPECT_TRUE(roof->isVisible);
+  EXPECT_FLOAT_EQ(roof->y, 0);
+  hud._button_handler({{"target", {{"name", "button_buy"}, {"which", "clothes"}}}});
+  EXPECT_FLOAT_EQ(roof->y, 0);
+  EXPECT_FALSE(hud.transitions->count("show_roof"));
+}
+
+TEST_F(Hud, TheFirstRemoteSettingsChooseTheShopButtonsShop) {
+  auto& hud = open("home_kitchen");
+  globals().mirtal_settings["ui_params"] = {{"shop_button_opens_iap", true}};
+  platform::input::bus().dispatch("firebase_remote_config_event", {{"action", "fetched"}});
+  EXPECT_EQ(hud.item("button_shop")->fields["which"], "furniture");
+  platform::input::bus().dispatch("firebase_remote_config_event", {{"action", "update"}});
+  EXPECT_EQ(hud.item("button_shop")->fields["which"], "coins");
+  // Only the first update counts.
+  globals().mirtal_settings["ui_params"] = {{"shop_button_opens_iap", false}};
+  platform::input::bus().dispatch("firebase_remote_config_event", {{"action", "update"}});
+  EXPECT_EQ(hud.item("button_shop")->fields["which"], "coins");
+}
+
+TEST_F(Hud, OnResumeTheBarsJumpToTheStoredNeeds) {
+  open("home_kitchen");
+  lib_stats::store().updates_disabled = true;
+  lib_stats::store().data["stats"]["food"] = 35;
+  platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
+  EXPECT_EQ(hli::get_status("food"), 35);
+}
+
 }  // namespace
