@@ -6,12 +6,14 @@
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/effects/lib_particles.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace home_lib_interface {
 
@@ -281,6 +283,7 @@ float LevelDisplay::target_of(double p) const {
 float LevelDisplay::fill_position() const { return vertical ? fill->y : fill->x; }
 
 void LevelDisplay::move(float to, double ms, const char* easing, std::function<void()> done) {
+  if (vertical) follow_sparkles(ms);
   platform::anim::TransitionParams p;
   p.props = {{vertical ? "y" : "x", to}};
   p.time = ms;
@@ -293,9 +296,44 @@ void LevelDisplay::move(float to, double ms, const char* easing, std::function<v
 }
 
 void LevelDisplay::sparkle() {
-  // The sparkle burst is drawn by the particle library, which is not part of
-  // this build's HUD; the moves carry on without it.
-  fields["sparkles"] = fields.value("sparkles", 0) + 1;
+  namespace pp = platform::particles;
+  auto emitter = pp::find_emitter("UI_E_PROGRESS");
+  if (!emitter) {
+    if (!pp::find_type("UI_P_PROGRESS"))
+      pp::create_type("UI_P_PROGRESS", Json{{"images", {std::string(kFolder) + "ui_particle_blink.png"}},
+                                            {"imageWidth", 20},
+                                            {"imageHeight", 20},
+                                            {"velocityStart", 10},
+                                            {"directionVariation", 360},
+                                            {"alphaStart", 1},
+                                            {"scaleStart", 0.2},
+                                            {"scaleVariation", 0.3},
+                                            {"scaleInSpeed", 0.5},
+                                            {"scaleMax", 1},
+                                            {"weight", 0},
+                                            {"emissionShape", "line"},
+                                            {"emissionRadius", 75},
+                                            {"lifeTime", 750},
+                                            {"additive", true}});
+    emitter = pp::create_emitter("UI_E_PROGRESS");
+    if (!emitter) return;
+    emitter->attach("UI_P_PROGRESS", 30, 500);
+    insert(emitter);
+  }
+  if (!emitter->is_active()) emitter->start();
+}
+
+void LevelDisplay::follow_sparkles(double leg_ms) {
+  lib_particles::particle_params q;
+  auto emitter = lib_particles::level_progress_particles(q);
+  if (emitter) lib_particles::set_emission_duration(emitter, "P_LEVEL_PROGRESS", std::clamp(leg_ms, 300.0, 1000.0));
+  lib_particles::particle_params p;
+  p.stop = true;
+  p.play = true;
+  p.target = fill;
+  p.group = badge;
+  p.target_y = 1;
+  lib_particles::level_progress_particles(p);
 }
 
 double LevelDisplay::set_progress(double p, bool no_trans) {
@@ -435,6 +473,15 @@ LevelDisplayPtr new_level_display(bool vertical) {
     auto& self = static_cast<LevelDisplay&>(o);
     if (self.critical_listener_) platform::input::bus().remove(self.critical_listener_);
     self.critical_listener_ = 0;
+    lib_particles::particle_params gone;
+    gone.destroy = true;
+    lib_particles::level_progress_particles(gone);
+    if (auto e = platform::particles::find_emitter("UI_E_PROGRESS")) {
+      e->stop();
+      e->clear();
+      platform::particles::delete_emitter("UI_E_PROGRESS");
+    }
+    platform::particles::delete_type("UI_P_PROGRESS");
   });
   d->set_progress(0, true);
   return d;

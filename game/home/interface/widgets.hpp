@@ -83,6 +83,7 @@ class LevelDisplay : public lib_object::DisplayObject {
   float target_of(double p) const;
   void move(float to, double ms, const char* easing, std::function<void()> done);
   void sparkle();
+  void follow_sparkles(double leg_ms);
   platform::input::ListenerId critical_listener_ = 0;
 };
 using LevelDisplayPtr = std::shared_ptr<LevelDisplay>;

@@ -6,6 +6,7 @@
 #include "game/core/settings.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/home/hud_fixture.hpp"
 
 namespace {
@@ -125,6 +126,10 @@ TEST_F(HudBars, TheLevelBarRunsPastFullIntoTheNextLevel) {
   EXPECT_EQ(l->get_level(), 4);
   // Forward: eased over 30 points at 5 ms.
   hli::set_level(std::nullopt, 60);
+  // Sparkles run along the bar while it moves.
+  auto sparkles = platform::particles::find_emitter("UI_E_PROGRESS");
+  ASSERT_TRUE(sparkles);
+  EXPECT_TRUE(sparkles->is_active());
   frame_step(100);
   EXPECT_LT(l->fill_position(), -72 + 144 * 0.6f);
   frame_step(150);
@@ -163,6 +168,11 @@ TEST_F(HudBars, TheVerticalBadgeFillsAndShowsACriticalNeed) {
   EXPECT_GT(l->fill_position(), -12);
   hli::set_level(std::nullopt, 100, true);
   EXPECT_FLOAT_EQ(l->fill_position(), -12);
+  // An animated move sends a burst of sparkles after the rising fill; the
+  // HUD's end takes them away.
+  hli::set_level(std::nullopt, 10, true);
+  hli::set_level(std::nullopt, 60);
+  EXPECT_TRUE(platform::particles::find_emitter("E_LEVEL_PROGRESS"));
   hli::set_status("health", 80, true);
   hli::set_status("fun", 80, true);
   hli::set_status("sleep", 80, true);
@@ -170,6 +180,8 @@ TEST_F(HudBars, TheVerticalBadgeFillsAndShowsACriticalNeed) {
   EXPECT_FALSE(l->mark->isVisible);
   hli::set_status("food", 20, true);
   EXPECT_TRUE(l->mark->isVisible);
+  hli::destroy_interface();
+  EXPECT_FALSE(platform::particles::find_emitter("E_LEVEL_PROGRESS"));
 }
 
 TEST_F(HudBars, BothCountersTakeTheWiderAmount) {
