@@ -256,6 +256,14 @@ bool music_on() {
 
 }  // namespace
 
+void start_world() {
+  auto& world = platform::physics::world();
+  world.set_gravity(0, 9.8f);
+  world.set_scale(30);
+  world.set_report_collisions_in_content_coordinates(false);
+  world.start();
+}
+
 std::vector<Row>& rows() {
   static std::vector<Row> v = build_rows();
   return v;
@@ -383,9 +391,9 @@ void MinigameScene::create(const Json& params) {
     world_owner() = this;
   }
   if (row.physics || row.physics_before_game) {
+    start_world();
     if (row.gravity) world.set_gravity(row.gravity->first, row.gravity->second);
     if (row.physics_scale) world.set_scale(*row.physics_scale);
-    world.start();
   }
   if (row.multitouch) platform::input::set_multitouch(true);
   start(params);

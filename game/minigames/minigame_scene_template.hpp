@@ -61,6 +61,12 @@ Game game_hooks(const std::shared_ptr<T>& obj) {
   return game;
 }
 
+// Starts the physics world as every minigame does: gravity (0, 9.8), 30
+// points a metre and contact points in world points, whatever an earlier
+// game left (the world keeps its settings across stop and start); the game
+// sets its own after this.
+void start_world();
+
 class MinigameScene;
 using Constructor = std::function<Game(MinigameScene& scene, const Json& params)>;
 

@@ -19,3 +19,8 @@ inline constexpr const char* kStarSheet = "images/minigames/minigame_runner/star
 platform::display::ImageSheetPtr sheet(const std::string& file, const SheetData& data);
 
 }  // namespace sprite_sheets_def
+
+namespace sprite_sheets_def {
+// The bomb of pop balloons, "bomb_sprite.png" (2 frames).
+SheetData getBombSpriteSheetData();
+}  // namespace sprite_sheets_def

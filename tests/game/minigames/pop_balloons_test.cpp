@@ -1,0 +1,119 @@
+// Pop balloons: level rows by score, catch boxes and a tap passing through
+// to the balloon behind, points per pop and catch, a blast popping all with
+// no score and two bombs costing one life, the shake ending even when its
+// stopping pop waited for an earlier blast, and the round to its end.
+#include "game/minigames/arcade/minigame_pop_balloons.hpp"
+#include "platform/physics/physics.hpp"
+#include "tests/game/minigames/minigame_fixture.hpp"
+
+using minigame_pop_balloons::PopBalloons;
+
+TEST(PopBalloonsRules, RowsAndCatchBoxes) {
+  using minigame_pop_balloons::next_row;
+  struct Case {
+    int row, score, next;
+  } cases[] = {{1, 10, 1}, {1, 11, 2}, {2, 60, 3}, {8, 251, 9}, {9, 100000, 9}, {3, 50, 3}};
+  for (const auto& c : cases) EXPECT_EQ(next_row(c.row, c.score), c.next) << c.row << " " << c.score;
+  EXPECT_EQ(minigame_pop_balloons::pop_balloons_levels(2).time_to_spawn, 400);
+  using minigame_pop_balloons::in_catch_box;
+  // A food of row 1 at scale 1: 22.5 x 30 half sizes, centre 3 above.
+  EXPECT_TRUE(in_catch_box(100, 100, 100, 100, 22.5f, 30, 3));
+  EXPECT_TRUE(in_catch_box(122, 70, 100, 100, 22.5f, 30, 3));
+  EXPECT_FALSE(in_catch_box(123, 100, 100, 100, 22.5f, 30, 3));
+  EXPECT_FALSE(in_catch_box(100, 127.1f, 100, 100, 22.5f, 30, 3));
+}
+
+namespace {
+
+class PopBalloonsTest : public MinigameTest {
+ protected:
+  PopBalloons* game() {
+    auto* s = mscene();
+    return s ? dynamic_cast<PopBalloons*>(s->game.object.get()) : nullptr;
+  }
+  void enter() {
+    go("minigame_pop_balloons");
+    ASSERT_TRUE(game());
+    game()->cancel_timer("spawner");  // the test places its own balloons
+    // Keep balloons where they are put.
+    platform::physics::world().set_gravity(0, 0);
+  }
+  void tap_balloon(int i) {
+    auto c = h->find("touch_circle" + std::to_string(i));
+    ASSERT_TRUE(c) << i;
+    const auto p = c->local_to_content(0, 0);
+    h->tap_at(p.x, p.y);
+  }
+};
+
+}  // namespace
+
+TEST_F(PopBalloonsTest, PopsCatchesAndPassThrough) {
+  enter();
+  auto* g = game();
+  const int plain = g->spawn(1, 1, 100, 150, "");
+  const int food = g->spawn(2, 1, 300, 150, "food");
+  h->advance(300);
+  tap_balloon(plain);
+  EXPECT_EQ(g->score, 1);
+  EXPECT_FALSE(g->balloon(plain));
+  tap_balloon(food);
+  EXPECT_EQ(g->score, 3);
+  auto f = g->food(food);
+  ASSERT_TRUE(f);
+  // A balloon behind the falling food: a tap outside the food's box pops it.
+  h->advance(100);
+  const int behind = g->spawn(3, 1, f->x + 40, f->y + 10, "");
+  h->advance(250);
+  const float tw = f->fields.value("touch_w", 0.f);
+  auto c = h->find("touch_circle" + std::to_string(behind));
+  const auto cp = c->local_to_content(0, 0);
+  if (std::fabs(cp.x - f->x) >= tw) {
+    h->tap_at(cp.x, cp.y);
+    EXPECT_FALSE(g->balloon(behind));
+    EXPECT_EQ(g->score, 4);
+  }
+  // The food caught inside its box: 3 more.
+  const int before = g->score;
+  h->tap_at(f->x, f->y - f->fields.value("touch_off", 0.f));
+  EXPECT_EQ(g->score, before + 3);
+  EXPECT_FALSE(g->food(food));
+}
+
+TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAndTheShakeEnds) {
+  enter();
+  auto* g = game();
+  std::vector<int> others;
+  for (int k = 0; k < 5; ++k) others.push_back(g->spawn(1 + k, 0.8, 60.f + 80 * k, 120, k == 2 ? "food" : ""));
+  const int bomb = g->spawn(5, 0.8, 240, 250, "bomb");
+  const int bomb2 = g->spawn(6, 0.8, 420, 250, "bomb");
+  h->advance(300);
+  tap_balloon(bomb);
+  EXPECT_TRUE(g->shaking());
+  h->advance(200);
+  // A second bomb inside 750 ms, while the newest balloon (the second
+  // bomb's) still waits for the first blast: this blast has no pop of its
+  // own to end the shake.
+  ASSERT_TRUE(g->balloon(bomb2));
+  g->blast(420, 250);
+  h->advance(2000);
+  EXPECT_FALSE(g->shaking()) << "the shake must end";
+  for (int i : others) EXPECT_FALSE(g->balloon(i)) << i;
+  EXPECT_EQ(g->score, 0);  // a blast scores nothing
+  EXPECT_EQ(g->lives, 2);  // two bombs, one life
+  EXPECT_EQ(g->pending_blast_pops, 0);
+
+  // Two more blasts: the last heart empties, the round ends 1250 ms later.
+  g->spawn(1, 1, 240, 160, "bomb");
+  h->advance(300);
+  g->blast(240, 160);
+  h->advance(1500);
+  g->spawn(1, 1, 240, 160, "bomb");
+  h->advance(300);
+  g->blast(240, 160);
+  h->advance(800);
+  EXPECT_EQ(g->lives, 0);
+  EXPECT_TRUE(g->over);
+  h->advance(1300);
+  EXPECT_NE(ui()->current_state, "game");
+}
