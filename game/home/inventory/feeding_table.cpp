@@ -109,9 +109,11 @@ std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams p) {
     auto c = o->parent() ? o->parent()->local_to_content(o->x, o->y - 30) : pd::Vec2{o->x, o->y - 30};
     t->oven_point = t->content_to_local(c.x, c.y);
   }
+  t->decide_rv_item();
   lib_object::extend_on_destroy(*t, [](DisplayObject& o) {
     auto& table = static_cast<KitchenTable&>(o);
     table.release_focus();
+    table.start_rv(false);
   });
   t->show(false, {}, true);
   return t;
@@ -166,6 +168,10 @@ void KitchenTable::set(const Json& variant) {
 
 void KitchenTable::show(bool on, std::function<void()> callback, bool instant) {
   cancel_transition("slide");
+  if (!on) {
+    start_rv(false);
+    rewarded_item_id = nullptr;
+  }
   if (instant) {
     if (on) {
       init_food_items();
@@ -218,7 +224,9 @@ void KitchenTable::init_food_items() {
                    [](const Json& a, const Json& b) { return a["sort_index"].get<double>() < b["sort_index"].get<double>(); });
   start = 1;
   food_table = std::move(list);
+  rewarded_item_id = nullptr;
   show_food_items();
+  start_rv(true);
 }
 
 void KitchenTable::clear_slot(int slot) {
@@ -256,6 +264,11 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce) {
   if (position < 1 || position > static_cast<int>(food_table.size())) return;
   const std::string n = std::to_string(slot);
   const Json& entry = food_table[static_cast<std::size_t>(position - 1)];
+  if (entry.value("is_video", false)) {
+    (*items)["food_item_" + n] = new_rv_item(slot, position);
+    if (auto tag = item_of("tag_group_" + n)) tag->isVisible = false;
+    return;
+  }
   const int food_id = entry.value("index", 0);
   const Json& d = food_def(food_id);
   const float x = slot_x(slot);
@@ -407,6 +420,7 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
                                     (!lib_stats::food_priority() && state_env::random_int(1, 100) < 25));
     }
     it->fields["is_moved"] = false;
+    suppress_rv_event(true);
     if (oven) oven->fields["was_opened"] = oven->opened;
     if (kind == "kitchen") play("fridge_item_pickup");
     else if (kind == "bathroom" && potion) play("potion_pickup");
@@ -430,6 +444,7 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
     }
   } else if ((e.phase == "ended" || e.phase == "cancelled") && held_.lock() == it) {
     release_focus();
+    suppress_rv_event(false);
     if (p) {
       p->set_eyes_target(nullptr);
       p->reset_eyes();

@@ -416,6 +416,7 @@ struct KitchenTableParams {
   std::function<void(int food_id)> eat_callback, oven_callback;
   NodePtr oven_ref;  // the kitchen's oven (a Furniture)
   std::function<void(const Json& ids)> edit_callback;
+  bool force_disable_rv_item = false;  // no video food box (the player's first kitchen visit)
 };
 class KitchenTable : public FurnitureObject {
  public:
@@ -446,6 +447,20 @@ class KitchenTable : public FurnitureObject {
   // Gives up a touch focus a dragged item holds.
   void release_focus();
 
+  // The rewarded-video food box (rv_food_box.cpp). `start_rv` watches for a
+  // ready video (the carousel's own `start` is the first list position).
+  bool allow_rv_item = false, show_rv_reward_shine = false, rv_suppressed = false;
+  Json rewarded_item_id;
+  void decide_rv_item();
+  void start_rv(bool on);
+  void suppress_rv_event(bool on);
+  void rewarded_video_event(const Json& event);
+  void add_rv_item();
+  void enable_rv_item();
+  Json select_reward();
+  void give_reward(int slot, int position);
+  NodePtr new_rv_item(int slot, int position);
+
  private:
   bool fits(const Json& definition) const;
   void clear_slot(int slot);
@@ -460,6 +475,7 @@ class KitchenTable : public FurnitureObject {
   void into_oven(const NodePtr& item);
   std::weak_ptr<Node> held_;
   std::int64_t held_id_ = 0;
+  platform::input::ListenerId rv_listener_ = 0;
 };
 std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams params);
 

@@ -249,3 +249,43 @@ TEST_F(LivingRoomTest, TheBowlIsCleanedBeforeTheFishIsPoked) {
   EXPECT_EQ(fish->mode, "dead");
   EXPECT_EQ(game("livingroom_fish_dead"), true);
 }
+
+TEST_F(LivingRoomTest, ARatCaughtDuringTheBallGameAndOneHeldWhenTheRoomGoes) {
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto& world = platform::physics::world();
+  auto catch_rat = [&](std::int64_t f) {
+    sc->room->rat_run({{"spawn_x", 150}, {"run_out", true}, {"direction", 1}});
+    auto rat = sc->room->rat();
+    EXPECT_TRUE(rat);
+    if (!rat) return rat;
+    rat->hit();
+    auto c = rat->parent()->local_to_content(rat->x, rat->y - 10);
+    platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_TRUE(rat->carried());
+    return rat;
+  };
+  // The ball game runs the world: picking the rat up neither starts nor stops it.
+  auto w = std::dynamic_pointer_cast<inv::Wool>(sc->room->item("wool"));
+  ASSERT_TRUE(w);
+  auto bc = w->parent()->local_to_content(w->x, w->y);
+  drag(bc.x, bc.y, 380, 120);  // thrown: the ball stays in play
+  ASSERT_TRUE(w->game_mode);
+  auto rat = catch_rat(81);
+  ASSERT_TRUE(rat);
+  platform::input::touch("ended", 150, 200, 81, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_TRUE(world.running()) << "the ball's world goes on";
+  EXPECT_TRUE(has(tasks(), "mouse_catch"));
+  w->park({}, true);
+  ASSERT_FALSE(world.running());
+  // Held on its joint when the scene changes: the rat takes its joint, body and world with it.
+  rat = catch_rat(82);
+  ASSERT_TRUE(rat);
+  ASSERT_TRUE(world.running());
+  EXPECT_EQ(world.joint_count(), 1u);
+  RoomSceneTest::go("home_kitchen");
+  EXPECT_FALSE(world.running());
+  EXPECT_EQ(world.joint_count(), 0u);
+}
