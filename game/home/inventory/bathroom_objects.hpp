@@ -118,4 +118,63 @@ std::shared_ptr<BathroomTool> new_bathroom_sponge(ToolParams params);
 std::shared_ptr<BathroomTool> new_bathroom_towel(ToolParams params);
 std::shared_ptr<BathroomTool> new_bathroom_toothbrush(ToolParams params);
 
+// --- the small objects -----------------------------------------------------------
+
+// The mirror over the sink: a tap shows the pet's reflection for a moment.
+class Mirror : public Furniture {
+ public:
+  bool is_reflecting = false;
+  NodePtr reflection_group, fader;
+  std::function<void(const std::shared_ptr<Mirror>&)> tap_callback;
+  void reflect(const lib_character::Character& pet);
+  bool touch(const TouchEvent& event) override;
+};
+std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams params,
+                                            std::function<void(const std::shared_ptr<Mirror>&)> callback);
+
+// The bubbles bottle on the toilet's shelf: opens when tapped and blows ten
+// soap bubbles that float through the room.
+struct BottleParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  NodePtr bubbles_group;
+  std::function<void()> callback, blow_callback;
+};
+class BubblesBottle : public DisplayObject {
+ public:
+  BottleParams options;
+  bool opened = false, is_blowing = false, enabled = true;
+  void open(bool on, bool silent = false);
+  void blow(bool on);
+  void clear();
+  void enable(bool on) { enabled = on; }
+};
+std::shared_ptr<BubblesBottle> new_bubbles_bottle(BottleParams params);
+
+// The toilet paper: a touch tears a sheet off; it grows back in 500 ms.
+struct PaperParams {
+  std::optional<float> x, y;
+  Node* group = nullptr;
+  std::function<void()> callback;
+};
+class ToiletPaper : public DisplayObject {
+ public:
+  PaperParams options;
+  bool enabled = true, unrolled = true;
+  void unroll();
+  void enable(bool on) { enabled = on; }
+};
+std::shared_ptr<ToiletPaper> new_bathroom_toilet_paper(PaperParams params);
+
+// The sink: a release over it (not the first contact) calls the callback.
+class Sink : public Furniture {
+ public:
+  std::function<void()> tap_callback;
+  bool touch(const TouchEvent& event) override;
+
+ private:
+  std::int64_t finger_ = -1;
+};
+std::shared_ptr<Sink> new_bathroom_sink(FurnitureParams params, std::function<void()> callback);
+
 }  // namespace home_lib_inventory

@@ -69,6 +69,12 @@ void FurniturePart::open(bool on, bool silent) {
 
 std::shared_ptr<Furniture> new_furniture(FurnitureParams params) {
   auto f = std::make_shared<Furniture>();
+  init_furniture(*f, std::move(params));
+  return f;
+}
+
+void init_furniture(Furniture& furniture, FurnitureParams params) {
+  Furniture* f = &furniture;
   f->def_name = params.def_name;
   f->def = params.def.is_array() ? params.def : home_lib_inventory_def::catalog(params.def_name);
   f->name = params.def_name.empty() ? "furniture" : params.def_name;
@@ -81,8 +87,7 @@ std::shared_ptr<Furniture> new_furniture(FurnitureParams params) {
   f->set(f->options.id);
   if (f->options.x) f->x = *f->options.x;
   if (f->options.y) f->y = *f->options.y;
-  if (group) group->insert(f);
-  return f;
+  if (group) group->insert(f->shared_from_this());
 }
 
 void Furniture::set(const Json& want) {

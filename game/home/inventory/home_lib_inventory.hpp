@@ -149,6 +149,8 @@ class Furniture : public FurnitureObject {
   std::weak_ptr<Node> focused_;
 };
 std::shared_ptr<Furniture> new_furniture(FurnitureParams params);
+// Builds a furniture object made by the caller (objects built on furniture).
+void init_furniture(Furniture& furniture, FurnitureParams params);
 
 // The oven: catalog "kitchen_oven", its door refusing to move while it bakes
 // (fields `is_cooking`, `food_id`, `baked`).

@@ -707,6 +707,57 @@ void build_bathroom(RoomScene& s) {
   toilet->fields["idx"] = "toilet";
   (*room.items)["toilet"] = toilet;
 
+  inv::BottleParams bb;
+  bb.x = toilet->x - 25;
+  bb.y = toilet->y + (toilet->item_of("shelf") ? toilet->item_of("shelf")->y : -160) + 1;
+  bb.group = back.get();
+  bb.bubbles_group = room.layer("table");
+  bb.blow_callback = [b] {
+    if (b->state() == "floor") gated("blow_bubbles");
+  };
+  (*room.items)["bubbles_bottle"] = inv::new_bubbles_bottle(std::move(bb));
+
+  inv::PaperParams paper;
+  paper.x = toilet->x + 60 - 0.75f * shift;
+  paper.y = 146;
+  paper.group = middle.get();
+  paper.callback = [b] {
+    if (b->state() == "floor") raise("touch_toilet_paper");
+    task("paper_unroll");
+  };
+  auto roll = inv::new_bathroom_toilet_paper(std::move(paper));
+  middle->insert(0, roll);
+  (*room.items)["toilet_paper"] = roll;
+
+  inv::FurnitureParams sp;
+  sp.id = room.slot_id("sink");
+  sp.x = 215;
+  sp.y = kFloorLine;
+  sp.group = middle.get();
+  // The sink's tap leads to the close-up sink scene.
+  auto sink_obj = inv::new_bathroom_sink(std::move(sp), [] {
+    if (!platform::scene::has_scene("sink_scene")) return inv::debug("bathroom: this build has no sink_scene");
+    if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
+    platform::scene::Options o;
+    o.effect = "zoomInOut";
+    o.time = 250;
+    platform::scene::goto_scene("sink_scene", o);
+  });
+  sink_obj->fields["idx"] = "sink";
+  (*room.items)["sink"] = sink_obj;
+
+  inv::FurnitureParams mp;
+  mp.id = room.slot_id("mirror");
+  mp.x = 215;
+  mp.y = 138;
+  mp.group = middle.get();
+  auto mirror_obj = inv::new_bathroom_mirror(std::move(mp), [b](const std::shared_ptr<inv::Mirror>& m) {
+    auto p = b->pet();
+    if (p && !b->visiting()) m->reflect(*p);
+  });
+  mirror_obj->fields["idx"] = "mirror";
+  (*room.items)["mirror"] = mirror_obj;
+
   auto mirror = room.item("mirror");
   const float mx = mirror ? mirror->x : 215, my = mirror ? mirror->y : 138;
   add_tool(b, "brush", inv::new_bathroom_brush, mx - 57, my - 35, middle.get(), &Bathroom::brush_began,
@@ -740,15 +791,6 @@ void build_bathroom(RoomScene& s) {
 
   if (auto cab = std::dynamic_pointer_cast<inv::Furniture>(room.item("med_cabinet")))
     cab->options.callback = [b](const inv::NodePtr& target, const Json&) { b->cabinet_touched(target); };
-  // The sink's tap leads to the close-up sink scene.
-  if (auto sink_f = std::dynamic_pointer_cast<inv::Furniture>(sink))
-    sink_f->options.callback = [](const inv::NodePtr&, const Json&) {
-      if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
-      platform::scene::Options o;
-      o.effect = "zoomInOut";
-      o.time = 250;
-      platform::scene::goto_scene("sink_scene", o);
-    };
 
   inv::KitchenTableParams table;
   table.kind = "bathroom";
@@ -782,9 +824,7 @@ const RoomDef& bathroom_def() {
     r.room_name = "bathroom";
     r.floor_kind = "bathroom";
     r.bin = "hideable";
-    r.slots = {{"med_cabinet", "furniture", 330, 138, "back"},
-               {"mirror", "furniture", 215, 138, "middle"},
-               {"sink", "furniture", 215, 245, "middle"}};
+    r.slots = {{"med_cabinet", "furniture", 330, 138, "back"}};
     r.pet_x = 277;
     r.pet_y = 289;
     r.light_switch = true;

@@ -133,6 +133,50 @@ TEST_F(BathroomTest, AToolDestroyedMidDragLeavesNoFingerCaptured) {
   EXPECT_FALSE(platform::input::focus(f));
 }
 
+TEST_F(BathroomTest, FiveQuickTapsOnTheBottleKeepItOpenAndBlowOnce) {
+  enter(10);
+  auto bottle = std::dynamic_pointer_cast<inv::BubblesBottle>(sc->room->item("bubbles_bottle"));
+  ASSERT_TRUE(bottle);
+  const auto c = centre_of((*bottle->items)["closed"]);
+  for (int i = 0; i < 5; ++i) {
+    h->tap_at(c.x, c.y);
+    h->advance(180);
+  }
+  EXPECT_TRUE(bottle->opened);
+  int blows = 0;
+  for (auto& a : heard_actions()) blows += a == "blow_bubbles";
+  EXPECT_EQ(blows, 1) << "one blow for the taps within its second";
+  h->advance(1400);
+  EXPECT_FALSE(bottle->opened) << "closed 1400 ms after the last tap";
+  bottle->clear();
+  EXPECT_FALSE(bottle->is_blowing);
+}
+
+TEST_F(BathroomTest, TheSinkAnswersAReleaseOverItAndThePaperRestsWhileItGrowsBack) {
+  enter(10);
+  auto sink = std::dynamic_pointer_cast<inv::Sink>(sc->room->item("sink"));
+  ASSERT_TRUE(sink);
+  int taps = 0;
+  sink->tap_callback = [&taps] { ++taps; };
+  const auto c = centre_of(sink->item_of("image"));
+  drag(c.x, c.y, c.x, c.y - 200);  // released outside
+  EXPECT_EQ(taps, 0);
+  drag(c.x, c.y, c.x + 5, c.y);
+  EXPECT_EQ(taps, 1);
+
+  auto paper = std::dynamic_pointer_cast<inv::ToiletPaper>(sc->room->item("toilet_paper"));
+  ASSERT_TRUE(paper);
+  const auto p = centre_of((*paper->items)["roll"]);
+  h->tap_at(p.x, p.y);
+  EXPECT_FALSE(paper->unrolled);
+  h->tap_at(p.x, p.y);  // while it grows back: nothing
+  h->advance(600);
+  EXPECT_TRUE(paper->unrolled);
+  int unrolls = 0;
+  for (auto& e : heard["daily_challenge"]) unrolls += e.value("task", "") == "paper_unroll";
+  EXPECT_EQ(unrolls, 1);
+}
+
 class BedroomTest : public RoomSceneTest {
  protected:
   home_rooms::RoomScene* sc = nullptr;
