@@ -3,6 +3,9 @@
 // the 30-second bar, the results with coins and "scores.dat", a restart with
 // a fresh bar, and home.
 #include <cmath>
+#include <set>
+
+#include "platform/display/texture.hpp"
 
 #include "tests/e2e/e2e.hpp"
 
@@ -150,4 +153,24 @@ TEST_F(PhysicsGames, MenuToTrampolineBouncesFallsContinueAndResults) {
   EXPECT_FALSE(e2e::node(res, "over_group").is_null());
   EXPECT_EQ(e2e::stat(res, "diamonds"), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Drawn on the GL renderer: basketball in play (hoops, pet, a waiting ball)
+// and the trampoline's ring with its balloons.
+TEST_F(PhysicsGames, BasketballAndTrampolineDrawn) {
+  save_game({{"tutorial_mode", false}});
+  for (const std::string scene : {"minigame_basketball", "minigame_trampoline"}) {
+    const std::string shot = file(scene + ".png");
+    e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 60 screenshot " + shot + "\nat 61 quit\n",
+                          "--scene " + scene + " --seed 7", /*gl=*/true);
+    ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    namespace display = platform::display;
+    display::set_base_dir(display::BaseDir::Temporary, home.string());
+    auto pic = display::load_texture(scene + ".png", display::BaseDir::Temporary);
+    ASSERT_FALSE(pic->placeholder) << "no screenshot of " << scene;
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < pic->pixels.size(); i += 4 * 53)
+      colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
+    EXPECT_GT(colours.size(), 8u) << scene;
+  }
 }
