@@ -9,10 +9,12 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/home_lib_inventory_def.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/stats_callbacks.hpp"
+#include "game/town/town_particles.hpp"
 #include "game/town/town_popup.hpp"
 #include "game/town/town_scene.hpp"
 #include "platform/anim/timers.hpp"
@@ -156,6 +158,14 @@ void statue_touch(MapObject& place) {
   place.fountain_mode = next_fountain_mode(place.fountain_mode);
   const FountainMode& m = fountain_mode(place.fountain_mode);
   place.fields["fountain_jets"] = m.jets.size();
+  EffectOptions jets;
+  jets.stop = true;
+  jets.group = &place;
+  for (std::size_t i = 0; i < m.jets.size() && i < 3; ++i)
+    jets.jets[i] = {m.jets[i].x, m.jets[i].y, m.jets[i].rotation, true};
+  fountain_particles(jets);
+  if (auto t = platform::particles::find_type("P_FOUNTAIN_SPLAT"))
+    if (m.fade_out_delay > 0) t->set_property("fadeOutDelay", m.fade_out_delay);
   if (m.on != place.fountain_on) {
     place.fountain_on = m.on;
     auto node = shared(place);
@@ -345,6 +355,14 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
   } else if (name == "lake") {
     after(1000, go);
   } else if (name == "tnt") {
+    if (town && town->world && town->world->items.count("fireworks")) {
+      auto& holder = town->world->items["fireworks"];
+      const auto& m = pd::stage().metrics();
+      const float left = m.screenOriginX + 75, right = m.contentWidth - m.screenOriginX - 75;
+      const float cx = left + static_cast<float>(place_random(0, 1000)) / 1000 * std::max(0.f, right - left);
+      const auto at = holder->content_to_local(cx, m.contentHeight / 2 - 10);
+      fireworks_particles({.play = true, .x = at.x, .y = at.y, .group = holder.get()});
+    }
     auto on = place.items.count("tnt_on") ? place.items["tnt_on"] : nullptr;
     auto off = place.items.count("tnt_off") ? place.items["tnt_off"] : nullptr;
     if (on) on->isVisible = true;
@@ -362,7 +380,16 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
     ball_throw(place, e, name == "goal", go);
   } else if (name == "pomsi_plant") {
     play("tree_touch_" + std::to_string(place_random(1, 3)));
-    squash(shared(place), place.obj_scale, nullptr, nullptr);
+    std::weak_ptr<MapObject> wplant = shared(place);
+    squash(shared(place), place.obj_scale, [wplant] {
+      auto p = wplant.lock();
+      if (!p) return;
+      Json rgb;
+      auto plant = p->items.count("plant") ? p->items["plant"] : nullptr;
+      const int id = plant ? plant->fields.value("selected_id", 1) : 1;
+      if (const Json* v = home_lib_inventory_def::variant("decor_plants_def", id); v && v->contains("rgb")) rgb = (*v)["rgb"];
+      plant_leaves_particles({.play = true, .x = 0.f, .y = -65.f, .group = p.get(), .rgb = rgb});
+    }, nullptr);
     go();
   } else if (action.value("info", "") == "spawn_bird") {
     play("tree_touch_" + std::to_string(place_random(1, 3)));

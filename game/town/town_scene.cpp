@@ -4,6 +4,7 @@
 #include "game/town/garden.hpp"
 #include "game/town/town_specials.hpp"
 #include "game/town/town_edit.hpp"
+#include "game/town/town_particles.hpp"
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
@@ -70,6 +71,7 @@ TownScene::TownScene() {
 
 void TownScene::create(const Json& params) {
   g_current = this;
+  destroy_town_particles();
   // A new visit: nothing is on its way into a minigame.
   home_lib_interface::flags().going_to_minigame = false;
   const auto& m = pd::stage().metrics();
@@ -266,6 +268,7 @@ void TownScene::destroy() {
   if (boat) boat->on_destroy();
   boat.reset();
   if (world) world->on_destroy();
+  destroy_town_particles();
   lib_stats::store().save_disabled = false;
   if (pet) pet->destroy();
   pet.reset();

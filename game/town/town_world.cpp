@@ -8,6 +8,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/town/town_edit.hpp"
+#include "game/town/town_particles.hpp"
 #include "game/town/town_places.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
@@ -155,6 +156,15 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     o->items[img->name] = img;
     if (record.contains("action")) listen_place_touch(o, *img);
   }
+  // The volcano smokes while it is in view.
+  if (o->id == "volcano") {
+    std::weak_ptr<MapObject> wv = o;
+    o->on_show = [wv] {
+      if (auto v = wv.lock()) volcano_particles({.play = true, .x = -3.f, .y = -75.f, .group = v.get()});
+    };
+    o->on_hide = [] { volcano_particles({.stop = true}); };
+  }
+  if (o->id == "fountain") o->on_hide = [] { fountain_particles({.stop = true}); };
   // The grilled meal lies on the table once it has been cooked.
   if (o->id == "grill" && o->items.count("food"))
     o->items["food"]->isVisible = lib_stats::get_game_data("grill_food_cooked", true) == 1;

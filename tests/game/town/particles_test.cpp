@@ -1,0 +1,47 @@
+// The town's effects: at most three rockets in the air, effects made once
+// and removed by name, the volcano started and stopped only once each.
+#include <gtest/gtest.h>
+
+#include "game/town/town_particles.hpp"
+
+namespace hz = home_zorarerar;
+namespace pp = platform::particles;
+
+TEST(TownParticles, AFourthRocketWaitsForOneOfThreeToBurst) {
+  hz::destroy_town_particles();
+  for (int i = 0; i < 4; ++i) hz::fireworks_particles({.play = true});
+  EXPECT_EQ(hz::rockets_in_flight(), 3);
+  ASSERT_TRUE(pp::find_emitter("E_FW_EXPLOSION_3"));
+  hz::destroy_town_particles();
+  EXPECT_FALSE(pp::find_emitter("E_FW_LAUNCHER"));
+  EXPECT_FALSE(pp::find_type("P_FW_ROCKET"));
+  EXPECT_EQ(hz::rockets_in_flight(), 0);
+  hz::destroy_town_particles();  // nothing left: nothing happens
+}
+
+TEST(TownParticles, TheVolcanoStartsAndStopsOnce) {
+  auto e = hz::volcano_particles({.play = true});
+  ASSERT_TRUE(e);
+  EXPECT_TRUE(e->is_active());
+  EXPECT_EQ(hz::volcano_particles({.play = true}), e) << "made once, shared by name";
+  hz::volcano_particles({.stop = true});
+  EXPECT_FALSE(e->is_active());
+  hz::volcano_particles({.stop = true});
+  EXPECT_FALSE(e->is_active());
+  hz::destroy_town_particles();
+}
+
+TEST(TownParticles, AFountainCallWithStopRestartsOnlyTheJetsItNames) {
+  hz::EffectOptions all;
+  for (auto& j : all.jets) j.play = true;
+  hz::fountain_particles(all);
+  hz::EffectOptions one;
+  one.stop = true;
+  one.jets[0] = {-32.f, -108.f, -30, true};
+  hz::fountain_particles(one);
+  EXPECT_TRUE(pp::find_emitter("E_FOUNTAIN_1")->is_active());
+  EXPECT_FLOAT_EQ(pp::find_emitter("E_FOUNTAIN_1")->y, -108);
+  EXPECT_FALSE(pp::find_emitter("E_FOUNTAIN_2")->is_active());
+  EXPECT_FALSE(pp::find_emitter("E_FOUNTAIN_3")->is_active());
+  hz::destroy_town_particles();
+}
