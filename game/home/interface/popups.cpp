@@ -284,6 +284,8 @@ void MainInterface::show_watch_video_dialog(const Json& show, DialogCallback cal
     if (auto d = std::dynamic_pointer_cast<HudDialog>(item("popup_dialog"));
         d && d->fields.value("dialog_type", "") == "watch_video_dialog" && module().change_video_dialog_state)
       module().change_video_dialog_state("error");
+    else
+      debug("WARNING: show_watch_video_dialog(set_error) without an open watch-video dialog; nothing changed");
     return;
   }
   destroy_popup();

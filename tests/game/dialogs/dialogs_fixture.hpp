@@ -2,9 +2,11 @@
 // The HUD over plain rooms with every dialog of the interface registered, the
 // ad layer and game services in their stand-in state, and helpers to reach
 // the open dialogs by slot and to read the analytics sent.
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "game/core/languages.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -22,6 +24,7 @@ class Dialogs : public Hud {
     lib_banners_logic::reset();
     lib_gamenetworks::reset();
     hli::register_dialogs();
+    globals().curr_lang = languages::load_texts_for(1);
     record("analytics_event");
     globals().session["show_video"] = true;
   }
@@ -45,6 +48,18 @@ class Dialogs : public Hud {
   void tap_node(const platform::display::NodePtr& n) {
     auto c = centre(n);
     tap(c.x, c.y);
+  }
+  // Epoch seconds of a local time on the fixture's day (+ days).
+  std::int64_t local(int hour, int minute, int second, int days = 0) {
+    std::time_t t = static_cast<std::time_t>(now);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_mday += days;
+    tm.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&tm));
   }
   std::vector<Json> analytics(const std::string& name) {
     std::vector<Json> out;
