@@ -117,3 +117,4 @@ TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAndTheShakeEnds) {
   h->advance(1300);
   EXPECT_NE(ui()->current_state, "game");
 }
+
