@@ -7,6 +7,7 @@
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/arcade/minigame_catch.hpp"
+#include "game/minigames/arcade/minigame_cheese_builder.hpp"
 #include "game/minigames/arcade/minigame_milking.hpp"
 #include "game/minigames/arcade/minigame_pop_balloons.hpp"
 #include "game/minigames/arcade/minigame_stick_hero.hpp"
@@ -101,6 +102,7 @@ void register_scenes() {
   minigame_milking::register_scene();
   minigame_stick_hero::register_scene();
   minigame_pop_balloons::register_scene();
+  minigame_cheese_builder::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();
