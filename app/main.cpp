@@ -91,6 +91,13 @@ int main(int argc, char** argv) {
   home_lib_interface::register_stand_ins();
   home_lib_interface::register_dialogs();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
+  home_lib_interface::module().minigames_def = [] {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& r : minigames_def::records())
+      out.push_back({{"scene_name", r.scene_name}, {"img", r.img}, {"locked", r.locked ? nlohmann::json(*r.locked) : nullptr},
+                     {"ordination_index", r.ordination_index ? nlohmann::json(*r.ordination_index) : nullptr}});
+    return out;
+  };
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());

@@ -1,5 +1,6 @@
 #include "game/home/interface/interface_module.hpp"
 
+#include <cmath>
 #include <regex>
 
 #include "game/core/globals.hpp"
@@ -220,8 +221,28 @@ void refresh_button_games(const Json& options) {
     debug("INFO: refresh_button_games - STOP");
     return;
   }
-  // Only the large games button changes its picture; the small one has none.
-  debug("WARNING: button_games does not support refreshing");
+  auto games = mod.main_interface ? mod.main_interface->item("button_games") : nullptr;
+  if (!games || !games->find("icon_group")) {
+    debug("WARNING: button_games does not support refreshing");
+    return;
+  }
+  const bool shown = games->isVisible && games->parent() && games->parent()->isVisible;
+  if (!(options.is_object() && options.value("force_refresh", false) == true) && !shown) return;
+  mod.main_interface->refresh_games_icon();
+  const Json& p = setting("ui_params");
+  if (!p.is_object() || p.value("mng_button_auto_refresh", false) != true) return;
+  double delay = 5000;
+  const Json d = p.value("mng_button_refresh_delay", Json());
+  if (d.is_number()) delay = d.get<double>();
+  else if (d.is_string()) {
+    char* end = nullptr;
+    const std::string t = d.get<std::string>();
+    const double v = std::strtod(t.c_str(), &end);
+    if (!t.empty() && end && *end == '\0' && std::isfinite(v)) delay = v;
+  }
+  if (!(delay >= 0)) delay = 5000;
+  mod.main_interface->add_timer("refresh_button_games_timer", delay,
+                                [](platform::anim::TimerEvent&) { refresh_button_games(); });
 }
 
 bool onBackButtonPressed(std::optional<bool> leave_to_scene) {

@@ -28,6 +28,9 @@ struct Module {
   // when it builds its items (none: the item is left out).
   std::function<NodePtr()> new_crosspromo_button;
   std::function<NodePtr(MainInterface& hud)> new_rewarded_coins_button;
+  // The games menu's entries [{scene_name, img, locked, ordination_index}]
+  // for the big games button's pictures (filled by the application).
+  std::function<Json()> minigames_def;
   // Told when the HUD is built (true) and destroyed (false): the start-up
   // connects the launch-link routes to it for that time.
   std::function<void(bool exists)> on_hud;

@@ -4,6 +4,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace home_lib_interface {
@@ -25,6 +26,26 @@ bool ui_param(const char* key) {
     return false;
   }
   return p[key].get<bool>();
+}
+
+}  // namespace
+
+namespace {
+
+// The big variant of a button: a background that belongs to it, lowest,
+// and both looks anchored at the given corner and offset.
+void make_big(const platform::widget::PushButtonPtr& b, const char* bg, float size, float anchor_x, float anchor_y,
+              float dx, float dy) {
+  auto back = pd::new_image(nullptr, std::string(kFolder) + bg, size, size);
+  back->name = "big_bg";
+  b->insert(0, back);
+  for (const auto& c : b->children()) {
+    if (c->name != "default" && c->name != "over") continue;
+    c->anchorX = anchor_x;
+    c->anchorY = anchor_y;
+    c->x = dx;
+    c->y = dy;
+  }
 }
 
 }  // namespace
@@ -97,9 +118,14 @@ void MainInterface::build_items() {
   const std::string which =
       ui_param("shop_button_opens_iap") && setting("disable_shop") != true ? "coins" : "furniture";
 
-  new_button(vertical ? "other" : "shop_menu", "button_shop", "ui_shop.png", "ui_shop_touch.png", 35, 35,
-             vertical ? R - m - 15 - a : R - 90, vertical ? top + 36 + b : top,
-             with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"}}));
+  auto shop = shop_big ? new_button("other", "button_shop", "ui_bigger/ui_shop_cart.png",
+                                    "ui_bigger/ui_shop_cart_active.png", 22, 22, R - m - 15 - a, top + 36 + b,
+                                    with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"},
+                                          {"breadcrumbs_offset_x", 6}, {"breadcrumbs_offset_y", -6}}))
+                       : new_button(vertical ? "other" : "shop_menu", "button_shop", "ui_shop.png", "ui_shop_touch.png",
+                                    35, 35, vertical ? R - m - 15 - a : R - 90, vertical ? top + 36 + b : top,
+                                    with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"}}));
+  if (shop_big) make_big(shop, "ui_bigger/ui_shop_pomsi_icon.png", 59, 0, 1, -25.5f, 27.5f);
   new_button("other", "button_settings", "ui_r_settings.png", "ui_r_settings_touch.png", 35, 35,
              vertical ? R - m - 15 : R - 123, vertical ? top + 69 + c : top, with({{"name", "button_settings"}}));
   if (!vertical)
@@ -113,9 +139,21 @@ void MainInterface::build_items() {
                           with({{"name", "button_world"}}));
   new_button("other", "button_world_home", "ui_button_home.png", "ui_button_home_touch.png", 35, 35, world->x,
              world->y, with({{"name", "status_button"}, {"scene_name", "home_kitchen"}}));
-  new_button("other", "button_games", "ui_r_games.png", "ui_r_games_touch.png", 35, 35,
-             vertical ? level->x + 33 + g : R - 255 + sh, vertical ? level->y + h : top,
-             with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"}}));
+  if (mng_big) {
+    auto games = new_button("other", "button_games", "ui_bigger/ui_mg_console.png",
+                            "ui_bigger/ui_mg_console_active.png", 32, 27, level->x + 33 + g + 1, level->y + h + 2,
+                            with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"},
+                                  {"breadcrumbs_offset_x", 14}, {"breadcrumbs_offset_y", -17}}));
+    make_big(games, "ui_bigger/ui_mg_square.png", 65, 1, 1, 34.5f, 36.5f);
+    auto icons = pd::new_group(nullptr);
+    icons->name = "icon_group";
+    games->insert(1, icons);
+    refresh_games_icon();
+  } else {
+    new_button("other", "button_games", "ui_r_games.png", "ui_r_games_touch.png", 35, 35,
+               vertical ? level->x + 33 + g : R - 255 + sh, vertical ? level->y + h : top,
+               with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"}}));
+  }
   if (vertical) {
     auto weather = new_weather_button([this](const Json&) {
       button_handler({{"target", {{"name", "button_weather"}, {"callback_bounce", true}}}}, item("button_weather"));
@@ -156,6 +194,40 @@ void MainInterface::build_items() {
   (*items)["bg_roof"] = roof;
   (void)close;
   correct_ui_buttons_x();
+}
+
+void MainInterface::refresh_games_icon() {
+  auto games = item("button_games");
+  auto icons = games ? games->find("icon_group") : nullptr;
+  if (!icons) return;
+  auto& mod = module();
+  Json& pool = games->fields["mng_candidates"];
+  if (!pool.is_array() || pool.empty()) {
+    pool = Json::array();
+    const Json defs = mod.minigames_def ? mod.minigames_def() : Json::array();
+    const Json lvl = lib_stats::get_stats_data("level", true);
+    const double level = lvl.is_number() ? lvl.get<double>() : 1;
+    for (std::size_t i = 0; defs.is_array() && i < defs.size(); ++i) {
+      const Json& d = defs[i];
+      if (!d.is_object() || !d.value("ordination_index", Json()).is_null()) continue;
+      const Json locked = d.value("locked", Json());
+      if (locked == -1) continue;
+      const double need = locked.is_number() ? locked.get<double>() : 0;
+      if (level >= need || lib_stats::is_minigame_owned(d.value("scene_name", ""))) pool.push_back(i);
+    }
+  }
+  if (pool.empty()) return;
+  const auto pick = static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(pool.size())) - 1);
+  const std::size_t index = pool[pick].get<std::size_t>();
+  pool.erase(pick);
+  const Json defs = mod.minigames_def ? mod.minigames_def() : Json::array();
+  if (!defs.is_array() || index >= defs.size()) return;
+  icons->remove_children();
+  auto icon = pd::new_image(icons.get(),
+                            "images/minigames/minigame_choose_menu/" + defs[index].value("img", std::string()) + ".png",
+                            52, 52);
+  icon->name = "games_icon";
+  games->fields["games_icon"] = defs[index].value("scene_name", "");
 }
 
 void MainInterface::check_world_button(const std::string& scene_name) {

@@ -67,6 +67,8 @@ class MainInterface : public lib_object::DisplayObject {
   // Layout methods (layout.cpp).
   void build_items();
   void check_world_button(const std::string& scene_name = "");
+  // The big games button's next minigame picture; false without one.
+  void refresh_games_icon();
   void correct_ui_buttons_x();
   void refresh_breadcrumbs();
   void challenge_exclamation();

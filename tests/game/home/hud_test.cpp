@@ -2,6 +2,7 @@
 // rooms, and the module's back key and text lookup.
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +399,34 @@ TEST_F(Hud, OnResumeTheBarsJumpToTheStoredNeeds) {
   lib_stats::store().data["stats"]["food"] = 35;
   platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
   EXPECT_EQ(hli::get_status("food"), 35);
+}
+
+TEST_F(Hud, TheBigGamesButtonShowsPlayableGamesInTurn) {
+  globals().mirtal_settings["ui_direction"] = "vertical";
+  globals().mirtal_settings["ui_params"] = {
+      {"mng_button_big", true}, {"mng_button_auto_refresh", true}, {"mng_button_refresh_delay", "soon"}};
+  lib_stats::set_stats_data("level", 4, true);
+  hli::module().minigames_def = [] {
+    return scene::Json::array({{{"scene_name", "minigame_a"}, {"img", "a"}, {"locked", 1}},
+                               {{"scene_name", "hospital_b"}, {"img", "b"}, {"ordination_index", 2}},
+                               {{"scene_name", "minigame_c"}, {"img", "c"}, {"locked", -1}},
+                               {{"scene_name", "minigame_d"}, {"img", "d"}, {"locked", 9}},
+                               {{"scene_name", "minigame_e"}, {"img", "e"}}});
+  };
+  auto& hud = open("home_kitchen");
+  auto games = hud.item("button_games");
+  ASSERT_TRUE(games->find("icon_group"));
+  std::set<std::string> seen;
+  // A delay that is not a number waits the default 5 s between pictures.
+  for (int i = 0; i < 4; ++i) {
+    seen.insert(games->fields["games_icon"].get<std::string>());
+    EXPECT_TRUE(hud.timers->count("refresh_button_games_timer"));
+    frame_step(5050);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"minigame_a", "minigame_e"}));
+  hli::refresh_button_games({{"stop", true}});
+  EXPECT_FALSE(hud.timers->count("refresh_button_games_timer"));
+  hli::module().minigames_def = nullptr;
 }
 
 }  // namespace
