@@ -1,6 +1,7 @@
 // A furnished living room: building and destroying it (every slot, level-2
-// dirt, ten pieces of trash), and one frame of it with rain in the window
-// and four room presets running.
+// dirt, ten pieces of trash), one frame of it with rain in the window and
+// four room presets running, one with the wool ball in play; and one frame
+// of the sink close-up.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/state/lib_database.hpp"
@@ -17,7 +19,10 @@
 #include "platform/app/runtime.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace {
 
@@ -103,6 +108,55 @@ void BM_FurnishedRoomFrame(benchmark::State& state) {
   scene->destroy();
 }
 BENCHMARK(BM_FurnishedRoomFrame)->Unit(benchmark::kMillisecond);
+
+// One living-room frame with the wool ball thrown and rolling in the
+// physics world, the radio's notes and the fish swimming.
+void BM_LivingRoomFrameWithTheBallInPlay(benchmark::State& state) {
+  Home home;
+  auto scene = std::make_shared<home_rooms::RoomScene>(home_rooms::livingroom_def());
+  scene->name = "home_livingroom";
+  scene->view = platform::display::new_group(nullptr);
+  scene->create(Json::object());
+  auto wool = std::dynamic_pointer_cast<inv::Wool>(scene->room->item("wool"));
+  platform::display::TouchEvent e;
+  e.phase = "began";
+  wool->touch(e);
+  e.phase = "ended";
+  wool->touch(e);
+  for (int i = 0; i < 30; ++i) home.loop.frame();
+  for (auto _ : state) {
+    if (!wool->game_mode) wool->start_play();
+    home.loop.frame();
+  }
+  state.counters["bodies"] = static_cast<double>(platform::physics::world().body_count());
+  scene->destroy();
+}
+BENCHMARK(BM_LivingRoomFrameWithTheBallInPlay)->Unit(benchmark::kMillisecond);
+
+// One frame of the sink close-up with the tap running (water drops), the
+// duck floating in the basin and soap bubbles in the air.
+void BM_SinkSceneFrame(benchmark::State& state) {
+  Home home;
+  home_rooms::register_rooms();
+  platform::scene::goto_scene("sink_scene");
+  for (int i = 0; i < 30; ++i) home.loop.frame();
+  auto tap = [&](float x, float y) {
+    platform::input::touch("began", x, y, 90, home.loop.now_ms());
+    platform::input::touch("ended", x, y, 90, home.loop.now_ms());
+  };
+  tap(240, 59);  // the tap opens and the basin fills
+  for (int i = 0; i < 500; ++i) home.loop.frame();
+  if (auto b = pp::find_emitter("BTH_E_BUBBLES2")) {
+    b->loop = true;
+    b->start();
+  }
+  for (int i = 0; i < 60; ++i) home.loop.frame();
+  for (auto _ : state) home.loop.frame();
+  state.counters["live"] = static_cast<double>(pp::live_count());
+  state.counters["bodies"] = static_cast<double>(platform::physics::world().body_count());
+  platform::scene::reset();
+}
+BENCHMARK(BM_SinkSceneFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

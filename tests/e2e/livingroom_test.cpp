@@ -28,3 +28,18 @@ TEST_F(LivingRoom, TheSofaTheFloorAndAThrownBall) {
   EXPECT_TRUE(e2e::node(r.report, "fish").is_object());
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+TEST_F(LivingRoom, APictureOfThePetOnTheSofaWithTheRadioOn) {
+  save_game({{"tutorial_mode", false}, {"livingroom_lamp_on", 1}},
+            {{"fun", 40}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  const std::string shot = file("sofa.png");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 20 tap 310 225\n"
+                        "at 40 tap 428 228\n"
+                        "at 80 screenshot " + shot + "\n"
+                        "at 90 quit\n", "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NEAR(r.report["pet"]["y"].get<double>(), 245 - 27, 1) << "seated";
+  EXPECT_EQ(r.report["session"]["music_index"], 2) << "the tap moved the radio on to the next station";
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}

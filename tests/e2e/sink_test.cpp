@@ -37,3 +37,20 @@ TEST_F(Sink, BothPawsWashedUnderTheTapAndHomeToTheBathroom) {
   EXPECT_GT(e2e::stat(r.report, "health"), 90) << "hands_washed reached the store";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+TEST_F(Sink, APictureOfTheDirtyPawsUnderTheRunningTap) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}});
+  const std::string shot = file("sink.png");
+  e2e::Outcome r = play("at 0 wait-scene sink_scene 900\n"
+                        "at 10 tap 240 59\n"
+                        "at 20 touch began 140 250 1\n"
+                        "at 22 touch moved 215 250 1\n"
+                        "at 40 screenshot " + shot + "\n"
+                        "at 41 touch ended 215 250 1\n"
+                        "at 50 quit\n", "--scene sink_scene", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(r.report, "water_splash_1").is_object() || e2e::node(r.report, "water_splash_2").is_object())
+      << "the tap runs";
+  EXPECT_TRUE(e2e::node(r.report, "right_hand_group_dirt").is_object()) << "a paw still dirty";
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
