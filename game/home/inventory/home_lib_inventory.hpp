@@ -394,6 +394,68 @@ class WofToy : public FurnitureObject {
 };
 std::shared_ptr<WofToy> new_wof_toy(WofToyParams params);
 
+// --- the gift box -----------------------------------------------------------------
+
+// The per-day record of "gift_box_data.json": day key (local midnight, as
+// text) -> {rv_shows, free_collected}.
+struct GiftBoxData {
+  Json data = Json::object();
+  bool loaded = false;
+  Json& load_data();
+  void save_data();
+  void reset_data();
+  std::string get_today_idx(std::optional<long long> time = std::nullopt) const;
+  Json get_today_data(const std::string& key, const Json& fallback = nullptr);
+  void set_today_data(const std::string& key, const Json& value);
+  void inc_video_shows();
+  // Another video gift is allowed today (gift_box_params.rewarded_limit; 0 or less: no limit).
+  bool check_max_shows();
+  bool can_show_free_gift();
+};
+GiftBoxData new_gift_box_data();
+void reset_gift_box_for_tests();
+
+struct GiftBoxParams {
+  float x = 400, y = 280;
+  Node* group = nullptr;
+};
+class GiftBox : public DisplayObject {
+ public:
+  GiftBoxParams options;
+  GiftBoxData record;
+  bool free_gift_mode = false, is_opened = false, is_collectable = false, can_reload = false, hopping = false;
+  std::string reward_type = "non";  // "non", "error", "give_reward"
+  std::string emitter_id, emitter_name;
+  int diamonds_owed = 0;  // given but not yet arrived in the purse
+
+  void create();
+  void check_free_gift_mode();
+  int get_reward_amount() const;
+  // "open", "reset", "reload", "reward_error", "give_reward"; false for a destroyed box or another state.
+  Json set_box_state(const std::string& state);
+  void hint(bool on, std::optional<double> delay = std::nullopt);
+  void spawn_diamond_particle(bool on);
+  void diamond_glow_animation(bool on);
+  static void dialog_callback(const std::weak_ptr<GiftBox>& box, const Json& result);
+  bool touch(const TouchEvent& e);
+  void rewarded_video_event(const Json& event);
+  void start(bool on);
+  NodePtr part(const std::string& key) const;
+
+ private:
+  bool free_look() const;
+  void stop_animations();
+  void show_empty();
+  void give_reward();
+  void tween_diamond_up();
+  void tween_lid_down();
+  void play_hint();
+  void destroy_box();
+  NodePtr layer_of(const std::string& key) const;
+  platform::input::ListenerId listener_ = 0;
+};
+std::shared_ptr<GiftBox> new_gift_box(const GiftBoxParams& params);
+
 // --- foods and the feeding table ---------------------------------------------------
 
 // The definition of a food id (its place in items_def_food, from 1); null

@@ -12,6 +12,8 @@
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/home/interface/interface_style.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
@@ -99,6 +101,7 @@ Screen screen_measures() {
 
 void reset_for_tests() {
   cache() = Cache{};
+  reset_gift_box_for_tests();
   module_state() = ModuleState{};
 }
 
@@ -275,7 +278,7 @@ std::optional<float> Room::calc_character_y(std::optional<float> x, bool no_set)
   return y;
 }
 
-bool Room::check_gift_box(const Json&) {
+bool Room::check_gift_box(const Json& params) {
   if (lib_stats::store().tutorial_mode) return false;
   auto* sc = platform::scene::current();
   const std::string scene_name = sc ? sc->name : "";
@@ -283,7 +286,30 @@ bool Room::check_gift_box(const Json&) {
     debug("gift box not allowed on current scene: " + scene_name);
     return false;
   }
-  // The gift box itself is not part of this build.
+  if (item("gift_box")) return true;
+  const auto& fl = home_lib_interface::flags();
+  const bool plain_room = !fl.shop_mode && !friend_mode;
+  const double timeout = constants::number("free_gift_timeout", 28800);
+  const long long now = state_env::now();
+  const Json collected = lib_stats::get_game_data("free_gift_box_collected_time", true);
+  const double since = collected.is_number() ? static_cast<double>(now) - collected.get<double>() : timeout;
+  const bool free_due = settings::flag("give_free_gift_box") && plain_room && since >= timeout;
+  GiftBoxData record = new_gift_box_data();
+  const bool free_gift = record.can_show_free_gift();
+  const Json& session = globals().session;
+  const bool video_ok = session.is_object() && session.value("show_video", false) == true && plain_room &&
+                        lib_ads::is_video_ready("gift_box_video").ready && record.check_max_shows();
+  if (!video_ok && !free_gift && !free_due) return true;
+  if (!free_gift && !free_due && !home_lib_interface::is_rewarded_video_level_enabled("gift_level", "gift"))
+    return true;
+  const Json p = params.is_object() ? params : Json::object();
+  GiftBoxParams gp;
+  gp.x = p.contains("x") && p["x"].is_number() ? p["x"].get<float>() : 400;
+  gp.y = p.contains("y") && p["y"].is_number() ? p["y"].get<float>() : 280;
+  NodePtr group = p.contains("group") && p["group"].is_string() ? layer(p["group"].get<std::string>()) : nullptr;
+  if (!group) group = layer("box");
+  gp.group = group ? group.get() : this;
+  (*items)["gift_box"] = new_gift_box(gp);
   return true;
 }
 
