@@ -13,6 +13,7 @@
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/video_buttons.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   placeholder_rooms::register_missing();
   home_lib_interface::register_stand_ins();
   home_lib_interface::register_dialogs();
+  home_lib_interface::install_rewarded_coins_button();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
   home_lib_interface::module().minigames_def = [] {
     nlohmann::json out = nlohmann::json::array();

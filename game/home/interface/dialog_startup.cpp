@@ -1,4 +1,5 @@
 #include "game/home/interface/dialog_startup.hpp"
+#include "game/home/interface/privacy_button.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -372,7 +373,7 @@ void ask_privacy_question() {
                                    debug("privacy page: no web host in the settings (web_host)");
                                    return;
                                  }
-                                 platform::native::open_url("https://" + host + "/privacy-policy.shtml");
+                                 leave_app("https://" + host + "/privacy-policy.shtml");
                                });
 }
 
