@@ -1,0 +1,82 @@
+// Furniture edit mode, the wheel toy and the gift box, a friend visit and the
+// potion gate, as a player meets them from the saved room.
+#include <ctime>
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class EditAndVisits : public e2e::Case {
+ protected:
+  void videos_ready() {
+    std::filesystem::create_directories(home / "documents");
+    std::ofstream(home / "documents" / "lib_ads.json") << R"({"video_ready": true, "video_end": "rewarded"})";
+  }
+};
+
+TEST_F(EditAndVisits, EditSticksTheWheelToyTheGiftBoxAndAFriendsHome) {
+  videos_ready();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  save_session({{"show_video", true}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 report " + file("room.json") + "\n"
+                        "at 40 tap-node button_shop\n"
+                        "at 130 report " + file("edit.json") + "\n"
+                        "at 140 tap-node button_edit\n"
+                        "at 170 tap-node arrow_r\n"
+                        "at 190 report " + file("stepped.json") + "\n"
+                        "at 200 tap-node button_close\n"
+                        "at 240 report " + file("closed.json") + "\n"
+                        "at 250 tap-node button_friend\n"
+                        "at 260 report " + file("visit0.json") + "\n"
+                        "at 300 report " + file("visit.json") + "\n"
+                        "at 310 quit\n",
+                        "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json room = e2e::read_json(file("room.json"));
+  EXPECT_TRUE(e2e::node(room, "wof_toy").is_object()) << "the wheel can be spun: its toy stands in the room";
+  EXPECT_TRUE(e2e::node(room, "gift_box").is_object()) << "a video is ready: the gift box stands there";
+  const Json edit = e2e::read_json(file("edit.json"));
+  EXPECT_TRUE(e2e::node(edit, "button_edit").is_object()) << "edit mode puts the sticks up";
+  EXPECT_TRUE(e2e::node(edit, "gift_box").is_null()) << "and hides the box";
+  const Json stepped = e2e::read_json(file("stepped.json"));
+  EXPECT_TRUE(e2e::node(stepped, "arrow_r").is_object()) << "a stick opened its bar";
+  const Json closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(closed, "button_edit").is_null()) << "closing ends edit mode";
+  const Json visit = e2e::read_json(file("visit.json"));
+  EXPECT_EQ(visit["scene"]["current"], "home_bathroom") << "the friend button opens one of the friend's rooms";
+  const Json saved = saved_game();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_TRUE(saved["game"].contains("friends_room")) << saved["game"].dump();
+}
+
+// A prize hidden at home in the right pillow: nosing it throws the prize out,
+// a tap picks it up into the player's stock.
+TEST_F(EditAndVisits, AHiddenPrizeIsFoundAndPickedUp) {
+  const long long now = static_cast<long long>(std::time(nullptr));
+  save_game({{"tutorial_mode", false},
+             {"room", "home_livingroom"},
+             {"prize_locations", {{"livingroom", {{"pillow_right", true}}}}},
+             {"hidden_item_time", now},
+             {"last_trash_found", now}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node pillow_right\n"
+                        "at 150 report " + file("thrown.json") + "\n"
+                        "at 160 tap-node found_prize_1\n"
+                        "at 200 quit\n",
+                        "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json thrown = e2e::read_json(file("thrown.json"));
+  EXPECT_TRUE(e2e::node(thrown, "found_prize_1").is_object()) << "the prize lies on the floor";
+  EXPECT_EQ(thrown["record"]["game"]["found_prizes"].size(), 1u);
+  EXPECT_TRUE(thrown["record"]["game"]["prize_locations"]["livingroom"].empty()) << "the spot is used up";
+  const Json saved = saved_game();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_TRUE(saved["game"]["found_prizes"].empty()) << "picked up";
+  EXPECT_TRUE(e2e::node(r.report, "found_prize_1").is_null());
+}
+
+}  // namespace
