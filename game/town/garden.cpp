@@ -13,6 +13,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"
+#include "game/town/town_particles.hpp"
 #include "game/town/town_popup.hpp"
 #include "game/town/town_tween.hpp"
 #include "platform/display/shapes.hpp"
@@ -542,6 +543,12 @@ bool GardenPlot::touch(const pd::TouchEvent& e) {
           anim::transitions().to(front, tween(750, "outElastic", {{"yScale", 1}}));
         };
         add_transition("touch", front, down);
+        // A tree or a bush drops leaves from its middle.
+        if (def_name != "field") {
+          const auto b = front->content_bounds();
+          home_zorarerar::garden_leaves_particles(
+              {.play = true, .x = front->x, .y = -(b.yMax - b.yMin) / 2, .group = this});
+        }
       }
       collect();
     } else {
@@ -648,6 +655,8 @@ MapObjectPtr new_field(const Json& params) {
     if (!s || !c || !s->enabled) return false;
     if (e.phase != "began") return true;
     play("scarecrow");
+    auto back = s->items.count("fence") && s->items["fence"] ? s->items["fence"]->parent() : nullptr;
+    home_zorarerar::garden_hay_particles({.play = true, .x = c->x, .y = c->y - 50, .group = back});
     auto down = tween(100, "outSine", {{"yScale", 0.9}});
     down.on_complete = [c](const std::shared_ptr<anim::Animatable>&) {
       anim::transitions().to(c, tween(1000, "outElastic", {{"yScale", 1}}));

@@ -196,7 +196,50 @@ void fountain_particles(const EffectOptions& o) {
   }
 }
 
+namespace {
+
+// A burst effect of one type, made on first use.
+pp::EmitterPtr burst_effect(const EffectOptions& o, const char* emitter, const char* type, const Json& settings,
+                            float count) {
+  if (o.destroy) {
+    drop(emitter, {type});
+    return nullptr;
+  }
+  auto e = pp::find_emitter(emitter);
+  if (!e) {
+    pp::create_type(type, settings);
+    e = pp::create_emitter(emitter);
+    e->attach(type, count, 1000);
+  }
+  place(e, o);
+  if (o.play) e->start(true);
+  return e;
+}
+
+}  // namespace
+
+pp::EmitterPtr garden_leaves_particles(const EffectOptions& o) {
+  static const Json leaves = {{"images", {kDir + "garden/home_tree_particle1.png", kDir + "garden/home_tree_particle2.png"}},
+                              {"imageWidth", 10}, {"imageHeight", 10}, {"velocityStart", 75}, {"velocityVariation", 50},
+                              {"directionVariation", 90}, {"weight", 0.3}, {"fadeOutDelay", 300},
+                              {"fadeOutSpeed", -0.7}, {"scaleStart", 0.5}, {"scaleVariation", 0.5},
+                              {"scaleInSpeed", 0.5}, {"scaleMax", 1}, {"lifeTime", 1000}, {"emissionShape", "disc"},
+                              {"emissionRadius", 20}, {"rotationVariation", 360}, {"rotationChange", 360}};
+  return burst_effect(o, "E_GARDEN_LEAVES", "P_GARDEN_LEAVES", leaves, 10);
+}
+
+pp::EmitterPtr garden_hay_particles(const EffectOptions& o) {
+  static const Json hay = {{"images", {kDir + "garden/particle_hay.png"}}, {"imageWidth", 5}, {"imageHeight", 20},
+                           {"velocityStart", 100}, {"velocityVariation", 50}, {"directionVariation", 90},
+                           {"weight", 0.2}, {"fadeOutDelay", 100}, {"fadeOutSpeed", -0.75}, {"scaleStart", 0.5},
+                           {"scaleVariation", 0.5}, {"scaleInSpeed", 0.5}, {"scaleMax", 1}, {"lifeTime", 1000},
+                           {"rotationVariation", 360}, {"rotationChange", 360}};
+  return burst_effect(o, "E_GARDEN_HAY", "P_GARDEN_HAY", hay, 20);
+}
+
 void destroy_town_particles() {
+  garden_leaves_particles({.destroy = true});
+  garden_hay_particles({.destroy = true});
   fireworks_particles({.destroy = true});
   volcano_particles({.destroy = true});
   plant_leaves_particles({.destroy = true});

@@ -34,6 +34,9 @@ int rockets_in_flight();
 platform::particles::EmitterPtr volcano_particles(const EffectOptions& o);
 platform::particles::EmitterPtr plant_leaves_particles(const EffectOptions& o);
 void fountain_particles(const EffectOptions& o);
+// The garden's bursts: leaves from a harvested tree or bush, hay from the scarecrow.
+platform::particles::EmitterPtr garden_leaves_particles(const EffectOptions& o);
+platform::particles::EmitterPtr garden_hay_particles(const EffectOptions& o);
 void destroy_town_particles();
 
 }  // namespace home_zorarerar

@@ -45,3 +45,13 @@ TEST(TownParticles, AFountainCallWithStopRestartsOnlyTheJetsItNames) {
   EXPECT_FALSE(pp::find_emitter("E_FOUNTAIN_3")->is_active());
   hz::destroy_town_particles();
 }
+
+TEST(TownParticles, TheGardensBurstsAreMadeOnceAndGoWithTheTown) {
+  auto leaves = hz::garden_leaves_particles({.play = true});
+  auto hay = hz::garden_hay_particles({.play = true});
+  ASSERT_TRUE(leaves && hay);
+  EXPECT_EQ(hz::garden_leaves_particles({}), leaves);
+  hz::destroy_town_particles();
+  EXPECT_FALSE(pp::find_emitter("E_GARDEN_LEAVES"));
+  EXPECT_FALSE(pp::find_type("P_GARDEN_HAY"));
+}
