@@ -56,4 +56,31 @@ TEST_F(FirstRun, WelcomeTutorialKitchenAndTheGift) {
   EXPECT_EQ(saved["num_of_daily_reward_given"], 1);
 }
 
+TEST_F(FirstRun, PendingLevelUpRowJumpAndTheChallengeButton) {
+  save_game({{"tutorial_mode", false}}, {{"level", 2}});
+  save_session({{"show_new_level", true}, {"give_level_reward", true}, {"language_index", 1}});
+  e2e::Outcome r = play(
+      "at 0 wait-scene home_livingroom 900\n"
+      "at 60 report " + file("levelup.json") + "\n"
+      "at 70 tap-node fur_box\n"
+      "at 160 report " + file("jump.json") + "\n"
+      "at 170 key back\n"
+      "at 260 tap-node button_challenge\n"
+      "at 320 report " + file("challenge.json") + "\n"
+      "at 330 key back\n"
+      "at 400 report " + file("closed.json") + "\n"
+      "at 410 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto levelup = e2e::read_json(file("levelup.json"));
+  EXPECT_FALSE(e2e::node(levelup, "rewards_dialog").is_null());
+  EXPECT_EQ(levelup["session"]["show_new_level"], false);
+  auto jump = e2e::read_json(file("jump.json"));
+  EXPECT_TRUE(e2e::node(jump, "rewards_dialog").is_null());
+  EXPECT_EQ(jump["scene"]["overlay"], "shop_wardrobe");
+  auto challenge = e2e::read_json(file("challenge.json"));
+  EXPECT_FALSE(e2e::node(challenge, "daily_challenge_dialog").is_null());
+  auto closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(closed, "daily_challenge_dialog").is_null());
+}
+
 }  // namespace
