@@ -128,3 +128,18 @@ TEST_F(BasketballScene, PauseFreezesTheWorldAndTheHoopsAndLeavingCleansTheWorld)
   EXPECT_EQ(world.scale(), 30.f);
   EXPECT_EQ(world.body_count(), 0u);
 }
+
+// A swipe that never gets 20 points from its start throws nothing; the pet
+// finds the wardrobe entry of its special mode (no line about a missing one).
+TEST_F(BasketballScene, AShortSwipeThrowsNothing) {
+  go("minigame_basketball");
+  platform::input::touch("began", 240, 265, 601, clock);
+  h->frames(1);
+  platform::input::touch("moved", 240, 250, 601, clock += 10);
+  h->frames(1);
+  platform::input::touch("ended", 240, 250, 601, clock += 10);
+  h->advance(1500);
+  EXPECT_EQ(snap().balls, 1);
+  EXPECT_EQ(snap().score, 0);
+  EXPECT_FALSE(platform::log::contains("no wardrobe entry for the special mode 'basketball'"));
+}

@@ -186,3 +186,28 @@ TEST_F(FootballScene, AfterTheOtherPhysicsGamesTheWorldIsFresh) {
   h->advance(3000);
   EXPECT_EQ(snap().score, 5);
 }
+
+// Touches that must kick nothing: a touch that ends before 15 points, a
+// second finger while the first holds the ball, a touch on a ball in flight.
+TEST_F(FootballScene, ShortTouchesSecondFingersAndFlyingBallsKickNothing) {
+  go("minigame_football");
+  platform::input::touch("began", 240, 270, 801, 0);
+  h->frames(1);
+  platform::input::touch("moved", 240, 262, 801, 0);  // 8 points
+  h->frames(1);
+  platform::input::touch("began", 240, 270, 802, 0);  // a second finger
+  h->frames(1);
+  platform::input::touch("moved", 240, 230, 802, 0);
+  h->frames(1);
+  platform::input::touch("ended", 240, 230, 802, 0);
+  platform::input::touch("ended", 240, 262, 801, 0);
+  h->frames(2);
+  EXPECT_EQ(snap().ball_state, "wait");
+  goal();
+  h->frames(3);
+  ASSERT_EQ(snap().ball_state, "shoot");
+  kick_at(100);  // on the ball in flight
+  h->advance(3000);
+  EXPECT_EQ(snap().score, 5);
+  EXPECT_EQ(snap().lives, 3);
+}
