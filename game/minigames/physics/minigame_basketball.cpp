@@ -166,14 +166,8 @@ class Basketball : public lib_object::DisplayObject {
   std::weak_ptr<Basketball> weak() { return std::static_pointer_cast<Basketball>(shared_from_this()); }
   NodePtr layer(const char* name) { return (*layers)[name]; }
 
-  NodePtr back_image(const char* key, const std::string& file, float w, float h, float x, float y,
-                     const NodePtr& parent = nullptr) {
-    auto img = display::new_image((parent ? parent : layer("back")).get(), file, w, h);
-    img->name = key;
-    img->x = x;
-    img->y = y;
-    (*items)[key] = img;
-    return img;
+  NodePtr back_image(const char* key, const std::string& file, float w, float h, float x, float y) {
+    return physics_common::put_image(*this, key, layer("back"), file, w, h, x, y);
   }
 
   void build() {
@@ -500,12 +494,7 @@ class Basketball : public lib_object::DisplayObject {
   void death_callback(const Json& = nullptr) {
     over = true;
     stepping = false;
-    auto w = weak();
-    add_timer("show_over", 1000, [w](platform::anim::TimerEvent&) {
-      auto g = w.lock();
-      if (!g) return;
-      if (auto* u = g->iface()) u->death_controller();
-    });
+    physics_common::show_over_after(*this, 1000, ui);
   }
 
   void continue_callback() {
@@ -554,12 +543,7 @@ double increased_speed(double velocity, int velocity_start, double change) {
 }
 
 lib_object::ObjectPtr new_basketball_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Basketball>();
-  g->name = "minigame_basketball";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Basketball&>(o).teardown(); });
-  g->build();
-  return g;
+  return physics_common::make_game<Basketball>("minigame_basketball", std::move(ui));
 }
 
 Snapshot snapshot(const lib_object::ObjectPtr& game) {
@@ -577,11 +561,9 @@ Snapshot snapshot(const lib_object::ObjectPtr& game) {
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor(
-      "minigame_basketball", [](minigame_scene_template::MinigameScene& scene, const Json&) {
-        auto* sc = &scene;
-        return minigame_scene_template::game_hooks(as_game(new_basketball_minigame([sc] { return sc->minigame_ui.get(); })));
-      });
+  physics_common::register_game<Basketball>("minigame_basketball", [](physics_common::UiFn ui) {
+    return physics_common::make_game<Basketball>("minigame_basketball", std::move(ui));
+  });
 }
 
 }  // namespace minigame_basketball

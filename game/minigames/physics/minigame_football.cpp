@@ -69,12 +69,7 @@ class Football : public lib_object::DisplayObject {
   Field field() const { return {s.left, s.right, s.top, s.bottom, s.cx, s.cy}; }
 
   NodePtr put(const char* key, const NodePtr& parent, const std::string& file, float w, float h, float x, float y) {
-    auto img = display::new_image(parent.get(), file, w, h);
-    img->name = key;
-    img->x = x;
-    img->y = y;
-    (*items)[key] = img;
-    return img;
+    return physics_common::put_image(*this, key, parent, file, w, h, x, y);
   }
 
   void build() {
@@ -470,14 +465,7 @@ class Football : public lib_object::DisplayObject {
     pause(paused);
   }
 
-  void death_callback(const Json& = nullptr) {
-    auto w = weak();
-    add_timer("show_over", 1000, [w](platform::anim::TimerEvent&) {
-      auto g = w.lock();
-      if (!g) return;
-      if (auto* u = g->iface()) u->death_controller();
-    });
-  }
+  void death_callback(const Json& = nullptr) { physics_common::show_over_after(*this, 1000, ui); }
 
   void continue_callback() {
     if (auto* u = iface()) u->disable_pause(false);
@@ -558,12 +546,7 @@ bool assist_on() {
 }
 
 lib_object::ObjectPtr new_football_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Football>();
-  g->name = "minigame_football";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Football&>(o).teardown(); });
-  g->build();
-  return g;
+  return physics_common::make_game<Football>("minigame_football", std::move(ui));
 }
 
 Snapshot snapshot(const lib_object::ObjectPtr& game) {
@@ -588,17 +571,15 @@ Snapshot snapshot(const lib_object::ObjectPtr& game) {
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor(
-      "minigame_football", [](minigame_scene_template::MinigameScene& scene, const Json&) {
-        auto* sc = &scene;
-        auto game = as_game(new_football_minigame([sc] { return sc->minigame_ui.get(); }));
-        auto hooks = minigame_scene_template::game_hooks(game);
+  physics_common::register_game<Football>(
+      "minigame_football",
+      [](physics_common::UiFn ui) { return physics_common::make_game<Football>("minigame_football", std::move(ui)); },
+      [](minigame_scene_template::Game& hooks, const std::shared_ptr<Football>& game) {
         std::weak_ptr<Football> w = game;
         hooks.visit_count = [w] {
           auto g = w.lock();
           return g ? g->goals : 0;
         };
-        return hooks;
       });
 }
 

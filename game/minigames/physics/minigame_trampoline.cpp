@@ -69,12 +69,7 @@ class Trampoline : public lib_object::DisplayObject {
   float scale() const { return trampoline ? trampoline->xScale : 1; }
 
   NodePtr put(const char* key, const NodePtr& parent, const std::string& file, float w, float h, float x, float y) {
-    auto n = display::new_image(parent.get(), file, w, h);
-    n->name = key;
-    n->x = x;
-    n->y = y;
-    (*items)[key] = n;
-    return n;
+    return physics_common::put_image(*this, key, parent, file, w, h, x, y);
   }
 
   void build() {
@@ -626,12 +621,7 @@ class Trampoline : public lib_object::DisplayObject {
     release_focus();
     touch_on = false;
     if (auto* u = iface()) u->disable_pause(true);
-    auto w = weak();
-    add_timer("show_over", 750, [w](platform::anim::TimerEvent&) {
-      auto g = w.lock();
-      if (!g) return;
-      if (auto* u = g->iface()) u->death_controller();
-    });
+    physics_common::show_over_after(*this, 750, ui);
   }
 
   void continue_callback() {
@@ -694,12 +684,7 @@ std::optional<float> assist_step(int pops, float scale) {
 bool regular_step(int pops, float scale) { return scale > 0.5f + 1e-4f && pops % 30 == 0; }
 
 lib_object::ObjectPtr new_trampoline_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Trampoline>();
-  g->name = "minigame_trampoline";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Trampoline&>(o).teardown(); });
-  g->build();
-  return g;
+  return physics_common::make_game<Trampoline>("minigame_trampoline", std::move(ui));
 }
 
 Snapshot snapshot(const lib_object::ObjectPtr& game) {
@@ -733,11 +718,9 @@ void count_pops(const lib_object::ObjectPtr& game, int n) {
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor(
-      "minigame_trampoline", [](minigame_scene_template::MinigameScene& scene, const Json&) {
-        auto* sc = &scene;
-        return minigame_scene_template::game_hooks(as_game(new_trampoline_minigame([sc] { return sc->minigame_ui.get(); })));
-      });
+  physics_common::register_game<Trampoline>("minigame_trampoline", [](physics_common::UiFn ui) {
+    return physics_common::make_game<Trampoline>("minigame_trampoline", std::move(ui));
+  });
 }
 
 }  // namespace minigame_trampoline

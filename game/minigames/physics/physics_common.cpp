@@ -89,4 +89,22 @@ void drift_clouds(lib_object::DisplayObject& owner, const display::NodePtr& grou
 
 float distance(const display::Node& a, const display::Node& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+display::NodePtr put_image(lib_object::DisplayObject& owner, const std::string& key, const display::NodePtr& parent,
+                           const std::string& file, float w, float h, float x, float y) {
+  auto n = display::new_image(parent.get(), file, w, h);
+  n->name = key;
+  n->x = x;
+  n->y = y;
+  if (owner.items) (*owner.items)[key] = n;
+  return n;
+}
+
+void show_over_after(lib_object::DisplayObject& owner, double ms, UiFn ui) {
+  std::weak_ptr<display::Node> w = owner.shared_from_this();
+  owner.add_timer("show_over", ms, [w, ui](platform::anim::TimerEvent&) {
+    if (!w.lock()) return;
+    if (auto* u = ui ? ui() : nullptr) u->death_controller();
+  });
+}
+
 }  // namespace physics_common
