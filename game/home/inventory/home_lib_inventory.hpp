@@ -160,6 +160,8 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams params);
 // replacing any; a negative id empties the oven.
 void oven_add_food(Furniture& oven, int food_id, bool cooked);
 void oven_cook(Furniture& oven, bool on);
+// Steam over the oven's food ("KIT_E_SMOKE").
+void oven_smoke(Furniture& oven, bool on);
 
 struct WindowParams {
   std::string kind = "room";

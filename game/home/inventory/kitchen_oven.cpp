@@ -2,6 +2,9 @@
 // the length of its timer strip, refusing to open meanwhile.
 #include "game/audio/sounds.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/room_particles.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 
@@ -15,6 +18,15 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   p.sound_close = "owen_close";
   auto oven = new_furniture(std::move(p));
   oven->fields["is_cooking"] = false;
+  // The timer strip: frame 1 an idle oven, frame 9 a finished food.
+  auto sheet = pd::new_image_sheet_grid("images/home/kitchen/kit_oven_timer.png", 26, 9, 9);
+  auto strip = pd::new_sprite((*oven->layers)["front"].get(), sheet, {{"pb", {1, 2, 3, 4, 5, 6, 7, 8, 9}, kOvenBakeMs, 1}});
+  strip->name = "oven_timer";
+  strip->x = -5;
+  strip->y = -48;
+  strip->set_frame(1);
+  (*oven->items)["oven_timer"] = strip;
+  lib_object::extend_on_destroy(*oven, [](DisplayObject&) { init_smoke_particles({.destroy = true}); });
   std::weak_ptr<Furniture> weak = oven;
   oven->on_before_open = [weak](bool) {
     auto o = weak.lock();
@@ -25,6 +37,13 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   oven->on_open = [weak](bool opened, const NodePtr&) {
     auto o = weak.lock();
     if (!o || !o->item_of("food")) return;
+    // The first opening over a food puffs steam, once for that food.
+    if (opened && lib_stats::get_game_data("oven_food_smoked") != 1) {
+      lib_stats::set_game_data("oven_food_smoked", 1);
+      oven_smoke(*o, true);
+    } else if (!opened) {
+      oven_smoke(*o, false);
+    }
     if (auto door = std::dynamic_pointer_cast<FurniturePart>(o->item_of("door")))
       if (auto closed = (*door->layers)["closed"]) {
         closed->isVisible = !opened;
@@ -34,9 +53,38 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   return oven;
 }
 
+namespace {
+void strip_frame(Furniture& oven, int frame) {
+  if (auto strip = std::dynamic_pointer_cast<pd::Sprite>(oven.item_of("oven_timer"))) {
+    strip->pause();
+    strip->set_sequence("pb");
+    strip->set_frame(frame);
+  }
+}
+}  // namespace
+
+void oven_smoke(Furniture& oven, bool on) {
+  auto e = platform::particles::find_emitter("KIT_E_SMOKE");
+  if (!e) {
+    init_smoke_particles();
+    e = platform::particles::find_emitter("KIT_E_SMOKE");
+    if (!e) return;
+    (*oven.layers)["front"]->insert(e);
+    e->x = 0;
+    e->y = -25;
+  }
+  if (on) {
+    if (auto* m = sounds::manager()) m->play_sound("owen_steam");
+    e->start();
+  } else if (e->is_active()) {
+    e->stop();
+  }
+}
+
 void oven_add_food(Furniture& oven, int food_id, bool cooked) {
   oven.destroy_item("food");
   oven.fields["food_id"] = nullptr;
+  strip_frame(oven, 1);
   if (food_id < 0) return;
   const Json& d = food_def(food_id);
   if (food_id > 0 && !d.is_object()) {
@@ -54,12 +102,15 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked) {
   (*oven.items)["food"] = food;
   oven.fields["food_id"] = food_id;
   oven.fields["baked"] = cooked;
+  if (cooked) strip_frame(oven, 9);
 }
 
 void oven_cook(Furniture& oven, bool on) {
   oven.cancel_timer("oven_timer");
   oven.fields["is_cooking"] = on;
+  strip_frame(oven, 1);
   if (!on) return;
+  if (auto strip = std::dynamic_pointer_cast<pd::Sprite>(oven.item_of("oven_timer"))) strip->play();
   if (auto* m = sounds::manager()) m->play_sound("owen_timer");
   std::weak_ptr<Node> weak = oven.shared_from_this();
   oven.add_timer("oven_timer", kOvenBakeMs, [weak](auto&) {

@@ -3,13 +3,21 @@
 
 #include <cmath>
 
+#include "game/character/lib_character.hpp"
+#include "game/core/constants.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/input/touch.hpp"
 
 namespace home_rooms {
 
 namespace {
 namespace inv = home_lib_inventory;
+namespace pd = platform::display;
 
 std::shared_ptr<inv::KitchenTable> table_of(const RoomScene& s) {
   return s.room ? std::dynamic_pointer_cast<inv::KitchenTable>(s.room->item("table")) : nullptr;
@@ -92,6 +100,81 @@ void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
   oven_food_touch(s, oven);
 }
 
+// The food bag in the fridge tells whether the table has foods; the
+// HUD's food-shop shortcuts show beside the open fridge.
+void update_food_bag(RoomScene& s) {
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
+  if (!fridge) return;
+  auto table = table_of(s);
+  const std::size_t count = table ? table->food_table.size() : 0;
+  const std::string kind = s.room->friend_mode || count > 0 ? "full" : "empty";
+  if (fridge->fields.value("bag_kind", "") != kind) {
+    fridge->destroy_item("food_bag");
+    auto bag = pd::new_image((*fridge->layers)["middle"].get(), "images/home/kitchen/kit_food_bag_" + kind + ".png", 64, 66);
+    bag->anchorY = 1;
+    bag->y = -15;
+    bag->name = "food_bag";
+    (*fridge->items)["food_bag"] = bag;
+    fridge->fields["bag_kind"] = kind;
+  }
+  if (s.room->friend_mode) return;
+  auto door = std::dynamic_pointer_cast<inv::FurniturePart>(fridge->item_of("door"));
+  const bool open = door && door->opened;
+  if (auto& hud = home_lib_interface::module().main_interface) {
+    hud->show_store_button({{"which", "food_1"}, {"mode", open && count == 0}, {"log_event_name", "shop_kitchen_table_click"}});
+    hud->show_store_button({{"which", "food"}, {"mode", open}, {"log_event_name", "shop_fridge_click"}});
+  }
+}
+
+// After a meal at the table: the sickness check, the milestone, and now and
+// then a piece of trash below the table.
+void after_meal(RoomScene& s) {
+  update_food_bag(s);
+  if (auto p = s.room->pet()) p->check_get_sick("eat", true);
+  platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "eat"}});
+  auto table = table_of(s);
+  if (!table || state_env::random_int(1, 100) > constants::number("trash_probability_on_eat", 15)) return;
+  const auto b = table->content_bounds();
+  s.room->add_trash(1, {{"x_min", s.room->content_to_local(b.xMin + 10, 0).x},
+                        {"x_max", s.room->content_to_local(b.xMax - 10, 0).x}});
+}
+
+// The tap drips when it was fixed long enough ago and a draw lets it.
+void start_drip(RoomScene& s) {
+  if (lib_stats::store().tutorial_mode || s.room->friend_mode) return;
+  const Json last = lib_stats::get_game_data("kitchen_sink_last_fix");
+  const double delay = constants::number("kitchen_waterdrip_delay", 900);
+  const bool due = !last.is_number() || static_cast<double>(state_env::now()) - last.get<double>() > delay;
+  if (lib_stats::get_game_data("kitchen_sink_drip") != 1) {
+    if (!due || state_env::random_int(1, 100) >= constants::number("kitchen_waterdrip_probability", 25)) return;
+    lib_stats::set_game_data("kitchen_sink_drip", 1);
+  }
+  auto sink = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("sink"));
+  if (!sink) return;
+  inv::init_waterdrip_particles();
+  if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) {
+    (*sink->layers)["front"]->insert(e);
+    e->x = 0;
+    e->y = -60;
+    e->loop = true;
+    e->start();
+  }
+  // A touch on the sink fixes the tap.
+  if (auto img = sink->item_of("image"); img && !sink->fields.value("tap_listened", false)) {
+    sink->listen_touch(img);
+    sink->fields["tap_listened"] = true;
+  }
+  sink->options.callback = [&s](const inv::NodePtr&, const Json&) {
+    if (lib_stats::get_game_data("kitchen_sink_drip") != 1) return;
+    lib_stats::set_game_data("kitchen_sink_drip", nullptr);
+    lib_stats::set_game_data("kitchen_sink_last_fix", state_env::now());
+    if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) e->stop();
+    platform::input::bus().dispatch("daily_challenge", {{"task", "kitchen_tap_fix"}});
+    if (auto p = s.room->pet(); p && p->current_state == "floor")
+      platform::input::bus().dispatch("stats_update", {{"action", "fix_sink"}});
+  };
+}
+
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
   if (lib_stats::get_game_data("kitchen_visited", true) != true) {
@@ -114,18 +197,35 @@ void build_kitchen(RoomScene& s) {
     o->open(false);
     inv::oven_cook(*o, true);
     lib_stats::set_game_data("oven_food_id", food_id);
+    lib_stats::set_game_data("oven_food_smoked", nullptr);
     oven_food_touch(s, o);
+    update_food_bag(s);
   };
+  tp.eat_callback = [&s](int) { after_meal(s); };
   auto table = inv::new_kitchen_table(std::move(tp));
   table->fields["idx"] = "table";
   (*room.items)["table"] = table;
   if (oven) restore_oven(s, oven);
   if (auto fridge = std::dynamic_pointer_cast<inv::Furniture>(room.item("fridge"))) {
+    // The sticker on the main door shows while that door is closed.
+    auto note = pd::new_image((*fridge->layers)["front"].get(), "images/home/kitchen/kit_fridge_note.png", 24, 24);
+    note->name = "fridge_note";
+    note->x = 10;
+    note->y = -110;
+    (*fridge->items)["note"] = note;
     fridge->on_open = [&s](bool, const inv::NodePtr& part) {
       auto door = std::dynamic_pointer_cast<inv::FurniturePart>(part);
+      auto f = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
+      if (auto main = f ? std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("door")) : nullptr)
+        if (auto n = f->item_of("note")) {
+          n->to_front();
+          n->isVisible = !main->opened;
+        }
       if (!part || (door && door->name == "door")) open_food_place(s, door ? door->opened : false);
+      update_food_bag(s);
     };
   }
+  start_drip(s);
 }
 // The first time the pet is in the kitchen the fridge opens by itself, so
 // the table comes in and the pet sits down at it.
