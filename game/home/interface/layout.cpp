@@ -3,6 +3,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -286,9 +287,19 @@ void MainInterface::refresh_breadcrumbs() {
 }
 
 void MainInterface::challenge_exclamation() {
-  // The daily-challenge tracker is not part of this build: no open task.
-  if (!has_item("button_challenge")) return;
-  destroy_item("challenge_exclamation");
+  auto button = item("button_challenge");
+  if (!button) return;
+  const Json today = lib_daily_challenge::get_challenge();
+  const bool open_task = today.is_object() && today.value("is_completed", false) != true;
+  if (open_task && !has_item("challenge_exclamation")) {
+    auto mark = pd::new_image(layer("other").get(), std::string(kFolder) + "ui_exclamation.png", 15, 15);
+    mark->name = "challenge_exclamation";
+    mark->x = button->x + 10;
+    mark->y = button->y - 10;
+    (*items)["challenge_exclamation"] = mark;
+  } else if (!open_task) {
+    destroy_item("challenge_exclamation");
+  }
 }
 
 void MainInterface::show_store_button(const Json& params) {

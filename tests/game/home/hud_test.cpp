@@ -9,6 +9,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/home/interface/rent_countdown.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
@@ -427,6 +428,16 @@ TEST_F(Hud, TheBigGamesButtonShowsPlayableGamesInTurn) {
   hli::refresh_button_games({{"stop", true}});
   EXPECT_FALSE(hud.timers->count("refresh_button_games_timer"));
   hli::module().minigames_def = nullptr;
+}
+
+TEST_F(Hud, AnOpenChallengeMarksTheChallengeButton) {
+  auto& hud = open("home_kitchen");
+  if (lib_daily_challenge::get_challenge().is_null()) EXPECT_FALSE(hud.has_item("challenge_exclamation"));
+  lib_daily_challenge::choose_new_task();
+  ASSERT_TRUE(lib_daily_challenge::get_challenge().is_object());
+  hud.challenge_exclamation();
+  ASSERT_TRUE(hud.has_item("challenge_exclamation"));
+  EXPECT_FLOAT_EQ(hud.item("challenge_exclamation")->x, hud.item("button_challenge")->x + 10);
 }
 
 }  // namespace
