@@ -8,6 +8,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/arcade/minigame_catch.hpp"
 #include "game/minigames/arcade/minigame_cheese_builder.hpp"
+#include "game/minigames/arcade/minigame_fish_ninja.hpp"
 #include "game/minigames/arcade/minigame_milking.hpp"
 #include "game/minigames/arcade/minigame_pop_balloons.hpp"
 #include "game/minigames/arcade/minigame_stick_hero.hpp"
@@ -103,6 +104,7 @@ void register_scenes() {
   minigame_stick_hero::register_scene();
   minigame_pop_balloons::register_scene();
   minigame_cheese_builder::register_scene();
+  minigame_fish_ninja::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();
