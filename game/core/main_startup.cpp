@@ -39,12 +39,14 @@
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_remote_config.hpp"
 #include "game/home/interface/dialog_startup.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/shaders/preload_shaders.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_restore_backup.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/event_bus.hpp"
@@ -167,6 +169,32 @@ void delayed_step() {
   if (settings::flag("cf_debug")) cf_debug_lib::load();
 }
 
+// What the game state asks of the in-room interface and the game services.
+void connect_interface_hooks() {
+  auto& ui = state_env::interface();
+  ui.destroy_interface = [] { home_lib_interface::destroy_interface(); };
+  ui.check_show_challenge = [](bool force) {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->check_show_challenge(force);
+  };
+  ui.challenge_exclamation = [] {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->challenge_exclamation();
+  };
+  ui.exists = [] { return home_lib_interface::module().main_interface != nullptr; };
+  ui.show_start_dialog = [] {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->show_startup_dialog(true);
+  };
+  ui.get_achievements = [] {
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::get_achievements();
+  };
+  ui.achievement_increment = [](const std::string& id, double steps) {
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment(id, steps);
+  };
+  ui.event_increment = [](const std::string& id, double steps) {
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::event_increment(id, steps);
+  };
+  ui.icloud_is_connected = [] { return lib_gamenetworks::loaded() && lib_gamenetworks::is_connected(); };
+}
+
 void setup_ads() {
   auto& ads = lib_ads_v2::load();
   startup_globals().lib_ads = true;
@@ -285,6 +313,7 @@ void launch_game() {
     if (const Json* dbg = settings::get("debug_launch_args"); dbg && dbg->is_object()) launch_args = *dbg;
   lib_deeplink::init(launch_links::routes(launch_args));
 
+  connect_interface_hooks();
   lib_stats::init();
   // The pet's clips and sequences: the store picks the pet's next clips from them.
   lib_character::install_animation_tables();

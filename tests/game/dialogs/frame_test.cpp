@@ -5,6 +5,7 @@
 #include "game/core/settings.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/log/log.hpp"
 #include "tests/game/dialogs/dialogs_fixture.hpp"
 
 namespace {
@@ -115,6 +116,19 @@ TEST_F(Frame, BannerMovesATallBoxDownAndKeepsTheDimOnScreen) {
   (*h.items)["popup_dialog"] = centred;
   h.on_popup_create();
   EXPECT_FLOAT_EQ(centred->y, 0);
+}
+
+TEST_F(Frame, MissingTextShowsItsKeyAndSaysSo) {
+  platform::log::clear();
+  hli::LangText t = hli::lang_text("no_such_text_key");
+  EXPECT_FALSE(t.found);
+  EXPECT_EQ(t.text, "no_such_text_key");
+  EXPECT_TRUE(platform::log::contains("no_such_text_key"));
+  hli::LangText day = hli::lang_text("intf_day");
+  EXPECT_TRUE(day.found);
+  EXPECT_EQ(hli::lang_format("intf_day", Json::array({7})), "Day 7");
+  EXPECT_EQ(hli::lang_format("intf_level", Json::array({3})), "Level 3");
+  EXPECT_EQ(hli::wrap_text("one two three four five six", 16, 60).find('\n') != std::string::npos, true);
 }
 
 }  // namespace
