@@ -3,6 +3,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
@@ -149,6 +150,22 @@ void EditButton::expand(bool open) {
     };
     arrow("arrow_l", offset_x - 40, -1);
     arrow("arrow_r", offset_x + 40, 1);
+    if (!price_button) {
+      PriceButtonOptions po;
+      po.hide_bg = true;
+      po.hide_text = true;
+      po.width = 10;
+      auto pb = new_price_button(
+          [](const Json& event, const pd::NodePtr& node) {
+            auto& hud = module().main_interface;
+            return hud ? hud->button_handler(event, node) : false;
+          },
+          po);
+      pb->name = "price_button";
+      bar->insert(pb);
+      (*items)["price_button"] = pb;
+      price_button = pb;
+    }
     reposition_price_button();
     link_to_interface(true);
     bar->xScale = 0.15f;
@@ -200,26 +217,23 @@ void EditButton::link_to_interface(bool on) {
 }
 
 void EditButton::reposition_price_button() {
-  auto pb = std::dynamic_pointer_cast<lib_object::DisplayObject>(price_button);
-  if (!pb || !pb->items) return;
-  auto part = [&](const char* k) -> pd::NodePtr {
-    auto it = pb->items->find(k);
-    return it == pb->items->end() ? nullptr : it->second;
-  };
-  for (const char* k : {"use_switch", "buy_item_button"})
-    if (auto n = part(k)) n->x = offset_x + n->width() / 2;
-  if (auto n = part("locked_info")) {
-    n->x = offset_x - n->width() / 2;
-    n->y = options.r ? 22 : -22.5f;
+  auto pb = std::dynamic_pointer_cast<PriceButton>(price_button);
+  if (!pb) return;
+  for (pd::NodePtr n : {pd::NodePtr(pb->use_switch), pd::NodePtr(pb->tag)})
+    if (n) n->x = offset_x + n->width() / 2;
+  if (pb->locked_info) {
+    pb->locked_info->x = offset_x - pb->locked_info->width() / 2;
+    pb->locked_info->y = options.r ? 22 : -22.5f;
   }
-  if (auto n = part("mark_icon")) {
-    n->x = offset_x;
-    n->y = -15;
+  if (pb->items && pb->items->count("mark_icon")) {
+    auto m = (*pb->items)["mark_icon"];
+    m->x = offset_x;
+    m->y = -15;
   }
-  if (auto n = part("item_name")) {
-    n->x = offset_x - n->width() / 2;
-    n->y = -17.5f - n->height() / 2;
-    n->tint = {0, 0, 0, 1};
+  if (pb->label) {
+    pb->label->x = offset_x - pb->label->width() / 2;
+    pb->label->y = -17.5f - pb->label->height() / 2;
+    pb->label->tint = {0, 0, 0, 1};
   }
 }
 

@@ -160,6 +160,10 @@ void Room::edit_step(const std::string& slot, const Json& new_ids, int step) {
                   {"is_marked", new_ids.is_object() && new_ids.value(std::to_string(id), false) == true},
                   {"offset_x", -1},
                   {"disable_create", true}};
+  std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
+  home_lib_interface::update_price_button(price_params, [weak](bool success) {
+    if (auto r = weak.lock()) r->room_callback(success);
+  });
 }
 
 void Room::room_callback(bool success) {

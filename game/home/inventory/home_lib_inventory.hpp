@@ -352,6 +352,7 @@ class Rat : public DisplayObject {
   void carry_to(float cx, float cy);
   void let_go();
   bool carried_ = false, started_physics_ = false;
+  std::uint64_t world_generation_ = 0;
   std::shared_ptr<platform::physics::Body> body_;  // while carried
   std::shared_ptr<platform::physics::Joint> joint_;
   float grip_dx_ = 0;

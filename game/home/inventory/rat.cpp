@@ -218,7 +218,8 @@ void Rat::let_go() {
   if (body_) world.remove_body(body_);
   joint_.reset();
   body_.reset();
-  if (started_physics_) world.stop();
+  // Only the world this rat started: the next scene may already run its own.
+  if (started_physics_ && world.generation() == world_generation_) world.stop();
   started_physics_ = carried_ = false;
   rotation = 0;
 }
@@ -253,6 +254,7 @@ bool Rat::touch(const TouchEvent& e) {
       if (physics && !world.started()) {
         world.start();
         started_physics_ = true;
+        world_generation_ = world.generation();
       }
       if (world.started()) {
         platform::physics::BodyDef def;

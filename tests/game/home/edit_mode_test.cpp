@@ -234,3 +234,44 @@ TEST_F(EditSticksTest, TheShopButtonPutsAStickAtEverySlotAndOneOpensAtATime) {
   EXPECT_TRUE(sticks().empty());
   EXPECT_EQ(obj->selected_id, before);
 }
+
+// The bathroom floor stepped to variant 2 (75 coins): too few coins change nothing, enough buy and keep it.
+TEST_F(EditSticksTest, BuyingAFloorVariantWithTooFewAndEnoughCoins) {
+  stats()["level"] = 5;
+  ASSERT_TRUE(platform::scene::goto_scene("home_bathroom"));
+  frame_step(300);
+  auto& hud = hli::module().main_interface;
+  hud->button_handler({{"target", {{"name", "button_buy"}}}});
+  frame_step(1600);
+  hli::EditButtonPtr floor;
+  for (auto& s : sticks())
+    if (s->options.item == "floor") floor = s;
+  ASSERT_TRUE(floor);
+  press_stick(floor);
+  ASSERT_TRUE(floor->price_button);
+  EXPECT_EQ(hud->item("price_button"), floor->price_button) << "the open stick's price button is the HUD's";
+  auto arrow = (*floor->items)["arrow_r"];
+  auto c = arrow->parent()->local_to_content(arrow->x, arrow->y);
+  tap(c.x, c.y);
+  frame_step(300);
+  auto* sc = dynamic_cast<home_rooms::RoomScene*>(platform::scene::current());
+  auto obj = std::dynamic_pointer_cast<inv::FurnitureObject>(sc->room->item("floor"));
+  ASSERT_EQ(obj->selected_id, 2);
+  stats()["coins"] = 50;
+  hud->button_handler({{"target", {{"name", "buy_item_button"}}}});
+  frame_step(300);
+  EXPECT_EQ(stats()["coins"], 50) << "too few: nothing bought";
+  EXPECT_NE(lib_stats::get_room_data("bathroom", "floor"), 2);
+  EXPECT_TRUE(hud->item("popup_dialog")) << "the buy-more dialog";
+  hud->destroy_popup();
+  stats()["coins"] = 100;
+  hud->button_handler({{"target", {{"name", "buy_item_button"}}}});
+  frame_step(300);
+  EXPECT_EQ(stats()["coins"], 25);
+  EXPECT_EQ(lib_stats::get_room_data("bathroom", "floor"), 2);
+  // Leaving edit mode keeps it, and the bar's price button goes with the stick.
+  hud->end_edit_mode();
+  frame_step(100);
+  EXPECT_EQ(obj->selected_id, 2);
+  EXPECT_FALSE(hud->item("price_button"));
+}
