@@ -384,6 +384,19 @@ struct Bedroom {
     return std::abs(c.x - b.x) < 55 && c.y < b.y - kDropOffsetY;
   }
 
+  // A second without a move on the head ends the stroking.
+  void restart_cuddle_timer() {
+    auto p = pet();
+    if (!p) return;
+    p->add_timer("cuddle_timer", 1000, [this](auto&) {
+      auto p2 = pet();
+      if (!p2) return;
+      room().cancel_timer("cuddle_event");
+      p2->current_state = "bed";
+      select_bed_action(false, false);
+    });
+  }
+
   bool character_touch(const Json& e) {
     auto p = pet();
     if (!p || visiting()) return false;
@@ -418,13 +431,7 @@ struct Bedroom {
       if (!p->touch_on_spine(x, y, true)) return true;
       const float rise = touch_y - y, dist = std::hypot(x - touch_x, y - touch_y);
       if (st == "bed_pleased" && !sleeping()) {
-        p->add_timer("cuddle_timer", 1000, [this](auto&) {
-          auto p2 = pet();
-          if (!p2) return;
-          room().cancel_timer("cuddle_event");
-          p2->current_state = "bed";
-          select_bed_action(false, false);
-        });
+        restart_cuddle_timer();
         return true;
       }
       if (st == "bed" && !sleeping() && rise < 20 && dist > 20 && hold > 1) {
@@ -436,6 +443,9 @@ struct Bedroom {
                                })}});
         room().cancel_timer("cuddle_event");
         if (!lib_stats::wc_priority()) room().add_timer("cuddle_event", 1000, [](auto&) { gated("cuddle"); }, 0);
+        // Counted from the stroke's first move too, so a stroke that stops
+        // at once still ends.
+        restart_cuddle_timer();
         return true;
       }
       if (rise > 0 && dist > 10) {

@@ -5,6 +5,7 @@
 
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
+#include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
 namespace {
@@ -177,6 +178,29 @@ TEST_F(BathroomTest, TheSinkAnswersAReleaseOverItAndThePaperRestsWhileItGrowsBac
   EXPECT_EQ(unrolls, 1);
 }
 
+TEST_F(BathroomTest, SavedLidAndSmellOfTheWrongTypeSayWhatTheyAreAndLeaveTheToiletShut) {
+  lib_stats::set_game_data("bathroom_toilet_opened", "yes");
+  lib_stats::set_game_data("bathroom_toilet_smell", Json::array());
+  platform::log::clear();
+  enter(10);
+  EXPECT_FALSE(toilet->is_opened);
+  EXPECT_FALSE(toilet->is_smelling);
+  EXPECT_TRUE(platform::log::contains("bathroom_toilet_opened is \"yes\""));
+  EXPECT_TRUE(platform::log::contains("bathroom_toilet_smell is []"));
+  EXPECT_EQ(game("bathroom_toilet_opened"), "yes") << "nothing lost";
+}
+
+TEST_F(BathroomTest, AShakeWithNoPetOnTheToiletSquashesTheBowlAloneAndASecondDuringItChangesNothing) {
+  enter(10);
+  platform::input::bus().dispatch("wc_shake", Json());
+  EXPECT_TRUE(toilet->is_shaking);
+  platform::input::bus().dispatch("wc_shake", Json());
+  EXPECT_EQ(sc->room->pet()->current_state, "floor");
+  h->advance(900);
+  EXPECT_FALSE(toilet->is_shaking);
+  EXPECT_FLOAT_EQ(toilet->item_of("toilet")->xScale, 1);
+}
+
 class BedroomTest : public RoomSceneTest {
  protected:
   home_rooms::RoomScene* sc = nullptr;
@@ -277,6 +301,51 @@ TEST_F(BedroomTest, TheShelfShowsEveryToyButTheOneOutAndSwapsThem) {
   EXPECT_TRUE(shelf->item_of("toy_2")->isVisible);
   EXPECT_FLOAT_EQ(shelf->item_of("toy_2")->x, -12);
   EXPECT_FALSE(shelf->item_of("toy_3")->isVisible);
+}
+
+TEST_F(BedroomTest, ASavedToyInBedAsTextSaysSoAndTheToyStaysHome) {
+  lib_stats::set_game_data("bedroom_toy_in_bed", "1");
+  platform::log::clear();
+  enter(Json::object());
+  auto toy = sc->room->item("toy");
+  EXPECT_EQ(toy->parent(), sc->room->layer("middle").get());
+  EXPECT_TRUE(platform::log::contains("bedroom_toy_in_bed is \"1\""));
+}
+
+TEST_F(BedroomTest, APetInTheBedIsTappedStrokedOrLiftedByHowLongAndWhereTheFingerGoes) {
+  enter(Json::object());  // a light room: the pet lies awake
+  tap_bed();
+  auto pet = sc->room->pet();
+  ASSERT_EQ(pet->current_state, "bed");
+  ASSERT_EQ(game("cat_sleeping"), 0);
+  // The head: the upper part of the pet, well above the blanket.
+  const auto b = pet->content_bounds();
+  const float hx = (b.xMin + b.xMax) / 2, hy = b.yMin + (b.yMax - b.yMin) * 0.3f;
+  ASSERT_TRUE(pet->touch_on_spine(hx, hy, true));
+  h->tap_at(hx, hy);
+  EXPECT_EQ(heard_actions().back(), "bed_hit") << "a quick tap";
+
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", hx, hy, f, h->loop().now_ms());
+  h->advance(600);  // held past two ticks
+  platform::input::touch("moved", hx + 21, hy + 2, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_EQ(pet->current_state, "bed_pleased") << "a stroke after 500 ms of holding";
+  platform::input::touch("ended", hx + 21, hy + 2, f, h->loop().now_ms());
+  h->advance(1200);
+  EXPECT_EQ(pet->current_state, "bed") << "a second without a move ends the stroke";
+
+  const std::int64_t g = ++finger;
+  platform::input::touch("began", hx, hy, g, h->loop().now_ms());
+  h->frames(1);
+  for (int i = 1; i <= 3; ++i) {
+    platform::input::touch("moved", hx, hy - 8.0f * i, g, h->loop().now_ms());
+    h->frames(1);
+  }
+  EXPECT_EQ(pet->current_state, "air") << "dragged up out of the bed";
+  EXPECT_TRUE(game("in_bed").is_null());
+  platform::input::touch("ended", hx, hy - 24, g, h->loop().now_ms());
+  h->advance(800);
 }
 
 }  // namespace
