@@ -247,7 +247,7 @@ void KitchenTable::show_food_items() {
       continue;
     }
     set_food_item(slot, p);
-    if (tag) tag->isVisible = true;
+    if (tag) tag->isVisible = !food_table[static_cast<std::size_t>(p - 1)].value("is_video", false);
     p = p >= len ? 1 : p + 1;
   }
   for (const char* a : {"arrow_left", "arrow_right"})

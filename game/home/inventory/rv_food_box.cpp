@@ -328,6 +328,10 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     food->isVisible = false;
     (*b->items)["rv_item"] = food;
   }
+  // The box's whole face takes touches, whatever its sheet draws.
+  auto face = pd::new_rect(box_layer.get(), 0, -5, 89, 69);
+  face->alpha = 0;
+  face->isHitTestable = true;
   box_layer->isHitTestable = true;
   box_layer->add_touch_listener([w = b->weak()](const TouchEvent& e) {
     if (auto s = w.lock()) s->touch(e);
