@@ -3,6 +3,7 @@
 #include "game/minigames/puzzle/minigame_1010.hpp"
 #include "game/minigames/puzzle/minigame_2048.hpp"
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
+#include "game/minigames/puzzle/minigame_free_flow.hpp"
 #include "game/minigames/puzzle/minigame_paint.hpp"
 #include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
 
@@ -14,6 +15,7 @@ void register_scenes() {
   minigame_slide_puzzle::register_scene();
   minigame_block_blast::register_scene();
   minigame_paint::register_scene();
+  minigame_free_flow::register_scene();
 }
 
 }  // namespace puzzle_games

@@ -1,0 +1,103 @@
+// Free flow played through the game binary from the games menu: the first
+// board read from the report, solved by drags along a solver's paths (one
+// straight drag a stretch, each starting where the last ended), the next
+// board left to time out, and the results with the coins of the score.
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "tests/e2e/e2e.hpp"
+#include "tests/support/free_flow_solver.hpp"
+
+namespace {
+
+const char* kToFreeFlow =
+    "at 0 wait-scene minigame_choose_menu 900\n"
+    "at 10 tap-node scene_button_8\n"
+    "at 20 wait-scene minigame_free_flow 300\n";
+
+constexpr float kBoard = 262.5f, kCentreX = 240, kCentreY = 178;
+
+// The first board (5 x 5) from the heads' places in the report.
+test_support::FlowGrid board_of(const e2e::Json& report, int n) {
+  test_support::FlowGrid g(n, std::vector<int>(n, 0));
+  const float cell = kBoard / n, left = kCentreX - kBoard / 2, top = kCentreY - kBoard / 2;
+  for (const auto& node : report["nodes"]) {
+    const std::string name = node["name"];
+    if (name.rfind("ff_cat_", 0) != 0) continue;
+    const float x = node["x"].get<float>() + node["width"].get<float>() / 2 - 3,
+                y = node["y"].get<float>() + node["height"].get<float>() / 2;
+    const int c = static_cast<int>(std::floor((x - left) / cell)), r = static_cast<int>(std::floor((y - top) / cell));
+    if (r >= 0 && c >= 0 && r < n && c < n) g[r][c] = std::stoi(name.substr(7));
+  }
+  return g;
+}
+
+// Straight drags along each path, 3 frames a cell, 20 frames apart.
+std::string drags(const std::map<int, test_support::FlowPath>& paths, int n, long& at) {
+  const float cell = kBoard / n, left = kCentreX - kBoard / 2, top = kCentreY - kBoard / 2;
+  auto x = [&](int c) { return left + cell * c + cell / 2; };
+  auto y = [&](int r) { return top + cell * r + cell / 2; };
+  std::ostringstream o;
+  o.precision(1);
+  o << std::fixed;
+  for (const auto& [colour, path] : paths) {
+    std::size_t i = 0;
+    while (i + 1 < path.size()) {
+      std::size_t j = i + 1;
+      const int dr = path[j].first - path[i].first, dc = path[j].second - path[i].second;
+      while (j + 1 < path.size() && path[j + 1].first - path[j].first == dr && path[j + 1].second - path[j].second == dc)
+        ++j;
+      o << "at " << at << " drag " << x(path[i].second) << " " << y(path[i].first) << " " << x(path[j].second) << " "
+        << y(path[j].first) << " " << 3 * (j - i) << "\n";
+      at += 3 * static_cast<long>(j - i) + 6;
+      i = j;
+    }
+  }
+  return o.str();
+}
+
+}  // namespace
+
+class FreeFlow : public e2e::Case {};
+
+TEST_F(FreeFlow, MenuToASolvedFirstBoardThenATimeOut) {
+  save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"diamonds", 0}, {"level", 3}});
+  const std::string seen = file("seen.json");
+  e2e::Outcome first = play(std::string(kToFreeFlow) + "at 40 report " + seen + "\n", "--url pomsi://open?scene=minigames --seed 4");
+  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  e2e::Json a = e2e::read_json(seen);
+  ASSERT_EQ(a["scene"]["current"], "minigame_free_flow");
+  EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
+  const auto grid = board_of(a, 5);
+  const auto paths = test_support::FlowSolver(grid).solve();
+  ASSERT_FALSE(paths.empty());
+
+  clear_home();
+  save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"diamonds", 0}, {"level", 3}});
+  long at = 50;
+  std::string script = std::string(kToFreeFlow) + drags(paths, 5, at);
+  const std::string solved = file("solved.json"), second = file("second.json"), results = file("results.json");
+  script += "at " + std::to_string(at + 80) + " report " + solved + "\n";
+  script += "at " + std::to_string(at + 130) + " report " + second + "\n";
+  script += "at " + std::to_string(at + 1700) + " report " + results + "\nat " + std::to_string(at + 1710) + " quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 4");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+
+  // One second after the last join the board's 25 points are on the score.
+  e2e::Json s = e2e::read_json(solved);
+  EXPECT_EQ(e2e::node(s, "score_text")["text"], "25");
+  // The next board is on and counted.
+  e2e::Json b = e2e::read_json(second);
+  EXPECT_FALSE(e2e::node(b, "free_flow_board").is_null());
+  const std::string level = e2e::node(b, "level_text")["text"];
+  ASSERT_FALSE(level.empty());
+  EXPECT_EQ(level.back(), '2') << level;
+
+  // Its 18 s run out; with no diamond the round ends on the results.
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null()) << res["scene"].dump();
+  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_free_flow", 0.0), 25);
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(25 * 5.7 / 100));
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
