@@ -2,6 +2,7 @@
 
 #include "game/minigames/puzzle/minigame_1010.hpp"
 #include "game/minigames/puzzle/minigame_2048.hpp"
+#include "game/minigames/puzzle/minigame_ballsort.hpp"
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
 #include "game/minigames/puzzle/minigame_free_flow.hpp"
 #include "game/minigames/puzzle/minigame_paint.hpp"
@@ -16,6 +17,7 @@ void register_scenes() {
   minigame_block_blast::register_scene();
   minigame_paint::register_scene();
   minigame_free_flow::register_scene();
+  minigame_ballsort::register_scene();
 }
 
 }  // namespace puzzle_games

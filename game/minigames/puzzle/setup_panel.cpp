@@ -23,9 +23,10 @@ double three_band_stop(int d) { return d == 1 ? 0 : d == 3 ? 100 : 50; }
 
 SetupPanel::SetupPanel(Config c) : config(std::move(c)) {
   name = "setup_panel";
+  if (!config.difficulties) config.difficulties = static_cast<int>(config.difficulty_texts.size());
   if (!config.stop_of) config.stop_of = three_band_stop;
   if (!config.difficulty_at) config.difficulty_at = three_band_difficulty;
-  if (config.required.empty())
+  if (config.required.empty() && config.require_all)
     for (auto it = config.defaults.begin(); it != config.defaults.end(); ++it) config.required.push_back(it.key());
 }
 
@@ -36,6 +37,13 @@ void SetupPanel::load_settings() {
     platform::log::debug("SETUP_PANEL", "ERROR: " + config.file + " holds no table; the defaults are used");
   if (!missing)
     for (const auto& k : config.required) missing = missing || !stored->contains(k);
+  if (!missing && config.damaged_is_missing && config.check)
+    for (auto it = config.defaults.begin(); it != config.defaults.end() && !missing; ++it)
+      if (stored->contains(it.key()) && config.check(it.key(), (*stored)[it.key()]).is_null()) {
+        platform::log::debug("SETUP_PANEL", "ERROR: " + config.file + " field " + it.key() + " is " +
+                                                (*stored)[it.key()].dump() + "; the file reads as missing");
+        missing = true;
+      }
   if (missing) {
     settings = config.defaults;
     save_settings();
@@ -44,7 +52,10 @@ void SetupPanel::load_settings() {
   // A damaged field takes its default; the file is left as it is until Play.
   settings = config.defaults;
   for (auto it = config.defaults.begin(); it != config.defaults.end(); ++it) {
-    if (!stored->contains(it.key())) continue;
+    if (!stored->contains(it.key())) {
+      if (config.absent.contains(it.key())) settings[it.key()] = config.absent[it.key()];
+      continue;
+    }
     const Json& v = (*stored)[it.key()];
     Json use = config.check ? config.check(it.key(), v) : (v.is_number() ? v : Json());
     if (use.is_null())
@@ -80,8 +91,10 @@ void SetupPanel::create() {
   dim->add_touch_listener([](const display::TouchEvent&) { return true; });
   (*items)["dimmer"] = dim;
 
-  auto box = minigame_parts::new_box(layer.get(), 230, 277.5f, "setup_box");
-  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0, -118, 16, "setup_title");
+  auto box = minigame_parts::new_box(layer.get(), config.box_width, config.box_height, "setup_box");
+  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0, -config.box_height / 2 + 20, 16,
+                            "setup_title");
+  const float dy = config.picture_key.empty() ? -41 : 0;  // the difficulty row moves up without pictures
 
   std::weak_ptr<SetupPanel> weak = std::static_pointer_cast<SetupPanel>(shared_from_this());
   auto make_button = [&](const std::string& normal, const std::string& pressed, float w, float bx, float by,
@@ -133,14 +146,17 @@ void SetupPanel::create() {
   }
 
   auto dbox = minigame_parts::new_box(layer.get(), 188, 68, "difficulty_box");
-  dbox->y = 35;
-  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), 0, 12, 12, "difficulty_title");
-  const int count = static_cast<int>(config.difficulty_texts.size());
+  dbox->y = 35 + dy;
+  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), 0, 12 + dy, 12, "difficulty_title");
+  const int texts = static_cast<int>(config.difficulty_texts.size()), count = config.difficulties;
+  for (int i = 0; i < texts; ++i) {
+    const float tx = texts > 1 ? -77 + 154.f * i / (texts - 1) : 0;
+    minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32 + dy, 11,
+                              "difficulty_text_" + std::to_string(i + 1));
+  }
   for (int i = 0; i < count; ++i) {
     const float tx = count > 1 ? -77 + 154.f * i / (count - 1) : 0;
-    minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32, 11,
-                              "difficulty_text_" + std::to_string(i + 1));
-    auto area = display::new_rect(layer.get(), tx, 35, 50, 65);
+    auto area = display::new_rect(layer.get(), tx, 35 + dy, config.area_width, 65);
     area->name = "difficulty_area_" + std::to_string(i + 1);
     area->isVisible = false;
     area->isHitTestable = true;
@@ -162,19 +178,19 @@ void SetupPanel::create() {
     auto mark = display::new_image(layer.get(), std::string(kInterfaceFolder) + "ui_slider_marker.png", 7, 15);
     mark->name = "slider_marker_" + std::to_string(i + 1);
     mark->x = count > 1 ? -77 + 154.f * i / (count - 1) : 0;
-    mark->y = 52;
+    mark->y = 52 + dy;
   }
   slider = widget::new_slider(layer.get(), sheet, {}, 170);
   slider->name = "difficulty_slider";
-  slider->y = 52;
+  slider->y = 52 + dy;
   slider->on_event = [weak](const widget::SliderEvent& e) {
     if (auto p = weak.lock()) p->slider_event(e);
   };
 
   make_button(std::string(kUiFolder) + "ui_mg_button_home.png", std::string(kUiFolder) + "ui_mg_button_home_touch.png",
-              45, -33, 100, "home_button", false);
+              45, -33, 100 + dy, "home_button", false);
   make_button(std::string(kUiFolder) + "ui_mg_button_play.png", std::string(kUiFolder) + "ui_mg_button_play_touch.png",
-              45, 33, 100, "play_button", false);
+              45, 33, 100 + dy, "play_button", false);
   (void)box;
   draw_thumbnails();
 }
@@ -193,8 +209,7 @@ void SetupPanel::slider_event(const widget::SliderEvent& e) {
 }
 
 void SetupPanel::set_difficulty(int d) {
-  const int count = static_cast<int>(config.difficulty_texts.size());
-  if (d < 1 || d > count) d = config.fallback_difficulty;
+  if (d < 1 || d > config.difficulties) d = config.fallback_difficulty;
   settings[config.difficulty_key] = d;
   if (slider) slider->set_value(config.stop_of(d));
   if (!config.grid_file || !items) return;

@@ -25,6 +25,9 @@ struct Config {
   // Fields whose absence makes the file count as missing (the default is
   // then written at once); empty: every field of the defaults.
   std::vector<std::string> required;
+  bool require_all = true;  // false: any stored table counts, whatever it lacks
+  // Values of fields a stored table lacks (else the defaults').
+  Json absent = Json::object();
   // A field's stored value checked: the value to use, or null for the
   // field's default (a debug line names it). Absent: numbers taken as they are.
   std::function<Json(const std::string& key, const Json& value)> check;
@@ -34,7 +37,13 @@ struct Config {
   std::function<std::string(int difficulty)> grid_file;  // over the current thumbnail
   std::string mask_file;
   std::string difficulty_key = "difficulty";
-  std::vector<std::string> difficulty_texts;  // language keys, left to right
+  std::vector<std::string> difficulty_texts;  // language keys, spread left to right
+  int difficulties = 0;                      // 0: one per text
+  float area_width = 50;                     // each difficulty's touch area
+  // A stored field that fails its check makes the whole file count as
+  // missing (the defaults are then written at once).
+  bool damaged_is_missing = false;
+  float box_width = 230, box_height = 277.5f;
   // The slider's value for a difficulty, and the difficulty of a value.
   std::function<double(int difficulty)> stop_of;
   std::function<int(double value)> difficulty_at;

@@ -1,0 +1,638 @@
+#include "game/minigames/puzzle/minigame_ballsort.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/startup_globals.hpp"
+#include "game/display/lib_easings.hpp"
+#include "game/minigames/minigame_scene_template.hpp"
+#include "game/minigames/ui_parts.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace minigame_ballsort {
+
+namespace display = platform::display;
+namespace particles = platform::particles;
+using display::NodePtr;
+using Json = nlohmann::json;
+using minigame_lib_ui::random_int;
+
+// --- rules ------------------------------------------------------------------------------
+
+Difficulty difficulty(int d) {
+  static constexpr Difficulty kTable[4] = {{4, 5, 100}, {5, 6, 150}, {6, 7, 200}, {7, 8, 250}};
+  return kTable[std::clamp(d, 1, 4) - 1];
+}
+double bonus_limit_seconds(int tubes) {
+  static constexpr double kLimit[5] = {9, 11, 14, 16, 19};
+  return kLimit[std::clamp(tubes, 4, 8) - 4];
+}
+double tube_scale(int tubes) {
+  static constexpr double kScale[5] = {1, 0.9, 0.85, 0.8, 0.75};
+  return kScale[std::clamp(tubes, 4, 8) - 4];
+}
+int difficulty_at(double v) { return v < 25 ? 1 : v < 50 ? 2 : v < 75 ? 3 : 4; }
+double stop_of(int d) { return d == 1 ? 0 : d == 2 ? 33 : d == 3 ? 66 : 100; }
+
+std::vector<int> colour_map(int colours) {
+  std::vector<int> images;
+  const int left_out = random_int(1, 2) == 1 ? 7 : 12;
+  for (int i = 1; i <= 13; ++i)
+    if (i != left_out) images.push_back(i);
+  for (std::size_t i = images.size(); i >= 2; --i) std::swap(images[i - 1], images[random_int(1, static_cast<int>(i)) - 1]);
+  images.resize(std::clamp(colours, 0, 12));
+  return images;
+}
+
+int level_points(int d, int tubes, double seconds) {
+  return difficulty(d).points + (seconds <= bonus_limit_seconds(tubes) ? kTimeBonus : 0);
+}
+
+setup_panel::Config panel_config() {
+  setup_panel::Config c;
+  c.file = kSettingsFile;
+  c.defaults = {{"mode", 1}, {"difficulty", 1}};
+  c.require_all = false;
+  c.absent = {{"difficulty", 2}};
+  c.damaged_is_missing = true;
+  c.check = [](const std::string& key, const Json& v) -> Json {
+    if (key == "mode") return 1;  // ball sort always plays and writes mode 1
+    if (!v.is_number()) return nullptr;
+    const double d = v.get<double>();
+    return std::floor(d) == d && d >= 1 && d <= 4 ? Json(static_cast<int>(d)) : Json();
+  };
+  c.picture_key = "";
+  c.difficulty_texts = {"mng_easy", "mng_hard"};
+  c.difficulties = 4;
+  c.area_width = 35;
+  c.stop_of = stop_of;
+  c.difficulty_at = difficulty_at;
+  c.fallback_difficulty = 2;
+  c.box_width = 225;
+  c.box_height = 190;
+  return c;
+}
+
+bool Sort::accepts(int t) const {
+  const auto& tube = tubes_[t];
+  return static_cast<int>(tube.size()) < kCapacity && (tube.empty() || tube.back() == *colour_);
+}
+
+Sort::Tap Sort::tap(int t) {
+  if (t < 0 || t >= static_cast<int>(tubes_.size())) return Tap::Nothing;
+  if (!from_) {
+    if (tubes_[t].empty()) return Tap::Nothing;
+    colour_ = tubes_[t].back();
+    tubes_[t].pop_back();
+    from_ = t;
+    return Tap::Lifted;
+  }
+  if (t == *from_ || accepts(t)) {
+    tubes_[t].push_back(*colour_);
+    from_.reset();
+    colour_.reset();
+    return Tap::Dropped;
+  }
+  tubes_[*from_].push_back(*colour_);
+  from_.reset();
+  colour_.reset();
+  tap(t);
+  return Tap::Returned;
+}
+
+bool Sort::solved() const {
+  if (from_) return false;
+  for (const auto& t : tubes_) {
+    if (!t.empty() && static_cast<int>(t.size()) != kCapacity) return false;
+    for (int c : t)
+      if (c != t.front()) return false;
+  }
+  return true;
+}
+
+// --- the scene --------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFolder = "images/minigames/minigame_ballsort/";
+std::string img(const std::string& f) { return std::string(kFolder) + f; }
+float ball_y(int k) { return -40.f * k + 10; }
+constexpr float kLiftedY = -220;
+
+struct TubeView {
+  NodePtr group, back, balls, front, shadow, glow;
+  std::vector<NodePtr> ball_nodes;  // bottom up, the lifted one not among them
+  bool animating = false;
+};
+
+class BallsortGame : public lib_object::DisplayObject {
+ public:
+  minigame_scene_template::MinigameScene* scene = nullptr;
+  setup_panel::SetupPanelPtr panel;
+  int score = 0, diff = 1, tube_count = 0, serial = 0;
+  double scale = 1, level_start = 0;
+  bool paused = false, locked = true, rising = false;
+  minigame_ballsort_levels::Level level;  // colour numbers, in the dealt order
+  std::vector<int> colours;               // colour number -> image
+  std::unique_ptr<Sort> sort;
+  std::vector<TubeView> tubes;
+  NodePtr lifted;
+  NodePtr flash;
+
+  minigame_lib_ui::MinigameUI* ui() { return scene ? scene->minigame_ui.get() : nullptr; }
+  std::weak_ptr<BallsortGame> weak() { return std::static_pointer_cast<BallsortGame>(shared_from_this()); }
+  std::string next(const char* what) { return std::string(what) + "_" + std::to_string(++serial); }
+
+  static void send_minigame(bool start) {
+    platform::input::bus().dispatch("minigame", {{"which", "minigame_ballsort"}, {"start", start}});
+  }
+
+  void build() {
+    const auto& m = display::stage().metrics();
+    for (const char* l : {"back", "front", "interface"}) add_layer(l);
+    auto bg = display::new_image((*layers)["back"].get(), img("ball_sort_bg2.png"), 704, 360);
+    bg->x = m.contentWidth / 2;
+    bg->y = m.contentHeight / 2;
+    auto white = display::new_rect((*layers)["interface"].get(), m.contentWidth / 2, m.contentHeight / 2,
+                                   m.actualContentWidth, m.actualContentHeight);
+    white->fill = display::Paint::solid({1, 1, 1, 1});
+    flash = white;
+    flash->alpha = 0;
+    flash->name = "ballsort_flash";
+    init_win_particles();
+    restart();
+  }
+
+  void init_win_particles() {
+    if (particles::find_type("WinParticles")) return;
+    particles::TypeSettings s;
+    s.images = {"images/particles/star_particle.png"};
+    s.imageWidth = s.imageHeight = 90;
+    s.velocityStart = 40;
+    s.directionVariation = 360;
+    s.velocityChange = 1.25f;
+    s.alphaStart = 0;
+    s.alphaVariation = 1;
+    s.fadeInSpeed = 2;
+    s.fadeOutSpeed = -1;
+    s.fadeOutDelay = 700;
+    s.scaleStart = 0.25f;
+    s.scaleInSpeed = 0.25f;
+    s.scaleOutSpeed = -0.5f;
+    s.scaleMax = 1;
+    s.weight = 0;
+    s.emissionShape = particles::Shape::Point;
+    s.lifeTime = 3000;
+    s.rotationVariation = 360;
+    s.rotationChange = 240;
+    s.killOutsideScreen = false;
+    s.rotationWithEmitter = false;
+    particles::create_type("WinParticles", std::move(s));
+  }
+
+  void restart() {
+    auto config = panel_config();
+    std::weak_ptr<BallsortGame> w = weak();
+    config.on_play = [w] {
+      if (auto g = w.lock()) g->play();
+    };
+    config.on_home = [w] {
+      auto g = w.lock();
+      if (!g) return;
+      auto& ret = lib_stats::store().minigame_return_scene;
+      const std::string target =
+          ret.is_string() && !ret.get<std::string>().empty() ? ret.get<std::string>() : "minigame_choose_menu";
+      ret = nullptr;
+      platform::scene::Options o;
+      o.effect = startup_globals().effect_next;
+      o.time = startup_globals().effect_time;
+      platform::scene::goto_scene(target, o);
+      send_minigame(false);
+      if (g->panel) g->panel->enabled = true;
+    };
+    panel = setup_panel::new_setup_panel(std::move(config));
+    panel->create();
+    panel->update();
+    (*items)["options"] = panel;
+  }
+
+  void play() {
+    diff = panel->difficulty();
+    panel->settings = {{"mode", 1}, {"difficulty", diff}};
+    panel->save_settings();
+    if (auto* u = ui()) u->start_play_time();
+    start(true);
+    send_minigame(true);
+    destroy_item("options");
+    panel->destroy();
+    panel.reset();
+  }
+
+  void clean_board() {
+    for (auto& t : tubes)
+      if (t.group) t.group->remove_self();
+    tubes.clear();
+    if (lifted) lifted->remove_self();
+    lifted.reset();
+    rising = false;
+  }
+
+  void start(bool new_level) {
+    locked = true;
+    if (paused) pause_callback();
+    if (new_level) {
+      const auto range = difficulty(diff);
+      tube_count = random_int(range.min_tubes, range.max_tubes);
+      scale = tube_scale(tube_count);
+      const auto& list = minigame_ballsort_levels::levels().at(tube_count);
+      level = list[random_int(1, static_cast<int>(list.size())) - 1];
+      int largest = 0;
+      for (const auto& t : level)
+        for (int c : t) largest = std::max(largest, c);
+      colours = colour_map(largest + 1);
+      level_start = minigame_parts::now();
+      for (std::size_t i = level.size(); i >= 2; --i) std::swap(level[i - 1], level[random_int(1, static_cast<int>(i)) - 1]);
+    }
+    std::vector<std::vector<int>> images;
+    for (const auto& t : level) {
+      images.emplace_back();
+      for (int c : t) images.back().push_back(colours[c]);
+    }
+    sort = std::make_unique<Sort>(images);
+    std::weak_ptr<BallsortGame> w = weak();
+    add_timer("unlock", tube_count * 210.0, [w](platform::anim::TimerEvent&) {
+      if (auto g = w.lock()) g->locked = false;
+    });
+    const auto& m = display::stage().metrics();
+    const float V = m.actualContentWidth, margin = std::min(V - 480, 30.f);
+    const float width = 480 - tube_count + 2 * margin, s = width / (tube_count + 0.25f);
+    if (margin <= 0 && new_level) scale *= 0.95;
+    for (int i = 1; i <= tube_count; ++i) new_eprouvette(i, s * (i - 0.375f) - margin, m.contentHeight / 2 + 120);
+  }
+
+  void new_eprouvette(int i, float x, float y) {
+    TubeView t;
+    t.group = display::new_group((*layers)["front"].get());
+    t.group->name = "tube_" + std::to_string(i);
+    t.group->x = x;
+    t.group->y = y;
+    t.group->xScale = t.group->yScale = static_cast<float>(scale);
+    t.shadow = display::new_image(t.group.get(), img("ball_sort_shadow.png"), 58, 23);
+    t.shadow->anchorY = 1;
+    t.shadow->y = 7;
+    t.back = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_back.png"), 65, 196);
+    t.back->anchorY = 1;
+    t.balls = display::new_group(t.group.get());
+    t.front = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_front.png"), 65, 196);
+    t.front->anchorY = 1;
+    auto area = display::new_rect(t.group.get(), 0, -115, 70, 250);
+    area->isVisible = false;
+    area->isHitTestable = true;
+    area->name = "tube_touch_" + std::to_string(i);
+    std::weak_ptr<BallsortGame> w = weak();
+    std::weak_ptr<display::Node> wa = area;
+    area->add_touch_listener([w, wa, i](const display::TouchEvent& e) {
+      auto g = w.lock();
+      if (!g) return true;
+      if (e.phase == "began") {
+        if (auto a = wa.lock()) platform::input::set_focus(a, e.id);
+      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        platform::input::set_focus(nullptr, e.id);
+        if (!g->locked && !g->paused) g->select_top_ball(i - 1);
+      }
+      return true;
+    });
+    // The deal: the glass settles from 30 above, the shadow grows.
+    const double delay = 200 + 100.0 * i;
+    for (auto& [node, to] : {std::pair{t.back, 0.f}, std::pair{t.front, -0.15f}}) {
+      node->y = to - 30;
+      platform::anim::TransitionParams p;
+      p.time = 500;
+      p.delay = delay;
+      p.easing = std::string("outQuart");
+      p.props = {{"y", to}};
+      add_transition(next("glass"), node, p);
+    }
+    t.shadow->xScale = t.shadow->yScale = 0.6f;
+    t.shadow->alpha = 0.5f;
+    {
+      platform::anim::TransitionParams p;
+      p.time = 500;
+      p.delay = delay;
+      p.easing = std::string("outQuart");
+      p.props = {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}};
+      add_transition(next("shadow"), t.shadow, p);
+    }
+    t.animating = true;
+    const auto& balls = sort->tubes()[i - 1];
+    const auto& m = display::stage().metrics();
+    for (std::size_t k = 1; k <= balls.size(); ++k) {
+      auto b = display::new_image(t.balls.get(), img("ball_sort" + std::to_string(balls[k - 1]) + ".png"), 37, 40);
+      b->name = "ball_" + std::to_string(balls[k - 1]);
+      b->fields["color_index"] = balls[k - 1];
+      b->fields["id"] = ++serial;
+      const float land = ball_y(static_cast<int>(k));
+      b->y = t.group->content_to_local(0, m.screenOriginY - 40.f * (balls.size() - k + 1)).y;
+      platform::anim::TransitionParams p;
+      p.time = 500;
+      p.delay = 100.0 * k + 100.0 * i;
+      p.easing = lib_easings::myOutBounceOnceFixed(12);
+      p.props = {{"y", land}};
+      const bool top = k == balls.size();
+      p.on_complete = [w, i, top](const auto&) {
+        minigame_parts::sound("ball_fall");
+        if (auto g = w.lock(); g && top && i - 1 < static_cast<int>(g->tubes.size())) g->tubes[i - 1].animating = false;
+      };
+      add_transition(next("deal_ball"), b, p);
+      t.ball_nodes.push_back(b);
+    }
+    if (balls.empty()) t.animating = false;
+    tubes.push_back(t);
+  }
+
+  void rise(int t) {
+    auto& tube = tubes[t];
+    lifted = tube.ball_nodes.back();
+    tube.ball_nodes.pop_back();
+    minigame_parts::sound("select_vial");
+    rising = true;
+    tube.animating = true;
+    platform::anim::TransitionParams p;
+    p.time = 2 * std::fabs(lifted->y - kLiftedY);
+    p.easing = std::string("outSine");
+    p.props = {{"y", kLiftedY}};
+    std::weak_ptr<BallsortGame> w = weak();
+    p.on_complete = [w, t](const auto&) {
+      auto g = w.lock();
+      if (!g) return;
+      g->rising = false;
+      if (t < static_cast<int>(g->tubes.size())) g->tubes[t].animating = false;
+    };
+    add_transition("rise", lifted, p);
+    platform::anim::TransitionParams sq;
+    sq.time = 200;
+    sq.easing = std::string("inSine");
+    sq.props = {{"xScale", 0.9}, {"yScale", 1.1}};
+    add_transition("rise_squash", lifted, sq);
+  }
+
+  void drop(int t, NodePtr ball) {
+    auto& tube = tubes[t];
+    // Into the tube's group, keeping its place on the screen.
+    auto c = ball->parent()->local_to_content(ball->x, ball->y);
+    tube.balls->insert(ball);
+    auto l = tube.balls->content_to_local(c.x, c.y);
+    ball->x = l.x;
+    ball->y = l.y;
+    ball->xScale = ball->yScale = 1;
+    const int k = static_cast<int>(tube.ball_nodes.size());
+    tube.ball_nodes.push_back(ball);
+    tube.animating = true;
+    const float target = ball_y(k + 1);
+    const double glide = std::fabs(ball->x);
+    const double fall = 3 * std::fabs(target - ball->y);
+    std::weak_ptr<BallsortGame> w = weak();
+    platform::anim::TransitionParams gx;
+    gx.time = std::max(1.0, glide);
+    gx.easing = std::string("outCubic");
+    gx.props = {{"x", 0}};
+    gx.on_complete = [w, t, ball, target, fall](const auto&) {
+      auto g = w.lock();
+      if (!g) return;
+      platform::anim::TransitionParams f;
+      f.time = std::max(1.0, fall);
+      f.easing = lib_easings::myOutBounceOnceFixed(12);
+      f.props = {{"y", target}};
+      f.on_complete = [w, t](const auto&) {
+        if (auto g2 = w.lock(); g2 && t < static_cast<int>(g2->tubes.size())) g2->tubes[t].animating = false;
+      };
+      g->add_transition(g->next("fall"), ball, f);
+      g->add_timer(g->next("touch_down"), fall * 8 / 11, [w, t](platform::anim::TimerEvent&) {
+        auto g2 = w.lock();
+        if (!g2 || t >= static_cast<int>(g2->tubes.size())) return;
+        minigame_parts::sound("ball_fall");
+        g2->tube_reacts(t);
+      });
+    };
+    add_transition(next("glide"), ball, gx);
+  }
+
+  void tube_reacts(int t) {
+    auto& tube = tubes[t];
+    const float ys = tube.group->yScale;
+    platform::anim::TransitionParams down;
+    down.time = 100;
+    down.props = {{"yScale", ys * 0.96}};
+    std::weak_ptr<BallsortGame> w = weak();
+    NodePtr g = tube.group;
+    down.on_complete = [w, g, ys](const auto&) {
+      platform::anim::TransitionParams up;
+      up.time = 100;
+      up.props = {{"yScale", ys}};
+      if (auto gg = w.lock()) gg->add_transition(gg->next("tube_up"), g, up);
+    };
+    add_transition(next("tube_down"), g, down);
+    const auto& balls = sort->tubes()[t];
+    if (static_cast<int>(balls.size()) == kCapacity &&
+        std::all_of(balls.begin(), balls.end(), [&](int c) { return c == balls.front(); })) {
+      for (auto& b : tube.ball_nodes) expose(b);
+      minigame_parts::sound("complete_vial");
+    }
+  }
+
+  void expose(const NodePtr& b) {
+    b->set_effect("filter.exposure");
+    platform::anim::TransitionParams up;
+    up.time = 350;
+    up.delay = 130;
+    up.props = {{"effect.exposure", 0.75}};
+    std::weak_ptr<BallsortGame> w = weak();
+    up.on_complete = [w, b](const auto&) {
+      platform::anim::TransitionParams down;
+      down.time = 250;
+      down.delay = 80;
+      down.props = {{"effect.exposure", 0}};
+      down.on_complete = [b](const auto&) { b->set_effect(""); };
+      if (auto g = w.lock()) g->add_transition("expose_" + std::to_string(b->fields.value("id", 0)), b, down);
+    };
+    add_transition("expose_" + std::to_string(b->fields.value("id", 0)), b, up);
+  }
+
+  void select_top_ball(int t) {
+    if (rising || tubes[t].animating) return;
+    const auto from = sort->lifted_from();
+    const auto result = sort->tap(t);
+    if (result == Sort::Tap::Nothing) return;
+    if (result == Sort::Tap::Lifted) return rise(t);
+    NodePtr ball = lifted;
+    lifted.reset();
+    if (result == Sort::Tap::Dropped) {
+      minigame_parts::sound("move_to_vial");
+      drop(t, ball);
+      check_if_level_finsihed();
+      return;
+    }
+    // Refused: back to its own tube, then this tube's top ball rises.
+    auto c = ball->parent()->local_to_content(0, ball->y);
+    (void)c;
+    ball->x = 0;
+    drop(*from, ball);
+    rise(t);
+  }
+
+  void check_if_level_finsihed() {
+    if (!sort->solved()) return;
+    locked = true;
+    std::weak_ptr<BallsortGame> w = weak();
+    add_timer("complete_level", 900, [w](platform::anim::TimerEvent&) {
+      if (auto g = w.lock()) g->complete_level();
+    });
+  }
+
+  void complete_level() {
+    score += level_points(diff, tube_count, (minigame_parts::now() - level_start) / 1000);
+    if (auto* u = ui()) u->set_score_text(score);
+    std::weak_ptr<BallsortGame> w = weak();
+    add_timer("finish_game", 400, [w](platform::anim::TimerEvent&) {
+      auto g = w.lock();
+      if (!g) return;
+      minigame_parts::sound("finish_game");
+      int k = 0;
+      for (auto& t : g->tubes)
+        for (auto& b : t.ball_nodes) {
+          g->expose(b);
+          const std::string name = "WinEmitter_" + std::to_string(++k);
+          auto em = particles::find_emitter(name);
+          if (!em) {
+            em = particles::create_emitter(name);
+            if (!em) continue;
+            (*g->layers)["front"]->insert(em);
+            em->attach("WinParticles", 50, 100);
+          }
+          auto p = b->parent()->local_to_content(b->x, b->y);
+          auto l = em->parent()->content_to_local(p.x, p.y);
+          em->x = l.x;
+          em->y = l.y;
+          em->start();
+        }
+    });
+    add_timer("level_done", 2000, [w](platform::anim::TimerEvent&) {
+      auto g = w.lock();
+      if (!g) return;
+      if (auto* u = g->ui())
+        u->level_done(true, [w] {
+          if (auto g2 = w.lock()) g2->next_level();
+        });
+    });
+  }
+
+  void white_flash() {
+    flash->alpha = 1;
+    platform::anim::TransitionParams p;
+    p.time = 240;
+    p.props = {{"alpha", 0}};
+    add_transition("flash", flash, p);
+  }
+
+  void next_level() {
+    clean_board();
+    start(true);
+    white_flash();
+  }
+
+  void restart_current_level() {
+    if (locked) return;
+    clean_board();
+    start(false);
+    white_flash();
+  }
+
+  void pause_callback() {
+    paused = !paused;
+    paused ? particles::freeze() : particles::wake();
+    pause(paused);
+  }
+  void death_callback(const Json& = nullptr) {}
+  void continue_callback() {}
+
+  bool on_back() {
+    if (panel && panel->isVisible) {
+      if (panel->enabled) panel->config.on_home();
+      return true;
+    }
+    return false;
+  }
+};
+
+std::shared_ptr<BallsortGame> as_game(const lib_object::ObjectPtr& g) {
+  return std::dynamic_pointer_cast<BallsortGame>(g);
+}
+
+}  // namespace
+
+lib_object::ObjectPtr new_ballsort_minigame(minigame_scene_template::MinigameScene& scene) {
+  auto g = std::make_shared<BallsortGame>();
+  g->name = "minigame_ballsort";
+  g->scene = &scene;
+  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
+    auto& b = static_cast<BallsortGame&>(o);
+    if (b.panel) b.panel->destroy();
+    for (int k = 1; k <= 64; ++k) particles::delete_emitter("WinEmitter_" + std::to_string(k));
+  });
+  g->build();
+  return g;
+}
+
+View view_of(const lib_object::ObjectPtr& game) {
+  View v;
+  if (auto g = as_game(game)) {
+    v.score = g->score;
+    v.difficulty = g->diff;
+    v.tubes = g->tube_count;
+    v.locked = g->locked;
+    v.sort = g->sort.get();
+  }
+  return v;
+}
+
+setup_panel::SetupPanel* panel_of(const lib_object::ObjectPtr& game) {
+  auto g = as_game(game);
+  return g ? g->panel.get() : nullptr;
+}
+
+void register_scene() {
+  minigame_scene_template::set_constructor(
+      "minigame_ballsort", [](minigame_scene_template::MinigameScene& scene, const Json&) {
+        auto obj = as_game(new_ballsort_minigame(scene));
+        auto game = minigame_scene_template::game_hooks(obj);
+        std::weak_ptr<BallsortGame> w = obj;
+        game.on_back = [w] {
+          auto g = w.lock();
+          return g && g->on_back();
+        };
+        // While the panel shows, a suspension changes nothing.
+        game.on_application_event = [w](const std::string& kind) {
+          auto g = w.lock();
+          return g && kind == "suspend" && g->panel && g->panel->isVisible;
+        };
+        auto* sc = &scene;
+        game.after_build = [w, sc](minigame_lib_ui::MinigameUI* ui) {
+          auto g = w.lock();
+          if (!g) return;
+          if (ui)
+            ui->restart_current_level_callback = [w] {
+              if (auto g2 = w.lock()) g2->restart_current_level();
+            };
+          if (g->panel) sc->view->insert(g->panel);
+          BallsortGame::send_minigame(false);
+        };
+        return game;
+      });
+}
+
+}  // namespace minigame_ballsort

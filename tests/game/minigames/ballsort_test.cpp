@@ -1,0 +1,182 @@
+// Ball sort's tables, levels (checked when read, every one solvable),
+// move rules and colour map, "ballsort.json", and the scene played from
+// the panel to a solved level, the level-done popup and a restart.
+#include <set>
+
+#include "game/core/utils.hpp"
+#include "game/minigames/puzzle/minigame_ballsort.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/input/touch.hpp"
+#include "tests/game/minigames/minigame_fixture.hpp"
+#include "tests/support/ballsort_solver.hpp"
+
+namespace bs = minigame_ballsort;
+
+TEST(BallsortRules, TablesBandsAndBonus) {
+  for (auto [d, lo, hi, pts] : {std::tuple{1, 4, 5, 100}, {2, 5, 6, 150}, {3, 6, 7, 200}, {4, 7, 8, 250}}) {
+    EXPECT_EQ(bs::difficulty(d).min_tubes, lo);
+    EXPECT_EQ(bs::difficulty(d).max_tubes, hi);
+    EXPECT_EQ(bs::difficulty(d).points, pts);
+  }
+  for (auto [v, d] : {std::pair{0.0, 1}, {24.0, 1}, {25.0, 2}, {49.9, 2}, {50.0, 3}, {75.0, 4}, {100.0, 4}})
+    EXPECT_EQ(bs::difficulty_at(v), d) << v;
+  for (auto [d, v] : {std::pair{1, 0.0}, {2, 33.0}, {3, 66.0}, {4, 100.0}}) EXPECT_EQ(bs::stop_of(d), v);
+  // The bonus counts a scoring moment exactly at the limit.
+  EXPECT_EQ(bs::level_points(1, 4, 9), 150);
+  EXPECT_EQ(bs::level_points(1, 4, 9.01), 100);
+  EXPECT_EQ(bs::level_points(3, 6, 13), 250);
+  EXPECT_EQ(bs::level_points(3, 6, 15), 200);
+  EXPECT_EQ(bs::tube_scale(8), 0.75);
+}
+
+TEST(BallsortRules, AcceptRefuseAndOwnTube) {
+  bs::Sort s({{1, 2}, {2}, {}, {1, 1, 1, 2}});
+  EXPECT_EQ(s.tap(2), bs::Sort::Tap::Nothing);  // an empty tube, nothing lifted
+  EXPECT_EQ(s.tap(0), bs::Sort::Tap::Lifted);   // the 2 on top of tube 0
+  EXPECT_EQ(s.tap(0), bs::Sort::Tap::Dropped);  // back into its own tube
+  EXPECT_EQ(s.tubes()[0], (std::vector<int>{1, 2}));
+  s.tap(0);
+  EXPECT_EQ(s.tap(1), bs::Sort::Tap::Dropped);  // onto its own colour
+  EXPECT_EQ(s.tubes()[1], (std::vector<int>{2, 2}));
+  s.tap(0);                                      // lifts the 1
+  EXPECT_EQ(s.tap(3), bs::Sort::Tap::Returned);  // full: refused, its top lifted instead
+  EXPECT_EQ(s.tubes()[0], (std::vector<int>{1}));
+  EXPECT_EQ(*s.lifted_from(), 3);
+  EXPECT_EQ(*s.lifted_colour(), 2);
+  EXPECT_EQ(s.tap(2), bs::Sort::Tap::Dropped);  // an empty tube takes any colour
+  EXPECT_FALSE(s.solved());
+}
+
+TEST(BallsortRules, ColourMapNeverHoldsSevenWithTwelve) {
+  globals().random.seed(5);
+  for (int i = 0; i < 200; ++i) {
+    auto m = bs::colour_map(12);
+    std::set<int> seen(m.begin(), m.end());
+    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_FALSE(seen.count(7) && seen.count(12));
+  }
+  EXPECT_EQ(bs::colour_map(3).size(), 3u);
+}
+
+TEST(BallsortLevels, EveryLevelIsCheckedAndSolvable) {
+  const auto& levels = minigame_ballsort_levels::levels();
+  for (int n = 4; n <= 8; ++n) {
+    ASSERT_TRUE(levels.count(n)) << n;
+    for (std::size_t i = 0; i < levels.at(n).size(); ++i) {
+      auto moves = test_support::solve_sort(levels.at(n)[i]);
+      EXPECT_FALSE(moves.empty()) << n << " tubes, level " << i + 1;
+      bs::Sort s(levels.at(n)[i]);
+      for (auto [from, to] : moves) {
+        s.tap(from);
+        s.tap(to);
+      }
+      EXPECT_TRUE(s.solved()) << n << " tubes, level " << i + 1;
+    }
+  }
+  struct Case {
+    int key;
+    minigame_ballsort_levels::Level level;
+    const char* why;
+  } bad[] = {{4, {{0, 0, 0, 0}, {}, {}}, "3 tubes under the key 4"},
+             {4, {{0, 0, 0, 0, 1}, {1, 1, 1}, {}, {}}, "a tube of 5"},
+             {4, {{12, 12, 12, 12}, {}, {}, {}}, "a colour 12"},
+             {4, {{0, 0, 0}, {1, 1, 1, 1}, {}, {}}, "colour 0 with 3"}};
+  for (const auto& b : bad) {
+    auto why = minigame_ballsort_levels::check(b.key, b.level);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(b.why), std::string::npos) << *why;
+  }
+  platform::log::clear();
+  auto loaded = minigame_ballsort_levels::load({{4, {levels.at(4)[0], bad[0].level}}});
+  EXPECT_EQ(loaded.at(4).size(), 1u);
+  EXPECT_TRUE(platform::log::contains("4-tube level 2 is left out"));
+}
+
+class BallsortScene : public MinigameTest {
+ protected:
+  lib_object::ObjectPtr game() { return mscene()->game.object; }
+  bs::View view() { return bs::view_of(game()); }
+  nlohmann::json stored() {
+    auto t = utils::loadTable(bs::kSettingsFile);
+    return t ? *t : nlohmann::json();
+  }
+  void tap_tube(int t) {
+    ASSERT_TRUE(h->tap("tube_touch_" + std::to_string(t + 1)));
+    h->advance(1400);
+  }
+  void solve() {
+    h->advance(3000);
+    auto moves = test_support::solve_sort(view().sort->tubes());
+    ASSERT_FALSE(moves.empty());
+    for (auto [from, to] : moves) {
+      tap_tube(from);
+      tap_tube(to);
+    }
+  }
+};
+
+TEST_F(BallsortScene, PanelPlaySolveLevelDoneNextAndRestart) {
+  go("minigame_ballsort");
+  EXPECT_EQ(stored(), (nlohmann::json{{"mode", 1}, {"difficulty", 1}}));
+  auto* panel = bs::panel_of(game());
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(h->tap("difficulty_area_2"));
+  EXPECT_EQ(panel->difficulty(), 2);
+  EXPECT_EQ(panel->slider->value(), 33);
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(400);
+  EXPECT_EQ(stored(), (nlohmann::json{{"mode", 1}, {"difficulty", 2}}));
+  EXPECT_GE(view().tubes, 5);
+  EXPECT_LE(view().tubes, 6);
+  // The restart-level button deals the same tubes and colours again.
+  h->advance(3000);
+  const auto before = view().sort->tubes();
+  tap_tube(0);
+  ui()->restart_current_level_callback();
+  h->advance(100);
+  EXPECT_EQ(view().sort->tubes(), before);
+  EXPECT_TRUE(view().locked);  // during the deal nothing can be restarted
+  solve();
+  EXPECT_TRUE(view().locked);
+  h->advance(1000);
+  EXPECT_GE(view().score, 150);
+  h->advance(2200);
+  ASSERT_EQ(ui()->current_state, "level_done");
+  EXPECT_TRUE(h->tap("level_done_resume"));
+  h->advance(500);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(view().sort->solved());
+  // Paused: taps on tubes do nothing.
+  h->advance(3000);
+  mscene()->game.pause_callback();
+  const auto tubes = view().sort->tubes();
+  tap_tube(0);
+  EXPECT_FALSE(view().sort->lifted_from());
+  EXPECT_EQ(view().sort->tubes(), tubes);
+  mscene()->game.pause_callback();
+}
+
+TEST_F(BallsortScene, SettingsFileCases) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int difficulty;
+    bool rewritten;
+  } cases[] = {
+      {"not a table", "[1, 2]", 1, true},
+      {"truncated", "{\"mode\": 1, \"diffic", 1, true},
+      {"difficulty 5", "{\"mode\": 1, \"difficulty\": 5}", 1, true},
+      {"difficulty as text", "{\"mode\": 1, \"difficulty\": \"3\"}", 1, true},
+      {"no difficulty", "{\"mode\": 2}", 2, false},
+      {"good", "{\"mode\": 1, \"difficulty\": 4}", 4, false},
+  };
+  for (const auto& c : cases) {
+    platform::fs::write_file(bs::kSettingsFile, platform::fs::Folder::Documents, c.bytes);
+    go("minigame_ballsort");
+    ASSERT_TRUE(bs::panel_of(game())) << c.what;
+    EXPECT_EQ(bs::panel_of(game())->difficulty(), c.difficulty) << c.what;
+    if (c.rewritten) EXPECT_EQ(stored(), (nlohmann::json{{"mode", 1}, {"difficulty", 1}})) << c.what;
+    ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+    h->advance(800);
+  }
+}
