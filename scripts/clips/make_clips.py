@@ -22,8 +22,9 @@ import gestures     # noqa: E402
 import fishing      # noqa: E402
 import floor        # noqa: E402
 import sports       # noqa: E402
+import band         # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 
