@@ -1,6 +1,7 @@
 // Pictures through the offscreen GL renderer: the menu with its badges and
 // hospital band, and 2048's results with the double-coins button.
 #include <filesystem>
+#include <set>
 
 #include "game/display/scroll_view.hpp"
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
@@ -78,7 +79,30 @@ TEST_F(PictureTest, BlockBlastMidDragWithGhostAndRainbow) {
   ASSERT_TRUE(left && right);
   EXPECT_GT(std::fabs(left->r - right->r) + std::fabs(left->g - right->g) + std::fabs(left->b - right->b), 0.3f);
   auto p = shot("block_blast");
-  std::filesystem::copy_file(p, "/tmp/pz/bb_shot.png", std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(p);
   platform::input::touch("ended", cx, cy, 41, 0);
+}
+
+// The level puzzles drawn in play on the GL renderer: each frame shows more
+// than a handful of colours (the game's pictures, not an empty screen).
+TEST_F(PictureTest, LevelPuzzlesInPlay) {
+  for (const char* scene : {"minigame_paint", "minigame_free_flow", "minigame_ballsort", "minigame_simon_says"}) {
+    go(scene);
+    if (std::string(scene) == "minigame_ballsort") {
+      EXPECT_TRUE(h->tap("play_button"));
+      h->advance(3000);
+    }
+    h->advance(3500);
+    std::set<std::uint32_t> colours;
+    for (float x = 10; x < 480; x += 23)
+      for (float y = 10; y < 320; y += 19)
+        if (auto c = h->pixel(x, y))
+          colours.insert(static_cast<std::uint32_t>(c->r * 31) << 10 | static_cast<std::uint32_t>(c->g * 31) << 5 |
+                         static_cast<std::uint32_t>(c->b * 31));
+    EXPECT_GT(colours.size(), 6u) << scene;
+    auto p = shot(scene);
+    std::filesystem::remove(p);
+    ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+    h->advance(800);
+  }
 }
