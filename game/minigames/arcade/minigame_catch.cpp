@@ -7,6 +7,7 @@
 #include "game/display/eyes.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -20,20 +21,13 @@ namespace minigame_catch {
 namespace display = platform::display;
 using minigame_lib_ui::random_int;
 using namespace minigame_parts;
+using arcade_parts::Screen;
+using arcade_parts::screen;
 
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_catch/";
 constexpr int kMaxLook = 20;  // the largest fur or eye colour index the art set has
-
-struct Screen {
-  float L, R, T, B, cx, cy;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  return {m.screenOriginX, m.contentWidth - m.screenOriginX, m.screenOriginY, m.contentHeight - m.screenOriginY,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
 
 // A look index of the pet (fur or eyes), 1 when it is missing or out of range.
 int look(const char* key) {
@@ -532,12 +526,7 @@ void Catch::end_round(double delay) {
   input(false);
   arm_animation_controller(false, false);
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
-  std::weak_ptr<Catch> w = std::static_pointer_cast<Catch>(shared_from_this());
-  add_timer("show_over", delay, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
-  });
+  arcade_parts::show_over(*this, delay, ui);
 }
 
 void Catch::continue_callback() {
@@ -590,20 +579,11 @@ void Catch::teardown() {
 }
 
 std::shared_ptr<Catch> new_catch_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Catch>();
-  g->name = "minigame_catch";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Catch&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<Catch>("minigame_catch", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_catch", [](minigame_scene_template::MinigameScene& scene,
-                                                                const nlohmann::json&) {
-    auto* sc = &scene;
-    return minigame_scene_template::game_hooks(new_catch_minigame([sc] { return sc->minigame_ui.get(); }));
-  });
+  arcade_parts::register_game<Catch>("minigame_catch", new_catch_minigame);
 }
 
 }  // namespace minigame_catch

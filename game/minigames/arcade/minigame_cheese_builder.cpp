@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/display/ui_effects.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -22,30 +23,14 @@ using lib_object::NodePtr;
 using lib_object::ObjectPtr;
 using minigame_lib_ui::random_int;
 using namespace minigame_parts;
+using arcade_parts::Screen;
+using arcade_parts::screen;
+using arcade_parts::to;
 
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_cheese_builder/";
 constexpr float kHeldOffset = -146.925f;
-
-struct Screen {
-  float L, R, T, B, W, cx, cy;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  const float L = m.screenOriginX, T = m.screenOriginY;
-  return {L, m.contentWidth - L, T, m.contentHeight - T, m.contentWidth - 2 * L, m.contentWidth / 2,
-          m.contentHeight / 2};
-}
-
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    const char* easing = nullptr) {
-  platform::anim::TransitionParams p;
-  p.time = std::max(1.0, ms);
-  p.props = std::move(props);
-  if (easing) p.easing = std::string(easing);
-  return p;
-}
 
 std::string idx(int i) { return std::to_string(i); }
 
@@ -620,12 +605,7 @@ void CheeseBuilder::rat_tick() {
 void CheeseBuilder::death_callback(const nlohmann::json&) {
   round_over = true;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
-  std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-  add_timer("show_over", 750, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
-  });
+  arcade_parts::show_over(*this, 750, ui);
 }
 
 void CheeseBuilder::continue_callback() {
@@ -668,20 +648,11 @@ void CheeseBuilder::teardown() {
 }
 
 std::shared_ptr<CheeseBuilder> new_cheese_builder_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<CheeseBuilder>();
-  g->name = "minigame_cheese_builder";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<CheeseBuilder&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<CheeseBuilder>("minigame_cheese_builder", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_cheese_builder", [](minigame_scene_template::MinigameScene& scene,
-                                                                         const nlohmann::json&) {
-    auto* sc = &scene;
-    return minigame_scene_template::game_hooks(new_cheese_builder_minigame([sc] { return sc->minigame_ui.get(); }));
-  });
+  arcade_parts::register_game<CheeseBuilder>("minigame_cheese_builder", new_cheese_builder_minigame);
 }
 
 }  // namespace minigame_cheese_builder

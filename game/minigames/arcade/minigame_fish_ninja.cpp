@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/startup_globals.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -20,30 +21,14 @@ namespace physics = platform::physics;
 using lib_object::NodePtr;
 using minigame_lib_ui::random_int;
 using namespace minigame_parts;
+using arcade_parts::Screen;
+using arcade_parts::screen;
+using arcade_parts::to;
 
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_fish_ninja/";
 constexpr const char* kRecycle = "images/minigames/recycle/";
-
-struct Screen {
-  float L, R, T, B, W, H, cx, cy;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  const float L = m.screenOriginX, T = m.screenOriginY;
-  return {L, m.contentWidth - L, T, m.contentHeight - T, m.contentWidth - 2 * L, m.contentHeight - 2 * T,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
-
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    const char* easing = nullptr) {
-  platform::anim::TransitionParams p;
-  p.time = std::max(1.0, ms);
-  p.props = std::move(props);
-  if (easing) p.easing = std::string(easing);
-  return p;
-}
 
 std::string idx(int i) { return std::to_string(i); }
 double step_factor() { return startup_globals().frame_time > 20 ? 1 : 0.5; }
@@ -179,40 +164,10 @@ void FishNinja::build() {
 }
 
 void FishNinja::add_walls() {
-  const Screen s = screen();
-  struct Wall {
-    float x, y, w, h;
-  } walls[4] = {{s.cx, s.T - 300, s.W + 600, 20},
-                {s.cx, s.B + 300, s.W + 600, 20},
-                {s.L - 300, s.cy, 20, s.H + 600},
-                {s.R + 300, s.cy, 20, s.H + 600}};
   std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
-  for (const auto& wall : walls) {
-    auto r = display::new_rect((*layers)["back"].get(), wall.x, wall.y, wall.w, wall.h);
-    r->name = "side_wall";
-    r->isVisible = false;
-    physics::BodyDef def;
-    def.type = physics::BodyType::Static;
-    physics::FixtureDef f;
-    f.shape = physics::Shape::box(wall.w, wall.h);
-    f.density = 100000;
-    f.friction = 10;
-    f.bounce = 0;
-    def.fixtures = {f};
-    auto body = physics::world().add_body(r, def);
-    if (!body) continue;
-    body->add_collision_listener([w](const physics::Collision& c) {
-      auto g = w.lock();
-      if (!g || c.phase != "began") return;
-      if (auto other = c.object2.lock()) {
-        std::weak_ptr<display::Node> wo = other;
-        g->add_timer("wall_" + idx(++g->serial_), 1, [w, wo](platform::anim::TimerEvent&) {
-          auto g2 = w.lock();
-          if (g2) g2->wall_contact(wo.lock());
-        });
-      }
-    });
-  }
+  arcade_parts::add_side_walls(*this, (*layers)["back"], [w](const NodePtr& other) {
+    if (auto g = w.lock()) g->wall_contact(other);
+  });
 }
 
 void FishNinja::wall_contact(const NodePtr& other) {
@@ -583,12 +538,7 @@ void FishNinja::death_callback(const nlohmann::json&) {
   cancel_timer("spawn_timer");
   stroke_on_ = false;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
-  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
-  add_timer("show_over", 1000, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
-  });
+  arcade_parts::show_over(*this, 1000, ui);
 }
 
 void FishNinja::continue_callback() {
@@ -605,27 +555,19 @@ void FishNinja::teardown() {
 }
 
 std::shared_ptr<FishNinja> new_fish_ninja_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<FishNinja>();
-  g->name = "minigame_fish_ninja";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<FishNinja&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<FishNinja>("minigame_fish_ninja", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_fish_ninja", [](minigame_scene_template::MinigameScene& scene,
-                                                                     const nlohmann::json&) {
-    auto* sc = &scene;
-    auto game = new_fish_ninja_minigame([sc] { return sc->minigame_ui.get(); });
-    auto hooks = minigame_scene_template::game_hooks(game);
-    std::weak_ptr<FishNinja> w = game;
-    hooks.back_key_allowed = [w] {
-      auto g = w.lock();
-      return g && g->back_key;
-    };
-    return hooks;
-  });
+  arcade_parts::register_game<FishNinja>(
+      "minigame_fish_ninja", new_fish_ninja_minigame,
+      [](minigame_scene_template::Game& hooks, const std::shared_ptr<FishNinja>& game) {
+        std::weak_ptr<FishNinja> w = game;
+        hooks.back_key_allowed = [w] {
+          auto g = w.lock();
+          return g && g->back_key;
+        };
+      });
 }
 
 }  // namespace minigame_fish_ninja

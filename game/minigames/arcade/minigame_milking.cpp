@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/globals.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -292,12 +293,10 @@ void Milking::death_callback(const nlohmann::json&) {
   running = false;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
   std::weak_ptr<Milking> w = std::static_pointer_cast<Milking>(shared_from_this());
-  add_timer("show_over", 500, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    g->pause_callback();
+  // The game pauses itself before the interface decides.
+  arcade_parts::show_over(*this, 500, ui, [w] {
+    if (auto g = w.lock()) g->pause_callback();
     particles::wake();
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
   });
 }
 
@@ -321,27 +320,19 @@ void Milking::teardown() {
 }
 
 std::shared_ptr<Milking> new_milking_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Milking>();
-  g->name = "minigame_milking";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Milking&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<Milking>("minigame_milking", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_milking", [](minigame_scene_template::MinigameScene& scene,
-                                                                  const nlohmann::json&) {
-    auto* sc = &scene;
-    auto game = new_milking_minigame([sc] { return sc->minigame_ui.get(); });
-    auto hooks = minigame_scene_template::game_hooks(game);
-    std::weak_ptr<Milking> w = game;
-    hooks.visit_count = [w] {
-      auto g = w.lock();
-      return g ? g->full_pots : 0;
-    };
-    return hooks;
-  });
+  arcade_parts::register_game<Milking>(
+      "minigame_milking", new_milking_minigame,
+      [](minigame_scene_template::Game& hooks, const std::shared_ptr<Milking>& game) {
+        std::weak_ptr<Milking> w = game;
+        hooks.visit_count = [w] {
+          auto g = w.lock();
+          return g ? g->full_pots : 0;
+        };
+      });
 }
 
 }  // namespace minigame_milking

@@ -5,6 +5,7 @@
 
 #include "game/core/startup_globals.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -21,30 +22,14 @@ namespace physics = platform::physics;
 using lib_object::NodePtr;
 using minigame_lib_ui::random_int;
 using namespace minigame_parts;
+using arcade_parts::Screen;
+using arcade_parts::screen;
+using arcade_parts::to;
 
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_pop_balloons/";
 constexpr const char* kRecycle = "images/minigames/recycle/";
-
-struct Screen {
-  float L, R, T, B, W, H, cx, cy;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  const float L = m.screenOriginX, T = m.screenOriginY;
-  return {L, m.contentWidth - L, T, m.contentHeight - T, m.contentWidth - 2 * L, m.contentHeight - 2 * T,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
-
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    const char* easing = nullptr) {
-  platform::anim::TransitionParams p;
-  p.time = std::max(1.0, ms);
-  p.props = std::move(props);
-  if (easing) p.easing = std::string(easing);
-  return p;
-}
 
 std::string idx(int i) { return std::to_string(i); }
 
@@ -155,41 +140,12 @@ void PopBalloons::build() {
 }
 
 void PopBalloons::add_walls() {
-  const Screen s = screen();
-  auto back = (*layers)["back"];
-  struct Wall {
-    float x, y, w, h;
-  } walls[4] = {{s.cx, s.T - 300, s.W + 600, 20},
-                {s.cx, s.B + 300, s.W + 600, 20},
-                {s.L - 300, s.cy, 20, s.H + 600},
-                {s.R + 300, s.cy, 20, s.H + 600}};
   std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
-  for (const auto& wall : walls) {
-    auto r = display::new_rect(back.get(), wall.x, wall.y, wall.w, wall.h);
-    r->name = "side_wall";
-    r->isVisible = false;
-    physics::BodyDef def;
-    def.type = physics::BodyType::Static;
-    physics::FixtureDef f;
-    f.shape = physics::Shape::box(wall.w, wall.h);
-    f.density = 100000;
-    f.friction = 10;
-    f.bounce = 0;
-    def.fixtures = {f};
-    auto body = physics::world().add_body(r, def);
-    if (!body) continue;
-    body->add_collision_listener([w](const physics::Collision& c) {
-      auto g = w.lock();
-      if (!g || c.phase != "began") return;
-      auto other = c.object2.lock();
-      if (!other || other->fields.value("type", "") != "balloon_group") return;
-      const int index = other->fields.value("index", 0);
-      // Removing a body inside the contact callback waits for the step's end.
-      g->add_timer("wall_" + idx(index), 1, [w, index](platform::anim::TimerEvent&) {
-        if (auto g2 = w.lock()) g2->remove_balloon(index, true, false, false);
-      });
-    });
-  }
+  arcade_parts::add_side_walls(*this, (*layers)["back"], [w](const NodePtr& other) {
+    auto g = w.lock();
+    if (!g || !other || other->fields.value("type", "") != "balloon_group") return;
+    g->remove_balloon(other->fields.value("index", 0), true, false, false);
+  });
 }
 
 void PopBalloons::new_cloud(int n, bool initial) {
@@ -622,12 +578,7 @@ void PopBalloons::pause_callback() {
 void PopBalloons::death_callback(const nlohmann::json&) {
   over = true;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
-  std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
-  add_timer("show_over", 1250, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
-  });
+  arcade_parts::show_over(*this, 1250, ui);
 }
 
 void PopBalloons::continue_callback() {
@@ -643,20 +594,11 @@ void PopBalloons::teardown() {
 }
 
 std::shared_ptr<PopBalloons> new_pop_balloons_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<PopBalloons>();
-  g->name = "minigame_pop_balloons";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<PopBalloons&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<PopBalloons>("minigame_pop_balloons", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_pop_balloons", [](minigame_scene_template::MinigameScene& scene,
-                                                                       const nlohmann::json&) {
-    auto* sc = &scene;
-    return minigame_scene_template::game_hooks(new_pop_balloons_minigame([sc] { return sc->minigame_ui.get(); }));
-  });
+  arcade_parts::register_game<PopBalloons>("minigame_pop_balloons", new_pop_balloons_minigame);
 }
 
 }  // namespace minigame_pop_balloons

@@ -6,6 +6,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
+#include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/audio/audio.hpp"
@@ -26,20 +27,12 @@ namespace sk = platform::skeleton;
 using lib_object::NodePtr;
 using minigame_lib_ui::random_int;
 using namespace minigame_parts;
+using arcade_parts::to;
 
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_stick_hero/";
 constexpr float kHeroX = 80;
-
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    const char* easing = nullptr) {
-  platform::anim::TransitionParams p;
-  p.time = std::max(1.0, ms);
-  p.props = std::move(props);
-  if (easing) p.easing = std::string(easing);
-  return p;
-}
 
 double step_factor() { return startup_globals().frame_time > 20 ? 1 : 0.5; }
 double frame_time() { return startup_globals().frame_time > 0 ? startup_globals().frame_time : 1000.0 / 60 - 1; }
@@ -581,12 +574,10 @@ void StickHero::death_callback(const nlohmann::json&) {
   background_running = false;
   if (auto* u = ui ? ui() : nullptr) u->disable_pause(true);
   std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
-  add_timer("show_over", 500, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    g->pause_callback();
+  // The game pauses itself before the interface decides.
+  arcade_parts::show_over(*this, 500, ui, [w] {
+    if (auto g = w.lock()) g->pause_callback();
     particles::wake();
-    if (auto* u = g->ui ? g->ui() : nullptr) u->death_controller();
   });
 }
 
@@ -639,20 +630,11 @@ void StickHero::teardown() {
 }
 
 std::shared_ptr<StickHero> new_stick_hero_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<StickHero>();
-  g->name = "minigame_stick_hero";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<StickHero&>(o).teardown(); });
-  g->build();
-  return g;
+  return arcade_parts::make_game<StickHero>("minigame_stick_hero", std::move(ui));
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor("minigame_stick_hero", [](minigame_scene_template::MinigameScene& scene,
-                                                                     const nlohmann::json&) {
-    auto* sc = &scene;
-    return minigame_scene_template::game_hooks(new_stick_hero_minigame([sc] { return sc->minigame_ui.get(); }));
-  });
+  arcade_parts::register_game<StickHero>("minigame_stick_hero", new_stick_hero_minigame);
 }
 
 }  // namespace minigame_stick_hero
