@@ -251,6 +251,15 @@ const RoomDef& art_room_def() {
                                "shelf_top", "shelf_bottom", "carpet"})
         if (lib_stats::get_room_data("art_room", slot).is_null()) lib_stats::set_room_data("art_room", slot, 1);
     };
+    r.edit_positions = {{"window_left", {{"x", 15}, {"y", 43}, {"r", true}}},
+                        {"curtain_left", {{"x", 33}, {"y", -29}, {"r", true}}},
+                        {"window_right", {{"x", -27}, {"y", 35}, {"r", true}}},
+                        {"curtain_right", {{"x", 40}, {"y", -28}, {"r", true}}},
+                        {"shelf_top", {{"x", 40}, {"y", -8}, {"r", true}}},
+                        {"shelf_bottom", {{"x", -19}, {"y", -8}}},
+                        {"carpet", {{"x", 133}, {"y", -5}}},
+                        {"floor", {{"x", 204}, {"y", 255}, {"fixed", true}}},
+                        {"wall", {{"x", 80}, {"y", 56}, {"r", true}, {"fixed", true}}}};
     return r;
   }();
   return d;
