@@ -348,4 +348,43 @@ TEST_F(BedroomTest, APetInTheBedIsTappedStrokedOrLiftedByHowLongAndWhereTheFinge
   h->advance(800);
 }
 
+TEST_F(BedroomTest, TheActionInTheBedFollowsTheNeedsWhenTheyMayKeepThePetAwake) {
+  struct Case {
+    bool allow_with_needs;
+    double wc, food, cover;
+    const char* action;
+    const char* speech;  // "" none
+  };
+  const Case cases[] = {
+      {false, 95, 90, 54, "idle_bed_wc", "toilet"},   // the toilet first
+      {false, 10, 5, 54, "idle_bed_hungry", "eat"},   // then hunger
+      {false, 10, 90, 54, "sleep", ""},               // dark and no need: asleep
+      {false, 10, 90, 0, "idle_bed", ""},             // light: awake
+      {true, 95, 90, 54, "sleep", ""},                // needs may not keep it awake
+      {true, 95, 90, 0, "idle_bed_with_need", ""},    // awake with a need
+  };
+  for (const Case& c : cases) {
+    state_env::set_constant("allow_sleep_when_has_needs", c.allow_with_needs);
+    enter({{"bedroom_window_cover", c.cover}});
+    lib_stats::set_stats_data("wc", c.wc);
+    lib_stats::set_stats_data("food", c.food);
+    heard.clear();
+    tap_bed();
+    std::string action, speech;
+    for (auto& e : heard["stats_update"]) {
+      const std::string a = e.value("action", "");
+      if (a == "sleep" || a.rfind("idle_bed", 0) == 0) {
+        action = a;
+        speech = e.value("speech_next", "");
+      }
+    }
+    EXPECT_EQ(action, c.action) << c.wc << " " << c.food << " " << c.cover << " " << c.allow_with_needs;
+    EXPECT_EQ(speech, c.speech) << c.action;
+    platform::scene::reset(true);
+    lib_stats::set_game_data("cat_sleeping", 0);
+    lib_stats::set_game_data("in_bed", nullptr);
+  }
+  state_env::set_constant("allow_sleep_when_has_needs", true);
+}
+
 }  // namespace
