@@ -403,3 +403,28 @@ TEST_F(BlockBlastScene, LossContinueDropsTheTopRowsThenResults) {
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_block_blast"), 504);
   EXPECT_EQ(coins(), before + 18);  // 504 x 3.7 / 100, rounded down
 }
+
+TEST_F(BlockBlastScene, TheBestIsReadAgainForEveryRound) {
+  go("minigame_block_blast");
+  EXPECT_FALSE(rules().best);  // none stored: no best text can show
+  ASSERT_TRUE(minigame_lib_ui::scores::store_if_best("minigame_block_blast", 40));
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(800);
+  go("minigame_block_blast");
+  ASSERT_TRUE(rules().best);
+  EXPECT_EQ(*rules().best, 40);
+  // A new best of this run is what the next round measures against.
+  ASSERT_TRUE(minigame_lib_ui::scores::store_if_best("minigame_block_blast", 75));
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(800);
+  go("minigame_block_blast");
+  EXPECT_EQ(*rules().best, 75);
+  // Passing it shows the best text once; equalling it does not.
+  set_board(bb::Board());
+  rules().score = 72;
+  bb::deal(game(), {3, 3, 3});
+  drag_to(1, 8, 1);  // 75: equal, no text
+  EXPECT_FALSE(rules().best_passed);
+  drag_to(2, 7, 1);  // 78
+  EXPECT_TRUE(rules().best_passed);
+}
