@@ -189,6 +189,7 @@ void build_kitchen(RoomScene& s) {
   tp.y = room.scr.B - 70;
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
+  tp.force_disable_rv_item = s.fields.value("disable_ui_rv", false);
   auto oven = std::dynamic_pointer_cast<inv::Furniture>(room.item("oven"));
   tp.oven_callback = [&s](int food_id) {
     auto o = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("oven"));
