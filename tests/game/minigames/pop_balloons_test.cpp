@@ -2,6 +2,9 @@
 // to the balloon behind, points per pop and catch, a blast popping all with
 // no score and two bombs costing one life, the shake ending even when its
 // stopping pop waited for an earlier blast, and the round to its end.
+#include <filesystem>
+#include <unistd.h>
+
 #include "game/minigames/arcade/minigame_pop_balloons.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -118,3 +121,35 @@ TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAndTheShakeEnds) {
   EXPECT_NE(ui()->current_state, "game");
 }
 
+
+// A blast drawn on the GL renderer: the balloons shake and the flash
+// brightens the whole screen.
+class PopBalloonsPicture : public PopBalloonsTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    PopBalloonsTest::SetUp();
+  }
+};
+
+TEST_F(PopBalloonsPicture, BlastFlashesTheScreen) {
+  enter();
+  auto* g = game();
+  for (int k = 0; k < 6; ++k) g->spawn(1 + k, 0.8, 60.f + 70 * k, 150, k == 3 ? "bomb" : "");
+  h->advance(300);
+  const auto before = h->pixel(240, 60);
+  g->blast(270, 150);
+  // Wait for a bright step of the flash.
+  auto flash = h->find("flash_rect");
+  ASSERT_TRUE(flash);
+  for (int i = 0; i < 20 && flash->alpha < 0.6f; ++i) h->frames(1);
+  ASSERT_GE(flash->alpha, 0.6f);
+  h->frames(1);
+  const auto during = h->pixel(240, 60);
+  ASSERT_TRUE(before && during);
+  EXPECT_GT(during->r + during->g + during->b, before->r + before->g + before->b + 0.3f);
+  auto out = std::filesystem::temp_directory_path() / ("pomsi-blast-" + std::to_string(getpid()) + ".png");
+  EXPECT_TRUE(h->screenshot_png(out.string()));
+  EXPECT_GT(std::filesystem::file_size(out), 1000u);
+  std::filesystem::remove(out);
+}
