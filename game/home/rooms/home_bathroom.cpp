@@ -837,6 +837,20 @@ const RoomDef& bathroom_def() {
                         {"bath", {{"x", 13}, {"y", -76}}},      {"floor", {{"x", 300}, {"y", 290}, {"fixed", true}}},
                         {"wall", {{"x", 400}, {"y", 108}, {"fixed", true}}}};
     r.on_build = build_bathroom;
+    // Edit mode: the cabinet and the table go away, the smell stops at once
+    // and the bubbles vanish; after it the smell follows the saved game.
+    r.on_edit = [](RoomScene& s, bool on) {
+      if (!s.extra) return;
+      auto& b = state_of(s);
+      auto toilet = b.get<inv::Toilet>("toilet");
+      if (on) {
+        b.close_med_cabinet();
+        if (toilet) toilet->smell(false, true);
+        if (auto bottle = b.get<inv::BubblesBottle>("bubbles_bottle")) bottle->clear();
+      } else if (toilet) {
+        toilet->smell(lib_stats::get_game_data("bathroom_toilet_smell") == 1);
+      }
+    };
     r.on_pet = [](RoomScene& s) {
       auto& b = state_of(s);
       auto p = b.pet();

@@ -780,6 +780,21 @@ const RoomDef& bedroom_def() {
     r.pet_no_flip = true;
     r.pet_no_autoplay = true;
     r.on_build = build_bedroom;
+    // Edit mode: the toy leaves the bed for its home and the bag hides;
+    // after it the toy goes back into a bed it was saved in.
+    r.on_edit = [](RoomScene& s, bool on) {
+      if (!s.extra) return;
+      auto& b = state_of(s);
+      auto toy = b.get<inv::BedroomToy>("toy");
+      auto bed = b.get<inv::Bed>("bed");
+      if (on && toy) {
+        b.toy_home(toy);
+        toy->park({}, true);
+      } else if (toy && bed && lib_stats::get_game_data("bedroom_toy_in_bed") == 1) {
+        bed->insert_toy(toy, {}, true);
+      }
+      if (auto bag = s.room->item("bag")) bag->isVisible = !on;
+    };
     r.on_pet = place_pet;
     r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return state_of(s).floor_tap(e); };
     r.on_reset = [](RoomScene& s, const Json&, bool after) {

@@ -201,6 +201,16 @@ TEST_F(BathroomTest, AShakeWithNoPetOnTheToiletSquashesTheBowlAloneAndASecondDur
   EXPECT_FLOAT_EQ(toilet->item_of("toilet")->xScale, 1);
 }
 
+TEST_F(BathroomTest, EditModeStopsTheSmellAtOnceAndItComesBackAfter) {
+  lib_stats::set_game_data("bathroom_toilet_smell", 1);
+  enter(10);
+  ASSERT_TRUE(toilet->is_smelling);
+  sc->functions["edit"](true);
+  EXPECT_FALSE(toilet->is_smelling);
+  sc->functions["edit"](false);
+  EXPECT_TRUE(toilet->is_smelling);
+}
+
 class BedroomTest : public RoomSceneTest {
  protected:
   home_rooms::RoomScene* sc = nullptr;
@@ -385,6 +395,21 @@ TEST_F(BedroomTest, TheActionInTheBedFollowsTheNeedsWhenTheyMayKeepThePetAwake) 
     lib_stats::set_game_data("in_bed", nullptr);
   }
   state_env::set_constant("allow_sleep_when_has_needs", true);
+}
+
+TEST_F(BedroomTest, EditModeTakesTheToyOutOfTheBedAndPutsItBackAfter) {
+  lib_stats::set_game_data("bedroom_toy_in_bed", 1);
+  enter(Json::object());
+  auto toy = sc->room->item("toy");
+  auto bed = std::dynamic_pointer_cast<inv::Bed>(sc->room->item("bed"));
+  ASSERT_EQ(toy->parent(), (*bed->layers)["toy"].get());
+  sc->functions["edit"](true);
+  EXPECT_EQ(toy->parent(), sc->room->layer("middle").get());
+  EXPECT_FALSE(sc->room->item("bag")->isVisible);
+  EXPECT_EQ(game("bedroom_toy_in_bed"), 1) << "left as it was";
+  sc->functions["edit"](false);
+  EXPECT_EQ(toy->parent(), (*bed->layers)["toy"].get());
+  EXPECT_TRUE(sc->room->item("bag")->isVisible);
 }
 
 }  // namespace
