@@ -33,7 +33,13 @@ TEST_F(EditAndVisits, EditSticksTheWheelToyTheGiftBoxAndAFriendsHome) {
                         "at 250 tap-node button_friend\n"
                         "at 260 report " + file("visit0.json") + "\n"
                         "at 300 report " + file("visit.json") + "\n"
-                        "at 310 quit\n",
+                        "at 310 tap-node button_next\n"
+                        "at 320 wait-scene home_kitchen 300\n"
+                        "at 330 report " + file("next_room.json") + "\n"
+                        "at 650 report " + file("walked_in.json") + "\n"
+                        "at 660 tap-node button_close\n"
+                        "at 670 wait-scene home_livingroom 600\n"
+                        "at 700 quit\n",
                         "--seed 3");
   ASSERT_EQ(r.status, 0) << r.output;
   const Json room = e2e::read_json(file("room.json"));
@@ -48,9 +54,17 @@ TEST_F(EditAndVisits, EditSticksTheWheelToyTheGiftBoxAndAFriendsHome) {
   EXPECT_TRUE(e2e::node(closed, "button_edit").is_null()) << "closing ends edit mode";
   const Json visit = e2e::read_json(file("visit.json"));
   EXPECT_EQ(visit["scene"]["current"], "home_bathroom") << "the friend button opens one of the friend's rooms";
+  // The next of the friend's rooms: the friend's pet walks in after the player.
+  const Json next_room = e2e::read_json(file("next_room.json"));
+  EXPECT_EQ(next_room["scene"]["current"], "home_kitchen");
+  const Json walked = e2e::read_json(file("walked_in.json"));
+  EXPECT_EQ(walked["record"]["game"]["friends_room"], "home_kitchen") << "the pet has walked in";
+  // Closing the visit goes home.
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
   const Json saved = saved_game();
   ASSERT_TRUE(saved.is_object());
-  EXPECT_TRUE(saved["game"].contains("friends_room")) << saved["game"].dump();
+  EXPECT_FALSE(saved["game"].contains("friends_room") && saved["game"]["friends_room"].is_string())
+      << "the visit is over";
 }
 
 // A prize hidden at home in the right pillow: nosing it throws the prize out,
