@@ -475,7 +475,15 @@ std::shared_ptr<Radio> new_livingroom_radio(RadioParams params) {
     if (e.phase == "began") s->tap();
     return true;
   });
-  if (auto* m = sounds::manager()) r->set_play_radio(m->getCurrentStation());
+  if (auto* m = sounds::manager()) {
+    // The cycle's one silent place follows the last station; a stored index beyond it names nothing.
+    const Json& session = display_host::session();
+    const Json idx = session.is_object() ? session.value("music_index", Json()) : Json();
+    const auto n = static_cast<long long>(m->radio_stations().size());
+    if (!idx.is_null() && (!idx.is_number_integer() || idx.get<long long>() < 0 || idx.get<long long>() > n + 1))
+      debug("radio: station index " + idx.dump() + " is past the list of " + std::to_string(n) + "; the radio is off");
+    r->set_play_radio(m->getCurrentStation());
+  }
   lib_object::extend_on_destroy(*r, [](DisplayObject&) {
     init_notes_particles({.destroy = true});
     if (!display_host::flag("music"))

@@ -289,3 +289,63 @@ TEST_F(LivingRoomTest, ARatCaughtDuringTheBallGameAndOneHeldWhenTheRoomGoes) {
   EXPECT_FALSE(world.running());
   EXPECT_EQ(world.joint_count(), 0u);
 }
+
+TEST_F(LivingObjectsTest, TheCameraTheTvTheGameBoxAndAStationPastTheList) {
+  auto room = make_room();
+  auto middle = room->layer("middle").get();
+  int photos = 0, tv = 0, box = 0;
+  inv::CameraParams cp;
+  cp.x = 100;
+  cp.y = 200;
+  cp.group = middle;
+  cp.callback = [&] { ++photos; };
+  auto cam = inv::new_livingroom_camera(cp);
+  tap(100, 190);
+  tap(100, 190);  // during the flash: not taken
+  frame_step(200);
+  EXPECT_EQ(photos, 1);
+  EXPECT_TRUE(cam->enabled);
+
+  inv::TvParams tp;
+  tp.x = 300;
+  tp.y = 200;
+  tp.group = middle;
+  tp.callback = [&] { ++tv; };
+  auto set = inv::new_livingroom_tv(tp);
+  drag(300, 170, 450, 300);  // ends outside the TV
+  EXPECT_EQ(tv, 0);
+  tap(300, 170);
+  EXPECT_EQ(tv, 1);
+  set->switch_on(false);
+  auto screen = std::dynamic_pointer_cast<platform::display::Sprite>(set->items->at("screen"));
+  EXPECT_FALSE(screen->isPlaying());
+  EXPECT_EQ(screen->frame(), 1);
+
+  inv::BookshelfParams bp;
+  bp.furniture.x = 200;
+  bp.furniture.y = 245;
+  bp.furniture.group = middle;
+  bp.gamebox_callback = [&] { ++box; };
+  auto shelf = inv::new_livingroom_bookshelf(bp);
+  auto gb = shelf->item_of("game_box");
+  ASSERT_TRUE(gb);
+  auto c = gb->parent()->local_to_content(gb->x, gb->y);
+  drag(c.x, c.y, c.x + 60, c.y + 60);
+  EXPECT_EQ(box, 0) << "released outside the box";
+  tap(c.x, c.y);
+  EXPECT_EQ(box, 1);
+  shelf->set(11);  // the Christmas tree
+  EXPECT_FALSE(shelf->item_of("game_box"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<inv::ChristmasTree>(shelf->item_of("image")));
+  shelf->set(1);
+  EXPECT_TRUE(shelf->item_of("game_box")) << "back to a game-box variant";
+
+  globals().session["music_index"] = 99;
+  sounds::create();
+  auto radio = inv::new_livingroom_radio({0, 0, middle, {}});
+  EXPECT_FALSE(radio->is_on);
+  EXPECT_TRUE(platform::log::contains("station index 99 is past the list"));
+  for (auto& o : std::vector<inv::NodePtr>{cam, set, shelf, radio})
+    std::static_pointer_cast<lib_object::DisplayObject>(o)->destroy();
+  sounds::release();
+}
