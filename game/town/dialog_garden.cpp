@@ -62,12 +62,12 @@ const pd::Color kTeal{0.1f, 0.5f, 0.55f, 1}, kAmber{0.85f, 0.5f, 0.1f, 1}, kBrow
 // The buy-more stand-in: the player learns what is missing; nothing is spent.
 void show_buy_more(const std::string& currency, int needed, const std::string& category) {
   say("not enough " + currency + " (" + std::to_string(needed) + " needed) for " + category);
-  hz::PopupSpec spec;
-  spec.name = "buy_more_dialog";
-  spec.title = get_text(currency == "coins" ? "intf_not_enough_coins" : "intf_not_enough_diamonds");
-  spec.lines = {std::to_string(needed) + " " + currency};
-  spec.height = 140;
-  hz::show_popup(spec);
+  hz::PopupLook look;
+  look.name = "buy_more_dialog";
+  look.title = get_text(currency == "coins" ? "intf_not_enough_coins" : "intf_not_enough_diamonds");
+  look.lines = {std::to_string(needed) + " " + currency};
+  look.height = 140;
+  hz::show_popup(look);
 }
 
 }  // namespace
@@ -181,12 +181,12 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     picture = "images/shop/food/items/" + (f.is_object() ? f.value("img", "food") : std::string("food")) + ".png";
   }
   const std::string location = milk ? "speedup_milk" : "speedup_garden";
-  hz::PopupSpec spec;
-  spec.name = "grow_timer_dialog";
-  spec.title = title;
-  spec.width = spec.height = 235;
-  spec.close_on_dim = true;
-  spec.on_close = [location] { log_speedup_dialog("close", nullptr, location); };
+  hz::PopupLook look;
+  look.name = "grow_timer_dialog";
+  look.title = title;
+  look.width = look.height = 235;
+  look.close_on_dim = true;
+  look.on_close = [location] { log_speedup_dialog("close", nullptr, location); };
   const bool video = p.can_pay_with_video && is_rewarded_video_level_enabled(std::string("potions_level"));
   auto callback = p.callback;
   const std::string item_name = p.item_name;
@@ -207,15 +207,15 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     if (callback) callback({{"target", {{"currency", "diamonds"}, {"type", "buy"}}}});
     hz::destroy_popup();
   };
-  spec.buttons.push_back(buy);
+  look.buttons.push_back(buy);
   if (video) {
     hz::PopupButton v{"button_video", "video", nullptr, -40, 94, 70, 30};
     v.on_press = [callback] {
       if (callback) callback({{"target", {{"currency", "video"}}}});
     };
-    spec.buttons.push_back(v);
+    look.buttons.push_back(v);
   }
-  auto d = hz::show_popup(spec);
+  auto d = hz::show_popup(look);
   const auto& m = pd::stage().metrics();
   const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
   auto frame = pd::new_image(d.get(), "images/interface/ui_popup_frame.png", 77, 77);
@@ -255,12 +255,12 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
       {"bush", {"intf_bush", "intf_friut_start"}},
       {"garden", {"intf_garden", "intf_vegetable_start"}}};
   auto tx = texts.count(p.dialog_type) ? texts.at(p.dialog_type) : std::pair<const char*, const char*>{"", ""};
-  hz::PopupSpec spec;
-  spec.name = "choose_seed_dialog";
-  spec.title = get_text(tx.first);
-  spec.lines = {get_text(tx.second)};
-  spec.width = 322.5f;
-  spec.height = 234;
+  hz::PopupLook look;
+  look.name = "choose_seed_dialog";
+  look.title = get_text(tx.first);
+  look.lines = {get_text(tx.second)};
+  look.width = 322.5f;
+  look.height = 234;
   const int level = lib_stats::level();
   auto callback = p.callback;
   std::vector<std::pair<int, SeedPrice>> columns;
@@ -292,7 +292,7 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
       }
       play("button_sound");
       // The locked seed: its diamond price unlocks the food and plants it at once.
-      hz::PopupSpec lock;
+      hz::PopupLook lock;
       lock.name = "locked_dialog";
       lock.title = get_text("intf_unlock_food");
       lock.lines = {fname};
@@ -314,9 +314,9 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
       lock.buttons.push_back(pay);
       hz::show_popup(lock);
     };
-    spec.buttons.push_back(tag);
+    look.buttons.push_back(tag);
   }
-  auto d = hz::show_popup(spec);
+  auto d = hz::show_popup(look);
   const auto& m = pd::stage().metrics();
   const float cx = m.contentWidth / 2, cy = m.contentHeight / 2 + kColumnY;
   for (std::size_t i = 0; i < columns.size(); ++i) {

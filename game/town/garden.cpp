@@ -476,11 +476,11 @@ void GardenPlot::speed_up(const Json& event) {
     return;
   }
   home_lib_interface::log_speedup_dialog("error - no fill", "speedup_growing_video", "speedup_garden");
-  home_zorarerar::PopupSpec spec;
-  spec.name = "watch_video_dialog";
-  spec.title = home_lib_interface::get_text("intf_video_not_available");
-  spec.height = 140;
-  home_zorarerar::show_popup(spec);
+  home_zorarerar::PopupLook look;
+  look.name = "watch_video_dialog";
+  look.title = home_lib_interface::get_text("intf_video_not_available");
+  look.height = 140;
+  home_zorarerar::show_popup(look);
 }
 
 void GardenPlot::open_dialog() {

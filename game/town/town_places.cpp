@@ -93,11 +93,11 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
   const int price = minigames_def::unlock_diamonds(*entry);
   const std::string scene_name = entry->scene_name;
   std::weak_ptr<MapObject> weak = shared(place);
-  PopupSpec spec;
-  spec.name = "locked_dialog";
-  spec.title = text("intf_game_locked");
-  if (entry->locked) spec.lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*entry->locked));
-  spec.lines.push_back(text("intf_unlock_play"));
+  PopupLook look;
+  look.name = "locked_dialog";
+  look.title = text("intf_game_locked");
+  if (entry->locked) look.lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*entry->locked));
+  look.lines.push_back(text("intf_unlock_play"));
   PopupButton pay{"button_unlock", " " + std::to_string(price) + " ", nullptr, 0, 60, 100, 32};
   pay.on_press = [weak, price, scene_name] {
     const Json have = lib_stats::get_stats_data("diamonds", true);
@@ -115,8 +115,8 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
     if (auto p = weak.lock())
       if (p->unlock) p->unlock();
   };
-  spec.buttons.push_back(pay);
-  show_popup(spec);
+  look.buttons.push_back(pay);
+  show_popup(look);
 }
 
 // The needs gate of the HUD: a sick or tired pet leaves only after its
@@ -233,9 +233,9 @@ void ball_throw(MapObject& place, const pd::TouchEvent& e, bool goal, std::funct
 
 // The grill stand-in: a tap cooks the meal, which then lies on the grill's table.
 void show_grill() {
-  PopupSpec spec;
-  spec.name = "grill_dialog";
-  spec.title = text("intf_grill");
+  PopupLook look;
+  look.name = "grill_dialog";
+  look.title = text("intf_grill");
   PopupButton cook{"button_grill", text("intf_cook"), nullptr, 0, 50, 110, 32};
   cook.on_press = [] {
     lib_stats::set_game_data("grill_food_cooked", 1, true);
@@ -244,8 +244,8 @@ void show_grill() {
     if (auto* t = TownScene::current(); t && t->world && t->world->items.count("grill"))
       if (auto& g = t->world->items["grill"]; g && g->items.count("food")) g->items["food"]->isVisible = true;
   };
-  spec.buttons.push_back(cook);
-  show_popup(spec);
+  look.buttons.push_back(cook);
+  show_popup(look);
 }
 
 }  // namespace

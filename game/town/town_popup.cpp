@@ -79,18 +79,18 @@ void destroy_popup() {
   stage_popup().reset();
 }
 
-std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupSpec& spec) {
+std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupLook& look) {
   destroy_popup();
   const auto& m = pd::stage().metrics();
   auto d = lib_object::new_object();
-  d->name = spec.name;
+  d->name = look.name;
   const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
   auto dim = pd::new_rect(d.get(), cx, cy, m.actualContentWidth, m.actualContentHeight);
   dim->name = "bg_overlay";
   dim->tint = {0, 0, 0, 0.5f};
   dim->isHitTestable = true;
-  auto on_close = spec.on_close;
-  const bool close_on_dim = spec.close_on_dim;
+  auto on_close = look.on_close;
+  const bool close_on_dim = look.close_on_dim;
   std::weak_ptr<pd::Node> weak_dim = dim;
   dim->add_touch_listener([weak_dim, on_close, close_on_dim](const pd::TouchEvent& e) {
     auto n = weak_dim.lock();
@@ -104,30 +104,30 @@ std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupSpec& spec) {
     }
     return true;
   });
-  auto box = pd::new_rounded_rect(d.get(), cx, cy, spec.width, spec.height, 14);
+  auto box = pd::new_rounded_rect(d.get(), cx, cy, look.width, look.height, 14);
   box->name = "locked_rect";
   box->tint = {0.98f, 0.95f, 0.86f, 1};
   box->isHitTestable = true;
   box->add_touch_listener([](const pd::TouchEvent&) { return true; });
   const auto& sizes = home_lib_interface::text_sizes();
-  auto title = platform::bmfont::new_bitmap_text(d.get(), spec.title, cx, cy - spec.height / 2 + 22,
+  auto title = platform::bmfont::new_bitmap_text(d.get(), look.title, cx, cy - look.height / 2 + 22,
                                                  display_host::font_name(), sizes.title);
   title->name = "title_text";
   title->tint = {0.1f, 0.5f, 0.55f, 1};
-  float y = cy - spec.height / 2 + 50;
+  float y = cy - look.height / 2 + 50;
   int n = 0;
-  for (const auto& line : spec.lines) {
+  for (const auto& line : look.lines) {
     auto t = platform::bmfont::new_bitmap_text(d.get(), line, cx, y, display_host::font_name(), sizes.body);
     t->name = "line_" + std::to_string(++n);
     t->tint = {0.85f, 0.5f, 0.1f, 1};
     y += 20;
   }
-  for (auto b : spec.buttons) {
+  for (auto b : look.buttons) {
     b.x += cx;
     b.y += cy;
     new_label_button(d.get(), b);
   }
-  PopupButton exit{"button_exit", "x", nullptr, cx + spec.width / 2 - 17, cy - spec.height / 2 + 17, 27, 27};
+  PopupButton exit{"button_exit", "x", nullptr, cx + look.width / 2 - 17, cy - look.height / 2 + 17, 27, 27};
   exit.on_press = [on_close] {
     if (on_close) on_close();
     destroy_popup();

@@ -18,7 +18,7 @@ struct PopupButton {
   float x = 0, y = 0, width = 90, height = 30;
 };
 
-struct PopupSpec {
+struct PopupLook {
   std::string name = "popup";
   std::string title;
   std::vector<std::string> lines;
@@ -30,7 +30,7 @@ struct PopupSpec {
 };
 
 // Closes the popup that is open and opens this one.
-std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupSpec& spec);
+std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupLook& look);
 // The open popup of the slot, or null.
 std::shared_ptr<lib_object::DisplayObject> current_popup();
 void destroy_popup();

@@ -79,21 +79,21 @@ void show_active(lib_object::DisplayObject& obj, bool on) {
   if (auto it = obj.groups->find("unactive"); it != obj.groups->end()) it->second->isVisible = !on;
 }
 
-std::optional<TextSpec> text_preset(const std::string& name) {
+std::optional<TextLook> text_preset(const std::string& name) {
   static const std::map<std::string, const char*> keys = {
       {"friend", "intf_friend_title"}, {"games", "mng_menu_play"}, {"settings", "settings_title"}};
   auto it = keys.find(name);
   if (it == keys.end()) return std::nullopt;
-  TextSpec t;
+  TextLook t;
   t.text = get_text(it->second);
   t.offset_x = -7;
   return t;
 }
 
-std::optional<IconSpec> icon_preset(const std::string& name) {
+std::optional<IconLook> icon_preset(const std::string& name) {
   auto it = ui_box_icons_def().find(name);
   if (it == ui_box_icons_def().end()) return std::nullopt;
-  return IconSpec{it->second.image, it->second.offset_x, it->second.spacing};
+  return IconLook{it->second.image, it->second.offset_x, it->second.spacing};
 }
 
 // The given pieces, else the style's, else none (with a line for an unknown style).
@@ -138,11 +138,11 @@ std::shared_ptr<CircleCount> new_circle_count(const CircleCountParams& params) {
 
 void UiTextBox::set_text(const std::string& preset, bool keep_layout) { set_text(text_preset(preset), keep_layout); }
 
-void UiTextBox::set_text(const std::optional<TextSpec>& given, bool keep_layout) {
-  std::optional<TextSpec> spec = given;
-  if (!spec) spec = params.text;
-  if (!spec && !params.text_id.empty()) spec = text_preset(params.text_id);
-  if (spec) {
+void UiTextBox::set_text(const std::optional<TextLook>& given, bool keep_layout) {
+  std::optional<TextLook> look = given;
+  if (!look) look = params.text;
+  if (!look && !params.text_id.empty()) look = text_preset(params.text_id);
+  if (look) {
     if (!text) {
       text = bm::new_bitmap_text(box.get(), "", 0, -2, params.font_name.value_or(display_host::font_name()),
                                  params.font_size.value_or(12));
@@ -151,28 +151,28 @@ void UiTextBox::set_text(const std::optional<TextSpec>& given, bool keep_layout)
       text->tint = tint_of(params.font_color.value_or(std::array<float, 3>{54, 143, 153}));
       (*items)["text"] = text;
     }
-    if (spec->font_name) text->set_font(*spec->font_name);
-    if (spec->font_size) text->set_size(*spec->font_size);
-    if (spec->font_color) text->tint = tint_of(*spec->font_color);
-    text->set_text(spec->text);
-    text_offset_x = spec->offset_x;
+    if (look->font_name) text->set_font(*look->font_name);
+    if (look->font_size) text->set_size(*look->font_size);
+    if (look->font_color) text->tint = tint_of(*look->font_color);
+    text->set_text(look->text);
+    text_offset_x = look->offset_x;
   }
   if (!keep_layout) reposition();
 }
 
 void UiTextBox::set_icon(const std::string& preset, bool keep_layout) { set_icon(icon_preset(preset), keep_layout); }
 
-void UiTextBox::set_icon(const std::optional<IconSpec>& given, bool keep_layout) {
-  std::optional<IconSpec> spec = given;
-  if (!spec) spec = params.icon;
-  if (!spec && !params.icon_id.empty()) spec = icon_preset(params.icon_id);
-  if (spec) {
+void UiTextBox::set_icon(const std::optional<IconLook>& given, bool keep_layout) {
+  std::optional<IconLook> look = given;
+  if (!look) look = params.icon;
+  if (!look && !params.icon_id.empty()) look = icon_preset(params.icon_id);
+  if (look) {
     if (icon) icon->remove_self();
-    icon = new_image_from_def(spec->image, box.get());
+    icon = new_image_from_def(look->image, box.get());
     icon->name = "icon";
     (*items)["icon"] = icon;
-    icon_offset_x = spec->offset_x;
-    icon_spacing = spec->spacing;
+    icon_offset_x = look->offset_x;
+    icon_spacing = look->spacing;
   }
   if (!keep_layout) reposition();
 }
@@ -224,8 +224,8 @@ std::shared_ptr<UiTextBox> new_ui_text_box(const TextBoxParams& params) {
     for (const char* k : {"image_l", "image_l_active"})
       if (auto p = piece(*t, k)) p->isVisible = false;
   }
-  t->set_text(std::optional<TextSpec>{}, true);
-  t->set_icon(std::optional<IconSpec>{}, true);
+  t->set_text(std::optional<TextLook>{}, true);
+  t->set_icon(std::optional<IconLook>{}, true);
   t->reposition();
   t->activate(false);
   return t;

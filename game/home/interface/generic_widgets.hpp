@@ -35,14 +35,14 @@ struct CircleCountParams {
 std::shared_ptr<CircleCount> new_circle_count(const CircleCountParams& params = {});
 
 // What a text box shows as its text or icon.
-struct TextSpec {
+struct TextLook {
   std::string text;
   std::optional<std::string> font_name;
   std::optional<float> font_size;
   std::optional<std::array<float, 3>> font_color;  // 0..255 channels
   float offset_x = 0;
 };
-struct IconSpec {
+struct IconLook {
   StyleImage image;
   float offset_x = 0, spacing = 0;
 };
@@ -50,9 +50,9 @@ struct IconSpec {
 struct TextBoxParams {
   std::string def_id;                        // a bar style of ui_bars_def
   std::optional<StyleImages> images;         // or the pieces themselves
-  std::optional<TextSpec> text;
+  std::optional<TextLook> text;
   std::string text_id;                       // a text preset: "friend", "games", "settings"
-  std::optional<IconSpec> icon;
+  std::optional<IconLook> icon;
   std::string icon_id;                       // an icon of ui_box_icons_def
   std::optional<float> width;                // the whole box; else it hugs its content
   std::optional<std::string> font_name;
@@ -73,10 +73,10 @@ class UiTextBox : public lib_object::DisplayObject {
   bool is_activated = false;
   std::optional<float> anchor_x_, anchor_y_;
 
-  // A preset name, a spec, or nothing (the box's own text / text_id).
-  void set_text(const std::optional<TextSpec>& spec, bool keep_layout = false);
+  // A preset name, a look, or nothing (the box's own text / text_id).
+  void set_text(const std::optional<TextLook>& look, bool keep_layout = false);
   void set_text(const std::string& preset, bool keep_layout = false);
-  void set_icon(const std::optional<IconSpec>& spec, bool keep_layout = false);
+  void set_icon(const std::optional<IconLook>& look, bool keep_layout = false);
   void set_icon(const std::string& preset, bool keep_layout = false);
   void reposition();
   void set_anchor(std::optional<float> anchor_x = std::nullopt, std::optional<float> anchor_y = std::nullopt);

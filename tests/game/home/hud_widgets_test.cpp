@@ -54,7 +54,7 @@ TEST_F(HudWidgets, TheTextBoxHugsItsTextUnlessGivenAWidth) {
   fixed.text_id = "friend";
   auto a = hli::new_ui_text_box(fixed);
   EXPECT_FLOAT_EQ(a->middle_width, 60);
-  a->set_text(hli::TextSpec{"a much longer friend label"});
+  a->set_text(hli::TextLook{"a much longer friend label"});
   EXPECT_FLOAT_EQ(a->middle_width, 60);
 
   hli::TextBoxParams hug;
@@ -65,7 +65,7 @@ TEST_F(HudWidgets, TheTextBoxHugsItsTextUnlessGivenAWidth) {
   // Text, half the 22-wide icon, the preset's -7 and the icon's spacing 12.
   EXPECT_FLOAT_EQ(b->middle_width, b->text->width() + 11 - 7 + 12);
   const float before = b->middle_width;
-  b->set_text(hli::TextSpec{"Friends and neighbours", std::nullopt, std::nullopt, std::nullopt, -7});
+  b->set_text(hli::TextLook{"Friends and neighbours", std::nullopt, std::nullopt, std::nullopt, -7});
   EXPECT_FLOAT_EQ(b->middle_width, b->text->width() + 11 - 7 + 12);
   EXPECT_GT(b->middle_width, before);
   // The ends stand either side of the middle.
