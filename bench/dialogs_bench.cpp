@@ -2,6 +2,8 @@
 // sixteen category rows, and one frame of the daily gift's burst (21 reward
 // images in flight with the shine and lid).
 #include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
 #include <unistd.h>
 
 #include <ctime>
@@ -30,21 +32,8 @@ using Json = nlohmann::json;
 namespace hli = home_lib_interface;
 constexpr int kLevel = 8;
 
-struct Home {
-  std::filesystem::path dir;
-  platform::app::Loop loop;
-  Home() {
-    char tmpl[] = "/tmp/pomsi-dialogs-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
-    platform::log::set_echo(false);
-    platform::app::Options o;
-    o.headless = true;
-    loop.init_null(o);
-    platform::app::wire_platform(loop);
-    settings::load({{"item_packs", Json::object()}});
-    lib_stats::init();
-    lib_stats::store().tutorial_mode = false;
+struct Home : HomeWorld {
+  Home() : HomeWorld("dialogs") {
     lib_stats::store().data["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
     globals().session = Json::object();
     globals().curr_lang = languages::load_texts_for(1);
@@ -63,9 +52,6 @@ struct Home {
   }
   ~Home() {
     hli::destroy_interface();
-    lib_database::close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

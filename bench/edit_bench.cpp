@@ -1,6 +1,8 @@
 // Entering furniture edit mode in the bedroom (a stick built at every slot)
 // and generating a friend's home.
 #include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,29 +26,13 @@ using Json = nlohmann::json;
 namespace inv = home_lib_inventory;
 namespace hli = home_lib_interface;
 
-struct Home {
-  std::filesystem::path dir;
-  platform::app::Loop loop;
-  Home() {
-    char tmpl[] = "/tmp/pomsi-edit-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
-    platform::log::set_echo(false);
-    platform::app::Options o;
-    o.headless = true;
-    loop.init_null(o);
-    platform::app::wire_platform(loop);
-    settings::load({{"item_packs", Json::object()}});
-    lib_stats::init();
-    lib_stats::store().tutorial_mode = false;
+struct Home : HomeWorld {
+  Home() : HomeWorld("edit") {
     lib_character::install_animation_tables();
   }
   ~Home() {
     hli::destroy_interface();
     platform::scene::reset();
-    lib_database::close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

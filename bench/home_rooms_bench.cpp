@@ -2,6 +2,8 @@
 // one kitchen frame, and one bathroom frame with the toilet smelling, its
 // flies buzzing, soap bubbles on the pet and the shower's drops falling.
 #include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,27 +26,9 @@ using Json = nlohmann::json;
 namespace inv = home_lib_inventory;
 namespace pp = platform::particles;
 
-struct Home {
-  std::filesystem::path dir;
-  platform::app::Loop loop;
-  Home() {
-    char tmpl[] = "/tmp/pomsi-care-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
-    platform::log::set_echo(false);
-    platform::app::Options o;
-    o.headless = true;
-    loop.init_null(o);
-    platform::app::wire_platform(loop);
-    settings::load({{"item_packs", Json::object()}});
-    lib_stats::init();
-    lib_stats::store().tutorial_mode = false;
+struct Home : HomeWorld {
+  Home() : HomeWorld("care") {
     lib_character::install_animation_tables();
-  }
-  ~Home() {
-    lib_database::close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   std::shared_ptr<home_rooms::RoomScene> scene(const home_rooms::RoomDef& def) {
     auto s = std::make_shared<home_rooms::RoomScene>(def);

@@ -1,6 +1,8 @@
 // The in-room HUD: one "update_interface" round with moving values, the
 // first new_interface (the whole HUD built) and a later one (re-enabled).
 #include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
 #include <unistd.h>
 
 #include <ctime>
@@ -22,30 +24,14 @@ namespace {
 using Json = nlohmann::json;
 namespace hli = home_lib_interface;
 
-struct Home {
-  std::filesystem::path dir;
-  platform::app::Loop loop;
-  Home() {
-    char tmpl[] = "/tmp/pomsi-hud-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
-    platform::log::set_echo(false);
-    platform::app::Options o;
-    o.headless = true;
-    loop.init_null(o);
-    platform::app::wire_platform(loop);
-    settings::load({{"item_packs", Json::object()}});
-    lib_stats::init();
-    lib_stats::store().tutorial_mode = false;
+struct Home : HomeWorld {
+  Home() : HomeWorld("hud") {
     // Today's gift collected: no popup is scheduled.
     lib_stats::store().data["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
     globals().session = Json::object();
   }
   ~Home() {
     hli::destroy_interface();
-    lib_database::close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

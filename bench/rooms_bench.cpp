@@ -3,6 +3,8 @@
 // four room presets running, one with the wool ball in play; and one frame
 // of the sink close-up.
 #include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,28 +32,10 @@ using Json = nlohmann::json;
 namespace inv = home_lib_inventory;
 namespace pp = platform::particles;
 
-struct Home {
-  std::filesystem::path dir;
-  platform::app::Loop loop;
-  Home() {
-    char tmpl[] = "/tmp/pomsi-rooms-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    platform::fs::set_root(platform::fs::Folder::Documents, dir / "documents");
-    platform::log::set_echo(false);
-    platform::app::Options o;
-    o.headless = true;
-    loop.init_null(o);
-    platform::app::wire_platform(loop);
-    settings::load({{"item_packs", Json::object()}});
-    lib_stats::init();
-    lib_stats::store().tutorial_mode = false;
+struct Home : HomeWorld {
+  Home() : HomeWorld("rooms") {
     lib_character::install_animation_tables();
     lib_stats::set_game_data("world_weather", "rain", true);
-  }
-  ~Home() {
-    lib_database::close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // A visit two days after the last, with ten pieces on the floor.
   void dirty() {
