@@ -106,6 +106,24 @@ void add_cookies_bar(FrameDialog& d) {
   (void)back;
 }
 
+// The privacy tab, unless the build hides it: left at its own place at the
+// bottom centre behind the front layer (age gate), or upside down behind the
+// box, centred under it and overlapping its lower edge by 5 points.
+void add_privacy_button(FrameDialog& d, bool under_box) {
+  if (settings::flag("hide_privacy_button")) return;
+  auto b = new_privacy_button();
+  if (under_box) {
+    b->flip();
+    b->x = 0;
+    b->y = d.box_height() / 2 + 10.5f - 5;
+    d.front()->insert(b);
+    b->to_back();
+  } else {
+    d.back()->insert(b);
+  }
+  (*d.items)["privacy_button"] = b;
+}
+
 void add_language_box(FrameDialog& d, float y) {
   auto group = d.add_group("language_box", "front");
   group->y = y;
@@ -387,6 +405,7 @@ FrameDialogPtr new_startup_dialog(MainInterface* hud) {
   add_language_box(*d, -8);
   add_accept_button(*d, 48);
   if (settings::flag("coppa")) add_cookies_bar(*d);
+  add_privacy_button(*d, true);
   d->action = [hud](const pd::TouchEvent&, const NodePtr&, const std::string& type) {
     if (type == "language") {
       open_language_list(hud);
@@ -412,6 +431,7 @@ FrameDialogPtr new_startup_age_gate_dialog(MainInterface* hud) {
   add_language_box(*d, 60);
   add_accept_button(*d, 115);
   if (settings::flag("coppa")) add_cookies_bar(*d);
+  add_privacy_button(*d, false);
   std::weak_ptr<FrameDialog> weak = d;
   d->action = [hud, weak, list](const pd::TouchEvent&, const NodePtr&, const std::string& type) {
     auto self = weak.lock();

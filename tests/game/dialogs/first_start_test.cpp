@@ -269,3 +269,26 @@ TEST_F(FirstStart, DimAreaEndsTheTutorialAndTheSignInWaitsForTheSpecialsPopup) {
 }
 
 }  // namespace
+
+namespace {
+class PrivacyTab : public FirstStart {};
+}  // namespace
+
+// Both welcome variants carry the privacy tab (the plain one upside down
+// under its box), and a build that hides it shows none.
+TEST_F(PrivacyTab, ShownOnBothWelcomesUnlessTheBuildHidesIt) {
+  for (bool age_gate : {false, true}) {
+    SCOPED_TRACE(age_gate);
+    welcome(age_gate);
+    auto tab = node("startup_dialog", "privacy_button");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->isVisible);
+    hli::close_dialog_slot(&hud(), "startup_dialog");
+    frame_step(300);
+  }
+  settings::set("hide_privacy_button", true);
+  welcome(false);
+  ASSERT_NE(slot("startup_dialog"), nullptr);
+  EXPECT_EQ(node("startup_dialog", "privacy_button"), nullptr);
+  settings::set("hide_privacy_button", false);
+}
