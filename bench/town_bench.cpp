@@ -6,7 +6,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/town/dont_disturb.hpp"
 #include "game/town/town_scene.hpp"
-#include "game/town/town_specials.hpp"
+#include "game/town/town_moving_places.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"

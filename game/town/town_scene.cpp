@@ -2,7 +2,7 @@
 
 #include "game/town/dont_disturb.hpp"
 #include "game/town/garden.hpp"
-#include "game/town/town_specials.hpp"
+#include "game/town/town_moving_places.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
 
@@ -278,7 +278,7 @@ void TownScene::destroy() {
 void register_scene() {
   home_lib_garden::register_places();
   home_lib_dont_disturb::register_place();
-  register_special_places();
+  register_moving_places();
   scene::register_scene(kSceneName, [] { return std::make_shared<TownScene>(); });
 }
 

@@ -9,7 +9,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/town/dont_disturb.hpp"
 #include "game/town/town_popup.hpp"
-#include "game/town/town_specials.hpp"
+#include "game/town/town_moving_places.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 
@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-class Specials : public ::testing::Test {
+class HouseAndCow : public ::testing::Test {
  protected:
   double ms = 0;
   std::int64_t clock = 1'800'000'000;
@@ -54,14 +54,14 @@ class Specials : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Specials, KnocksExactly3000MsApartNeverCountUp) {
+TEST_F(HouseAndCow, KnocksExactly3000MsApartNeverCountUp) {
   for (int i = 0; i < 8; ++i) knock(i * 3000.0);
   EXPECT_TRUE(house->enabled) << "the door never opened";
   EXPECT_EQ(house->clip, "knock_knock_day") << "each knock still plays its clip";
   EXPECT_LE(house->knocks_cnt, 1);
 }
 
-TEST_F(Specials, QuickKnocksOpenTheDoorOnADayScene) {
+TEST_F(HouseAndCow, QuickKnocksOpenTheDoorOnADayScene) {
   int knocks = 0;
   while (house->enabled && knocks < 6) knock(100.0 * ++knocks);
   EXPECT_GE(knocks, 3) << "the first knocks never open the door";
@@ -71,7 +71,7 @@ TEST_F(Specials, QuickKnocksOpenTheDoorOnADayScene) {
   EXPECT_FALSE(house->last_knock.has_value()) << "the series is over";
 }
 
-TEST_F(Specials, TenDoorScenesPlayEachOfTheFiveTwiceAndNightKeepsItsOwnCycle) {
+TEST_F(HouseAndCow, TenDoorScenesPlayEachOfTheFiveTwiceAndNightKeepsItsOwnCycle) {
   std::map<std::string, int> seen;
   for (int i = 0; i < 10; ++i) {
     if (i == 4) {
@@ -88,7 +88,7 @@ TEST_F(Specials, TenDoorScenesPlayEachOfTheFiveTwiceAndNightKeepsItsOwnCycle) {
   EXPECT_LE(house->loaded.size(), 3u) << "three clips are held at most";
 }
 
-TEST_F(Specials, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
+TEST_F(HouseAndCow, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
   int reacted = 0;
   auto id = platform::input::bus().add("stats_update", [&](const Json& e) {
     if (e.value("action", "") == "dont_disturb") ++reacted;
@@ -111,7 +111,7 @@ TEST_F(Specials, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
   platform::input::bus().remove(id);
 }
 
-TEST_F(Specials, TheCowRestsAfterMilkingAndAWrongStampCountsAsNone) {
+TEST_F(HouseAndCow, TheCowRestsAfterMilkingAndAWrongStampCountsAsNone) {
   EXPECT_DOUBLE_EQ(hz::cow_rest_left(1000, nullptr, 600), 0) << "never milked: awake";
   EXPECT_DOUBLE_EQ(hz::cow_rest_left(1000, 700, 600), 300);
   EXPECT_DOUBLE_EQ(hz::cow_rest_left(1000, 300, 600), 0);
@@ -119,7 +119,7 @@ TEST_F(Specials, TheCowRestsAfterMilkingAndAWrongStampCountsAsNone) {
   EXPECT_DOUBLE_EQ(hz::cow_rest_left(1000, 999, 0), 0) << "no rest time keeps the cow awake";
 }
 
-TEST_F(Specials, ACowTouchThatLeadsNowhereLeavesThePenTouchable) {
+TEST_F(HouseAndCow, ACowTouchThatLeadsNowhereLeavesThePenTouchable) {
   lib_stats::set_stats_data("level", 1);  // milking opens at level 3
   auto pen = hz::new_cow_pen({{"id", "cow"},
                               {"name", "cow"},

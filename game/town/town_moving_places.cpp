@@ -1,4 +1,4 @@
-#include "game/town/town_specials.hpp"
+#include "game/town/town_moving_places.hpp"
 
 #include <cmath>
 #include <random>
@@ -337,7 +337,7 @@ MapObjectPtr new_portal(const Json& params) {
   return o;
 }
 
-void register_special_places() {
+void register_moving_places() {
   auto& b = World::builders();
   b["island"] = new_island;
   b["cow"] = [](const Json& r) -> MapObjectPtr { return new_cow_pen(r); };

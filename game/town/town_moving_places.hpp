@@ -47,6 +47,6 @@ MapObjectPtr new_island(const Json& params);
 MapObjectPtr new_portal(const Json& params);
 
 // Registers the three builders with the world.
-void register_special_places();
+void register_moving_places();
 
 }  // namespace home_zorarerar
