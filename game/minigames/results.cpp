@@ -280,27 +280,10 @@ void MinigameUI::build_results() {
   fix_coin();
   if (with_double) {
     double_coins_factor = double_coins_factor_setting();
-    auto b = display::new_group(over.get());
-    b->name = "double_coins_button";
+    auto b = new_double_coins_offer(over.get(), 150, 30, double_coins_factor,
+                                    [](const NodePtr&) { button_sound(); });
     b->y = y + 34;
-    auto back = display::new_rounded_rect(b.get(), 0, 0, 150, 30, 8);
-    back->fill = display::Paint::solid({0.95f, 0.6f, 0.2f, 1});
-    auto t = new_label(b.get(), text(double_coins_factor == 3 ? "intf_triple_coins" : "intf_double_coins"), 0, 0, 12,
-                       "double_coins_text");
-    t->tint = {1, 1, 1, 1};
     b->isVisible = false;
-    b->fields["reward_factor"] = double_coins_factor;
-    b->add_touch_listener([w](const display::TouchEvent& e) {
-      auto s = w.lock();
-      if (!s || e.phase != "ended") return true;
-      auto b = s->item("double_coins_button");
-      if (!b || b->fields.value("pressed", false)) return true;
-      b->fields["pressed"] = true;
-      b->alpha = 0.5f;
-      button_sound();
-      lib_ads::show_video("minigame_game_over_video");
-      return true;
-    });
     (*items)["double_coins_button"] = b;
     utils::logEvent("double_coins_x" + display_host::num_text(double_coins_factor) + "_offer", Json::object());
     y += 44;

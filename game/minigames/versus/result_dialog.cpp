@@ -137,26 +137,9 @@ void ResultDialog::build() {
     y += 70;
     if (video_available) {
       reward_factor = double_coins_factor_setting() == 3 ? 3 : 2;
-      auto b = display::new_group(root);
-      b->name = "double_coins_button";
+      auto b = new_double_coins_offer(root, 135, 34, reward_factor,
+                                      [](const NodePtr& btn) { bounce(btn, {80, 70, 60}, {0.9, 1.1, 1}); });
       b->y = y + 14;
-      auto back = display::new_rounded_rect(b.get(), 0, 0, 135, 34, 8);
-      back->fill = display::Paint::solid({0.95f, 0.6f, 0.2f, 1});
-      auto t = new_label(b.get(), text(reward_factor == 3 ? "intf_triple_coins" : "intf_double_coins"), 0, 0, 12,
-                         "double_coins_text");
-      t->tint = {1, 1, 1, 1};
-      b->fields["reward_factor"] = reward_factor;
-      b->add_touch_listener([w](const display::TouchEvent& e) {
-        auto s = w.lock();
-        if (!s || e.phase != "ended") return true;
-        auto btn = s->item("double_coins_button");
-        if (!btn || btn->fields.value("pressed", false)) return true;
-        btn->fields["pressed"] = true;
-        btn->alpha = 0.5f;
-        bounce(btn, {80, 70, 60}, {0.9, 1.1, 1});
-        lib_ads::show_video("minigame_game_over_video");
-        return true;
-      });
       (*items)["double_coins_button"] = b;
       utils::logEvent("double_coins_x" + display_host::num_text(reward_factor) + "_offer", Json::object());
       video_listener = platform::input::bus().add("rewarded_video_event", [w](const Json& e) {
