@@ -23,8 +23,9 @@ import fishing      # noqa: E402
 import floor        # noqa: E402
 import sports       # noqa: E402
 import band         # noqa: E402
+import shell        # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

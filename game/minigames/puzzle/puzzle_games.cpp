@@ -6,6 +6,7 @@
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
 #include "game/minigames/puzzle/minigame_free_flow.hpp"
 #include "game/minigames/puzzle/minigame_paint.hpp"
+#include "game/minigames/puzzle/minigame_shuffle.hpp"
 #include "game/minigames/puzzle/minigame_simon_says.hpp"
 #include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
 
@@ -20,6 +21,7 @@ void register_scenes() {
   minigame_free_flow::register_scene();
   minigame_ballsort::register_scene();
   minigame_simon_says::register_scene();
+  minigame_shuffle::register_scene();
 }
 
 }  // namespace puzzle_games

@@ -86,7 +86,8 @@ TEST_F(PictureTest, BlockBlastMidDragWithGhostAndRainbow) {
 // The level puzzles drawn in play on the GL renderer: each frame shows more
 // than a handful of colours (the game's pictures, not an empty screen).
 TEST_F(PictureTest, LevelPuzzlesInPlay) {
-  for (const char* scene : {"minigame_paint", "minigame_free_flow", "minigame_ballsort", "minigame_simon_says"}) {
+  for (const char* scene :
+       {"minigame_paint", "minigame_free_flow", "minigame_ballsort", "minigame_simon_says", "minigame_shuffle"}) {
     go(scene);
     if (std::string(scene) == "minigame_ballsort") {
       EXPECT_TRUE(h->tap("play_button"));
