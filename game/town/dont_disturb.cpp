@@ -7,6 +7,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/lib_object_spine.hpp"
 #include "game/town/town_scene.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -26,6 +27,8 @@ constexpr const char* kDir = "images/zorarerar/dont_disturb/";
 void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
+
+void debug(const std::string& line) { platform::log::debug("town", line); }
 
 std::string look() { return lib_stats::get_game_data("night") == 1 ? "night" : "day"; }
 
@@ -48,13 +51,6 @@ Json get_animations(int repeat) {
   return out;
 }
 
-ClipTiming clip_timing(const std::string& clip) {
-  if (clip.rfind("idle_", 0) == 0) return {2000, std::nullopt};
-  if (clip.find("knock_knock") != std::string::npos) return {500, std::nullopt};
-  if (clip.rfind("anim_", 0) == 0) return {3000, 800};
-  return {1000, std::nullopt};
-}
-
 void DDHouse::play_animation(const std::optional<std::string>& name, bool loop) {
   std::string next;
   if (name) {
@@ -69,18 +65,30 @@ void DDHouse::play_animation(const std::optional<std::string>& name, bool loop) 
     next = c[static_cast<std::size_t>(at)];
     c.erase(c.begin() + at);
   }
-  // Clips are read when first asked for; the list keeps three at most.
-  if (std::find(loaded.begin(), loaded.end(), next) == loaded.end()) {
-    if (loaded.size() >= 3) loaded.clear();
-    loaded.push_back(next);
-  }
-  clip = next;
+  // The figure goes by the module of the clip it plays.
+  auto show = [this](const std::string& c) {
+    clip = c;
+    fields["clip"] = clip;
+    if (auto body = items.count("house") ? items["house"] : nullptr) body->name = "dnd_" + clip;
+  };
+  show(next);
   clip_loop = loop;
-  clip_time_ = 0;
-  door_raised_ = false;
-  fields["clip"] = clip;
-  // The house's picture stands in for its skeleton and is named after the clip it shows.
-  if (auto body = items.count("house") ? items["house"] : nullptr) body->name = "dnd_" + clip;
+  const bool scene = clip.rfind("anim_", 0) == 0;
+  // Clips are read when first asked for; the figure keeps three at most.
+  if (spine && spine->state && spine->state->setAnimationByName(0, clip, loop)) return;
+  if (spine) debug("town: the rat's house has no clip '" + clip + "'");
+  // Without the clip a door scene is over at once, so the house opens again.
+  if (scene) {
+    show(look() == "night" ? "idle_night" : "idle_day");
+    enable(true);
+  }
+}
+
+std::vector<std::string> DDHouse::loaded() const {
+  std::vector<std::string> out;
+  if (spine && spine->skeleton)
+    for (const auto& a : spine->skeleton->data()->animations) out.push_back(a->name());
+  return out;
 }
 
 void DDHouse::set_idle() { play_animation(look() == "night" ? "idle_night" : "idle_day"); }
@@ -157,6 +165,13 @@ void DDHouse::event(const std::string& ev) {
     platform::input::bus().dispatch("stats_update", {{"action", "dont_disturb"}});
 }
 
+void DDHouse::spine_event(const Json& e) {
+  const std::string phase = e.value("phase", "");
+  if (e.value("trackIndex", 0) != 0) return;
+  if (phase == "onEvent") event(e.value("event_name", ""));
+  else if (phase == "onComplete" && !clip_loop) complete();
+}
+
 void DDHouse::complete() {
   if (clip.find("knock_knock") != std::string::npos) return;
   set_idle();
@@ -168,22 +183,13 @@ void DDHouse::enterFrame(double time_ms) {
   const double t = time_ms / 1000;
   const double step = frame_clock ? t - *frame_clock : 0;
   frame_clock = t;
-  if (step <= 0) return;
-  const ClipTiming timing = clip_timing(clip);
-  const double before = clip_time_;
-  clip_time_ += step * 1000;
+  if (step <= 0 || !spine || !spine->state || !spine->skeleton) return;
   // A long pause passes every event of the skipped stretch at once.
-  if (timing.door_open && !door_raised_ && before <= *timing.door_open && clip_time_ >= *timing.door_open) {
-    door_raised_ = true;
-    event("door_open");
-  }
-  if (clip_time_ < timing.length) return;
-  if (clip_loop) {
-    clip_time_ = 0;
-    door_raised_ = false;
-    return;
-  }
-  complete();
+  auto state = spine->state;
+  auto skeleton = spine->skeleton;
+  state->update(static_cast<float>(step));
+  state->apply(*skeleton);
+  skeleton->updateWorldTransform();
 }
 
 void DDHouse::start(bool on) {
@@ -203,7 +209,8 @@ void DDHouse::on_destroy() {
   idle_timer_.cancel();
   candidates.clear();
   animations = Json();
-  loaded.clear();
+  if (spine) spine->destroy();
+  spine.reset();
 }
 
 DDHouse::~DDHouse() {
@@ -219,10 +226,30 @@ std::shared_ptr<DDHouse> new_dd_house(const Json& params) {
   back->name = "back";
   h->insert(back);
   h->items["back"] = back;
-  auto body = pd::new_image(back.get(), std::string(kDir) + "house.png", 130, 150);
-  body->name = "house";
-  body->anchorY = 1;
-  h->items["house"] = body;
+  lib_object_spine::Params sp;
+  sp.json_filename = kSkeletonModule;
+  sp.use_spine_table = true;
+  sp.images_dir = kDir;
+  sp.use_spine_table_for_anim = true;
+  sp.animations_dir = kClipFolder;
+  sp.animations_prefix = "dnd_";
+  sp.skip_off_screen_check = true;
+  auto figure = lib_object_spine::new_spine_object(sp);
+  if (figure->create()) {
+    back->insert(figure);
+    h->items["house"] = figure;
+    h->spine = figure;
+    std::weak_ptr<DDHouse> wh = h;
+    figure->on_spine_event = [wh](const Json& e) {
+      if (auto s = wh.lock()) s->spine_event(e);
+    };
+  } else {
+    debug("town: the rat's house shows a picture (its skeleton could not be read)");
+    auto body = pd::new_image(back.get(), std::string(kDir) + "house.png", 130, 150);
+    body->name = "house";
+    body->anchorY = 1;
+    h->items["house"] = body;
+  }
   auto front = std::make_shared<pd::Node>();
   front->name = "front";
   h->insert(front);

@@ -12,6 +12,10 @@
 #include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
 
+namespace lib_object_spine {
+class SpineObject;
+}
+
 namespace home_lib_dont_disturb {
 
 using Json = nlohmann::json;
@@ -19,13 +23,9 @@ using Json = nlohmann::json;
 // The door scenes by look, each name `repeat` times in a row.
 Json get_animations(int repeat = 1);
 
-// How long a clip of the house plays and when its door opens (ms); the
-// house's clips are timed here in place of their skeleton keys.
-struct ClipTiming {
-  double length = 0;
-  std::optional<double> door_open;
-};
-ClipTiming clip_timing(const std::string& clip);
+// The house's skeleton module, and the module path of its clips ("dnd_" and the clip name).
+inline constexpr const char* kSkeletonModule = "images/zorarerar/dont_disturb/do_not_disturb_skeleton";
+inline constexpr const char* kClipFolder = "images/zorarerar/dont_disturb/animations/";
 
 class DDHouse : public home_zorarerar::MapObject {
  public:
@@ -37,8 +37,12 @@ class DDHouse : public home_zorarerar::MapObject {
   std::function<Json()> open_door_callback;  // the pet's current state, or null
   std::string clip;                          // on track 0
   bool clip_loop = false;
-  // The clips held, at most three; the playing one lives on outside the list.
-  std::vector<std::string> loaded;
+  // The figure; null when its skeleton could not be read (the house then
+  // shows its picture and a door scene ends at once).
+  std::shared_ptr<lib_object_spine::SpineObject> spine;
+  // The clips the figure holds now, at most three; the playing one lives on
+  // in its track when the list lets it go.
+  std::vector<std::string> loaded() const;
   // The house's own clock (seconds of the last frame it was updated in).
   std::optional<double> frame_clock;
   std::function<double()> now_ms;  // ms since the start (frame clock by default)
@@ -49,12 +53,12 @@ class DDHouse : public home_zorarerar::MapObject {
   bool touch(const platform::display::TouchEvent& e, bool bell);
   void enterFrame(double time_ms);
   void start(bool on);
+  // The figure's clip events and ends.
+  void spine_event(const Json& e);
   void on_destroy() override;
   ~DDHouse() override;
 
  private:
-  double clip_time_ = 0;  // seconds into the clip
-  bool door_raised_ = false;
   std::uint64_t frame_listener_ = 0;
   platform::anim::TimerHandle idle_timer_;
   void complete();

@@ -246,6 +246,40 @@ const Json& map_layouts() {
     "pot_plant": [
       {"name": "pot", "def": "decor_pots_def", "def_id": 1, "anchor_y": 1, "layer": "back"},
       {"name": "plant", "def": "decor_plants_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true}],
+    "city": [
+      {"name": "city", "image": "images/zorarerar/city/city_city.png", "sprite_data": "images.zorarerar.city.city_city",
+       "anchor_y": 1, "no_autoplay": true}],
+    "street_light": [
+      {"name": "post", "image": "images/zorarerar/objects/street_light.png", "width": 14, "height": 80, "anchor_y": 1},
+      {"name": "lamp", "image": "images/zorarerar/objects/street_light_on.png", "width": 40, "height": 40, "y": -78,
+       "layer": "lamp_on", "alpha": 1}],
+    "neighbour_house": [
+      {"name": "house", "image": "images/zorarerar/objects/neighbour_house.png", "width": 90, "height": 100,
+       "anchor_y": 1, "touchable": true},
+      {"name": "windows", "image": "images/zorarerar/objects/neighbour_house_night.png", "width": 60, "height": 40,
+       "y": -55, "layer": "night"}],
+    "jazz_club": [
+      {"name": "club", "image": "images/zorarerar/objects/jazz_club/jazz_club.png", "width": 120, "height": 110,
+       "anchor_y": 1, "touchable": true},
+      {"name": "jazz", "image": "images/zorarerar/objects/jazz_club/jazz_w_jazz.png",
+       "sprite_data": "images.zorarerar.objects.jazz_club.jazz_w_jazz", "y": -60, "scale": 0.5, "layer": "front"}],
+    "cheese_tower": [
+      {"name": "tower", "image": "images/zorarerar/objects/cheese_tower/cheese_tower.png", "width": 70, "height": 120,
+       "anchor_y": 1, "touchable": true},
+      {"name": "mouse_1", "image": "images/zorarerar/objects/cheese_tower/mice_mice.png",
+       "sprite_data": "images.zorarerar.objects.cheese_tower.mice_mice", "sequence": "m1", "x": -20, "y": -30,
+       "layer": "front"},
+      {"name": "mouse_2", "image": "images/zorarerar/objects/cheese_tower/mice_mice.png",
+       "sprite_data": "images.zorarerar.objects.cheese_tower.mice_mice", "sequence": "m2", "x": 15, "y": -70,
+       "layer": "front"},
+      {"name": "mouse_3", "image": "images/zorarerar/objects/cheese_tower/mice_mice.png",
+       "sprite_data": "images.zorarerar.objects.cheese_tower.mice_mice", "sequence": "m3", "x": -5, "y": -100,
+       "layer": "front"}],
+    "shop_clothes": [
+      {"name": "shop", "image": "images/zorarerar/shops/shop_clothes.png", "width": 110, "height": 100, "anchor_y": 1,
+       "touchable": true},
+      {"name": "sign", "image": "images/zorarerar/shops/clothes_1.png", "sprite_data": "images.zorarerar.shops.clothes_1",
+       "y": -108, "scale": 0.8, "layer": "front"}],
     "grill": [
       {"name": "grill", "image": "images/zorarerar/objects/grill/grill.png", "width": 90, "height": 99, "anchor_y": 1,
        "touchable": true},

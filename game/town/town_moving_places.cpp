@@ -7,11 +7,13 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/display/lib_object_spine.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_places.hpp"
+#include "game/town/town_sprites.hpp"
 #include "game/town/town_tween.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -70,9 +72,6 @@ pd::TouchListener place_touch(std::weak_ptr<MapObject> weak) {
   };
 }
 
-
-double clip_length(const std::string& clip) { return clip == "touch" ? 1200 : clip == "sleep" ? 2000 : 2500; }
-
 }  // namespace
 
 // --- cow pen ------------------------------------------------------------------
@@ -92,8 +91,22 @@ void CowPen::play_animation(const std::string& name) {
   if (name == "touch") clip = "touch";
   else if (name == "sleeping") clip = "sleep";
   else clip = "awake_" + std::to_string(std::uniform_int_distribution<int>(1, 3)(globals().random));
-  clip_left_ms = clip_length(clip);
   fields["clip"] = clip;
+  if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) return;
+  if (spine) debug("town: the cow has no clip '" + clip + "'");
+  // Without a figure a touch ends at once.
+  if (clip == "touch") clip_done();
+}
+
+void CowPen::clip_done() {
+  if (clip == "touch") {
+    auto cb = touch_callback;
+    touch_callback = nullptr;
+    play_animation(is_sleeping ? "sleeping" : "awake");
+    if (cb) cb();
+  } else if (clip != "sleep") {
+    play_animation(is_sleeping ? "sleeping" : "awake");
+  }
 }
 
 bool CowPen::check_sleeping(bool start_timer) {
@@ -170,25 +183,20 @@ void CowPen::enterFrame(double time_ms) {
   if (startup_globals().updating_disabled || !isVisible) return;
   const double step = last_frame_ ? time_ms - *last_frame_ : 0;
   last_frame_ = time_ms;
-  if (step <= 0 || clip.empty()) return;
-  clip_left_ms -= step;
-  if (clip_left_ms > 0) return;
-  if (clip == "touch") {
-    auto cb = touch_callback;
-    touch_callback = nullptr;
-    play_animation("awake");
-    if (cb) cb();
-  } else if (clip == "sleep") {
-    clip_left_ms = clip_length("sleep");
-  } else {
-    play_animation(is_sleeping ? "sleeping" : "awake");
-  }
+  if (step <= 0 || !spine || !spine->state || !spine->skeleton) return;
+  auto state = spine->state;
+  auto skeleton = spine->skeleton;
+  state->update(static_cast<float>(step / 1000));
+  state->apply(*skeleton);
+  skeleton->updateWorldTransform();
 }
 
 void CowPen::on_destroy() {
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
   frame_listener_ = 0;
   wake_timer_.cancel();
+  if (spine) spine->destroy();
+  spine.reset();
 }
 
 CowPen::~CowPen() {
@@ -204,10 +212,35 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   auto front = layer(*o, "front");
   picture(*o, back.get(), "fence_back", dir + "cow_fence_back.png", 166, 50);
   picture(*o, back.get(), "fence_shadow", dir + "cow_fence_shadow.png", 177, 32, 0, 31);
-  auto cow = picture(*o, cow_layer.get(), "cow_body", dir + "spine_cow/cow.png", 90, 70, 0, -30);
+  lib_object_spine::Params sp;
+  sp.json_filename = kCowModule;
+  sp.use_spine_table = true;
+  sp.images_dir = dir + "spine_cow/";
+  sp.play_event_sounds = true;
+  sp.skip_off_screen_check = true;
+  auto figure = lib_object_spine::new_spine_object(sp);
+  std::weak_ptr<CowPen> weak = o;
+  if (figure->create()) {
+    figure->name = "cow_figure";
+    figure->y = -2;
+    cow_layer->insert(figure);
+    o->items["cow_figure"] = figure;
+    o->spine = figure;
+    figure->on_spine_event = [weak](const Json& e) {
+      auto s = weak.lock();
+      if (s && e.value("phase", "") == "onComplete" && e.value("trackIndex", 0) == 0) s->clip_done();
+    };
+  } else {
+    debug("town: the cow shows a picture (its skeleton could not be read)");
+    picture(*o, cow_layer.get(), "cow_picture", dir + "spine_cow/cow.png", 90, 70, 0, -30);
+  }
+  // A plain box catches the taps: the figure's parts are small and move.
+  auto cow = pd::new_rect(cow_layer.get(), 0, -30, 90, 60);
+  cow->name = "cow_body";
+  cow->isVisible = false;
+  o->items["cow_body"] = cow;
   picture(*o, front.get(), "hay", dir + "cow_hay.png", 46, 35, -57, 4);
   picture(*o, front.get(), "fence_front", dir + "cow_fence_front.png", 166, 50);
-  std::weak_ptr<CowPen> weak = o;
   cow->isHitTestable = true;
   cow->add_touch_listener([weak](const pd::TouchEvent& e) {
     auto s = weak.lock();
@@ -238,7 +271,13 @@ MapObjectPtr new_island(const Json& params) {
   picture(*o, back.get(), "island", std::string(kObjects) + "island.png", 188, 80);
   auto sub = picture(*o, front.get(), "submarine", std::string(kObjects) + "island_submarine.png", 64, 35, -65, 30, 1);
   picture(*o, front.get(), "flag_pole", std::string(kObjects) + "island_flag_stick.png", 6, 31, -29, -36, 1);
-  auto flag = picture(*o, front.get(), "flag", std::string(kObjects) + "flg_flg.png", 23, 22, -29, -36 - 31 + 11 - 1);
+  NodePtr flag = new_map_image(front.get(), {{"image", std::string(kObjects) + "flg_flg.png"},
+                                              {"sprite_data", "images.zorarerar.objects.flg_flg"}});
+  if (!flag) flag = pd::new_image(front.get(), std::string(kObjects) + "flg_flg.png", 23, 22);
+  flag->name = "flag";
+  flag->x = -29;
+  flag->y = -36 - 31 + 11 - 1;
+  o->items["flag"] = flag;
   flag->anchorX = 0;
   flag->xScale = flag->yScale = 0.8f;
   // The submarine rocks a degree each way, three seconds a cycle.

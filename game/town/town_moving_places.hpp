@@ -9,14 +9,21 @@
 #include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
 
+namespace lib_object_spine {
+class SpineObject;
+}
+
 namespace home_zorarerar {
+
+inline constexpr const char* kCowModule = "images/zorarerar/objects/cow/spine_cow/cow_skeleton";
 
 class CowPen : public MapObject {
  public:
   bool is_sleeping = false;
   std::string clip;  // "awake_1".."awake_3", "sleep", "touch"
   std::function<void()> touch_callback;
-  double clip_left_ms = 0;
+  // The cow's figure; null when its skeleton could not be read.
+  std::shared_ptr<lib_object_spine::SpineObject> spine;
 
   void play_animation(const std::string& name);
   // Whether the cow sleeps now; with `start_timer` it wakes by itself when
@@ -26,7 +33,10 @@ class CowPen : public MapObject {
   // The rest left in seconds (0 when awake).
   double rest_left() const;
   bool touch(const platform::display::TouchEvent& e);
+  // Steps the figure to the frame clock.
   void enterFrame(double time_ms);
+  // A clip played once has ended.
+  void clip_done();
   void on_destroy() override;
   ~CowPen() override;
 

@@ -10,6 +10,7 @@
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
 #include "game/town/town_places.hpp"
+#include "game/town/town_sprites.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -55,7 +56,10 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   float w = num(part, "width", 0), h = num(part, "height", 0);
   if (w <= 0) w = 40;
   if (h <= 0) h = 40;
-  auto img = pd::new_image(parent, file, w, h);
+  NodePtr img;
+  // A part with a sheet module is an animated picture at its frames' size.
+  if (part.contains("sprite_data")) img = new_map_image(parent, part);
+  if (!img) img = pd::new_image(parent, file, w, h);
   img->name = part.value("name", "image_" + std::to_string(n));
   img->anchorX = num(part, "anchor_x", 0.5f);
   img->anchorY = num(part, "anchor_y", 0.5f);

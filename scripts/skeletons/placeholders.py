@@ -122,10 +122,7 @@ simple("images/home/livingroom/fish/fish_skeleton.json",
        skins={"fish%d" % i: {"body": ("body", "fish_body%d" % i)} for i in range(1, 7)},
        events=["splash"],
        loop_events={"swim%d" % i: [{"time": 0.3, "name": "splash"}] for i in (3, 4, 6, 8, 9)})
-simple("images/zorarerar/objects/cow/spine_cow/cow_skeleton.json",
-       {"awake_1": 2.0, "awake_2": 2.0, "awake_3": 2.0, "sleep": 2.0, "touch": 1.0},
-       events=["moo", "touch"],
-       loop_events={"awake_2": [{"time": 0.5, "name": "moo"}], "touch": [{"time": 0, "name": "touch"}]})
+# The cow of the town comes from town.py.
 
 # ------------------------------------------------- the do-not-disturb house
 def dnd():
@@ -190,7 +187,10 @@ def dnd():
                 k = json.loads(json.dumps(show))
                 k["attachment"][1]["name"] = n; k["attachment"][2]["name"] = n
                 c["slots"][n] = k
-            c["events"] = [{"time": 0, "name": "door_open"}, {"time": round(d - 0.1, 4), "name": "door_close"}]
+            # The door opens as the rat shows; it grumbles once in the middle.
+            k = int(name[-1]) + (5 if night else 0)
+            c["events"] = [{"time": 0.2, "name": "door_open"}, {"time": round(d / 2, 4), "name": "rat_grumble_%02d" % k},
+                           {"time": round(d - 0.1, 4), "name": "door_close"}]
         elif name.startswith("knock"):
             c["bones"] = {"door": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.0833, "x": 3, "y": 0}, {"time": d, "x": 0, "y": 0}]}}
         write("images/zorarerar/dont_disturb/animations/dnd_%s.json" % name, c)

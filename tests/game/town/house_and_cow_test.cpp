@@ -85,7 +85,7 @@ TEST_F(HouseAndCow, TenDoorScenesPlayEachOfTheFiveTwiceAndNightKeepsItsOwnCycle)
   }
   ASSERT_EQ(seen.size(), 5u);
   for (const auto& [clip, n] : seen) EXPECT_EQ(n, 2) << clip;
-  EXPECT_LE(house->loaded.size(), 3u) << "three clips are held at most";
+  EXPECT_LE(house->loaded().size(), 3u) << "three clips are held at most";
 }
 
 TEST_F(HouseAndCow, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
@@ -98,7 +98,7 @@ TEST_F(HouseAndCow, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
   house->open_door_callback = [&] { return state; };
   house->enable(false);
   house->play_animation(std::nullopt);
-  frames(4000);  // past the door and the end of the scene
+  frames(7000);  // past the door and the end of the longest day scene
   EXPECT_EQ(reacted, 1);
   EXPECT_TRUE(house->enabled);
   EXPECT_EQ(house->clip, "idle_day");
@@ -106,7 +106,7 @@ TEST_F(HouseAndCow, TheDoorMakesAPetOnTheGroundReactOnceThenIdles) {
   house->play_animation(std::nullopt);
   house->frame_clock.reset();
   ms = 0;
-  frames(4000);
+  frames(7000);
   EXPECT_EQ(reacted, 1) << "a pet in the boat does not react";
   platform::input::bus().remove(id);
 }
