@@ -1,6 +1,7 @@
-import json, os
+import json, os, sys
 # Writes the placeholder skeletons under the repository's assets/.
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets") + "/"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from assetfile import ROOT, write  # noqa: E402
 
 def reg(x=0, y=0, w=100, h=100, rot=0, name=None):
     a = {"x": x, "y": y, "width": w, "height": h}
@@ -49,13 +50,6 @@ def clip(d, moving, resting=(), events=None, slots=None):
     if events: c["events"] = events
     if slots: c["slots"] = slots
     return c
-
-def write(rel, data):
-    path = ROOT + rel
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 # The pet's own skeleton, pictures and tables come from pet.py.
 

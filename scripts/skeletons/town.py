@@ -6,20 +6,14 @@ Sheets stand in one column: the first frame at (2, 2), each next one 4
 pixels below the one before, the sheet ending at the lowest frame's bottom
 (the jazz club's two frames are listed bottom first). Run it to rewrite the
 files under assets/; the game reads them by module name."""
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets") + "/"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from assetfile import write  # noqa: E402
+
 Z = "images/zorarerar/"
 EASE = [0.25, 0, 0.75, 1]
-
-
-def write(rel, data):
-    path = ROOT + rel
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def reg(x=0, y=0, w=100, h=100, rot=0):
