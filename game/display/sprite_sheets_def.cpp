@@ -12,4 +12,10 @@ const SheetData& getCanvasSheetData() {
   return data;
 }
 
+const SheetData& getTicTacToeSprite(int) {
+  static const SheetData data{{{0, 0, 80, 80}, {80, 0, 80, 80}, {160, 0, 80, 80}, {240, 0, 80, 80}, {320, 0, 80, 80}},
+                              400, 80};
+  return data;
+}
+
 }  // namespace sprite_sheets_def

@@ -17,15 +17,11 @@
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
-#include "platform/skeleton/reader.hpp"
-#include "platform/skeleton/skeleton.hpp"
-#include "platform/skeleton/state.hpp"
 #include "platform/widget/push_button.hpp"
 
 namespace minigame_four_in_a_row {
 
 namespace display = platform::display;
-namespace sk = platform::skeleton;
 using namespace minigame_parts;
 
 namespace {
@@ -38,90 +34,7 @@ void dbg(const std::string& message) {
   platform::log::debug("MINIGAME-FOUR-IN-A-ROW", message);
 }
 
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    platform::anim::Easing easing = {}) {
-  platform::anim::TransitionParams p;
-  p.time = ms;
-  p.props = std::move(props);
-  p.easing = std::move(easing);
-  return p;
-}
-
-// --- The flying saucer -----------------------------------------------------------------
-
-class Ufo : public lib_object::DisplayObject {
- public:
-  std::shared_ptr<sk::Skeleton> skeleton;
-  std::shared_ptr<sk::AnimationState> state;
-  bool enabled = true;
-  float home_x = 0, home_y = 0;
-  std::optional<double> last_frame;
-  platform::input::ListenerId frame_listener = 0;
-
-  void start(bool on) {
-    auto& bus = platform::input::bus();
-    if (frame_listener) bus.remove(frame_listener);
-    frame_listener = 0;
-    last_frame.reset();
-    if (!on || !state) return;
-    std::weak_ptr<Ufo> w = std::static_pointer_cast<Ufo>(shared_from_this());
-    frame_listener = bus.add("enterFrame", [w](const nlohmann::json& e) {
-      if (auto u = w.lock()) u->frame(e.value("time", 0.0));
-      return false;
-    });
-  }
-  void frame(double now) {
-    const double dt = last_frame ? std::max(0.0, now - *last_frame) / 1000 : 0;
-    last_frame = now;
-    state->update(static_cast<float>(dt));
-    state->apply(*skeleton);
-    skeleton->updateWorldTransform();
-  }
-  void set(const std::string& skin) {
-    if (!skeleton) return;
-    skeleton->setSkin(skin);
-    skeleton->setToSetupPose();
-    skeleton->updateWorldTransform();
-  }
-  void enable(bool flag) { enabled = flag; }
-};
-
-std::shared_ptr<Ufo> new_ufo(const std::string& skin, float x, float y, bool flip, display::Node* group) {
-  auto u = std::make_shared<Ufo>();
-  u->name = "ufo_" + skin;
-  u->x = u->home_x = x;
-  u->y = u->home_y = y;
-  if (group) group->insert(u);
-  const std::string folder = std::string(kFolder) + "ufo/";
-  sk::SkeletonJson reader(0.25f);
-  auto data = reader.readSkeletonDataModule("images.minigames.minigame_four_in_a_row.ufo.ufo_4r_skeleton");
-  if (!data) {
-    platform::log::debug("MINIGAME-FOUR-IN-A-ROW", "the flying saucer's skeleton could not be read; a plain picture stands in");
-    auto img = display::new_image(u.get(), folder + "ufo_" + skin + ".png", 60, 40);
-    img->xScale = flip ? -1.f : 1.f;
-  } else {
-    u->skeleton = std::make_shared<sk::Skeleton>(data);
-    u->skeleton->images_dir = folder;
-    if (!u->skeleton->setSkin(skin)) platform::log::debug("MINIGAME-FOUR-IN-A-ROW", "the saucer has no skin " + skin);
-    u->skeleton->setToSetupPose();
-    auto g = u->skeleton->group();
-    g->xScale = flip ? -1.f : 1.f;
-    u->insert(g);
-    u->state = std::make_shared<sk::AnimationState>(std::make_shared<sk::AnimationStateData>(data));
-    u->state->setAnimationByName(0, "fly", true);
-    u->state->apply(*u->skeleton);
-    u->skeleton->updateWorldTransform();
-  }
-  u->on_pause = [](lib_object::DisplayObject& o, bool paused) { static_cast<Ufo&>(o).start(!paused); };
-  lib_object::extend_on_destroy(*u, [](lib_object::DisplayObject& o) { static_cast<Ufo&>(o).start(false); });
-  u->start(true);
-  return u;
-}
-
-std::shared_ptr<Ufo> ufo_of(const FourInARow& g, int p) {
-  auto it = g.items->find("player_icon_" + std::to_string(p));
-  return it == g.items->end() ? nullptr : std::dynamic_pointer_cast<Ufo>(it->second);
-}
+using versus::to;
 
 // The bounce-out share of the fall covered at progress t; `segment` names
 // which arc of it t lies on (each new arc begins with a rebound).
@@ -150,11 +63,6 @@ double bounce_out(double t, int* segment) {
 
 // --- The game object --------------------------------------------------------------------
 
-NodePtr FourInARow::dialog() const {
-  auto it = items->find("dialog");
-  return it == items->end() ? nullptr : it->second;
-}
-
 void FourInARow::create() {
   const auto& m = display::stage().metrics();
   const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
@@ -168,11 +76,7 @@ void FourInARow::create() {
   stars->x = cx;
   stars->y = cy;
 
-  bg_glow_ = display::new_rect(layer("glow").get(), cx, cy, m.actualContentWidth, m.actualContentHeight);
-  bg_glow_->name = "bg_glow";
-  bg_glow_->isVisible = false;
-  bg_glow_->alpha = 0;
-  (*items)["bg_glow"] = bg_glow_;
+  add_bg_glow();
 
   const float left = cx - 154;
   std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
@@ -207,85 +111,24 @@ void FourInARow::create() {
   frame->isHitTestable = false;
   (*items)["frame"] = frame;
 
-  (*items)["player_icon_1"] = new_ufo("yellow", left - 42, cy - 60, false, layer("players").get());
-  (*items)["player_icon_2"] = new_ufo("red", left + 7 * kCell + 42, cy - 60, true, layer("players").get());
-
-  settings = versus::load_settings(kSettingsFile);
-
-  // Top bar.
-  auto bar = display::new_image(layer("interface").get(), std::string(kUiFolder) + "ui_mg_black.png",
-                                m.actualContentWidth, 25);
-  bar->name = "ui_bg";
-  bar->x = cx;
-  bar->y = m.screenOriginY + 22;
-  bar->alpha = 0.35f;
-  bar->blend = display::BlendMode::Multiply;
-  (*items)["ui_bg"] = bar;
-  auto pause = new_image_button(layer("interface").get(), std::string(kUiFolder) + "ui_mg_pause.png",
-                                std::string(kUiFolder) + "ui_mg_pause_touch.png", 45, 45, "button_pause");
-  const float inset = std::max({0.f, m.safe.left, m.safe.right});
-  pause->x = m.contentWidth - m.screenOriginX - 25 + (inset > 0 ? -inset : -10.f);
-  pause->y = m.screenOriginY + 23;
-  pause->isHitTestable = true;
-  std::weak_ptr<display::Node> wp = pause;
-  pause->add_touch_listener([w, wp](const display::TouchEvent& e) {
-    auto g = w.lock();
-    auto b = wp.lock();
-    if (!g || !b) return true;
-    if (e.phase == "began") {
-      platform::input::set_focus(b, e.id);
-      set_pressed(b, true);
-    } else if (platform::input::focus(e.id) == b && (e.phase == "ended" || e.phase == "cancelled")) {
-      platform::input::set_focus(nullptr, e.id);
-      set_pressed(b, false);
-      if (platform::widget::is_within_bounds(*b, e.x, e.y)) g->button_handler({"button_pause", nullptr, b, false});
-    }
-    return true;
-  });
-  (*items)["button_pause"] = pause;
+  add_players(left - 42, left + 7 * kCell + 42, cy - 60);
+  load_settings_file();
+  add_top_bar();
 }
 
-void FourInARow::restart() {
-  game_over = false;
-  winner.reset();
-  enabled = false;
-  mode = settings.mode;
-  hardness = settings.difficulty;
-  player = other(last_player.value_or(2));
-  last_player = player;
-  std::vector<std::string> gone;
-  for (auto& [key, node] : *items)
-    if (node && (node->fields.value("kind", "") == "token" || node->fields.value("kind", "") == "glow"))
-      gone.push_back(key);
-  for (const auto& key : gone) destroy_item(key);
+void FourInARow::clear_board() {
   cancel_transition("glow_pulse");
   layer("glow")->isVisible = false;
   for (auto& col : board)
     for (auto& cell : col) cell.colorType = 0;
-  mark_player(player, true);
-  for (int p : {1, 2})
-    if (auto u = ufo_of(*this, p)) u->start(true);
-  game_mode = "options";
-  close_dialog();
-  std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-  const auto& m = display::stage().metrics();
-  versus::PanelParams p;
-  p.settings = {{"mode", mode}, {"difficulty", hardness}};
-  p.x = m.contentWidth / 2;
-  p.y = m.contentHeight / 2;
-  p.group = layer("interface").get();
-  p.callback = [w](const versus::Press& press) {
-    if (auto g = w.lock()) g->button_handler(press);
-  };
-  (*items)["dialog"] = versus::new_setup_panel(std::move(p));
 }
 
-void FourInARow::start() {
-  start_time = now();
-  pause_start.reset();
+void FourInARow::cancel_moves() {
   cancel_timer("computer_move");
   cancel_transition("token_drop");
-  if (is_paused.value_or(false)) pause(false);
+}
+
+void FourInARow::begin_play() {
   if (mode == "single") {
     fir_ai::Board b{};
     for (int c = 0; c < kColumns; ++c)
@@ -390,22 +233,6 @@ void FourInARow::mark_drop(int column) {
   add_transition("mark_drop_" + std::to_string(column), strip, to(250, {{"alpha", 0}}, std::string("inSine")));
 }
 
-void FourInARow::mark_player(int p, bool instant, bool draw) {
-  for (int q : {1, 2}) {
-    auto u = ufo_of(*this, q);
-    if (!u) continue;
-    if (instant) {
-      u->x = u->home_x;
-      u->y = u->home_y;
-    }
-    const bool big = draw || q == p;
-    add_transition("p_" + std::to_string(q), u,
-                   to(150, {{"xScale", big ? 1 : 0.5}, {"yScale", big ? 1 : 0.5}, {"alpha", big ? 1 : 0.9},
-                            {"x", u->home_x}, {"y", u->home_y}}));
-  }
-  if (!instant) sound("row_switch");  // no entry in the sound table: silent
-}
-
 void FourInARow::computerMove() {
   std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
   add_timer("computer_move", kComputerDelay, [w](platform::anim::TimerEvent&) {
@@ -481,262 +308,25 @@ void FourInARow::winning_positions(int column, int row, int p) {
   ui_effects::bounce_alpha(g, std::move(pulse));
 }
 
-void FourInARow::minigame_event(bool on) {
-  platform::input::bus().dispatch("minigame", {{"which", kSceneName}, {"start", on}});
-}
-
-void FourInARow::on_game_over() {
-  end_time = now();
-  game_mode = "game_over";
-  enabled = false;
-  layer("glow")->isVisible = true;
-  bg_glow_->isVisible = true;
-  bg_glow_->isHitTestable = true;
-  std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-  if (!bg_glow_listener_)
-    bg_glow_listener_ = bg_glow_->add_touch_listener([w](const display::TouchEvent& e) {
-      auto g = w.lock();
-      if (g && e.phase == "began" && g->game_mode == "game_over") g->show_game_over();
-      return true;
-    });
-  minigame_event(false);
-  if (winner && *winner > 0) {
-    const int loser = other(*winner);
-    add_timer("loser", 400, [w, loser](platform::anim::TimerEvent&) {
-      auto g = w.lock();
-      if (!g) return;
-      sound("row_switch");
-      auto u = ufo_of(*g, loser);
-      if (!u) return;
-      const auto& m = display::stage().metrics();
-      auto rise = to(150, {{"y", u->y - 20}});
-      std::weak_ptr<Ufo> wu = u;
-      const float bottom = m.contentHeight - m.screenOriginY + 100;
-      rise.on_complete = [w, wu, bottom](const auto&) {
-        auto g2 = w.lock();
-        auto u2 = wu.lock();
-        if (g2 && u2) g2->add_transition("p_fall", u2, to(300, {{"y", bottom}}));
-      };
-      g->add_transition("p_" + std::to_string(loser), u, rise);
-    });
-  } else {
-    sound("row_switch");
-    const int off = other(player);
-    if (auto u = ufo_of(*this, off))
-      add_transition("p_" + std::to_string(off), u,
-                     to(150, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}, {"x", u->home_x}, {"y", u->home_y}}));
-  }
-}
-
-void FourInARow::show_game_over(bool quit) {
-  game_mode = "game_over_shown";
-  bg_glow_->isHitTestable = false;
-  bg_glow_->isVisible = false;
-  sound("mng_over");
-  close_dialog();
-  std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-  versus::DialogParams p = dialog_params();
-  p.game_over = true;
-  p.mode = mode;
-  p.difficulty = hardness;
-  p.winner = winner.value_or(0);
-  p.quit_game = quit;
+void FourInARow::add_result_params(versus::DialogParams& p) {
   p.win_coins = kWinCoins;
   p.lose_coins = kLoseCoins;
-  p.interstitial = true;
-  p.log_match_result = [w](int coins, const std::string& reason, const std::string& result, int difficulty) {
-    if (auto g = w.lock()) g->log_match_result(coins, reason, result, difficulty);
-  };
-  p.set_back_disabled = [w](bool disabled) {
-    if (auto g = w.lock()) g->back_button_disabled = disabled;
-  };
-  (*items)["dialog"] = versus::new_result_dialog(std::move(p));
-}
-
-versus::DialogParams FourInARow::dialog_params() {
-  std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-  const auto& m = display::stage().metrics();
-  versus::DialogParams p;
-  p.x = m.contentWidth / 2;
-  p.y = m.contentHeight / 2;
-  p.group = layer("interface").get();
-  p.callback = [w](const versus::Press& press) {
-    if (auto g = w.lock()) g->button_handler(press);
-  };
-  p.scene_name = kSceneName;
-  return p;
-}
-
-void FourInARow::take_pause_out_of_clock() {
-  if (!pause_start) return;
-  start_time += now() - *pause_start;
-  pause_start.reset();
-}
-
-void FourInARow::log_match_result(int coins, const std::string& end_reason, const std::string& result, int difficulty) {
-  if (pause_start) {
-    take_pause_out_of_clock();
-  }
-  const double play_time = (end_time - start_time) / 1000;
-  utils::logEvent("minigames", {{"minigame_played", kSceneName},
-                                {"minigame_coins_earned", coins},
-                                {"minigame_play_time", play_time},
-                                {"minigame_end_reason", end_reason.empty() ? "game_over" : end_reason},
-                                {"minigame_continues", 0},
-                                {"minigame_result", result},
-                                {"minigame_difficulty", difficulty}});
-  utils::logEvent("minigame_earned_any_coins", {{"did_earn_coins", coins > 0 ? 1 : 0}});
-}
-
-void FourInARow::close_dialog() {
-  if (auto d = dialog()) destroy_item("dialog");
-}
-
-void FourInARow::button_handler(const versus::Press& press) {
-  button_sound();
-  if (press.button && !press.no_bounce) {
-    std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-    auto copy = std::make_shared<versus::Press>(press);
-    bounce(press.button, {80, 70, 60}, {0.9, 1.1, 1}, 1, [w, copy] {
-      if (auto g = w.lock()) g->run_action(*copy);
-    });
-    return;
-  }
-  run_action(press);
-}
-
-void FourInARow::run_action(const versus::Press& press) {
-  const std::string& name = press.name;
-  std::weak_ptr<FourInARow> w = std::static_pointer_cast<FourInARow>(shared_from_this());
-  if (name == "button_play") {
-    if (!press.settings.is_null()) {
-      settings = versus::settings_from(press.settings, "the setup panel");
-      mode = settings.mode;
-      hardness = settings.difficulty;
-      versus::save_settings(kSettingsFile, settings);
-    }
-    game_mode = "game";
-    start();
-    minigame_event(true);
-    close_dialog();
-    return;
-  }
-  if (name == "button_resume") {
-    take_pause_out_of_clock();
-    game_mode = "game";
-    pause(false);
-    minigame_event(true);
-    close_dialog();
-    return;
-  }
-  if (name == "button_end_game") {
-    utils::logEvent("minigame_exit", {{"scene_name", kSceneName}});
-    close_dialog();
-    pause(false);
-    take_pause_out_of_clock();
-    cancel_timer("computer_move");
-    game_over = true;
-    winner = 0;
-    on_game_over();
-    show_game_over(true);
-    return;
-  }
-  if (name == "button_pause") {
-    if (game_mode == "game_over") {
-      show_game_over();
-    } else if (game_mode == "game") {
-      game_mode = "pause";
-      pause_start = now();
-      auto d = versus::new_result_dialog(dialog_params());
-      d->fields["ignore_pause"] = true;
-      (*items)["dialog"] = d;
-      pause(true);
-    }
-    minigame_event(false);
-    return;
-  }
-  if (name == "button_restart") {
-    if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = true;
-    // The potion gate of the HUD lets the player go on at once here.
-    close_dialog();
-    restart();
-    minigame_event(false);
-    return;
-  }
-  if (name == "button_home") {
-    platform::input::set_focus(nullptr, -1);
-    minigame_event(false);
-    platform::scene::Options o;
-    o.effect = "crossFade";
-    o.time = 100;
-    platform::scene::goto_scene("minigame_choose_menu", o);
-    return;
-  }
-}
-
-void FourInARow::on_back_button() {
-  if (back_button_disabled || !is_loaded) return;
-  is_loaded = false;
-  if (!platform::scene::overlay_name().empty()) {
-    platform::scene::hide_overlay();
-    if (auto& hud = home_lib_interface::module().main_interface) {
-      hud->minigame_mode = true;
-      hud->_button_handler({{"target", {{"name", "button_close"}}}});
-    }
-    is_loaded = true;
-    return;
-  }
-  if (game_mode == "game" || game_mode == "game_over") {
-    button_handler({"button_pause", nullptr, nullptr, true});
-    is_loaded = true;
-  } else if (game_mode == "pause") {
-    button_handler({"button_resume", nullptr, nullptr, true});
-    is_loaded = true;
-  } else {
-    button_handler({"button_home", nullptr, nullptr, true});
-  }
-}
-
-void FourInARow::on_application_event(const std::string& kind) {
-  if (kind == "suspend" && game_mode == "game") button_handler({"button_pause", nullptr, nullptr, true});
 }
 
 GamePtr new_four_in_a_row_minigame() {
   auto g = std::make_shared<FourInARow>();
-  g->name = kSceneName;
+  g->name = g->scene_name = kSceneName;
+  g->settings_file = kSettingsFile;
+  g->switch_sound = "row_switch";  // no entry in the sound table: silent
+  g->draw_sound = "row_switch";
   lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
-    auto& self = static_cast<FourInARow&>(o);
-    if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = false;
-    self.board = {};
+    static_cast<FourInARow&>(o).board = {};
   });
   g->create();
   g->restart();
   return g;
 }
 
-void register_scene() {
-  minigame_scene_template::set_constructor(kSceneName, [](minigame_scene_template::MinigameScene&, const Json&) {
-    auto game = new_four_in_a_row_minigame();
-    minigame_scene_template::Game hooks;
-    hooks.object = game;
-    std::weak_ptr<FourInARow> w = game;
-    hooks.is_paused = [w] {
-      auto g = w.lock();
-      return g && g->game_mode == "pause";
-    };
-    hooks.on_back = [w] {
-      if (auto g = w.lock()) g->on_back_button();
-      return true;
-    };
-    hooks.on_application_event = [w](const std::string& kind) {
-      if (auto g = w.lock()) g->on_application_event(kind);
-      return true;
-    };
-    hooks.on_shown = [w] {
-      if (auto g = w.lock()) g->is_loaded = true;
-    };
-    return hooks;
-  });
-}
+void register_scene() { versus::register_game(kSceneName, [] { return new_four_in_a_row_minigame(); }); }
 
 }  // namespace minigame_four_in_a_row

@@ -28,6 +28,17 @@ int result_coins(int winner, int difficulty, int W, int L) {
   return static_cast<int>(std::floor(difficulty * W * 0.5));
 }
 
+int base_coins_of(const DialogParams& p) {
+  int difficulty = p.difficulty.value_or(1);
+  if (!p.coins_table) return result_coins(p.winner, difficulty, p.win_coins, p.lose_coins);
+  if (difficulty < 1 || difficulty > 3) {
+    platform::log::debug("VERSUS", "difficulty " + std::to_string(difficulty) + " is outside the coins table; counted as 2");
+    difficulty = 2;
+  }
+  const auto& row = (*p.coins_table)[difficulty - 1];
+  return p.winner == 1 ? row[0] : p.winner == 2 ? row[2] : row[1];
+}
+
 namespace {
 
 double double_coins_factor_setting() {
@@ -83,7 +94,7 @@ void ResultDialog::build() {
   const bool with_coins = configuration == "game_over_1";
   const int difficulty = params.difficulty.value_or(1);
   if (with_coins) {
-    base_coins = result_coins(params.winner, difficulty, params.win_coins, params.lose_coins);
+    base_coins = base_coins_of(params);
     final_coins = base_coins * lib_stats::get_minigame_coins_factor();
     video_available = session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
                       home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
@@ -154,14 +165,23 @@ void ResultDialog::build() {
 
   // The winner.
   if (params.striker_image.empty()) {
+    const bool marks = static_cast<bool>(params.winner_mark);
     auto chip = [&](int player, float x, float cy) {
-      auto c = display::new_image(root, std::string("images/minigames/minigame_four_in_a_row/chip_") +
-                                            std::to_string(player) + ".png",
-                                  44, 44);
-      c->name = "winner_chip_" + std::to_string(player);
+      NodePtr c;
+      if (marks) {
+        c = params.winner_mark(root, player);
+        c->xScale = c->yScale = 0.5f;
+        c->name = "winner_mark_" + std::to_string(player);
+        x = x < 0 ? -22.f : x > 0 ? 22.f : 0.f;
+      } else {
+        c = display::new_image(root, std::string("images/minigames/minigame_four_in_a_row/chip_") +
+                                         std::to_string(player) + ".png",
+                               44, 44);
+        c->xScale = c->yScale = 0.8f;
+        c->name = "winner_chip_" + std::to_string(player);
+      }
       c->x = x;
       c->y = cy;
-      c->xScale = c->yScale = 0.8f;
     };
     if (params.winner == 1 || params.winner == 2) {
       chip(params.winner, 0, y + 26);

@@ -3,6 +3,7 @@
 // match against the computer (credited here, with the double-coins video
 // and the coins-factor stamp), home and restart; without `game_over` it is
 // four in a row's pause dialog. The copies' differences are options.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace versus {
 // The base coins of a result: a win W x difficulty, a loss L, a draw
 // floor(difficulty x W x 0.5).
 int result_coins(int winner, int difficulty, int win_coins, int lose_coins);
+struct DialogParams;
+// The base coins of a one-player result by the dialog's rule (a difficulty
+// outside the coins table counts as 2, with a debug line).
+int base_coins_of(const DialogParams& params);
 
 struct DialogParams {
   float x = 240, y = 160;
@@ -30,8 +35,12 @@ struct DialogParams {
   // its interface object, once a visit.
   std::function<void(int coins, const std::string& reason, const std::string& result, int difficulty)> log_match_result;
   std::function<void(int coins)> log_round;
-  // Winner shown as the chips (four in a row) or as a striker image.
+  // Coins by difficulty 1..3 as {win, tie, loose} in place of the W/L rule.
+  std::optional<std::array<std::array<int, 3>, 3>> coins_table;
+  // Winner shown as the chips (four in a row), a striker image, or the
+  // player's mark that `winner_mark` makes (shown at half size).
   std::string striker_image;
+  std::function<NodePtr(platform::display::Node* parent, int player)> winner_mark;
   // Four in a row's interstitial steps; the scene's back-key flag.
   bool interstitial = false;
   std::function<void(bool disabled)> set_back_disabled;

@@ -97,6 +97,9 @@ Settings load_settings(const std::string& file) {
   if (!table->is_object()) {
     platform::log::debug("VERSUS", file + " is not a settings record; it is kept aside");
     utils::keep_unreadable_aside(file, platform::fs::Folder::Documents, table->dump());
+    Settings s;
+    save_settings(file, s);
+    return s;
   }
   return settings_from(*table, file);
 }

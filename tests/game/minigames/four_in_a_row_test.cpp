@@ -8,28 +8,15 @@
 #include "game/minigames/versus/fir_ai.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "platform/display/stage.hpp"
-#include "tests/game/minigames/minigame_fixture.hpp"
+#include "tests/game/minigames/versus_fixture.hpp"
 
 using minigame_four_in_a_row::FourInARow;
 
 namespace {
 
-class FourInARowTest : public MinigameTest {
+class FourInARowTest : public VersusTest<FourInARow> {
  protected:
-  FourInARow* game() {
-    auto* s = mscene();
-    return s ? dynamic_cast<FourInARow*>(s->game.object.get()) : nullptr;
-  }
-  versus::SetupPanel* panel() { return dynamic_cast<versus::SetupPanel*>(game()->dialog().get()); }
-  versus::ResultDialog* result() { return dynamic_cast<versus::ResultDialog*>(game()->dialog().get()); }
-  void enter() {
-    go("minigame_four_in_a_row");
-    ASSERT_TRUE(game());
-  }
-  void press(const std::string& name) {
-    ASSERT_TRUE(h->tap(name)) << name;
-    h->advance(400);
-  }
+  FourInARowTest() { scene_name = "minigame_four_in_a_row"; }
   // A token of that player put straight into the lowest free cell, told to
   // the computer player too, so scripted matches start from a set position.
   void inject(int column, int player) {
