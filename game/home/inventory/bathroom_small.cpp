@@ -10,6 +10,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 
@@ -48,6 +49,15 @@ std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams p, std::function<voi
   g->name = "reflection";
   m->insert(2, g);
   m->reflection_group = g;
+  // Only the glass shows the reflection; the mask's centre sits 43 px up.
+  const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
+  if (auto mask = pd::load_texture(kDir + (hd ? "bth_mirror_mask-hd.png" : "bth_mirror_mask.png"))) {
+    g->set_mask(mask);
+    if (auto* mp = g->mask_props()) {
+      mp->xScale = mp->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
+      mp->y = -43;
+    }
+  }
   std::weak_ptr<Mirror> weak = m;
   m->on_set = [weak] {
     auto s = weak.lock();

@@ -32,6 +32,7 @@ struct ToyParams {
   float x = 0, y = 0;
   Node* group = nullptr;
   std::function<void(const NodePtr& toy)> began_callback, moved_callback, ended_callback;
+  std::function<void(const Json& old_id, const Json& new_id)> edit_callback;
 };
 class BedroomToy : public FurnitureObject {
  public:
@@ -43,6 +44,9 @@ class BedroomToy : public FurnitureObject {
   void park(std::function<void()> callback, bool instant);
   void play_toy_sound();
   bool touch(const TouchEvent& event) override;
+  void variant_changed(const Json& old_id, const Json& new_id) override {
+    if (options.edit_callback) options.edit_callback(old_id, new_id);
+  }
 
  private:
   void lift_done();

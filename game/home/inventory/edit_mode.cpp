@@ -146,8 +146,7 @@ void Room::edit_step(const std::string& slot, const Json& new_ids, int step) {
   }
   if (step != 0) {
     obj->set(id);
-    if (auto t = std::dynamic_pointer_cast<KitchenTable>(obj); t && t->options.edit_callback)
-      t->options.edit_callback({{"old_id", prev}, {"new_id", id}});
+    obj->variant_changed(prev, id);
     obj->enable(false);
     obj->selected_id = id;
   }
@@ -189,8 +188,7 @@ void Room::revert_pending() {
   const Json old = obj->selected_id;
   obj->set(start);
   obj->selected_id = start;
-  if (auto t = std::dynamic_pointer_cast<KitchenTable>(obj); t && t->options.edit_callback)
-    t->options.edit_callback({{"old_id", old}, {"new_id", start}});
+  obj->variant_changed(old, start);
   obj->enable(false);
 }
 

@@ -68,6 +68,8 @@ class FurnitureObject : public DisplayObject {
   virtual void set(const Json& id) = 0;
   virtual void enable(bool on) { enabled = on; }
   virtual bool touch(const TouchEvent& event) { return false; }
+  // Told by edit mode after it changed the variant (also when it reverts one).
+  virtual void variant_changed(const Json& old_id, const Json& new_id) {}
   // Registers touch() as this node's listener (weakly held).
   void listen_touch(const NodePtr& node);
   NodePtr item_of(const std::string& key) const;
@@ -500,6 +502,9 @@ class KitchenTable : public FurnitureObject {
   NodePtr main, effects;
 
   void set(const Json& variant) override;
+  void variant_changed(const Json& old_id, const Json& new_id) override {
+    if (options.edit_callback) options.edit_callback({{"old_id", old_id}, {"new_id", new_id}});
+  }
   void show(bool shown, std::function<void()> callback = {}, bool instant = false);
   void init_food_items();
   void show_food_items();

@@ -563,6 +563,8 @@ void build_bedroom(RoomScene& s) {
   Bedroom* b = st.get();
   auto& room = *s.room;
   auto middle = room.layer("middle");
+  // Edit mode asks the pet lying awake in the bed what it does after a change.
+  room.select_bed_action = [b] { b->select_bed_action(std::nullopt, false); };
 
   auto shelf = inv::new_bedroom_toy_shelf(room.slot_id("toy_shelf"), kBedX + 10, kFloorLine - 120, middle.get());
   shelf->fields["idx"] = "toy_shelf";
@@ -615,6 +617,10 @@ void build_bedroom(RoomScene& s) {
     }
   };
   tp.ended_callback = [b](const inv::NodePtr& toy) { b->toy_dropped(toy); };
+  // The shelf keeps showing every toy but the one out.
+  tp.edit_callback = [b](const Json& old_id, const Json& new_id) {
+    if (auto shelf = b->get<inv::Furniture>("toy_shelf")) inv::swap_toy(*shelf, old_id, new_id);
+  };
   auto toy = inv::new_bedroom_toy(std::move(tp));
   toy->fields["idx"] = "toy";
   (*room.items)["toy"] = toy;
@@ -796,6 +802,13 @@ const RoomDef& bedroom_def() {
       if (auto bag = s.room->item("bag")) bag->isVisible = !on;
     };
     r.on_pet = place_pet;
+    r.scene_functions = [](RoomScene& s) {
+      // The HUD asks before any of its buttons: a friend's visit ends the dreams.
+      s.functions["on_interface_event"] = [&s](const Json& target) {
+        if (s.extra && target.is_object() && target.value("name", "") == "button_friend") state_of(s).set_dreaming(false);
+        return Json();
+      };
+    };
     r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return state_of(s).floor_tap(e); };
     r.on_reset = [](RoomScene& s, const Json&, bool after) {
       if (after && s.extra) state_of(s).hint(false);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
+#include "game/home/interface/popups.hpp"
+#include "game/state/state_defs.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -211,6 +214,17 @@ TEST_F(BathroomTest, EditModeStopsTheSmellAtOnceAndItComesBackAfter) {
   EXPECT_TRUE(toilet->is_smelling);
 }
 
+TEST_F(BathroomTest, TheReflectionShowsOnlyOnTheGlass) {
+  enter(10);
+  auto mirror = std::dynamic_pointer_cast<inv::Mirror>(sc->room->item("mirror"));
+  ASSERT_TRUE(mirror && mirror->reflection_group && mirror->reflection_group->mask());
+  const auto glass = centre_of(mirror->item_of("glass"));
+  EXPECT_TRUE(mirror->reflection_group->mask_shows(glass.x, glass.y));
+  const auto edge = mirror->item_of("glass")->content_bounds();
+  EXPECT_FALSE(mirror->reflection_group->mask_shows(edge.xMax + 3, glass.y)) << "beside the glass";
+  EXPECT_FALSE(mirror->reflection_group->mask_shows(glass.x, edge.yMin - 8)) << "above the glass";
+}
+
 class BedroomTest : public RoomSceneTest {
  protected:
   home_rooms::RoomScene* sc = nullptr;
@@ -225,6 +239,10 @@ class BedroomTest : public RoomSceneTest {
     auto bed = std::dynamic_pointer_cast<inv::Bed>(sc->room->item("bed"));
     const auto b = bed->item_of("bed_back")->content_bounds();
     h->tap_at((b.xMin + b.xMax) / 2, b.yMin + 10);
+  }
+  int count_action(const std::string& action) {
+    auto a = heard_actions();
+    return static_cast<int>(std::count(a.begin(), a.end(), action));
   }
 };
 
@@ -410,6 +428,184 @@ TEST_F(BedroomTest, EditModeTakesTheToyOutOfTheBedAndPutsItBackAfter) {
   sc->functions["edit"](false);
   EXPECT_EQ(toy->parent(), (*bed->layers)["toy"].get());
   EXPECT_TRUE(sc->room->item("bag")->isVisible);
+}
+
+TEST_F(BedroomTest, AToyVariantChangedInEditModeSwapsTheShelfAndADeclinedPriceSwapsItBack) {
+  lib_stats::set_room_data("bedroom", "toy", 1);
+  enter(Json::object());
+  auto shelf = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("toy_shelf"));
+  ASSERT_TRUE(shelf);
+  const float second_x = shelf->item_of("toy_2")->x;
+  sc->functions["edit"](true);
+  sc->room->edit_step("toy", Json::object(), 1);
+  ASSERT_EQ(std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"))->id, 2);
+  EXPECT_TRUE(shelf->item_of("toy_1")->isVisible) << "the old toy is back on the shelf";
+  EXPECT_FLOAT_EQ(shelf->item_of("toy_1")->x, second_x);
+  EXPECT_FALSE(shelf->item_of("toy_2")->isVisible);
+  sc->room->room_callback(false);  // the price was declined: the first toy is out again
+  EXPECT_FALSE(shelf->item_of("toy_1")->isVisible);
+  EXPECT_TRUE(shelf->item_of("toy_2")->isVisible);
+}
+
+class SleepingBedroomTest : public BedroomTest {
+ protected:
+  void asleep(double sleep_need = 40) {
+    enter({{"bedroom_window_cover", 54}});
+    lib_stats::set_stats_data("sleep", sleep_need);
+    tap_bed();
+    ASSERT_EQ(game("cat_sleeping"), 1);
+  }
+  // Runs the dream cycle until the next dream bubble has faded in; "" when
+  // none came within two minutes.
+  std::string next_dream(double sleep_need, inv::NodePtr* bubble = nullptr) {
+    auto pet = sc->room->pet();
+    for (int i = 0; i < 240; ++i) {
+      lib_stats::set_stats_data("sleep", sleep_need);
+      h->advance(500);
+      auto b = pet->speech_bubble();
+      if (b && b != last_bubble && b->fields.value("ready", false)) {
+        last_bubble = b;
+        if (bubble) *bubble = b;
+        return b->fields.value("dreams_name", "");
+      }
+    }
+    return "";
+  }
+  inv::NodePtr last_bubble;
+};
+
+// The queue keeps its place for the whole run, so the first bubbles may end a
+// round begun before this test; every full round after that offers each kind
+// once.
+TEST_F(SleepingBedroomTest, EachRoundOfDreamsOffersEveryKindOnceAndThePotionOnlyToATiredPet) {
+  asleep();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 12; ++i) seen.push_back(next_dream(40));
+  const std::set<std::string> four = {"runner", "nightmare", "sweet_dreams", "sleep_potion"};
+  auto rounds_from = [&](std::size_t start, std::size_t size, const std::set<std::string>& kinds, std::size_t count) {
+    for (std::size_t r = 0; r < count; ++r) {
+      std::set<std::string> round(seen.begin() + start + r * size, seen.begin() + start + (r + 1) * size);
+      if (round != kinds) return false;
+    }
+    return true;
+  };
+  bool aligned = false;
+  for (std::size_t start = 0; start <= 4 && !aligned; ++start)
+    aligned = std::set<std::string>(seen.begin(), seen.begin() + start).size() == start && rounds_from(start, 4, four, 2);
+  EXPECT_TRUE(aligned) << testing::PrintToString(seen);
+
+  seen.clear();
+  for (int i = 0; i < 10; ++i) seen.push_back(next_dream(95));
+  const std::set<std::string> three = {"runner", "nightmare", "sweet_dreams"};
+  aligned = false;
+  for (std::size_t start = 0; start <= 4 && !aligned; ++start)
+    aligned = std::set<std::string>(seen.begin(), seen.begin() + start).size() == start && rounds_from(start, 3, three, 2);
+  EXPECT_TRUE(aligned) << "refilled at a sleep need of 95: " << testing::PrintToString(seen);
+}
+
+TEST_F(SleepingBedroomTest, TheFriendButtonStopsTheDreams) {
+  asleep();
+  sc->functions["on_interface_event"](Json{{"name", "button_other"}});
+  EXPECT_FALSE(next_dream(40).empty()) << "other buttons leave the dreams running";
+  sc->functions["on_interface_event"](Json{{"name", "button_friend"}});
+  heard.clear();
+  EXPECT_EQ(next_dream(40), "");
+  EXPECT_EQ(count_action("deep_nightmare") + count_action("deep_sleep"), 0);
+}
+
+TEST_F(SleepingBedroomTest, ThePotionIsPaidWithAnOwnedOneOrCoinsAndTooFewCoinsSpendNothing) {
+  home_lib_interface::DialogCallback pay;
+  Json buy_more;
+  home_lib_interface::register_dialog("new_video_or_coins_dialog", [&pay](const home_lib_interface::DialogArgs& a) {
+    pay = a.callback;
+    return home_lib_interface::new_stand_in_dialog("offer");
+  });
+  home_lib_interface::register_dialog("new_buy_more_dialog", [&buy_more](const home_lib_interface::DialogArgs& a) {
+    buy_more = a.args;
+    return home_lib_interface::new_stand_in_dialog("buy_more");
+  });
+  asleep();
+  inv::NodePtr bubble;
+  std::string kind;
+  for (int i = 0; i < 8 && kind != "sleep_potion"; ++i) kind = next_dream(40, &bubble);
+  ASSERT_EQ(kind, "sleep_potion");
+  const auto c = centre_of(bubble);
+  h->tap_at(c.x, c.y);
+  h->advance(100);
+  ASSERT_TRUE(pay) << "the bubble opened the offer";
+
+  const Json potion = inv::food_def(50);
+  const std::string cur = potion.value("currency", "coins");
+  const double price = potion.value("price", 0.0);
+  ASSERT_GT(price, 0);
+  lib_stats::set_stats_data(cur, price - 1);
+  pay(Json{{"target", {{"currency", cur}}}});
+  EXPECT_EQ(lib_stats::get_stats_data(cur), price - 1) << "nothing spent";
+  EXPECT_TRUE(buy_more.is_array()) << "short of coins: the buy-more dialog";
+  EXPECT_EQ(game("cat_sleeping"), 1);
+
+  const int owned = lib_stats::get_food_qty(50);
+  lib_stats::inc_food_qty(50, 1);
+  heard.clear();
+  pay(Json{{"target", {{"currency", "potion_50"}}}});
+  EXPECT_EQ(lib_stats::get_food_qty(50), owned) << "exactly the one owned potion, no extra ones";
+  EXPECT_EQ(game("cat_sleeping"), 0);
+  EXPECT_EQ(sc->room->pet()->current_state, "floor");
+  EXPECT_EQ(count_action("eat_potion_good"), 1);
+  home_lib_interface::register_dialog("new_video_or_coins_dialog", nullptr);
+  home_lib_interface::register_dialog("new_buy_more_dialog", nullptr);
+}
+
+TEST_F(SleepingBedroomTest, WithoutItem50TheDreamOffersNoPotionAndSaysWhy) {
+  const Json foods = state_defs::table("items_def_food");
+  state_defs::set_table("items_def_food", Json(foods.begin(), foods.begin() + 49));
+  bool offered = false;
+  home_lib_interface::register_dialog("new_video_or_coins_dialog", [&offered](const home_lib_interface::DialogArgs&) {
+    offered = true;
+    return home_lib_interface::new_stand_in_dialog("offer");
+  });
+  asleep();
+  inv::NodePtr bubble;
+  std::string kind;
+  for (int i = 0; i < 8 && kind != "sleep_potion"; ++i) kind = next_dream(40, &bubble);
+  ASSERT_EQ(kind, "sleep_potion");
+  platform::log::clear();
+  const auto c = centre_of(bubble);
+  h->tap_at(c.x, c.y);
+  h->advance(100);
+  EXPECT_FALSE(offered);
+  EXPECT_TRUE(platform::log::contains("no item 50 in the food table"));
+  EXPECT_EQ(game("cat_sleeping"), 1);
+  home_lib_interface::register_dialog("new_video_or_coins_dialog", nullptr);
+  state_defs::set_table("items_def_food", foods);
+}
+
+TEST_F(BedroomTest, ASleepingPetWhoseBedVariantIsGoneSleepsInTheFirstBed) {
+  lib_stats::set_room_data("bedroom", "bed", 99);
+  platform::log::clear();
+  enter({{"cat_sleeping", 1}, {"in_bed", 1}, {"bedroom_window_cover", 54}});
+  EXPECT_TRUE(platform::log::contains("bed: no variant 99 in bedroom_bed; showing variant 1"));
+  auto bed = std::dynamic_pointer_cast<inv::Bed>(sc->room->item("bed"));
+  ASSERT_TRUE(bed && bed->item_of("bed_back"));
+  EXPECT_EQ(sc->room->pet()->current_state, "bed");
+  EXPECT_EQ(sc->room->pet()->parent(), (*bed->layers)["character"].get());
+  EXPECT_EQ(game("cat_sleeping"), 1);
+}
+
+TEST_F(BedroomTest, AToyVariantWithoutSoundsSaysSoAndIsStillCarriedToTheBed) {
+  enter(Json::object());
+  auto toy = std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"));
+  ASSERT_TRUE(toy);
+  toy->def[0].erase("sound_id");
+  platform::log::clear();
+  toy->set(1);
+  EXPECT_TRUE(platform::log::contains("toy: variant 1 has no sounds"));
+  sc->room->pet()->x = 60;  // out of the finger's way
+  const auto c = centre_of(toy->item_of("toy"));
+  const auto bed = sc->room->item("bed")->local_to_content(0, 0);
+  drag(c.x, c.y, bed.x, bed.y - 110);
+  h->advance(400);
+  EXPECT_EQ(game("bedroom_toy_in_bed"), 1) << "carried into the bed all the same";
 }
 
 }  // namespace
