@@ -471,6 +471,13 @@ class SleepingBedroomTest : public BedroomTest {
     }
     return "";
   }
+  // The next bubble that offers the sleep potion (two rounds at most).
+  inv::NodePtr potion_bubble() {
+    inv::NodePtr bubble;
+    for (int i = 0; i < 8; ++i)
+      if (next_dream(40, &bubble) == "sleep_potion") return bubble;
+    return nullptr;
+  }
   inv::NodePtr last_bubble;
 };
 
@@ -525,10 +532,8 @@ TEST_F(SleepingBedroomTest, ThePotionIsPaidWithAnOwnedOneOrCoinsAndTooFewCoinsSp
     return home_lib_interface::new_stand_in_dialog("buy_more");
   });
   asleep();
-  inv::NodePtr bubble;
-  std::string kind;
-  for (int i = 0; i < 8 && kind != "sleep_potion"; ++i) kind = next_dream(40, &bubble);
-  ASSERT_EQ(kind, "sleep_potion");
+  const inv::NodePtr bubble = potion_bubble();
+  ASSERT_TRUE(bubble);
   const auto c = centre_of(bubble);
   h->tap_at(c.x, c.y);
   h->advance(100);
@@ -565,10 +570,8 @@ TEST_F(SleepingBedroomTest, WithoutItem50TheDreamOffersNoPotionAndSaysWhy) {
     return home_lib_interface::new_stand_in_dialog("offer");
   });
   asleep();
-  inv::NodePtr bubble;
-  std::string kind;
-  for (int i = 0; i < 8 && kind != "sleep_potion"; ++i) kind = next_dream(40, &bubble);
-  ASSERT_EQ(kind, "sleep_potion");
+  const inv::NodePtr bubble = potion_bubble();
+  ASSERT_TRUE(bubble);
   platform::log::clear();
   const auto c = centre_of(bubble);
   h->tap_at(c.x, c.y);
