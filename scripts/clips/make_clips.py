@@ -24,8 +24,9 @@ import floor        # noqa: E402
 import sports       # noqa: E402
 import band         # noqa: E402
 import shell        # noqa: E402
+import climb        # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

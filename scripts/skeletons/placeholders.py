@@ -103,6 +103,9 @@ simple("images/minigames/minigame_four_in_a_row/ufo/ufo_4r_skeleton.json", {"fly
 simple("images/minigames/minigame_stick_hero/stick_hero_skeleton.json",
        {"ninja_idle": 1.0, "ninja_grow": 0.6, "ninja_walk": 0.5, "ninja_jump": 0.4}, events=["step"],
        loop_events={"ninja_walk": [{"time": 0, "name": "step"}, {"time": 0.25, "name": "step"}]})
+# The timbercat's birds: three plumages, two wing beats.
+simple("images/minigames/minigame_timbercat/bird/bird_skeleton.json", {"fly_1": 0.5, "fly_2": 0.35},
+       skins={"bird_%d" % i: {"body": ("body", "bird_body_%d" % i)} for i in (1, 2, 3)})
 # The rat that runs through the home rooms; its events name the sound sets it plays.
 simple("images/home/rat/rat_skeleton.json",
        {"run_t": 0.4, "hanging_t": 1.0, "drop_dead_t": 0.6, "dead_loop_t": 1.0},

@@ -1,0 +1,9 @@
+#include "game/minigames/bar/bar_games.hpp"
+
+#include "game/minigames/bar/minigame_timbercat.hpp"
+
+namespace bar_games {
+
+void register_scenes() { minigame_timbercat::register_scene(); }
+
+}  // namespace bar_games
