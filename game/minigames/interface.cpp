@@ -12,6 +12,8 @@
 #include "game/display/osd.hpp"
 #include "game/display/ui_effects.hpp"
 #include "platform/audio/audio.hpp"
+#include "game/home/interface/gate.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -554,6 +556,9 @@ void MinigameUI::debug_event(bool) {}
 bool MinigameUI::on_back_button(bool force) {
   if (back_button_disabled && !force) return true;
   namespace scene = platform::scene;
+  // A dialog or shop of the main interface opened from a popup closes first.
+  if (current_state == "continue" || current_state == "level_done" || current_state == "game_over")
+    if (home_lib_interface::onBackButtonPressed(true)) return false;
   const bool overlay = !scene::overlay_name().empty();
   if (current_state == "game") {
     // A game that has disarmed its pause (a life ended, its end pending)
@@ -700,7 +705,17 @@ void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
     go_back();
   } else if (type == "restart") {
     platform::input::set_focus(nullptr, -1);
-    add_timer("restart", 0, [](platform::anim::TimerEvent&) { scene::goto_scene("minigame_level_restart"); });
+    std::weak_ptr<MinigameUI> w = weak_of(*this);
+    auto go = [w] {
+      if (auto s = w.lock())
+        s->add_timer("restart", 0, [](platform::anim::TimerEvent&) { scene::goto_scene("minigame_level_restart"); });
+    };
+    // The potion offer before a restart is the main interface's; a round
+    // started without one restarts at once.
+    if (home_lib_interface::module().main_interface)
+      home_lib_interface::check_can_play_minigame(go, false, "", std::static_pointer_cast<MinigameUI>(shared_from_this()), "minigame");
+    else
+      go();
   } else if (type == "leaderboards") {
     // Without game services there is no leaderboard button.
   } else if (type == "resume_level") {

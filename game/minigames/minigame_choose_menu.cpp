@@ -8,7 +8,9 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/interface_style.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
@@ -16,6 +18,8 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/services/lib_gamenetworks.hpp"
+#include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -56,6 +60,14 @@ bool session_videos_on() {
   return !s.is_object() || s.value("show_video", true);
 }
 
+home_lib_interface::MainInterface* hud() { return home_lib_interface::module().main_interface.get(); }
+
+// The currency of the pressed price button of a dialog's answer.
+std::string currency_of(const Json& event) {
+  const Json& t = event.is_object() && event.contains("target") ? event["target"] : event;
+  return t.is_object() && t.contains("currency") && t["currency"].is_string() ? t["currency"].get<std::string>() : "";
+}
+
 void count_shown_video() {
   if (!globals().session.is_object()) return;
   globals().session["shown_videos"] = globals().session.value("shown_videos", 0) + 1;
@@ -70,8 +82,9 @@ class Menu : public lib_object::DisplayObject {
   bool go_to_minigame = false;
   bool busy = false;
   int columns = 6;
-  std::function<void(bool success)> video_callback;
-  platform::input::ListenerId video_listener = 0, achievements_listener = 0;
+  // The token of the video callback last handed to the main interface.
+  std::shared_ptr<int> interface_video_callback;
+  platform::input::ListenerId achievements_listener = 0;
 
   std::weak_ptr<Menu> weak() { return std::static_pointer_cast<Menu>(shared_from_this()); }
   NodePtr item(const std::string& n) {
@@ -84,20 +97,14 @@ class Menu : public lib_object::DisplayObject {
   void tap(const Entry& e, const NodePtr& button);
   void enter(const std::string& scene_name);
   void leave_home();
-  void unlock_minigame(const NodePtr& badge, const std::string& scene_name);
+  // The locked dialog's answer: the paid entry's badge fields.
+  void unlock_minigame(const Json& badge);
   void locked_dialog(const Entry& e);
   void sick_potion_offer(const Entry& e);
   void wake_up_dialog(const Entry& e);
   void play_video(const std::string& hook, std::function<void(bool)> done);
+  void video_not_ready(const std::string& hook, const std::function<void(const std::string&)>& report);
   void check_gamenetwork() {}  // no game services on this platform
-  // A plain dialog until the HUD's dialogs exist: title, lines and buttons.
-  struct Button {
-    std::string name, label;
-    std::function<void()> action;
-  };
-  void dialog(const std::string& title, const std::vector<std::string>& lines, const std::string& icon,
-              const std::vector<Button>& buttons);
-  bool close_dialog();
 };
 
 std::vector<Entry> sorted_entries() {
@@ -250,11 +257,36 @@ void Menu::build() {
   auto t = platform::bmfont::new_bitmap_text(bar.get(), title, bx + 20 + mid_w / 2, home->y, font(), tsize);
   t->name = "menu_title";
   t->tint = kTeal;
-  // The daily-challenge and game-services buttons live with the main
-  // interface, which does not exist yet: their group stays hidden.
+  // The daily-challenge button (and, on builds with game services, theirs)
+  // shows only while the main interface exists: its press is the HUD's.
   auto gn = display::new_group((*layers)["interface"].get());
-  gn->isVisible = false;
+  gn->isVisible = hud() != nullptr;
   (*groups)["gamenetwork"] = gn;
+  auto challenge = new_image_button(gn.get(), std::string(kInterfaceFolder) + "ui_r_mail.png",
+                                    std::string(kInterfaceFolder) + "ui_r_mail_touch.png", 35, 35, "button_challenge");
+  challenge->x = bx + 40 + mid_w + 16.5f;
+  challenge->y = home->y;
+  (*items)["button_challenge"] = challenge;
+  const Json today = lib_daily_challenge::get_challenge();
+  if (!(today.is_object() && today.value("is_completed", false) == true)) {
+    auto mark = display::new_image(challenge.get(), std::string(kInterfaceFolder) + "ui_exclamation.png", 15, 15);
+    mark->name = "challenge_exclamation";
+    mark->x = 10;
+    mark->y = -10;
+    (*items)["challenge_exclamation"] = mark;
+  }
+  std::weak_ptr<display::Node> wc = challenge;
+  challenge->add_touch_listener([wc](const display::TouchEvent& e) {
+    auto b = wc.lock();
+    if (!b) return true;
+    if (e.phase == "began") set_pressed(b, true);
+    if (e.phase != "ended" && e.phase != "cancelled") return true;
+    set_pressed(b, false);
+    auto* h = hud();
+    if (e.phase == "ended" && h && b->content_bounds().contains(e.x, e.y))
+      h->button_handler({{"target", {{"name", "button_challenge"}, {"kind", "button"}, {"callback_bounce", true}}}}, b);
+    return true;
+  });
   check_gamenetwork();
   achievements_listener = platform::input::bus().add("achievements_display_event", [w = weak()](const Json& e) {
     if (auto s = w.lock()) (*s->layers)["interface"]->isVisible = e.value("phase", "") != "show";
@@ -347,6 +379,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
     set_pressed(b, false);
     if (ev.phase != "ended" || !inside()) return true;
     s->busy = true;
+    if (auto* h = hud()) h->enable(false);
     button_sound();
     bounce(b, {80, 100, 80}, {0.9, 1.05, 1}, 1, [w, wb, position] {
       auto s2 = w.lock();
@@ -354,6 +387,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
       for (const auto& e : s2->list)
         if (e.position == position) s2->tap(e, wb.lock());
       s2->busy = false;
+      if (auto* h = hud()) h->enable(true);
     });
     return true;
   });
@@ -361,8 +395,10 @@ void Menu::add_entry(Entry& e, float x, float y) {
 
 void Menu::tap(const Entry& e, const NodePtr& button) {
   const bool locked = button && button->fields.value("isLocked", false);
+  auto* h = hud();
   if (!e.hospital && e.rec.locked && *e.rec.locked == -1) {
-    dialog(text("intf_mini_games"), {text("intf_add_games"), text("intf_stay_tuned")}, e.rec.img, {});
+    if (h) h->show_locked_dialog(true, {{"name", "coming_soon"}, {"locked_def", minigames_def::to_json(e.rec)}});
+    else dbg("no interface for the coming-soon dialog of " + e.rec.name);
     return;
   }
   if (!e.hospital && locked) {
@@ -385,16 +421,22 @@ void Menu::tap(const Entry& e, const NodePtr& button) {
     else enter(e.rec.scene_name);
     return;
   }
-  // The potion gate belongs to the main interface, which does not exist
-  // yet: the player goes straight through.
-  if (!lib_stats::is_minigame_owned(e.rec.scene_name)) lib_stats::set_minigame_unlock(e.rec.scene_name);
-  enter(e.rec.scene_name);
+  const std::string scene_name = e.rec.scene_name;
+  home_lib_interface::check_can_play_minigame(
+      [w = weak(), scene_name] {
+        auto s = w.lock();
+        if (!s) return;
+        if (!lib_stats::is_minigame_owned(scene_name)) lib_stats::set_minigame_unlock(scene_name);
+        s->enter(scene_name);
+      },
+      false, "", std::static_pointer_cast<Menu>(shared_from_this()), "minigame");
 }
 
 void Menu::enter(const std::string& scene_name) {
   go_to_minigame = true;
   lib_interstitial_placements::show("minigame_enter", {{"to_scene", scene_name}, {"from", "menu"}});
   scene::goto_scene(scene_name);
+  if (auto* h = hud()) h->isVisible = false;
   Json sleeping = lib_stats::get_game_data("cat_sleeping", true);
   if (sleeping.is_number() && sleeping.get<double>() == 1) {
     lib_stats::set_game_data("cat_sleeping", 0, true);
@@ -410,241 +452,198 @@ void Menu::leave_home() {
   scene::goto_scene(target);
 }
 
-void Menu::unlock_minigame(const NodePtr& badge, const std::string& scene_name) {
+void Menu::unlock_minigame(const Json& badge) {
+  const std::string scene_name = badge.is_object() ? badge.value("scene_name", "") : "";
+  if (scene_name.empty()) {
+    dbg("unlock without the entry's scene: " + badge.dump());
+    return;
+  }
   lib_stats::set_minigame_unlock(scene_name);
-  if (badge) badge->isVisible = false;
-  for (auto& e : list)
-    if (e.rec.scene_name == scene_name)
-      if (auto b = item("scene_button_" + std::to_string(e.position))) b->fields["isLocked"] = false;
+  for (auto& e : list) {
+    if (e.rec.scene_name != scene_name) continue;
+    const std::string p = std::to_string(e.position);
+    if (auto b = item("button_lock_" + p)) b->isVisible = false;
+    if (auto b = item("scene_button_" + p)) b->fields["isLocked"] = false;
+    e.locked = false;
+  }
   sound("shop_coins");
 }
 
 void Menu::locked_dialog(const Entry& e) {
-  const int price = minigames_def::unlock_diamonds(e.rec);
-  const std::string scene_name = e.rec.scene_name, name = e.rec.name;
+  auto* h = hud();
+  if (!h) {
+    dbg("no interface for the locked dialog of " + e.rec.scene_name);
+    return;
+  }
   auto badge = item("button_lock_" + std::to_string(e.position));
-  std::string title = list_text(e.rec.name_array, e.rec.name_index).value_or(name);
-  std::vector<std::string> lines = {title};
-  if (e.rec.locked) lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*e.rec.locked));
-  lines.push_back(text("intf_unlock_play"));
-  std::weak_ptr<Menu> w = weak();
-  dialog(text("intf_game_locked"), lines, e.rec.img,
-         {{"unlock", std::to_string(price) + " diamonds", [w, price, scene_name, name, badge] {
-             auto s = w.lock();
-             if (!s) return;
-             const int have = lib_stats::get_stats_data("diamonds").is_number()
-                                  ? lib_stats::get_stats_data("diamonds").get<int>()
-                                  : 0;
-             s->close_dialog();
-             if (have < price) {
-               dbg("too few diamonds to unlock " + scene_name);
-               return;
-             }
-             utils::logEvent("shopping_minigame", {{"shopping_item", name}});
-             lib_stats::inc_stats_data("diamonds", -price, false, "minigame", false, name);
-             lib_stats::currency_to_xp(price, "diamonds");
-             s->unlock_minigame(badge, scene_name);
-           }}});
+  const Json badge_fields = badge ? badge->fields : Json{{"scene_name", e.rec.scene_name}, {"sort_index", e.position}};
+  const Record* def = minigames_def::by_id(e.rec.id);
+  h->show_locked_dialog(true,
+                        {{"name", "games"},
+                         {"locked_def", minigames_def::to_json(def ? *def : e.rec)},
+                         {"locked_item", badge_fields},
+                         {"log_kind", "minigame"},
+                         {"shopping_kind", "shopping_minigame"}},
+                        {{"callback", [w = weak()](const Json& answer) {
+                            if (auto s = w.lock()) s->unlock_minigame(answer.is_object() ? answer.value("item", Json()) : Json());
+                          }}});
 }
 
+// The HUD hands the video's end to the callback set last; the callback keeps
+// only a weak hold of the screen, so a video that ends after the screen was
+// left grants nothing.
 void Menu::play_video(const std::string& hook, std::function<void(bool)> done) {
-  auto& bus = platform::input::bus();
-  bus.remove(video_listener);
-  // The listener dies with the screen, so a video that ends after the
-  // screen was left grants nothing.
-  video_listener = bus.add("rewarded_video_event", [w = weak(), done](const Json& ev) {
+  auto* h = hud();
+  if (!h) return;
+  auto token = std::make_shared<int>(0);
+  interface_video_callback = token;
+  h->video_callback = [w = weak(), done, token](const Json& ev) {
     auto s = w.lock();
-    if (!s || ev.value("action", "") != "playback_ended") return false;
-    platform::input::bus().remove(s->video_listener);
-    s->video_listener = 0;
-    done(ev.value("success", false));
-    return false;
-  });
-  if (!lib_ads::show_video(hook)) {
-    bus.remove(video_listener);
-    video_listener = 0;
-    done(false);
+    if (!s || s->interface_video_callback != token) return;
+    s->interface_video_callback.reset();
+    done(ev.value("success", false) == true);
+  };
+  lib_ads::show_video(hook);
+}
+
+void Menu::video_not_ready(const std::string& hook, const std::function<void(const std::string&)>& report) {
+  report("error - no fill");
+  dbg("video " + hook + " not ready");
+  if (auto* h = hud()) {
+    h->show_watch_video_dialog(true, {}, 0, "", "coins");
+    h->show_watch_video_dialog("set_error");
   }
 }
 
 void Menu::sick_potion_offer(const Entry& e) {
+  auto* h = hud();
   const Json& foods = state_defs::table("items_def_food");
   const int pid = e.rec.potion_index;
-  if (!foods.is_array() || pid < 1 || pid > static_cast<int>(foods.size())) {
-    dbg("no potion " + std::to_string(pid) + " for " + e.rec.scene_name);
+  if (!h || !foods.is_array() || pid < 1 || pid > static_cast<int>(foods.size())) {
+    dbg((h ? "no potion " + std::to_string(pid) : std::string("no interface for the potion")) + " for " +
+        e.rec.scene_name);
     return;
   }
   Json potion = foods[pid - 1];
   potion["potion_id"] = pid;
   const std::string treatment = e.rec.scene_name, disease = e.rec.desease_name;
   auto make_sick_and_go = [treatment, disease] {
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
     lib_stats::set_disease(disease, -50);
     scene::goto_scene(treatment);
   };
   auto extra = [potion] {
-    Json p = potion;
-    p["item_id"] = potion["potion_id"];
-    lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", p}, {"auto_add_extra_potions", true}});
+    lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", potion}, {"auto_add_extra_potions", true}});
   };
-  std::weak_ptr<Menu> w = weak();
-  std::vector<Button> buttons;
-  if (lib_stats::get_food_qty(pid) > 0) {
-    buttons.push_back({"potion", "1 potion", [w, pid, make_sick_and_go] {
-                         if (auto s = w.lock()) s->close_dialog();
-                         button_sound();
-                         lib_stats::inc_food_qty(pid, -1);
-                         make_sick_and_go();
-                       }});
-  } else {
-    const std::string currency = potion.value("currency", "coins");
-    const int price = potion.value("price", 0);
+  auto report = [](const std::string& clicked) {
+    home_lib_interface::log_video_dialog(clicked, "hospital_sick_video", "menu sick potion");
+  };
+  auto pay = [w = weak(), potion, pid, make_sick_and_go, extra, report](const Json& event) {
+    auto s = w.lock();
+    auto* h = hud();
+    if (!s || !h) return;
+    h->show_offer_potion_dialog(false);
+    const std::string currency = currency_of(event);
+    if (currency == "video") {
+      if (!session_videos_on() || !lib_ads::is_video_ready("hospital_sick_video").ready) {
+        s->video_not_ready("hospital_sick_video", report);
+        return;
+      }
+      s->play_video("hospital_sick_video", [make_sick_and_go, extra, report](bool ok) {
+        if (!ok) {
+          report("video skipped");
+          return;
+        }
+        utils::logEvent("rewarded_video", {{"rewarded_video_reward", "hospital_sick_potion"}});
+        count_shown_video();
+        make_sick_and_go();
+        extra();
+        report("video watched");
+      });
+      return;
+    }
+    if (currency.rfind("potion", 0) == 0) {
+      button_sound();
+      lib_stats::inc_food_qty(pid, -1);
+      make_sick_and_go();
+      report("potion");
+      return;
+    }
+    const std::string cur = potion.value("currency", "coins");
+    const double price = potion.value("price", Json(0)).is_number() ? potion["price"].get<double>() : 0;
     const std::string pname = potion.value("name", "");
-    buttons.push_back({"price", std::to_string(price) + " " + currency, [w, currency, price, pname, make_sick_and_go, extra] {
-                         if (auto s = w.lock()) s->close_dialog();
-                         Json have = lib_stats::get_stats_data(currency, true);
-                         if (!have.is_number() || have.get<double>() < price) {
-                           button_sound();
-                           dbg("too few " + currency + " for " + pname);
-                           return;
-                         }
-                         lib_stats::inc_stats_data(currency, -price, true, "potions", false, pname);
-                         sound("shop_coins");
-                         utils::logEvent("rewarded_video", {{"coin_instead_of_video_reward", "hospital_sick_potion"}});
-                         make_sick_and_go();
-                         extra();
-                       }});
-    if (session_videos_on() && lib_ads::is_video_ready("hospital_sick_video").ready)
-      buttons.push_back({"video", text("intf_video_button2"), [w, make_sick_and_go, extra] {
-                           auto s = w.lock();
-                           if (!s) return;
-                           s->close_dialog();
-                           s->play_video("hospital_sick_video", [make_sick_and_go, extra](bool ok) {
-                             if (!ok) return;
-                             utils::logEvent("rewarded_video", {{"rewarded_video_reward", "hospital_sick_potion"}});
-                             count_shown_video();
-                             make_sick_and_go();
-                             extra();
-                           });
-                         }});
-  }
-  dialog(text("intf_drink_potion"), {text("intf_visit_doctor")}, "", buttons);
+    Json have = lib_stats::get_stats_data(cur, true);
+    if (have.is_number() && have.get<double>() >= price) {
+      report("coins");
+      lib_stats::inc_stats_data(cur, -price, true, "potions", false, pname);
+      sound("shop_coins");
+      utils::logEvent("rewarded_video", {{"coin_instead_of_video_reward", "hospital_sick_potion"}});
+      make_sick_and_go();
+      extra();
+    } else {
+      report("out of coins");
+      button_sound();
+      h->show_buy_more_dialog(true, cur, {{"amount_needed", price}, {"category", "potions"}, {"item_name", pname}});
+    }
+  };
+  h->show_offer_potion_dialog(true, potion, pay, "sick_potion", "hospital_sick_video", "minigames_menu");
 }
 
 void Menu::wake_up_dialog(const Entry& e) {
+  auto* h = hud();
+  if (!h) {
+    dbg("no interface for the cow's wake-up dialog");
+    return;
+  }
   const Record* milk = minigames_def::by_id(27);
   const int price = milk && milk->speedup_price ? *milk->speedup_price : 1;
   const double T = constants::number("milking_timeout", 0);
   Json cs = lib_stats::get_game_data("cow_sleep", true);
-  const double left = (cs.is_number() ? cs.get<double>() : now_s()) + T - now_s();
-  const double f = T > 0 ? left / T : 0;
+  const double start = cs.is_number() ? cs.get<double>() : now_s();
+  const double f = T > 0 ? (start + T - now_s()) / T : 0;
   const bool video = constants::table().value("rv_milking_enabled", true) &&
                      (settings::flag("showAds") || settings::flag("force_show_rewarded")) && session_videos_on() &&
                      lib_ads::is_video_ready("spedup_milking_video").ready &&
                      f * price <= constants::number("rv_milking_diamonds_max_discount", 1);
-  std::weak_ptr<Menu> w = weak();
   const std::string scene_name = e.rec.scene_name;
-  auto wake = [w, scene_name] {
+  auto wake = [w = weak(), scene_name] {
     lib_stats::set_game_data("cow_sleep", nullptr, true);
     if (auto s = w.lock()) s->enter(scene_name);
   };
-  std::vector<Button> buttons = {{"price", std::to_string(price) + " diamonds", [w, price, wake] {
-                                    auto s = w.lock();
-                                    if (!s) return;
-                                    s->close_dialog();
-                                    Json have = lib_stats::get_stats_data("diamonds");
-                                    if (!have.is_number() || have.get<int>() < price) return;
-                                    sound("shop_coins");
-                                    lib_stats::inc_stats_data("diamonds", -price, false, "speedups", false,
-                                                              "speedup_milk");
-                                    utils::logEvent("grow_speedup_milk", {{"speedup_price", price}});
-                                    lib_stats::currency_to_xp(price, "diamonds");
-                                    wake();
-                                  }}};
-  if (video)
-    buttons.push_back({"video", text("intf_video_button2"), [w, wake] {
-                         auto s = w.lock();
-                         if (!s) return;
-                         s->close_dialog();
-                         s->play_video("spedup_milking_video", [wake](bool ok) {
-                           if (!ok) return;
-                           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "milking_speedup"}});
-                           count_shown_video();
-                           wake();
-                         });
-                       }});
-  dialog(text("intf_milk_cow"), {text("intf_wake_time"), text("intf_play_now")}, e.rec.img, buttons);
-}
-
-void Menu::dialog(const std::string& title, const std::vector<std::string>& lines, const std::string& icon,
-                  const std::vector<Button>& buttons) {
-  close_dialog();
-  const auto& m = display::stage().metrics();
-  auto g = display::new_group((*layers)["interface"].get());
-  g->name = "menu_dialog";
-  (*items)["menu_dialog"] = g;
-  auto dim = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
-                               m.actualContentHeight);
-  dim->tint = {0, 0, 0, 1};
-  dim->alpha = 0.5f;
-  std::weak_ptr<Menu> w = weak();
-  dim->add_touch_listener([w](const display::TouchEvent& e) {
-    if (e.phase == "ended")
-      if (auto s = w.lock()) s->close_dialog();
-    return true;
-  });
-  auto box = display::new_group(g.get());
-  box->x = m.contentWidth / 2;
-  box->y = m.contentHeight / 2;
-  const float h = 120 + 18 * lines.size() + (icon.empty() ? 0 : 60);
-  new_box(box.get(), 260, h, "menu_dialog_box")->add_touch_listener([](const display::TouchEvent&) { return true; });
-  float y = -h / 2 + 20;
-  new_label(box.get(), title, 0, y, 16, "menu_dialog_title");
-  y += 24;
-  if (!icon.empty()) {
-    display::new_image(box.get(), std::string(kMenuFolder) + icon + ".png", 55, 55)->y = y + 26;
-    y += 60;
-  }
-  for (const auto& l : lines) {
-    new_label(box.get(), l, 0, y, 12);
-    y += 18;
-  }
-  float bx = -(static_cast<float>(buttons.size()) - 1) * 60;
-  for (const auto& b : buttons) {
-    auto btn = display::new_group(box.get());
-    btn->name = "menu_dialog_" + b.name;
-    btn->x = bx;
-    btn->y = h / 2 - 30;
-    auto r = display::new_rounded_rect(btn.get(), 0, 0, 110, 30, 8);
-    r->fill = display::Paint::solid({0.3f, 0.75f, 0.35f, 1});
-    auto t = new_label(btn.get(), b.label, 0, 0, 12);
-    t->tint = {1, 1, 1, 1};
-    auto action = b.action;
-    btn->add_touch_listener([action](const display::TouchEvent& e) {
-      if (e.phase == "ended" && action) action();
-      return true;
+  auto report = [](const std::string& clicked) {
+    home_lib_interface::log_speedup_dialog(clicked, "spedup_milking_video", "speedup_milk");
+  };
+  auto callback = [w = weak(), wake, report](const Json& event) {
+    auto s = w.lock();
+    auto* h = hud();
+    if (!s || !h) return;
+    if (currency_of(event) != "video") {
+      wake();  // the dialog took the diamonds
+      return;
+    }
+    h->show_grow_timer_dialog(false);
+    if (!session_videos_on() || !lib_ads::is_video_ready("spedup_milking_video").ready) {
+      s->video_not_ready("spedup_milking_video", report);
+      return;
+    }
+    s->play_video("spedup_milking_video", [wake, report](bool ok) {
+      if (!ok) {
+        report("video skipped");
+        return;
+      }
+      wake();
+      utils::logEvent("rewarded_video", {{"rewarded_video_reward", "milking_speedup"}});
+      count_shown_video();
+      report("video watched");
     });
-    (*items)[btn->name] = btn;
-    bx += 120;
-  }
-  auto close = display::new_image(box.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png", 27, 27);
-  close->name = "menu_dialog_close";
-  close->x = 125;
-  close->y = -h / 2;
-  close->add_touch_listener([w](const display::TouchEvent& e) {
-    if (e.phase == "ended")
-      if (auto s = w.lock()) s->close_dialog();
-    return true;
-  });
-}
-
-bool Menu::close_dialog() {
-  auto g = item("menu_dialog");
-  if (!g) return false;
-  g->remove_self();
-  for (auto it = items->begin(); it != items->end();)
-    if (it->first.rfind("menu_dialog", 0) == 0) it = items->erase(it);
-    else ++it;
-  return true;
+  };
+  h->show_grow_timer_dialog(true,
+                            {{"dialog_type", "milk"},
+                             {"item_index", 27},
+                             {"start_time", start},
+                             {"time_difference", T},
+                             {"can_pay_with_video", video}},
+                            {{"callback", callback}});
 }
 
 class ChooseMenuScene : public scene::Scene {
@@ -656,12 +655,15 @@ class ChooseMenuScene : public scene::Scene {
     functions["onBackButtonPressed"] = [this](const Json&) -> Json {
       if (!is_loaded || !menu) return nullptr;
       is_loaded = false;
-      if (menu->close_dialog()) {
+      auto* h = hud();
+      if (h && h->has_item("popup_dialog")) {
+        h->destroy_popup(true);
         is_loaded = true;
         return nullptr;
       }
       if (!scene::overlay_name().empty()) {
-        scene::hide_overlay();
+        if (h && h->has_item("button_close")) h->_button_handler({{"target", {{"name", "button_close"}}}});
+        else scene::hide_overlay();
         is_loaded = true;
         return nullptr;
       }
@@ -687,9 +689,12 @@ class ChooseMenuScene : public scene::Scene {
     view->insert(menu);
     menu->on_destroy = [](lib_object::DisplayObject& o) {
       auto& m = static_cast<Menu&>(o);
-      platform::input::bus().remove(m.video_listener);
       platform::input::bus().remove(m.achievements_listener);
-      m.video_listener = m.achievements_listener = 0;
+      m.achievements_listener = 0;
+      // A video still pending from here: its late result does nothing.
+      if (m.interface_video_callback)
+        if (auto* h = hud()) h->video_callback = [](const Json&) {};
+      m.interface_video_callback.reset();
       if (!m.go_to_minigame)
         if (auto* s = sounds::manager()) s->startRadioMusic(true);
     };
@@ -699,10 +704,14 @@ class ChooseMenuScene : public scene::Scene {
     if (phase != "did") return;
     utils::logScreen("minigame_choose_menu");
     // The HUD over the menu keeps only its currency bars and takes touches again.
-    if (auto& hud = home_lib_interface::module().main_interface) {
+    if (auto* h = hud()) {
       home_lib_interface::flags().current_scene = name;
-      hud->end_minigame_shop();
-      hud->enable(true);
+      h->isVisible = true;
+      h->end_minigame_shop();
+      h->enable(true);
+      h->check_show_next_level();
+      h->check_show_challenge();
+      h->check_show_achievement();
     }
     is_loaded = true;
   }

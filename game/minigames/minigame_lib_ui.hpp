@@ -186,6 +186,7 @@ class MinigameUI : public lib_object::DisplayObject {
   void fix_continue_popup();
   void play_continue_clock(const std::string& mode);
   void use_cnt_diamonds();
+  void open_buy_more(int price);
   void video_played(bool success);
   void resume_clock(const Json& restart);
 

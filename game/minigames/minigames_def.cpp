@@ -151,6 +151,21 @@ Json as_json() {
   return out;
 }
 
+Json to_json(const Record& r) {
+  Json j = {{"id", r.id},           {"scene_name", r.scene_name}, {"img", r.img},
+            {"name_array", r.name_array}, {"name_index", r.name_index}, {"name", r.name},
+            {"sort_index", r.sort_index}, {"exposure", r.exposure}, {"price", r.price}};
+  if (r.locked) j["locked"] = *r.locked;
+  if (r.ordination_index) {
+    j["ordination_index"] = *r.ordination_index;
+    j["desease_name"] = r.desease_name;
+    j["potion_index"] = r.potion_index;
+    j["disabled"] = r.disabled;
+  }
+  if (r.speedup_price) j["speedup_price"] = *r.speedup_price;
+  return j;
+}
+
 int refresh_minigames_order() {
   const Json& s = globals().session;
   if (!s.is_object() || !s.contains("minigames_order")) return 0;

@@ -38,6 +38,8 @@ const Record* find_by_scene(std::string_view scene_name);
 // The records as the daily-challenge definitions read them:
 // [{scene_name, locked}], placeholders with locked -1.
 Json as_json();
+// One record with every field the dialogs read (absent optionals left out).
+Json to_json(const Record& r);
 
 // Applies the order kept in the session key `minigames_order`. Its form: an
 // object from scene name to {sort_index (number), locked (whole number)},

@@ -5,6 +5,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -13,6 +14,8 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace minigame_lib_ui {
 namespace {
@@ -465,10 +468,47 @@ void MinigameUI::use_cnt_diamonds() {
     play_continue_clock("stop");
     take_continue();
   } else {
-    // The buy-more dialog belongs to the main interface; without it the
-    // popup simply goes on.
-    play_continue_clock("resume");
+    open_buy_more(rc.continue_price);
   }
+}
+
+// The popup waits hidden under the buy-more dialog. Closing the dialog
+// resumes its clock; a shop opened from the dialog brings it back with the
+// clock from full once the shop and every dialog are gone.
+void MinigameUI::open_buy_more(int price) {
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!hud) {
+    platform::log::debug("MINIGAME UI", "no interface for the buy-more dialog; the continue popup goes on");
+    play_continue_clock("resume");
+    return;
+  }
+  show(item("continue_group"), false);
+  hud->minigame_mode = true;
+  std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
+  hud->show_buy_more_dialog(
+      true, "diamonds",
+      {{"amount_needed", price}, {"category", "minigames"}, {"item_name", "continue_" + scene_name}},
+      {{"close_callback", [w](const Json&) {
+          if (auto s = w.lock()) s->resume_clock(false);
+        }}});
+  auto saw_shop = std::make_shared<bool>(false);
+  add_timer(
+      "buy_more_watch", 250,
+      [w, saw_shop](platform::anim::TimerEvent&) {
+        auto s = w.lock();
+        if (!s) return;
+        auto g = s->item("continue_group");
+        if (s->current_state != "continue" || !g || g->isVisible) {
+          s->cancel_timer("buy_more_watch");
+          return;
+        }
+        auto& h = home_lib_interface::module().main_interface;
+        if (!platform::scene::overlay_name().empty()) *saw_shop = true;
+        if ((h && h->has_item("popup_dialog")) || !platform::scene::overlay_name().empty()) return;
+        s->cancel_timer("buy_more_watch");
+        s->resume_clock(*saw_shop);
+      },
+      0);
 }
 
 void MinigameUI::continue_video_pressed(const NodePtr& button) {

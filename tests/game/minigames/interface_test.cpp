@@ -1,6 +1,8 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
 #include "game/core/utils.hpp"
+#include "game/home/interface/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -460,4 +462,79 @@ TEST_F(InterfaceTest, AdsStandInFileReadiesAndEndsVideos) {
   EXPECT_EQ(h->events("rewarded_video_event").back().value("success", true), false);
   EXPECT_FALSE(lib_ads::state().fullscreen_adverisment_mode);
   EXPECT_TRUE(lib_ads::is_video_ready("x").ready);  // ready again for the next offer
+}
+
+// The round under the main interface, which hosts the buy-more dialog and
+// the potion offer.
+class InterfaceUnderHud : public InterfaceTest {
+ protected:
+  void SetUp() override {
+    InterfaceTest::SetUp();
+    home_lib_interface::register_dialogs();
+    home_lib_interface::new_interface({{"current_scene", "minigame_choose_menu"}});
+  }
+  void TearDown() override {
+    home_lib_interface::destroy_interface();
+    InterfaceTest::TearDown();
+  }
+  platform::display::NodePtr dialog() {
+    auto& hud = home_lib_interface::module().main_interface;
+    return hud ? hud->item("popup_dialog") : nullptr;
+  }
+  void tap_dialog(const std::string& part) {
+    h->advance(400);
+    auto d = dialog();
+    auto n = d ? d->find(part) : nullptr;
+    ASSERT_TRUE(n) << part;
+    auto b = n->content_bounds();
+    h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    h->advance(400);
+  }
+};
+
+// Diamonds short at the press: the popup waits hidden, its clock held,
+// under the buy-more dialog and comes back when the dialog closes.
+TEST_F(InterfaceUnderHud, ContinueShortOfDiamondsOpensBuyMoreAndComesBack) {
+  lib_stats::set_stats_data("diamonds", 5);
+  stub("minigame_catch");
+  go("minigame_catch");
+  lose_life();
+  ASSERT_EQ(ui()->current_state, "continue");
+  lib_stats::set_stats_data("diamonds", 0);
+  h->tap("cnt_price_button");
+  h->advance(100);
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->name, "buy_more_dialog");
+  EXPECT_FALSE(h->find("continue_group")->isVisible);
+  EXPECT_TRUE(home_lib_interface::module().main_interface->minigame_mode);
+  h->advance(5000);  // longer than the clock: it is held
+  EXPECT_EQ(ui()->current_state, "continue");
+  tap_dialog("exit_button");
+  EXPECT_FALSE(dialog());
+  EXPECT_TRUE(h->find("continue_group")->isVisible);
+  EXPECT_EQ(ui()->current_state, "continue");
+  h->advance(4500);  // the resumed clock ends the popup
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(diamonds(), 0);
+}
+
+// A restart first passes the potion gate: a sick pet is offered the
+// healing potion, and the round restarts once it is drunk.
+TEST_F(InterfaceUnderHud, RestartOfASickPetWaitsForThePotion) {
+  stub("minigame_catch");
+  go("minigame_catch");
+  lib_stats::set_game_data("sick", "fever", true);
+  lib_stats::inc_food_qty(52, 1);
+  ui()->game_over();
+  h->advance(1500);
+  h->tap("over_restart");
+  h->advance(400);
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->name, "video_or_coins_dialog");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
+  tap_dialog("price_tag");
+  h->advance(300);
+  EXPECT_EQ(platform::scene::previous_name(), "minigame_level_restart");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
+  EXPECT_EQ(lib_stats::get_food_qty(52), 0);
 }

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/display/scroll_view.hpp"
+#include "game/home/interface/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "platform/display/stage.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -23,8 +25,41 @@ std::string button(const std::string& scene_name) {
 }
 }  // namespace
 
+namespace hli = home_lib_interface;
+
+// The menu under the main interface, as a player reaches it from a room,
+// with the interface's own dialogs.
 class MenuTest : public MinigameTest {
  protected:
+  void SetUp() override {
+    MinigameTest::SetUp();
+    hli::register_dialogs();
+    hli::new_interface({{"current_scene", "minigame_choose_menu"}});
+  }
+  void TearDown() override {
+    hli::destroy_interface();
+    MinigameTest::TearDown();
+  }
+  // The open dialog of the interface, or null.
+  platform::display::NodePtr dialog() {
+    auto& hud = hli::module().main_interface;
+    return hud ? hud->item("popup_dialog") : nullptr;
+  }
+  std::string dialog_name() {
+    auto d = dialog();
+    return d ? d->name : "";
+  }
+  // A tap on a named part of the open dialog (the interface has parts of
+  // the same names elsewhere).
+  bool tap_dialog(const std::string& part) {
+    h->advance(400);  // the dialog's own opening takes touches only once it stands
+    auto d = dialog();
+    auto n = d ? d->find(part) : nullptr;
+    if (!n) return false;
+    auto b = n->content_bounds();
+    h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    return true;
+  }
   void tap_entry(const std::string& scene_name) {
     auto b = h->find(button(scene_name));
     ASSERT_TRUE(b) << scene_name;
@@ -76,46 +111,49 @@ TEST_F(MenuTest, ClosedEntryUnlocksForDiamondsAndStays) {
   lib_stats::set_stats_data("diamonds", 50);
   go("minigame_choose_menu");
   tap_entry("minigame_fish_ninja");  // price 200 coins: 20 diamonds
-  ASSERT_TRUE(h->find("menu_dialog"));
-  h->tap("menu_dialog_unlock");
-  h->advance(100);
+  ASSERT_EQ(dialog_name(), "locked_dialog");
+  ASSERT_TRUE(tap_dialog("price_tag"));
+  h->advance(400);
   EXPECT_EQ(diamonds(), 30);
   EXPECT_TRUE(lib_stats::is_minigame_owned("minigame_fish_ninja"));
+  EXPECT_EQ(last("shopping_minigame").value("shopping_item", ""), "minigame_fish_ninja");
   EXPECT_FALSE(h->find("button_lock_" + std::to_string(position_of("minigame_fish_ninja")))->isVisible);
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+  EXPECT_FALSE(dialog());
   tap_entry("minigame_fish_ninja");
-  EXPECT_EQ(platform::scene::current_name(), "minigame_fish_ninja");  // its stand-in scene
+  EXPECT_EQ(platform::scene::current_name(), "minigame_fish_ninja");
 }
 
-TEST_F(MenuTest, TooFewDiamondsChangeNothing) {
+TEST_F(MenuTest, TooFewDiamondsOpenTheBuyMoreDialogAndChangeNothing) {
   lib_stats::set_stats_data("diamonds", 3);
   go("minigame_choose_menu");
   tap_entry("minigame_fish_ninja");
-  h->tap("menu_dialog_unlock");
-  h->advance(100);
+  ASSERT_TRUE(tap_dialog("price_tag"));
+  h->advance(400);
   EXPECT_EQ(diamonds(), 3);
   EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_fish_ninja"));
+  EXPECT_EQ(dialog_name(), "buy_more_dialog");
 }
 
 TEST_F(MenuTest, PlaceholderOpensComingSoon) {
   lib_stats::set_minigame_unlock("coming_soon");
   go("minigame_choose_menu");
   tap_entry("coming_soon");
-  ASSERT_TRUE(h->find("menu_dialog"));
-  EXPECT_FALSE(h->find("menu_dialog_unlock"));
+  ASSERT_EQ(dialog_name(), "locked_dialog");
+  EXPECT_FALSE(dialog()->find("price_tag"));
   EXPECT_TRUE(platform::scene::current_name() == "minigame_choose_menu");
   // The back key closes the dialog and stays.
   platform::scene::current()->call("onBackButtonPressed");
-  EXPECT_FALSE(h->find("menu_dialog"));
+  EXPECT_FALSE(dialog());
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
 }
 
-TEST_F(MenuTest, SickPotionTreatment) {
+TEST_F(MenuTest, SickPotionBoughtWithCoinsLeadsToTheTreatment) {
   lib_stats::set_stats_data("coins", 100);
   go("minigame_choose_menu");
   tap_entry("hospital_fever");
-  ASSERT_TRUE(h->find("menu_dialog_price"));
-  h->tap("menu_dialog_price");
+  ASSERT_EQ(dialog_name(), "video_or_coins_dialog");
+  ASSERT_TRUE(tap_dialog("price_tag"));
   h->advance(300);
   EXPECT_EQ(platform::scene::current_name(), "hospital_fever");
   EXPECT_EQ(coins(), 80);
@@ -124,13 +162,25 @@ TEST_F(MenuTest, SickPotionTreatment) {
   EXPECT_EQ(sick.value("disease_id", 0), 3);
 }
 
+TEST_F(MenuTest, SickPotionOutOfCoinsOpensBuyMore) {
+  lib_stats::set_stats_data("coins", 5);
+  go("minigame_choose_menu");
+  tap_entry("hospital_fever");
+  ASSERT_TRUE(tap_dialog("price_tag"));
+  h->advance(300);
+  EXPECT_EQ(dialog_name(), "buy_more_dialog");
+  EXPECT_EQ(coins(), 5);
+  EXPECT_TRUE(lib_stats::health_priority().is_null());
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
 TEST_F(MenuTest, OwnedPotionIsUsedAndTheCurrentDiseaseGoesStraightIn) {
   const int potion = minigames_def::find_by_scene("hospital_eye")->potion_index;
   lib_stats::inc_food_qty(potion, 1);
   const double coins_before = coins();
   go("minigame_choose_menu");
   tap_entry("hospital_eye");
-  h->tap("menu_dialog_potion");
+  ASSERT_TRUE(tap_dialog("price_tag"));
   h->advance(300);
   EXPECT_EQ(platform::scene::current_name(), "hospital_eye");
   EXPECT_EQ(lib_stats::get_food_qty(potion), 0);
@@ -142,20 +192,117 @@ TEST_F(MenuTest, OwnedPotionIsUsedAndTheCurrentDiseaseGoesStraightIn) {
   EXPECT_EQ(platform::scene::current_name(), "hospital_eye");
 }
 
-TEST_F(MenuTest, SleepingCowWakesForDiamonds) {
-  lib_stats::set_stats_data("diamonds", 10);
-  lib_stats::set_stats_data("level", 5);
-  lib_stats::set_game_data("cow_sleep", globals().now_seconds() + 3600, true);
+// The sick-potion video: watched it treats, skipped or left behind it
+// grants nothing, not ready it opens the watch-video dialog's error.
+TEST_F(MenuTest, SickPotionVideo) {
+  settings::set("showAds", true);
+  struct Case {
+    const char* what;
+    bool ready, leave, rewarded;
+    const char* scene;
+    const char* clicked;
+  } cases[] = {
+      {"watched", true, false, true, "hospital_stomach", "video watched"},
+      {"skipped", true, false, false, "minigame_choose_menu", "video skipped"},
+      {"left before its end", true, true, true, "home_kitchen", nullptr},
+      {"not ready", false, false, false, "minigame_choose_menu", "error - no fill"},
+  };
+  platform::scene::register_scene("home_kitchen", [] { return std::make_shared<platform::scene::Scene>(); });
+  lib_stats::set_game_data("room", "home_kitchen", true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lib_stats::set_disease(nullptr);
+    lib_ads::reset();
+    lib_ads::test_switch::ready_video(true);
+    go("minigame_choose_menu");
+    tap_entry("hospital_stomach");
+    ASSERT_TRUE(dialog() && dialog()->find("video_tag"));
+    if (!c.ready) lib_ads::test_switch::ready_video(false);
+    analytics.clear();
+    ASSERT_TRUE(tap_dialog("video_tag"));
+    h->advance(300);
+    if (c.ready) {
+      if (c.leave) {
+        platform::scene::current()->call("onBackButtonPressed");
+        h->advance(300);
+      }
+      lib_ads::test_switch::end_video(c.rewarded);
+      h->advance(300);
+    }
+    EXPECT_EQ(platform::scene::current_name(), c.scene);
+    const bool treated = std::string(c.scene) == "hospital_stomach";
+    EXPECT_EQ(lib_stats::health_priority().is_object(), treated);
+    if (c.clicked) EXPECT_EQ(last("rewarded_video_sick_potion").value("log_video_dialog_event_clicked", ""), c.clicked) << Json(analytics).dump();
+    if (!c.ready) EXPECT_EQ(dialog_name(), "watch_video_dialog");
+  }
+}
+
+TEST_F(MenuTest, ASickPetDrinksTheHealingPotionBeforeAMinigame) {
+  lib_stats::set_game_data("sick", "fever", true);
+  lib_stats::inc_food_qty(52, 1);
+  go("minigame_choose_menu");
+  tap_entry("minigame_2048");
+  ASSERT_EQ(dialog_name(), "video_or_coins_dialog");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+  ASSERT_TRUE(tap_dialog("price_tag"));
+  h->advance(400);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_2048");
+  EXPECT_EQ(lib_stats::get_food_qty(52), 0);
+  EXPECT_TRUE(lib_stats::is_minigame_owned("minigame_2048"));
+}
+
+// The wake-up dialog takes the diamonds itself and answers with the pressed
+// button; the menu wakes the cow and enters milking, or plays the video.
+class CowWakeUp : public MenuTest {
+ protected:
+  hli::DialogCallback answer;
+  Json params;
+  void SetUp() override {
+    MenuTest::SetUp();
+    hli::register_dialog("new_grow_timer_dialog", [this](const hli::DialogArgs& a) {
+      answer = a.callback;
+      params = a.args.is_array() && !a.args.empty() ? a.args[0] : Json();
+      return hli::new_stand_in_dialog("grow_timer");
+    });
+    lib_stats::set_stats_data("level", 5);
+    lib_stats::set_game_data("cow_sleep", globals().now_seconds() + 3600, true);
+  }
+  void TearDown() override {
+    hli::register_dialog("new_grow_timer_dialog", nullptr);
+    MenuTest::TearDown();
+  }
+};
+
+TEST_F(CowWakeUp, PaidInTheDialogWakesTheCowAndEntersMilking) {
   go("minigame_choose_menu");
   tap_entry("minigame_milking");
-  ASSERT_TRUE(h->find("menu_dialog_price"));
-  EXPECT_FALSE(h->find("menu_dialog_video"));  // ads are off in this build
-  h->tap("menu_dialog_price");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(params.value("dialog_type", ""), "milk");
+  EXPECT_EQ(params.value("item_index", 0), 27);
+  EXPECT_EQ(params.value("can_pay_with_video", true), false);  // ads are off in this build
+  answer({{"target", {{"currency", "diamonds"}}}});
   h->advance(300);
-  EXPECT_EQ(diamonds(), 7);
   EXPECT_TRUE(lib_stats::get_game_data("cow_sleep", true).is_null());
   EXPECT_EQ(platform::scene::current_name(), "minigame_milking");
   EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_milking"));
+}
+
+TEST_F(CowWakeUp, AWatchedVideoWakesTheCowAndASkippedOneDoesNot) {
+  settings::set("showAds", true);
+  for (bool watched : {false, true}) {
+    SCOPED_TRACE(watched);
+    lib_ads::test_switch::ready_video(true);
+    go("minigame_choose_menu");
+    tap_entry("minigame_milking");
+    ASSERT_TRUE(answer);
+    answer({{"target", {{"currency", "video"}}}});
+    h->advance(100);
+    lib_ads::test_switch::end_video(watched);
+    h->advance(300);
+    EXPECT_EQ(lib_stats::get_game_data("cow_sleep", true).is_null(), watched);
+    EXPECT_EQ(platform::scene::current_name(), watched ? "minigame_milking" : "minigame_choose_menu");
+    answer = nullptr;
+  }
 }
 
 TEST_F(MenuTest, AchievementsScreenHidesTheTopBar) {
