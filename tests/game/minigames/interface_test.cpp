@@ -1,8 +1,6 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
 #include "game/core/utils.hpp"
-#include "game/home/interface/dialog_frame.hpp"
-#include "game/home/interface/interface_module.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -470,25 +468,7 @@ class InterfaceUnderHud : public InterfaceTest {
  protected:
   void SetUp() override {
     InterfaceTest::SetUp();
-    home_lib_interface::register_dialogs();
-    home_lib_interface::new_interface({{"current_scene", "minigame_choose_menu"}});
-  }
-  void TearDown() override {
-    home_lib_interface::destroy_interface();
-    InterfaceTest::TearDown();
-  }
-  platform::display::NodePtr dialog() {
-    auto& hud = home_lib_interface::module().main_interface;
-    return hud ? hud->item("popup_dialog") : nullptr;
-  }
-  void tap_dialog(const std::string& part) {
-    h->advance(400);
-    auto d = dialog();
-    auto n = d ? d->find(part) : nullptr;
-    ASSERT_TRUE(n) << part;
-    auto b = n->content_bounds();
-    h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    h->advance(400);
+    with_hud();
   }
 };
 
@@ -509,7 +489,8 @@ TEST_F(InterfaceUnderHud, ContinueShortOfDiamondsOpensBuyMoreAndComesBack) {
   EXPECT_TRUE(home_lib_interface::module().main_interface->minigame_mode);
   h->advance(5000);  // longer than the clock: it is held
   EXPECT_EQ(ui()->current_state, "continue");
-  tap_dialog("exit_button");
+  ASSERT_TRUE(tap_dialog("exit_button"));
+  h->advance(400);
   EXPECT_FALSE(dialog());
   EXPECT_TRUE(h->find("continue_group")->isVisible);
   EXPECT_EQ(ui()->current_state, "continue");
@@ -532,8 +513,8 @@ TEST_F(InterfaceUnderHud, RestartOfASickPetWaitsForThePotion) {
   ASSERT_TRUE(dialog());
   EXPECT_EQ(dialog()->name, "video_or_coins_dialog");
   EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
-  tap_dialog("price_tag");
-  h->advance(300);
+  ASSERT_TRUE(tap_dialog("price_tag"));
+  h->advance(700);
   EXPECT_EQ(platform::scene::previous_name(), "minigame_level_restart");
   EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
   EXPECT_EQ(lib_stats::get_food_qty(52), 0);

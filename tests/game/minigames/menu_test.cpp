@@ -3,8 +3,6 @@
 #include <set>
 
 #include "game/display/scroll_view.hpp"
-#include "game/home/interface/dialog_frame.hpp"
-#include "game/home/interface/interface_module.hpp"
 #include "platform/display/stage.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -33,32 +31,7 @@ class MenuTest : public MinigameTest {
  protected:
   void SetUp() override {
     MinigameTest::SetUp();
-    hli::register_dialogs();
-    hli::new_interface({{"current_scene", "minigame_choose_menu"}});
-  }
-  void TearDown() override {
-    hli::destroy_interface();
-    MinigameTest::TearDown();
-  }
-  // The open dialog of the interface, or null.
-  platform::display::NodePtr dialog() {
-    auto& hud = hli::module().main_interface;
-    return hud ? hud->item("popup_dialog") : nullptr;
-  }
-  std::string dialog_name() {
-    auto d = dialog();
-    return d ? d->name : "";
-  }
-  // A tap on a named part of the open dialog (the interface has parts of
-  // the same names elsewhere).
-  bool tap_dialog(const std::string& part) {
-    h->advance(400);  // the dialog's own opening takes touches only once it stands
-    auto d = dialog();
-    auto n = d ? d->find(part) : nullptr;
-    if (!n) return false;
-    auto b = n->content_bounds();
-    h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    return true;
+    with_hud();
   }
   void tap_entry(const std::string& scene_name) {
     auto b = h->find(button(scene_name));

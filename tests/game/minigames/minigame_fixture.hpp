@@ -10,6 +10,8 @@
 #include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/home/interface/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -58,6 +60,7 @@ class MinigameTest : public ::testing::Test {
   platform::input::ListenerId analytics_listener = 0;
   void TearDown() override {
     platform::input::bus().remove(analytics_listener);
+    if (hud_built) home_lib_interface::destroy_interface();
     platform::scene::reset();
     h.reset();
     lib_stats::reset_for_tests();
@@ -66,6 +69,34 @@ class MinigameTest : public ::testing::Test {
     minigames::reset_for_tests();
     reset_globals();
     temp_home.reset();
+  }
+  // The main interface with its own dialogs, as a player has it over the
+  // menu and behind a round entered from a room.
+  bool hud_built = false;
+  void with_hud() {
+    home_lib_interface::register_dialogs();
+    home_lib_interface::new_interface({{"current_scene", "minigame_choose_menu"}});
+    hud_built = true;
+  }
+  // The open dialog of the interface, or null.
+  platform::display::NodePtr dialog() {
+    auto& hud = home_lib_interface::module().main_interface;
+    return hud ? hud->item("popup_dialog") : nullptr;
+  }
+  std::string dialog_name() {
+    auto d = dialog();
+    return d ? d->name : "";
+  }
+  // A tap on a named part of the open dialog (the interface has parts of the
+  // same names elsewhere), once the dialog's opening lets it take touches.
+  bool tap_dialog(const std::string& part) {
+    h->advance(400);
+    auto d = dialog();
+    auto n = d ? d->find(part) : nullptr;
+    if (!n) return false;
+    auto b = n->content_bounds();
+    h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    return true;
   }
   void go(const std::string& name) {
     ASSERT_TRUE(platform::scene::goto_scene(name));
