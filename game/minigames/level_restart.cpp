@@ -13,6 +13,7 @@
 #include "game/minigames/arcade/minigame_pop_balloons.hpp"
 #include "game/minigames/arcade/minigame_stick_hero.hpp"
 #include "game/minigames/bar/bar_games.hpp"
+#include "game/minigames/hockey/minigame_air_hockey.hpp"
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/physics/minigame_football.hpp"
 #include "game/minigames/physics/minigame_trampoline.hpp"
@@ -109,6 +110,7 @@ void register_scenes() {
   minigame_cheese_builder::register_scene();
   minigame_fish_ninja::register_scene();
   bar_games::register_scenes();
+  minigame_air_hockey::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();

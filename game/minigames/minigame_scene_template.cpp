@@ -41,6 +41,7 @@ std::vector<Row> build_rows() {
     r.refreeze = true;
     r.no_continue = true;
     r.multitouch = true;
+    r.stop_physics_on_destroy = true;
     add(r);
   }
   {
