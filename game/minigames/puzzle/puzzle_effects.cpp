@@ -24,21 +24,25 @@ NodePtr new_shine(display::Node* parent, float x, float y) {
   return g;
 }
 
-void start_shine(lib_object::DisplayObject& owner, const NodePtr& shine) {
+namespace {
+// One step of the shine's growth; the next starts when it ends.
+void grow_step(lib_object::DisplayObject* owner, std::weak_ptr<display::Node> wo, std::weak_ptr<display::Node> ws,
+               std::vector<std::pair<double, double>> steps, std::size_t k) {
+  auto o = wo.lock();
+  auto s = ws.lock();
+  if (!o || !s || k >= steps.size()) return;
+  anim::TransitionParams p;
+  p.props = {{"xScale", steps[k].first}, {"yScale", steps[k].first}};
+  p.time = steps[k].second;
+  p.on_complete = [owner, wo, ws, steps, k](const auto&) { grow_step(owner, wo, ws, steps, k + 1); };
+  owner->add_transition("shine_bounce", s, p);
+}
+}  // namespace
+
+void start_shine(lib_object::DisplayObject& owner, const NodePtr& shine, std::vector<std::pair<double, double>> bounce) {
   shine->isVisible = true;
   shine->xScale = shine->yScale = 0.01f;
-  std::weak_ptr<display::Node> ws = shine;
-  auto* o = &owner;
-  std::weak_ptr<display::Node> wo = owner.shared_from_this();
-  auto grow = [o, wo, ws](double scale, double ms, std::function<void()> then) {
-    anim::TransitionParams p;
-    p.time = ms;
-    p.props = {{"xScale", scale}, {"yScale", scale}};
-    if (then) p.on_complete = [then](const auto&) { then(); };
-    if (wo.lock())
-      if (auto s = ws.lock()) o->add_transition("shine_bounce", s, p);
-  };
-  grow(1.1, 800, [grow] { grow(0.95, 550, [grow] { grow(1, 500, {}); }); });
+  grow_step(&owner, owner.shared_from_this(), shine, std::move(bounce), 0);
   anim::TransitionParams spin;
   spin.time = 35000;
   spin.iterations = 0;

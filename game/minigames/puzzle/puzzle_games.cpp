@@ -5,6 +5,7 @@
 #include "game/minigames/puzzle/minigame_ballsort.hpp"
 #include "game/minigames/puzzle/minigame_block_blast.hpp"
 #include "game/minigames/puzzle/minigame_free_flow.hpp"
+#include "game/minigames/puzzle/minigame_jigsaw_puzzle.hpp"
 #include "game/minigames/puzzle/minigame_paint.hpp"
 #include "game/minigames/puzzle/minigame_shuffle.hpp"
 #include "game/minigames/puzzle/minigame_simon_says.hpp"
@@ -22,6 +23,7 @@ void register_scenes() {
   minigame_ballsort::register_scene();
   minigame_simon_says::register_scene();
   minigame_shuffle::register_scene();
+  minigame_jigsaw_puzzle::register_scene();
 }
 
 }  // namespace puzzle_games

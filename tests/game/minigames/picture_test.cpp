@@ -87,9 +87,10 @@ TEST_F(PictureTest, BlockBlastMidDragWithGhostAndRainbow) {
 // than a handful of colours (the game's pictures, not an empty screen).
 TEST_F(PictureTest, LevelPuzzlesInPlay) {
   for (const char* scene :
-       {"minigame_paint", "minigame_free_flow", "minigame_ballsort", "minigame_simon_says", "minigame_shuffle"}) {
+       {"minigame_paint", "minigame_free_flow", "minigame_ballsort", "minigame_simon_says", "minigame_shuffle",
+        "minigame_jigsaw_puzzle"}) {
     go(scene);
-    if (std::string(scene) == "minigame_ballsort") {
+    if (std::string(scene) == "minigame_ballsort" || std::string(scene) == "minigame_jigsaw_puzzle") {
       EXPECT_TRUE(h->tap("play_button"));
       h->advance(3000);
     }
