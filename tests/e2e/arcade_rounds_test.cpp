@@ -1,0 +1,122 @@
+// Catch and milking as a player reaches them: from the kitchen through the
+// HUD's games button and the games menu into a seeded round, to the results
+// with what the round earned (coins and "scores.dat", or milk and the cow's
+// rest) and home again to the menu.
+#include <cmath>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+std::string text_of(const e2e::Json& report, const std::string& name) {
+  auto n = e2e::node(report, name);
+  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
+}
+
+const char* kToTheMenu =
+    "at 0 wait-scene home_kitchen 900\n"
+    "at 10 tap-node button_games\n"
+    "at 20 wait-scene minigame_choose_menu 300\n";
+
+}  // namespace
+
+class ArcadeRounds : public e2e::Case {};
+
+// With seed 7 and no touch the pet, resting mid-screen, catches two balls
+// and misses three: the continue popup opens about frame 1000; the continued
+// life catches one more and misses, ending the round at 45 points.
+TEST_F(ArcadeRounds, CatchToAContinueAndTheResults) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"diamonds", 1}, {"coins", 100}});
+  const std::string during = file("continue.json"), results = file("results.json");
+  std::string script = kToTheMenu;
+  script +=
+      "at 40 tap-node scene_button_2\n"
+      "at 50 wait-scene minigame_catch 300\n"
+      "at 1000 report " + during + "\n"
+      "at 1010 tap-node cnt_price_button\n"
+      "at 1500 report " + results + "\n"
+      "at 1510 tap-node over_home\n"
+      "at 1600 wait-scene minigame_choose_menu 300\n"
+      "at 1610 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+
+  e2e::Json c = e2e::read_json(during);
+  EXPECT_EQ(c["scene"]["current"], "minigame_catch");
+  EXPECT_EQ(c["scene"]["previous"], "minigame_choose_menu");
+  EXPECT_FALSE(e2e::node(c, "continue_group").is_null());
+  EXPECT_EQ(text_of(c, "cnt_price_text"), " 1 ");
+
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(e2e::stat(res, "diamonds"), 0);  // the continue took the one diamond
+  const double score = e2e::read_json(file("documents/scores.dat")).value("minigame_catch", 0.0);
+  EXPECT_EQ(score, 45);
+  EXPECT_EQ(text_of(res, "end_score"), "45");
+  // Multiply 3.2 and coin factor 1: floor(45 x 3.2 / 100) = 1 coin.
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 3.2 / 100));
+
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_EQ(r.report["scene"]["previous"], "minigame_catch");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Four fingers, one on each teat, pull ten counted moves down 25 times: 100
+// drops, two full pots. The time bar then runs out; with no diamond nothing
+// is offered, and the results credit 2 milk and no coins.
+TEST_F(ArcadeRounds, MilkingWithFourFingersToTwoPots) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"diamonds", 0}, {"coins", 100}, {"level", 3}});
+  const std::string results = file("results.json");
+  std::string script = kToTheMenu;
+  script +=
+      "at 40 tap-node scene_button_7\n"
+      "at 50 wait-scene minigame_milking 300\n";
+  // The teats' touch areas: the centre of each, 20 below its top.
+  const int xs[4] = {185, 221, 259, 297}, ys[4] = {63, 46, 68, 45};
+  auto touch = [&](int frame, const char* phase, int n, int dy) {
+    script += "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(xs[n]) + " " +
+              std::to_string(ys[n] + dy) + " " + std::to_string(n + 1) + "\n";
+  };
+  for (int round = 0; round < 25; ++round) {
+    const int f0 = 310 + 30 * round;
+    for (int n = 0; n < 4; ++n) touch(f0, "began", n, 0);
+    for (int i = 1; i <= 10; ++i)
+      for (int n = 0; n < 4; ++n) touch(f0 + i, "moved", n, 6 * i);
+    for (int n = 0; n < 4; ++n) touch(f0 + 11, "ended", n, 60);
+  }
+  script +=
+      "at 4000 report " + results + "\n"
+      "at 4010 tap-node over_home\n"
+      "at 4100 wait-scene minigame_choose_menu 300\n"
+      "at 4110 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(text_of(res, "end_score"), "100");
+  EXPECT_EQ(text_of(res, "coins_text"), "2");
+  EXPECT_EQ(e2e::stat(res, "coins"), 100);
+  EXPECT_TRUE(e2e::node(res, "double_coins_button").is_null());
+  // Milk is food 2 of the stock; a full pot put the cow to rest from then.
+  const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  EXPECT_GE(owned["food"]["2"].value("qty", 0), 2) << owned.dump();
+  const e2e::Json game = saved_game()["game"];
+  ASSERT_TRUE(game["cow_sleep"].is_number());
+  EXPECT_LE(game["cow_sleep"].get<double>(), game["last_update_time"].get<double>());
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The cow pen of the town map leads into milking while the cow is awake.
+TEST_F(ArcadeRounds, TheCowPenLeadsIntoMilking) {
+  save_game({{"tutorial_mode", false}}, {{"level", 3}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node cow\n"
+                        "at 40 wait-scene minigame_milking 300\n"
+                        "at 50 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=cow&zoom_x=-12'");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_milking");
+  EXPECT_EQ(r.report["scene"]["previous"], "home_zorarerar");
+}
