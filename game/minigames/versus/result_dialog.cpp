@@ -94,9 +94,14 @@ void ResultDialog::build() {
   const bool with_coins = configuration == "game_over_1";
   const int difficulty = params.difficulty.value_or(1);
   if (with_coins) {
-    base_coins = base_coins_of(params);
-    final_coins = base_coins * lib_stats::get_minigame_coins_factor();
-    video_available = session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
+    if (params.credited_coins) {
+      base_coins = params.credited_coins->first;
+      final_coins = params.credited_coins->second;
+    } else {
+      base_coins = base_coins_of(params);
+      final_coins = base_coins * lib_stats::get_minigame_coins_factor();
+    }
+    video_available = final_coins > 0 && session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
                       home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
   }
   box_height = configuration == "pause" ? 156 : with_coins ? 255 : 200;
@@ -129,7 +134,7 @@ void ResultDialog::build() {
     if (params.log_match_result)
       params.log_match_result(final_coins, "game_over",
                               params.winner == 1 ? "win" : params.winner == 2 ? "lose" : "tie", difficulty);
-    if (final_coins > 0) {
+    if (final_coins > 0 && !params.credited_coins) {
       lib_stats::inc_stats_data("coins", final_coins, false, "minigames", false, params.scene_name);
       if (startup_globals().gamenetworks) {
         lib_gamenetworks::achievement_increment("achievement_money_maker", final_coins);
@@ -164,7 +169,22 @@ void ResultDialog::build() {
   }
 
   // The winner.
-  if (params.striker_image.empty()) {
+  if (!params.winners.empty()) {
+    std::vector<int> won;
+    for (std::size_t k = 0; k < params.winners.size(); ++k)
+      if (params.winners[k]) won.push_back(static_cast<int>(k) + 1);
+    const float n = static_cast<float>(won.size());
+    for (std::size_t k = 0; k < won.size(); ++k) {
+      auto icon = params.winner_icon ? params.winner_icon(root, won[k]) : display::new_rect(root, 0, 0, 35, 35);
+      icon->name = "winner_icon_" + std::to_string(won[k]);
+      icon->x = 44 * (0.5f - n / 2) + static_cast<float>(k) * 44;
+      icon->y = y + 26;
+    }
+    const bool one = won.size() == 1;
+    new_label(root, one && params.winner_name ? params.winner_name(won[0]) : text("mng_match_draw"), 0, y + 56, 13.5f,
+              "winner_name");
+    new_label(root, one ? text("mng_match_won") : " ", 0, y + 74, 13.5f, "winner_text");
+  } else if (params.striker_image.empty()) {
     const bool marks = static_cast<bool>(params.winner_mark);
     auto chip = [&](int player, float x, float cy) {
       NodePtr c;

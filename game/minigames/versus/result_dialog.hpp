@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/minigames/versus/setup_panel.hpp"
 
@@ -41,6 +43,13 @@ struct DialogParams {
   // player's mark that `winner_mark` makes (shown at half size).
   std::string striker_image;
   std::function<NodePtr(platform::display::Node* parent, int player)> winner_mark;
+  // Coins the game has already credited ({coins, final}: shown, not paid
+  // here), and winners as one flag a player with their icons and names
+  // (memory's draw between several players).
+  std::optional<std::pair<int, int>> credited_coins;
+  std::vector<bool> winners;
+  std::function<NodePtr(platform::display::Node* parent, int player)> winner_icon;
+  std::function<std::string(int player)> winner_name;
   // Four in a row's interstitial steps; the scene's back-key flag.
   bool interstitial = false;
   std::function<void(bool disabled)> set_back_disabled;

@@ -47,7 +47,8 @@ bool Popup::touch(const std::string& name, const NodePtr& button, const display:
     set_pressed(button, false);
     if (!platform::widget::is_within_bounds(*button, e.x, e.y)) return true;
     enabled = false;
-    if (callback) callback(Press{name, press_settings(), button, false});
+    Press press{name, press_settings(), button, false};
+    if (!own_press(press) && callback) callback(press);
   }
   return true;
 }

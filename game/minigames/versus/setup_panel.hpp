@@ -35,6 +35,8 @@ class Popup : public lib_object::DisplayObject {
   Handler callback;
   // The settings that a press carries (the setup panel's), else null.
   virtual Json press_settings() const { return nullptr; }
+  // A press the popup handles itself (true) instead of handing it on.
+  virtual bool own_press(const Press& press) { (void)press; return false; }
   // A named image button (normal and pressed faces) wired to the rule.
   NodePtr add_button(platform::display::Node* parent, const std::string& name, const std::string& image,
                      const std::string& pressed_image, float w, float h, float x, float y,

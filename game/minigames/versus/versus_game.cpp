@@ -322,17 +322,43 @@ void VersusGame::close_dialog() {
 
 // --- Buttons -----------------------------------------------------------------------------
 
-void VersusGame::button_handler(const Press& press) {
+void bounce_then(const Press& press, const std::shared_ptr<lib_object::DisplayObject>& owner,
+                 std::function<void(const Press&)> action) {
   button_sound();
-  if (press.button && !press.no_bounce) {
-    std::weak_ptr<VersusGame> w = std::static_pointer_cast<VersusGame>(shared_from_this());
-    auto copy = std::make_shared<Press>(press);
-    bounce(press.button, {80, 70, 60}, {0.9, 1.1, 1}, 1, [w, copy] {
-      if (auto g = w.lock()) g->run_action(*copy);
-    });
+  if (!press.button || press.no_bounce) {
+    action(press);
     return;
   }
-  run_action(press);
+  std::weak_ptr<lib_object::DisplayObject> w = owner;
+  auto copy = std::make_shared<Press>(press);
+  bounce(press.button, {80, 70, 60}, {0.9, 1.1, 1}, 1, [w, copy, action] {
+    if (w.lock()) action(*copy);
+  });
+}
+
+bool back_to_hud() {
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!platform::scene::overlay_name().empty()) {
+    platform::scene::hide_overlay();
+    if (hud) {
+      hud->minigame_mode = true;
+      hud->_button_handler({{"target", {{"name", "button_close"}}}});
+    }
+    return true;
+  }
+  if (hud && hud->items->count("popup_dialog") && (*hud->items)["popup_dialog"]) {
+    home_lib_interface::onBackButtonPressed();
+    return true;
+  }
+  return false;
+}
+
+void VersusGame::button_handler(const Press& press) {
+  auto self = std::static_pointer_cast<VersusGame>(shared_from_this());
+  std::weak_ptr<VersusGame> w = self;
+  bounce_then(press, self, [w](const Press& p) {
+    if (auto g = w.lock()) g->run_action(p);
+  });
 }
 
 void VersusGame::run_action(const Press& press) {
@@ -411,22 +437,15 @@ void VersusGame::run_action(const Press& press) {
 void VersusGame::on_back_button() {
   if (back_button_disabled || !is_loaded) return;
   is_loaded = false;
-  auto& hud = home_lib_interface::module().main_interface;
-  if (!platform::scene::overlay_name().empty()) {
-    platform::scene::hide_overlay();
-    if (hud) {
-      hud->minigame_mode = true;
-      hud->_button_handler({{"target", {{"name", "button_close"}}}});
+  if (!back_to_hud()) {
+    if (game_mode == "game" || game_mode == "game_over") {
+      button_handler({"button_pause", nullptr, nullptr, true});
+    } else if (game_mode == "pause") {
+      button_handler({"button_resume", nullptr, nullptr, true});
+    } else {
+      button_handler({"button_home", nullptr, nullptr, true});
+      return;  // leaving
     }
-  } else if (hud && hud->items->count("popup_dialog") && (*hud->items)["popup_dialog"]) {
-    home_lib_interface::onBackButtonPressed();
-  } else if (game_mode == "game" || game_mode == "game_over") {
-    button_handler({"button_pause", nullptr, nullptr, true});
-  } else if (game_mode == "pause") {
-    button_handler({"button_resume", nullptr, nullptr, true});
-  } else {
-    button_handler({"button_home", nullptr, nullptr, true});
-    return;  // leaving
   }
   is_loaded = true;
 }

@@ -108,6 +108,15 @@ class VersusGame : public lib_object::DisplayObject {
   std::uint64_t bg_glow_listener_ = 0;
 };
 
+// The back key's first steps in a minigame with its own dialogs: an overlay
+// over the game is hidden (the HUD closes its shop), else an open HUD popup
+// gets the key. True when one of them took it.
+bool back_to_hud();
+// A press of the games' own buttons: the button sound, the bounce (unless
+// the press has none), then `action` on `owner` while it lives.
+void bounce_then(const Press& press, const std::shared_ptr<lib_object::DisplayObject>& owner,
+                 std::function<void(const Press&)> action);
+
 // Registers the scene of a versus game made by `make` (which builds and
 // restarts it) on the minigame scene template.
 void register_game(const std::string& scene_name, std::function<std::shared_ptr<VersusGame>()> make);
