@@ -16,6 +16,7 @@
 #include "game/minigames/hockey/minigame_air_hockey.hpp"
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/physics/minigame_football.hpp"
+#include "game/minigames/physics/minigame_golf.hpp"
 #include "game/minigames/physics/minigame_trampoline.hpp"
 #include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
@@ -105,6 +106,7 @@ void register_scenes() {
   minigame_basketball::register_scene();
   minigame_football::register_scene();
   minigame_trampoline::register_scene();
+  minigame_golf::register_scene();
   minigame_catch::register_scene();
   minigame_milking::register_scene();
   minigame_stick_hero::register_scene();

@@ -25,8 +25,9 @@ import sports       # noqa: E402
 import band         # noqa: E402
 import shell        # noqa: E402
 import climb        # noqa: E402
+import links        # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 
