@@ -1,0 +1,96 @@
+// Golf through the game binary from the games menu: a held shot holed in
+// one (the ball back at the counter, the next hole scrolled in, level 2),
+// tapped shots given up through the retry bubble down to the last ball, a
+// continue for a diamond (3 balls on the same hole), the game over with its
+// coins and the best in "scores.dat", and home.
+#include <cmath>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+std::string text_of(const e2e::Json& report, const std::string& name) {
+  auto n = e2e::node(report, name);
+  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
+}
+
+// A tap on the sky starts the meter, a second one swings; 4.5 s later the
+// retry bubble beside the golfer gives the ball up.
+std::string give_up_shot(int at) {
+  return "at " + std::to_string(at) + " tap 240 60\nat " + std::to_string(at + 12) + " tap 240 60\nat " +
+         std::to_string(at + 270) + " tap 117 173\n";
+}
+
+}  // namespace
+
+class Golf : public e2e::Case {};
+
+// Golf is the 27th icon of the menu, below its first screen.
+TEST_F(Golf, MenuToAHoleInOneLostBallsContinueResultsAndHome) {
+  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}, {"level", 20}});
+  const std::string holed = file("holed.json"), last = file("last.json"), offer = file("offer.json"),
+                    continued = file("continued.json"), results = file("results.json");
+  std::string script =
+      "at 0 wait-scene minigame_choose_menu 900\n"
+      "at 12 drag 300 280 300 100 10\n"
+      "at 80 tap-node scene_button_27\n"
+      "at 90 wait-scene minigame_golf 300\n"
+      "at 124 touch began 240 60 3\n"  // held for 38 frames: over 300 ms, the release swings
+      "at 162 touch ended 240 60 3\n"
+      "at 690 report " + holed + "\n";
+  int at = 700;
+  for (int ball = 1; ball <= 10; ++ball, at += 330) {
+    if (ball == 10) script += "at " + std::to_string(at) + " report " + last + "\n";
+    script += give_up_shot(at + 1);
+  }
+  script += "at " + std::to_string(at) + " report " + offer + "\n";
+  script += "at " + std::to_string(at + 10) + " tap-node cnt_price_button\n";
+  script += "at " + std::to_string(at + 80) + " report " + continued + "\n";
+  at += 100;
+  for (int ball = 1; ball <= 3; ++ball, at += 330) script += give_up_shot(at);
+  script += "at " + std::to_string(at + 200) + " report " + results + "\n";
+  script += "at " + std::to_string(at + 210) + " tap-node over_home\n";
+  script += "at " + std::to_string(at + 220) + " wait-scene minigame_choose_menu 300\n";
+  script += "at " + std::to_string(at + 230) + " quit\n";
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+
+  // The hole in one: 15 for the hole and 45 more, the ball back, hole 2.
+  e2e::Json h = e2e::read_json(holed);
+  EXPECT_EQ(h["scene"]["current"], "minigame_golf");
+  EXPECT_EQ(h["scene"]["previous"], "minigame_choose_menu");
+  for (const char* n : {"aiming_line", "ball", "pomsi_character", "flag", "hole_image", "background"})
+    EXPECT_FALSE(e2e::node(h, n).is_null()) << n;
+  EXPECT_EQ(text_of(h, "score_text"), "60");
+  EXPECT_EQ(text_of(h, "balls_text"), "x 10");
+  EXPECT_NE(text_of(h, "level_text").find('2'), std::string::npos) << text_of(h, "level_text");
+
+  EXPECT_EQ(text_of(e2e::read_json(last), "balls_text"), "x 1");
+  e2e::Json o = e2e::read_json(offer);
+  EXPECT_FALSE(e2e::node(o, "continue_group").is_null());
+  EXPECT_EQ(e2e::stat(o, "diamonds"), 1);
+  e2e::Json c = e2e::read_json(continued);
+  EXPECT_EQ(e2e::stat(c, "diamonds"), 0);
+  EXPECT_EQ(text_of(c, "balls_text"), "x 3");
+  EXPECT_NE(text_of(c, "level_text").find('2'), std::string::npos) << "the continue stays on the hole";
+
+  // Game over: floor(60 x 8.5 / 100) = 5 coins, the best stored.
+  e2e::Json res = e2e::read_json(results);
+  ASSERT_FALSE(e2e::node(res, "over_group").is_null());
+  EXPECT_EQ(text_of(res, "end_score"), "60");
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(60 * 8.5 / 100));
+  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_golf", 0.0), 60);
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Drawn on the GL renderer: a hole with its aiming line, cup, flag and cactuses.
+TEST_F(Golf, AHoleDrawn) {
+  save_game({{"tutorial_mode", false}});
+  const std::string shot = file("golf.png");
+  e2e::Outcome r = play("at 0 wait-scene minigame_golf 900\nat 60 screenshot " + shot + "\nat 61 quit\n",
+                        "--scene minigame_golf --seed 7", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
