@@ -34,6 +34,31 @@ constexpr float kHeldOffset = -146.925f;
 
 std::string idx(int i) { return std::to_string(i); }
 
+// The cheese crumbs of both kinds: one image, fading and growing, spinning,
+// from a line.
+particles::TypeSettings crumb_settings(float speed, float variation, float spread, float fade_delay, float radius,
+                                       double life) {
+  particles::TypeSettings t;
+  t.images = {std::string(kFolder) + "cb_drop_particle.png"};
+  t.imageWidth = t.imageHeight = 12;
+  t.velocityStart = speed;
+  t.velocityVariation = variation;
+  t.directionVariation = spread;
+  t.fadeInSpeed = 1;
+  t.fadeOutSpeed = -5;
+  t.fadeOutDelay = fade_delay;
+  t.scaleStart = 0.7f;
+  t.scaleVariation = 0.3f;
+  t.scaleInSpeed = 0.25f;
+  t.emissionShape = particles::Shape::Line;
+  t.emissionRadius = radius;
+  t.lifeTime = life;
+  t.rotationVariation = 360;
+  t.rotationChange = 360;
+  t.killOutsideScreen = false;
+  return t;
+}
+
 }  // namespace
 
 int missed_count(const std::vector<float>& held_x, const std::vector<float>& top_x) {
@@ -165,27 +190,11 @@ void CheeseBuilder::build() {
     (*items)[puff->name] = puff;
   }
   if (!particles::find_type("CheeseParticles")) {
-    particles::TypeSettings t;
-    t.images = {std::string(kFolder) + "cb_drop_particle.png"};
-    t.imageWidth = t.imageHeight = 12;
-    t.velocityStart = 10;
-    t.velocityVariation = 15;
-    t.directionVariation = 1;
-    t.fadeInSpeed = 1;
-    t.fadeOutSpeed = -5;
-    t.fadeOutDelay = 250;
-    t.scaleStart = 0.7f;
-    t.scaleVariation = 0.3f;
-    t.scaleInSpeed = 0.25f;
-    t.emissionShape = particles::Shape::Line;
-    t.emissionRadius = 41 * 3.5f;
-    t.lifeTime = 800;
-    t.rotationVariation = 360;
-    t.rotationChange = 360;
+    auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
     t.weight = 0.3f;
-    t.killOutsideScreen = false;
     particles::create_type("CheeseParticles", std::move(t));
   }
+  init_drop_particles();
   if (auto em = particles::create_emitter("CheeseEmmiter", s.cx, I.original_y + 83, 180, false, true)) {
     (*layers)["middle"]->insert(em);
     em->attach("CheeseParticles", 9, 500);
@@ -419,6 +428,11 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
     }
     const auto p = cube->local_to_content(0, kCube / 2 + 3);
     if (c <= 8) {
+      if (auto em = particles::find_emitter("DropEmmiter" + idx(c))) {
+        em->x = p.x;
+        em->y = p.y;
+        em->start();
+      }
       auto puff = (*items)["smoke_" + idx(c)];
       puff->x = p.x;
       puff->y = p.y;
@@ -505,6 +519,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
           I.mountains->alpha = g->scenery.mountains_alpha;
         }
       }
+      g->shift_clouds(t);
       if (I.rat_group) {
         I.rat_group->y += kCube;
         if (I.rat_group->y > s.B + 50) {
@@ -544,9 +559,74 @@ void CheeseBuilder::new_clouds(int n, bool random_height) {
   c->x = static_cast<float>(random_int(static_cast<int>(s.L), static_cast<int>(s.R)));
   c->y = random_height ? static_cast<float>(random_int(static_cast<int>(s.T + 50), static_cast<int>(s.B - 150)))
                        : s.T - ch / 2;
+  c->fields["index"] = n;
+  c->fields["move_speed"] = kCube / 5;
+  c->fields["next_cloud_offset"] = random_int(1, 80);
   (*items)[c->name] = c;
-  const float target = random_int(1, 2) == 1 ? s.L - cw : s.R + cw;
-  add_transition("cloud_drift" + idx(n), c, to(random_int(50000, 100000), {{"x", target}}));
+  move_cloud(n);
+}
+
+void CheeseBuilder::move_cloud(int n) {
+  const Screen s = screen();
+  auto it = items->find("cloud" + idx(n));
+  if (it == items->end()) return;
+  NodePtr c = it->second;
+  const float w = c->width();
+  platform::anim::TransitionParams p;
+  if (!c->fields.value("drifted", false)) {
+    c->fields["drifted"] = true;
+    p = to(random_int(50000, 100000), {{"x", random_int(1, 2) == 1 ? s.L - w : s.R + w}});
+  } else {
+    p = to(random_int(50000, 100000), {{"x", c->x > s.cx ? s.L - w : s.R + w}, {"y", c->y + random_int(-50, 50)}});
+  }
+  std::weak_ptr<CheeseBuilder> wg = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
+  p.on_complete = [wg, n](const auto&) {
+    if (auto g = wg.lock()) g->move_cloud(n);
+  };
+  add_transition("cloud_drift" + idx(n), c, p);
+}
+
+void CheeseBuilder::shift_clouds(double t) {
+  const Screen s = screen();
+  std::vector<int> gone;
+  for (auto& [key, c] : *items) {
+    if (key.rfind("cloud", 0) != 0 || !c) continue;
+    const int n = c->fields.value("index", 0);
+    const float y = c->y + c->fields.value("move_speed", kCube / 5);
+    if (y - s.B > c->height()) {
+      gone.push_back(n);
+      continue;
+    }
+    add_transition("cloud_down" + idx(n), c, to(t, {{"y", y}}, "inOutSine"));
+  }
+  for (int n : gone) {
+    cancel_transition("cloud_drift" + idx(n));
+    cancel_transition("cloud_down" + idx(n));
+    destroy_item("cloud" + idx(n));
+  }
+  if (cloud_count == -1) return;
+  auto newest = items->find("cloud" + idx(cloud_count));
+  if (newest == items->end() ||
+      newest->second->y - s.T + 50 > newest->second->fields.value("next_cloud_offset", 0)) {
+    new_clouds(++cloud_count, false);
+    if (scenery.upper_sky > s.T) {
+      cloud_count = -1;
+      platform::log::debug("MINIGAME-CHEESE-BUILDER", "stop spawn clouds");
+    }
+  }
+}
+
+void CheeseBuilder::init_drop_particles() {
+  if (!particles::find_type("DropParticles"))
+    particles::create_type("DropParticles", crumb_settings(25, 10, 360, 100, 20.5f, 500));
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = "DropEmmiter" + idx(i);
+    particles::delete_emitter(name);
+    if (auto em = particles::create_emitter(name, 0, 0, 0, false, false)) {
+      (*layers)["effects"]->insert(em);
+      em->attach("DropParticles", 50, 150);
+    }
+  }
 }
 
 void CheeseBuilder::load_rat() {

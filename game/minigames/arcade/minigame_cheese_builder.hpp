@@ -67,6 +67,11 @@ class CheeseBuilder : public lib_object::DisplayObject {
   void load_rat();
   void rat_tick();
   void new_clouds(int n, bool random_height);
+  void move_cloud(int n);
+  // Each shift: the clouds go down, those gone below are removed, and new
+  // ones come in over the top until the upper sky is in view.
+  void shift_clouds(double t);
+  void init_drop_particles();
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

@@ -5,6 +5,7 @@
 
 #include "game/core/startup_globals.hpp"
 #include "game/minigames/arcade/arcade_parts.hpp"
+#include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -91,61 +92,60 @@ void FishNinja::build() {
   auto hills = display::new_image(back.get(), std::string(kFolder) + "fn_hills.png", 704, 83);
   hills->x = s.cx;
   hills->y = s.cy + 60;
+  add_group("bg_fish_layer", "back");
   auto water = display::new_image(back.get(), std::string(kFolder) + "fn_water_gradient.png", s.W, 116);
+  water->name = "fn_water";
   water->anchorY = 0;
   water->x = s.cx;
   water->y = hills->y + 3;
-  auto waves = add_group("waves_layer", "back");
-  const float depth[5] = {8, 20, 42, 68, 98}, scale[5] = {0.3f, 0.5f, 0.7f, 0.8f, 1}, alpha[5] = {0.75f, 0.8f, 0.8f, 0.95f, 1};
-  for (int i = 0; i < 5; ++i) {
-    auto wv = display::new_image(waves.get(), std::string(kFolder) + "fn_water_wave.png", 217, 32);
-    wv->x = static_cast<float>(random_int(static_cast<int>(s.L), static_cast<int>(s.R)));
-    wv->y = water->y + depth[i];
-    wv->xScale = (i % 2 ? -1.f : 1.f) * scale[i];
-    wv->yScale = scale[i];
-    wv->alpha = alpha[i];
-  }
+  water_top_ = water->y;
+  add_group("waves_layer", "back");
+  for (int i = 1; i <= 5; ++i) new_wave(i);
   auto front = (*layers)["front"];
   auto reeds1 = display::new_image(front.get(), std::string(kFolder) + "fn_reeds1.png", 260, 165);
+  reeds1->name = "fn_reeds1";
   reeds1->anchorX = 0;
   reeds1->anchorY = 1;
   reeds1->x = s.L;
   reeds1->y = s.B;
   auto reeds2 = display::new_image(front.get(), std::string(kFolder) + "fn_reeds2.png", 297, 190);
+  reeds2->name = "fn_reeds2";
   reeds2->anchorX = 1;
   reeds2->anchorY = 1;
   reeds2->x = s.R;
   reeds2->y = s.B;
   reeds1->isHitTestable = reeds2->isHitTestable = false;
+  (*items)["reeds1"] = reeds1;
+  (*items)["reeds2"] = reeds2;
+  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
+  struct Area {
+    float x, y, w, h;
+  } areas[2] = {{s.L + 100, s.B - 65, 160, 120}, {s.R - 75, s.B - 65, 120, 130}};
+  for (int k = 1; k <= 2; ++k) {
+    const Area& a = areas[k - 1];
+    auto area = display::new_rect(front.get(), a.x, a.y, a.w, a.h);
+    area->name = "reed_area" + idx(k);
+    area->isVisible = false;
+    area->isHitTestable = true;
+    area->add_touch_listener([w, k](const display::TouchEvent& e) {
+      auto g = w.lock();
+      return g ? g->reed_touch(k, e) : false;
+    });
+    (*items)[area->name] = area;
+  }
   add_group("line_bottom", "effects");
   add_group("line_top", "effects");
 
+  // Background fish: the first slot at once, the others later.
+  new_bg_fish(1);
+  for (int i = 2; i <= 5; ++i)
+    add_timer("fish_restart" + idx(i), random_int(1000 * (i - 1), 5000 * (i - 1)), [w, i](platform::anim::TimerEvent&) {
+      if (auto g = w.lock()) g->new_bg_fish(i);
+    });
   minigame_scene_template::start_world();
-  if (!particles::find_type("FishCut")) {
-    particles::TypeSettings t;
-    t.images = {std::string(kFolder) + "fn_fish1_particle.png"};
-    t.imageWidth = t.imageHeight = 24;
-    t.alphaStart = 1;
-    t.fadeOutSpeed = -5;
-    t.fadeOutDelay = 250;
-    t.scaleStart = 0.5f;
-    t.scaleVariation = 0.3f;
-    t.scaleMax = 1;
-    t.scaleInSpeed = 0.1f;
-    t.rotationVariation = 360;
-    t.rotationChange = 220;
-    t.velocityStart = 70;
-    t.velocityVariation = 50;
-    t.directionVariation = 360;
-    t.emissionShape = particles::Shape::Ring;
-    t.emissionRadius = 30;
-    t.lifeTime = 800;
-    t.killOutsideScreen = false;
-    t.rotationWithEmitter = false;
-    particles::create_type("FishCut", std::move(t));
-  }
+  init_water_particles();
+  init_fish_cut_particles();
   add_walls();
-  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
   bg->add_touch_listener([w](const display::TouchEvent& e) {
     auto g = w.lock();
     return g ? g->touch(e) : true;
@@ -197,6 +197,7 @@ void FishNinja::wall_contact(const NodePtr& other) {
     }
     physics::world().remove_body(*group);
     particles::delete_emitter("FishDropsEmitter" + idx(n));
+    wags_.erase("eel_tail_transition" + group->name);
     group->remove_self();
     items->erase("game_fish" + idx(n));
   };
@@ -223,50 +224,145 @@ void FishNinja::spawn_fish() {
   });
 }
 
+void FishNinja::init_water_particles() {
+  if (particles::find_type("Water")) return;
+  particles::TypeSettings t;
+  // One drop in four is of the first kind.
+  const std::string p1 = std::string(kFolder) + "fn_water_particle1.png", p2 = std::string(kFolder) + "fn_water_particle2.png";
+  t.images = {p1, p2, p2, p2};
+  t.imageWidth = 10;
+  t.imageHeight = 28;
+  t.alphaStart = 0;
+  t.fadeInSpeed = 5;
+  t.fadeOutSpeed = -3;
+  t.fadeOutDelay = 350;
+  t.scaleStart = 0.3f;
+  t.scaleVariation = 0.3f;
+  t.scaleMax = 0.7f;
+  t.scaleInSpeed = 0.25f;
+  t.velocityStart = 75;
+  t.velocityVariation = 50;
+  t.directionVariation = 100;
+  t.weight = 0.35f;
+  t.lifeTime = 5000;
+  t.killOutsideScreen = false;
+  t.autoOrientation = true;
+  t.drawParent = (*layers)["particles_layer"];
+  particles::create_type("Water", std::move(t));
+}
+
+void FishNinja::init_fish_cut_particles() {
+  if (particles::find_type("FishCut")) return;
+  particles::TypeSettings t;
+  t.images = {std::string(kFolder) + "fn_fish1_particle.png"};
+  t.imageWidth = t.imageHeight = 24;
+  t.alphaStart = 1;
+  t.fadeOutSpeed = -5;
+  t.fadeOutDelay = 250;
+  t.scaleStart = 0.5f;
+  t.scaleVariation = 0.3f;
+  t.scaleMax = 1;
+  t.scaleInSpeed = 0.1f;
+  t.rotationVariation = 360;
+  t.rotationChange = 220;
+  t.velocityStart = 70;
+  t.velocityVariation = 50;
+  t.directionVariation = 360;
+  t.emissionShape = particles::Shape::Ring;
+  t.emissionRadius = 30;
+  t.lifeTime = 800;
+  t.killOutsideScreen = false;
+  t.rotationWithEmitter = false;
+  particles::create_type("FishCut", std::move(t));
+}
+
+NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const std::string& name) {
+  const FishType& t = fish_type(type);
+  const float W = fish_width(t), H = t.height;
+  auto g = display::new_group(parent);
+  g->name = name;
+  g->fields["fish_index"] = type;
+  g->fields["size"] = s;
+  // The halves, head left of tail, centred on the group.
+  auto head = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-1.png", t.head_width, H);
+  head->name = name + "_head";
+  head->x = -W / 2 + t.head_width / 2;
+  auto tail = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-2.png", t.tail_width, H);
+  tail->name = name + "_tail";
+  tail->x = W / 2 - t.tail_width / 2;
+  if (type < 6) {
+    head->isVisible = tail->isVisible = false;
+    const std::string file = std::string(kFolder) + "fsh" + idx(type) + "_fsh" + idx(type) + ".png";
+    const auto& data = sprite_sheets_def::getFishSheetData().at(type);
+    NodePtr swim;
+    if (auto sheet = sprite_sheets_def::sheet(file, data)) {
+      std::vector<int> frames;
+      for (int f = 1; f <= std::min(8, data.numFrames); ++f) frames.push_back(f);
+      auto sprite = display::new_sprite(g.get(), sheet, {{"play", frames, 650, 0}});
+      sprite->set_width(W);
+      sprite->set_height(H);
+      sprite->play();
+      swim = sprite;
+    } else {
+      swim = display::new_image(g.get(), file, W, H);
+    }
+    swim->name = name + "_sprite";
+  }
+  g->xScale = g->yScale = static_cast<float>(s);
+  return g;
+}
+
+void FishNinja::tail_move(const NodePtr& group, bool on, double period) {
+  const std::string key = "eel_tail_transition" + group->name;
+  NodePtr tail;
+  for (auto& ch : group->children())
+    if (ch->name == group->name + "_tail") tail = ch;
+  if (!tail) return;
+  tail->fields["wag"] = on;
+  if (!on) {
+    cancel_transition(key);
+    wags_.erase(key);
+    return;
+  }
+  std::weak_ptr<display::Node> wt = tail;
+  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
+  auto wag = std::make_shared<std::function<void()>>();
+  *wag = [w, wt, key, period, weak_wag = std::weak_ptr<std::function<void()>>(wag)] {
+    auto g = w.lock();
+    auto tl = wt.lock();
+    auto again = weak_wag.lock();
+    if (!g || !tl || !again || !tl->fields.value("wag", false)) return;
+    auto p = to(period, {{"rotation", tl->rotation > 0 ? -7 : 7}});
+    p.on_complete = [again](const auto&) { (*again)(); };
+    g->add_transition(key, tl, p);
+  };
+  // The game holds the chain until the wag stops.
+  wags_[key] = wag;
+  (*wag)();
+}
+
 int FishNinja::throw_fish(int type, double s, bool from_right, int up, int side) {
   const Screen sc = screen();
   const int n = ++counter;
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
-  auto g = display::new_group((*layers)["game_layer"].get());
-  g->name = "game_fish" + idx(n);
-  g->fields["fish_index"] = type;
+  auto g = make_fish((*layers)["game_layer"].get(), type, s, "game_fish" + idx(n));
   g->fields["fish_count"] = n;
   g->fields["can_slice"] = true;
-  g->fields["size"] = s;
   const double density = body_density(type, s);
   g->fields["fish_density"] = density;
-  // The halves, head left of tail, centred on the group.
-  auto head = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-1.png", t.head_width, H);
-  head->name = g->name + "_head";
-  head->x = -W / 2 + t.head_width / 2;
-  auto tail = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-2.png", t.tail_width, H);
-  tail->name = g->name + "_tail";
-  tail->x = W / 2 - t.tail_width / 2;
-  if (type < 6) {
-    head->isVisible = tail->isVisible = false;
-    auto sprite = display::new_image(g.get(), std::string(kFolder) + "fsh" + idx(type) + "_fsh" + idx(type) + ".png", W, H);
-    sprite->name = g->name + "_sprite";
-  } else {
-    std::weak_ptr<display::Node> wt = tail;
-    auto wag = std::make_shared<std::function<void()>>();
-    std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
-    *wag = [w, wt, wag, n] {
-      auto g2 = w.lock();
-      auto tl = wt.lock();
-      if (!g2 || !tl || !tl->fields.value("wag", true)) return;
-      auto p = to(200, {{"rotation", tl->rotation > 0 ? -7 : 7}});
-      p.on_complete = [wag](const auto&) { (*wag)(); };
-      g2->add_transition("eel_tail_transition" + idx(n), tl, p);
-    };
-    (*wag)();
-  }
-  g->xScale = g->yScale = static_cast<float>(s);
+  if (type == 6) tail_move(g, true, 200);
   if (!from_right) g->xScale = -g->xScale;
   g->x = from_right ? sc.R + W * static_cast<float>(s) / 2 + 10 : sc.L - W * static_cast<float>(s) / 2 - 10;
   g->y = sc.cy + 100;
   g->rotation = from_right ? 10 + t.weight_point : -(10 + t.weight_point);
   (*items)[g->name] = g;
+  // Water drops off the head, behind the flight.
+  if (auto drops = particles::create_emitter("FishDropsEmitter" + idx(n), -W / 3, 0, from_right ? 90.f : -90.f, false, true)) {
+    g->insert(drops);
+    drops->attach("Water", 18, 50);
+    drops->start();
+  }
   physics::BodyDef def;
   physics::FixtureDef f;
   f.shape = physics::Shape::box(W * static_cast<float>(s), H * static_cast<float>(s));
@@ -281,6 +377,152 @@ int FishNinja::throw_fish(int type, double s, bool from_right, int up, int side)
     body->apply_linear_impulse(dir * side, -static_cast<float>(up), g->x - dir * off, g->y);
   }
   return n;
+}
+
+NodePtr FishNinja::bg_fish(int i) const {
+  auto it = items->find("bg_fish" + idx(i));
+  return it == items->end() ? nullptr : it->second;
+}
+
+void FishNinja::new_bg_fish(int i) {
+  const Screen sc = screen();
+  const int type = random_int(1, 6);
+  const double s = random_int(50, 100) / 100.0;
+  const FishType& t = fish_type(type);
+  auto g = make_fish((*groups)["bg_fish_layer"].get(), type, s, "bg_fish" + idx(i));
+  const float half_w = fish_width(t) * static_cast<float>(s) / 2, half_h = t.height * static_cast<float>(s) / 2;
+  const bool heads_right = random_int(1, 2) == 1;
+  if (heads_right) g->xScale = -g->xScale;
+  g->x = heads_right ? sc.L - half_w - 15 : sc.R + half_w + 15;
+  g->fields["end_target"] = heads_right ? sc.R + half_w + 15 : sc.L - half_w - 15;
+  double step = random_int(10, 40) / 10.0;
+  if (random_int(1, 5) == 1) step *= random_int(20, 30) / 10.0;
+  g->fields["index"] = i;
+  g->fields["move_speed"] = heads_right ? step : -step;
+  g->fields["rotate_by"] = random_int(15, 25) / 10.0 / s;
+  g->fields["rotate_speed"] = random_int(1400, 1800) / step;
+  const int lowest = static_cast<int>(sc.B - half_h);
+  const int highest = std::min(static_cast<int>(water_top_ + half_h), lowest);
+  g->y = static_cast<float>(random_int(highest, lowest));
+  if (type == 6) tail_move(g, true, 700);
+  (*items)[g->name] = g;
+}
+
+void FishNinja::move_bg_fish() {
+  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
+  for (int i = 1; i <= 5; ++i) {
+    auto g = bg_fish(i);
+    if (!g) continue;
+    const double step = g->fields.value("move_speed", 0.0);
+    g->x += static_cast<float>(step * step_factor());
+    const std::string rock = "bg_rock" + idx(i);
+    if (!transitions->count(rock)) {
+      const double by = g->fields.value("rotate_by", 2.0);
+      add_transition(rock, g, to(g->fields.value("rotate_speed", 1500.0), {{"rotation", g->rotation >= 0 ? -by : by}},
+                                 "inOutSine"));
+    }
+    const float end = g->fields.value("end_target", 0.f);
+    if ((step > 0 && g->x > end) || (step < 0 && g->x < end)) {
+      cancel_transition(rock);
+      tail_move(g, false);
+      g->remove_self();
+      items->erase(g->name);
+      if (!over)
+        add_timer("fish_restart" + idx(i), random_int(1000, 5000), [w, i](platform::anim::TimerEvent&) {
+          auto g2 = w.lock();
+          if (g2 && !g2->over) g2->new_bg_fish(i);
+        });
+    }
+  }
+}
+
+void FishNinja::new_wave(int i) {
+  const Screen sc = screen();
+  static const struct {
+    float scale, depth, alpha, speed;
+    bool mirrored;
+  } rows[5] = {{0.3f, 8, 0.75f, 0.75f, false},
+               {0.5f, 20, 0.8f, 1, true},
+               {0.7f, 42, 0.8f, 1.25f, false},
+               {0.8f, 68, 0.95f, 1.5f, true},
+               {1, 98, 1, 1.75f, false}};
+  const auto& r = rows[std::clamp(i, 1, 5) - 1];
+  auto wv = display::new_image((*groups)["waves_layer"].get(), std::string(kFolder) + "fn_water_wave.png", 217, 32);
+  wv->name = "wave" + idx(i);
+  wv->x = static_cast<float>(random_int(static_cast<int>(sc.L), static_cast<int>(sc.R)));
+  wv->y = water_top_ + r.depth;
+  wv->xScale = (r.mirrored ? -1.f : 1.f) * r.scale;
+  wv->yScale = r.scale;
+  wv->alpha = r.alpha;
+  (*items)[wv->name] = wv;
+  glide_wave(wv, r.speed);
+}
+
+void FishNinja::glide_wave(const NodePtr& wave, double speed) {
+  const Screen sc = screen();
+  const float half = 217 * std::fabs(wave->xScale) / 2;
+  const bool to_left = wave->xScale < 0;
+  auto p = to(random_int(70000, 80000) / speed, {{"x", to_left ? sc.L - half : sc.R + half}});
+  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
+  std::weak_ptr<display::Node> wv = wave;
+  p.on_complete = [w, wv, speed](const auto&) {
+    auto g = w.lock();
+    auto n = wv.lock();
+    if (!g || !n) return;
+    n->xScale = -n->xScale;
+    g->glide_wave(n, speed);
+  };
+  add_transition(wave->name, wave, p);
+}
+
+bool FishNinja::reed_touch(int reed, const display::TouchEvent& e) {
+  const std::string key = "reed_start" + idx(reed);
+  if (e.phase == "moved" && stroke_on_) {
+    if (!fields.contains(key)) {
+      fields[key] = {e.x, e.y};
+    } else {
+      const float dx = e.x - fields[key][0].get<float>(), dy = e.y - fields[key][1].get<float>();
+      if (std::fabs(dx) > 40 || std::fabs(dy) > 40) {
+        // The left reed leans further left, the right one further right.
+        float ox = 0, oy = 0;
+        if (dx < -15) ox = reed == 1 ? -8.f : -6.f;
+        if (dx > 15) ox = reed == 1 ? 6.f : 8.f;
+        if (dy < -15) oy = -4;
+        if (dy > 15) oy = 4;
+        sway_reed(reed, ox, oy);
+        fields.erase(key);
+      }
+    }
+  }
+  // The stroke goes on beneath.
+  return false;
+}
+
+void FishNinja::sway_reed(int reed, float dx, float dy) {
+  auto it = items->find("reeds" + idx(reed));
+  if (it == items->end()) return;
+  NodePtr r = it->second;
+  // The top corners (first and fourth) lean, swing back, lean a fifth and settle.
+  struct Step {
+    double ms, share;
+  };
+  auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{{160, 1}, {140, 0}, {150, 0.2}, {130, 0}});
+  std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
+  auto run = std::make_shared<std::function<void(std::size_t)>>();
+  std::weak_ptr<std::function<void(std::size_t)>> weak_run = run;
+  *run = [w, r = std::weak_ptr<display::Node>(r), steps, dx, dy, reed, weak_run](std::size_t k) {
+    auto g = w.lock();
+    auto node = r.lock();
+    auto again = weak_run.lock();
+    if (!g || !node || !again || k >= steps->size()) return;
+    const double f = (*steps)[k].share;
+    auto p = to((*steps)[k].ms, {{"path.x1", dx * f}, {"path.y1", dy * f}, {"path.x4", dx * f}, {"path.y4", dy * f}},
+                "outSine");
+    p.on_complete = [again, k](const auto&) { (*again)(k + 1); };
+    g->add_transition("reed_sway" + idx(reed), node, p);
+  };
+  sways_[reed] = run;
+  (*run)(0);
 }
 
 bool FishNinja::touch(const display::TouchEvent& e) {
@@ -301,6 +543,8 @@ bool FishNinja::touch(const display::TouchEvent& e) {
     previous_swipe.reset();
     trail_point.reset();
     for (auto& c : (*layers)["game_layer"]->children()) c->fields.erase("startcoords");
+    fields.erase("reed_start1");
+    fields.erase("reed_start2");
   }
   return true;
 }
@@ -355,6 +599,7 @@ void FishNinja::slice_item(const NodePtr& group) {
   }
   group->fields["can_slice"] = false;
   physics::world().remove_body(*group);
+  if (auto drops = particles::find_emitter("FishDropsEmitter" + idx(group->fields.value("fish_count", 0)))) drops->stop();
   fish_cut_effect(group);
   const int n = group->fields.value("fish_count", 0);
   const int type = group->fields.value("fish_index", 1);
@@ -415,8 +660,7 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
       };
       add_transition("eel_slash" + idx(++serial_), sl, p);
     }
-    for (auto& ch : group->children()) ch->fields["wag"] = false;
-    cancel_transition("eel_tail_transition" + idx(n));
+    tail_move(group, false);
     flash_effect();
     combo = 1;
     return;
@@ -513,6 +757,7 @@ void FishNinja::frame() {
     c->x -= static_cast<float>(c->fields.value("step", 0.07) * step_factor() * 60);
     if (c->x < s.L - 100 - c->width() / 2) c->x = s.R + random_int(100, 300);
   }
+  move_bg_fish();
 }
 
 void FishNinja::pause_callback() {
@@ -531,6 +776,14 @@ void FishNinja::pause_callback() {
   if (shock != timers->end()) held = shock->second, timers->erase(shock);
   pause(paused);
   if (held) (*timers)["shock"] = *held;
+  // The swimming sprites ride in plain groups, out of the object's own pause.
+  for (const char* layer : {"game_layer", "bg_fish_layer"}) {
+    auto l = layers->count(layer) ? (*layers)[layer] : (*groups)[layer];
+    if (!l) continue;
+    for (auto& fish : l->children())
+      for (auto& part : fish->children())
+        if (auto* sp = dynamic_cast<display::Sprite*>(part.get())) paused ? sp->pause() : sp->play();
+  }
 }
 
 void FishNinja::death_callback(const nlohmann::json&) {

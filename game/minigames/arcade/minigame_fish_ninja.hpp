@@ -4,6 +4,7 @@
 // the sixth throw some are an electric eel, whose cut shocks the game for a
 // moment and costs a life.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class FishNinja : public lib_object::DisplayObject {
   void flash_effect();
   bool touch(const platform::display::TouchEvent& e);
   lib_object::NodePtr fish_group(int n) const;
+  // The background fish of slot i (1 to 5), if one swims.
+  lib_object::NodePtr bg_fish(int i) const;
   // A wall's contact with a thrown fish or half (run after the contact).
   void wall_contact(const lib_object::NodePtr& other);
   void build();
@@ -56,11 +59,25 @@ class FishNinja : public lib_object::DisplayObject {
 
  private:
   void add_walls();
+  void new_wave(int i);
+  void new_bg_fish(int i);
+  void init_water_particles();
+  void init_fish_cut_particles();
+  // A fish's group with its halves and, for types 1 to 5, its swimming sprite.
+  lib_object::NodePtr make_fish(platform::display::Node* parent, int type, double s, const std::string& name);
+  void tail_move(const lib_object::NodePtr& group, bool on, double period = 200);
+  void glide_wave(const lib_object::NodePtr& wave, double speed);
+  bool reed_touch(int reed, const platform::display::TouchEvent& e);
+  void sway_reed(int reed, float dx, float dy);
+  void move_bg_fish();
   void fish_cut_effect(const lib_object::NodePtr& group);
   void frame();
   void trail(float x0, float y0, float x1, float y1);
   std::uint64_t frame_listener_ = 0;
   bool stroke_on_ = true;
+  float water_top_ = 0;
+  std::map<std::string, std::shared_ptr<std::function<void()>>> wags_;
+  std::map<int, std::shared_ptr<std::function<void(std::size_t)>>> sways_;
   double last_slice_sound_ = -1e9, last_splash_ = -1e9;
   int serial_ = 0;
 };

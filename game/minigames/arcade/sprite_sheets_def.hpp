@@ -1,6 +1,7 @@
 #pragma once
 // Frame layouts of the image sheets the arcade games read, and the sheets
 // built from them.
+#include <map>
 #include <string>
 
 #include "platform/display/shapes.hpp"
@@ -23,4 +24,7 @@ platform::display::ImageSheetPtr sheet(const std::string& file, const SheetData&
 namespace sprite_sheets_def {
 // The bomb of pop balloons, "bomb_sprite.png" (2 frames).
 SheetData getBombSpriteSheetData();
+// Fish ninja's swimming fish, "fsh<n>_fsh<n>.png" for the types 1 to 5
+// (8 frames each, a frame the size of the whole fish).
+const std::map<int, SheetData>& getFishSheetData();
 }  // namespace sprite_sheets_def

@@ -1,7 +1,9 @@
 // Cheese builder: cubes lost by the row's shift over the tower, points by
-// streak, the scenery's removals, and a round of a perfect drop, total
-// misses, a continue and the end, with the pause holding the round's end.
+// streak, the scenery's removals, a round of a perfect drop, total misses,
+// a continue and the end, with the pause holding the round's end; landing
+// bursts and the clouds that come and go with the shifts.
 #include "game/minigames/arcade/minigame_cheese_builder.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_cheese_builder::CheeseBuilder;
@@ -105,4 +107,54 @@ TEST_F(CheeseBuilderTest, PerfectDropMissesContinueAndEnd) {
   EXPECT_EQ(ui()->current_state, "game_over");
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_cheese_builder"), 5);
   EXPECT_EQ(coins() - before, 0);  // floor(5 x 5 / 100)
+}
+
+TEST_F(CheeseBuilderTest, LandingsBurstAndCloudsComeWithTheShifts) {
+  go("minigame_cheese_builder");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  const int first_clouds = g->cloud_count;
+  std::vector<float> cloud_y;
+  for (int n = 1; n <= first_clouds; ++n) cloud_y.push_back(h->find("cloud" + std::to_string(n))->y);
+  // Two perfect drops: the second lands on a row and shifts the tower.
+  for (int drop = 0; drop < 2; ++drop) {
+    wait_ready();
+    g->cancel_transition("hand_move");
+    (*g->layers)["middle"]->x = 0;
+    ASSERT_TRUE(h->tap("cheese_touch"));
+    h->advance(500);
+    // Each landed cube bursts from its own emitter at its bottom.
+    for (int c = 1; c <= 8; ++c) {
+      auto em = platform::particles::find_emitter("DropEmmiter" + std::to_string(c));
+      ASSERT_TRUE(em) << c;
+      EXPECT_EQ(em->parent(), (*g->layers)["effects"].get());
+    }
+    int drops = 0;
+    platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+      drops += p.type_name() == "DropParticles";
+    });
+    EXPECT_GT(drops, 0);
+    h->advance(1000);
+  }
+  ASSERT_EQ(g->shifts, 1);
+  // The shift took every cloud 41 / 5 points down (a cloud still drifting
+  // sideways keeps its height otherwise).
+  for (int n = 1; n <= first_clouds; ++n) {
+    auto c = h->find("cloud" + std::to_string(n));
+    ASSERT_TRUE(c) << n;
+    EXPECT_NEAR(c->y, cloud_y[n - 1] + 41.f / 5, 0.5) << n;
+  }
+  // Newcomers enter over the top as the shifts go on, until the upper sky
+  // shows.
+  for (int k = 0; k < 12; ++k) {
+    wait_ready();
+    g->cancel_transition("hand_move");
+    (*g->layers)["middle"]->x = 0;
+    ASSERT_TRUE(h->tap("cheese_touch"));
+    h->advance(1500);
+  }
+  EXPECT_GT(g->cloud_count, first_clouds);
+  auto newest = h->find("cloud" + std::to_string(g->cloud_count));
+  ASSERT_TRUE(newest);
+  EXPECT_LT(newest->y, 50);
 }

@@ -1,7 +1,10 @@
 // Fish ninja: throw types, spawn delays, the long-step rule, cuts by a slow
 // stroke with the combo, the eel's shock (back key ignored, one life), the
-// world order after another game, and wall contacts for a fish already gone.
+// world order after another game, wall contacts for a fish already gone, the
+// swimming sheets, water drops, background fish, waves and swaying reeds.
 #include "game/minigames/arcade/minigame_fish_ninja.hpp"
+#include "game/minigames/arcade/sprite_sheets_def.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -110,4 +113,83 @@ TEST_F(FishNinjaTest, WallContactForAGoneFishIsIgnored) {
   g->wall_contact(nullptr);
   EXPECT_TRUE(platform::log::contains("a wall contact for a fish already destroyed is ignored"));
   EXPECT_EQ(g->lives, 3);
+}
+
+TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  // Swimmers play their eight-frame sheet; the eel shows its halves.
+  const auto& sheets = sprite_sheets_def::getFishSheetData();
+  ASSERT_EQ(sheets.size(), 5u);
+  for (const auto& [type, data] : sheets) EXPECT_GE(data.numFrames, 8) << type;
+  const int swimmer = still_fish(3, 200, 150);
+  auto sprite = h->find("game_fish" + std::to_string(swimmer) + "_sprite");
+  ASSERT_TRUE(sprite);
+  auto* sp = dynamic_cast<platform::display::Sprite*>(sprite.get());
+  ASSERT_TRUE(sp);
+  EXPECT_TRUE(sp->isPlaying());
+  // Its water drops ride with it and stop at the cut.
+  auto drops = platform::particles::find_emitter("FishDropsEmitter" + std::to_string(swimmer));
+  ASSERT_TRUE(drops);
+  EXPECT_EQ(drops->parent(), g->fish_group(swimmer).get());
+  EXPECT_TRUE(drops->is_active());
+  ASSERT_TRUE(platform::particles::find_type("Water"));
+  // The pause holds the sprite too.
+  g->pause_callback();
+  EXPECT_FALSE(sp->isPlaying());
+  g->pause_callback();
+  EXPECT_TRUE(sp->isPlaying());
+  stroke(120, 300, 150);
+  EXPECT_FALSE(g->fish_group(swimmer)->fields["can_slice"].get<bool>());
+  EXPECT_FALSE(drops->is_active());
+  // Background fish: the first at once, the others within their delays;
+  // they swim and rock.
+  ASSERT_TRUE(g->bg_fish(1));
+  const float x0 = g->bg_fish(1)->x;
+  h->advance(500);
+  EXPECT_NE(g->bg_fish(1)->x, x0);
+  h->advance(20000);
+  int swimming = 0;
+  for (int i = 1; i <= 5; ++i) swimming += g->bg_fish(i) != nullptr;
+  EXPECT_GE(swimming, 3);
+  // Waves glide; a wave mirrored at the start heads left.
+  auto wave2 = h->find("wave2");
+  ASSERT_TRUE(wave2);
+  EXPECT_LT(wave2->xScale, 0);
+  const float w0 = wave2->x;
+  h->advance(2000);
+  EXPECT_LT(wave2->x, w0);
+}
+
+TEST_F(FishNinjaTest, ReedsSwayUnderAStroke) {
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  auto reeds = std::dynamic_pointer_cast<platform::display::Quad>(h->find("fn_reeds1"));
+  auto area = h->find("reed_area1");
+  ASSERT_TRUE(reeds && area);
+  const auto c = area->local_to_content(0, 0);
+  // A stroke to the right across the left reed: its top leans right (+6).
+  platform::input::touch("began", c.x - 60, c.y, 1, t += 5);
+  for (float x = c.x - 60; x <= c.x + 60; x += 10) {
+    platform::input::touch("moved", x, c.y, 1, t += 5);
+    h->frames(1);
+  }
+  // The stroke goes on beneath the reeds: its trail is drawn.
+  EXPECT_GT((*g->groups)["line_bottom"]->num_children(), 0u);
+  float most = 0;
+  for (int i = 0; i < 12; ++i) {
+    h->frames(1);
+    most = std::max(most, reeds->path[0].x);
+  }
+  platform::input::touch("ended", c.x + 60, c.y, 1, t += 5);
+  EXPECT_GT(most, 3);
+  EXPECT_LE(most, 6.01f);
+  EXPECT_FLOAT_EQ(reeds->path[0].y, 0);
+  h->advance(1000);
+  EXPECT_NEAR(reeds->path[0].x, 0, 0.01);
+  EXPECT_FALSE(g->fields.contains("reed_start1"));
 }
