@@ -1,4 +1,5 @@
 #include "game/town/garden.hpp"
+#include "game/town/town_scene.hpp"
 
 #include <cmath>
 #include <random>
@@ -663,6 +664,8 @@ MapObjectPtr new_field(const Json& params) {
     };
     anim::transitions().to(c, down);
     s->fields["scared"] = s->fields.value("scared", 0) + 1;
+    // The scarecrow sends the birds away.
+    if (auto* town = home_zorarerar::TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
     send("scarecrow_touch");
     return true;
   });

@@ -12,6 +12,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace home_zorarerar {
 
@@ -73,6 +74,7 @@ Boat::~Boat() { on_destroy(); }
 
 void Boat::on_destroy() {
   stop_listening();
+  rings_timer_.cancel();
   if (engine_channel_) platform::audio::stop(*engine_channel_);
   engine_channel_.reset();
 }
@@ -87,8 +89,8 @@ void Boat::start(float s) {
   tilt_.cancel();
   if (s != 0) {
     rotation = s > 0 ? 3.f : -3.f;
-    rings = false;
-    spray = true;
+    water_rings(false);
+    water_waves(true);
     if (auto w = find("waves")) w->xScale = s > 0 ? -1.f : 1.f;
     if (!engine_channel_)
       if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
@@ -108,8 +110,8 @@ void Boat::start(float s) {
       anim::transitions().to(n, std::move(back));
     };
     tilt_ = anim::transitions().to(shared_from_this(), std::move(tp));
-    spray = false;
-    rings = true;
+    water_waves(false);
+    water_rings(true);
     if (engine_channel_)
       platform::audio::stop(*engine_channel_);
     engine_channel_.reset();
@@ -168,10 +170,55 @@ void Boat::fix_fishing() {
   if (auto f = find("fishing"); f && p) f->xScale = p->xScale < 0 ? -1.f : 1.f;
 }
 
+void Boat::water_rings(bool on) {
+  rings = on;
+  auto e = platform::particles::find_emitter("E_WATER_RING");
+  if (!e) return;
+  rings_timer_.cancel();
+  if (!on) {
+    if (e->is_active()) {
+      e->stop();
+      e->clear();
+    }
+    return;
+  }
+  auto w = world.lock();
+  if (!w || e->is_active() || !w->layers.count("map")) return;
+  auto& map = w->layers["map"];
+  const auto at = local_to_content(0, -2);
+  const auto local = map->content_to_local(at.x, at.y);
+  map->insert(e);
+  e->x = local.x;
+  e->y = local.y;
+  e->start(true);
+  rings_timer_ = anim::timers().perform_with_delay(100, [](anim::TimerEvent&) {
+    if (auto r = platform::particles::find_emitter("E_WATER_RING")) r->start();
+  });
+}
+
+void Boat::water_waves(bool on) {
+  spray = on;
+  auto e = platform::particles::find_emitter("E_WATER_WAVES");
+  if (!e) return;
+  if (!on) {
+    if (e->is_active()) {
+      e->stop();
+      e->clear();
+    }
+    return;
+  }
+  auto waves = find("waves");
+  if (e->is_active() || !waves) return;
+  waves->insert(e);
+  e->x = 50;
+  e->y = -2;
+  e->start();
+}
+
 void Boat::reset() {
   tilt_.cancel();
-  rings = false;
-  spray = false;
+  water_rings(false);
+  water_waves(false);
   if (engine_channel_) platform::audio::stop(*engine_channel_);
   engine_channel_.reset();
   rotation = 0;

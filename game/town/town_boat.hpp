@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/town/town_world.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 
 namespace home_zorarerar {
@@ -34,6 +35,11 @@ class Boat : public platform::display::Node {
   std::function<int()> roll;
 
   void start(float speed);
+  // Rings on the water round the resting boat, one a second; they stay on
+  // the water while the world turns.
+  void water_rings(bool on);
+  // The spray behind the moving boat.
+  void water_waves(bool on);
   void fish(bool on);
   void fix_fishing();
   void reset();
@@ -47,6 +53,7 @@ class Boat : public platform::display::Node {
   std::uint64_t fishing_listener_ = 0;
   std::optional<int> engine_channel_;
   platform::anim::TransitionHandle tilt_;
+  platform::anim::TimerHandle rings_timer_;
   void stop_listening();
 };
 std::shared_ptr<Boat> new_boat(platform::display::Node* group);

@@ -20,6 +20,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace home_zorarerar {
 
@@ -285,9 +286,22 @@ MapObjectPtr new_island(const Json& params) {
   rock.iterations = 0;
   sub->rotation = -1;
   anim::TransitionParams swing = rock;
-  std::weak_ptr<pd::Node> wsub = sub;
-  swing.on_repeat = [wsub](const std::shared_ptr<anim::Animatable>&) {
+  std::weak_ptr<pd::Node> wsub = sub, wback = back;
+  // A ring spreads on the water at each turn of the submarine.
+  auto ring = [wsub, wback] {
+    auto e = platform::particles::find_emitter("E_WATER_RING_SUB");
+    auto s = wsub.lock();
+    auto b = wback.lock();
+    if (!e || !s || !b || e->is_active()) return;
+    if (e->parent() != b.get()) b->insert(e);
+    e->x = s->x + 1;
+    e->y = 30 - 2;
+    e->start(true);
+  };
+  ring();
+  swing.on_repeat = [wsub, ring](const std::shared_ptr<anim::Animatable>&) {
     if (auto s = wsub.lock()) s->rotation = s->rotation > 0 ? -1.f : 1.f;
+    ring();
   };
   anim::transitions().to(sub, swing);
   std::weak_ptr<MapObject> weak = o;

@@ -4,6 +4,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
+#include "game/town/town_scene.hpp"
 
 namespace home_zorarerar {
 
@@ -60,6 +61,8 @@ void burst_at(float x, float y) {
   ex->x = x;
   ex->y = y - 7.5f;
   ex->start(true);
+  // The bangs scare the birds away.
+  if (auto* town = TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
 }
 
 }  // namespace
@@ -237,7 +240,75 @@ pp::EmitterPtr garden_hay_particles(const EffectOptions& o) {
   return burst_effect(o, "E_GARDEN_HAY", "P_GARDEN_HAY", hay, 20);
 }
 
+namespace {
+
+// The standing emitters with their one type each, and the feather types.
+const char* const kStanding[][2] = {{"E_WATER_RING", "P_WATER_RING"},
+                                    {"E_WATER_RING_SUB", "P_WATER_RING_SUB"},
+                                    {"E_WATER_WAVES", "P_WATER_WAVES"},
+                                    {"E_ROCKET_SMOKE", "P_ROCKET_SMOKE"}};
+const char* const kFeathers[] = {"P_FEATHERS_1", "P_FEATHERS_2", "P_FEATHERS_3"};
+
+Json ring(double alpha, double delay, double fade, double scale, double grow, double max) {
+  return {{"images", {kDir + "objects/boat_water_circle.png"}}, {"imageWidth", 158}, {"imageHeight", 20},
+          {"velocityStart", 0}, {"alphaStart", alpha}, {"fadeInSpeed", 0.5}, {"fadeOutDelay", delay},
+          {"fadeOutSpeed", -fade}, {"scaleStart", scale}, {"scaleInSpeed", grow}, {"scaleMax", max},
+          {"lifeTime", 3500}};
+}
+
+}  // namespace
+
+void init_town_particles() {
+  const Json types[] = {
+      ring(0.2, 1000, 0.25, 0.65, 0.2, 1.4),
+      ring(0.4, 750, 0.45, 0.4, 0.15, 1),
+      {{"images", {kDir + "splat.png"}}, {"imageWidth", 32}, {"imageHeight", 32}, {"velocityStart", 250},
+       {"velocityVariation", 10}, {"directionVariation", 5}, {"velocityChange", -1}, {"weight", 0.04},
+       {"alphaStart", 0.1}, {"fadeInSpeed", 1.5}, {"fadeOutDelay", 500}, {"fadeOutSpeed", -3}, {"scaleStart", 0.5},
+       {"scaleVariation", 0.75}, {"scaleInSpeed", 2.25}, {"scaleMax", 2}, {"lifeTime", 2000},
+       {"autoOrientation", true}, {"killOutsideScreen", false}},
+      {{"images", {"images/home/home_recycle/cloud1.png", "images/home/home_recycle/cloud2.png"}}, {"imageWidth", 37},
+       {"imageHeight", 28}, {"velocityStart", 50}, {"velocityVariation", 25}, {"directionVariation", 360},
+       {"velocityChange", -3}, {"alphaStart", 0.75}, {"fadeOutDelay", 100}, {"fadeOutSpeed", -0.2},
+       {"scaleStart", 0.25}, {"scaleVariation", 0.5}, {"scaleInSpeed", 1}, {"lifeTime", 1000},
+       {"rotationVariation", 360}, {"colorStart", {255, 255, 255, 255}}},
+  };
+  const bool loops[] = {true, false, true, true};
+  const float rotations[] = {0, 0, -85, 180};
+  const float rates[] = {1, 1, 10, 10};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (pp::find_emitter(kStanding[i][0])) continue;
+    if (!pp::find_type(kStanding[i][1])) pp::create_type(kStanding[i][1], types[i]);
+    auto e = pp::create_emitter(kStanding[i][0], 0, 0, rotations[i], false, loops[i]);
+    e->attach(kStanding[i][1], rates[i], 1000);
+  }
+  if (pp::find_emitter("E_FEATHERS")) return;
+  for (int i = 0; i < 3; ++i)
+    if (!pp::find_type(kFeathers[i]))
+      pp::create_type(kFeathers[i], Json{{"images", {kDir + "birds/feather_" + std::to_string(i + 1) + ".png"}},
+                                         {"imageWidth", 7}, {"imageHeight", 20}, {"velocityStart", 75},
+                                         {"velocityVariation", 50}, {"directionVariation", 90}, {"weight", 0.3},
+                                         {"fadeOutDelay", 300}, {"fadeOutSpeed", -0.7}, {"scaleStart", 0.5},
+                                         {"scaleVariation", 0.5}, {"scaleMax", 1}, {"lifeTime", 1000},
+                                         {"emissionShape", "disc"}, {"emissionRadius", 20},
+                                         {"rotationVariation", 360}, {"rotationChange", 360}});
+  pp::create_emitter("E_FEATHERS");
+}
+
+void feathers_burst(const std::string& type, float x, float y, platform::display::Node* group) {
+  auto e = pp::find_emitter("E_FEATHERS");
+  if (!e || type.empty() || !pp::find_type(type)) return;
+  for (const char* t : kFeathers) e->detach(t);
+  e->attach(type, static_cast<float>(random_int(3, 4)), 1000);
+  if (group && e->parent() != group) group->insert(e);
+  e->x = x;
+  e->y = y;
+  e->start(true);
+}
+
 void destroy_town_particles() {
+  for (const auto& s : kStanding) drop(s[0], {s[1]});
+  drop("E_FEATHERS", {kFeathers[0], kFeathers[1], kFeathers[2]});
   garden_leaves_particles({.destroy = true});
   garden_hay_particles({.destroy = true});
   fireworks_particles({.destroy = true});

@@ -5,6 +5,7 @@
 // `destroy` or by destroy_town_particles when the town goes.
 #include <array>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,13 @@ void fountain_particles(const EffectOptions& o);
 // The garden's bursts: leaves from a harvested tree or bush, hay from the scarecrow.
 platform::particles::EmitterPtr garden_leaves_particles(const EffectOptions& o);
 platform::particles::EmitterPtr garden_hay_particles(const EffectOptions& o);
+// The standing emitters: the water rings under the boat and the
+// submarine, the boat's spray, the launch pad's smoke and the feathers of a
+// touched bird; each made when missing.
+void init_town_particles();
+// The feathers a touched bird sheds: its own type (`P_FEATHERS_1` to _3) at a
+// rate of 3 or 4 in one burst at (x, y) of `group`.
+void feathers_burst(const std::string& type, float x, float y, platform::display::Node* group);
 void destroy_town_particles();
 
 }  // namespace home_zorarerar

@@ -1,5 +1,6 @@
 #include "game/town/town_places.hpp"
 
+#include <cmath>
 #include <random>
 
 #include "game/audio/sounds.hpp"
@@ -10,6 +11,7 @@
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
+#include "game/home/inventory/room_particles.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -22,6 +24,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace home_zorarerar {
@@ -135,12 +138,48 @@ void needs_gate(const Json& action, const std::string& location, std::function<v
       no_check, action.value("check_type", ""), nullptr, location);
 }
 
+// A bird rises out of a tree to the height it was drawn at, turning fast at
+// first and slowing to twice its own speed; it cannot be touched on the way up.
+void release_tree_bird(World& world, MapObject& tree) {
+  auto b = world.spawn_bird(false, true, "day");
+  if (!b || !b->node) return;
+  const float drawn = b->speed, height = b->distance;
+  const int d = b->speed < 0 ? -1 : 1;
+  b->speed = d * 0.4f * speed_scale();
+  b->distance = tree.distance + 50;
+  b->vertical_speed = 10 * speed_scale();
+  b->vertical_limit = height;
+  b->disabled = true;
+  put_on_circle(*b->node, tree.rotation, b->distance);
+  std::weak_ptr<Flyer> weak = b;
+  b->speed_callback = [weak, drawn] {
+    auto f = weak.lock();
+    if (!f) return;
+    if (std::fabs(f->speed) > 2 * std::fabs(drawn)) f->speed *= 0.98f;
+    if (f->vertical_speed && *f->vertical_speed > 1) *f->vertical_speed *= 0.9f;
+  };
+  b->vertical_callback = [weak] {
+    if (auto f = weak.lock()) {
+      f->vertical_speed.reset();
+      f->vertical_limit.reset();
+      f->disabled = false;
+    }
+  };
+  std::weak_ptr<pd::Node> wnode = b->node;
+  const std::string type = b->data.value("particles", "");
+  after(100, [wnode, type] {
+    if (auto n = wnode.lock()) feathers_burst(type, n->x, n->y, n->parent());
+  });
+}
+
 void spawn_bird_from(MapObject& place) {
   if (place.max_spawns == 0) place.max_spawns = place_random(1, 3);
   ++place.spawn_cnt;
   if (place.spawn_cnt > place.max_spawns) return;
   play("bird_fly_" + std::to_string(place_random(1, 5)));
   place.fields["birds_released"] = place.fields.value("birds_released", 0) + 1;
+  // The bird flies out of the tree, whatever the daytime and the sky's count.
+  if (auto* town = TownScene::current(); town && town->world) release_tree_bird(*town->world, place);
   std::weak_ptr<MapObject> weak = shared(place);
   // Ten seconds after the last release the tree may release birds again.
   auto& slot = place.fields["reset_spawn"];
@@ -344,15 +383,44 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
   if (name == "launchpad") {
     float base = 1;
     auto target = squash_target(place, base);
-    after(500, [target, go] {
+    // The rocket smokes from the start and blasts straight down as it lifts off.
+    auto smoke = platform::particles::find_emitter("E_ROCKET_SMOKE");
+    auto smoke_look = [](float rate, float spread) {
+      if (auto e = platform::particles::find_emitter("E_ROCKET_SMOKE")) e->set_rate("P_ROCKET_SMOKE", rate);
+      if (auto t = platform::particles::find_type("P_ROCKET_SMOKE")) t->set_property("directionVariation", spread);
+    };
+    if (smoke && target->parent()) {
+      target->parent()->insert(smoke);
+      smoke_look(10, 360);
+      smoke->follow(target, 0, -20);
+      smoke->start();
+    }
+    after(500, [target, go, smoke_look] {
+      smoke_look(20, 0);
       anim::TransitionParams up;
       up.time = 500;
       up.tag = "launch";
       up.props = {{"y", -pd::stage().metrics().actualContentHeight}};
-      up.on_complete = [go](const std::shared_ptr<anim::Animatable>&) { go(); };
+      up.on_complete = [go](const std::shared_ptr<anim::Animatable>&) {
+        if (auto e = platform::particles::find_emitter("E_ROCKET_SMOKE")) {
+          e->stop();
+          e->unfollow();
+        }
+        go();
+      };
       anim::transitions().to(target, up);
     });
   } else if (name == "lake") {
+    // Drops splash from the lake before the game starts.
+    home_lib_inventory::init_fishsplash_particles();
+    float base = 1;
+    auto target = squash_target(place, base);
+    if (auto drops = platform::particles::find_emitter("FISH_E_WATERDROPS"); drops && target->parent()) {
+      if (drops->parent() != target->parent()) target->parent()->insert(drops);
+      drops->x = target->x;
+      drops->y = target->y;
+      if (!drops->is_active()) drops->start();
+    }
     after(1000, go);
   } else if (name == "tnt") {
     if (town && town->world && town->world->items.count("fireworks")) {

@@ -5,6 +5,11 @@
 #include "game/town/town_moving_places.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
+#include "game/town/town_sky.hpp"
+#include "game/core/constants.hpp"
+#include "game/state/stats_callbacks.hpp"
+#include "platform/anim/transitions.hpp"
+#include "game/town/town_tween.hpp"
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
@@ -79,8 +84,24 @@ void TownScene::create(const Json& params) {
                                m.actualContentHeight);
   sky_rect->name = "sky";
   sky = sky_rect;
+  sky_night = new_night_sky(view.get());
   world = World::create();
   view->insert(world);
+  init_town_particles();
+  weather = new_weather_layer(view.get(), world);
+  weather->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
+  // A touched flyer: a pet at sea stops fishing and goes on with its boat idles.
+  world->flyer_reaction = [this](const std::string& action) {
+    Json ev = {{"name", "stats_update"}, {"action", action}};
+    if (in_boat()) {
+      if (boat && boat->fishing) boat->fish(false);
+      ev["action"] = action + "_boat";
+      ev["anim_callback"] = stats_callbacks::hold([](const Json&) {
+        if (auto* t = TownScene::current()) t->select_boat_action();
+      });
+    }
+    lib_stats::dispatchEvent(ev);
+  };
   // The night gradient over the world: transparent by day, the zone's
   // darkness at night.
   darkness = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
@@ -140,6 +161,11 @@ void TownScene::create(const Json& params) {
   // Removed in destroy() and by the destructor, so `this` outlives it.
   frame_listener_ = platform::input::bus().add("enterFrame", [this](const Json&) {
     carry_step();
+    if (world) world->ambient_sound(!home_lib_interface::flags().shop_mode);
+    if (weather) {
+      if (weather->weather == "rain" || weather->weather == "snow") weather->update_weather_scroll();
+      else weather->weather_world_zero.reset();
+    }
     return false;
   });
   auto& st = lib_stats::store();
@@ -165,11 +191,49 @@ void TownScene::edit(bool on) {
 void TownScene::set_darkness(bool night) {
   if (!world) return;
   const bool changed = world->night != night;
-  world->paint_hills(night, !changed);
+  const bool instant = !changed;
+  auto& tr = platform::anim::transitions();
+  tr.cancel_tag("set_bg");
+  if (sky_night) {
+    if (instant) {
+      sky_night->alpha = night ? 1.f : 0.f;
+    } else {
+      auto t = tween(1000, night ? "inQuad" : "outSine", {{"alpha", night ? 1 : 0}});
+      t.tag = "set_bg";
+      tr.to(sky_night, t);
+    }
+  }
+  world->paint_hills(night, instant);
+  world->change_daylight(night, instant);
   sky->tint = night ? pd::Color{0.16f, 0.18f, 0.42f, 1} : pd::Color{0.62f, 0.86f, 0.98f, 1};
   darkness->alpha = night ? 0.45f * world->darkness_value : 0.f;
   darkness->isVisible = night;
+  if (weather) {
+    weather->is_dark = night;
+    // The rain veil goes at night and comes back by day.
+    weather->set_rain_darkness(weather->weather != "normal", instant, 1000);
+  }
   if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
+  sleep_check(night, cat_was_sleeping);
+}
+
+void sleep_check(bool night, bool& cat_was_sleeping) {
+  if (night) {
+    if (!cat_was_sleeping) return;
+    lib_stats::set_game_data("cat_sleeping", 1, true);
+    lib_stats::set_game_data("in_bed", 1, true);
+    lib_stats::set_update_timer_data("sleep");
+    cat_was_sleeping = false;
+    return;
+  }
+  if (lib_stats::get_game_data("cat_sleeping", true) != 1) return;
+  const Json cover = lib_stats::get_game_data("bedroom_window_cover");
+  const double closed = cover.is_number() ? cover.get<double>() / 54 : 0;
+  if (closed >= constants::number("sleep_darkness", 0.75) && lib_stats::get_game_data("bedroom_lamp_on") != 1) return;
+  lib_stats::set_game_data("cat_sleeping", 0, true);
+  lib_stats::set_game_data("in_bed", 0, true);
+  lib_stats::set_update_timer_data("default");
+  cat_was_sleeping = true;
 }
 
 void TownScene::select_boat_action() {
@@ -209,6 +273,7 @@ void TownScene::boat_in() {
   boat->x = pet->x;
   boat->y = pet->original_y + 5;
   pet->current_state = "boat";
+  boat->water_rings(true);
   boat->fix_fishing();
   select_boat_action();
 }
@@ -242,6 +307,11 @@ void TownScene::open_at(const Json& pos) {
   if (!world || pos.is_null()) return;
   if (!world->set_map_position(pos))
     platform::log::debug("town", "town: opening at the kept position; no place for " + pos.dump());
+  // A pet that arrives on the water sits in the boat.
+  if (pet && pet->current_state == "floor") {
+    world->calc_char_offset();
+    if (!world->can_walk(world->char_position())) boat_in();
+  }
 }
 
 void TownScene::show(const std::string& phase, const Json& params) {
@@ -267,6 +337,8 @@ void TownScene::destroy() {
   frame_listener_ = 0;
   if (boat) boat->on_destroy();
   boat.reset();
+  if (weather) weather->on_destroy();
+  weather.reset();
   if (world) world->on_destroy();
   destroy_town_particles();
   lib_stats::store().save_disabled = false;

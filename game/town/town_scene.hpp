@@ -36,7 +36,10 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   WorldPtr world;
   std::shared_ptr<lib_character::Character> pet;
   std::shared_ptr<SunMoon> sun_moon;
-  NodePtr sky, darkness;
+  NodePtr sky, sky_night, darkness;
+  std::shared_ptr<class TownWeatherLayer> weather;
+  // Daylight woke the pet that slept at home: the next night puts it back to bed.
+  bool cat_was_sleeping = false;
   std::shared_ptr<Boat> boat;
 
   // The town that is built now (null when none): the place handlers reach
@@ -60,8 +63,10 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // Furniture edit mode of the house, the car and the pot plant.
   void edit(bool on);
 
-  // Day or night: sky and hill colours, the darkness layer and the event.
+  // Day or night: sky and hill colours, the places' night looks, the
+  // darkness layer, the rain veil, the event and the sleep check.
   void set_darkness(bool night);
+
 
   void create(const Json& params) override;
   void show(const std::string& phase, const Json& params) override;
@@ -79,6 +84,11 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   int carry_spin_ = 0;
   float boat_touch_y_ = 0;
 };
+
+// By day a pet asleep at home wakes unless its bedroom is dark (blind
+// closed to `sleep_darkness` of its travel, lamp off) and `was_sleeping`
+// is set; the next night puts it back to bed.
+void sleep_check(bool night, bool& was_sleeping);
 
 // Registers the scene under its name (replacing a placeholder of that name).
 void register_scene();

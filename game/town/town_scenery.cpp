@@ -3,7 +3,12 @@
 #include <cmath>
 #include <random>
 
+#include "game/audio/sounds.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/audio/audio.hpp"
+#include "game/town/town_tween.hpp"
 #include "game/town/town_world.hpp"
+#include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace home_zorarerar {
@@ -41,13 +46,13 @@ std::mt19937& rng() {
 }
 int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
 
+}  // namespace
+
 void put_on_circle(pd::Node& n, float angle, float distance) {
   n.x = core_x() + distance * std::cos((angle - 90) * kPi / 180);
   n.y = core_y() + distance * std::sin((angle - 90) * kPi / 180);
   n.rotation = angle;
 }
-
-}  // namespace
 
 void World::load_hills() {
   for (int i = 1; i <= 2; ++i) {
@@ -81,13 +86,96 @@ void World::move_hills(float f) {
 }
 
 void World::paint_hills(bool at_night, bool instant) {
+  const bool changed = night != at_night;
   night = at_night;
   // Colours switch at once; the fade between them is left to the tint's owner.
-  (void)instant;
   for (auto& h : hills) {
     const int j = h->fields.value("layer", 1);
     h->tint = at_night ? kHills[j - 1].night : kHills[j - 1].day;
   }
+  city_lights();
+  // The flyers of the other daytime leave.
+  if (!instant && changed) birds_change_daytime(at_night ? "bird" : "ufo");
+}
+
+void World::city_lights() {
+  const std::string want = lib_stats::get_game_data("night") == 1 ? "night" : "day";
+  for (const auto& n : city) {
+    auto it = items.find(n);
+    if (it == items.end() || !it->second || !it->second->items.count("city")) continue;
+    auto* sprite = dynamic_cast<pd::Sprite*>(it->second->items["city"].get());
+    if (!sprite || sprite->sequence() == want) continue;
+    sprite->set_sequence(want);
+    sprite->play();
+  }
+}
+
+void install_daylight_look(const MapObjectPtr& o, bool at_night) {
+  if (!o || o->on_change_daylight) return;
+  const bool lamp = o->id == "street_light";
+  const std::string layer = lamp ? "lamp_on" : "night";
+  auto it = o->items.find(layer);
+  if (it == o->items.end() || !it->second) return;
+  std::weak_ptr<pd::Node> weak = it->second;
+  std::weak_ptr<MapObject> wo = o;
+  o->on_change_daylight = [weak, wo, lamp](bool dark, bool instant) {
+    auto l = weak.lock();
+    if (!l) return;
+    if (auto obj = wo.lock(); obj && lamp) obj->fields["light_on"] = dark;
+    const float to = dark ? 1.f : 0.f;
+    const std::string tag = (lamp ? "switch_" : "set_darkness_") + std::to_string(reinterpret_cast<std::uintptr_t>(l.get()));
+    platform::anim::transitions().cancel_tag(tag);
+    if (instant) {
+      l->alpha = to;
+      return;
+    }
+    auto t = tween(lamp ? 2000 : 1000, lamp ? "inSine" : (dark ? "inQuad" : "outSine"), {{"alpha", to}});
+    t.tag = tag;
+    platform::anim::transitions().to(l, t);
+  };
+  o->on_change_daylight(at_night, true);
+}
+
+void World::ambient_sound(bool on) {
+  if (!on) {
+    if (ambient_channel_) platform::audio::stop(*ambient_channel_);
+    ambient_channel_.reset();
+    curr_ambient.clear();
+    last_ambient_at_.reset();
+    last_ambient_night_.reset();
+    return;
+  }
+  float p = -world_zero;
+  if (p < 0) p += world_size;
+  const bool dark = lib_stats::get_game_data("night") == 1;
+  if (last_ambient_at_ && *last_ambient_at_ == p && last_ambient_night_ == dark) return;
+  last_ambient_at_ = p;
+  last_ambient_night_ = dark;
+  std::string want;
+  for (std::size_t i = 0; i < ambient.size(); ++i) {
+    const float next = i + 1 < ambient.size() ? ambient[i + 1].angle : world_size;
+    if (ambient[i].angle <= p && p < next) {
+      const Json& v = ambient[i].value;
+      const char* key = dark ? "night" : "day";
+      want = v.is_object() && v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : "";
+      break;
+    }
+  }
+  if (want == curr_ambient) return;
+  if (ambient_channel_) platform::audio::fade_out(*ambient_channel_, 1500);
+  ambient_channel_.reset();
+  if (!want.empty())
+    if (auto* m = sounds::manager()) {
+      sounds::PlayOptions o;
+      o.fadein = 1500;
+      ambient_channel_ = m->play_sound(want, std::nullopt, -1, std::nullopt, &o);
+    }
+  curr_ambient = want;
+}
+
+void World::change_daylight(bool at_night, bool instant) {
+  for (auto& [n, o] : items)
+    if (o && o->on_change_daylight) o->on_change_daylight(at_night, instant);
 }
 
 float World::set_cloud_distance() { return cloud_radius + 10 * random_int(0, 5) + random_int(0, 5); }

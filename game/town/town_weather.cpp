@@ -184,7 +184,11 @@ std::shared_ptr<SunMoon> new_sun_moon(float x, float y, pd::Node* group) {
       return false;
     });
   }
-  b->change("sun");
+  // The scene shows the saved daytime; building the button writes nothing.
+  const bool moon = lib_stats::get_game_data("night") == 1;
+  b->current = moon ? "moon" : "sun";
+  if (auto s = b->find("sun")) s->isVisible = !moon;
+  if (auto m = b->find("moon")) m->isVisible = moon;
   return b;
 }
 

@@ -204,6 +204,7 @@ std::shared_ptr<World> World::create(const Json& places) {
   st.viroridi_position = nullptr;
   w->enable_world(true);
   w->start(true);
+  w->spawn_bird(true);
   return w;
 }
 
@@ -235,6 +236,11 @@ void World::start(bool on) {
 
 void World::on_destroy() {
   start(false);
+  bird_timer_.cancel();
+  ambient_sound(false);
+  for (auto& b : birds)
+    if (b->node) b->node->remove_self();
+  birds.clear();
   for (auto& [n, o] : items)
     if (o) o->on_destroy();
   lib_stats::store().save_disabled = false;
@@ -292,10 +298,12 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
       l->insert(obj);
       items[name] = obj;
       set_item_lock(*obj);
+      install_daylight_look(obj, night);
       map_objects.push_back(name);
       if (obj->id == "city") {
         city.push_back(name);
         obj->dont_calc_closest = true;
+        city_lights();
       }
       if (obj->id == "puddle") obj->dont_calc_closest = true;
       if (preload) {
@@ -476,6 +484,7 @@ void World::enterFrame(double now_ms) {
   if (check_darkness() && on_darkness) on_darkness(darkness_value);
   move_hills(f);
   move_clouds(f);
+  move_birds(f);
 }
 
 std::optional<std::string> World::closest_object() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/town/town_data.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/display/node.hpp"
 
 namespace lib_character {
@@ -38,6 +39,8 @@ class MapObject : public platform::display::Node {
   // A place animation of its own that ends by calling `done`.
   std::function<void(std::function<void()> done)> touch_animate;
   std::function<void(bool on)> on_enable;
+  // Day and night looks of a place (street lights, night layers).
+  std::function<void(bool night, bool instant)> on_change_daylight;
   // Touch state of some places: the fountain and a tree's birds.
   int fountain_mode = 0;
   bool fountain_on = false;
@@ -58,8 +61,29 @@ void listen_place_touch(const MapObjectPtr& o, platform::display::Node& part);
 NodePtr add_place_part(const MapObjectPtr& o, platform::display::Node& layer, const Json& part, int n,
                        std::optional<int> shown = std::nullopt);
 
+// Gives a street light (layer `lamp_on`) or a place with a layer `night` its
+// day and night looks, shown at once for `night`.
+void install_daylight_look(const MapObjectPtr& o, bool night);
+
 // Builds a place's object from its record; a generic one from its layout.
 MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors = nullptr);
+
+// A bird by day or a UFO at night, flying over the planet.
+struct Flyer {
+  NodePtr node;
+  Json data;  // its bird_defs record
+  float speed = 0, distance = 0, global_angle = 0;
+  int touch_cnt = 0;
+  bool killed = false, disabled = false, is_running = false;
+  std::uint64_t touch_id = 0;
+  std::optional<float> vertical_speed, vertical_limit;
+  std::function<void()> vertical_callback, speed_callback;
+  bool is_ufo() const { return data.value("kind", "") == "ufo"; }
+};
+using FlyerPtr = std::shared_ptr<Flyer>;
+
+// The flyers: `day` birds and `night` UFOs.
+const Json& bird_defs();
 
 class World : public platform::display::Node {
  public:
@@ -127,12 +151,39 @@ class World : public platform::display::Node {
   std::function<void(float)> on_darkness;
   void move_hills(float f);
   void move_clouds(float f);
+
+  // Flyers. A spawn now (unless `no_spawn_now`) within the daytime's limit,
+  // or beyond it with `force_spawn`; it always schedules the next one.
+  std::vector<FlyerPtr> birds;
+  FlyerPtr spawn_bird(bool no_spawn_now = false, bool force_spawn = false, const std::string& def_id = "");
+  void bird_run(Flyer& bird);
+  // The flyers of a kind ("bird", "ufo"; all when empty) flee; spawning
+  // resumes 2500 ms later.
+  void birds_change_daytime(const std::string& kind = "");
+  bool on_bird_touch(Flyer& bird, const platform::display::TouchEvent& e);
+  void move_birds(float f);
+  // The pet's reaction to a touched flyer; the scene adds the boat's part.
+  std::function<void(const std::string& action)> flyer_reaction;
+
+  // The city backgrounds show the day or the night skyline.
+  void city_lights();
+  // Street lights and night layers of the built places.
+  void change_daylight(bool night, bool instant);
+  // The looping sound of the ambient zone at the top, by daytime; off stops
+  // it at once and forgets it, so the next "on" starts afresh.
+  void ambient_sound(bool on);
+  std::string curr_ambient;
   ~World() override;
 
  private:
   float pet_offset_ = 0;
   std::optional<float> last_darkness_at_;
   std::optional<float> pending_target_;
+  platform::anim::TimerHandle bird_timer_;
+  std::optional<int> ambient_channel_;
+  std::optional<float> last_ambient_at_;
+  std::optional<bool> last_ambient_night_;
+  int bird_counter_ = 0;
   bool touch_focus_ = false;
   std::uint64_t frame_listener_ = 0, level_listener_ = 0, stop_listener_ = 0;
   void place_object(MapObject& o, float window, bool across);
@@ -142,5 +193,7 @@ using WorldPtr = std::shared_ptr<World>;
 
 // The angle of a content point seen from the circle's centre, 0 at the top.
 float angle_from_core(float x, float y);
+// Puts an item on the circle of `distance` round the centre at `angle`, turned by it.
+void put_on_circle(platform::display::Node& n, float angle, float distance);
 
 }  // namespace home_zorarerar

@@ -9,6 +9,7 @@
 #include "tests/e2e/e2e.hpp"
 
 class Town : public e2e::Case {};
+using Json = nlohmann::json;
 
 TEST_F(Town, ASavedGameInTheTownOpensThereAndATapTurnsTheWorld) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
@@ -245,4 +246,54 @@ TEST_F(Town, TheHomeButtonLeadsToTheKitchenAndTheWorldButtonBack) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
   EXPECT_EQ(r.report["scene"]["previous"], "home_kitchen");
+}
+
+TEST_F(Town, ByDayATouchedBirdMakesThePetReactAndAtNightAUfoIsShotDown) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"night", 0}});
+  // The first bird comes 5 to 10 seconds in and crosses the sky for many
+  // more; out at sea nothing stands in front of it.
+  const std::string at_sea = " --url 'pomsi://open?scene=world&action=hint&zoom_item=sea_7'";
+  e2e::Outcome day = play("at 0 wait-scene home_zorarerar 900\n"
+                          "at 660 report " + file("before.json") + "\n"
+                          "at 670 tap-node bird_1\n"
+                          "at 680 quit\n",
+                          "--seed 5" + at_sea);
+  ASSERT_EQ(day.status, 0) << day.output;
+  const Json before = e2e::read_json(file("before.json"));
+  ASSERT_TRUE(e2e::node(before, "bird_1").is_object()) << "a bird flies over the town by day";
+  EXPECT_EQ(day.report["pet"]["sequence"], "bird_touch_boat") << "the pet watches from its boat";
+
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"night", 1}});
+  // At night the first UFO comes 15 to 30 seconds in (with this seed it
+  // crosses the sky from about 19 to 29 seconds).
+  e2e::Outcome night = play("at 0 wait-scene home_zorarerar 900\n"
+                            "at 1380 report " + file("ufo.json") + "\n"
+                            "at 1400 tap-node bird_1\n"
+                            "at 1410 quit\n",
+                            "--seed 5" + at_sea);
+  ASSERT_EQ(night.status, 0) << night.output;
+  const Json ufo = e2e::node(e2e::read_json(file("ufo.json")), "bird_1");
+  ASSERT_TRUE(ufo.is_object()) << "a UFO hovers over the town at night";
+  EXPECT_FALSE(e2e::node(night.report, "bird_1").is_object()) << "one touch shoots it down";
+  EXPECT_EQ(night.report["pet"]["sequence"], "ufo_touch_boat") << "the pet watches from its boat";
+}
+
+TEST_F(Town, RainFallsWithAVeilByDayLosesTheVeilAtNightAndTheSkylineLightsUp) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"night", 0}, {"world_weather", "rain"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 300 report " + file("day.json") + "\n"
+                        "at 310 tap-node sun\n"
+                        "at 600 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=city_1'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json day = e2e::read_json(file("day.json"));
+  ASSERT_TRUE(e2e::node(day, "rain_emitter").is_object()) << "rain falls";
+  const Json veil = e2e::node(day, "rain_darkness");
+  ASSERT_TRUE(veil.is_object()) << "a rainy day is darker";
+  EXPECT_GT(veil.value("alpha", 0.0), 0.5);
+  EXPECT_TRUE(e2e::node(r.report, "rain_emitter").is_object()) << "it still rains at night";
+  EXPECT_LT(e2e::node(r.report, "rain_darkness").value("alpha", 1.0), 0.01) << "but the night is not darkened further";
+  EXPECT_TRUE(e2e::node(r.report, "sky_night").is_object());
+  EXPECT_EQ(r.report["record"]["game"]["night"], 1);
 }
