@@ -3,9 +3,9 @@
 #include <cmath>
 #include <random>
 
-#include "game/audio/sounds.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
+#include "game/town/town_sky.hpp"
 #include "game/town/town_tween.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/anim/transitions.hpp"
@@ -162,14 +162,7 @@ void World::ambient_sound(bool on) {
     }
   }
   if (want == curr_ambient) return;
-  if (ambient_channel_) platform::audio::fade_out(*ambient_channel_, 1500);
-  ambient_channel_.reset();
-  if (!want.empty())
-    if (auto* m = sounds::manager()) {
-      sounds::PlayOptions o;
-      o.fadein = 1500;
-      ambient_channel_ = m->play_sound(want, std::nullopt, -1, std::nullopt, &o);
-    }
+  switch_loop(ambient_channel_, want, 1500);
   curr_ambient = want;
 }
 

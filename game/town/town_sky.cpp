@@ -30,6 +30,20 @@ std::string weather_sound_of(const std::string& kind) {
 
 }  // namespace
 
+void switch_loop(std::optional<int>& channel, const std::string& want, double fade_out_ms) {
+  if (channel) {
+    if (fade_out_ms > 0) platform::audio::fade_out(*channel, fade_out_ms);
+    else platform::audio::stop(*channel);
+    channel.reset();
+  }
+  if (want.empty()) return;
+  if (auto* m = sounds::manager()) {
+    sounds::PlayOptions o;
+    o.fadein = 1500;
+    channel = m->play_sound(want, std::nullopt, -1, std::nullopt, &o);
+  }
+}
+
 NodePtr new_night_sky(pd::Node* parent) {
   const auto& m = pd::stage().metrics();
   auto night = std::make_shared<pd::Node>();
@@ -163,17 +177,7 @@ void TownWeatherLayer::set_rain_darkness(bool on, bool instant, std::optional<do
 void TownWeatherLayer::weather_sound(bool on) {
   const std::string want = on ? weather_sound_of(weather) : "";
   if (want == curr_weather_sound) return;
-  if (channel_) {
-    if (on) platform::audio::fade_out(*channel_, 1500);
-    else platform::audio::stop(*channel_);
-    channel_.reset();
-  }
-  if (!want.empty())
-    if (auto* m = sounds::manager()) {
-      sounds::PlayOptions o;
-      o.fadein = 1500;
-      channel_ = m->play_sound(want, std::nullopt, -1, std::nullopt, &o);
-    }
+  switch_loop(channel_, want, on ? 1500 : 0);
   curr_weather_sound = want;
 }
 

@@ -47,6 +47,11 @@ class TownWeatherLayer : public platform::display::Node {
 // The layer in `parent`, with its weather applied at once.
 std::shared_ptr<TownWeatherLayer> new_weather_layer(platform::display::Node* parent, std::weak_ptr<World> world);
 
+// Swaps the looping sound on `channel` for `want` (none: silence): the old
+// one fades out over `fade_out_ms` (at once when 0), the new one fades in
+// over 1500 ms.
+void switch_loop(std::optional<int>& channel, const std::string& want, double fade_out_ms);
+
 // The night-sky group over the day sky: the night sky and its stars, its
 // alpha 0 by day and 1 at night.
 NodePtr new_night_sky(platform::display::Node* parent);
