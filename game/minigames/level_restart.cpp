@@ -22,6 +22,7 @@
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
 #include "game/minigames/versus/minigame_tic_tac_toe.hpp"
 #include "game/minigames/board/minigame_memory.hpp"
+#include "game/minigames/board/minigame_solitaire.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -103,6 +104,7 @@ void register_scenes() {
   minigame_four_in_a_row::register_scene();
   minigame_tic_tac_toe::register_scene();
   minigame_memory::register_scene();
+  minigame_solitaire::register_scene();
   minigame_basketball::register_scene();
   minigame_football::register_scene();
   minigame_trampoline::register_scene();

@@ -35,14 +35,7 @@ void dbg(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("MINIGAME-MEMORY", m);
 }
 
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    std::string easing = "") {
-  platform::anim::TransitionParams p;
-  p.time = ms;
-  p.props = std::move(props);
-  if (!easing.empty()) p.easing = easing;
-  return p;
-}
+using versus::to;
 
 void minigame_event(bool on) { platform::input::bus().dispatch("minigame", {{"which", kSceneName}, {"start", on}}); }
 

@@ -31,9 +31,10 @@ constexpr const char* kUfoFolder = "images/minigames/minigame_four_in_a_row/ufo/
 }  // namespace
 
 platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    platform::anim::Easing easing) {
+                                    platform::anim::Easing easing, double delay) {
   platform::anim::TransitionParams p;
   p.time = ms;
+  p.delay = delay;
   p.props = std::move(props);
   p.easing = std::move(easing);
   return p;

@@ -23,9 +23,9 @@ class AnimationState;
 
 namespace versus {
 
-// A tween of `props` over `ms`.
+// A tween of `props` over `ms` (after `delay`).
 platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
-                                    platform::anim::Easing easing = {});
+                                    platform::anim::Easing easing = {}, double delay = 0);
 
 // A skeleton-animated saucer flying on the spot ("fly" looping), one skin a
 // player. Without its skeleton a plain picture stands in and play goes on.
