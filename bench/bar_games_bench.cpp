@@ -1,4 +1,4 @@
-// The bar games: 500 timbercat taps on the good side, about six frames
+// The bar games: one diver frame, and 500 timbercat taps on the good side, about six frames
 // apart, with the screens built ahead and dropped behind (target: never more
 // than two screens live; the counter "max_screens").
 #include <benchmark/benchmark.h>
@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "bench/minigame_world.hpp"
+#include "game/minigames/bar/diver_creature.hpp"
+#include "game/minigames/bar/minigame_diver_module.hpp"
 #include "game/minigames/bar/minigame_timbercat.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "platform/input/touch.hpp"
@@ -50,7 +52,30 @@ void BM_Timbercat500Taps(benchmark::State& state) {
   state.counters["score"] = score;
 }
 
+
+// One diver frame with its 104 creatures, the shells and a column of
+// bubbles, the submarine diving (target: under 2 ms).
+void BM_DiverFrame(benchmark::State& state) {
+  MinigameWorld w("diver");
+  platform::scene::goto_scene("minigame_diver");
+  for (int i = 0; i < 30; ++i) w.loop.frame();
+  auto* world = minigame_diver_module::world();
+  if (!world || !world->submarine) {
+    state.SkipWithError("no world");
+    return;
+  }
+  world->submarine->goto_(1200, 1000);
+  for (int i = 0; i < 10; ++i) minigame_diver_module::new_air_bubble(1 + i % 3, 600.f + 10 * i, 1400, 0.2);
+  for (int i = 0; i < 20; ++i) w.loop.frame();
+  for (auto _ : state) {
+    w.loop.frame();
+    benchmark::DoNotOptimize(w.loop.last_draw_list().indices.size());
+  }
+  state.counters["creatures"] = static_cast<double>(world->creatures.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_DiverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Timbercat500Taps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
