@@ -3,7 +3,10 @@
 // respawns and the result dialog; matches played with fingers (two players
 // to 7, a win and a loss against the easy computer); pause, back key and
 // suspend; the settings file's bad forms; and the world left behind.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "game/core/utils.hpp"
@@ -16,6 +19,9 @@
 
 namespace ah = minigame_air_hockey;
 using platform::display::Vec2;
+
+// Across the glow, clear of the wall's core and top line.
+constexpr float kGlowProbe = 18;
 
 TEST(AirHockeyRules, LayoutsQuartersAndAngles) {
   // Layout 1 on the plain screen: mx = my = 6, gx = 224, gy = 84.5.
@@ -544,4 +550,48 @@ TEST_F(AirHockeyTest, LeavingRestoresTheWorldForFishNinja) {
   auto fish = s ? dynamic_cast<minigame_fish_ninja::FishNinja*>(s->game.object.get()) : nullptr;
   ASSERT_TRUE(fish);
   EXPECT_TRUE(world.running());
+}
+
+// A hard rink drawn on the GL renderer: the two halves' walls in the two
+// players' colours.
+class AirHockeyPicture : public AirHockeyTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    AirHockeyTest::SetUp();
+  }
+};
+
+TEST_F(AirHockeyPicture, HardRinkInThePlayersColours) {
+  settings("single", 3);
+  start_match();
+  h->advance(300);
+  auto map = std::dynamic_pointer_cast<ah::HockeyMap>(game()->item("map"));
+  ASSERT_TRUE(map);
+  const auto& hard = ah::layouts_for_difficulty(3);
+  EXPECT_NE(std::find(hard.begin(), hard.end(), map->layout_number), hard.end());
+  // The glow under the first wall of each end takes its owner's tint.
+  auto glow_at = [&](const char* quarter) {
+    auto wall = std::dynamic_pointer_cast<ah::HockeyWall>((*map->items)[std::string(quarter) + "under_line1"]);
+    // The side of the wall towards the rink.
+    for (float side : {kGlowProbe, -kGlowProbe}) {
+      const auto c = wall->local_to_content(side, 0);
+      if (c.x > 10 && c.x < 470 && c.y > 10 && c.y < 310) return h->pixel(c.x, c.y);
+    }
+    return std::optional<platform::display::Color>{};
+  };
+  const auto right = glow_at("down_left"), left = glow_at("top_left");
+  ASSERT_TRUE(right && left);
+  EXPECT_GT(std::fabs(right->r - left->r) + std::fabs(right->g - left->g) + std::fabs(right->b - left->b), 0.1f);
+  std::set<std::uint32_t> colours;
+  for (float x = 10; x < 480; x += 23)
+    for (float y = 10; y < 320; y += 19)
+      if (auto c = h->pixel(x, y))
+        colours.insert(static_cast<std::uint32_t>(c->r * 31) << 10 | static_cast<std::uint32_t>(c->g * 31) << 5 |
+                       static_cast<std::uint32_t>(c->b * 31));
+  EXPECT_GT(colours.size(), 10u);
+  auto out = std::filesystem::temp_directory_path() / ("pomsi-hockey-" + std::to_string(getpid()) + ".png");
+  EXPECT_TRUE(h->screenshot_png(out.string()));
+  EXPECT_GT(std::filesystem::file_size(out), 1000u);
+  std::filesystem::remove(out);
 }
