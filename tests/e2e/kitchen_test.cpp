@@ -97,3 +97,41 @@ TEST_F(Kitchen, PicturesOfTheOpenFridgeWithThePetAtTheTableAndOfTheKitchenInTheD
   ASSERT_TRUE(d.is_object()) << "the light is off";
   EXPECT_GT(std::filesystem::file_size(dark), 1000u);
 }
+
+// The cooking road: a tray out of the upper cupboard laid on the table opens
+// the bread overlay; finished, its dough goes into the oven, bakes for 2.7 s
+// and the bread is eaten. The jelly tray's overlay is then left by the back
+// key, which puts everything away.
+TEST_F(Kitchen, ATrayOnTheTableBecomesBreadBakedInTheOvenAndEaten) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
+            {{"food", 20}, {"wc", 50}, {"health", 90}});
+  const std::string overlay = file("overlay.json"), baking = file("baking.json"), left = file("left.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 20 tap 300 100\n"
+                        "at 60 drag 275 110 240 256 12\n"
+                        "at 160 report " + overlay + "\n"
+                        "at 170 tap-node button_finish\n"
+                        "at 220 drag 240 241 315 210 15\n"
+                        "at 260 report " + baking + "\n"
+                        "at 450 tap 315 175\n"
+                        "at 470 drag 315 215 274 207 15\n"
+                        "at 540 drag 225 110 240 256 12\n"
+                        "at 640 key back\n"
+                        "at 700 report " + left + "\n"
+                        "at 710 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json o = e2e::read_json(overlay);
+  EXPECT_EQ(o["scene"]["overlay"], "baking_scene") << "the bread tray opened its overlay";
+  EXPECT_TRUE(e2e::node(o, "button_finish").is_object());
+  const e2e::Json b = e2e::read_json(baking);
+  EXPECT_EQ(b["scene"]["overlay"], "");
+  EXPECT_EQ(b["record"]["game"]["oven_food_id"], 0) << "the dough went into the oven";
+  EXPECT_FALSE(e2e::node(b, "unbaked_bread").is_object());
+  EXPECT_GT(e2e::stat(r.report, "food"), 25) << "the baked bread was eaten";
+  EXPECT_TRUE(saved_game()["game"]["oven_food_id"].is_null()) << "the oven is empty again";
+  const e2e::Json l = e2e::read_json(left);
+  EXPECT_EQ(l["scene"]["current"], "home_kitchen");
+  EXPECT_EQ(l["scene"]["overlay"], "") << "the back key left the jelly overlay";
+  EXPECT_FALSE(e2e::node(l, "baking_item_2").is_object()) << "the trays are put away";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

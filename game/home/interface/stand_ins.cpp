@@ -18,7 +18,8 @@ namespace {
 // A plain screen naming itself, with a cross that does what closing it does.
 class StandIn : public scene::Scene {
  public:
-  explicit StandIn(std::function<void()> on_close, bool overlay) : on_close_(std::move(on_close)), overlay_(overlay) {
+  explicit StandIn(std::function<void()> on_close, bool overlay, std::function<void()> on_finish = {})
+      : on_close_(std::move(on_close)), on_finish_(std::move(on_finish)), overlay_(overlay) {
     functions["onBackButtonPressed"] = [this](const Json&) {
       if (on_close_) on_close_();
       return Json(true);
@@ -49,13 +50,25 @@ class StandIn : public scene::Scene {
       if (on_close_) on_close_();
       return true;
     };
+    if (on_finish_) {
+      // The cooking stand-ins end well by this button, unfinished by the cross.
+      auto finish = platform::widget::new_push_button(view.get(), std::string(kMinigameUiFolder) + "ui_ok.png",
+                                                      std::string(kMinigameUiFolder) + "ui_ok_touch.png", 90, 40);
+      finish->name = "button_finish";
+      finish->x = s.CX;
+      finish->y = s.CY + 60;
+      finish->on_release = [this](const Json&, const NodePtr&) {
+        if (on_finish_) on_finish_();
+        return true;
+      };
+    }
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);
   }
 
  private:
-  std::function<void()> on_close_;
+  std::function<void()> on_close_, on_finish_;
   bool overlay_;
 };
 
@@ -90,7 +103,10 @@ void register_stand_ins() {
   });
   add("christmas_tree", [] { return std::make_shared<StandIn>(close_through_hud, false); });
   for (const char* cooking : {"baking_scene", "baking_scene_grill", "baking_scene_ice"})
-    add(cooking, [] { return std::make_shared<StandIn>([] { show_cooking_scene(false, false); }, true); });
+    add(cooking, [] {
+      return std::make_shared<StandIn>([] { show_cooking_scene(false, false); }, true,
+                                       [] { show_cooking_scene(false, true); });
+    });
   add("wheel_of_fortune", [] {
     return std::make_shared<StandIn>(
         [] {

@@ -172,6 +172,8 @@ void Furniture::open(bool on, const NodePtr& part) {
 bool Furniture::touch(const TouchEvent& e) {
   if (!enabled) return false;
   auto target = e.target.lock();
+  // A locked part (a freezer at work) lets touches through.
+  if (target && target->fields.value("locked", false)) return false;
   if (e.phase == "began") {
     if (!variant_.value("is_custom", false)) {
       auto part = std::dynamic_pointer_cast<FurniturePart>(target);

@@ -4,6 +4,12 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
+#include "game/services/lib_gamenetworks.hpp"
+#include "game/home/inventory/kitchen_cooking.hpp"
+#include "game/home/interface/overlay_openers.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/display/lib_object_position.hpp"
+#include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/room_particles.hpp"
@@ -34,56 +40,215 @@ void open_food_place(RoomScene& s, bool on) {
 }
 
 constexpr float kMouthZone = 50;
+constexpr double kOverlayHoldMs = 750;
 
-// A food the oven holds: baked, it can be dragged or tapped to the pet's
-// mouth; the oven then stands empty and open.
-void eat_oven_food(RoomScene& s, inv::Furniture& oven) {
-  const int food_id = oven.fields.value("food_id", -1);
-  if (food_id < 0) return;
-  Json effects;
-  if (food_id == 0) effects = Json::parse(R"([{"name": "food", "value": 10}, {"name": "health", "value": 2}])");
-  else effects = inv::food_def(food_id).value("effects", Json::array());
-  platform::input::bus().dispatch("stats_update", {{"action", "open_mouth"}});
-  platform::input::bus().dispatch("mood_override", Json::object());
-  platform::input::bus().dispatch("stats_update",
-                                  {{"action", "eat"}, {"effects", inv::meal_effects({{"effects", effects}})}});
-  inv::oven_add_food(oven, -1, false);
-  lib_stats::set_game_data("oven_food_id", nullptr);
+void raise(const std::string& action, Json extra = Json::object()) {
+  extra["action"] = action;
+  platform::input::bus().dispatch("stats_update", extra);
+}
+bool gated(const std::string& action, Json extra = Json::object()) {
+  extra["name"] = "stats_update";
+  extra["action"] = action;
+  return static_cast<bool>(lib_stats::dispatchEvent(extra));
+}
+void play(const std::string& id) {
+  if (auto* m = sounds::manager()) m->play_sound(id);
 }
 
-void oven_food_touch(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
+std::shared_ptr<inv::Furniture> furniture(const RoomScene& s, const char* key) {
+  return s.room ? std::dynamic_pointer_cast<inv::Furniture>(s.room->item(key)) : nullptr;
+}
+std::shared_ptr<inv::KitchenFridge> fridge_of(const RoomScene& s) {
+  return s.room ? std::dynamic_pointer_cast<inv::KitchenFridge>(s.room->item("fridge")) : nullptr;
+}
+bool part_open(const std::shared_ptr<inv::Furniture>& f, const char* part) {
+  auto p = f ? std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of(part)) : nullptr;
+  return p && p->opened;
+}
+bool main_door_open(const RoomScene& s) { return part_open(fridge_of(s), "door"); }
+bool cupboard_open(const RoomScene& s) { return part_open(furniture(s, "upper_drawer"), "door"); }
+
+void update_food_bag(RoomScene& s);
+
+// --- the oven's and the freezer's food ------------------------------------------------
+
+// The food flies back to where it lay inside, shrinking to its inside size;
+// the oven or the freezer door then closes and answers again.
+void fly_back(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, const inv::NodePtr& food, bool freezer) {
+  if (!freezer) play("oven_item_letgo");
+  const float gx = food->fields.value("global_oven_x", 0.0f), gy = food->fields.value("global_oven_y", 0.0f);
+  auto l = food->parent() ? food->parent()->content_to_local(gx, gy) : pd::Vec2{gx, gy};
+  std::weak_ptr<inv::Furniture> wh = holder;
+  std::weak_ptr<pd::Node> wf = food;
+  platform::anim::TransitionParams t;
+  t.time = 300;
+  t.easing = "outSine";
+  t.props = {{"x", l.x}, {"y", l.y}, {"xScale", 0.5}, {"yScale", 0.5}};
+  t.on_complete = [&s, wh, wf, freezer](const auto&) {
+    s.room->fields.erase("food_move");
+    auto h = wh.lock();
+    auto f = wf.lock();
+    if (!h || !f) return;
+    auto middle = (*h->layers)["middle"];
+    middle->insert(0, f);
+    f->x = f->fields.value("oven_x", 0.0f);
+    f->y = f->fields.value("oven_y", 0.0f);
+    if (freezer) {
+      if (auto d = h->item_of("second_door")) h->open(false, d);
+    } else {
+      h->open(false);
+    }
+  };
+  s.room->fields["food_move"] = true;
+  s.room->add_transition("food_move", food, t);
+}
+
+// The pet eats the oven's or the freezer's food: it flies into the mouth,
+// the place is emptied and its key cleared.
+void eat_held_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, const inv::NodePtr& food,
+                   bool freezer) {
+  auto p = s.room->pet();
+  const int item_id = food->fields.value("item_id", 0);
+  play("suck_food");
+  raise("open_mouth");
+  if (p) p->mute();
+  if (!freezer) lib_stats::set_game_data("oven_food_smoked", nullptr);
+  pd::Vec2 m{food->x, food->y};
+  if (p) {
+    auto c = p->local_to_content(p->coords_mouth.value("x", 0.0f), p->coords_mouth.value("y", 0.0f) + 15 - 3);
+    m = food->parent()->content_to_local(c.x, c.y);
+  }
+  std::weak_ptr<inv::Furniture> wh = holder;
+  platform::anim::TransitionParams t;
+  t.time = 250;
+  t.easing = "inSine";
+  t.props = {{"x", m.x}, {"y", m.y}, {"xScale", 0.25}, {"yScale", 0.25}};
+  t.on_complete = [&s, wh, item_id, freezer](const auto&) {
+    s.room->fields.erase("food_move");
+    play("eat_item");
+    Json source;
+    if (freezer) {
+      source = inv::cooked_food_def("done");
+    } else if (item_id > 0) {
+      source = inv::food_def(item_id);
+      if (source.contains("name"))
+        platform::input::bus().dispatch("daily_challenge", {{"task", source.value("name", "") + "_eat"}});
+    } else {
+      source = inv::cooked_food_def("baked");
+    }
+    if (auto h = wh.lock()) {
+      if (auto f = std::dynamic_pointer_cast<inv::KitchenFridge>(h); f && freezer) inv::fridge_add_food(*f, -1);
+      else inv::oven_add_food(*h, -1, false);
+    }
+    lib_stats::set_game_data(freezer ? "fridge_food_id" : "oven_food_id", nullptr);
+    raise("eat", {{"effects", inv::meal_effects(source)}});
+    platform::input::bus().dispatch("daily_challenge", {{"task", "eat_cooked_food"}});
+    platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "eat"}});
+    if (!freezer) platform::input::bus().dispatch("mood_override", Json::object());
+  };
+  s.room->fields["food_move"] = true;
+  s.room->add_transition("food_move", food, t);
+  if (freezer) platform::input::bus().dispatch("mood_override", Json::object());
+}
+
+// The kitchen's drag handler on the oven's and the freezer's food.
+bool move_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, bool freezer, const inv::TouchEvent& e) {
+  if (home_lib_interface::flags().shop_mode) return true;
+  auto food = holder->item_of("food");
+  if (!food) return false;
+  if (!freezer && (holder->fields.value("is_cooking", false) || !holder->opened)) return false;
+  auto p = s.room->pet();
+  auto table_layer = s.room->layer("table");
+  if (e.phase == "began") {
+    if (s.room->fields.value("food_move", false)) return true;
+    platform::input::set_focus(food, e.id);
+    food->fields["finger"] = e.id;
+    food->fields["oven_x"] = food->x;
+    food->fields["oven_y"] = food->y;
+    const auto c = food->parent()->local_to_content(food->x, food->y);
+    table_layer->insert(food);
+    const auto l = table_layer->content_to_local(c.x, c.y);
+    food->x = l.x;
+    food->y = l.y;
+    if (auto f = std::dynamic_pointer_cast<inv::KitchenFridge>(holder); f && freezer) inv::fridge_smoke(*f, false);
+    else inv::oven_smoke(*holder, false);
+    food->fields["global_oven_x"] = c.x;
+    food->fields["global_oven_y"] = c.y;
+    const auto f = table_layer->content_to_local(e.x, e.y);
+    food->fields["move_offset_x"] = f.x - food->x;
+    food->fields["move_offset_y"] = f.y - food->y;
+    platform::anim::TransitionParams t;
+    t.time = 750;
+    t.easing = "outElastic";
+    t.props = {{"xScale", 1}, {"yScale", 1}};
+    s.room->add_transition("food_grow", food, t);
+    if (!freezer) play("oven_item_pickup");
+    if (p) {
+      p->set_eyes_target(food);
+      p->mouth_opened = false;
+      if (!main_door_open(s) && p->current_state == "floor") s.room->set_cat_for_eating(true, true);
+      p->dont_want_it = !lib_stats::health_priority().is_null();
+      const auto m = p->local_to_content(p->coords_mouth.value("x", 0.0f), p->coords_mouth.value("y", 0.0f) + 15);
+      p->mouth_point = {{"x", m.x}, {"y", m.y}};
+    }
+    return true;
+  }
+  if (food->fields.value("finger", std::int64_t{-2}) != e.id) return true;
+  const auto near_mouth = [&] {
+    return p && p->mouth_point.is_object() &&
+           std::hypot(e.x - p->mouth_point.value("x", 0.0f), e.y - p->mouth_point.value("y", 0.0f)) < kMouthZone;
+  };
+  if (e.phase == "moved") {
+    const auto f = table_layer->content_to_local(e.x, e.y);
+    food->x = f.x - food->fields.value("move_offset_x", 0.0f);
+    food->y = f.y - food->fields.value("move_offset_y", 0.0f);
+    lib_object_position::check_object_position(food.get());
+    if (p && p->current_state == "table") {
+      const bool in = near_mouth();
+      if (in && !p->mouth_opened) {
+        p->mouth_opened = true;
+        gated(p->dont_want_it ? "eat_no" : "open_mouth");
+      } else if (!in && p->mouth_opened) {
+        p->mouth_opened = false;
+        gated("idle");
+      }
+    }
+    return true;
+  }
+  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  platform::input::set_focus(nullptr, e.id);
+  food->fields.erase("finger");
+  s.room->cancel_transition("food_grow");
+  if (!p) {
+    fly_back(s, holder, food, freezer);
+    return true;
+  }
+  p->set_eyes_target(nullptr);
+  p->reset_eyes();
+  if (p->current_state == "table" && near_mouth()) {
+    if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "eat"}, {"check_only", true}})) {
+      fly_back(s, holder, food, freezer);
+    } else if (p->dont_want_it) {
+      fly_back(s, holder, food, freezer);
+      gated("eat_no");
+    } else {
+      eat_held_food(s, holder, food, freezer);
+    }
+  } else {
+    fly_back(s, holder, food, freezer);
+    raise("idle");
+  }
+  if (!main_door_open(s) && !(table_of(s) && table_of(s)->shown)) s.room->set_cat_for_eating(false);
+  return true;
+}
+
+void give_oven_food_handler(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
   auto food = oven->item_of("food");
   if (!food) return;
   std::weak_ptr<inv::Furniture> weak = oven;
   food->add_touch_listener([&s, weak](const inv::TouchEvent& e) {
     auto o = weak.lock();
-    auto f = o ? o->item_of("food") : nullptr;
-    if (!o || !f || o->fields.value("is_cooking", false) || !o->opened) return false;
-    auto parent = f->parent();
-    if (e.phase == "began") {
-      platform::input::set_focus(f, e.id);
-      f->fields["home"] = {{"x", f->x}, {"y", f->y}};
-    } else if (e.phase == "moved") {
-      auto l = parent->content_to_local(e.x, e.y);
-      f->x = l.x;
-      f->y = l.y;
-    } else if (e.phase == "ended" || e.phase == "cancelled") {
-      platform::input::set_focus(nullptr, e.id);
-      auto table = table_of(s);
-      const bool tap = std::hypot(e.x - e.xStart, e.y - e.yStart) <= 5;
-      bool at_mouth = false;
-      if (table) {
-        auto m = table->local_to_content(table->mouth.x, table->mouth.y);
-        at_mouth = std::hypot(e.x - m.x, e.y - m.y) < kMouthZone;
-      }
-      if ((tap || at_mouth) && s.room->pet() && lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "eat"}, {"check_only", true}})) {
-        eat_oven_food(s, *o);
-      } else if (f->fields.contains("home")) {
-        f->x = f->fields["home"].value("x", 0.0f);
-        f->y = f->fields["home"].value("y", 0.0f);
-      }
-    }
-    return true;
+    return o && move_food(s, o, false, e);
   });
 }
 
@@ -97,7 +262,235 @@ void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
     return;
   }
   inv::oven_add_food(*oven, saved.get<int>(), true);
-  oven_food_touch(s, oven);
+  give_oven_food_handler(s, oven);
+}
+
+void restore_freezer(RoomScene& s, const std::shared_ptr<inv::KitchenFridge>& fridge) {
+  std::weak_ptr<inv::KitchenFridge> weak = fridge;
+  fridge->move_food = [&s, weak](const inv::TouchEvent& e) {
+    auto f = weak.lock();
+    return f && move_food(s, f, true, e);
+  };
+  const Json saved = lib_stats::get_game_data("fridge_food_id");
+  if (saved.is_null()) return;
+  if (saved != 0) {
+    inv::debug("kitchen: fridge_food_id " + saved.dump() + " is no jelly; the freezer stands empty");
+    lib_stats::set_game_data("fridge_food_id", nullptr);
+    return;
+  }
+  inv::fridge_add_food(*fridge, 0, inv::cooked_food_def("done"));
+}
+
+// --- the cooking road --------------------------------------------------------------------
+
+void stop_oven_hint(RoomScene& s) { s.room->cancel_timer("oven_hint"); }
+
+void add_uncooked_food(RoomScene& s, bool show, const std::string& overlay = "") {
+  if (!show) {
+    stop_oven_hint(s);
+    s.room->destroy_item("unbaked_bread");
+    return;
+  }
+  auto table = table_of(s);
+  if (!table) return;
+  s.room->destroy_item("unbaked_bread");
+  const bool bread = overlay == "baking_scene";
+  inv::DoughParams dp;
+  dp.item_def = inv::cooked_food_def(bread ? "unbaked" : "undone");
+  dp.pos_x = table->x;
+  dp.pos_y = table->y + 12;
+  dp.group = s.room->layer("table").get();
+  std::shared_ptr<inv::Furniture> target = bread ? furniture(s, "oven") : fridge_of(s);
+  dp.target = target;
+  dp.target_part = bread ? "door" : "second_door";
+  dp.began_callback = [&s](const inv::NodePtr& pic) {
+    stop_oven_hint(s);
+    if (auto p = s.room->pet()) p->set_eyes_target(pic);
+  };
+  dp.ended_callback = [&s](const inv::NodePtr&) {
+    if (auto p = s.room->pet()) {
+      p->set_eyes_target(nullptr);
+      p->reset_eyes();
+    }
+  };
+  dp.oven_callback = [&s, bread] {
+    if (bread) {
+      if (auto oven = furniture(s, "oven")) {
+        inv::oven_add_food(*oven, 0, false);
+        oven->open(false);
+        inv::oven_cook(*oven, true);
+        give_oven_food_handler(s, oven);
+      }
+      lib_stats::set_game_data("oven_food_id", 0);
+      lib_stats::set_game_data("oven_food_smoked", nullptr);
+      if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_bread_boss", 1);
+    } else if (auto f = fridge_of(s)) {
+      inv::fridge_add_food(*f, 0, inv::cooked_food_def("done"));
+      if (auto d = f->item_of("second_door")) f->open(false, d);
+      inv::fridge_cook(*f);
+      lib_stats::set_game_data("fridge_food_id", 0);
+    }
+    // The dough's own transition is running this: it goes after it.
+    s.room->add_timer("remove_dough", 0, [&s](auto&) { add_uncooked_food(s, false); });
+    raise("start_cooking");
+  };
+  raise("finish_cooking");
+  auto dough = inv::new_unbaked_bread(std::move(dp));
+  (*s.room->items)["unbaked_bread"] = dough;
+  if (auto cup = furniture(s, "upper_drawer")) cup->fields["is_full"] = false;
+  // Where the raw food goes: the target opens at 1000 ms, shuts at 1300 ms
+  // and opens again at 1600 ms.
+  std::weak_ptr<inv::Furniture> wt = target;
+  const std::string part = bread ? "door" : "second_door";
+  auto toggle = [wt, part](bool force_open) {
+    auto t = wt.lock();
+    auto d = t ? std::dynamic_pointer_cast<inv::FurniturePart>(t->item_of(part)) : nullptr;
+    if (!d) return;
+    t->open(force_open ? true : !d->opened, d);
+  };
+  s.room->add_timer("oven_hint", 1000, [&s, toggle](auto&) {
+    toggle(true);
+    s.room->add_timer("oven_hint", 300, [toggle](auto&) { toggle(false); }, 2);
+  });
+}
+
+std::shared_ptr<inv::BakingItem> baking_item(const RoomScene& s, int i) {
+  return std::dynamic_pointer_cast<inv::BakingItem>(s.room->item("baking_item_" + std::to_string(i)));
+}
+
+void open_overlay_later(RoomScene& s, const std::shared_ptr<inv::BakingItem>& item) {
+  // Every finger goes to the room until the overlay opens, so one laid
+  // tray opens one overlay.
+  platform::input::set_focus(s.room, -1);
+  s.room->fields["holding_touches"] = true;
+  const std::string type = item->baking_type;
+  s.room->add_timer("show_overlay", kOverlayHoldMs, [&s, type](auto&) {
+    s.room->fields.erase("holding_touches");
+    platform::input::set_focus(nullptr, -1);
+    home_lib_interface::show_cooking_scene(true, std::nullopt, type);
+    raise("off_screen");
+  });
+}
+
+void cancel_overlay(RoomScene& s) {
+  s.room->cancel_timer("show_overlay");
+  if (s.room->fields.value("holding_touches", false)) platform::input::set_focus(nullptr, -1);
+  s.room->fields.erase("holding_touches");
+}
+
+void add_baking_objects(RoomScene& s, bool show, bool keep_pet = false) {
+  auto table = table_of(s);
+  auto cup = furniture(s, "upper_drawer");
+  if (!s.room->fields.value("is_baking_loaded", false) && table && cup) {
+    s.room->fields["is_baking_loaded"] = true;
+    for (int i = 1; i <= 2; ++i) {
+      inv::BakingItemParams bp;
+      bp.index = i;
+      bp.closet_pos = {cup->x, cup->y};
+      bp.table_pos = {table->x, table->y};
+      bp.group = s.room->layer("middle").get();
+      bp.park_callback = [&s](const std::string& phase, const inv::NodePtr& item) {
+        if (phase == "start") {
+          s.room->layer("table")->insert(item);
+          cancel_overlay(s);
+          if (auto p = s.room->pet()) p->set_eyes_target(item);
+        } else {
+          s.room->layer("middle")->insert(item);
+        }
+      };
+      bp.ended_callback = [&s](const inv::NodePtr& node) {
+        auto item = std::dynamic_pointer_cast<inv::BakingItem>(node);
+        auto t = table_of(s);
+        if (!item || !t) return;
+        const bool on_table =
+            item->y > t->y || (std::abs(item->x - t->x) < 100 && std::abs(item->y - t->y) < 70);
+        if (on_table) {
+          item->park("table");
+          open_overlay_later(s, item);
+        } else {
+          item->park("closet");
+        }
+        if (auto p = s.room->pet()) {
+          p->set_eyes_target(nullptr);
+          p->reset_eyes();
+        }
+      };
+      if (auto it = inv::new_baking_item(std::move(bp))) {
+        it->isVisible = false;
+        (*s.room->items)[it->name] = it;
+      }
+    }
+  }
+  auto p = s.room->pet();
+  if (show) {
+    if (p) p->special_mode = "cooking";
+    for (int i = 1; i <= 2; ++i)
+      if (auto it = baking_item(s, i)) it->isVisible = true;
+    return;
+  }
+  if (!keep_pet) {
+    if (p) p->special_mode.clear();
+    raise("idle");
+    if (!cupboard_open(s) && !main_door_open(s)) s.room->set_cat_for_eating(false);
+  }
+  for (int i = 1; i <= 2; ++i)
+    if (auto it = baking_item(s, i)) {
+      it->isVisible = false;
+      it->reset_position();
+    }
+  cancel_overlay(s);
+  add_uncooked_food(s, false);
+  if (cup) cup->fields["is_full"] = true;
+}
+
+void cupboard_touched(RoomScene& s) {
+  auto table = table_of(s);
+  if (s.room->friend_mode || !table) return;
+  const bool open = cupboard_open(s);
+  table->char_obj = s.room->pet();
+  table->show(open);
+  add_baking_objects(s, open);
+  if (open) {
+    gated("open_fridge");
+    s.room->set_cat_for_eating(true);
+    table->hide_food_items();
+    if (auto f = fridge_of(s); f && f->check_opened()) {
+      f->open(false);
+      update_food_bag(s);
+    }
+  } else {
+    s.room->set_cat_for_eating(false);
+  }
+}
+
+void set_cooked_food(RoomScene& s, bool success, const std::string& overlay) {
+  if (!s.room) return;
+  auto cup = furniture(s, "upper_drawer");
+  if (success) {
+    if (cupboard_open(s)) add_baking_objects(s, false, true);
+    add_uncooked_food(s, true, overlay);
+    return;
+  }
+  if (cupboard_open(s) && cup) {
+    cup->open(false, cup->item_of("door"));
+    add_baking_objects(s, false);
+  }
+  if (auto t = table_of(s); t && t->shown) t->show(false);
+  if (!main_door_open(s)) s.room->set_cat_for_eating(false);
+}
+
+// After a floor or wall touch the fridge, the cupboard and the table close.
+void close_food_places(RoomScene& s) {
+  if (auto f = fridge_of(s); f && f->check_opened()) {
+    f->open(false);
+    update_food_bag(s);
+  }
+  if (auto cup = furniture(s, "upper_drawer"); cup && cupboard_open(s)) {
+    cup->open(false, cup->item_of("door"));
+    add_baking_objects(s, false);
+  }
+  if (auto t = table_of(s); t && t->shown) t->show(false);
+  if (auto p = s.room->pet(); p && p->current_state == "table") s.room->set_cat_for_eating(false);
 }
 
 // The food bag in the fridge tells whether the table has foods; the
@@ -199,7 +592,7 @@ void build_kitchen(RoomScene& s) {
     inv::oven_cook(*o, true);
     lib_stats::set_game_data("oven_food_id", food_id);
     lib_stats::set_game_data("oven_food_smoked", nullptr);
-    oven_food_touch(s, o);
+    give_oven_food_handler(s, o);
     update_food_bag(s);
   };
   tp.eat_callback = [&s](int) { after_meal(s); };
@@ -207,25 +600,50 @@ void build_kitchen(RoomScene& s) {
   table->fields["idx"] = "table";
   (*room.items)["table"] = table;
   if (oven) restore_oven(s, oven);
-  if (auto fridge = std::dynamic_pointer_cast<inv::Furniture>(room.item("fridge"))) {
+  if (auto fridge = std::dynamic_pointer_cast<inv::KitchenFridge>(room.item("fridge"))) {
     // The sticker on the main door shows while that door is closed.
     auto note = pd::new_image((*fridge->layers)["front"].get(), "images/home/kitchen/kit_fridge_note.png", 24, 24);
     note->name = "fridge_note";
     note->x = 10;
     note->y = -110;
     (*fridge->items)["note"] = note;
-    fridge->on_open = [&s](bool, const inv::NodePtr& part) {
+    std::weak_ptr<inv::KitchenFridge> wf = fridge;
+    fridge->on_open = [&s, wf](bool, const inv::NodePtr& part) {
+      auto f = wf.lock();
+      if (!f) return;
       auto door = std::dynamic_pointer_cast<inv::FurniturePart>(part);
-      auto f = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
-      if (auto main = f ? std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("door")) : nullptr)
+      auto main = std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("door"));
+      if (!part || (door && door->name == "door")) {
         if (auto n = f->item_of("note")) {
           n->to_front();
-          n->isVisible = !main->opened;
+          n->isVisible = !(main && main->opened);
         }
-      if (!part || (door && door->name == "door")) open_food_place(s, door ? door->opened : false);
-      update_food_bag(s);
+        stop_oven_hint(s);
+        const bool open = main && main->opened;
+        if (!s.room->friend_mode && open && cupboard_open(s)) {
+          if (auto cup = furniture(s, "upper_drawer")) cup->open(false, cup->item_of("door"));
+          add_baking_objects(s, false, true);
+        }
+        open_food_place(s, open);
+        update_food_bag(s);
+        if (open) gated("open_fridge");
+      }
+      // The freezer over a food: icy smoke while open; its door answers
+      // again once shut (not while the food freezes).
+      if ((!part || (door && door->name == "second_door")) && f->item_of("food")) {
+        auto freezer = std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("second_door"));
+        const bool open = freezer && freezer->opened;
+        if (freezer && !f->fields.value("is_cooking", false)) freezer->fields["locked"] = open;
+        inv::fridge_smoke(*f, open);
+      }
     };
+    restore_freezer(s, fridge);
   }
+  if (auto cup = furniture(s, "upper_drawer")) {
+    cup->fields["is_full"] = true;
+    cup->options.callback = [&s](const inv::NodePtr&, const Json&) { cupboard_touched(s); };
+  }
+  if (oven) oven->options.callback = [&s](const inv::NodePtr&, const Json&) { stop_oven_hint(s); };
   start_drip(s);
 }
 // The first time the pet is in the kitchen the fridge opens by itself, so
@@ -256,7 +674,7 @@ const RoomDef& kitchen_def() {
                {"shelf", "furniture", 110, 95},
                {"upper_drawer", "furniture", 300, 130},
                {"drawer_left", "furniture", 45, 240},
-               {"fridge", "furniture", 130, 240},
+               {"fridge", "fridge", 130, 240},
                {"sink", "furniture", 225, 240},
                {"oven", "oven", 315, 240},
                {"drawer_right", "furniture", 415, 240}};
@@ -269,6 +687,47 @@ const RoomDef& kitchen_def() {
     r.on_pet = [](RoomScene& s) {
       if (auto t = table_of(s)) t->char_obj = s.room->pet();
       first_visit(s);
+    };
+    r.floor_tap = [](RoomScene& s, const inv::TouchEvent& e) {
+      if (s.room->friend_mode || e.phase != "began") return true;
+      if (e.y >= 245) {
+        if (auto p = s.room->pet(); p && p->current_state == "floor") p->walk_to(s.room->content_to_local(e.x, e.y).x);
+        close_food_places(s);
+      }
+      return true;
+    };
+    r.wall_tap = [](RoomScene& s, const inv::TouchEvent& e) {
+      if (!s.room->friend_mode && e.phase == "began") close_food_places(s);
+      return true;
+    };
+    r.on_edit = [](RoomScene& s, bool on) {
+      auto t = table_of(s);
+      if (on) {
+        if (t && !t->shown) t->show(true);
+        if (t) t->hide_food_items();
+        if (cupboard_open(s)) add_baking_objects(s, false);
+      } else if (t && t->shown) {
+        t->show(false);
+      }
+    };
+    r.on_destroy = [](RoomScene& s) { cancel_overlay(s); };
+    r.scene_functions = [](RoomScene& s) {
+      s.functions["set_cooked_food"] = [&s](const Json& a) {
+        if (a.is_object()) set_cooked_food(s, a.value("success", false) == true, a.value("scene", ""));
+        return Json();
+      };
+      // A speech bubble asking for cooking opens the upper cupboard.
+      s.functions["on_bbl_speech"] = [&s](const Json& a) {
+        if (!a.is_object() || !a.contains("set_cooking") || !s.room || !s.room->pet()) return Json(false);
+        auto cup = furniture(s, "upper_drawer");
+        auto door = cup ? cup->item_of("door") : nullptr;
+        if (!door || cupboard_open(s)) return Json(false);
+        inv::TouchEvent e;
+        e.phase = "began";
+        e.target = door;
+        cup->touch(e);
+        return Json(true);
+      };
     };
     return r;
   }();

@@ -9,6 +9,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/kitchen_cooking.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -59,7 +60,7 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   };
 }
 
-void RoomScene::create(const Json&) {
+void RoomScene::create(const Json& params) {
   if (room) room->destroy();
   inv::RoomParams p;
   p.room_name = def.room_name;
@@ -96,6 +97,8 @@ void RoomScene::create(const Json&) {
   const bool sleeping = def.room_name != "bedroom" && lib_stats::get_game_data("cat_sleeping") == 1;
   add_scene_char(!home_lib_interface::flags().shop_mode && !sleeping);
   room->friend_walk_in();
+  // Entered from a speech bubble: the room acts on what it asked for.
+  if (has_function("on_bbl_speech")) call("on_bbl_speech", params);
 }
 
 void RoomScene::build() {
@@ -258,7 +261,9 @@ void RoomScene::build_slot(const SlotDef& sd) {
     fp.x = sd.x;
     fp.y = sd.y;
     fp.group = group.get();
-    obj = sd.kind == "oven" ? inv::new_kitchen_oven(fp) : inv::new_furniture(fp);
+    if (sd.kind == "oven") obj = inv::new_kitchen_oven(fp);
+    else if (sd.kind == "fridge") obj = inv::new_kitchen_fridge(fp);
+    else obj = inv::new_furniture(fp);
   }
   obj->name = sd.slot;
   obj->fields["idx"] = sd.slot;
