@@ -1,4 +1,5 @@
 // The toilet, the bath with its hand shower, and the bathroom's hand tools.
+#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 
 #include <algorithm>
@@ -27,15 +28,6 @@ std::optional<int> play(const std::string& id, std::optional<int> loops = std::n
   return std::nullopt;
 }
 
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "",
-                       std::function<void()> done = {}) {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  if (*easing) t.easing = easing;
-  if (done) t.on_complete = [done](const auto&) { done(); };
-  return t;
-}
 
 // Keeps a dragged node's top below a banner shown at the top of the screen.
 void keep_below_banner(Node& n) {

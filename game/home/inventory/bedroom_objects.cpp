@@ -1,4 +1,5 @@
 // The bed, the toy, the bedside lamp, the alarm clock and the books.
+#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
 
 #include "game/audio/sounds.hpp"
@@ -19,15 +20,6 @@ void play(const std::string& id, std::optional<double> volume = std::nullopt) {
   if (auto* m = sounds::manager()) m->play_sound(id, volume);
 }
 
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "",
-                       std::function<void()> done = {}) {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  if (*easing) t.easing = easing;
-  if (done) t.on_complete = [done](const auto&) { done(); };
-  return t;
-}
 
 template <class T>
 std::shared_ptr<T> make(const char* name, const char* def_name, const Json& id) {

@@ -1,4 +1,5 @@
 // Baking trays, the raw food on the table and the freezer of the fridge.
+#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
 
 #include <cmath>
@@ -22,15 +23,6 @@ void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
 
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "",
-                       std::function<void()> done = {}) {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  if (*easing) t.easing = easing;
-  if (done) t.on_complete = [done](const auto&) { done(); };
-  return t;
-}
 
 // Runs `steps` of {scale, ms} one after the other on `node`, then `done`.
 void scale_steps(DisplayObject& owner, const std::string& name, const NodePtr& node,

@@ -10,6 +10,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/home/rooms/room_actions.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -22,24 +23,14 @@ namespace home_rooms {
 
 namespace {
 namespace inv = home_lib_inventory;
+using actions::raise;
+using actions::gated;
+using actions::task;
 using inv::TouchEvent;
 using PetPtr = std::shared_ptr<lib_character::Character>;
 
 constexpr float kFloorLine = 245, kDropOffsetY = -10;
 
-void raise(const std::string& action, Json extra = Json::object()) {
-  extra["action"] = action;
-  platform::input::bus().dispatch("stats_update", extra);
-}
-bool gated(const std::string& action, Json extra = Json::object(), bool force = false) {
-  extra["name"] = "stats_update";
-  extra["action"] = action;
-  return static_cast<bool>(lib_stats::dispatchEvent(extra, force));
-}
-void task(const std::string& name, Json extra = Json::object()) {
-  extra["task"] = name;
-  platform::input::bus().dispatch("daily_challenge", extra);
-}
 void milestone(const std::string& id) {
   platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", id}});
 }

@@ -17,6 +17,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/home/rooms/room_actions.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -30,6 +31,9 @@ namespace home_rooms {
 
 namespace {
 namespace inv = home_lib_inventory;
+using actions::raise;
+using actions::gated;
+using actions::task;
 namespace pd = platform::display;
 using inv::TouchEvent;
 using PetPtr = std::shared_ptr<lib_character::Character>;
@@ -43,19 +47,6 @@ void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
 
-void raise(const std::string& action, Json extra = Json::object()) {
-  extra["action"] = action;
-  platform::input::bus().dispatch("stats_update", extra);
-}
-bool gated(const std::string& action, Json extra = Json::object()) {
-  extra["name"] = "stats_update";
-  extra["action"] = action;
-  return static_cast<bool>(lib_stats::dispatchEvent(extra));
-}
-void task(const std::string& name, Json extra = Json::object()) {
-  extra["task"] = name;
-  platform::input::bus().dispatch("daily_challenge", extra);
-}
 bool allow_sleep_with_needs() {
   const Json* c = state_env::constant("allow_sleep_when_has_needs");
   return !c || !c->is_boolean() || c->get<bool>();

@@ -1,5 +1,6 @@
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/home/rooms/room_actions.hpp"
 
 #include <cmath>
 
@@ -23,6 +24,9 @@ namespace home_rooms {
 
 namespace {
 namespace inv = home_lib_inventory;
+using actions::raise;
+using actions::gated;
+using actions::task;
 namespace pd = platform::display;
 
 std::shared_ptr<inv::KitchenTable> table_of(const RoomScene& s) {
@@ -42,15 +46,6 @@ void open_food_place(RoomScene& s, bool on) {
 constexpr float kMouthZone = 50;
 constexpr double kOverlayHoldMs = 750;
 
-void raise(const std::string& action, Json extra = Json::object()) {
-  extra["action"] = action;
-  platform::input::bus().dispatch("stats_update", extra);
-}
-bool gated(const std::string& action, Json extra = Json::object()) {
-  extra["name"] = "stats_update";
-  extra["action"] = action;
-  return static_cast<bool>(lib_stats::dispatchEvent(extra));
-}
 void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
