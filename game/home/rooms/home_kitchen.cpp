@@ -621,7 +621,9 @@ void build_kitchen(RoomScene& s) {
         }
         open_food_place(s, open);
         update_food_bag(s);
-        if (open) gated("open_fridge");
+        // The first visit's opening is the game's own, not the player's:
+        // it plays no fridge animation.
+        if (open && !(main && main->fields.value("nosing_blocked", false))) gated("open_fridge");
       }
       // The freezer over a food: icy smoke while open; its door answers
       // again once shut (not while the food freezes).
