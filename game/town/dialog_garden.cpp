@@ -8,7 +8,9 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -59,15 +61,11 @@ constexpr float kColumnY = 36;
 
 const pd::Color kTeal{0.1f, 0.5f, 0.55f, 1}, kAmber{0.85f, 0.5f, 0.1f, 1}, kBrown{0.4f, 0.25f, 0.1f, 1};
 
-// The buy-more stand-in: the player learns what is missing; nothing is spent.
-void show_buy_more(const std::string& currency, int needed, const std::string& category) {
+// Too few coins or diamonds: the HUD's buy-more dialog leads to the shop.
+void show_buy_more(const std::string& currency, int needed, const std::string& category, const std::string& item) {
   say("not enough " + currency + " (" + std::to_string(needed) + " needed) for " + category);
-  hz::PopupLook look;
-  look.name = "buy_more_dialog";
-  look.title = get_text(currency == "coins" ? "intf_not_enough_coins" : "intf_not_enough_diamonds");
-  look.lines = {std::to_string(needed) + " " + currency};
-  look.height = 140;
-  hz::show_popup(look);
+  if (auto& hud = module().main_interface)
+    hud->show_buy_more_dialog(true, currency, {{"amount_needed", needed}, {"category", category}, {"item_name", item}});
 }
 
 }  // namespace
@@ -195,7 +193,7 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     if (have("diamonds") < price) {
       play("button_sound");
       log_speedup_dialog("out of diamonds", nullptr, location);
-      show_buy_more("diamonds", price, "speedups");
+      show_buy_more("diamonds", price, "speedups", item_name);
       return;
     }
     play("shop_coins");
@@ -216,24 +214,24 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     look.buttons.push_back(v);
   }
   auto d = hz::show_popup(look);
-  const auto& m = pd::stage().metrics();
-  const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
-  auto frame = pd::new_image(d.get(), "images/interface/ui_popup_frame.png", 77, 77);
+  pd::Node* body = d->front().get();
+  const float cx = 0, cy = 0;
+  auto frame = pd::new_image(body, "images/interface/ui_popup_frame.png", 77, 77);
   frame->name = "picture_frame";
   frame->alpha = 0.7f;
   frame->x = cx;
   frame->y = cy - 35;
-  auto pic = pd::new_image(d.get(), picture, milk ? 75.f : 84.f, milk ? 75.f : 76.f);
+  auto pic = pd::new_image(body, picture, milk ? 75.f : 84.f, milk ? 75.f : 76.f);
   pic->name = "picture";
   pic->x = cx;
   pic->y = cy - 35;
-  text_at(d.get(), "complete_text", get_text(milk ? "intf_wake_time" : "intf_complete_time"), cx, cy + 16,
+  text_at(body, "complete_text", get_text(milk ? "intf_wake_time" : "intf_complete_time"), cx, cy + 16,
           text_sizes().title, kAmber);
   auto bar = new_progress_timer(p.start_time, p.time_difference);
   bar->x = cx;
   bar->y = cy + 39;
-  d->insert(bar);
-  text_at(d.get(), "finish_text", get_text(milk ? "intf_play_now" : "intf_finish_now"), cx, cy + 68,
+  body->insert(bar);
+  text_at(body, "finish_text", get_text(milk ? "intf_play_now" : "intf_finish_now"), cx, cy + 68,
           text_sizes().body, kTeal);
   auto& log = offer_log();
   log.log_speedup_dialog_event = "rewarded_video_speedup";
@@ -281,7 +279,7 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
       if (!price.diamonds) {
         if (have("coins") < price.price) {
           play("button_sound");
-          show_buy_more("coins", price.price, "food");
+          show_buy_more("coins", price.price, "food", fname);
           return;
         }
         play("shop_coins");
@@ -291,39 +289,30 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
         return;
       }
       play("button_sound");
-      // The locked seed: its diamond price unlocks the food and plants it at once.
-      hz::PopupLook lock;
-      lock.name = "locked_dialog";
-      lock.title = get_text("intf_unlock_food");
-      lock.lines = {fname};
-      lock.height = 150;
-      hz::PopupButton pay{"button_unlock", " " + std::to_string(price.price) + " ", nullptr, 0, 40, 90, 30};
-      pay.on_press = [index, food_id, price, fname, callback] {
-        if (have("diamonds") < price.price) {
-          play("button_sound");
-          show_buy_more("diamonds", price.price, "shopping_garden");
-          return;
-        }
-        lib_stats::inc_stats_data("diamonds", -price.price, true, "shopping_garden", false, fname);
-        lib_stats::currency_to_xp(price.price, "diamonds");
+      // The locked seed: the HUD's locked dialog takes its diamond price,
+      // unlocks the food and it is planted at once.
+      auto& hud = module().main_interface;
+      if (!hud) return;
+      DialogCallbacks callbacks;
+      callbacks["callback"] = [index, food_id, callback](const Json&) {
         play("shop_coins");
         lib_stats::inc_food_qty(food_id, 0);
         if (callback) callback(index);
-        hz::destroy_popup();
       };
-      lock.buttons.push_back(pay);
-      hz::show_popup(lock);
+      Json def = food(food_id);
+      def["price"] = def.value("price", Json(0));
+      hud->show_locked_dialog(true, {{"name", "food"}, {"locked_def", def}, {"log_kind", "shopping_garden"}}, callbacks);
     };
     look.buttons.push_back(tag);
   }
   auto d = hz::show_popup(look);
-  const auto& m = pd::stage().metrics();
-  const float cx = m.contentWidth / 2, cy = m.contentHeight / 2 + kColumnY;
+  pd::Node* body = d->front().get();
+  const float cx = 0, cy = kColumnY;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
     const float x = cx + 90.f * (index - 2);
     const Json f = food(columns[i].first);
-    auto frame = pd::new_image(d.get(), "images/interface/ui_popup_frame.png", 77, 77);
+    auto frame = pd::new_image(body, "images/interface/ui_popup_frame.png", 77, 77);
     frame->name = "frame_" + std::to_string(index);
     frame->alpha = 0.7f;
     frame->x = x;
@@ -335,7 +324,7 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
       if (auto t = tag.lock()) t->dispatch_touch(e);
       return true;
     });
-    auto pic = pd::new_image(d.get(), "images/shop/food/items/" + f.value("img", "food") + ".png", 84, 76);
+    auto pic = pd::new_image(body, "images/shop/food/items/" + f.value("img", "food") + ".png", 84, 76);
     pic->name = "seed_" + std::to_string(index);
     pic->x = x;
     pic->y = cy - 4;
@@ -344,16 +333,16 @@ void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
     char buf[32];
     if (g < 1) std::snprintf(buf, sizeof buf, "%g ", 60 * g);
     else std::snprintf(buf, sizeof buf, "%g ", g);
-    text_at(d.get(), "grow_time_" + std::to_string(index), buf + get_text(g < 1 ? "intf_minutes" : "intf_hours"),
+    text_at(body, "grow_time_" + std::to_string(index), buf + get_text(g < 1 ? "intf_minutes" : "intf_hours"),
             x + 6, cy - 53, text_sizes().timer, kTeal);
     if (columns[i].second.diamonds) {
-      auto lock = pd::new_image(d.get(), "images/interface/ui_icon_locked.png", 25, 25);
+      auto lock = pd::new_image(body, "images/interface/ui_icon_locked.png", 25, 25);
       lock->name = "lock_" + std::to_string(index);
       lock->x = x + 35;
       lock->y = cy - 35;
-      text_at(d.get(), "unlocks_at_" + std::to_string(index),
+      text_at(body, "unlocks_at_" + std::to_string(index),
               get_text("intf_unlocks_at") + " " + std::to_string(f.value("locked", 0)), x,
-              m.contentHeight / 2 + 117 + 4, text_sizes().small, kAmber);
+              117 + 4, text_sizes().small, kAmber);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "game/town/garden.hpp"
 #include "game/town/town_scene.hpp"
+#include "game/town/town_video.hpp"
 
 #include <cmath>
 #include <random>
@@ -447,41 +448,15 @@ void GardenPlot::speed_up(const Json& event) {
     return;
   }
   home_lib_interface::show_grow_timer_dialog(false);
-  const std::string hook = "speedup_growing_video";
-  const Json& session = globals().session;
-  const bool show_video = session.is_object() && session.value("show_video", Json(false)) == true;
-  if (show_video && lib_ads::is_video_ready(hook).ready) {
-    std::weak_ptr<GardenPlot> weak = std::static_pointer_cast<GardenPlot>(shared_from_this());
-    auto& bus = platform::input::bus();
-    auto id = std::make_shared<platform::input::ListenerId>(0);
-    *id = bus.add("rewarded_video_event", [weak, id](const Json& e) {
-      if (e.value("action", "") != "playback_ended") return false;
-      platform::input::bus().remove(*id);
-      auto s = weak.lock();
-      if (!s) return false;  // the town was left meanwhile: no reward
-      s->interface_video_callback = nullptr;
-      if (e.value("success", false)) {
-        s->finish_now();
-        utils::logEvent("rewarded_video", {{"rewarded_video_reward", "speedup_garden"}});
-        Json& ses = globals().session;
-        if (ses.is_object()) ses["shown_videos"] = ses.value("shown_videos", 0) + 1;
-        utils::saveSession();
-        home_lib_interface::log_speedup_dialog("video watched", "speedup_growing_video", "speedup_garden");
-      } else {
-        home_lib_interface::log_speedup_dialog("video skipped", "speedup_growing_video", "speedup_garden");
-      }
-      return false;
-    });
-    interface_video_callback = static_cast<double>(*id);
-    lib_ads::show_video(hook);
-    return;
-  }
-  home_lib_interface::log_speedup_dialog("error - no fill", "speedup_growing_video", "speedup_garden");
-  home_zorarerar::PopupLook look;
-  look.name = "watch_video_dialog";
-  look.title = home_lib_interface::get_text("intf_video_not_available");
-  look.height = 140;
-  home_zorarerar::show_popup(look);
+  std::weak_ptr<GardenPlot> weak = std::static_pointer_cast<GardenPlot>(shared_from_this());
+  const auto id = home_zorarerar::play_speedup_video(
+      {"speedup_growing_video", "speedup_garden", "speedup_garden", [weak](bool watched) {
+         auto s = weak.lock();
+         if (!s) return;  // the town was left meanwhile: no reward
+         s->interface_video_callback = nullptr;
+         if (watched) s->finish_now();
+       }});
+  if (id) interface_video_callback = static_cast<double>(id);
 }
 
 void GardenPlot::open_dialog() {

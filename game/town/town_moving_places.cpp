@@ -14,6 +14,8 @@
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_places.hpp"
 #include "game/town/town_sprites.hpp"
+#include "game/town/town_video.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/town/town_tween.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -76,6 +78,14 @@ pd::TouchListener place_touch(std::weak_ptr<MapObject> weak) {
 }  // namespace
 
 // --- cow pen ------------------------------------------------------------------
+
+namespace {
+// The rewarded-video placement of the cow's rest.
+std::string milking_placement() {
+  const Json* n = constants::get("rv_name_speedup_milking");
+  return n && n->is_string() ? n->get<std::string>() : "spedup_milking_video";
+}
+}  // namespace
 
 double cow_rest_left(double now, const Json& stamp, double timeout) {
   double at = now - timeout;
@@ -145,8 +155,15 @@ void CowPen::speed_up_offer() {
   p.time_difference = timeout;
   const double value = timeout > 0 ? left / timeout * price : 0;
   const Json& session = globals().session;
-  p.can_pay_with_video = constants::number("rv_milking_diamonds_max_discount", 3) >= value && session.is_object() &&
-                         session.value("show_video", Json(false)) == true;
+  auto on = [](const char* key) {
+    const Json& v = home_lib_interface::setting(key);
+    return v == true || v == 1;
+  };
+  const Json* rv = constants::get("rv_milking_enabled");
+  p.can_pay_with_video = (!rv || *rv != false) && (on("showAds") || on("force_show_rewarded")) &&
+                         constants::number("rv_milking_diamonds_max_discount", 3) >= value && session.is_object() &&
+                         session.value("show_video", Json(false)) == true &&
+                         lib_ads::is_video_ready(milking_placement()).ready;
   std::weak_ptr<CowPen> weak = std::static_pointer_cast<CowPen>(shared_from_this());
   p.callback = [weak](const Json& e) {
     auto s = weak.lock();
@@ -154,7 +171,14 @@ void CowPen::speed_up_offer() {
     const Json& t = e.contains("target") ? e["target"] : Json();
     if (t.is_object() && t.value("currency", "") == "video") {
       home_lib_interface::show_grow_timer_dialog(false);
-      home_lib_interface::log_speedup_dialog("error - no fill", "spedup_milking_video", "speedup_milk");
+      std::weak_ptr<CowPen> wc = s;
+      const std::string placement = milking_placement();
+      s->interface_video_callback_ = play_speedup_video({placement, "milking_speedup", "speedup_milk", [wc](bool watched) {
+                                                           auto c = wc.lock();
+                                                           if (!c) return;
+                                                           c->interface_video_callback_ = 0;
+                                                           if (watched) c->wake_up();
+                                                         }});
       return;
     }
     s->wake_up();
@@ -195,6 +219,9 @@ void CowPen::enterFrame(double time_ms) {
 void CowPen::on_destroy() {
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
   frame_listener_ = 0;
+  // A video still playing ends without waking the cow.
+  if (interface_video_callback_) platform::input::bus().remove(interface_video_callback_);
+  interface_video_callback_ = 0;
   wake_timer_.cancel();
   if (spine) spine->destroy();
   spine.reset();

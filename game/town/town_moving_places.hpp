@@ -44,6 +44,8 @@ class CowPen : public MapObject {
   friend std::shared_ptr<CowPen> new_cow_pen(const Json& params);
   std::optional<double> last_frame_;
   std::uint64_t frame_listener_ = 0;
+  // The listener waiting for the speed-up video's end (0 when none plays).
+  std::uint64_t interface_video_callback_ = 0;
   platform::anim::TimerHandle wake_timer_;
   void speed_up_offer();
 };

@@ -10,6 +10,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -93,33 +94,27 @@ void after(double ms, std::function<void()> fn) {
 // A minigame place below its level: the catalogue's diamond price unlocks it.
 void show_locked_place(MapObject& place, const PlaceLock& lock) {
   const minigames_def::Record* entry = lock.entry;
-  const int price = minigames_def::unlock_diamonds(*entry);
   const std::string scene_name = entry->scene_name;
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!hud) {
+    debug("town: no interface for the locked dialog of " + scene_name);
+    return;
+  }
   std::weak_ptr<MapObject> weak = shared(place);
-  PopupLook look;
-  look.name = "locked_dialog";
-  look.title = text("intf_game_locked");
-  if (entry->locked) look.lines.push_back(text("intf_unlocks_at") + " " + std::to_string(*entry->locked));
-  look.lines.push_back(text("intf_unlock_play"));
-  PopupButton pay{"button_unlock", " " + std::to_string(price) + " ", nullptr, 0, 60, 100, 32};
-  pay.on_press = [weak, price, scene_name] {
-    const Json have = lib_stats::get_stats_data("diamonds", true);
-    if (!have.is_number() || have.get<double>() < price) {
-      play("button_sound");
-      debug("town: too few diamonds to unlock " + scene_name);
-      destroy_popup();
-      return;
-    }
-    lib_stats::inc_stats_data("diamonds", -price, true, "shopping_minigame", false, scene_name);
-    lib_stats::currency_to_xp(price, "diamonds");
+  home_lib_interface::DialogCallbacks callbacks;
+  // The dialog takes the diamonds; paying opens the game for good.
+  callbacks["callback"] = [weak, scene_name](const Json&) {
     lib_stats::set_minigame_unlock(scene_name);
     play("shop_coins");
-    destroy_popup();
     if (auto p = weak.lock())
       if (p->unlock) p->unlock();
   };
-  look.buttons.push_back(pay);
-  show_popup(look);
+  hud->show_locked_dialog(true,
+                          {{"name", "games"},
+                           {"locked_def", minigames_def::to_json(*entry)},
+                           {"log_kind", "shopping_minigame"},
+                           {"shopping_kind", "shopping_minigame"}},
+                          callbacks);
 }
 
 // The needs gate of the HUD: a sick or tired pet leaves only after its

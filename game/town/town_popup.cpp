@@ -1,6 +1,7 @@
 #include "game/town/town_popup.hpp"
 
 #include "game/display/host.hpp"
+#include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
@@ -79,61 +80,38 @@ void destroy_popup() {
   stage_popup().reset();
 }
 
-std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupLook& look) {
+std::shared_ptr<home_lib_interface::FrameDialog> show_popup(const PopupLook& look) {
   destroy_popup();
-  const auto& m = pd::stage().metrics();
-  auto d = lib_object::new_object();
+  namespace hi = home_lib_interface;
+  auto& mod = hi::module();
+  hi::FrameOptions o;
+  o.width = look.width;
+  o.height = look.height;
+  auto d = hi::new_frame_dialog(o, mod.main_interface.get());
   d->name = look.name;
-  const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
-  auto dim = pd::new_rect(d.get(), cx, cy, m.actualContentWidth, m.actualContentHeight);
-  dim->name = "bg_overlay";
-  dim->tint = {0, 0, 0, 0.5f};
-  dim->isHitTestable = true;
-  auto on_close = look.on_close;
-  const bool close_on_dim = look.close_on_dim;
-  std::weak_ptr<pd::Node> weak_dim = dim;
-  dim->add_touch_listener([weak_dim, on_close, close_on_dim](const pd::TouchEvent& e) {
-    auto n = weak_dim.lock();
-    if (!n || !close_on_dim) return true;
-    if (e.phase == "began") n->fields["focused"] = true;
-    if (e.phase == "ended" && n->fields.value("focused", false)) {
-      n->fields["focused"] = false;
-      auto run = on_close;
-      if (run) run();
-      destroy_popup();
-    }
-    return true;
-  });
-  auto box = pd::new_rounded_rect(d.get(), cx, cy, look.width, look.height, 14);
-  box->name = "locked_rect";
-  box->tint = {0.98f, 0.95f, 0.86f, 1};
-  box->isHitTestable = true;
-  box->add_touch_listener([](const pd::TouchEvent&) { return true; });
-  const auto& sizes = home_lib_interface::text_sizes();
-  auto title = platform::bmfont::new_bitmap_text(d.get(), look.title, cx, cy - look.height / 2 + 22,
-                                                 display_host::font_name(), sizes.title);
-  title->name = "title_text";
-  title->tint = {0.1f, 0.5f, 0.55f, 1};
-  float y = cy - look.height / 2 + 50;
+  const auto& st = hi::dialog_style();
+  auto front = d->front();
+  const float top = -look.height / 2;
+  d->add_text(front.get(), look.title, 0, top + 24, st.font_title, st.color_teal, "title_text");
+  d->add_separator(std::max(60.f, look.width - 70), top + 41, "line");
+  float y = top + 60;
   int n = 0;
   for (const auto& line : look.lines) {
-    auto t = platform::bmfont::new_bitmap_text(d.get(), line, cx, y, display_host::font_name(), sizes.body);
-    t->name = "line_" + std::to_string(++n);
-    t->tint = {0.85f, 0.5f, 0.1f, 1};
+    d->add_text(front.get(), line, 0, y, st.font_text, st.color_amber, "line_" + std::to_string(++n));
     y += 20;
   }
-  for (auto b : look.buttons) {
-    b.x += cx;
-    b.y += cy;
-    new_label_button(d.get(), b);
-  }
-  PopupButton exit{"button_exit", "x", nullptr, cx + look.width / 2 - 17, cy - look.height / 2 + 17, 27, 27};
-  exit.on_press = [on_close] {
+  for (const auto& b : look.buttons) new_label_button(front.get(), b);
+  d->add_exit_button();
+  auto on_close = look.on_close;
+  d->on_exit = [on_close] {
     if (on_close) on_close();
     destroy_popup();
   };
-  new_label_button(d.get(), exit);
-  auto& mod = home_lib_interface::module();
+  // A popup that keeps its dim swallows the touches there.
+  if (!look.close_on_dim)
+    d->raw_touch = [](const pd::TouchEvent&, const pd::NodePtr& target) {
+      return target && target->fields.value("type", "") == "bg";
+    };
   if (mod.main_interface && mod.main_interface->items && mod.popups_layer) {
     mod.popups_layer->insert(d);
     (*mod.main_interface->items)["popup_dialog"] = d;
@@ -141,6 +119,7 @@ std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupLook& look) {
     pd::stage().root().insert(d);
     stage_popup() = d;
   }
+  d->open(true);
   return d;
 }
 

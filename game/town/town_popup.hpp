@@ -1,14 +1,18 @@
 #pragma once
-// The town's popups in the HUD's single popup slot: a box with a title, a
-// few lines and named buttons, over a dim that swallows touches. The back
-// key closes them like every popup of the slot; without a HUD they sit on
-// the stage and only their buttons close them.
+// The town's popups in the HUD's single popup slot, on the HUD's dialog
+// frame: the box bouncing in with a title, a few lines and named buttons,
+// the exit cross, over a dim that swallows touches. The back key closes them
+// like every popup of the slot; without a HUD they sit on the stage.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/display/lib_object.hpp"
+
+namespace home_lib_interface {
+class FrameDialog;
+}
 
 namespace home_zorarerar {
 
@@ -29,8 +33,9 @@ struct PopupLook {
   std::function<void()> on_close;  // the exit cross or the dim
 };
 
-// Closes the popup that is open and opens this one.
-std::shared_ptr<lib_object::DisplayObject> show_popup(const PopupLook& look);
+// Closes the popup that is open and opens this one. Its content goes into
+// the frame's front layer, centred on the box.
+std::shared_ptr<home_lib_interface::FrameDialog> show_popup(const PopupLook& look);
 // The open popup of the slot, or null.
 std::shared_ptr<lib_object::DisplayObject> current_popup();
 void destroy_popup();

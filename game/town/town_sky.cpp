@@ -118,6 +118,7 @@ void TownWeatherLayer::init_weather() {
   rain_darkness->name = "rain_darkness";
   rain_darkness->tint = {0, 0, 0, 0.25f};
   rain_darkness->alpha = 0;
+  show_tiles_in_view();
   weather = "";
   set_weather(town_weather(), true);
 }
@@ -208,6 +209,20 @@ void TownWeatherLayer::update_weather_scroll() {
     const float off = scroll->x + e->x - cx;
     if (off > span / 2) e->x -= span;
     else if (off < -span / 2) e->x += span;
+  }
+  show_tiles_in_view();
+}
+
+void TownWeatherLayer::show_tiles_in_view() {
+  // A tile whose flakes all fall beside the screen is not drawn; it still
+  // snows there, so the flakes are in place when the ground brings them in.
+  const auto& m = pd::stage().metrics();
+  const float cx = m.contentWidth / 2, half = m.actualContentWidth / 2 + 40;
+  for (auto& e : emitters) {
+    const float span = e->fields.value("tile_span", 0.f);
+    if (span <= 0) continue;
+    const float off = std::fabs(scroll->x + e->x - cx);
+    e->isVisible = off - span / 6 < half;
   }
 }
 

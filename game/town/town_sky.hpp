@@ -34,6 +34,7 @@ class TownWeatherLayer : public platform::display::Node {
   void weather_sound(bool on);
   void weather_event(const nlohmann::json& event);
   void update_weather_scroll();
+  void show_tiles_in_view();
   void on_pause(bool paused);
   void on_destroy();
   ~TownWeatherLayer() override;

@@ -82,7 +82,7 @@ TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndTheBackKeyReturnsToTheSameS
                         "at 120 report " + before + "\n"
                         "at 130 tap-node button_lock\n"
                         "at 150 report " + dialog + "\n"
-                        "at 160 tap-node button_unlock\n"
+                        "at 160 tap-node price_tag\n"
                         "at 180 tap 331 192\n"
 
                         "at 300 wait-scene minigame_hill_racing 300\n"

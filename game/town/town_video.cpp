@@ -1,0 +1,46 @@
+#include "game/town/town_video.hpp"
+
+#include <memory>
+
+#include "game/core/globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+
+namespace home_zorarerar {
+
+using Json = nlohmann::json;
+
+platform::input::ListenerId play_speedup_video(const SpeedupVideo& v) {
+  const Json& session = globals().session;
+  const bool show_video = session.is_object() && session.value("show_video", Json(false)) == true;
+  if (!show_video || !lib_ads::is_video_ready(v.placement).ready) {
+    home_lib_interface::log_speedup_dialog("error - no fill", v.placement, v.location);
+    if (auto& hud = home_lib_interface::module().main_interface) {
+      hud->show_watch_video_dialog(true, {}, 0, "", "coins");
+      hud->show_watch_video_dialog("set_error");
+    }
+    return 0;
+  }
+  auto& bus = platform::input::bus();
+  auto id = std::make_shared<platform::input::ListenerId>(0);
+  *id = bus.add("rewarded_video_event", [v, id](const Json& e) {
+    if (e.value("action", "") != "playback_ended") return false;
+    platform::input::bus().remove(*id);
+    const bool watched = e.value("success", false);
+    if (watched) {
+      utils::logEvent("rewarded_video", {{"rewarded_video_reward", v.reward}});
+      Json& ses = globals().session;
+      if (ses.is_object()) ses["shown_videos"] = ses.value("shown_videos", 0) + 1;
+      utils::saveSession();
+    }
+    home_lib_interface::log_speedup_dialog(watched ? "video watched" : "video skipped", v.placement, v.location);
+    if (v.done) v.done(watched);
+    return false;
+  });
+  lib_ads::show_video(v.placement);
+  return *id;
+}
+
+}  // namespace home_zorarerar
