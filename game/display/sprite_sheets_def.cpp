@@ -18,4 +18,17 @@ const SheetData& getTicTacToeSprite(int) {
   return data;
 }
 
+const SheetData& getLostLifeSheetData() {
+  static const SheetData data{{{0, 0, 64, 60},
+                               {64, 0, 64, 60},
+                               {128, 0, 64, 60},
+                               {192, 0, 64, 60},
+                               {0, 60, 64, 60},
+                               {64, 60, 64, 60},
+                               {128, 60, 64, 60}},
+                              256,
+                              120};
+  return data;
+}
+
 }  // namespace sprite_sheets_def

@@ -20,5 +20,8 @@ const SheetData& getCanvasSheetData();
 // "cross_circle.png" (player 1) and "cross_cross.png" (player 2): a mark
 // drawn in five frames of 80 x 80, frame 5 the finished mark.
 const SheetData& getTicTacToeSprite(int player);
+// "life_sprite.png": a heart breaking apart, seven frames of 64 x 60 in two
+// rows of four (the last place empty).
+const SheetData& getLostLifeSheetData();
 
 }  // namespace sprite_sheets_def

@@ -10,6 +10,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/osd.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "platform/audio/audio.hpp"
 #include "game/home/interface/gate.hpp"
@@ -195,7 +196,9 @@ void MinigameUI::init_top_ui() {
     lost->x = m.contentWidth / 2;
     lost->y = m.contentHeight / 2;
     display::new_image(lost.get(), std::string(kUiFolder) + "heart_glow.png", 74, 68);
-    auto sheet = display::new_image_sheet_grid(std::string(kUiFolder) + "life_sprite.png", 64, 64, 7);
+    const auto& frames = sprite_sheets_def::getLostLifeSheetData();
+    auto sheet = display::new_image_sheet(std::string(kUiFolder) + "life_sprite.png", frames.frames,
+                                          frames.sheetContentWidth, frames.sheetContentHeight);
     if (sheet) {
       auto sp = display::new_sprite(lost.get(), sheet, {{"play", {2, 7, 5, 1, 6, 3, 4}, 300, 1}});
       sp->name = "lost_life";
@@ -412,12 +415,7 @@ void MinigameUI::init_progress_bar(float y) {
   display::new_image(bar.get(), std::string(kUiFolder) + "ui_mg_bar_back.png", 150, 20);
   auto fill_group = display::new_group(bar.get());
   fill_group->name = "fill_group";
-  const bool hd = std::string(display::stage().metrics().image_suffix()) == "-hd";
-  const std::string mask_file = std::string(kUiFolder) + "ui_mg_bar_mask" + (hd ? "-hd.png" : ".png");
-  if (display::texture_file_exists(mask_file)) {
-    fill_group->set_mask(display::load_texture(mask_file));
-    if (auto* mp = fill_group->mask_props()) mp->xScale = mp->yScale = hd ? 0.5f : 1.0f;
-  }
+  set_ui_mask(*fill_group, "ui_mg_bar_mask");
   auto fill = display::new_image(fill_group.get(),
                                  std::string(kUiFolder) + (bar_colour_ == "red" ? "ui_mg_bar_fill_red.png"
                                                                                 : "ui_mg_bar_fill.png"),

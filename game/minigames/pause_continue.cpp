@@ -267,6 +267,17 @@ void MinigameUI::build_continue_popup(bool video) {
   clock->y = -10;
   (*items)["clock_group"] = clock;
   display::new_image(clock.get(), std::string(kUiFolder) + "ui_mg_clock_back.png", 59, 59)->name = "clock_bg";
+  // The face fills as two halves, each seen through the clock's mask as the
+  // mask turns: the right half in the first two seconds, the left in the next.
+  for (const char* side : {"clock_fill_left", "clock_fill_right"}) {
+    auto half = display::new_group(clock.get());
+    half->name = side;
+    auto fill = display::new_image(half.get(), std::string(kUiFolder) + "ui_mg_clock_fill.png", 17.5f, 35);
+    fill->anchorX = 0;
+    if (std::string(side) == "clock_fill_left") fill->xScale = -1;
+    set_ui_mask(*half, "ui_mg_clock_mask");
+    (*items)[side] = half;
+  }
   auto pointer = display::new_image(clock.get(), std::string(kUiFolder) + "ui_mg_clock_pointer.png", 5, 18);
   pointer->name = "clock_pointer";
   pointer->anchorY = 1;
@@ -409,15 +420,31 @@ void MinigameUI::fix_continue_popup() {
 
 void MinigameUI::play_continue_clock(const std::string& mode) {
   if (clock_disabled) return;
+  static const char* const kClockParts[] = {"clock_pointer", "clock_fill_right", "clock_fill_left"};
   auto pointer = item("clock_pointer");
   if (mode == "play" || mode == "stop") {
-    cancel_transition("clock_pointer");
+    for (const char* t : kClockParts) cancel_transition(t);
     if (clock_sound_channel) platform::audio::stop(*clock_sound_channel);
     clock_sound_channel.reset();
   }
   if (mode == "play" && pointer) {
     pointer->rotation = 0;
     std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
+    // The halves' masks (absent when the mask picture is): the right turns
+    // from -180 to 0 degrees, then the left from 0 to 180.
+    auto turn = [this](const char* side, double from, double to, double delay) {
+      auto half = item(side);
+      auto* mask = half ? half->mask_props() : nullptr;
+      if (!mask) return;
+      mask->rotation = static_cast<float>(from);
+      platform::anim::TransitionParams p;
+      p.time = kClockMs / 2;
+      p.delay = delay;
+      p.props = {{"maskRotation", to}};
+      add_transition(side, half, p);
+    };
+    turn("clock_fill_right", -180, 0, 0);
+    turn("clock_fill_left", 0, 180, kClockMs / 2);
     platform::anim::TransitionParams p;
     p.time = kClockMs;
     p.props = {{"rotation", 360}};
@@ -432,8 +459,9 @@ void MinigameUI::play_continue_clock(const std::string& mode) {
     clock_sound_channel = sound("ui_mg_time", static_cast<int>(std::ceil(kClockMs / 457 + 2)), 1.0);
   } else if (mode == "pause" || mode == "resume") {
     if (transitions)
-      if (auto it = transitions->find("clock_pointer"); it != transitions->end())
-        mode == "pause" ? it->second.pause() : it->second.resume();
+      for (const char* t : kClockParts)
+        if (auto it = transitions->find(t); it != transitions->end())
+          mode == "pause" ? it->second.pause() : it->second.resume();
     if (clock_sound_channel)
       mode == "pause" ? platform::audio::pause(*clock_sound_channel) : platform::audio::resume(*clock_sound_channel);
   }

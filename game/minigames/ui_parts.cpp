@@ -8,6 +8,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 
 namespace minigame_parts {
@@ -112,6 +113,16 @@ NodePtr new_double_coins_offer(display::Node* parent, float w, float h, double f
     return true;
   });
   return b;
+}
+
+bool set_ui_mask(platform::display::Node& node, const std::string& base) {
+  namespace display = platform::display;
+  const bool hd = std::string(display::stage().metrics().image_suffix()) == "-hd";
+  const std::string file = std::string(kUiFolder) + base + (hd ? "-hd.png" : ".png");
+  if (!display::texture_file_exists(file)) return false;
+  node.set_mask(display::load_texture(file));
+  if (auto* mp = node.mask_props()) mp->xScale = mp->yScale = hd ? 0.5f : 1.0f;
+  return true;
 }
 
 void set_pressed(const NodePtr& button, bool pressed) {

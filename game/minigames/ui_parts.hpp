@@ -44,6 +44,10 @@ std::shared_ptr<platform::bmfont::BitmapText> new_label(platform::display::Node*
 NodePtr new_image_button(platform::display::Node* parent, const std::string& normal, const std::string& pressed,
                          float w, float h, const std::string& name);
 void set_pressed(const NodePtr& button, bool pressed);
+// Masks the node with the interface's mask `base` ("-hd.png" at mask scale
+// 0.5 where the "-hd" pictures are used, else ".png"); false when the file is
+// missing and the node stays unmasked.
+bool set_ui_mask(platform::display::Node& node, const std::string& base);
 // The results' plain double-coins (or triple-coins, with factor 3) button, a
 // w x h rounded box named "double_coins_button": its first release dims it,
 // runs `on_press` and asks for the game-over video; later releases do nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
@@ -10,7 +11,12 @@
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/skeleton/reader.hpp"
+#include "platform/skeleton/skeleton.hpp"
+#include "platform/skeleton/state.hpp"
 
 namespace minigame_2048 {
 
@@ -148,6 +154,12 @@ class Game2048 : public lib_object::DisplayObject {
   float left = 0, top = 0;
   std::vector<Station> stations;
   int tile_serial = 0, score_serial = 0;
+  // The flying saucer's skeleton and its "fly" loop, posed every frame while
+  // the game runs.
+  std::shared_ptr<platform::skeleton::Skeleton> ufo_skeleton;
+  std::shared_ptr<platform::skeleton::AnimationState> ufo_state;
+  platform::input::ListenerId ufo_frame = 0;
+  std::optional<double> ufo_last_frame;
 
   display::Vec2 centre(int index) const {
     const int c = index / kSize + 1, r = index % kSize + 1;
@@ -285,6 +297,7 @@ class Game2048 : public lib_object::DisplayObject {
   void pause_callback() {
     paused = !paused;
     pause(paused);
+    animate_ufo(!paused);
   }
 
   void death_callback(const nlohmann::json& lost) {
@@ -372,6 +385,44 @@ class Game2048 : public lib_object::DisplayObject {
       g->add_transition("ufo_flight", ufo, p);
     });
   }
+  void animate_ufo(bool on) {
+    auto& bus = platform::input::bus();
+    if (ufo_frame) bus.remove(ufo_frame);
+    ufo_frame = 0;
+    ufo_last_frame.reset();
+    if (!on || !ufo_state) return;
+    std::weak_ptr<Game2048> w = weak();
+    ufo_frame = bus.add("enterFrame", [w](const nlohmann::json& e) {
+      auto g = w.lock();
+      if (!g || !g->ufo_state) return false;
+      const double now = e.value("time", 0.0);
+      const double dt = g->ufo_last_frame ? std::max(0.0, now - *g->ufo_last_frame) / 1000 : 0;
+      g->ufo_last_frame = now;
+      g->ufo_state->update(static_cast<float>(dt));
+      g->ufo_state->apply(*g->ufo_skeleton);
+      g->ufo_skeleton->updateWorldTransform();
+      return false;
+    });
+  }
+  void load_ufo_picture(display::Node* ufo) {
+    namespace sk = platform::skeleton;
+    sk::SkeletonJson reader(0.25f);
+    auto data = reader.readSkeletonDataModule("images.minigames.minigame_2048.ufo.ufo_skeleton");
+    if (!data) {
+      platform::log::debug("MINIGAME_2048", "the saucer's skeleton could not be read; a plain picture stands in");
+      display::new_image(ufo, std::string(kFolder) + "ufo/ufo.png", 80, 50);
+      return;
+    }
+    ufo_skeleton = std::make_shared<sk::Skeleton>(data);
+    ufo_skeleton->images_dir = std::string(kFolder) + "ufo/";
+    ufo_skeleton->setToSetupPose();
+    ufo->insert(ufo_skeleton->group());
+    ufo_state = std::make_shared<sk::AnimationState>(std::make_shared<sk::AnimationStateData>(data));
+    ufo_state->setAnimationByName(0, "fly", true);
+    ufo_state->apply(*ufo_skeleton);
+    ufo_skeleton->updateWorldTransform();
+    animate_ufo(true);
+  }
   void load_ufo() {
     const auto& m = display::stage().metrics();
     const float L = m.screenOriginX, R = m.contentWidth - m.screenOriginX, T = m.screenOriginY,
@@ -383,7 +434,7 @@ class Game2048 : public lib_object::DisplayObject {
                 {L + mm, CY, 1, false},     {R - mm, CY, -1, false}};
     auto ufo = display::new_group((*layers)["ufo"].get());
     ufo->name = "ufo";
-    display::new_image(ufo.get(), std::string(kFolder) + "ufo/ufo.png", 80, 50);
+    load_ufo_picture(ufo.get());
     const int start = random_int(1, static_cast<int>(stations.size()));
     ufo->fields["current_ufo_position"] = start;
     ufo->x = stations[start - 1].x;
@@ -458,6 +509,7 @@ lib_object::ObjectPtr new_2048_minigame(std::function<minigame_lib_ui::MinigameU
   g->ui = std::move(ui);
   g->on_destroy = [](lib_object::DisplayObject& o) {
     auto& g2 = static_cast<Game2048&>(o);
+    g2.animate_ufo(false);
     for (auto& t : g2.tiles) g2.remove_tile(t), t = nullptr;
   };
   g->build();

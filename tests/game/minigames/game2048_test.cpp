@@ -206,3 +206,33 @@ TEST_F(Scene2048, WinEndsUnderCompletedTitle) {
   EXPECT_EQ(ui()->last_score(), 131072);
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_2048"), 131072);
 }
+
+// The saucer is its skeleton looping "fly": its pose changes from frame to
+// frame while the round runs and holds while the pause popup stands.
+TEST_F(Scene2048, TheSaucerFliesItsLoopAndHoldsItInThePause) {
+  go("minigame_2048");
+  auto ufo = h->find("ufo");
+  ASSERT_TRUE(ufo);
+  ASSERT_FALSE(ufo->children().empty());
+  auto pose = [&] {
+    double sum = 0;
+    std::function<void(const platform::display::Node&)> walk = [&](const platform::display::Node& n) {
+      for (const auto& c : n.children()) {
+        sum += c->x + 3 * c->y + 7 * c->rotation;
+        walk(*c);
+      }
+    };
+    walk(*ufo);
+    return sum;
+  };
+  h->advance(100);
+  const double a = pose();
+  h->advance(250);
+  EXPECT_NE(pose(), a);
+  ASSERT_TRUE(h->tap("pause_button"));
+  h->advance(400);
+  ASSERT_EQ(ui()->current_state, "pause");
+  const double held = pose();
+  h->advance(500);
+  EXPECT_EQ(pose(), held);
+}

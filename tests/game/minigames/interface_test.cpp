@@ -519,3 +519,30 @@ TEST_F(InterfaceUnderHud, RestartOfASickPetWaitsForThePotion) {
   EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
   EXPECT_EQ(lib_stats::get_food_qty(52), 0);
 }
+
+// The continue clock's face fills as two halves: the right half's mask turns
+// from -180 to 0 degrees in the first two seconds, the left half's from 0 to
+// 180 in the next two; the buy-more wait holds both with the pointer.
+TEST_F(InterfaceTest, ContinueClockFillsItsTwoHalvesInTurn) {
+  lib_stats::set_stats_data("diamonds", 5);
+  stub("minigame_catch");
+  go("minigame_catch");
+  lose_life();
+  ASSERT_EQ(ui()->current_state, "continue");
+  auto right = h->find("clock_fill_right"), left = h->find("clock_fill_left");
+  ASSERT_TRUE(right && left && right->mask_props() && left->mask_props());
+  auto angles = [&] { return std::make_pair(right->mask_props()->rotation, left->mask_props()->rotation); };
+  h->advance(1000);
+  EXPECT_NEAR(angles().first, -90, 6);
+  EXPECT_FLOAT_EQ(angles().second, 0);
+  h->advance(2000);
+  EXPECT_FLOAT_EQ(angles().first, 0);
+  EXPECT_NEAR(angles().second, 90, 6);
+  ui()->play_continue_clock("pause");
+  const auto held = angles();
+  const float pointer = h->find("clock_pointer")->rotation;
+  h->advance(2000);
+  EXPECT_EQ(angles(), held);
+  EXPECT_FLOAT_EQ(h->find("clock_pointer")->rotation, pointer);
+  EXPECT_EQ(ui()->current_state, "continue");
+}
