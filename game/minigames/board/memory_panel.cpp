@@ -84,7 +84,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   p->y = params.y;
   auto* root = p.get();
   p->add_dim(root);
-  new_box(root, 230, 260, "setup_box");
+  p->add_box(root, "round", 230, 260, "setup_box");
   new_label(root, text("mng_setup"), 0, -108, 16, "setup_title");
   std::weak_ptr<MemoryPanel> w = p;
 
@@ -92,7 +92,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   auto players = display::new_group(root);
   players->name = "players_box";
   players->y = -47;
-  new_box(players.get(), 188, 80, "players_bg")->tint = {0.96f, 0.9f, 0.8f, 1};
+  p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
   new_label(players.get(), text("mng_players"), -84, -32, 11, "players_label")->anchorX = 0;
   const float step = 88.f / 3;
   for (int k = 1; k <= 4; ++k) {
@@ -127,7 +127,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   auto diff = display::new_group(root);
   diff->name = "difficulty_box";
   diff->y = 35;
-  new_box(diff.get(), 188, 68, "difficulty_bg")->tint = {0.96f, 0.9f, 0.8f, 1};
+  p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
   new_label(diff.get(), text("mng_difficulty"), -84, -26, 11, "difficulty_label")->anchorX = 0;
   (*p->items)["difficulty_info"] = new_label(diff.get(), "X x Y", 0, -8, 13, "difficulty_info");
   new_label(diff.get(), text("mng_easy"), -84, 0, 10, "easy_label")->anchorX = 0;

@@ -8,6 +8,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/home/interface/dialog_double_coins.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -85,8 +86,9 @@ NodePtr ResultDialog::item(const std::string& name) const {
 void ResultDialog::fix_coins_row() {
   auto t = item("coins_text");
   if (!t) return;
-  if (auto c = item("big_coin")) c->x = t->x - t->width() / 2 - 14;
-  if (auto st = item("coins_factor_stamp")) st->x = t->x + t->width() / 2 + 6 + st->width() / 2;
+  if (auto c = item("big_coin")) c->x = t->x - t->width() / 2 - 15;
+  if (auto st = std::dynamic_pointer_cast<home_lib_interface::CoinsFactorStamp>(item("coins_factor_stamp")))
+    st->update_position();
 }
 
 void ResultDialog::build() {
@@ -107,7 +109,7 @@ void ResultDialog::build() {
   box_height = configuration == "pause" ? 156 : with_coins ? 255 : 200;
   if (with_coins && video_available) box_height += 41;
   add_dim(root);
-  new_box(root, 225, box_height, "result_box");
+  add_box(root, "round", 225, box_height, "result_box");
   const float top = -box_height / 2;
   new_label(root, text(configuration == "pause" ? "mng_game_paused" : "mng_game_over"), 0, top + 24, 16, "result_title");
   display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = top + 40;
@@ -152,12 +154,22 @@ void ResultDialog::build() {
     (*items)["big_coin"] = coin;
     y += 70;
     if (video_available) {
-      reward_factor = double_coins_factor_setting() == 3 ? 3 : 2;
-      auto b = new_double_coins_offer(root, 135, 34, reward_factor,
-                                      [](const NodePtr& btn) { bounce(btn, {80, 70, 60}, {0.9, 1.1, 1}); });
-      b->y = y + 14;
+      reward_factor = double_coins_factor_setting();
+      home_lib_interface::DoubleCoinsParams dp;
+      dp.coins_text = coins;
+      dp.reward_factor = reward_factor;
+      dp.log_kind = dp.log_rv_reward = "double_minigame_coins";
+      dp.is_minigame_achievement = true;
+      dp.y = y + 14;
+      dp.group = shared_from_this();
+      dp.emitter_x = coins->x;
+      dp.emitter_y = coins->y - 15;
+      dp.ui_fix_callback = [w] {
+        if (auto s = w.lock()) s->fix_coins_row();
+      };
+      auto b = home_lib_interface::new_double_coins_button(dp);
+      reward_factor = b->reward_factor;
       (*items)["double_coins_button"] = b;
-      utils::logEvent("double_coins_x" + display_host::num_text(reward_factor) + "_offer", Json::object());
       video_listener = platform::input::bus().add("rewarded_video_event", [w](const Json& e) {
         if (auto s = w.lock()) s->rewarded_video_event(e);
         return false;
@@ -235,30 +247,22 @@ void ResultDialog::build() {
 
   const bool stamp = with_coins && final_coins > base_coins;
   if (stamp) {
-    auto st = new_label(root, "x" + std::to_string(final_coins / std::max(1, base_coins)), 0,
-                        item("coins_text")->y, 22, "coins_factor_stamp");
-    st->tint = {0.85f, 0.2f, 0.15f, 1};
-    st->isVisible = false;
+    auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_text"));
+    home_lib_interface::StampParams sp;
+    sp.factor = final_coins / std::max(1, base_coins);
+    sp.coins_text = t;
+    sp.final_coins = final_coins;
+    sp.x = t->x + t->width() / 2 + 4;
+    sp.y = t->y;
+    sp.group = shared_from_this();
+    sp.emitter_x = t->x;
+    sp.emitter_y = t->y - 15;
+    sp.ui_fix_callback = [w] {
+      if (auto s = w.lock()) s->fix_coins_row();
+    };
+    auto st = home_lib_interface::new_coins_factor_stamp(sp);
     (*items)["coins_factor_stamp"] = st;
-    fix_coins_row();
-    add_timer("coins_factor_stamp", 600, [w](platform::anim::TimerEvent&) {
-      auto s = w.lock();
-      if (!s) return;
-      auto st2 = s->item("coins_factor_stamp");
-      st2->isVisible = true;
-      st2->xScale = st2->yScale = 5;
-      bounce(st2, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1}, 1, [w] {
-        auto s2 = w.lock();
-        if (!s2) return;
-        sound("double_coins_drop");
-        if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(s2->item("coins_text"))) {
-          t->set_text(std::to_string(s2->final_coins));
-          t->fields["last_coins"] = s2->final_coins;
-          bounce(t, {100, 100}, {1.2, 1});
-        }
-        s2->fix_coins_row();
-      });
-    });
+    st->play(600);
   }
   if (params.interstitial) {
     interstitial_steps(stamp);
@@ -320,32 +324,11 @@ void ResultDialog::show_game_over_buttons(bool on) {
 }
 
 void ResultDialog::rewarded_video_event(const Json& event) {
-  if (event.value("action", "") != "playback_ended" || coins_were_doubled) return;
-  auto b = item("double_coins_button");
-  if (!b || !b->fields.value("pressed", false) || !event.value("success", false)) return;
-  coins_were_doubled = true;
-  auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_text"));
-  const int last = t ? t->fields.value("last_coins", 0) : 0;
-  const int factor = static_cast<int>(reward_factor);
-  lib_stats::inc_stats_data("coins", last * (factor - 1), false, "rewards", false, "double_minigame_coins");
-  if (t) {
-    t->set_text(std::to_string(last * factor));
-    t->fields["last_coins"] = last * factor;
-    bounce(t, {100, 100}, {1.2, 1});
-  }
-  if (startup_globals().gamenetworks) {
-    lib_gamenetworks::achievement_increment("achievement_money_maker", last * (factor - 1));
-    lib_gamenetworks::event_increment("event_earn_coins", last * (factor - 1));
-  }
-  utils::logEvent("rewarded_video", {{"rewarded_video_reward", "double_minigame_coins"},
-                                     {"rewarded_video_factor", factor}});
-  utils::logEvent("double_coins_x" + std::to_string(factor) + "_watched", Json::object());
-  if (globals().session.is_object()) {
-    globals().session["shown_videos"] = globals().session.value("shown_videos", 0) + 1;
-    utils::saveSession();
-  }
-  b->alpha = 0.5f;
-  fix_coins_row();
+  if (event.value("action", "") != "playback_ended") return;
+  auto b = std::dynamic_pointer_cast<home_lib_interface::DoubleCoinsButton>(item("double_coins_button"));
+  if (!b || b->coins_were_doubled) return;
+  b->double_game_coins(event.value("success", false));
+  coins_were_doubled = b->coins_were_doubled;
 }
 
 std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/core/utils.hpp"
+#include "game/home/interface/generic_widgets.hpp"
+#include "game/home/interface/toggle_button.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
@@ -20,37 +22,40 @@ using namespace minigame_parts;
 NodePtr Popup::add_button(display::Node* parent, const std::string& name, const std::string& image,
                           const std::string& pressed_image, float w, float h, float x, float y,
                           const std::string& press_name) {
-  auto b = new_image_button(parent, image, pressed_image, w, h, name);
+  home_lib_interface::ToggleOptions o;
+  o.unactive_name = image;
+  o.active_name = pressed_image.empty() ? image : pressed_image;
+  o.width = w;
+  o.height = h;
+  std::weak_ptr<Popup> self = std::static_pointer_cast<Popup>(shared_from_this());
+  const std::string pressed_as = press_name.empty() ? name : press_name;
+  // The toggle button passes an end of the touch only while the finger is
+  // still on it; the first such release disables the popup.
+  auto b = home_lib_interface::new_toggle_button(
+      o, [self, pressed_as](const display::TouchEvent& e, home_lib_interface::ToggleButton& button) {
+        auto p = self.lock();
+        if (!p || !p->enabled || (e.phase != "ended" && e.phase != "cancelled")) return;
+        p->enabled = false;
+        Press press{pressed_as, p->press_settings(), button.shared_from_this(), false};
+        if (!p->own_press(press) && p->callback) p->callback(press);
+      });
+  b->name = name;
   b->x = x;
   b->y = y;
-  b->isHitTestable = true;
-  std::weak_ptr<Popup> self = std::static_pointer_cast<Popup>(shared_from_this());
-  std::weak_ptr<display::Node> wb = b;
-  const std::string pressed_as = press_name.empty() ? name : press_name;
-  b->add_touch_listener([self, wb, pressed_as](const display::TouchEvent& e) {
-    auto p = self.lock();
-    auto node = wb.lock();
-    return p && node ? p->touch(pressed_as, node, e) : true;
-  });
+  if (parent) parent->insert(b);
   if (items) (*items)[name] = b;
   return b;
 }
 
-bool Popup::touch(const std::string& name, const NodePtr& button, const display::TouchEvent& e) {
-  if (!enabled) return true;
-  const bool focused = platform::input::focus(e.id) == button;
-  if (e.phase == "began") {
-    platform::input::set_focus(button, e.id);
-    set_pressed(button, true);
-  } else if (focused && (e.phase == "ended" || e.phase == "cancelled")) {
-    platform::input::set_focus(nullptr, e.id);
-    set_pressed(button, false);
-    if (!platform::widget::is_within_bounds(*button, e.x, e.y)) return true;
-    enabled = false;
-    Press press{name, press_settings(), button, false};
-    if (!own_press(press) && callback) callback(press);
-  }
-  return true;
+NodePtr Popup::add_box(display::Node* parent, const std::string& def_id, float w, float h, const std::string& name) {
+  home_lib_interface::BgBoxParams p;
+  p.def_id = def_id;
+  p.width = w;
+  p.height = h;
+  auto box = home_lib_interface::new_ui_bg_box(p);
+  box->name = name;
+  if (parent) parent->insert(box);
+  return box;
 }
 
 void Popup::add_dim(display::Node* parent) {
@@ -231,15 +236,14 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   p->y = params.y;
   auto* root = p.get();
   p->add_dim(root);
-  new_box(root, 225, 260, "setup_box");
+  p->add_box(root, "round", 225, 260, "setup_box");
   new_label(root, text("mng_setup"), 0, -108, 16, "setup_title");
 
   // Players.
   auto players = display::new_group(root);
   players->name = "players_box";
   players->y = -47;
-  auto pbox = new_box(players.get(), 188, 80, "players_bg");
-  pbox->tint = {0.96f, 0.9f, 0.8f, 1};
+  p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
   auto plabel = new_label(players.get(), text("mng_players"), -84, -32, 11, "players_label");
   plabel->anchorX = 0;
   std::weak_ptr<SetupPanel> w = p;
@@ -274,8 +278,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   diff->name = "difficulty_box";
   diff->y = 35;
   p->difficulty_box = diff;
-  auto dbox = new_box(diff.get(), 188, 68, "difficulty_bg");
-  dbox->tint = {0.96f, 0.9f, 0.8f, 1};
+  p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
   auto dlabel = new_label(diff.get(), text("mng_difficulty"), -84, -26, 11, "difficulty_label");
   dlabel->anchorX = 0;
   const float span = 154;

@@ -41,9 +41,12 @@ class Popup : public lib_object::DisplayObject {
   NodePtr add_button(platform::display::Node* parent, const std::string& name, const std::string& image,
                      const std::string& pressed_image, float w, float h, float x, float y,
                      const std::string& press_name = "");
-  bool touch(const std::string& name, const NodePtr& button, const platform::display::TouchEvent& e);
   // The dimming image over the whole screen that swallows every touch.
   void add_dim(platform::display::Node* parent);
+  // A nine-slice box of the HUD ("round" the frame, "round_no_edge" an inner
+  // box) centred on its origin.
+  NodePtr add_box(platform::display::Node* parent, const std::string& def_id, float w, float h,
+                  const std::string& name);
 };
 
 // {mode "single" | "multi", difficulty 1..3}. Anything else in a read
