@@ -1,6 +1,7 @@
 #pragma once
-// The loop on the null renderer with fresh folders, settings, texts, game
-// state and the minigame scenes registered: what a minigame benchmark runs in.
+// The loop on the null renderer (or, asked for, the headless GL renderer)
+// with fresh folders, settings, texts, game state and the minigame scenes
+// registered: what a minigame benchmark runs in.
 #include <filesystem>
 #include <string>
 
@@ -19,7 +20,8 @@
 struct MinigameWorld {
   platform::app::Loop loop;
   std::filesystem::path home;
-  explicit MinigameWorld(const std::string& name) {
+  bool gl = false;
+  explicit MinigameWorld(const std::string& name, bool want_gl = false) {
     namespace fs = platform::fs;
     platform::log::set_echo(false);
     home = std::filesystem::temp_directory_path() / ("pomsi-" + name + "-bench");
@@ -27,7 +29,13 @@ struct MinigameWorld {
     fs::set_root(fs::Folder::Documents, home / "documents");
     fs::set_root(fs::Folder::Caches, home / "caches");
     platform::app::reset_platform();
-    loop.init_null();
+    if (want_gl) {
+      platform::app::Options o;
+      o.headless = true;
+      gl = loop.init(o) && std::string(loop.renderer().name()) == "gl";
+    } else {
+      loop.init_null();
+    }
     platform::app::wire_platform(loop);
     reset_globals();
     settings::load({{"targetPlatform", "windows"}, {"app_version", "1"}, {"appName", "Pomsi"}, {"sku", "x"},
