@@ -12,6 +12,11 @@ const SheetData& getCanvasSheetData() {
   return data;
 }
 
+const SheetData& getSimonLightsData() {
+  static const SheetData data{{{0, 0, 140, 72}, {140, 0, 140, 72}}, 280, 72};
+  return data;
+}
+
 const SheetData& getTicTacToeSprite(int) {
   static const SheetData data{{{0, 0, 80, 80}, {80, 0, 80, 80}, {160, 0, 80, 80}, {240, 0, 80, 80}, {320, 0, 80, 80}},
                               400, 80};

@@ -17,6 +17,9 @@ const SheetData& getSliderSheetData();
 // "canvas_sheet.png": the trampoline's canvas at rest (1) and pressed (2, 3),
 // each 122 x 24.
 const SheetData& getCanvasSheetData();
+// "lights_lights.png": the bulbs around simon says' sign, lit in turn: two
+// frames of 140 x 72, side by side.
+const SheetData& getSimonLightsData();
 // "cross_circle.png" (player 1) and "cross_cross.png" (player 2): a mark
 // drawn in five frames of 80 x 80, frame 5 the finished mark.
 const SheetData& getTicTacToeSprite(int player);

@@ -18,6 +18,24 @@ def save(rel, w, h, rows):
     P.write_png(path, w, h, rows)
 
 
+SIMON = "images/minigames/minigame_simon_says/"
+
+
+def bulbs():
+    """Two frames of 140 x 72 side by side: a ring of bulbs around the sign,
+    every other bulb lit in frame 1, the rest in frame 2."""
+    lit, dark = P.hexrgba("#ffe27a"), P.hexrgba("#8a6d3b")
+    layers = []
+    spots = [(-63 + 14 * k, 32) for k in range(10)] + [(-63 + 14 * k, -32) for k in range(10)]
+    spots += [(-66, 16), (-66, 0), (-66, -16), (66, 16), (66, 0), (66, -16)]
+    for frame in (0, 1):
+        ox = -70 + 140 * frame
+        for i, (x, y) in enumerate(spots):
+            on = (i + frame) % 2 == 0
+            layers.append((P.ellipse(ox + x, y, 4, 4), lit if on else dark, P.hexrgba("#5a4020"), 1))
+    return P.render(280, 72, layers, scale=1)
+
+
 def main():
     for k in range(1, 14):
         r, g, b = colorsys.hsv_to_rgb((k - 1) / 13.0, 0.75 if k % 2 else 0.95, 0.95 if k % 3 else 0.7)
@@ -33,6 +51,14 @@ def main():
         (P.rounded_rect(-14, 10, 5, 140, 2.5), (1, 1, 1, 0.35), None, 0)], scale=1))
     save(BALLSORT + "ball_sort_shadow.png", *P.render(58, 23, [(P.ellipse(0, 0, 27, 9), (0, 0, 0, 0.35), None, 0)],
                                                       scale=1))
+    # The glass mask (white shows, black hides) and the glow that sweeps in it.
+    save(BALLSORT + "ball_sort_tube_glass_ellipse_mask.png", *P.render(68, 200, [
+        (P.rounded_rect(0, 0, 80, 210, 0), P.hexrgba("#000000"), None, 0),
+        (P.rounded_rect(0, 0, 46, 186, 22), P.hexrgba("#ffffff"), None, 0)], scale=1))
+    save(BALLSORT + "grid_glow.png", *P.render(20, 100, [
+        (P.rounded_rect(0, 0, 12, 96, 6), (1, 1, 1, 0.35), None, 0),
+        (P.rounded_rect(0, 0, 5, 90, 2.5), (1, 1, 1, 0.8), None, 0)], scale=1))
+    save(SIMON + "lights_lights.png", *bulbs())
     save(BALLSORT + "ball_sort_bg2.png", *P.render(704, 360, [
         (P.rounded_rect(0, 0, 704, 360, 0), P.hexrgba("#2e3b66"), None, 0),
         (P.ellipse(0, -60, 420, 160), P.hexrgba("#3b4a7d"), None, 0)], scale=0.5))

@@ -5,6 +5,7 @@
 
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_easings.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -122,10 +123,16 @@ namespace {
 constexpr const char* kFolder = "images/minigames/minigame_ballsort/";
 std::string img(const std::string& f) { return std::string(kFolder) + f; }
 float ball_y(int k) { return -40.f * k + 10; }
-constexpr float kLiftedY = -220;
+constexpr float kLiftedY = -220, kGlowY = -250;
+
+// One step of a ball's squash and stretch: to (x, y) scale in `time` ms.
+struct Squash {
+  double x, y, time;
+  const char* easing;
+};
 
 struct TubeView {
-  NodePtr group, back, balls, front, shadow, glow;
+  NodePtr group, back, balls, glow_layer, glow, front, shadow;
   std::vector<NodePtr> ball_nodes;  // bottom up, the lifted one not among them
   bool animating = false;
 };
@@ -288,6 +295,17 @@ class BallsortGame : public lib_object::DisplayObject {
     t.back = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_back.png"), 65, 196);
     t.back->anchorY = 1;
     t.balls = display::new_group(t.group.get());
+    // The glow sweeps down inside the glass only: its layer takes the glass's mask.
+    t.glow_layer = display::new_group(t.group.get());
+    t.glow = display::new_image(t.glow_layer.get(), img("grid_glow.png"), 20, 100);
+    t.glow->name = "glass_glow_" + std::to_string(i);
+    t.glow->y = kGlowY;
+    t.glow->alpha = 0.8f;
+    t.glow->rotation = 45;
+    t.glow->blend = display::BlendMode::Add;
+    utils::ThumbMaskOptions mask;
+    mask.offset_y = -98;
+    utils::set_thumb_mask(t.glow_layer, img("ball_sort_tube_glass_ellipse_mask"), mask);
     t.front = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_front.png"), 65, 196);
     t.front->anchorY = 1;
     auto area = display::new_rect(t.group.get(), 0, -115, 70, 250);
@@ -374,11 +392,30 @@ class BallsortGame : public lib_object::DisplayObject {
       if (t < static_cast<int>(g->tubes.size())) g->tubes[t].animating = false;
     };
     add_transition("rise", lifted, p);
-    platform::anim::TransitionParams sq;
-    sq.time = 200;
-    sq.easing = std::string("inSine");
-    sq.props = {{"xScale", 0.9}, {"yScale", 1.1}};
-    add_transition("rise_squash", lifted, sq);
+    squash(lifted, {{0.9, 1.1, 200, "inSine"}, {1, 1, p.time, "outExpo"}});
+  }
+
+  // The ball's scale through the steps, one after another; a step of no
+  // time is taken at once.
+  void squash(const NodePtr& ball, std::vector<Squash> steps, std::size_t k = 0) {
+    if (k >= steps.size()) return;
+    const std::string name = "ball_scale_" + std::to_string(ball->fields.value("id", 0));
+    const Squash st = steps[k];
+    if (st.time <= 0) {
+      ball->xScale = static_cast<float>(st.x);
+      ball->yScale = static_cast<float>(st.y);
+      squash(ball, std::move(steps), k + 1);
+      return;
+    }
+    platform::anim::TransitionParams p;
+    p.time = st.time;
+    p.easing = std::string(st.easing);
+    p.props = {{"xScale", st.x}, {"yScale", st.y}};
+    std::weak_ptr<BallsortGame> w = weak();
+    p.on_complete = [w, ball, steps, k](const auto&) {
+      if (auto g = w.lock()) g->squash(ball, steps, k + 1);
+    };
+    add_transition(name, ball, p);
   }
 
   void drop(int t, NodePtr ball) {
@@ -401,9 +438,12 @@ class BallsortGame : public lib_object::DisplayObject {
     gx.time = std::max(1.0, glide);
     gx.easing = std::string("outCubic");
     gx.props = {{"x", 0}};
+    if (glide > 0) squash(ball, {{1.2, 0.8, 0.7 * glide, "outSine"}, {0.8, 1.2, 0.3 * glide, "inSine"}});
     gx.on_complete = [w, t, ball, target, fall](const auto&) {
       auto g = w.lock();
       if (!g) return;
+      // It first touches its place at 8/11 of the fall, squashed, then springs back.
+      g->squash(ball, {{0.8, 1.2, 200, "inSine"}, {1.1, 0.9, fall * 8 / 11 - 200, "inExpo"}, {1, 1, 100, "outSine"}});
       platform::anim::TransitionParams f;
       f.time = std::max(1.0, fall);
       f.easing = lib_easings::myOutBounceOnceFixed(12);
@@ -424,25 +464,41 @@ class BallsortGame : public lib_object::DisplayObject {
 
   void tube_reacts(int t) {
     auto& tube = tubes[t];
-    const float ys = tube.group->yScale;
-    platform::anim::TransitionParams down;
-    down.time = 100;
-    down.props = {{"yScale", ys * 0.96}};
-    std::weak_ptr<BallsortGame> w = weak();
-    NodePtr g = tube.group;
-    down.on_complete = [w, g, ys](const auto&) {
-      platform::anim::TransitionParams up;
-      up.time = 100;
-      up.props = {{"yScale", ys}};
-      if (auto gg = w.lock()) gg->add_transition(gg->next("tube_up"), g, up);
-    };
-    add_transition(next("tube_down"), g, down);
+    const double ts = scale;
+    bounce_scale(tube.group, ts, ts * 0.96, ts, ts);
+    bounce_scale(tube.shadow, 0.9, 0.95, 1, 1);
     const auto& balls = sort->tubes()[t];
     if (static_cast<int>(balls.size()) == kCapacity &&
         std::all_of(balls.begin(), balls.end(), [&](int c) { return c == balls.front(); })) {
       for (auto& b : tube.ball_nodes) expose(b);
+      platform::anim::TransitionParams sweep;
+      sweep.time = 1000;
+      sweep.easing = std::string("outSine");
+      sweep.props = {{"y", 50}};
+      NodePtr glow = tube.glow;
+      sweep.on_complete = [glow](const auto&) { glow->y = kGlowY; };
+      glow->y = kGlowY;
+      add_transition(next("glow_sweep"), glow, sweep);
       minigame_parts::sound("complete_vial");
     }
+  }
+
+  // A node's scale to (x, y) in 100 ms and back to (back_x, back_y) in 100 ms.
+  void bounce_scale(const NodePtr& n, double x, double y, double back_x, double back_y) {
+    const std::string name = "bounce_" + std::to_string(reinterpret_cast<std::uintptr_t>(n.get()));
+    platform::anim::TransitionParams down;
+    down.time = 100;
+    down.easing = std::string("outSine");
+    down.props = {{"xScale", x}, {"yScale", y}};
+    std::weak_ptr<BallsortGame> w = weak();
+    down.on_complete = [w, n, name, back_x, back_y](const auto&) {
+      platform::anim::TransitionParams up;
+      up.time = 100;
+      up.easing = std::string("inSine");
+      up.props = {{"xScale", back_x}, {"yScale", back_y}};
+      if (auto g = w.lock()) g->add_transition(name, n, up);
+    };
+    add_transition(name, n, down);
   }
 
   void expose(const NodePtr& b) {

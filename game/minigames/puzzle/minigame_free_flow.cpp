@@ -352,28 +352,29 @@ class FlowGame : public lib_object::DisplayObject {
   }
 
   // --- joining ---
+  // A lit glow pulses out and back for as long as it shows; each pulse
+  // starts the next, holding the game only weakly.
   void glow_animation(const NodePtr& gl) {
-    std::weak_ptr<lib_object::DisplayObject> wb = board;
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [wb, gl, step] {
-      auto b = wb.lock();
-      if (!b || !gl->isVisible) return;
-      platform::anim::TransitionParams out;
-      out.time = random_int(500, 1000);
-      out.props = {{"xScale", random_int(105, 120) / 100.0}, {"yScale", random_int(105, 120) / 100.0},
-                   {"alpha", random_int(40, 70) / 100.0}};
-      out.on_complete = [wb, gl, step](const auto&) {
-        auto b2 = wb.lock();
-        if (!b2) return;
-        platform::anim::TransitionParams back;
-        back.time = random_int(500, 1000);
-        back.props = {{"xScale", 1}, {"yScale", 1}, {"alpha", 0.5}};
-        back.on_complete = [step](const auto&) { (*step)(); };
-        b2->add_transition("pulse_" + std::to_string(reinterpret_cast<std::uintptr_t>(gl.get())), gl, back);
+    if (!board || !gl->isVisible) return;
+    const std::string name = "pulse_" + std::to_string(reinterpret_cast<std::uintptr_t>(gl.get()));
+    std::weak_ptr<FlowGame> w = weak();
+    const lib_object::DisplayObject* on = board.get();  // a later board ends the pulse
+    platform::anim::TransitionParams out;
+    out.time = random_int(500, 1000);
+    out.props = {{"xScale", random_int(105, 120) / 100.0}, {"yScale", random_int(105, 120) / 100.0},
+                 {"alpha", random_int(40, 70) / 100.0}};
+    out.on_complete = [w, gl, name, on](const auto&) {
+      auto g = w.lock();
+      if (!g || g->board.get() != on) return;
+      platform::anim::TransitionParams back;
+      back.time = random_int(500, 1000);
+      back.props = {{"xScale", 1}, {"yScale", 1}, {"alpha", 0.5}};
+      back.on_complete = [w, gl, on](const auto&) {
+        if (auto g2 = w.lock(); g2 && g2->board.get() == on) g2->glow_animation(gl);
       };
-      b->add_transition("pulse_" + std::to_string(reinterpret_cast<std::uintptr_t>(gl.get())), gl, out);
+      g->board->add_transition(name, gl, back);
     };
-    (*step)();
+    board->add_transition(name, gl, out);
   }
 
   void light(const NodePtr& gl, int colour, double delay) {

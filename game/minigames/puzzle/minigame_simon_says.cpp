@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -58,7 +59,8 @@ class SimonGame : public lib_object::DisplayObject {
   bool paused = false, input = false, ended = false;
   std::array<lib_character::CharacterPtr, 4> pets{};
   std::array<NodePtr, 4> lights{}, areas{};
-  NodePtr curtain, overlay, sign_listen, sign_repeat, bulbs;
+  NodePtr curtain, overlay, sign_listen, sign_repeat;
+  std::shared_ptr<display::Sprite> bulbs;
   float feet_y = 0;
 
   minigame_lib_ui::MinigameUI* ui() { return scene ? scene->minigame_ui.get() : nullptr; }
@@ -106,6 +108,16 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
+    const auto& bulb_frames = sprite_sheets_def::getSimonLightsData();
+    if (auto sheet = display::new_image_sheet(img("lights_lights.png"), bulb_frames.frames,
+                                              bulb_frames.sheetContentWidth, bulb_frames.sheetContentHeight)) {
+      bulbs = display::new_sprite(sign.get(), sheet, {{"play", {1, 2}, 650, 0}});
+      bulbs->name = "ss_bulbs";
+      bulbs->pause();
+      // A pause holds the blinking and a resume restarts only what it held.
+      bulbs->fields["check_paused"] = true;
+      (*items)["ss_bulbs"] = bulbs;
+    }
     auto floor = display::new_image(back.get(), img("ss_floor.png"), 704, 74);
     floor->anchorY = 1;
     floor->x = cx;
@@ -202,6 +214,10 @@ class SimonGame : public lib_object::DisplayObject {
       s.fadeOutDelay = 330;
       s.scaleStart = 0.7f;
       s.scaleVariation = 0.3f;
+      s.scaleInSpeed = 0.1f;
+      s.scaleMax = 1;
+      s.additive = true;
+      s.wander = true;  // the library's random push: a new heading every 75 ms
       s.velocityStart = 25;
       s.velocityVariation = 15;
       s.directionVariation = 100;
@@ -253,6 +269,7 @@ class SimonGame : public lib_object::DisplayObject {
     minigame_parts::sound("sign_switch");
     sign_listen->isVisible = listen;
     sign_repeat->isVisible = !listen;
+    if (bulbs) listen ? bulbs->pause() : bulbs->play();
     platform::anim::TransitionParams p;
     p.time = 750;
     p.easing = std::string("inOutSine");

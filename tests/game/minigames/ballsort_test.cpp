@@ -180,3 +180,36 @@ TEST_F(BallsortScene, SettingsFileCases) {
     h->advance(800);
   }
 }
+
+// A drop stretches the ball on its glide and squashes it on landing, the
+// tube dips; a tube filled with one colour sweeps its glow down the glass,
+// which its mask keeps inside the glass. Everything rests afterwards.
+TEST_F(BallsortScene, DropsSquashAndCompletedTubesSweepTheirGlow) {
+  go("minigame_ballsort");
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(3400);
+  auto moves = test_support::solve_sort(view().sort->tubes());
+  ASSERT_FALSE(moves.empty());
+  ASSERT_TRUE(h->find("glass_glow_1")->parent()->mask());
+  bool stretched = false, dipped = false, swept = false;
+  for (auto [from, to] : moves) {
+    tap_tube(from);
+    ASSERT_TRUE(h->tap("tube_touch_" + std::to_string(to + 1)));
+    for (int f = 0; f < 84; ++f) {
+      h->frames(1);
+      auto tube = h->find("tube_" + std::to_string(to + 1));
+      dipped = dipped || tube->yScale < tube->xScale - 0.001f;
+      for (auto& b : tube->children()[2]->children()) stretched = stretched || b->xScale > 1.05f || b->xScale < 0.95f;
+      swept = swept || h->find("glass_glow_" + std::to_string(to + 1))->y > -200;
+    }
+  }
+  EXPECT_TRUE(stretched);
+  EXPECT_TRUE(dipped);
+  EXPECT_TRUE(swept);
+  h->advance(600);
+  for (int t = 1; t <= view().tubes; ++t) {
+    EXPECT_FLOAT_EQ(h->find("glass_glow_" + std::to_string(t))->y, -250);
+    auto tube = h->find("tube_" + std::to_string(t));
+    EXPECT_FLOAT_EQ(tube->yScale, tube->xScale);
+  }
+}

@@ -83,11 +83,18 @@ TEST_F(SimonScene, RepeatScoresThenMistakesReplayUntilTheCurtainAndAContinue) {
 
 TEST_F(SimonScene, PausedTapsDoNothing) {
   go("minigame_simon_says");
+  auto bulbs = std::dynamic_pointer_cast<platform::display::Sprite>(h->find("ss_bulbs"));
+  ASSERT_TRUE(bulbs);
+  EXPECT_FALSE(bulbs->isPlaying());
   wait_for_input();
+  // The bulbs blink while the player repeats, and hold still in a pause.
+  EXPECT_TRUE(bulbs->isPlaying());
   mscene()->game.pause_callback();
+  EXPECT_FALSE(bulbs->isPlaying());
   ASSERT_TRUE(h->tap(pet(view().sequence[0])));
   EXPECT_EQ(view().expected, 1);
   mscene()->game.pause_callback();
+  EXPECT_TRUE(bulbs->isPlaying());
   ASSERT_TRUE(h->tap(pet(view().sequence[0])));
   EXPECT_EQ(view().expected, 2);
 }
