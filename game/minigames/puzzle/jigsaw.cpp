@@ -13,6 +13,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
 
 namespace jigsaw {
 
@@ -428,13 +429,19 @@ void build_piece(Puzzle& s, Piece& pc) {
 
 bool init(const std::optional<Params>& params) {
   destroy();
-  if (!params) return false;
+  auto refuse = [](const std::string& why) {
+    platform::log::debug("JIGSAW", "ERROR: no puzzle set up: " + why);
+    return false;
+  };
+  if (!params) return refuse("no parameters");
   const Params& p = *params;
-  if (p.cnt_x < 2 || p.cnt_y < 2 || p.image.empty()) return false;
+  if (p.cnt_x < 2 || p.cnt_y < 2)
+    return refuse("a grid of " + std::to_string(p.cnt_x) + " x " + std::to_string(p.cnt_y) + " (at least 2 x 2)");
+  if (p.image.empty()) return refuse("no picture");
   const float s = p.board_scale;
   const float w = p.image_stretch ? p.cnt_x * 160 * s : p.image_width;
   const float h = p.image_stretch ? p.cnt_y * 160 * s : p.image_height;
-  if (!(w > 0) || !(h > 0)) return false;
+  if (!(w > 0) || !(h > 0)) return refuse("the picture's declared size is not above 0");
   auto pz = std::make_unique<Puzzle>();
   pz->p = p;
   pz->serial = ++next_serial;

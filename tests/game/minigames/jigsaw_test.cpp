@@ -127,12 +127,20 @@ TEST_F(JigsawEngine, NeighboursFitOverManyCreatesAndBordersStayFlat) {
         EXPECT_EQ(p.shape[2] == 0, p.row == ny);
         EXPECT_EQ(p.shape[3] == 0, p.col == 1);
         EXPECT_EQ(p.shape[1] == 0, p.col == nx);
-        if (p.col < nx) EXPECT_EQ(p.shape[1] + ps[p.cnt].shape[3], 0);
-        if (p.row < ny) EXPECT_EQ(p.shape[2] + ps[p.cnt - 1 + nx].shape[0], 0);
+        if (p.col < nx) {
+          EXPECT_EQ(p.shape[1] + ps[p.cnt].shape[3], 0);
+        }
+        if (p.row < ny) {
+          EXPECT_EQ(p.shape[2] + ps[p.cnt - 1 + nx].shape[0], 0);
+        }
         const std::string cls = jg::class_of(p.row, p.col, nx, ny);
-        if (nx == 2 && ny == 2) EXPECT_EQ(cls.rfind("corners_", 0), 0u) << cls;
+        if (nx == 2 && ny == 2) {
+          EXPECT_EQ(cls.rfind("corners_", 0), 0u) << cls;
+        }
         // Two rows or columns: nothing inner.
-        if (ny == 2 || nx == 2) EXPECT_NE(cls, "inner");
+        if (ny == 2 || nx == 2) {
+          EXPECT_NE(cls, "inner");
+        }
         EXPECT_NE(jg::shape_class(cls), nullptr);
         bool of_class = false;
         for (auto& v : jg::shape_class(cls)->variants) of_class = of_class || p.variant == v.name;
@@ -148,12 +156,15 @@ TEST_F(JigsawEngine, InitRefusesAndLeavesNothing) {
   ASSERT_TRUE(jg::init(params(3, 3)));
   ASSERT_FALSE(jg::pieces().empty());
   auto narrow = params(1, 3);
+  platform::log::clear();
   EXPECT_FALSE(jg::init(narrow));
+  EXPECT_TRUE(platform::log::contains("a grid of 1 x 3"));
   EXPECT_FALSE(jg::exists());
   EXPECT_EQ(h->find("jigsaw_piece_1"), nullptr);
   for (int c = 0; c < 4; ++c) {
     auto p = params(3, 3);
     if (c == 0) p.image = "";
+    platform::log::clear();
     if (c == 1) p.image_width = 0;
     if (c == 2) p.cnt_y = 1;
     if (c == 3) {
@@ -161,6 +172,7 @@ TEST_F(JigsawEngine, InitRefusesAndLeavesNothing) {
       continue;
     }
     EXPECT_FALSE(jg::init(p)) << c;
+    EXPECT_TRUE(platform::log::contains("no puzzle set up")) << c;
     EXPECT_FALSE(jg::exists());
   }
   // Stretched, the picture takes the board's size whatever it declares.
@@ -332,7 +344,9 @@ TEST_F(JigsawEngine, ShuffleModesKeepPiecesOnScreenAndNarrowBandsUseTheMiddle) {
     jg::shuffle(sp);
     h->advance(1100);
     for (auto& v : jg::pieces())
-      if (v.cnt % 4 != 2 && v.cnt % 4 != 0) EXPECT_FLOAT_EQ(v.tile->x, 240) << mode << v.cnt;
+      if (v.cnt % 4 != 2 && v.cnt % 4 != 0) {
+        EXPECT_FLOAT_EQ(v.tile->x, 240) << mode << v.cnt;
+      }
   }
   EXPECT_FLOAT_EQ(jg::draw_between(300, 100), 200);
   EXPECT_FLOAT_EQ(jg::draw_between(10.2f, 10.8f), 10.5f);
@@ -379,9 +393,15 @@ TEST_F(JigsawEngine, MasksCutInterlockingPieces) {
     const int mx[] = {c.x0 + 80, c.x0 + 160, c.x0 + 80, c.x0}, my[] = {c.y0, c.y0 + 80, c.y0 + 160, c.y0 + 80};
     const int nx[] = {0, 1, 0, -1}, ny[] = {-1, 0, 1, 0};
     for (int e = 0; e < 4; ++e) {
-      if (row.base[e] > 0) EXPECT_TRUE(white(*t, mx[e] + nx[e] * 19, my[e] + ny[e] * 19)) << row.image << e;
-      if (row.base[e] < 0) EXPECT_FALSE(white(*t, mx[e] - nx[e] * 19, my[e] - ny[e] * 19)) << row.image << e;
-      if (row.base[e] == 0) EXPECT_TRUE(white(*t, mx[e] - nx[e] * 3, my[e] - ny[e] * 3)) << row.image << e;
+      if (row.base[e] > 0) {
+        EXPECT_TRUE(white(*t, mx[e] + nx[e] * 19, my[e] + ny[e] * 19)) << row.image << e;
+      }
+      if (row.base[e] < 0) {
+        EXPECT_FALSE(white(*t, mx[e] - nx[e] * 19, my[e] - ny[e] * 19)) << row.image << e;
+      }
+      if (row.base[e] == 0) {
+        EXPECT_TRUE(white(*t, mx[e] - nx[e] * 3, my[e] - ny[e] * 3)) << row.image << e;
+      }
     }
   }
   // Row 2's right knob against row 10's left hole, pixel by pixel.
