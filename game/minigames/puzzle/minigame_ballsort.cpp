@@ -6,6 +6,8 @@
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -616,12 +618,28 @@ class BallsortGame : public lib_object::DisplayObject {
   void death_callback(const Json& = nullptr) {}
   void continue_callback() {}
 
+  // The back key, while the scene is loaded: an overlay closes first (the
+  // HUD's close), then a HUD dialog, then the panel's home, else the
+  // interface's own step.
+  bool is_loaded = false;
   bool on_back() {
-    if (panel && panel->isVisible) {
+    if (!is_loaded) return true;
+    is_loaded = false;
+    auto& hud = home_lib_interface::module().main_interface;
+    bool handled = true;
+    if (!platform::scene::overlay_name().empty()) {
+      platform::scene::hide_overlay();
+      if (hud) hud->minigame_mode = true, hud->_button_handler({{"target", {{"name", "button_close"}}}});
+    } else if (hud && hud->items && hud->items->count("popup_dialog") && (*hud->items)["popup_dialog"]) {
+      home_lib_interface::onBackButtonPressed();
+    } else if (panel && panel->isVisible) {
       if (panel->enabled) panel->config.on_home();
-      return true;
+      return true;  // leaving
+    } else {
+      handled = false;
     }
-    return false;
+    is_loaded = true;
+    return handled;
   }
 };
 
@@ -638,6 +656,7 @@ lib_object::ObjectPtr new_ballsort_minigame(minigame_scene_template::MinigameSce
   lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
     auto& b = static_cast<BallsortGame&>(o);
     if (b.panel) b.panel->destroy();
+    if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = false;
     for (int k = 1; k <= 64; ++k) particles::delete_emitter("WinEmitter_" + std::to_string(k));
   });
   g->build();
@@ -670,6 +689,9 @@ void register_scene() {
         game.on_back = [w] {
           auto g = w.lock();
           return g && g->on_back();
+        };
+        game.on_shown = [w] {
+          if (auto g = w.lock()) g->is_loaded = true;
         };
         // While the panel shows, a suspension changes nothing.
         game.on_application_event = [w](const std::string& kind) {

@@ -213,3 +213,20 @@ TEST_F(BallsortScene, DropsSquashAndCompletedTubesSweepTheirGlow) {
     EXPECT_FLOAT_EQ(tube->yScale, tube->xScale);
   }
 }
+
+// The back key: in play it pauses through the interface; on the panel it
+// leaves for the menu.
+TEST_F(BallsortScene, BackKeyPausesInPlayAndLeavesFromThePanel) {
+  go("minigame_ballsort");
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(3400);
+  platform::scene::current()->call("onBackButtonPressed");
+  h->advance(200);
+  EXPECT_EQ(ui()->current_state, "pause");
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(500);
+  go("minigame_ballsort");
+  platform::scene::current()->call("onBackButtonPressed");
+  h->advance(1500);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
