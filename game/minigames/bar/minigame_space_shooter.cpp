@@ -655,9 +655,12 @@ void SpaceShooter::teardown() {
   auto& world = physics::world();
   if (I.collision_listener) world.remove_collision_listener(I.collision_listener);
   I.collision_listener = 0;
-  world.set_gravity(0, 9.8f);
-  // Only a world that is still the one this game played in.
-  if (world.generation() == I.world_generation) world.stop();
+  // Only a world that is still the one this game played in: the next
+  // scene may have started its own already.
+  if (world.generation() == I.world_generation) {
+    world.set_gravity(0, 9.8f);
+    world.stop();
+  }
 }
 
 std::shared_ptr<SpaceShooter> new_space_shooter_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {

@@ -30,7 +30,6 @@ using minigame_parts::sound;
 namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_timbercat/";
-constexpr const char* kBirdModule = "images.minigames.minigame_timbercat.bird.bird_skeleton";
 constexpr float kPetDx = 75;
 constexpr float kScreenHeight = 1440;
 
@@ -64,6 +63,12 @@ constexpr float kTrees[18][2] = {{-327, 9},  {-290, 16}, {-251, 11}, {-214, 22},
 std::string other_side(const std::string& side) { return side == "right" ? "left" : "right"; }
 
 }  // namespace
+
+sk::SkeletonDataPtr bird_skeleton(const std::string& module) {
+  auto data = sk::SkeletonJson(0.1375f).readSkeletonDataModule(module);
+  if (!data) debug("the bird skeleton " + module + " could not be read; the sky has no birds");
+  return data;
+}
 
 const LevelDef& timbercat_levels_def(int level) {
   static const LevelDef rows[kMaxLevel] = {{6, 3, 10}, {7, 3, 9}, {8, 2, 9}, {9, 2, 8}, {10, 1, 7}, {11, 1, 7}, {12, 0, 7}};
@@ -411,8 +416,7 @@ NodePtr Timbercat::load_bird(lib_object::DisplayObject& scr) {
   auto& I = *impl_;
   if (!I.bird_data_read) {
     I.bird_data_read = true;
-    I.bird_data = sk::SkeletonJson(0.1375f).readSkeletonDataModule(kBirdModule);
-    if (!I.bird_data) debug(std::string("the bird skeleton ") + kBirdModule + " could not be read; the sky has no birds");
+    I.bird_data = bird_skeleton();
   }
   if (!I.bird_data) return nullptr;
   Bird b;

@@ -15,6 +15,9 @@
 namespace lib_character {
 class Character;
 }
+namespace platform::skeleton {
+struct SkeletonData;
+}
 
 namespace minigame_timbercat {
 
@@ -38,6 +41,11 @@ struct HeightPlan {
   bool hole = false;         // a tree hole on the trunk
   int hole_dx = 0, hole_set = 1, hole_anim = 1;
 };
+// The birds' skeleton module, read from `module`: nothing and a debug line
+// when it is missing (the sky then has no birds).
+inline constexpr const char* kBirdModule = "images.minigames.minigame_timbercat.bird.bird_skeleton";
+std::shared_ptr<platform::skeleton::SkeletonData> bird_skeleton(const std::string& module = kBirdModule);
+
 // The heights of one screen at `level`; `clock_count` runs on across screens.
 std::vector<HeightPlan> plan_screen(const LevelDef& level, int& clock_count);
 
@@ -82,6 +90,9 @@ class Timbercat : public lib_object::DisplayObject {
   void animate_branch(const lib_object::NodePtr& branch, const std::string& kind);
   bool touch(const platform::display::TouchEvent& e);
   void game_loop(double now_ms);
+  // Plays a clip of the pet and sets its state; without the clip a debug
+  // line, and the state machine moves on after 400 ms.
+  void play_pet(const std::string& clip, const std::string& state);
 
   Screen* screen(int k);
   lib_object::NodePtr cat() const;
@@ -93,7 +104,6 @@ class Timbercat : public lib_object::DisplayObject {
 
  private:
   void tap(float x);
-  void play_pet(const std::string& clip, const std::string& state);
   void on_clip_done();
   void pick_up_clock(const lib_object::NodePtr& clock);
   lib_object::NodePtr layer(const char* name) const;

@@ -3,6 +3,7 @@
 // tap, the levels, a broken branch, both continues and the results.
 #include "game/minigames/bar/minigame_timbercat.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/skeleton/data.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_timbercat::HeightPlan;
@@ -223,4 +224,23 @@ TEST_F(TimbercatTest, AWrongTapRightAfterAGoodOneStillFalls) {
   h->advance(2500);
   EXPECT_EQ(ui()->round_info["death_cause"], "wrong_side");
   EXPECT_EQ(g->score, 1);
+}
+
+TEST_F(TimbercatTest, AMissingClipOrBirdSkeletonIsNamedAndTheRoundGoesOn) {
+  start();
+  auto* g = game();
+  platform::log::clear();
+  EXPECT_FALSE(minigame_timbercat::bird_skeleton("images.minigames.minigame_timbercat.bird.none"));
+  EXPECT_TRUE(platform::log::contains("the bird skeleton images.minigames.minigame_timbercat.bird.none could not be read"));
+  auto birds = minigame_timbercat::bird_skeleton();
+  ASSERT_TRUE(birds);
+  for (const char* skin : {"bird_1", "bird_2", "bird_3"}) EXPECT_TRUE(birds->findSkin(skin)) << skin;
+  for (const char* clip : {"fly_1", "fly_2"}) EXPECT_TRUE(birds->findAnimation(clip)) << clip;
+  // A fall whose clip is missing still ends the life.
+  g->play_pet("timber_missing_fall", "jump_fail");
+  EXPECT_TRUE(platform::log::contains("the pet has no clip timber_missing_fall"));
+  h->advance(1000);
+  EXPECT_TRUE(g->dying);
+  h->advance(500);
+  EXPECT_NE(ui()->current_state, "game");
 }
