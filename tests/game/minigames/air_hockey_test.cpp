@@ -449,6 +449,10 @@ TEST_F(AirHockeyTest, PanelBackKeySuspendAndPause) {
   // The chosen mode and difficulty are written at play and shown next time.
   ASSERT_TRUE(h->tap("players_multi"));
   h->advance(100);
+  // Two players still choose the difficulty (the rink's layouts).
+  auto panel = std::dynamic_pointer_cast<versus::SetupPanel>(g->item("dialog"));
+  ASSERT_TRUE(panel && panel->slider);
+  EXPECT_TRUE(panel->slider->enabled_flag);
   ASSERT_TRUE(h->tap("level_area_3"));
   h->advance(100);
   ASSERT_TRUE(h->tap("button_play"));
@@ -480,6 +484,23 @@ TEST_F(AirHockeyTest, PanelBackKeySuspendAndPause) {
   h->advance(500);
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
   EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null());
+}
+
+TEST_F(AirHockeyTest, QuittingFromThePausePopupPaysNothing) {
+  settings("single", 1);
+  const double before = coins();
+  start_match();
+  h->advance(100);
+  ASSERT_TRUE(h->tap("pause_button"));
+  h->advance(400);
+  EXPECT_TRUE(ah::match().paused);
+  EXPECT_EQ(ui()->current_state, "pause");
+  ASSERT_TRUE(h->tap("pause_confirm_quit"));
+  h->advance(2000);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_TRUE(ah::match().paused);  // the match stays frozen behind the screen
+  EXPECT_FALSE(game()->item("dialog"));
+  EXPECT_EQ(coins(), before);
 }
 
 TEST_F(AirHockeyTest, RestartOpensANewPanelAndANewRink) {
@@ -549,7 +570,14 @@ TEST_F(AirHockeyTest, LeavingRestoresTheWorldForFishNinja) {
   auto* s = mscene();
   auto fish = s ? dynamic_cast<minigame_fish_ninja::FishNinja*>(s->game.object.get()) : nullptr;
   ASSERT_TRUE(fish);
-  EXPECT_TRUE(world.running());
+  fish->cancel_timer("start_timer");
+  const int n = fish->throw_fish(1, 1, true, 100, 100);
+  auto body = world.body_of(*fish->fish_group(n));
+  ASSERT_TRUE(body);
+  body->set_linear_velocity(0, 0);
+  h->advance(500);
+  // Half a second of 9.8 m/s² at 30 points a metre: about 147 points a second.
+  EXPECT_NEAR(body->linear_velocity().y, 9.8f * 30 * 0.5f, 8);
 }
 
 // A hard rink drawn on the GL renderer: the two halves' walls in the two

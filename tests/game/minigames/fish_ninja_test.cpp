@@ -193,3 +193,47 @@ TEST_F(FishNinjaTest, ReedsSwayUnderAStroke) {
   EXPECT_NEAR(reeds->path[0].x, 0, 0.01);
   EXPECT_FALSE(g->fields.contains("reed_start1"));
 }
+
+TEST_F(FishNinjaTest, ThreeEelsAContinueAndTheLastEel) {
+  settings::set("minigame_coins_factor", 1);
+  lib_stats::set_stats_data("diamonds", 1);
+  const double before = coins();
+  go("minigame_choose_menu");
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  platform::physics::world().set_gravity(0, 0);
+  // 5 + 10 + 15 in one stroke, then 5 more once the combo has closed.
+  for (int k = 0; k < 3; ++k) still_fish(1 + k, 120.f + 110 * k, 120);
+  stroke(60, 420, 120);
+  h->advance(1100);
+  still_fish(4, 240, 120);
+  stroke(100, 400, 120);
+  ASSERT_EQ(g->score, 35);
+  h->advance(1100);
+  // Three eels, each its own shock and life.
+  for (int eel = 0; eel < 3; ++eel) {
+    still_fish(6, 240, 200);
+    stroke(100, 400, 200);
+    h->advance(800);
+  }
+  EXPECT_EQ(g->lives, 0);
+  EXPECT_TRUE(g->over);
+  h->advance(1200);
+  ASSERT_EQ(ui()->current_state, "continue");
+  ASSERT_TRUE(h->tap("cnt_price_button"));
+  h->advance(2500);
+  EXPECT_EQ(g->lives, 1);
+  EXPECT_FALSE(g->over);
+  // The next eel ends play again.
+  g->cancel_timer("spawn_timer");
+  still_fish(6, 240, 200);
+  stroke(100, 400, 200);
+  h->advance(800);
+  EXPECT_TRUE(g->over);
+  h->advance(8000);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(minigame_lib_ui::scores::best("minigame_fish_ninja"), 35);
+  EXPECT_EQ(coins() - before, 1);  // floor(35 x 3.3 / 100)
+}

@@ -1,7 +1,8 @@
 // Pop balloons: level rows by score, catch boxes and a tap passing through
 // to the balloon behind, points per pop and catch, a blast popping all with
 // no score and two bombs costing one life, the shake ending even when its
-// stopping pop waited for an earlier blast, and the round to its end.
+// stopping pop waited for an earlier blast, and the round through a continue
+// to its end.
 #include <filesystem>
 #include <unistd.h>
 
@@ -83,7 +84,10 @@ TEST_F(PopBalloonsTest, PopsCatchesAndPassThrough) {
   EXPECT_FALSE(g->food(food));
 }
 
-TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAndTheShakeEnds) {
+TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAContinueAndTheEnd) {
+  settings::set("minigame_coins_factor", 1);
+  lib_stats::set_stats_data("diamonds", 1);
+  const double before = coins();
   enter();
   auto* g = game();
   std::vector<int> others;
@@ -118,7 +122,28 @@ TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAndTheShakeEnds) {
   EXPECT_EQ(g->lives, 0);
   EXPECT_TRUE(g->over);
   h->advance(1300);
-  EXPECT_NE(ui()->current_state, "game");
+  // A continue with one life; popped balloons score again; the next blast
+  // ends the round for good.
+  ASSERT_EQ(ui()->current_state, "continue");
+  ASSERT_TRUE(h->tap("cnt_price_button"));
+  h->advance(2500);
+  EXPECT_EQ(g->lives, 1);
+  EXPECT_FALSE(g->over);
+  g->cancel_timer("spawner");
+  for (int k = 0; k < 16; ++k) {
+    const int b = g->spawn(4, 0.8, 80.f + 100 * (k % 4), 80.f + 50 * (k / 4), "");
+    h->advance(200);
+    tap_balloon(b);
+  }
+  const int score = g->score;
+  EXPECT_EQ(score, 16);  // a plain balloon: 1
+  g->spawn(1, 1, 240, 160, "bomb");
+  h->advance(300);
+  g->blast(240, 160);
+  h->advance(800 + 1300 + 6000);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  EXPECT_EQ(minigame_lib_ui::scores::best("minigame_pop_balloons"), score);
+  EXPECT_EQ(coins() - before, std::floor(score * 6.7 / 100));
 }
 
 

@@ -3,6 +3,8 @@
 // continue on the same gap, a pause while the stick grows and the results.
 #include "game/minigames/arcade/minigame_stick_hero.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/skeleton/module.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_stick_hero::StickHero;
@@ -130,8 +132,38 @@ TEST_F(StickHeroTest, AssistForgivesShortSticksAtScoreZero) {
     } else {
       EXPECT_NE(ui()->current_state, "game");
     }
-    if (c.setting.is_string()) EXPECT_TRUE(platform::log::contains("minigame_assist \"yes\""));
+    if (c.setting.is_string()) {
+      EXPECT_TRUE(platform::log::contains("minigame_assist \"yes\""));
+    }
     ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
     h->advance(300);
   }
+}
+
+// Without the skeleton modules (an asset folder that lacks them) the hero
+// and the cheese builder's mouse are left out with a debug line, and both
+// games play on.
+TEST_F(StickHeroTest, MissingSkeletonModulesLeaveTheGamesPlayable) {
+  const auto empty = temp_home->path() / "no_assets";
+  std::filesystem::create_directories(empty);
+  namespace display = platform::display;
+  struct Restore {
+    std::string dir = display::base_dir(display::BaseDir::Resource);
+    ~Restore() {
+      display::set_base_dir(display::BaseDir::Resource, dir);
+      platform::skeleton::clear_module_cache();
+    }
+  } restore;
+  display::set_base_dir(display::BaseDir::Resource, empty.string());
+  platform::skeleton::clear_module_cache();
+  go("minigame_stick_hero");
+  ASSERT_TRUE(game());
+  EXPECT_TRUE(platform::log::contains("stick_hero_skeleton could not be read"));
+  stick(landing_length());
+  h->advance(3000);
+  EXPECT_EQ(game()->score, 1);
+  go("minigame_cheese_builder");
+  EXPECT_TRUE(platform::log::contains("cb_mouse_skeleton could not be read"));
+  ASSERT_TRUE(ui());
+  EXPECT_EQ(ui()->current_state, "game");
 }
