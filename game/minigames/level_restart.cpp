@@ -17,6 +17,7 @@
 #include "game/minigames/physics/minigame_basketball.hpp"
 #include "game/minigames/physics/minigame_football.hpp"
 #include "game/minigames/physics/minigame_golf.hpp"
+#include "game/minigames/physics/minigame_hill_racing.hpp"
 #include "game/minigames/physics/minigame_trampoline.hpp"
 #include "game/minigames/puzzle/puzzle_games.hpp"
 #include "game/minigames/versus/minigame_four_in_a_row.hpp"
@@ -109,6 +110,7 @@ void register_scenes() {
   minigame_football::register_scene();
   minigame_trampoline::register_scene();
   minigame_golf::register_scene();
+  minigame_hill_racing::register_scene();
   minigame_catch::register_scene();
   minigame_milking::register_scene();
   minigame_stick_hero::register_scene();

@@ -74,7 +74,9 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object());
 }
 
-TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndTheBackKeyReturnsToTheSameSpot) {
+// The back key pauses the race; quitting and going home from its results
+// returns to the town.
+TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndLeavingItReturnsToTheSameSpot) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"diamonds", 200}});
   const std::string dialog = file("dialog.json"), before = file("before.json"), away = file("away.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
@@ -88,8 +90,10 @@ TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndTheBackKeyReturnsToTheSameS
                         "at 300 wait-scene minigame_hill_racing 300\n"
                         "at 310 report " + away + "\n"
                         "at 320 key back\n"
-                        "at 330 wait-scene home_zorarerar 300\n"
-                        "at 360 quit\n");
+                        "at 330 tap-node pause_confirm_quit\n"
+                        "at 400 tap-node over_home\n"
+                        "at 410 wait-scene home_zorarerar 300\n"
+                        "at 440 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(e2e::node(e2e::read_json(dialog), "locked_dialog").is_object()) << "the lock icon opens the locked dialog";
   const e2e::Json at_game = e2e::read_json(away);
