@@ -42,10 +42,6 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
 std::string img(const std::string& file) { return std::string(kFolder) + file; }
 
-const Rand& game_random() {
-  static const Rand r = [](int lo, int hi) { return random_int(lo, hi); };
-  return r;
-}
 
 struct CactusLook {
   float w, h;
@@ -909,7 +905,7 @@ class Golf : public lib_object::DisplayObject {
     lv->name = "level_" + std::to_string(current_level_count);
     lv->add_layer("back");
     lv->add_layer("front");
-    lv->plan = plan_level(current_level_count, ramp, step, p, c, game_random());
+    lv->plan = plan_level(current_level_count, ramp, step, p, c, physics_common::game_rand());
     const Plan& pl = lv->plan;
     const Profile& pr = pl.profile;
     const int hb = pl.hole_block;

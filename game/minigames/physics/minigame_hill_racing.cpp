@@ -47,10 +47,6 @@ constexpr float kTurnUnit = 0.004f;
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
 std::string img(const std::string& file) { return std::string(kFolder) + file; }
 
-const Rand& game_random() {
-  static const Rand r = [](int lo, int hi) { return random_int(lo, hi); };
-  return r;
-}
 const Fraction& game_fraction() {
   static const Fraction f = [] { return minigame_lib_ui::random_real(); };
   return f;
@@ -673,7 +669,7 @@ class HillRacing : public lib_object::DisplayObject {
     h->fields["type"] = "hill";
     h->fields["index"] = index;
     h->plan = plan_segment(index, height_for_opening ? std::optional<int>(index - 1) : std::nullopt, counters,
-                           game_random(), game_fraction());
+                           physics_common::game_rand(), game_fraction());
     h->fields["hill_type"] = h->plan.hill_type;
     h->fields["start_x"] = terrain_end_x;
     layer("hills")->insert(h);

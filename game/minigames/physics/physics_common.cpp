@@ -89,6 +89,11 @@ void drift_clouds(lib_object::DisplayObject& owner, const display::NodePtr& grou
 
 float distance(const display::Node& a, const display::Node& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+const std::function<int(int, int)>& game_rand() {
+  static const std::function<int(int, int)> r = [](int lo, int hi) { return random_int(lo, hi); };
+  return r;
+}
+
 display::NodePtr put_image(lib_object::DisplayObject& owner, const std::string& key, const display::NodePtr& parent,
                            const std::string& file, float w, float h, float x, float y) {
   auto n = display::new_image(parent.get(), file, w, h);

@@ -81,4 +81,8 @@ void drift_clouds(lib_object::DisplayObject& owner, const platform::display::Nod
 
 float distance(const platform::display::Node& a, const platform::display::Node& b);
 
+// The minigames' random source (seeded with the game) as a whole number in
+// [lo, hi], for rules that take their draws as a function.
+const std::function<int(int, int)>& game_rand();
+
 }  // namespace physics_common
