@@ -10,6 +10,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
@@ -41,7 +42,6 @@ void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
 
-std::string text(const std::string& key) { return home_lib_interface::get_text(key); }
 
 MapObjectPtr shared(MapObject& place) {
   return std::static_pointer_cast<MapObject>(place.shared_from_this());
@@ -265,23 +265,6 @@ void ball_throw(MapObject& place, const pd::TouchEvent& e, bool goal, std::funct
   anim::transitions().to(ball, first);
 }
 
-// The grill stand-in: a tap cooks the meal, which then lies on the grill's table.
-void show_grill() {
-  PopupLook look;
-  look.name = "grill_dialog";
-  look.title = text("intf_grill");
-  PopupButton cook{"button_grill", text("intf_cook"), nullptr, 0, 50, 110, 32};
-  cook.on_press = [] {
-    lib_stats::set_game_data("grill_food_cooked", 1, true);
-    play("shop_coins");
-    destroy_popup();
-    if (auto* t = TownScene::current(); t && t->world && t->world->items.count("grill"))
-      if (auto& g = t->world->items["grill"]; g && g->items.count("food")) g->items["food"]->isVisible = true;
-  };
-  look.buttons.push_back(cook);
-  show_popup(look);
-}
-
 }  // namespace
 
 int place_random(int low, int high) {
@@ -341,7 +324,8 @@ void on_place_touch(const pd::TouchEvent& e, MapObject& place) {
     return;
   }
   if (scene == "baking_scene_grill") {
-    show_grill();
+    // The grill opens over the town; its result comes back as set_cooked_food.
+    home_lib_interface::show_cooking_scene(true, std::nullopt, "grill");
     platform::input::bus().dispatch("stats_update", {{"action", "off_screen"}});
     return;
   }

@@ -10,6 +10,7 @@
 #include "game/state/stats_callbacks.hpp"
 #include "platform/anim/transitions.hpp"
 #include "game/town/town_tween.hpp"
+#include "game/display/lib_object.hpp"
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
@@ -63,6 +64,23 @@ TownScene::TownScene() {
   functions["on_bbl_speech"] = [this](const Json& a) {
     if (a.is_object() && a.contains("pos")) open_at(a["pos"]);
     return Json(true);
+  };
+  functions["add_scene_char"] = [this](const Json& a) {
+    const bool show = a == true || (a.is_object() && a.value("show", false));
+    add_scene_char(show, a.is_object() && a.value("instant", false));
+    return Json();
+  };
+  functions["on_start_shop_mode"] = [this](const Json&) {
+    on_start_shop_mode();
+    return Json();
+  };
+  functions["on_end_shop_mode"] = [this](const Json&) {
+    on_end_shop_mode();
+    return Json();
+  };
+  functions["set_cooked_food"] = [this](const Json& a) {
+    set_cooked_food(a == true || (a.is_object() && a.value("success", false)));
+    return Json();
   };
   functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
   functions["set_map_position"] = [this](const Json& a) {
@@ -133,31 +151,6 @@ void TownScene::create(const Json& params) {
   sky->add_touch_listener(walk);
   ground->add_touch_listener(walk);
 
-  lib_character::Params pp;
-  pp.pickup_callback = [this] { return on_pickup(); };
-  pet = lib_character::new_character(pp);
-  if (pet) {
-    world->layers["character"]->insert(pet);
-    pet->x = core_x();
-    pet->y = core_y() - world_radius + 10;
-    pet->xScale = pet->yScale = char_scale;
-    pet->original_x = pet->x;
-    pet->original_y = pet->y;
-    pet->current_state = "floor";
-    world->pet = pet;
-    // The pet in the boat is lifted like one standing: the boat stays behind.
-    pet->touch_override = [this](const Json& e) {
-      const std::string phase = e.value("phase", "");
-      if (phase == "began") boat_touch_y_ = e.value("y", 0.f);
-      if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
-        pet->current_state = "floor";
-      return false;
-    };
-    world->pet_is_sick = [] {
-      return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority();
-    };
-    world->calc_char_offset();
-  }
   // Removed in destroy() and by the destructor, so `this` outlives it.
   frame_listener_ = platform::input::bus().add("enterFrame", [this](const Json&) {
     carry_step();
@@ -171,7 +164,99 @@ void TownScene::create(const Json& params) {
   auto& st = lib_stats::store();
   st.minigame_return_scene = nullptr;
   lib_stats::set_game_data("room", kSceneName);
-  if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
+  if (params.is_object() && params.contains("pos")) world->set_map_position(params["pos"]);
+  // No pet in the town while a friend is visited, in shop mode or while it sleeps at home.
+  add_scene_char(!st.friend_mode && !home_lib_interface::flags().shop_mode &&
+                     lib_stats::get_game_data("cat_sleeping", true) != 1,
+                 true);
+}
+
+void TownScene::add_scene_char(bool show, bool instant) {
+  auto& st = lib_stats::store();
+  if (st.tutorial_mode && pet) return;
+  if (!world) return;
+  if (boat) boat_out();
+  if (pet) pet->destroy();
+  pet.reset();
+  world->pet.reset();
+  st.random_animations = nullptr;
+  if (!show) return;
+  lib_character::Params pp;
+  pp.pickup_callback = [this] { return on_pickup(); };
+  pet = lib_character::new_character(pp);
+  if (!pet) return;
+  world->layers["character"]->insert(pet);
+  pet->x = core_x();
+  pet->y = core_y() - world_radius + 10;
+  pet->xScale = pet->yScale = char_scale;
+  pet->original_x = pet->x;
+  pet->original_y = pet->y;
+  pet->current_state = "floor";
+  pet->set_move_limits(spin_left_x() - 1, spin_right_x() + 1);
+  world->pet = pet;
+  // The pet in the boat is lifted like one standing: the boat stays behind.
+  pet->touch_override = [this](const Json& e) {
+    const std::string phase = e.value("phase", "");
+    if (phase == "began") boat_touch_y_ = e.value("y", 0.f);
+    if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
+      pet->current_state = "floor";
+    return false;
+  };
+  pet->on_turn = [this] {
+    if (boat) boat->fix_fishing();
+  };
+  pet->new_position_callback = [this] { new_position(); };
+  world->new_position_callback = [this] { new_position(); };
+  world->pet_is_sick = [] { return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority(); };
+  world->calc_char_offset();
+  new_position();
+  // A pet that arrives on the water sits in the boat.
+  if (!world->can_walk(world->char_position())) boat_in();
+  (void)instant;
+  cat_was_sleeping = false;
+}
+
+void TownScene::new_position() {
+  if (!world || !pet) return;
+  auto near = world->closest_object();
+  if (!near) return;
+  auto it = world->items.find(*near);
+  const Json tag = it != world->items.end() && it->second ? it->second->fields.value("tag", Json()) : Json();
+  auto& ra = lib_stats::store().random_animations;
+  // The pet's idle follows the place it stands by.
+  if (tag == "farming" && world->can_plant()) ra = {{"probability", 50}, {"name", "gardening"}};
+  else if (tag == "basketball") ra = {{"probability", 50}, {"name", "basketball_trick"}};
+  else if (tag == "football") ra = {{"probability", 50}, {"name", "football_trick"}};
+  else ra = nullptr;
+}
+
+void TownScene::on_start_shop_mode() {
+  if (world) {
+    world->spin(std::nullopt);
+    world->ambient_sound(false);
+    // The statue's fountain goes quiet.
+    if (auto it = world->items.find("statue"); it != world->items.end() && it->second) {
+      fountain_particles({.stop = true});
+      it->second->fountain_on = false;
+      lib_object::fade_sound(it->second, 1000);
+    }
+  }
+  if (weather) weather->weather_sound(false);
+}
+
+void TownScene::on_end_shop_mode() {
+  if (weather) weather->weather_sound(true);
+  if (sun_moon) sun_moon->enable(enabled);
+}
+
+void TownScene::set_cooked_food(bool done) {
+  // The grill's overlay is gone either way: the town takes touches again.
+  home_lib_interface::enable_interface(true);
+  enable(true);
+  if (!done || !world) return;
+  lib_stats::set_game_data("grill_food_cooked", 1, true);
+  world->show_grill_food();
+  platform::input::bus().dispatch("stats_update", {{"action", "finish_cooking"}});
 }
 
 void TownScene::edit(bool on) {

@@ -60,6 +60,17 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // A carried pet beyond the spin borders turns the world.
   void carry_step();
 
+  // Takes the pet off the planet and, with `show`, puts a new one at the top
+  // (in the boat when that spot is water). The HUD calls it round shop mode.
+  void add_scene_char(bool show, bool instant = false);
+  // The pet's random idle by the place it stands nearest to.
+  void new_position();
+  // Shop mode silences the town; its end brings the weather sound back.
+  void on_start_shop_mode();
+  void on_end_shop_mode();
+  // The grill's result: a cooked meal lies on the table for the pet.
+  void set_cooked_food(bool done);
+
   // Furniture edit mode of the house, the car and the pot plant.
   void edit(bool on);
 

@@ -299,6 +299,7 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
       items[name] = obj;
       set_item_lock(*obj);
       install_daylight_look(obj, night);
+      if (obj->id == "grill") show_grill_food();
       map_objects.push_back(name);
       if (obj->id == "city") {
         city.push_back(name);

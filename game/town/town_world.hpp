@@ -165,6 +165,14 @@ class World : public platform::display::Node {
   // The pet's reaction to a touched flyer; the scene adds the boat's part.
   std::function<void(const std::string& action)> flyer_reaction;
 
+  // The grilled meal on the grill's table: shown with its drag to the pet's
+  // mouth while game data `grill_food_cooked` is 1.
+  void show_grill_food();
+  bool touch_grill_food(const platform::display::TouchEvent& e);
+  // Room for the pet to plant a flower: none stands within 100 points of it.
+  bool can_plant() const;
+  std::vector<std::string> flowers;
+
   // The city backgrounds show the day or the night skyline.
   void city_lights();
   // Street lights and night layers of the built places.

@@ -301,3 +301,43 @@ TEST_F(Town, RainFallsWithAVeilByDayLosesTheVeilAtNightAndTheSkylineLightsUp) {
   EXPECT_TRUE(e2e::node(r.report, "sky_night").is_object());
   EXPECT_EQ(r.report["record"]["game"]["night"], 1);
 }
+
+TEST_F(Town, TheGrillCooksAMealThatIsDraggedToThePetsMouthAndEaten) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"food", 40}});
+  const std::string cooking = file("cooking.json"), cooked = file("cooked.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node grill\n"
+                        "at 240 report " + cooking + "\n"
+                        "at 250 tap-node button_finish\n"
+                        "at 300 report " + cooked + "\n"
+                        "at 310 drag 160 165 214 140 20\n"  // to the mouth of the pet, which faces the grill
+
+                        "at 400 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(e2e::read_json(cooking)["scene"]["overlay"], "baking_scene_grill") << "the grill opens over the town";
+  const Json meal = e2e::node(e2e::read_json(cooked), "food");
+  ASSERT_TRUE(meal.is_object()) << "the cooked meal lies on the table";
+  EXPECT_GT(e2e::stat(r.report, "food"), 50) << "dropped at its mouth the meal is eaten (+15)";
+  EXPECT_FALSE(e2e::node(r.report, "food").is_object()) << "and gone";
+  EXPECT_FALSE(saved_game()["game"].contains("grill_food_cooked"));
+}
+
+TEST_F(Town, TheShopTakesThePetOffThePlanetUntilItCloses) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string before = file("before.json"), shop = file("shop.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 60 report " + before + "\n"
+                        "at 70 tap-node button_shop\n"
+                        "at 110 tap-node shop_button_food\n"
+                        "at 150 report " + shop + "\n"
+                        "at 160 tap-node button_close\n"
+                        "at 220 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::read_json(before)["pet"]["x"].is_number()) << "the pet stands in the town";
+  const Json s = e2e::read_json(shop);
+  EXPECT_EQ(s["scene"]["overlay"], "shop_food");
+  EXPECT_TRUE(s["pet"]["x"].is_null()) << "shop mode takes the pet off the planet";
+  EXPECT_TRUE(r.report["pet"]["x"].is_number()) << "closing the shop brings the pet back";
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+}

@@ -225,6 +225,11 @@ TEST_F(TownLife, RainAtNightHasNoVeilTheVeilComesBackByDayAndTheLastWeatherWins)
   }
   layer->weather_event({{"action", "light_changed"}, {"weather", "normal"}});
   EXPECT_EQ(layer->weather, "rain") << "only weather changes count";
+  EXPECT_EQ(layer->curr_weather_sound, "outside_weather_rain");
+  layer->weather_sound(false);
+  EXPECT_EQ(layer->curr_weather_sound, "") << "shop mode silences the weather";
+  layer->weather_sound(true);
+  EXPECT_EQ(layer->curr_weather_sound, "outside_weather_rain");
   layer->on_destroy();
 }
 
