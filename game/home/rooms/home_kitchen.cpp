@@ -7,6 +7,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
+#include "game/home/inventory/kitchen_props.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/display/lib_object_position.hpp"
@@ -563,6 +564,51 @@ void start_drip(RoomScene& s) {
   };
 }
 
+// The pots and tools on the shelf and the teapot on the oven.
+void build_props(RoomScene& s) {
+  auto& room = *s.room;
+  auto shelf = room.item("shelf");
+  const float sx = shelf ? shelf->x : 110, sy = shelf ? shelf->y : 95;
+  // On the shelf, beneath the furniture built after it (the fridge).
+  auto back = room.layer("back");
+  auto on_shelf = [&](const inv::NodePtr& n) {
+    const auto& kids = back->children();
+    std::size_t at = kids.size();
+    for (std::size_t i = 0; i < kids.size(); ++i)
+      if (kids[i] == shelf) at = i + 1;
+    back->insert(at, n);
+  };
+  inv::PropParams pp;
+  pp.x = sx;
+  pp.y = sy - 20;
+  pp.group = room.layer("back").get();
+  auto pots = inv::new_kitchen_pots(pp);
+  on_shelf(pots);
+  (*room.items)["pots"] = pots;
+  inv::PropParams tp;
+  tp.x = sx - 45;  // clear of the fridge beside the shelf
+  tp.y = sy + 5;
+  tp.group = room.layer("back").get();
+  tp.callback = [&s] {
+    play("cutlery");
+    if (auto p = s.room->pet(); p && p->current_state == "floor") gated("touch_cutlery");
+    task("cutlery_swing");
+  };
+  auto tools = inv::new_kitchen_tools(tp);
+  on_shelf(tools);
+  (*room.items)["tools"] = tools;
+  auto oven = room.item("oven");
+  inv::PropParams kp;
+  kp.x = (oven ? oven->x : 315) - 15;
+  kp.y = (oven ? oven->y : 240) - 100;
+  kp.group = room.layer("middle").get();
+  kp.callback = [] {
+    play("tea_steam");
+    task("teapot_touch");
+  };
+  (*room.items)["teapot"] = inv::new_kitchen_teapot(kp);
+}
+
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
   if (lib_stats::get_game_data("kitchen_visited", true) != true) {
@@ -636,8 +682,17 @@ void build_kitchen(RoomScene& s) {
     };
     restore_freezer(s, fridge);
   }
+  build_props(s);
   if (auto cup = furniture(s, "upper_drawer")) {
     cup->fields["is_full"] = true;
+    if (!room.friend_mode) {
+      inv::add_upper_drawer_band(*cup);
+      // A new variant rebuilds the doors over the band.
+      std::weak_ptr<inv::Furniture> wc = cup;
+      cup->on_set = [wc] {
+        if (auto c = wc.lock(); c && c->item_of("band")) c->item_of("band")->to_front();
+      };
+    }
     cup->options.callback = [&s](const inv::NodePtr&, const Json&) { cupboard_touched(s); };
   }
   if (oven) oven->options.callback = [&s](const inv::NodePtr&, const Json&) { stop_oven_hint(s); };
@@ -700,6 +755,7 @@ const RoomDef& kitchen_def() {
     r.on_edit = [](RoomScene& s, bool on) {
       auto t = table_of(s);
       if (on) {
+        if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->swing(false);
         if (t && !t->shown) t->show(true);
         if (t) t->hide_food_items();
         if (cupboard_open(s)) add_baking_objects(s, false);

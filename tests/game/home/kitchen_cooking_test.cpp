@@ -49,8 +49,13 @@ class KitchenCookingTest : public RoomSceneTest {
     auto p = f ? std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of(part)) : nullptr;
     return p && p->opened;
   }
+  // The door's upper edge, above the band that holds a full open cupboard.
+  platform::display::Vec2 cupboard_door() {
+    const auto b = get("upper_drawer")->item_of("door")->content_bounds();
+    return {(b.xMin + b.xMax) / 2, b.yMin + 4};
+  }
   void open_cupboard() {
-    const auto c = centre_of(get("upper_drawer")->item_of("door"));
+    const auto c = cupboard_door();
     h->tap_at(c.x, c.y);
     h->advance(400);
     ASSERT_TRUE(part_open("upper_drawer", "door"));
@@ -118,7 +123,7 @@ TEST_F(KitchenCookingTest, TheCupboardBringsTheTableAndTheTraysAndClosingItTakes
   EXPECT_EQ(tray(1)->baking_type, "bread");
   EXPECT_EQ(tray(2)->baking_type, "ice");
   EXPECT_EQ(count("open_fridge"), 1);
-  const auto c = centre_of(get("upper_drawer")->item_of("door"));
+  const auto c = cupboard_door();
   h->tap_at(c.x, c.y);
   h->advance(400);
   EXPECT_FALSE(table()->shown);
@@ -202,7 +207,7 @@ TEST_F(KitchenCookingTest, TwoOvenBreadsEachGiveFood10Health2AndOneToiletStep) {
     EXPECT_TRUE(game("oven_food_id").is_null()) << round;
     EXPECT_FALSE(get("oven")->item_of("food"));
     // The cupboard stays open: close it for the next round.
-    const auto c = centre_of(get("upper_drawer")->item_of("door"));
+    const auto c = cupboard_door();
     h->tap_at(c.x, c.y);
     h->advance(400);
   }

@@ -1,6 +1,7 @@
 // The kitchen's tap and oven as scenes on the loop.
 #include <gtest/gtest.h>
 
+#include "game/home/inventory/kitchen_props.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -62,6 +63,74 @@ TEST_F(KitchenSceneTest, AStoredOvenFoodSteamsAtTheFirstOpeningOnly) {
   oven->open(false);
   oven->open(true);
   EXPECT_FALSE(steam->is_active()) << "once for this food";
+}
+
+platform::display::Vec2 centre(const inv::NodePtr& n) {
+  const auto b = n->content_bounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+TEST_F(KitchenSceneTest, APotJumpsOnReleaseAndTouchesDuringTheJumpPassThrough) {
+  auto* sc = enter();
+  auto pots = std::dynamic_pointer_cast<inv::KitchenPots>(sc->room->item("pots"));
+  ASSERT_TRUE(pots);
+  auto small = (*pots->items)["pot_2"];
+  const auto c = centre(small);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->frames(3);
+  EXPECT_FLOAT_EQ(small->y, 0) << "nothing on the press";
+  platform::input::touch("ended", c.x, c.y, f, h->loop().now_ms());
+  h->advance(100);
+  EXPECT_LT(small->y, -5) << "up on the release";
+  EXPECT_FALSE(pots->enabled);
+  h->advance(800);
+  EXPECT_TRUE(pots->enabled) << "both pots landed";
+  EXPECT_FLOAT_EQ(small->y, 0);
+  EXPECT_FLOAT_EQ((*pots->items)["pot_1"]->y, 0);
+}
+
+TEST_F(KitchenSceneTest, ASwingAndASteamTakeNoSecondTouchUntilTheyEnd) {
+  auto* sc = enter();
+  auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(sc->room->item("tools"));
+  auto teapot = std::dynamic_pointer_cast<inv::KitchenTeapot>(sc->room->item("teapot"));
+  ASSERT_TRUE(tools && teapot);
+  const auto t = centre((*tools->items)["tool_1"]);
+  h->tap_at(t.x, t.y);
+  EXPECT_TRUE(tools->is_swinging);
+  h->advance(1000);
+  h->tap_at(t.x, t.y);
+  int swings = 0;
+  for (auto& e : heard["daily_challenge"]) swings += e.value("task", "") == "cutlery_swing";
+  EXPECT_EQ(swings, 1) << "a touch while swinging does nothing";
+  h->advance(inv::kToolsSwingMs);
+  EXPECT_FALSE(tools->is_swinging);
+  EXPECT_FLOAT_EQ((*tools->items)["tool_1"]->rotation, 0);
+
+  const auto p = centre((*teapot->items)["base"]);
+  h->tap_at(p.x, p.y);
+  EXPECT_TRUE(teapot->is_steaming);
+  h->tap_at(p.x, p.y);
+  int steams = 0;
+  for (auto& e : heard["daily_challenge"]) steams += e.value("task", "") == "teapot_touch";
+  EXPECT_EQ(steams, 1);
+  h->advance(1500);
+  EXPECT_FALSE(teapot->is_steaming);
+  EXPECT_FLOAT_EQ((*teapot->items)["lid"]->rotation, 0);
+}
+
+TEST_F(KitchenSceneTest, AFullOpenCupboardKeepsItsBandFromClosingIt) {
+  auto* sc = enter();
+  auto cup = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("upper_drawer"));
+  ASSERT_TRUE(cup && cup->item_of("band"));
+  const auto band = centre(cup->item_of("band"));
+  h->tap_at(band.x, band.y);
+  ASSERT_TRUE(cup->opened) << "closed, the band lets the door take the touch";
+  h->tap_at(band.x, band.y);
+  EXPECT_TRUE(cup->opened) << "open and full: the band holds the touch";
+  cup->fields["is_full"] = false;
+  h->tap_at(band.x, band.y);
+  EXPECT_FALSE(cup->opened);
 }
 
 }  // namespace

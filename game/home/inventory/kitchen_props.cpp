@@ -1,0 +1,309 @@
+#include "game/home/inventory/kitchen_props.hpp"
+
+#include "game/audio/sounds.hpp"
+#include "game/home/inventory/room_particles.hpp"
+#include "game/home/inventory/tween.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
+
+namespace home_lib_inventory {
+
+namespace {
+namespace pd = platform::display;
+constexpr const char* kDir = "images/home/kitchen/";
+
+void play(const std::string& id) {
+  if (auto* m = sounds::manager()) m->play_sound(id);
+}
+void nosing(const std::string& target, const std::string& item) {
+  platform::input::bus().dispatch("nosing", {{"target", target}, {"item", item}});
+}
+template <class T>
+std::shared_ptr<T> place(std::shared_ptr<T> o, PropParams& p) {
+  o->x = p.x;
+  o->y = p.y;
+  if (p.group) p.group->insert(o);
+  p.group = nullptr;
+  return o;
+}
+NodePtr image(DisplayObject& o, const std::string& key, const std::string& file, float w, float h, float x = 0) {
+  auto img = pd::new_image(&o, kDir + file, w, h);
+  img->anchorY = 1;
+  img->x = x;
+  img->name = key;
+  (*o.items)[key] = img;
+  return img;
+}
+// Up by `height` and back, then `done`.
+void hop(DisplayObject& owner, const std::string& name, const NodePtr& node, float height, double up, double down,
+         std::function<void()> done) {
+  std::weak_ptr<Node> wo = owner.shared_from_this();
+  const float base = node->y;
+  owner.add_transition(name, node, tween(up, {{"y", base - height}}, "outQuart", [wo, name, node, base, down, done] {
+                         auto o = std::dynamic_pointer_cast<DisplayObject>(wo.lock());
+                         if (o) o->add_transition(name, node, tween(down, {{"y", base}}, "outBounce", done));
+                       }));
+}
+}  // namespace
+
+// --- pots -------------------------------------------------------------------------
+
+std::shared_ptr<KitchenPots> new_kitchen_pots(PropParams p) {
+  auto o = std::make_shared<KitchenPots>();
+  o->name = "pots";
+  image(*o, "pot_1", "kit_pot_1.png", 32, 15, -14);
+  image(*o, "pot_2", "kit_pot_2.png", 18, 15, 14);
+  o->options = std::move(p);
+  place(o, o->options);
+  std::weak_ptr<KitchenPots> weak = o;
+  for (const char* key : {"pot_1", "pot_2"}) {
+    auto pot = (*o->items)[key];
+    std::weak_ptr<Node> wp = pot;
+    pot->add_touch_listener([weak, wp](const TouchEvent& e) {
+      auto s = weak.lock();
+      auto n = wp.lock();
+      if (!s || !n || !s->enabled) return false;
+      if (e.phase == "began") {
+        platform::input::set_focus(n, e.id);
+      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        platform::input::set_focus(nullptr, e.id);
+        s->jump(n, s->options.jump_callback);
+        nosing(n->name, "pots");
+        if (s->options.callback) s->options.callback();
+      }
+      return true;
+    });
+  }
+  return o;
+}
+
+void KitchenPots::jump(const NodePtr& pot, std::function<void()> callback) {
+  cancel_transition("pot_1");
+  cancel_transition("pot_2");
+  cancel_timer("knock");
+  auto big = (*items)["pot_1"], small = (*items)["pot_2"];
+  big->y = small->y = 0;
+  enabled = false;
+  const bool big_first = pot == big;
+  hop(*this, pot->name, pot, big_first ? 20 : 30, 150, 250, {});
+  auto other = big_first ? small : big;
+  std::weak_ptr<KitchenPots> weak = std::static_pointer_cast<KitchenPots>(shared_from_this());
+  add_timer("knock", 255, [weak, other, big_first, callback](auto&) {
+    auto s = weak.lock();
+    if (!s) return;
+    play("cups");
+    hop(*s, other->name, other, big_first ? 35 : 7, big_first ? 175 : 150, big_first ? 275 : 250, [weak, callback] {
+      if (auto s2 = weak.lock()) s2->enabled = true;
+      if (callback) callback();
+    });
+  });
+}
+
+// --- tools ------------------------------------------------------------------------
+
+std::shared_ptr<KitchenTools> new_kitchen_tools(PropParams p) {
+  auto o = std::make_shared<KitchenTools>();
+  o->name = "tools";
+  auto rod = pd::new_image(o.get(), std::string(kDir) + "kit_tools_rod.png", 90, 5);
+  rod->name = "rod";
+  (*o->items)["rod"] = rod;
+  const float xs[] = {-35, -15, 0, 15, 35};
+  for (int i = 0; i < 5; ++i) {
+    auto t = pd::new_image(o.get(), std::string(kDir) + "kit_tool_" + std::to_string(i + 1) + ".png", 22, 39);
+    t->anchorY = 1.0f / 13;  // turns about a point 3 px below its top
+    t->x = xs[i];
+    t->name = "tool_" + std::to_string(i + 1);
+    (*o->items)[t->name] = t;
+  }
+  o->options = std::move(p);
+  place(o, o->options);
+  std::weak_ptr<KitchenTools> weak = o;
+  o->add_touch_listener([weak](const TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s || !s->enabled) return false;
+    if (e.phase == "began" && !s->is_swinging) {
+      s->swing(true, 1, 1, state_env::random_int(0, 1));
+      if (s->options.callback) s->options.callback();
+    }
+    return true;
+  });
+  return o;
+}
+
+void KitchenTools::swing(bool on, double time_factor, double angle_factor, int reverse) {
+  struct Step {
+    double angle, ms;
+  };
+  static const Step steps[] = {{30, 500}, {-30, 1000}, {15, 750}, {-15, 500}, {5, 330}, {-5, 166}, {0, 80}};
+  for (int i = 1; i <= 5; ++i) {
+    cancel_transition("tool_" + std::to_string(i));
+    cancel_timer("start_" + std::to_string(i));
+  }
+  cancel_timer("swing_end");
+  if (!on) {
+    for (int i = 1; i <= 5; ++i) (*items)["tool_" + std::to_string(i)]->rotation = 0;
+    is_swinging = false;
+    return;
+  }
+  is_swinging = true;
+  std::weak_ptr<KitchenTools> weak = std::static_pointer_cast<KitchenTools>(shared_from_this());
+  const double mirror = reverse == 1 ? -1 : 1;
+  double total = 0;
+  for (const Step& s : steps) total += s.ms * time_factor;
+  for (int k = 0; k < 5; ++k) {
+    const int i = reverse == 1 ? 5 - k : k + 1;
+    const std::string key = "tool_" + std::to_string(i);
+    add_timer("start_" + std::to_string(i), 80.0 * k + 0.001, [weak, key, time_factor, angle_factor, mirror](auto&) {
+      auto s = weak.lock();
+      if (!s) return;
+      auto tool = (*s->items)[key];
+      // Each step starts the next one, as one chain per tool.
+      auto run = std::make_shared<std::function<void(std::size_t)>>();
+      std::weak_ptr<std::function<void(std::size_t)>> wr = run;
+      *run = [weak, key, tool, time_factor, angle_factor, mirror, wr](std::size_t n) {
+        auto s2 = weak.lock();
+        auto r = wr.lock();
+        if (!s2 || !r || n >= std::size(steps)) return;
+        s2->add_transition(key, tool,
+                           tween(steps[n].ms * time_factor, {{"rotation", steps[n].angle * angle_factor * mirror}},
+                                 n == 0 ? "outSine" : "inOutSine", [r, n] { (*r)(n + 1); }));
+      };
+      tool->fields["swing_chain"] = true;
+      s->chains_.push_back(run);
+      (*run)(0);
+    });
+  }
+  add_timer("swing_end", 80.0 * 4 + total, [weak](auto&) {
+    if (auto s = weak.lock()) {
+      s->is_swinging = false;
+      s->chains_.clear();
+    }
+  });
+}
+
+// --- teapot -----------------------------------------------------------------------
+
+std::shared_ptr<KitchenTeapot> new_kitchen_teapot(PropParams p) {
+  auto o = std::make_shared<KitchenTeapot>();
+  o->name = "teapot";
+  image(*o, "base", "kit_teapot.png", 36, 21);
+  auto lid = image(*o, "lid", "kit_teapot_lid.png", 36, 21);
+  lid->anchorY = 0.5f;
+  lid->y = -10.5f;
+  o->options = std::move(p);
+  place(o, o->options);
+  lib_object::extend_on_destroy(*o, [](DisplayObject&) {
+    init_steam_particles({.destroy = true});
+    init_steam_particles_2({.destroy = true});
+  });
+  std::weak_ptr<KitchenTeapot> weak = o;
+  o->add_touch_listener([weak](const TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s || !s->enabled) return false;
+    if (e.phase == "began" && !s->is_steaming) {
+      if (state_env::random_int(1, 100) < 50) s->steam_1(true);
+      else s->steam_2(true);
+      nosing("teapot", "teapot");
+      if (s->options.callback) s->options.callback();
+    }
+    return true;
+  });
+  return o;
+}
+
+namespace {
+// The spout's and the lid's puffs, behind the teapot's pictures.
+std::shared_ptr<platform::particles::Emitter> puff(KitchenTeapot& pot, bool lid) {
+  const char* name = lid ? "KIT_E_STEAM_2" : "KIT_E_STEAM";
+  auto e = platform::particles::find_emitter(name);
+  if (!e) {
+    if (lid) init_steam_particles_2();
+    else init_steam_particles();
+    e = platform::particles::find_emitter(name);
+    if (!e) return nullptr;
+    pot.insert(0, e);
+    e->x = lid ? 0 : -15;
+    e->y = lid ? -14 : -16;
+  }
+  return e;
+}
+}  // namespace
+
+void KitchenTeapot::wobble(int left, std::function<void()> done) {
+  auto lid = (*items)["lid"];
+  if (left <= 0) {
+    add_transition("wobble", lid, tween(20, {{"rotation", 0}}, "", done));
+    return;
+  }
+  std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
+  add_transition("wobble", lid, tween(50, {{"rotation", 5}}, "inOutSine", [weak, lid, left, done] {
+                   auto s = weak.lock();
+                   if (!s) return;
+                   s->add_transition("wobble", lid, tween(50, {{"rotation", -5}}, "inOutSine", [weak, left, done] {
+                                       if (auto s2 = weak.lock()) s2->wobble(left - 1, done);
+                                     }));
+                 }));
+}
+
+void KitchenTeapot::steam_1(bool on) {
+  auto lid = (*items)["lid"];
+  if (!on) {
+    cancel_transition("wobble");
+    cancel_transition("lid");
+    lid->rotation = 0;
+    lid->y = -10.5f;
+    is_steaming = false;
+    return;
+  }
+  is_steaming = true;
+  for (bool l : {false, true})
+    if (auto e = puff(*this, l)) e->start();
+  std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
+  add_transition("lid", lid, tween(50, {{"y", -11.5}}, "outSine"));
+  wobble(5, [weak, lid] {
+    auto s = weak.lock();
+    if (!s) return;
+    s->is_steaming = false;
+    s->add_transition("lid", lid, tween(50, {{"y", -10.5}}));
+  });
+}
+
+void KitchenTeapot::steam_2(bool on) {
+  if (!on) return steam_1(false);
+  is_steaming = true;
+  if (auto e = puff(*this, false)) e->start();
+  auto lid = (*items)["lid"];
+  std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
+  wobble(5, [weak, lid] {
+    auto s = weak.lock();
+    if (!s) return;
+    if (auto e = puff(*s, true)) e->start();
+    s->add_timer("lid_hop", 50, [weak, lid](auto&) {
+      auto s2 = weak.lock();
+      if (!s2) return;
+      hop(*s2, "lid", lid, 5, 150, 250, [weak] {
+        if (auto s3 = weak.lock()) s3->is_steaming = false;
+      });
+    });
+  });
+}
+
+// --- the upper cupboard's band ---------------------------------------------------
+
+void add_upper_drawer_band(Furniture& cupboard) {
+  auto band = pd::new_rect((*cupboard.layers)["front"].get(), 0, -23, 117, 30);
+  band->name = "band";
+  band->alpha = 0;
+  band->isHitTestable = true;
+  (*cupboard.items)["band"] = band;
+  std::weak_ptr<Node> wc = cupboard.shared_from_this();
+  band->add_touch_listener([wc](const TouchEvent&) {
+    auto c = std::dynamic_pointer_cast<Furniture>(wc.lock());
+    return c && c->opened && c->fields.value("is_full", true);
+  });
+}
+
+}  // namespace home_lib_inventory

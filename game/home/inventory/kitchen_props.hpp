@@ -1,0 +1,57 @@
+#pragma once
+// The kitchen's small objects: two pots that jump, a row of hanging tools
+// that swing, and a teapot that steams; and the upper cupboard's band that
+// keeps a full open cupboard from closing.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/home/inventory/home_lib_inventory.hpp"
+
+namespace home_lib_inventory {
+
+struct PropParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  std::function<void()> callback, jump_callback;
+};
+
+class KitchenPots : public DisplayObject {
+ public:
+  PropParams options;
+  bool enabled = true;
+  void jump(const NodePtr& pot, std::function<void()> callback);
+  void enable(bool on) { enabled = on; }
+};
+std::shared_ptr<KitchenPots> new_kitchen_pots(PropParams params);
+
+class KitchenTools : public DisplayObject {
+ public:
+  PropParams options;
+  bool enabled = true, is_swinging = false;
+  void swing(bool on = true, double time_factor = 1, double angle_factor = 1, int reverse = 0);
+  void enable(bool on) { enabled = on; }
+  std::vector<std::shared_ptr<std::function<void(std::size_t)>>> chains_;  // the running swing, one per tool
+};
+std::shared_ptr<KitchenTools> new_kitchen_tools(PropParams params);
+// How long one wave of the tools takes at factor 1.
+constexpr double kToolsSwingMs = 3646;
+
+class KitchenTeapot : public DisplayObject {
+ public:
+  PropParams options;
+  bool enabled = true, is_steaming = false;
+  void steam_1(bool on);
+  void steam_2(bool on);
+  void enable(bool on) { enabled = on; }
+
+ private:
+  void wobble(int left, std::function<void()> done);
+};
+std::shared_ptr<KitchenTeapot> new_kitchen_teapot(PropParams params);
+
+// The band over the upper cupboard: while the cupboard is open and its
+// field `is_full` is true, touches on the band stop there.
+void add_upper_drawer_band(Furniture& cupboard);
+
+}  // namespace home_lib_inventory
