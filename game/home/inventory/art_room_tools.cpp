@@ -18,6 +18,11 @@ constexpr Tool kTools[] = {{"art_tool_brush", -39, 15, 31},
                            {"art_tool_ruler", -6, 20, 33},
                            {"art_tool_brush2", 12, 10, 33},
                            {"art_tool_wide", 35, 33, 35}};
+constexpr Tool kKitchenTools[] = {{"kit_tool_1", -35, 22, 39},
+                                  {"kit_tool_2", -15, 22, 39},
+                                  {"kit_tool_3", 0, 22, 39},
+                                  {"kit_tool_4", 15, 22, 39},
+                                  {"kit_tool_5", 35, 22, 39}};
 constexpr double kWaveGapMs = 80;
 }  // namespace
 
@@ -32,9 +37,15 @@ std::shared_ptr<ArtRoomTools> new_art_room_tools(ArtToolsParams params) {
   auto t = std::make_shared<ArtRoomTools>();
   t->name = "tools";
   auto layer = t->add_layer("tools");
+  const std::string dir = params.kitchen ? "images/home/kitchen/" : "images/home/art_room/";
+  if (params.kitchen) {
+    auto rod = pd::new_image(layer.get(), dir + "kit_tools_rod.png", 90, 5);
+    rod->name = "rod";
+    (*t->items)["rod"] = rod;
+  }
   for (int i = 0; i < 5; ++i) {
-    const Tool& tool = kTools[i];
-    auto img = pd::new_image(layer.get(), std::string("images/home/art_room/") + tool.image + ".png", tool.w, tool.h);
+    const Tool& tool = params.kitchen ? kKitchenTools[i] : kTools[i];
+    auto img = pd::new_image(layer.get(), dir + tool.image + ".png", tool.w, tool.h);
     img->x = tool.x;
     img->y = 0;
     img->anchorY = 0.0769f;

@@ -105,83 +105,13 @@ void KitchenPots::jump(const NodePtr& pot, std::function<void()> callback) {
 // --- tools ------------------------------------------------------------------------
 
 std::shared_ptr<KitchenTools> new_kitchen_tools(PropParams p) {
-  auto o = std::make_shared<KitchenTools>();
-  o->name = "tools";
-  auto rod = pd::new_image(o.get(), std::string(kDir) + "kit_tools_rod.png", 90, 5);
-  rod->name = "rod";
-  (*o->items)["rod"] = rod;
-  const float xs[] = {-35, -15, 0, 15, 35};
-  for (int i = 0; i < 5; ++i) {
-    auto t = pd::new_image(o.get(), std::string(kDir) + "kit_tool_" + std::to_string(i + 1) + ".png", 22, 39);
-    t->anchorY = 1.0f / 13;  // turns about a point 3 px below its top
-    t->x = xs[i];
-    t->name = "tool_" + std::to_string(i + 1);
-    (*o->items)[t->name] = t;
-  }
-  o->options = std::move(p);
-  place(o, o->options);
-  std::weak_ptr<KitchenTools> weak = o;
-  o->add_touch_listener([weak](const TouchEvent& e) {
-    auto s = weak.lock();
-    if (!s || !s->enabled) return false;
-    if (e.phase == "began" && !s->is_swinging) {
-      s->swing(true, 1, 1, state_env::random_int(0, 1));
-      if (s->options.callback) s->options.callback();
-    }
-    return true;
-  });
-  return o;
-}
-
-void KitchenTools::swing(bool on, double time_factor, double angle_factor, int reverse) {
-  struct Step {
-    double angle, ms;
-  };
-  static const Step steps[] = {{30, 500}, {-30, 1000}, {15, 750}, {-15, 500}, {5, 330}, {-5, 166}, {0, 80}};
-  for (int i = 1; i <= 5; ++i) {
-    cancel_transition("tool_" + std::to_string(i));
-    cancel_timer("start_" + std::to_string(i));
-  }
-  cancel_timer("swing_end");
-  if (!on) {
-    for (int i = 1; i <= 5; ++i) (*items)["tool_" + std::to_string(i)]->rotation = 0;
-    is_swinging = false;
-    return;
-  }
-  is_swinging = true;
-  std::weak_ptr<KitchenTools> weak = std::static_pointer_cast<KitchenTools>(shared_from_this());
-  const double mirror = reverse == 1 ? -1 : 1;
-  double total = 0;
-  for (const Step& s : steps) total += s.ms * time_factor;
-  for (int k = 0; k < 5; ++k) {
-    const int i = reverse == 1 ? 5 - k : k + 1;
-    const std::string key = "tool_" + std::to_string(i);
-    add_timer("start_" + std::to_string(i), 80.0 * k + 0.001, [weak, key, time_factor, angle_factor, mirror](auto&) {
-      auto s = weak.lock();
-      if (!s) return;
-      auto tool = (*s->items)[key];
-      // Each step starts the next one, as one chain per tool.
-      auto run = std::make_shared<std::function<void(std::size_t)>>();
-      std::weak_ptr<std::function<void(std::size_t)>> wr = run;
-      *run = [weak, key, tool, time_factor, angle_factor, mirror, wr](std::size_t n) {
-        auto s2 = weak.lock();
-        auto r = wr.lock();
-        if (!s2 || !r || n >= std::size(steps)) return;
-        s2->add_transition(key, tool,
-                           tween(steps[n].ms * time_factor, {{"rotation", steps[n].angle * angle_factor * mirror}},
-                                 n == 0 ? "outSine" : "inOutSine", [r, n] { (*r)(n + 1); }));
-      };
-      tool->fields["swing_chain"] = true;
-      s->chains_.push_back(run);
-      (*run)(0);
-    });
-  }
-  add_timer("swing_end", 80.0 * 4 + total, [weak](auto&) {
-    if (auto s = weak.lock()) {
-      s->is_swinging = false;
-      s->chains_.clear();
-    }
-  });
+  ArtToolsParams a;
+  a.x = p.x;
+  a.y = p.y;
+  a.group = p.group;
+  a.callback = std::move(p.callback);
+  a.kitchen = true;
+  return new_art_room_tools(std::move(a));
 }
 
 // --- teapot -----------------------------------------------------------------------

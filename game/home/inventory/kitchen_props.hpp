@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 
 namespace home_lib_inventory {
 
@@ -25,14 +26,9 @@ class KitchenPots : public DisplayObject {
 };
 std::shared_ptr<KitchenPots> new_kitchen_pots(PropParams params);
 
-class KitchenTools : public DisplayObject {
- public:
-  PropParams options;
-  bool enabled = true, is_swinging = false;
-  void swing(bool on = true, double time_factor = 1, double angle_factor = 1, int reverse = 0);
-  void enable(bool on) { enabled = on; }
-  std::vector<std::shared_ptr<std::function<void(std::size_t)>>> chains_;  // the running swing, one per tool
-};
+// The hanging cutlery: the art room's swinging tools with the kitchen's
+// pictures on a rod.
+using KitchenTools = ArtRoomTools;
 std::shared_ptr<KitchenTools> new_kitchen_tools(PropParams params);
 // How long one wave of the tools takes at factor 1.
 constexpr double kToolsSwingMs = 3646;

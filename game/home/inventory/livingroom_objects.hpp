@@ -256,6 +256,7 @@ struct ArtToolsParams {
   float x = 0, y = 0;
   Node* group = nullptr;
   std::function<void()> callback;
+  bool kitchen = false;  // the kitchen's cutlery on a rod instead of the painting tools
 };
 // One step of a tool's swing: rotation and duration at speed 1, amplitude 1.
 struct SwingStep {
