@@ -629,7 +629,10 @@ class BallsortGame : public lib_object::DisplayObject {
     bool handled = true;
     if (!platform::scene::overlay_name().empty()) {
       platform::scene::hide_overlay();
-      if (hud) hud->minigame_mode = true, hud->_button_handler({{"target", {{"name", "button_close"}}}});
+      if (hud) {
+        hud->minigame_mode = true;
+        hud->_button_handler({{"target", {{"name", "button_close"}}}});
+      }
     } else if (hud && hud->items && hud->items->count("popup_dialog") && (*hud->items)["popup_dialog"]) {
       home_lib_interface::onBackButtonPressed();
     } else if (panel && panel->isVisible) {

@@ -152,3 +152,35 @@ TEST_F(ShuffleScene, PausedTapsAndSwapsWait) {
   mscene()->game.pause_callback();
   wait_for_picking();
 }
+
+// The rat runs only with a new sequence after a right guess, never twice at
+// once; a tap turns it back at 1.75 times its speed, every time.
+TEST_F(ShuffleScene, TheRatRunsAfterRightGuessesAndTurnsBackWhenTapped) {
+  go("minigame_shuffle");
+  bool seen = false;
+  for (int guess = 0; guess < 12 && !seen; ++guess) {
+    wait_for_picking();
+    EXPECT_FALSE(view().rat_running) << "a rat before any right guess";
+    ASSERT_TRUE(tap_box(3));
+    h->advance(2400);
+    seen = view().rat_running;
+  }
+  ASSERT_TRUE(seen) << "no rat after twelve right guesses";
+  // Wait for it to come on screen, then tap it twice.
+  auto rat = h->find("shuffle_rat");
+  ASSERT_TRUE(rat);
+  for (int i = 0; i < 600 && !(rat->isVisible && rat->x > 60 && rat->x < 420); ++i) h->frames(1);
+  ASSERT_TRUE(rat->isVisible);
+  const float speed = view().rat_speed, facing = rat->xScale;
+  EXPECT_GE(std::abs(speed), 8);
+  EXPECT_LE(std::abs(speed), 10);
+  ASSERT_TRUE(h->tap("shuffle_rat"));
+  EXPECT_FLOAT_EQ(view().rat_speed, speed * -1.75f);
+  EXPECT_FLOAT_EQ(rat->xScale, -facing);
+  ASSERT_TRUE(h->tap("shuffle_rat"));
+  EXPECT_FLOAT_EQ(view().rat_speed, speed * 1.75f * 1.75f);
+  // Off the screen it ends its run.
+  for (int i = 0; i < 600 && view().rat_running; ++i) h->frames(1);
+  EXPECT_FALSE(view().rat_running);
+  EXPECT_FALSE(rat->isVisible);
+}
