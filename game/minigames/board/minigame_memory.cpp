@@ -569,7 +569,9 @@ void register_scene() {
         auto board = memory_figures::new_memory_scoreboard();
         board->isVisible = false;
         const auto& m = display::stage().metrics();
-        board->x = m.screenOriginX + 40;
+        // On the top bar's row, past the safe-area inset.
+        board->x = m.screenOriginX + std::max({0.f, m.safe.left, m.safe.right}) + 24;
+        board->y = m.screenOriginY + 22;
         if (auto bar = (*ui->groups)["main_ui"]) bar->insert(board);
         g->scoreboard = board;
       }

@@ -12,10 +12,13 @@
 #include "game/minigames/board/memory_panel.hpp"
 #include "game/minigames/board/minigame_memory.hpp"
 #include "game/minigames/versus/result_dialog.hpp"
+#include "game/minigames/versus/versus_game.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/skeleton/module.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_memory::Memory;
@@ -390,4 +393,34 @@ TEST_F(MemoryTest, TwoFingersOnTwoCardsAtOnce) {
   h->advance(1700);
   EXPECT_TRUE(g->can_play);
   EXPECT_EQ(g->pairs_left, 6);
+}
+
+TEST_F(MemoryTest, FiguresWithoutTheirSkeletonsStillPlay) {
+  // An empty resource folder: neither the mouse's nor the saucer's skeleton
+  // can be read.
+  const auto empty = temp_home->path() / "no_assets";
+  std::filesystem::create_directories(empty);
+  namespace display = platform::display;
+  const std::string assets = display::base_dir(display::BaseDir::Resource);
+  display::set_base_dir(display::BaseDir::Resource, empty.string());
+  platform::skeleton::clear_module_cache();
+  platform::log::clear();
+  memory_figures::MouseParams mp;
+  auto mouse = memory_figures::new_memory_mouse(mp);
+  auto ufo = versus::new_ufo("yellow", 10, 10, false);
+  display::set_base_dir(display::BaseDir::Resource, assets);
+  platform::skeleton::clear_module_cache();
+  EXPECT_TRUE(platform::log::contains("the mouse's skeleton could not be read"));
+  EXPECT_TRUE(platform::log::contains("the flying saucer's skeleton could not be read"));
+  mouse->set("red");
+  mouse->enter();
+  mouse->pause(true);
+  mouse->pause(false);
+  EXPECT_EQ(mouse->skin, "red");
+  EXPECT_EQ(mouse->clip(), "");
+  ufo->set("red");
+  ufo->pause(true);
+  h->advance(100);
+  mouse->destroy();
+  ufo->destroy();
 }
