@@ -128,6 +128,8 @@ class MinigameUI : public lib_object::DisplayObject {
   bool coins_were_doubled = false;
   bool double_coins_shown = false;
   double double_coins_factor = 2;
+  // The landing steps of the double-coins button, kept while they run.
+  std::shared_ptr<std::function<void(std::size_t)>> double_coins_landing;
   std::optional<double> game_over_time, double_coins_video_ready_time;
   std::string video_not_shown_reason;
   Json round_info = Json::object();
@@ -186,6 +188,7 @@ class MinigameUI : public lib_object::DisplayObject {
   void fix_continue_popup();
   void play_continue_clock(const std::string& mode);
   void use_cnt_diamonds();
+  void land_double_coins(const NodePtr& button, double delay);
   void open_buy_more(int price);
   void video_played(bool success);
   void resume_clock(const Json& restart);

@@ -7,6 +7,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/home/interface/dialog_double_coins.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -270,44 +271,47 @@ void MinigameUI::build_results() {
   coin->name = "score_coin";
   coin->y = y;
   (*items)["score_coin"] = coin;
+  // The coin icon stays left of the number, and the stamp beside it, when
+  // the number changes width.
   auto fix_coin = [w] {
     auto s = w.lock();
     if (!s) return;
     auto t = s->item("coins_text"), c = s->item("score_coin");
     if (t && c) c->x = t->x - t->width() / 2 - 14;
-    if (auto st = s->item("coins_factor_stamp"); st && t) st->x = t->x + t->width() / 2 + 4 + st->width() / 2;
+    if (auto st = std::dynamic_pointer_cast<home_lib_interface::CoinsFactorStamp>(s->item("coins_factor_stamp")))
+      st->update_position();
   };
   fix_coin();
   if (with_double) {
-    double_coins_factor = double_coins_factor_setting();
-    auto b = new_double_coins_offer(over.get(), 150, 30, double_coins_factor,
-                                    [](const NodePtr&) { button_sound(); });
-    b->y = y + 34;
+    home_lib_interface::DoubleCoinsParams dp;
+    dp.y = y + 34;
+    dp.group = over;
+    dp.coins_text = coins_text;
+    dp.reward_factor = double_coins_factor_setting();
+    dp.log_rv_reward = "double_minigame_coins";
+    dp.log_kind = "double_minigame_coins";
+    dp.is_minigame_achievement = true;
+    dp.emitter_y = y;
+    dp.ui_fix_callback = fix_coin;
+    auto b = home_lib_interface::new_double_coins_button(dp);
+    double_coins_factor = b->reward_factor;
     b->isVisible = false;
     (*items)["double_coins_button"] = b;
-    utils::logEvent("double_coins_x" + display_host::num_text(double_coins_factor) + "_offer", Json::object());
     y += 44;
   }
   if (boosted) {
-    auto stamp = new_label(over.get(), "x" + std::to_string(total / std::max(1, base)), 0, item("coins_text")->y, 22,
-                           "coins_factor_stamp");
-    stamp->isVisible = false;
+    home_lib_interface::StampParams sp;
+    sp.factor = static_cast<double>(total) / std::max(1, base);
+    sp.group = over;
+    sp.x = coins_text->x + coins_text->width() / 2 + 4;
+    sp.y = coins_text->y;
+    sp.coins_text = coins_text;
+    sp.final_coins = total;
+    sp.emitter_y = coins_text->y;
+    sp.ui_fix_callback = fix_coin;
+    auto stamp = home_lib_interface::new_coins_factor_stamp(sp);
     (*items)["coins_factor_stamp"] = stamp;
-    fix_coin();
-    add_timer("coins_factor_stamp", 600, [w, total, fix_coin](platform::anim::TimerEvent&) {
-      auto s = w.lock();
-      if (!s) return;
-      auto st = s->item("coins_factor_stamp");
-      st->isVisible = true;
-      st->xScale = st->yScale = 5;
-      bounce(st, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1});
-      sound("double_coins_drop");
-      if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(s->item("coins_text"))) {
-        t->set_text(std::to_string(total));
-        t->fields["last_coins"] = total;
-      }
-      fix_coin();
-    });
+    stamp->play(600);
   }
   y += 30 + down;
   const std::string result = highscore ? text("mng_new_hiscore") : end_title ? text("mng_you_win") : text("mng_try_again");
@@ -403,18 +407,43 @@ void MinigameUI::show_game_over_buttons(bool show) {
       }
     });
   }
-  if (auto b = item("double_coins_button"); b && !b->fields.value("pressed", false)) {
-    b->isVisible = true;
-    b->alpha = 0;
-    b->xScale = b->yScale = 3;
-    platform::anim::TransitionParams p;
-    p.time = 150;
-    p.delay = highscore ? 800 : 0;
-    p.props = {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}};
-    p.on_complete = [](const auto&) { sound("double_coins_drop"); };
-    add_transition("double_coins_land", b, p);
-  }
+  if (auto b = item("double_coins_button"); b && !coins_were_doubled) land_double_coins(b, highscore ? 800 : 0);
   back_button_disabled = false;
+}
+
+// The double-coins button drops in from scale 3 and settles in six steps
+// that squash it in turn across and down.
+void MinigameUI::land_double_coins(const NodePtr& button, double delay) {
+  struct Step {
+    double ms, xs, ys;
+  };
+  static const Step steps[] = {{150, 1.04, 1 / 1.04}, {150, 1 / 1.035, 1.035}, {140, 1.03, 1 / 1.03},
+                               {130, 1 / 1.025, 1.025}, {120, 1.02, 1 / 1.02}, {60, 1, 1}};
+  button->isVisible = true;
+  button->alpha = 0;
+  button->xScale = button->yScale = 3;
+  std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
+  std::weak_ptr<display::Node> wb = button;
+  auto step = std::make_shared<std::function<void(std::size_t)>>();
+  std::weak_ptr<std::function<void(std::size_t)>> self = step;
+  *step = [w, wb, self, delay](std::size_t i) {
+    auto s = w.lock();
+    auto b = wb.lock();
+    if (!s || !b || i >= std::size(steps)) return;
+    platform::anim::TransitionParams p;
+    p.time = steps[i].ms;
+    p.delay = i == 0 ? delay : 0;
+    p.props = {{"xScale", steps[i].xs}, {"yScale", steps[i].ys}};
+    if (i == 0) p.props.push_back({"alpha", 1});
+    std::weak_ptr<std::function<void(std::size_t)>> next = self;
+    p.on_complete = [next, i](const auto&) {
+      if (i == 0) sound("double_coins_drop");
+      if (auto n = next.lock()) (*n)(i + 1);
+    };
+    s->add_transition("double_coins_land_" + std::to_string(i), b, p);
+  };
+  (*step)(0);
+  double_coins_landing = step;
 }
 
 void MinigameUI::show_end_buttons(double delay) {
@@ -442,29 +471,15 @@ void MinigameUI::show_buttons() {
 
 void MinigameUI::rewarded_video_event(const Json& event) {
   if (event.value("action", "") != "playback_ended") return;
-  auto b = item("double_coins_button");
-  if (!b || !b->fields.value("pressed", false) || coins_were_doubled) return;
-  if (!event.value("success", false)) return;
+  auto b = std::dynamic_pointer_cast<home_lib_interface::DoubleCoinsButton>(item("double_coins_button"));
+  if (!b || coins_were_doubled) return;
+  const bool success = event.value("success", false) == true;
+  b->double_game_coins(success);
+  if (!success) return;
   coins_were_doubled = true;
   utils::logEvent("minigames_ads", {{"kind", "video"},
                                     {"location", "double_coins"},
                                     {"scene_name", {{"value", scene_name}, {"kind", "string"}}}});
-  auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("coins_text"));
-  const int last = t ? t->fields.value("last_coins", 0) : 0;
-  const int factor = static_cast<int>(double_coins_factor);
-  lib_stats::inc_stats_data("coins", last * (factor - 1), true, "rewards", false, "double_minigame_coins");
-  if (t) {
-    t->set_text(std::to_string(last * factor));
-    t->fields["last_coins"] = last * factor;
-    bounce(t, {100, 100}, {1.2, 1});
-  }
-  utils::logEvent("rewarded_video", {{"rewarded_video_reward", "double_minigame_coins"},
-                                     {"rewarded_video_factor", factor}});
-  utils::logEvent("double_coins_x" + std::to_string(factor) + "_watched", Json::object());
-  if (globals().session.is_object()) {
-    globals().session["shown_videos"] = globals().session.value("shown_videos", 0) + 1;
-    utils::saveSession();
-  }
 }
 
 void MinigameUI::init_star_particles() {

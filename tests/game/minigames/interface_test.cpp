@@ -347,9 +347,12 @@ TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) {
   h->advance(1500);
   ASSERT_TRUE(h->find("double_coins_button"));
   h->tap("double_coins_button");
+  h->advance(400);  // the pressed button bounces, then shows the video
   lib_ads::test_switch::end_video(true);
   EXPECT_EQ(coins(), before + 12 + 24);
-  EXPECT_EQ(h->find("coins_text")->fields.value("last_coins", 0), 36);
+  auto shown = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("coins_text"));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->text(), "36");
   EXPECT_TRUE(ui()->coins_were_doubled);
 }
 

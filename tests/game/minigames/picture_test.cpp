@@ -48,8 +48,11 @@ TEST_F(PictureTest, ResultsWithDoubleCoins) {
   auto button = h->find("double_coins_button");
   ASSERT_TRUE(button);
   EXPECT_TRUE(button->isVisible);
-  auto c = button->local_to_content(-60, 0);
-  EXPECT_TRUE(near(h->pixel(c.x, c.y), {0.95f, 0.6f, 0.2f}, 0.15f)) << "the double-coins button";
+  // The button's face stands out from the box around it.
+  auto c = button->local_to_content(-40, 0), box = button->local_to_content(-95, 0);
+  auto on = h->pixel(c.x, c.y), beside = h->pixel(box.x, box.y);
+  ASSERT_TRUE(on && beside);
+  EXPECT_FALSE(near(on, *beside, 0.1f)) << "the double-coins button";
   auto p = shot("results");
   std::filesystem::remove(p);
 }
