@@ -7,6 +7,7 @@
 #include "game/minigames/bar/diver_creature.hpp"
 #include "game/minigames/bar/minigame_diver.hpp"
 #include "game/minigames/bar/minigame_diver_module.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 namespace dw = minigame_diver_module;
@@ -187,6 +188,8 @@ TEST_F(DiverTest, FleeingArrivingAndTheLimits) {
 TEST_F(DiverTest, AirSurfacingBubblesAlarmDrowningContinueBiteAndChests) {
   settings::set("minigame_coins_factor", 1);
   lib_stats::set_stats_data("diamonds", 2);
+  startup_globals().gamenetworks = true;
+  lib_gamenetworks::reset();
   const double before = coins();
   start();
   clear_around();
@@ -273,6 +276,10 @@ TEST_F(DiverTest, AirSurfacingBubblesAlarmDrowningContinueBiteAndChests) {
   EXPECT_EQ(ui()->current_state, "game_over");
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_diver"), 100);
   EXPECT_EQ(coins() - before, 20);  // floor(100 x 20.2 / 100)
+  // Leaving the scene sends the two chests as achievement steps.
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(300);
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_treasure_stalker"), 2);
 }
 
 TEST_F(DiverTest, MissingSheetDataAndSequencesAreNamed) {

@@ -145,6 +145,14 @@ TEST_F(TimbercatTest, QuickTapsClockLevelsBrokenBranchContinuesAndResults) {
   for (auto [score, level] : std::map<int, int>{{25, 1}, {26, 2}, {51, 3}, {76, 4}, {126, 6}, {151, 7}, {160, 7}})
     EXPECT_EQ(level_at[score], level) << score;
   EXPECT_LE(g->screens.size(), 2u);
+  // Past the fourth screen the stars fade in; from the fifth the sky is plain night blue.
+  ASSERT_GT(g->screen_count, 4);
+  EXPECT_GT(g->stars()->alpha, 0);
+  EXPECT_LT(g->stars()->alpha, 1);
+  auto sky = std::dynamic_pointer_cast<platform::display::Quad>((*g->screens.back().node->items)["bg_gradient"]);
+  ASSERT_TRUE(sky);
+  EXPECT_EQ(sky->fill.type, platform::display::Paint::Type::Solid);
+  EXPECT_NEAR(sky->fill.color.b, 178 / 255.0, 1e-3);
 
   // Up to a broken branch, then onto it: a hop, then the part falls with the pet.
   h->advance(300);
