@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "game/character/lib_character.hpp"
 #include "game/core/settings.hpp"
 #include "game/minigames/physics/minigame_golf.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
@@ -364,4 +365,40 @@ TEST_F(GolfScene, BallsLostToTheLastBringTheContinueWhichGivesThreeOnTheSameHole
   auto balls = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(ui()->item("balls_text"));
   ASSERT_TRUE(balls);
   EXPECT_EQ(balls->text(), "x 3");
+}
+
+TEST_F(GolfScene, AGrassContactAwayFromTheCupEndsTheHoleInOneButTheTeeContactDoesNot) {
+  go("minigame_golf");
+  ASSERT_TRUE(wait_ready());
+  press();
+  h->advance(400);
+  lift();
+  for (int i = 0; i < 60 && snap().ball_state != "shoot"; ++i) h->frames(1);
+  ASSERT_EQ(snap().ball_state, "shoot");
+  h->frames(2);
+  EXPECT_TRUE(snap().hole_in_one) << "the tee's contact at the shot does not count";
+  const auto s = snap();
+  g::place_ball(game(), s.hole_x - 60, s.hole_y - 20, 0, 0);  // lands on the grass 60 points short
+  for (int i = 0; i < 60 && snap().hole_in_one; ++i) h->frames(1);
+  EXPECT_FALSE(snap().hole_in_one);
+}
+
+TEST_F(GolfScene, AGolferWithoutTheSwingClipShootsAtTheRelease) {
+  go("minigame_golf");
+  ASSERT_TRUE(wait_ready());
+  auto golfer = std::dynamic_pointer_cast<lib_object::DisplayObject>(game()->items->at("pomsi_character"));
+  ASSERT_TRUE(golfer && golfer->items->count("cat"));
+  auto cat = std::dynamic_pointer_cast<lib_character::Character>(golfer->items->at("cat"));
+  ASSERT_TRUE(cat && cat->char_state());
+  auto* st = cat->char_state();
+  st->on_missing_animation = [](std::string_view) { return false; };
+  st->data()->skeletonData()->removeAnimation("golf_05");
+  platform::log::clear();
+  press();
+  h->advance(400);
+  lift();
+  h->frames(2);
+  EXPECT_EQ(snap().ball_state, "shoot");
+  EXPECT_EQ(snap().balls, 9);
+  EXPECT_TRUE(platform::log::contains("golf_05"));
 }

@@ -7,6 +7,7 @@
 #include "game/minigames/physics/minigame_hill_racing.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -369,4 +370,24 @@ TEST_F(HillRacingScene, OddCarVariantsDriveAsVariantOneAndLeavingCleansTheWorld)
   EXPECT_EQ(world.body_count(), 0u);
   EXPECT_EQ(world.joint_count(), 0u);
   EXPECT_FALSE(platform::input::multitouch());
+}
+
+TEST_F(HillRacingScene, ThePauseHoldsTheTrackTheCarAndTheParticles) {
+  go("minigame_hill_racing");
+  press(460);
+  h->advance(1500);
+  ASSERT_TRUE(h->tap("pause_button"));
+  h->advance(50);
+  const auto held = snap();
+  EXPECT_TRUE(held.paused);
+  EXPECT_TRUE(platform::particles::frozen());
+  h->advance(1000);
+  EXPECT_EQ(snap().car_x, held.car_x);
+  EXPECT_EQ(snap().hills_x, held.hills_x);
+  EXPECT_EQ(snap().fuel, held.fuel);
+  ASSERT_TRUE(h->tap("pause_resume"));
+  h->advance(500);
+  EXPECT_FALSE(snap().paused);
+  EXPECT_FALSE(platform::particles::frozen());
+  EXPECT_LT(snap().fuel, held.fuel);
 }
