@@ -78,17 +78,9 @@ void FishNinja::build() {
   bg->x = s.cx;
   bg->y = s.cy;
   bg->isHitTestable = true;
-  auto clouds = add_group("cloud_layer", "back");
+  add_group("cloud_layer", "back");
   const int n = random_int(4, 6);
-  for (int i = 1; i <= n; ++i) {
-    const int k = random_int(1, 3);
-    auto c = display::new_image(clouds.get(), std::string(kRecycle) + "cloud" + idx(k) + ".png", k == 1 ? 141.f : 111.f,
-                                k == 1 ? 66.f : 65.f);
-    c->alpha = 0.7f;
-    c->x = random_int(0, 150) + 150.f * i;
-    c->y = static_cast<float>(random_int(static_cast<int>(s.T + 80), static_cast<int>(s.cy + 30)));
-    c->fields["step"] = random_int(60, 90) / 1000.0;
-  }
+  for (int i = 1; i <= n; ++i) new_cloud(i, true);
   auto hills = display::new_image(back.get(), std::string(kFolder) + "fn_hills.png", 704, 83);
   hills->x = s.cx;
   hills->y = s.cy + 60;
@@ -222,6 +214,19 @@ void FishNinja::spawn_fish() {
     auto g = w.lock();
     if (g && !g->over) g->spawn_fish();
   });
+}
+
+void FishNinja::new_cloud(int i, bool initial) {
+  const Screen s = screen();
+  const int k = random_int(1, 3);
+  auto c = display::new_image((*groups)["cloud_layer"].get(), std::string(kRecycle) + "cloud" + idx(k) + ".png",
+                              k == 1 ? 141.f : 111.f, k == 1 ? 66.f : 65.f);
+  c->name = "cloud" + idx(i);
+  c->fields["index"] = i;
+  c->alpha = 0.7f;
+  c->y = static_cast<float>(random_int(static_cast<int>(s.T + 80), static_cast<int>(s.cy + 30)));
+  c->fields["step"] = random_int(60, 90) / 1000.0;
+  c->x = initial ? random_int(0, 150) + 150.f * i : s.R + random_int(100, 300);
 }
 
 void FishNinja::init_water_particles() {
@@ -753,9 +758,14 @@ void FishNinja::flash_effect() {
 void FishNinja::frame() {
   if (paused) return;
   const Screen s = screen();
-  for (auto& c : (*groups)["cloud_layer"]->children()) {
+  std::vector<NodePtr> clouds((*groups)["cloud_layer"]->children().begin(), (*groups)["cloud_layer"]->children().end());
+  for (auto& c : clouds) {
     c->x -= static_cast<float>(c->fields.value("step", 0.07) * step_factor() * 60);
-    if (c->x < s.L - 100 - c->width() / 2) c->x = s.R + random_int(100, 300);
+    if (c->x < s.L - 100 - c->width() / 2) {
+      const int i = c->fields.value("index", 1);
+      c->remove_self();
+      new_cloud(i, false);
+    }
   }
   move_bg_fish();
 }

@@ -59,6 +59,7 @@ class FishNinja : public lib_object::DisplayObject {
 
  private:
   void add_walls();
+  void new_cloud(int i, bool initial);
   void new_wave(int i);
   void new_bg_fish(int i);
   void init_water_particles();

@@ -161,6 +161,21 @@ TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
   const float w0 = wave2->x;
   h->advance(2000);
   EXPECT_LT(wave2->x, w0);
+  // A cloud gone past the left edge comes back under its number beyond the
+  // right one.
+  auto cloud = h->find("cloud1");
+  ASSERT_TRUE(cloud);
+  cloud->x = -400;
+  h->frames(1);
+  auto again = h->find("cloud1");
+  ASSERT_TRUE(again);
+  EXPECT_GE(again->x, 480 + 100 - 1);
+  // Once play is over, a background fish that swims away leaves its slot empty.
+  g->over = true;
+  for (int i = 1; i <= 5; ++i)
+    if (auto f = g->bg_fish(i)) f->x = f->fields.value("end_target", 0.f) + (f->fields.value("move_speed", 0.0) > 0 ? 1 : -1);
+  h->advance(6000);
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(g->bg_fish(i)) << i;
 }
 
 TEST_F(FishNinjaTest, ReedsSwayUnderAStroke) {
