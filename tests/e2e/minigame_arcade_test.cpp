@@ -44,8 +44,9 @@ TEST_F(Arcade, FishNinjaSwipesToTheResults) {
       moves += "at " + std::to_string(f + k) + " touch moved " + std::to_string(20 + 40 * k) + " " + std::to_string(y) + "\n";
     moves += "at " + std::to_string(f + 12) + " touch ended 460 " + std::to_string(y) + "\n";
   }
-  const std::string after = "at " + std::to_string(f + 5) + " tap-node pause_button\n" + "at " +
-                            std::to_string(f + 40) + " tap-node pause_confirm_quit\n";
+  // A shock from the last stroke holds the pause for 700 ms: the pause waits a second.
+  const std::string after = "at " + std::to_string(f + 60) + " tap-node pause_button\n" + "at " +
+                            std::to_string(f + 100) + " tap-node pause_confirm_quit\n";
   e2e::Outcome r = round("scene_button_6", "minigame_fish_ninja", moves, f, after, f + 300);
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   expect_entered("minigame_fish_ninja");
