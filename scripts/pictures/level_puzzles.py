@@ -36,6 +36,38 @@ def bulbs():
     return P.render(280, 72, layers, scale=1)
 
 
+SHUFFLE = "images/minigames/minigame_shuffle/"
+
+
+def shuffle_pictures():
+    """The shell game's table, box, shadow, stink wisp and the poop's parts
+    (its skeleton's attachments: a swirl for body and head, small blobs for
+    the rest)."""
+    save(SHUFFLE + "sh_bg.png", *P.render(704, 360, [
+        (P.rounded_rect(0, 0, 704, 360, 0), P.hexrgba("#7fb7d9"), None, 0),
+        (P.rounded_rect(0, -110, 704, 140, 0), P.hexrgba("#b5835a"), None, 0),
+        (P.rounded_rect(0, -42, 704, 8, 0), P.hexrgba("#8e6240"), None, 0)], scale=0.5))
+    box = P.hexrgba("#d9a86c")
+    save(SHUFFLE + "sh_box.png", *P.render(118, 110, [
+        (P.rounded_rect(0, -4, 112, 100, 6), box, P.hexrgba("#7a5430"), 3),
+        (P.rounded_rect(0, 44, 118, 18, 4), P.hexrgba("#c8955a"), P.hexrgba("#7a5430"), 3),
+        (P.segment(0, -50, 0, 34, 3), P.hexrgba("#b5834e"), None, 0)], scale=1))
+    save(SHUFFLE + "sh_shadow.png", *P.render(118, 27, [(P.ellipse(0, 0, 56, 12), (0, 0, 0, 0.3), None, 0)],
+                                              scale=1))
+    save(SHUFFLE + "sh_poop_stink.png", *P.render(14, 38, [
+        (P.arc(-3, 9, 6, -90, 90, 2.5), (0.55, 0.75, 0.3, 0.9), None, 0),
+        (P.arc(3, -7, 6, 90, 270, 2.5), (0.55, 0.75, 0.3, 0.9), None, 0)], scale=2))
+    brown, line = P.hexrgba("#8a5a2b"), P.hexrgba("#5a3818")
+    save(SHUFFLE + "poop/body.png", *P.render(200, 160, [
+        (P.ellipse(0, -30, 95, 45), brown, line, 5), (P.ellipse(0, 25, 70, 38), brown, line, 5)], scale=0.5))
+    save(SHUFFLE + "poop/head.png", *P.render(140, 140, [
+        (P.ellipse(0, -20, 55, 32), brown, line, 5), (P.polygon([(-20, 5), (20, 5), (0, 60)]), brown, line, 5)],
+        scale=0.5))
+    for part, w, h in (("arm1", 80, 32), ("arm2", 80, 30), ("tail", 90, 30)):
+        save(SHUFFLE + "poop/%s.png" % part, *P.render(w, h, [(P.ellipse(w / 2 - 12, 0, 10, 8), brown, line, 3)],
+                                                       scale=0.5))
+
+
 def main():
     for k in range(1, 14):
         r, g, b = colorsys.hsv_to_rgb((k - 1) / 13.0, 0.75 if k % 2 else 0.95, 0.95 if k % 3 else 0.7)
@@ -59,6 +91,7 @@ def main():
         (P.rounded_rect(0, 0, 12, 96, 6), (1, 1, 1, 0.35), None, 0),
         (P.rounded_rect(0, 0, 5, 90, 2.5), (1, 1, 1, 0.8), None, 0)], scale=1))
     save(SIMON + "lights_lights.png", *bulbs())
+    shuffle_pictures()
     save(BALLSORT + "ball_sort_bg2.png", *P.render(704, 360, [
         (P.rounded_rect(0, 0, 704, 360, 0), P.hexrgba("#2e3b66"), None, 0),
         (P.ellipse(0, -60, 420, 160), P.hexrgba("#3b4a7d"), None, 0)], scale=0.5))
