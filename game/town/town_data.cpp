@@ -280,6 +280,9 @@ const Json& map_layouts() {
        "touchable": true},
       {"name": "sign", "image": "images/zorarerar/shops/clothes_1.png", "sprite_data": "images.zorarerar.shops.clothes_1",
        "y": -108, "scale": 0.8, "layer": "front"}],
+    "flower_1": [{"name": "flower", "image": "images/zorarerar/objects/flower_1.png", "width": 18, "height": 30, "anchor_y": 1}],
+    "flower_2": [{"name": "flower", "image": "images/zorarerar/objects/flower_2.png", "width": 18, "height": 30, "anchor_y": 1}],
+    "flower_3": [{"name": "flower", "image": "images/zorarerar/objects/flower_3.png", "width": 18, "height": 30, "anchor_y": 1}],
     "grill": [
       {"name": "grill", "image": "images/zorarerar/objects/grill/grill.png", "width": 90, "height": 99, "anchor_y": 1,
        "touchable": true},

@@ -397,6 +397,7 @@ void TownScene::open_at(const Json& pos) {
     world->calc_char_offset();
     if (!world->can_walk(world->char_position())) boat_in();
   }
+  new_position();
 }
 
 void TownScene::show(const std::string& phase, const Json& params) {

@@ -215,9 +215,14 @@ void World::start(bool on) {
   if (frame_listener_) bus.remove(frame_listener_);
   if (level_listener_) bus.remove(level_listener_);
   if (stop_listener_) bus.remove(stop_listener_);
-  frame_listener_ = level_listener_ = stop_listener_ = 0;
+  if (flower_listener_) bus.remove(flower_listener_);
+  frame_listener_ = level_listener_ = stop_listener_ = flower_listener_ = 0;
   if (!on) return;
   std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  flower_listener_ = bus.add("spawn_flower_event", [weak](const Json& e) {
+    if (auto w = weak.lock()) w->spawn_flower_event(e);
+    return false;
+  });
   stop_listener_ = bus.add("viroridi_stop", [weak](const Json&) {
     if (auto w = weak.lock()) w->spin(std::nullopt);
     return false;
@@ -246,6 +251,7 @@ void World::on_destroy() {
   lib_stats::store().save_disabled = false;
   map_objects.clear();
   city.clear();
+  flowers.clear();
   items.clear();
   no_walk_sections.clear();
   world_map = Json::array();
@@ -307,6 +313,10 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
         city_lights();
       }
       if (obj->id == "puddle") obj->dont_calc_closest = true;
+      if (r.value("kind", "") == "flower") {
+        obj->dont_calc_closest = true;
+        obj->fields["kind"] = "flower";
+      }
       if (preload) {
         obj->isVisible = false;
         place_object(*obj, world_zero + angle, false);
@@ -368,6 +378,7 @@ void World::walk(bool on, int dir, bool run) {
   if (on) {
     if (p) p->set_char_flip(false, dir * std::fabs(p->xScale));
     if (!is_walking) {
+      fix_flowers_layout();
       is_walking = true;
       if (p && p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
     } else if (run && !is_running) {
@@ -376,6 +387,7 @@ void World::walk(bool on, int dir, bool run) {
     return;
   }
   if (!is_walking) return;
+  fix_flowers_layout();
   if (p) {
     stats_update("idle");
     p->set_char_flip(true);

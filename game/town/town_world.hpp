@@ -172,6 +172,12 @@ class World : public platform::display::Node {
   // Room for the pet to plant a flower: none stands within 100 points of it.
   bool can_plant() const;
   std::vector<std::string> flowers;
+  // The pet's clip planted a flower: it grows before the pet's nose, for
+  // this visit only.
+  void spawn_flower_event(const Json& event);
+  // Flowers higher up the slope than the pet stand behind it, the others
+  // before it.
+  void fix_flowers_layout(bool vertical_only = false);
 
   // The city backgrounds show the day or the night skyline.
   void city_lights();
@@ -193,7 +199,8 @@ class World : public platform::display::Node {
   std::optional<bool> last_ambient_night_;
   int bird_counter_ = 0;
   bool touch_focus_ = false;
-  std::uint64_t frame_listener_ = 0, level_listener_ = 0, stop_listener_ = 0;
+  std::uint64_t frame_listener_ = 0, level_listener_ = 0, stop_listener_ = 0, flower_listener_ = 0;
+  int flower_counter_ = 0;
   void place_object(MapObject& o, float window, bool across);
   void stats_update(const std::string& action);
 };

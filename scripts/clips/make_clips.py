@@ -26,8 +26,9 @@ import band         # noqa: E402
 import shell        # noqa: E402
 import climb        # noqa: E402
 import links        # noqa: E402
+import garden       # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

@@ -2,6 +2,7 @@
 // there with the house at the top and its places built; a tap to the right
 // walks the pet, the circle turns under it and the game remembers the town.
 
+#include <cmath>
 #include <ctime>
 #include <set>
 
@@ -340,4 +341,18 @@ TEST_F(Town, TheShopTakesThePetOffThePlanetUntilItCloses) {
   EXPECT_TRUE(s["pet"]["x"].is_null()) << "shop mode takes the pet off the planet";
   EXPECT_TRUE(r.report["pet"]["x"].is_number()) << "closing the shop brings the pet back";
   EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+}
+
+TEST_F(Town, ByTheGardenThePetPlantsAFlowerBeforeItsNose) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  // Standing by the garden the pet's random idle is the gardening clip,
+  // whose "flower" event plants a flower.
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 1800 quit\n",
+                        "--seed 3 --url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json flower = e2e::node(r.report, "flower_1");
+  ASSERT_TRUE(flower.is_object()) << "a flower grows in the garden";
+  EXPECT_LT(std::fabs(flower.value("x", 0.0) - r.report["pet"].value("x", 0.0)), 120) << "before the pet's nose";
+  EXPECT_FALSE(e2e::node(r.report, "flower_2").is_object()) << "one flower until the pet moves on";
 }

@@ -12,6 +12,7 @@
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
 
 namespace hz = home_zorarerar;
 using Json = nlohmann::json;
@@ -258,4 +259,24 @@ TEST_F(TownLife, SnowTilesJumpASpanAsTheGroundTurnsAndJumpsAreIgnored) {
     EXPECT_LE(std::fabs(layer->scroll->x + e->x - cx), span / 2 + 0.01f) << e->name;
   }
   layer->on_destroy();
+}
+
+TEST_F(TownLife, APlantedFlowerGrowsAtTheTopWithoutAPetAndNeverAnswersAsTheNearestPlace) {
+  lib_stats::store().random_animations = {{"probability", 50}, {"name", "gardening"}};
+  platform::input::bus().dispatch("spawn_flower_event", {{"which", ""}});
+  ASSERT_EQ(w->flowers.size(), 1u);
+  EXPECT_TRUE(lib_stats::store().random_animations.is_null()) << "the gardening idle stops";
+  auto f = w->items.at(w->flowers[0]);
+  EXPECT_EQ(f->fields["kind"], "flower");
+  EXPECT_TRUE(f->dont_calc_closest);
+  EXPECT_TRUE(f->isVisible) << "it stands in view";
+  EXPECT_NEAR(f->rotation, 0, 0.5) << "at the top of the screen";
+  EXPECT_FLOAT_EQ(f->distance, hz::world_radius + hz::weather_spot_offset);
+  EXPECT_LT(f->xScale, 0.1f) << "it starts tiny";
+  pass(1000);
+  EXPECT_NEAR(f->xScale, 1, 0.01) << "and grows in a second";
+  EXPECT_TRUE(w->can_plant()) << "without a pet there is always room";
+  platform::input::bus().dispatch("spawn_flower_event", Json::object());
+  EXPECT_EQ(w->flowers.size(), 2u);
+  EXPECT_NE(w->flowers[0], w->flowers[1]);
 }

@@ -1,8 +1,10 @@
-// The grilled meal: once cooked it lies on the grill's table, and the player
-// drags it to the pet's mouth; a pet that may eat it eats it.
+// What the pet finds on the ground: the grilled meal, which the player drags
+// to its mouth once cooked, and the flowers it plants.
 #include <cmath>
+#include <random>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_tween.hpp"
@@ -153,6 +155,53 @@ bool World::can_plant() const {
     if (std::fabs(f.x - at.x) < 100) return false;
   }
   return true;
+}
+
+void World::spawn_flower_event(const Json&) {
+  lib_stats::store().random_animations = nullptr;
+  static const char* const kinds[] = {"flower_1", "flower_2", "flower_3"};
+  const std::string id = kinds[std::uniform_int_distribution<int>(0, 2)(globals().random)];
+  const std::string name = "flower_" + std::to_string(++flower_counter_);
+  float angle = -world_zero, offset = weather_spot_offset;
+  if (auto p = pet.lock()) {
+    const float f = p->xScale < 0 ? -1.f : 1.f;
+    calc_char_offset();
+    angle = char_position(world_zero) + 3.94f * f;
+    const auto at = p->parent() ? p->parent()->local_to_content(p->x + 64 * f, p->y - 2) : pd::Vec2{p->x, p->y};
+    const auto local = content_to_local(at.x, at.y);
+    offset = std::hypot(local.x - core_x(), local.y - core_y()) - world_radius;
+  }
+  world_map.push_back({{"name", name}, {"id", id}, {"kind", "flower"}, {"offset", offset}, {"layer", "flowers"},
+                       {"angle", wrap_angle(angle, world_size)}});
+  flowers.push_back(name);
+  load_map();
+  fix_flowers_layout();
+  auto it = items.find(name);
+  if (it == items.end() || !it->second) return;
+  auto& o = it->second;
+  const float sx = o->xScale, sy = o->yScale;
+  o->xScale = sx * 0.01f;
+  o->yScale = sy * 0.01f;
+  auto grow = tween(1000, "outElastic", {{"xScale", sx}, {"yScale", sy}});
+  grow.tag = name;
+  anim::transitions().to(o, grow);
+}
+
+void World::fix_flowers_layout(bool vertical_only) {
+  auto p = pet.lock();
+  if (!p || flowers.empty() || !layers.count("flowers") || !layers.count("flowers_front")) return;
+  const auto pc = p->parent() ? p->parent()->local_to_content(p->x, p->original_y) : pd::Vec2{p->x, p->original_y};
+  const auto pl = content_to_local(pc.x, pc.y);
+  const float pet_depth =
+      vertical_only ? std::fabs(pl.y - core_y()) : std::hypot(pl.x - core_x(), pl.y - core_y());
+  for (const auto& n : flowers) {
+    auto it = items.find(n);
+    if (it == items.end() || !it->second) continue;
+    auto& f = it->second;
+    const float depth = vertical_only ? std::fabs(f->y - core_y()) : f->distance;
+    auto& layer = layers[depth > pet_depth ? "flowers" : "flowers_front"];
+    if (f->parent() != layer.get()) layer->insert(f);
+  }
 }
 
 }  // namespace home_zorarerar
