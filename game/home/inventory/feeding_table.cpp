@@ -259,7 +259,7 @@ void KitchenTable::show_food_items() {
 
 float KitchenTable::slot_x(int slot) const { return -spacing + spacing * static_cast<float>(slot - 1) + shift; }
 
-void KitchenTable::set_food_item(int slot, int position, bool bounce) {
+void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine) {
   clear_slot(slot);
   if (position < 1 || position > static_cast<int>(food_table.size())) return;
   const std::string n = std::to_string(slot);
@@ -317,6 +317,10 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce) {
                {70, {{"xScale", sx * (s - 0.05)}, {"yScale", s - 0.05}}},
                {70, {{"xScale", sx * s}, {"yScale", s}}}},
               {});
+  }
+  if (shine) {
+    if (auto* m = sounds::manager()) m->play_sound("spa_finish_particles");
+    start_shine(true, it->x, it->y + 5, effects.get(), true);
   }
   last_ids[slot - 1] = food_id;
   if (auto num = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item_of("qty_number_" + n)))
@@ -394,7 +398,114 @@ pd::Vec2 KitchenTable::mouth_point() {
   return mouth;
 }
 
+void KitchenTable::start_shine(bool on, float x, float y, Node* group, bool auto_stop) {
+  cancel_transition("shine");
+  cancel_timer("shine");
+  destroy_item("shine");
+  if (!on) return;
+  UnlockShineParams p;
+  p.x = x;
+  p.y = y;
+  p.group = group ? group : effects.get();
+  p.scale_shine = 1.2f;
+  p.scale_ring = 0.9f;
+  auto shine = new_unlock_shine(p);
+  shine->name = "shine";
+  (*items)["shine"] = shine;
+  shine->start(true);
+  shine->xScale = shine->yScale = 0.5f;
+  platform::anim::TransitionParams grow;
+  grow.time = 250;
+  grow.easing = "outSine";
+  grow.props = {{"xScale", 1}, {"yScale", 1}};
+  add_transition("shine", shine, grow);
+  if (!auto_stop) return;
+  std::weak_ptr<KitchenTable> weak = std::static_pointer_cast<KitchenTable>(shared_from_this());
+  shine->fade_out([weak] {
+    if (auto t = weak.lock()) t->destroy_item("shine");
+  }, 1500);
+}
+
+void KitchenTable::scroll_to_food_item(int food_id, float x, float y, Room& room) {
+  int p = 0;
+  for (std::size_t i = 0; i < food_table.size(); ++i)
+    if (food_table[i].value("index", -1) == food_id && !food_table[i].value("is_video", false)) {
+      p = static_cast<int>(i) + 1;
+      break;
+    }
+  if (!p) return;
+  const int n = static_cast<int>(food_table.size());
+  start = p - 1 < 1 ? n + (p - 1) : p - 1;
+  int landing = 0;
+  for (int slot = 1; slot <= 3; ++slot) {
+    if (slot > n) {
+      last_ids[slot - 1] = -1;
+      continue;
+    }
+    const int pos = (start - 1 + slot - 1) % n + 1;
+    last_ids[slot - 1] = food_table[static_cast<std::size_t>(pos - 1)].value("index", -1);
+    if (pos == p) landing = slot;
+  }
+  show_food_items();
+  if (!landing) return;
+  const std::string key = std::to_string(landing);
+  const int count = food_table[static_cast<std::size_t>(p - 1)].value("count", 0);
+  auto item = item_of("food_item_" + key);
+  auto tag = item_of("tag_group_" + key);
+  auto num = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item_of("qty_number_" + key));
+  if (count > 1) {
+    if (num) num->set_text(std::to_string(std::min(count - 1, 99)));
+  } else {
+    if (tag) tag->isVisible = false;
+    if (item) item->isVisible = false;
+    show_food_glow(landing, false);
+  }
+  const Json& d = food_def(food_id);
+  destroy_item("tmp_food");
+  auto tmp = pd::new_image(main.get(), kind_folder(kind) + d.value("img", std::string("missing")) + ".png", 72, 65);
+  tmp->name = "tmp_food";
+  tmp->xScale = tmp->yScale = item_scale;
+  tmp->x = x + 9.5f * item_scale;
+  tmp->y = y;
+  (*items)["tmp_food"] = tmp;
+  if (tag) tag->to_front();
+  std::weak_ptr<KitchenTable> weak = std::static_pointer_cast<KitchenTable>(shared_from_this());
+  std::weak_ptr<Room> wr = std::static_pointer_cast<Room>(room.shared_from_this());
+  room.animate_cooked_potion = [weak, wr, landing, count] {
+    auto r = wr.lock();
+    if (!r) return;
+    r->add_timer("delay_by_1_frame", 0, [weak, landing, count](auto&) {
+      auto t = weak.lock();
+      auto tmp = t ? t->item_of("tmp_food") : nullptr;
+      auto it = t ? t->item_of("food_item_" + std::to_string(landing)) : nullptr;
+      if (!t || !tmp || !it) return;
+      platform::anim::TransitionParams fx;
+      fx.time = 500;
+      fx.props = {{"x", it->x}};
+      t->add_transition("tmp_food_x", tmp, fx);
+      platform::anim::TransitionParams fy;
+      fy.time = 500;
+      fy.easing = "inBack";
+      fy.props = {{"y", it->y}};
+      fy.on_complete = [weak, landing, count](const auto&) {
+        auto t2 = weak.lock();
+        if (!t2) return;
+        const std::string k = std::to_string(landing);
+        if (auto n2 = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(t2->item_of("qty_number_" + k)))
+          n2->set_text(std::to_string(std::min(count, 99)));
+        if (auto tg = t2->item_of("tag_group_" + k)) tg->isVisible = true;
+        if (auto i2 = t2->item_of("food_item_" + k)) i2->isVisible = true;
+        t2->show_food_glow(landing, true);
+        t2->destroy_item("tmp_food");
+      };
+      t->add_transition("tmp_food_y", tmp, fy);
+    });
+  };
+}
+
 bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
+  // The birthday cake stops hopping while it is held.
+  if (auto food = std::dynamic_pointer_cast<FoodObject>(it)) food->on_touch(e);
   auto f = content_to_local(e.x, e.y);
   const pd::Vec2 m = mouth_point();
   const int slot = it->fields.value("index", 0);

@@ -474,8 +474,32 @@ struct FoodObjectParams {
   float x = 0, y = 0;
   Node* group = nullptr;
 };
-lib_object::ObjectPtr new_food_object(const Json& definition, const FoodObjectParams& params);
+// A food composed from its `object_def`; the "birthday_cake" additions make
+// the cake hop now and then on the feeding table.
+class FoodObject : public DisplayObject {
+ public:
+  std::string mode;
+  bool cake = false, is_started = false;
+  void jump(bool on);
+  void cake_particles(const std::string& mode = "");
+  void start(bool on);
+  void on_touch(const TouchEvent& event);
+};
+std::shared_ptr<FoodObject> new_food_object(const Json& definition, const FoodObjectParams& params);
 lib_object::ObjectPtr new_food_glow(const Json& def, Node* group);
+// Two light layers turning against each other over a food just won.
+struct UnlockShineParams {
+  float x = 0, y = 0;
+  Node* group = nullptr;
+  float scale_shine = 1, scale_ring = 1;
+};
+class UnlockShine : public DisplayObject {
+ public:
+  void start(bool on);
+  void spin(bool on, const std::string& name, int direction);
+  void fade_out(std::function<void()> callback, double delay);
+};
+std::shared_ptr<UnlockShine> new_unlock_shine(UnlockShineParams params);
 
 struct KitchenTableParams {
   std::string kind = "kitchen";  // "kitchen", "bathroom", "hospital"
@@ -508,8 +532,13 @@ class KitchenTable : public FurnitureObject {
   void show(bool shown, std::function<void()> callback = {}, bool instant = false);
   void init_food_items();
   void show_food_items();
-  void set_food_item(int slot, int position, bool bounce = false);
+  void set_food_item(int slot, int position, bool bounce = false, bool shine = false);
   void hide_food_items();
+  // The reward shine over a slot (`shine`); with auto_stop it fades after 1.5 s.
+  void start_shine(bool on, float x = 0, float y = 0, Node* group = nullptr, bool auto_stop = false);
+  // Brings `food_id` into view and lays its picture at (x, y) of the table,
+  // ready to fly in when the room calls its `animate_cooked_potion`.
+  void scroll_to_food_item(int food_id, float x, float y, class Room& room);
   void show_food_glow(int slot, bool on);
   void turn(int direction);  // -1 left arrow, 1 right arrow
   void take_unit(int slot);
@@ -631,6 +660,9 @@ class Room : public DisplayObject {
   // The price button's answer: true saves the shown variant, false reverts it.
   void room_callback(bool success);
   std::function<void()> select_bed_action;  // the bedroom's reaction in bed
+  // Put by the feeding table's scroll_to_food_item: flies the arrived potion
+  // into its slot once the scene shows.
+  std::function<void()> animate_cooked_potion;
   std::function<void(bool spun)> on_exit_wof;  // the living room's reaction to the wheel closing
   std::string pending_slot;                 // the slot being edited, and its variant then
   Json pending_start;

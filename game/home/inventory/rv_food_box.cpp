@@ -376,19 +376,9 @@ void KitchenTable::give_reward(int slot, int position) {
   lib_stats::inc_food_qty(id, 1, true);
   if (position >= 1 && position <= static_cast<int>(food_table.size()))
     food_table[static_cast<std::size_t>(position - 1)] = {{"index", id}, {"count", 1}};
-  set_food_item(slot, position, true);
+  set_food_item(slot, position, true, show_rv_reward_shine);
   if (auto tag = item_of("tag_group_" + std::to_string(slot))) tag->isVisible = true;
-  if (show_rv_reward_shine) {
-    auto shine = pd::new_image(main.get(), "images/home/kitchen/unlock_shine.png", 110, 110);
-    shine->x = slot_x(slot);
-    shine->y = -30;
-    shine->blend = pd::blend_from_name("add");
-    std::weak_ptr<Node> ws = shine;
-    tween(*this, "rv_shine", shine, 900, "outSine", {{"alpha", 0}, {"rotation", 90}}, [ws] {
-      if (auto s = ws.lock()) s->remove_self();
-    });
-    play("unlock_item");
-  }
+  if (show_rv_reward_shine) play("unlock_item");
   utils::logEvent("rewarded_video", {{"rewarded_video_reward", "food_table"}});
   utils::logEvent("rewarded_video_food", {{"rewarded_video_reward", d.value("name", std::string("unknown"))}});
   Json& session = display_host::session();

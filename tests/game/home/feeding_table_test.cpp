@@ -139,3 +139,74 @@ TEST_F(FeedingTableTest, ATapWithoutAPetFliesBackAndEatsNothing) {
   EXPECT_EQ(lib_stats::get_food_qty(1), 3);
   for (const auto& a : heard_actions()) EXPECT_NE(a, "eat");
 }
+
+namespace {
+float lowest_y(const inv::NodePtr& n, double ms, const std::function<void(double)>& step) {
+  float low = n->y;
+  for (double t = 0; t < ms; t += 50) {
+    step(50);
+    low = std::min(low, n->y);
+  }
+  return low;
+}
+}  // namespace
+
+TEST_F(FeedingTableTest, TheBirthdayCakeHopsEveryFewSecondsButNotWhileHeldNorInTheShop) {
+  own({{105, 1}});
+  build();
+  table->show(true, {}, true);
+  auto cake = std::dynamic_pointer_cast<inv::FoodObject>(table->item_of("food_item_1"));
+  ASSERT_TRUE(cake && cake->cake);
+  auto layer = (*cake->layers)["cake"];
+  const float rest = layer->y;
+  auto step = [this](double ms) { frame_step(ms); };
+  EXPECT_FLOAT_EQ(lowest_y(layer, 1950, step), rest) << "at least 2000 ms of waiting first";
+  EXPECT_LT(lowest_y(layer, 1300, step), rest - 20) << "a hop by 3000 ms";
+  frame_step(2000);  // the hop and its settling end
+  inv::TouchEvent e;
+  e.phase = "began";
+  cake->on_touch(e);
+  EXPECT_FLOAT_EQ(lowest_y(layer, 6000, step), rest) << "held: no hop";
+  e.phase = "ended";
+  cake->on_touch(e);
+  EXPECT_LT(lowest_y(layer, 3300, step), rest - 20) << "let go: hopping again";
+
+  auto shop = inv::new_food_object(inv::food_def(105), {"shop", 0, 0, room.get()});
+  const float shop_rest = (*shop->layers)["cake"]->y;
+  EXPECT_FLOAT_EQ(lowest_y((*shop->layers)["cake"], 6000, step), shop_rest) << "the shop's cake stands still";
+  EXPECT_FLOAT_EQ(shop->fields.value("y_offset", 1.0f), 0);
+}
+
+TEST_F(FeedingTableTest, TheRewardShineIsSizedByItsScalesAndFadesAway) {
+  own({{1, 1}});
+  build();
+  table->show(true, {}, true);
+  table->start_shine(true, 10, 5, nullptr, true);
+  auto shine = std::dynamic_pointer_cast<inv::UnlockShine>(table->item_of("shine"));
+  ASSERT_TRUE(shine);
+  EXPECT_FLOAT_EQ((*shine->items)["spin1"]->width(), 93.6f);
+  EXPECT_FLOAT_EQ((*shine->items)["spin2"]->width(), 70.2f);
+  frame_step(1000);
+  EXPECT_TRUE(table->item_of("shine")) << "still shining";
+  frame_step(1300);
+  EXPECT_FALSE(table->item_of("shine")) << "faded out and gone";
+}
+
+TEST_F(FeedingTableTest, AnArrivingPotionScrollsIntoSlotTwoAndFliesIn) {
+  own({{1, 1}, {2, 1}, {3, 4}, {4, 1}});
+  build();
+  table->show(true, {}, true);
+  table->scroll_to_food_item(9999, 0, -100, *room);
+  EXPECT_FALSE(room->animate_cooked_potion) << "a food not on the table changes nothing";
+  EXPECT_EQ(table->start, 1);
+  table->scroll_to_food_item(3, 0, -100, *room);
+  EXPECT_EQ(slots(), (std::vector<int>{2, 3, 4}));
+  auto tmp = table->item_of("tmp_food");
+  ASSERT_TRUE(tmp && room->animate_cooked_potion);
+  auto num = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(table->item_of("qty_number_2"));
+  EXPECT_EQ(num->text(), "3") << "one of the four still on its way";
+  room->animate_cooked_potion();
+  frame_step(700);
+  EXPECT_FALSE(table->item_of("tmp_food"));
+  EXPECT_EQ(num->text(), "4");
+}
