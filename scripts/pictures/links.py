@@ -1,7 +1,8 @@
 """Pictures of golf and hill racing: the town car's bodies and wheels in
 every variant the town offers, the race's sky, hills, fog, pedals, monitor,
 fuel can, rocks and boards, and the course's ball, cup, flag, grass and
-cactuses. Run from the repository root; writes under assets/."""
+cactuses, its sky, sun, hill and rock rows, wind streak and retry bubble. Run
+from the repository root; writes under assets/."""
 import os
 import sys
 
@@ -75,6 +76,20 @@ def main():
     save(RACING, "hr_speedometer_index.png", 15, 52, [(P.polygon([(0, 26), (4, -22), (-4, -22)]), P.hexrgba("ff7043"), None, 0)], scale=3)
     save(RACING, "hr_particle_drive.png", 20, 18, [(P.ellipse(0, 0, 9, 8), (0.8, 0.8, 0.8, 0.8), None, 0)], scale=3)
     save(RACING, "hr_particle_end.png", 46, 41, [(P.ellipse(0, 0, 22, 19), (0.4, 0.4, 0.4, 0.8), None, 0)])
+    save(GOLF, "bg.png", 570, 360, [(P.rounded_rect(0, 0, 570, 360, 0.1), P.hexrgba("b3e5fc"), None, 0)], scale=0.5)
+    save(GOLF, "sun.png", 61, 61, [(P.ellipse(0, 0, 28, 28), P.hexrgba("ffeb3b"), P.hexrgba("fbc02d"), 2)])
+    save(GOLF, "hill_parallax.png", 570, 127,
+         [(P.union(P.ellipse(-150, -80, 220, 120), P.ellipse(170, -90, 240, 110)), P.hexrgba("c5e1a5"), None, 0)],
+         scale=0.5)
+    rocks = P.hexrgba("d7b899")
+    for i, (w, h) in enumerate(((235, 277), (280, 282), (514, 290)), start=1):
+        save(GOLF, "hill%d.png" % i, w, h, [(P.polygon([(-w / 2, -h / 2), (-w / 6, h / 2 - 20), (w / 5, h / 2 - 60),
+                                                        (w / 2, -h / 2)]), rocks, None, 0)], scale=0.5)
+    save(GOLF, "wind_particle.png", 41, 5, [(P.rounded_rect(0, 0, 40, 3, 1.5), (1, 1, 1, 0.8), None, 0)], scale=3)
+    save(GOLF, "golf.png", 55, 46, [(P.rounded_rect(0, 3, 52, 38, 12), (1, 1, 1, 1), DARK, 1.5),
+                                     (P.polygon([(-18, -12), (-24, -22), (-8, -14)]), (1, 1, 1, 1), None, 0),
+                                     (P.arc(0, 4, 10, 30, 320, 3), P.hexrgba("1e88e5"), None, 0),
+                                     (P.polygon([(8, 16), (14, 8), (4, 8)]), P.hexrgba("1e88e5"), None, 0)])
     save(GOLF, "ball.png", 11, 11, [(P.ellipse(0, 0, 5, 5), (1, 1, 1, 1), P.hexrgba("9e9e9e"), 0.8)], scale=6)
     save(GOLF, "ui_ball.png", 25, 25, [(P.ellipse(0, 0, 11.5, 11.5), (1, 1, 1, 1), P.hexrgba("9e9e9e"), 1.5)], scale=4)
     save(GOLF, "flag.png", 25, 54, [(P.rounded_rect(-10, 0, 2, 54, 1), P.hexrgba("eeeeee"), None, 0),
