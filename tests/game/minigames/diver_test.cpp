@@ -295,3 +295,20 @@ TEST_F(DiverTest, MissingSheetDataAndSequencesAreNamed) {
   EXPECT_TRUE(platform::log::contains("has no sequence open_mouth"));
   EXPECT_EQ(std::dynamic_pointer_cast<platform::display::Sprite>(fish->image)->sequence(), "swim");
 }
+
+TEST_F(DiverTest, AResumeAfterALongPauseMovesOneFrameAtMost) {
+  start();
+  auto* g = game();
+  auto fish = first(6);
+  fish->goto_(fish->x + 1000, fish->y);
+  h->advance(50);
+  g->pause_callback();
+  EXPECT_TRUE(w->game_paused);
+  const float x = fish->x;
+  h->advance(5000);
+  EXPECT_FLOAT_EQ(fish->x, x);
+  g->pause_callback();
+  h->advance(1000.0 / 60);
+  // One 60 Hz frame: about half a tick of its speed.
+  EXPECT_LE(std::abs(fish->x - x), fish->speed * 0.6 + 1e-3);
+}

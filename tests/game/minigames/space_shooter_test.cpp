@@ -168,6 +168,11 @@ TEST_F(SpaceShooterTest, LasersScoreRamsAndHealsAndDoubleFire) {
   EXPECT_TRUE(g->double_fire);
   h->advance(2200);
   EXPECT_FALSE(g->double_fire);
+  // Power-ups pass through lasers.
+  auto p = g->spawn_powerup(1, 300, 100);
+  g->fire();
+  g->collision(g->objects("weapon_group", "laser").back(), p);
+  EXPECT_TRUE(p->parent());
   // The heal stops at the ceiling.
   for (int i = 0; i < 6; ++i) collect(2);
   EXPECT_EQ(g->health, 100);
