@@ -192,6 +192,8 @@ void CheeseBuilder::build() {
   if (!particles::find_type("CheeseParticles")) {
     auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
     t.weight = 0.3f;
+    // The crumbs leave the swinging layer: they fall where they were let go.
+    t.drawParent = (*layers)["effects"];
     particles::create_type("CheeseParticles", std::move(t));
   }
   init_drop_particles();

@@ -113,6 +113,10 @@ TEST_F(CheeseBuilderTest, LandingsBurstAndCloudsComeWithTheShifts) {
   go("minigame_cheese_builder");
   auto* g = game();
   ASSERT_TRUE(g);
+  // The crumbs are drawn outside the swinging layer.
+  auto crumbs = platform::particles::find_type("CheeseParticles");
+  ASSERT_TRUE(crumbs);
+  EXPECT_EQ(crumbs->settings.drawParent.lock(), (*g->layers)["effects"]);
   const int first_clouds = g->cloud_count;
   std::vector<float> cloud_y;
   for (int n = 1; n <= first_clouds; ++n) cloud_y.push_back(h->find("cloud" + std::to_string(n))->y);
