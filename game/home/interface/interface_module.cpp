@@ -1,6 +1,7 @@
 #include "game/home/interface/interface_module.hpp"
 
 #include <cmath>
+#include <map>
 #include <regex>
 
 #include "game/core/globals.hpp"
@@ -86,6 +87,35 @@ void add_listener(platform::input::ListenerId& id, const char* name, std::functi
   });
 }
 
+// A tap on one of the pet's suggestion bubbles, as the HUD's press of the
+// place it names: the games menu, a friend's visit, the daily challenge, a
+// room (or, in that room, the scene's own bubble action), or a scene.
+void on_speech_bubble(const Json& event) {
+  auto& hud = module().main_interface;
+  if (!hud || !event.is_object()) return;
+  const std::string to = event.value("scene_name", Json("")).is_string() ? event.value("scene_name", "") : "";
+  static const std::map<std::string, std::string> buttons = {
+      {"minigames", "button_games"}, {"friend", "button_friend"}, {"daily_challenge", "button_challenge"}};
+  if (auto it = buttons.find(to); it != buttons.end()) {
+    hud->button_handler({{"target", {{"name", it->second}, {"kind", "button"}, {"src", "speech"}}}});
+  } else if (scene_index(to)) {
+    hud->button_handler({{"target",
+                          {{"name", "status_button"},
+                           {"kind", "button"},
+                           {"scene_name", to},
+                           {"src", "speech"},
+                           {"scene_params", event.value("scene_params", Json::object())}}}});
+  } else if (!to.empty() && scene::has_scene(to)) {
+    scene::Options o;
+    o.effect = "fade";
+    o.time = 250;
+    o.params = event.value("scene_params", Json::object());
+    scene::goto_scene(to, o);
+  } else {
+    warn("a speech bubble names no place the HUD knows: \"" + to + "\"");
+  }
+}
+
 void remove_listener(platform::input::ListenerId& id) {
   if (id) platform::input::bus().remove(id);
   id = 0;
@@ -144,6 +174,7 @@ void new_interface(const Json& params) {
     add_listener(mod.system_listener, "system", on_system_event);
     add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
     add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
+    add_listener(mod.speech_listener, "status_button", [](const Json& e) { on_speech_bubble(e); });
     globals().services.show_rate_dialog = [](bool show, std::function<void(int)> answer) {
       auto& hud = module().main_interface;
       if (!hud) return;
@@ -281,6 +312,7 @@ void drop_hud() {
   remove_listener(mod.system_listener);
   remove_listener(mod.video_listener);
   remove_listener(mod.remote_config_listener);
+  remove_listener(mod.speech_listener);
   refresh_button_games({{"stop", true}});
   globals().services.show_rate_dialog = nullptr;
   if (mod.main_interface) {

@@ -20,7 +20,8 @@ struct Module {
   bool notifications_init_blocked = false;
   bool gpgs_already_signing_in = false;
   std::optional<bool> prevent_levelup_popup;
-  platform::input::ListenerId update_listener = 0, system_listener = 0, video_listener = 0, remote_config_listener = 0;
+  platform::input::ListenerId update_listener = 0, system_listener = 0, video_listener = 0, remote_config_listener = 0,
+                              speech_listener = 0;
   // Installed by an open watch-video dialog: its state switch.
   std::function<void(const std::string& state)> change_video_dialog_state;
   bool special_dialog_shown = false;

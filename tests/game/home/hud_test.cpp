@@ -441,3 +441,22 @@ TEST_F(Hud, AnOpenChallengeMarksTheChallengeButton) {
 }
 
 }  // namespace
+
+// The pet's suggestion bubbles hand their place to the HUD: the games
+// bubble opens the games menu, a room's bubble moves to that room, and a
+// place the HUD does not know leaves the room with a warning.
+TEST_F(Hud, ThePetsSuggestionBubblesLeadWhereTheyName) {
+  struct Case {
+    const char* bubble;
+    const char* lands;
+  } cases[] = {{"minigames", "minigame_choose_menu"}, {"home_bedroom", "home_bedroom"}, {"nowhere", "home_kitchen"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bubble);
+    open("home_kitchen");
+    platform::log::clear();
+    platform::input::bus().dispatch("status_button", {{"scene_name", c.bubble}, {"src", "speech"}});
+    frame_step(400);
+    EXPECT_EQ(scene::current_name(), c.lands);
+    EXPECT_EQ(platform::log::contains("a speech bubble names no place"), std::string(c.bubble) == "nowhere");
+  }
+}
