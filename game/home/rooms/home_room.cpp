@@ -54,9 +54,15 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     return Json(true);
   };
   if (def.scene_functions) def.scene_functions(*this);
+  // The key does nothing before the scene is shown or while a press is
+  // still being handled; whatever the interface answers, a later press
+  // reaches it again (a dialog opened afterwards still closes by the key).
   functions["onBackButtonPressed"] = [this](const Json&) {
-    if (def.back_key) return def.back_key(*this);
-    return Json(home_lib_interface::onBackButtonPressed());
+    if (!is_loaded || handling_back_) return Json(false);
+    handling_back_ = true;
+    const Json handled = def.back_key ? def.back_key(*this) : Json(home_lib_interface::onBackButtonPressed());
+    handling_back_ = false;
+    return handled;
   };
 }
 

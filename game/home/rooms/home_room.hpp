@@ -104,6 +104,7 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
  private:
   void build();
   void restore_covers();
+  bool handling_back_ = false;
 };
 
 // The room layouts.

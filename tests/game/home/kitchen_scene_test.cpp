@@ -1,6 +1,8 @@
 // The kitchen's tap and oven as scenes on the loop.
 #include <gtest/gtest.h>
 
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -131,6 +133,25 @@ TEST_F(KitchenSceneTest, AFullOpenCupboardKeepsItsBandFromClosingIt) {
   cup->fields["is_full"] = false;
   h->tap_at(band.x, band.y);
   EXPECT_FALSE(cup->opened);
+}
+
+TEST_F(KitchenSceneTest, AfterADeclinedBackPressADialogOpenedLaterStillClosesByTheKey) {
+  auto* sc = enter();
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud && sc->is_loaded);
+  auto back = [&] { return sc->functions["onBackButtonPressed"](Json()); };
+  sc->is_loaded = false;
+  hud->show_rate_dialog(true);
+  EXPECT_EQ(back(), false) << "not shown: the key does nothing";
+  EXPECT_TRUE(hud->item("popup_dialog"));
+  sc->is_loaded = true;
+  EXPECT_EQ(back(), true);
+  EXPECT_FALSE(hud->item("popup_dialog"));
+  back();  // nothing open: the interface may decline
+  EXPECT_TRUE(sc->is_loaded);
+  hud->show_rate_dialog(true);
+  EXPECT_EQ(back(), true) << "the later dialog closes by the key";
+  EXPECT_FALSE(hud->item("popup_dialog"));
 }
 
 }  // namespace
