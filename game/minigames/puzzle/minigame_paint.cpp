@@ -35,6 +35,16 @@ const std::vector<std::pair<int, int>>& sizes_of_level(int level) {
   return table[std::clamp(level, 1, 5) - 1];
 }
 
+std::pair<int, int> draw_grid_size(int level) {
+  if (level <= 5) {
+    const auto& options = sizes_of_level(level);
+    return options[random_int(1, static_cast<int>(options.size())) - 1];
+  }
+  const int least = random_int(1, 10) > 8 ? 2 : 4;
+  const int columns = random_int(least, kMaxColumns);
+  return {columns, random_int(least, kMaxRows)};
+}
+
 std::vector<bool> generate_color_array(int n) {
   std::vector<bool> second(n + 1, false);
   if (n < 1) return second;
@@ -60,11 +70,83 @@ std::vector<bool> generate_color_array(int n) {
 
 namespace {
 
-struct Head {
-  NodePtr layer, colour1, colour2, eyes, happy_eyes, mouth, happy_mouth;
+// One head: its own object, so that its blink and face timers stop with it.
+class PaintHead : public lib_object::DisplayObject {
+ public:
+  NodePtr cat_layer, colour1, colour2, eyes, happy_eyes, mouth, happy_mouth;
   int c1 = 1, c2 = 2;
   bool second = false, smiling = false;
+
+  std::weak_ptr<PaintHead> weak() { return std::static_pointer_cast<PaintHead>(shared_from_this()); }
+
+  void show_face(bool closed) {
+    eyes->isVisible = !closed && !smiling;
+    happy_eyes->isVisible = !closed && smiling;
+    mouth->isVisible = !smiling;
+    happy_mouth->isVisible = smiling;
+    colour1->find("wink")->isVisible = closed;
+    colour2->find("wink")->isVisible = closed;
+  }
+
+  // Switches the colour; the colour index now shown.
+  int change_cat() {
+    second = !second;
+    colour1->isVisible = !second;
+    colour2->isVisible = second;
+    minigame_parts::sound("paint_splash" + std::to_string(random_int(1, 5)));
+    minigame_parts::bounce(cat_layer, {85, 60, 60, 60}, {0.95, 1.04, 0.97, 1});
+    smile(true);
+    return second ? c2 : c1;
+  }
+
+  void schedule_blink(double delay) {
+    std::weak_ptr<PaintHead> w = weak();
+    add_timer("blink_timer", delay, [w](platform::anim::TimerEvent&) {
+      if (auto h = w.lock()) h->blink_eyes();
+    });
+  }
+  void blink_eyes() {
+    show_face(true);
+    std::weak_ptr<PaintHead> w = weak();
+    add_timer("blink_timer", random_int(70, 120), [w](platform::anim::TimerEvent&) {
+      auto h = w.lock();
+      if (!h) return;
+      h->show_face(false);
+      h->schedule_blink(random_int(10000, 17500));
+    });
+  }
+
+  void schedule_smile(double delay) {
+    std::weak_ptr<PaintHead> w = weak();
+    add_timer("face_change", delay, [w](platform::anim::TimerEvent&) {
+      if (auto h = w.lock()) h->smile(true);
+    });
+  }
+  void smile(bool on, bool keep_still = false) {
+    smiling = on;
+    show_face(false);
+    std::weak_ptr<PaintHead> w = weak();
+    if (on) {
+      add_timer("face_change", random_int(1000, 2500), [w](platform::anim::TimerEvent&) {
+        if (auto h = w.lock()) h->smile(false);
+      });
+    } else if (!keep_still) {
+      schedule_smile(random_int(20000, 30000));
+    }
+  }
+
+  void pause_blink(bool on) {
+    if (on) {
+      cancel_timer("blink_timer");
+      cancel_timer("face_change");
+      smile(false, true);
+    } else {
+      schedule_blink(random_int(0, 17500));
+      schedule_smile(random_int(20000, 30000));
+    }
+  }
 };
+using HeadPtr = std::shared_ptr<PaintHead>;
 
 class PaintGame : public lib_object::DisplayObject {
  public:
@@ -72,60 +154,13 @@ class PaintGame : public lib_object::DisplayObject {
   int score = 0, levels = 0, heads_count = 0, second_count = 0, last_colour = 0, c1 = 0, c2 = 0, cols = 0, rows = 0;
   bool paused = false;
   double bar_seconds = kBarSeconds;
-  std::vector<std::shared_ptr<Head>> heads;  // by number from 1 (entry 0 unused)
+  std::vector<HeadPtr> heads;  // by number from 1 (entry 0 unused)
   int last_splash = 0;
 
   minigame_lib_ui::MinigameUI* ui() { return scene ? scene->minigame_ui.get() : nullptr; }
   std::weak_ptr<PaintGame> weak() { return std::static_pointer_cast<PaintGame>(shared_from_this()); }
 
   int choose_new_color() { return last_colour = next_colour(last_colour, random_int(1, kColours)); }
-
-  std::string timer_name(int n, const char* what) { return "cat_" + std::to_string(n) + "_" + what; }
-
-  void show_face(Head& h, bool closed) {
-    const bool happy = h.smiling;
-    h.eyes->isVisible = !closed && !happy;
-    h.happy_eyes->isVisible = !closed && happy;
-    h.mouth->isVisible = !happy;
-    h.happy_mouth->isVisible = happy;
-    h.colour1->find("wink")->isVisible = closed;
-    h.colour2->find("wink")->isVisible = closed;
-  }
-
-  void schedule_blink(int n, double delay) {
-    std::weak_ptr<PaintGame> w = weak();
-    add_timer(timer_name(n, "blink_timer"), delay, [w, n](platform::anim::TimerEvent&) {
-      auto g = w.lock();
-      if (!g || n >= static_cast<int>(g->heads.size()) || !g->heads[n]) return;
-      g->show_face(*g->heads[n], true);
-      g->add_timer(g->timer_name(n, "blink_timer"), random_int(70, 120), [w, n](platform::anim::TimerEvent&) {
-        auto g2 = w.lock();
-        if (!g2 || n >= static_cast<int>(g2->heads.size()) || !g2->heads[n]) return;
-        g2->show_face(*g2->heads[n], false);
-        g2->schedule_blink(n, random_int(10000, 17500));
-      });
-    });
-  }
-
-  void smile(int n, bool on, bool keep_still = false) {
-    auto& h = *heads[n];
-    h.smiling = on;
-    show_face(h, false);
-    std::weak_ptr<PaintGame> w = weak();
-    if (on) {
-      add_timer(timer_name(n, "face_change"), random_int(1000, 2500), [w, n](platform::anim::TimerEvent&) {
-        if (auto g = w.lock(); g && n < static_cast<int>(g->heads.size()) && g->heads[n]) g->smile(n, false);
-      });
-    } else if (!keep_still) {
-      schedule_smile(n, random_int(20000, 30000));
-    }
-  }
-  void schedule_smile(int n, double delay) {
-    std::weak_ptr<PaintGame> w = weak();
-    add_timer(timer_name(n, "face_change"), delay, [w, n](platform::anim::TimerEvent&) {
-      if (auto g = w.lock(); g && n < static_cast<int>(g->heads.size()) && g->heads[n]) g->smile(n, true);
-    });
-  }
 
   NodePtr colour_layer(display::Node* parent, int colour, const char* name) {
     auto l = display::new_group(parent);
@@ -140,20 +175,24 @@ class PaintGame : public lib_object::DisplayObject {
   }
 
   void new_cat(float x, float y, int first, int second_colour, int n, bool shows_second) {
-    auto h = std::make_shared<Head>();
+    auto h = std::make_shared<PaintHead>();
+    h->name = "cat_obj_" + std::to_string(n);
+    (*layers)["front"]->insert(h);
+    (*items)[h->name] = h;
     h->c1 = first;
     h->c2 = second_colour;
     h->second = shows_second;
-    h->layer = display::new_group((*layers)["front"].get());
-    h->layer->name = "cat_obj_" + std::to_string(n);
-    h->layer->x = x;
-    h->layer->y = y;
-    h->colour1 = colour_layer(h->layer.get(), first, "head_layer_1");
-    h->colour2 = colour_layer(h->layer.get(), second_colour, "head_layer_2");
+    h->cat_layer = h->add_layer("cat_layer");
+    h->cat_layer->x = x;
+    h->cat_layer->y = y;
+    display::Node* cl = h->cat_layer.get();
+    h->colour1 = colour_layer(cl, first, "head_layer_1");
+    h->colour2 = colour_layer(cl, second_colour, "head_layer_2");
     h->colour1->isVisible = !shows_second;
     h->colour2->isVisible = shows_second;
     auto part = [&](const char* file, float w, float hh, float px, float py) {
-      auto im = display::new_image(h->layer.get(), std::string(kHeadFolder) + file, w, hh);
+      auto im = display::new_image(cl, std::string(kHeadFolder) + file, w, hh);
+      im->name = std::string(file).substr(0, std::string(file).size() - 4);
       im->x = px;
       im->y = py;
       return im;
@@ -163,7 +202,7 @@ class PaintGame : public lib_object::DisplayObject {
     h->mouth = part("ff_mouth_normal.png", 10, 10, 0, 12);
     h->happy_mouth = part("ff_mouth_happy.png", 10, 10, 0, 12);
     // The whole head takes the touch, between its pictures too.
-    auto area = display::new_rect(h->layer.get(), 0, 0, 58, 37);
+    auto area = display::new_rect(cl, 0, 0, 58, 37);
     area->isVisible = false;
     area->isHitTestable = true;
     std::weak_ptr<PaintGame> w = weak();
@@ -172,32 +211,20 @@ class PaintGame : public lib_object::DisplayObject {
         if (auto g = w.lock()) g->tap(n);
       return true;
     });
-    (*items)[h->layer->name] = h->layer;
     if (static_cast<int>(heads.size()) <= n) heads.resize(n + 1);
     heads[n] = h;
-    show_face(*h, false);
-    h->layer->xScale = h->layer->yScale = 0.0001f;
+    h->show_face(false);
+    h->cat_layer->xScale = h->cat_layer->yScale = 0.0001f;
     const int r = random_int(0, 40);
-    minigame_parts::bounce(h->layer, {70.0 + r, 60.0 + r, 50.0 + r}, {0.8, 1.15, 1});
-    schedule_blink(n, random_int(0, 17500));
-    schedule_smile(n, random_int(0, 30000));
-  }
-
-  int change_cat(int n) {
-    auto& h = *heads[n];
-    h.second = !h.second;
-    h.colour1->isVisible = !h.second;
-    h.colour2->isVisible = h.second;
-    second_count += h.second ? 1 : -1;
-    minigame_parts::sound("paint_splash" + std::to_string(random_int(1, 5)));
-    minigame_parts::bounce(h.layer, {85, 60, 60, 60}, {0.95, 1.04, 0.97, 1});
-    smile(n, true);
-    return h.second ? h.c2 : h.c1;
+    minigame_parts::bounce(h->cat_layer, {70.0 + r, 60.0 + r, 50.0 + r}, {0.8, 1.15, 1});
+    h->schedule_blink(random_int(0, 17500));
+    h->schedule_smile(random_int(0, 30000));
   }
 
   void tap(int n) {
     if (paused || n >= static_cast<int>(heads.size()) || !heads[n]) return;
-    const int colour = change_cat(n);
+    const int colour = heads[n]->change_cat();
+    second_count += heads[n]->second ? 1 : -1;
     if (second_count == 0 || second_count == heads_count) {
       const int points = heads_count * kPointsPerHead;
       score += points;
@@ -220,8 +247,8 @@ class PaintGame : public lib_object::DisplayObject {
     cancel_transition(key);
     cancel_transition(key + "_b");
     s->isVisible = true;
-    s->x = heads[n]->layer->x - 3;
-    s->y = heads[n]->layer->y + 2;
+    s->x = heads[n]->cat_layer->x - 3;
+    s->y = heads[n]->cat_layer->y + 2;
     s->xScale = s->yScale = 0.25f;
     s->alpha = 1;
     s->rotation = static_cast<float>(random_int(0, 360));
@@ -244,11 +271,8 @@ class PaintGame : public lib_object::DisplayObject {
   }
 
   void destroy_heads() {
-    for (std::size_t n = 1; n < heads.size(); ++n) {
-      cancel_timer(timer_name(static_cast<int>(n), "blink_timer"));
-      cancel_timer(timer_name(static_cast<int>(n), "face_change"));
-      if (heads[n]) destroy_item(heads[n]->layer->name);
-    }
+    for (std::size_t n = 1; n < heads.size(); ++n)
+      if (heads[n]) destroy_item(heads[n]->name);
     heads.clear();
   }
 
@@ -259,14 +283,7 @@ class PaintGame : public lib_object::DisplayObject {
     }
     c1 = choose_new_color();
     c2 = choose_new_color();
-    if (levels < 5) {
-      const auto& options = sizes_of_level(levels + 1);
-      std::tie(cols, rows) = options[random_int(1, static_cast<int>(options.size())) - 1];
-    } else {
-      const int least = random_int(1, 10) > 8 ? 2 : 4;
-      cols = random_int(least, 6);
-      rows = random_int(least, 5);
-    }
+    std::tie(cols, rows) = draw_grid_size(levels + 1);
     heads_count = cols * rows;
     second_count = 0;
     const auto start = generate_color_array(heads_count);
@@ -284,19 +301,8 @@ class PaintGame : public lib_object::DisplayObject {
 
   void pause_callback() {
     paused = !paused;
-    for (std::size_t n = 1; n < heads.size(); ++n) {
-      if (!heads[n]) continue;
-      const int k = static_cast<int>(n);
-      if (paused) {
-        cancel_timer(timer_name(k, "blink_timer"));
-        cancel_timer(timer_name(k, "face_change"));
-        heads[n]->smiling = false;
-        show_face(*heads[n], false);
-      } else {
-        schedule_blink(k, random_int(0, 17500));
-        schedule_smile(k, random_int(20000, 30000));
-      }
-    }
+    for (auto& h : heads)
+      if (h) h->pause_blink(paused);
   }
 
   void death_callback(const Json& = nullptr) {

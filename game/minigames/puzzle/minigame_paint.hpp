@@ -14,13 +14,16 @@ class MinigameScene;
 namespace minigame_paint {
 
 inline constexpr int kColours = 7;
-inline constexpr int kPointsPerHead = 5;
+inline constexpr int kPointsPerHead = 5, kMaxColumns = 6, kMaxRows = 5;
 inline constexpr double kBarSeconds = 15, kBarSecondsAfterContinue = 10;
 
 // The next colour: uniform 1-7, moved off the last one (down from 7, else up).
 int next_colour(int last, int drawn);
 // The grid sizes (columns, rows) a level 1-5 draws from.
 const std::vector<std::pair<int, int>>& sizes_of_level(int level);
+// The grid of a level: from its row of the table up to level 5, later at
+// least 4 by 4 but for one grid in five, which may be as small as 2 by 2.
+std::pair<int, int> draw_grid_size(int level);
 // Starting colours of n heads: true for the second colour; at least
 // round(n / 5) heads of each colour.
 std::vector<bool> generate_color_array(int n);

@@ -29,6 +29,28 @@ TEST(PaintRules, ColoursDifferAndStartingColoursAreMixed) {
   EXPECT_EQ(mp::sizes_of_level(1), (std::vector<std::pair<int, int>>{{2, 2}}));
 }
 
+TEST(PaintRules, GridSizesByLevel) {
+  globals().random.seed(5);
+  for (int level = 1; level <= 5; ++level)
+    for (int k = 0; k < 30; ++k) {
+      const auto size = mp::draw_grid_size(level);
+      const auto& row = mp::sizes_of_level(level);
+      EXPECT_NE(std::find(row.begin(), row.end(), size), row.end()) << level;
+    }
+  // From level 6 on: at least 4 by 4, but for about one grid in five.
+  int small = 0, largest = 0;
+  const int draws = 4000;
+  for (int k = 0; k < draws; ++k) {
+    const auto [columns, rows] = mp::draw_grid_size(6 + k % 10);
+    ASSERT_TRUE(columns >= 2 && columns <= 6 && rows >= 2 && rows <= 5) << columns << "x" << rows;
+    small += columns < 4 || rows < 4;
+    largest += columns == 6 && rows == 5;
+  }
+  // Of the 20 % drawn from 2 up, (1 - 3/5 * 2/4) end below 4 by 4: 14 %.
+  EXPECT_NEAR(small / double(draws), 0.14, 0.03);
+  EXPECT_GT(largest, 0);
+}
+
 class PaintScene : public MinigameTest {
  protected:
   mp::View view() { return mp::view_of(mscene()->game.object); }
@@ -72,12 +94,30 @@ TEST_F(PaintScene, ClearsScoreAndGrowTheGrid) {
     const auto& sizes = mp::sizes_of_level(level);
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::pair{v.columns, v.rows}), sizes.end()) << level;
   }
-  // Paused: a tap changes nothing.
+  // Later grids until the largest, 6 by 5, which starts with at least six
+  // heads of each colour and clears for 150.
+  for (int grid = 0; grid < 200 && !(v.columns == 6 && v.rows == 5); ++grid) {
+    clear_grid();
+    v = view();
+  }
+  ASSERT_EQ(v.columns * v.rows, 30);
+  EXPECT_GE(v.second, 6);
+  EXPECT_LE(v.second, 24);
+  const int score = v.score;
+  clear_grid();
+  EXPECT_EQ(view().score, score + 150);
+
+  // Paused: a tap changes nothing, and the faces keep still and open-eyed.
   h->advance(300);
   mscene()->game.pause_callback();
   const int second = view().second;
   ASSERT_TRUE(h->tap("cat_obj_1"));
   EXPECT_EQ(view().second, second);
+  h->advance(40000);
+  auto head = h->find("cat_obj_1");
+  ASSERT_TRUE(head);
+  EXPECT_TRUE(head->find("ff_eyes_normal")->isVisible);
+  for (const char* layer : {"head_layer_1", "head_layer_2"}) EXPECT_FALSE(head->find(layer)->find("wink")->isVisible);
   mscene()->game.pause_callback();
 }
 
