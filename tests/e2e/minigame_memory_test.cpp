@@ -4,6 +4,7 @@
 // "memory.json", and restart back to the setup panel. A first run with the
 // same seed reads where the dealt cards lie.
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,15 +13,18 @@
 
 class Memory : public e2e::Case {
  protected:
-  const std::string to_board =
-      "at 0 wait-scene home_kitchen 900\n"
-      "at 5 tap-node button_games\n"
-      "at 6 wait-scene minigame_choose_menu 300\n"
-      "at 10 tap-node scene_button_5\n"
-      "at 20 wait-scene minigame_memory 300\n"
-      "at 40 tap-node player_place_2\n"
-      "at 50 tap-node difficulty_area_2\n"
-      "at 60 tap-node button_play\n";
+  // From the kitchen through the games menu to a board of that many
+  // players and that difficulty.
+  static std::string to_board(int players, int difficulty) {
+    return "at 0 wait-scene home_kitchen 900\n"
+           "at 5 tap-node button_games\n"
+           "at 6 wait-scene minigame_choose_menu 300\n"
+           "at 10 tap-node scene_button_5\n"
+           "at 20 wait-scene minigame_memory 300\n"
+           "at 40 tap-node player_place_" + std::to_string(players) + "\n"
+           "at 50 tap-node difficulty_area_" + std::to_string(difficulty) + "\n"
+           "at 60 tap-node button_play\n";
+  }
   // Card centres by picture name, two a name.
   std::map<std::string, std::vector<std::pair<int, int>>> pairs(const e2e::Json& report) {
     std::map<std::string, std::vector<std::pair<int, int>>> out;
@@ -38,7 +42,7 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"coins", 100}, {"level", 20}});
   const std::string args = "--seed 7";
   const std::string dealt = file("dealt.json");
-  e2e::Outcome first = play(to_board + "at 120 report " + dealt + "\nat 121 quit\n", args);
+  e2e::Outcome first = play(to_board(2, 2) + "at 120 report " + dealt + "\nat 121 quit\n", args);
   ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
   auto cards = pairs(e2e::read_json(dealt));
   ASSERT_EQ(cards.size(), 6u);
@@ -51,7 +55,7 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   // The same start again: a fresh home, the same save, the same seed.
   clear_home();
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"coins", 100}, {"level", 20}});
-  std::string script = to_board;
+  std::string script = to_board(2, 2);
   int t = 120;
   auto tap = [&](std::pair<int, int> at) {
     script += "at " + std::to_string(t) + " tap " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
@@ -102,6 +106,66 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   EXPECT_FALSE(e2e::node(c, "setup_panel").is_null());
   EXPECT_FALSE(e2e::node(c, "player_on_2").is_null());
   EXPECT_TRUE(e2e::node(c, "player_on_3").is_null());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// One player on 5 x 4 with the coins factor 2 from the remote configuration
+// and a video ready: the stamp turns the 12 coins into 24 while the buttons
+// wait, and the watched double-coins video credits 24 more.
+TEST_F(Memory, FactorTwoStampThenTheDoubleCoinsVideo) {
+  auto setup = [&] {
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"coins", 100}, {"level", 20}});
+    save_session({{"show_video", true}});
+    std::filesystem::create_directories(file("documents"));
+    std::ofstream(file("documents/remote_config.json")) << R"({"minigame_coins_factor": 2})";
+    std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 500})";
+  };
+  const std::string args = "--seed 11";
+  const std::string start = to_board(1, 3);
+  setup();
+  const std::string dealt = file("dealt.json");
+  e2e::Outcome first = play(start + "at 120 report " + dealt + "\nat 121 quit\n", args);
+  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  auto cards = pairs(e2e::read_json(dealt));
+  ASSERT_EQ(cards.size(), 10u);
+
+  clear_home();
+  setup();
+  std::string script = start;
+  int t = 120;
+  for (auto& [name, at] : cards) {
+    ASSERT_EQ(at.size(), 2u) << name;
+    for (auto [x, y] : at) {
+      script += "at " + std::to_string(t) + " tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+      t += 3;
+    }
+    t += 100;
+  }
+  // The dialog drops in after the last pair; the stamp lands 600 ms in and
+  // the buttons come 1000 ms after the dialog.
+  const std::string opened = file("opened.json"), stamped = file("stamped.json"), doubled = file("doubled.json");
+  script += "at " + std::to_string(t + 20) + " report " + opened + "\n";
+  script += "at " + std::to_string(t + 120) + " report " + stamped + "\n";
+  script += "at " + std::to_string(t + 150) + " tap-node double_coins_button\n";
+  script += "at " + std::to_string(t + 250) + " report " + doubled + "\n";
+  script += "at " + std::to_string(t + 251) + " quit\n";
+  e2e::Outcome r = play(script, args);
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+
+  e2e::Json o = e2e::read_json(opened);
+  ASSERT_FALSE(e2e::node(o, "result_dialog").is_null()) << "the board did not end";
+  EXPECT_EQ(e2e::node(o, "coins_text")["text"], "12");
+  EXPECT_TRUE(e2e::node(o, "button_home").is_null());
+  EXPECT_EQ(e2e::stat(o, "coins") - 100, 24);
+  e2e::Json a = e2e::read_json(stamped);
+  EXPECT_EQ(e2e::node(a, "coins_text")["text"], "24");
+  EXPECT_FALSE(e2e::node(a, "coins_factor_stamp").is_null());
+  EXPECT_FALSE(e2e::node(a, "button_home").is_null());
+  EXPECT_FALSE(e2e::node(a, "double_coins_button").is_null());
+  e2e::Json b = e2e::read_json(doubled);
+  EXPECT_EQ(e2e::node(b, "coins_text")["text"], "48");
+  EXPECT_EQ(e2e::stat(b, "coins") - 100, 48);
+  EXPECT_EQ(b["session"].value("shown_videos", 0), 1) << b["session"].dump();
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
