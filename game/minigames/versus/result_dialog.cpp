@@ -116,7 +116,8 @@ void ResultDialog::build() {
   std::weak_ptr<ResultDialog> w = std::static_pointer_cast<ResultDialog>(shared_from_this());
 
   if (configuration == "pause") {
-    auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "quit_question");
+    auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "pause_text");
+    (*items)["pause_text"] = q;
     if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
     add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png", "", 27, 27, 225.f / 2 - 8,
                top + 8, "button_resume");
@@ -195,7 +196,7 @@ void ResultDialog::build() {
     const bool one = won.size() == 1;
     new_label(root, one && params.winner_name ? params.winner_name(won[0]) : text("mng_match_draw"), 0, y + 56, 13.5f,
               "winner_name");
-    new_label(root, one ? text("mng_match_won") : " ", 0, y + 74, 13.5f, "winner_text");
+    new_label(root, one ? text("mng_match_won") : " ", 0, y + 74, 13.5f, "winner_match");
   } else if (params.striker_image.empty()) {
     const bool marks = static_cast<bool>(params.winner_mark);
     auto chip = [&](int player, float x, float cy) {
@@ -205,6 +206,7 @@ void ResultDialog::build() {
         c->xScale = c->yScale = 0.5f;
         c->name = "winner_mark_" + std::to_string(player);
         x = x < 0 ? -22.f : x > 0 ? 22.f : 0.f;
+        (*items)[items->count("winner_icon") ? "winner_icon_1" : "winner_icon"] = c;
       } else {
         c = display::new_image(root, std::string("images/minigames/minigame_four_in_a_row/chip_") +
                                          std::to_string(player) + ".png",
@@ -219,18 +221,23 @@ void ResultDialog::build() {
       chip(params.winner, 0, y + 26);
       new_label(root, text(params.winner == 1 ? "mng_player_yellow" : "mng_player_red"), 0, y + 56, 13.5f,
                 "winner_name");
-      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_text");
+      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_match");
     } else {
       chip(1, -26, y + 26);
       chip(2, 26, y + 26);
-      new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_text");
+      if (marks) {
+        new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_name");
+        new_label(root, " ", 0, y + 74, 13.5f, "winner_match");
+      } else {
+        new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_match");
+      }
     }
   } else {
     auto s = display::new_image(root, params.striker_image, 96, 88);
     s->name = "winner_striker";
     s->xScale = s->yScale = 0.5f;
     s->y = y + 30;
-    new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_text");
+    new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_match");
   }
 
   add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",
@@ -286,7 +293,7 @@ void ResultDialog::interstitial_steps(bool stamp) {
   if (stamp) {
     if (params.set_back_disabled) params.set_back_disabled(true);
     show_game_over_buttons(false);
-    add_timer("interstitial_check", 1000, [step3](platform::anim::TimerEvent&) { step3(); });
+    add_timer("coins_factor_ads_delay", 1000, [step3](platform::anim::TimerEvent&) { step3(); });
   } else {
     step3();
   }

@@ -7,7 +7,9 @@
 
 #include "game/core/utils.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
+#include "game/minigames/ui_parts.hpp"
 #include "game/minigames/versus/minigame_tic_tac_toe.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "tests/game/minigames/versus_fixture.hpp"
 
 using minigame_tic_tac_toe::TicTacToe;
@@ -265,6 +267,12 @@ TEST_F(TicTacToeTest, GamesWonLostDrawnTwoPlayersAndQuit) {
   EXPECT_EQ(result()->configuration, "game_over_2");
   EXPECT_TRUE(h->find("winner_mark_1"));
   EXPECT_TRUE(h->find("winner_mark_2"));
+  auto label = [&](const char* n) {
+    auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find(n));
+    return t ? t->text() : std::string("(none)");
+  };
+  EXPECT_EQ(label("winner_name"), minigame_parts::text("mng_match_draw"));
+  EXPECT_EQ(label("winner_match"), " ");
   EXPECT_EQ(coins(), before);
   EXPECT_EQ(minigames_events(), logged);
   EXPECT_FALSE(utils::fileExists("scores.dat"));
