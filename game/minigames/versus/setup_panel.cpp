@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/utils.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -165,19 +166,43 @@ std::shared_ptr<Slider> new_slider(display::Node* parent, float x, float y) {
   s->x = x;
   s->y = y;
   if (parent) parent->insert(s);
-  auto track = display::new_rect(s.get(), 0, 0, s->width, 15);
+  const auto& sd = sprite_sheets_def::getSliderSheetData();
+  auto sheet = display::new_image_sheet(std::string(kInterfaceFolder) + "slider_sheet_empty.png", sd.frames,
+                                        sd.sheetContentWidth, sd.sheetContentHeight);
+  // One frame of the sheet, stretched to w points.
+  auto piece = [&](int frame, const char* name, float x, float w) -> NodePtr {
+    auto p = display::new_sprite(s.get(), sheet, {{"frame", {frame}}});
+    p->name = name;
+    p->x = x;
+    p->xScale = w / sheet->frames[frame - 1].w;
+    return p;
+  };
+  if (sheet) {
+    const float half = s->width / 2;
+    piece(3, "slider_left", -half + 4, 8);
+    piece(1, "slider_middle", 0, s->width - 16);
+    piece(2, "slider_right", half - 4, 8);
+    s->fill = piece(4, "slider_fill", 0, 8);
+    s->fill->anchorX = 0;
+    s->handle = piece(5, "slider_handle", 0, 15);
+  } else {
+    // Without the sheet the slider is drawn plainly and still works.
+    auto bar = display::new_rect(s.get(), 0, 0, s->width, 15);
+    bar->fill = display::Paint::solid({0.82f, 0.74f, 0.62f, 1});
+    auto fill = display::new_rect(s.get(), 0, 0, 8, 11);
+    fill->name = "slider_fill";
+    fill->anchorX = 0;
+    fill->fill = display::Paint::solid({0.95f, 0.62f, 0.2f, 1});
+    s->fill = fill;
+    s->handle = display::new_rect(s.get(), 0, 0, 15, 15);
+    s->handle->name = "slider_handle";
+  }
+  // The whole track takes touches, over the frames.
+  auto track = display::new_rect(s.get(), 0, 0, s->width, 25);
   track->name = "slider_track";
-  track->fill = display::Paint::solid({0.82f, 0.74f, 0.62f, 1});
+  track->isVisible = false;
   track->isHitTestable = true;
   s->track = track;
-  auto fill = display::new_rect(s.get(), 0, 0, 8, 11);
-  fill->name = "slider_fill";
-  fill->anchorX = 0;
-  fill->fill = display::Paint::solid({0.95f, 0.62f, 0.2f, 1});
-  s->fill = fill;
-  auto handle = display::new_image(s.get(), std::string(kInterfaceFolder) + "slider_handle.png", 15, 15);
-  handle->name = "slider_handle";
-  s->handle = handle;
   std::weak_ptr<Slider> w = s;
   track->add_touch_listener([w](const display::TouchEvent& e) {
     auto sl = w.lock();
