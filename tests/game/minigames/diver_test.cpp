@@ -8,6 +8,7 @@
 #include "game/minigames/bar/minigame_diver.hpp"
 #include "game/minigames/bar/minigame_diver_module.hpp"
 #include "game/services/lib_gamenetworks.hpp"
+#include "tests/game/minigames/menu_entry.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 namespace dw = minigame_diver_module;
@@ -23,8 +24,13 @@ class DiverTest : public MinigameTest {
   }
   dw::World* w = nullptr;
   dw::Creature* sub = nullptr;
-  void start() {
-    go("minigame_diver");
+  void start(bool from_menu = false) {
+    if (from_menu) {
+      ASSERT_TRUE(enter_from_menu(*h, 24));
+      ASSERT_EQ(platform::scene::current_name(), "minigame_diver");
+    } else {
+      go("minigame_diver");
+    }
     ASSERT_TRUE(game());
     w = dw::world();
     ASSERT_TRUE(w);
@@ -191,7 +197,7 @@ TEST_F(DiverTest, AirSurfacingBubblesAlarmDrowningContinueBiteAndChests) {
   startup_globals().gamenetworks = true;
   lib_gamenetworks::reset();
   const double before = coins();
-  start();
+  start(/*from_menu=*/true);
   clear_around();
   auto* g = game();
   // Floating at the start: the tank stays full.

@@ -8,6 +8,7 @@
 #include "game/minigames/bar/minigame_space_shooter.hpp"
 #include "game/minigames/bar/minigame_space_shooter_types.hpp"
 #include "platform/physics/physics.hpp"
+#include "tests/game/minigames/menu_entry.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_space_shooter::SpaceShooter;
@@ -88,8 +89,13 @@ class SpaceShooterTest : public MinigameTest {
     return s ? dynamic_cast<SpaceShooter*>(s->game.object.get()) : nullptr;
   }
   // Into the scene; the count-down ends 3.5 s after the build.
-  void start(std::vector<Wave> waves = {}) {
-    go("minigame_space_shooter");
+  void start(std::vector<Wave> waves = {}, bool from_menu = false) {
+    if (from_menu) {
+      ASSERT_TRUE(enter_from_menu(*h, 19));
+      ASSERT_EQ(platform::scene::current_name(), "minigame_space_shooter");
+    } else {
+      go("minigame_space_shooter");
+    }
     ASSERT_TRUE(game());
     if (!waves.empty()) game()->level.waves = waves;
   }
@@ -196,7 +202,7 @@ TEST_F(SpaceShooterTest, KilledContinuedClearedKilledAndGravityBack) {
   settings::set("minigame_coins_factor", 1);
   lib_stats::set_stats_data("diamonds", 1);
   const double before = coins();
-  start({{"straightLine", 60, 3, 0, 3}});
+  start({{"straightLine", 60, 3, 0, 3}}, /*from_menu=*/true);
   auto* g = game();
   h->advance(4500);
   g->spawn_asteroid();

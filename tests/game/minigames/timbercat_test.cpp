@@ -4,6 +4,7 @@
 #include "game/minigames/bar/minigame_timbercat.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/skeleton/data.hpp"
+#include "tests/game/minigames/menu_entry.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_timbercat::HeightPlan;
@@ -79,8 +80,13 @@ class TimbercatTest : public MinigameTest {
     for (int i = 0; i < 60 && ui()->current_state != "game"; ++i) h->advance(50);
     ASSERT_EQ(ui()->current_state, "game");
   }
-  void start() {
-    go("minigame_timbercat");
+  void start(bool from_menu = false) {
+    if (from_menu) {
+      ASSERT_TRUE(enter_from_menu(*h, 25));
+      ASSERT_EQ(platform::scene::current_name(), "minigame_timbercat");
+    } else {
+      go("minigame_timbercat");
+    }
     ASSERT_TRUE(game());
     h->advance(300);
     ASSERT_TRUE(game()->can_touch);
@@ -112,7 +118,7 @@ TEST_F(TimbercatTest, QuickTapsClockLevelsBrokenBranchContinuesAndResults) {
   settings::set("minigame_coins_factor", 1);
   lib_stats::set_stats_data("diamonds", 3);  // continues at 1, then 2
   const double before = coins();
-  start();
+  start(/*from_menu=*/true);
   auto* g = game();
   EXPECT_EQ(g->player_position, "middle");
 
