@@ -8,6 +8,8 @@
 #include "game/town/town_sky.hpp"
 #include "game/town/town_tween.hpp"
 #include "game/town/town_world.hpp"
+#include "game/character/lib_character.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -184,8 +186,62 @@ void World::load_clouds() {
     c->fields["distance"] = dist;
     c->fields["speed"] = speed_scale() * d * random_int(1, 10) / 500.f;
     put_on_circle(*c, -cloud_angle + 6 * (i - 1), dist);
+    std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+    std::weak_ptr<pd::Node> wc = c;
+    c->isHitTestable = true;
+    c->add_touch_listener([weak, wc](const pd::TouchEvent& e) {
+      auto w = weak.lock();
+      auto cl = wc.lock();
+      return w && cl ? w->on_cloud_touch(*cl, e) : false;
+    });
     clouds.push_back(c);
   }
+}
+
+bool World::on_cloud_touch(pd::Node& c, const pd::TouchEvent& e) {
+  if (!enabled) return true;
+  auto& f = c.fields;
+  auto p = pet.lock();
+  const auto local = content_to_local(e.x, e.y);
+  if (e.phase == "began") {
+    platform::input::set_focus(std::static_pointer_cast<pd::Node>(c.shared_from_this()), e.id);
+    const float before = clouds_speed_factor;
+    f["factor_before"] = before;
+    f["new_factor"] = before;
+    clouds_speed_factor = 0;
+    f["held"] = true;
+    f["last_x"] = c.x;
+    f["offset"] = c.x - local.x;
+    if (p) p->set_follow_eyes(true);
+    return true;
+  }
+  if (!f.value("held", false)) return true;
+  if (e.phase == "moved") {
+    const float old_x = c.x, old_rotation = c.rotation;
+    c.x = local.x + f.value("offset", 0.f);
+    const auto fixed = fix_position(c, f.value("distance", cloud_radius));
+    const float speed = f.value("speed", 0.f);
+    const float factor = speed != 0 ? (fixed.second - old_rotation) / speed : 0.f;
+    // The other clouds move with the held one only on frames with a move.
+    clouds_speed_factor = factor;
+    pending_cloud_factor = 0.f;
+    if (c.x != old_x) {
+      f["dir"] = old_x - c.x < 0 ? -1 : 1;
+      f["new_factor"] = factor;
+    }
+    return true;
+  }
+  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  platform::input::set_focus(nullptr, e.id);
+  float factor = f.value("new_factor", 1.f);
+  if (!std::isfinite(factor)) factor = f.value("factor_before", 1.f);
+  if (std::fabs(factor) < 1) factor = static_cast<float>(f.value("dir", 1));
+  factor = std::clamp(factor, -250.f, 250.f);
+  clouds_speed_factor = factor;
+  pending_cloud_factor = factor;
+  f["held"] = false;
+  if (p) p->set_follow_eyes(false);
+  return true;
 }
 
 void World::move_clouds(float f) {

@@ -151,6 +151,9 @@ class World : public platform::display::Node {
   std::function<void(float)> on_darkness;
   void move_hills(float f);
   void move_clouds(float f);
+  // A held cloud follows the finger and drags the others along; let go, it
+  // flings them (the factor up to 250 either way, decaying to 1).
+  bool on_cloud_touch(platform::display::Node& cloud, const platform::display::TouchEvent& e);
 
   // Flyers. A spawn now (unless `no_spawn_now`) within the daytime's limit,
   // or beyond it with `force_spawn`; it always schedules the next one.

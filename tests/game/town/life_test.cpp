@@ -280,3 +280,26 @@ TEST_F(TownLife, APlantedFlowerGrowsAtTheTopWithoutAPetAndNeverAnswersAsTheNeare
   EXPECT_EQ(w->flowers.size(), 2u);
   EXPECT_NE(w->flowers[0], w->flowers[1]);
 }
+
+TEST_F(TownLife, AHeldCloudStopsTheDriftAndAFlingAgainstItIsClampedThenDecaysToMinusOne) {
+  auto& c = *w->clouds[4];
+  c.fields["speed"] = 0.01f;  // drifting to the right
+  auto touch = [&](const char* phase, float x) {
+    platform::display::TouchEvent e;
+    e.phase = phase;
+    const auto at = c.parent()->local_to_content(x, c.y);
+    e.x = at.x;
+    e.y = at.y;
+    return w->on_cloud_touch(c, e);
+  };
+  touch("began", c.x);
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, 0) << "every cloud stops while one is held";
+  touch("moved", c.x - 60);  // hard to the left
+  touch("ended", c.x);
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, -250);
+  for (int i = 0; i < 400; ++i) w->move_clouds(1);
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, -1) << "the clouds drift the other way for the rest of the visit";
+  touch("began", c.x);
+  touch("ended", c.x);
+  EXPECT_FLOAT_EQ(w->clouds_speed_factor, -1) << "a tap without a move keeps the drift";
+}
