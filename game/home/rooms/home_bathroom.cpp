@@ -818,6 +818,7 @@ const RoomDef& bathroom_def() {
     r.slots = {{"med_cabinet", "furniture", 330, 138, "back"}};
     r.pet_x = 277;
     r.pet_y = 289;
+    r.gift_box_x = 70;
     r.light_switch = true;
     r.switch_x = 273;
     r.switch_y = 100;

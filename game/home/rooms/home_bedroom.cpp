@@ -774,6 +774,7 @@ const RoomDef& bedroom_def() {
                {"carpet", "furniture", 240, 290, "middle"}};
     r.pet_x = 240;
     r.pet_y = 289;
+    r.gift_box_x = 70;
     r.pet_no_flip = true;
     r.pet_no_autoplay = true;
     r.on_build = build_bedroom;

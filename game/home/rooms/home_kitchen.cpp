@@ -721,6 +721,9 @@ const RoomDef& kitchen_def() {
     r.room_name = "kitchen";
     r.floor_kind = "kitchen";
     r.tiles = true;
+    r.pet_x = 260;  // 20 px right of the centre
+    r.pet_y = 289;
+    r.gift_box_x = 430;
     r.bin = "standing";
     r.slots = {{"carpet", "furniture", 240, 305, "middle"},
                {"shelf", "furniture", 110, 95},

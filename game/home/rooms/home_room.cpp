@@ -111,7 +111,7 @@ void RoomScene::build() {
   const inv::Screen& s = room->scr;
   for (const char* l : kLayers)
     if (std::string(l) != "wof" || def.room_name == "livingroom") room->add_layer(l);
-  room->gift_box_params = {{"x", 400}, {"y", 280}};
+  room->gift_box_params = {{"x", def.gift_box_x}, {"y", def.gift_box_y}};
   const float width = def.width.value_or(pd::stage().metrics().actualContentWidth);
   auto back = room->layer("back");
   inv::FloorParams fp;

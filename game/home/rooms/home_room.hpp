@@ -38,6 +38,7 @@ struct RoomDef {
   std::vector<SlotDef> slots;
   std::optional<float> width;  // a wide room scrolled by the camera
   float pet_x = 240, pet_y = 285;
+  float gift_box_x = 400, gift_box_y = 280;  // where the framework may put the gift box
   bool home_room = true;  // false: `room` is cleared after the start-up
   // The wall light switch: its place, its game-data key and whether a game
   // without the key starts lit.

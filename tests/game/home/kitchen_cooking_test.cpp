@@ -225,7 +225,7 @@ TEST_F(KitchenCookingTest, AnOvenFoodLetGoAwayFromTheMouthFliesBackAndTheOvenClo
   auto food = oven->item_of("food");
   const float home_x = food->x, home_y = food->y;
   const auto from = centre_of(food);
-  drag(from.x, from.y, from.x - 60, from.y + 40);
+  drag(from.x, from.y, from.x + 70, from.y + 50);  // away from the mouth
   h->advance(500);
   EXPECT_EQ(food->parent(), (*oven->layers)["middle"].get()) << "back inside";
   EXPECT_FLOAT_EQ(food->x, home_x);
