@@ -575,9 +575,10 @@ void AirHockey::init_and_create_player_goal_particles(const std::vector<std::str
   t.emissionStep = 30;
   particles::create_type(type, std::move(t));
   particles::delete_emitter("goal_scored_emitter_player" + id);
+  // Left out of every group, the burst is drawn on the stage itself: above
+  // the whole scene, the result dialog included.
   auto e = particles::create_emitter("goal_scored_emitter_player" + id, x, rink_lines().cy, rotation);
   if (!e) return;
-  layer("interface")->insert(0, e);
   e->attach(type, 300, 50);
 }
 

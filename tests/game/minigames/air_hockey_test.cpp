@@ -13,7 +13,9 @@
 #include "game/minigames/arcade/minigame_fish_ninja.hpp"
 #include "game/minigames/hockey/minigame_air_hockey.hpp"
 #include "game/minigames/versus/result_dialog.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -323,6 +325,19 @@ TEST_F(AirHockeyTest, TwoPlayersToSevenWithTwoFingers) {
   EXPECT_EQ(g->winner, 1);
   auto d = result();
   ASSERT_TRUE(d);
+  // The winning goal's burst, still alive, is drawn over the whole scene and
+  // so over the result dialog.
+  auto& root = platform::display::stage().root();
+  const platform::display::Node* top = d.get();
+  while (top && top->parent() != &root) top = top->parent();
+  ASSERT_TRUE(top);
+  auto burst = platform::particles::find_emitter("goal_scored_emitter_player1");
+  ASSERT_TRUE(burst);
+  EXPECT_FALSE(burst->parent());
+  bool above = false;
+  for (std::size_t i = top->index_in_parent() + 1; i < root.children().size(); ++i)
+    above = above || (root.children()[i] && root.children()[i]->kind() == platform::display::Node::Kind::Custom);
+  EXPECT_TRUE(above);
   EXPECT_EQ(d->configuration, "game_over_2");
   EXPECT_FALSE(d->item("coins_text"));
   EXPECT_EQ(coins(), before);
