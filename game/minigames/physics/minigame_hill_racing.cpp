@@ -6,11 +6,13 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/display/osd.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/physics/physics_common.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
@@ -1342,6 +1344,8 @@ class HillRacing : public lib_object::DisplayObject {
 
   void teardown() {
     debug("Destroy hill racing minigame");
+    // Sent on every visit, an empty one too, so the service sees each drive.
+    if (startup_globals().gamenetworks) lib_gamenetworks::achievement_increment("achievement_car_driver", fuel_cans);
     if (frame_listener) platform::input::bus().remove(frame_listener);
     frame_listener = 0;
     cancel_all_loops();
@@ -1459,10 +1463,6 @@ void register_scene() {
       },
       [](minigame_scene_template::Game& hooks, const std::shared_ptr<HillRacing>& game) {
         std::weak_ptr<HillRacing> w = game;
-        hooks.visit_count = [w] {
-          auto g = w.lock();
-          return g ? g->fuel_cans : 0;
-        };
         hooks.after_build = [w](minigame_lib_ui::MinigameUI* ui) {
           if (!ui) return;
           if (auto bar = ui->item("bar_fill")) bar->xScale = 1;

@@ -2,9 +2,12 @@
 // rules, the monitor, fuel, flips, the car's variants, the continue
 // placement, and the scene driven: gas and brake together, coins and fuel
 // cans, a flip, each way a run ends, the continue and leaving.
+#include <algorithm>
 #include <random>
 
+#include "game/core/startup_globals.hpp"
 #include "game/minigames/physics/minigame_hill_racing.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
@@ -256,6 +259,8 @@ TEST_F(HillRacingScene, GasAndBrakeHeldTogetherTheLastPressDrivesAndASecondGasPr
 }
 
 TEST_F(HillRacingScene, DrivingTakesCoinsAndAFuelCanAndTheTrackGrowsOneSegmentAFrame) {
+  lib_gamenetworks::reset();
+  startup_globals().gamenetworks = true;
   go("minigame_hill_racing");
   press(460);
   int most_added = 0, last = snap().hills_count;
@@ -275,6 +280,27 @@ TEST_F(HillRacingScene, DrivingTakesCoinsAndAFuelCanAndTheTrackGrowsOneSegmentAF
   EXPECT_EQ(snap().score % 5, 0);
   EXPECT_EQ(most_added, 1);
   EXPECT_LE(snap().segments, 6);
+
+  // The visit's fuel cans are sent once, when the scene goes; a visit without
+  // one is sent too, with 0.
+  const int cans = snap().fuel_cans;
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_car_driver"), 0);
+  const auto sends = [] {
+    const auto& c = lib_gamenetworks::calls();
+    return std::count(c.begin(), c.end(), "achievement:achievement_car_driver");
+  };
+  EXPECT_EQ(sends(), 0);
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(1000);
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_car_driver"), cans);
+  EXPECT_EQ(sends(), 1);
+  go("minigame_hill_racing");
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(1000);
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_car_driver"), cans);
+  EXPECT_EQ(sends(), 2);
+  startup_globals().gamenetworks = false;
+  lib_gamenetworks::reset();
 }
 
 TEST_F(HillRacingScene, AFlipScoresOnceALandingAndTwoSeventyScoresNothing) {
