@@ -16,6 +16,7 @@
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -715,7 +716,15 @@ void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
     else
       go();
   } else if (type == "leaderboards") {
-    // Without game services there is no leaderboard button.
+    if (lib_gamenetworks::signed_in()) {
+      lib_gamenetworks::show_leaderboard(scene_name);
+    } else {
+      lib_gamenetworks::signout();
+      lib_gamenetworks::user_signin({});
+      if (!globals().session.is_object()) globals().session = Json::object();
+      globals().session["gpgs"] = true;
+      utils::saveSession();
+    }
   } else if (type == "resume_level") {
     back_button_disabled = false;
     level_done(false);

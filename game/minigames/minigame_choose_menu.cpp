@@ -7,6 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -84,7 +85,7 @@ class Menu : public lib_object::DisplayObject {
   int columns = 6;
   // The token of the video callback last handed to the main interface.
   std::shared_ptr<int> interface_video_callback;
-  platform::input::ListenerId achievements_listener = 0;
+  platform::input::ListenerId achievements_listener = 0, system_listener = 0;
 
   std::weak_ptr<Menu> weak() { return std::static_pointer_cast<Menu>(shared_from_this()); }
   NodePtr item(const std::string& n) {
@@ -104,7 +105,11 @@ class Menu : public lib_object::DisplayObject {
   void wake_up_dialog(const Entry& e);
   void play_video(const std::string& hook, std::function<void(bool)> done);
   void video_not_ready(const std::string& hook, const std::function<void(const std::string&)>& report);
-  void check_gamenetwork() {}  // no game services on this platform
+  // The sign-in, leaderboards and achievements buttons, on builds with game
+  // services; their state follows the service's connection.
+  void build_game_services(display::Node& group, float challenge_x, float y);
+  void game_services_press(const std::string& which);
+  void check_gamenetwork();
 };
 
 std::vector<Entry> sorted_entries() {
@@ -287,12 +292,97 @@ void Menu::build() {
       h->button_handler({{"target", {{"name", "button_challenge"}, {"kind", "button"}, {"callback_bounce", true}}}}, b);
     return true;
   });
+  build_game_services(*gn, challenge->x, home->y);
   check_gamenetwork();
+  system_listener = platform::input::bus().add("system", [w = weak()](const Json& e) {
+    if (e.value("type", "") == "applicationResume")
+      if (auto s = w.lock()) s->check_gamenetwork();
+    return false;
+  });
   achievements_listener = platform::input::bus().add("achievements_display_event", [w = weak()](const Json& e) {
     if (auto s = w.lock()) (*s->layers)["interface"]->isVisible = e.value("phase", "") != "show";
     return false;
   });
   music("mng_bg_all");
+}
+
+bool game_services() { return startup_globals().gamenetworks && lib_gamenetworks::loaded(); }
+
+void Menu::build_game_services(display::Node& group, float challenge_x, float y) {
+  if (!game_services() || !settings::flag("game_services_enabled")) return;
+  const bool boards = !settings::flag("local_game_services");
+  const std::string ui = "images/minigames/ui_minigames/";
+  auto add = [&](const std::string& name, const std::string& normal, const std::string& pressed, float x) {
+    auto b = new_image_button(&group, normal, pressed, 35, 35, name);
+    b->x = x;
+    b->y = y;
+    (*items)[name] = b;
+    std::weak_ptr<display::Node> wb = b;
+    b->add_touch_listener([w = weak(), wb, name](const display::TouchEvent& e) {
+      auto s = w.lock();
+      auto n = wb.lock();
+      if (!s || !n) return true;
+      if (e.phase == "began") set_pressed(n, true);
+      if (e.phase != "ended" && e.phase != "cancelled") return true;
+      set_pressed(n, false);
+      if (e.phase == "cancelled" || s->busy || !n->content_bounds().contains(e.x, e.y)) return true;
+      s->busy = true;
+      if (auto* h = hud()) h->enable(false);
+      button_sound();
+      const bool signin = name == "button_signin";
+      bounce(n, signin ? std::vector<double>{100, 80} : std::vector<double>{80, 100, 80},
+             signin ? std::vector<double>{1.1, 1} : std::vector<double>{0.9, 1.05, 1}, 1, [w, name] {
+               auto s2 = w.lock();
+               if (!s2) return;
+               s2->game_services_press(name);
+               s2->busy = false;
+               if (auto* h = hud()) h->enable(true);
+             });
+      return true;
+    });
+  };
+  const float slot = challenge_x + 33;
+  add("button_signin", std::string(kInterfaceFolder) + "ui_googleplay_large.png", "", slot);
+  if (boards) add("button_leaderboards", ui + "ui_g_leaderboards.png", "", slot);
+  add("button_achievements", ui + "ui_g_achievements.png", ui + "ui_g_achievements_touch.png", boards ? slot + 33 : slot);
+}
+
+void Menu::game_services_press(const std::string& which) {
+  auto sign_in = [] {
+    lib_gamenetworks::signout();
+    lib_gamenetworks::user_signin([](bool) {
+      if (auto* s = scene::current(); s && s->has_function("signin_cancelled") && !lib_gamenetworks::is_connected())
+        s->call("signin_cancelled");
+    });
+    if (!globals().session.is_object()) globals().session = Json::object();
+    globals().session["gpgs"] = true;
+    utils::saveSession();
+  };
+  if (which == "button_signin") {
+    sign_in();
+    if (auto b = item("button_signin")) b->isVisible = false;
+    for (const char* n : {"button_leaderboards", "button_achievements"})
+      if (auto b = item(n)) b->isVisible = true;
+    return;
+  }
+  if (lib_gamenetworks::signed_in() && lib_gamenetworks::is_connected()) {
+    if (which == "button_leaderboards") lib_gamenetworks::show_leaderboards();
+    else lib_gamenetworks::show_achievements();
+  } else {
+    sign_in();
+  }
+}
+
+void Menu::check_gamenetwork() {
+  if (!settings::flag("is_gpgs_platform") || !game_services()) return;
+  const bool connected = lib_gamenetworks::is_connected();
+  if (!globals().session.is_object()) globals().session = Json::object();
+  globals().session["gpgs"] = connected;
+  utils::saveSession();
+  if (auto b = item("button_signin")) b->isVisible = !connected;
+  for (const char* n : {"button_leaderboards", "button_achievements"})
+    if (auto b = item(n)) b->isVisible = connected;
+  if (connected) platform::input::bus().dispatch("gameServicesEvent", {{"action", "user_signin"}, {"status", "true"}});
 }
 
 void Menu::add_entry(Entry& e, float x, float y) {
@@ -690,7 +780,8 @@ class ChooseMenuScene : public scene::Scene {
     menu->on_destroy = [](lib_object::DisplayObject& o) {
       auto& m = static_cast<Menu&>(o);
       platform::input::bus().remove(m.achievements_listener);
-      m.achievements_listener = 0;
+      platform::input::bus().remove(m.system_listener);
+      m.achievements_listener = m.system_listener = 0;
       // A video still pending from here: its late result does nothing.
       if (m.interface_video_callback)
         if (auto* h = hud()) h->video_callback = [](const Json&) {};

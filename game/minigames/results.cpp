@@ -8,7 +8,9 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -95,6 +97,8 @@ double double_coins_factor_setting() {
 
 }  // namespace
 
+static bool game_services() { return startup_globals().gamenetworks && lib_gamenetworks::loaded(); }
+
 bool MinigameUI::can_restart() const {
   if (row.can_restart) return true;
   auto* sc = platform::scene::current();
@@ -105,8 +109,9 @@ bool MinigameUI::can_restart() const {
   return false;
 }
 
-void MinigameUI::submit_score_to_game_network(double, const std::string&) {
-  // No game services on this platform: nothing is submitted.
+void MinigameUI::submit_score_to_game_network(double score, const std::string& name) {
+  if (!game_services() || !row.has_leaderboards) return;
+  lib_gamenetworks::submit_score(name, std::round(score));
 }
 
 void MinigameUI::set_round_info(const std::string& key, const Json& value) { round_info[key] = value; }
@@ -133,6 +138,10 @@ void MinigameUI::game_over_increase_stats(int coins, double score, std::optional
   } else {
     const bool silent = coins == 0 && !from_game_over;
     lib_stats::inc_stats_data("coins", coins, true, "minigames", silent, scene_name);
+    if (game_services()) {
+      lib_gamenetworks::achievement_increment("achievement_money_maker", coins);
+      lib_gamenetworks::event_increment("event_earn_coins", coins);
+    }
     log_minigame_round(coins, reason, score);
     if (!silent) utils::logEvent("minigame_earned_any_coins", {{"did_earn_coins", coins > 0 ? 1 : 0}});
   }
@@ -349,6 +358,24 @@ void MinigameUI::build_results() {
     make_button(restart, "restart", {{"mode", "game_over"}});
     restart->isVisible = false;
     (*items)["over_restart"] = restart;
+  }
+  // The leaderboard button, on builds whose game services run online.
+  if (game_services() && row.has_leaderboards && session_flag("gpgs", false) &&
+      settings::flag("game_services_enabled") && !settings::flag("local_game_services")) {
+    auto board = new_image_button(over.get(), std::string(kUiFolder) + "ui_g_leaderboards_big.png", "", 45, 45,
+                                  "over_leaderboards");
+    board->y = y;
+    make_button(board, "leaderboards");
+    board->isVisible = false;
+    (*items)["over_leaderboards"] = board;
+    if (auto r = item("over_restart")) {
+      home->x = -70;
+      r->x = 70;
+      board->x = 0;
+    } else {
+      home->x = -35;
+      board->x = 35;
+    }
   }
 
   // Sounds and music.

@@ -76,6 +76,21 @@ bool event_increment(std::string_view id, double steps) {
   return false;
 }
 
+bool submit_score(std::string_view leaderboard, double score) {
+  if (score < 1) return false;
+  note("submit_score:" + std::string(leaderboard) + ":" + std::to_string(static_cast<long long>(score)));
+  dropped("score", leaderboard);
+  return false;
+}
+
+void show_leaderboard(std::string_view leaderboard) { note("show_leaderboard:" + std::string(leaderboard)); }
+void show_leaderboards() { note("show_leaderboards"); }
+void show_achievements() { note("show_achievements"); }
+void signout() {
+  note("signout");
+  g_connected = false;
+}
+
 double recorded_achievement(std::string_view id) {
   auto it = g_achievements.find(id);
   return it == g_achievements.end() ? 0 : it->second;

@@ -28,6 +28,13 @@ void auto_save_game();
 // Achievements, events and scores: dropped without a backend (false).
 bool achievement_increment(std::string_view id, double steps);
 bool event_increment(std::string_view id, double steps);
+// Leaderboards and the service's own screens: recorded, nothing opens
+// without a backend. A score below 1 is not sent.
+bool submit_score(std::string_view leaderboard, double score);
+void show_leaderboard(std::string_view leaderboard);
+void show_leaderboards();
+void show_achievements();
+void signout();
 // What the facade was asked, in order ("signin", "user_signin", "load_game:NAME", ...).
 const std::vector<std::string>& calls();
 // What was asked of the facade since the last reset, summed per id (the

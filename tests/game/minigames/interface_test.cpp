@@ -1,6 +1,8 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
+#include <algorithm>
 #include "game/core/utils.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -548,4 +550,33 @@ TEST_F(InterfaceTest, ContinueClockFillsItsTwoHalvesInTurn) {
   EXPECT_EQ(angles(), held);
   EXPECT_FLOAT_EQ(h->find("clock_pointer")->rotation, pointer);
   EXPECT_EQ(ui()->current_state, "continue");
+}
+
+// With online game services the results submit the score and count the
+// coins toward the money-maker achievement, and show the leaderboard
+// button between home and restart; it opens the game's leaderboard.
+TEST_F(InterfaceTest, ResultsWithOnlineGameServices) {
+  startup_globals().gamenetworks = true;
+  lib_gamenetworks::reset();
+  lib_gamenetworks::load();
+  lib_gamenetworks::test_switch::connect(true);
+  settings::set("game_services_enabled", true);
+  globals().session["gpgs"] = true;
+  stub("minigame_2048");
+  go("minigame_2048");
+  ui()->set_score_text(1200);
+  ui()->game_over();
+  h->advance(1500);
+  const auto& calls = lib_gamenetworks::calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "submit_score:minigame_2048:1200"), calls.end());
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_money_maker"), 12);
+  auto board = h->find("over_leaderboards");
+  ASSERT_TRUE(board && board->isVisible);
+  EXPECT_FLOAT_EQ(board->x, 0);
+  EXPECT_FLOAT_EQ(h->find("over_home")->x, -70);
+  EXPECT_FLOAT_EQ(h->find("over_restart")->x, 70);
+  h->tap("over_leaderboards");
+  h->advance(500);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "show_leaderboard:minigame_2048"), calls.end());
+  startup_globals().gamenetworks = false;
 }

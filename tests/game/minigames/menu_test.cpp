@@ -1,10 +1,12 @@
 // The games menu: badges, the hospital band, entering a minigame, unlocking
 // for diamonds, the sick-potion and cow wake-up paths and the back key.
+#include <algorithm>
 #include <set>
 
 #include "game/display/scroll_view.hpp"
 #include "platform/display/stage.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -337,4 +339,57 @@ TEST_F(MenuTest, EntryWithoutItsNameTextShowsItsInternalName) {
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text(), "minigame_2048");
   EXPECT_TRUE(platform::log::contains("no name text minigame_names[11] for minigame_2048"));
+}
+
+// On a build with game services: signed out only the sign-in button shows
+// and a press starts a sign-in; connected the leaderboards and achievements
+// buttons open the service's lists; on-device services have no leaderboards.
+TEST_F(MenuTest, GameServicesButtonsFollowTheConnection) {
+  startup_globals().gamenetworks = true;
+  lib_gamenetworks::reset();
+  lib_gamenetworks::load();
+  settings::set("game_services_enabled", true);
+  settings::set("is_gpgs_platform", true);
+  platform::scene::register_scene("home_kitchen", [] { return std::make_shared<platform::scene::Scene>(); });
+  auto reenter = [&] {
+    go("home_kitchen");
+    go("minigame_choose_menu");
+  };
+  auto shown = [&](const char* n) {
+    auto b = h->find(n);
+    return b && b->isVisible;
+  };
+  auto asked = [](const std::string& call) {
+    const auto& c = lib_gamenetworks::calls();
+    return std::find(c.begin(), c.end(), call) != c.end();
+  };
+  go("minigame_choose_menu");
+  EXPECT_TRUE(shown("button_signin"));
+  EXPECT_FALSE(shown("button_leaderboards"));
+  EXPECT_FALSE(shown("button_achievements"));
+  EXPECT_EQ(globals().session.value("gpgs", true), false);
+  h->tap("button_signin");
+  h->advance(300);
+  EXPECT_TRUE(asked("user_signin"));
+  EXPECT_EQ(globals().session.value("gpgs", false), true);
+
+  lib_gamenetworks::test_switch::connect(true);
+  bool signed_in_event = false;
+  auto id = platform::input::bus().add("gameServicesEvent", [&](const Json&) { return signed_in_event = true, false; });
+  reenter();
+  platform::input::bus().remove(id);
+  EXPECT_TRUE(signed_in_event);
+  EXPECT_FALSE(shown("button_signin"));
+  h->tap("button_leaderboards");
+  h->advance(300);
+  h->tap("button_achievements");
+  h->advance(300);
+  EXPECT_TRUE(asked("show_leaderboards"));
+  EXPECT_TRUE(asked("show_achievements"));
+
+  settings::set("local_game_services", true);
+  reenter();
+  EXPECT_FALSE(h->find("button_leaderboards"));
+  EXPECT_FLOAT_EQ(h->find("button_achievements")->x, h->find("button_signin")->x);
+  startup_globals().gamenetworks = false;
 }
