@@ -119,11 +119,14 @@ void ResultDialog::build() {
     auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "pause_text");
     (*items)["pause_text"] = q;
     if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
-    add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png", "", 27, 27, 225.f / 2 - 8,
+    add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png",
+               std::string(kUiFolder) + "ui_mg_cancel_touch.png", 27, 27, 225.f / 2 - 8,
                top + 8, "button_resume");
-    add_button(root, "button_end_game", std::string(kUiFolder) + "button_tick_45_unactive.png", "", 45, 45, 40,
+    add_button(root, "button_end_game", std::string(kUiFolder) + "button_tick_45_unactive.png",
+               std::string(kUiFolder) + "button_tick_45_active.png", 45, 45, 35,
                top + 118);
-    add_button(root, "button_resume", std::string(kUiFolder) + "button_x_45_unactive.png", "", 45, 45, -40,
+    add_button(root, "button_resume", std::string(kUiFolder) + "button_x_45_unactive.png",
+               std::string(kUiFolder) + "button_x_45_active.png", 45, 45, -35,
                top + 118);
     (*items)["pause_confirm_quit"] = (*items)["button_end_game"];
     (*items)["pause_resume"] = (*items)["button_resume"];
@@ -241,9 +244,9 @@ void ResultDialog::build() {
   }
 
   add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",
-             std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -45, box_height / 2 - 34);
+             std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -35, box_height / 2 - 34);
   add_button(root, "button_restart", std::string(kUiFolder) + "ui_mg_button_restart.png",
-             std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, 45, box_height / 2 - 34);
+             std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, 35, box_height / 2 - 34);
 
   platform::input::bus().dispatch("daily_challenge", {{"task", "minigame_end"},
                                                       {"score", 0},

@@ -285,6 +285,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
     (*p->items)[std::string("dot_") + mode] = dot;
     auto area = display::new_rect(players.get(), x, 0, 60, 60);
     area->name = std::string("players_") + mode;
+    (*p->items)[std::string(mode == std::string("single") ? "1" : "2") + "_player_icon_touch"] = area;
     area->alpha = 0;
     area->isHitTestable = true;
     const std::string m = mode;
@@ -317,6 +318,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
     marker->y = 16;
     auto area = display::new_rect(diff.get(), x, -4, 50, 65);
     area->name = std::string("level_area_") + std::to_string(level);
+    (*p->items)[std::string("difficulty_") + (level == 1 ? "easy" : level == 2 ? "norm" : "hard") + "_touch"] = area;
     area->alpha = 0;
     area->isHitTestable = true;
     const int lv = level;
@@ -334,9 +336,9 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   };
 
   p->add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",
-                std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -40, 100);
+                std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -33, 100);
   p->add_button(root, "button_play", std::string(kUiFolder) + "ui_mg_button_play.png",
-                std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, 40, 100);
+                std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, 33, 100);
   if (params.group) params.group->insert(p);
   p->update();
   p->enabled = true;
