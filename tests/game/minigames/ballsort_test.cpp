@@ -175,7 +175,9 @@ TEST_F(BallsortScene, SettingsFileCases) {
     go("minigame_ballsort");
     ASSERT_TRUE(bs::panel_of(game())) << c.what;
     EXPECT_EQ(bs::panel_of(game())->difficulty(), c.difficulty) << c.what;
-    if (c.rewritten) EXPECT_EQ(stored(), (nlohmann::json{{"mode", 1}, {"difficulty", 1}})) << c.what;
+    if (c.rewritten) {
+      EXPECT_EQ(stored(), (nlohmann::json{{"mode", 1}, {"difficulty", 1}})) << c.what;
+    }
     ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
     h->advance(800);
   }
@@ -229,4 +231,29 @@ TEST_F(BallsortScene, BackKeyPausesInPlayAndLeavesFromThePanel) {
   platform::scene::current()->call("onBackButtonPressed");
   h->advance(1500);
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
+// An overlay over the round closes first, through the HUD's close, and the
+// round goes on; only the next back key pauses it.
+TEST_F(BallsortScene, BackKeyClosesAnOverlayFirst) {
+  with_hud();
+  platform::scene::register_scene("ballsort_test_overlay", [] { return std::make_shared<platform::scene::Scene>(); });
+  go("minigame_ballsort");
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(3400);
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  hud->minigame_mode = false;
+  ASSERT_TRUE(platform::scene::show_overlay("ballsort_test_overlay"));
+  h->advance(300);
+  ASSERT_EQ(platform::scene::overlay_name(), "ballsort_test_overlay");
+  platform::scene::current()->call("onBackButtonPressed");
+  h->advance(300);
+  EXPECT_EQ(platform::scene::overlay_name(), "");
+  EXPECT_TRUE(hud->minigame_mode);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_EQ(platform::scene::current_name(), "minigame_ballsort");
+  platform::scene::current()->call("onBackButtonPressed");
+  h->advance(200);
+  EXPECT_EQ(ui()->current_state, "pause");
 }
