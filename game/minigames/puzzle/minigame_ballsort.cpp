@@ -52,9 +52,8 @@ std::vector<int> colour_map(int colours) {
   return images;
 }
 
-int level_points(int d, int tubes, double seconds) {
-  return difficulty(d).points + (seconds <= bonus_limit_seconds(tubes) ? kTimeBonus : 0);
-}
+int bonus_for_time(int tubes, double seconds) { return seconds <= bonus_limit_seconds(tubes) ? kTimeBonus : 0; }
+int level_points(int d, int tubes, double seconds) { return difficulty(d).points + bonus_for_time(tubes, seconds); }
 
 setup_panel::Config panel_config() {
   setup_panel::Config c;
@@ -81,10 +80,19 @@ setup_panel::Config panel_config() {
   return c;
 }
 
-bool Sort::accepts(int t) const {
+bool Sort::is_color_match(int t) const {
   const auto& tube = tubes_[t];
-  return static_cast<int>(tube.size()) < kCapacity && (tube.empty() || tube.back() == *colour_);
+  return tube.empty() || (colour_ && tube.back() == *colour_);
 }
+bool Sort::is_eprouvette_full_or_empty(int t) const {
+  const auto n = tubes_[t].size();
+  return n == 0 || static_cast<int>(n) == kCapacity;
+}
+bool Sort::is_all_same_color(int t) const {
+  const auto& tube = tubes_[t];
+  return std::all_of(tube.begin(), tube.end(), [&](int c) { return c == tube.front(); });
+}
+bool Sort::accepts(int t) const { return static_cast<int>(tubes_[t].size()) < kCapacity && is_color_match(t); }
 
 Sort::Tap Sort::tap(int t) {
   if (t < 0 || t >= static_cast<int>(tubes_.size())) return Tap::Nothing;
@@ -110,11 +118,8 @@ Sort::Tap Sort::tap(int t) {
 
 bool Sort::solved() const {
   if (from_) return false;
-  for (const auto& t : tubes_) {
-    if (!t.empty() && static_cast<int>(t.size()) != kCapacity) return false;
-    for (int c : t)
-      if (c != t.front()) return false;
-  }
+  for (int t = 0; t < static_cast<int>(tubes_.size()); ++t)
+    if (!is_eprouvette_full_or_empty(t) || !is_all_same_color(t)) return false;
   return true;
 }
 
@@ -135,8 +140,8 @@ struct Squash {
 
 struct TubeView {
   NodePtr group, back, balls, glow_layer, glow, front, shadow;
-  std::vector<NodePtr> ball_nodes;  // bottom up, the lifted one not among them
-  bool animating = false;
+  std::vector<NodePtr> eprouvette_balls;  // bottom up, the lifted one not among them
+  bool is_in_animation = false;
 };
 
 class BallsortGame : public lib_object::DisplayObject {
@@ -348,7 +353,7 @@ class BallsortGame : public lib_object::DisplayObject {
       p.props = {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}};
       add_transition(next("shadow"), t.shadow, p);
     }
-    t.animating = true;
+    t.is_in_animation = true;
     const auto& balls = sort->tubes()[i - 1];
     const auto& m = display::stage().metrics();
     for (std::size_t k = 1; k <= balls.size(); ++k) {
@@ -366,22 +371,22 @@ class BallsortGame : public lib_object::DisplayObject {
       const bool top = k == balls.size();
       p.on_complete = [w, i, top](const auto&) {
         minigame_parts::sound("ball_fall");
-        if (auto g = w.lock(); g && top && i - 1 < static_cast<int>(g->tubes.size())) g->tubes[i - 1].animating = false;
+        if (auto g = w.lock(); g && top && i - 1 < static_cast<int>(g->tubes.size())) g->tubes[i - 1].is_in_animation = false;
       };
       add_transition(next("deal_ball"), b, p);
-      t.ball_nodes.push_back(b);
+      t.eprouvette_balls.push_back(b);
     }
-    if (balls.empty()) t.animating = false;
+    if (balls.empty()) t.is_in_animation = false;
     tubes.push_back(t);
   }
 
   void rise(int t) {
     auto& tube = tubes[t];
-    lifted = tube.ball_nodes.back();
-    tube.ball_nodes.pop_back();
+    lifted = tube.eprouvette_balls.back();
+    tube.eprouvette_balls.pop_back();
     minigame_parts::sound("select_vial");
     rising = true;
-    tube.animating = true;
+    tube.is_in_animation = true;
     platform::anim::TransitionParams p;
     p.time = 2 * std::fabs(lifted->y - kLiftedY);
     p.easing = std::string("outSine");
@@ -391,7 +396,7 @@ class BallsortGame : public lib_object::DisplayObject {
       auto g = w.lock();
       if (!g) return;
       g->rising = false;
-      if (t < static_cast<int>(g->tubes.size())) g->tubes[t].animating = false;
+      if (t < static_cast<int>(g->tubes.size())) g->tubes[t].is_in_animation = false;
     };
     add_transition("rise", lifted, p);
     squash(lifted, {{0.9, 1.1, 200, "inSine"}, {1, 1, p.time, "outExpo"}});
@@ -429,9 +434,9 @@ class BallsortGame : public lib_object::DisplayObject {
     ball->x = l.x;
     ball->y = l.y;
     ball->xScale = ball->yScale = 1;
-    const int k = static_cast<int>(tube.ball_nodes.size());
-    tube.ball_nodes.push_back(ball);
-    tube.animating = true;
+    const int k = static_cast<int>(tube.eprouvette_balls.size());
+    tube.eprouvette_balls.push_back(ball);
+    tube.is_in_animation = true;
     const float target = ball_y(k + 1);
     const double glide = std::fabs(ball->x);
     const double fall = 3 * std::fabs(target - ball->y);
@@ -451,7 +456,7 @@ class BallsortGame : public lib_object::DisplayObject {
       f.easing = lib_easings::myOutBounceOnceFixed(12);
       f.props = {{"y", target}};
       f.on_complete = [w, t](const auto&) {
-        if (auto g2 = w.lock(); g2 && t < static_cast<int>(g2->tubes.size())) g2->tubes[t].animating = false;
+        if (auto g2 = w.lock(); g2 && t < static_cast<int>(g2->tubes.size())) g2->tubes[t].is_in_animation = false;
       };
       g->add_transition(g->next("fall"), ball, f);
       g->add_timer(g->next("touch_down"), fall * 8 / 11, [w, t](platform::anim::TimerEvent&) {
@@ -469,10 +474,8 @@ class BallsortGame : public lib_object::DisplayObject {
     const double ts = scale;
     bounce_scale(tube.group, ts, ts * 0.96, ts, ts);
     bounce_scale(tube.shadow, 0.9, 0.95, 1, 1);
-    const auto& balls = sort->tubes()[t];
-    if (static_cast<int>(balls.size()) == kCapacity &&
-        std::all_of(balls.begin(), balls.end(), [&](int c) { return c == balls.front(); })) {
-      for (auto& b : tube.ball_nodes) expose(b);
+    if (static_cast<int>(sort->tubes()[t].size()) == kCapacity && sort->is_all_same_color(t)) {
+      for (auto& b : tube.eprouvette_balls) expose(b);
       platform::anim::TransitionParams sweep;
       sweep.time = 1000;
       sweep.easing = std::string("outSine");
@@ -522,7 +525,7 @@ class BallsortGame : public lib_object::DisplayObject {
   }
 
   void select_top_ball(int t) {
-    if (rising || tubes[t].animating) return;
+    if (rising || tubes[t].is_in_animation) return;
     const auto from = sort->lifted_from();
     const auto result = sort->tap(t);
     if (result == Sort::Tap::Nothing) return;
@@ -552,9 +555,17 @@ class BallsortGame : public lib_object::DisplayObject {
     });
   }
 
-  void complete_level() {
-    score += level_points(diff, tube_count, (minigame_parts::now() - level_start) / 1000);
+  int get_bonus_score_for_time() {
+    return bonus_for_time(tube_count, (minigame_parts::now() - level_start) / 1000);
+  }
+  void increase_score_per_difficulty() { score += difficulty(diff).points + get_bonus_score_for_time(); }
+  void increase_score() {
     if (auto* u = ui()) u->set_score_text(score);
+  }
+
+  void complete_level() {
+    increase_score_per_difficulty();
+    increase_score();
     std::weak_ptr<BallsortGame> w = weak();
     add_timer("finish_game", 400, [w](platform::anim::TimerEvent&) {
       auto g = w.lock();
@@ -562,7 +573,7 @@ class BallsortGame : public lib_object::DisplayObject {
       minigame_parts::sound("finish_game");
       int k = 0;
       for (auto& t : g->tubes)
-        for (auto& b : t.ball_nodes) {
+        for (auto& b : t.eprouvette_balls) {
           g->expose(b);
           const std::string name = "WinEmitter_" + std::to_string(++k);
           auto em = particles::find_emitter(name);
@@ -603,10 +614,12 @@ class BallsortGame : public lib_object::DisplayObject {
     white_flash();
   }
 
-  void restart_current_level() {
+  void start_same_level() { start(false); }
+
+  void restart_current_level_callback() {
     if (locked) return;
     clean_board();
-    start(false);
+    start_same_level();
     white_flash();
   }
 
@@ -707,7 +720,7 @@ void register_scene() {
           if (!g) return;
           if (ui)
             ui->restart_current_level_callback = [w] {
-              if (auto g2 = w.lock()) g2->restart_current_level();
+              if (auto g2 = w.lock()) g2->restart_current_level_callback();
             };
           if (g->panel) sc->view->insert(g->panel);
           BallsortGame::send_minigame(false);

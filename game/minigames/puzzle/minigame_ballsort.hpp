@@ -32,6 +32,8 @@ double stop_of(int difficulty);
 // The image numbers 1-13 without 7 or 12 (a coin each), shuffled, first
 // `colours` kept: entry c is the image of colour number c.
 std::vector<int> colour_map(int colours);
+// The time bonus: 50 when the level took at most its limit, else 0.
+int bonus_for_time(int tubes, double seconds);
 // Points of a solved level: the difficulty's, and the bonus when the level
 // took at most its limit.
 int level_points(int difficulty, int tubes, double seconds);
@@ -49,7 +51,12 @@ class Sort {
   const std::vector<std::vector<int>>& tubes() const { return tubes_; }
   std::optional<int> lifted_from() const { return from_; }
   std::optional<int> lifted_colour() const { return colour_; }
+  // Room below 4 and a matching top (or none).
   bool accepts(int tube) const;
+  // Empty, or its top ball has the lifted ball's colour.
+  bool is_color_match(int tube) const;
+  bool is_eprouvette_full_or_empty(int tube) const;
+  bool is_all_same_color(int tube) const;  // true when empty
 
  private:
   std::vector<std::vector<int>> tubes_;
