@@ -10,6 +10,7 @@
 #include "game/town/town_world.hpp"
 #include "game/character/lib_character.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -90,14 +91,37 @@ void World::move_hills(float f) {
 void World::paint_hills(bool at_night, bool instant) {
   const bool changed = night != at_night;
   night = at_night;
-  // Colours switch at once; the fade between them is left to the tint's owner.
-  for (auto& h : hills) {
-    const int j = h->fields.value("layer", 1);
-    h->tint = at_night ? kHills[j - 1].night : kHills[j - 1].day;
+  hill_fade_.reset();
+  if (instant || !changed) {
+    for (auto& h : hills) {
+      const int j = h->fields.value("layer", 1);
+      h->tint = at_night ? kHills[j - 1].night : kHills[j - 1].day;
+    }
+    city_lights();
+    return;
   }
-  city_lights();
+  // The colours fade over 750 ms; the city lights up as night ends the fade
+  // and goes dark as day begins it.
+  hill_fade_ = platform::anim::timers().now();
+  if (!at_night) city_lights();
   // The flyers of the other daytime leave.
-  if (!instant && changed) birds_change_daytime(at_night ? "bird" : "ufo");
+  birds_change_daytime(at_night ? "bird" : "ufo");
+}
+
+void World::fade_hills() {
+  if (!hill_fade_) return;
+  const double t = std::clamp((platform::anim::timers().now() - *hill_fade_) / 750.0, 0.0, 1.0);
+  // Ease in towards night, out towards day.
+  const float k = static_cast<float>(night ? t * t : std::sin(t * kPi / 2));
+  for (auto& h : hills) {
+    const HillDef& d = kHills[h->fields.value("layer", 1) - 1];
+    const pd::Color& from = night ? d.day : d.night;
+    const pd::Color& to = night ? d.night : d.day;
+    h->tint = {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k, 1};
+  }
+  if (t < 1) return;
+  hill_fade_.reset();
+  if (night) city_lights();
 }
 
 void World::city_lights() {

@@ -496,6 +496,7 @@ void World::enterFrame(double now_ms) {
   }
   if (check_darkness() && on_darkness) on_darkness(darkness_value);
   move_hills(f);
+  fade_hills();
   move_clouds(f);
   move_birds(f);
 }

@@ -145,6 +145,8 @@ class World : public platform::display::Node {
   void load_clouds();
   float set_cloud_distance();
   void paint_hills(bool night, bool instant);
+  // One step of a running fade of the hill colours.
+  void fade_hills();
   // Answers whether the opacity changed since the last call.
   bool check_darkness();
   // The town's darkness layer follows the zone at the top.
@@ -197,6 +199,7 @@ class World : public platform::display::Node {
   std::optional<float> last_darkness_at_;
   std::optional<float> pending_target_;
   platform::anim::TimerHandle bird_timer_;
+  std::optional<double> hill_fade_;  // when the hills began to fade to the daytime
   std::optional<int> ambient_channel_;
   std::optional<float> last_ambient_at_;
   std::optional<bool> last_ambient_night_;

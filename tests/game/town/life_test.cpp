@@ -147,7 +147,15 @@ TEST_F(TownLife, CitySkylinesStreetLightsAndNightLayersFollowTheDaytime) {
   w->paint_hills(false, false);
   w->change_daylight(false, false);
   EXPECT_EQ(city->sequence(), "day");
-  pass(1000);
+  const auto night_tint = w->hills[0]->tint;
+  pass(375);
+  w->fade_hills();
+  EXPECT_NE(w->hills[0]->tint, night_tint) << "the hills fade towards their day colours";
+  pass(625);
+  w->fade_hills();
+  const auto day_tint = w->hills[0]->tint;
+  w->paint_hills(false, true);
+  EXPECT_EQ(w->hills[0]->tint, day_tint) << "and end on them after 750 ms";
   EXPECT_FLOAT_EQ(windows->alpha, 0) << "night layers fade out over a second";
   EXPECT_GT(lamp->alpha, 0) << "the lamp takes two";
   pass(1000);
