@@ -768,6 +768,25 @@ const RoomDef& kitchen_def() {
     };
     r.on_destroy = [](RoomScene& s) { cancel_overlay(s); };
     r.scene_functions = [](RoomScene& s) {
+      // The shop covers the room: the tap is quiet meanwhile.
+      s.functions["on_start_shop_mode"] = [](const Json&) {
+        if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) e->stop();
+        return Json();
+      };
+      s.functions["on_end_shop_mode"] = [&s](const Json&) {
+        if (!s.room || home_lib_interface::flags().edit_mode) return Json();
+        if (auto t = table_of(s); t && t->shown) {
+          if (!cupboard_open(s)) {
+            t->init_food_items();
+            s.room->set_cat_for_eating(true);
+          } else {
+            add_baking_objects(s, true);
+          }
+        }
+        update_food_bag(s);
+        if (lib_stats::get_game_data("kitchen_sink_drip") == 1) start_drip(s);
+        return Json();
+      };
       s.functions["set_cooked_food"] = [&s](const Json& a) {
         if (a.is_object()) set_cooked_food(s, a.value("success", false) == true, a.value("scene", ""));
         return Json();

@@ -154,4 +154,24 @@ TEST_F(KitchenSceneTest, AfterADeclinedBackPressADialogOpenedLaterStillClosesByT
   EXPECT_FALSE(hud->item("popup_dialog"));
 }
 
+TEST_F(KitchenSceneTest, TheShopQuietsTheTapAndAFoodBoughtMeanwhileIsOnTheOpenTable) {
+  lib_stats::set_game_data("kitchen_sink_drip", 1);
+  lib_stats::store().owned_items = Json::object();
+  lib_stats::inc_food_qty(1, 1);
+  auto* sc = enter();
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  fridge->open(true, fridge->item_of("door"));
+  h->advance(400);
+  auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+  ASSERT_TRUE(table->shown);
+  EXPECT_EQ(table->food_table.size(), 1u);
+  sc->functions["on_start_shop_mode"](Json());
+  EXPECT_FALSE(dripping());
+  lib_stats::inc_food_qty(2, 1);  // bought in the shop
+  sc->functions["on_end_shop_mode"](Json());
+  EXPECT_TRUE(dripping());
+  EXPECT_EQ(table->food_table.size(), 2u);
+  EXPECT_EQ(sc->room->pet()->current_state, "table");
+}
+
 }  // namespace
