@@ -358,16 +358,29 @@ void StickHero::movePlatforms(const Tower& next) {
       g->new_star((a + b) / 2);
       star_added = true;
     }
-    // At most one object a scroll: the rearmost tower once it is off screen.
-    if (!star_added && g->towers.size() > 2) {
-      const Tower& old = g->towers.front();
-      if (old.node->x + stick_towers(old.kind).width < 0) {
-        old.node->remove_self();
-        g->towers.erase(g->towers.begin());
-      }
-    }
+    // At most one object a scroll: the rearmost of the game layer (a star,
+    // a tower or a stick) once it lies wholly off the left edge.
+    if (!star_added) g->remove_rearmost();
     g->input_ready = true;
   });
+}
+
+void StickHero::remove_rearmost() {
+  auto gg = (*layers)["game_group"];
+  NodePtr rear;
+  for (const auto& c : gg->children())
+    if (c) {
+      rear = c;
+      break;
+    }
+  if (!rear || rear == hero() || rear->content_bounds().xMax >= impl_->L) return;
+  if (rear->fields.value("name", "") == "star") {
+    destroy_item(rear->name);
+    return;
+  }
+  std::erase_if(towers, [&](const Tower& t) { return t.node == rear; });
+  std::erase(sticks, rear);
+  rear->remove_self();
 }
 
 void StickHero::new_star(float x) {

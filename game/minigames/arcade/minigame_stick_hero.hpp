@@ -54,6 +54,8 @@ class StickHero : public lib_object::DisplayObject {
   void makePlatform();
   void movePlatforms(const Tower& next);
   void new_star(float x);
+  // Drops the game layer's rearmost object once it is wholly off screen.
+  void remove_rearmost();
   void set_ninja_ani(const std::string& name);
   void load_player();
   void stop_grow_sound();

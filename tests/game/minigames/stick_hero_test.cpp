@@ -113,6 +113,21 @@ TEST_F(StickHeroTest, CrossingFallContinueAndResults) {
   EXPECT_EQ(coins() - before, 0);  // floor(1 x 64 / 100)
 }
 
+TEST_F(StickHeroTest, ObjectsScrolledOffAreDroppedOneAScroll) {
+  go("minigame_stick_hero");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  for (int i = 0; i < 12; ++i) {
+    stick(landing_length());
+    h->advance(3000);
+    ASSERT_EQ(g->score, i + 1);
+  }
+  // Old sticks go as well as old towers, each leaving the screen's tree.
+  EXPECT_LT(g->sticks.size(), 12u);
+  for (const auto& s : g->sticks) EXPECT_TRUE(s->parent());
+  for (const auto& t : g->towers) EXPECT_TRUE(t.node->parent());
+}
+
 TEST_F(StickHeroTest, AssistForgivesShortSticksAtScoreZero) {
   struct Case {
     nlohmann::json setting;
