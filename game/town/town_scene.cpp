@@ -8,7 +8,9 @@
 #include "game/town/town_sky.hpp"
 #include "game/core/constants.hpp"
 #include "game/state/stats_callbacks.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
+#include "platform/audio/audio.hpp"
 #include "game/town/town_tween.hpp"
 #include "game/display/lib_object.hpp"
 
@@ -382,10 +384,29 @@ void TownScene::carry_step() {
   carry_spin_ = want;
   if (want) {
     world->spin(want);
-    if (auto* m = sounds::manager()) m->play_sound("drag");
+    drag_sound(true);
   } else {
     world->spin(std::nullopt);
+    drag_sound(false, true);
   }
+}
+
+void TownScene::drag_sound(bool on, bool fade) {
+  drag_timer_.cancel();
+  if (drag_channel_) {
+    if (on || !fade) platform::audio::stop(*drag_channel_);
+    else platform::audio::fade_out(*drag_channel_, 300);
+    drag_channel_.reset();
+  }
+  if (!on) return;
+  auto* m = sounds::manager();
+  if (!m) return;
+  // The take-off whoosh, then the flight's loop.
+  drag_channel_ = m->play_sound("fly_start");
+  drag_timer_ = platform::anim::timers().perform_with_delay(1420, [this](platform::anim::TimerEvent&) {
+    if (drag_channel_) platform::audio::stop(*drag_channel_);
+    if (auto* s = sounds::manager()) drag_channel_ = s->play_sound("fly_loop", std::nullopt, -1);
+  });
 }
 
 void TownScene::open_at(const Json& pos) {
@@ -413,6 +434,7 @@ void TownScene::hide(const std::string& phase) {
 }
 
 TownScene::~TownScene() {
+  drag_timer_.cancel();
   if (g_current == this) g_current = nullptr;
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
 }
@@ -425,6 +447,9 @@ void TownScene::destroy() {
   boat.reset();
   if (weather) weather->on_destroy();
   weather.reset();
+  drag_timer_.cancel();
+  if (drag_channel_) platform::audio::stop(*drag_channel_);
+  drag_channel_.reset();
   if (world) world->on_destroy();
   destroy_town_particles();
   lib_stats::store().save_disabled = false;

@@ -5,6 +5,7 @@
 #include "game/town/town_boat.hpp"
 #include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
+#include "platform/anim/timers.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace home_zorarerar {
@@ -71,6 +72,10 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // The grill's result: a cooked meal lies on the table for the pet.
   void set_cooked_food(bool done);
 
+  // The sound of the pet carried past the edge: "fly_start", then "fly_loop";
+  // off fades it over 300 ms, or stops it at once.
+  void drag_sound(bool on, bool fade = false);
+
   // Furniture edit mode of the house, the car and the pot plant.
   void edit(bool on);
 
@@ -93,6 +98,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   TownHandle handle_{*this};
   std::uint64_t frame_listener_ = 0;
   int carry_spin_ = 0;
+  std::optional<int> drag_channel_;
+  platform::anim::TimerHandle drag_timer_;
   float boat_touch_y_ = 0;
 };
 
