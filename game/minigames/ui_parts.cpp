@@ -91,30 +91,6 @@ NodePtr new_image_button(display::Node* parent, const std::string& normal, const
   return g;
 }
 
-NodePtr new_double_coins_offer(display::Node* parent, float w, float h, double factor,
-                               std::function<void(const NodePtr& button)> on_press) {
-  auto b = display::new_group(parent);
-  b->name = "double_coins_button";
-  auto back = display::new_rounded_rect(b.get(), 0, 0, w, h, 8);
-  back->fill = display::Paint::solid({0.95f, 0.6f, 0.2f, 1});
-  auto t = new_label(b.get(), text(factor == 3 ? "intf_triple_coins" : "intf_double_coins"), 0, 0, 12,
-                     "double_coins_text");
-  t->tint = {1, 1, 1, 1};
-  b->fields["reward_factor"] = factor;
-  std::weak_ptr<display::Node> wb = b;
-  b->add_touch_listener([wb, on_press](const display::TouchEvent& e) {
-    auto btn = wb.lock();
-    if (!btn || e.phase != "ended") return true;
-    if (btn->fields.value("pressed", false)) return true;
-    btn->fields["pressed"] = true;
-    btn->alpha = 0.5f;
-    if (on_press) on_press(btn);
-    lib_ads::show_video("minigame_game_over_video");
-    return true;
-  });
-  return b;
-}
-
 bool set_ui_mask(platform::display::Node& node, const std::string& base) {
   namespace display = platform::display;
   const bool hd = std::string(display::stage().metrics().image_suffix()) == "-hd";

@@ -48,11 +48,6 @@ void set_pressed(const NodePtr& button, bool pressed);
 // 0.5 where the "-hd" pictures are used, else ".png"); false when the file is
 // missing and the node stays unmasked.
 bool set_ui_mask(platform::display::Node& node, const std::string& base);
-// The results' plain double-coins (or triple-coins, with factor 3) button, a
-// w x h rounded box named "double_coins_button": its first release dims it,
-// runs `on_press` and asks for the game-over video; later releases do nothing.
-NodePtr new_double_coins_offer(platform::display::Node* parent, float w, float h, double factor,
-                               std::function<void(const NodePtr& button)> on_press = {});
 // A scale bounce through `scales` at `times` (ms); mirrored with flip -1.
 void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> scales, double flip = 1,
             std::function<void()> done = {});
