@@ -499,6 +499,24 @@ def sequences(events_def, diseases):
             S[name] = one_each(["happy1", "excited1", "excited2"])
         else:
             S[name] = [variant(loop=["touch1"])]
+    # the town's own reactions (a touched place, bird or UFO; "tuch_fridge" is the name the places use),
+    # kept last in the table and over any plain reaction given above
+    town = {
+        "tuch_fridge": ["happy1", "excited1", "touch1"],
+        "touch_car": ["excited1", "excited2"],
+        "touch_friend": ["wave3", "happy1"],
+        "touch_clothes_store": ["happy1", "excited2"],
+        "touch_hospital_healthy": ["happy1", "wave3"],
+        "touch_hospital_ill": ["sick1"],
+        "touch_stick_hero": ["excited1", "touch1"],
+        "gardening": ["gardening1", "gardening2"],
+        "football_trick": ["excited2", "excited1"],
+        "bird_touch": ["happy1", "excited1"],
+        "ufo_touch": ["excited2", "wave3"],
+    }
+    for name, clips in town.items():
+        S.pop(name, None)
+        S[name] = one_each(clips)
     return S
 
 
