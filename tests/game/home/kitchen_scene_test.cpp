@@ -174,4 +174,30 @@ TEST_F(KitchenSceneTest, TheShopQuietsTheTapAndAFoodBoughtMeanwhileIsOnTheOpenTa
   EXPECT_EQ(sc->room->pet()->current_state, "table");
 }
 
+TEST_F(KitchenSceneTest, ADrawBelow25DripsAndNewDirtBringsTrashByLevel) {
+  // Every draw answers with its own value, or the top of its range.
+  int draw = 0;
+  state_env::hooks().random_int = [&draw](int lo, int hi) { return lo == 1 && hi == 100 ? draw : hi; };
+  for (int d : {25, 24}) {
+    draw = d;
+    lib_stats::set_game_data("kitchen_sink_drip", nullptr);
+    lib_stats::set_game_data("kitchen_sink_last_fix", now - 901);
+    enter();
+    EXPECT_EQ(dripping(), d < 25) << "draw " << d;
+    platform::scene::reset(true);
+  }
+  draw = 100;  // no trash after meals, no drip
+  for (const auto& [level, pieces] : {std::pair{9, 1}, std::pair{35, 3}}) {
+    lib_stats::set_stats_data("level", level);
+    auto* sc = enter();
+    int before = 0, after = 0;
+    for (auto& [k, v] : *sc->room->items) before += k.rfind("trash_", 0) == 0;
+    sc->room->on_set_dirty(Json::object());
+    for (auto& [k, v] : *sc->room->items) after += k.rfind("trash_", 0) == 0;
+    EXPECT_EQ(after - before, pieces) << "level " << level;
+    platform::scene::reset(true);
+  }
+  state_env::hooks().random_int = nullptr;
+}
+
 }  // namespace
