@@ -125,20 +125,23 @@ void game_over_interstitial(lib_object::DisplayObject& owner, const std::string&
   }
   show_buttons(false);
   std::weak_ptr<display::Node> w = owner.shared_from_this();
-  owner.add_timer("show_interstitial", 1000, [w, scene_name, show_buttons](platform::anim::TimerEvent&) {
-    auto o = std::static_pointer_cast<lib_object::DisplayObject>(w.lock());
-    if (!o) return;
+  owner.add_timer("show_interstitial", 1000, [w, scene_name](platform::anim::TimerEvent&) {
+    if (!w.lock()) return;
     lib_ads::show_interstitial("minigame_game_over_interstitial");
     utils::logEvent("minigames_ads", {{"kind", "interstitial"},
                                       {"location", "game_over"},
                                       {"scene_name", {{"value", scene_name}, {"kind", "string"}}}});
-    o->add_timer("show_game_over_buttons", 6000, [w, show_buttons](platform::anim::TimerEvent&) {
-      if (!w.lock()) return;
-      show_buttons(true);
-      utils::logEvent("interstitial_failed_buttons_timer", {{"failed", true}});
-    });
-    if (!settings::flag("showAds")) platform::input::bus().dispatch("interstitialClose", Json::object());
   });
+  // The safety net counts from the decision, not from the request: an
+  // interstitial that never reports its close leaves the buttons hidden 6 s.
+  owner.add_timer("show_game_over_buttons", 6000, [w, show_buttons](platform::anim::TimerEvent&) {
+    if (!w.lock()) return;
+    show_buttons(true);
+    utils::logEvent("interstitial_failed_buttons_timer", {{"failed", true}});
+  });
+  // With ads off nothing will close: the buttons come back at once (the
+  // request above still goes out).
+  if (!settings::flag("showAds")) platform::input::bus().dispatch("interstitialClose", Json::object());
 }
 
 }  // namespace minigame_parts

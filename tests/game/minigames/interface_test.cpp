@@ -338,6 +338,45 @@ TEST_F(InterfaceTest, ResultsWithCoinFactorAndBestScores) {
   EXPECT_EQ(last("minigame_earned_any_coins").value("did_earn_coins", -1), 0);
 }
 
+TEST_F(InterfaceTest, GameOverInterstitialHoldsTheButtonsAtMostSixSecondsFromTheDecision) {
+  lib_ads::test_switch::ready_interstitial(true);
+  settings::set("showAds", true);
+  stub("minigame_2048");
+  go("minigame_2048");
+  ui()->set_score_text(100);
+  ui()->game_over();
+  auto shown = [&] {
+    auto home = h->find("over_home");
+    return home && home->isVisible;
+  };
+  // The request goes out 1 s after the decision; this interstitial never reports its close.
+  auto requested = [] {
+    const auto& calls = lib_ads::state().calls;
+    return std::any_of(calls.begin(), calls.end(), [](const lib_ads::Call& c) { return c.what == "show_interstitial"; });
+  };
+  int waited = 0;
+  for (; waited < 3000 && !requested(); waited += 50) h->advance(50);
+  ASSERT_TRUE(requested());
+  EXPECT_FALSE(shown());
+  h->advance(4850);  // at most 5.9 s after the decision
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(sent("interstitial_failed_buttons_timer"));
+  h->advance(200);  // at least 6 s after it
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(sent("interstitial_failed_buttons_timer"));
+
+  // With ads switched off the buttons come back at once.
+  settings::set("showAds", false);
+  lib_ads::test_switch::ready_interstitial(true);
+  go("minigame_level_restart");
+  h->advance(400);
+  ui()->set_score_text(100);
+  lib_ads::state().calls.clear();
+  ui()->game_over();
+  h->advance(400);
+  EXPECT_TRUE(shown());
+}
+
 TEST_F(InterfaceTest, DoubleCoinsVideoTriplesWithFactorThree) {
   settings::set("minigame_double_coins_factor", "3");
   lib_ads::test_switch::ready_video(true);

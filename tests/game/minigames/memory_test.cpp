@@ -356,6 +356,7 @@ TEST_F(MemoryTest, BackKeyAndSuspend) {
   h->advance(1600);
   EXPECT_EQ(g->pairs_left, 2);
   // The result dialog waiting for an interstitial keeps the key.
+  settings::set("showAds", true);  // with ads off nothing is waited for
   lib_ads::test_switch::ready_interstitial(true);
   pair(2);
   pair(3);

@@ -321,6 +321,7 @@ TEST_F(TicTacToeTest, BackKeyAndSuspendByMode) {
   EXPECT_EQ(g->game_mode, "pause");
   back();
   // An interstitial waits: the back key does nothing until it closes.
+  settings::set("showAds", true);  // with ads off nothing is waited for
   lib_ads::test_switch::ready_interstitial(true);
   place(1, 1, 1), place(1, 2, 1), place(3, 1, 2), place(3, 2, 2);
   mark(1, 3);
