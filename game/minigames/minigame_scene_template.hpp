@@ -61,6 +61,24 @@ Game game_hooks(const std::shared_ptr<T>& obj) {
   return game;
 }
 
+// The own back key, suspend and shown steps of a game object that has
+// on_back_button(), on_application_event(kind) and an `is_loaded` flag (the
+// board and versus games): each reaches the object while it lives.
+template <class T>
+void own_steps(Game& game, const std::weak_ptr<T>& w) {
+  game.on_back = [w] {
+    if (auto g = w.lock()) g->on_back_button();
+    return true;
+  };
+  game.on_application_event = [w](const std::string& kind) {
+    if (auto g = w.lock()) g->on_application_event(kind);
+    return true;
+  };
+  game.on_shown = [w] {
+    if (auto g = w.lock()) g->is_loaded = true;
+  };
+}
+
 // Starts the physics world as every minigame does: gravity (0, 9.8), 30
 // points a metre and contact points in world points, whatever an earlier
 // game left (the world keeps its settings across stop and start); the game

@@ -547,17 +547,7 @@ void register_scene() {
       auto g = w.lock();
       return g && g->paused;
     };
-    hooks.on_back = [w] {
-      if (auto g = w.lock()) g->on_back_button();
-      return true;
-    };
-    hooks.on_application_event = [w](const std::string& kind) {
-      if (auto g = w.lock()) g->on_application_event(kind);
-      return true;
-    };
-    hooks.on_shown = [w] {
-      if (auto g = w.lock()) g->is_loaded = true;
-    };
+    minigame_scene_template::own_steps(hooks, w);
     auto* sc = &scene;
     hooks.after_build = [w, sc](minigame_lib_ui::MinigameUI* ui) {
       auto g = w.lock();

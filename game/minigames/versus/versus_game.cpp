@@ -465,17 +465,7 @@ void register_game(const std::string& scene_name, std::function<std::shared_ptr<
       auto g = w.lock();
       return g && g->game_mode == "pause";
     };
-    hooks.on_back = [w] {
-      if (auto g = w.lock()) g->on_back_button();
-      return true;
-    };
-    hooks.on_application_event = [w](const std::string& kind) {
-      if (auto g = w.lock()) g->on_application_event(kind);
-      return true;
-    };
-    hooks.on_shown = [w] {
-      if (auto g = w.lock()) g->is_loaded = true;
-    };
+    minigame_scene_template::own_steps(hooks, w);
     lib_object::extend_on_destroy(*game, [](lib_object::DisplayObject&) {
       if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = false;
     });
