@@ -72,6 +72,10 @@ TownScene::TownScene() {
     add_scene_char(show, a.is_object() && a.value("instant", false));
     return Json();
   };
+  functions["snow_spots_edit"] = [](const Json& a) {
+    toggle_snow_spots_edit(a == true || (a.is_object() && a.value("on", false)));
+    return Json();
+  };
   functions["on_start_shop_mode"] = [this](const Json&) {
     on_start_shop_mode();
     return Json();
@@ -171,6 +175,36 @@ void TownScene::create(const Json& params) {
   add_scene_char(!st.friend_mode && !home_lib_interface::flags().shop_mode &&
                      lib_stats::get_game_data("cat_sleeping", true) != 1,
                  true);
+  if (home_zorarerar::snow_spots_edit()) snow_spots_edit(true);
+}
+
+void TownScene::snow_spots_edit(bool on) {
+  if (!world) return;
+  if (snow_edit) {
+    snow_edit->select(0);
+    snow_edit->remove_self();
+    snow_edit.reset();
+  }
+  if (on) {
+    home_lib_snow_edit::EditorParams ep;
+    ep.parent = view.get();
+    ep.world = world;
+    ep.code_list = snow_pos_def();
+    ep.radius = world_radius;
+    ep.core_x = pd::stage().metrics().contentWidth / 2;
+    ep.core_y = world_radius + 200;
+    ep.base_offset = weather_spot_offset;
+    snow_edit = home_lib_snow_edit::new_editor(std::move(ep));
+  } else {
+    world->set_snow_spots(snow_pos_def());
+  }
+}
+
+void toggle_snow_spots_edit(bool on) {
+  home_zorarerar::snow_spots_edit() = on;
+  platform::input::bus().dispatch("weather_event",
+                                  {{"action", "weather_changed"}, {"weather", home_lib_interface::get_weather()}});
+  if (auto* t = TownScene::current()) t->snow_spots_edit(on);
 }
 
 void TownScene::add_scene_char(bool show, bool instant) {
@@ -447,6 +481,7 @@ void TownScene::destroy() {
   boat.reset();
   if (weather) weather->on_destroy();
   weather.reset();
+  snow_edit.reset();
   drag_timer_.cancel();
   if (drag_channel_) platform::audio::stop(*drag_channel_);
   drag_channel_.reset();

@@ -2,6 +2,7 @@
 // The town map scene "home_zorarerar": the sky, the turning world with its
 // ground and places, and the pet standing at the top of the circle.
 #include "game/core/launch_links.hpp"
+#include "game/town/snow_edit.hpp"
 #include "game/town/town_boat.hpp"
 #include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
@@ -79,6 +80,11 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // Furniture edit mode of the house, the car and the pot plant.
   void edit(bool on);
 
+  // The developer's snow-pile editor ("snow_edit"); closing it gives the
+  // built-in piles back to the world.
+  void snow_spots_edit(bool on);
+  std::shared_ptr<home_lib_snow_edit::Editor> snow_edit;
+
   // Day or night: sky and hill colours, the places' night looks, the
   // darkness layer, the rain veil, the event and the sleep check.
   void set_darkness(bool night);
@@ -107,6 +113,10 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
 // closed to `sleep_darkness` of its travel, lamp off) and `was_sleeping`
 // is set; the next night puts it back to bed.
 void sleep_check(bool night, bool& was_sleeping);
+
+// The developer toggle for snow piles: snow while it is on, the HUD's
+// weather told again, and the current town's editor opened or closed.
+void toggle_snow_spots_edit(bool on);
 
 // Registers the scene under its name (replacing a placeholder of that name).
 void register_scene();

@@ -155,6 +155,19 @@ void Puddle::weather_event(const Json& e) {
   if (w != target_weather) show(w, false);
 }
 
+void Puddle::set_selected(bool on) {
+  auto& select = items["select"];
+  if (!select) return;
+  select->remove_children();
+  if (!on) return;
+  const auto& size = kPuddleSizes[puddle_id - 1];
+  auto r = pd::new_rounded_rect(select.get(), 0, 0, size[0] + 16, size[1] + 16, 4);
+  r->name = "selected";
+  r->fill.color = {1, 0.9f, 0, 0.25f};
+  r->strokeWidth = 2;
+  r->strokeColor = {1, 0.85f, 0, 1};
+}
+
 void Puddle::on_destroy() {
   fade_.cancel();
   if (listener_) platform::input::bus().remove(listener_);

@@ -25,6 +25,8 @@ class Puddle : public MapObject {
   double show_delay = 2000, hide_delay = 0;
   void show(const std::string& weather, bool instant);
   void weather_event(const Json& event);
+  // The snow-spot editor's highlight round the picture.
+  void set_selected(bool on);
   void on_destroy() override;
   ~Puddle() override;
 

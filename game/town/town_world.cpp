@@ -641,4 +641,22 @@ void World::add_weather_spots(const std::string& kind, const Json& list) {
   }
 }
 
+void World::set_snow_spots(const Json& list) {
+  auto is_snow = [](const Json& r) { return r.value("id", "") == "puddle" && r.value("kind", "") == "snow"; };
+  for (std::size_t i = map_objects.size(); i-- > 0;) {
+    auto it = items.find(map_objects[i]);
+    if (it == items.end() || !it->second || !is_snow(it->second->params)) continue;
+    it->second->on_destroy();
+    it->second->remove_self();
+    items.erase(it);
+    map_objects.erase(map_objects.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  Json kept = Json::array();
+  for (auto& r : world_map)
+    if (!is_snow(r)) kept.push_back(std::move(r));
+  world_map = std::move(kept);
+  add_weather_spots("snow", list);
+  if (map_loaded) load_map();
+}
+
 }  // namespace home_zorarerar

@@ -127,6 +127,9 @@ class World : public platform::display::Node {
   bool set_map_position(const Json& pos);
   std::pair<float, float> fix_position(platform::display::Node& item, float distance, bool dont_set = false) const;
   void add_weather_spots(const std::string& kind, const Json& list);
+  // Swaps the snow piles for `list`, rebuilding those in view; the rain
+  // puddles stay.
+  void set_snow_spots(const Json& list);
   // Puts the lock icon on a place whose minigame is locked, or takes it off.
   void set_item_lock(MapObject& o);
   // The builders of places with objects of their own, by place id.
