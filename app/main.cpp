@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/demo_scene.hpp"
+#include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/play_report.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
   minigames::register_scenes();
   home_zorarerar::register_scene();
+  // The debug menu's town toggles: the snow-pile editor, and the pet on or off the current screen.
+  cf_debug_lib::add_toggle("SNOW", [](bool on) { home_zorarerar::toggle_snow_spots_edit(on); });
+  cf_debug_lib::add_toggle("PET", [](bool on) {
+    if (auto* s = scene::current(); s && s->has_function("add_scene_char")) s->functions["add_scene_char"]({{"show", on}});
+  });
   placeholder_rooms::register_missing();
   home_lib_interface::register_stand_ins();
   home_lib_interface::register_dialogs();

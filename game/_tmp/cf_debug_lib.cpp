@@ -1,5 +1,10 @@
 #include "game/_tmp/cf_debug_lib.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -8,7 +13,36 @@
 namespace cf_debug_lib {
 namespace {
 platform::display::NodePtr g_menu;
+
+struct Toggle {
+  std::string label;
+  std::function<void(bool)> on_change;
+  std::shared_ptr<bool> on = std::make_shared<bool>(false);
+};
+std::vector<Toggle>& toggles() {
+  static std::vector<Toggle> list;
+  return list;
 }
+
+void place_toggle(const Toggle& t, int index) {
+  namespace display = platform::display;
+  const float x = 124 + 44 * static_cast<float>(index);
+  std::string name = t.label;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  auto button = display::new_rect(g_menu.get(), x, 10, 40, 16);
+  button->name = "cf_debug_" + name + "_toggle";
+  button->tint = {0, 0, 0, 0.5f};
+  auto label = display::new_text(g_menu.get(), t.label, x, 10, "DejaVuSans-Bold", 8);
+  label->tint = {1, 1, 1, 1};
+  auto on = t.on;
+  auto fn = t.on_change;
+  button->add_tap_listener([on, fn](const display::TouchEvent&) {
+    *on = !*on;
+    if (fn) fn(*on);
+    return true;
+  });
+}
+}  // namespace
 
 void load() {
   if (g_menu) return;
@@ -36,6 +70,18 @@ void load() {
     lib_ads::toggle_video();
     return true;
   });
+  for (std::size_t i = 0; i < toggles().size(); ++i) place_toggle(toggles()[i], static_cast<int>(i));
+}
+
+void add_toggle(const std::string& label, std::function<void(bool on)> on_change) {
+  auto& list = toggles();
+  auto same = std::find_if(list.begin(), list.end(), [&](const Toggle& t) { return t.label == label; });
+  if (same != list.end()) {
+    same->on_change = std::move(on_change);
+    return;
+  }
+  list.push_back({label, std::move(on_change)});
+  if (g_menu) place_toggle(list.back(), static_cast<int>(list.size() - 1));
 }
 
 platform::display::NodePtr menu() { return g_menu; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/core/globals.hpp"
@@ -163,6 +164,22 @@ TEST_F(LibAdsTest, FileBannerAndInterstitialAndTheDebugSwitch) {
   EXPECT_EQ(events().back().value("success", false), true);
   ASSERT_TRUE(h->tap("cf_debug_ads_button"));
   EXPECT_FALSE(lib_ads::check_is_video_ready("shop_video").ready);
+
+  // A screen's toggle, added before or after the menu is built, flips and hands its state on.
+  std::vector<bool> snow, pet;
+  cf_debug_lib::add_toggle("PET", [&pet](bool on) { pet.push_back(on); });
+  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));
+  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));
+  EXPECT_EQ(pet, (std::vector<bool>{true, false}));
+  cf_debug_lib::reset();
+  cf_debug_lib::add_toggle("SNOW", [&snow](bool on) { snow.push_back(on); });
+  cf_debug_lib::load();
+  ASSERT_TRUE(h->tap("cf_debug_snow_toggle"));
+  EXPECT_EQ(snow, (std::vector<bool>{true}));
+  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));  // kept across a rebuilt menu, its state too
+  EXPECT_EQ(pet, (std::vector<bool>{true, false, true}));
+  cf_debug_lib::add_toggle("SNOW", {});
+  cf_debug_lib::add_toggle("PET", {});
 }
 
 }  // namespace
