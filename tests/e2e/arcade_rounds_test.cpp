@@ -39,7 +39,7 @@ TEST_F(ArcadeRounds, CatchToAContinueAndTheResults) {
       "at 1600 wait-scene minigame_choose_menu 300\n"
       "at 1610 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json c = e2e::read_json(during);
   EXPECT_EQ(c["scene"]["current"], "minigame_catch");
@@ -90,7 +90,7 @@ TEST_F(ArcadeRounds, MilkingWithFourFingersToTwoPots) {
       "at 4100 wait-scene minigame_choose_menu 300\n"
       "at 4110 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
@@ -116,7 +116,7 @@ TEST_F(ArcadeRounds, TheCowPenLeadsIntoMilking) {
                         "at 40 wait-scene minigame_milking 300\n"
                         "at 50 quit\n",
                         "--url 'pomsi://open?scene=world&action=hint&zoom_item=cow&zoom_x=-12'");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_milking");
   EXPECT_EQ(r.report["scene"]["previous"], "home_zorarerar");
 }

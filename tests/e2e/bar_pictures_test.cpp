@@ -48,7 +48,7 @@ TEST_F(BarPictures, TimbercatUpTheTreeAtDusk) {
   script += "at " + std::to_string(at + 31) + " report " + file("seen.json") + "\n";
   script += "at " + std::to_string(at + 40) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(file("seen.json"));
   EXPECT_EQ(e2e::node(a, "score_text")["text"], "20");
   EXPECT_FALSE(e2e::node(a, "branch_clock_21").is_null());
@@ -63,7 +63,7 @@ TEST_F(BarPictures, DiverDownByTheSeaFloor) {
                        "at 651 report " + file("seen.json") + "\n"
                        "at 660 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(file("seen.json"));
   // The world scrolled down to its floor: its top 1460 - 320 above the screen's.
   EXPECT_LT(e2e::node(a, "diver_world")["y"].get<double>(), -1000);

@@ -17,6 +17,8 @@ struct Outcome {
   int status = -1;     // the binary's exit status
   std::string output;  // its stdout and stderr
   Json report;         // the --report file (null when none was written)
+  // The last `n` characters of the output, for a failed case's message.
+  std::string tail(std::size_t n = 4000) const { return output.size() > n ? output.substr(output.size() - n) : output; }
 };
 
 class Case : public ::testing::Test {

@@ -108,7 +108,7 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
   script += "at 2180 report " + results + "\n"
             "at 2190 quit\n";
   e2e::Outcome r = play(in_frame_order(script), "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   // Reached from the menu; a full shelf and the snowman.
   e2e::Json a = read_json(first);
@@ -147,7 +147,7 @@ TEST_F(Game1010, SceneByNameDrawnWithSnowmanAndShelf) {
                         "at 61 report " + seen + "\n"
                         "at 70 quit\n",
                         "--scene minigame_1010 --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = read_json(seen);
   for (const char* n : {"shape_1", "shape_2", "shape_3", "snowman", "shelf_1010"})
     EXPECT_FALSE(e2e::node(a, n).is_null()) << n;

@@ -38,7 +38,7 @@ TEST_F(AirHockey, MenuToAMatchAgainstTheComputer) {
   }
   script += "at " + std::to_string(at) + " report " + done + "\n" + "at " + std::to_string(at + 5) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json a = e2e::read_json(panel);
   EXPECT_EQ(a["scene"]["current"], "minigame_air_hockey");

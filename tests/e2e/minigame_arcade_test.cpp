@@ -48,7 +48,7 @@ TEST_F(Arcade, FishNinjaSwipesToTheResults) {
   const std::string after = "at " + std::to_string(f + 60) + " tap-node pause_button\n" + "at " +
                             std::to_string(f + 100) + " tap-node pause_confirm_quit\n";
   e2e::Outcome r = round("scene_button_6", "minigame_fish_ninja", moves, f, after, f + 300);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   expect_entered("minigame_fish_ninja");
   e2e::Json c = e2e::read_json(file("end.json"));
   ASSERT_FALSE(e2e::node(c, "over_group").is_null()) << "no results";
@@ -66,7 +66,7 @@ TEST_F(Arcade, CheeseBuilderDropsToTheEnd) {
   int f = 220;
   for (int i = 0; i < 60; ++i, f += 78) moves += "at " + std::to_string(f) + " tap 240 250\n";
   e2e::Outcome r = round("scene_button_4", "minigame_cheese_builder", moves, f, "", f + 900);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   expect_entered("minigame_cheese_builder");
   e2e::Json c = e2e::read_json(file("end.json"));
   ASSERT_FALSE(e2e::node(c, "over_group").is_null()) << "no results";
@@ -88,7 +88,7 @@ TEST_F(Arcade, PopBalloonsTapsToTheResults) {
   const std::string after = "at " + std::to_string(f + 5) + " tap-node pause_button\n" + "at " +
                             std::to_string(f + 40) + " tap-node pause_confirm_quit\n";
   e2e::Outcome r = round("scene_button_12", "minigame_pop_balloons", moves, f, after, f + 300);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   expect_entered("minigame_pop_balloons");
   e2e::Json c = e2e::read_json(file("end.json"));
   ASSERT_FALSE(e2e::node(c, "over_group").is_null()) << "no results";

@@ -48,7 +48,7 @@ TEST_F(Ballsort, MenuToASolvedLevelThenHomeFromTheLevelDonePopup) {
   save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 4}});
   const std::string dealt = file("dealt.json");
   e2e::Outcome first = play(std::string(kToBallsort) + "at 260 report " + dealt + "\n", "--url pomsi://open?scene=minigames --seed 6");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   e2e::Json a = e2e::read_json(dealt);
   ASSERT_EQ(a["scene"]["current"], "minigame_ballsort");
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
@@ -73,7 +73,7 @@ TEST_F(Ballsort, MenuToASolvedLevelThenHomeFromTheLevelDonePopup) {
   script += "at " + std::to_string(at + 250) + " tap-node level_done_home\n";
   script += "at " + std::to_string(at + 400) + " report " + results + "\nat " + std::to_string(at + 410) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 6");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json p = e2e::read_json(popup);
   ASSERT_FALSE(e2e::node(p, "level_done_group").is_null()) << "no level-done popup";

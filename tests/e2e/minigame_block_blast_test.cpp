@@ -215,7 +215,7 @@ TEST_F(BlockBlast, MenuToAClearALossAContinueAndTheResults) {
   script.clear();
   for (auto& l : lines) script += l.second + "\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 5");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json a = e2e::read_json(first);
   EXPECT_EQ(a["scene"]["current"], "minigame_block_blast");

@@ -15,7 +15,7 @@ TEST_F(Catch, MidRoundDrawnWithThePetAndABall) {
                         "at 101 report " + seen + "\n"
                         "at 110 quit\n",
                         "--scene minigame_catch --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(seen);
   for (const char* n : {"catch_cat", "cat_body", "catch_cotton"})
     EXPECT_FALSE(e2e::node(a, n).is_null()) << n;

@@ -30,7 +30,7 @@ TEST_F(FourInARow, MenuToAMatchAgainstTheComputer) {
             "at 4500 report " + done + "\n"
             "at 4510 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json a = e2e::read_json(panel);
   EXPECT_EQ(a["scene"]["current"], "minigame_four_in_a_row");
@@ -63,7 +63,7 @@ TEST_F(FourInARow, TwoPlayerWinGlowsUnderTheResult) {
             "at 801 report " + seen + "\n"
             "at 810 quit\n";
   e2e::Outcome r = play(script, "--scene minigame_four_in_a_row --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(seen);
   EXPECT_FALSE(e2e::node(a, "result_dialog").is_null());
   EXPECT_FALSE(e2e::node(a, "winner_chip_1").is_null());

@@ -67,7 +67,7 @@ TEST_F(FreeFlow, MenuToASolvedFirstBoardThenATimeOut) {
   save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"diamonds", 0}, {"level", 3}});
   const std::string seen = file("seen.json");
   e2e::Outcome first = play(std::string(kToFreeFlow) + "at 40 report " + seen + "\n", "--url pomsi://open?scene=minigames --seed 4");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   e2e::Json a = e2e::read_json(seen);
   ASSERT_EQ(a["scene"]["current"], "minigame_free_flow");
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
@@ -84,7 +84,7 @@ TEST_F(FreeFlow, MenuToASolvedFirstBoardThenATimeOut) {
   script += "at " + std::to_string(at + 130) + " report " + second + "\n";
   script += "at " + std::to_string(at + 1700) + " report " + results + "\nat " + std::to_string(at + 1710) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 4");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   // One second after the last join the board's 25 points are on the score.
   e2e::Json s = e2e::read_json(solved);
@@ -117,7 +117,7 @@ TEST_F(FreeFlow, LevelDonePopupWhenThePlacementIsOn) {
   setup();
   const std::string seen = file("seen.json");
   e2e::Outcome first = play(std::string(kToFreeFlow) + "at 40 report " + seen + "\n", "--url pomsi://open?scene=minigames --seed 4");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   const auto paths = test_support::FlowSolver(board_of(e2e::read_json(seen), 5)).solve();
   ASSERT_FALSE(paths.empty());
 
@@ -131,7 +131,7 @@ TEST_F(FreeFlow, LevelDonePopupWhenThePlacementIsOn) {
   script += "at " + std::to_string(at + 200) + " report " + second + "\n";
   script += "at " + std::to_string(at + 1800) + " report " + results + "\nat " + std::to_string(at + 1810) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 4");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json p = e2e::read_json(popup);
   ASSERT_FALSE(e2e::node(p, "level_done_group").is_null()) << "no level-done popup";

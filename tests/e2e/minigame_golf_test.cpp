@@ -53,7 +53,7 @@ TEST_F(Golf, MenuToAHoleInOneLostBallsContinueResultsAndHome) {
   script += "at " + std::to_string(at + 220) + " wait-scene minigame_choose_menu 300\n";
   script += "at " + std::to_string(at + 230) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   // The hole in one: 15 for the hole and 45 more, the ball back, hole 2.
   e2e::Json h = e2e::read_json(holed);
@@ -90,7 +90,7 @@ TEST_F(Golf, AHoleDrawn) {
   const std::string shot = file("golf.png");
   e2e::Outcome r = play("at 0 wait-scene minigame_golf 900\nat 60 screenshot " + shot + "\nat 61 quit\n",
                         "--scene minigame_golf --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }

@@ -46,7 +46,7 @@ TEST_F(HillRacing, MenuToCoinsAFuelCanACrashAContinueAnEmptyTankResultsRestartAn
             "at 3930 wait-scene minigame_choose_menu 300\n"
             "at 3940 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 3");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json start = e2e::read_json(file("start.json"));
   EXPECT_EQ(start["scene"]["previous"], "minigame_choose_menu");
@@ -108,7 +108,7 @@ TEST_F(HillRacing, TheRaceDrawn) {
   const std::string shot = file("hill_racing.png");
   e2e::Outcome r = play("at 0 wait-scene minigame_hill_racing 900\nat 90 screenshot " + shot + "\nat 91 quit\n",
                         "--scene minigame_hill_racing --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }

@@ -42,7 +42,7 @@ TEST_F(JigsawPuzzle, MenuToTheEasyPuzzleDraggedHomeAndTheResults) {
   e2e::Outcome first = play(std::string(kToJigsaw) + "at 200 report " + homes + "\nat 320 report " + spots +
                                 "\nat 330 quit\n",
                             "--url pomsi://open?scene=minigames --seed 9");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 4000 ? first.output.size() - 4000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail();
   e2e::Json h = e2e::read_json(homes);
   ASSERT_EQ(h["scene"]["current"], "minigame_jigsaw_puzzle") << h["scene"].dump();
   EXPECT_EQ(h["scene"]["previous"], "minigame_choose_menu");
@@ -64,7 +64,7 @@ TEST_F(JigsawPuzzle, MenuToTheEasyPuzzleDraggedHomeAndTheResults) {
   script += "at " + std::to_string(at + 200) + " report " + results + "\n";
   script += "at " + std::to_string(at + 210) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 9");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   // Finished: the shine and the whole picture over the pieces, 9 x 5 + 110.
   e2e::Json d = e2e::read_json(done);

@@ -43,7 +43,7 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   const std::string args = "--seed 7";
   const std::string dealt = file("dealt.json");
   e2e::Outcome first = play(to_board(2, 2) + "at 120 report " + dealt + "\nat 121 quit\n", args);
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   auto cards = pairs(e2e::read_json(dealt));
   ASSERT_EQ(cards.size(), 6u);
   std::vector<std::vector<std::pair<int, int>>> p;
@@ -85,7 +85,7 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   script += "at " + std::to_string(t + 40) + " report " + again + "\n";
   script += "at " + std::to_string(t + 41) + " quit\n";
   e2e::Outcome r = play(script, args);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json a = e2e::read_json(turned);
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
@@ -125,7 +125,7 @@ TEST_F(Memory, FactorTwoStampThenTheDoubleCoinsVideo) {
   setup();
   const std::string dealt = file("dealt.json");
   e2e::Outcome first = play(start + "at 120 report " + dealt + "\nat 121 quit\n", args);
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   auto cards = pairs(e2e::read_json(dealt));
   ASSERT_EQ(cards.size(), 10u);
 
@@ -150,7 +150,7 @@ TEST_F(Memory, FactorTwoStampThenTheDoubleCoinsVideo) {
   script += "at " + std::to_string(t + 250) + " report " + doubled + "\n";
   script += "at " + std::to_string(t + 251) + " quit\n";
   e2e::Outcome r = play(script, args);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json o = e2e::read_json(opened);
   ASSERT_FALSE(e2e::node(o, "result_dialog").is_null()) << "the board did not end";
@@ -180,7 +180,7 @@ TEST_F(Memory, FiveByFourMidGameOnTheGlRenderer) {
                         "at 201 report " + seen + "\n"
                         "at 210 quit\n",
                         "--scene minigame_memory --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
   e2e::Json a = e2e::read_json(seen);
   EXPECT_FALSE(e2e::node(a, "memory_mouse").is_null());
   EXPECT_FALSE(e2e::node(a, "minigame_scoreboard").is_null());

@@ -49,7 +49,7 @@ TEST_F(Paint, MenuToFiveClearsThenTheTimeRunsOut) {
     save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"diamonds", 0}});
     e2e::Outcome r = play(std::string(kToPaint) + taps + "at " + std::to_string(at) + " report " + seen + "\n",
                           "--url pomsi://open?scene=minigames --seed 9");
-    ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+    ASSERT_EQ(r.status, 0) << r.tail(3000);
     e2e::Json rep = e2e::read_json(seen);
     ASSERT_EQ(rep["scene"]["current"], "minigame_paint");
     if (grid == 1) EXPECT_EQ(rep["scene"]["previous"], "minigame_choose_menu");
@@ -69,7 +69,7 @@ TEST_F(Paint, MenuToFiveClearsThenTheTimeRunsOut) {
   e2e::Outcome r = play(std::string(kToPaint) + taps + "at " + std::to_string(at) + " report " + cleared + "\n" +
                             "at 1800 report " + results + "\nat 1810 quit\n",
                         "--url pomsi://open?scene=minigames --seed 9");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
   e2e::Json c = e2e::read_json(cleared);
   const double score = std::stod(e2e::node(c, "score_text")["text"].get<std::string>());
   EXPECT_GE(score, 5 * (4 + 6 + 8 + 12 + 20));

@@ -23,7 +23,7 @@ const e2e::Json kKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}};
 
 class MinigamePaths : public e2e::Case {
  protected:
-  std::string tail(const e2e::Outcome& r) { return r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0); }
+  std::string tail(const e2e::Outcome& r) { return r.tail(3000); }
 };
 
 // Fish ninja opens at level 4; at level 1 its lock opens the locked dialog,

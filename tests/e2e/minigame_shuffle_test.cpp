@@ -27,7 +27,7 @@ TEST_F(Shuffle, MenuToARightGuessThreeWrongAContinueAndTheLastLoss) {
             "at 3500 report " + results + "\n"
             "at 3510 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 5");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json a = e2e::read_json(picked);
   ASSERT_EQ(a["scene"]["current"], "minigame_shuffle");

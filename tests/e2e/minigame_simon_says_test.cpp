@@ -26,7 +26,7 @@ TEST_F(SimonSays, MenuToARepeatThenThreeMistakes) {
   const std::string seen = file("seen.json");
   // The curtain rises for 2.5 s, the first step starts 1.2 s later.
   e2e::Outcome first = play(std::string(kToSimon) + "at 250 report " + seen + "\n", "--url pomsi://open?scene=minigames --seed 8");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 3000 ? first.output.size() - 3000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
   e2e::Json a = e2e::read_json(seen);
   ASSERT_EQ(a["scene"]["current"], "minigame_simon_says");
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
@@ -46,7 +46,7 @@ TEST_F(SimonSays, MenuToARepeatThenThreeMistakes) {
   for (long at : {670, 1030, 1390}) script += tap_pet(at, wrong);
   script += "at 1840 report " + results + "\nat 1850 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 8");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   EXPECT_EQ(e2e::node(e2e::read_json(scored), "score_text")["text"], "50");
   e2e::Json res = e2e::read_json(results);

@@ -81,7 +81,7 @@ TEST_F(SlidePuzzle, MenuToASolvedEasyPuzzleAndTheResults) {
   // First run: the seeded shuffle as it stands once input comes on.
   e2e::Outcome first = play(std::string(kToPuzzle) + "at 320 report " + shuffled + "\nat 330 quit\n",
                             "--url pomsi://open?scene=minigames --seed 11");
-  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 4000 ? first.output.size() - 4000 : 0);
+  ASSERT_EQ(first.status, 0) << first.tail();
   e2e::Json s = e2e::read_json(shuffled);
   ASSERT_EQ(s["scene"]["current"], "minigame_slide_puzzle") << s["scene"].dump();
   EXPECT_EQ(s["scene"]["previous"], "minigame_choose_menu");
@@ -107,7 +107,7 @@ TEST_F(SlidePuzzle, MenuToASolvedEasyPuzzleAndTheResults) {
   script += "at " + std::to_string(at + 200) + " report " + results + "\n";
   script += "at " + std::to_string(at + 210) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 11");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   // Solved: the shine turns behind the whole picture, the points are on
   // the score; the round waits for a touch.
@@ -135,7 +135,7 @@ TEST_F(SlidePuzzle, SetupPanelDrawn) {
                         "at 41 report " + seen + "\n"
                         "at 50 quit\n",
                         "--scene minigame_slide_puzzle", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(seen);
   for (const char* n : {"setup_box", "thumbnail_current", "grid_picture", "difficulty_slider", "play_button",
                         "home_button", "puzzle_bg"})

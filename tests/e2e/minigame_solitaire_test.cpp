@@ -168,7 +168,7 @@ class Solitaire : public e2e::Case {
     save(diamonds);
     const std::string dealt = file("dealt.json");
     e2e::Outcome r = play(std::string(kToSolitaire) + "at 100 report " + dealt + "\nat 101 quit\n", seed);
-    EXPECT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+    EXPECT_EQ(r.status, 0) << r.tail(3000);
     Deal d = read_deal(e2e::read_json(dealt));
     clear_home();
     save(diamonds);
@@ -200,7 +200,7 @@ TEST_F(Solitaire, MenuToTheEndOfADeal) {
   }
   script += "at " + std::to_string(t + 200) + " report " + end + "\n";
   e2e::Outcome r = play(script + "at " + std::to_string(t + 201) + " quit\n", "--seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
   e2e::Json a = e2e::read_json(board);
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
   EXPECT_FALSE(e2e::node(a, "draw_deck_counter").is_null());
@@ -230,7 +230,7 @@ TEST_F(Solitaire, ADealWon) {
   const std::string won = file("won.json");
   script += "at " + std::to_string(t + 400) + " report " + won + "\nat " + std::to_string(t + 401) + " quit\n";
   e2e::Outcome r = play(script, seed);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
   expect_results(e2e::read_json(won), "Game completed!", score);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
@@ -265,7 +265,7 @@ TEST_F(Solitaire, LostContinuedWithTheJokerLostAgain) {
   script += script_of(after, t);
   script += "at " + std::to_string(t + 300) + " report " + end + "\nat " + std::to_string(t + 301) + " quit\n";
   e2e::Outcome r = play(script, seed);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
 
   e2e::Json a = e2e::read_json(lost);
   ASSERT_FALSE(e2e::node(a, "continue_group").is_null()) << a["scene"].dump();

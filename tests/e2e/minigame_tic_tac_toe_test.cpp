@@ -32,7 +32,7 @@ TEST_F(TicTacToe, MenuToAGameAgainstTheComputer) {
             "at 1860 report " + done + "\n"
             "at 1870 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json a = e2e::read_json(panel);
   EXPECT_EQ(a["scene"]["current"], "minigame_tic_tac_toe");
@@ -66,7 +66,7 @@ TEST_F(TicTacToe, TwoPlayerWinUnderTheResult) {
             "at 401 report " + seen + "\n"
             "at 410 quit\n";
   e2e::Outcome r = play(script, "--scene minigame_tic_tac_toe --seed 7", /*gl=*/true);
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(seen);
   EXPECT_FALSE(e2e::node(a, "result_dialog").is_null());
   EXPECT_FALSE(e2e::node(a, "winner_mark_1").is_null());

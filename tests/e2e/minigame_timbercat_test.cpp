@@ -30,7 +30,7 @@ TEST_F(Timbercat, MenuToAClimbAFallAndTheResults) {
   script += "at " + std::to_string(at + 600) + " report " + results + "\n";
   script += "at " + std::to_string(at + 610) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json a = e2e::read_json(start);
   EXPECT_EQ(a["scene"]["current"], "minigame_timbercat");
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");

@@ -64,7 +64,7 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
       "at 6930 wait-scene minigame_choose_menu 300\n"
       "at 6940 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   // The first loss offers a continue for the one diamond.
   e2e::Json c = read_json(during);

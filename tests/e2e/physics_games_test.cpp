@@ -45,7 +45,7 @@ TEST_F(PhysicsGames, MenuToBasketballScoredContinueResultsRestartAndHome) {
       "at 5630 wait-scene minigame_choose_menu 300\n"
       "at 5640 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json a = e2e::read_json(scored);
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
@@ -105,7 +105,7 @@ TEST_F(PhysicsGames, MenuToFootballKicksLossesContinueAndResults) {
             "at 950 report " + results + "\n"
             "at 960 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json b = e2e::read_json(before);
   EXPECT_EQ(b["scene"]["current"], "minigame_football");
@@ -142,7 +142,7 @@ TEST_F(PhysicsGames, MenuToTrampolineBouncesFallsContinueAndResults) {
       "at 1200 report " + results + "\n"
       "at 1210 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
-  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  ASSERT_EQ(r.status, 0) << r.tail();
   e2e::Json b = e2e::read_json(bouncing);
   EXPECT_EQ(b["scene"]["current"], "minigame_trampoline");
   for (const char* n : {"trampoline", "canvas", "balloon1", "balloon2", "balloon3", "cat"})
@@ -163,7 +163,7 @@ TEST_F(PhysicsGames, BasketballAndTrampolineDrawn) {
     const std::string shot = file(scene + ".png");
     e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 60 screenshot " + shot + "\nat 61 quit\n",
                           "--scene " + scene + " --seed 7", /*gl=*/true);
-    ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    ASSERT_EQ(r.status, 0) << r.tail();
     namespace display = platform::display;
     display::set_base_dir(display::BaseDir::Temporary, home.string());
     auto pic = display::load_texture(scene + ".png", display::BaseDir::Temporary);
