@@ -24,22 +24,28 @@ std::vector<Toggle>& toggles() {
   return list;
 }
 
-void place_toggle(const Toggle& t, int index) {
+// A dark button with a white label at (x, 10) whose tap runs `on_tap`.
+void add_button(const std::string& name, const std::string& text, float x, float width, std::function<void()> on_tap) {
   namespace display = platform::display;
-  const float x = 124 + 44 * static_cast<float>(index);
+  auto button = display::new_rect(g_menu.get(), x, 10, width, 16);
+  button->name = name;
+  button->tint = {0, 0, 0, 0.5f};
+  auto label = display::new_text(g_menu.get(), text, x, 10, "DejaVuSans-Bold", 8);
+  label->tint = {1, 1, 1, 1};
+  button->add_tap_listener([on_tap](const display::TouchEvent&) {
+    on_tap();
+    return true;
+  });
+}
+
+void place_toggle(const Toggle& t, int index) {
   std::string name = t.label;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  auto button = display::new_rect(g_menu.get(), x, 10, 40, 16);
-  button->name = "cf_debug_" + name + "_toggle";
-  button->tint = {0, 0, 0, 0.5f};
-  auto label = display::new_text(g_menu.get(), t.label, x, 10, "DejaVuSans-Bold", 8);
-  label->tint = {1, 1, 1, 1};
   auto on = t.on;
   auto fn = t.on_change;
-  button->add_tap_listener([on, fn](const display::TouchEvent&) {
+  add_button("cf_debug_" + name + "_toggle", t.label, 124 + 44 * static_cast<float>(index), 40, [on, fn] {
     *on = !*on;
     if (fn) fn(*on);
-    return true;
   });
 }
 }  // namespace
@@ -49,27 +55,13 @@ void load() {
   namespace display = platform::display;
   g_menu = display::new_group(nullptr);
   g_menu->name = "cf_debug_menu";
-  auto button = display::new_rect(g_menu.get(), 24, 10, 44, 16);
-  button->name = "cf_debug_button";
-  button->tint = {0, 0, 0, 0.5f};
-  auto label = display::new_text(g_menu.get(), "DEBUG", 24, 10, "DejaVuSans-Bold", 8);
-  label->tint = {1, 1, 1, 1};
-  button->add_tap_listener([](const display::TouchEvent&) {
+  add_button("cf_debug_button", "DEBUG", 24, 44, [] {
     bool off = !startup_globals().updating_disabled;
     if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(off);
-    return true;
   });
   // No ad network runs here: the stand-in's videos are switched on and off
   // by hand to reach every offer's two faces.
-  auto ads = display::new_rect(g_menu.get(), 72, 10, 36, 16);
-  ads->name = "cf_debug_ads_button";
-  ads->tint = {0, 0, 0, 0.5f};
-  auto ads_label = display::new_text(g_menu.get(), "ADS", 72, 10, "DejaVuSans-Bold", 8);
-  ads_label->tint = {1, 1, 1, 1};
-  ads->add_tap_listener([](const display::TouchEvent&) {
-    lib_ads::toggle_video();
-    return true;
-  });
+  add_button("cf_debug_ads_button", "ADS", 72, 36, [] { lib_ads::toggle_video(); });
   for (std::size_t i = 0; i < toggles().size(); ++i) place_toggle(toggles()[i], static_cast<int>(i));
 }
 
