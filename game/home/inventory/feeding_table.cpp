@@ -9,13 +9,17 @@
 #include "game/character/lib_character.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/room_particles.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
+#include "game/state/stats_callbacks.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace home_lib_inventory {
 
@@ -113,6 +117,7 @@ std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams p) {
   lib_object::extend_on_destroy(*t, [](DisplayObject& o) {
     auto& table = static_cast<KitchenTable&>(o);
     table.release_focus();
+    init_potions_eat_particles({.destroy = true});
     table.start_rv(false);
   });
   t->show(false, {}, true);
@@ -127,9 +132,11 @@ void KitchenTable::set(const Json& variant) {
     auto img = pd::new_image(main.get(), v->value("image", ""), v->value("width", 150.0f), v->value("height", 70.0f));
     img->anchorY = 0;
     img->add_touch_listener([](const TouchEvent&) { return true; });
+    main->insert(0, img);
     (*items)["table"] = img;
   }
-  if (effects) effects->to_front();
+  // The picture lies lowest, the effects just above it, under the items.
+  if (effects) main->insert(item_of("table") ? 1 : 0, effects);
   const float w = v && v->is_object() ? v->value("width", 150.0f) : 150.0f;
   for (int side : {-1, 1}) {
     const std::string key = side < 0 ? "arrow_left" : "arrow_right";
@@ -375,6 +382,7 @@ void KitchenTable::take_unit(int slot) {
   } else {
     set_food_item(slot, position, true);
   }
+  suppress_rv_event(false);
 }
 
 void KitchenTable::release_focus() {
@@ -531,11 +539,16 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
                                     (!lib_stats::food_priority() && state_env::random_int(1, 100) < 25));
     }
     it->fields["is_moved"] = false;
+    it->fields["sound_played"] = false;
     suppress_rv_event(true);
     if (oven) oven->fields["was_opened"] = oven->opened;
     if (kind == "kitchen") play("fridge_item_pickup");
     else if (kind == "bathroom" && potion) play("potion_pickup");
   } else if (e.phase == "moved" && held_.lock() == it) {
+    if (kind == "hospital" && !it->fields.value("sound_played", false)) {
+      it->fields["sound_played"] = true;
+      play("potion_pickup");
+    }
     it->x = f.x + it->fields.value("move_offset_x", 0.0f);
     it->y = f.y + it->fields.value("move_offset_y", 0.0f);
     if (pet_at_table()) {
@@ -546,7 +559,7 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
         else gated("open_mouth", potion);
       } else if (!in_mouth() && p->mouth_opened) {
         p->mouth_opened = false;
-        gated("idle");
+        if (!reseat_on_sofa()) gated("idle");
       }
     }
     if (oven && !oven_cooking()) {
@@ -555,7 +568,6 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
     }
   } else if ((e.phase == "ended" || e.phase == "cancelled") && held_.lock() == it) {
     release_focus();
-    suppress_rv_event(false);
     if (p) {
       p->set_eyes_target(nullptr);
       p->reset_eyes();
@@ -615,7 +627,15 @@ void KitchenTable::fly_back(const NodePtr& it, bool idle) {
         if (auto tag = self.item_of("tag_group_" + std::to_string(slot))) tag->to_front();
         self.show_food_glow(slot, true);
       });
-  if (idle) raise({{"action", "idle"}});
+  if (idle && !reseat_on_sofa()) raise({{"action", "idle"}});
+  suppress_rv_event(false);
+}
+
+bool KitchenTable::reseat_on_sofa() {
+  auto p = pet();
+  if (kind != "hospital" || !p || p->current_state != "sofa") return false;
+  auto room = game.lock();
+  return room && room->put_on_sofa && room->put_on_sofa(true);
 }
 
 void KitchenTable::meal(const NodePtr& it) {
@@ -653,15 +673,42 @@ void KitchenTable::finish_meal(const NodePtr& it) {
   } else {
     action = d.value("type", "") == "potion_big" ? "eat_potion_good" : "eat_potion_bad";
     sick = d.value("is_disease", false);
+    auto drink = platform::particles::find_emitter("POTION_EAT_E");
+    if (!drink) {
+      init_potions_eat_particles();
+      drink = platform::particles::find_emitter("POTION_EAT_E");
+    }
+    if (drink) {
+      main->insert(drink);
+      const pd::Vec2 m = mouth_point();
+      drink->x = m.x;
+      drink->y = m.y - 20;
+      drink->start();
+    }
     play("eat_potion");
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
   }
   if (sofa) action = "hospital_s_eat";
+  // Once the eating animation ends, a pet still on the waiting sofa sits
+  // down on it again; anywhere else nothing follows.
+  auto reseat = [this, sofa]() -> Json {
+    if (!sofa) return nullptr;
+    std::weak_ptr<KitchenTable> weak = std::static_pointer_cast<KitchenTable>(shared_from_this());
+    return stats_callbacks::hold([weak](const Json&) {
+      if (auto t = weak.lock()) t->reseat_on_sofa();
+    });
+  };
   Json ev = {{"action", action}};
   if (!sick) ev["effects"] = effects;
   if (action == "eat" && d.is_object() && d.contains("eat_anim"))
     ev["animation"] = {{"anim_name", d["eat_anim"]}, {"to_setup", true}};
+  if (Json cb = reseat(); !cb.is_null()) ev["add_anim_callback"] = cb;
   raise(ev);
-  if (sick) raise({{"action", sofa ? "hospital_s_eat" : "get_sick"}, {"effects", effects}});
+  if (sick) {
+    Json second = {{"action", sofa ? "hospital_s_eat" : "get_sick"}, {"effects", effects}};
+    if (Json cb = reseat(); !cb.is_null()) second["add_anim_callback"] = cb;
+    raise(second);
+  }
   platform::input::bus().dispatch("daily_challenge",
                                   {{"task", (d.is_object() ? d.value("name", "") : std::string()) + "_eat"}});
   take_unit(slot);

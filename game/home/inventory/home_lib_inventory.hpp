@@ -501,6 +501,8 @@ class UnlockShine : public DisplayObject {
 };
 std::shared_ptr<UnlockShine> new_unlock_shine(UnlockShineParams params);
 
+class Room;
+
 struct KitchenTableParams {
   std::string kind = "kitchen";  // "kitchen", "bathroom", "hospital"
   Json id = 1;
@@ -518,6 +520,9 @@ class KitchenTable : public FurnitureObject {
   bool shown = false;
   Json food_table = Json::array();  // carousel: {index, count, sort_index}
   std::weak_ptr<lib_character::Character> char_obj;
+  // The room the table stands in where its pet waits on a sofa (the
+  // hospital reception's); its `put_on_sofa` seats the pet again.
+  std::weak_ptr<Room> game;
   int start = 1;
   int last_ids[3] = {-1, -1, -1};
   float spacing = 85, shift = 0, item_scale = 1;
@@ -574,6 +579,9 @@ class KitchenTable : public FurnitureObject {
   void meal(const NodePtr& item);
   void finish_meal(const NodePtr& item);
   void into_oven(const NodePtr& item);
+  // On the hospital table a pet waiting on the sofa is seated again where it
+  // would otherwise go idle; false when no room did so.
+  bool reseat_on_sofa();
   std::weak_ptr<Node> held_;
   std::int64_t held_id_ = 0;
   platform::input::ListenerId rv_listener_ = 0;
@@ -663,6 +671,9 @@ class Room : public DisplayObject {
   // Put by the feeding table's scroll_to_food_item: flies the arrived potion
   // into its slot once the scene shows.
   std::function<void()> animate_cooked_potion;
+  // Seats the pet on the nearest waiting sofa (silent: without speech); false
+  // without a pet. Rooms with sofas for a feeding table's pet fill it.
+  std::function<bool(bool silent)> put_on_sofa;
   std::function<void(bool spun)> on_exit_wof;  // the living room's reaction to the wheel closing
   std::string pending_slot;                 // the slot being edited, and its variant then
   Json pending_start;

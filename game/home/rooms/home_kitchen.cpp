@@ -637,6 +637,10 @@ void build_kitchen(RoomScene& s) {
     update_food_bag(s);
   };
   tp.eat_callback = [&s](int) { after_meal(s); };
+  // Edit mode changed the table's picture: its foods go until it is laid out again.
+  tp.edit_callback = [&s](const Json&) {
+    if (auto t = table_of(s)) t->hide_food_items();
+  };
   auto table = inv::new_kitchen_table(std::move(tp));
   table->fields["idx"] = "table";
   (*room.items)["table"] = table;

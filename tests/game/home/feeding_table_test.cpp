@@ -2,9 +2,13 @@
 // turns and loses entries, and the meal's effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
+#include "platform/log/log.hpp"
 #include "game/state/state_defs.hpp"
+#include "game/state/stats_callbacks.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
 class FeedingTableTest : public RoomTest {
@@ -209,4 +213,180 @@ TEST_F(FeedingTableTest, AnArrivingPotionScrollsIntoSlotTwoAndFliesIn) {
   frame_step(700);
   EXPECT_FALSE(table->item_of("tmp_food"));
   EXPECT_EQ(num->text(), "4");
+}
+
+// The hospital's table feeds a pet waiting on a sofa: the room seats it
+// again where it would otherwise go idle.
+class SofaFeedingTest : public FeedingTableTest {
+ protected:
+  lib_character::CharacterPtr pet;
+  std::vector<bool> seated;  // the `silent` of each put_on_sofa call
+  bool seats = true;
+  void build_hospital(bool with_room_hook = true) {
+    own({{56, 2}, {62, 1}});
+    room = make_room("kitchen");
+    if (with_room_hook)
+      room->put_on_sofa = [this](bool silent) {
+        seated.push_back(silent);
+        if (seats) pet->current_state = "sofa";
+        return seats;
+      };
+    pet = add_pet(room, 240, 150);
+    pet->current_state = "sofa";
+    pet->force_eat_table_state = true;
+    inv::KitchenTableParams p;
+    p.kind = "hospital";
+    p.x = 240;
+    p.y = 250;
+    p.group = room->layer("table").get();
+    table = inv::new_kitchen_table(std::move(p));
+    table->game = room;
+    table->char_obj = pet;
+    table->show(true, {}, true);
+    heard.clear();
+  }
+  inv::NodePtr item(int food) {
+    for (int s = 1; s <= 3; ++s)
+      if (auto it = table->item_of("food_item_" + std::to_string(s)); it && it->fields.value("item_id", 0) == food)
+        return it;
+    return nullptr;
+  }
+  platform::display::Vec2 at(const inv::NodePtr& n) { return n->parent()->local_to_content(n->x, n->y); }
+  platform::display::Vec2 mouth() {
+    return pet->local_to_content(pet->coords_mouth.value("x", 0.0f), pet->coords_mouth.value("y", 0.0f) + 15);
+  }
+  std::vector<Json> events(const std::string& action) {
+    std::vector<Json> out;
+    for (auto& e : heard["stats_update"])
+      if (e.value("action", "") == action) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(SofaFeedingTest, LeavingTheMouthSeatsThePetAgainUnlessNoRoomDoesIt) {
+  struct Case {
+    bool hook, seats;
+    std::size_t idles;
+    const char* what;
+  } cases[] = {
+      {true, true, 0, "the room seats the pet: no idle"},
+      {true, false, 3, "the room cannot seat it: idle"},
+      {false, false, 3, "no room hook: idle"},
+  };
+  for (const auto& c : cases) {
+    seated.clear();
+    seats = c.seats;
+    build_hospital(c.hook);
+    auto it = item(56);
+    ASSERT_TRUE(it);
+    const auto from = at(it), m = mouth(), away = platform::display::Vec2{from.x, from.y + 20};
+    touch("began", from.x, from.y);
+    touch("moved", m.x, m.y);
+    touch("moved", away.x, away.y);
+    touch("moved", m.x, m.y);
+    touch("moved", away.x, away.y);
+    touch("ended", away.x, away.y);
+    ++finger;
+    const auto a = heard_actions();
+    EXPECT_EQ(std::count(a.begin(), a.end(), "hospital_s_eat_wait"), 2) << c.what;
+    EXPECT_EQ(std::count(a.begin(), a.end(), "open_mouth"), 0) << c.what;
+    // Out of the mouth twice, then let go away from it.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(a.begin(), a.end(), "idle")), c.idles) << c.what;
+    if (c.hook) EXPECT_EQ(seated, std::vector<bool>(3, true)) << c.what << ": always silent";
+    frame_step(400);
+    EXPECT_EQ(lib_stats::get_food_qty(56), 2) << c.what;
+    table->destroy();
+    room->destroy();
+  }
+}
+
+TEST_F(SofaFeedingTest, APotionDrunkOnTheSofaIsTheHospitalsEatingAndSeatsThePetAfterItsAnimation) {
+  struct Case {
+    int potion;
+    const char* state;
+    std::vector<std::string> actions;  // after the meal's first action
+    std::vector<bool> effects;         // whether each carries effects
+  } cases[] = {
+      {56, "sofa", {"hospital_s_eat"}, {true}},
+      {62, "sofa", {"hospital_s_eat", "hospital_s_eat"}, {false, true}},
+      {56, "floor", {"eat_potion_bad"}, {true}},
+      {62, "floor", {"eat_potion_bad", "get_sick"}, {false, true}},
+  };
+  for (const auto& c : cases) {
+    seated.clear();
+    build_hospital();
+    pet->current_state = c.state;
+    auto it = item(c.potion);
+    ASSERT_TRUE(it);
+    const auto from = at(it), m = mouth();
+    drag(from.x, from.y, m.x, m.y);
+    const bool sofa = std::string(c.state) == "sofa";
+    auto a = heard_actions();
+    EXPECT_EQ(std::count(a.begin(), a.end(), sofa ? "hospital_s_eat_wait" : "open_mouth"), 2) << c.state
+        << ": the mouth opens, then the meal begins";
+    frame_step(300);
+    std::vector<Json> meal;
+    for (auto& e : heard["stats_update"]) {
+      const std::string n = e.value("action", "");
+      if (n == "hospital_s_eat" || n.rfind("eat_potion", 0) == 0 || n == "get_sick") meal.push_back(e);
+    }
+    ASSERT_EQ(meal.size(), c.actions.size()) << c.potion << " " << c.state;
+    for (std::size_t i = 0; i < meal.size(); ++i) {
+      EXPECT_EQ(meal[i]["action"], c.actions[i]);
+      EXPECT_EQ(meal[i].contains("effects"), c.effects[i]) << c.potion << " " << i;
+      EXPECT_EQ(meal[i].contains("add_anim_callback"), sofa) << "only the sofa's meal seats the pet again";
+    }
+    EXPECT_EQ(lib_stats::get_food_qty(c.potion), c.potion == 56 ? 1 : 0);
+    EXPECT_TRUE(seated.empty());
+    if (sofa) {
+      if (meal.size() > 1) {
+        pet->current_state = "air";  // picked up meanwhile
+        stats_callbacks::run(meal[0]["add_anim_callback"]);
+        EXPECT_TRUE(seated.empty()) << "a pet that left the sofa is not seated";
+      }
+      pet->current_state = "sofa";
+      stats_callbacks::run(meal.back()["add_anim_callback"]);
+      EXPECT_EQ(seated, std::vector<bool>{true});
+    }
+    table->destroy();
+    room->destroy();
+  }
+}
+
+TEST_F(FeedingTableTest, BadFoodDataAndAGoneVariantAreNamedAndTheTableStillFeeds) {
+  state_defs::set_table("items_def_food", Json::parse(R"([
+    {"name": "plain", "effects": {"food": 3}},
+    {"name": "odd", "img": "apple", "sort_index": "x", "effects": [{"name": "food", "value": 4}]},
+    {"name": "gone", "img": "apple"}
+  ])"));
+  own({{1, 2}, {2, 1}});
+  lib_stats::store().owned_items["food"]["3"]["qty"] = -4;
+  room = make_room("kitchen");
+  inv::KitchenTableParams p;
+  p.id = 99;
+  p.x = 240;
+  p.y = 250;
+  p.group = room->layer("table").get();
+  table = inv::new_kitchen_table(std::move(p));
+  EXPECT_TRUE(platform::log::contains("table: no variant 99 in kitchen_table; showing variant 1"));
+  ASSERT_TRUE(table->item_of("table"));
+  auto pet = add_pet(room);
+  table->char_obj = pet;
+  table->show(true, {}, true);
+  EXPECT_EQ(slots(), (std::vector<int>{1, 2, 0})) << "a negative count lists nothing; a bad sort_index sorts as 0";
+  EXPECT_TRUE(platform::log::contains("food 1 has no img"));
+  auto it = table->item_of("food_item_1");
+  ASSERT_TRUE(it);
+  const auto c = it->parent()->local_to_content(it->x, it->y);
+  heard.clear();
+  tap(c.x, c.y);
+  frame_step(400);
+  std::vector<Json> eaten;
+  for (auto& e : heard["stats_update"])
+    if (e.value("action", "") == "eat" && e.contains("effects")) eaten.push_back(e["effects"]);
+  ASSERT_EQ(eaten.size(), 1u);
+  EXPECT_EQ(eaten[0], Json::parse(R"([{"name": "wc", "value": 1}])"));
+  EXPECT_TRUE(platform::log::contains("the effects of plain are no list"));
+  EXPECT_EQ(lib_stats::get_food_qty(1), 1);
+  state_defs::reset();
 }

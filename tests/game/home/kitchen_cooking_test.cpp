@@ -314,3 +314,27 @@ TEST_F(KitchenCookingTest, ACookingBubbleOpensAClosedCupboardOnlyAndTheFloorClos
 }
 
 }  // namespace
+
+TEST_F(KitchenCookingTest, ANewTablePictureHidesTheFoodsAndLiesUnderThem) {
+  lib_stats::inc_food_qty(1, 2);
+  lib_stats::inc_food_qty(2, 1);
+  enter();
+  auto t = table();
+  t->show(true, {}, true);
+  ASSERT_TRUE(t->item_of("food_item_1"));
+  const auto listed = t->food_table.size();
+  const auto old_pic = t->item_of("table");
+  sc->room->edit_step("table", Json::object(), 1);
+  EXPECT_EQ(t->selected_id, 2);
+  auto pic = t->item_of("table");
+  ASSERT_TRUE(pic && pic != old_pic);
+  EXPECT_EQ(t->main->children().front(), pic) << "the table picture lies lowest";
+  for (int s = 1; s <= 3; ++s) {
+    EXPECT_FALSE(t->item_of("food_item_" + std::to_string(s))) << s;
+    EXPECT_FALSE(t->item_of("tag_group_" + std::to_string(s))->isVisible) << s;
+  }
+  EXPECT_EQ(t->food_table.size(), listed) << "the list stays for the rooms to read";
+  t->init_food_items();
+  EXPECT_TRUE(t->item_of("food_item_1")) << "laid out again";
+  EXPECT_EQ(t->main->children().front(), pic);
+}
