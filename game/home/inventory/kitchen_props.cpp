@@ -9,6 +9,8 @@
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 
+#include <tuple>
+
 namespace home_lib_inventory {
 
 namespace {
@@ -48,6 +50,90 @@ void hop(DisplayObject& owner, const std::string& name, const NodePtr& node, flo
                        }));
 }
 }  // namespace
+
+// --- sink -------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kDripEmitter = "KIT_E_WATERDRIP_kitchen";
+}
+
+std::shared_ptr<KitchenSink> new_kitchen_sink(FurnitureParams params, std::function<void()> fix_callback) {
+  auto s = std::make_shared<KitchenSink>();
+  init_furniture(*s, std::move(params));
+  s->fix_callback = std::move(fix_callback);
+  auto water = s->add_layer("water");
+  s->insert(0, water);
+  auto middle = (*s->layers)["middle"];
+  for (auto [key, x, y] : {std::tuple{"wheel_1", 0.0f, -18.0f}, std::tuple{"wheel_2", 13.0f, -32.0f}}) {
+    auto w = pd::new_image(middle.get(), std::string(kDir) + "kit_sink_valve.png", 18, 18);
+    w->name = key;
+    w->x = x;
+    w->y = y;
+    (*s->items)[key] = w;
+  }
+  std::weak_ptr<KitchenSink> weak = s;
+  // A new variant lays its inside over the wheels: they come back on top.
+  s->on_set = [weak] {
+    auto k = weak.lock();
+    if (!k) return;
+    for (const char* key : {"wheel_1", "wheel_2"})
+      if (auto w = k->item_of(key)) w->to_front();
+  };
+  s->listen_touch(s);
+  return s;
+}
+
+void KitchenSink::drip(bool flag) {
+  auto e = platform::particles::find_emitter(kDripEmitter);
+  if (!e) {
+    init_waterdrip_particles({.name = "_kitchen"});
+    e = platform::particles::find_emitter(kDripEmitter);
+  }
+  is_dripping = flag;
+  if (!e) return;
+  if (e->parent() != (*layers)["water"].get()) {
+    (*layers)["water"]->insert(e);
+    e->x = -10;
+    e->y = -80;
+  }
+  if (flag) e->start();
+  else e->stop();
+}
+
+void KitchenSink::fix_dripping() {
+  if (!is_dripping || is_fixing) return;
+  is_fixing = true;
+  play("water_fix");
+  auto w1 = item_of("wheel_1"), w2 = item_of("wheel_2");
+  std::weak_ptr<KitchenSink> weak = std::static_pointer_cast<KitchenSink>(shared_from_this());
+  add_transition("wheel_2", w2, tween(kSinkFixMs, {{"rotation", w2->rotation - 180}}, "outSine"));
+  add_transition("wheel_1", w1, tween(kSinkFixMs, {{"rotation", w1->rotation + 180}}, "outSine", [weak] {
+                   auto s = weak.lock();
+                   if (!s) return;
+                   s->is_fixing = false;
+                   s->drip(false);
+                   if (s->fix_callback) s->fix_callback();
+                 }));
+}
+
+// Closed, a door touch opens it; open over a dripping tap, any touch turns
+// the wheels; open and dry, a door touch closes it. The body alone opens
+// and closes nothing.
+bool KitchenSink::touch(const TouchEvent& e) {
+  if (!enabled) return false;
+  if (e.phase != "began" || is_fixing) return true;
+  auto target = e.target.lock();
+  auto part = std::dynamic_pointer_cast<FurniturePart>(target);
+  if (opened && is_dripping) fix_dripping();
+  else if (part) open(!opened, part);
+  else return true;
+  if (opened)
+    platform::input::bus().dispatch("nosing", {{"target", part ? part->name : name},
+                                               {"item", fields.value("idx", name)},
+                                               {"spawn_offset_y", variant().value("prize_spawn_offset_y", 0.0)}});
+  if (options.callback) options.callback(target, variant().value("cb_params", Json()));
+  return true;
+}
 
 // --- pots -------------------------------------------------------------------------
 
@@ -183,6 +269,7 @@ void KitchenTeapot::steam_1(bool on) {
   if (!on) {
     cancel_transition("wobble");
     cancel_transition("lid");
+    cancel_timer("lid_hop");
     lid->rotation = 0;
     lid->y = -10.5f;
     is_steaming = false;

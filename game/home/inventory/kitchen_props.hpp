@@ -1,7 +1,8 @@
 #pragma once
-// The kitchen's small objects: two pots that jump, a row of hanging tools
-// that swing, and a teapot that steams; and the upper cupboard's band that
-// keeps a full open cupboard from closing.
+// The kitchen's small objects: the sink whose tap drips until its valve
+// wheels are turned, two pots that jump, a row of hanging tools that swing,
+// and a teapot that steams; and the upper cupboard's band that keeps a full
+// open cupboard from closing.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +11,22 @@
 #include "game/home/inventory/livingroom_objects.hpp"
 
 namespace home_lib_inventory {
+
+// The sink: catalog furniture with a water group behind its parts, where
+// the tap drips, and two valve wheels inside the cabinet.
+class KitchenSink : public Furniture {
+ public:
+  bool is_dripping = false, is_fixing = false;
+  std::function<void()> fix_callback;
+  void drip(bool flag);
+  // Turns the wheels and then stops the drip; only while dripping and not
+  // already turning.
+  void fix_dripping();
+  bool touch(const TouchEvent& event) override;
+};
+std::shared_ptr<KitchenSink> new_kitchen_sink(FurnitureParams params, std::function<void()> fix_callback = {});
+// How long the wheels turn.
+constexpr double kSinkFixMs = 1000;
 
 struct PropParams {
   float x = 0, y = 0;

@@ -80,8 +80,18 @@ void Room::load_trash() {
     debug("load_trash: the trash record of " + room_name + " is not a table: " + record.dump());
     return;
   }
-  for (auto& [key, piece] : record.items())
-    if (!piece.is_object() || !has_fields(piece)) debug("load_trash: trash piece " + key + " is broken: " + piece.dump());
+  // A piece without a usable place lies on the middle of the floor band, so
+  // a damaged record loses no piece; only what is no record at all goes.
+  for (auto& [key, piece] : record.items()) {
+    if (!piece.is_object()) {
+      debug("load_trash: trash piece " + key + " is broken: " + piece.dump());
+      continue;
+    }
+    if (has_fields(piece)) continue;
+    debug("load_trash: trash piece " + key + " has no place: " + piece.dump() + "; it lies on the floor's middle");
+    if (!piece.contains("x") || !piece["x"].is_number()) piece["x"] = (scr.FL + scr.FR) / 2;
+    if (!piece.contains("y") || !piece["y"].is_number()) piece["y"] = trash_min_y;
+  }
   Json fresh = Json::object();
   auto tl = layer("trash");
   for (Json p : order_trash(record)) {
@@ -265,7 +275,7 @@ void Room::trash_to_bin(const NodePtr& piece) {
   play("trash");
   const float ty = bin->y - 60;
   TransitionParams fall;
-  fall.time = 1000 * std::abs(t->y - ty) / kFallSpeed;
+  fall.time = 1000 * std::hypot(t->x - bin->x, t->y - ty) / kFallSpeed;
   fall.easing = "inQuad";
   fall.props = {{"x", bin->x}, {"y", ty}};
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());

@@ -528,6 +528,10 @@ void after_meal(RoomScene& s) {
                         {"x_max", s.room->content_to_local(b.xMax - 10, 0).x}});
 }
 
+std::shared_ptr<inv::KitchenSink> sink_of(const RoomScene& s) {
+  return s.room ? std::dynamic_pointer_cast<inv::KitchenSink>(s.room->item("sink")) : nullptr;
+}
+
 // The tap drips when it was fixed long enough ago and a draw lets it.
 void start_drip(RoomScene& s) {
   if (lib_stats::store().tutorial_mode || s.room->friend_mode) return;
@@ -538,30 +542,22 @@ void start_drip(RoomScene& s) {
     if (!due || state_env::random_int(1, 100) >= constants::number("kitchen_waterdrip_probability", 25)) return;
     lib_stats::set_game_data("kitchen_sink_drip", 1);
   }
-  auto sink = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("sink"));
-  if (!sink) return;
-  inv::init_waterdrip_particles();
-  if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) {
-    (*sink->layers)["front"]->insert(e);
-    e->x = 0;
-    e->y = -60;
-    e->loop = true;
-    e->start();
-  }
-  // A touch on the sink fixes the tap.
-  if (auto img = sink->item_of("image"); img && !sink->fields.value("tap_listened", false)) {
-    sink->listen_touch(img);
-    sink->fields["tap_listened"] = true;
-  }
-  sink->options.callback = [&s](const inv::NodePtr&, const Json&) {
-    if (lib_stats::get_game_data("kitchen_sink_drip") != 1) return;
-    lib_stats::set_game_data("kitchen_sink_drip", nullptr);
-    lib_stats::set_game_data("kitchen_sink_last_fix", state_env::now());
-    if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) e->stop();
-    platform::input::bus().dispatch("daily_challenge", {{"task", "kitchen_tap_fix"}});
-    if (auto p = s.room->pet(); p && p->current_state == "floor")
-      platform::input::bus().dispatch("stats_update", {{"action", "fix_sink"}});
-  };
+  if (auto sink = sink_of(s)) sink->drip(true);
+}
+
+void tap_fixed(RoomScene& s) {
+  lib_stats::set_game_data("kitchen_sink_drip", nullptr);
+  lib_stats::set_game_data("kitchen_sink_last_fix", state_env::now());
+  task("kitchen_tap_fix");
+  if (auto p = s.room->pet(); p && p->current_state == "floor") raise("fix_sink");
+}
+
+// A drawer part just opened counts for the pet and the daily challenge.
+void drawer_touched(RoomScene& s, const std::string& side, const inv::NodePtr& target) {
+  auto part = std::dynamic_pointer_cast<inv::FurniturePart>(target);
+  if (!part || !part->opened) return;
+  if (auto p = s.room->pet(); p && p->current_state == "floor") raise("open_drawer");
+  task("open_drawers", {{"subtask", "open_" + side + "_kitchen_" + part->name}});
 }
 
 // The pots and tools on the shelf and the teapot on the oven.
@@ -669,7 +665,8 @@ void build_kitchen(RoomScene& s) {
           if (auto cup = furniture(s, "upper_drawer")) cup->open(false, cup->item_of("door"));
           add_baking_objects(s, false, true);
         }
-        open_food_place(s, open);
+        // A friend's fridge opens and closes without the table.
+        if (!s.room->friend_mode) open_food_place(s, open);
         update_food_bag(s);
         // The first visit's opening is the game's own, not the player's:
         // it plays no fridge animation.
@@ -689,6 +686,11 @@ void build_kitchen(RoomScene& s) {
   build_props(s);
   if (auto cup = furniture(s, "upper_drawer")) {
     cup->fields["is_full"] = true;
+    // A friend's cupboard is shown empty.
+    if (room.friend_mode) {
+      cup->options.no_inside = true;
+      cup->destroy_item("inside");
+    }
     if (!room.friend_mode) {
       inv::add_upper_drawer_band(*cup);
       // A new variant rebuilds the doors over the band.
@@ -700,6 +702,10 @@ void build_kitchen(RoomScene& s) {
     cup->options.callback = [&s](const inv::NodePtr&, const Json&) { cupboard_touched(s); };
   }
   if (oven) oven->options.callback = [&s](const inv::NodePtr&, const Json&) { stop_oven_hint(s); };
+  if (auto sink = sink_of(s)) sink->fix_callback = [&s] { tap_fixed(s); };
+  for (const char* side : {"left", "right"})
+    if (auto d = furniture(s, side[0] == 'l' ? "drawer_left" : "drawer_right"))
+      d->options.callback = [&s, side](const inv::NodePtr& target, const Json&) { drawer_touched(s, side, target); };
   start_drip(s);
 }
 // The first time the pet is in the kitchen the fridge opens by itself, so
@@ -734,7 +740,7 @@ const RoomDef& kitchen_def() {
                {"upper_drawer", "furniture", 300, 130},
                {"drawer_left", "furniture", 45, 240},
                {"fridge", "fridge", 130, 240},
-               {"sink", "furniture", 225, 240},
+               {"sink", "sink", 225, 240},
                {"oven", "oven", 315, 240},
                {"drawer_right", "furniture", 415, 240}};
     r.light_switch = true;
@@ -773,8 +779,8 @@ const RoomDef& kitchen_def() {
     r.on_destroy = [](RoomScene& s) { cancel_overlay(s); };
     r.scene_functions = [](RoomScene& s) {
       // The shop covers the room: the tap is quiet meanwhile.
-      s.functions["on_start_shop_mode"] = [](const Json&) {
-        if (auto e = platform::particles::find_emitter("KIT_E_WATERDRIP")) e->stop();
+      s.functions["on_start_shop_mode"] = [&s](const Json&) {
+        if (auto sink = sink_of(s); sink && sink->is_dripping) sink->drip(false);
         return Json();
       };
       s.functions["on_end_shop_mode"] = [&s](const Json&) {

@@ -10,6 +10,7 @@
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
+#include "game/home/inventory/kitchen_props.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -269,6 +270,7 @@ void RoomScene::build_slot(const SlotDef& sd) {
     fp.group = group.get();
     if (sd.kind == "oven") obj = inv::new_kitchen_oven(fp);
     else if (sd.kind == "fridge") obj = inv::new_kitchen_fridge(fp);
+    else if (sd.kind == "sink") obj = inv::new_kitchen_sink(fp);
     else obj = inv::new_furniture(fp);
   }
   obj->name = sd.slot;

@@ -1,6 +1,8 @@
 // The kitchen's tap and oven as scenes on the loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
@@ -18,7 +20,7 @@ class KitchenSceneTest : public RoomSceneTest {
     return sc;
   }
   bool dripping() {
-    auto e = platform::particles::find_emitter("KIT_E_WATERDRIP");
+    auto e = platform::particles::find_emitter("KIT_E_WATERDRIP_kitchen");
     return e && e->is_active();
   }
 };
@@ -33,20 +35,97 @@ TEST_F(KitchenSceneTest, ATapFixedExactly900SecondsAgoDoesNotDripAgain) {
   }
 }
 
-TEST_F(KitchenSceneTest, ADrippingTapDripsOnEntryAndATouchFixesIt) {
+platform::display::Vec2 centre(const inv::NodePtr& n) {
+  const auto b = n->content_bounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+// Closed, the sink only opens; open, the wheels turn and the tap is fixed
+// once they stop; dry, the door closes.
+TEST_F(KitchenSceneTest, ADrippingSinkOpensThenItsWheelsTurnThenItCloses) {
   lib_stats::set_game_data("kitchen_sink_drip", 1);
   auto* sc = enter();
   ASSERT_TRUE(dripping());
   if (auto pet = sc->room->pet()) pet->x = 420;  // out of the way
-  auto sink = sc->room->item("sink");
-  const auto b = sink->content_bounds();
-  h->tap_at((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-  EXPECT_FALSE(dripping());
+  auto sink = std::dynamic_pointer_cast<inv::KitchenSink>(sc->room->item("sink"));
+  ASSERT_TRUE(sink && sink->is_dripping);
+  const auto door = centre(sink->item_of("door"));
+  const auto body = sink->item_of("image")->content_bounds();
+  auto count = [&](const std::string& event, const char* key, const char* value) {
+    int n = 0;
+    for (auto& e : event == "nosing" ? h->events(event) : heard[event]) n += e.value(key, "") == value;
+    return n;
+  };
+  h->tap_at(body.xMin + 2, door.y);
+  EXPECT_FALSE(sink->opened) << "the body of a closed sink opens nothing";
+  h->tap_at(door.x, door.y);
+  ASSERT_TRUE(sink->opened);
+  EXPECT_TRUE(sink->is_dripping && !sink->is_fixing) << "the first touch only opens";
+  EXPECT_EQ(count("nosing", "target", "door"), 1);
+  h->tap_at(door.x, door.y);
+  EXPECT_TRUE(sink->is_fixing);
+  h->advance(inv::kSinkFixMs / 2);
+  h->tap_at(door.x, door.y);
+  EXPECT_TRUE(sink->opened) << "a touch while the wheels turn does nothing more";
+  EXPECT_TRUE(dripping()) << "it drips until the wheels stop";
+  h->advance(inv::kSinkFixMs / 2 + 100);
+  EXPECT_FALSE(sink->is_fixing || sink->is_dripping || dripping());
+  EXPECT_FLOAT_EQ(sink->item_of("wheel_1")->rotation, 180);
+  EXPECT_FLOAT_EQ(sink->item_of("wheel_2")->rotation, -180);
   EXPECT_TRUE(game("kitchen_sink_drip").is_null());
   EXPECT_TRUE(game("kitchen_sink_last_fix").is_number());
-  bool fixed = false;
-  for (auto& e : heard["daily_challenge"]) fixed = fixed || e.value("task", "") == "kitchen_tap_fix";
-  EXPECT_TRUE(fixed);
+  EXPECT_EQ(count("daily_challenge", "task", "kitchen_tap_fix"), 1);
+  EXPECT_EQ(count("stats_update", "action", "fix_sink"), 1) << "the pet stands on the floor";
+  h->tap_at(door.x, door.y);
+  EXPECT_FALSE(sink->opened) << "a dry open sink closes";
+}
+
+TEST_F(KitchenSceneTest, AnOpenedDrawerPartCountsForThePetAndTheChallengeAClosedOneDoesNot) {
+  auto* sc = enter();
+  for (const char* side : {"left", "right"}) {
+    auto drawer = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item(std::string("drawer_") + side));
+    ASSERT_TRUE(drawer && drawer->item_of("drawer_1"));
+    heard.clear();
+    const auto c = centre(drawer->item_of("drawer_1"));
+    h->tap_at(c.x, c.y);
+    ASSERT_TRUE(drawer->opened) << side;
+    ASSERT_EQ(heard["daily_challenge"].size(), 1u) << side;
+    EXPECT_EQ(heard["daily_challenge"][0]["task"], "open_drawers");
+    EXPECT_EQ(heard["daily_challenge"][0]["subtask"], std::string("open_") + side + "_kitchen_drawer_1");
+    auto acts = heard_actions();
+    EXPECT_EQ(std::count(acts.begin(), acts.end(), "open_drawer"), 1) << side;
+    h->tap_at(c.x, c.y);
+    EXPECT_FALSE(drawer->opened);
+    EXPECT_EQ(heard["daily_challenge"].size(), 1u) << "closing counts nothing";
+  }
+}
+
+// A friend's kitchen: the fridge opens without the table, nothing drips,
+// and the bin and the cupboard are shown bare.
+TEST_F(KitchenSceneTest, AFriendsFridgeOpensWithoutTheTable) {
+  lib_stats::store().friend_data = inv::new_friend_data();
+  lib_stats::store().friend_mode = true;
+  lib_stats::set_game_data("kitchen_sink_drip", 1);
+  auto* sc = go("home_kitchen");
+  ASSERT_TRUE(sc && sc->room && sc->room->friend_mode);
+  EXPECT_FALSE(dripping());
+  auto bin = std::dynamic_pointer_cast<inv::KitchenBin>(sc->room->item("bin"));
+  ASSERT_TRUE(bin);
+  EXPECT_FALSE(bin->items->count("fish") || bin->items->count("banana"));
+  auto cup = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("upper_drawer"));
+  EXPECT_FALSE(cup->item_of("inside"));
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+  const std::string state = sc->room->pet() ? sc->room->pet()->current_state : "";
+  const auto door = centre(fridge->item_of("door"));
+  h->tap_at(door.x, door.y);
+  h->advance(400);
+  ASSERT_TRUE(fridge->opened);
+  EXPECT_FALSE(table->shown);
+  if (auto p = sc->room->pet()) EXPECT_EQ(p->current_state, state) << "the pet stays where it is";
+  auto acts = heard_actions();
+  EXPECT_NE(std::find(acts.begin(), acts.end(), "open_fridge"), acts.end()) << "the gate lets it pass in a visit";
+  lib_stats::store().friend_mode = false;
 }
 
 TEST_F(KitchenSceneTest, AStoredOvenFoodSteamsAtTheFirstOpeningOnly) {
@@ -65,11 +144,6 @@ TEST_F(KitchenSceneTest, AStoredOvenFoodSteamsAtTheFirstOpeningOnly) {
   oven->open(false);
   oven->open(true);
   EXPECT_FALSE(steam->is_active()) << "once for this food";
-}
-
-platform::display::Vec2 centre(const inv::NodePtr& n) {
-  const auto b = n->content_bounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
 TEST_F(KitchenSceneTest, APotJumpsOnReleaseAndTouchesDuringTheJumpPassThrough) {

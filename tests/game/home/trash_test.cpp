@@ -55,7 +55,6 @@ TEST_F(TrashTest, LoadSortsAndRenumbers) {
     "trash_7": {"x": 100, "y": 295, "r": 3, "xs": 1, "id": 2, "pos": 7},
     "trash_2": {"x": 200, "y": 290, "r": 0, "xs": -1, "id": 1, "pos": 9},
     "trash_5": {"x": 300, "y": 290, "r": 0, "xs": 1, "id": 3, "pos": 4},
-    "trash_9": {"x": 150, "y": "low"},
     "trash_8": {"x": 150, "y": 292, "id": 77, "pos": 1}})"));
   auto r = make_room();
   r->load_trash();
@@ -66,7 +65,6 @@ TEST_F(TrashTest, LoadSortsAndRenumbers) {
   EXPECT_EQ(rec["trash_3"]["x"], 150);
   EXPECT_EQ(rec["trash_4"]["x"], 100);
   EXPECT_EQ(rec["trash_4"]["pos"], 4);
-  EXPECT_TRUE(platform::log::contains("trash piece trash_9 is broken"));
   EXPECT_TRUE(platform::log::contains("no trash picture 77"));
   const auto& kids = r->layer("trash")->children();
   ASSERT_EQ(kids.size(), 4u);
@@ -75,6 +73,30 @@ TEST_F(TrashTest, LoadSortsAndRenumbers) {
   auto r2 = make_room();
   r2->load_trash();
   EXPECT_TRUE(platform::log::contains("trash record of livingroom is not a table"));
+}
+
+TEST_F(TrashTest, DamagedRecordsKeepTheirPiecesAndNameTheFault) {
+  lib_stats::set_game_data("livingroom_trash", Json::parse(R"({
+    "trash_1": {"y": 293, "id": 0},
+    "trash_2": {"x": 150, "y": "low", "id": 2},
+    "trash_3": 5})"));
+  auto r = make_room();
+  r->load_trash();
+  Json rec = game("livingroom_trash");
+  ASSERT_EQ(rec.size(), 2u) << "only the piece that is no record goes";
+  const int pictures = static_cast<int>(home_lib_inventory_def::catalog("trash").size());
+  for (auto& [k, p] : rec.items()) {
+    EXPECT_TRUE(p["x"].is_number() && p["y"].is_number()) << k;
+    EXPECT_GE(p["id"].get<int>(), 1) << k;
+    EXPECT_LE(p["id"].get<int>(), pictures) << k;
+  }
+  EXPECT_EQ(rec["trash_1"]["x"], 150) << "the one placed on the band's top comes first";
+  EXPECT_FLOAT_EQ(rec["trash_2"]["x"].get<float>(), (r->scr.FL + r->scr.FR) / 2);
+  EXPECT_FLOAT_EQ(rec["trash_2"]["y"].get<float>(), 293);
+  EXPECT_TRUE(platform::log::contains("trash piece trash_1 has no place"));
+  EXPECT_TRUE(platform::log::contains("trash piece trash_2 has no place"));
+  EXPECT_TRUE(platform::log::contains("no trash picture 0"));
+  EXPECT_TRUE(platform::log::contains("trash piece trash_3 is broken"));
 }
 
 TEST_F(TrashTest, DragLimitsKeepTheOtherCoordinateMoving) {
