@@ -43,3 +43,30 @@ TEST_F(LivingRoom, APictureOfThePetOnTheSofaWithTheRadioOn) {
   EXPECT_EQ(r.report["session"]["music_index"], 2) << "the tap moved the radio on to the next station";
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
+
+TEST_F(LivingRoom, TheWallSwitchLightsTheDarkRoomAndTheSavedGameKeepsIt) {
+  // A new game's living room is dark; the blind is down, so the pet reacts.
+  save_game({{"tutorial_mode", false}, {"livingroom_window_cover", 54}},
+            {{"fun", 60}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  const std::string dark = file("dark.json"), lit = file("lit.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 10 report " + dark + "\n"
+                        "at 20 tap 225 110\n"
+                        "at 40 report " + lit + "\n"
+                        "at 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(dark), "darkness").is_object()) << "unlit at the start";
+  EXPECT_TRUE(e2e::node(e2e::read_json(lit), "darkness").is_null()) << "the switch took the overlay away";
+  EXPECT_EQ(saved_game()["game"]["livingroom_lamp_on"], 1);
+  EXPECT_EQ(r.report["pet"]["sequence"], "turn_light_on") << "the pet reacts behind the lowered blind";
+
+  // The next start is lit, and a second tap puts the light out again.
+  r = play("at 0 wait-scene home_livingroom 900\n"
+           "at 10 report " + lit + "\n"
+           "at 20 tap 225 110\n"
+           "at 40 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(lit), "darkness").is_null());
+  EXPECT_TRUE(e2e::node(r.report, "darkness").is_object());
+  EXPECT_EQ(saved_game()["game"]["livingroom_lamp_on"], 0);
+}

@@ -156,7 +156,6 @@ std::shared_ptr<inv::DisplayObject> new_piano(RoomScene& s, float x, float y, pd
 
 void build_art_room(RoomScene& s) {
   auto& room = *s.room;
-  room.gift_box_params = {{"x", 410}, {"y", 280}};
   s.fields["easel_table"] = read_gallery();
   auto back = room.layer("back");
   auto middle = room.layer("middle");
@@ -216,6 +215,9 @@ const RoomDef& art_room_def() {
     r.floor_kind = "art_room";
     r.pet_x = 260;
     r.pet_y = 289;
+    r.animation_file = "kitchen";  // the art room plays the kitchen's clips
+    r.gift_box_x = 410;
+    r.gift_box_y = 280;
     r.light_mean = true;
     r.slots = {{"window_left", "window", 110, 118, "back", "art_room_window_cover_left"},
                {"curtain_left", "furniture", 110, 203},

@@ -130,36 +130,43 @@ bool over_sofa(const RoomScene& s, float x, float y) {
   auto sofa = item<inv::Furniture>(s, "sofa");
   if (!sofa) return false;
   auto p = s.room->content_to_local(x, y);
-  return std::abs(p.x - sofa->x) <= kSofaWindow && p.y < sofa->y + 10;
+  return std::abs(p.x - sofa->x) < kSofaWindow && p.y < sofa->y + 10;
 }
 
 // The pet's touches: lifted off the sofa or the floor where it fell, and
 // dropped onto the sofa.
 bool character_touch(RoomScene& s, const Json& e) {
   auto pet = pet_of(s);
-  if (!pet) return false;
+  // A friend's pet is only carried about; a pet on the floor is the pet's own.
+  if (!pet || visiting(s)) return false;
+  const std::string st = pet->current_state;
+  if (st != "sofa" && st != "floor_broken" && st != "air") return false;
   const std::string phase = e.value("phase", "");
   const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
   if (phase == "began") {
     s.room->fields["pet_touch_y"] = y;
+    pet->fields["can_drop"] = false;
+    pet->can_drop_on_sofa = false;
     return false;
   }
   if (phase == "moved") {
     const float rise = s.room->fields.value("pet_touch_y", y) - y;
-    if ((pet->current_state == "sofa" || pet->current_state == "floor_broken") && rise > 10) {
+    if (st != "air" && rise > 10) {
       pet->mute();
       s.room->reset_character({{"x", pet->x}});
-    } else if (pet->current_state == "air") {
+    } else if (st == "air") {
       const bool over = over_sofa(s, x, y) && lib_stats::health_priority().is_null() && !lib_stats::wc_priority();
-      const bool was = s.room->fields.value("over_sofa", false);
-      if (over != was) bus().dispatch("stats_update", {{"action", over ? "hanging_drop_start" : "hanging_drop_end"}});
-      s.room->fields["over_sofa"] = over;
+      if (over != pet->fields.value("can_drop", false))
+        bus().dispatch("stats_update", {{"action", over ? "hanging_drop_start" : "hanging_drop_end"}});
+      pet->fields["can_drop"] = over;
+      pet->can_drop_on_sofa = over;
     }
     return false;
   }
-  if ((phase == "ended" || phase == "cancelled") && pet->current_state == "air") {
-    const bool over = s.room->fields.value("over_sofa", false);
-    s.room->fields["over_sofa"] = false;
+  if ((phase == "ended" || phase == "cancelled") && st == "air") {
+    const bool over = pet->can_drop_on_sofa;
+    pet->fields["can_drop"] = false;
+    pet->can_drop_on_sofa = false;
     // The pet first lands as usual; seating it then stops that fall.
     if (over)
       s.room->add_timer("sofa_seat", 0, [&s](platform::anim::TimerEvent&) { put_on_sofa(s, true); });
@@ -420,7 +427,6 @@ void build_livingroom(RoomScene& s) {
   tree_night->name = "xmas_tree_darkness";
   tree_night->isVisible = false;
   (*room.items)["xmas_tree_darkness"] = tree_night;
-  room.gift_box_params = {{"x", 85}, {"y", 280}};
 
   // New dirt: the bowl at the first level, the fish too at the second.
   room.on_set_dirty = [&s](const Json& flags) {
@@ -476,6 +482,9 @@ const RoomDef& livingroom_def() {
     r.bin = "hideable";
     r.pet_x = 250;
     r.pet_y = 289;
+    r.animation_file = "livingroom";
+    r.gift_box_x = 85;
+    r.gift_box_y = 280;
     r.slots = {{"window", "window", 155, 118, "back", "livingroom_window_cover"},
                {"curtain", "furniture", 155, 203},
                {"painting", "painting", 310, 118}};

@@ -124,6 +124,7 @@ void RoomScene::build() {
     auto r = weak.lock();
     if (!r) return;
     if (def.floor_tap && def.floor_tap(*this, e)) return;
+    if (r->friend_mode) return;  // a friend's pet is not walked about
     if (auto pet = r->pet(); pet && pet->current_state == "floor") {
       auto local = r->content_to_local(e.x, e.y);
       pet->walk_to(local.x);
@@ -202,8 +203,25 @@ void RoomScene::build() {
     if (!saved.is_null() && !saved.is_number()) inv::debug("light: " + def.light_key + " is " + saved.dump());
     sw->switch_on(on, true);
   }
+  read_daytime();
   refresh_darkness();
   if (def.after_create) def.after_create(*this);
+}
+
+void RoomScene::read_daytime() {
+  const Json saved = lib_stats::get_game_data("daytime");
+  daytime = saved == 2 ? 2 : 1;
+  if (!saved.is_null() && saved != 1 && saved != 2) inv::debug("room: daytime is " + saved.dump() + "; taken as day");
+  // The views outside follow the time of day.
+  for (const auto& sd : def.slots)
+    if (auto w = sd.kind == "window" ? std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot)) : nullptr) {
+      if (def.room_name == "art_room") w->set_art_room_view(daytime, sd.mirrored);
+      else w->set_view(daytime);
+    }
+}
+
+bool RoomScene::has_windows() const {
+  return std::any_of(def.slots.begin(), def.slots.end(), [](const SlotDef& s) { return s.kind == "window"; });
 }
 
 bool RoomScene::light_on() const {
@@ -216,8 +234,7 @@ void RoomScene::on_light(bool silent) {
   if (auto d = room->item("darkness")) d->isVisible = !on;
   if (!silent) {
     auto pet = room->pet();
-    const bool windows = std::any_of(def.slots.begin(), def.slots.end(), [](const SlotDef& s) { return s.kind == "window"; });
-    if (pet && pet->current_state == "floor" && (!windows || light() > kSleepDarkness))
+    if (pet && pet->current_state == "floor" && (!has_windows() || light() > kSleepDarkness))
       platform::input::bus().dispatch("stats_update", {{"action", on ? "turn_light_on" : "turn_light_off"}});
     platform::input::bus().dispatch("daily_challenge", {{"task", def.room_name + "_light"}});
   }
@@ -244,14 +261,15 @@ void RoomScene::build_slot(const SlotDef& sd) {
     wp.moved_callback = [this] { refresh_darkness(); };
     wp.ended_callback = [this, key](float y) {
       if (!key.empty()) lib_stats::set_game_data(key, y);
+      // The eyes followed the blind while it moved.
+      if (auto pet = room ? room->pet() : nullptr) {
+        pet->set_eyes_target(nullptr);
+        pet->reset_eyes();
+      }
       if (def.on_cover_end) def.on_cover_end(*this);
       refresh_darkness();
     };
-    auto w = inv::new_window(wp);
-    const int daytime = lib_stats::get_game_data("night") == 1 ? 2 : 1;
-    if (def.room_name == "art_room") w->set_art_room_view(daytime, sd.mirrored);
-    else w->set_view(daytime);
-    obj = w;
+    obj = inv::new_window(wp);
   } else if (sd.kind == "painting") {
     inv::PaintingParams pp;
     pp.def_name = cat;
@@ -317,9 +335,8 @@ void RoomScene::refresh_darkness() {
   // With a switch the overlay shows while the light is off, and by day the
   // layer lets it through only as far as the blinds are down; a room
   // without windows, or the night, keeps it whole.
-  const bool windows = std::any_of(def.slots.begin(), def.slots.end(), [](const SlotDef& s) { return s.kind == "window"; });
   auto layer = room->layer("darkness");
-  if (!layer || !windows || lib_stats::get_game_data("night") == 1) return;
+  if (!layer || !has_windows() || daytime == 2) return;
   layer->alpha = light();
 }
 
@@ -335,6 +352,17 @@ void RoomScene::add_scene_char(bool show) {
     pp.is_dirty = !room->friend_mode && lib_stats::get_game_data("is_dirty") == true;
     pp.char_flip = !def.pet_no_flip;
     pp.no_autoplay = def.pet_no_autoplay;
+    pp.animation_file = def.animation_file.empty() ? def.room_name : def.animation_file;
+    pp.speech_group = room->layer("interface");
+    // Carried, the pet passes over everything in the room but its bubbles.
+    std::weak_ptr<inv::Room> weak = room;
+    pp.pickup_callback = [weak] {
+      auto r = weak.lock();
+      auto p = r ? r->pet() : nullptr;
+      if (!p) return Json();
+      if (auto l = r->layer(p->current_state == "air" ? "table" : "character")) l->insert(p);
+      return Json();
+    };
     auto pet = lib_character::new_character(pp);
     if (pet) {
       pet->name = "cat";
@@ -361,8 +389,7 @@ void RoomScene::show(const std::string& phase, const Json&) {
   home_lib_interface::new_interface({{"current_scene", name}});
   is_loaded = true;
   if (auto wide = std::dynamic_pointer_cast<inv::ExtendedRoom>(room)) wide->on_scene_show();
-  const std::string part = def.room_name;
-  utils::logScreen((room && room->friend_mode ? "friend_home_" : "home_") + part);
+  utils::logScreen((room && room->friend_mode ? "friend_" : "") + def.scene_name);
 }
 
 void RoomScene::hide(const std::string& phase) {

@@ -38,6 +38,8 @@ struct RoomDef {
   std::vector<SlotDef> slots;
   std::optional<float> width;  // a wide room scrolled by the camera
   float pet_x = 240, pet_y = 285;
+  // The pet's clip set in this room; empty: the room's name.
+  std::string animation_file;
   float gift_box_x = 400, gift_box_y = 280;  // where the framework may put the gift box
   bool home_room = true;  // false: `room` is cleared after the start-up
   // The wall light switch: its place, its game-data key and whether a game
@@ -70,8 +72,8 @@ struct RoomDef {
   std::function<void(class RoomScene&, bool on)> on_edit;
   std::function<void(class RoomScene&)> after_create;
   std::function<Json(class RoomScene&)> back_key;
-  bool light_mean = false;
-  std::function<void(class RoomScene&)> scene_functions;  // the room's own scene functions  // the darkness level is the windows' mean, not the darkest
+  bool light_mean = false;  // the darkness level is the windows' mean, not the darkest
+  std::function<void(class RoomScene&)> scene_functions;  // the room's own scene functions
 };
 
 // The sticks' places of a room: its table, or the default.
@@ -83,6 +85,8 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   RoomDef def;
   home_lib_inventory::RoomPtr room;
   bool is_loaded = false;
+  // 1 by day, 2 at night: the game data "daytime" read at the end of building.
+  int daytime = 1;
   // The room's own state, made by its on_build and dropped with the room.
   std::shared_ptr<void> extra;
 
@@ -99,12 +103,15 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   // The light switch's reaction; `silent` when restored at build.
   void on_light(bool silent);
   bool light_on() const;
+  // Whether the room has windows (their blinds darken it by day).
+  bool has_windows() const;
   // Builds one slot object into its layer and the room's items.
   void build_slot(const SlotDef& s);
 
  private:
   void build();
   void restore_covers();
+  void read_daytime();
   bool handling_back_ = false;
 };
 
