@@ -128,6 +128,72 @@ TEST_F(KitchenSceneTest, AFriendsFridgeOpensWithoutTheTable) {
   lib_stats::store().friend_mode = false;
 }
 
+// The first visit: no gift box, no video buttons nor video food, and the
+// fridge opens by itself once the pet is there, for this visit only.
+TEST_F(KitchenSceneTest, TheFirstVisitOpensTheFridgeByItselfOnce) {
+  lib_stats::set_game_data("kitchen_visited", nullptr, true);
+  auto* sc = go("home_kitchen");
+  ASSERT_TRUE(sc && sc->room && sc->room->pet());
+  EXPECT_EQ(sc->fields.value("allow_gift_box", true), false);
+  EXPECT_EQ(sc->fields.value("disable_ui_rv", false), true);
+  auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+  EXPECT_TRUE(table->options.force_disable_rv_item);
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  auto door = std::dynamic_pointer_cast<inv::FurniturePart>(fridge->item_of("door"));
+  EXPECT_TRUE(door->opened);
+  EXPECT_FALSE(door->fields.contains("nosing_blocked")) << "the mark is gone again";
+  EXPECT_TRUE(table->shown);
+  EXPECT_EQ(sc->room->pet()->current_state, "table");
+  EXPECT_EQ(game("kitchen_visited"), true);
+  platform::scene::reset(true);
+  sc = go("home_kitchen");
+  ASSERT_TRUE(sc && sc->room);
+  fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  EXPECT_FALSE(fridge->opened) << "the next visit leaves it shut";
+  EXPECT_NE(sc->fields.value("disable_ui_rv", false), true);
+}
+
+TEST_F(KitchenSceneTest, WithTheLightOffTheKitchenIsAsDarkByDayAsByNight) {
+  lib_stats::set_game_data("kitchen_lamp_on", 0);
+  for (int night : {0, 1}) {
+    lib_stats::set_game_data("night", night);
+    auto* sc = enter();
+    auto dark = sc->room->item("darkness");
+    ASSERT_TRUE(dark);
+    EXPECT_TRUE(dark->isVisible) << "night " << night;
+    EXPECT_FLOAT_EQ(dark->alpha, 0.6f) << "night " << night;
+    EXPECT_FLOAT_EQ(sc->room->layer("darkness")->alpha, 1) << "night " << night;
+    platform::scene::reset(true);
+  }
+}
+
+TEST_F(KitchenSceneTest, ATableFoodLaidIntoTheOvenReplacesTheBread) {
+  lib_stats::set_game_data("oven_food_id", 0);
+  lib_stats::set_game_data("oven_food_smoked", 1);
+  lib_stats::store().owned_items = Json::object();
+  lib_stats::inc_food_qty(1, 2);
+  auto* sc = enter();
+  auto oven = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("oven"));
+  ASSERT_TRUE(oven->item_of("food"));
+  EXPECT_EQ(oven->item_of("food")->fields.value("item_id", -1), 0) << "the bread";
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  fridge->open(true, fridge->item_of("door"));
+  h->advance(400);
+  auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+  ASSERT_TRUE(table->shown);
+  auto food = table->item_of("food_item_1");
+  ASSERT_TRUE(food);
+  const auto from = centre(food);
+  const auto to = oven->parent()->local_to_content(oven->x, oven->y - 30);  // the oven's mouth
+  drag(from.x, from.y, to.x, to.y);
+  h->advance(1000);
+  ASSERT_TRUE(oven->item_of("food"));
+  EXPECT_EQ(oven->item_of("food")->fields.value("item_id", -1), 1);
+  EXPECT_EQ(game("oven_food_id"), 1);
+  EXPECT_TRUE(game("oven_food_smoked").is_null());
+  EXPECT_EQ(lib_stats::get_food_qty(1), 1);
+}
+
 TEST_F(KitchenSceneTest, AStoredOvenFoodSteamsAtTheFirstOpeningOnly) {
   lib_stats::set_game_data("oven_food_id", 1);
   auto* sc = enter();
