@@ -135,3 +135,21 @@ TEST_F(Kitchen, ATrayOnTheTableBecomesBreadBakedInTheOvenAndEaten) {
   EXPECT_FALSE(e2e::node(l, "baking_item_2").is_object()) << "the trays are put away";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// A dripping tap: the first touch opens the sink's cabinet, the second turns
+// its valve wheels, and once they stop the game's record holds a fixed tap.
+TEST_F(Kitchen, TheDrippingTapIsFixedByTheValveWheelsInsideTheSink) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"kitchen_sink_drip", 1}});
+  const std::string turning = file("turning.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 20 tap 195 192\n"
+                        "at 40 tap 195 192\n"
+                        "at 50 report " + turning + "\n"
+                        "at 130 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(e2e::read_json(turning)["record"]["game"]["kitchen_sink_drip"], 1) << "dripping while the wheels turn";
+  const e2e::Json& g = r.report["record"]["game"];
+  EXPECT_TRUE(g.value("kitchen_sink_drip", e2e::Json()).is_null());
+  EXPECT_TRUE(g.value("kitchen_sink_last_fix", e2e::Json()).is_number());
+  EXPECT_NE(e2e::node(r.report, "wheel_1")["rotation"], 0);
+}
