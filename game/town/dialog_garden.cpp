@@ -10,7 +10,11 @@
 #include "game/display/host.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/interface_style.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/home/interface/popups.hpp"
+#include "game/home/interface/price.hpp"
+#include "game/home/interface/toggle_button.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -18,7 +22,10 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/utf8.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace home_lib_interface {
 
@@ -47,19 +54,7 @@ double have(const char* currency) {
   return v.is_number() ? v.get<double>() : 0;
 }
 
-pd::Node* text_at(pd::Node* parent, const std::string& name, const std::string& s, float x, float y, float size,
-                  pd::Color colour) {
-  auto t = platform::bmfont::new_bitmap_text(parent, s, x, y, display_host::font_name(), size);
-  t->name = name;
-  t->tint = colour;
-  return t.get();
-}
-
-// The seed columns' centre below the box centre: 85 points under the line
-// beneath the title.
-constexpr float kColumnY = 36;
-
-const pd::Color kTeal{0.1f, 0.5f, 0.55f, 1}, kAmber{0.85f, 0.5f, 0.1f, 1}, kBrown{0.4f, 0.25f, 0.1f, 1};
+const pd::Color kBrown{0.4f, 0.25f, 0.1f, 1};
 
 // Too few coins or diamonds: the HUD's buy-more dialog leads to the shop.
 void show_buy_more(const std::string& currency, int needed, const std::string& category, const std::string& item) {
@@ -158,13 +153,77 @@ SeedPrice seed_price(const Json& f, int food_id, int level) {
   return p;
 }
 
-void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
-  hz::destroy_popup();
-  if (!show) return;
-  play("fruit_ui");
+namespace {
+
+std::int64_t as_seconds(const Json& v) {
+  return v.is_number() ? static_cast<std::int64_t>(std::llround(v.get<double>())) : 0;
+}
+
+Json params_json(const GrowTimerParams& p) {
+  return {{"dialog_type", p.dialog_type},   {"item_index", p.item_index},
+          {"item_name", p.item_name},       {"start_time", p.start_time},
+          {"time_difference", p.time_difference}, {"can_pay_with_video", p.can_pay_with_video}};
+}
+
+GrowTimerParams grow_params(const Json& j, DialogCallback callback) {
+  GrowTimerParams p;
+  if (!j.is_object()) return p;
+  p.dialog_type = j.value("dialog_type", Json("grow")).is_string() ? j.value("dialog_type", "grow") : "grow";
+  p.item_index = j.value("item_index", Json(0)).is_number() ? static_cast<int>(j["item_index"].get<double>()) : 0;
+  p.item_name = j.value("item_name", Json("")).is_string() ? j.value("item_name", "") : "";
+  p.start_time = as_seconds(j.value("start_time", Json()));
+  p.time_difference = j.value("time_difference", Json(0)).is_number() ? j["time_difference"].get<double>() : 0;
+  p.can_pay_with_video = j.value("can_pay_with_video", Json(false)) == true;
+  p.callback = std::move(callback);
+  return p;
+}
+
+// A language text at its own size, else at `size`.
+std::shared_ptr<platform::bmfont::BitmapText> lang_line(FrameDialog& d, const std::string& key, float y, float size,
+                                                        const std::array<float, 3>& colour, const std::string& name) {
+  const LangText t = lang_text(key);
+  auto n = d.add_text(d.front().get(), t.text, 0, y, t.size.value_or(size), colour, name);
+  fit_width(*n, d.box_width() - 30);
+  return n;
+}
+
+// A "big" price tag in the front layer whose release inside it runs `on_release`.
+PriceTagPtr add_tag(FrameDialog& d, const std::string& name, const PriceValue& value,
+                    std::function<void(const Json& event, const NodePtr& tag)> on_release) {
+  auto tag = new_price([on_release](const Json& event, const NodePtr& node) {
+    if (on_release) on_release(event, node);
+    return true;
+  }, PriceOptions{"big"});
+  tag->name = name;
+  tag->set_value(value);
+  tag->fields["currency"] = value.currency;
+  d.front()->insert(tag);
+  (*d.items)[name] = tag;
+  return tag;
+}
+
+// The tag's release handed to the dialog's own touch rule as an "ended" touch on it.
+std::function<void(const Json&, const NodePtr&)> to_dialog(const std::weak_ptr<FrameDialog>& weak) {
+  return [weak](const Json&, const NodePtr& node) {
+    auto self = weak.lock();
+    if (!self) return;
+    pd::TouchEvent e;
+    e.phase = "ended";
+    e.target = node;
+    self->touch(e);
+  };
+}
+
+float tag_width(const NodePtr& tag) { return tag ? tag->content_bounds().width() : 0; }
+
+}  // namespace
+
+FrameDialogPtr new_grow_timer_dialog(const GrowTimerParams& p) {
   const bool milk = p.dialog_type == "milk";
+  const auto& st = dialog_style();
   std::string title, picture;
   int price = 1;
+  float raise = 0;
   if (milk) {
     title = get_text("intf_milk_cow");
     const auto* rec = minigames_def::by_id(p.item_index);
@@ -173,27 +232,99 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     picture = "images/minigames/minigame_choose_menu/" + (rec ? rec->img : std::string("icon")) + ".png";
   } else {
     const Json& f = food(p.item_index);
-    title = f.is_object() ? f.value("name", p.item_name) : p.item_name;
-    for (auto& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!f.is_object()) say("the grow-timer dialog names no food " + std::to_string(p.item_index));
+    std::optional<int> index;
+    if (f.is_object() && f.value("name_index", Json()).is_number_integer()) index = f["name_index"].get<int>();
+    const std::string fallback = f.is_object() ? f.value("name", p.item_name) : p.item_name;
+    const std::string list = f.is_object() && f.value("name_array", Json()).is_string() ? f["name_array"].get<std::string>()
+                                                                                        : std::string();
+    title = platform::text::utf8::upper(list.empty() ? fallback : get_text(list, index, fallback));
     if (f.is_object() && f.value("speedup_price", Json(1)).is_number()) price = f.value("speedup_price", 1);
-    picture = "images/shop/food/items/" + (f.is_object() ? f.value("img", "food") : std::string("food")) + ".png";
+    if (f.is_object() && f.value("icon_offset", Json(0)).is_number()) raise = f.value("icon_offset", 0.f);
+    picture = std::string(kFoodFolder) + (f.is_object() ? f.value("img", "food") : std::string("food")) + ".png";
   }
   const std::string location = milk ? "speedup_milk" : "speedup_garden";
-  hz::PopupLook look;
-  look.name = "grow_timer_dialog";
-  look.title = title;
-  look.width = look.height = 235;
-  look.close_on_dim = true;
-  look.on_close = [location] { log_speedup_dialog("close", nullptr, location); };
+  FrameOptions o;
+  o.width = o.height = 235;
+  o.offer_style = true;
+  auto d = new_frame_dialog(o, module().main_interface.get());
+  d->name = "grow_timer_dialog";
+  auto t = d->add_text(d->front().get(), title, 0, -99, st.font_title, st.color_teal, "title_text");
+  fit_width(*t, 200);
+  d->add_separator(165, -99 + 17, "line_1");
+  auto frame = pd::new_image(d->front().get(), std::string(kFolder) + "ui_popup_frame.png", 77, 77);
+  frame->name = "picture_frame";
+  frame->alpha = 0.7f;
+  frame->y = -35;
+  auto pic = pd::new_image(d->front().get(), picture, milk ? 75.f : 84.f, milk ? 75.f : 76.f);
+  pic->name = "picture";
+  pic->y = -35 - raise;
+  lang_line(*d, milk ? "intf_wake_time" : "intf_complete_time", 16, st.font_title, st.color_amber, "complete_text");
+  auto bar = new_progress_timer(p.start_time, p.time_difference);
+  bar->y = 16 + 23;
+  d->front()->insert(bar);
+  (*d->items)["progress_timer"] = bar;
+  d->add_separator(165, 55, "line_2");
+  lang_line(*d, milk ? "intf_play_now" : "intf_finish_now", 55 + 13, st.font_text, st.color_teal, "finish_text");
+
+  std::weak_ptr<FrameDialog> weak = d;
+  // The countdown's end closes this dialog (the crop is ripe, the cow awake), logging nothing.
+  bar->on_end = [weak] {
+    if (auto s = weak.lock()) s->close();
+  };
+  PriceValue pv;
+  pv.price = " " + std::to_string(price) + " ";
+  pv.currency = "diamonds";
+  pv.min_width = 30;
+  auto tag = add_tag(*d, "price_tag", pv, to_dialog(weak));
+  tag->fields["type"] = "buy";
+  tag->fields["price"] = price;
+  tag->y = 94;
   const bool video = p.can_pay_with_video && is_rewarded_video_level_enabled(std::string("potions_level"));
   auto callback = p.callback;
+  if (video) {
+    PriceValue vv;
+    vv.price = "";
+    vv.currency = "video";
+    vv.min_width = tag->str_width;
+    // Straight to the opener, past the dialog's lock: it acts while the box still bounces in.
+    auto v = add_tag(*d, "button_video", vv, [callback](const Json& event, const NodePtr&) {
+      if (callback) callback(event);
+    });
+    v->y = 94;
+    v->x = -5;
+    tag->x = 5 + tag_width(tag);
+  } else {
+    tag->x = tag_width(tag) / 2;
+  }
+  d->add_exit_button();
+  d->on_exit = [weak, location] {
+    log_speedup_dialog("close", nullptr, location);
+    if (auto s = weak.lock()) s->close();
+  };
+  // A touch acts only where it began, except the price tag, which reports its own release.
+  auto began = std::make_shared<std::weak_ptr<pd::Node>>();
+  d->raw_touch = [weak, began](const pd::TouchEvent& e, const NodePtr& target) {
+    auto self = weak.lock();
+    if (!self || self->is_touch) return true;
+    if (e.phase == "began") {
+      *began = target;
+      return true;
+    }
+    if (e.phase != "ended") return true;
+    const bool tag = target && target->fields.value("type", "") == "buy";
+    return !tag && began->lock() != target;
+  };
   const std::string item_name = p.item_name;
-  hz::PopupButton buy{"price_tag", " " + std::to_string(price) + " ", nullptr, video ? 40.f : 0.f, 94, 70, 30};
-  buy.on_press = [price, location, milk, item_name, callback] {
+  d->action = [weak, price, location, milk, item_name, callback](const pd::TouchEvent&, const NodePtr& target,
+                                                                  const std::string& type) {
+    auto self = weak.lock();
+    if (!self || type != "buy") return;
+    self->is_touch = true;
     if (have("diamonds") < price) {
       play("button_sound");
       log_speedup_dialog("out of diamonds", nullptr, location);
-      show_buy_more("diamonds", price, "speedups", item_name);
+      show_buy_more("diamonds", price, "speedups", location);
       return;
     }
     play("shop_coins");
@@ -202,149 +333,232 @@ void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
     else utils::logEvent("grow_speedup_garden", {{"speedup_garden", item_name}, {"speedup_price", std::to_string(price)}});
     log_speedup_dialog("diamonds", nullptr, location);
     lib_stats::currency_to_xp(price, "diamonds");
-    if (callback) callback({{"target", {{"currency", "diamonds"}, {"type", "buy"}}}});
-    hz::destroy_popup();
+    const Json event = {{"phase", "ended"}, {"touch_on_price", true}, {"target", target ? target->fields : Json::object()}};
+    if (callback) callback(event);
+    self->close();
   };
-  look.buttons.push_back(buy);
-  if (video) {
-    hz::PopupButton v{"button_video", "video", nullptr, -40, 94, 70, 30};
-    v.on_press = [callback] {
-      if (callback) callback({{"target", {{"currency", "video"}}}});
-    };
-    look.buttons.push_back(v);
-  }
-  auto d = hz::show_popup(look);
-  pd::Node* body = d->front().get();
-  const float cx = 0, cy = 0;
-  auto frame = pd::new_image(body, "images/interface/ui_popup_frame.png", 77, 77);
-  frame->name = "picture_frame";
-  frame->alpha = 0.7f;
-  frame->x = cx;
-  frame->y = cy - 35;
-  auto pic = pd::new_image(body, picture, milk ? 75.f : 84.f, milk ? 75.f : 76.f);
-  pic->name = "picture";
-  pic->x = cx;
-  pic->y = cy - 35;
-  text_at(body, "complete_text", get_text(milk ? "intf_wake_time" : "intf_complete_time"), cx, cy + 16,
-          text_sizes().title, kAmber);
-  auto bar = new_progress_timer(p.start_time, p.time_difference);
-  bar->x = cx;
-  bar->y = cy + 39;
-  body->insert(bar);
-  text_at(body, "finish_text", get_text(milk ? "intf_play_now" : "intf_finish_now"), cx, cy + 68,
-          text_sizes().body, kTeal);
   auto& log = offer_log();
   log.log_speedup_dialog_event = "rewarded_video_speedup";
   log.log_speedup_dialog_video = video;
+  d->open(true);
+  return d;
 }
 
-void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
+void show_grow_timer_dialog(bool show, const GrowTimerParams& p) {
+  if (auto& hud = module().main_interface) {
+    DialogCallbacks callbacks;
+    if (p.callback) callbacks["callback"] = p.callback;
+    if (show) hud->show_grow_timer_dialog(true, params_json(p), callbacks);
+    else hud->show_grow_timer_dialog(false);
+    return;
+  }
   hz::destroy_popup();
   if (!show) return;
   play("fruit_ui");
+  hz::place_popup(new_grow_timer_dialog(p));
+}
+
+FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
   const Json& lists = state_defs::table("items_def_grow");
   const Json& list = lists.is_object() && lists.contains(p.dialog_type) ? lists[p.dialog_type] : Json();
   if (!list.is_array()) {
     say("no grow list for the plot kind '" + p.dialog_type + "'");
-    return;
+    return nullptr;
   }
   static const std::map<std::string, std::pair<const char*, const char*>> texts = {
       {"tree", {"intf_tree", "intf_friut_start"}},
       {"bush", {"intf_bush", "intf_friut_start"}},
       {"garden", {"intf_garden", "intf_vegetable_start"}}};
-  auto tx = texts.count(p.dialog_type) ? texts.at(p.dialog_type) : std::pair<const char*, const char*>{"", ""};
-  hz::PopupLook look;
-  look.name = "choose_seed_dialog";
-  look.title = get_text(tx.first);
-  look.lines = {get_text(tx.second)};
-  look.width = 322.5f;
-  look.height = 234;
+  const auto tx = texts.count(p.dialog_type) ? texts.at(p.dialog_type) : std::pair<const char*, const char*>{"", ""};
+  const auto& st = dialog_style();
+  const float w = 322.5f, h = 234, top = -h / 2;
+  FrameOptions o;
+  o.width = w;
+  o.height = h;
+  o.offer_style = true;
+  auto d = new_frame_dialog(o, module().main_interface.get());
+  d->name = "choose_seed_dialog";
+  const float title_y = top + 27, line_y = title_y + 23, under_y = line_y + 18, cy = under_y + 85;
+  lang_line(*d, tx.first, title_y, st.font_title, st.color_teal, "title_text");
+  d->add_separator(195, line_y, "line_1");
+  lang_line(*d, tx.second, under_y, st.font_title, st.color_amber, "line_text");
+  std::weak_ptr<FrameDialog> weak = d;
   const int level = lib_stats::level();
-  auto callback = p.callback;
-  std::vector<std::pair<int, SeedPrice>> columns;
+  static const std::map<std::string, const char*> effect_icons = {
+      {"food", "ui_status2_icon_13.png"}, {"health", "ui_status1_icon_13.png"}, {"fun", "ui_status3_icon_13.png"}};
+  const std::string outside = std::string(kFolder) + "outside/";
   for (std::size_t i = 0; i < list.size() && i < 3; ++i) {
     const int index = static_cast<int>(i) + 1;
+    const std::string n = std::to_string(index);
     const int food_id = list[i].is_number_integer() ? list[i].get<int>() : 0;
     const Json f = food(food_id);
     if (!f.is_object()) {
       say("the grow list names no food " + list[i].dump());
       continue;
     }
+    const float x = 90.f * (index - 2);
     const SeedPrice price = seed_price(f, food_id, level);
-    columns.push_back({food_id, price});
-    const std::string fname = f.value("name", "");
-    hz::PopupButton tag{"price_" + std::to_string(index), " " + std::to_string(price.price) + " ", nullptr,
-                        90.f * (index - 2), kColumnY + 39.5f, 64, 26};
-    tag.on_press = [index, food_id, price, fname, callback] {
-      if (!price.diamonds) {
-        if (have("coins") < price.price) {
-          play("button_sound");
-          show_buy_more("coins", price.price, "food", fname);
-          return;
-        }
-        play("shop_coins");
-        lib_stats::inc_stats_data("coins", -price.price, true, "food", false, fname);
-        if (callback) callback(index);
-        hz::destroy_popup();
-        return;
-      }
-      play("button_sound");
-      // The locked seed: the HUD's locked dialog takes its diamond price,
-      // unlocks the food and it is planted at once.
-      auto& hud = module().main_interface;
-      if (!hud) return;
-      DialogCallbacks callbacks;
-      callbacks["callback"] = [index, food_id, callback](const Json&) {
-        play("shop_coins");
-        lib_stats::inc_food_qty(food_id, 0);
-        if (callback) callback(index);
-      };
-      Json def = food(food_id);
-      def["price"] = def.value("price", Json(0));
-      hud->show_locked_dialog(true, {{"name", "food"}, {"locked_def", def}, {"log_kind", "shopping_garden"}}, callbacks);
-    };
-    look.buttons.push_back(tag);
-  }
-  auto d = hz::show_popup(look);
-  pd::Node* body = d->front().get();
-  const float cx = 0, cy = kColumnY;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const int index = static_cast<int>(i) + 1;
-    const float x = cx + 90.f * (index - 2);
-    const Json f = food(columns[i].first);
-    auto frame = pd::new_image(body, "images/interface/ui_popup_frame.png", 77, 77);
-    frame->name = "frame_" + std::to_string(index);
+    auto frame = pd::new_image(d->front().get(), std::string(kFolder) + "ui_popup_frame.png", 77, 77);
+    frame->name = "frame_" + n;
     frame->alpha = 0.7f;
     frame->x = x;
     frame->y = cy;
-    // The frame presses its column's price tag.
-    std::weak_ptr<pd::Node> tag = d->find("price_" + std::to_string(index));
-    frame->isHitTestable = true;
-    frame->add_touch_listener([tag](const pd::TouchEvent& e) {
-      if (auto t = tag.lock()) t->dispatch_touch(e);
-      return true;
-    });
-    auto pic = pd::new_image(body, "images/shop/food/items/" + f.value("img", "food") + ".png", 84, 76);
-    pic->name = "seed_" + std::to_string(index);
+    frame->fields["index"] = index;
+    const float raise = f.value("icon_offset", Json(0)).is_number() ? f.value("icon_offset", 0.f) : 0.f;
+    auto pic = pd::new_image(d->front().get(), std::string(kFoodFolder) + f.value("img", "food") + ".png", 84, 76);
+    pic->name = "seed_" + n;
     pic->x = x;
-    pic->y = cy - 4;
+    pic->y = cy - raise - 4;
     pic->isHitTestable = false;
+    // The effects with icons, in a row under the picture.
+    std::vector<std::pair<std::string, Json>> effects;
+    if (f.contains("effects") && f["effects"].is_array())
+      for (const auto& e : f["effects"])
+        if (e.is_object() && e.value("name", Json()).is_string() && effect_icons.count(e["name"].get<std::string>()))
+          effects.push_back({e["name"].get<std::string>(), e.value("value", Json(0))});
+    for (std::size_t k = 0; k < effects.size(); ++k) {
+      const float ex = x + 5 + 34.f * (static_cast<float>(k) - (static_cast<float>(effects.size()) - 1) / 2);
+      auto icon = pd::new_image(d->front().get(), outside + effect_icons.at(effects[k].first), 11, 11);
+      icon->name = "effect_" + n + "_" + effects[k].first;
+      icon->x = ex - 8;
+      icon->y = cy + 62;
+      const Json& v = effects[k].second;
+      const std::string value = v.is_number() ? display_host::num_text(v.get<double>()) : v.is_string() ? v.get<std::string>() : "0";
+      auto txt = d->add_text(d->front().get(), "+" + value + "%", 0, cy + 62, st.font_small, st.color_teal);
+      txt->name = "effect_text_" + n + "_" + effects[k].first;
+      txt->x = icon->x + 6 + txt->width() / 2;
+    }
     const double g = f.value("grow_time", Json(0)).is_number() ? f.value("grow_time", 0.0) : 0.0;
     char buf[32];
-    if (g < 1) std::snprintf(buf, sizeof buf, "%g ", 60 * g);
-    else std::snprintf(buf, sizeof buf, "%g ", g);
-    text_at(body, "grow_time_" + std::to_string(index), buf + get_text(g < 1 ? "intf_minutes" : "intf_hours"),
-            x + 6, cy - 53, text_sizes().timer, kTeal);
-    if (columns[i].second.diamonds) {
-      auto lock = pd::new_image(body, "images/interface/ui_icon_locked.png", 25, 25);
-      lock->name = "lock_" + std::to_string(index);
+    std::snprintf(buf, sizeof buf, "%g ", g < 1 ? 60 * g : g);
+    auto gt = d->add_text(d->front().get(), buf + get_text(g < 1 ? "intf_minutes" : "intf_hours"), x + 6, cy - 53,
+                          st.font_clock, st.color_teal, "grow_time_" + n);
+    auto clock_icon = pd::new_image(d->front().get(), outside + "ui_icon_timer_11.png", 14, 14);
+    clock_icon->name = "grow_time_icon_" + n;
+    clock_icon->x = gt->x - gt->width() / 2 - 9;
+    clock_icon->y = cy - 53;
+    PriceValue pv;
+    pv.price = " " + std::to_string(price.price) + " ";
+    pv.currency = price.diamonds ? "diamonds" : "coins";
+    auto tag = add_tag(*d, "price_" + n, pv, to_dialog(weak));
+    tag->fields["index"] = index;
+    tag->fields["item_index"] = food_id;
+    tag->fields["type"] = price.diamonds ? "buy_diamonds" : "buy_coins";
+    tag->fields["price"] = price.price;
+    tag->x = x + tag_width(tag) / 2;
+    tag->y = cy + 39.5f;
+    if (price.diamonds) {
+      auto lock = pd::new_image(d->front().get(), std::string(kFolder) + "ui_icon_locked.png", 25, 25);
+      lock->name = "lock_" + n;
       lock->x = x + 35;
       lock->y = cy - 35;
-      text_at(body, "unlocks_at_" + std::to_string(index),
-              get_text("intf_unlocks_at") + " " + std::to_string(f.value("locked", 0)), x,
-              117 + 4, text_sizes().small, kAmber);
+      auto badge = new_locked_info();
+      badge->name = "unlocks_at_" + n;
+      badge->set_value(f.value("locked", Json(0)).is_number() ? static_cast<int>(f["locked"].get<double>()) : 0);
+      d->front()->insert(badge);
+      badge->x = x - tag_width(badge) / 2;
+      badge->y = -top + 4;
     }
+    // The frame presses its column's price tag.
+    std::weak_ptr<PriceTag> wtag = tag;
+    std::weak_ptr<pd::Node> wframe = frame;
+    frame->isHitTestable = true;
+    frame->add_touch_listener([weak, wtag, wframe](const pd::TouchEvent& e) {
+      auto self = weak.lock();
+      auto t = wtag.lock();
+      auto fr = wframe.lock();
+      if (!self || !t || !fr) return true;
+      const bool inside = platform::widget::is_within_bounds(*fr, e.x, e.y);
+      if (e.phase == "began") {
+        platform::input::set_focus(fr, e.id);
+        t->activate(true);
+      } else if (e.phase == "moved") {
+        t->activate(inside);
+      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        platform::input::set_focus(nullptr, e.id);
+        t->activate(false);
+        if (inside && e.phase == "ended") {
+          pd::TouchEvent te = e;
+          te.target = t;
+          self->touch(te);
+        }
+      }
+      return true;
+    });
   }
+  d->add_exit_button();
+  auto callback = p.callback;
+  d->action = [weak, callback](const pd::TouchEvent&, const NodePtr& target, const std::string& type) {
+    auto self = weak.lock();
+    if (!self || !target || (type != "buy_coins" && type != "buy_diamonds")) return;
+    self->is_touch = true;
+    const int index = target->fields.value("index", 0);
+    const int food_id = target->fields.value("item_index", 0);
+    const int price = target->fields.value("price", 0);
+    const Json f = food(food_id);
+    const std::string fname = f.value("name", "");
+    if (type == "buy_coins") {
+      if (have("coins") < price) {
+        play("button_sound");
+        show_buy_more("coins", price, "food", fname);
+        return;
+      }
+      play("shop_coins");
+      lib_stats::inc_stats_data("coins", -price, true, "food", false, fname);
+      if (callback) callback(index);
+      self->close();
+      return;
+    }
+    play("button_sound");
+    // The locked dialog takes its own diamond price; then the seed is
+    // unlocked and planted at once, without coins.
+    auto& hud = module().main_interface;
+    if (!hud) {
+      self->is_touch = false;
+      return;
+    }
+    DialogCallbacks callbacks;
+    callbacks["callback"] = [index, food_id, callback](const Json&) {
+      play("shop_coins");
+      lib_stats::inc_food_qty(food_id, 0);
+      if (callback) callback(index);
+      if (auto& h = module().main_interface) h->destroy_popup();
+    };
+    hud->show_locked_dialog(true,
+                            {{"name", "food"}, {"locked_def", f}, {"locked_item", target->fields}, {"log_kind", "food"},
+                             {"shopping_kind", "shopping_garden"}},
+                            callbacks);
+  };
+  d->open(true);
+  return d;
 }
 
+void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& p) {
+  if (auto& hud = module().main_interface) {
+    DialogCallbacks callbacks;
+    if (auto cb = p.callback)
+      callbacks["callback"] = [cb](const Json& index) { cb(index.is_number() ? static_cast<int>(index.get<double>()) : 0); };
+    if (show) hud->show_choose_grow_food_dialog(true, {{"dialog_type", p.dialog_type}}, callbacks);
+    else hud->show_choose_grow_food_dialog(false);
+    return;
+  }
+  hz::destroy_popup();
+  if (!show) return;
+  play("fruit_ui");
+  if (auto d = new_choose_grow_food_dialog(p)) hz::place_popup(d);
+}
+
+void register_garden_dialogs() {
+  register_dialog("new_grow_timer_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+    return new_grow_timer_dialog(grow_params(a.args.is_array() && !a.args.empty() ? a.args[0] : Json(), a.callback));
+  });
+  register_dialog("new_choose_grow_food_dialog", [](const DialogArgs& a) -> HudDialogPtr {
+    const Json j = a.args.is_array() && !a.args.empty() ? a.args[0] : Json();
+    ChooseSeedParams p;
+    p.dialog_type = j.is_object() && j.value("dialog_type", Json()).is_string() ? j["dialog_type"].get<std::string>() : "";
+    if (auto cb = a.callback)
+      p.callback = [cb](int index) { cb(index); };
+    return new_choose_grow_food_dialog(p);
+  });
+}
 }  // namespace home_lib_interface

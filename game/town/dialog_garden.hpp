@@ -11,6 +11,7 @@
 
 namespace home_lib_interface {
 
+class FrameDialog;
 using Json = nlohmann::json;
 
 // Hours, minutes and seconds, two digits at least each: 01:05:09, 100:00:00.
@@ -42,13 +43,23 @@ struct GrowTimerParams {
   double time_difference = 0;
   bool can_pay_with_video = false;
 };
+// Builds the dialog (opening, not yet placed in a slot).
+std::shared_ptr<FrameDialog> new_grow_timer_dialog(const GrowTimerParams& params);
+// Through the HUD's opener when there is a HUD, so every opener (the garden,
+// the cow pen, the games menu) shows this one dialog.
 void show_grow_timer_dialog(bool show, const GrowTimerParams& params = {});
 
 struct ChooseSeedParams {
   std::string dialog_type;  // "tree", "bush", "garden"
   std::function<void(int index)> callback;
 };
+// Null when the plot kind has no grow list.
+std::shared_ptr<FrameDialog> new_choose_grow_food_dialog(const ChooseSeedParams& params);
 void show_choose_grow_food_dialog(bool show, const ChooseSeedParams& params = {});
+
+// Makes these the HUD's "new_grow_timer_dialog" and
+// "new_choose_grow_food_dialog" constructors.
+void register_garden_dialogs();
 
 // The seed's price tag: coins when the food is unlocked or within the
 // player's level, else ceil(coins / coins_to_diamonds) diamonds.

@@ -112,6 +112,15 @@ std::shared_ptr<home_lib_interface::FrameDialog> show_popup(const PopupLook& loo
     d->raw_touch = [](const pd::TouchEvent&, const pd::NodePtr& target) {
       return target && target->fields.value("type", "") == "bg";
     };
+  place_popup(d);
+  d->open(true);
+  return d;
+}
+
+void place_popup(const std::shared_ptr<home_lib_interface::FrameDialog>& d) {
+  if (!d) return;
+  auto& mod = home_lib_interface::module();
+  if (current_popup() != d) destroy_popup();
   if (mod.main_interface && mod.main_interface->items && mod.popups_layer) {
     mod.popups_layer->insert(d);
     (*mod.main_interface->items)["popup_dialog"] = d;
@@ -119,8 +128,6 @@ std::shared_ptr<home_lib_interface::FrameDialog> show_popup(const PopupLook& loo
     pd::stage().root().insert(d);
     stage_popup() = d;
   }
-  d->open(true);
-  return d;
 }
 
 }  // namespace home_zorarerar

@@ -36,6 +36,9 @@ struct PopupLook {
 // Closes the popup that is open and opens this one. Its content goes into
 // the frame's front layer, centred on the box.
 std::shared_ptr<home_lib_interface::FrameDialog> show_popup(const PopupLook& look);
+// Puts a built dialog into the HUD's popup slot (on the stage without a HUD)
+// in place of the open one.
+void place_popup(const std::shared_ptr<home_lib_interface::FrameDialog>& dialog);
 // The open popup of the slot, or null.
 std::shared_ptr<lib_object::DisplayObject> current_popup();
 void destroy_popup();

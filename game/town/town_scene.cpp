@@ -1,6 +1,7 @@
 #include "game/town/town_scene.hpp"
 
 #include "game/town/dont_disturb.hpp"
+#include "game/town/dialog_garden.hpp"
 #include "game/town/garden.hpp"
 #include "game/town/town_moving_places.hpp"
 #include "game/town/town_edit.hpp"
@@ -495,6 +496,7 @@ void TownScene::destroy() {
 
 void register_scene() {
   home_lib_garden::register_places();
+  home_lib_interface::register_garden_dialogs();
   home_lib_dont_disturb::register_place();
   register_moving_places();
   scene::register_scene(kSceneName, [] { return std::make_shared<TownScene>(); });

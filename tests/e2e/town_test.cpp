@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/display/texture.hpp"
+#include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
 
 class Town : public e2e::Case {};
@@ -138,6 +141,39 @@ TEST_F(Town, AGardenBedIsSownGrowsWhileAwayIsSpedUpAndHarvested) {
   const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
   EXPECT_EQ(owned["food"]["73"]["qty"], 3) << "a bed gives three of its crop";
   EXPECT_FALSE(owned["food"]["73"].contains("owned")) << "a harvest does not unlock the food for sale";
+}
+
+// The cow rests an hour after milking; tapped in the games menu while it
+// sleeps, milking offers the town's wake-up dialog, and its diamonds wake the
+// cow and open the game.
+TEST_F(Town, TheSleepingCowIsWokenForDiamondsFromTheGamesMenu) {
+  const std::filesystem::path assets = home / "assets";
+  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                        std::filesystem::copy_options::recursive);
+  e2e::Json c = e2e::read_json((assets / "core/constants.json").string());
+  c["milking_timeout"] = 3600;
+  std::ofstream(assets / "core/constants.json") << c.dump(1);
+  environment = "POMSI_ASSETS=" + assets.string();
+  const auto asleep = static_cast<std::int64_t>(std::time(nullptr)) - 600;
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"cow_sleep", asleep}},
+            {{"diamonds", 20}, {"level", 5}});
+  const std::string dialog = file("dialog.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 tap-node button_games\n"
+                        "at 20 wait-scene minigame_choose_menu 300\n"
+                        "at 40 tap-node scene_button_7\n"
+                        "at 90 report " + dialog + "\n"
+                        "at 100 tap-node price_tag\n"
+                        "at 110 wait-scene minigame_milking 300\n"
+                        "at 120 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json d = e2e::read_json(dialog);
+  EXPECT_EQ(d["scene"]["current"], "minigame_choose_menu");
+  EXPECT_TRUE(e2e::node(d, "grow_timer_dialog").is_object()) << "the town's wake-up dialog, not a stand-in";
+  EXPECT_TRUE(e2e::node(d, "progress_timer").is_object()) << "it counts the cow's rest down";
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_milking");
+  EXPECT_EQ(e2e::stat(r.report, "diamonds"), 17) << "waking the cow costs milking's speed-up price";
+  EXPECT_FALSE(r.report["record"]["game"].contains("cow_sleep")) << "the cow is awake";
 }
 
 TEST_F(Town, TheCarIsRestyledInEditModeAndTheChoiceIsKept) {

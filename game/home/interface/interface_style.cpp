@@ -435,7 +435,7 @@ void log_speedup_dialog(const std::string& clicked, const Json&, const std::stri
                 {"log_speedup_dialog_event_location", location}};
     } else {
       params = {{"log_speedup_dialog_event", "no video"},
-                {"log_speedup_dialog_event_clicked", clicked},
+                {"log_speedup_dialog_event_clicked", "no video"},
                 {"log_speedup_dialog_event_location", location},
                 {"log_speedup_dialog_video_reason", o.video_not_ready_reason}};
     }
