@@ -144,14 +144,13 @@ bool character_touch(RoomScene& s, const Json& e) {
   const std::string phase = e.value("phase", "");
   const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
   if (phase == "began") {
-    s.room->fields["pet_touch_y"] = y;
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
     return false;
   }
   if (phase == "moved") {
-    const float rise = s.room->fields.value("pet_touch_y", y) - y;
-    if (st != "air" && rise > 10) {
+    const float sx = e.value("xStart", x), sy = e.value("yStart", y);
+    if (st != "air" && sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && pet->touch_on_spine(x, y)) {
       pet->mute();
       s.room->reset_character({{"x", pet->x}});
     } else if (st == "air") {

@@ -146,6 +146,9 @@ TEST_F(RoomFrameTest, ACarriedPetCrossingTheSofasWindowRaisesOneStartAndOneEndAn
   auto pet = sc->room->pet();
   auto sofa = sc->room->item("sofa");
   ASSERT_TRUE(pet && sofa);
+  h->tap_at(sofa->x, sofa->y - 20);
+  ASSERT_EQ(pet->current_state, "sofa");
+  const float facing = pet->xScale < 0 ? -1 : 1;
   const auto b = pet->content_bounds();
   const float px = (b.xMin + b.xMax) / 2, py = (b.yMin + b.yMax) / 2;
   const std::int64_t f = ++finger;
@@ -155,8 +158,11 @@ TEST_F(RoomFrameTest, ACarriedPetCrossingTheSofasWindowRaisesOneStartAndOneEndAn
   };
   platform::input::touch("began", px, py, f, h->loop().now_ms());
   h->frames(1);
+  move(px + 3, py - 4);
+  EXPECT_EQ(pet->current_state, "sofa") << "still seated within 10 px";
   move(px, py - 30);
-  ASSERT_EQ(pet->current_state, "air");
+  ASSERT_EQ(pet->current_state, "air") << "lifted off the sofa";
+  EXPECT_EQ(pet->xScale, facing) << "facing kept, at full size";
   EXPECT_EQ(pet->parent(), sc->room->layer("table").get()) << "carried above the furniture";
   const float above = sofa->y - 40;
   // Out, in (54 px is inside), in again, out at exactly 55 px, in, below the window's y + 10.
@@ -168,6 +174,21 @@ TEST_F(RoomFrameTest, ACarriedPetCrossingTheSofasWindowRaisesOneStartAndOneEndAn
   h->advance(500);
   EXPECT_EQ(pet->current_state, "floor") << "let go below the window";
   EXPECT_EQ(pet->parent(), sc->room->layer("character").get());
+
+  // Carried back and let go over the window: seated again.
+  const auto c = pet->content_bounds();
+  const std::int64_t g = ++finger;
+  platform::input::touch("began", (c.xMin + c.xMax) / 2, (c.yMin + c.yMax) / 2, g, h->loop().now_ms());
+  h->frames(1);
+  for (int i = 1; i <= 6; ++i) {
+    platform::input::touch("moved", (c.xMin + c.xMax) / 2 + (sofa->x - (c.xMin + c.xMax) / 2) * i / 6,
+                           (c.yMin + c.yMax) / 2 - 20 * i, g, h->loop().now_ms());
+    h->frames(1);
+  }
+  ASSERT_EQ(pet->current_state, "air");
+  platform::input::touch("ended", sofa->x, (c.yMin + c.yMax) / 2 - 120, g, h->loop().now_ms());
+  h->advance(300);
+  EXPECT_EQ(pet->current_state, "sofa");
 }
 
 TEST_F(RoomFrameTest, InAFriendsHomeThePetFacesAgainstTheMoveAndFloorTapsDoNotWalkIt) {
@@ -190,6 +211,48 @@ TEST_F(RoomFrameTest, InAFriendsHomeThePetFacesAgainstTheMoveAndFloorTapsDoNotWa
   h->advance(1000);
   EXPECT_FLOAT_EQ(pet->x, x);
   lib_stats::store().friend_mode = false;
+}
+
+TEST_F(RoomFrameTest, EditModeClosesWhatIsOpenAndStillsTheSwitchUntilItEnds) {
+  auto* sc = go("home_livingroom");
+  ASSERT_TRUE(sc && sc->room);
+  auto shelf = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("tv_shelf"));
+  auto sw = light_switch(sc);
+  ASSERT_TRUE(shelf && sw);
+  shelf->open(true);
+  ASSERT_TRUE(shelf->check_opened());
+  const auto at = sw->parent()->local_to_content(sw->x, sw->y);
+  sc->call("edit", true);
+  h->advance(500);
+  EXPECT_FALSE(shelf->check_opened()) << "closed before the sticks come";
+  heard.clear();
+  h->tap_at(at.x, at.y);
+  EXPECT_FALSE(*sw->switched_on) << "edit mode leaves the switch alone";
+  EXPECT_FALSE(task_heard("livingroom_light"));
+  sc->call("edit", false);
+  h->advance(500);
+  h->tap_at(at.x, at.y);
+  EXPECT_TRUE(*sw->switched_on);
+  EXPECT_TRUE(task_heard("livingroom_light"));
+}
+
+TEST_F(RoomFrameTest, APetIsBuiltOnlyOutsideTheShopAndAwakeOrInTheBedroom) {
+  struct Case {
+    const char* scene;
+    bool shop, sleeping, pet;
+  };
+  const Case cases[] = {{"home_livingroom", false, false, true}, {"home_livingroom", true, false, false},
+                        {"home_kitchen", false, true, false},    {"home_bedroom", false, true, true},
+                        {"home_bedroom", true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + (c.shop ? " shop" : "") + (c.sleeping ? " asleep" : ""));
+    home_lib_interface::flags().shop_mode = c.shop;
+    lib_stats::set_game_data("cat_sleeping", c.sleeping ? 1 : 0);
+    auto* sc = enter(c.scene);
+    ASSERT_TRUE(sc && sc->room);
+    EXPECT_EQ(sc->room->pet() != nullptr, c.pet);
+  }
+  home_lib_interface::flags().shop_mode = false;
 }
 
 }  // namespace
