@@ -132,6 +132,7 @@ void reset_for_tests() {
   minigames_def::reset();
   minigame_lib_ui::round_counters() = {};
   minigame_lib_ui::forget_rounds();
+  minigame_lib_ui::reset_rounds();
   minigame_lib_ui::mng_bg_sound().reset();
   minigame_lib_ui::reload_settings();
 }

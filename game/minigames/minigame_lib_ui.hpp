@@ -52,10 +52,17 @@ double get_score_multiply();
 // the scene (a number or a numeric text).
 double round_multiply(std::string_view scene_name, const SettingsRow& row);
 
-// The one random source of every minigame: the game-wide generator, so a
-// seeded run replays a round. Uniform whole number in [lo, hi], and in [0, 1).
+// The one random source of every minigame. Unseeded it is the game-wide
+// generator; in a seeded run (--seed) each round draws from a stream of its
+// own, restarted by start_round from the seed, the scene name and how many
+// rounds of that scene came before, so a round replays whatever the rooms drew
+// before it. Uniform whole number in [lo, hi], and in [0, 1).
 int random_int(int lo, int hi);
 double random_real();
+// Called as a round's game is built (scene create, restart).
+void start_round(std::string_view scene_name);
+// Forgets the rounds counted so far (tests).
+void reset_rounds();
 
 // --- Round state of the newest interface object ------------------------------------
 

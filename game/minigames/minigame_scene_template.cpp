@@ -341,6 +341,7 @@ void MinigameScene::clear() {
 void MinigameScene::start(const Json& params) {
   clear();
   if (!row.constructor) return;
+  minigame_lib_ui::start_round(row.scene_name);
   game = row.constructor(*this, params);
   if (!game.object) {
     platform::log::debug("MINIGAME_SCENE", row.scene_name + ": the game was not built");

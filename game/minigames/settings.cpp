@@ -1,5 +1,8 @@
 // Settings rows of the minigame scenes and the score-to-coins rule.
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <random>
 #include <string>
 
 #include "game/core/globals.hpp"
@@ -132,11 +135,48 @@ double round_multiply(std::string_view scene_name, const SettingsRow& row) {
   return row.score_multiply;
 }
 
-int random_int(int lo, int hi) {
-  if (hi < lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hi)(globals().random);
+namespace {
+
+std::mt19937& round_stream() {
+  static std::mt19937 stream{0};
+  return stream;
 }
 
-double random_real() { return std::uniform_real_distribution<double>(0.0, 1.0)(globals().random); }
+std::map<std::string, std::uint32_t, std::less<>>& rounds_started() {
+  static std::map<std::string, std::uint32_t, std::less<>> counts;
+  return counts;
+}
+
+// FNV-1a: the same name gives the same number on every build and platform
+// (std::hash does not promise that).
+std::uint32_t stable_hash(std::string_view text) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+std::mt19937& source() { return globals().seed ? round_stream() : globals().random; }
+
+}  // namespace
+
+void start_round(std::string_view scene_name) {
+  if (!globals().seed) return;
+  auto it = rounds_started().find(scene_name);
+  if (it == rounds_started().end()) it = rounds_started().emplace(std::string(scene_name), 0).first;
+  std::seed_seq seq{*globals().seed, stable_hash(scene_name), ++it->second};
+  round_stream().seed(seq);
+}
+
+void reset_rounds() {
+  rounds_started().clear();
+  round_stream().seed(0);
+}
+
+int random_int(int lo, int hi) {
+  if (hi < lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hi)(source());
+}
+
+double random_real() { return std::uniform_real_distribution<double>(0.0, 1.0)(source()); }
 
 }  // namespace minigame_lib_ui

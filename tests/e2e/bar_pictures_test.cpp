@@ -35,7 +35,7 @@ class BarPictures : public e2e::Case {
 TEST_F(BarPictures, TimbercatUpTheTreeAtDusk) {
   save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 20}});
   // The good sides of the seed-7 round's first twenty heights.
-  const std::string sides = "LLRLRLRRRLRRRRLLLRLR";
+  const std::string sides = "LRRLLLRLRRRLLLRRLRRL";
   std::string script = menu_to(25, "minigame_timbercat");
   int at = 110;
   for (char side : sides) {

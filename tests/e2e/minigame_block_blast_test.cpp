@@ -20,44 +20,32 @@ const char* kToGame =
     "at 10 tap-node scene_button_11\n"
     "at 20 wait-scene minigame_block_blast 300\n";
 
-// The drags of the seed-5 round, 40 frames apart from frame 60, recorded
-// with RecordDrags below (a change to the seeded draws or the menu order
+// The drags of the seed-5 round, 60 frames apart from frame 60, recorded
+// with RecordDrags below (a change to the game's own draws or the menu order
 // needs them recorded again): clears on the way, the first loss after the
-// drag at frame 900, the continue at 1020, the last loss after 1440.
+// drag at frame 840, the continue at 960, the last loss after 1320.
 const char* kDrags =
-    "at 60 drag 400.0 60.0 160.0 57.5 30\n"
-    "at 100 drag 400.0 160.0 282.5 92.5 30\n"
-    "at 140 drag 400.0 260.0 352.5 92.5 30\n"
-    "at 180 drag 400.0 60.0 125.0 57.5 30\n"
-    "at 220 drag 400.0 160.0 107.5 145.0 30\n"
-    "at 260 drag 400.0 260.0 282.5 57.5 30\n"
-    "at 300 drag 400.0 60.0 142.5 92.5 30\n"
-    "at 340 drag 400.0 160.0 160.0 162.5 30\n"
-    "at 380 drag 400.0 260.0 247.5 162.5 30\n"
-    "at 420 drag 400.0 60.0 230.0 197.5 30\n"
-    "at 460 drag 400.0 160.0 317.5 180.0 30\n"
-    "at 500 drag 400.0 260.0 125.0 232.5 30\n"
-    "at 540 drag 400.0 60.0 177.5 232.5 30\n"
-    "at 580 drag 400.0 160.0 352.5 267.5 30\n"
-    "at 620 drag 400.0 260.0 125.0 285.0 30\n"
-    "at 660 drag 400.0 60.0 107.5 75.0 30\n"
-    "at 700 drag 400.0 160.0 125.0 180.0 30\n"
-    "at 740 drag 400.0 260.0 142.5 75.0 30\n"
-    "at 780 drag 400.0 60.0 107.5 250.0 30\n"
-    "at 820 drag 400.0 60.0 142.5 267.5 30\n"
-    "at 860 drag 400.0 160.0 125.0 267.5 30\n"
-    "at 900 drag 400.0 60.0 107.5 110.0 30\n"
-    "at 1020 tap-node cnt_price_button\n"
-    "at 1080 drag 400.0 260.0 212.5 92.5 30\n"
-    "at 1120 drag 400.0 60.0 125.0 57.5 30\n"
-    "at 1160 drag 400.0 60.0 265.0 267.5 30\n"
-    "at 1200 drag 400.0 160.0 317.5 75.0 30\n"
-    "at 1240 drag 400.0 260.0 125.0 127.5 30\n"
-    "at 1280 drag 400.0 60.0 107.5 57.5 30\n"
-    "at 1320 drag 400.0 160.0 142.5 57.5 30\n"
-    "at 1360 drag 400.0 260.0 265.0 57.5 30\n"
-    "at 1400 drag 400.0 60.0 107.5 92.5 30\n"
-    "at 1440 drag 400.0 260.0 195.0 92.5 30\n";
+    "at 60 drag 400.0 60.0 142.5 75.0 30\n"
+    "at 120 drag 400.0 160.0 247.5 57.5 30\n"
+    "at 180 drag 400.0 260.0 317.5 110.0 30\n"
+    "at 240 drag 400.0 60.0 352.5 75.0 30\n"
+    "at 300 drag 400.0 160.0 212.5 92.5 30\n"
+    "at 360 drag 400.0 260.0 142.5 162.5 30\n"
+    "at 420 drag 400.0 60.0 265.0 145.0 30\n"
+    "at 480 drag 400.0 160.0 247.5 75.0 30\n"
+    "at 540 drag 400.0 260.0 230.0 232.5 30\n"
+    "at 600 drag 400.0 60.0 160.0 302.5 30\n"
+    "at 660 drag 400.0 160.0 352.5 197.5 30\n"
+    "at 720 drag 400.0 260.0 125.0 57.5 30\n"
+    "at 780 drag 400.0 60.0 317.5 57.5 30\n"
+    "at 840 drag 400.0 160.0 300.0 250.0 30\n"
+    "at 960 tap-node cnt_price_button\n"
+    "at 1020 drag 400.0 260.0 142.5 92.5 30\n"
+    "at 1080 drag 400.0 60.0 212.5 75.0 30\n"
+    "at 1140 drag 400.0 160.0 282.5 75.0 30\n"
+    "at 1200 drag 400.0 260.0 247.5 127.5 30\n"
+    "at 1260 drag 400.0 260.0 142.5 267.5 30\n"
+    "at 1320 drag 400.0 60.0 300.0 302.5 30\n";
 
 void own_block_blast(const std::string& documents) {
   std::filesystem::create_directories(documents);
@@ -189,13 +177,13 @@ TEST_F(BlockBlast, DISABLED_RecordDrags) {
         }
     std::string best = cleared ? (quiet.empty() ? clearing : quiet) : (clearing.empty() ? quiet : clearing);
     if (best.empty()) {
-      at += 40;  // waiting for the end
+      at += 60;  // waiting for the end
       continue;
     }
     cleared = cleared || best == clearing;
     drags += best;
     std::cout << best;
-    at += 40;
+    at += 60;
   }
   std::cout << "---\n" << drags;
 }
@@ -204,8 +192,8 @@ TEST_F(BlockBlast, MenuToAClearALossAContinueAndTheResults) {
   prepare();
   const std::string first = file("first.json"), lost = file("lost.json"), after = file("after.json"),
                     results = file("results.json");
-  std::string script = std::string(kToGame) + "at 50 report " + first + "\n" + kDrags + "at 1000 report " + lost +
-                       "\nat 1070 report " + after + "\nat 1640 report " + results + "\nat 1650 quit\n";
+  std::string script = std::string(kToGame) + "at 50 report " + first + "\n" + kDrags + "at 950 report " + lost +
+                       "\nat 1010 report " + after + "\nat 1640 report " + results + "\nat 1650 quit\n";
   // Lines in frame order: the reports fall between the drags.
   std::vector<std::pair<long, std::string>> lines;
   std::istringstream in(script);

@@ -35,8 +35,10 @@ TEST_F(Golf, MenuToAHoleInOneLostBallsContinueResultsAndHome) {
       "at 12 drag 300 280 300 100 10\n"
       "at 80 tap-node scene_button_27\n"
       "at 90 wait-scene minigame_golf 300\n"
-      "at 124 touch began 240 60 3\n"  // held for 38 frames: over 300 ms, the release swings
-      "at 162 touch ended 240 60 3\n"
+      // Begun as the aim swings past the seed-7 first hole's line, held for 33
+      // frames (over 300 ms, so the release swings) to its power.
+      "at 120 touch began 240 60 3\n"
+      "at 153 touch ended 240 60 3\n"
       "at 690 report " + holed + "\n";
   int at = 700;
   for (int ball = 1; ball <= 10; ++ball, at += 330) {

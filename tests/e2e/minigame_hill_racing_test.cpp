@@ -45,7 +45,7 @@ TEST_F(HillRacing, MenuToCoinsAFuelCanACrashAContinueAnEmptyTankResultsRestartAn
             "at 3920 tap-node over_home\n"
             "at 3930 wait-scene minigame_choose_menu 300\n"
             "at 3940 quit\n";
-  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 3");
+  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 1");
   ASSERT_EQ(r.status, 0) << r.tail();
 
   e2e::Json start = e2e::read_json(file("start.json"));

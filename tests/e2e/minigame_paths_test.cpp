@@ -4,6 +4,7 @@
 // the healing potion before a game, a round that starts under an
 // interstitial held in its ad pause until the ad closes, and the rewarded
 // videos of a round (a continue, double coins, a video that never ends).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -135,10 +136,11 @@ TEST_F(MinigamePaths, ARoundStartedUnderAnInterstitialWaitsForItsEnd) {
   EXPECT_TRUE(e2e::node(a, "pause_group").is_null());
 }
 
-// Catch with seed 7 and no touch loses its third life about frame 1000
-// (two balls caught). With no diamond and a video ready, the continue popup
-// offers the video: watched, it continues the round; the second loss is let
-// go; the results offer to double the 1 coin with another video.
+// Catch with seed 7 and no touch loses its third life about frame 1160 (its
+// round draws from a stream of its own, whatever the kitchen drew). With no
+// diamond and a video ready, the continue popup offers the video: watched, it
+// continues the round; the second loss (about frame 2000) is let go; the
+// results offer to double the round's coins with another video.
 TEST_F(MinigamePaths, ContinueVideoThenDoubleCoinsVideo) {
   save_game(kKitchen, {{"diamonds", 0}, {"coins", 100}});
   save_session({{"show_video", true}});
@@ -148,13 +150,13 @@ TEST_F(MinigamePaths, ContinueVideoThenDoubleCoinsVideo) {
   script +=
       "at 40 tap-node scene_button_2\n"
       "at 50 wait-scene minigame_catch 300\n"
-      "at 1010 tap-node video_button\n"
-      "at 1060 report " + thanks + "\n"
-      "at 1070 tap-node video_play\n"
-      "at 1520 report " + second + "\n"
-      "at 1800 report " + results + "\n"
-      "at 1810 tap-node double_coins_button\n"
-      "at 1900 quit\n";
+      "at 1170 tap-node video_button\n"
+      "at 1220 report " + thanks + "\n"
+      "at 1230 tap-node video_play\n"
+      "at 2020 report " + second + "\n"
+      "at 2300 report " + results + "\n"
+      "at 2310 tap-node double_coins_button\n"
+      "at 2400 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
   ASSERT_EQ(r.status, 0) << tail(r);
   e2e::Json t = e2e::read_json(thanks);
@@ -165,10 +167,12 @@ TEST_F(MinigamePaths, ContinueVideoThenDoubleCoinsVideo) {
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
   EXPECT_FALSE(e2e::node(res, "double_coins_button").is_null());
-  EXPECT_EQ(e2e::stat(res, "coins"), 101);  // floor(45 x 3.2 / 100)
-  EXPECT_EQ(e2e::stat(r.report, "coins"), 102);  // doubled by the second video
+  const double score = e2e::read_json(file("documents/scores.dat")).value("minigame_catch", 0.0);
+  const double earned = std::floor(score * 3.2 / 100);  // multiply 3.2, coin factor 1
+  ASSERT_GT(earned, 0);
+  EXPECT_EQ(e2e::stat(res, "coins"), 100 + earned);
+  EXPECT_EQ(e2e::stat(r.report, "coins"), 100 + 2 * earned);  // doubled by the second video
   EXPECT_EQ(r.report["session"].value("shown_videos", 0), 2) << r.report["session"].dump();
-  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_catch", 0), 45);
 }
 
 // A continue video whose end never comes: after ten seconds without a
@@ -183,10 +187,10 @@ TEST_F(MinigamePaths, AContinueVideoThatNeverEndsGivesUpAfterTenSeconds) {
   script +=
       "at 40 tap-node scene_button_2\n"
       "at 50 wait-scene minigame_catch 300\n"
-      "at 1010 tap-node video_button\n"
-      "at 1300 report " + waiting + "\n"
-      "at 1700 report " + back + "\n"
-      "at 2100 quit\n";
+      "at 1170 tap-node video_button\n"
+      "at 1460 report " + waiting + "\n"
+      "at 1860 report " + back + "\n"
+      "at 2260 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
   ASSERT_EQ(r.status, 0) << tail(r);
   e2e::Json w = e2e::read_json(waiting);

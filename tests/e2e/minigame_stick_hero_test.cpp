@@ -11,9 +11,9 @@ class StickHero : public e2e::Case {};
 TEST_F(StickHero, MenuToACrossingAFallAndTheResults) {
   save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 20}, {"diamonds", 0}});
   const std::string start = file("start.json"), crossed = file("crossed.json"), results = file("results.json");
-  // The seed-7 round's first tower (read once from a report) is kind 1 at
-  // x 192: its top runs from 116 to 174 points past the hero. A stick held
-  // 60 frames, two points a frame, ends on it.
+  // The seed-7 round's first tower (read once from a report) is 67 wide at
+  // x 178: its top runs from 102 to 169 points past the hero. A stick held
+  // 60 frames, two points a frame, ends on it, away from its middle.
   const int hold = 60;
   std::string script =
       "at 0 wait-scene minigame_choose_menu 900\n"
@@ -34,7 +34,7 @@ TEST_F(StickHero, MenuToACrossingAFallAndTheResults) {
   e2e::Json a = e2e::read_json(start);
   EXPECT_EQ(a["scene"]["current"], "minigame_stick_hero");
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
-  EXPECT_EQ(e2e::node(a, "stick_tower_2")["x"], 192);
+  EXPECT_EQ(e2e::node(a, "stick_tower_2")["x"], 178);
   e2e::Json b = e2e::read_json(crossed);
   EXPECT_EQ(e2e::node(b, "score_text")["text"], "1");
   e2e::Json c = e2e::read_json(results);

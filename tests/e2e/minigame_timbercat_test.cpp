@@ -12,7 +12,7 @@ TEST_F(Timbercat, MenuToAClimbAFallAndTheResults) {
   const std::string start = file("start.json"), climbed = file("climbed.json"), results = file("results.json");
   // The good sides of the seed-7 round's first 21 heights (read once from a
   // report of its branches); the 21st is tapped on the wrong side.
-  const std::string sides = "LLRLRLRRRLRRRRLLLRLRL";
+  const std::string sides = "LRRLLLRLRRRLLLRRLRRLR";
   std::string script =
       "at 0 wait-scene minigame_choose_menu 900\n"
       "at 6 drag 240 260 240 110 20\n"

@@ -41,10 +41,10 @@ e2e::Json read_json(const std::string& path) {
 
 class Minigames : public e2e::Case {};
 
-// With seed 7 the clockwise swipes lose the first board about frame 2410 and
-// the continued board about frame 6480 (found by playing the seed once; every
-// random draw of the run comes from the one seeded generator, so a module that
-// draws more moves these frames).
+// With seed 7 the clockwise swipes lose the first board about frame 2090 and
+// the continued board about frame 3060 (found by playing the seed once; the
+// round draws from a stream of its own, restarted from the seed as the game is
+// built, so what the menu or a room drew before it moves none of these frames).
 TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}});
   const std::string during = file("continue.json"), results = file("results.json"), fresh = file("fresh.json");
@@ -52,17 +52,17 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
       "at 0 wait-scene minigame_choose_menu 900\n"
       "at 10 tap-node scene_button_1\n"
       "at 20 wait-scene minigame_2048 300\n";
-  script += swipes(328, {{2432, "report " + during}, {2440, "tap-node cnt_price_button"}});
+  script += swipes(160, {{2122, "report " + during}, {2136, "tap-node cnt_price_button"}});
   script +=
-      "at 6700 report " + results + "\n"
-      "at 6710 tap-node over_restart\n"
-      "at 6800 wait-scene minigame_2048 300\n"
-      "at 6810 report " + fresh + "\n"
-      "at 6820 tap-node pause_button\n"
-      "at 6840 tap-node pause_confirm_quit\n"
-      "at 6920 tap-node over_home\n"
-      "at 6930 wait-scene minigame_choose_menu 300\n"
-      "at 6940 quit\n";
+      "at 3300 report " + results + "\n"
+      "at 3310 tap-node over_restart\n"
+      "at 3400 wait-scene minigame_2048 300\n"
+      "at 3410 report " + fresh + "\n"
+      "at 3420 tap-node pause_button\n"
+      "at 3440 tap-node pause_confirm_quit\n"
+      "at 3520 tap-node over_home\n"
+      "at 3530 wait-scene minigame_choose_menu 300\n"
+      "at 3540 quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();
 

@@ -1,6 +1,7 @@
 // Coin rules, settings rows, best scores and the catalogue's locks.
 #include <fstream>
 
+#include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -30,6 +31,40 @@ TEST_F(MinigameTest, ScoreToCoinsTable) {
   EXPECT_TRUE(milk->milking);
   EXPECT_EQ(*milk->score_to_coins_override, 50);
   EXPECT_EQ(score_to_coins(75, 1, 50, milk->milking), 1);
+}
+
+// A seeded run's round draws the same whatever the game drew before it; the
+// next round of the scene, or another scene, draws anew; unseeded draws stay
+// the game-wide generator's.
+TEST_F(MinigameTest, SeededRoundsReplayWhateverCameBeforeThem) {
+  auto draws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 6; ++i) out.push_back(random_int(1, 1000000));
+    return out;
+  };
+  globals().seed = 7;
+  start_round("minigame_2048");
+  const auto first = draws();
+  reset_rounds();
+  globals().random.discard(97);  // a room's animations before the game
+  start_round("minigame_2048");
+  EXPECT_EQ(draws(), first);
+  start_round("minigame_2048");  // a restart
+  EXPECT_NE(draws(), first);
+  reset_rounds();
+  start_round("minigame_catch");
+  EXPECT_NE(draws(), first);
+  globals().seed = 8;
+  reset_rounds();
+  start_round("minigame_2048");
+  EXPECT_NE(draws(), first);
+
+  globals().seed.reset();
+  globals().random.seed(3);
+  const auto unseeded = draws();
+  globals().random.seed(3);
+  start_round("minigame_2048");
+  EXPECT_EQ(draws(), unseeded);
 }
 
 TEST_F(MinigameTest, RemoteMultiplyReplacesOnlyAPositiveNumber) {
