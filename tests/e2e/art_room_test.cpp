@@ -21,3 +21,13 @@ TEST_F(ArtRoom, TheEaselOpensItsOverlayAndTheBackKeyClosesIt) {
   EXPECT_TRUE(e2e::node(r.report, "canvas").is_object()) << "the saved painting shows on the easel";
   EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots"))["1"], 1);
 }
+
+TEST_F(ArtRoom, ANewGamesDarkRoomIsLitByItsWallSwitch) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}});
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 20 tap 460 150\n"
+                        "at 40 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(saved_game()["game"]["art_room_lamp_on"], 1) << "a new game's art room starts dark; the tap lit it";
+  EXPECT_TRUE(e2e::node(r.report, "darkness").is_null());
+}
