@@ -182,10 +182,13 @@ bool Furniture::touch(const TouchEvent& e) {
         const bool was = part ? part->opened : opened;
         open(!was, part);
         const bool now_open = part ? part->opened : opened;
-        if (now_open)
-          platform::input::bus().dispatch(
-              "nosing", {{"target", part ? part->name : name}, {"item", fields.value("idx", name)},
-                         {"spawn_offset_y", variant_.value("prize_spawn_offset_y", 0.0)}});
+        if (now_open) {
+          Json nosing = {{"target", part ? part->name : name}, {"item", fields.value("idx", name)},
+                         {"spawn_offset_y", variant_.value("prize_spawn_offset_y", 0.0)}};
+          // A part opened by the game itself, not searched by the player.
+          if (part && part->fields.value("nosing_blocked", false)) nosing["nosing_blocked"] = true;
+          platform::input::bus().dispatch("nosing", nosing);
+        }
       }
       if (options.callback) options.callback(target, variant_.value("cb_params", Json()));
     } else if (target) {

@@ -80,6 +80,7 @@ std::shared_ptr<KitchenSink> new_kitchen_sink(FurnitureParams params, std::funct
       if (auto w = k->item_of(key)) w->to_front();
   };
   s->listen_touch(s);
+  lib_object::extend_on_destroy(*s, [](DisplayObject&) { init_waterdrip_particles({.destroy = true, .name = "_kitchen"}); });
   return s;
 }
 

@@ -668,9 +668,7 @@ void build_kitchen(RoomScene& s) {
         // A friend's fridge opens and closes without the table.
         if (!s.room->friend_mode) open_food_place(s, open);
         update_food_bag(s);
-        // The first visit's opening is the game's own, not the player's:
-        // it plays no fridge animation.
-        if (open && !(main && main->fields.value("nosing_blocked", false))) gated("open_fridge");
+        if (open) gated("open_fridge");
       }
       // The freezer over a food: icy smoke while open; its door answers
       // again once shut (not while the food freezes).
@@ -717,8 +715,13 @@ void first_visit(RoomScene& s) {
   auto fridge = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
   auto door = fridge ? fridge->item_of("door") : nullptr;
   if (!s.room->pet() || !door) return;
+  if (auto part = std::dynamic_pointer_cast<inv::FurniturePart>(door); part && part->opened) return;
+  // As if the player had touched the main door, but finding no prize.
   door->fields["nosing_blocked"] = true;
-  fridge->open(true, door);
+  inv::TouchEvent e;
+  e.phase = "began";
+  e.target = door;
+  fridge->touch(e);
   door->fields.erase("nosing_blocked");
   lib_stats::set_game_data("kitchen_visited", true, true);
 }

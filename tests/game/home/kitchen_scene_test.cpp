@@ -49,6 +49,8 @@ TEST_F(KitchenSceneTest, ADrippingSinkOpensThenItsWheelsTurnThenItCloses) {
   if (auto pet = sc->room->pet()) pet->x = 420;  // out of the way
   auto sink = std::dynamic_pointer_cast<inv::KitchenSink>(sc->room->item("sink"));
   ASSERT_TRUE(sink && sink->is_dripping);
+  auto sink_drip = platform::particles::find_emitter("KIT_E_WATERDRIP_kitchen");
+  EXPECT_EQ(sink_drip->parent(), (*sink->layers)["water"].get()) << "behind the sink's parts";
   const auto door = centre(sink->item_of("door"));
   const auto body = sink->item_of("image")->content_bounds();
   auto count = [&](const std::string& event, const char* key, const char* value) {
@@ -78,6 +80,17 @@ TEST_F(KitchenSceneTest, ADrippingSinkOpensThenItsWheelsTurnThenItCloses) {
   EXPECT_EQ(count("stats_update", "action", "fix_sink"), 1) << "the pet stands on the floor";
   h->tap_at(door.x, door.y);
   EXPECT_FALSE(sink->opened) << "a dry open sink closes";
+}
+
+TEST_F(KitchenSceneTest, TheDripEndsWithTheKitchen) {
+  lib_stats::set_game_data("kitchen_sink_drip", 1);
+  enter();
+  ASSERT_TRUE(dripping());
+  go("home_livingroom");
+  EXPECT_FALSE(platform::particles::find_emitter("KIT_E_WATERDRIP_kitchen"));
+  EXPECT_EQ(game("kitchen_sink_drip"), 1) << "the tap still drips at the next visit";
+  enter();
+  EXPECT_TRUE(dripping());
 }
 
 TEST_F(KitchenSceneTest, AnOpenedDrawerPartCountsForThePetAndTheChallengeAClosedOneDoesNot) {
@@ -145,6 +158,11 @@ TEST_F(KitchenSceneTest, TheFirstVisitOpensTheFridgeByItselfOnce) {
   EXPECT_TRUE(table->shown);
   EXPECT_EQ(sc->room->pet()->current_state, "table");
   EXPECT_EQ(game("kitchen_visited"), true);
+  auto acts = heard_actions();
+  EXPECT_EQ(std::count(acts.begin(), acts.end(), "open_fridge"), 1) << "through the gate, as a player's touch";
+  int blocked = 0;
+  for (auto& e : h->events("nosing")) blocked += e.value("target", "") == "door" && e.value("nosing_blocked", false);
+  EXPECT_EQ(blocked, 1) << "the game's own opening finds no prize";
   platform::scene::reset(true);
   sc = go("home_kitchen");
   ASSERT_TRUE(sc && sc->room);
