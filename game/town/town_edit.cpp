@@ -4,9 +4,9 @@
 
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_stats.hpp"
-#include "game/town/town_popup.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
@@ -44,34 +44,6 @@ std::string catalog_of(const Json& part) {
   return part.value("def", "");
 }
 
-pd::Node* stick_layer(World& world) {
-  if (auto& hud = home_lib_interface::module().main_interface)
-    if (auto l = hud->layer("edit_buttons")) return l.get();
-  return world.parent() ? world.parent() : &world;
-}
-
-// The sticks and the price button by key; the HUD keeps them as items too,
-// so that its own end of edit mode removes them.
-std::map<std::string, std::weak_ptr<pd::Node>>& shown_buttons() {
-  static std::map<std::string, std::weak_ptr<pd::Node>> m;
-  return m;
-}
-
-void drop_from_hud(const std::string& key) {
-  if (auto& hud = home_lib_interface::module().main_interface) hud->destroy_item(key);
-  auto it = shown_buttons().find(key);
-  if (it == shown_buttons().end()) return;
-  if (auto n = it->second.lock()) n->remove_self();
-  shown_buttons().erase(it);
-}
-
-void keep_in_hud(const std::string& key, const NodePtr& node) {
-  drop_from_hud(key);
-  shown_buttons()[key] = node;
-  auto& hud = home_lib_interface::module().main_interface;
-  if (hud && hud->items) (*hud->items)[key] = node;
-}
-
 std::vector<std::string> linked_of(const MapObject& place, const std::string& part) {
   std::vector<std::string> out;
   const Json& pos = edit_positions();
@@ -88,9 +60,9 @@ int selected(MapObject& place, const std::string& part) {
   return it->second->fields.value("selected_id", 1);
 }
 
-void show_price_button(World& world, MapObjectPtr place, const std::string& part, int id);
+void show_price_button(const MapObjectPtr& place, const std::string& part, int id, bool marked);
 
-void on_stick(World& world, const MapObjectPtr& place, const std::string& part, int dir) {
+void on_stick(const MapObjectPtr& place, const std::string& part, int dir, const Json& new_ids) {
   auto& p = pending();
   auto other = p.place.lock();
   if (other != place || p.part != part) {
@@ -108,7 +80,7 @@ void on_stick(World& world, const MapObjectPtr& place, const std::string& part, 
     set_variant(*place, part, id);
     for (const auto& l : p.linked) set_variant(*place, l, id);
   }
-  show_price_button(world, place, part, id);
+  show_price_button(place, part, id, new_ids.is_object() && new_ids.value(std::to_string(id), false) == true);
 }
 
 void confirm(const MapObjectPtr& place, const std::string& part, int id, bool success) {
@@ -124,45 +96,25 @@ void confirm(const MapObjectPtr& place, const std::string& part, int id, bool su
   p = Pending{};
 }
 
-void show_price_button(World& world, MapObjectPtr place, const std::string& part, int id) {
+// The HUD's price button in the open stick's bar buys or uses the variant
+// shown and answers through room_callback.
+void show_price_button(const MapObjectPtr& place, const std::string& part, int id, bool marked) {
   const Json* lp = layout_part(*place, part);
   if (!lp) return;
   const std::string def_name = catalog_of(*lp);
   const Json* v = home_lib_inventory_def::variant(def_name, id);
-  const int price = v && v->value("price", Json(0)).is_number() ? v->value("price", 0) : 0;
-  const std::string currency = v ? v->value("currency", "coins") : "coins";
-  const bool owned = price == 0 || lib_stats::is_item_owned("furniture", def_name, id);
-  PopupButton b{"price_button", owned ? home_lib_interface::get_text("intf_use") : " " + std::to_string(price) + " ",
-                nullptr, 0, 0, 80, 28};
-  auto node_part = place->items.count(part) ? place->items[part] : nullptr;
-  if (node_part) {
-    const auto c = node_part->parent() ? node_part->parent()->local_to_content(node_part->x, node_part->y)
-                                       : pd::Vec2{node_part->x, node_part->y};
-    b.x = c.x;
-    b.y = std::max(40.f, c.y - 90);
-  }
+  const Json params = {{"data", v ? *v : Json::object()},
+                       {"save_group", "furniture"},
+                       {"save_name", def_name},
+                       {"id", id},
+                       {"curr_id", pending().confirmed},
+                       {"is_marked", marked},
+                       {"offset_x", -1},
+                       {"disable_create", true}};
   std::weak_ptr<MapObject> weak = place;
-  b.on_press = [weak, part, id, def_name, price, currency, owned] {
-    auto pl = weak.lock();
-    if (!pl) return;
-    if (!owned) {
-      const Json have = lib_stats::get_stats_data(currency, true);
-      if (!have.is_number() || have.get<double>() < price) {
-        debug("town: too few " + currency + " for " + def_name + " " + std::to_string(id));
-        confirm(pl, part, id, false);
-        platform::anim::timers().perform_with_delay(0, [](platform::anim::TimerEvent&) { drop_from_hud("price_button"); });
-        return;
-      }
-      lib_stats::inc_stats_data(currency, -price, true, "furniture", false, def_name);
-      lib_stats::currency_to_xp(price, currency);
-      lib_stats::save_owned_item("furniture", def_name, id);
-    }
-    confirm(pl, part, id, true);
-    // Closed last: the button holds this very callback.
-    platform::anim::timers().perform_with_delay(0, [](platform::anim::TimerEvent&) { drop_from_hud("price_button"); });
-  };
-  auto node = new_label_button(stick_layer(world), b);
-  keep_in_hud("price_button", node);
+  home_lib_interface::update_price_button(params, [weak, part, id](bool success) {
+    if (auto pl = weak.lock()) confirm(pl, part, id, success);
+  });
 }
 
 }  // namespace
@@ -253,12 +205,16 @@ void reset_item() {
 
 void edit_places(World& world, bool on) {
   auto& p = pending();
+  auto& hud = home_lib_interface::module().main_interface;
+  auto drop_sticks = [&hud] {
+    if (!hud) return;
+    for (const auto& [pname, parts] : edit_positions().items())
+      for (const auto& [part, _] : parts.items()) hud->destroy_item("button_edit_" + part_slot(pname, part));
+  };
   if (!on) {
     reset_item();
     p = Pending{};
-    drop_from_hud("price_button");
-    for (const auto& [pname, parts] : edit_positions().items())
-      for (const auto& [part, _] : parts.items()) drop_from_hud("stick_" + part_slot(pname, part));
+    drop_sticks();
     if (lib_stats::get_game_data("furniture_changed", true) == 1) {
       lib_stats::set_game_data("furniture_changed", nullptr, true);
       platform::anim::timers().perform_with_delay(100, [](platform::anim::TimerEvent&) {
@@ -269,34 +225,38 @@ void edit_places(World& world, bool on) {
     return;
   }
   p = Pending{};
-  std::weak_ptr<World> wworld = std::static_pointer_cast<World>(world.shared_from_this());
+  if (!hud) {
+    debug("town: edit mode without the interface: no sticks");
+    return;
+  }
+  drop_sticks();
   for (const auto& [pname, parts] : edit_positions().items()) {
     auto it = world.items.find(pname);
     if (it == world.items.end() || !it->second || !it->second->isVisible) continue;
     MapObjectPtr place = it->second;
     for (const auto& [part, where] : parts.items()) {
       auto node = place->items.count(part) ? place->items[part] : nullptr;
-      if (!node) continue;
-      const auto c = node->parent() ? node->parent()->local_to_content(node->x, node->y) : pd::Vec2{node->x, node->y};
-      const std::string slot = part_slot(pname, part);
-      auto stick = pd::new_group(stick_layer(world));
-      stick->name = "stick_" + slot;
-      stick->fields["name"] = "button_edit";
-      stick->x = c.x + where.value("x", 0.f);
-      stick->y = c.y + where.value("y", 0.f);
+      const Json* lp = layout_part(*place, part);
+      if (!node || !lp) continue;
+      const bool fixed = where.value("fixed", false) == true;
+      const auto c = fixed ? pd::Vec2{0, 0}
+                           : node->parent() ? node->parent()->local_to_content(node->x, node->y) : pd::Vec2{node->x, node->y};
+      home_lib_interface::EditButtonParams e;
+      e.item = part_slot(pname, part);
+      e.def_name = catalog_of(*lp);
+      e.x = c.x + where.value("x", 0.f);
+      e.y = c.y + where.value("y", 0.f);
+      e.r = where.value("r", false) == true;
+      e.offset_x = where.value("offset_x", 0.f);
       std::weak_ptr<MapObject> wplace = place;
       const std::string part_name = part;
-      auto press = [wworld, wplace, part_name](int dir) {
-        return [wworld, wplace, part_name, dir] {
-          auto w = wworld.lock();
-          auto pl = wplace.lock();
-          if (w && pl) on_stick(*w, pl, part_name, dir);
-        };
+      e.callback = [wplace, part_name](const pd::NodePtr& button, int step) {
+        auto pl = wplace.lock();
+        if (!pl) return;
+        on_stick(pl, part_name, step, button ? button->fields.value("new_ids", Json::object()) : Json::object());
       };
-      new_label_button(stick.get(), {slot + "_prev", "<", press(-1), -22, 0, 20, 20});
-      new_label_button(stick.get(), {slot + "_stick", "o", press(0), 0, 0, 20, 20});
-      new_label_button(stick.get(), {slot + "_next", ">", press(1), 22, 0, 20, 20});
-      keep_in_hud("stick_" + slot, stick);
+      // Named by its slot, so that a script can find the stick of one part.
+      if (auto stick = home_lib_interface::new_edit_button(std::move(e))) stick->name = "stick_" + part_slot(pname, part);
     }
   }
 }

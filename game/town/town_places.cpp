@@ -6,6 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
+#include "game/display/host.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
@@ -23,6 +24,7 @@
 #include "game/town/town_scene.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
@@ -87,6 +89,20 @@ void squash(const NodePtr& target, float base, std::function<void()> bottom, std
   anim::transitions().to(target, down);
 }
 
+// The image the finger is on (the launch pad's rocket, the lake's water),
+// else the layer that squashes.
+NodePtr touched_image(MapObject& place, const pd::TouchEvent& e) {
+  if (auto t = e.target.lock(); t && t.get() != &place) return t;
+  float base = 1;
+  return squash_target(place, base);
+}
+
+std::string place_name(const MapObject& place, const pd::TouchEvent& e) {
+  if (!place.name.empty()) return place.name;
+  auto t = e.target.lock();
+  return t ? t->name : std::string();
+}
+
 void after(double ms, std::function<void()> fn) {
   anim::timers().perform_with_delay(ms, [fn](anim::TimerEvent&) { fn(); });
 }
@@ -112,7 +128,7 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
   hud->show_locked_dialog(true,
                           {{"name", "games"},
                            {"locked_def", minigames_def::to_json(*entry)},
-                           {"log_kind", "shopping_minigame"},
+                           {"log_kind", "minigame"},
                            {"shopping_kind", "shopping_minigame"}},
                           callbacks);
 }
@@ -204,9 +220,14 @@ void statue_touch(MapObject& place) {
     place.fountain_on = m.on;
     auto node = shared(place);
     if (m.on) {
+      // The water swells in over 1500 ms.
       lib_object::SoundOptions o;
       o.loops = -1;
-      lib_object::play_sound(node, "fountain", o);
+      o.volume = 0;
+      auto& host = display_host::host();
+      const double volume = host.table_volume ? host.table_volume("fountain").value_or(1) : 1;
+      if (auto channel = lib_object::play_sound(node, "fountain", o))
+        platform::audio::fade_volume(*channel, volume, 1500);
     } else {
       lib_object::fade_sound(node, 1000);
     }
@@ -329,7 +350,7 @@ void on_place_touch(const pd::TouchEvent& e, MapObject& place) {
     platform::input::bus().dispatch("stats_update", {{"action", "off_screen"}});
     return;
   }
-  const std::string name = place.name;
+  const std::string name = place_name(place, e);
   std::string location = name;
   if (name.rfind("neighbour", 0) == 0) location = "visit friend";
   else if (scene.rfind("minigame", 0) == 0) location = "minigame";
@@ -358,11 +379,10 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
   }
   play(action.value("sound_id", "out_touch"));
   auto go = [action] { go_to_place(action); };
-  const std::string name = place.name;
+  const std::string name = place_name(place, e);
   if (name == "launchpad") {
-    float base = 1;
-    auto target = squash_target(place, base);
-    // The rocket smokes from the start and blasts straight down as it lifts off.
+    auto target = touched_image(place, e);
+    // The rocket smokes from the start, crouches, springs and blasts straight down as it lifts off.
     auto smoke = platform::particles::find_emitter("E_ROCKET_SMOKE");
     auto smoke_look = [](float rate, float spread) {
       if (auto e = platform::particles::find_emitter("E_ROCKET_SMOKE")) e->set_rate("P_ROCKET_SMOKE", rate);
@@ -374,26 +394,51 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
       smoke->follow(target, 0, -20);
       smoke->start();
     }
-    after(500, [target, go, smoke_look] {
-      smoke_look(20, 0);
-      anim::TransitionParams up;
-      up.time = 500;
-      up.tag = "launch";
-      up.props = {{"y", -pd::stage().metrics().actualContentHeight}};
-      up.on_complete = [go](const std::shared_ptr<anim::Animatable>&) {
-        if (auto e = platform::particles::find_emitter("E_ROCKET_SMOKE")) {
-          e->stop();
-          e->unfollow();
-        }
-        go();
+    std::weak_ptr<pd::Node> wt = target;
+    after(500, [wt, go, smoke_look] {
+      auto t = wt.lock();
+      if (!t) return go();
+      const float sx = t->xScale, sy = t->yScale;
+      anim::TransitionParams crouch;
+      crouch.time = 300;
+      crouch.easing = "outQuad";
+      crouch.tag = "launch";
+      crouch.props = {{"xScale", 0.8 * sx}, {"yScale", 1.2 * sy}};
+      crouch.on_complete = [wt, go, smoke_look, sx, sy](const std::shared_ptr<anim::Animatable>&) {
+        auto t = wt.lock();
+        if (!t) return go();
+        anim::TransitionParams spring;
+        spring.time = 50;
+        spring.easing = "inQuad";
+        spring.tag = "launch";
+        spring.props = {{"xScale", 1.1 * sx}, {"yScale", 0.9 * sy}};
+        spring.on_complete = [wt, go, smoke_look, sx, sy](const std::shared_ptr<anim::Animatable>&) {
+          auto t = wt.lock();
+          if (!t) return go();
+          smoke_look(20, 0);
+          t->xScale = sx;
+          t->yScale = sy;
+          anim::TransitionParams up;
+          up.time = 500;
+          up.tag = "launch";
+          up.props = {{"y", -pd::stage().metrics().actualContentHeight}};
+          up.on_complete = [go](const std::shared_ptr<anim::Animatable>&) {
+            if (auto e = platform::particles::find_emitter("E_ROCKET_SMOKE")) {
+              e->stop();
+              e->unfollow();
+            }
+            go();
+          };
+          anim::transitions().to(t, up);
+        };
+        anim::transitions().to(t, spring);
       };
-      anim::transitions().to(target, up);
+      anim::transitions().to(t, crouch);
     });
   } else if (name == "lake") {
     // Drops splash from the lake before the game starts.
     home_lib_inventory::init_fishsplash_particles();
-    float base = 1;
-    auto target = squash_target(place, base);
+    auto target = touched_image(place, e);
     if (auto drops = platform::particles::find_emitter("FISH_E_WATERDROPS"); drops && target->parent()) {
       if (drops->parent() != target->parent()) target->parent()->insert(drops);
       drops->x = target->x;

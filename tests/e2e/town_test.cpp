@@ -177,14 +177,15 @@ TEST_F(Town, TheSleepingCowIsWokenForDiamondsFromTheGamesMenu) {
 }
 
 TEST_F(Town, TheCarIsRestyledInEditModeAndTheChoiceIsKept) {
-  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}});
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}, {"level", 2}});
   const std::string editing = file("editing.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 20 tap-node button_shop\n"
-                        "at 40 report " + editing + "\n"
-                        "at 50 tap-node pomsi_mobile_body_next\n"
-                        "at 60 tap-node price_button\n"
-                        "at 80 quit\n");
+                        "at 120 report " + editing + "\n"
+                        "at 130 tap-node stick_pomsi_mobile_body\n"
+                        "at 160 tap-node arrow_r\n"
+                        "at 180 tap-node price_button\n"
+                        "at 200 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(e2e::node(e2e::read_json(editing), "stick_pomsi_home_roof").is_object()) << "edit mode gives sticks";
   const e2e::Json saved = saved_game();

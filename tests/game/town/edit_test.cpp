@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/state/lib_stats.hpp"
+#include "game/home/interface/edit_sticks.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/town/town_edit.hpp"
+#include "tests/game/home/hud_fixture.hpp"
 
 namespace hz = home_zorarerar;
 using Json = nlohmann::json;
@@ -42,39 +45,100 @@ TEST(TownEdit, ASavedChoiceWinsOverTheLayoutsVariant) {
 }
 
 namespace {
-// Presses a labelled button of the edit sticks as a finger would.
-void press(platform::display::Node& root, const std::string& name) {
-  auto b = root.find(name);
-  ASSERT_TRUE(b) << name;
-  const auto box = b->content_bounds();
-  platform::display::TouchEvent e;
-  e.x = (box.xMin + box.xMax) / 2;
-  e.y = (box.yMin + box.yMax) / 2;
-  e.phase = "began";
-  b->dispatch_touch(e);
-  e.phase = "ended";
-  b->dispatch_touch(e);
-}
+
+// The HUD over a plain room, and the town's world in edit mode under it.
+class TownEditMode : public Hud {
+ protected:
+  std::shared_ptr<hz::World> world;
+  void SetUp() override {
+    Hud::SetUp();
+    open("home_kitchen");
+    lib_stats::set_stats_data("level", 2);
+    frame_step(500);
+    hli::module().main_interface->destroy_popup();  // the level's reward
+    lib_stats::set_stats_data("coins", 1000);
+    world = hz::World::create();
+  }
+  void TearDown() override {
+    if (world) world->on_destroy();
+    world.reset();
+    Hud::TearDown();
+  }
+  std::shared_ptr<hli::EditButton> stick(const std::string& slot) {
+    return std::dynamic_pointer_cast<hli::EditButton>(hli::module().main_interface->item("button_edit_" + slot));
+  }
+  // A finger on the HUD's price button (handed to it directly: the sticks of
+  // a world off the stage may overlap it).
+  void press_price_button() {
+    auto b = std::dynamic_pointer_cast<hli::PriceButton>(hli::module().main_interface->item("price_button"));
+    ASSERT_TRUE(b);
+    const auto box = b->content_bounds();
+    platform::display::TouchEvent e;
+    e.x = (box.xMin + box.xMax) / 2;
+    e.y = (box.yMin + box.yMax) / 2;
+    e.id = ++finger;
+    for (const char* phase : {"began", "ended"}) {
+      e.phase = phase;
+      b->touch(e);
+    }
+    frame_step(300);
+  }
+  // Opens a part's stick and steps it forward once, as its button and arrow do.
+  void step(const std::string& slot) {
+    auto s = stick(slot);
+    ASSERT_TRUE(s) << slot;
+    s->hide_others();
+    s->expand(true);
+    s->options.callback(s->button_edit, 0);
+    frame_step(300);
+    s->options.callback(s->button_edit, 1);
+  }
+  int shown(const std::string& place, const std::string& part) {
+    return world->items[place]->items[part]->fields.value("selected_id", 1);
+  }
+  int changes() {
+    int n = 0;
+    for (auto& e : heard["stats_update"]) n += e.value("action", "") == "change_furniture";
+    return n;
+  }
+};
+
 }  // namespace
 
-TEST(TownEdit, LinkedPartsSaveTogetherAndAnotherStickDropsAPreview) {
-  lib_stats::reset_for_tests();
-  lib_stats::set_stats_data("coins", 1000);
-  auto world = hz::World::create();
+TEST_F(TownEditMode, LinkedPartsSaveTogetherAndAnotherStickDropsAPreview) {
   hz::edit_places(*world, true);
-  auto& home = world->items["pomsi_home"];
-  ASSERT_TRUE(home);
-  press(*world, "pomsi_home_roof_next");
-  EXPECT_EQ(home->items["roof"]->fields["selected_id"], 2) << "previewed";
-  press(*world, "pomsi_mobile_body_next");
-  EXPECT_EQ(home->items["roof"]->fields["selected_id"], 1) << "another stick shows the confirmed roof again";
-  press(*world, "pomsi_home_window_r_next");
-  EXPECT_EQ(home->items["window_l"]->fields["selected_id"], 2) << "the linked window follows";
-  press(*world, "price_button");
+  step("pomsi_home_roof");
+  EXPECT_EQ(shown("pomsi_home", "roof"), 2) << "previewed";
+  step("pomsi_mobile_body");
+  EXPECT_EQ(shown("pomsi_home", "roof"), 1) << "another stick shows the confirmed roof again";
+  step("pomsi_home_window_r");
+  EXPECT_EQ(shown("pomsi_home", "window_l"), 2) << "the linked window follows";
+  press_price_button();
   EXPECT_EQ(lib_stats::get_room_data("zorarerar", "pomsi_home_window_r"), 2);
   EXPECT_EQ(lib_stats::get_room_data("zorarerar", "pomsi_home_window_l"), 2);
+  EXPECT_EQ(lib_stats::get_stats_data("coins", true), 925) << "the HUD's price button took the coins";
   EXPECT_EQ(lib_stats::get_game_data("furniture_changed", true), 1);
   hz::edit_places(*world, false);
   EXPECT_TRUE(lib_stats::get_game_data("furniture_changed", true).is_null());
-  world->on_destroy();
+  EXPECT_FALSE(stick("pomsi_home_roof")) << "the sticks go with edit mode";
+  EXPECT_EQ(changes(), 0);
+  frame_step(150);
+  EXPECT_EQ(changes(), 1) << "the pet reacts once, 100 ms after a confirmed change";
+  hz::edit_places(*world, true);
+  hz::edit_places(*world, false);
+  frame_step(150);
+  EXPECT_EQ(changes(), 1) << "no change, no reaction";
+}
+
+TEST_F(TownEditMode, APreviewThatCannotBePaidForIsRestoredWhenEditModeEnds) {
+  lib_stats::set_stats_data("coins", 10);
+  hz::edit_places(*world, true);
+  step("pomsi_mobile_body");
+  EXPECT_EQ(shown("pomsi_mobile", "body"), 2);
+  press_price_button();
+  EXPECT_TRUE(lib_stats::get_room_data("zorarerar", "pomsi_mobile_body").is_null()) << "nothing saved";
+  EXPECT_EQ(lib_stats::get_stats_data("coins", true), 10);
+  hli::module().main_interface->destroy_popup();
+  hz::edit_places(*world, false);
+  EXPECT_EQ(shown("pomsi_mobile", "body"), 1) << "the preview goes back to the confirmed body";
 }

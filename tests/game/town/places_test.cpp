@@ -144,3 +144,31 @@ TEST_F(TownPlaces, ASickPetsTouchEndingAtThePotionOfferLeavesThePopupsFree) {
   EXPECT_FALSE(home_lib_interface::flags().going_to_minigame) << "no potion given, nothing heads into a minigame";
   EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null()) << "the pet did not leave";
 }
+
+TEST_F(TownPlaces, TheRocketCrouchesSpringsAndLeavesOnlyOnceItHasFlown) {
+  auto pad = hz::new_map_object({{"name", "launchpad"}, {"id", "launchpad"}, {"action", {{"reenable", true}}}});
+  auto rocket = std::make_shared<platform::display::Node>();
+  rocket->name = "rocket";
+  pad->insert(rocket);
+  platform::display::TouchEvent e;
+  e.target = rocket;
+  hz::animate_and_go(*pad, pad->params["action"], e);
+  double t = 0;
+  float least_x = 1;
+  auto run_to = [&](double end) {
+    while (t < end) {
+      step(t = std::min(end, t + 10));
+      least_x = std::min(least_x, rocket->xScale);
+    }
+  };
+  run_to(500);
+  EXPECT_FLOAT_EQ(rocket->xScale, 1) << "it smokes half a second first";
+  run_to(500 + 300 + 50 + 100);
+  EXPECT_NEAR(least_x, 0.8, 0.01) << "crouched";
+  EXPECT_TRUE(lib_stats::store().minigame_return_scene.is_null()) << "still on the pad";
+  run_to(500 + 300 + 50 + 250 + 100);
+  EXPECT_FLOAT_EQ(rocket->xScale, 1) << "back to its size for the flight";
+  EXPECT_LT(rocket->y, 0) << "the touched image flies up";
+  run_to(500 + 300 + 50 + 500 + 200);
+  EXPECT_EQ(lib_stats::store().minigame_return_scene, "home_zorarerar") << "the departure follows the flight";
+}
