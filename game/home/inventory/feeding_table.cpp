@@ -4,9 +4,11 @@
 // tapped to the pet's mouth (or, in the kitchen, into the oven).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/core/record.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
@@ -74,6 +76,15 @@ const Json& food_def(int food_id) {
   const Json& list = state_defs::table("items_def_food");
   if (!list.is_array() || food_id < 1 || food_id > static_cast<int>(list.size())) return none;
   return list[static_cast<std::size_t>(food_id - 1)];
+}
+
+std::string food_image(const Json& definition, const std::string& folder) {
+  std::string img = record::text(definition, "img");
+  if (img.empty()) {
+    debug("food " + record::text(definition, "name", "?") + " has no img");
+    img = "missing";
+  }
+  return folder + img + ".png";
 }
 
 Json meal_effects(const Json& definition) {
@@ -230,6 +241,9 @@ void KitchenTable::init_food_items() {
   std::stable_sort(list.begin(), list.end(),
                    [](const Json& a, const Json& b) { return a["sort_index"].get<double>() < b["sort_index"].get<double>(); });
   start = 1;
+  // The hospital's first layout shows its items in place, without a bounce.
+  if (kind == "hospital")
+    for (std::size_t slot = 0; slot < 3 && slot < list.size(); ++slot) last_ids[slot] = list[slot].value("index", -1);
   food_table = std::move(list);
   rewarded_item_id = nullptr;
   show_food_items();
@@ -244,6 +258,16 @@ void KitchenTable::clear_slot(int slot) {
 }
 
 void KitchenTable::show_food_items() {
+  start_shine(false);
+  // The video box moves to its new slot as it is, rather than built anew.
+  if (allow_rv_item)
+    for (int slot = 1; slot <= 3 && !rv_aside_; ++slot) {
+      const std::string key = "food_item_" + std::to_string(slot);
+      if (auto it = item_of(key); it && it->fields.value("is_video", false)) {
+        rv_aside_ = it;
+        items->erase(key);
+      }
+    }
   const int len = static_cast<int>(food_table.size());
   int p = start;
   for (int slot = 1; slot <= 3; ++slot) {
@@ -256,6 +280,10 @@ void KitchenTable::show_food_items() {
     set_food_item(slot, p);
     if (tag) tag->isVisible = !food_table[static_cast<std::size_t>(p - 1)].value("is_video", false);
     p = p >= len ? 1 : p + 1;
+  }
+  if (rv_aside_) {
+    (*items)["rv_aside"] = std::exchange(rv_aside_, nullptr);
+    destroy_item("rv_aside");
   }
   for (const char* a : {"arrow_left", "arrow_right"})
     if (auto n = item_of(a)) {
@@ -272,7 +300,16 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
   const std::string n = std::to_string(slot);
   const Json& entry = food_table[static_cast<std::size_t>(position - 1)];
   if (entry.value("is_video", false)) {
-    (*items)["food_item_" + n] = new_rv_item(slot, position);
+    NodePtr box = std::exchange(rv_aside_, nullptr);
+    if (box) {
+      box->name = "food_item_" + n;
+      box->x = slot_x(slot);
+      box->fields["index"] = slot;
+      box->fields["table"] = position;
+    } else {
+      box = new_rv_item(slot, position);
+    }
+    (*items)["food_item_" + n] = box;
     if (auto tag = item_of("tag_group_" + n)) tag->isVisible = false;
     return;
   }
@@ -292,9 +329,7 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
   if (d.is_object() && d.contains("object_def")) {
     it = new_food_object(d, {"table", 0, 0, main.get()});
   } else {
-    const std::string img = d.is_object() ? d.value("img", "") : "";
-    if (img.empty()) debug("new_kitchen_table: food " + std::to_string(food_id) + " has no img");
-    it = pd::new_image(main.get(), kind_folder(kind) + (img.empty() ? "missing" : img) + ".png", 72, 65);
+    it = pd::new_image(main.get(), food_image(d, kind_folder(kind)), 72, 65);
   }
   const Json yo = it->fields.value("y_offset", Json(0));
   it->x = x;
@@ -470,7 +505,7 @@ void KitchenTable::scroll_to_food_item(int food_id, float x, float y, Room& room
   }
   const Json& d = food_def(food_id);
   destroy_item("tmp_food");
-  auto tmp = pd::new_image(main.get(), kind_folder(kind) + d.value("img", std::string("missing")) + ".png", 72, 65);
+  auto tmp = pd::new_image(main.get(), food_image(d, kind_folder(kind)), 72, 65);
   tmp->name = "tmp_food";
   tmp->xScale = tmp->yScale = item_scale;
   tmp->x = x + 9.5f * item_scale;

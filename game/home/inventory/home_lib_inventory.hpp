@@ -159,8 +159,9 @@ void init_furniture(Furniture& furniture, FurnitureParams params);
 constexpr double kOvenBakeMs = 2699.999756;
 std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams params);
 // Puts food `food_id` (0 the bread of the cooking road) behind the door,
-// replacing any; a negative id empties the oven.
-void oven_add_food(Furniture& oven, int food_id, bool cooked);
+// replacing any; a negative id empties the oven. `definition` (a cooked
+// food) wins over the food table.
+void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& definition = nullptr);
 void oven_cook(Furniture& oven, bool on);
 // Steam over the oven's food ("KIT_E_SMOKE").
 void oven_smoke(Furniture& oven, bool on);
@@ -466,6 +467,9 @@ std::shared_ptr<GiftBox> new_gift_box(const GiftBoxParams& params);
 // The definition of a food id (its place in items_def_food, from 1); null
 // when there is none.
 const Json& food_def(int food_id);
+// The picture of a food (its `img`) in `folder` ("images/shop/food/" for
+// foods); a definition without one shows "missing", with a debug line.
+std::string food_image(const Json& definition, const std::string& folder = "images/shop/food/");
 // The effects a meal applies: the definition's, with exactly one {"wc", 1}.
 Json meal_effects(const Json& definition);
 
@@ -585,6 +589,7 @@ class KitchenTable : public FurnitureObject {
   std::weak_ptr<Node> held_;
   std::int64_t held_id_ = 0;
   platform::input::ListenerId rv_listener_ = 0;
+  NodePtr rv_aside_;  // the video box between two layouts
 };
 std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams params);
 

@@ -183,7 +183,7 @@ std::shared_ptr<Dough> new_unbaked_bread(DoughParams p) {
     napkin->name = "napkin";
     (*d->items)["napkin"] = napkin;
   }
-  auto pic = pd::new_image(d.get(), "images/shop/food/" + def.value("img", std::string("bread")) + ".png",
+  auto pic = pd::new_image(d.get(), food_image(def),
                            def.value("width", 84.0f), def.value("height", 76.0f));
   pic->name = "dough";
   pic->y = -21;
@@ -306,9 +306,10 @@ void give_move_food(KitchenFridge& fridge) {
   if (!food || food->fields.value("has_mover", false) || !fridge.move_food) return;
   food->fields["has_mover"] = true;
   std::weak_ptr<KitchenFridge> wf = std::static_pointer_cast<KitchenFridge>(fridge.shared_from_this());
+  // A jelly that replaced a stored one freezes too before it can be taken.
   food->add_touch_listener([wf](const TouchEvent& e) {
     auto f = wf.lock();
-    return f && f->move_food && f->move_food(e);
+    return f && !f->fields.value("is_cooking", false) && f->move_food && f->move_food(e);
   });
 }
 }  // namespace
@@ -337,7 +338,7 @@ void fridge_add_food(KitchenFridge& fridge, int food_id, const Json& definition)
     return;
   }
   auto middle = (*fridge.layers)["middle"];
-  auto food = pd::new_image(middle.get(), "images/shop/food/" + d.value("img", std::string("")) + ".png",
+  auto food = pd::new_image(middle.get(), food_image(d),
                             d.value("width", 65.0f), d.value("height", 47.0f));
   food->xScale = food->yScale = 0.5f;
   food->y = -123;

@@ -2,6 +2,7 @@
 // the length of its timer strip, refusing to open meanwhile.
 #include "game/audio/sounds.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/kitchen_cooking.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/particles/particles.hpp"
@@ -11,6 +12,13 @@
 namespace home_lib_inventory {
 
 namespace pd = platform::display;
+
+namespace {
+// A locked door lets touches through to the food behind it.
+void lock_door(Furniture& oven, bool locked) {
+  if (auto door = oven.item_of("door")) door->fields["locked"] = locked;
+}
+}  // namespace
 
 std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   p.def_name = "kitchen_oven";
@@ -44,11 +52,7 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
     } else if (!opened) {
       oven_smoke(*o, false);
     }
-    if (auto door = std::dynamic_pointer_cast<FurniturePart>(o->item_of("door")))
-      if (auto closed = (*door->layers)["closed"]) {
-        closed->isVisible = !opened;
-        closed->isHitTestable = !opened;
-      }
+    lock_door(*o, opened);
   };
   return oven;
 }
@@ -81,19 +85,21 @@ void oven_smoke(Furniture& oven, bool on) {
   }
 }
 
-void oven_add_food(Furniture& oven, int food_id, bool cooked) {
+void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& definition) {
   oven.destroy_item("food");
   oven.fields["food_id"] = nullptr;
   strip_frame(oven, 1);
-  if (food_id < 0) return;
-  const Json& d = food_def(food_id);
-  if (food_id > 0 && !d.is_object()) {
+  if (food_id < 0) {
+    lock_door(oven, false);
+    return;
+  }
+  const Json& d = definition.is_object() ? definition : food_id == 0 ? cooked_food_def("baked") : food_def(food_id);
+  if (!d.is_object()) {
     debug("oven_add_food: no food " + std::to_string(food_id));
     return;
   }
-  const std::string img = food_id == 0 ? "bread" : d.value("img", "");
   auto middle = (*oven.layers)["middle"];
-  auto food = pd::new_image(middle.get(), "images/shop/food/" + img + ".png", 72, 65);
+  auto food = pd::new_image(middle.get(), food_image(d), 72, 65);
   food->xScale = food->yScale = 0.5f;
   food->y = -25;
   food->name = "oven_food";

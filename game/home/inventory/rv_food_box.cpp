@@ -322,7 +322,7 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
   (*b->items)["front"] = front;
   const Json& d = food_def(rewarded_item_id.is_number_integer() ? rewarded_item_id.get<int>() : 0);
   if (d.is_object()) {
-    auto food = pd::new_image(item_layer.get(), "images/shops/food/" + d.value("img", std::string("missing")) + ".png", 72, 65);
+    auto food = pd::new_image(item_layer.get(), food_image(d), 72, 65);
     food->anchorY = 1;
     food->x = 8;
     food->isVisible = false;

@@ -374,7 +374,7 @@ TEST_F(FeedingTableTest, BadFoodDataAndAGoneVariantAreNamedAndTheTableStillFeeds
   table->char_obj = pet;
   table->show(true, {}, true);
   EXPECT_EQ(slots(), (std::vector<int>{1, 2, 0})) << "a negative count lists nothing; a bad sort_index sorts as 0";
-  EXPECT_TRUE(platform::log::contains("food 1 has no img"));
+  EXPECT_TRUE(platform::log::contains("food plain has no img"));
   auto it = table->item_of("food_item_1");
   ASSERT_TRUE(it);
   const auto c = it->parent()->local_to_content(it->x, it->y);

@@ -189,8 +189,20 @@ TEST_F(KitchenCookingTest, FinishedBreadLiesOnTheTableTheOvenBlinksAndTakesIt) {
   EXPECT_FALSE(part_open("oven", "door"));
   EXPECT_EQ(game("oven_food_id"), 0);
   EXPECT_EQ(count("start_cooking"), 1);
+  const auto door = centre_of(oven->item_of("door"));
+  h->tap_at(door.x, door.y - 30);
+  EXPECT_FALSE(part_open("oven", "door")) << "no opening while baking";
+  auto cooked = [this] {
+    int n = 0;
+    for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == "food_cooked";
+    return n;
+  };
+  EXPECT_EQ(cooked(), 0);
   h->advance(inv::kOvenBakeMs + 100);
   EXPECT_FALSE(oven->fields.value("is_cooking", true));
+  EXPECT_EQ(cooked(), 1);
+  h->tap_at(door.x, door.y - 30);
+  EXPECT_TRUE(part_open("oven", "door")) << "baked, it opens";
 }
 
 TEST_F(KitchenCookingTest, TwoOvenBreadsEachGiveFood10Health2AndOneToiletStep) {
@@ -337,4 +349,46 @@ TEST_F(KitchenCookingTest, ANewTablePictureHidesTheFoodsAndLiesUnderThem) {
   t->init_food_items();
   EXPECT_TRUE(t->item_of("food_item_1")) << "laid out again";
   EXPECT_EQ(t->main->children().front(), pic);
+}
+
+TEST_F(KitchenCookingTest, AnOpenOvenKeepsItsDoorWhileItsFoodIsInsideAndAnswersOnceItIsEaten) {
+  lib_stats::set_game_data("oven_food_id", 1);
+  enter();
+  auto oven = get("oven");
+  auto door = std::dynamic_pointer_cast<inv::FurniturePart>(oven->item_of("door"));
+  ASSERT_TRUE(door);
+  const auto closed = centre_of(door);
+  h->tap_at(closed.x, closed.y);
+  ASSERT_TRUE(door->opened);
+  const auto flap = centre_of((*door->items)["opened_left"]);
+  h->tap_at(flap.x, flap.y);
+  EXPECT_TRUE(door->opened) << "the food inside holds the door open";
+  sc->room->set_cat_for_eating(true);  // where its mouth waits for the food
+  feed_from("oven");
+  ASSERT_FALSE(oven->item_of("food"));
+  EXPECT_TRUE(door->opened) << "the empty oven stays open";
+  sc->room->pet()->x = 60;  // out of the way
+  h->tap_at(flap.x, flap.y);
+  EXPECT_FALSE(door->opened) << "and its door answers again";
+}
+
+TEST_F(KitchenCookingTest, AJellyReplacingAStoredOneCannotBeTakenWhileItFreezes) {
+  lib_stats::set_game_data("fridge_food_id", 0);
+  enter();
+  cook(2);
+  lay_dough();
+  auto fridge = get("fridge");
+  auto jelly = fridge->item_of("food");
+  ASSERT_TRUE(jelly && fridge->fields.value("is_cooking", false));
+  auto* inside = jelly->parent();
+  const auto c = centre_of(jelly);
+  drag(c.x, c.y, c.x - 60, c.y + 60);
+  EXPECT_EQ(jelly->parent(), inside) << "still in the freezer";
+  EXPECT_TRUE(meals().empty());
+  h->advance(inv::kFreezeMs + 400);
+  const auto freezer = centre_of(fridge->item_of("second_door"));
+  h->tap_at(freezer.x, freezer.y);
+  h->advance(100);
+  feed_from("fridge");
+  EXPECT_EQ(meals().size(), 1u) << "frozen, it is eaten";
 }

@@ -114,3 +114,23 @@ TEST_F(RvFoodBoxTest, AReadyVideoPutsTheBoxInSlotOneAndTheRewardReplacesIt) {
   t->show(false, {}, true);
   EXPECT_TRUE(t->rewarded_item_id.is_null());
 }
+
+TEST_F(RvFoodBoxTest, TurningTheCarouselMovesTheSameBoxAndDropsItOutOfView) {
+  for (int id : {1, 3, 6, 7}) lib_stats::inc_food_qty(id, 1);
+  auto room = make_room("kitchen");
+  auto t = table(room);
+  t->show(true, {}, true);
+  lib_ads::test_switch::ready_video(true);
+  frame_step(1100);
+  ASSERT_EQ(t->food_table.size(), 5u);
+  auto box = t->item_of("food_item_1");
+  ASSERT_TRUE(box && box->fields.value("is_video", false));
+  t->turn(-1);  // slots show 5, 1, 2
+  EXPECT_EQ(t->item_of("food_item_2"), box) << "moved, not rebuilt";
+  EXPECT_FLOAT_EQ(box->x, t->slot_x(2));
+  EXPECT_FALSE(t->item_of("tag_group_2")->isVisible) << "the box has no count";
+  t->turn(1);
+  t->turn(1);  // slots show 2, 3, 4
+  for (int s = 1; s <= 3; ++s) EXPECT_FALSE(t->item_of("food_item_" + std::to_string(s))->fields.value("is_video", false));
+  EXPECT_FALSE(box->parent()) << "out of view, the box is gone";
+}
