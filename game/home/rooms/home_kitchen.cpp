@@ -769,6 +769,10 @@ const RoomDef& kitchen_def() {
       return true;
     };
     r.on_edit = [](RoomScene& s, bool on) {
+      // The small objects are no slot objects: edit mode switches them here.
+      if (auto pots = std::dynamic_pointer_cast<inv::KitchenPots>(s.room->item("pots"))) pots->enable(!on);
+      if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->enable(!on);
+      if (auto teapot = std::dynamic_pointer_cast<inv::KitchenTeapot>(s.room->item("teapot"))) teapot->enable(!on);
       auto t = table_of(s);
       if (on) {
         if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->swing(false);

@@ -212,6 +212,61 @@ TEST_F(KitchenSceneTest, ATableFoodLaidIntoTheOvenReplacesTheBread) {
   EXPECT_EQ(lib_stats::get_food_qty(1), 1);
 }
 
+TEST_F(KitchenSceneTest, WithTheFridgeOpenAnOvenFoodDraggedAndLetGoLeavesThePetAtTheTable) {
+  lib_stats::set_game_data("oven_food_id", 0);
+  auto* sc = enter();
+  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+  fridge->open(true, fridge->item_of("door"));
+  h->advance(400);
+  auto pet = sc->room->pet();
+  ASSERT_EQ(pet->current_state, "table");
+  const float x = pet->x;
+  auto oven = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("oven"));
+  oven->open(true);
+  auto food = oven->item_of("food");
+  ASSERT_TRUE(food);
+  const auto b = food->content_bounds();  // its upper edge shows above the table
+  const float fx = (b.xMin + b.xMax) / 2, fy = b.yMin + 4;
+  drag(fx, fy, fx + 60, fy - 60);
+  EXPECT_EQ(food->parent(), sc->room->layer("table").get()) << "taken out and flying back";
+  EXPECT_FLOAT_EQ(pet->x, x) << "it already stood at the table";
+  h->advance(500);
+  EXPECT_EQ(food->parent(), (*oven->layers)["middle"].get()) << "flown back";
+  EXPECT_EQ(pet->current_state, "table");
+  EXPECT_FLOAT_EQ(pet->x, x);
+}
+
+// Edit mode: the swing stops, the small objects take no touches, open
+// furniture shuts and the table comes in bare; afterwards all answer again.
+TEST_F(KitchenSceneTest, EditModeQuietsTheSmallObjectsAndBringsTheTableInBare) {
+  lib_stats::store().owned_items = Json::object();
+  lib_stats::inc_food_qty(1, 1);
+  auto* sc = enter();
+  auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(sc->room->item("tools"));
+  auto teapot = std::dynamic_pointer_cast<inv::KitchenTeapot>(sc->room->item("teapot"));
+  auto sink = std::dynamic_pointer_cast<inv::KitchenSink>(sc->room->item("sink"));
+  auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+  const auto t = centre((*tools->items)["tool_1"]);
+  const auto p = centre((*teapot->items)["base"]);
+  h->tap_at(t.x, t.y);
+  sink->open(true, sink->item_of("door"));
+  ASSERT_TRUE(tools->is_swinging && sink->opened);
+  sc->functions["edit"](true);
+  h->advance(400);
+  EXPECT_FALSE(tools->is_swinging);
+  EXPECT_FLOAT_EQ((*tools->items)["tool_1"]->rotation, 0);
+  EXPECT_FALSE(sink->opened);
+  EXPECT_TRUE(table->shown);
+  EXPECT_FALSE(table->item_of("food_item_1") && table->item_of("food_item_1")->isVisible) << "its foods hidden";
+  h->tap_at(p.x, p.y);
+  EXPECT_FALSE(teapot->is_steaming);
+  sc->functions["edit"](false);
+  h->advance(400);
+  EXPECT_FALSE(table->shown);
+  h->tap_at(p.x, p.y);
+  EXPECT_TRUE(teapot->is_steaming);
+}
+
 TEST_F(KitchenSceneTest, AStoredOvenFoodSteamsAtTheFirstOpeningOnly) {
   lib_stats::set_game_data("oven_food_id", 1);
   auto* sc = enter();
