@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"
@@ -54,8 +55,6 @@ double have(const char* currency) {
   return v.is_number() ? v.get<double>() : 0;
 }
 
-const pd::Color kBrown{0.4f, 0.25f, 0.1f, 1};
-
 // Too few coins or diamonds: the HUD's buy-more dialog leads to the shop.
 void show_buy_more(const std::string& currency, int needed, const std::string& category, const std::string& item) {
   say("not enough " + currency + " (" + std::to_string(needed) + " needed) for " + category);
@@ -96,16 +95,18 @@ void ProgressTimer::set_clock() {
   if (r > 0) return;
   ended = true;
   cancel_timer("countdown_timer");
-  xScale = yScale = 1.1f;
+  auto bounce = std::make_shared<ui_effects::BounceParams>();
+  bounce->name = "transition";
+  bounce->times = {250, 120, 80, 80, 80};
+  bounce->scales = {1, 1.1, 1, 1.1, 1};
+  ui_effects::bounce(shared_from_this(), bounce);
   std::weak_ptr<ProgressTimer> weak = std::static_pointer_cast<ProgressTimer>(shared_from_this());
-  add_timer("transition", 250, [weak](platform::anim::TimerEvent&) {
-    if (auto s = weak.lock()) s->xScale = s->yScale = 1;
-  });
   add_timer("reset_dialog", 1000, [weak](platform::anim::TimerEvent&) {
     auto s = weak.lock();
     if (!s) return;
     auto end = s->on_end;
     if (end) end();
+    else if (auto& hud = module().main_interface) hud->destroy_popup();
     else hz::destroy_popup();
   });
 }
@@ -124,13 +125,19 @@ std::shared_ptr<ProgressTimer> new_progress_timer(std::int64_t start_time, doubl
   fill->x = -65;
   auto shine = pd::new_image(t.get(), dir + "ui_mg_bar2_shine.png", 130, 20);
   shine->name = "shine";
-  auto icon = pd::new_image(t.get(), dir + "ui_icon_timer_12.png", 11.9f, 11.9f);
+  // The time group: the icon left of its origin, the text from it; moved
+  // left by a quarter of its width.
+  auto time = pd::new_group(t.get());
+  time->name = "time_group";
+  auto icon = pd::new_image(time.get(), dir + "ui_icon_timer_12.png", 11.9f, 11.9f);
   icon->name = "timer_icon";
-  icon->x = -40;
-  auto txt = platform::bmfont::new_bitmap_text(t.get(), "00:00:00", -30, 0, display_host::font_name(),
-                                               text_sizes().small);
+  icon->x = -8;
+  auto txt = platform::bmfont::new_bitmap_text(time.get(), "00:00:00", 0, 0, display_host::font_name(),
+                                               dialog_style().font_small);
   txt->name = "time_text";
-  txt->tint = kBrown;
+  txt->anchorX = 0;
+  tint_rgb(*txt, dialog_style().color_brown);
+  time->x = -time->content_bounds().width() / 4;
   t->set_clock();
   std::weak_ptr<ProgressTimer> weak = t;
   if (!t->ended)

@@ -12,6 +12,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"
@@ -66,10 +67,7 @@ class GardenPlace : public MapObject {
   std::vector<std::shared_ptr<GardenPlot>> plots;
   void on_destroy() override {
     for (auto& p : plots)
-      if (p) {
-        p->on_destroy_plot();
-        p->destroy();
-      }
+      if (p) p->destroy();
     plots.clear();
   }
 };
@@ -350,6 +348,7 @@ void GardenPlot::collect() {
     enabled = false;
     const CropDef& def = defs[crop_id - 1];
     lib_stats::inc_food_qty(def.food_def_id, n, true);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment(def.achievement, n);
     const auto& m = pd::stage().metrics();
     std::weak_ptr<GardenPlot> weak = std::static_pointer_cast<GardenPlot>(shared_from_this());
     for (int i = 1; i <= n; ++i) {
@@ -360,21 +359,23 @@ void GardenPlot::collect() {
       items->erase(key);
       const bool vegetable = family == "vegetables";
       const bool last = i == n;
-      auto fly = [weak, node, last, m](const std::shared_ptr<anim::Animatable>&) {
+      // 100 ms after landing the crop flies to the top-right corner, with its sound.
+      auto fly = [weak, node, last, m, i](const std::shared_ptr<anim::Animatable>&) {
         auto s = weak.lock();
         if (!s) return;
-        play("fruit_fly");
-        auto p = node->parent() ? node->parent()->content_to_local(m.contentWidth - m.screenOriginX - 30,
-                                                                   m.screenOriginY + 10)
-                                : pd::Vec2{0, 0};
-        auto move = tween(300, "inSine", {{"x", p.x}, {"y", p.y}, {"xScale", 0.5}, {"yScale", 0.5}});
-        move.delay = 100;
-        move.on_complete = [weak, node, last](const std::shared_ptr<anim::Animatable>&) {
-          node->remove_self();
-          if (!last) return;
-          if (auto s2 = weak.lock()) s2->enabled = true;
-        };
-        anim::transitions().to(node, move);
+        s->add_timer("collect_fly_" + std::to_string(i), 100, [weak, node, last, m](anim::TimerEvent&) {
+          play("fruit_fly");
+          auto p = node->parent() ? node->parent()->content_to_local(m.contentWidth - m.screenOriginX - 30,
+                                                                     m.screenOriginY + 10)
+                                  : pd::Vec2{0, 0};
+          auto move = tween(300, "inSine", {{"x", p.x}, {"y", p.y}, {"xScale", 0.5}, {"yScale", 0.5}});
+          move.on_complete = [weak, node, last](const std::shared_ptr<anim::Animatable>&) {
+            node->remove_self();
+            if (!last) return;
+            if (auto s2 = weak.lock()) s2->enabled = true;
+          };
+          anim::transitions().to(node, move);
+        });
       };
       const double d = (i - 1) * 200.0;
       if (vegetable) {
@@ -449,14 +450,13 @@ void GardenPlot::speed_up(const Json& event) {
   }
   home_lib_interface::show_grow_timer_dialog(false);
   std::weak_ptr<GardenPlot> weak = std::static_pointer_cast<GardenPlot>(shared_from_this());
-  const auto id = home_zorarerar::play_speedup_video(
+  interface_video_callback = home_zorarerar::play_speedup_video(
       {"speedup_growing_video", "speedup_garden", "speedup_garden", [weak](bool watched) {
          auto s = weak.lock();
          if (!s) return;  // the town was left meanwhile: no reward
-         s->interface_video_callback = nullptr;
+         s->interface_video_callback.reset();
          if (watched) s->finish_now();
        }});
-  if (id) interface_video_callback = static_cast<double>(id);
 }
 
 void GardenPlot::open_dialog() {
@@ -538,9 +538,8 @@ void GardenPlot::on_destroy_plot() {
   if (system_listener_) platform::input::bus().remove(system_listener_);
   system_listener_ = 0;
   // A video still playing ends without a reward.
-  if (interface_video_callback.is_number())
-    platform::input::bus().remove(static_cast<platform::input::ListenerId>(interface_video_callback.get<double>()));
-  interface_video_callback = nullptr;
+  if (interface_video_callback) *interface_video_callback = false;
+  interface_video_callback.reset();
 }
 
 std::shared_ptr<GardenPlot> new_garden_plot(const Json& p) {
@@ -594,6 +593,9 @@ std::shared_ptr<GardenPlot> new_garden_plot(const Json& p) {
     if (auto s = weak.lock()) s->check_current_phase(false, true);
     return false;
   });
+  // However the plot goes (with its place or on its own), it lets go of the
+  // app events and of a video still playing.
+  lib_object::extend_on_destroy(*plot, [](lib_object::DisplayObject& o) { static_cast<GardenPlot&>(o).on_destroy_plot(); });
   return plot;
 }
 

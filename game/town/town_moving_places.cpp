@@ -176,7 +176,7 @@ void CowPen::speed_up_offer() {
       s->interface_video_callback_ = play_speedup_video({placement, "milking_speedup", "speedup_milk", [wc](bool watched) {
                                                            auto c = wc.lock();
                                                            if (!c) return;
-                                                           c->interface_video_callback_ = 0;
+                                                           c->interface_video_callback_.reset();
                                                            if (watched) c->wake_up();
                                                          }});
       return;
@@ -220,8 +220,8 @@ void CowPen::on_destroy() {
   if (frame_listener_) platform::input::bus().remove(frame_listener_);
   frame_listener_ = 0;
   // A video still playing ends without waking the cow.
-  if (interface_video_callback_) platform::input::bus().remove(interface_video_callback_);
-  interface_video_callback_ = 0;
+  if (interface_video_callback_) *interface_video_callback_ = false;
+  interface_video_callback_.reset();
   wake_timer_.cancel();
   if (spine) spine->destroy();
   spine.reset();

@@ -12,7 +12,7 @@ namespace home_zorarerar {
 
 using Json = nlohmann::json;
 
-platform::input::ListenerId play_speedup_video(const SpeedupVideo& v) {
+std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v) {
   const Json& session = globals().session;
   const bool show_video = session.is_object() && session.value("show_video", Json(false)) == true;
   if (!show_video || !lib_ads::is_video_ready(v.placement).ready) {
@@ -21,13 +21,16 @@ platform::input::ListenerId play_speedup_video(const SpeedupVideo& v) {
       hud->show_watch_video_dialog(true, {}, 0, "", "coins");
       hud->show_watch_video_dialog("set_error");
     }
-    return 0;
+    return nullptr;
   }
-  auto& bus = platform::input::bus();
-  auto id = std::make_shared<platform::input::ListenerId>(0);
-  *id = bus.add("rewarded_video_event", [v, id](const Json& e) {
-    if (e.value("action", "") != "playback_ended") return false;
-    platform::input::bus().remove(*id);
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!hud) return nullptr;
+  // The HUD hands the video's end to this one handler; a holder that goes
+  // away clears `live`, and the end is then consumed without a reward.
+  auto live = std::make_shared<bool>(true);
+  hud->video_callback = [v, live](const Json& e) {
+    if (!*live || e.value("action", "") != "playback_ended") return;
+    *live = false;
     const bool watched = e.value("success", false);
     if (watched) {
       utils::logEvent("rewarded_video", {{"rewarded_video_reward", v.reward}});
@@ -37,10 +40,9 @@ platform::input::ListenerId play_speedup_video(const SpeedupVideo& v) {
     }
     home_lib_interface::log_speedup_dialog(watched ? "video watched" : "video skipped", v.placement, v.location);
     if (v.done) v.done(watched);
-    return false;
-  });
+  };
   lib_ads::show_video(v.placement);
-  return *id;
+  return live;
 }
 
 }  // namespace home_zorarerar

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/input/event_bus.hpp"
+#include <memory>
 
 namespace home_zorarerar {
 
@@ -17,8 +17,9 @@ struct SpeedupVideo {
   std::function<void(bool watched)> done;
 };
 
-// The listener that waits for the video's end (0 when no video could be
-// played). Removing it drops the reward of a video still playing.
-platform::input::ListenerId play_speedup_video(const SpeedupVideo& v);
+// Shows the video with the HUD's video_callback waiting for its end. The
+// answer is the handler's token (null when no video could be played):
+// setting it false drops the reward of a video still playing.
+std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v);
 
 }  // namespace home_zorarerar

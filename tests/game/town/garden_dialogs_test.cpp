@@ -10,7 +10,9 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/town/dialog_garden.hpp"
+#include "game/town/garden.hpp"
 #include "tests/game/home/hud_fixture.hpp"
 
 namespace {
@@ -253,4 +255,59 @@ TEST_F(GardenDialogs, ADragFromTheBoxToTheDimClosesTheSeedDialogButNotTheTimer) 
     EXPECT_EQ(slot() == nullptr, c.closes);
     hud().destroy_popup();
   }
+}
+
+TEST_F(GardenDialogs, TheSpeedUpVideoRipensTheBedOnlyWhenWatchedByAPlotStillThere) {
+  lib_ads::reset();
+  globals().session["show_video"] = true;
+  struct Case {
+    bool rewarded, destroyed;
+    const char* logged;
+  } cases[] = {{true, false, "video watched"}, {false, false, "video skipped"}, {true, true, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.rewarded ? "watched" : "skipped") + (c.destroyed ? ", plot gone" : ""));
+    heard["analytics_event"].clear();
+    globals().session["shown_videos"] = 0;
+    lib_ads::test_switch::ready_video(true);
+    auto bed = home_lib_garden::new_garden_plot({{"def_name", "field"}, {"id", 1}, {"save_name", "bed"}});
+    bed->plant(1);
+    hli::offer_log().log_speedup_dialog_event = "rewarded_video_speedup";  // as the dialog arms it
+    hli::offer_log().log_speedup_dialog_video = true;
+    bed->speed_up({{"target", {{"currency", "video"}}}});
+    if (c.destroyed) bed->destroy();
+    lib_ads::test_switch::end_video(c.rewarded);
+    frame_step(1500);
+    const Json record = lib_stats::get_game_data("bed", true);
+    const bool ripe = c.rewarded && !c.destroyed;
+    EXPECT_EQ(record["t"] == 0, ripe) << "a speed-up stores the time 0";
+    EXPECT_EQ(globals().session["shown_videos"], ripe ? 1 : 0);
+    EXPECT_EQ(analytics("rewarded_video").size(), ripe ? 1u : 0u);
+    const auto logged = analytics("rewarded_video_speedup");
+    if (c.logged) {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_EQ(logged[0]["log_speedup_dialog_event_clicked"], c.logged);
+    }
+    if (!c.destroyed) bed->destroy();
+    lib_stats::set_game_data("bed", nullptr, true);
+  }
+  EXPECT_FALSE(hli::module().main_interface->video_callback) << "the HUD let go of the handler";
+}
+
+TEST_F(GardenDialogs, AVideoThatIsNotReadyShowsTheWatchVideoErrorAndKeepsTheCropGrowing) {
+  lib_ads::reset();
+  globals().session["show_video"] = true;
+  auto bed = home_lib_garden::new_garden_plot({{"def_name", "field"}, {"id", 2}, {"save_name", "bed"}});
+  bed->plant(1);
+  hli::offer_log().log_speedup_dialog_event = "rewarded_video_speedup";
+  hli::offer_log().log_speedup_dialog_video = true;
+  bed->speed_up({{"target", {{"currency", "video"}}}});
+  frame_step(300);
+  ASSERT_TRUE(slot());
+  EXPECT_EQ(slot()->name, "watch_video_dialog");
+  EXPECT_EQ(slot()->fields["video_state"], "error");
+  const auto logged = analytics("rewarded_video_speedup");
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0]["log_speedup_dialog_event_clicked"], "error - no fill");
+  EXPECT_NE(lib_stats::get_game_data("bed", true)["t"], 0);
+  bed->destroy();
 }

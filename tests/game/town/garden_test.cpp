@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
+#include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"
@@ -145,8 +146,11 @@ TEST_F(Garden, AHarvestAddsTheCropsOnceWithoutUnlockingAndEndsTheRecord) {
     ++stops;
     return false;
   });
+  lib_gamenetworks::reset();
+  lib_gamenetworks::load();
   bush->collect();
   EXPECT_EQ(lib_stats::get_food_qty(69), 5);
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_fruit_mania"), 5) << "one step per crop";
   EXPECT_FALSE(lib_stats::is_food_owned(69));
   EXPECT_TRUE(lib_stats::get_game_data("pomsi_bush_1_bush_1", true).is_null());
   EXPECT_FALSE(bush->phase.has_value());
@@ -158,6 +162,7 @@ TEST_F(Garden, AHarvestAddsTheCropsOnceWithoutUnlockingAndEndsTheRecord) {
   EXPECT_TRUE(bush->enabled);
   platform::input::bus().remove(id);
   bush->destroy();
+  lib_gamenetworks::reset();
 }
 
 TEST_F(Garden, FinishingNowRipensAndStoresTimeZero) {
