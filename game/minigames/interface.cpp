@@ -231,7 +231,7 @@ void MinigameUI::init_top_ui() {
     level = 1;
   }
 
-  auto pause = new_image_button(main_ui.get(), std::string(kUiFolder) + "ui_mg_pause.png",
+  auto pause = new_toggle(main_ui.get(), std::string(kUiFolder) + "ui_mg_pause.png",
                                 std::string(kUiFolder) + "ui_mg_pause_touch.png", 45, 45, "pause_button");
   pause->x = right - 25 + R;
   pause->y = rowy + 1;
@@ -239,7 +239,7 @@ void MinigameUI::init_top_ui() {
   (*items)["pause_button"] = pause;
 
   if (row.can_restart_current_level) {
-    auto b = new_image_button(main_ui.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
+    auto b = new_toggle(main_ui.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
                               std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "button_restart");
     b->x = left + 25 + L;
     b->y = top + 25;
@@ -629,22 +629,29 @@ void MinigameUI::make_button(const NodePtr& button, const std::string& type, con
     if (e.phase != "ended") return true;
     set_pressed(b, false);
     platform::input::set_focus(nullptr, e.id);
-    button_sound();
-    const bool bounce_it = !b->fields.value("dont_bounce", false);
-    if (bounce_it)
-      bounce(b, {80, 70, 60}, {0.9, 1.1, 1}, b->fields.value("mirrored", false) ? -1 : 1);
-    if (type == "pause") {
-      s->button_action("pause", b);
-      return true;
-    }
-    if (type == "resume") s->back_button_disabled = true;
-    s->add_timer("touch_response", bounce_it ? 300 : 50, [w, wb, type](platform::anim::TimerEvent&) {
-      auto s2 = w.lock();
-      if (!s2) return;
-      platform::input::set_focus(nullptr, -1);
-      s2->button_action(type, wb.lock());
-    });
+    s->press(b);
     return true;
+  });
+}
+
+void MinigameUI::press(const NodePtr& b) {
+  if (!b || (timers && timers->count("touch_response"))) return;
+  const std::string type = b->fields.value("type", "");
+  button_sound();
+  const bool bounce_it = !b->fields.value("dont_bounce", false);
+  if (bounce_it) bounce(b, {80, 70, 60}, {0.9, 1.1, 1}, b->fields.value("mirrored", false) ? -1 : 1);
+  if (type == "pause") {
+    button_action("pause", b);
+    return;
+  }
+  if (type == "resume") back_button_disabled = true;
+  std::weak_ptr<MinigameUI> w = weak_of(*this);
+  std::weak_ptr<display::Node> wb = b;
+  add_timer("touch_response", bounce_it ? 300 : 50, [w, wb, type](platform::anim::TimerEvent&) {
+    auto s2 = w.lock();
+    if (!s2) return;
+    platform::input::set_focus(nullptr, -1);
+    s2->button_action(type, wb.lock());
   });
 }
 

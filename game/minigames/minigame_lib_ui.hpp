@@ -219,6 +219,10 @@ class MinigameUI : public lib_object::DisplayObject {
 
   // The shared press rule: `type` names the action.
   void make_button(const NodePtr& button, const std::string& type, const Json& extra = Json::object());
+  // A release on a button of the press rule (or on a HUD widget that takes
+  // its own touches): sound, bounce, then its action after the pause.
+  void press(const NodePtr& button);
+  void show_continue_price();
   void button_action(const std::string& type, const NodePtr& button);
   NodePtr item(const std::string& name) const;
 

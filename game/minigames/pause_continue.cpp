@@ -6,6 +6,8 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/price.hpp"
+#include "game/home/interface/video_buttons.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -95,7 +97,7 @@ void MinigameUI::build_pause_popup() {
   g->x = m.contentWidth / 2;
   g->y = m.contentHeight / 2;
   (*items)["pause_group"] = g;
-  (*items)["pause_rect"] = new_box(g.get(), 225, 156, "pause_rect");
+  (*items)["pause_rect"] = new_round_box(g.get(), 225, 156, "pause_rect");
   (*items)["pause_title"] = new_label(g.get(), text("mng_game_paused"), 0, -55, 16, "pause_title");
   auto line = display::new_image(g.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1);
   line->y = -40;
@@ -103,19 +105,19 @@ void MinigameUI::build_pause_popup() {
   auto q = new_label(g.get(), text("mng_quit_question"), 0, -10, 14, "pause_text");
   if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
   (*items)["pause_text"] = q;
-  auto close = new_image_button(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
+  auto close = new_toggle(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
                                 std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "pause_exit_button");
   close->x = 112.5f;
   close->y = -78;
   make_button(close, "resume");
   (*items)["pause_exit_button"] = close;
-  auto cross = new_image_button(g.get(), std::string(kInterfaceFolder) + "button_x_45_unactive.png",
+  auto cross = new_toggle(g.get(), std::string(kInterfaceFolder) + "button_x_45_unactive.png",
                                 std::string(kInterfaceFolder) + "button_x_45_active.png", 45, 45, "pause_resume");
   cross->x = -35;
   cross->y = 40;
   make_button(cross, "resume");
   (*items)["pause_resume"] = cross;
-  auto tick = new_image_button(g.get(), std::string(kInterfaceFolder) + "button_tick_45_unactive.png",
+  auto tick = new_toggle(g.get(), std::string(kInterfaceFolder) + "button_tick_45_unactive.png",
                                std::string(kInterfaceFolder) + "button_tick_45_active.png", 45, 45,
                                "pause_confirm_quit");
   tick->x = 35;
@@ -259,7 +261,7 @@ void MinigameUI::build_continue_popup(bool video) {
   g->x = m.contentWidth / 2;
   g->y = m.contentHeight / 2;
   (*items)["continue_group"] = g;
-  (*items)["continue_rect"] = new_box(g.get(), 225, video ? 200 : 156, "continue_rect");
+  (*items)["continue_rect"] = new_round_box(g.get(), 225, video ? 200 : 156, "continue_rect");
   auto title = new_label(g.get(), text("mng_cnt_question"), 0, -60, text_size("mng_cnt_question", 16), "continue_title");
   (*items)["continue_title"] = title;
   auto clock = display::new_group(g.get());
@@ -283,35 +285,32 @@ void MinigameUI::build_continue_popup(bool video) {
   pointer->anchorY = 1;
   (*items)["clock_pointer"] = pointer;
 
-  auto price = display::new_group(g.get());
+  // The HUD's price tag; the frame's press rule handles its touches.
+  home_lib_interface::PriceOptions po;
+  po.size = "big";
+  po.disable_touch = true;
+  auto price = home_lib_interface::new_price(nullptr, po);
   price->name = "cnt_price_button";
+  price->price->name = "cnt_price_text";
+  g->insert(price);
   price->y = 45;
-  auto back = display::new_rounded_rect(price.get(), 0, 0, 80, 32, 8);
-  back->fill = display::Paint::solid({0.3f, 0.75f, 0.35f, 1});
-  auto icon = display::new_image(price.get(), std::string(kInterfaceFolder) + "ui_bar_diamond.png", 18, 18);
-  icon->x = -22;
-  auto label = new_label(price.get(), " " + std::to_string(round_counters().continue_price) + " ", 10, 0, 16,
-                         "cnt_price_text");
-  label->tint = {1, 1, 1, 1};
   price->fields["width"] = 80;
   make_button(price, "use_diamonds", {{"dont_bounce", true}});
   (*items)["cnt_price_button"] = price;
-  (*items)["cnt_price_text"] = label;
+  (*items)["cnt_price_text"] = price->price;
+  show_continue_price();
 
   auto videos = display::new_group(g.get());
   videos->name = "videos_group";
   videos->y = 55;
-  auto vb = display::new_group(videos.get());
-  vb->name = "video_button";
-  auto vback = display::new_rounded_rect(vb.get(), 0, 0, 150, 32, 8);
-  vback->fill = display::Paint::solid({0.95f, 0.6f, 0.2f, 1});
-  auto vicon = display::new_image(vb.get(), std::string(kInterfaceFolder) + "ui_video_icon.png", 24, 18);
-  vicon->name = "video_icon";
-  vicon->x = -55;
-  auto vtext = new_label(vb.get(), text("intf_video_button2"), 10, 0, 12, "video_text");
-  vtext->tint = {1, 1, 1, 1};
-  vb->fields["width"] = 150;
-  make_button(vb, "video");
+  std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
+  auto vb = home_lib_interface::new_video_button(
+      [w](const display::TouchEvent&) {
+        if (auto s = w.lock()) s->press(s->item("video_button"));
+      },
+      2);
+  videos->insert(vb);
+  vb->fields["type"] = "video";
   (*items)["videos_group"] = videos;
   (*items)["video_button"] = vb;
 
@@ -319,7 +318,7 @@ void MinigameUI::build_continue_popup(bool video) {
   thanks->name = "video_end_group";
   display::new_image(thanks.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = -30;
   new_label(thanks.get(), text("mng_video_thanks"), 0, -5, 13.5f, "video_thanks");
-  auto play = new_image_button(thanks.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
+  auto play = new_toggle(thanks.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
                                std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "video_play");
   play->y = 42;
   make_button(play, "video_continue");
@@ -331,12 +330,26 @@ void MinigameUI::build_continue_popup(bool video) {
   wait->isVisible = false;
   (*items)["wait_text"] = wait;
 
-  auto exit = new_image_button(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
+  auto exit = new_toggle(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
                                std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "cnt_exit_button");
   exit->x = 112.5f;
   exit->y = -100;
   make_button(exit, "continue_exit");
   (*items)["cnt_exit_button"] = exit;
+}
+
+void MinigameUI::show_continue_price() {
+  auto tag = std::dynamic_pointer_cast<home_lib_interface::PriceTag>(item("cnt_price_button"));
+  if (!tag) return;
+  home_lib_interface::PriceValue v;
+  v.currency = "diamonds";
+  v.price = " " + std::to_string(round_counters().continue_price) + " ";
+  tag->set_value(v);
+  // The tag stands left of its origin: centred under the clock.
+  tag->x = 0;
+  auto b = tag->content_bounds();
+  auto c = tag->parent() ? tag->parent()->content_to_local((b.xMin + b.xMax) / 2, 0) : platform::display::Vec2{};
+  tag->x = -c.x;
 }
 
 void MinigameUI::continue_play() {
@@ -351,8 +364,7 @@ void MinigameUI::continue_play() {
     show(item("clock_group"), true);
     show(item("cnt_exit_button"), true);
     if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("continue_title"))) t->set_text(text("mng_cnt_question"));
-    if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("cnt_price_text")))
-      t->set_text(" " + std::to_string(round_counters().continue_price) + " ");
+    show_continue_price();
   }
   show(item("video_end_group"), false);
   show(item("wait_text"), false);
@@ -380,13 +392,10 @@ void MinigameUI::fix_continue_popup() {
   const bool dia = diamonds() >= round_counters().continue_price;
   VideoOffer v = video_offer();
   const bool free = free_left() > 0;
-  auto box = std::dynamic_pointer_cast<display::Quad>(item("continue_rect"));
   auto videos = item("videos_group"), clock = item("clock_group"), title = item("continue_title"),
        exit = item("cnt_exit_button"), price = item("cnt_price_button");
-  auto vb = item("video_button");
-  if (!box || !videos || !clock || !title || !exit || !price || !vb) return;
-  auto icon = vb->find("video_icon");
-  auto vtext = vb->find("video_text");
+  auto vb = std::dynamic_pointer_cast<home_lib_interface::VideoButton>(item("video_button"));
+  if (!item("continue_rect") || !videos || !clock || !title || !exit || !price || !vb) return;
   float h = 156, vy = 0, dy = 0, py = 0;
   bool vshow = false, pshow = false, free_form = false;
   if (free) {
@@ -399,12 +408,11 @@ void MinigameUI::fix_continue_popup() {
     pshow = dia;
   }
   if (!free && v.offered && !v.level) continue_video_state = "disabled by level";
-  box->set_height(h);
+  set_box_height(item("continue_rect"), h);
   videos->isVisible = vshow;
   videos->y = 55 + vy;
   vb->fields["free_form"] = free_form;
-  if (icon) icon->isVisible = !free_form;
-  if (vtext) vtext->x = free_form ? 0 : 10;
+  vb->set_video_mode(!free_form);  // the free form: no video icon or sticker, the text centred
   clock->y = -10 + dy;
   title->y = -60 + dy;
   exit->y = -100 + dy;

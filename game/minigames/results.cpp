@@ -261,7 +261,7 @@ void MinigameUI::build_results() {
   over->y = m.contentHeight / 2;
   const float H = with_double ? 300 : 259;
   const float up = with_double ? -20 : 0, down = with_double ? 20 : 0;
-  (*items)["over_rect"] = new_box(over.get(), 235, H, "over_rect");
+  (*items)["over_rect"] = new_round_box(over.get(), 235, H, "over_rect");
   // Rows sit where the plain box has them; the double-coins button moves
   // those above it up and those below it down.
   float y = -259.0f / 2 + 22 + up;
@@ -343,14 +343,14 @@ void MinigameUI::build_results() {
   if (row.show_level) row2("mng_round", level, "end_round");
 
   y = H / 2 - 35;
-  auto home = new_image_button(over.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
+  auto home = new_toggle(over.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
                                std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "over_home");
   home->y = y;
   make_button(home, "home");
   home->isVisible = false;
   (*items)["over_home"] = home;
   if (can_restart()) {
-    auto restart = new_image_button(over.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
+    auto restart = new_toggle(over.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
                                     std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "over_restart");
     restart->y = y;
     restart->x = 35;
@@ -362,7 +362,7 @@ void MinigameUI::build_results() {
   // The leaderboard button, on builds whose game services run online.
   if (game_services() && row.has_leaderboards && session_flag("gpgs", false) &&
       settings::flag("game_services_enabled") && !settings::flag("local_game_services")) {
-    auto board = new_image_button(over.get(), std::string(kUiFolder) + "ui_g_leaderboards_big.png", "", 45, 45,
+    auto board = new_toggle(over.get(), std::string(kUiFolder) + "ui_g_leaderboards_big.png", "", 45, 45,
                                   "over_leaderboards");
     board->y = y;
     make_button(board, "leaderboards");
@@ -556,20 +556,20 @@ void MinigameUI::level_done(bool show, std::function<void()> callback) {
     g->x = m.contentWidth / 2;
     g->y = m.contentHeight / 2;
     (*items)["level_done_group"] = g;
-    (*items)["level_done_rect"] = new_box(g.get(), 225, 124.8f, "level_done_rect");
+    (*items)["level_done_rect"] = new_round_box(g.get(), 225, 124.8f, "level_done_rect");
     auto t = new_label(g.get(), text("mng_cnt_question"), 0, -40, 16, "level_done_title");
     if (t->width() > 190) t->xScale = t->yScale = 190 / t->width();
     (*items)["level_done_title"] = t;
     auto line = display::new_image(g.get(), std::string(kUiFolder) + "ui_mg_line.png", 150, 2);
     line->y = -20;
     (*items)["level_done_line"] = line;
-    auto home = new_image_button(g.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
+    auto home = new_toggle(g.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
                                  std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "level_done_home");
     home->x = -35;
     home->y = 20;
     make_button(home, "end_game", {{"mode", "level_done"}});
     (*items)["level_done_home"] = home;
-    auto play = new_image_button(g.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
+    auto play = new_toggle(g.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
                                  std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "level_done_resume");
     play->x = 35;
     play->y = 20;

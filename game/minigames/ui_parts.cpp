@@ -7,6 +7,9 @@
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/home/interface/generic_widgets.hpp"
+#include "game/home/interface/price.hpp"
+#include "game/home/interface/toggle_button.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
@@ -68,6 +71,40 @@ NodePtr new_box(display::Node* parent, float w, float h, const std::string& name
   return box;
 }
 
+NodePtr new_round_box(display::Node* parent, float w, float h, const std::string& name) {
+  home_lib_interface::BgBoxParams p;
+  p.def_id = "round";
+  p.width = w;
+  p.height = h;
+  auto box = home_lib_interface::new_ui_bg_box(p);
+  box->name = name;
+  if (parent) parent->insert(box);
+  return box;
+}
+
+void set_box_height(const NodePtr& node, float h) {
+  auto box = std::dynamic_pointer_cast<home_lib_interface::UiBgBox>(node);
+  if (!box) return;
+  box->box_height = h;
+  box->fields["box_height"] = h;
+  box->reposition();
+}
+
+NodePtr new_toggle(display::Node* parent, const std::string& normal, const std::string& pressed, float w, float h,
+                   const std::string& name) {
+  home_lib_interface::ToggleOptions o;
+  o.unactive_name = normal;
+  o.active_name = pressed;
+  o.width = w;
+  o.height = h;
+  o.touch = false;
+  auto b = home_lib_interface::new_toggle_button(o);
+  b->name = name;
+  b->fields["width"] = w;
+  if (parent) parent->insert(b);
+  return b;
+}
+
 std::shared_ptr<platform::bmfont::BitmapText> new_label(display::Node* parent, const std::string& s, float x, float y,
                                                        float size, const std::string& name) {
   auto t = platform::bmfont::new_bitmap_text(parent, s, x, y, font(), size);
@@ -102,6 +139,8 @@ bool set_ui_mask(platform::display::Node& node, const std::string& base) {
 }
 
 void set_pressed(const NodePtr& button, bool pressed) {
+  if (auto toggle = std::dynamic_pointer_cast<home_lib_interface::ToggleButton>(button)) return toggle->activate(pressed);
+  if (auto tag = std::dynamic_pointer_cast<home_lib_interface::PriceTag>(button)) return tag->activate(pressed);
   if (!button || button->num_children() < 2) return;
   button->children()[0]->isVisible = !pressed;
   button->children()[1]->isVisible = pressed;

@@ -38,6 +38,14 @@ inline constexpr const char* kInterfaceFolder = "images/interface/";
 
 // A dialog box centred on its origin.
 NodePtr new_box(platform::display::Node* parent, float w, float h, const std::string& name);
+// The HUD's nine-slice dialog box "round", w x h, centred on its origin; and
+// its re-fit to a new height (nothing for another node).
+NodePtr new_round_box(platform::display::Node* parent, float w, float h, const std::string& name);
+void set_box_height(const NodePtr& box, float h);
+// The HUD's two-image toggle button with its own touches off, for a caller
+// that applies its own press rule; set_pressed shows its pressed look.
+NodePtr new_toggle(platform::display::Node* parent, const std::string& normal, const std::string& pressed, float w,
+                   float h, const std::string& name);
 std::shared_ptr<platform::bmfont::BitmapText> new_label(platform::display::Node* parent, const std::string& s, float x,
                                                    float y, float size, const std::string& name = "");
 // A group holding the normal image and, hidden, the pressed image.

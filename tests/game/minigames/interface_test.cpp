@@ -1,6 +1,8 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
 #include <algorithm>
+#include "game/home/interface/generic_widgets.hpp"
+#include "game/home/interface/video_buttons.hpp"
 #include "game/core/utils.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -200,11 +202,17 @@ TEST_F(InterfaceTest, ContinuePopupLayouts) {
     go("minigame_catch");
     lose_life();
     ASSERT_EQ(ui()->current_state, "continue") << c.what;
-    auto box = h->find("continue_rect");
-    EXPECT_FLOAT_EQ(box->height(), c.height) << c.what;
+    auto box = std::dynamic_pointer_cast<home_lib_interface::UiBgBox>(h->find("continue_rect"));
+    ASSERT_TRUE(box) << c.what;
+    EXPECT_FLOAT_EQ(box->box_height, c.height) << c.what;
     EXPECT_EQ(h->find("videos_group")->isVisible, c.video_shown) << c.what;
     EXPECT_EQ(h->find("cnt_price_button")->isVisible, c.price_shown) << c.what;
     EXPECT_EQ(h->find("cnt_exit_button")->isVisible, c.exit_shown) << c.what;
+    if (c.video_shown) {  // the free form shows no video icon
+      auto vb = std::dynamic_pointer_cast<home_lib_interface::VideoButton>(h->find("video_button"));
+      ASSERT_TRUE(vb) << c.what;
+      EXPECT_EQ(vb->part("video_button_ad_icon")->isVisible, c.free == 0) << c.what;
+    }
     go("minigame_level_restart");
     h->advance(400);
   }
