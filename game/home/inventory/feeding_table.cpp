@@ -9,7 +9,9 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/record.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
+#include "game/home/interface/toggle_button.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/services/lib_gamenetworks.hpp"
@@ -152,18 +154,23 @@ void KitchenTable::set(const Json& variant) {
   for (int side : {-1, 1}) {
     const std::string key = side < 0 ? "arrow_left" : "arrow_right";
     destroy_item(key);
-    auto a = pd::new_image(main.get(), "images/home/kitchen/table_arrow.png", 36, 36);
-    a->xScale = 0.85f * static_cast<float>(side > 0 ? 1 : -1);
+    home_lib_interface::ToggleOptions look;
+    look.unactive_name = "images/home/kitchen/table_arrow.png";
+    look.active_name = "images/home/kitchen/table_arrow_touch.png";
+    look.width = look.height = 36;
+    std::weak_ptr<KitchenTable> weak = std::static_pointer_cast<KitchenTable>(shared_from_this());
+    // The button reports "ended" only for a release inside it.
+    auto a = home_lib_interface::new_toggle_button(look, [weak, side](const TouchEvent& e, auto&) {
+      if (auto t = weak.lock(); t && e.phase == "ended") t->turn(side);
+    });
+    main->insert(a);
+    a->name = key;
+    a->fields["id"] = side < 0 ? "left" : "right";
+    a->xScale = 0.85f * static_cast<float>(side);
     a->yScale = 0.85f;
     a->x = side * (0.475f * w + (kind == "hospital" ? 6 : 0));
     a->y = kind == "hospital" ? 10 : 5;
     a->isVisible = false;
-    std::weak_ptr<KitchenTable> weak = std::static_pointer_cast<KitchenTable>(shared_from_this());
-    a->add_touch_listener([weak, side](const TouchEvent& e) {
-      auto t = weak.lock();
-      if (t && e.phase == "ended") t->turn(side);
-      return true;
-    });
     (*items)[key] = a;
   }
   for (int slot = 1; slot <= 3; ++slot) {
@@ -375,6 +382,15 @@ void KitchenTable::turn(int direction) {
   if (len <= 3) return;
   start = direction < 0 ? (start <= 1 ? len : start - 1) : (start >= len ? 1 : start + 1);
   play("button_sound");
+  // The pressed arrow bounces, keeping its mirroring, and rests at 0.8.
+  if (auto arrow = item_of(direction < 0 ? "arrow_left" : "arrow_right")) {
+    const double m = direction < 0 ? -1 : 1;
+    run_steps(*this, direction < 0 ? "arrow_left" : "arrow_right", arrow,
+              {{70, {{"xScale", m * 0.7}, {"yScale", 0.7}}},
+               {60, {{"xScale", m * 0.9}, {"yScale", 0.9}}},
+               {50, {{"xScale", m * 0.8}, {"yScale", 0.8}}}},
+              {});
+  }
   show_food_items();
 }
 
@@ -586,6 +602,7 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
     }
     it->x = f.x + it->fields.value("move_offset_x", 0.0f);
     it->y = f.y + it->fields.value("move_offset_y", 0.0f);
+    lib_object_position::check_object_position(it.get());
     if (pet_at_table()) {
       if (in_mouth() && !p->mouth_opened) {
         p->mouth_opened = true;

@@ -122,8 +122,9 @@ lib_object::ObjectPtr new_food_glow(const Json& def, Node* group) {
   img->y = d.value("y", 0.0f);
   img->xScale = img->yScale = 1.2f * d.value("scale", 1.0f);
   (*o->items)["glow"] = img;
+  // There and back within each round.
   TransitionParams fade;
-  fade.time = 1000;
+  fade.time = 2000;
   fade.iterations = 0;
   fade.easing = "continuousLoop";
   fade.props = {{"alpha", 0.28}};

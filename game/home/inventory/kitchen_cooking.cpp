@@ -318,6 +318,21 @@ std::shared_ptr<KitchenFridge> new_kitchen_fridge(FurnitureParams p) {
   p.def_name = "kitchen_fridge";
   auto f = std::make_shared<KitchenFridge>();
   init_furniture(*f, std::move(p));
+  auto note = pd::new_image((*f->layers)["front"].get(), "images/home/kitchen/kit_fridge_note.png", 24, 24);
+  note->name = "fridge_note";
+  note->x = 10;
+  note->y = -110;
+  (*f->items)["note"] = note;
+  // A new variant's doors are built over the sticker: it comes back on top.
+  std::weak_ptr<KitchenFridge> weak = f;
+  f->on_set = [weak] {
+    auto s = weak.lock();
+    auto n = s ? s->item_of("note") : nullptr;
+    if (!n) return;
+    auto main = std::dynamic_pointer_cast<FurniturePart>(s->item_of("door"));
+    n->to_front();
+    n->isVisible = !(main && main->opened);
+  };
   lib_object::extend_on_destroy(*f, [](DisplayObject&) {
     init_ice_smoke_particles({.destroy = true});
     init_ice_particles({.destroy = true});
@@ -388,6 +403,18 @@ void fridge_cook(KitchenFridge& fridge) {
                           lock_freezer(*f, false);
                           give_move_food(*f);
                         }));
+}
+
+void fridge_set_food_bag(KitchenFridge& fridge, const std::string& kind) {
+  if (fridge.fields.value("bag_kind", std::string()) == kind) return;
+  fridge.destroy_item("food_bag");
+  fridge.fields["bag_kind"] = kind;
+  if (kind != "full" && kind != "empty") return;
+  auto bag = pd::new_image((*fridge.layers)["middle"].get(), "images/home/kitchen/kit_food_bag_" + kind + ".png", 64, 66);
+  bag->anchorY = 1;
+  bag->y = -15;
+  bag->name = "food_bag";
+  (*fridge.items)["food_bag"] = bag;
 }
 
 void fridge_smoke(KitchenFridge& fridge, bool on) {

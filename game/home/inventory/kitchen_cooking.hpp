@@ -76,8 +76,10 @@ class Dough : public DisplayObject {
 };
 std::shared_ptr<Dough> new_unbaked_bread(DoughParams params);
 
-// The fridge: a main door and a freezer (its part "second_door") with one
-// food behind it, frozen for 2500 ms under a round clock. The food takes
+// The fridge: a main door with a sticker (`items.note`, shown while that
+// door is closed) and the food bag behind it, and a freezer (its part
+// "second_door") with one food behind it, frozen for 2500 ms under a round
+// clock. The food takes
 // `move_food` when the game data "fridge_food_id" is 0 as it goes in, and
 // after each freezing.
 constexpr double kFreezeMs = 2500;
@@ -92,5 +94,8 @@ void fridge_add_food(KitchenFridge& fridge, int food_id, const Json& definition 
 void fridge_cook(KitchenFridge& fridge);
 // Icy smoke and crystals over the freezer's food.
 void fridge_smoke(KitchenFridge& fridge, bool on);
+// The food bag behind the main door: "full", "empty", or none for any other
+// kind (field `bag_kind`).
+void fridge_set_food_bag(KitchenFridge& fridge, const std::string& kind);
 
 }  // namespace home_lib_inventory

@@ -492,20 +492,11 @@ void close_food_places(RoomScene& s) {
 // The food bag in the fridge tells whether the table has foods; the
 // HUD's food-shop shortcuts show beside the open fridge.
 void update_food_bag(RoomScene& s) {
-  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
+  auto fridge = fridge_of(s);
   if (!fridge) return;
   auto table = table_of(s);
   const std::size_t count = table ? table->food_table.size() : 0;
-  const std::string kind = s.room->friend_mode || count > 0 ? "full" : "empty";
-  if (fridge->fields.value("bag_kind", "") != kind) {
-    fridge->destroy_item("food_bag");
-    auto bag = pd::new_image((*fridge->layers)["middle"].get(), "images/home/kitchen/kit_food_bag_" + kind + ".png", 64, 66);
-    bag->anchorY = 1;
-    bag->y = -15;
-    bag->name = "food_bag";
-    (*fridge->items)["food_bag"] = bag;
-    fridge->fields["bag_kind"] = kind;
-  }
+  inv::fridge_set_food_bag(*fridge, s.room->friend_mode || count > 0 ? "full" : "empty");
   if (s.room->friend_mode) return;
   auto door = std::dynamic_pointer_cast<inv::FurniturePart>(fridge->item_of("door"));
   const bool open = door && door->opened;
@@ -642,12 +633,6 @@ void build_kitchen(RoomScene& s) {
   (*room.items)["table"] = table;
   if (oven) restore_oven(s, oven);
   if (auto fridge = std::dynamic_pointer_cast<inv::KitchenFridge>(room.item("fridge"))) {
-    // The sticker on the main door shows while that door is closed.
-    auto note = pd::new_image((*fridge->layers)["front"].get(), "images/home/kitchen/kit_fridge_note.png", 24, 24);
-    note->name = "fridge_note";
-    note->x = 10;
-    note->y = -110;
-    (*fridge->items)["note"] = note;
     std::weak_ptr<inv::KitchenFridge> wf = fridge;
     fridge->on_open = [&s, wf](bool, const inv::NodePtr& part) {
       auto f = wf.lock();

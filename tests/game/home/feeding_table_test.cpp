@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/display/host.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/log/log.hpp"
@@ -73,9 +75,18 @@ TEST_F(FeedingTableTest, ArrowsWrapAndCountsAreCappedAt99) {
   ASSERT_TRUE(num);
   EXPECT_EQ(num->text(), "99");
   EXPECT_EQ(table->food_table[0]["count"], 150) << "the count itself stays whole";
-  table->turn(-1);
+  auto left = table->item_of("arrow_left");
+  const auto at = left->parent()->local_to_content(left->x, left->y);
+  touch("began", at.x, at.y);
+  touch("ended", at.x + 60, at.y);  // let go outside: nothing turns
+  ++finger;
+  EXPECT_EQ(table->start, 1);
+  tap(at.x, at.y);
   EXPECT_EQ(table->start, 4);
   EXPECT_EQ(slots(), (std::vector<int>{4, 1, 2}));
+  frame_step(250);
+  EXPECT_FLOAT_EQ(left->xScale, -0.8f) << "bounced, still mirrored";
+  EXPECT_FLOAT_EQ(left->yScale, 0.8f);
   table->turn(1);
   table->turn(1);
   EXPECT_EQ(table->start, 2);
@@ -389,4 +400,46 @@ TEST_F(FeedingTableTest, BadFoodDataAndAGoneVariantAreNamedAndTheTableStillFeeds
   EXPECT_TRUE(platform::log::contains("the effects of plain are no list"));
   EXPECT_EQ(lib_stats::get_food_qty(1), 1);
   state_defs::reset();
+}
+
+TEST_F(FeedingTableTest, AGlowPulsesEveryTwoSecondsAndTurnsOnceIn15) {
+  room = make_room("kitchen");
+  auto glow = inv::new_food_glow(Json::parse(R"({"scale": 1.1, "y": -4})"), room.get());
+  auto img = (*glow->items)["glow"];
+  EXPECT_FLOAT_EQ(img->xScale, 1.32f);
+  EXPECT_FLOAT_EQ(img->y, -4);
+  frame_step(1000);
+  EXPECT_NEAR(img->alpha, 0.28, 0.005) << "faintest half way";
+  frame_step(1000);
+  EXPECT_NEAR(img->alpha, 0.35, 0.005);
+  frame_step(5500);
+  EXPECT_NEAR(img->rotation, 180, 2);
+  auto plain = inv::new_food_glow(Json("not a record"), room.get());
+  EXPECT_FLOAT_EQ((*plain->items)["glow"]->xScale, 1.2f);
+  EXPECT_FLOAT_EQ((*plain->items)["glow"]->y, 0);
+  // On the table the glow lies behind its food.
+  own({{105, 1}});
+  build();
+  table->show(true, {}, true);
+  auto g = table->item_of("food_glow_1"), it = table->item_of("food_item_1");
+  ASSERT_TRUE(g && it);
+  const auto& kids = table->main->children();
+  EXPECT_LT(std::find(kids.begin(), kids.end(), g), std::find(kids.begin(), kids.end(), it));
+}
+
+TEST_F(FeedingTableTest, AFoodCannotBeDraggedUnderTheAdBanner) {
+  lib_object_position::load();
+  display_host::settings()["showAds"] = true;
+  display_host::host().banner_shown = [] { return true; };
+  own({{1, 1}});
+  build();
+  table->show(true, {}, true);
+  auto it = table->item_of("food_item_1");
+  const auto from = it->parent()->local_to_content(it->x, it->y);
+  touch("began", from.x, from.y);
+  touch("moved", from.x, 0);
+  EXPECT_GE(it->content_bounds().yMin, lib_object_position::banner_drag_offset() - 0.01);
+  touch("ended", from.x, 0);
+  display_host::settings()["showAds"] = false;
+  display_host::host().banner_shown = nullptr;
 }

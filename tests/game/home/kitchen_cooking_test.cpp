@@ -392,3 +392,27 @@ TEST_F(KitchenCookingTest, AJellyReplacingAStoredOneCannotBeTakenWhileItFreezes)
   feed_from("fridge");
   EXPECT_EQ(meals().size(), 1u) << "frozen, it is eaten";
 }
+
+TEST_F(KitchenCookingTest, TheFridgesStickerShowsWhileItsMainDoorIsShutAndItsBagChangesOnlyByKind) {
+  enter();
+  auto fridge = std::dynamic_pointer_cast<inv::KitchenFridge>(get("fridge"));
+  ASSERT_TRUE(fridge);
+  auto note = fridge->item_of("note");
+  ASSERT_TRUE(note && note->isVisible);
+  fridge->open(true, fridge->item_of("door"));
+  EXPECT_FALSE(note->isVisible);
+  fridge->open(false);  // as a whole
+  EXPECT_TRUE(note->isVisible);
+  inv::fridge_set_food_bag(*fridge, "full");
+  auto bag = fridge->item_of("food_bag");
+  ASSERT_TRUE(bag);
+  inv::fridge_set_food_bag(*fridge, "full");
+  EXPECT_EQ(fridge->item_of("food_bag"), bag) << "the same kind leaves the bag";
+  inv::fridge_set_food_bag(*fridge, "odd");
+  EXPECT_FALSE(fridge->item_of("food_bag")) << "any other kind shows none";
+  // A new variant builds its doors over the sticker; it comes back on top.
+  fridge->set(2);
+  auto front = (*fridge->layers)["front"];
+  EXPECT_EQ(front->children().back(), note);
+  EXPECT_TRUE(note->isVisible);
+}
