@@ -13,6 +13,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/garden.hpp"
+#include "platform/log/log.hpp"
 #include "tests/game/home/hud_fixture.hpp"
 
 namespace {
@@ -310,4 +311,17 @@ TEST_F(GardenDialogs, AVideoThatIsNotReadyShowsTheWatchVideoErrorAndKeepsTheCrop
   EXPECT_EQ(logged[0]["log_speedup_dialog_event_clicked"], "error - no fill");
   EXPECT_NE(lib_stats::get_game_data("bed", true)["t"], 0);
   bed->destroy();
+}
+
+TEST_F(GardenDialogs, AWakeUpDialogForAMinigameTheCatalogueLacksSaysSoAndAsksOneDiamond) {
+  lib_stats::set_stats_data("diamonds", 5);
+  hud().show_grow_timer_dialog(true, {{"dialog_type", "milk"}, {"item_index", 99}, {"start_time", now}, {"time_difference", 60}},
+                               {{"callback", [this](const Json& e) { answers.push_back(e); }}});
+  frame_step(300);
+  ASSERT_TRUE(slot());
+  EXPECT_TRUE(platform::log::contains("the grow-timer dialog names no minigame 99"));
+  EXPECT_EQ(std::dynamic_pointer_cast<hli::PriceTag>(item("price_tag"))->price->text(), " 1 ");
+  tap_node(item("price_tag"));
+  EXPECT_EQ(stat("diamonds"), 4);
+  EXPECT_EQ(answers.size(), 1u);
 }

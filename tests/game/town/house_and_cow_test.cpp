@@ -2,6 +2,8 @@
 // pen's rest after a milking.
 #include <gtest/gtest.h>
 
+#include "platform/log/log.hpp"
+
 #include <map>
 
 #include "game/core/globals.hpp"
@@ -132,4 +134,13 @@ TEST_F(HouseAndCow, ACowTouchThatLeadsNowhereLeavesThePenTouchable) {
   EXPECT_FALSE(home_lib_interface::flags().going_to_minigame);
   hz::destroy_popup();
   pen->on_destroy();
+}
+
+TEST_F(HouseAndCow, AClipWithoutItsModuleIsSaidAndLeavesTheHouseOpen) {
+  house->enable(false);
+  house->play_animation(std::string("anim_day_9"));
+  EXPECT_TRUE(platform::log::contains("the rat's house has no clip 'anim_day_9'"));
+  EXPECT_TRUE(house->enabled) << "a door scene that cannot play is over at once";
+  EXPECT_EQ(house->fields["clip"], "idle_day");
+  frames(ms + 500);  // nothing breaks on the next frames
 }

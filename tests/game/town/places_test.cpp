@@ -6,6 +6,8 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_places.hpp"
+#include "game/town/town_scene.hpp"
+#include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 
@@ -171,4 +173,42 @@ TEST_F(TownPlaces, TheRocketCrouchesSpringsAndLeavesOnlyOnceItHasFlown) {
   EXPECT_LT(rocket->y, 0) << "the touched image flies up";
   run_to(500 + 300 + 50 + 500 + 200);
   EXPECT_EQ(lib_stats::store().minigame_return_scene, "home_zorarerar") << "the departure follows the flight";
+}
+
+// The next visit opens where this one left: the hospital five degrees right
+// of the top, the spot under the pet, or without a pet the turn it had; a
+// place that keeps no position keeps none.
+TEST_F(TownPlaces, ADepartureRemembersWhereTheNextVisitOpens) {
+  auto town = std::make_shared<hz::TownScene>();
+  town->view = std::make_shared<platform::display::Node>();
+  town->create(Json::object());
+  ASSERT_EQ(hz::TownScene::current(), town.get());
+  ASSERT_TRUE(town->world);
+  auto& st = lib_stats::store();
+  const float hospital = *town->world->get_map_position("hospital");
+  struct Case {
+    Json action;
+    bool pet;
+    Json kept;
+  } cases[] = {
+      {{{"scene_name", "hospital_reception"}}, true, hospital + 5},
+      {{{"target", {{"name", "button_challenge"}}}, {"no_pos", true}}, true, nullptr},
+      {{{"target", {{"name", "button_challenge"}}}}, false, town->world->world_zero},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action.dump());
+    st.viroridi_position = nullptr;
+    auto pet = town->pet;
+    if (!c.pet) town->pet.reset();
+    hz::go_to_place(c.action);
+    town->pet = pet;
+    EXPECT_EQ(st.viroridi_position, c.kept);
+  }
+  ASSERT_TRUE(town->pet);
+  st.viroridi_position = nullptr;
+  town->world->calc_char_offset();
+  const float under = -town->world->char_position();
+  hz::go_to_place({{"target", {{"name", "button_challenge"}}}});
+  EXPECT_EQ(st.viroridi_position, under) << "the spot under the pet comes to the top";
+  town->destroy();
 }
