@@ -1,6 +1,7 @@
 #include "game/home/inventory/kitchen_props.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/home/inventory/tween.hpp"
 #include "game/state/state_env.hpp"
@@ -210,6 +211,11 @@ std::shared_ptr<KitchenTeapot> new_kitchen_teapot(PropParams p) {
   auto lid = image(*o, "lid", "kit_teapot_lid.png", 36, 21);
   lid->anchorY = 0.5f;
   lid->y = -10.5f;
+  ui_effects::ShakeParams wobble;
+  wobble.angle = 5;
+  wobble.time_min = 100;
+  wobble.loops = 5;
+  ui_effects::add_shake_effect(lid, wobble);
   o->options = std::move(p);
   place(o, o->options);
   lib_object::extend_on_destroy(*o, [](DisplayObject&) {
@@ -249,26 +255,22 @@ std::shared_ptr<platform::particles::Emitter> puff(KitchenTeapot& pot, bool lid)
 }
 }  // namespace
 
-void KitchenTeapot::wobble(int left, std::function<void()> done) {
+void KitchenTeapot::wobble(std::function<void()> done) {
   auto lid = (*items)["lid"];
-  if (left <= 0) {
-    add_transition("wobble", lid, tween(20, {{"rotation", 0}}, "", done));
+  auto* fx = ui_effects::shake_effect(lid);
+  if (!fx) {
+    if (done) done();
     return;
   }
-  std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
-  add_transition("wobble", lid, tween(50, {{"rotation", 5}}, "inOutSine", [weak, lid, left, done] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   s->add_transition("wobble", lid, tween(50, {{"rotation", -5}}, "inOutSine", [weak, left, done] {
-                                       if (auto s2 = weak.lock()) s2->wobble(left - 1, done);
-                                     }));
-                 }));
+  ui_effects::stop_shake(lid);
+  fx->shake_params.callback = std::move(done);
+  ui_effects::start_shake(lid);
 }
 
 void KitchenTeapot::steam_1(bool on) {
   auto lid = (*items)["lid"];
   if (!on) {
-    cancel_transition("wobble");
+    ui_effects::stop_shake(lid);
     cancel_transition("lid");
     cancel_timer("lid_hop");
     lid->rotation = 0;
@@ -281,7 +283,7 @@ void KitchenTeapot::steam_1(bool on) {
     if (auto e = puff(*this, l)) e->start();
   std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
   add_transition("lid", lid, tween(50, {{"y", -11.5}}, "outSine"));
-  wobble(5, [weak, lid] {
+  wobble([weak, lid] {
     auto s = weak.lock();
     if (!s) return;
     s->is_steaming = false;
@@ -295,7 +297,7 @@ void KitchenTeapot::steam_2(bool on) {
   if (auto e = puff(*this, false)) e->start();
   auto lid = (*items)["lid"];
   std::weak_ptr<KitchenTeapot> weak = std::static_pointer_cast<KitchenTeapot>(shared_from_this());
-  wobble(5, [weak, lid] {
+  wobble([weak, lid] {
     auto s = weak.lock();
     if (!s) return;
     if (auto e = puff(*s, true)) e->start();

@@ -59,7 +59,8 @@ class KitchenTeapot : public DisplayObject {
   void enable(bool on) { enabled = on; }
 
  private:
-  void wobble(int left, std::function<void()> done);
+  // The lid's five wobbles, then `done`.
+  void wobble(std::function<void()> done);
 };
 std::shared_ptr<KitchenTeapot> new_kitchen_teapot(PropParams params);
 
