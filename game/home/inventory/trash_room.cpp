@@ -40,6 +40,11 @@ pd::Vec2 mouth_of(const lib_character::Character& p) {
   return {c.x, c.y + 15};
 }
 std::shared_ptr<Trash> as_trash(const NodePtr& n) { return std::dynamic_pointer_cast<Trash>(n); }
+// A saved number, or `fallback` for anything else (a damaged record).
+double number(const Json& p, const char* key, double fallback) {
+  auto it = p.find(key);
+  return it != p.end() && it->is_number() ? it->get<double>() : fallback;
+}
 bool has_fields(const Json& p) {
   for (const char* k : {"x", "y"})
     if (!p.contains(k) || !p[k].is_number()) return false;
@@ -59,7 +64,7 @@ Json Room::order_trash(const Json& record, bool reorder) {
   std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
     const double ya = a["y"].get<double>(), yb = b["y"].get<double>();
     if (ya != yb) return ya < yb;
-    return a.value("pos", 0.0) < b.value("pos", 0.0);
+    return number(a, "pos", 0) < number(b, "pos", 0);
   });
   if (reorder)
     if (auto layer_node = layer("trash"))
@@ -104,8 +109,9 @@ void Room::load_trash() {
     tp.id = p.value("id", Json());
     tp.x = p["x"].get<float>();
     tp.y = p["y"].get<float>();
-    tp.r = p.value("r", 0.0f);
-    tp.xs = p.value("xs", 1.0f);
+    const float tp_r = static_cast<float>(number(p, "r", 0)), tp_xs = number(p, "xs", 1) < 0 ? -1.0f : 1.0f;
+    tp.r = tp_r;
+    tp.xs = tp_xs;
     tp.limit_x_min = scr.FL;
     tp.limit_x_max = scr.FR;
     tp.group = tl.get();
@@ -114,6 +120,8 @@ void Room::load_trash() {
     t->fields["idx"] = key;
     (*items)[key] = t;
     p["id"] = t->id;
+    p["r"] = tp_r;
+    p["xs"] = tp_xs;
     p["pos"] = trash_cnt;
     fresh[key] = p;
     trash_callbacks(t);

@@ -79,11 +79,12 @@ TEST_F(TrashTest, DamagedRecordsKeepTheirPiecesAndNameTheFault) {
   lib_stats::set_game_data("livingroom_trash", Json::parse(R"({
     "trash_1": {"y": 293, "id": 0},
     "trash_2": {"x": 150, "y": "low", "id": 2},
-    "trash_3": 5})"));
+    "trash_3": 5,
+    "trash_4": {"x": 300, "y": 295, "r": "tilted", "xs": "no", "pos": "last", "id": 1}})"));
   auto r = make_room();
   r->load_trash();
   Json rec = game("livingroom_trash");
-  ASSERT_EQ(rec.size(), 2u) << "only the piece that is no record goes";
+  ASSERT_EQ(rec.size(), 3u) << "only the piece that is no record goes";
   const int pictures = static_cast<int>(home_lib_inventory_def::catalog("trash").size());
   for (auto& [k, p] : rec.items()) {
     EXPECT_TRUE(p["x"].is_number() && p["y"].is_number()) << k;
@@ -93,6 +94,8 @@ TEST_F(TrashTest, DamagedRecordsKeepTheirPiecesAndNameTheFault) {
   EXPECT_EQ(rec["trash_1"]["x"], 150) << "the one placed on the band's top comes first";
   EXPECT_FLOAT_EQ(rec["trash_2"]["x"].get<float>(), (r->scr.FL + r->scr.FR) / 2);
   EXPECT_FLOAT_EQ(rec["trash_2"]["y"].get<float>(), 293);
+  EXPECT_EQ(rec["trash_3"]["r"], 0) << "words where numbers belong are read as the defaults";
+  EXPECT_EQ(rec["trash_3"]["xs"], 1);
   EXPECT_TRUE(platform::log::contains("trash piece trash_1 has no place"));
   EXPECT_TRUE(platform::log::contains("trash piece trash_2 has no place"));
   EXPECT_TRUE(platform::log::contains("no trash picture 0"));
