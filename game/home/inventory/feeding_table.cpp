@@ -254,6 +254,7 @@ void KitchenTable::init_food_items() {
   food_table = std::move(list);
   rewarded_item_id = nullptr;
   show_food_items();
+  rv_suppressed = false;
   start_rv(true);
 }
 
@@ -323,11 +324,11 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
   const int food_id = entry.value("index", 0);
   const Json& d = food_def(food_id);
   const float x = slot_x(slot);
+  // The glow is made first, so that it lies behind the item.
+  NodePtr glow;
   if (d.is_object() && d.contains("food_glow")) {
-    auto glow = new_food_glow(d["food_glow"], main.get());
+    glow = new_food_glow(d["food_glow"], main.get());
     glow->name = "food_glow_" + n;
-    glow->x = x;
-    glow->y = -3;
     glow->xScale = glow->yScale = item_scale;
     glow->fields["base_scale"] = item_scale;
     (*items)["food_glow_" + n] = glow;
@@ -341,6 +342,10 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
   const Json yo = it->fields.value("y_offset", Json(0));
   it->x = x;
   it->y = -3 + (yo.is_number() ? yo.get<float>() : 0);
+  if (glow) {
+    glow->x = it->x;
+    glow->y = it->y;
+  }
   it->xScale *= item_scale;
   it->yScale *= item_scale;
   it->name = "food_item_" + n;
@@ -407,6 +412,8 @@ void KitchenTable::show_food_glow(int slot, bool on) {
 }
 
 void KitchenTable::hide_food_items() {
+  // No video box joins a table whose items are hidden.
+  start_rv(false);
   for (int slot = 1; slot <= 3; ++slot) {
     clear_slot(slot);
     if (auto tag = item_of("tag_group_" + std::to_string(slot))) tag->isVisible = false;

@@ -288,6 +288,7 @@ TEST_F(SofaFeedingTest, LeavingTheMouthSeatsThePetAgainUnlessNoRoomDoesIt) {
     seated.clear();
     seats = c.seats;
     build_hospital(c.hook);
+    EXPECT_FALSE(table->transitions && table->transitions->count("bounce_1")) << "the hospital lays out without a bounce";
     auto it = item(56);
     ASSERT_TRUE(it);
     const auto from = at(it), m = mouth(), away = platform::display::Vec2{from.x, from.y + 20};
@@ -423,6 +424,8 @@ TEST_F(FeedingTableTest, AGlowPulsesEveryTwoSecondsAndTurnsOnceIn15) {
   table->show(true, {}, true);
   auto g = table->item_of("food_glow_1"), it = table->item_of("food_item_1");
   ASSERT_TRUE(g && it);
+  EXPECT_FLOAT_EQ(it->y, -7) << "the cake's y_offset";
+  EXPECT_FLOAT_EQ(g->y, it->y) << "the glow takes the item's place";
   const auto& kids = table->main->children();
   EXPECT_LT(std::find(kids.begin(), kids.end(), g), std::find(kids.begin(), kids.end(), it));
 }

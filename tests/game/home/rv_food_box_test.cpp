@@ -134,3 +134,19 @@ TEST_F(RvFoodBoxTest, TurningTheCarouselMovesTheSameBoxAndDropsItOutOfView) {
   for (int s = 1; s <= 3; ++s) EXPECT_FALSE(t->item_of("food_item_" + std::to_string(s))->fields.value("is_video", false));
   EXPECT_FALSE(box->parent()) << "out of view, the box is gone";
 }
+
+TEST_F(RvFoodBoxTest, NoBoxJoinsATableWhoseItemsAreHidden) {
+  lib_stats::inc_food_qty(1, 1);
+  auto room = make_room("kitchen");
+  auto t = table(room);
+  t->show(true, {}, true);
+  t->hide_food_items();  // the cupboard's table
+  lib_ads::test_switch::ready_video(true);
+  frame_step(1100);
+  EXPECT_EQ(t->food_table.size(), 1u);
+  for (int s = 1; s <= 3; ++s) EXPECT_FALSE(t->item_of("food_item_" + std::to_string(s))) << s;
+  t->init_food_items();  // laid out again: the box may come
+  lib_ads::test_switch::ready_video(true);
+  frame_step(1100);
+  EXPECT_EQ(t->food_table.size(), 2u);
+}
