@@ -337,7 +337,7 @@ MapObjectPtr new_island(const Json& params) {
     part->isHitTestable = true;
     part->add_touch_listener(place_touch(weak));
   }
-  o->touch_animate = [weak, wsub](std::function<void()> done) {
+  o->touch_animate = [weak, wsub, ring](std::function<void()> done) {
     auto s = weak.lock();
     auto sub = wsub.lock();
     if (!s || !sub) {
@@ -345,10 +345,13 @@ MapObjectPtr new_island(const Json& params) {
       return;
     }
     s->enable(false);
+    // A ring as the submarine dips and another as it springs back.
+    ring();
     auto down = tween(50, "outSine", {{"y", 32}, {"yScale", 0.9}});
-    down.on_complete = [wsub, weak, done](const std::shared_ptr<anim::Animatable>&) {
+    down.on_complete = [wsub, weak, done, ring](const std::shared_ptr<anim::Animatable>&) {
       auto sb = wsub.lock();
       if (!sb) return;
+      ring();
       auto up = tween(1000, "outBounce", {{"y", 30}, {"yScale", 1}});
       up.on_complete = [weak, done](const std::shared_ptr<anim::Animatable>&) {
         if (done) done();

@@ -176,6 +176,36 @@ TEST_F(Town, TheSleepingCowIsWokenForDiamondsFromTheGamesMenu) {
   EXPECT_FALSE(r.report["record"]["game"].contains("cow_sleep")) << "the cow is awake";
 }
 
+// The same wake-up dialog opens on the sleeping cow in the town: its
+// diamonds wake the cow, and the next touch leads to milking.
+TEST_F(Town, TheSleepingCowInTheTownOffersTheSameWakeUpAndThenLeadsToMilking) {
+  const std::filesystem::path assets = home / "assets";
+  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                        std::filesystem::copy_options::recursive);
+  e2e::Json c = e2e::read_json((assets / "core/constants.json").string());
+  c["milking_timeout"] = 3600;
+  std::ofstream(assets / "core/constants.json") << c.dump(1);
+  environment = "POMSI_ASSETS=" + assets.string();
+  const auto asleep = static_cast<std::int64_t>(std::time(nullptr)) - 600;
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"cow_sleep", asleep}},
+            {{"diamonds", 20}, {"level", 5}});
+  const std::string dialog = file("dialog.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node cow_figure\n"
+                        "at 80 report " + dialog + "\n"
+                        "at 90 tap-node price_tag\n"
+                        "at 150 tap-node cow_figure\n"
+                        "at 160 wait-scene minigame_milking 600\n"
+                        "at 170 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=cow&zoom_x=-12'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json d = e2e::read_json(dialog);
+  EXPECT_TRUE(e2e::node(d, "grow_timer_dialog").is_object()) << "the cow pen opens the wake-up dialog";
+  EXPECT_TRUE(e2e::node(d, "progress_timer").is_object());
+  EXPECT_EQ(r.report["scene"]["current"], "minigame_milking");
+  EXPECT_EQ(e2e::stat(r.report, "diamonds"), 17);
+}
+
 TEST_F(Town, TheCarIsRestyledInEditModeAndTheChoiceIsKept) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}, {"level", 2}});
   const std::string editing = file("editing.json");

@@ -6,7 +6,10 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_places.hpp"
+#include "game/town/town_moving_places.hpp"
+#include "game/town/town_particles.hpp"
 #include "game/town/town_scene.hpp"
+#include "platform/particles/particles.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -211,4 +214,36 @@ TEST_F(TownPlaces, ADepartureRemembersWhereTheNextVisitOpens) {
   hz::go_to_place({{"target", {{"name", "button_challenge"}}}});
   EXPECT_EQ(st.viroridi_position, under) << "the spot under the pet comes to the top";
   town->destroy();
+}
+
+TEST_F(TownPlaces, TheIslandsSubmarineRingsAsItDipsAndAsItSpringsBackThenLeaves) {
+  namespace pp = platform::particles;
+  pp::cleanup();
+  hz::init_town_particles();
+  auto island = hz::new_island({{"name", "island"}, {"id", "island"}});
+  island->x = 240;  // on screen, where rings live
+  island->y = 160;
+  double t = 0;
+  auto run_to = [&t](double end) {
+    while (t < end) {
+      t = std::min(end, t + 10);
+      step(t);
+      pp::update(t);
+    }
+  };
+  run_to(20);
+  const std::size_t built = pp::live_count();
+  EXPECT_GE(built, 1u) << "a ring when it is built";
+  bool left = false;
+  island->touch_animate([&left] { left = true; });
+  run_to(40);
+  const std::size_t dipped = pp::live_count();
+  EXPECT_GT(dipped, built) << "a ring as it dips";
+  run_to(120);
+  EXPECT_GT(pp::live_count(), dipped) << "another as it springs back";
+  EXPECT_FALSE(left);
+  run_to(1200);
+  EXPECT_TRUE(left) << "the spring's end leaves for the place";
+  island->on_destroy();
+  pp::cleanup();
 }
