@@ -12,7 +12,23 @@
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
 
-class Town : public e2e::Case {};
+class Town : public e2e::Case {
+ protected:
+  // A game in the town whose cow was milked ten minutes ago and rests an
+  // hour (the game's own rest is none), with diamonds to wake it.
+  void save_sleeping_cow() {
+    const std::filesystem::path assets = home / "assets";
+    std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                          std::filesystem::copy_options::recursive);
+    e2e::Json c = e2e::read_json((assets / "core/constants.json").string());
+    c["milking_timeout"] = 3600;
+    std::ofstream(assets / "core/constants.json") << c.dump(1);
+    environment = "POMSI_ASSETS=" + assets.string();
+    const auto asleep = static_cast<std::int64_t>(std::time(nullptr)) - 600;
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"cow_sleep", asleep}},
+              {{"diamonds", 20}, {"level", 5}});
+  }
+};
 using Json = nlohmann::json;
 
 TEST_F(Town, ASavedGameInTheTownOpensThereAndATapTurnsTheWorld) {
@@ -147,16 +163,7 @@ TEST_F(Town, AGardenBedIsSownGrowsWhileAwayIsSpedUpAndHarvested) {
 // sleeps, milking offers the town's wake-up dialog, and its diamonds wake the
 // cow and open the game.
 TEST_F(Town, TheSleepingCowIsWokenForDiamondsFromTheGamesMenu) {
-  const std::filesystem::path assets = home / "assets";
-  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
-                        std::filesystem::copy_options::recursive);
-  e2e::Json c = e2e::read_json((assets / "core/constants.json").string());
-  c["milking_timeout"] = 3600;
-  std::ofstream(assets / "core/constants.json") << c.dump(1);
-  environment = "POMSI_ASSETS=" + assets.string();
-  const auto asleep = static_cast<std::int64_t>(std::time(nullptr)) - 600;
-  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"cow_sleep", asleep}},
-            {{"diamonds", 20}, {"level", 5}});
+  save_sleeping_cow();
   const std::string dialog = file("dialog.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 10 tap-node button_games\n"
@@ -179,16 +186,7 @@ TEST_F(Town, TheSleepingCowIsWokenForDiamondsFromTheGamesMenu) {
 // The same wake-up dialog opens on the sleeping cow in the town: its
 // diamonds wake the cow, and the next touch leads to milking.
 TEST_F(Town, TheSleepingCowInTheTownOffersTheSameWakeUpAndThenLeadsToMilking) {
-  const std::filesystem::path assets = home / "assets";
-  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
-                        std::filesystem::copy_options::recursive);
-  e2e::Json c = e2e::read_json((assets / "core/constants.json").string());
-  c["milking_timeout"] = 3600;
-  std::ofstream(assets / "core/constants.json") << c.dump(1);
-  environment = "POMSI_ASSETS=" + assets.string();
-  const auto asleep = static_cast<std::int64_t>(std::time(nullptr)) - 600;
-  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"cow_sleep", asleep}},
-            {{"diamonds", 20}, {"level", 5}});
+  save_sleeping_cow();
   const std::string dialog = file("dialog.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 30 tap-node cow_figure\n"
