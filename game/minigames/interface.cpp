@@ -798,7 +798,7 @@ void MinigameUI::cleanup() {
     platform::audio::stop(*clock_sound_channel);
   osd::destroy();
   auto& bus = platform::input::bus();
-  for (auto* id : {&rv_listener, &interstitial_listener, &continue_video_listener, &system_listener, &preload_listener}) {
+  for (auto* id : {&rv_listener, &interstitial_listener, &continue_video_listener, &ad_pause_system_listener, &preload_listener}) {
     bus.remove(*id);
     *id = 0;
   }

@@ -47,6 +47,7 @@ const display::Color kTeal{19 / 255.f, 116 / 255.f, 128 / 255.f, 1};
 
 struct Entry {
   Record rec;
+  int array_index = 0;  // the record's id, kept on the screen's copy
   int position = 0;
   bool locked = false;
   bool hospital = false;
@@ -110,11 +111,32 @@ class Menu : public lib_object::DisplayObject {
   void build_game_services(display::Node& group, float challenge_x, float y);
   void game_services_press(const std::string& which);
   void check_gamenetwork();
+  // A sign-in that failed: the buttons show the service's state again.
+  void cancel_signin() { check_gamenetwork(); }
 };
+
+std::shared_ptr<Menu> new_choose_menu_minigame() {
+  auto menu = std::make_shared<Menu>();
+  menu->name = "minigame_choose_menu";
+  menu->cat_level = lib_stats::level(true);
+  menu->on_destroy = [](lib_object::DisplayObject& o) {
+    auto& m = static_cast<Menu&>(o);
+    platform::input::bus().remove(m.achievements_listener);
+    platform::input::bus().remove(m.system_listener);
+    m.achievements_listener = m.system_listener = 0;
+    // A video still pending from here: its late result does nothing.
+    if (m.interface_video_callback)
+      if (auto* h = hud()) h->video_callback = [](const Json&) {};
+    m.interface_video_callback.reset();
+    if (!m.go_to_minigame)
+      if (auto* s = sounds::manager()) s->startRadioMusic(true);
+  };
+  return menu;
+}
 
 std::vector<Entry> sorted_entries() {
   std::vector<Entry> out;
-  for (const auto& r : minigames_def::records()) out.push_back({r, 0, false, r.ordination_index.has_value()});
+  for (const auto& r : minigames_def::records()) out.push_back({r, r.id, 0, false, r.ordination_index.has_value()});
   std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.rec.sort_index < b.rec.sort_index; });
   for (std::size_t i = 0; i < out.size(); ++i) out[i].position = static_cast<int>(i) + 1;
   return out;
@@ -398,7 +420,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
     button->children()[1]->set_effect_input("exposure", {static_cast<float>(e.rec.exposure), 0, 0, 0});
   }
   button->fields["scene_name"] = e.rec.scene_name;
-  button->fields["def_index"] = e.rec.id;
+  button->fields["def_index"] = e.array_index;
   button->fields["sort_index"] = e.position;
   (*items)[button->name] = button;
   std::string name;
@@ -442,6 +464,14 @@ void Menu::add_entry(Entry& e, float x, float y) {
     }
   }
   button->fields["isLocked"] = e.locked;
+  if (e.hospital || e.rec.locked == -1) button->fields["coming_name"] = e.rec.scene_name;
+  if (e.hospital) {
+    button->fields["ordination_index"] = e.rec.ordination_index.value_or(0);
+    button->fields["desease_name"] = e.rec.desease_name;
+    button->fields["potion_index"] = e.rec.potion_index;
+  } else {
+    button->fields["is_minigame_button"] = true;
+  }
   const int position = e.position;
   std::weak_ptr<Menu> w = weak();
   std::weak_ptr<display::Node> wb = button;
@@ -761,7 +791,7 @@ class ChooseMenuScene : public scene::Scene {
       return nullptr;
     };
     functions["signin_cancelled"] = [this](const Json&) -> Json {
-      if (menu) menu->check_gamenetwork();
+      if (menu) menu->cancel_signin();
       return nullptr;
     };
   }
@@ -773,22 +803,8 @@ class ChooseMenuScene : public scene::Scene {
       minigames_def::refresh_minigames_order();
       lib_daily_challenge_def::fix_minigame_levels();
     }
-    menu = std::make_shared<Menu>();
-    menu->name = "minigame_choose_menu";
-    menu->cat_level = lib_stats::level(true);
+    menu = new_choose_menu_minigame();
     view->insert(menu);
-    menu->on_destroy = [](lib_object::DisplayObject& o) {
-      auto& m = static_cast<Menu&>(o);
-      platform::input::bus().remove(m.achievements_listener);
-      platform::input::bus().remove(m.system_listener);
-      m.achievements_listener = m.system_listener = 0;
-      // A video still pending from here: its late result does nothing.
-      if (m.interface_video_callback)
-        if (auto* h = hud()) h->video_callback = [](const Json&) {};
-      m.interface_video_callback.reset();
-      if (!m.go_to_minigame)
-        if (auto* s = sounds::manager()) s->startRadioMusic(true);
-    };
     menu->build();
   }
   void show(const std::string& phase, const Json&) override {

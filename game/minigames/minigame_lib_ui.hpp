@@ -142,6 +142,8 @@ class MinigameUI : public lib_object::DisplayObject {
   Json round_info = Json::object();
   bool round_logged = false;
   bool highscore = false;
+  // Set on a new best: shows the medal when the buttons are revealed.
+  std::function<void()> highscore_callback;
   std::optional<double> stored_best;
 
   // Continue popup.
@@ -227,7 +229,7 @@ class MinigameUI : public lib_object::DisplayObject {
   NodePtr item(const std::string& name) const;
 
   // Listener ids of the event bus, removed on destroy.
-  std::uint64_t rv_listener = 0, interstitial_listener = 0, continue_video_listener = 0, system_listener = 0,
+  std::uint64_t rv_listener = 0, interstitial_listener = 0, continue_video_listener = 0, ad_pause_system_listener = 0,
                 preload_listener = 0;
 
  private:

@@ -195,11 +195,11 @@ void MinigameUI::ad_pause(bool on, bool force_popup) {
 
 void MinigameUI::ad_pause_listener(bool on) {
   auto& bus = platform::input::bus();
-  bus.remove(system_listener);
-  system_listener = 0;
+  bus.remove(ad_pause_system_listener);
+  ad_pause_system_listener = 0;
   if (!on) return;
   std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
-  system_listener = bus.add("system", [w](const Json& e) {
+  ad_pause_system_listener = bus.add("system", [w](const Json& e) {
     auto s = w.lock();
     if (s && e.value("type", "") == "applicationSuspend" && !s->ad_pause_native && now() - s->ad_pause_start > 3000)
       s->ad_pause_suspended = true;
@@ -316,7 +316,9 @@ void MinigameUI::build_continue_popup(bool video) {
 
   auto thanks = display::new_group(g.get());
   thanks->name = "video_end_group";
-  display::new_image(thanks.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = -30;
+  auto vline = display::new_image(thanks.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1);
+  vline->name = "video_line";
+  vline->y = -30;
   new_label(thanks.get(), text("mng_video_thanks"), 0, -5, 13.5f, "video_thanks");
   auto play = new_toggle(thanks.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
                                std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "video_play");

@@ -268,9 +268,13 @@ void MinigameUI::build_results() {
   (*items)["over_text"] = new_label(over.get(), end_title.value_or(text("mng_game_over")), 0, y, 16, "over_text");
   display::new_image(over.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + 16;
   y += 38;
-  new_label(over.get(), text("mng_you_earned"), 0, y, 13.5f, "you_earned");
+  // A language whose sentence puts the number first marks the entry with
+  // `swap_texts`: the number then stands above the label.
+  const Json& earned = globals().curr_lang.is_object() ? globals().curr_lang.value("mng_you_earned", Json()) : Json();
+  const bool swap = earned.is_object() && earned.value("swap_texts", false) == true;
+  new_label(over.get(), text("mng_you_earned"), 0, swap ? y + 26 : y, 13.5f, "you_earned");
+  auto coins_text = new_label(over.get(), std::to_string(base), 8, swap ? y : y + 26, 25, "coins_text");
   y += 26;
-  auto coins_text = new_label(over.get(), std::to_string(base), 8, y, 25, "coins_text");
   coins_text->fields["last_coins"] = base;
   (*items)["coins_text"] = coins_text;
   auto coin = display::new_image(over.get(),
@@ -278,7 +282,7 @@ void MinigameUI::build_results() {
                                              : std::string(kUiFolder) + "ui_mg_big_coins.png",
                                  20, 20);
   coin->name = "score_coin";
-  coin->y = y;
+  coin->y = coins_text->y;
   (*items)["score_coin"] = coin;
   // The coin icon stays left of the number, and the stamp beside it, when
   // the number changes width.
@@ -381,6 +385,30 @@ void MinigameUI::build_results() {
   // Sounds and music.
   music(mng_bg_sound().value_or(""), highscore ? 10000.0 : 4000.0);
   sound(highscore ? "mng_stars" : "mng_over");
+  if (highscore) {
+    std::weak_ptr<MinigameUI> wm = std::static_pointer_cast<MinigameUI>(shared_from_this());
+    highscore_callback = [wm] {
+      auto self = wm.lock();
+      if (!self) return;
+      auto w = wm;
+      self->add_timer("badge_show", 500, [w](platform::anim::TimerEvent&) {
+        auto s = w.lock();
+        if (!s) return;
+        s->destroy_item("hiscore_badge");
+        auto medal = display::new_image(s->item("over_group").get(), std::string(kUiFolder) + "ui_mg_medal.png", 68, 78);
+        medal->name = "hiscore_badge";
+        medal->x = 117.5f;
+        medal->y = -108;
+        medal->xScale = medal->yScale = 5;
+        (*s->items)["hiscore_badge"] = medal;
+        bounce(medal, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1});
+        if (!startup_globals().KEY_EVENT_BLOCKED) {
+          s->add_timer("medal_sound_delay", 150, [](platform::anim::TimerEvent&) { sound("mng_medal"); });
+          s->init_star_particles();
+        }
+      });
+    };
+  }
   if (total > 0)
     add_timer("end_coins_sound_delay", 600, [](platform::anim::TimerEvent&) { sound("mng_end_score"); });
 
@@ -415,26 +443,8 @@ void MinigameUI::show_game_over_buttons(bool show) {
       b->xScale = b->yScale = 0.0001f;
       bounce(b, {100, 50, 50}, {1.1, 0.95, 1});
     }
-  std::weak_ptr<MinigameUI> w = std::static_pointer_cast<MinigameUI>(shared_from_this());
-  if (highscore) {
-    add_timer("badge_show", 500, [w](platform::anim::TimerEvent&) {
-      auto s = w.lock();
-      if (!s) return;
-      s->destroy_item("hiscore_badge");
-      auto medal = display::new_image(s->item("over_group").get(), std::string(kUiFolder) + "ui_mg_medal.png", 68, 78);
-      medal->name = "hiscore_badge";
-      medal->x = 117.5f;
-      medal->y = -108;
-      medal->xScale = medal->yScale = 5;
-      (*s->items)["hiscore_badge"] = medal;
-      bounce(medal, {150, 50, 75, 75}, {0.875, 1.05, 0.95, 1});
-      if (!startup_globals().KEY_EVENT_BLOCKED) {
-        s->add_timer("medal_sound_delay", 150, [](platform::anim::TimerEvent&) { sound("mng_medal"); });
-        s->init_star_particles();
-      }
-    });
-  }
-  if (auto b = item("double_coins_button"); b && !coins_were_doubled) land_double_coins(b, highscore ? 800 : 0);
+  if (highscore_callback) highscore_callback();
+  if (auto b = item("double_coins_button"); b && !coins_were_doubled) land_double_coins(b, highscore_callback ? 800 : 0);
   back_button_disabled = false;
 }
 

@@ -206,6 +206,14 @@ class Game2048 : public lib_object::DisplayObject {
     };
     animate(tile, up);
   }
+  // A straight, linear slide at one content unit a millisecond.
+  void apply_move_to_point_animation(const NodePtr& tile, float x, float y, std::function<void()> on_complete) {
+    platform::anim::TransitionParams p;
+    p.time = std::max(1.0f, std::hypot(x - tile->x, y - tile->y));
+    p.props = {{"x", x}, {"y", y}};
+    if (on_complete) p.on_complete = [done = std::move(on_complete)](const auto&) { done(); };
+    animate(tile, std::move(p));
+  }
   void place(int cell, int value, bool pop) {
     auto t = create_tile(value);
     auto p = centre(cell);
@@ -250,10 +258,7 @@ class Game2048 : public lib_object::DisplayObject {
       tiles[s.to] = tile;
       if (!tile) continue;
       auto dest = centre(s.to);
-      const float dist = std::hypot(dest.x - tile->x, dest.y - tile->y);
-      platform::anim::TransitionParams p;
-      p.time = std::max(1.0f, dist);
-      p.props = {{"x", dest.x}, {"y", dest.y}};
+      std::function<void()> on_complete;
       if (s.merge) {
         score += s.value;
         const int total = score;
@@ -264,7 +269,7 @@ class Game2048 : public lib_object::DisplayObject {
         });
         std::weak_ptr<display::Node> wt = tile, wv = victim;
         const int to = s.to, value = s.value;
-        p.on_complete = [w, wt, wv, to, value](const auto&) {
+        on_complete = [w, wt, wv, to, value] {
           auto g = w.lock();
           if (!g) return;
           auto t = wt.lock();
@@ -277,9 +282,7 @@ class Game2048 : public lib_object::DisplayObject {
           }
         };
       }
-      tile->xScale = tile->yScale = 1;
-      cancel_transition(anim_name(tile));
-      add_transition(anim_name(tile), tile, p);
+      apply_move_to_point_animation(tile, dest.x, dest.y, std::move(on_complete));
     }
     if (res.changed) {
       minigame_parts::sound("move_2048");

@@ -346,6 +346,30 @@ TEST_F(InterfaceTest, ResultsWithCoinFactorAndBestScores) {
   EXPECT_EQ(last("minigame_earned_any_coins").value("did_earn_coins", -1), 0);
 }
 
+// The medal comes 500 ms after the buttons on a new best only; a language
+// that marks "mng_you_earned" with swap_texts puts the number above the label.
+TEST_F(InterfaceTest, ResultsMedalOnANewBestAndSwappedEarnedRows) {
+  stub("minigame_2048");
+  go("minigame_2048");
+  ui()->set_score_text(300);
+  ui()->game_over();
+  h->advance(1200);
+  ASSERT_TRUE(h->find("over_home")->isVisible);
+  EXPECT_TRUE(h->find("hiscore_badge"));
+  EXPECT_LT(h->find("you_earned")->y, h->find("coins_text")->y);
+
+  globals().curr_lang["mng_you_earned"]["swap_texts"] = true;
+  go("minigame_level_restart");
+  h->advance(400);
+  ui()->set_score_text(100);  // below the best
+  ui()->game_over();
+  h->advance(1200);
+  ASSERT_TRUE(h->find("over_home")->isVisible);
+  EXPECT_FALSE(h->find("hiscore_badge"));
+  EXPECT_GT(h->find("you_earned")->y, h->find("coins_text")->y);
+  EXPECT_EQ(h->find("score_coin")->y, h->find("coins_text")->y);
+}
+
 TEST_F(InterfaceTest, GameOverInterstitialHoldsTheButtonsAtMostSixSecondsFromTheDecision) {
   lib_ads::test_switch::ready_interstitial(true);
   settings::set("showAds", true);
