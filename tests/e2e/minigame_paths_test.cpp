@@ -175,6 +175,33 @@ TEST_F(MinigamePaths, ContinueVideoThenDoubleCoinsVideo) {
   EXPECT_EQ(r.report["session"].value("shown_videos", 0), 2) << r.report["session"].dump();
 }
 
+// A continue video ended without its reward: the popup comes back with its
+// clock running from full and the diamond offer; left alone it ends on the
+// results, with no video counted as shown and the diamond kept.
+TEST_F(MinigamePaths, ASkippedContinueVideoBringsThePopupBack) {
+  save_game(kKitchen, {{"diamonds", 1}, {"coins", 100}});
+  save_session({{"show_video", true}});
+  std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "skipped", "video_ms": 500})";
+  const std::string back = file("back.json");
+  std::string script = kToTheMenu;
+  script +=
+      "at 40 tap-node scene_button_2\n"
+      "at 50 wait-scene minigame_catch 300\n"
+      "at 1170 tap-node video_button\n"
+      "at 1260 report " + back + "\n"
+      "at 1600 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << tail(r);
+  e2e::Json b = e2e::read_json(back);
+  EXPECT_FALSE(e2e::node(b, "continue_group").is_null());
+  EXPECT_TRUE(e2e::node(b, "wait_text").is_null());
+  EXPECT_FALSE(e2e::node(b, "clock_group").is_null());
+  EXPECT_FALSE(e2e::node(b, "cnt_price_button").is_null());
+  EXPECT_FALSE(e2e::node(r.report, "over_group").is_null());
+  EXPECT_EQ(r.report["session"].value("shown_videos", 0), 0);
+  EXPECT_EQ(e2e::stat(r.report, "diamonds"), 1);
+}
+
 // A continue video whose end never comes: after ten seconds without a
 // full-screen ad the popup takes it as unwatched, its clock runs again from
 // full and the round ends on the results.
