@@ -1,5 +1,5 @@
 // The games menu and 2048 played through the game binary: opened by the
-// games link, a seeded round swiped to a loss, a continue paid with the one
+// HUD's games button in the living room, a seeded round swiped to a loss, a continue paid with the one
 // diamond, a second loss, the results with the coins and "scores.dat", a
 // restart with a fresh board, and home back to the menu.
 #include <fstream>
@@ -9,14 +9,14 @@
 
 namespace {
 
-// Swipes on the 2048 board, one every 20 frames from frame 30, turning
+// Swipes on the 2048 board, one every 20 frames from frame 50, turning
 // clockwise (up, right, down, left); `extra` lines go in at their frames.
 std::string swipes(int count, const std::map<int, std::string>& extra) {
   static const int dirs[4][2] = {{0, -40}, {40, 0}, {0, 40}, {-40, 0}};
   std::ostringstream s;
   auto it = extra.begin();
   for (int i = 0; i < count; ++i) {
-    const int frame = 30 + 20 * i;
+    const int frame = 50 + 20 * i;
     for (; it != extra.end() && it->first < frame; ++it) s << "at " << it->first << " " << it->second << "\n";
     const auto* d = dirs[i % 4];
     s << "at " << frame << " drag 240 170 " << 240 + d[0] << " " << 170 + d[1] << " 3\n";
@@ -41,29 +41,31 @@ e2e::Json read_json(const std::string& path) {
 
 class Minigames : public e2e::Case {};
 
-// With seed 7 the clockwise swipes lose the first board about frame 2090 and
-// the continued board about frame 3060 (found by playing the seed once; the
+// With seed 7 the clockwise swipes lose the first board about frame 2195 and
+// the continued board about frame 2990 (found by playing the seed once; the
 // round draws from a stream of its own, restarted from the seed as the game is
 // built, so what the menu or a room drew before it moves none of these frames).
 TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
-  save_game({{"tutorial_mode", false}}, {{"diamonds", 1}, {"coins", 100}});
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"diamonds", 1}, {"coins", 100}});
   const std::string during = file("continue.json"), results = file("results.json"), fresh = file("fresh.json");
   std::string script =
-      "at 0 wait-scene minigame_choose_menu 900\n"
-      "at 10 tap-node scene_button_1\n"
-      "at 20 wait-scene minigame_2048 300\n";
-  script += swipes(160, {{2122, "report " + during}, {2136, "tap-node cnt_price_button"}});
+      "at 0 wait-scene home_livingroom 900\n"
+      "at 10 tap-node button_games\n"
+      "at 20 wait-scene minigame_choose_menu 300\n"
+      "at 30 tap-node scene_button_1\n"
+      "at 40 wait-scene minigame_2048 300\n";
+  script += swipes(160, {{2202, "report " + during}, {2216, "tap-node cnt_price_button"}});
   script +=
-      "at 3300 report " + results + "\n"
-      "at 3310 tap-node over_restart\n"
-      "at 3400 wait-scene minigame_2048 300\n"
-      "at 3410 report " + fresh + "\n"
-      "at 3420 tap-node pause_button\n"
-      "at 3440 tap-node pause_confirm_quit\n"
-      "at 3520 tap-node over_home\n"
-      "at 3530 wait-scene minigame_choose_menu 300\n"
-      "at 3540 quit\n";
-  e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
+      "at 3320 report " + results + "\n"
+      "at 3330 tap-node over_restart\n"
+      "at 3420 wait-scene minigame_2048 300\n"
+      "at 3430 report " + fresh + "\n"
+      "at 3440 tap-node pause_button\n"
+      "at 3460 tap-node pause_confirm_quit\n"
+      "at 3540 tap-node over_home\n"
+      "at 3550 wait-scene minigame_choose_menu 300\n"
+      "at 3560 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();
 
   // The first loss offers a continue for the one diamond.
