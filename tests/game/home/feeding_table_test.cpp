@@ -446,3 +446,35 @@ TEST_F(FeedingTableTest, AFoodCannotBeDraggedUnderTheAdBanner) {
   display_host::settings()["showAds"] = false;
   display_host::host().banner_shown = nullptr;
 }
+
+TEST_F(FeedingTableTest, APetThatIsNotHungryRefusesOnADrawBelow25AndAHungryOneNever) {
+  struct Case {
+    int draw;
+    int food;  // the pet's food need
+    bool refused;
+  } cases[] = {{24, 80, true}, {25, 80, false}, {1, 5, false}};
+  for (const auto& c : cases) {
+    own({{1, 2}});
+    lib_stats::set_stats_data("food", c.food);
+    lib_stats::set_stats_data("wc", 10);
+    build();
+    auto pet = add_pet(room);
+    pet->current_state = "table";
+    table->char_obj = pet;
+    table->show(true, {}, true);
+    const int draw = c.draw;
+    state_env::hooks().random_int = [draw](int lo, int hi) { return lo == 1 && hi == 100 ? draw : lo; };
+    heard.clear();
+    auto it = table->item_of("food_item_1");
+    const auto from = it->parent()->local_to_content(it->x, it->y);
+    const auto mouth = table->local_to_content(table->mouth.x, table->mouth.y);
+    drag(from.x, from.y, mouth.x, mouth.y);
+    frame_step(400);
+    state_env::hooks().random_int = nullptr;
+    const auto a = heard_actions();
+    EXPECT_EQ(std::count(a.begin(), a.end(), "eat_no"), c.refused ? 1 : 0) << c.draw << " " << c.food;
+    EXPECT_EQ(lib_stats::get_food_qty(1), c.refused ? 2 : 1) << c.draw << " " << c.food;
+    table->destroy();
+    room->destroy();
+  }
+}
