@@ -9,6 +9,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/record.hpp"
+#include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/interface/toggle_button.hpp"
@@ -183,7 +184,9 @@ void KitchenTable::set(const Json& variant) {
     auto bg = pd::new_circle(g.get(), 0, 0, 8);
     bg->name = "qty_bg_" + n;
     bg->tint = {0.85f, 0.2f, 0.2f, 1};
-    auto num = platform::bmfont::new_bitmap_text(g.get(), "0", 0, 0, platform::bmfont::kDefaultFont, 10);
+    // The count in the language's font.
+    const std::string font = display_host::font_name();
+    auto num = platform::bmfont::new_bitmap_text(g.get(), "0", 0, 0, font.empty() ? platform::bmfont::kDefaultFont : font, 10);
     num->name = "qty_number_" + n;
     g->isVisible = false;
     (*items)["tag_group_" + n] = g;
