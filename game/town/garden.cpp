@@ -614,11 +614,15 @@ MapObjectPtr new_bush(const Json& params) {
 MapObjectPtr new_field(const Json& params) {
   auto o = new_place(params);
   const std::string folder = std::string(kDir) + "vegetable/";
-  auto fence = pd::new_image(o.get(), folder + "field_fence.png", 150, 40);
+  // The fence and the scarecrow stand in the back layer, under the beds.
+  auto back_layer = pd::new_group(o.get());
+  back_layer->name = "back";
+  o->items["back"] = back_layer;
+  auto fence = pd::new_image(back_layer.get(), folder + "field_fence.png", 150, 40);
   fence->name = "fence";
   fence->anchorY = 1;
   o->items["fence"] = fence;
-  auto crow = pd::new_image(o.get(), folder + "scarecrow.png", 58, 97);
+  auto crow = pd::new_image(back_layer.get(), folder + "scarecrow.png", 58, 97);
   crow->name = "scarecrow";
   crow->anchorY = 1;
   crow->x = 99;
@@ -633,7 +637,7 @@ MapObjectPtr new_field(const Json& params) {
     if (!s || !c || !s->enabled) return false;
     if (e.phase != "began") return true;
     play("scarecrow");
-    auto back = s->items.count("fence") && s->items["fence"] ? s->items["fence"]->parent() : nullptr;
+    auto back = s->items.count("back") ? s->items["back"].get() : nullptr;
     home_zorarerar::garden_hay_particles({.play = true, .x = c->x, .y = c->y - 50, .group = back});
     auto down = tween(100, "outSine", {{"yScale", 0.9}});
     down.on_complete = [c](const std::shared_ptr<anim::Animatable>&) {
