@@ -388,6 +388,7 @@ MapObjectPtr new_portal(const Json& params) {
   auto swirl = picture(*o, spiral.get(), "portal", dir + "portal.png", 170, 170);
   auto glow = picture(*o, front2.get(), "portal_spiral", dir + "portal_front_add.png", 170, 170);
   glow->alpha = 0.4f;
+  glow->blend = pd::BlendMode::Add;
   auto coin = picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
   auto hover = tween(2000, "inOutSine", {{"y", -10}});
   hover.iterations = 0;
