@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
   };
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
-    std::fprintf(stderr, "pomsi: unknown scene '%s'\n", options.scene.c_str());
+    std::string names;
+    for (const auto& n : scene::scene_names()) names += " " + n;
+    std::fprintf(stderr, "pomsi: unknown scene '%s'; the scenes are:%s\n", options.scene.c_str(), names.c_str());
     return 2;
   }
   play_report::install();

@@ -2,7 +2,8 @@
 // Following eyes: a pupil over an eye white that looks towards the player's
 // finger or towards a moving object, and a pair of them that can blink. An
 // eye is a plain group with its own destroy(), which removes its global
-// listeners; its owner must call it.
+// listeners; a display object's destroy_item calls it for an eye item, any
+// other owner must call it.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "game/display/eyes.hpp"
 #include "game/display/host.hpp"
 #include "game/display/node_slots.hpp"
 #include "game/display/ui_effects.hpp"
@@ -195,6 +196,12 @@ void DisplayObject::destroy_item(const std::string& key) {
     ui_effects::bounce(item, std::move(stop));
     if (auto* child = dynamic_cast<DisplayObject*>(item.get())) {
       child->destroy();
+    } else if (auto* eye = dynamic_cast<eyes::Eye*>(item.get())) {
+      // An eye goes whole, listeners too; its mask leaves with it, so an
+      // eye its owner already took out is no stray mask.
+      eye->destroy();
+    } else if (auto* pair = dynamic_cast<eyes::EyePair*>(item.get())) {
+      pair->destroy();
     } else {
       stop_slot_sound(*item);
       if (item->mask()) {

@@ -273,6 +273,11 @@ Json Scene::call(const std::string& fn, const Json& args) {
 
 void register_scene(const std::string& name, Factory factory) { st().factories[name] = std::move(factory); }
 bool has_scene(const std::string& name) { return st().factories.count(name) > 0; }
+std::vector<std::string> scene_names() {
+  std::vector<std::string> out;
+  for (const auto& [name, factory] : st().factories) out.push_back(name);
+  return out;
+}
 
 bool goto_scene(const std::string& name, const Options& options) {
   if (!has_scene(name) && !st().loaded.count(name)) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,8 @@ using Factory = std::function<ScenePtr()>;
 
 void register_scene(const std::string& name, Factory factory);
 bool has_scene(const std::string& name);
+// Every registered name, in name order.
+std::vector<std::string> scene_names();
 
 struct Options {
   std::string effect;  // "crossFade", "fade", "zoomInOut", "fromTop", "" (none)

@@ -572,11 +572,8 @@ void Catch::pause_callback() {
   }
 }
 
-void Catch::teardown() {
-  input(false);
-  for (const char* n : {"eyeball_left", "eyeball_right"})
-    if (auto eye = std::dynamic_pointer_cast<eyes::Eye>(part(*this, n))) eye->destroy();
-}
+// The pet's eyes go with the pet, as its items.
+void Catch::teardown() { input(false); }
 
 std::shared_ptr<Catch> new_catch_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
   return arcade_parts::make_game<Catch>("minigame_catch", std::move(ui));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/display/eyes.hpp"
 #include "game/display/host.hpp"
 #include "game/display/node_slots.hpp"
 #include "platform/anim/anim.hpp"
@@ -303,6 +304,33 @@ TEST_F(LibObjectTest, AMaskOnANodeThatLeftTheTreeIsReported) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0]["errorMessage"], "Set mask to nil: cup, is eaten false, parent = maybe floor?");
   EXPECT_FALSE(obj->items->count("cup"));
+}
+
+TEST_F(LibObjectTest, AnEyeItemGoesWholeAndItsMaskIsNoStrayOne) {
+  std::vector<nlohmann::json> reports;
+  display_host::host().unhandled_error = [&](const nlohmann::json& e) {
+    reports.push_back(e);
+    return true;
+  };
+  auto& bus = platform::input::bus();
+  const std::size_t listening = bus.count("enterFrame");
+  auto group = platform::display::new_group(obj.get());
+  for (const char* name : {"live", "taken_out"}) {
+    eyes::EyeOptions o;
+    o.target = platform::display::new_rect(obj.get(), 0, 0, 4, 4);  // follows it each frame
+    auto eye = eyes::new_eye(o);
+    group->insert(eye);
+    eye->set_mask(platform::display::make_texture(1, 1, {255, 255, 255, 255}));
+    (*obj->items)[name] = eye;
+  }
+  ASSERT_EQ(bus.count("enterFrame"), listening + 2);
+  // An owner that destroyed its eye first leaves it masked out of the tree.
+  std::static_pointer_cast<eyes::Eye>((*obj->items)["taken_out"])->destroy();
+  auto live = (*obj->items)["live"];
+  obj->destroy();
+  EXPECT_TRUE(reports.empty()) << reports.front().dump();
+  EXPECT_EQ(bus.count("enterFrame"), listening);
+  EXPECT_EQ(live->parent(), nullptr);
 }
 
 TEST_F(LibObjectTest, LayersAndGroups) {

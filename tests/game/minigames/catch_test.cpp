@@ -1,7 +1,8 @@
 // Catch: the speed and hedgehog thresholds by object count, points per
 // streak, a caught ball grazing a corner, lives lost to a missed ball and a
-// caught hedgehog, the pause holding the hedgehog's life loss, and a round
-// played to a continue and a final loss with its coins and best score.
+// caught hedgehog, the pause holding the hedgehog's life loss, a round
+// played to a continue and a final loss with its coins and best score, and
+// a round left without an error report.
 #include "game/minigames/arcade/minigame_catch.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -148,4 +149,12 @@ TEST_F(CatchTest, CatchesStreaksLivesContinueAndResults) {
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_catch"), score);
   EXPECT_EQ(coins() - before, static_cast<int>(score * 3.2 / 100) * 2);
   (void)hedgehogs;
+}
+
+TEST_F(CatchTest, LeavingTheRoundSendsNoErrorReport) {
+  go("minigame_catch");
+  ASSERT_TRUE(game());
+  h->advance(1500);
+  go("minigame_choose_menu");
+  EXPECT_FALSE(sent("errors")) << last("errors").dump();
 }
