@@ -6,6 +6,8 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/display/lib_object_position.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/home/interface/interface_style.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
@@ -365,35 +367,70 @@ void fridge_add_food(KitchenFridge& fridge, int food_id, const Json& definition)
   if (lib_stats::get_game_data("fridge_food_id") == 0) give_move_food(fridge);
 }
 
+namespace {
+NodePtr child(const NodePtr& group, const std::string& name) {
+  for (const auto& c : group->children())
+    if (c->name == name) return c;
+  return nullptr;
+}
+
+// The freezing clock: a round back, a left and a right half fill each shown
+// through its own turning mask, and a pointer standing on the centre.
+NodePtr new_freezer_clock(Node& parent) {
+  auto clock = pd::new_group(&parent);
+  clock->name = "clock_group";
+  clock->y = -165;
+  auto back = pd::new_circle(clock.get(), 0, 0, 29.5f);
+  back->name = "clock_back";
+  back->tint = {1, 1, 1, 1};
+  const std::string mask = std::string(home_lib_interface::kMinigameUiFolder) + "ui_mg_clock_mask";
+  for (int side : {-1, 1}) {
+    auto fill = pd::new_rect(clock.get(), 0, 0, 17.5f, 35);
+    fill->name = side < 0 ? "fill_left" : "fill_right";
+    fill->x = 8.75f * static_cast<float>(side);
+    fill->tint = {0.45f, 0.75f, 1, 1};
+    utils::ThumbMaskOptions m;
+    m.offset_x = -9.25 * side;
+    utils::set_thumb_mask(fill, mask, m);
+  }
+  auto pointer = pd::new_rect(clock.get(), 0, 0, 5, 18);
+  pointer->anchorY = 1;
+  pointer->tint = {0.2f, 0.3f, 0.6f, 1};
+  pointer->name = "pointer";
+  return clock;
+}
+
+void set_mask_rotation(const NodePtr& node, float degrees) {
+  if (auto* m = node ? node->mask_props() : nullptr) m->rotation = degrees;
+}
+}  // namespace
+
 void fridge_cook(KitchenFridge& fridge) {
   lock_freezer(fridge, true);
   fridge.fields["is_cooking"] = true;
   play("owen_timer");
-  auto front = (*fridge.layers)["front"];
   auto clock = fridge.item_of("clock_group");
   if (!clock) {
-    clock = pd::new_group(front.get());
-    clock->name = "clock_group";
-    clock->y = -165;
-    auto back = pd::new_circle(clock.get(), 0, 0, 14);
-    back->tint = {1, 1, 1, 1};
-    back->name = "clock_back";
-    auto pointer = pd::new_rect(clock.get(), 0, 0, 2, 12);
-    pointer->anchorY = 1;
-    pointer->tint = {0.2f, 0.3f, 0.6f, 1};
-    pointer->name = "pointer";
+    clock = new_freezer_clock(*(*fridge.layers)["front"]);
     (*fridge.items)["clock_group"] = clock;
   }
   clock->to_front();
   clock->isVisible = true;
   clock->xScale = clock->yScale = 0.001f;
-  NodePtr pointer;
-  for (const auto& c : clock->children())
-    if (c->name == "pointer") pointer = c;
   scale_steps(fridge, "clock_pop", clock, {{0.6f, 80}, {0.45f, 80}, {0.5f, 80}}, {});
+  auto left = child(clock, "fill_left"), right = child(clock, "fill_right"), pointer = child(clock, "pointer");
   if (!pointer) return;
+  // The right half fills, then the left, while the pointer turns once.
+  set_mask_rotation(right, -180);
+  set_mask_rotation(left, 0);
   pointer->rotation = 0;
   std::weak_ptr<Node> wf = fridge.shared_from_this();
+  const double half = kFreezeMs / 2;
+  if (right && left)
+    fridge.add_transition("clock_fill", right, tween(half, {{"maskRotation", 0}}, "", [wf, left, half] {
+                            if (auto f = std::dynamic_pointer_cast<KitchenFridge>(wf.lock()))
+                              f->add_transition("clock_fill", left, tween(half, {{"maskRotation", 180}}));
+                          }));
   fridge.add_transition("clock_pointer", pointer, tween(kFreezeMs, {{"rotation", 360}}, "", [wf, clock] {
                           auto f = std::dynamic_pointer_cast<KitchenFridge>(wf.lock());
                           if (!f) return;

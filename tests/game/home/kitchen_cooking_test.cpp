@@ -416,3 +416,35 @@ TEST_F(KitchenCookingTest, TheFridgesStickerShowsWhileItsMainDoorIsShutAndItsBag
   EXPECT_EQ(front->children().back(), note);
   EXPECT_TRUE(note->isVisible);
 }
+
+TEST_F(KitchenCookingTest, TheFreezingClockFillsItsRightHalfThenItsLeftWhileThePointerTurnsOnce) {
+  enter();
+  auto fridge = std::dynamic_pointer_cast<inv::KitchenFridge>(get("fridge"));
+  inv::fridge_add_food(*fridge, 0, inv::cooked_food_def("done"));
+  for (int round = 0; round < 2; ++round) {
+    inv::fridge_cook(*fridge);
+    auto clock = fridge->item_of("clock_group");
+    ASSERT_TRUE(clock && clock->isVisible);
+    EXPECT_FLOAT_EQ(clock->xScale, 0.001f) << "from its small size up, round " << round;
+    inv::NodePtr left, right, pointer;
+    for (const auto& c : clock->children()) {
+      if (c->name == "fill_left") left = c;
+      if (c->name == "fill_right") right = c;
+      if (c->name == "pointer") pointer = c;
+    }
+    ASSERT_TRUE(left && right && pointer && left->mask_props() && right->mask_props());
+    struct At {
+      double ms;
+      float right, left, pointer;
+    } steps[] = {{625, -90, 0, 90}, {625, 0, 0, 180}, {625, 0, 90, 270}};
+    for (const auto& a : steps) {
+      h->advance(a.ms);
+      EXPECT_NEAR(right->mask_props()->rotation, a.right, 6) << round;  // a frame either way
+      EXPECT_NEAR(left->mask_props()->rotation, a.left, 6) << round;
+      EXPECT_NEAR(pointer->rotation, a.pointer, 6) << round;
+    }
+    h->advance(1000);
+    EXPECT_FALSE(clock->isVisible);
+    EXPECT_FALSE(fridge->fields.value("is_cooking", true));
+  }
+}
