@@ -232,7 +232,7 @@ void MinigameUI::init_top_ui() {
   }
 
   auto pause = new_toggle(main_ui.get(), std::string(kUiFolder) + "ui_mg_pause.png",
-                                std::string(kUiFolder) + "ui_mg_pause_touch.png", 45, 45, "pause_button");
+                          std::string(kUiFolder) + "ui_mg_pause_touch.png", 45, 45, "pause_button");
   pause->x = right - 25 + R;
   pause->y = rowy + 1;
   make_button(pause, "pause");
@@ -240,7 +240,7 @@ void MinigameUI::init_top_ui() {
 
   if (row.can_restart_current_level) {
     auto b = new_toggle(main_ui.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
-                              std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "button_restart");
+                        std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "button_restart");
     b->x = left + 25 + L;
     b->y = top + 25;
     b->xScale = -1;

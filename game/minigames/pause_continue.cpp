@@ -106,19 +106,19 @@ void MinigameUI::build_pause_popup() {
   if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
   (*items)["pause_text"] = q;
   auto close = new_toggle(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
-                                std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "pause_exit_button");
+                          std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "pause_exit_button");
   close->x = 112.5f;
   close->y = -78;
   make_button(close, "resume");
   (*items)["pause_exit_button"] = close;
   auto cross = new_toggle(g.get(), std::string(kInterfaceFolder) + "button_x_45_unactive.png",
-                                std::string(kInterfaceFolder) + "button_x_45_active.png", 45, 45, "pause_resume");
+                          std::string(kInterfaceFolder) + "button_x_45_active.png", 45, 45, "pause_resume");
   cross->x = -35;
   cross->y = 40;
   make_button(cross, "resume");
   (*items)["pause_resume"] = cross;
   auto tick = new_toggle(g.get(), std::string(kInterfaceFolder) + "button_tick_45_unactive.png",
-                               std::string(kInterfaceFolder) + "button_tick_45_active.png", 45, 45,
+                         std::string(kInterfaceFolder) + "button_tick_45_active.png", 45, 45,
                                "pause_confirm_quit");
   tick->x = 35;
   tick->y = 40;
@@ -321,7 +321,7 @@ void MinigameUI::build_continue_popup(bool video) {
   vline->y = -30;
   new_label(thanks.get(), text("mng_video_thanks"), 0, -5, 13.5f, "video_thanks");
   auto play = new_toggle(thanks.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
-                               std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "video_play");
+                         std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "video_play");
   play->y = 42;
   make_button(play, "video_continue");
   thanks->isVisible = false;
@@ -333,7 +333,7 @@ void MinigameUI::build_continue_popup(bool video) {
   (*items)["wait_text"] = wait;
 
   auto exit = new_toggle(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
-                               std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "cnt_exit_button");
+                         std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "cnt_exit_button");
   exit->x = 112.5f;
   exit->y = -100;
   make_button(exit, "continue_exit");

@@ -348,14 +348,14 @@ void MinigameUI::build_results() {
 
   y = H / 2 - 35;
   auto home = new_toggle(over.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
-                               std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "over_home");
+                         std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "over_home");
   home->y = y;
   make_button(home, "home");
   home->isVisible = false;
   (*items)["over_home"] = home;
   if (can_restart()) {
     auto restart = new_toggle(over.get(), std::string(kUiFolder) + "ui_mg_button_restart.png",
-                                    std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "over_restart");
+                              std::string(kUiFolder) + "ui_mg_button_restart_touch.png", 45, 45, "over_restart");
     restart->y = y;
     restart->x = 35;
     home->x = -35;
@@ -367,7 +367,7 @@ void MinigameUI::build_results() {
   if (game_services() && row.has_leaderboards && session_flag("gpgs", false) &&
       settings::flag("game_services_enabled") && !settings::flag("local_game_services")) {
     auto board = new_toggle(over.get(), std::string(kUiFolder) + "ui_g_leaderboards_big.png", "", 45, 45,
-                                  "over_leaderboards");
+                            "over_leaderboards");
     board->y = y;
     make_button(board, "leaderboards");
     board->isVisible = false;
@@ -574,13 +574,13 @@ void MinigameUI::level_done(bool show, std::function<void()> callback) {
     line->y = -20;
     (*items)["level_done_line"] = line;
     auto home = new_toggle(g.get(), std::string(kUiFolder) + "ui_mg_button_home.png",
-                                 std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "level_done_home");
+                           std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, "level_done_home");
     home->x = -35;
     home->y = 20;
     make_button(home, "end_game", {{"mode", "level_done"}});
     (*items)["level_done_home"] = home;
     auto play = new_toggle(g.get(), std::string(kUiFolder) + "ui_mg_button_play.png",
-                                 std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "level_done_resume");
+                           std::string(kUiFolder) + "ui_mg_button_play_touch.png", 45, 45, "level_done_resume");
     play->x = 35;
     play->y = 20;
     make_button(play, "resume_level");
