@@ -1,0 +1,38 @@
+// A damaged best-scores file: every form of damage is named in a debug line,
+// and what could be read is kept.
+#include "tests/game/minigames/minigame_fixture.hpp"
+
+using namespace minigame_lib_ui;
+
+namespace {
+class ScoresFileLines : public MinigameTest {};
+}  // namespace
+
+TEST_F(ScoresFileLines, EachDamagedFormIsNamed) {
+  namespace fs = platform::fs;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {"truncated", R"({"minigame_catch": 40, "minigame_2)", "unreadable file scores.dat kept aside"},
+      {"binary", std::string("\x00\xff\x13\x37", 4), "unreadable file scores.dat kept aside"},
+      {"a list", "[1, 2, 3]", "scores.dat holds no object; kept aside"},
+      {"a number", "12", "scores.dat holds no object; kept aside"},
+      {"a word entry", R"({"minigame_catch": 40, "minigame_2048": "lots"})",
+       "the entry of minigame_2048 is no number"},
+      {"a list entry", R"({"minigame_catch": 40, "minigame_2048": [5]})", "the entry of minigame_2048 is no number"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& f : fs::list("", fs::Folder::Documents))
+      if (f.rfind("scores.dat", 0) == 0) fs::remove(f, fs::Folder::Documents);
+    ASSERT_TRUE(fs::write_file(scores::kFile, fs::Folder::Documents, c.bytes));
+    platform::log::clear();
+    EXPECT_FALSE(scores::best("minigame_2048")) << c.what;
+    EXPECT_TRUE(platform::log::contains(c.line)) << c.what;
+    // A later best is stored; an entry of another game that was readable stays.
+    EXPECT_TRUE(scores::store_if_best("minigame_2048", 10)) << c.what;
+    EXPECT_EQ(scores::best("minigame_2048"), 10) << c.what;
+    if (std::string(c.what).find("entry") != std::string::npos) EXPECT_EQ(scores::best("minigame_catch"), 40) << c.what;
+  }
+}
