@@ -196,6 +196,7 @@ void KitchenTable::set(const Json& variant) {
 
 void KitchenTable::show(bool on, std::function<void()> callback, bool instant) {
   cancel_transition("slide");
+  cancel_timer("slide_end");
   if (!on) {
     start_rv(false);
     rewarded_item_id = nullptr;
@@ -213,18 +214,21 @@ void KitchenTable::show(bool on, std::function<void()> callback, bool instant) {
   } else if (on) {
     init_food_items();
     isVisible = true;
-    run_steps(*this, "slide", main, {{150, {{"y", -8}}}, {50, {{"y", 3}}}, {25, {{"y", 0}}}},
-              [this, callback] {
-                isVisible = true;
-                if (callback) callback();
-              });
+    // The slide's end is told a frame after its last step.
+    run_steps(*this, "slide", main, {{150, {{"y", -8}}}, {50, {{"y", 3}}}, {25, {{"y", 0}}}}, [this, callback] {
+      add_timer("slide_end", 0, [this, callback](auto&) {
+        isVisible = true;
+        if (callback) callback();
+      });
+    });
   } else {
-    run_steps(*this, "slide", main, {{100, {{"y", 0}}}, {100, {{"y", -10}}}, {100, {{"y", 110}}}},
-              [this, callback] {
-                isVisible = false;
-                hide_food_items();
-                if (callback) callback();
-              });
+    run_steps(*this, "slide", main, {{100, {{"y", 0}}}, {100, {{"y", -10}}}, {100, {{"y", 110}}}}, [this, callback] {
+      add_timer("slide_end", 0, [this, callback](auto&) {
+        isVisible = false;
+        hide_food_items();
+        if (callback) callback();
+      });
+    });
   }
   shown = on;
 }

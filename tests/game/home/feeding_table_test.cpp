@@ -478,3 +478,23 @@ TEST_F(FeedingTableTest, APetThatIsNotHungryRefusesOnADrawBelow25AndAHungryOneNe
     room->destroy();
   }
 }
+
+TEST_F(FeedingTableTest, SlidingOutMidSlideContinuesFromWhereTheTableIsAndOnlyTheLastCallbackRuns) {
+  own({{1, 1}});
+  build();
+  int in = 0, out = 0;
+  table->show(true, [&in] { ++in; });
+  EXPECT_TRUE(table->shown && table->isVisible);
+  frame_step(100);
+  const float mid = table->main->y;
+  EXPECT_GT(mid, 0) << "still on its way up";
+  table->show(false, [&out] { ++out; });
+  EXPECT_FALSE(table->shown) << "shown follows the call, not the slide";
+  EXPECT_FLOAT_EQ(table->main->y, mid) << "no jump";
+  frame_step(400);
+  EXPECT_EQ(in, 0) << "the stopped slide tells nothing";
+  EXPECT_EQ(out, 1);
+  EXPECT_FALSE(table->isVisible);
+  EXPECT_FLOAT_EQ(table->main->y, 110);
+  EXPECT_FALSE(table->item_of("food_item_1"));
+}
