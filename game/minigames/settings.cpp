@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
+#include "platform/log/log.hpp"
 
 namespace minigame_lib_ui {
 namespace {
@@ -125,13 +126,17 @@ double get_score_to_coins() { return 100; }
 
 double round_multiply(std::string_view scene_name, const SettingsRow& row) {
   const Json* mult = settings::get("minigame_coins_mult");
-  if (mult && mult->is_object()) {
-    auto it = mult->find(std::string(scene_name));
-    if (it != mult->end()) {
-      auto n = as_number(*it);
-      if (n && *n > 0) return *n;
-    }
+  if (!mult || mult->is_null()) return row.score_multiply;
+  if (!mult->is_object()) {
+    platform::log::debug("minigame", "minigame_coins_mult is not a table of scenes: " + mult->dump());
+    return row.score_multiply;
   }
+  auto it = mult->find(std::string(scene_name));
+  if (it == mult->end()) return row.score_multiply;
+  auto n = as_number(*it);
+  if (n && *n > 0) return *n;
+  platform::log::debug("minigame", "minigame_coins_mult of " + std::string(scene_name) +
+                                       " is no number above 0, the game's own multiply holds: " + it->dump());
   return row.score_multiply;
 }
 

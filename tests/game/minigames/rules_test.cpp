@@ -74,11 +74,16 @@ TEST_F(MinigameTest, RemoteMultiplyReplacesOnlyAPositiveNumber) {
     double multiply;
   } cases[] = {{0, 1.6}, {-2, 1.6}, {"abc", 1.6}, {"2.5", 2.5}, {3, 3}, {Json::array({1}), 1.6}, {"", 1.6}};
   for (const auto& c : cases) {
+    platform::log::clear();
     settings::set("minigame_coins_mult", {{"minigame_1010", c.value}});
     EXPECT_DOUBLE_EQ(round_multiply("minigame_1010", row), c.multiply) << c.value.dump();
+    // A remote value that is not taken is named, so a bad rollout shows in the log.
+    EXPECT_EQ(platform::log::contains("minigame_coins_mult of minigame_1010"), c.multiply == 1.6) << c.value.dump();
   }
+  platform::log::clear();
   settings::set("minigame_coins_mult", "not an object");
   EXPECT_DOUBLE_EQ(round_multiply("minigame_1010", row), 1.6);
+  EXPECT_TRUE(platform::log::contains("minigame_coins_mult is not a table"));
 }
 
 TEST_F(MinigameTest, SettingsRowsAndLocalServices) {
