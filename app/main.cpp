@@ -9,6 +9,8 @@
 #include "app/demo_scene.hpp"
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/play_report.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/core/launch_links.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/interface/dialog_frame.hpp"
@@ -93,6 +95,15 @@ int main(int argc, char** argv) {
   cf_debug_lib::add_toggle("SNOW", [](bool on) { home_zorarerar::toggle_snow_spots_edit(on); });
   cf_debug_lib::add_toggle("PET", [](bool on) {
     if (auto* s = scene::current(); s && s->has_function("add_scene_char")) s->functions["add_scene_char"]({{"show", on}});
+  });
+  // The pet's list of speech texts to try (shown with the setting `debug` on).
+  cf_debug_lib::add_toggle("SPEECH", [](bool) {
+    auto* h = dynamic_cast<launch_links::HasGameHandle*>(scene::current());
+    auto* game = h ? h->get_game_handle() : nullptr;
+    if (auto pet = game ? std::dynamic_pointer_cast<lib_character::Character>(game->item("cat")) : nullptr)
+      pet->toggle_debug_speech_menu();
+    else
+      platform::log::debug("cf_debug", "no pet on this screen to speak");
   });
   placeholder_rooms::register_missing();
   home_lib_interface::register_stand_ins();

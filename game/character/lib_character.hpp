@@ -43,6 +43,9 @@ void install_animation_tables();
 // Speech bubbles by id: {kind, text (key of the language texts), icon, time
 // (ms on screen)[, scene_name, scene_params]}.
 const Json& speech_def();
+// A bubble's scene parameters with a `pos` object that is a list of places or
+// a {prefix, from, to} range drawn to one place name; others unchanged.
+Json resolve_speech_params(const Json& params);
 // Overhead effects of special foods by kind: {time (ms), images, rate, ...}.
 const Json& food_effects_def();
 

@@ -29,6 +29,7 @@ namespace pp = platform::particles;
 void debug(const std::string& m) { platform::log::debug("character", m); }
 
 constexpr double kSpeechTime = 4000;     // a bubble's time on screen when its entry gives none
+constexpr double kTownSpeechTime = 2000;
 constexpr double kPopTime = 350;         // grow-in
 constexpr double kFadeTime = 250;        // fade-out at the end of its time
 constexpr double kDreamFadeIn = 3000;
@@ -60,6 +61,24 @@ std::string disease_name(const Json& record) {
 
 }  // namespace
 
+Json resolve_speech_params(const Json& params) {
+  if (!params.is_object() || !params.contains("pos") || !params["pos"].is_object()) return params;
+  Json out = params;
+  Json& object = out["pos"]["object"];
+  if (object.is_array()) {
+    if (object.empty()) return params;
+    object = object[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(object.size())) - 1)];
+  } else if (object.is_object()) {
+    const Json from = object.value("from", Json()), to = object.value("to", Json());
+    if (!from.is_number_integer() || !to.is_number_integer() || from.get<int>() > to.get<int>()) {
+      debug("WARNING: a speech target's place range is not from..to: " + object.dump());
+      return params;
+    }
+    object = object.value("prefix", "") + std::to_string(state_env::random_int(from.get<int>(), to.get<int>()));
+  }
+  return out;
+}
+
 const Json& speech_def() {
   static const Json def = [] {
     Json d = Json::object();
@@ -80,10 +99,28 @@ const Json& speech_def() {
     d["dreams_nightmare"] = entry("dreams", kSpeechTime, {{"scene_name", "minigame_nightmare"}, {"scene_params", back}});
     d["dreams_sweet_dreams"] =
         entry("dreams", kSpeechTime, {{"scene_name", "minigame_sweet_dreams"}, {"scene_params", back}});
+    // Town places to go to: the map opens turned 5 degrees past the place. An object given as a
+    // list, or as a {prefix, from, to} range, is drawn when the bubble is tapped.
+    auto town = [&](const char* id, const Json& object) {
+      d[id] = entry("fun", kTownSpeechTime,
+                    {{"scene_name", "home_zorarerar"}, {"scene_params", {{"pos", {{"object", object}, {"offset", 5}}}}}});
+    };
+    town("action_disturb_rat", "rat_house");
+    town("action_grill", "grill");
+    town("action_tnt", "tnt");
+    town("action_statue", "statue");
+    town("action_garden", "pomsi_garden");
+    town("action_bush", Json::array({"pomsi_bush_1", "pomsi_bush_2"}));
+    town("action_orchard", Json::array({"pomsi_orchard_1", "pomsi_orchard_2"}));
+    town("action_boat", {{"prefix", "sea_"}, {"from", 3}, {"to", 15}});
+    town("action_fishing", {{"prefix", "sea_"}, {"from", 3}, {"to", 13}});
+    for (const char* id : {"action_day", "action_night"})
+      d[id] = entry("fun", kTownSpeechTime, {{"scene_name", "home_zorarerar"}, {"scene_params", {{"pos", "random"}}}});
     for (auto& [id, e] : d.items()) {
       e["text"] = "speech_" + id;
       e["icon"] = "images/ui/speech/" + id + ".png";
     }
+    d["action_disturb_rat"]["icon"] = "images/ui/speech/bbl_rat.png";
     return d;
   }();
   return def;
@@ -232,11 +269,13 @@ void Character::speak(const Json& id_in, std::function<void()> callback) {
   ui_effects::bounce(b, pop);
   std::weak_ptr<Node> wb = b;
   if (def.value("scene_name", "") != "") {
+    // A bubble with a place to go is a button: the finger on it does not also touch what lies beneath.
+    b->add_touch_listener([](const pd::TouchEvent&) { return true; });
     b->add_tap_listener([wb, def](const pd::TouchEvent&) {
       if (wb.expired()) return false;
       bus().dispatch("status_button", {{"scene_name", def["scene_name"]},
                                        {"src", "speech"},
-                                       {"scene_params", def.value("scene_params", Json::object())}});
+                                       {"scene_params", resolve_speech_params(def.value("scene_params", Json::object()))}});
       return true;
     });
   }

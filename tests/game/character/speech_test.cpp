@@ -1,7 +1,11 @@
 // The pet's speech and dream bubbles: what they show, how long they stay,
 // when the pet keeps quiet, and closing them with a puff.
+#include <random>
+#include <set>
+
 #include "game/core/languages.hpp"
 #include "game/core/globals.hpp"
+#include "game/state/state_env.hpp"
 #include "pet_fixture.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/particles/particles.hpp"
@@ -170,6 +174,65 @@ TEST_F(PetSpeechTest, ThePhoneCallsEndWithASuggestionAndNoMoreRandomWalks) {
   bus.dispatch("phone_call", {{"caller", "friend"}, {"phase", "ended"}, {"event_id", pet->event_id}});
   EXPECT_EQ(pet->speech_id(), "friend");
   EXPECT_FALSE(pet->random_walk_armed());
+}
+
+// Each town bubble, tapped, asks for the town turned 5 degrees past its place;
+// the places drawn at random stay within their sets and reach both ends.
+TEST_F(PetSpeechTest, TownBubblesOpenTheTownTurnedToTheirPlace) {
+  struct Case {
+    const char* id;
+    std::set<std::string> places;  // empty: the "random" position
+  };
+  auto sea = [](int from, int to) {
+    std::set<std::string> s;
+    for (int i = from; i <= to; ++i) s.insert("sea_" + std::to_string(i));
+    return s;
+  };
+  const std::vector<Case> cases = {
+      {"action_disturb_rat", {"rat_house"}},
+      {"action_grill", {"grill"}},
+      {"action_tnt", {"tnt"}},
+      {"action_statue", {"statue"}},
+      {"action_garden", {"pomsi_garden"}},
+      {"action_bush", {"pomsi_bush_1", "pomsi_bush_2"}},
+      {"action_orchard", {"pomsi_orchard_1", "pomsi_orchard_2"}},
+      {"action_boat", sea(3, 15)},
+      {"action_fishing", sea(3, 13)},
+      {"action_day", {}},
+      {"action_night", {}},
+  };
+  std::mt19937 rng(7);
+  state_env::hooks().random_int = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  record("status_button");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const Json& def = lib_character::speech_def()[c.id];
+    EXPECT_EQ(def["kind"], "fun");
+    EXPECT_EQ(def["time"], 2000);
+    heard.clear();
+    pet->speak(c.id);
+    auto b = room->find("speech_bubble");
+    ASSERT_TRUE(b);
+    b->dispatch_tap(pd::TouchEvent{.phase = "ended"});
+    ASSERT_EQ(heard["status_button"].size(), 1u);
+    const Json& e = heard["status_button"][0];
+    EXPECT_EQ(e["scene_name"], "home_zorarerar");
+    EXPECT_EQ(e["src"], "speech");
+    const Json& pos = e["scene_params"]["pos"];
+    if (c.places.empty()) {
+      EXPECT_EQ(pos, "random");
+      continue;
+    }
+    EXPECT_EQ(pos["offset"], 5);
+    std::set<std::string> seen = {pos["object"].get<std::string>()};
+    for (int i = 0; i < 200; ++i)
+      seen.insert(lib_character::resolve_speech_params(def["scene_params"])["pos"]["object"].get<std::string>());
+    EXPECT_EQ(seen, c.places);
+  }
+  EXPECT_EQ(lib_character::speech_def()["action_disturb_rat"]["icon"], "images/ui/speech/bbl_rat.png");
+  // A range that runs backwards is left as it is rather than drawn from.
+  const Json bad = {{"pos", {{"object", {{"prefix", "sea_"}, {"from", 9}, {"to", 3}}}, {"offset", 5}}}};
+  EXPECT_EQ(lib_character::resolve_speech_params(bad), bad);
 }
 
 }  // namespace
