@@ -72,8 +72,12 @@ NodePtr new_box(display::Node* parent, float w, float h, const std::string& name
 }
 
 NodePtr new_round_box(display::Node* parent, float w, float h, const std::string& name) {
+  return new_bg_box(parent, "round", w, h, name);
+}
+
+NodePtr new_bg_box(display::Node* parent, const std::string& def_id, float w, float h, const std::string& name) {
   home_lib_interface::BgBoxParams p;
-  p.def_id = "round";
+  p.def_id = def_id;
   p.width = w;
   p.height = h;
   auto box = home_lib_interface::new_ui_bg_box(p);

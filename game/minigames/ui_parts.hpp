@@ -38,8 +38,11 @@ inline constexpr const char* kInterfaceFolder = "images/interface/";
 
 // A dialog box centred on its origin.
 NodePtr new_box(platform::display::Node* parent, float w, float h, const std::string& name);
-// The HUD's nine-slice dialog box "round", w x h, centred on its origin; and
-// its re-fit to a new height (nothing for another node).
+// The HUD's nine-slice dialog box of the style `def_id` ("round" for
+// new_round_box), w x h, centred on its origin; and its re-fit to a new
+// height (nothing for another node).
+NodePtr new_bg_box(platform::display::Node* parent, const std::string& def_id, float w, float h,
+                   const std::string& name);
 NodePtr new_round_box(platform::display::Node* parent, float w, float h, const std::string& name);
 void set_box_height(const NodePtr& box, float h);
 // The HUD's two-image toggle button with its own touches off, for a caller

@@ -4,7 +4,6 @@
 
 #include "game/core/utils.hpp"
 #include "game/display/sprite_sheets_def.hpp"
-#include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -49,14 +48,7 @@ NodePtr Popup::add_button(display::Node* parent, const std::string& name, const 
 }
 
 NodePtr Popup::add_box(display::Node* parent, const std::string& def_id, float w, float h, const std::string& name) {
-  home_lib_interface::BgBoxParams p;
-  p.def_id = def_id;
-  p.width = w;
-  p.height = h;
-  auto box = home_lib_interface::new_ui_bg_box(p);
-  box->name = name;
-  if (parent) parent->insert(box);
-  return box;
+  return minigame_parts::new_bg_box(parent, def_id, w, h, name);
 }
 
 void Popup::add_dim(display::Node* parent) {
