@@ -1,6 +1,7 @@
 // Every scene the running game registers starts with --scene NAME on a fresh
-// home and takes a few seconds of play, taps in the middle of the screen and
-// the back key, without a crash or an error escaping into the error reports.
+// home and takes a few seconds of play, taps in the middle of the screen, a
+// time away and the back key, and a paused round is left, without a crash or
+// an error escaping into the error reports.
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,12 @@ struct SceneCase {
   // The scene shown a few seconds in, when the scene only passes through on
   // its way there.
   const char* lands_in = nullptr;
+  // A round whose back key pauses it: a second run leaves it the way a
+  // player does (quit from the pause, home from the results), which tears
+  // the round down.
+  bool left_from_pause = false;
 };
+constexpr bool kPause = true;
 
 // The scenes the game registers at start-up. A registered scene missing here
 // is played all the same; a scene here that is no longer registered fails.
@@ -38,15 +44,23 @@ const SceneCase kScenes[] = {
     // Minigame menus; the restart stop rebuilds the scene before it, and
     // without one opens the games menu.
     {"minigame_choose_menu"}, {"minigame_crosspromo_menu"}, {"minigame_level_restart", "minigame_choose_menu"},
-    // Minigames.
-    {"minigame_1010"}, {"minigame_2048"}, {"minigame_air_hockey"}, {"minigame_ballsort"},
-    {"minigame_basketball"}, {"minigame_block_blast"}, {"minigame_catch"}, {"minigame_cheese_builder"},
-    {"minigame_diver"}, {"minigame_fish_ninja"}, {"minigame_football"}, {"minigame_four_in_a_row"},
-    {"minigame_free_flow"}, {"minigame_golf"}, {"minigame_hill_racing"}, {"minigame_jigsaw_puzzle"},
-    {"minigame_memory"}, {"minigame_milking"}, {"minigame_nightmare"}, {"minigame_paint"},
-    {"minigame_pop_balloons"}, {"minigame_runner"}, {"minigame_shuffle"}, {"minigame_simon_says"},
-    {"minigame_slide_puzzle"}, {"minigame_solitaire"}, {"minigame_space_shooter"}, {"minigame_stick_hero"},
-    {"minigame_sweet_dreams"}, {"minigame_tic_tac_toe"}, {"minigame_timbercat"}, {"minigame_trampoline"},
+    // Minigames whose back key leaves at once.
+    {"minigame_air_hockey"}, {"minigame_ballsort"}, {"minigame_four_in_a_row"}, {"minigame_jigsaw_puzzle"},
+    {"minigame_memory"}, {"minigame_slide_puzzle"}, {"minigame_tic_tac_toe"},
+    // Stand-ins that show their name.
+    {"minigame_nightmare"}, {"minigame_runner"}, {"minigame_sweet_dreams"},
+    // Minigames paused by the back key.
+    {"minigame_1010", nullptr, kPause}, {"minigame_2048", nullptr, kPause},
+    {"minigame_basketball", nullptr, kPause}, {"minigame_block_blast", nullptr, kPause},
+    {"minigame_catch", nullptr, kPause}, {"minigame_cheese_builder", nullptr, kPause},
+    {"minigame_diver", nullptr, kPause}, {"minigame_fish_ninja", nullptr, kPause},
+    {"minigame_football", nullptr, kPause}, {"minigame_free_flow", nullptr, kPause},
+    {"minigame_golf", nullptr, kPause}, {"minigame_hill_racing", nullptr, kPause},
+    {"minigame_milking", nullptr, kPause}, {"minigame_paint", nullptr, kPause},
+    {"minigame_pop_balloons", nullptr, kPause}, {"minigame_shuffle", nullptr, kPause},
+    {"minigame_simon_says", nullptr, kPause}, {"minigame_solitaire", nullptr, kPause},
+    {"minigame_space_shooter", nullptr, kPause}, {"minigame_stick_hero", nullptr, kPause},
+    {"minigame_timbercat", nullptr, kPause}, {"minigame_trampoline", nullptr, kPause},
     // The engine's own demonstration.
     {"platform_demo"},
 };
@@ -85,7 +99,7 @@ const SceneCase* find_case(const std::string& name) {
 
 class EveryScene : public e2e::Case {};
 
-TEST_F(EveryScene, StartsByNameAndTakesTapsAndTheBackKeyWithoutAnError) {
+TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
   const e2e::Outcome listing = run("--headless --null-renderer --scene no_such_scene");
   EXPECT_EQ(listing.status, 2);
   const std::vector<std::string> names = registered_names(listing.output);
@@ -99,9 +113,14 @@ TEST_F(EveryScene, StartsByNameAndTakesTapsAndTheBackKeyWithoutAnError) {
     const SceneCase* c = find_case(name);
     const std::string shown = c && c->lands_in ? c->lands_in : name;
     const std::string mid = file("mid.json");
+    // A few seconds of play with two taps, a minute away from the game, the
+    // back key.
     const e2e::Outcome r = play("at 0 wait-scene " + shown + " 900\n"
                                 "at 60 tap 240 160\n"
                                 "at 120 tap 240 160\n"
+                                "at 150 suspend\n"
+                                "at 151 clock +60\n"
+                                "at 152 resume\n"
                                 "at 180 report " + mid + "\n"
                                 "at 181 key back\n"
                                 "at 240 quit\n",
@@ -113,5 +132,18 @@ TEST_F(EveryScene, StartsByNameAndTakesTapsAndTheBackKeyWithoutAnError) {
     EXPECT_EQ(scene.value("current", ""), shown) << scene.dump();
     if (shown != name) EXPECT_EQ(scene.value("previous", ""), name) << scene.dump();
     for (const auto& e : error_reports(file("documents/analytics.jsonl"))) ADD_FAILURE() << "an error escaped:" << e;
+
+    if (!c || !c->left_from_pause) continue;
+    clear_home();
+    const e2e::Outcome left = play("at 0 wait-scene " + name + " 900\n"
+                                   "at 90 key back\n"
+                                   "at 110 tap-node pause_confirm_quit\n"
+                                   "at 200 tap-node over_home\n"
+                                   "at 201 wait-scene minigame_choose_menu 300\n"
+                                   "at 230 quit\n",
+                                   "--scene " + name);
+    EXPECT_EQ(left.status, 0) << "leaving: " << left.tail();
+    for (const auto& e : error_reports(file("documents/analytics.jsonl")))
+      ADD_FAILURE() << "an error escaped on leaving:" << e;
   }
 }
