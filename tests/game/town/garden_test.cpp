@@ -10,6 +10,7 @@
 #include "game/town/garden.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
+#include "tests/game/town/garden_clock.hpp"
 
 namespace hg = home_lib_garden;
 namespace hi = home_lib_interface;
@@ -17,30 +18,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-class Garden : public ::testing::Test {
+class Garden : public GardenClock {
  protected:
-  std::int64_t clock = 1'800'000'000;
-  double ms = 0;
-  void SetUp() override {
-    lib_stats::reset_for_tests();
-    platform::anim::transitions().reset();
-    platform::anim::timers().reset();
-    globals().now_seconds = [this] { return clock; };
-  }
-  void TearDown() override {
-    platform::anim::transitions().reset();
-    platform::anim::timers().reset();
-    reset_globals();
-  }
-  // Runs the timers and animations for `seconds` of play.
-  void play(double seconds) {
-    const double end = ms + seconds * 1000;
-    while (ms < end) {
-      ms = std::min(end, ms + 50);
-      platform::anim::timers().update(ms);
-      platform::anim::transitions().update(ms);
-    }
-  }
   static int phase_shown(hg::GardenPlot& p) {
     auto c = std::dynamic_pointer_cast<hg::Crop>((*p.items)[p.crops.front()]);
     return c ? c->phase : -1;

@@ -13,6 +13,7 @@
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/log/log.hpp"
+#include "tests/game/town/garden_clock.hpp"
 
 namespace hg = home_lib_garden;
 namespace hi = home_lib_interface;
@@ -21,33 +22,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-class TownBars : public ::testing::Test {
+class TownBars : public GardenClock {
  protected:
-  std::int64_t clock = 1'800'000'000;
-  double ms = 0;
-  void SetUp() override {
-    lib_stats::reset_for_tests();
-    platform::anim::transitions().reset();
-    platform::anim::timers().reset();
-    platform::log::clear();
-    globals().now_seconds = [this] { return clock; };
-  }
-  void TearDown() override {
-    platform::anim::transitions().reset();
-    platform::anim::timers().reset();
-    state_defs::reset();
-    reset_globals();
-  }
-  // Wall clock and timers move together, `seconds` at a time in 50 ms steps.
-  void play(double seconds) {
-    const double end = ms + seconds * 1000;
-    while (ms < end) {
-      ms = std::min(end, ms + 50);
-      clock = 1'800'000'000 + static_cast<std::int64_t>(ms / 1000);
-      platform::anim::timers().update(ms);
-      platform::anim::transitions().update(ms);
-    }
-  }
+  // Wall clock and timers move together.
+  void play(double seconds) { GardenClock::play(seconds, true); }
   std::shared_ptr<hg::GardenPlot> bed() {
     return hg::new_garden_plot({{"def_name", "field"}, {"id", 1}, {"save_name", "pomsi_garden_field_1"}});
   }
