@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "platform/math/random.hpp"
+
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "game/town/town_sky.hpp"
@@ -43,10 +45,8 @@ const CloudDef kClouds[] = {{"images/zorarerar/nature/w_cloud_1.png", 77, 18},
                             {"images/zorarerar/nature/w_cloud_2.png", 39, 15},
                             {"images/zorarerar/nature/w_cloud_3.png", 56, 20}};
 
-std::mt19937& rng() {
-  static std::mt19937 r{std::random_device{}()};
-  return r;
-}
+// The game's random source, so a seeded run replays the town's draws.
+std::mt19937& rng() { return platform::math::random_engine(); }
 int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
 
 }  // namespace

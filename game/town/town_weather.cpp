@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/math/random.hpp"
+
 #include "game/audio/sounds.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
@@ -16,10 +18,8 @@ namespace anim = platform::anim;
 
 namespace {
 
-std::mt19937& rng() {
-  static std::mt19937 r{std::random_device{}()};
-  return r;
-}
+// The game's random source, so a seeded run replays the town's draws.
+std::mt19937& rng() { return platform::math::random_engine(); }
 int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
 
 // Spots by place and count, spread evenly in front of each place; the given

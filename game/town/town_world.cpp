@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "platform/math/random.hpp"
+
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -552,7 +554,7 @@ bool World::set_map_position(const Json& pos) {
   }
   const Json* found = nullptr;
   if (name == "random" && !world_map.empty()) {
-    static std::mt19937 rng{std::random_device{}()};
+    auto& rng = platform::math::random_engine();
     found = &world_map[std::uniform_int_distribution<std::size_t>(0, world_map.size() - 1)(rng)];
   } else {
     for (const auto& r : world_map)
