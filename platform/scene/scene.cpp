@@ -34,6 +34,9 @@ struct State {
   std::string current, previous, overlay;
   bool overlay_hiding = false;
   std::deque<Change> queue;
+  // Removed scenes whose objects live on to the next update: a scene often
+  // removes itself from inside one of its own handlers.
+  std::vector<ScenePtr> retired;
   Effect effect;
   display::NodePtr layer;
   double now = 0;
@@ -124,14 +127,16 @@ void finish_effect() {
   Effect e = s.effect;
   s.effect = {};
   if (e.overlay_hide) {
+    // The overlay stops being the shown one before its hide "did", so it may
+    // remove itself there and the next overlay may open from it.
+    s.overlay_hiding = false;
+    if (e.from && s.overlay == e.from->name) s.overlay.clear();
     if (e.from) {
       e.from->view->isVisible = false;
       set_look(e.from, 1, 1, 0);
       ScenePtr keep = e.from;
       guard("hide", [&] { keep->hide("did"); });
     }
-    s.overlay_hiding = false;
-    if (s.overlay == (e.from ? e.from->name : "")) s.overlay.clear();
   } else {
     if (e.from) {
       e.from->view->isVisible = false;
@@ -331,7 +336,8 @@ bool remove_scene(const std::string& name) {
       return false;
     }
   }
-  ScenePtr sc = it->second;  // alive until this call returns
+  ScenePtr sc = it->second;
+  s.retired.push_back(sc);
   s.loaded.erase(it);
   notify("remove", name);
   guard("destroy", [&] { sc->destroy(); });
@@ -374,6 +380,10 @@ void set_error_handler(std::function<void(const std::string& message, const std:
 void update(double now_ms) {
   State& s = st();
   s.now = now_ms;
+  {
+    auto freed = std::move(s.retired);  // a destructor may retire another scene
+    s.retired.clear();
+  }
   if (!s.effect.active) return;
   if (s.effect.start < 0) s.effect.start = now_ms;
   double f = s.effect.time > 0 ? (now_ms - s.effect.start) / s.effect.time : 1;

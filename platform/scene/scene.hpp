@@ -61,6 +61,8 @@ void hide_overlay(const std::string& effect = "", double time = 0);
 // Creates a scene without showing it.
 bool load_scene(const std::string& name, const Json& params = Json::object());
 // Destroys a loaded scene that is not shown; from its own hide "did" too.
+// Its destroy runs at once; the object itself is freed at the next update,
+// so a scene may remove itself from inside any of its own handlers.
 bool remove_scene(const std::string& name);
 
 std::string current_name();

@@ -149,3 +149,50 @@ TEST_F(SceneTest, VariablesLiveAcrossScenesAndObserversHearOperations) {
                                             "create:b", "show:b.will", "hide:a.did", "show:b.did", "remove:a"}));
   EXPECT_FALSE(scene::remove_scene("b"));  // the current scene stays
 }
+
+// An overlay that removes itself in its hide "did" is gone after every hide,
+// with or without an effect, and comes back fresh each time it is shown; one
+// that opens the next overlay from its hide "did" hands over cleanly.
+TEST_F(SceneTest, AnOverlayShownAgainAndAgainIsDestroyedEachTimeItHides) {
+  scene::goto_scene("a");
+  for (int round = 0; round < 10; ++round) {
+    const bool faded = round % 2 == 1;
+    ASSERT_TRUE(scene::show_overlay("leaver", {faded ? "crossFade" : "", faded ? 100.0 : 0.0}));
+    scene::update(round * 1000.0);
+    scene::update(round * 1000.0 + 150);
+    ASSERT_EQ(scene::overlay_name(), "leaver") << round;
+    scene::hide_overlay(faded ? "fade" : "", faded ? 100 : 0);
+    scene::update(round * 1000.0 + 300);
+    scene::update(round * 1000.0 + 450);
+    EXPECT_EQ(scene::overlay_name(), "") << round;
+    EXPECT_EQ(scene::get_scene("leaver"), nullptr) << round;
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "leaver destroy"), round + 1) << round;
+  }
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "leaver create"), 10);
+  EXPECT_FALSE(log::contains("cannot be removed"));
+  EXPECT_FALSE(log::contains("an overlay is open already"));
+  EXPECT_EQ(scene::current_name(), "a");
+}
+
+TEST_F(SceneTest, AnOverlayMayOpenTheNextOneFromItsHideDid) {
+  struct Switcher : Probe {
+    void hide(const std::string& phase) override {
+      Probe::hide(phase);
+      if (phase == "did") scene::show_overlay("menu");
+    }
+  };
+  scene::register_scene("switcher", [] {
+    auto p = std::make_shared<Switcher>();
+    p->remove_self_on_hide = true;
+    return p;
+  });
+  scene::goto_scene("a");
+  scene::show_overlay("switcher");
+  scene::hide_overlay();
+  EXPECT_EQ(scene::overlay_name(), "menu");
+  EXPECT_EQ(scene::get_scene("switcher"), nullptr);
+  scene::hide_overlay();
+  EXPECT_EQ(scene::overlay_name(), "");
+  EXPECT_FALSE(log::contains("cannot be removed"));
+  EXPECT_FALSE(log::contains("an overlay is open already"));
+}
