@@ -2,7 +2,6 @@
 // dimmed screen with their name and an exit; the painting one can save a
 // plain painting for the easel. Each tells the art room when it starts to
 // close, and closes on its back-key event as on its exit button.
-#include "game/core/utils.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -17,30 +16,21 @@ namespace {
 namespace pd = platform::display;
 namespace sc = platform::scene;
 
-// Saves a plain painting for easel slot 1 under the next counter (1 to 1000,
-// then 1 again) and records it in the gallery table.
+// Saves a plain painting for easel slot 1 under the slot's next counter.
 void save_plain_painting() {
-  Json table = utils::loadTable("gallery_snapshots").value_or(Json::object());
-  if (!table.is_object()) table = Json::object();
-  const Json old = table.value("1", Json());
-  const long long n = old.is_number_integer() && old.get<long long>() >= 1 && old.get<long long>() < 1000
-                          ? old.get<long long>() + 1
-                          : 1;
-  const int w = 80, h = 76;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      auto* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-      p[0] = static_cast<std::uint8_t>(120 + (n * 37) % 120);
-      p[1] = static_cast<std::uint8_t>(90 + (x * 2) % 120);
-      p[2] = static_cast<std::uint8_t>(100 + (y * 2) % 140);
-      p[3] = 255;
-    }
-  const std::string file = "gallery_snapshot_1_" + std::to_string(n) + ".png";
-  auto path = platform::fs::path_for(file, platform::fs::Folder::Documents);
-  if (!path || !pd::save_png(path->string(), w, h, rgba)) return;
-  table["1"] = n;
-  utils::saveTable(table, "gallery_snapshots");
+  save_gallery_painting(1, [](const std::string& path) {
+    const int w = 80, h = 76;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+        p[0] = 180;
+        p[1] = static_cast<std::uint8_t>(90 + (x * 2) % 120);
+        p[2] = static_cast<std::uint8_t>(100 + (y * 2) % 140);
+        p[3] = 255;
+      }
+    return pd::save_png(path, w, h, rgba);
+  });
 }
 
 class ArtOverlay : public sc::Scene {

@@ -30,21 +30,9 @@ constexpr float kFloorLine = 245;
 
 void debug(const std::string& m) { platform::log::debug("ART-ROOM", m); }
 
-// The easel's picture for slot `id` of the table, or "" with a debug line
-// when the counter is no whole number from 1 to 1000.
-std::string easel_file(const Json& table, int id) {
-  Json n;
-  if (table.is_object()) n = table.value(std::to_string(id), Json());
-  else if (table.is_array() && table.size() >= static_cast<std::size_t>(id)) n = table[static_cast<std::size_t>(id - 1)];
-  if (n.is_null()) return "";
-  if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > 1000) {
-    debug("easel counter " + n.dump() + " is no whole number from 1 to 1000; the canvas stays empty");
-    return "";
-  }
-  return "gallery_snapshot_" + std::to_string(id) + "_" + std::to_string(n.get<long long>()) + ".png";
-}
+}  // namespace
 
-Json read_gallery() {
+Json read_gallery_table() {
   if (!utils::fileExists("gallery_snapshots")) return Json::object();
   auto t = utils::loadTable("gallery_snapshots");
   if (!t) {
@@ -53,6 +41,64 @@ Json read_gallery() {
   }
   return *t;
 }
+
+int gallery_counter(const Json& table, int id) {
+  if (id < 1) return 0;
+  Json n;
+  if (table.is_object()) n = table.value(std::to_string(id), Json());
+  else if (table.is_array() && table.size() >= static_cast<std::size_t>(id)) n = table[static_cast<std::size_t>(id - 1)];
+  if (n.is_null()) return 0;
+  if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() > kGalleryCounterMax) {
+    debug("easel counter " + n.dump() + " is no whole number from 1 to " + std::to_string(kGalleryCounterMax) +
+          "; the canvas stays empty");
+    return 0;
+  }
+  return static_cast<int>(n.get<long long>());
+}
+
+std::string gallery_file(int id, int n) {
+  return "gallery_snapshot_" + std::to_string(id) + "_" + std::to_string(n) + ".png";
+}
+
+std::optional<int> save_gallery_painting(int id, const std::function<bool(const std::string& path)>& write) {
+  namespace fs = platform::fs;
+  Json table = read_gallery_table();
+  if (!table.is_object() && !table.is_array()) table = Json::object();
+  const int previous = gallery_counter(table, id);
+  // One past the last save, round to 1 after the last counter; a name whose
+  // file is there already (a painting kept from before) is passed over.
+  auto after = [](int n) { return n % kGalleryCounterMax + 1; };
+  int next = after(previous);
+  for (int tries = 1; tries < kGalleryCounterMax && next != previous && fs::exists(gallery_file(id, next), fs::Folder::Documents);
+       ++tries)
+    next = after(next);
+  if (next == previous) {
+    debug("every painting name of slot " + std::to_string(id) + " is taken; the painting is not saved");
+    return std::nullopt;
+  }
+  auto path = fs::path_for(gallery_file(id, next), fs::Folder::Documents);
+  if (!path || !write(path->string())) {
+    debug("the painting " + gallery_file(id, next) + " could not be written; the counter stays");
+    return std::nullopt;
+  }
+  // The table keeps the form it was found in.
+  if (table.is_array()) {
+    while (table.size() < static_cast<std::size_t>(id)) table.push_back(0);
+    table[static_cast<std::size_t>(id - 1)] = next;
+  } else {
+    table[std::to_string(id)] = next;
+  }
+  if (!utils::saveTable(table, "gallery_snapshots")) {
+    debug("gallery_snapshots could not be written; the earlier painting stays");
+    fs::remove(gallery_file(id, next), fs::Folder::Documents);
+    return std::nullopt;
+  }
+  // The earlier painting goes once the new one and its counter are stored.
+  if (previous > 0) fs::remove(gallery_file(id, previous), fs::Folder::Documents);
+  return next;
+}
+
+namespace {
 
 bool shop_mode() { return home_lib_interface::flags().shop_mode; }
 
@@ -65,7 +111,8 @@ void update_easel(RoomScene& s) {
   auto easel = easel_of(s);
   if (!easel) return;
   easel->destroy_item("canvas");
-  const std::string file = easel_file(s.fields.value("easel_table", Json::object()), 1);
+  const int n = gallery_counter(s.fields.value("easel_table", Json::object()), 1);
+  const std::string file = n > 0 ? gallery_file(1, n) : "";
   if (file.empty() || !platform::fs::exists(file, platform::fs::Folder::Documents)) return;
   auto back = (*easel->layers)["back"];
   auto img = pd::new_image(back.get(), file, 80.24f, 76.7f, pd::BaseDir::Documents);
@@ -156,7 +203,7 @@ std::shared_ptr<inv::DisplayObject> new_piano(RoomScene& s, float x, float y, pd
 
 void build_art_room(RoomScene& s) {
   auto& room = *s.room;
-  s.fields["easel_table"] = read_gallery();
+  s.fields["easel_table"] = read_gallery_table();
   auto back = room.layer("back");
   auto middle = room.layer("middle");
 
@@ -192,7 +239,7 @@ void build_art_room(RoomScene& s) {
 void art_room_functions(RoomScene& s) {
   s.functions["back_from_drawing"] = [&s](const Json&) {
     back_from_overlay(s);
-    s.fields["easel_table"] = read_gallery();
+    s.fields["easel_table"] = read_gallery_table();
     update_easel(s);
     s.fields.erase("open_overlay");
     return Json();

@@ -128,6 +128,24 @@ void register_rooms();
 void register_visit_friend();
 void register_sink_scene();
 void register_art_room_overlays();
+
+// The art room's painting table "gallery_snapshots" in the documents folder,
+// shared by the easel and the painting overlay: per easel slot the counter of
+// its last saved painting, as an object ({"1": n}) or a list ([n, ...]).
+inline constexpr int kGalleryCounterMax = 1000;
+// The table, or an empty object when the file is missing or no JSON.
+Json read_gallery_table();
+// Slot `id`'s counter, 1 to kGalleryCounterMax, or 0 when it has none (a
+// debug line when the entry is there but no such whole number).
+int gallery_counter(const Json& table, int id);
+// "gallery_snapshot_<id>_<n>.png".
+std::string gallery_file(int id, int n);
+// Saves a new painting of slot `id`: `write` writes the picture to the path
+// it is given. The counter moves one on (back to 1 after the last), passing
+// over names whose files exist; the table is written back in its own form,
+// then the slot's previous painting is deleted. The new counter, or nullopt
+// when nothing could be stored (the earlier painting then stays).
+std::optional<int> save_gallery_painting(int id, const std::function<bool(const std::string& path)>& write);
 // Where a visit's end leads home: the bedroom while the pet sleeps, else the
 // saved room, else the living room.
 std::string visit_return_scene();
