@@ -18,6 +18,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/home/placeholder_rooms.hpp"
+#include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/town/town_scene.hpp"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       platform::log::debug("cf_debug", "no pet on this screen to speak");
   });
   placeholder_rooms::register_missing();
+  shops::register_scenes();
   home_lib_interface::register_stand_ins();
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};
   start.first_scene = options.scene;
+  // A shop opens over the room a player opens it from.
+  if (auto shop = shops::start_shop(options.scene)) {
+    start.first_scene = shop->room;
+    shops::open_on_arrival(*shop);
+  }
   start.seed = options.seed;
   main_startup::load(start);
   int status = loop.run();

@@ -173,6 +173,8 @@ void banner(bool shown) {
   lib_ads_v2::load().is_banner_shown = shown;
 }
 
+void video_unit(bool on) { g_state.video_unit = on; }
+
 }  // namespace test_switch
 
 void load_stand_in() {
@@ -185,6 +187,7 @@ void load_stand_in() {
   g_state.refill = flag_of(g_stand_in, "refill");
   g_state.interstitial_ready = flag_of(g_stand_in, "interstitial_ready");
   g_state.banner_available = flag_of(g_stand_in, "banner");
+  g_state.video_unit = flag_of(g_stand_in, "video_unit");
   if (g_state.banner_available) lib_ads_v2::load().is_banner_shown = true;
   platform::log::debug("LIB_ADS", "stand-in answers from lib_ads.json");
 }

@@ -13,7 +13,8 @@
 //    "video_end": "rewarded" | "closed" | "never",  how a shown video ends
 //    "video_ms": 2000,
 //    "interstitial_ready": true, "interstitial_ms": 1500,
-//    "banner": true}                      a banner is on screen where the rules allow
+//    "banner": true,                      a banner is on screen where the rules allow
+//    "video_unit": true}                  the mediation layer has its rewarded-video unit
 // "never" takes the video off the screen without reporting its end.
 #include <optional>
 #include <string>
@@ -65,6 +66,7 @@ struct State {
   bool refill = false;      // a scheduled reload finds a video
   bool interstitial_ready = false;
   bool banner_available = false;  // a banner is loaded; the banner rules decide if it shows
+  bool video_unit = false;        // the mediation layer's "video" unit is enabled (off by default)
   std::string playing_video;  // hook of the video on screen, "" when none
   std::vector<Call> calls;
 };
@@ -87,6 +89,8 @@ void cover(bool on, const std::string& provider = "");
 void ready_interstitial(bool ready);
 // A banner is loaded (and shown at once) or taken away.
 void banner(bool shown);
+// The mediation layer's rewarded-video unit on or off.
+void video_unit(bool on);
 }  // namespace test_switch
 
 // The debug menu's switch: every hook's video ready, or none (raises "preload").

@@ -5,6 +5,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/display/host.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 
@@ -35,7 +36,8 @@ void Layer::init() {
   platform::input::bus().dispatch("lib_ads_v2_event", {{"phase", "init"}, {"result", "ads_disabled"}, {"info", info}});
 }
 
-bool Layer::ad_unit_enabled(std::string_view) const { return false; }
+// Only the stand-in's switch enables a unit, and only the rewarded video.
+bool Layer::ad_unit_enabled(std::string_view kind) const { return kind == "video" && lib_ads::state().video_unit; }
 
 void Layer::set_min_time_between_ads(double seconds) {
   if (seconds > 0) min_time_between_ads = seconds;

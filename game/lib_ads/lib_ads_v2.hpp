@@ -1,8 +1,8 @@
 #pragma once
 // The ad mediation layer. No ad network exists on this platform: its start
 // raises "lib_ads_v2_event" {phase "init", result "ads_disabled", info
-// "is_simulator" | "ads_disabled" | "no_provider_mode"} and no unit is ever
-// enabled.
+// "is_simulator" | "ads_disabled" | "no_provider_mode"}; no unit is enabled
+// but the rewarded video when the ads stand-in's "video_unit" switch is on.
 #include <functional>
 #include <optional>
 #include <string>

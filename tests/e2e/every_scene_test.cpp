@@ -21,6 +21,8 @@ struct SceneCase {
   // player does (quit from the pause, home from the results), which tears
   // the round down.
   bool left_from_pause = false;
+  // An overlay that opens over a room: the room it stands over.
+  const char* over = nullptr;
 };
 constexpr bool kPause = true;
 
@@ -39,8 +41,10 @@ const SceneCase kScenes[] = {
     // Cooking.
     {"baking_scene"}, {"baking_scene_grill"}, {"baking_scene_ice"},
     // The HUD's screens.
-    {"scene_achievements"}, {"scene_settings"}, {"shop_food"}, {"shop_inapps"}, {"shop_phones"},
-    {"shop_potions"}, {"shop_wardrobe"},
+    {"scene_achievements"}, {"scene_settings"}, {"shop_phones"}, {"shop_wardrobe"},
+    // The shops open over the room a player opens them from.
+    {"shop_food", nullptr, false, "home_kitchen"}, {"shop_potions", nullptr, false, "home_bathroom"},
+    {"shop_inapps", nullptr, false, "home_livingroom"},
     // Minigame menus; the restart stop rebuilds the scene before it, and
     // without one opens the games menu.
     {"minigame_choose_menu"}, {"minigame_crosspromo_menu"}, {"minigame_level_restart", "minigame_choose_menu"},
@@ -129,7 +133,12 @@ TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
     EXPECT_TRUE(r.report.is_object()) << "no report";
     const e2e::Json seen = e2e::read_json(mid);
     const e2e::Json scene = seen.is_object() ? seen.value("scene", e2e::Json::object()) : e2e::Json::object();
-    EXPECT_EQ(scene.value("current", ""), shown) << scene.dump();
+    if (c && c->over) {
+      EXPECT_EQ(scene.value("current", ""), c->over) << scene.dump();
+      EXPECT_EQ(scene.value("overlay", ""), name) << scene.dump();
+    } else {
+      EXPECT_EQ(scene.value("current", ""), shown) << scene.dump();
+    }
     if (shown != name) EXPECT_EQ(scene.value("previous", ""), name) << scene.dump();
     for (const auto& e : error_reports(file("documents/analytics.jsonl"))) ADD_FAILURE() << "an error escaped:" << e;
 

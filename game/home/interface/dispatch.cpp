@@ -50,7 +50,7 @@ void ask_quit() {
 }
 
 const std::map<std::string, std::string>& shop_scenes() {
-  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},   {"food", "shop_food"},
+  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},   {"diamonds", "shop_inapps"}, {"food", "shop_food"},
                                                        {"phones", "shop_phones"},  {"clothes", "shop_wardrobe"},
                                                        {"meds", "shop_potions"}};
   return m;
@@ -136,7 +136,8 @@ bool MainInterface::_button_handler(const Json& event) {
   auto& fl = flags();
   auto& stats = lib_stats::store();
 
-  if (setting("disable_shop") == true && name == "button_buy" && text_of(target, "which") == "coins") {
+  if (setting("disable_shop") == true && name == "button_buy" &&
+      (text_of(target, "which") == "coins" || text_of(target, "which") == "diamonds")) {
     if (scene::current_name() != "minigame_choose_menu") {
       if (fl.shop_mode) {
         end_shop_menu();
@@ -289,6 +290,10 @@ bool MainInterface::_button_handler(const Json& event) {
       o.effect = "fromTop";
       o.time = 200;
       o.isModal = true;
+      // Only the store screen reads parameters.
+      if (shop->second == "shop_inapps")
+        for (const char* k : {"zoom_item_id", "opened_from", "offered_item"})
+          if (target.contains(k)) o.params[k] = target[k];
       if (!scene::show_overlay(shop->second, o)) warn("shop screen \"" + shop->second + "\" is missing");
     } else {
       fl.edit_mode = true;
@@ -298,7 +303,7 @@ bool MainInterface::_button_handler(const Json& event) {
       show_layer("next_prev", true);
     }
     if (auto bar = std::dynamic_pointer_cast<ShopMenu>(item("shop_menu")))
-      bar->set_selected(shop != shop_scenes().end() ? which : "furniture");
+      bar->set_selected(shop == shop_scenes().end() ? "furniture" : which == "diamonds" ? "coins" : which);
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
   } else if (name == "buy_item_button" || name == "use_switch_button") {

@@ -862,6 +862,15 @@ const RoomDef& bathroom_def() {
     r.on_destroy = [](RoomScene& s) {
       if (s.extra) state_of(s).stop_loop_sound();
     };
+    r.scene_functions = [](RoomScene& s) {
+      // After a shop over the open cabinet: the table refills and the pet
+      // goes back to it.
+      s.functions["on_end_shop_mode"] = [&s](const Json&) {
+        if (!s.room || !s.extra || home_lib_interface::flags().edit_mode) return Json();
+        state_of(s).check_eating();
+        return Json();
+      };
+    };
     return r;
   }();
   return d;

@@ -3,6 +3,7 @@
 // new_interface when shown.
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/shops/shop_frame.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -24,6 +25,7 @@ class Hud : public RoomTest {
     for (const auto& [i, n] : hli::scenes_def())
       scene::register_scene(n, [] { return std::make_shared<PlainRoom>(); });
     scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
+    shops::register_scenes();
     hli::register_stand_ins();
     home_rooms::register_visit_friend();
   }

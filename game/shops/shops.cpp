@@ -1,0 +1,50 @@
+#include "game/shops/shops.hpp"
+
+#include "game/home/interface/interface_module.hpp"
+#include "game/shops/shelf_shop.hpp"
+#include "game/shops/shop_inapps.hpp"
+#include "platform/anim/timers.hpp"
+
+namespace shops {
+
+namespace scene = platform::scene;
+
+void register_scenes() {
+  scene::register_scene("shop_food", [] {
+    return std::make_shared<ShopScene>("food", [](ShopScene&, const Json&) -> lib_object::ObjectPtr {
+      return new_shop_food();
+    });
+  });
+  scene::register_scene("shop_potions", [] {
+    return std::make_shared<ShopScene>("potions", [](ShopScene&, const Json&) -> lib_object::ObjectPtr {
+      return new_shop_potions();
+    });
+  });
+  register_store_scene();
+}
+
+std::optional<StartShop> start_shop(const std::string& scene_name) {
+  if (scene_name == "shop_food") return StartShop{"home_kitchen", "food"};
+  if (scene_name == "shop_potions") return StartShop{"home_bathroom", "meds"};
+  if (scene_name == "shop_inapps") return StartShop{"", "coins"};
+  return std::nullopt;
+}
+
+void open_on_arrival(const StartShop& start) {
+  auto id = std::make_shared<std::uint64_t>(0);
+  const std::string which = start.which, room = start.room;
+  *id = scene::add_observer([id, which, room](const std::string& op, const std::string& name, const Json& options) {
+    if (op != "show" || !options.is_object() || options.value("phase", "") != "did") return;
+    if (!room.empty() && name != room) return;
+    auto* s = scene::get_scene(name);
+    if (!s || !s->has_function("add_scene_char")) return;
+    scene::remove_observer(*id);
+    // The room builds the HUD in its own "did": the request follows a frame later.
+    platform::anim::timers().perform_with_delay(1, [which](platform::anim::TimerEvent&) {
+      if (auto& hud = home_lib_interface::module().main_interface)
+        hud->_button_handler({{"target", {{"name", "button_buy"}, {"which", which}}}});
+    });
+  });
+}
+
+}  // namespace shops
