@@ -1,7 +1,10 @@
 // The composition root: builds the platform, wires the per-frame steps in
 // their fixed order, connects the game's modules to one another and hands
 // control to the game's start-up.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -40,11 +43,23 @@ struct DemoScene : platform::scene::Scene {
   void create(const platform::scene::Json&) override { pomsi_app::build_platform_demo(*view); }
 };
 
-// Opening for append leaves an existing file as it is and tells early that
-// the report could not be written at the end.
+// Tells early that the report could not be written at the end, creating
+// nothing: an existing file must be writable, a new one needs a writable folder.
 bool can_write(const std::string& path) {
-  std::ofstream f(path, std::ios::app);
-  return static_cast<bool>(f);
+  std::error_code ec;
+  std::filesystem::path p(path);
+  if (std::filesystem::is_directory(p, ec)) return false;
+  if (std::filesystem::exists(p, ec)) return ::access(p.c_str(), W_OK) == 0;
+  std::filesystem::path dir = p.parent_path().empty() ? std::filesystem::path(".") : p.parent_path();
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A file the run is asked to write must not be one of the game's own: a report
+// named after the saved game would overwrite it.
+std::string owned_output(const platform::app::Options& o) {
+  for (const std::string* f : {&o.report, &o.screenshot})
+    if (!f->empty() && platform::fs::folder_holding(*f)) return *f;
+  return "";
 }
 }  // namespace
 
@@ -60,6 +75,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", app::usage());
     return 0;
   }
+  app::catch_exit_signals();
+  if (auto owned = owned_output(options); !owned.empty()) {
+    std::fprintf(stderr, "pomsi: '%s' lies in one of the game's own folders; name a file elsewhere\n", owned.c_str());
+    return app::kExitUsage;
+  }
   if (options.seed) math::fix_random_seed(*options.seed);
   std::optional<app::Script> script;
   if (!options.play.empty()) {
@@ -71,10 +91,6 @@ int main(int argc, char** argv) {
       return status;
     }
   }
-  if (!options.report.empty() && !can_write(options.report)) {
-    std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
-    return app::kExitOutput;
-  }
   // One game at a time on a documents folder: two would overwrite each
   // other's progress. Where no lock can be had the folder cannot be written
   // at all, and the game runs on unsaved (and says so).
@@ -82,6 +98,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: Pomsi is already running with the documents folder %s\n",
                  fs::root(fs::Folder::Documents).c_str());
     return app::kExitInUse;
+  }
+  if (!options.report.empty() && !can_write(options.report)) {
+    std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
+    return app::kExitOutput;
   }
   app::Loop loop;
   if (!loop.init(options) && !options.headless) {

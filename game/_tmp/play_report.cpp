@@ -8,6 +8,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/app/report.hpp"
 #include "platform/audio/audio.hpp"
@@ -18,13 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 namespace display = platform::display;
-
-bool secret_name(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* w : {"secret", "token", "password", "passwd", "apikey", "api_key", "appkey", "app_key"})
-    if (name.find(w) != std::string::npos) return true;
-  return name == "key" || (name.size() > 4 && name.compare(name.size() - 4, 4, "_key") == 0);
-}
 
 // The player's pet when one is on the stage, else the first pet found.
 lib_character::Character* find_pet() {
@@ -47,17 +41,7 @@ lib_character::Character* find_pet() {
 
 }  // namespace
 
-Json redacted(const Json& record) {
-  if (record.is_array()) {
-    Json out = Json::array();
-    for (const auto& v : record) out.push_back(redacted(v));
-    return out;
-  }
-  if (!record.is_object()) return record;
-  Json out = Json::object();
-  for (const auto& [k, v] : record.items()) out[k] = secret_name(k) ? Json("<redacted>") : redacted(v);
-  return out;
-}
+Json redacted(const Json& record) { return settings::redacted(record); }
 
 Json record() { return lib_stats::store().data; }
 

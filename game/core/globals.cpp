@@ -1,5 +1,6 @@
 #include "game/core/globals.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -22,8 +23,10 @@ void set_defaults(Globals& g) {
   // takes the offset that scripts move.
   g.now_seconds = [] {
     auto* loop = platform::app::current();
-    return loop ? static_cast<std::int64_t>(std::floor(loop->wall_seconds()))
-                : static_cast<std::int64_t>(std::time(nullptr));
+    if (!loop) return static_cast<std::int64_t>(std::time(nullptr));
+    // Clock steps add up; the conversion stays defined whatever they sum to.
+    double w = std::floor(loop->wall_seconds());
+    return std::isfinite(w) ? static_cast<std::int64_t>(std::clamp(w, -9.0e18, 9.0e18)) : std::int64_t{0};
   };
   g.run_time_ms = [] {
     auto* loop = platform::app::current();

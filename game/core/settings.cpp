@@ -4,6 +4,7 @@
 #include "game/core/record.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "platform/log/redact.hpp"
 
 namespace settings {
 
@@ -45,6 +46,7 @@ std::optional<Json> fallback(std::string_view key) {
 }
 
 bool is_secret(std::string_view key) {
+  if (platform::log::secret_name(key)) return true;
   const Json* e = entry(key);
   return e && record::is_true(*e, "secret");
 }
@@ -113,10 +115,15 @@ std::string text(std::string_view key, std::string_view otherwise) {
 const Json& params(std::string_view key) { return record::object_or_empty(globals().mirtal_settings, key); }
 
 Json redacted(const Json& table) {
+  if (table.is_array()) {
+    Json out = Json::array();
+    for (const auto& v : table) out.push_back(redacted(v));
+    return out;
+  }
   if (!table.is_object()) return table;
-  Json out = table;
-  for (auto it = out.begin(); it != out.end(); ++it)
-    if (is_secret(it.key()) && !it.value().is_null()) it.value() = "<redacted>";
+  Json out = Json::object();
+  for (auto it = table.begin(); it != table.end(); ++it)
+    out[it.key()] = is_secret(it.key()) && !it.value().is_null() ? Json(platform::log::kRedacted) : redacted(it.value());
   return out;
 }
 

@@ -58,6 +58,11 @@ void Config::notify(const std::string& status, const Json& fields) {
   platform::input::bus().dispatch("remote_config_event", event);
 }
 
+namespace {
+// A configuration answer is a few kilobytes; anything far larger is refused as a bad answer.
+constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
+}  // namespace
+
 void Config::get_config() {
   cancel_request();
   std::string host = settings::text(mode == "local" ? "remote_config_local_host" : "remote_config_host");
@@ -87,7 +92,7 @@ void Config::get_config() {
       return;
     }
     parse_config(*body);
-  });
+  }, {.max_bytes = kMaxAnswerBytes});
 }
 
 void Config::parse_config(const Json& answer) {

@@ -224,10 +224,13 @@ bool init() {
   }
   install_system_listener();
   // Time since the last run counts as time away.
-  Json last = get_game_data("last_update_time", true);
-  if (last.is_number()) {
-    store().away_seconds = std::max(0.0, static_cast<double>(state_env::now()) - last.get<double>());
-    catch_up_since(last.get<double>());
+  Json last_saved = get_game_data("last_update_time", true);
+  auto last = state_env::saved_time(last_saved);
+  if (last) {
+    store().away_seconds = std::max(0.0, static_cast<double>(state_env::now()) - *last);
+    catch_up_since(*last);
+  } else if (!last_saved.is_null()) {
+    debug("WARNING: saved record: last_update_time " + state_env::dump(last_saved) + " is no time; no time away counted");
   }
   set_game_data("suspend_time", nullptr, true);
   set_update_timer_data(get_game_data("cat_sleeping", true) == 1 ? "sleep" : "default");

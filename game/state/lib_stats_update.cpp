@@ -249,11 +249,11 @@ int check_welcome_back() {
   if (!ses.is_object()) return 0;
   std::int64_t now = state_env::now();
   const Json& wb = tuning("welcome_back");
-  Json last = member(ses, "welcome_time");
+  auto last = state_env::saved_time(member(ses, "welcome_time"));
   ses["welcome_time"] = now;
   state_env::save_session();
-  if (!last.is_number()) return 0;
-  double away = static_cast<double>(now) - last.get<double>();
+  if (!last) return 0;
+  double away = static_cast<double>(now) - *last;
   if (away < number_or(member(wb, "min_away"), 28800)) return 0;
   double per_day = number_or(member(wb, "coins_per_day"), 25);
   double coins = std::clamp(std::floor(away / 86400.0) * per_day, number_or(member(wb, "min_coins"), 25),

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -19,7 +20,33 @@
 namespace platform::app {
 namespace {
 Loop* g_current = nullptr;
+// The exit signal caught, 0 while none.
+volatile std::sig_atomic_t g_exit_signal = 0;
+
+extern "C" void on_exit_signal(int sig) {
+  // A second signal while the first is still being handled ends the run the
+  // default way, so a stuck exit can always be interrupted.
+  if (g_exit_signal) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  g_exit_signal = sig;
 }
+}  // namespace
+
+void catch_exit_signals() {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    struct sigaction sa {};
+    sa.sa_handler = on_exit_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+  // SDL would install its own handlers for two of them; ours hold for all three in every mode.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+int exit_signal() { return g_exit_signal; }
 
 Loop* current() { return g_current; }
 
@@ -43,8 +70,8 @@ bool whole(const std::string& flag, const std::string& v, long long low, long lo
 bool number(const std::string& flag, const std::string& v, double& out, std::vector<std::string>& errors) {
   char* end = nullptr;
   double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || !end || *end || !std::isfinite(d)) {
-    errors.push_back(flag + " needs a number of seconds, not '" + v + "'");
+  if (v.empty() || !end || *end || !std::isfinite(d) || std::abs(d) > kCenturySeconds) {
+    errors.push_back(flag + " needs a number of seconds within a century either way, not '" + v + "'");
     return false;
   }
   out = d;
@@ -266,10 +293,18 @@ void Loop::frame() {
   if (after_draw_) after_draw_();
 }
 
+void Loop::check_exit_signal() {
+  if (!g_exit_signal || exit_) return;
+  log::debug("app", "INFO: signal " + std::to_string(g_exit_signal) + ": the game saves and exits");
+  exit_ = true;
+}
+
 int Loop::run() {
   Uint64 start = sdl_ ? SDL_GetTicks64() : 0;
+  check_exit_signal();
   while (!exit_ && (options_.frames < 0 || frames_ < options_.frames)) {
     frame();
+    check_exit_signal();
     bool last = exit_ || (options_.frames >= 0 && frames_ >= options_.frames);
     if (last && !options_.screenshot.empty()) {
       if (render::screenshot_png(*renderer_, options_.screenshot)) {

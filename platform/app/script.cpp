@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "platform/app/report.hpp"
+#include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
@@ -19,11 +22,11 @@ namespace {
 
 constexpr long kDefaultWaitFrames = 600;
 
-bool to_long(const std::string& w, long low, long& out) {
+bool to_long(const std::string& w, long low, long& out, long high = std::numeric_limits<long>::max()) {
   char* end = nullptr;
   errno = 0;
   long n = std::strtol(w.c_str(), &end, 10);
-  if (w.empty() || *end || errno == ERANGE || n < low) return false;
+  if (w.empty() || *end || errno == ERANGE || n < low || n > high) return false;
   out = n;
   return true;
 }
@@ -62,7 +65,8 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
   } else if (v == "drag") {
     if (!(e = count(5, 5, "drag X1 Y1 X2 Y2 FRAMES")).empty()) return e;
     if (!point(0, s.x, s.y) || !point(2, s.x2, s.y2)) return "drag needs four numbers";
-    if (!to_long(a[4], 1, s.count)) return "drag FRAMES must be a whole number from 1";
+    if (!to_long(a[4], 1, s.count, kMaxStepFrames))
+      return "drag FRAMES must be a whole number from 1 to " + std::to_string(kMaxStepFrames);
   } else if (v == "tap-node" || v == "screenshot" || v == "report") {
     if (!(e = count(1, 1, (v + (v == "tap-node" ? " NAME" : " FILE")).c_str())).empty()) return e;
     s.text = a[0];
@@ -73,7 +77,8 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     if (!(e = count(1, 2, "wait-scene NAME [MAX_FRAMES]")).empty()) return e;
     s.text = a[0];
     s.count = kDefaultWaitFrames;
-    if (a.size() == 2 && !to_long(a[1], 0, s.count)) return "wait-scene MAX_FRAMES must be a whole number";
+    if (a.size() == 2 && !to_long(a[1], 0, s.count, kMaxStepFrames))
+      return "wait-scene MAX_FRAMES must be a whole number up to " + std::to_string(kMaxStepFrames);
   } else if (v == "clock") {
     if (!(e = count(1, 1, "clock +SECONDS")).empty()) return e;
     std::string w = a[0];
@@ -82,6 +87,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     double d = std::strtod(w.c_str(), &end);
     if (w.empty() || *end || !std::isfinite(d) || d < 0 || w[0] == '-')
       return "clock needs seconds forward, like +7200";
+    if (d > kCenturySeconds) return "clock moves at most a century (" + std::to_string(std::lround(kCenturySeconds)) + " seconds)";
     s.seconds = d;
   } else if (v == "suspend" || v == "resume" || v == "quit") {
     if (!(e = count(0, 0, v.c_str())).empty()) return e;
@@ -126,16 +132,37 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
 }
 
 std::optional<Script> load_script(const std::string& path, std::string& error, int& status) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream text;
-  if (f) text << f.rdbuf();
-  if (!f || f.bad()) {
-    error = "cannot read the script '" + path + "'";
-    status = kExitUsage;
+  status = kExitUsage;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "the script '" + path + "' is a folder, not a file";
     return std::nullopt;
   }
-  auto s = parse_script(text.str(), path, error);
-  if (!s) status = kExitScript;
+  // Read one byte past the limit so a longer file (or an endless device) is told apart.
+  std::ifstream f(path, std::ios::binary);
+  std::string text;
+  if (f) {
+    text.resize(kMaxScriptBytes + 1);
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(f.gcount()));
+  }
+  if (!f.is_open() || f.bad()) {
+    error = "cannot read the script '" + path + "'";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxScriptBytes) {
+    error = "the script '" + path + "' is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    return std::nullopt;
+  }
+  auto s = parse_script(text, path, error);
+  status = kExitScript;
+  if (!s) return s;
+  for (const ScriptStep& step : s->steps)
+    if ((step.verb == "report" || step.verb == "screenshot") && fs::folder_holding(step.text)) {
+      error = path + ":" + std::to_string(step.line) + ": '" + step.text + "' lies in one of the game's own folders";
+      return std::nullopt;
+    }
+  status = 0;
   return s;
 }
 

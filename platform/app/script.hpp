@@ -12,10 +12,11 @@
 //   at F key back|NAME                   down and up
 //   at F screenshot FILE | report FILE
 //   at F wait-scene NAME [MAX_FRAMES]    holds until NAME is shown (600)
-//   at F clock +SECONDS                  moves the wall clock forward
+//   at F clock +SECONDS                  moves the wall clock forward (at most a century)
 //   at F suspend | resume | quit
 //
-// Coordinates are content points of the 480 x 320 content area.
+// Coordinates are content points of the 480 x 320 content area. A script is at
+// most kMaxScriptBytes; drags and waits last at most kMaxStepFrames.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ inline constexpr int kExitScript = 3;  // a step the script cannot perform (or a
 inline constexpr int kExitOutput = 4;  // a report or screenshot that cannot be written
 inline constexpr int kExitNoDisplay = 5;  // no display for a window, and no --headless
 inline constexpr int kExitInUse = 6;      // another run holds the documents folder
+
+// Bounds on what a script may ask: its size, a drag's or a wait's frames.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+inline constexpr long kMaxStepFrames = 60L * 60 * 10;  // ten minutes
 
 struct ScriptStep {
   int line = 0;  // in the file, from 1

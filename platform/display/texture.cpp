@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <cstdlib>
@@ -181,10 +183,34 @@ bool save_png(const std::string& path, int width, int height, const std::vector<
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                       width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  int rc = IMG_SavePNG(s, path.c_str());
+  // Encoded in memory first: the image library does not report a failed
+  // write or close, so the file itself is written here, with every error seen.
+  // Even stored without compression a PNG stays well below this bound.
+  std::vector<std::uint8_t> png(rgba.size() + static_cast<size_t>(height) * 16 + 65536);
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  int rc = rw ? IMG_SavePNG_RW(s, rw, 0) : -1;
+  Sint64 size = rw ? SDL_RWtell(rw) : -1;
+  if (rw) SDL_RWclose(rw);
   SDL_FreeSurface(s);
-  if (rc != 0) log::debug("display", "ERROR: cannot write PNG '" + path + "': " + IMG_GetError());
-  return rc == 0;
+  if (rc != 0 || size <= 0 || static_cast<size_t>(size) >= png.size()) {
+    log::debug("display", "ERROR: cannot encode PNG '" + path + "': " + IMG_GetError());
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  bool ok = f && std::fwrite(png.data(), 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
+  ok = f && std::fflush(f) == 0 && ok;
+  std::string why = ok ? "" : std::strerror(errno);
+  if (f && std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = std::strerror(errno);
+  }
+  if (!ok) {
+    // No empty or cut picture is left behind where one was asked for.
+    std::error_code ec;
+    if (f && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    log::debug("display", "ERROR: cannot write PNG '" + path + "': " + why);
+  }
+  return ok;
 }
 
 }  // namespace platform::display

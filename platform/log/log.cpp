@@ -1,4 +1,5 @@
 #include "platform/log/log.hpp"
+#include "platform/log/redact.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -64,7 +65,7 @@ void keep(std::string_view module, std::string_view message, bool always) {
                           .count();
     line += " (" + std::to_string(secs) + "): ";
   }
-  line += message;
+  line += redact_line(message);
   std::lock_guard lock(g_mutex);
   if (g_echo && (always || g_print_debug)) std::fprintf(stderr, "%s\n", line.c_str());
   if (g_problems.size() < kKeepProblems &&

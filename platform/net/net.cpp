@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <limits>
+#include <new>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -60,6 +62,8 @@ struct Transfer {
   std::filesystem::path partial;
   std::FILE* file = nullptr;
   bool write_failed = false;
+  std::size_t max_bytes = kDefaultMaxBytes, received = 0;
+  bool too_large = false;
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -103,13 +107,25 @@ State& state() {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
+  // Returning less than n makes libcurl stop with CURLE_WRITE_ERROR.
+  if (n > t->max_bytes - t->received) {
+    t->too_large = true;
+    return 0;
+  }
+  t->received += n;
   if (t->file) {
     if (std::fwrite(data, 1, n, t->file) != n) {
       t->write_failed = true;
-      return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
+      return 0;
     }
-  } else {
+    return n;
+  }
+  try {
     t->response.body.append(data, n);
+  } catch (const std::bad_alloc&) {
+    // Never thrown through libcurl's C frames.
+    t->too_large = true;
+    return 0;
   }
   return n;
 }
@@ -192,6 +208,10 @@ Handle start(std::string url, bool post, std::optional<std::pair<std::string, fs
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0, options.timeout_ms)));
+  t->max_bytes = options.max_bytes;
+  // An answer that announces its length is refused before its body is read.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(
+                                                     options.max_bytes, std::numeric_limits<curl_off_t>::max())));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);
@@ -222,8 +242,10 @@ void finish(Transfer& t, CURLcode result) {
     r.status = 0;
     r.headers.clear();
     r.body.clear();
-    r.error = t.write_failed ? "could not write the downloaded file"
-                             : (t.error[0] ? t.error : curl_easy_strerror(result));
+    r.error = t.too_large || result == CURLE_FILESIZE_EXCEEDED
+                  ? "answer larger than " + std::to_string(t.max_bytes) + " bytes"
+              : t.write_failed ? "could not write the downloaded file"
+                               : std::string(t.error[0] ? t.error : curl_easy_strerror(result));
     log::debug(kModule, "request to " + loggable(r.url) + " failed: " + r.error);
     return;  // the partial file goes with the transfer
   }

@@ -22,10 +22,15 @@ namespace platform::net {
 using Handle = std::uint64_t;  // 0 is never a valid handle
 using Header = std::pair<std::string, std::string>;
 
+inline constexpr std::size_t kDefaultMaxBytes = std::size_t{16} << 20;
+
 struct Options {
   std::vector<Header> headers;
   std::string body;        // sent by post()
   int timeout_ms = 30000;  // whole transfer; 0 waits for ever
+  // The largest answer body taken (into memory or a downloaded file); a longer
+  // one fails the request like an unreachable host, with is_error.
+  std::size_t max_bytes = kDefaultMaxBytes;
 };
 
 struct Response {

@@ -42,6 +42,8 @@ TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
       {{"pomsi", "--scene"}, "--scene needs a value"},
       {{"pomsi", "--fullscreen"}, "unknown argument '--fullscreen'"},
       {{"pomsi", "--clock-offset", "soon"}, "--clock-offset needs a number of seconds"},
+      {{"pomsi", "--clock-offset", "1e308"}, "--clock-offset needs a number of seconds within a century"},
+      {{"pomsi", "--clock-offset", "-3155760001"}, "within a century either way"},
       {{"pomsi", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
       {{"pomsi", "--seed", "99999999999"}, "--seed needs a whole number"},
   };

@@ -1,4 +1,5 @@
 #include "platform/log/log.hpp"
+#include "platform/log/redact.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,33 @@ TEST_F(Printing, DebugLinesPrintOnlyInDebugRunsNoticesAlways) {
   EXPECT_NE(printed([] { log::debug("app", "loud"); }).find("APP ("), std::string::npos);
   log::set_echo(false);  // POMSI_QUIET silences even notices
   EXPECT_EQ(printed([] { log::notice("main", "INFO: counted"); }), "");
+}
+
+TEST(Redaction, OneRuleNamesTheSecretsAndBlanksTheirValuesInLines) {
+  const std::pair<const char*, bool> names[] = {
+      {"accessKey", true},   {"access_key", true},  {"api_key", true},   {"key", true},          {"session_id", true},
+      {"sessionId", true},   {"cookie", true},      {"bearer", true},    {"credentials", true},  {"passcode", true},
+      {"pin", true},         {"signature", true},   {"refreshToken", true}, {"gameanalytics_secret_key", true},
+      {"Authorization", true}, {"password", true},  {"level", false},    {"spinner", false},     {"session_count", false},
+      {"keyboard", false},   {"coins", false},      {"opinion", false},  {"", false},
+  };
+  for (const auto& [name, secret] : names) EXPECT_EQ(log::secret_name(name), secret) << name;
+
+  const std::pair<const char*, const char*> lines[] = {
+      {"GET /x?pin=1234&page=2", "GET /x?pin=<redacted>&page=2"},
+      {R"(session {"session_id":"abc","level":3})", R"(session {"session_id":"<redacted>","level":3})"},
+      {R"({"accessKey": "AK", "pin": 42})", R"({"accessKey": "<redacted>", "pin": <redacted>})"},
+      {"Authorization: Bearer xyz.123", "Authorization: Bearer <redacted>"},
+      {"sent with bearer tok-9 today", "sent with bearer <redacted> today"},
+      {"Cookie: id=77", "Cookie: <redacted>"},
+      {"popup name refused as a session key: shop", "popup name refused as a session key: shop"},
+      {"level=3 coins=10", "level=3 coins=10"},
+  };
+  for (const auto& [in, out] : lines) EXPECT_EQ(log::redact_line(in), out) << in;
+
+  log::set_echo(false);
+  log::clear();
+  log::debug("net", "token=s3cr3t for the shop");
+  EXPECT_TRUE(log::contains("token=<redacted> for the shop"));
+  EXPECT_FALSE(log::contains("s3cr3t"));
 }

@@ -99,6 +99,16 @@ class NetTest : public ::testing::Test {
       released_cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
       res.set_content("late", "text/plain");
     });
+    // An answer without end, and one that says its length up front.
+    server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        static const std::string block(64 * 1024, 'x');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    server_.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(300 * 1024, 'y'), "text/plain");
+    });
     // One request per connection, so stop() does not wait out idle keep-alives.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -385,6 +395,40 @@ TEST_F(NetTest, RedirectsAreFollowedOnlyToWebAddresses) {
     EXPECT_TRUE(refused->is_error) << address;
     EXPECT_TRUE(refused->body.empty()) << address;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every answer the game reads has a ceiling; past it the request fails like a bad answer.
+TEST_F(NetTest, AnswersPastTheirSizeLimitFailAndLeaveNothing) {
+  struct Case {
+    const char* path;
+    bool download;
+  } cases[] = {{"/endless", false}, {"/large", false}, {"/endless", true}, {"/large", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.download ? " downloaded" : ""));
+    std::optional<net::Response> got;
+    net::Options small;
+    small.max_bytes = 100 * 1024;
+    if (c.download) net::download(url(c.path), "big/answer.txt", fs::Folder::Caches, keep(got), small);
+    else net::get(url(c.path), keep(got), small);
+    ASSERT_TRUE(await(got).has_value());
+    EXPECT_TRUE(got->is_error);
+    EXPECT_EQ(got->status, 0);
+    EXPECT_TRUE(got->body.empty());
+    EXPECT_EQ(got->error, "answer larger than 102400 bytes");
+    EXPECT_TRUE(cache_entries("big").empty());
+  }
+  // Within the limit the same answer arrives whole.
+  std::optional<net::Response> got;
+  net::Options roomy;
+  roomy.max_bytes = 300 * 1024;
+  net::get(url("/large"), keep(got), roomy);
+  ASSERT_TRUE(await(got).has_value());
+  EXPECT_FALSE(got->is_error) << got->error;
+  EXPECT_EQ(got->body.size(), 300u * 1024);
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// Inputs from outside the game that must end a run with the README's status
+// and one line, never an abort: oversized or endless scripts, wild clock
+// offsets, outputs named after the game's own files, outputs that cannot be
+// written; and the signals that must save and end a run in every mode.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using e2e::Json;
+using Clock = std::chrono::steady_clock;
+
+class BadInput : public e2e::Case {
+ protected:
+  int lock_fd = -1;
+  // Holds the documents folder's lock as a running game would.
+  bool hold_lock() {
+    std::filesystem::create_directories(home / "documents");
+    lock_fd = ::open(file("documents/pomsi.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    return lock_fd >= 0 && ::flock(lock_fd, LOCK_EX | LOCK_NB) == 0;
+  }
+  void TearDown() override {
+    if (lock_fd >= 0) ::close(lock_fd);
+    e2e::Case::TearDown();
+  }
+};
+
+TEST_F(BadInput, EachEndsWithItsStatusAndOneLine) {
+  std::filesystem::create_directories(home / "plays");
+  {
+    std::ofstream big(file("big.play"));
+    std::string line = "at 0 key back # " + std::string(100, 'x') + "\n";
+    for (std::size_t n = 0; n < (5u << 20) / line.size(); ++n) big << line;
+  }
+  std::ofstream(file("step.play")) << "at 0 quit\n";
+  struct Case {
+    const char* what;
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"a folder as the script", "--play " + file("plays"), 2, "is a folder, not a file"},
+      {"an endless script", "--play /dev/zero", 2, "is larger than 4 MB"},
+      {"a script over the size limit", "--play " + file("big.play"), 2, "is larger than 4 MB"},
+      {"a huge clock offset", "--frames 5 --clock-offset 1e308", 2, "--clock-offset needs a number of seconds within a century"},
+      {"a clock offset past int64", "--frames 5 --clock-offset -9.3e18", 2, "within a century"},
+      {"the report over the saved game", "--frames 5 --report " + file("documents/pomsi.db"), 2,
+       "lies in one of the game's own folders"},
+      {"a screenshot over a cache", "--frames 5 --screenshot " + file("caches/x.png"), 2,
+       "lies in one of the game's own folders"},
+  };
+  save_game({{"tutorial_mode", false}}, {{"coins", 77}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::Outcome r = run("--headless --null-renderer " + c.args);
+    EXPECT_EQ(r.status, c.status) << r.tail();
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.tail();
+    EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos);
+  }
+  EXPECT_EQ(saved_game()["stats"]["coins"], 77);  // the saved game is as it was
+}
+
+TEST_F(BadInput, AScreenshotThatCannotBeWrittenFailsWithFourAndLeavesNoFile) {
+  e2e::Outcome r = run("--headless --frames 5 --screenshot /dev/full");
+  EXPECT_EQ(r.status, 4) << r.tail();
+  EXPECT_NE(r.output.find("cannot write the screenshot /dev/full"), std::string::npos) << r.tail();
+}
+
+TEST_F(BadInput, AClockStepOfACenturyKeepsTheSavedTimeSane) {
+  save_game({{"tutorial_mode", false}}, {{"coins", 40}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 10 clock +3155760000\nat 300 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  Json saved = saved_game();
+  ASSERT_TRUE(saved["game"]["last_update_time"].is_number_integer());
+  EXPECT_GT(saved["game"]["last_update_time"].get<std::int64_t>(), 0);
+}
+
+TEST_F(BadInput, AWildSavedTimeCountsNoTimeAway) {
+  // A record whose last time is the most negative number: no catch-up runs on it.
+  save_game({{"tutorial_mode", false}, {"last_update_time", INT64_MIN}}, {{"food", 80}, {"coins", 12}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_GT(e2e::stat(r.report, "food"), 70);
+  EXPECT_EQ(e2e::stat(r.report, "coins"), 12);
+  EXPECT_FALSE(e2e::log_lines(r.report, "last_update_time -9223372036854775808 is no time").empty());
+}
+
+TEST_F(BadInput, ARefusedSecondGameWritesNoReport) {
+  ASSERT_TRUE(hold_lock());
+  e2e::Outcome r = run("--headless --null-renderer --frames 5 --report " + file("second.json"));
+  EXPECT_EQ(r.status, 6) << r.tail();
+  EXPECT_FALSE(std::filesystem::exists(file("second.json")));
+}
+
+TEST_F(BadInput, SessionSecretsAreRedactedInTheReport) {
+  save_session({{"accessKey", "AK-1"}, {"session_id", "S-2"}, {"cookie", "C-3"}, {"bearer", "B-4"},
+                {"credentials", {{"user", "U-5"}}}, {"passcode", "P-6"}, {"pin", "1234"}, {"signature", "G-8"},
+                {"nested", {{"apiToken", "T-9"}}}, {"level_name", "kept"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 5 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json& s = r.report["session"];
+  for (const char* k : {"accessKey", "session_id", "cookie", "bearer", "credentials", "passcode", "pin", "signature"})
+    EXPECT_EQ(s[k], "<redacted>") << k;
+  EXPECT_EQ(s["nested"]["apiToken"], "<redacted>");
+  EXPECT_EQ(s["level_name"], "kept");
+  const std::string text = r.report.dump();
+  for (const char* v : {"AK-1", "S-2", "C-3", "B-4", "U-5", "P-6", "G-8", "T-9"})
+    EXPECT_EQ(text.find(v), std::string::npos) << v;
+}
+
+// The signals a desktop, a terminal or a service manager sends: each saves and ends the run promptly.
+TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
+  struct Case {
+    int sig;
+    bool gl;
+  } cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, false}, {SIGHUP, true}, {SIGTERM, true}, {SIGINT, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.gl ? " with GL" : " without GL"));
+    clear_home();
+    save_game({{"tutorial_mode", false}}, {{"coins", 99}});
+    const std::string report = file("report.json"), script = file("long.play");
+    std::ofstream(script) << "at 0 wait-scene home_livingroom 900\nat 2000000 quit\n";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      setenv("POMSI_HOME", home.c_str(), 1);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (c.gl) execl(POMSI_BINARY, POMSI_BINARY, "--headless", "--play", script.c_str(), "--report", report.c_str(), nullptr);
+      else execl(POMSI_BINARY, POMSI_BINARY, "--headless", "--null-renderer", "--play", script.c_str(), "--report",
+                 report.c_str(), nullptr);
+      _exit(127);
+    }
+    // Past the start-up: the first periodic save has written a newer row.
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until && !std::filesystem::exists(file("documents/session.dat")))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto sent = Clock::now();
+    kill(pid, c.sig);
+    int status = 0;
+    bool ended = false;
+    while (Clock::now() - sent < std::chrono::seconds(5))
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "still running 5 s after the signal";
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The report is built after the exit event's save: both hold that save's time.
+    Json r = e2e::read_json(report);
+    ASSERT_TRUE(r.is_object());
+    Json saved = saved_game();
+    EXPECT_EQ(saved["stats"]["coins"], 99);
+    EXPECT_EQ(saved["game"]["last_update_time"], r["record"]["game"]["last_update_time"]);
+  }
+}
+
+}  // namespace
