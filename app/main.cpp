@@ -58,7 +58,7 @@ bool can_write(const std::string& path) {
 // named after the saved game would overwrite it.
 std::string owned_output(const platform::app::Options& o) {
   for (const std::string* f : {&o.report, &o.screenshot})
-    if (!f->empty() && platform::fs::folder_holding(*f)) return *f;
+    if (!f->empty() && platform::app::game_owns(*f)) return *f;
   return "";
 }
 }  // namespace

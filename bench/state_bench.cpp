@@ -62,6 +62,17 @@ void BM_SaveFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The save of a suspend or an exit: the row, and the side copy written whole and synced.
+void BM_SaveFullRecordWithCopy(benchmark::State& state) {
+  Home home;
+  Json rec = full_record();
+  for (auto _ : state) {
+    rec["stats"]["coins"] = static_cast<double>(state.iterations());
+    if (!lib_database::write_record(rec, true)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveFullRecordWithCopy)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadFullRecord(benchmark::State& state) {
   Home home;
   lib_database::write_record(full_record());

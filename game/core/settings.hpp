@@ -21,8 +21,6 @@ const Json* entry(std::string_view key);
 // The value a reader uses when `key` is absent; nullopt when the key has no
 // value of its own then (not set, or a rule the reader applies).
 std::optional<Json> fallback(std::string_view key);
-// A key whose value is a credential: the catalogue marks it so, or its name
-// says so (the one rule debug lines follow, platform/log/redact.hpp).
 bool is_secret(std::string_view key);
 
 // Makes `build` the settings table. False (and a debug line naming them)
@@ -45,7 +43,7 @@ std::string text(std::string_view key, std::string_view otherwise = "");
 const Json& params(std::string_view key);
 
 // A copy of a settings-like table with every credential value replaced by
-// "<redacted>" at any depth, for reports, debug printouts, dumps and state browsers.
+// "<redacted>", for debug printouts, dumps and state browsers.
 Json redacted(const Json& table);
 
 }  // namespace settings

@@ -3,14 +3,21 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/state/lib_stats.hpp"
+#include "game/state/save_salvage.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
+#include "platform/text/crypto.hpp"
 
 namespace lib_database {
 
@@ -22,6 +29,14 @@ using platform::fs::Folder;
 const std::vector<std::string> kCompanions = {"-wal", "-shm"};
 // Seconds the periodic save waits after failures: doubling from the first, never beyond the last.
 constexpr std::int64_t kFirstBackoff = 5, kMaxBackoff = 120;
+// A save that meets another program's lock gives up at once and is tried at
+// the next save point; the player hears of it once it has lasted this many.
+constexpr int kBusySavesBeforeTelling = 10;
+// The side copy is written at the run's first save, every this many saves,
+// when asked (suspend, exit), and whenever the database could not take a save.
+constexpr int kSavesPerCopy = 10;
+// Files larger than this are no saved game of ours (salvage and side copy).
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
 void debug(const std::string& message) { platform::log::debug("LIB_DATABASE", message); }
 
@@ -31,8 +46,16 @@ struct Db {
   sqlite3_stmt* trim = nullptr;
   bool saves_held = false;   // for the run: what the file holds could not be read or kept
   int failures = 0;          // failed saves in a row
+  int busy_saves = 0;        // saves in a row that met another program's lock
   std::int64_t retry_at = 0; // epoch second from which the periodic save tries again
   int lock_wait_ms = 3000;
+  // Ids continue from the highest any copy held, so a fresh file's rows are
+  // never taken for older than the side copy.
+  sqlite3_int64 id_floor = 0;
+  sqlite3_int64 last_id = 0;     // of the newest row written or read
+  int saves_since_copy = -1;     // -1: no copy yet this run
+  std::optional<std::string> kept_unreadable;  // the name a file SQLite refused was kept under
+  bool damage_told = false;
 };
 
 Db& conn() {
@@ -91,8 +114,11 @@ int open_at(const std::filesystem::path& path) {
     rc = exec(d.db, sql);
     if (rc != SQLITE_OK) break;
   }
-  if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(d.db, "INSERT INTO settings (value) VALUES (?1);", -1,
-                                               SQLITE_PREPARE_PERSISTENT, &d.insert, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v3(d.db,
+                            "INSERT INTO settings (id, value) VALUES "
+                            "(max(?2 + 1, coalesce((SELECT max(id) FROM settings), 0) + 1), ?1);",
+                            -1, SQLITE_PREPARE_PERSISTENT, &d.insert, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v3(d.db, "DELETE FROM settings WHERE id NOT IN (SELECT id FROM settings ORDER BY id DESC LIMIT 2);",
                             -1, SQLITE_PREPARE_PERSISTENT, &d.trim, nullptr);
@@ -161,8 +187,12 @@ Open open() {
   int rc = open_at(*path);
   if (rc == SQLITE_OK) return Open::Ok;
   if (busy(rc)) return Open::Busy;
-  if (file_present(*path) && proven_no_database(*path) && keep_file_aside("unreadable"))
-    return open_at(*path) == SQLITE_OK ? Open::Ok : Open::Failed;
+  if (file_present(*path) && proven_no_database(*path)) {
+    if (auto kept = keep_file_aside("unreadable")) {
+      d.kept_unreadable = kept;
+      return open_at(*path) == SQLITE_OK ? Open::Ok : Open::Failed;
+    }
+  }
   return Open::Failed;
 }
 
@@ -220,6 +250,7 @@ Rows read_rows(sqlite3* db) {
 struct Choice {
   std::optional<Json> record;
   std::optional<std::string> value;  // the chosen row's text as stored
+  sqlite3_int64 id = 0;
   std::vector<std::string> passed_over;
 };
 
@@ -238,6 +269,7 @@ Choice choose(const std::vector<Row>& rows) {
     if (fault.empty()) {
       c.record = std::move(j);
       c.value = rows[i].value;
+      c.id = rows[i].id;
       for (std::size_t k = 0; k < i; ++k) c.passed_over.push_back(rows[k].value);
       return c;
     }
@@ -252,6 +284,7 @@ Choice choose(const std::vector<Row>& rows) {
   if (fallback) {
     c.record = std::move(fallback_record);
     c.value = rows[*fallback].value;
+    c.id = rows[*fallback].id;
   }
   for (std::size_t k = 0; k < newer; ++k) c.passed_over.push_back(rows[k].value);
   return c;
@@ -286,7 +319,9 @@ int insert_step(const std::string& value) {
   Db& d = conn();
   sqlite3_reset(d.insert);
   sqlite3_bind_text(d.insert, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(d.insert, 2, d.id_floor);
   int rc = sqlite3_step(d.insert);
+  if (rc == SQLITE_DONE) d.last_id = sqlite3_last_insert_rowid(d.db);
   sqlite3_reset(d.insert);
   sqlite3_clear_bindings(d.insert);
   return rc;
@@ -309,10 +344,20 @@ bool replace_damaged_file(const std::string& value, const std::string& why) {
 }
 
 // One save: the new row and the trim commit together, or nothing changes.
-bool try_write(const std::string& value) {
+enum class Wrote { Ok, Busy, Failed };
+
+Wrote try_write(const std::string& value) {
   Db& d = conn();
-  if (open() != Open::Ok) return false;
-  int rc = exec(d.db, "BEGIN IMMEDIATE;");
+  Open opened = open();
+  if (opened == Open::Busy) return Wrote::Busy;
+  if (opened != Open::Ok) return Wrote::Failed;
+  // Another program's lock is not waited for on the game's frame: the save
+  // is tried again at the next save point.
+  sqlite3_busy_timeout(d.db, 0);
+  int rc = sqlite3_exec(d.db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(d.db, d.lock_wait_ms);
+  if (busy(rc)) return Wrote::Busy;
+  if (rc != SQLITE_OK) debug(std::string("ERROR: ") + sqlite3_errmsg(d.db) + " in BEGIN IMMEDIATE;");
   if (rc == SQLITE_OK) {
     rc = insert_step(value);
     if (rc == SQLITE_DONE) {
@@ -323,11 +368,12 @@ bool try_write(const std::string& value) {
     else debug(std::string("ERROR: save failed: ") + sqlite3_errstr(rc));
     if (rc != SQLITE_OK) sqlite3_exec(d.db, "ROLLBACK;", nullptr, nullptr, nullptr);
   }
-  if (rc == SQLITE_OK) return true;
-  if (damage(rc)) return replace_damaged_file(value, sqlite3_errstr(rc));
+  if (rc == SQLITE_OK) return Wrote::Ok;
+  if (damage(rc)) return replace_damaged_file(value, sqlite3_errstr(rc)) ? Wrote::Ok : Wrote::Failed;
+  if (busy(rc)) return Wrote::Busy;
   // The next try opens afresh: after an I/O error the connection may be unusable.
   disconnect();
-  return false;
+  return Wrote::Failed;
 }
 
 // Reads the file without writing to it, for when it cannot be opened for
@@ -350,6 +396,152 @@ std::optional<Rows> read_without_writing(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
+// Tells the player, once per run and the way a full disk is told, that the
+// saved game was damaged.
+void tell_damaged(bool recovered) {
+  Db& d = conn();
+  if (d.damage_told) return;
+  d.damage_told = true;
+  const char* message = recovered ? kDamagedRecoveredMessage : kDamagedLostMessage;
+  debug(std::string("WARNING: the player is told: ") + message);
+  platform::native::show_alert("", message, {"OK"}, nullptr);
+}
+
+// The side copy "pomsi_last_good.json": {"id", "check", "value"}, the value a
+// row's text, "check" its MD5 so that a damaged copy is known as one, "id" the
+// row it matches (one past the newest row when the database took no save).
+struct Copy {
+  sqlite3_int64 id = 0;
+  std::string value;
+  Json record;
+};
+
+std::optional<Json> decode_value(const std::string& value) {
+  auto decoded = state_env::base64_decode(value);
+  std::optional<Json> j = decoded ? state_env::parse(*decoded) : std::nullopt;
+  if (!j || !j->is_object() || !lib_stats::record_fault(*j).empty()) return std::nullopt;
+  return j;
+}
+
+std::optional<std::string> read_bounded(const std::string& name) {
+  auto attr = platform::fs::attributes(name, Folder::Documents);
+  if (!attr || attr->is_directory) return std::nullopt;
+  if (attr->size > kMaxFileBytes) {
+    debug("WARNING: " + name + " is too large to be a saved game; not read");
+    return std::nullopt;
+  }
+  return platform::fs::read_file(name, Folder::Documents);
+}
+
+class CopyWriter;
+CopyWriter& copy_writer();
+
+void flush_copies();
+
+std::optional<Copy> read_copy() {
+  flush_copies();
+  auto text = read_bounded(kCopyFileName);
+  if (!text) return std::nullopt;
+  auto j = state_env::parse(*text);
+  Copy c;
+  bool whole = j && j->is_object() && (*j)["id"].is_number_integer() && (*j)["value"].is_string() &&
+               (*j)["check"].is_string();
+  if (whole) {
+    c.id = (*j)["id"].get<sqlite3_int64>();
+    c.value = (*j)["value"].get<std::string>();
+    whole = (*j)["check"].get<std::string>() == platform::text::md5_hex(c.value);
+  }
+  std::optional<Json> record = whole ? decode_value(c.value) : std::nullopt;
+  if (!record) {
+    debug(std::string("WARNING: the side copy ") + kCopyFileName + " is damaged; not used");
+    return std::nullopt;
+  }
+  c.record = std::move(*record);
+  return c;
+}
+
+bool write_copy(const std::string& value, sqlite3_int64 id) {
+  Json j = {{"id", id}, {"check", platform::text::md5_hex(value)}, {"value", value}};
+  if (platform::fs::write_file(kCopyFileName, Folder::Documents, state_env::dump(j))) return true;
+  debug(std::string("ERROR: the side copy ") + kCopyFileName + " could not be written");
+  return false;
+}
+
+// Writes the periodic side copies off the game's thread: the sync and the
+// rename cost milliseconds a disk. A copy queued while one waits replaces it;
+// flush() returns once nothing is queued or being written. Copies still
+// queued when the program ends are written before it does.
+class CopyWriter {
+ public:
+  ~CopyWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void queue(std::string value, sqlite3_int64 id) {
+    std::lock_guard lock(mutex_);
+    pending_.emplace(std::move(value), id);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_all();
+  }
+  void flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !pending_ && !busy_; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || pending_; });
+      if (!pending_) return;
+      auto [value, id] = std::move(*pending_);
+      pending_.reset();
+      busy_ = true;
+      lock.unlock();
+      write_copy(value, id);
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::optional<std::pair<std::string, sqlite3_int64>> pending_;
+  bool busy_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+CopyWriter& copy_writer() {
+  static CopyWriter w;
+  return w;
+}
+
+void flush_copies() { copy_writer().flush(); }
+
+// Rows found by scanning a file SQLite cannot read whole (and its log).
+std::vector<Row> salvage(const std::string& name) {
+  std::vector<Row> out;
+  auto db = read_bounded(name);
+  if (!db) return out;
+  auto wal = read_bounded(name + "-wal");
+  for (auto& r : save_salvage::scan(*db, wal ? std::string_view(*wal) : std::string_view()))
+    out.push_back({r.id, std::move(r.value)});
+  debug("INFO: " + std::to_string(out.size()) + " row(s) found by scanning " + name);
+  return out;
+}
+
+// Rows of `more` whose id `rows` lacks join it, newest first.
+void merge_rows(std::vector<Row>& rows, std::vector<Row> more) {
+  for (auto& r : more)
+    if (std::none_of(rows.begin(), rows.end(), [&](const Row& o) { return o.id == r.id && o.value == r.value; }))
+      rows.push_back(std::move(r));
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id > b.id; });
+}
+
 }  // namespace
 
 bool save() { return lib_stats::save(); }
@@ -357,17 +549,29 @@ bool save() { return lib_stats::save(); }
 void set_lock_wait_ms(int ms) { conn().lock_wait_ms = std::max(0, ms); }
 
 void close() {
+  copy_writer().flush();
   Db& d = conn();
   if (d.db) sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   disconnect();
   d.saves_held = false;
   d.failures = 0;
+  d.busy_saves = 0;
   d.retry_at = 0;
+  d.id_floor = 0;
+  d.last_id = 0;
+  d.saves_since_copy = -1;
+  d.kept_unreadable.reset();
+  d.damage_told = false;
 }
 
 bool insert_raw(const std::string& value) { return open() == Open::Ok && insert_value(value); }
 
-bool write_record(const Json& record) {
+sqlite3_int64 copy_id() {
+  auto c = read_copy();
+  return c ? c->id : 0;
+}
+
+bool write_record(const Json& record, bool with_copy) {
   if (!record.is_object()) {
     debug("ERROR: refusing to save a record that is not a table");
     return false;
@@ -378,11 +582,33 @@ bool write_record(const Json& record) {
     state_env::warn_progress_unsaved();
     return false;
   }
-  if (try_write(state_env::base64_encode(state_env::dump(record)))) {
-    if (d.failures) debug("INFO: saving works again after " + std::to_string(d.failures) + " failed save(s)");
+  const std::string value = state_env::base64_encode(state_env::dump(record));
+  Wrote wrote = try_write(value);
+  // The copy is taken when due, and whenever the database could not take the
+  // save, so the newest record lives on somewhere.
+  // On suspend and exit it is written before the save returns; otherwise off the frame.
+  const sqlite3_int64 copy_id = wrote == Wrote::Ok ? d.last_id : std::max(d.last_id, d.id_floor) + 1;
+  if (with_copy) {
+    copy_writer().flush();
+    if (write_copy(value, copy_id)) d.saves_since_copy = 0;
+  } else if (wrote != Wrote::Ok || d.saves_since_copy < 0 || d.saves_since_copy + 1 >= kSavesPerCopy) {
+    copy_writer().queue(value, copy_id);
+    d.saves_since_copy = 0;
+  } else {
+    ++d.saves_since_copy;
+  }
+  if (wrote == Wrote::Ok) {
+    if (d.failures || d.busy_saves)
+      debug("INFO: saving works again after " + std::to_string(d.failures + d.busy_saves) + " failed save(s)");
     d.failures = 0;
+    d.busy_saves = 0;
     d.retry_at = 0;
     return true;
+  }
+  if (wrote == Wrote::Busy) {
+    if (++d.busy_saves == 1) debug("WARNING: another program holds the saved game; the save is tried again at the next save point");
+    if (d.busy_saves >= kBusySavesBeforeTelling) state_env::warn_progress_unsaved();
+    return false;
   }
   note_failure();
   return false;
@@ -397,6 +623,8 @@ Loaded read_record() {
   Db& d = conn();
   auto path = db_path();
   if (!path) return out;
+  // Only a file this open refuses is scanned below; the fresh file beside it is empty yet.
+  d.kept_unreadable.reset();
   Open opened = open();
   Rows rows;
   if (opened == Open::Ok) {
@@ -435,10 +663,29 @@ Loaded read_record() {
     return out;
   }
   out.rows = static_cast<int>(rows.rows.size());
-  Choice c = choose(rows.rows);
-  out.record = std::move(c.record);
+  // A file SQLite refused, whole or in part, is scanned for the rows it still holds.
+  const bool unreadable = d.kept_unreadable.has_value();
+  std::vector<Row> all = std::move(rows.rows);
+  if (out.damaged) merge_rows(all, salvage(kFileName));
+  if (unreadable) merge_rows(all, salvage(*d.kept_unreadable));
+  Choice c = choose(all);
   out.unreadable = static_cast<int>(c.passed_over.size());
   if (out.unreadable) debug("WARNING: " + std::to_string(out.unreadable) + " newer saved row(s) passed over");
+  // The side copy stands in when it is newer than every row that reads.
+  std::optional<Copy> copy = read_copy();
+  sqlite3_int64 newest = copy ? copy->id : 0;
+  for (const Row& r : all) newest = std::max(newest, r.id);
+  d.id_floor = newest;
+  d.last_id = std::max(d.last_id, c.id);
+  if (copy && (!c.record || copy->id > c.id)) {
+    debug("WARNING: the side copy (row " + std::to_string(copy->id) + ") is newer than the database's " +
+          (c.record ? "row " + std::to_string(c.id) : std::string("nothing")) + "; it is loaded");
+    out.from_copy = true;
+    c.record = std::move(copy->record);
+    c.value = std::move(copy->value);
+  }
+  out.record = std::move(c.record);
+  if (out.damaged || unreadable) tell_damaged(out.record.has_value());
   if (out.damaged) {
     // The damaged file itself is what keeps the rows passed over.
     if (c.value) replace_damaged_file(*c.value, sqlite3_errstr(rows.rc));
@@ -448,6 +695,13 @@ Loaded read_record() {
       d.saves_held = true;
       state_env::report_error("the saved game has damaged pages and could not be moved aside; saves are off");
     }
+    return out;
+  }
+  if (unreadable) {
+    d.kept_unreadable.reset();
+    // The file kept aside holds whatever else could be read; the fresh one starts from the newest record.
+    if (c.value && open() == Open::Ok && insert_value(*c.value))
+      debug("INFO: the newest good record lives on in a fresh file");
     return out;
   }
   keep_rows_aside(c.passed_over);

@@ -23,23 +23,38 @@ namespace lib_database {
 using Json = nlohmann::json;
 
 inline constexpr const char* kFileName = "pomsi.db";
+// The side copy of the last good record, written whole (write, sync, rename)
+// at the run's first save, every tenth save and whenever the database cannot
+// take a save (those off the game's thread), and on suspend and exit (before
+// the save returns); the start-up loads it when it is newer than every row
+// the database gives, so one damaged page never loses everything.
+inline constexpr const char* kCopyFileName = "pomsi_last_good.json";
+// What the player is told, once per run, when the start-up finds the saved game damaged.
+inline constexpr const char* kDamagedRecoveredMessage = "Your saved game was damaged; the last good copy of it was loaded";
+inline constexpr const char* kDamagedLostMessage = "Your saved game was damaged and could not be read; a new game starts";
 
 // Saves the store's record now (same as lib_stats::save()).
 bool save();
 
-// Writes `record` as the new last row. False (and a debug line) when the
-// database cannot be written or saves are held back (see read_record).
-bool write_record(const Json& record);
+// Writes `record` as the new last row, and to the side copy when one is due
+// (or `with_copy`). False (and a debug line) when the database cannot be
+// written or saves are held back (see read_record). A save that meets another
+// program's lock gives up at once; the next save point tries again.
+bool write_record(const Json& record, bool with_copy = false);
 
 struct Loaded {
   std::optional<Json> record;  // the newest row that passes the record's checks
   int rows = 0;                // rows read from the table
   int unreadable = 0;          // newer rows passed over: not decodable, or failing the checks
   bool damaged = false;        // the file had damaged pages and was kept aside
+  bool from_copy = false;      // the record came from the side copy
   bool unavailable = false;    // the file could not be read (locked, or an I/O error)
 };
 // Reads the newest good row. When no row passes the record's checks, the
 // newest row that decodes to a table is taken (to be mended by its reader).
+// A file SQLite refuses whole or in part is scanned page by page for the rows
+// it still holds; the side copy wins when it is newer than them all. When the
+// file was damaged the player is told once, whether a record was found or not.
 // Rows passed over are copied to a side file first; if that copy fails, or
 // the file could not be read at all, saves stay held back for the run so a
 // fresh record can never replace them.
@@ -64,5 +79,7 @@ void close();
 
 // Raw access for tests and tools: appends a row holding `value` as it is.
 bool insert_raw(const std::string& value);
+// The row id the side copy stands for; 0 when there is no whole copy.
+long long copy_id();
 
 }  // namespace lib_database

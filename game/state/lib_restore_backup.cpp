@@ -37,7 +37,8 @@ std::string text(const nlohmann::json& texts, const char* key, const char* fallb
 void delete_game_files() {
   lib_database::close();
   std::vector<std::string> names = {lib_database::kFileName, std::string(lib_database::kFileName) + "-wal",
-                                    std::string(lib_database::kFileName) + "-shm", "lib_stats_rented.json",
+                                    std::string(lib_database::kFileName) + "-shm", lib_database::kCopyFileName,
+                                    "lib_stats_rented.json",
                                     "active_time.json", state_env::session_file_name()};
   for (const char* f : lib_backup::kFiles) names.push_back(f);
   for (auto& name : names)

@@ -204,7 +204,7 @@ bool load_record() {
   } else {
     s.data = new_record();
     if (loaded.unavailable) debug("WARNING: the saved game cannot be read now; this run plays a new game unsaved");
-    else if (loaded.rows) debug("WARNING: no readable saved game; a new game starts");
+    else if (loaded.rows || loaded.damaged) debug("WARNING: no readable saved game; a new game starts");
   }
   const Json& t = member(s.data["game"], "tutorial_mode");
   s.tutorial_mode = t.is_boolean() ? t.get<bool>() : false;
@@ -225,7 +225,7 @@ bool init() {
   install_system_listener();
   // Time since the last run counts as time away.
   Json last_saved = get_game_data("last_update_time", true);
-  auto last = state_env::saved_time(last_saved);
+  auto last = saved_time(last_saved);
   if (last) {
     store().away_seconds = std::max(0.0, static_cast<double>(state_env::now()) - *last);
     catch_up_since(*last);
@@ -264,14 +264,24 @@ void reset_for_tests() {
   g_first_run_done = false;
 }
 
-bool save() {
+bool save() { return detail::save_with_copy(false); }
+
+std::optional<double> detail::saved_time(const Json& value) {
+  constexpr double kCentury = 100 * 365.25 * 86400;
+  if (!value.is_number()) return std::nullopt;
+  double t = value.get<double>();
+  if (!std::isfinite(t) || t < 0 || t > static_cast<double>(state_env::now()) + kCentury) return std::nullopt;
+  return t;
+}
+
+bool detail::save_with_copy(bool with_copy) {
   Store& s = store();
   if (!s.data.is_object() || !s.data["stats"].is_object()) {
     debug("ERROR: no record to save");
     return false;
   }
   set_game_data("last_update_time", state_env::now(), true);
-  return lib_database::write_record(s.data);
+  return lib_database::write_record(s.data, with_copy);
 }
 
 // --- Accessors ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 // Shared between the store's source files; not part of its interface.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,10 @@ void load_owned_and_rented();
 bool in_catchup();
 // Applies the needs' change for the time from `since` (epoch s) to now.
 void catch_up_since(double since);
+// save(), and the side copy with it when `with_copy` (suspend and exit).
+bool save_with_copy(bool with_copy);
+// A time read from a file (epoch seconds): the number when it is one from 0
+// to a century past now, else nullopt, so no arithmetic meets a wild value.
+std::optional<double> saved_time(const Json& value);
 
 }  // namespace lib_stats::detail

@@ -231,9 +231,9 @@ void fix_offline_stats_onSystemEvent(const Json& event) {
   std::string type = text_or(member(event, "type"));
   if (type == "applicationSuspend" || type == "suspend") {
     set_game_data("suspend_time", state_env::now(), true);
-    save();
+    detail::save_with_copy(true);
   } else if (type == "applicationExit" || type == "exit") {
-    save();
+    detail::save_with_copy(true);
   } else if (type == "applicationResume" || type == "resume") {
     Json t = get_game_data("suspend_time", true);
     if (!t.is_number()) return;  // already caught up (the HUD and the store both forward resume)
@@ -249,7 +249,7 @@ int check_welcome_back() {
   if (!ses.is_object()) return 0;
   std::int64_t now = state_env::now();
   const Json& wb = tuning("welcome_back");
-  auto last = state_env::saved_time(member(ses, "welcome_time"));
+  auto last = saved_time(member(ses, "welcome_time"));
   ses["welcome_time"] = now;
   state_env::save_session();
   if (!last) return 0;

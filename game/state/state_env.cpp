@@ -1,8 +1,7 @@
 #include "game/state/state_env.hpp"
 
-#include <array>
 #include <chrono>
-#include <cmath>
+#include <array>
 #include <random>
 
 #include "game/core/constants.hpp"
@@ -122,14 +121,6 @@ std::int64_t now() {
   if (globals().now_seconds) return globals().now_seconds();
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::optional<double> saved_time(const Json& value) {
-  constexpr double kCentury = 100 * 365.25 * 86400;
-  if (!value.is_number()) return std::nullopt;
-  double t = value.get<double>();
-  if (!std::isfinite(t) || t < 0 || t > static_cast<double>(now()) + kCentury) return std::nullopt;
-  return t;
 }
 
 double active_minutes() {

@@ -51,9 +51,6 @@ inline constexpr const char* kUnsavedMessage = "Your progress cannot be saved ri
 
 // Epoch seconds.
 std::int64_t now();
-// A time read from a file (epoch seconds): the number when it is one from 0
-// to a century past now, else nullopt, so no arithmetic meets a wild value.
-std::optional<double> saved_time(const Json& value);
 // Foreground time over all launches, whole minutes (analytics `total_active_time`).
 double active_minutes();
 // A whole number from low to high inclusive (replaceable for tests).

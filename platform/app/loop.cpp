@@ -293,18 +293,20 @@ void Loop::frame() {
   if (after_draw_) after_draw_();
 }
 
-void Loop::check_exit_signal() {
-  if (!g_exit_signal || exit_) return;
+namespace {
+void check_exit_signal(Loop& loop) {
+  if (!g_exit_signal || loop.exit_requested()) return;
   log::debug("app", "INFO: signal " + std::to_string(g_exit_signal) + ": the game saves and exits");
-  exit_ = true;
+  loop.request_exit();
 }
+}  // namespace
 
 int Loop::run() {
   Uint64 start = sdl_ ? SDL_GetTicks64() : 0;
-  check_exit_signal();
+  check_exit_signal(*this);
   while (!exit_ && (options_.frames < 0 || frames_ < options_.frames)) {
     frame();
-    check_exit_signal();
+    check_exit_signal(*this);
     bool last = exit_ || (options_.frames >= 0 && frames_ >= options_.frames);
     if (last && !options_.screenshot.empty()) {
       if (render::screenshot_png(*renderer_, options_.screenshot)) {

@@ -48,7 +48,7 @@ struct Options {
   bool help = false;        // --help: the usage line, nothing run
   std::string play;         // --play FILE: an input script
   std::string report;       // --report FILE: a JSON state report at exit
-  double clock_offset = 0;  // --clock-offset SECONDS: the wall clock starts this far ahead (within a century)
+  double clock_offset = 0;  // --clock-offset SECONDS: the wall clock starts this far ahead
   std::optional<std::uint32_t> seed;  // --seed N: the one random generator starts from N, not the clock
   int window_w = 960, window_h = 640;
   std::vector<std::string> errors;  // unknown or malformed arguments
@@ -58,8 +58,6 @@ Options parse_args(int argc, const char* const* argv);
 const char* usage();
 
 constexpr double kFrameMs = 1000.0 / 60.0;
-// The farthest --clock-offset and a script's `clock` step may move the wall clock.
-constexpr double kCenturySeconds = 100 * 365.25 * 86400;
 
 class Loop {
  public:
@@ -126,7 +124,6 @@ class Loop {
   long frames_ = 0;
   bool exit_ = false, suspended_ = false, started_ = false, sdl_ = false;
   void run_phase(Phase p);
-  void check_exit_signal();
   void dispatch_frame_event(int which, const char* name);
   void poll_events();
   void system_event(const std::string& type, nlohmann::json extra = nlohmann::json::object());
@@ -134,12 +131,5 @@ class Loop {
 
 // The loop of the running program (null until one exists).
 Loop* current();
-
-// SIGHUP, SIGTERM and SIGINT end a run as closing the window does: the loop
-// finishes the frame it is in, raises the exit event (the game saves) and
-// returns. A second signal before that ends the process at once.
-void catch_exit_signals();
-// The signal caught, 0 while none.
-int exit_signal();
 
 }  // namespace platform::app

@@ -99,6 +99,23 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
 
 }  // namespace
 
+bool game_owns(const std::string& path) {
+  namespace stdfs = std::filesystem;
+  std::error_code ec;
+  const stdfs::path target = stdfs::weakly_canonical(stdfs::absolute(path, ec), ec);
+  if (ec) return false;
+  for (fs::Folder f : {fs::Folder::Documents, fs::Folder::Caches, fs::Folder::Temporary, fs::Folder::Resource}) {
+    std::error_code rec;
+    const stdfs::path base = stdfs::weakly_canonical(stdfs::absolute(fs::root(f), rec), rec);
+    if (rec || base.empty()) continue;
+    auto b = base.begin(), t = target.begin();
+    for (; b != base.end() && t != target.end() && *b == *t; ++b, ++t) {}
+    // A root spelled with a trailing '/' ends in an empty part.
+    if (b == base.end() || (std::next(b) == base.end() && b->empty())) return true;
+  }
+  return false;
+}
+
 std::optional<Script> parse_script(std::string_view text, const std::string& file, std::string& error) {
   Script script;
   script.file = file;
@@ -158,7 +175,7 @@ std::optional<Script> load_script(const std::string& path, std::string& error, i
   status = kExitScript;
   if (!s) return s;
   for (const ScriptStep& step : s->steps)
-    if ((step.verb == "report" || step.verb == "screenshot") && fs::folder_holding(step.text)) {
+    if ((step.verb == "report" || step.verb == "screenshot") && game_owns(step.text)) {
       error = path + ":" + std::to_string(step.line) + ": '" + step.text + "' lies in one of the game's own folders";
       return std::nullopt;
     }

@@ -38,6 +38,21 @@ inline constexpr int kExitInUse = 6;      // another run holds the documents fol
 // Bounds on what a script may ask: its size, a drag's or a wait's frames.
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 inline constexpr long kMaxStepFrames = 60L * 60 * 10;  // ten minutes
+// The farthest --clock-offset and a `clock` step may move the wall clock.
+inline constexpr double kCenturySeconds = 100 * 365.25 * 86400;
+
+// True when `path` (relative to the working folder; symlinks followed) lies
+// in one of the game's own folders (documents, caches, temporary files,
+// resources). Options and steps that name a file to write are refused then,
+// so a run never overwrites a file of the game's own.
+bool game_owns(const std::string& path);
+
+// SIGHUP, SIGTERM and SIGINT end a run as closing the window does: the loop
+// finishes the frame it is in, raises the exit event (the game saves) and
+// returns. A second signal before that ends the process at once.
+void catch_exit_signals();
+// The signal caught, 0 while none.
+int exit_signal();
 
 struct ScriptStep {
   int line = 0;  // in the file, from 1

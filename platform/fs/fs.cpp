@@ -195,22 +195,6 @@ stdfs::path root(Folder folder) {
   return result;
 }
 
-std::optional<Folder> folder_holding(const stdfs::path& path) {
-  std::error_code ec;
-  const stdfs::path target = stdfs::weakly_canonical(stdfs::absolute(path, ec), ec);
-  if (ec) return std::nullopt;
-  for (Folder f : {Folder::Documents, Folder::Caches, Folder::Temporary, Folder::Resource}) {
-    std::error_code rec;
-    const stdfs::path base = stdfs::weakly_canonical(stdfs::absolute(root(f), rec), rec);
-    if (rec || base.empty()) continue;
-    auto b = base.begin(), t = target.begin();
-    for (; b != base.end() && t != target.end() && *b == *t; ++b, ++t) {}
-    // A trailing "" component of a root ending in '/' matches anything.
-    if (b == base.end() || (std::next(b) == base.end() && b->empty())) return f;
-  }
-  return std::nullopt;
-}
-
 std::optional<stdfs::path> path_for(std::string_view name, Folder folder) {
   auto parts = split_name(name);
   if (!parts) return std::nullopt;

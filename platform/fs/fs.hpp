@@ -20,11 +20,6 @@ enum class Folder { Resource, Documents, Caches, Temporary };
 void set_root(Folder folder, const std::filesystem::path& root);  // tests and start-up override; {} restores the default
 std::filesystem::path root(Folder folder);                        // created on first use (not Resource)
 
-// The folder whose root holds `path` (any path, relative to the working folder; symlinks followed), or
-// nullopt when it lies outside all four. Outside options that name a file to write are checked with it, so a
-// run never overwrites a file of the game's own.
-std::optional<Folder> folder_holding(const std::filesystem::path& path);
-
 // Refuses (nullopt + debug line) empty names, absolute paths, "." or ".." components, NUL bytes, and any
 // existing symlink on the way that leads outside the root. Repeated or trailing '/' are ignored.
 std::optional<std::filesystem::path> path_for(std::string_view name, Folder folder);

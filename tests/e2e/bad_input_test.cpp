@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/start.hpp"
 
 namespace {
 
@@ -129,20 +130,10 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
     save_game({{"tutorial_mode", false}}, {{"coins", 99}});
     const std::string report = file("report.json"), script = file("long.play");
     std::ofstream(script) << "at 0 wait-scene home_livingroom 900\nat 2000000 quit\n";
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      setenv("POMSI_HOME", home.c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      if (c.gl) execl(POMSI_BINARY, POMSI_BINARY, "--headless", "--play", script.c_str(), "--report", report.c_str(), nullptr);
-      else execl(POMSI_BINARY, POMSI_BINARY, "--headless", "--null-renderer", "--play", script.c_str(), "--report",
-                 report.c_str(), nullptr);
-      _exit(127);
-    }
+    std::vector<std::string> args = {"--headless", "--play", script, "--report", report};
+    if (!c.gl) args.push_back("--null-renderer");
+    pid_t pid = e2e::start(home, args);
+    ASSERT_GT(pid, 0);
     // Past the start-up: the first periodic save has written a newer row.
     auto until = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < until && !std::filesystem::exists(file("documents/session.dat")))
@@ -164,7 +155,7 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
       waitpid(pid, &status, 0);
     }
     ASSERT_TRUE(ended) << "still running 5 s after the signal";
-    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(3));  // a frame, the exit save and the report
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The report is built after the exit event's save: both hold that save's time.

@@ -1,7 +1,10 @@
 #include <ctime>
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/start.hpp"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -89,6 +92,24 @@ Outcome Case::run(const std::string& args) {
   int rc = pclose(p);
   r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return r;
+}
+
+pid_t start(const std::filesystem::path& home, const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text = {POMSI_BINARY};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("POMSI_HOME", home.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int null = ::open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(POMSI_BINARY, argv.data());
+  _exit(127);
 }
 
 Outcome Case::play(const std::string& script, const std::string& args, bool gl) {

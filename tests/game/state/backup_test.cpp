@@ -182,6 +182,7 @@ TEST_F(BackupTest, RestoredSaveAsksAndNewGameDeletesOnlyTheGamesFiles) {
   advance(300);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(file("pomsi.db"));
+  EXPECT_FALSE(file(lib_database::kCopyFileName));  // else the next start would load the old game from it
   EXPECT_FALSE(file("lib_challenge_data.json"));
   EXPECT_TRUE(file("consent_record.json"));
   EXPECT_TRUE(file("app_state.json"));

@@ -1,12 +1,16 @@
 // The saved game under trouble: a full disk, another program's lock, damaged
-// pages, rows with broken fields, a read-only folder. Each keeps every good
-// record (the file byte for byte where it is left alone) and tells once.
+// pages, rows with broken fields, a read-only folder, files SQLite refuses.
+// Each keeps every good record (the file byte for byte where it is left
+// alone, else the rows a page scan still finds, else the side copy) and tells once.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 
+#include "game/state/save_salvage.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/state/state_fixture.hpp"
 #include "tests/support/disk_limits.hpp"
@@ -31,6 +35,11 @@ class SaveTroubleTest : public StateTest {
   static void clear_alerts() {
     for (auto& a : platform::native::pending_alerts()) platform::native::cancel(a.handle);
   }
+  static std::vector<std::string> alerts() {
+    std::vector<std::string> out;
+    for (auto& a : platform::native::pending_alerts()) out.push_back(a.message);
+    return out;
+  }
   static int unsaved_alerts() {
     int n = 0;
     for (auto& a : platform::native::pending_alerts()) n += a.message == state_env::kUnsavedMessage;
@@ -45,6 +54,12 @@ class SaveTroubleTest : public StateTest {
     for (int i = 0; i < 400; ++i)
       r["game"]["key_" + std::to_string(i)] = "value " + std::to_string(i) + " of " + std::to_string(coins);
     return r;
+  }
+  static std::string value(int coins) { return state_env::base64_encode(state_env::dump(record(coins))); }
+  static std::vector<std::int64_t> ids(const std::vector<save_salvage::Row>& rows) {
+    std::vector<std::int64_t> out;
+    for (auto& r : rows) out.push_back(r.id);
+    return out;
   }
   static std::string bytes(const stdfs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -365,6 +380,117 @@ TEST_F(SaveTroubleTest, FilesKeptAsideInOneSecondKeepTheirOwnNames) {
   for (auto& k : kept) contents.insert(bytes(docs() / k));
   EXPECT_EQ(contents.size(), 3u);
   EXPECT_EQ(lines("was kept as"), 3);
+}
+
+
+// The scan finds each row whole whatever SQLite's header says, or nothing, but never a wrong row.
+TEST_F(SaveTroubleTest, TheScanFindsTheRowsTheDamagedFileStillHolds) {
+  ASSERT_TRUE(lib_database::write_record(record(1)));
+  ASSERT_TRUE(lib_database::write_record(record(2)));
+  lib_database::close();
+  const std::string whole = bytes(db());
+  ASSERT_EQ(whole.size() % 4096, 0u);
+
+  auto rows = save_salvage::scan(whole);
+  ASSERT_EQ(ids(rows), (std::vector<std::int64_t>{2, 1}));
+  EXPECT_EQ(rows[0].value, value(2));
+  EXPECT_EQ(rows[1].value, value(1));
+
+  std::string no_header = whole;
+  std::fill(no_header.begin(), no_header.begin() + 4096, '\0');
+  EXPECT_EQ(ids(save_salvage::scan(no_header)), (std::vector<std::int64_t>{2, 1}));
+
+  // The last page belongs to the newer row's overflow chain.
+  auto cut = save_salvage::scan(std::string_view(whole).substr(0, whole.size() - 4096));
+  ASSERT_EQ(ids(cut), (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(cut[0].value, value(1));
+
+  // Noise, and the file with every page's bytes shuffled, give no row at all.
+  std::mt19937 rng(7);
+  std::string noise(whole.size(), '\0');
+  for (auto& ch : noise) ch = static_cast<char>(rng());
+  EXPECT_TRUE(save_salvage::scan(noise).empty());
+  EXPECT_TRUE(save_salvage::scan("").empty());
+  EXPECT_TRUE(save_salvage::scan(std::string_view(whole).substr(0, 100)).empty());
+}
+
+// Rows only the write-ahead log holds, in a file with a page size of its own.
+TEST_F(SaveTroubleTest, RowsOnlyInTheLogAreFoundToo) {
+  stdfs::create_directories(docs());
+  sqlite3* c = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &c), SQLITE_OK);
+  for (const char* sql : {"PRAGMA page_size=1024;", "PRAGMA journal_mode=WAL;", "PRAGMA wal_autocheckpoint=0;",
+                          "CREATE TABLE settings (id INTEGER PRIMARY KEY AUTOINCREMENT, value TEXT);"})
+    ASSERT_EQ(sqlite3_exec(c, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  const std::string v = value(5);
+  std::string insert = "INSERT INTO settings (value) VALUES ('" + v + "');";
+  ASSERT_EQ(sqlite3_exec(c, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string file = bytes(db()), wal = bytes(docs() / "pomsi.db-wal");
+  sqlite3_close(c);
+  EXPECT_TRUE(save_salvage::scan(file).empty());
+  auto rows = save_salvage::scan(file, wal);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, 1);
+  EXPECT_EQ(rows[0].value, v);
+}
+
+// The side copy follows the saves, and is what the start-up loads when the database gives nothing.
+TEST_F(SaveTroubleTest, TheSideCopyStandsInWhenNoRowReads) {
+  ASSERT_TRUE(lib_database::write_record(record(1)));  // the run's first save is copied
+  EXPECT_EQ(lib_database::copy_id(), 1);
+  for (int n = 2; n <= 10; ++n) ASSERT_TRUE(lib_database::write_record(record(n)));
+  EXPECT_EQ(lib_database::copy_id(), 1);  // every tenth save
+  ASSERT_TRUE(lib_database::write_record(record(11)));
+  EXPECT_EQ(lib_database::copy_id(), 11);
+  ASSERT_TRUE(lib_database::write_record(record(12), true));  // suspend and exit ask for it
+  EXPECT_EQ(lib_database::copy_id(), 12);
+  lib_database::close();
+
+  // Every row's cells gone: each page of the tables' trees after the header page zeroed.
+  std::string b = bytes(db());
+  for (std::size_t p = 4096; p < b.size(); p += 4096)
+    if (b[p] == 0x0d || b[p] == 0x05) std::fill(b.begin() + static_cast<long>(p), b.begin() + static_cast<long>(p + 4096), '\0');
+  std::ofstream(db(), std::ios::binary | std::ios::trunc) << b;
+  auto loaded = lib_database::read_record();
+  EXPECT_TRUE(loaded.damaged);
+  EXPECT_TRUE(loaded.from_copy);
+  EXPECT_EQ(coins_of(loaded), 12);
+  EXPECT_EQ(alerts(), std::vector<std::string>{lib_database::kDamagedRecoveredMessage});
+  // The fresh file carries on from the copy's id, so the copy never wins over newer rows.
+  ASSERT_TRUE(lib_database::write_record(record(13)));
+  lib_database::close();
+  auto again = lib_database::read_record();
+  EXPECT_FALSE(again.from_copy);
+  EXPECT_EQ(coins_of(again), 13);
+  EXPECT_EQ(alerts().size(), 1u);
+}
+
+// A save that meets the lock returns at once; the newest record goes to the
+// side copy; the next save point saves; a long lock is told once.
+TEST_F(SaveTroubleTest, ASaveThatMeetsALockGivesUpAtOnceAndTheNextOneLands) {
+  ASSERT_TRUE(lib_database::write_record(record(1)));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(lib_database::write_record(record(2)));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+  EXPECT_EQ(lib_database::copy_id(), 2);  // one past the newest row
+  EXPECT_TRUE(lib_database::save_due());  // no back-off: the next save point tries
+  EXPECT_TRUE(alerts().empty());
+  for (int n = 3; n <= 11; ++n) EXPECT_FALSE(lib_database::write_record(record(n)));
+  EXPECT_EQ(alerts(), std::vector<std::string>{state_env::kUnsavedMessage});
+  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  // Killed now, the copy holds the newest.
+  lib_database::close();
+  EXPECT_EQ(coins_of(lib_database::read_record()), 11);
+  ASSERT_TRUE(lib_database::write_record(record(12)));
+  lib_database::close();
+  auto loaded = lib_database::read_record();
+  EXPECT_EQ(coins_of(loaded), 12);
+  EXPECT_FALSE(loaded.from_copy);
 }
 
 }  // namespace
