@@ -52,7 +52,7 @@ struct Db {
   // Ids continue from the highest any copy held, so a fresh file's rows are
   // never taken for older than the side copy.
   sqlite3_int64 id_floor = 0;
-  sqlite3_int64 last_id = 0;     // of the newest row written or read
+  sqlite3_int64 last_id = 0;     // of the newest row committed or read
   int saves_since_copy = -1;     // -1: no copy yet this run
   std::optional<std::string> kept_unreadable;  // the name a file SQLite refused was kept under
   bool damage_told = false;
@@ -321,13 +321,17 @@ int insert_step(const std::string& value) {
   sqlite3_bind_text(d.insert, 1, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   sqlite3_bind_int64(d.insert, 2, d.id_floor);
   int rc = sqlite3_step(d.insert);
-  if (rc == SQLITE_DONE) d.last_id = sqlite3_last_insert_rowid(d.db);
   sqlite3_reset(d.insert);
   sqlite3_clear_bindings(d.insert);
   return rc;
 }
 
-bool insert_value(const std::string& value) { return insert_step(value) == SQLITE_DONE; }
+// Outside a transaction the row is committed once the step is done.
+bool insert_value(const std::string& value) {
+  if (insert_step(value) != SQLITE_DONE) return false;
+  conn().last_id = sqlite3_last_insert_rowid(conn().db);
+  return true;
+}
 
 // The damaged file goes aside whole and a fresh one starts with `value`.
 bool replace_damaged_file(const std::string& value, const std::string& why) {
@@ -358,8 +362,10 @@ Wrote try_write(const std::string& value) {
   sqlite3_busy_timeout(d.db, d.lock_wait_ms);
   if (busy(rc)) return Wrote::Busy;
   if (rc != SQLITE_OK) debug(std::string("ERROR: ") + sqlite3_errmsg(d.db) + " in BEGIN IMMEDIATE;");
+  sqlite3_int64 row = 0;
   if (rc == SQLITE_OK) {
     rc = insert_step(value);
+    row = sqlite3_last_insert_rowid(d.db);
     if (rc == SQLITE_DONE) {
       rc = sqlite3_step(d.trim);
       sqlite3_reset(d.trim);
@@ -368,7 +374,11 @@ Wrote try_write(const std::string& value) {
     else debug(std::string("ERROR: save failed: ") + sqlite3_errstr(rc));
     if (rc != SQLITE_OK) sqlite3_exec(d.db, "ROLLBACK;", nullptr, nullptr, nullptr);
   }
-  if (rc == SQLITE_OK) return Wrote::Ok;
+  // Only a committed row counts: a rolled-back id is given again to the next save.
+  if (rc == SQLITE_OK) {
+    d.last_id = row;
+    return Wrote::Ok;
+  }
   if (damage(rc)) return replace_damaged_file(value, sqlite3_errstr(rc)) ? Wrote::Ok : Wrote::Failed;
   if (busy(rc)) return Wrote::Busy;
   // The next try opens afresh: after an I/O error the connection may be unusable.

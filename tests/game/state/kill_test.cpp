@@ -95,7 +95,9 @@ TEST_F(StateTest, KilledWhileSavingKeepsTheLastCommittedRecord) {
                 (*loaded.record)["stats"]["coins"].get<int>() >= best &&
                 *loaded.record == full_record((*loaded.record)["stats"]["coins"].get<int>());
     if (!kept) ++lost;
-    EXPECT_TRUE(kept);
+    EXPECT_TRUE(kept) << "best " << best << ", loaded " << (loaded.record ? (*loaded.record)["stats"]["coins"].dump() : "none")
+                      << (loaded.from_copy ? " from the side copy" : "") << ", unreadable " << loaded.unreadable
+                      << (loaded.damaged ? ", damaged" : "");
     EXPECT_LE(lib_database::row_count(), 2);
     if (loaded.record) best = std::max(best, (*loaded.record)["stats"]["coins"].get<int>());
   }
