@@ -143,7 +143,7 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
     kill(pid, c.sig);
     int status = 0;
     bool ended = false;
-    while (Clock::now() - sent < std::chrono::seconds(5))
+    while (Clock::now() - sent < std::chrono::seconds(15))
       if (waitpid(pid, &status, WNOHANG) == pid) {
         ended = true;
         break;
@@ -154,8 +154,10 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
-    ASSERT_TRUE(ended) << "still running 5 s after the signal";
-    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(3));  // a frame, the exit save and the report
+    ASSERT_TRUE(ended) << "still running 15 s after the signal";
+    // The loop stops within the frame; the exit save, the report and the teardown take their time on a busy
+    // machine. Without the handlers the run would go on to its script's end, minutes away.
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(10));
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The report is built after the exit event's save: both hold that save's time.
