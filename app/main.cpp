@@ -16,6 +16,7 @@
 #include "game/core/launch_links.hpp"
 #include "game/core/main_startup.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
+#include "game/hospital/treatment.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   }
   app::wire_platform(loop);
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
+  // Before the minigames: their stand-ins fill only the names still free.
+  hospital::register_scenes();
   minigames::register_scenes();
   home_zorarerar::register_scene();
   // The debug menu's town toggles: the snow-pile editor, and the pet on or off the current screen.

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/state/lib_stats.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 
 namespace lib_big_spine {
 
@@ -44,6 +46,24 @@ void BigSpine::set_eyes_target(const platform::display::NodePtr& target) {
 
 void BigSpine::look_at(float cx, float cy) {
   if (follow_) point_ = std::make_pair(cx, cy);
+}
+
+void BigSpine::init_eyes() {
+  if (eyes_listener_) return;
+  set_follow_eyes(true);
+  std::weak_ptr<BigSpine> weak = std::static_pointer_cast<BigSpine>(shared_from_this());
+  eyes_listener_ = platform::input::add_global_touch_listener([weak](const platform::display::TouchEvent& e) {
+    auto s = weak.lock();
+    if (!s || !s->on_stage()) return;
+    const auto& m = platform::display::stage().metrics();
+    if (std::abs(e.y - m.contentHeight / 2) <= 180 && s->target_.expired()) s->look_at(e.x, e.y);
+  });
+  lib_object::extend_on_destroy(*this, [weak](lib_object::DisplayObject&) {
+    if (auto s = weak.lock(); s && s->eyes_listener_) {
+      platform::input::remove_global_touch_listener(s->eyes_listener_);
+      s->eyes_listener_ = 0;
+    }
+  });
 }
 
 void BigSpine::move_pupils() {

@@ -21,11 +21,15 @@ class BigSpine : public lib_object_spine::SpineObject {
   void set_eyes_target(const platform::display::NodePtr& target);
   // Points the pupils at a content point (a finger on the eyes' touch area).
   void look_at(float cx, float cy);
+  // The pupils follow a finger anywhere in a band across the whole screen,
+  // 360 high, centred on the content; touches pass on to what they hit.
+  void init_eyes();
 
  private:
   bool follow_ = false;
   std::weak_ptr<platform::display::Node> target_;
   std::optional<std::pair<float, float>> point_;
+  std::uint64_t eyes_listener_ = 0;
   void move_pupils();
   friend std::shared_ptr<BigSpine> new_spine_object(lib_object_spine::Params params);
 };

@@ -54,6 +54,15 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     if (!(e = count(2, 2, "tap X Y")).empty()) return e;
     if (!point(0, s.x, s.y)) return "tap needs two numbers";
   } else if (v == "touch") {
+    if (a.size() >= 2 && a[1] == "node") {
+      if (a.size() != 3 && a.size() != 5) return "expected 'at F touch began|moved|ended node NAME [DX DY]'";
+      s.text = a[0];
+      if (s.text != "began" && s.text != "moved" && s.text != "ended")
+        return "touch phase must be began, moved or ended, not '" + s.text + "'";
+      s.node = a[2];
+      if (a.size() == 5 && !point(3, s.x, s.y)) return "touch node offsets must be two numbers";
+      return "";
+    }
     if (!(e = count(3, 4, "touch began|moved|ended X Y [FINGER]")).empty()) return e;
     s.text = a[0];
     if (s.text != "began" && s.text != "moved" && s.text != "ended")
@@ -258,7 +267,18 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
     input::touch("began", x, y, finger, now);
     touches_.push_back({frame + 1, "ended", x, y, finger});
   } else if (v == "touch") {
-    input::touch(s.text, s.x, s.y, s.finger, now);
+    float x = s.x, y = s.y;
+    if (!s.node.empty()) {
+      auto n = find_shown(s.node);
+      if (!n) {
+        fail_(s, "no shown node named '" + s.node + "' in scene '" + scene::current_name() + "'", kExitScript);
+        return false;
+      }
+      auto b = n->content_bounds();
+      x += (b.xMin + b.xMax) / 2;
+      y += (b.yMin + b.yMax) / 2;
+    }
+    input::touch(s.text, x, y, s.finger, now);
   } else if (v == "drag") {
     std::int64_t finger = ++next_finger_;
     input::touch("began", s.x, s.y, finger, now);

@@ -7,6 +7,7 @@
 //
 //   at F tap X Y                         began now, ended a frame later
 //   at F touch began|moved|ended X Y [FINGER]
+//   at F touch began|moved|ended node NAME [DX DY]   at the node's centre now (finger 1)
 //   at F drag X1 Y1 X2 Y2 FRAMES         began, FRAMES moves, then ended
 //   at F tap-node NAME                   the centre of the topmost shown node
 //   at F key back|NAME                   down and up
@@ -59,6 +60,7 @@ struct ScriptStep {
   long frame = 0;
   std::string verb;
   std::string text;  // phase, node, key, file or scene name
+  std::string node;  // touch: the node aimed at, "" for a point
   float x = 0, y = 0, x2 = 0, y2 = 0;
   long count = 0;          // drag frames, wait-scene's most frames
   std::int64_t finger = 1;

@@ -276,7 +276,106 @@ def closeup():
              "close_eyes": clip(d, ["head"], ["jaw"], slots={"eyes": {"attachment": [{"time": 0, "name": "d_eyes5"}, {"time": d, "name": "d_eyes5"}]}})}
     data = {"skeleton": {"width": 600, "height": 800}, "bones": bones, "slots": S, "skins": skins,
             "events": {e: {} for e in events}, "animations": anims}
+    hospital_closeup(data)
     write("images/spa/dentist_spine/skeleton_dentist.json", data)
     write("images/spa/dentist_spine/skeleton.json", data)
+
+# ------------------------------------------------- the close-up head in the hospital treatments
+# Symptom slots show their picture only while the symptom's skin is on (their
+# setup attachment is named like the slot, and only that skin draws it);
+# marker slots ("snout", "doc_thermometer", ...) always draw an invisible
+# picture, so the tools can find where they lie.
+def hospital_closeup(data):
+    B = {b["name"]: b for b in data["bones"]}
+    # The head sits right of the root, so that with the treatments' scale the
+    # eyes meet the machines' marks.
+    B["head"]["x"] = 135; B["head"]["y"] = 277
+    B["eye_l"]["x"], B["eye_l"]["y"] = -142, 0
+    B["eye_r"]["x"], B["eye_r"]["y"] = 145, 0
+    B["ear_l"]["x"], B["ear_l"]["y"] = -230, 200
+    extra = [bone("forehead", "head", 0, 170), bone("snout_b", "head", 0, -95)]
+    extra += [bone("germ%d" % i, "ear_l", (i - 3) * 18, (i % 2) * 16 - 8) for i in range(1, 6)]
+    spots = [(-190, -70), (-150, -130), (190, -70), (150, -130), (-60, -170), (60, -170), (0, -190), (0, 120)]
+    extra += [bone("rash%d" % i, "head", x, y) for i, (x, y) in enumerate(spots, 1)]
+    data["bones"] += extra
+    S = data["slots"]; dflt = data["skins"]["default"]; skins = data["skins"]; anims = data["animations"]
+    names = {s["name"] for s in S}
+
+    def marker(name, b, w=2, h=2, x=0, y=0):
+        if name not in names:
+            S.append(slot(name, b, "0")); names.add(name)
+        dflt.setdefault(name, {})["0"] = reg(x, y, w, h, name="empty")
+        dflt[name]["0"]["color"] = "ffffff00"
+
+    def symptom(name, b, skin, picture, w, h, x=0, y=0):
+        if name not in names:
+            S.append(slot(name, b, name)); names.add(name)
+        else:
+            old = next(s for s in S if s["name"] == name)
+            old["attachment"] = name
+            old["bone"] = b
+        dflt.get(name, {}).pop(name, None)  # only the symptom's skin draws it
+        skins.setdefault(skin, {}).setdefault(name, {})[name] = reg(x, y, w, h, name=picture)
+
+    for name, b in (("snout", "snout_b"), ("doc_thermometer", "snout_b"), ("doc_ice_pack", "forehead"),
+                    ("doc_ice_pack_shadow", "forehead"), ("l_ear_over", "ear_l")):
+        marker(name, b)
+    dflt["snout"]["snout"] = reg(0, 0, 90, 60, name="snout")
+    for side, b in (("l", "eye_l"), ("r", "eye_r")):
+        for k in (1, 2):
+            symptom("eye_%s_dirt" % side, b, "eye_dirt_%s%d" % (side, k), "eye/eye_dirt_%s%d" % (side, k), 70, 40, 0, -45)
+        symptom("cloudy_eye_%s" % side, b, "cloudy_eye_%s" % side, "eye/cloudy_eye_%s" % side, 100, 80)
+        symptom("eyebags_eye_%s" % side, b, "eye_bags_eyes_%s" % side, "eye/eyebags_%s" % side, 110, 40, 0, -125)
+        symptom("doc_eye_%s" % side, b, "doc_eye_%s" % side, "fever/doc_eye_%s" % side, 100, 70)
+    for i in range(1, 6):
+        symptom("ear_germ%d" % i, "germ%d" % i, "doc_ear_germ%d" % i, "fever/ear_germ%d" % i, 40, 40)
+    for i in (1, 2, 3, 4, 5, 6, 8):
+        symptom("doc_rash%d" % i, "rash%d" % i, "doc_rash%d" % i, "fever/rash%d" % i, 50, 40)
+    for i in (1, 2, 3):
+        symptom("eyepatch", "eye_l", "eyepatch%d" % i, "eye/eyepatch%d" % i, 150, 140)
+    symptom("doc_fever", "forehead", "doc_fever", "fever/doc_fever", 200, 60)
+    # Clips: each sways the head its own way; the tool clips show their tool.
+    show = lambda s, a, d: {s: {"attachment": [{"time": 0, "name": a}, {"time": d, "name": a}]}}
+    def doc(d, angle=4, lift=6, events=None, slots=None):
+        c = {"bones": {"head": sway(d, angle, lift), "neck": sway(d, -angle / 2, 0)}}
+        if events: c["events"] = events
+        if slots: c["slots"] = slots
+        return c
+    blink = {"eyes": {"attachment": [{"time": 0, "name": "d_eyes1"}, {"time": 1.7, "name": "d_eyes5"},
+                                     {"time": 1.8333, "name": "d_eyes1"}, {"time": 2.0, "name": "d_eyes1"}]}}
+    sick = [{"time": 0.5, "name": "sick"}]
+    for n in ["doc_eye_idle%d" % i for i in (1, 2, 3)] + ["doc_idle1", "doc_head_idle1", "doc_head_idle2",
+                                                         "doc_stomach_idle1", "doc_stomach_idle2"]:
+        anims[n] = doc(2.0, 3, 4, slots=blink)
+    for n in ["doc_eye_random%d" % i for i in range(1, 6)] + ["doc_idle%d" % i for i in (3, 4, 5)] + \
+             ["doc_head_random%d" % i for i in range(1, 5)] + ["doc_stomach_random%d" % i for i in (1, 2, 3)]:
+        anims[n] = doc(1.5, 8, 10, events=sick)
+    for n in ["random%d" % i for i in range(1, 6)] + ["idle2"]:
+        anims[n] = doc(1.5, 6, 12, slots=blink if n == "idle2" else None)
+    for n in ["win%d" % i for i in range(1, 5)] + ["doc_end1", "doc_end2", "doc_end3"] + \
+             ["doc_stomach_end%d" % i for i in range(1, 5)]:
+        anims[n] = doc(1.2, 10, 20, events=[{"time": 0.2, "name": "happy"}])
+    for n in ("doc_no", "doc_eyedrop_end", "doc_eye_treatment_start", "doc_eye_treatment_end", "doc_eye_device_start",
+              "doc_eye_device_end1", "doc_eye_device_end2", "doc_open_mouth_close", "doc_stomach_open_mouth_close",
+              "doc_stomach_ultrasound_start", "doc_stomach_ultrasound_end"):
+        anims[n] = doc(0.6, -6 if n == "doc_no" else 3, 0, events=[{"time": 0.1, "name": "no" if n == "doc_no" else "hmm"}])
+    for n in ["doc_eye_treatment"] + ["doc_eye_device%d" % i for i in range(1, 5)] + \
+             ["doc_stomach_ultrasound1", "doc_stomach_ultrasound2", "doc_head_rollon1", "doc_head_rollon2", "doc_head_rollon3"]:
+        anims[n] = doc(1.0, 2, 2)
+    for n in ("doc_open_mouth_start", "doc_open_mouth_wait", "doc_eat", "doc_stomach_open_mouth_start",
+              "doc_stomach_open_mouth_wait", "doc_stomach_eat"):
+        c = doc(0.5 if "wait" not in n else 1.0, 1, 0, events=[{"time": 0.1, "name": "open"}] if "start" in n else None)
+        c["bones"]["jaw"] = {"translate": [{"time": 0, "x": 0, "y": -40}, {"time": 0.5, "x": 0, "y": -40}]}
+        anims[n] = c
+    for i in (1, 2):
+        anims["doc_thermometer%d" % i] = doc(1.0, 1, 0, slots=show("doc_thermometer", "doc_thermometer", 1.0))
+    anims["doc_icepeak"] = doc(0.8, 2, 0, events=[{"time": 0.3, "name": "cold"}],
+                               slots=dict(show("doc_ice_pack", "doc_ice_pack", 0.8), **show("doc_ice_pack_shadow", "doc_ice_pack", 0.8)))
+    anims["doc_ear_germs"] = {"bones": {"germ%d" % i: sway(0.8, 20 if i % 2 else -20, 4) for i in range(1, 6)}}
+    dflt["doc_thermometer"]["doc_thermometer"] = reg(30, -10, 120, 30, name="fever/doc_thermometer")
+    dflt["doc_ice_pack"]["doc_ice_pack"] = reg(0, 0, 160, 110, name="fever/doc_ice_pack")
+    dflt["doc_ice_pack_shadow"]["doc_ice_pack"] = reg(0, -10, 160, 110, name="fever/doc_ice_pack_shadow")
+    for e in ("sick", "happy", "no", "hmm", "cold"):
+        data["events"][e] = {}
 
 closeup()

@@ -1,0 +1,111 @@
+// The hospital treatments: building a treatment scene (patient and tray),
+// one frame of the eye's cleaning step with the cotton stick held over the
+// dirt, and one frame of the fever's ear view with five germs crawling
+// under the laser.
+#include <benchmark/benchmark.h>
+
+#include "bench/home_world.hpp"
+#include "game/character/lib_character.hpp"
+#include "game/hospital/hospital_scenes.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Hospital : HomeWorld {
+  Hospital() : HomeWorld("hospital") {
+    lib_character::install_animation_tables();
+    hospital::register_scenes();
+    platform::scene::register_scene("hospital_reception", [] { return std::make_shared<platform::scene::Scene>(); });
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) loop.frame();
+  }
+  void touch(const char* phase, float x, float y) { platform::input::touch(phase, x, y, 77, loop.now_ms()); }
+};
+
+void BM_BuildTreatmentScene(benchmark::State& state) {
+  Hospital w;
+  const char* name = state.range(0) == 0 ? "hospital_eye" : "hospital_fever";
+  for (auto _ : state) {
+    state.PauseTiming();
+    hospital::TreatmentScene* made = nullptr;
+    auto scene = std::make_shared<hospital::TreatmentScene>(state.range(0) == 0 ? hospital::eye_scene()
+                                                                                : hospital::fever_scene());
+    scene->name = name;
+    scene->view = platform::display::new_group(nullptr);
+    state.ResumeTiming();
+    scene->create(Json::object());
+    made = scene.get();
+    state.PauseTiming();
+    benchmark::DoNotOptimize(made);
+    scene->destroy();
+    scene->view->remove_self();
+    state.ResumeTiming();
+  }
+  state.SetLabel(name);
+}
+BENCHMARK(BM_BuildTreatmentScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EyeCleaningFrameWithToolHeld(benchmark::State& state) {
+  Hospital w;
+  lib_stats::set_disease("eye");
+  platform::scene::goto_scene("hospital_eye");
+  w.frames(120);
+  auto* sc = hospital::current_scene();
+  auto stick = sc && sc->menu ? std::dynamic_pointer_cast<hospital::Tool>(sc->menu->find("cotton_stick")) : nullptr;
+  if (!stick) {
+    state.SkipWithError("no cotton stick");
+    return;
+  }
+  auto at = stick->local_to_content(0, 0);
+  w.touch("began", at.x, at.y);
+  w.frames(5);
+  auto dirt = sc->patient->slot_image("eye_l_dirt");
+  auto d = dirt ? dirt->local_to_content(0, 0) : platform::display::Vec2{200, 160};
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    w.touch("moved", d.x + 33 + (flip ? 1 : 0), d.y + 35);
+    w.loop.frame();
+  }
+}
+BENCHMARK(BM_EyeCleaningFrameWithToolHeld)->Unit(benchmark::kMillisecond);
+
+void BM_FeverEarViewFrameWithFiveGerms(benchmark::State& state) {
+  Hospital w;
+  lib_stats::set_disease("fever");
+  // Five germs: the draw takes its counts from the highest die.
+  state_env::hooks().random_int = [](int lo, int hi) { return hi; };
+  platform::scene::goto_scene("hospital_fever");
+  state_env::hooks().random_int = nullptr;
+  w.frames(60);
+  auto* sc = hospital::current_scene();
+  if (!sc || !sc->menu || !hospital::open_ear_view(*sc->menu)) {
+    state.SkipWithError("no ear view");
+    return;
+  }
+  w.frames(120);
+  auto laser = std::dynamic_pointer_cast<hospital::Tool>(sc->menu->find("laser"));
+  if (laser) {
+    auto at = laser->local_to_content(0, 0);
+    w.touch("began", at.x, at.y);
+  }
+  int germs = 0;
+  for (int i = 1; i <= 5; ++i) germs += sc->menu->find("germ_" + std::to_string(i)) != nullptr;
+  state.counters["germs"] = germs;
+  float x = 200;
+  for (auto _ : state) {
+    x = x > 260 ? 200 : x + 1;
+    w.touch("moved", x, 150);
+    w.loop.frame();
+  }
+}
+BENCHMARK(BM_FeverEarViewFrameWithFiveGerms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,116 @@
+// The eye drops bottle and the area sparkle the treatments share.
+#include "game/hospital/eye_drops.hpp"
+
+#include "game/effects/lib_particles.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace hospital {
+
+namespace display = platform::display;
+
+void area_sparkle(Patient& patient, display::Vec2 at) {
+  auto top = patient.layer("interface");
+  if (!top) return;
+  auto l = top->content_to_local(at.x, at.y);
+  lib_particles::particle_params p;
+  p.group = top;
+  p.particles_group = top;
+  p.x = l.x;
+  p.y = l.y;
+  p.play = true;
+  lib_particles::area_sparkle_particles(p);
+}
+
+EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& image, float w, float h, bool fever) {
+  auto d = std::make_shared<EyeDrops>();
+  d->fever = fever;
+  d->tray = std::static_pointer_cast<Tray>(tray.shared_from_this());
+  d->add_layer("back");
+  d->add_layer("front");
+  auto bottle = display::new_image(d->layers->at("back").get(), image, w, h);
+  (*d->items)["bottle"] = bottle;
+  d->type = "eye_drops";
+  if (parent) parent->insert(d);
+  return d;
+}
+
+void EyeDrops::activate_drop(const NodePtr& eye) {
+  auto t = tray.lock();
+  if (!t || !eye) return;
+  auto patient = t->patient();
+  if (!patient) return;
+  if (fever && eye->fields.value("is_cured", false)) {
+    auto l = patient->slot_image("doc_eye_l"), r = patient->slot_image("doc_eye_r");
+    if (l && r && l->fields.value("is_cured", false) && r->fields.value("is_cured", false) && !tool_done) {
+      tool_done = true;
+      patient->set_animation("doc_eyedrop_end", true);
+    }
+    return;
+  }
+  if (!is_dropping || (items && items->count("drop") && (*items)["drop"])) return;
+  auto over = t->layer("over");
+  if (!over) return;
+  if (!fever) play("eye_drops_use");
+  const float dw = fever ? 18 : 27, dh = fever ? 27 : 40.5f;
+  auto drop = display::new_image(over.get(), "images/hospital/hospital_fever/f_eye_drops_particle.png", dw, dh);
+  drop->anchorY = 0;
+  drop->xScale = drop->yScale = 0.01f;
+  auto at = to_screen(*this, fever ? 0 : 5, fever ? -39 : -50);
+  auto l = over->content_to_local(at.x, at.y);
+  drop->x = l.x;
+  drop->y = l.y;
+  drop->rotation = 0;
+  (*items)["drop"] = drop;
+  if (fever) play("eye_drops_use");
+  std::weak_ptr<EyeDrops> weak = std::static_pointer_cast<EyeDrops>(shared_from_this());
+  std::weak_ptr<Node> we = eye;
+  auto landed = [weak, we] {
+    auto s = weak.lock();
+    auto e = we.lock();
+    if (!s) return;
+    if (s->items && s->items->count("drop")) {
+      if (auto d = (*s->items)["drop"]) d->remove_self();
+      s->items->erase("drop");
+    }
+    auto tr = s->tray.lock();
+    auto p = tr ? tr->patient() : nullptr;
+    if (!e || !p) return;
+    const std::string fade = s->fever ? "fade_fever" : "fade_eye";
+    if (e->alpha > 0.4f) {
+      tween(*s, fade, e, {{"alpha", std::max(0.0f, e->alpha - 0.2f)}}, 300);
+      s->activate_drop(e);
+      return;
+    }
+    e->fields["is_cured"] = true;
+    if (s->fever) {
+      tween(*s, fade, e, {{"alpha", 0}}, 300);
+      s->activate_drop(e);
+      return;
+    }
+    tween(*s, fade, e, {{"alpha", 0}}, 300, "", [weak, we] {
+      auto s2 = weak.lock();
+      auto e2 = we.lock();
+      auto tr2 = s2 ? s2->tray.lock() : nullptr;
+      auto p2 = tr2 ? tr2->patient() : nullptr;
+      if (!s2 || !e2 || !p2) return;
+      play("eye_drops_done");
+      area_sparkle(*p2, to_screen(*e2));
+      auto l = p2->slot_image("cloudy_eye_l"), r = p2->slot_image("cloudy_eye_r");
+      if (l && r && l->fields.value("is_cured", false) && r->fields.value("is_cured", false) && !s2->tool_done) {
+        p2->set_animation("doc_eyedrop_end", false);
+        s2->tool_done = true;
+      }
+    });
+  };
+  std::weak_ptr<Node> wd = drop;
+  tween(*this, "drop_fall", drop, {{"y", drop->y + 10}, {"xScale", 0.4}, {"yScale", 0.4}}, 150, "", [weak, wd, dh, landed] {
+    auto s = weak.lock();
+    auto d = wd.lock();
+    if (!s || !d) return;
+    d->anchorY = 1;
+    d->y += dh * d->yScale;
+    tween(*s, "drop_fall", d, {{"y", d->y + 8}, {"xScale", 0.01}, {"yScale", 0.01}}, 150, "", landed);
+  });
+}
+
+}  // namespace hospital

@@ -1,0 +1,23 @@
+#pragma once
+// The eye drops bottle the eye and fever trays share: drops fall from its tip
+// while it is held above an inflamed eye, each fading the eye a little.
+#include "game/hospital/treatment.hpp"
+
+namespace hospital {
+
+class EyeDrops : public Tool {
+ public:
+  bool is_dropping = false;
+  bool fever = false;  // the fever's variant (its eye marks, no sounds at a cleared eye)
+  std::weak_ptr<Tray> tray;
+  // Starts a drop onto `eye` (only while dropping, one at a time).
+  void activate_drop(const NodePtr& eye);
+};
+using EyeDropsPtr = std::shared_ptr<EyeDrops>;
+
+EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& image, float w, float h, bool fever);
+
+// Area sparkles in the patient's interface layer at a screen point.
+void area_sparkle(Patient& patient, platform::display::Vec2 at);
+
+}  // namespace hospital

@@ -1,0 +1,15 @@
+#pragma once
+// The treatment scenes built so far, by their definitions.
+#include "game/hospital/treatment.hpp"
+
+namespace hospital {
+
+SceneDef eye_scene();
+SceneDef fever_scene();
+// Opens the fever's ear view at once, as the glass at the ear does; false
+// for a tray that is not the fever's.
+bool open_ear_view(Tray& tray);
+// The lens point of a lens tool (7 px left of and below its position), on the screen.
+platform::display::Vec2 t_point(Tool& lens);
+
+}  // namespace hospital

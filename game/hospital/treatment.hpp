@@ -1,0 +1,244 @@
+#pragma once
+// The hospital treatments' shared frame: the treatment scene (one per
+// disease), its tool tray with the drag handling and the cure, and the
+// close-up patient in its treatment room. The eye and fever treatments
+// specialise the tray and the patient in their own files.
+//
+// The scene keeps the two objects (its table of scene objects) and is their
+// only link: the tray reaches the patient through it and the patient the
+// tray, either may be missing while the scene is built or torn down. A scene
+// removes itself after it hides, so every visit starts afresh.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/character/lib_big_spine.hpp"
+#include "game/display/lib_object.hpp"
+#include "game/spa/spa_items.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/widget/push_button.hpp"
+
+namespace hospital {
+
+using Json = nlohmann::json;
+using lib_object::DisplayObject;
+using platform::display::Node;
+using platform::display::NodePtr;
+using platform::display::TouchEvent;
+
+class Tray;
+class Patient;
+class TreatmentScene;
+
+// --- Shared helpers ---------------------------------------------------------
+
+// The visible screen in content points.
+struct Screen {
+  float left, right, top, bottom, cx, cy, width, height;
+  float safe;  // the sideways safe-area inset
+};
+Screen screen();
+// A sound of the table; nothing while sound effects are off.
+std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt, int loops = 0);
+// A whole number from lo to hi, both included, from the game's random source.
+int random_int(int lo, int hi);
+// The attachment-effects switch, read when a scene module builds.
+bool effects_on();
+// The content point of a node's local point.
+platform::display::Vec2 to_screen(const Node& node, float lx = 0, float ly = 0);
+float distance(platform::display::Vec2 a, platform::display::Vec2 b);
+// Removes the node's mask and sets the bitmap mask `path` + ".png", or the
+// "-hd" picture at half scale on high-resolution screens; the node's
+// `original_scale` field follows.
+void set_image_mask(const NodePtr& node, const std::string& path);
+// A named transition on `owner` that moves `target` (props, time, easing).
+void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
+           std::vector<std::pair<std::string, double>> props, double time, const char* easing = "",
+           std::function<void()> done = {}, double delay = 0);
+void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn);
+
+// --- Scene ------------------------------------------------------------------
+
+struct SceneDef {
+  std::string name;    // "hospital_eye", ...
+  std::string prefix;  // debug line prefix
+  bool hospital_menu = false;  // the HUD's "hospital_minigame" menu mode in create
+  std::function<std::shared_ptr<Patient>(TreatmentScene&)> new_patient;
+  std::function<std::shared_ptr<Tray>(TreatmentScene&)> new_tray;
+};
+
+class TreatmentScene : public platform::scene::Scene {
+ public:
+  explicit TreatmentScene(SceneDef def);
+  SceneDef def;
+  bool is_loaded = false, is_cured = false;
+  // The table of scene objects: the tray and the patient.
+  std::shared_ptr<Tray> menu;
+  std::shared_ptr<Patient> patient;
+
+  void create(const Json& params) override;
+  void show(const std::string& phase, const Json& params) override;
+  void hide(const std::string& phase) override;
+  void destroy() override;
+  void back_key();
+  void debug(const std::string& message) const;
+  void build_scene_objects();
+  void destroy_scene_objects();
+
+ private:
+  bool removed_ = false;
+};
+
+// The treatment scene now shown, or null.
+TreatmentScene* current_scene();
+// Registers the built treatments under their scene names.
+void register_scenes();
+
+// --- Tools and tray ---------------------------------------------------------
+
+class Tool : public DisplayObject {
+ public:
+  std::string type;
+  NodePtr shadow;
+  double shadow_start_alpha = 1;
+  std::optional<float> original_x, original_y, original_scale, original_scale_y, original_rotation;
+  float offset_x = 0, offset_y = 0, touch_off_x = 0, touch_off_y = 0;
+  float x_start = 0, y_start = 0, last_x = 0, last_y = 0;
+  bool active = false, block_touch = false, tool_done = false, in_use = false, focused = false;
+  bool glides = true;         // lenses keep their grab offset
+  bool takes_touches = true;  // false once its handler is removed
+  platform::anim::TransitionHandle back;
+  std::string pickup_sound, drop_sound;
+  std::function<void(bool on)> on_activate;  // the tool's own activate
+  int number = 0;                             // lens serial, patch number, ...
+  Json extra = Json::object();
+};
+using ToolPtr = std::shared_ptr<Tool>;
+
+class Tray : public DisplayObject {
+ public:
+  explicit Tray(TreatmentScene& scene);
+  TreatmentScene* scene;
+  bool tool_allowed = true, tool_selected = false, tools_disabled = false, busy = false;
+  int tools_in_back_animation = 0;
+  double dt = 1;
+  std::vector<ToolPtr> current_side_menu_items;
+
+  std::shared_ptr<Patient> patient() const;
+  NodePtr layer(const std::string& key);
+  // The layers, bottom to top, and the home button in "interface".
+  void base_create(const std::vector<std::string>& layer_keys);
+  void build_home_button();
+  // The home button's release (the back key runs it too).
+  void home_release();
+  // The frame's drag handler of every tool.
+  bool on_move_tool(Tool& tool, const TouchEvent& event);
+  void attach(const ToolPtr& tool);
+  void detach(Tool& tool);
+  void activate(bool on, Tool& tool);
+  void back_transition(Tool& tool);
+  void check_tool(Tool& tool);
+  // Keeps `dt` on every frame (fever and stomach).
+  void track_dt();
+  // The end sparkle at the screen centre shifted by (dx, dy).
+  void init_end_particles(float dx, float dy);
+  void end_sparkle();
+  // The five steps of the cure after its lead-in and wait.
+  void cure(const std::string& icon);
+  // Slides the shelf layer to x after `delay` in `time`; `sound` when the delay ends.
+  void slide(const NodePtr& shelf, float x, double delay, double time, const char* easing, const std::string& sound,
+             std::function<void()> done);
+  void on_destroy_tray();
+  bool own_frame_listener = false;
+
+ protected:
+  // What a tray adds to the frame.
+  virtual bool locked(Tool& tool, const std::string& phase);
+  virtual bool moves_to_over() const { return false; }
+  virtual void pick_up_actions(Tool& tool) {}
+  virtual bool may_act(Tool& tool) { return true; }
+  virtual bool refusal_quiet() { return false; }
+  virtual void move_check(Tool& tool) {}
+  virtual void release_check(Tool& tool) {}
+  // True when the tool stays where it was let go (a placed patch, a lens).
+  virtual bool stays(Tool& tool) { return false; }
+  virtual void returned(Tool& tool) {}
+  virtual void return_started(Tool& tool) {}
+  virtual bool eye_order() const { return false; }
+  virtual double shadow_delay() const { return 100; }
+
+ private:
+  platform::input::ListenerId frame_listener_ = 0;
+  double last_frame_ = -1;
+};
+
+// --- Patient ----------------------------------------------------------------
+
+using AnimTable = std::map<std::string, std::vector<std::string>>;
+
+class Patient : public DisplayObject {
+ public:
+  Patient(TreatmentScene& scene, std::string word, AnimTable table);
+  TreatmentScene* scene;
+  std::string word;  // "eye", "fever", "head", "stomach"
+  AnimTable anims;
+  std::set<std::string> no_repeat;
+  std::map<std::string, std::string> last_pick;
+  std::shared_ptr<lib_big_spine::BigSpine> character;
+  std::map<std::string, std::vector<Json>> targets;
+  int num_idles = 0, num_of_happy_idles = 0;
+  bool has_drops = false;
+  float char_x = 0, char_y = 310, char_scale = 0.4f;
+
+  std::shared_ptr<Tray> menu() const;
+  NodePtr layer(const std::string& key);
+  // Makes the close-up skeleton; `options` gives the eye bags their opacity.
+  bool load_character(spa_items::EyebagOptions options = nullptr);
+  // The touch circle over the head; `swallow` makes it take every touch.
+  void add_head_circle(bool swallow);
+  void set_animation(const std::string& group, bool loop);
+  // The group a clip belongs to ("" for none).
+  std::string group_of(const std::string& clip) const;
+  bool in_group(const std::string& clip, const std::string& group) const;
+  std::string current_clip(int track = 0) const;
+  // The image the skeleton now draws in a slot, or null (with a debug line
+  // for a slot the skeleton lacks).
+  NodePtr slot_image(const std::string& slot) const;
+  void start(bool on);
+  // Names each shown slot image by its slot, so scripts and reports find them.
+  void name_slot_images() const;
+  void on_destroy_patient();
+  // The rules that follow a completed clip.
+  virtual void on_complete(const std::string& clip) {}
+  // The floor, wall and room pictures.
+  void bed_room(const std::string& bed, float bed_w);
+  void blanket_and_paws(const std::string& folder);
+};
+
+// A symptom kind: its entries {skin, recorded slot} and how many are drawn.
+struct Symptom {
+  std::string kind;
+  std::vector<std::pair<std::string, std::string>> entries;
+  int min_count = 0, max_count = 0;  // 0: all
+};
+// Puts the symptoms on the patient and fills its targets.
+void add_disease(Patient& patient, const std::vector<Symptom>& table);
+// The symptom tables: the eye's (with its dirt variant digit) and the fever's.
+std::vector<Symptom> eye_symptoms(const std::string& variant);
+std::vector<Symptom> fever_symptoms();
+
+// The treatments' clip tables.
+AnimTable eye_anims();
+AnimTable fever_anims();
+AnimTable head_anims();
+AnimTable stomach_anims();
+// The eye's dirt variant digit for an eye colour ("1" or "2").
+std::string eye_dirt_variant(const Json& eyes_color);
+
+}  // namespace hospital

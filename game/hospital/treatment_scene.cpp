@@ -1,0 +1,211 @@
+// The treatment scene: builds the patient and the tray, hides the HUD, plays
+// the hospital music at half volume, logs the visit, answers the back key
+// and removes itself after it hides.
+#include <chrono>
+#include <cmath>
+
+#include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/host.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/effects/lib_particles.hpp"
+#include "game/hospital/hospital_scenes.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+
+namespace hospital {
+
+namespace display = platform::display;
+namespace anim = platform::anim;
+namespace scene = platform::scene;
+
+// --- Shared helpers ---------------------------------------------------------
+
+Screen screen() {
+  const auto& m = display::stage().metrics();
+  Screen s;
+  s.left = m.screenOriginX;
+  s.top = m.screenOriginY;
+  s.width = m.actualContentWidth;
+  s.height = m.actualContentHeight;
+  s.right = s.left + s.width;
+  s.bottom = s.top + s.height;
+  s.cx = m.contentWidth / 2;
+  s.cy = m.contentHeight / 2;
+  s.safe = static_cast<float>(utils::get_safe_offset());
+  return s;
+}
+
+std::optional<int> play(const std::string& id, std::optional<double> volume, int loops) {
+  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
+  return std::nullopt;
+}
+
+int random_int(int lo, int hi) { return state_env::random_int(lo, hi); }
+
+bool effects_on() { return spa_items::attachment_effects_on(); }
+
+display::Vec2 to_screen(const Node& node, float lx, float ly) { return node.local_to_content(lx, ly); }
+
+float distance(display::Vec2 a, display::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+void set_image_mask(const NodePtr& node, const std::string& path) { utils::set_thumb_mask(node, path); }
+
+void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
+           std::vector<std::pair<std::string, double>> props, double time, const char* easing,
+           std::function<void()> done, double delay) {
+  anim::TransitionParams p;
+  p.time = time;
+  p.delay = delay;
+  if (easing && *easing) p.easing = easing;
+  p.props = std::move(props);
+  if (done) p.on_complete = [done](const std::shared_ptr<anim::Animatable>&) { done(); };
+  owner.add_transition(name, target, p);
+}
+
+void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn) {
+  owner.add_timer(name, delay, [fn](anim::TimerEvent&) { fn(); });
+}
+
+// --- Scene ------------------------------------------------------------------
+
+namespace {
+TreatmentScene* g_current = nullptr;
+}
+
+TreatmentScene* current_scene() { return g_current; }
+
+TreatmentScene::TreatmentScene(SceneDef d) : def(std::move(d)) {
+  functions["onBackButtonPressed"] = [this](const Json&) {
+    back_key();
+    return Json();
+  };
+}
+
+void TreatmentScene::debug(const std::string& message) const {
+  if (!settings::flag("debug")) return;
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+  platform::log::debug(def.prefix, def.prefix + " (" + std::to_string(secs) + "): " + message);
+}
+
+void TreatmentScene::destroy_scene_objects() {
+  if (settings::flag("debug"))
+    if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+  if (patient) {
+    auto p = patient;
+    patient.reset();
+    p->destroy();
+  }
+  if (menu) {
+    auto m = menu;
+    menu.reset();
+    m->destroy();
+  }
+}
+
+void TreatmentScene::build_scene_objects() {
+  destroy_scene_objects();
+  if (def.new_patient) {
+    patient = def.new_patient(*this);
+    if (patient) view->insert(patient);
+  }
+  if (def.new_tray) {
+    menu = def.new_tray(*this);
+    if (menu) view->insert(menu);
+  }
+  // The debug panels go above the treatment.
+  if (settings::flag("debug"))
+    if (auto& hud = home_lib_interface::module().main_interface) hud->fields["dbg_interface_handle"] = true;
+}
+
+void TreatmentScene::create(const Json&) {
+  g_current = this;
+  if (auto& hud = home_lib_interface::module().main_interface) {
+    hud->isVisible = false;
+    if (def.hospital_menu) hud->set_menu("hospital_minigame");
+  }
+  build_scene_objects();
+}
+
+void TreatmentScene::show(const std::string& phase, const Json&) {
+  g_current = this;
+  if (phase == "will") {
+    auto* m = sounds::manager();
+    if (!m) return;
+    if (!m->hospital_music_channel) m->hospital_music_channel = m->bgMusic(std::string("amb_hospital_music"));
+    double volume = 1;
+    const Json& session = display_host::session();
+    if (session.is_object() && session.contains("music_volume")) {
+      const Json& v = session["music_volume"];
+      if (v.is_number()) volume = v.get<double>();
+      else if (!v.is_null()) debug("WARNING: music_volume " + v.dump() + " is no number; taken as 1");
+    }
+    if (m->hospital_music_channel) platform::audio::fade_volume(*m->hospital_music_channel, 0.5 * volume, 750);
+  } else if (phase == "did") {
+    utils::logScreen(name);
+    utils::logEvent("hospital_minigame", {{"minigame_played", name}});
+    is_loaded = true;
+  }
+}
+
+void TreatmentScene::hide(const std::string& phase) {
+  if (phase == "will") {
+    // The treatment's own particles go; the HUD's stay with the HUD.
+    for (const char* e : {"SparkleEmmiter", "CreamEmitter", "CreamEmitter_2", "FeverCreamEmitter", "LaserSparks",
+                          "GermLegs"})
+      platform::particles::delete_emitter(e);
+    for (const char* t : {"ShineEnd", "CreamParticles", "CreamParticles_2", "FeverCream", "LaserSpark", "GermLeg"})
+      platform::particles::delete_type(t);
+    lib_particles::particle_params gone;
+    gone.destroy = true;
+    lib_particles::area_sparkle_particles(gone);
+    destroy_scene_objects();
+    is_loaded = false;
+  } else if (phase == "did") {
+    if (g_current == this) g_current = nullptr;
+    if (!removed_) {
+      removed_ = true;
+      scene::remove_scene(name);
+    }
+  }
+}
+
+void TreatmentScene::destroy() {
+  destroy_scene_objects();
+  if (g_current == this) g_current = nullptr;
+}
+
+void TreatmentScene::back_key() {
+  if (!is_loaded) return;
+  if (home_lib_interface::onBackButtonPressed(true)) {
+    debug("Interface handled back button");
+    if (auto& hud = home_lib_interface::module().main_interface) hud->enable(true);
+    return;
+  }
+  if (is_cured) return;
+  if (menu && menu->items && menu->items->count("exit")) {
+    menu->home_release();
+    return;
+  }
+  is_loaded = false;
+  scene::goto_scene("hospital_reception");
+}
+
+void register_scenes() {
+  for (auto make : {eye_scene, fever_scene}) {
+    SceneDef def = make();
+    const std::string name = def.name;
+    scene::register_scene(name, [def] { return std::make_shared<TreatmentScene>(def); });
+  }
+}
+
+}  // namespace hospital
