@@ -49,13 +49,6 @@ void ShopScene::create(const Json& p) {
 void ShopScene::show(const std::string& phase, const Json&) {
   if (phase == "will") {
     g_open = this;
-    // A scene kept from an earlier opening (its removal refused) is built
-    // anew: every opening starts fresh.
-    if (!object && build_) {
-      was_interacted = false;
-      object = build_(*this, params);
-      if (object) view->insert(object);
-    }
     if (on_show_will) on_show_will("will");
     return;
   }

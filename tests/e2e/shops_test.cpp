@@ -67,3 +67,56 @@ TEST_F(ShopsE2e, FoodsAreBoughtUnlockedAndRefusedFromTheKitchen) {
   EXPECT_EQ(qty(6), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+TEST_F(ShopsE2e, ADiamondPotionFromTheCabinetStandsOnTheTableAfterTheShop) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}}, {{"coins", 0}, {"diamonds", 5}, {"level", 1}});
+  const std::string open = file("open.json"), bought = file("bought.json"), closed = file("closed.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 20 tap 330 130\n"
+                        "at 60 report " + open + "\n"
+                        "at 70 tap-node button_shop_meds\n"
+                        "at 80 wait-scene shop_potions 300\n"
+                        "at 220 tap-node potion_big50\n"
+                        "at 260 report " + bought + "\n"
+                        "at 270 tap-node button_close\n"
+                        "at 330 report " + closed + "\n"
+                        "at 340 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json b = e2e::read_json(bought);
+  EXPECT_EQ(b["scene"]["overlay"], "shop_potions");
+  EXPECT_EQ(purse(b, "diamonds"), 2) << "the sleep potion costs 3 diamonds";
+  EXPECT_EQ(qty(50), 1);
+  EXPECT_TRUE(owned(50));
+  const e2e::Json c = e2e::read_json(closed);
+  EXPECT_EQ(c["scene"]["overlay"], "");
+  EXPECT_TRUE(e2e::node(c, "food_item_1").is_object()) << "the potion stands on the table";
+  // The open cabinet had seated the pet at the table; it is back there.
+  const e2e::Json o = e2e::read_json(open);
+  EXPECT_EQ(c["pet"]["x"], o["pet"]["x"]);
+  EXPECT_EQ(c["pet"]["y"], o["pet"]["y"]);
+  EXPECT_NE(c["pet"]["x"], 277) << "not at the room's own place";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(ShopsE2e, TheCoinBarsStoreExchangesTenDiamondsOnce) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 0}, {"diamonds", 15}});
+  const std::string first = file("first.json"), second = file("second.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 20 tap-node coins_display\n"
+                        "at 30 wait-scene shop_inapps 300\n"
+                        "at 100 tap-node inapp_price_16\n"
+                        "at 130 report " + first + "\n"
+                        "at 140 tap-node inapp_price_16\n"
+                        "at 170 report " + second + "\n"
+                        "at 180 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json a = e2e::read_json(first);
+  EXPECT_EQ(a["scene"]["overlay"], "shop_inapps");
+  EXPECT_EQ(purse(a, "coins"), 1000);
+  EXPECT_EQ(purse(a, "diamonds"), 5);
+  const e2e::Json b = e2e::read_json(second);
+  EXPECT_EQ(purse(b, "coins"), 1000) << "five diamonds are too few";
+  EXPECT_EQ(purse(b, "diamonds"), 5);
+  EXPECT_TRUE(e2e::node(b, "buy_more_dialog").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

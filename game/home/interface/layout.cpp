@@ -108,6 +108,9 @@ void MainInterface::build_items() {
   coins->fields["log_event_name"] = "shop_coins_click";
   layer("currency")->insert(coins);
   (*items)["coins_display"] = coins;
+  // The counters react from the start, as the rest of an enabled HUD does.
+  if (is_enabled && setting("disable_shop") != true && !lib_stats::store().friend_mode)
+    for (auto& c : {coins, diamonds}) c->set_enabled(true);
 
   const bool crosspromo_setting = setting("show_crosspromo_button") == true;
   const bool f = !crosspromo_setting || s.W >= 510;

@@ -138,8 +138,7 @@ TEST_F(Shops, ATabSwitchLogsAndRemovesTheFoodShopBeforeThePotionsSlideIn) {
   open_shop("food", "home_kitchen", 5300);
   press("button_buy", {{"which", "meds"}});
   EXPECT_EQ(scene::overlay_name(), "shop_potions");
-  auto* gone = scene::get_scene("shop_food");
-  EXPECT_TRUE(!gone || !static_cast<shops::ShopScene*>(gone)->object) << "the food shop is destroyed";
+  EXPECT_EQ(scene::get_scene("shop_food"), nullptr);
   ASSERT_EQ(analytics("visit_shop").size(), 1u);
   EXPECT_EQ(analytics("visit_shop")[0]["shop_visited"], "food");
   // Back to the food shop and closed, each opening built fresh.
@@ -153,8 +152,7 @@ TEST_F(Shops, ATabSwitchLogsAndRemovesTheFoodShopBeforeThePotionsSlideIn) {
   EXPECT_EQ(scene::overlay_name(), "shop_food");
   close_shop();
   for (const auto& line : platform::log::problems())
-    if (line.find("not found") == std::string::npos && line.find("cannot be removed") == std::string::npos &&
-        line.find("does not support refreshing") == std::string::npos)
+    if (line.find("not found") == std::string::npos && line.find("does not support refreshing") == std::string::npos)
       ADD_FAILURE() << line;
 }
 

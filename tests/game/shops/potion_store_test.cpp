@@ -226,3 +226,16 @@ TEST_F(Store, VideoCoinsWithoutTheDecreaseAndWithoutSuccess) {
   tap_control(box(17)->tag);
   EXPECT_EQ(popup_name(), "");
 }
+
+TEST_F(Store, TheCoinBarsOpenTheStoreFromTheFirstTapAndIgnoreTapsWhileItIsOpen) {
+  open("home_livingroom");
+  for (const char* bar : {"coins_display", "diamonds_display"}) {
+    tap_control(hud().item(bar));
+    frame_step(500);
+    EXPECT_EQ(scene::overlay_name(), "shop_inapps") << bar;
+    tap_control(hud().item(bar));
+    frame_step(500);
+    EXPECT_EQ(scene::overlay_name(), "shop_inapps");
+    close_shop();
+  }
+}
