@@ -58,6 +58,7 @@ void BM_EyeCleaningFrameWithToolHeld(benchmark::State& state) {
   auto* sc = hospital::current_scene();
   auto stick = sc && sc->menu ? std::dynamic_pointer_cast<hospital::Tool>(sc->menu->find("cotton_stick")) : nullptr;
   if (!stick) {
+    platform::scene::reset();
     state.SkipWithError("no cotton stick");
     return;
   }
@@ -72,6 +73,7 @@ void BM_EyeCleaningFrameWithToolHeld(benchmark::State& state) {
     w.touch("moved", d.x + 33 + (flip ? 1 : 0), d.y + 35);
     w.loop.frame();
   }
+  platform::scene::reset();
 }
 BENCHMARK(BM_EyeCleaningFrameWithToolHeld)->Unit(benchmark::kMillisecond);
 
@@ -81,10 +83,11 @@ void BM_FeverEarViewFrameWithFiveGerms(benchmark::State& state) {
   // Five germs: the draw takes its counts from the highest die.
   state_env::hooks().random_int = [](int lo, int hi) { return hi; };
   platform::scene::goto_scene("hospital_fever");
-  state_env::hooks().random_int = nullptr;
   w.frames(60);
+  state_env::hooks().random_int = nullptr;
   auto* sc = hospital::current_scene();
   if (!sc || !sc->menu || !hospital::open_ear_view(*sc->menu)) {
+    platform::scene::reset();
     state.SkipWithError("no ear view");
     return;
   }
@@ -103,6 +106,7 @@ void BM_FeverEarViewFrameWithFiveGerms(benchmark::State& state) {
     w.touch("moved", x, 150);
     w.loop.frame();
   }
+  platform::scene::reset();
 }
 BENCHMARK(BM_FeverEarViewFrameWithFiveGerms)->Unit(benchmark::kMillisecond);
 

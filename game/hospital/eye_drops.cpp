@@ -3,6 +3,7 @@
 
 #include "game/effects/lib_particles.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace hospital {
 
@@ -19,6 +20,35 @@ void area_sparkle(Patient& patient, display::Vec2 at) {
   p.y = l.y;
   p.play = true;
   lib_particles::area_sparkle_particles(p);
+}
+
+void cream_particles(const std::string& type, const std::string& emitter, const NodePtr& parent, bool quick, float rate) {
+  namespace pp = platform::particles;
+  pp::delete_emitter(emitter);
+  pp::delete_type(type);
+  pp::TypeSettings t;
+  const std::string eye = "images/hospital/hospital_eye/";
+  t.images = {eye + "e_cream_p1.png", eye + "e_cream_p2.png", eye + "e_cream_p3.png"};
+  t.imageWidth = 23;
+  t.imageHeight = 18;
+  t.velocityVariation = 2;
+  t.directionVariation = 360;
+  t.scaleStart = 0.6f;
+  t.scaleVariation = 0.2f;
+  t.scaleInSpeed = 0.8f;
+  t.scaleMax = 1;
+  t.scaleOutSpeed = quick ? -2.0f : -0.5f;
+  t.scaleOutDelay = quick ? 0 : 600;
+  t.fadeOutSpeed = -0.8f;
+  t.fadeOutDelay = quick ? 0 : 900;
+  t.lifeTime = 10000;
+  t.emissionShape = pp::Shape::Disc;
+  t.emissionRadius = 5;
+  if (!pp::create_type(type, std::move(t))) return;
+  auto em = pp::create_emitter(emitter, 0, 0, 0, false, false);
+  if (!em) return;
+  em->attach(type, rate, 20, 0);
+  if (parent) parent->insert(em);
 }
 
 EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& image, float w, float h, bool fever) {

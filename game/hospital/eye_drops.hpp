@@ -17,6 +17,10 @@ using EyeDropsPtr = std::shared_ptr<EyeDrops>;
 
 EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& image, float w, float h, bool fever);
 
+// The cream blobs of the eye cream and the skin balm: an emitter of `type`
+// particles in `parent`; `quick` blobs shrink and fade at once.
+void cream_particles(const std::string& type, const std::string& emitter, const NodePtr& parent, bool quick, float rate);
+
 // Area sparkles in the patient's interface layer at a screen point.
 void area_sparkle(Patient& patient, platform::display::Vec2 at);
 

@@ -81,8 +81,8 @@ class EyeTray : public Tray {
     auto cp = display::new_rect(layer("over").get(), 0, 0, 1, 1);
     cp->alpha = 0;
     (*items)["check_point"] = cp;
-    init_cream_particles("CreamParticles", "CreamEmitter", layer("back"), false);
-    init_cream_particles("CreamParticles_2", "CreamEmitter_2", layer("interface"), true);
+    cream_particles("CreamParticles", "CreamEmitter", layer("back"), false, 60);
+    cream_particles("CreamParticles_2", "CreamEmitter_2", layer("interface"), true, 60);
     init_end_particles(15, 25);
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
       auto& t = static_cast<EyeTray&>(o);
@@ -90,33 +90,6 @@ class EyeTray : public Tray {
       t.step_listener = 0;
     });
     set_step(1);
-  }
-
-  void init_cream_particles(const char* type, const char* emitter, const NodePtr& parent, bool quick) {
-    pp::delete_emitter(emitter);
-    pp::delete_type(type);
-    pp::TypeSettings t;
-    t.images = {kEye + "e_cream_p1.png", kEye + "e_cream_p2.png", kEye + "e_cream_p3.png"};
-    t.imageWidth = 23;
-    t.imageHeight = 18;
-    t.velocityVariation = 2;
-    t.directionVariation = 360;
-    t.scaleStart = 0.6f;
-    t.scaleVariation = 0.2f;
-    t.scaleInSpeed = 0.8f;
-    t.scaleMax = 1;
-    t.scaleOutSpeed = quick ? -2.0f : -0.5f;
-    t.scaleOutDelay = quick ? 0 : 600;
-    t.fadeOutSpeed = -0.8f;
-    t.fadeOutDelay = quick ? 0 : 900;
-    t.lifeTime = 10000;
-    t.emissionShape = pp::Shape::Disc;
-    t.emissionRadius = 5;
-    if (!pp::create_type(type, std::move(t))) return;
-    auto em = pp::create_emitter(emitter, 0, 0, 0, false, false);
-    if (!em) return;
-    em->attach(type, 60, 20, 0);
-    if (parent) parent->insert(em);
   }
 
   void set_step(int step) {
@@ -1107,22 +1080,6 @@ void EyeTray::check_eyes_for_lenses(Tool& lens) {
 
 display::Vec2 t_point(Tool& lens) { return lens.parent()->local_to_content(lens.x - 7, lens.y + 7); }
 
-SceneDef eye_scene() {
-  SceneDef d;
-  d.name = "hospital_eye";
-  d.prefix = "HOSPITAL-EYE";
-  d.new_patient = [](TreatmentScene& s) -> std::shared_ptr<Patient> {
-    auto p = std::make_shared<EyePatient>(s);
-    p->create();
-    p->start(true);
-    return p;
-  };
-  d.new_tray = [](TreatmentScene& s) -> std::shared_ptr<Tray> {
-    auto t = std::make_shared<EyeTray>(s);
-    t->create();
-    return t;
-  };
-  return d;
-}
+SceneDef eye_scene() { return scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE"); }
 
 }  // namespace hospital

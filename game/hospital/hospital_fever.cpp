@@ -154,7 +154,7 @@ class FeverTray : public Tray {
     menu->y = 30;
     auto shelf = img(menu.get(), "images/hospital/hospital_dentist/d_shelf.png", 124, 233, s.right + 45 - 62, s.cy);
     (*items)["menu_bg"] = shelf;
-    init_cream_particles();
+    cream_particles("FeverCream", "FeverCreamEmitter", layer("back"), false, 50);
     init_laser_particles();
     init_end_particles(15, 25);
     create_side_menu(1);
@@ -387,6 +387,7 @@ class FeverTray : public Tray {
     }
     const Screen s = screen();
     auto g = add_group("power_bar_group", "back");
+    g->name = "power_bar_group";
     g->x = s.left + 28 + s.safe;
     g->y = s.cy + 15;
     (*items)["bar_back"] = img(g.get(), kFever + "f_bar_back.png", 47, 237);
@@ -523,7 +524,7 @@ class FeverTray : public Tray {
     auto small = m->add_layer("small");
     auto big = m->add_layer("big");
     small->xScale = big->xScale = -1;
-    img(ml.get(), kFever + "f_medicine.png", 39, 74);
+    img(ml.get(), kFever + "f_medicine.png", 39, 74)->name = "syrup_bottle";
     (*m->items)["cap"] = img(ml.get(), kFever + "f_cream_cover.png", 31, 36, 0, -30);
     img(small.get(), kFever + "f_spoon1.png", 55, 22);
     (*m->items)["small_syrup"] = img(small.get(), kFever + "f_spoon2.png", 24, 22, 15, 0);
@@ -786,34 +787,6 @@ class FeverTray : public Tray {
         if (auto t2 = weak.lock()) t2->check_step_done("cream");
       });
     });
-  }
-
-  void init_cream_particles() {
-    pp::delete_emitter("FeverCreamEmitter");
-    pp::delete_type("FeverCream");
-    pp::TypeSettings t;
-    const std::string eye = "images/hospital/hospital_eye/";
-    t.images = {eye + "e_cream_p1.png", eye + "e_cream_p2.png", eye + "e_cream_p3.png"};
-    t.imageWidth = 23;
-    t.imageHeight = 18;
-    t.velocityVariation = 2;
-    t.directionVariation = 360;
-    t.scaleStart = 0.6f;
-    t.scaleVariation = 0.2f;
-    t.scaleInSpeed = 0.8f;
-    t.scaleMax = 1;
-    t.scaleOutSpeed = -0.5f;
-    t.scaleOutDelay = 600;
-    t.fadeOutSpeed = -0.8f;
-    t.fadeOutDelay = 900;
-    t.lifeTime = 10000;
-    t.emissionShape = pp::Shape::Disc;
-    t.emissionRadius = 5;
-    if (!pp::create_type("FeverCream", std::move(t))) return;
-    if (auto em = pp::create_emitter("FeverCreamEmitter", 0, 0, 0, false, false)) {
-      em->attach("FeverCream", 50, 20, 0);
-      layer("back")->insert(em);
-    }
   }
 
   void init_laser_particles() {
@@ -1231,22 +1204,6 @@ bool open_ear_view(Tray& tray) {
   return true;
 }
 
-SceneDef fever_scene() {
-  SceneDef d;
-  d.name = "hospital_fever";
-  d.prefix = "HOSPITAL_FEVER";
-  d.new_patient = [](TreatmentScene& s) -> std::shared_ptr<Patient> {
-    auto p = std::make_shared<FeverPatient>(s);
-    p->create();
-    p->start(true);
-    return p;
-  };
-  d.new_tray = [](TreatmentScene& s) -> std::shared_ptr<Tray> {
-    auto t = std::make_shared<FeverTray>(s);
-    t->create();
-    return t;
-  };
-  return d;
-}
+SceneDef fever_scene() { return scene_def<FeverPatient, FeverTray>("hospital_fever", "HOSPITAL_FEVER"); }
 
 }  // namespace hospital

@@ -108,6 +108,8 @@ void Tray::attach(const ToolPtr& tool) {
   std::weak_ptr<Tool> wt = tool;
   std::weak_ptr<Tray> weak = std::static_pointer_cast<Tray>(shared_from_this());
   tool->takes_touches = true;
+  if (tool->listening) return;
+  tool->listening = true;
   tool->add_touch_listener([weak, wt](const TouchEvent& e) {
     auto t = weak.lock();
     auto tool = wt.lock();

@@ -73,6 +73,28 @@ struct SceneDef {
   std::function<std::shared_ptr<Tray>(TreatmentScene&)> new_tray;
 };
 
+// A definition whose patient and tray are built by their create() and the
+// patient's animation started, as every treatment does.
+template <class P, class T>
+SceneDef scene_def(std::string name, std::string prefix, bool hospital_menu = false) {
+  SceneDef d;
+  d.name = std::move(name);
+  d.prefix = std::move(prefix);
+  d.hospital_menu = hospital_menu;
+  d.new_patient = [](TreatmentScene& s) -> std::shared_ptr<Patient> {
+    auto p = std::make_shared<P>(s);
+    p->create();
+    p->start(true);
+    return p;
+  };
+  d.new_tray = [](TreatmentScene& s) -> std::shared_ptr<Tray> {
+    auto t = std::make_shared<T>(s);
+    t->create();
+    return t;
+  };
+  return d;
+}
+
 class TreatmentScene : public platform::scene::Scene {
  public:
   explicit TreatmentScene(SceneDef def);
@@ -113,6 +135,7 @@ class Tool : public DisplayObject {
   bool active = false, block_touch = false, tool_done = false, in_use = false, focused = false;
   bool glides = true;         // lenses keep their grab offset
   bool takes_touches = true;  // false once its handler is removed
+  bool listening = false;     // the drag handler is installed
   platform::anim::TransitionHandle back;
   std::string pickup_sound, drop_sound;
   std::function<void(bool on)> on_activate;  // the tool's own activate

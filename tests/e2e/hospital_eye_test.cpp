@@ -1,0 +1,128 @@
+// The eye treatment played by finger from a save sick with it, entered from
+// the games menu's hospital band: the cleaning tools, both crosses steered
+// onto the eyes with the remotes, the lenses tried on each eye until the
+// right one locks, and an eye patch; then the finished dialog's home button.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+const e2e::Json kSickKitchen = {{"tutorial_mode", false},
+                                {"room", "home_kitchen"},
+                                {"sick",
+                                 {{"disease_id", 4},
+                                  {"name", "eye"},
+                                  {"animation", "sick_eye"},
+                                  {"animation_sit", "sick_eye_sit"}}}};
+
+struct Script {
+  std::string text =
+      "at 0 wait-scene home_kitchen 900\n"
+      "at 10 tap-node button_games\n"
+      "at 20 wait-scene minigame_choose_menu 300\n"
+      "at 30 drag 240 300 240 20 10\n"
+      "at 60 drag 240 300 240 20 10\n"
+      "at 100 tap-node hospital_button_38\n"
+      "at 110 wait-scene hospital_eye 300\n";
+  long frame = 110;
+  void at(long later, const std::string& step) {
+    frame += later;
+    text += "at " + std::to_string(frame) + " " + step + "\n";
+  }
+  void hold(const std::string& node, float dx, float dy, int frames) {
+    for (int i = 0; i < frames; ++i)
+      at(1, "touch moved node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+  void press(const std::string& button, int frames) {
+    at(2, "touch began node " + button);
+    at(frames, "touch ended 0 0");
+  }
+};
+
+class HospitalEye : public e2e::Case {
+ protected:
+  int logged(const std::string& name) {
+    int n = 0;
+    std::ifstream in(file("documents/analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) n += line.find("\"" + name + "\"") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
+  save_game(kSickKitchen, {{"health", 40}});
+  Script s;
+  s.at(110, "report " + file("start.json"));
+  // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
+  s.at(2, "touch began node cotton_stick");
+  s.hold("eye_l_dirt", 33, 35, 130);
+  s.hold("eye_r_dirt", 33, 35, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node eye_drops");
+  s.hold("cloudy_eye_l", 38.9f, -53.9f, 130);
+  s.hold("cloudy_eye_r", 38.9f, -58.9f, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node cream_tube");
+  s.hold("cloudy_eye_l", 32, 17, 40);
+  s.hold("cloudy_eye_r", 32, 17, 40);
+  s.at(1, "touch ended 300 300");
+  s.at(320, "report " + file("machine1.json"));
+  // Each cross is pushed to its corner limits, then steered onto its eye.
+  s.press("remote_left_left", 200);
+  s.press("remote_left_up", 200);
+  s.press("remote_left_right", 158);
+  s.press("remote_left_down", 150);
+  s.press("remote_right_left", 200);
+  s.press("remote_right_up", 200);
+  s.press("remote_right_right", 30);
+  s.press("remote_right_down", 150);
+  s.at(260, "report " + file("machine2.json"));
+  // Every strength on the left eye, then every fresh lens on the right one.
+  for (int k = 1; k <= 4; ++k) {
+    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k));
+    s.hold("cloudy_eye_l", 7, -7, 10);
+    s.at(1, "touch ended node cloudy_eye_l 7 -7");
+    s.at(40, "report " + file("lens.json"));
+  }
+  for (int k = 1; k <= 4; ++k) {
+    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k + 4));
+    s.hold("cloudy_eye_r", 7, -7, 10);
+    s.at(1, "touch ended node cloudy_eye_r 7 -7");
+  }
+  s.at(330, "report " + file("patches.json"));
+  s.at(2, "touch began node eyepatch_2");
+  s.hold("cloudy_eye_l", 0, 0, 10);
+  s.at(1, "touch ended node cloudy_eye_l 0 0");
+  s.at(160, "report " + file("cured.json"));
+  s.at(420, "tap-node home_button");
+  s.at(10, "wait-scene hospital_reception 300");
+  s.at(30, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_FALSE(e2e::node(e2e::read_json(file("machine1.json")), "remote_left_up").is_null()) << "machine 1 came";
+  EXPECT_FALSE(e2e::node(e2e::read_json(file("machine2.json")), "lens_target_1").is_null()) << "machine 2 came";
+  EXPECT_FALSE(e2e::node(e2e::read_json(file("patches.json")), "eyepatch_2").is_null()) << "the patches came";
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  const e2e::Json game = saved_game();
+  EXPECT_TRUE(game["game"].value("sick", e2e::Json()).is_null()) << game["game"].dump();
+  EXPECT_EQ(game["game"].value("eye_eyepatch_id", 0), 2);
+  EXPECT_NEAR(game["stats"].value("health", 0.0), 100, 0.5);
+  EXPECT_GT(game["game"].value("next_sick_time", 0.0), 0);
+  EXPECT_GE(logged("hospital_minigame_finished"), 1);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The first step drawn on the GL renderer: the office, the pet and the tray.
+TEST_F(HospitalEye, TheFirstStepIsDrawn) {
+  save_game(kSickKitchen);
+  Script s;
+  s.at(110, "screenshot " + file("eye_first_step.png"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7", true);
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_GT(std::filesystem::file_size(file("eye_first_step.png")), 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The fever treatment played by finger from a save sick with fever, entered
+// from the games menu's hospital band: every tool of both steps, the ear
+// view's germs under the laser, the finished dialog's home button. The saved
+// game is healthy afterwards; a quit halfway keeps the fever.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+const e2e::Json kSickKitchen = {{"tutorial_mode", false},
+                                {"room", "home_kitchen"},
+                                {"sick",
+                                 {{"disease_id", 3},
+                                  {"name", "fever"},
+                                  {"animation", "sick_fever"},
+                                  {"animation_sit", "sick_fever_sit"}}}};
+
+const char* kToTheFever =
+    "at 0 wait-scene home_kitchen 900\n"
+    "at 10 tap-node button_games\n"
+    "at 20 wait-scene minigame_choose_menu 300\n"
+    "at 30 drag 240 300 240 20 10\n"
+    "at 60 drag 240 300 240 20 10\n"
+    "at 100 tap-node hospital_button_37\n"
+    "at 110 wait-scene hospital_fever 300\n";
+
+// A script that counts its own frames.
+struct Script {
+  std::string text = kToTheFever;
+  long frame = 110;
+  void at(long later, const std::string& step) {
+    frame += later;
+    text += "at " + std::to_string(frame) + " " + step + "\n";
+  }
+  void hold(const std::string& node, float dx, float dy, int frames) {
+    for (int i = 0; i < frames; ++i)
+      at(1, "touch moved node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+  // Picks a tool up, keeps it at the node's offset, lets it go there.
+  void use(const std::string& tool, const std::string& node, float dx, float dy, int frames) {
+    at(2, "touch began node " + tool);
+    hold(node, dx, dy, frames);
+    at(1, "touch ended node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+};
+
+class HospitalFever : public e2e::Case {
+ protected:
+  std::vector<std::string> shown(const e2e::Json& report, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& n : report["nodes"]) {
+      const std::string name = n.value("name", "");
+      if (name.rfind(prefix, 0) == 0 && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    }
+    return out;
+  }
+  // Analytics lines naming the event.
+  int logged(const std::string& name) {
+    int n = 0;
+    std::ifstream in(file("documents/analytics.jsonl"));
+    for (std::string line; std::getline(in, line);) n += line.find("\"" + name + "\"") != std::string::npos;
+    return n;
+  }
+};
+
+TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception) {
+  save_game(kSickKitchen, {{"health", 40}});
+  // The symptoms drawn under this seed: which rashes and how many germs.
+  const std::string probe = file("probe.json");
+  e2e::Outcome first = play(std::string(kToTheFever) + "at 200 report " + probe + "\nat 201 quit\n", "--seed 7");
+  ASSERT_EQ(first.status, 0) << first.tail();
+  const e2e::Json seen = e2e::read_json(probe);
+  const auto rashes = shown(seen, "doc_rash");
+  const auto germs = shown(seen, "ear_germ");
+  ASSERT_GE(rashes.size(), 4u) << seen["nodes"].dump();
+  ASSERT_GE(germs.size(), 3u);
+
+  clear_home();
+  save_game(kSickKitchen, {{"health", 40}});
+  Script s;
+  s.at(90, "report " + file("start.json"));
+  // Step 1: the thermometer in the mouth, the ice pack on the forehead, a spoon of syrup.
+  s.use("thermometer", "snout", 68.3f, 93.3f, 20);
+  s.at(290, "report " + file("thermometer.json"));
+  s.use("ice", "doc_fever", 0, 73.6f, 20);
+  s.at(230, "report " + file("ice.json"));
+  s.use("syrup_bottle", "snout", 69.5f, 25, 20);
+  s.at(240, "report " + file("step2.json"));
+  // Step 2: drops into both eyes, balm on every rash, the glass at the ear.
+  s.at(2, "touch began node eye_drops");
+  s.hold("d_pupil1_l", 73.3f, -8.3f, 150);
+  s.hold("d_pupil1_r", 73.3f, -8.3f, 150);
+  s.at(1, "touch ended node d_pupil1_r 73.3 -8.3");
+  s.at(40, "touch began node cream");
+  for (auto& r : rashes) s.hold(r, 82.1f, 27.5f, 100);
+  s.at(1, "touch ended 20 20");
+  s.at(40, "touch began node glass");
+  s.hold("l_ear_over", 45, 65, 15);
+  s.at(1, "touch ended node l_ear_over 45 65");
+  s.at(100, "report " + file("ear.json"));
+  s.at(2, "touch began node laser");
+  for (std::size_t g = 1; g <= germs.size(); ++g) s.hold("germ_" + std::to_string(g), 98.8f, 94.6f, 130);
+  s.at(1, "touch ended 400 300");
+  s.at(240, "report " + file("cured.json"));
+  s.at(420, "tap-node home_button");
+  s.at(10, "wait-scene hospital_reception 300");
+  s.at(30, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  const e2e::Json thermometer = e2e::read_json(file("thermometer.json"));
+  EXPECT_FALSE(e2e::node(thermometer, "power_bar_group").is_null()) << "the fever bar shows";
+  const e2e::Json ear = e2e::read_json(file("ear.json"));
+  EXPECT_EQ(shown(ear, "germ_").size(), germs.size()) << "one germ per ear-germ mark";
+  const e2e::Json game = saved_game();
+  EXPECT_TRUE(game["game"].value("sick", e2e::Json()).is_null()) << game["game"].dump();
+  EXPECT_NEAR(game["stats"].value("health", 0.0), 100, 0.5) << "healed (and a moment of the reception's decay)";
+  EXPECT_GT(game["game"].value("next_sick_time", 0.0), 0);
+  EXPECT_GE(logged("hospital_minigame"), 1);
+  EXPECT_GE(logged("hospital_minigame_finished"), 1);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
+  save_game(kSickKitchen, {{"health", 40}});
+  Script s;
+  s.at(90, "touch began node thermometer");
+  s.hold("snout", 68.3f, 93.3f, 20);
+  s.at(1, "touch ended node snout 68.3 93.3");
+  s.at(60, "key back");
+  s.at(40, "tap-node confirm_button");
+  s.at(10, "wait-scene hospital_reception 300");
+  s.at(30, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  const e2e::Json game = saved_game();
+  EXPECT_EQ(game["game"].value("sick", e2e::Json()).value("name", ""), "fever") << game["game"].dump();
+  EXPECT_GE(logged("hospital_minigame_exited"), 1);
+  EXPECT_EQ(logged("hospital_minigame_finished"), 0);
+}
+
+}  // namespace
