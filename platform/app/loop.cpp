@@ -46,8 +46,6 @@ void catch_exit_signals() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
-int exit_signal() { return g_exit_signal; }
-
 Loop* current() { return g_current; }
 
 namespace {

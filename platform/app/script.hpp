@@ -52,8 +52,6 @@ bool game_owns(const std::string& path);
 // finishes the frame it is in, raises the exit event (the game saves) and
 // returns. A second signal before that ends the process at once.
 void catch_exit_signals();
-// The signal caught, 0 while none.
-int exit_signal();
 
 struct ScriptStep {
   int line = 0;  // in the file, from 1

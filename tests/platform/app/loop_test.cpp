@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/anim/anim.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/app/script.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
 #include "platform/physics/physics.hpp"
@@ -89,6 +92,32 @@ TEST(Loop, FrameClockAdvancesByAFixedStep) {
   input::bus().add("enterFrame", [&](const Json& e) { seen = e; return false; });
   h.frames(1);
   EXPECT_NEAR(seen["time"].get<double>(), 1000.0 + app::kFrameMs, 1e-6);
+}
+
+// Each exit signal ends run() after the frame it arrived in, with the exit event
+// the game saves on. Run in a child process: the handlers stay for its life.
+TEST(Loop, AnExitSignalEndsTheRunAfterItsFrameWithTheExitEvent) {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          app::catch_exit_signals();
+          app::reset_platform();
+          app::Loop loop;
+          loop.init_null();
+          bool exit_event = false;
+          input::bus().add("system", [&](const Json& e) {
+            exit_event = exit_event || e["type"] == "applicationExit";
+            return false;
+          });
+          loop.add_step(app::Phase::Frame, [&](double) {
+            if (loop.frame_count() == 5) std::raise(sig);
+          });
+          loop.run();  // no frame limit: only the signal ends it
+          std::exit(loop.frame_count() == 5 && exit_event ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << strsignal(sig);
+  }
 }
 
 TEST(Loop, ApplicationEventsAndTheLaunchUrl) {
