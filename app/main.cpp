@@ -25,6 +25,7 @@
 #include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/salon/scene_hairdresser.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   hospital::register_scenes();
   minigames::register_scenes();
   home_zorarerar::register_scene();
+  scene_hairdresser::register_scene();
   // The debug menu's town toggles: the snow-pile editor, and the pet on or off the current screen.
   cf_debug_lib::add_toggle("SNOW", [](bool on) { home_zorarerar::toggle_snow_spots_edit(on); });
   cf_debug_lib::add_toggle("PET", [](bool on) {

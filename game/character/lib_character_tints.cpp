@@ -79,14 +79,14 @@ void tint_hair(Node& image, const Json& part_arg, const Json& color_arg, bool bl
   if (!entry) return;
   Color c = colour_of(entry->value(p, Json()), Color{1, 1, 1, 1});
   if (blend) {
-    const Json* prev = hair_entry(lib_stats::get_character_data("prev_hair_color_id"));
+    const Json* prev = hair_entry(lib_stats::get_game_data("prev_hair_color_id"));
     int& t = counter(p);
     if (prev && t < kHairBlendFrames) {
       Color from = colour_of(prev->value(p, Json()), c);
       float k = static_cast<float>(++t) / kHairBlendFrames;
       c = Color{from.r + (c.r - from.r) * k, from.g + (c.g - from.g) * k, from.b + (c.b - from.b) * k, 1};
       if (hair_t_image >= kHairBlendFrames && hair_t_shine >= kHairBlendFrames && hair_t_shadow >= kHairBlendFrames)
-        lib_stats::set_character_data("prev_hair_color_id", nullptr, true);
+        lib_stats::set_game_data("prev_hair_color_id", nullptr);
     }
   }
   if (entry->contains("gradient")) {

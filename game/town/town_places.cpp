@@ -534,8 +534,10 @@ void go_to_place(const Json& action) {
       return;
     }
     lib_interstitial_placements::show("world_location", {{"to_scene", scene}});
-    platform::scene::goto_scene(scene);
+    // Hidden first: a scene that shows the interface itself (the salon, the
+    // hospital) shows it again while it is being shown.
     if (hud) hud->isVisible = false;
+    platform::scene::goto_scene(scene);
     if (lib_stats::get_game_data("cat_sleeping", true) == 1) {
       lib_stats::set_game_data("cat_sleeping", 0, true);
       lib_stats::set_game_data("in_bed", 0, true);

@@ -301,6 +301,9 @@ def skins():
     s["doc_mask"] = {"doc_mask": {"doc_mask": on("doc_mask", 0, -20)}}
     s["doc_gloves"] = {"glove1": {"glove": on("glove", 108, 0)}, "glove2": {"glove": on("glove", 108, 0)}}
     s["no_clothes"] = {}
+    # The salon's foam: the attachment the salon draws itself in the head's shampoo slot.
+    # Drawn at a little over half size, so that its rub area covers the head and not the faucet above it.
+    s["shampoo1"] = {"shampoo": {"shampoo": dict(reg(0, 40, 28, 14, name="c/shampoo1"), scaleX=0.55, scaleY=0.55)}}
     return s
 
 
@@ -310,7 +313,8 @@ WORN = {"accessory": "accessory", "sick_tail": "sick_tail", "glove2": "glove", "
         "earrings": "earrings", "blush": "blush", "dirt_head": "dirt_head", "sick_head": "sick_head",
         "eyelashes": "eyelashes", "sick_eye": "sick_eye", "glasses": "glasses", "sick_mouth": "sick_mouth",
         "doc_mask": "doc_mask", "hair": "hair", "hair_messy": "hair_messy", "hair_band": "hair_band",
-        "hair_elastic": "hair_elastic", "hair_clip": "hair_clip", "hat": "hat", "glove1": "glove"}
+        "hair_elastic": "hair_elastic", "hair_clip": "hair_clip", "hat": "hat", "glove1": "glove",
+        "shampoo": "shampoo"}
 
 EVENTS = ["act_sofa1", "act_sofa2", "act_sofa3", "act_hit_floor", "wc_fall", "spit_out", "phone_call", "particles",
           "fishing_stop", "catch_fish", "flower", "watering", "phone_ring_1", "bed_idle_5_1", "bed_idle_5_2",
@@ -539,12 +543,17 @@ def numbered(seqs, ids):
 HAIR_COLOURS = [("3b2a20", "6b4d3a", "22170f"), ("e8c07d", "f7dfa8", "b8904f"), ("1e1e24", "4a4a55", "0b0b0e"),
                 ("c0392b", "e8685a", "8e2419"), ("f4d03f", "fbe78c", "c9a826"), ("8e44ad", "b57ad1", "5e2c73"),
                 ("2e86c1", "6fb3e3", "1c5a85"), ("27ae60", "6ed69b", "1a7642"), ("ff7eb9", "ffb3d6", "d45a92"),
-                ("ecf0f1", "ffffff", "bdc3c7"), ("e67e22", "f5a662", "b05f16"), ("16a085", "5ccbb5", "0e6b59")]
+                ("ecf0f1", "ffffff", "bdc3c7"), ("e67e22", "f5a662", "b05f16"), ("16a085", "5ccbb5", "0e6b59"),
+                ("5d4037", "8d6e63", "3e2723"), ("a1887f", "d7ccc8", "6d4c41"), ("ffcc80", "ffe0b2", "e0a050"),
+                ("b71c1c", "e57373", "7f0000"), ("880e4f", "f06292", "560027"), ("4a148c", "9575cd", "12005e"),
+                ("0d47a1", "64b5f6", "002171"), ("006064", "4dd0e1", "00363a"), ("1b5e20", "81c784", "003300"),
+                ("f57f17", "fff176", "bc5100"), ("9e9e9e", "e0e0e0", "616161"), ("212121", "616161", "000000")]
 HAIR_GRADIENTS = [("ff7eb9", "8e44ad"), ("3498db", "1abc9c"), ("f1c40f", "e74c3c")]
 
 
 def hair_colours():
     rows = [{"image": i, "shine": s, "shadow": h} for i, s, h in HAIR_COLOURS]
+    rows[-1]["disabled"] = True  # kept for old saves; no longer offered
     gradients = [{"image": a, "shine": a, "shadow": b, "gradient": {"from": a, "to": b}} for a, b in HAIR_GRADIENTS]
     return {"colors": rows, "gradients": gradients}
 

@@ -54,10 +54,11 @@ void Case::clear_home() {
   for (const auto& entry : std::filesystem::directory_iterator(home)) std::filesystem::remove_all(entry.path());
 }
 
-void Case::save_game(const Json& game, const Json& stats) {
+void Case::save_game(const Json& game, const Json& stats, const Json& character) {
   Json rec = lib_stats::new_record();
   for (auto& [k, v] : game.items()) rec["game"][k] = v;
   for (auto& [k, v] : stats.items()) rec["stats"][k] = v;
+  for (auto& [k, v] : character.items()) rec["character"][k] = v;
   if (daily_gift_collected) rec["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
   in_documents(home, [&] {
     ASSERT_TRUE(lib_database::write_record(rec));

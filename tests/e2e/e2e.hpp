@@ -30,11 +30,12 @@ class Case : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // pomsi.db with a new game's record, `game` and `stats` fields put over it.
+  // pomsi.db with a new game's record, `game`, `stats` and `character` fields
+  // put over it.
   // Today's daily gift counts as collected unless a case clears this, so the
   // gift's popup does not cover the room a case plays in.
   bool daily_gift_collected = true;
-  void save_game(const Json& game, const Json& stats = Json::object());
+  void save_game(const Json& game, const Json& stats = Json::object(), const Json& character = Json::object());
   // The record pomsi.db holds now (null when it has none).
   Json saved_game();
   // session.dat holding `session`.

@@ -81,7 +81,7 @@ TEST(PetTables, EveryFishingVariantEndsOnTheStopEvent) {
 TEST(PetTables, HairColoursGainTheGradientsWhenTheConstantSaysSo) {
   state_env::reset();
   std::size_t plain = lib_character::def_hair_colors().size();
-  EXPECT_EQ(plain, 12u);
+  EXPECT_EQ(plain, 24u);
   state_env::set_constant("hair_gradients_enabled", true);
   EXPECT_GT(lib_character::def_hair_colors().size(), plain);
   EXPECT_TRUE(lib_character::def_hair_colors().back().contains("gradient"));

@@ -1,0 +1,344 @@
+// The salon's props and stations: foam and washing chair, the tools'
+// ranges, the messy-hair steps, closets, the spray and blush bands, and
+// every prop fed random touches.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/display/scroll_view.hpp"
+#include "game/home/inventory/home_lib_inventory.hpp"
+#include "tests/game/salon/salon_fixture.hpp"
+
+using Json = nlohmann::json;
+
+TEST_F(SalonTest, FoamGrowsOverItsTimeAndIsRubbedAwayInSteps) {
+  auto foam = salon().foam();
+  ASSERT_TRUE(foam);
+  foam->pour(true, "shampoo_1");
+  frame_step(2100);
+  auto one = foam->item("shampoo_1");
+  ASSERT_TRUE(one);
+  EXPECT_FLOAT_EQ(one->xScale, 1);
+  foam->pour(true, "shampoo_2");
+  auto two = foam->item("shampoo_2");
+  ASSERT_TRUE(two);
+  EXPECT_TRUE(two->isVisible);
+  EXPECT_FLOAT_EQ(two->xScale, 0.01f) << "the new look shows at once, small";
+  frame_step(1000);
+  EXPECT_TRUE(one->isVisible) << "the old look shrinks from 750 ms on";
+  EXPECT_LT(one->xScale, 1);
+  frame_step(600);
+  EXPECT_FALSE(one->isVisible) << "and is gone 750 ms later";
+  frame_step(500 + 1485 - 1600 - 40);
+  EXPECT_LT(two->xScale, 1);
+  frame_step(80);
+  EXPECT_FLOAT_EQ(two->xScale, 1) << "1485 ms after the 500 ms delay";
+  // From half-used foam at 0.6 the same bottle needs 600 ms.
+  two->xScale = two->yScale = 0.6f;
+  foam->pour(true, "shampoo_2");
+  frame_step(500 + 600 - 40);
+  EXPECT_LT(two->xScale, 1);
+  frame_step(80);
+  EXPECT_FLOAT_EQ(two->xScale, 1);
+  int steps = 0;
+  while (foam->foam()) ++steps;
+  EXPECT_EQ(steps, 160) << "the 161st step hides the foam";
+  EXPECT_FALSE(two->isVisible);
+  EXPECT_FALSE(foam->foam());
+  foam->pour(true, "no_such_shampoo");
+  EXPECT_FALSE(foam->picture()) << "an unknown shampoo grows nothing";
+  EXPECT_FALSE(foam->foam());
+}
+
+TEST_F(SalonTest, RubbingStepsTheMessyHairAndPairsItsActions) {
+  frame_step(9000);
+  seat("washing_chair");
+  lib_stats::set_character_data("hair", 1);
+  lib_stats::set_character_data("messy_hair", 0);
+  auto foam = salon().foam();
+  foam->pour(true, "shampoo_1");
+  frame_step(2100);
+  auto area = foam->item("touch");
+  const auto c = area->local_to_content(0, 0);
+  heard.clear();
+  send(area, "began", c.x, c.y);
+  for (int i = 0; i < 50; ++i) send(area, "moved", c.x + (i % 2), c.y);
+  EXPECT_EQ(character("messy_hair"), 0);
+  send(area, "moved", c.x, c.y);
+  EXPECT_EQ(character("messy_hair"), 2) << "51 counted moves: tidy hair turns messy";
+  for (int i = 0; i < 51; ++i) send(area, "moved", c.x + (i % 2), c.y);
+  EXPECT_EQ(character("messy_hair"), 1);
+  for (int i = 0; i < 55; ++i) send(area, "moved", c.x + (i % 2), c.y);
+  EXPECT_EQ(character("messy_hair"), 1) << "level 1 is not counted further";
+  send(area, "ended", c.x, c.y);
+  EXPECT_EQ(count("hairdresser_shampoo_start"), 1);
+  EXPECT_EQ(count("hairdresser_shampoo_end"), 1);
+  EXPECT_FALSE(cat()->fields.value("is_shampooing", false));
+  // The messy steps of the scissors and the brush, and of rubbing.
+  struct Case {
+    int messy, tool, rubbed;
+  } cases[] = {{0, 0, 2}, {1, 2, 1}, {2, 0, 1}, {7, 7, 7}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(sh::next_messy(k.messy), k.tool) << k.messy;
+    EXPECT_EQ(sh::rubbed_messy(k.messy), k.rubbed) << k.messy;
+  }
+}
+
+TEST_F(SalonTest, FoamAndWaterDecideTheShakeAndTheDrops) {
+  auto foam = salon().foam();
+  struct Case {
+    bool foam_on, water;
+    std::pair<bool, bool> result;
+  } cases[] = {{false, false, {false, false}}, {false, true, {true, true}}, {true, false, {true, false}}};
+  for (const auto& k : cases) {
+    if (k.foam_on) {
+      foam->pour(true, "shampoo_3");
+      frame_step(2100);
+    }
+    if (k.water) foam->water_particles(true);
+    EXPECT_EQ(foam->stop(), k.result) << k.foam_on << k.water;
+    frame_step(300);
+    EXPECT_FALSE(foam->water_running) << "the drops stop at once";
+  }
+  foam->water_particles(true);
+  foam->water_particles(false);
+  frame_step(4900);
+  EXPECT_TRUE(foam->water_running);
+  frame_step(200);
+  EXPECT_FALSE(foam->water_running) << "closing the faucet lets the drops fall 5 more seconds";
+}
+
+TEST_F(SalonTest, ToolRangesStartStopAndRestart) {
+  struct Case {
+    const char* kind;
+    bool working;
+    float d;
+    int step;
+  } cases[] = {
+      {"hairdryer", false, 79, 1}, {"hairdryer", false, 80, 0}, {"hairdryer", true, 100, 0},
+      {"hairdryer", true, 120, 0}, {"hairdryer", true, 120.5f, -1}, {"hairdryer", false, 100, 0},
+      {"scissors", true, 121, -1}, {"shampoo", false, 19, 1}, {"shampoo", true, 50, 0}, {"shampoo", true, 51, -1},
+      {"hairbrush", true, 79, 0}, {"hairbrush", true, 80, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sh::tool_step(c.kind, c.working, c.d), c.step) << c.kind << " " << c.d;
+}
+
+TEST_F(SalonTest, TheDryerAtTheHeadBlowsOnlyWithTheFaucetShut) {
+  frame_step(9000);
+  seat("washing_chair");
+  frame_step(800);
+  auto dryer = obj<sh::SalonTool>("hair_tool_1");
+  auto head = sh::head_point();
+  ASSERT_TRUE(head);
+  auto chair = obj<sh::WashingChair>("washing_chair");
+  chair->open(true, true);
+  heard.clear();
+  auto hold_at = [&](float hx, float hy) {
+    auto g = dryer->group("active");
+    const auto ref = g->local_to_content(10, -20);
+    const auto o = dryer->local_to_content(0, 0);
+    auto l = dryer->parent()->content_to_local(hx - (ref.x - o.x), hy - (ref.y - o.y));
+    dryer->x = l.x;
+    dryer->y = l.y;
+    platform::display::TouchEvent e;
+    e.phase = "moved";
+    dryer->on_tool_touch(e);
+  };
+  hold_at(head->x, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_start"), 0) << "the water runs";
+  chair->open(false, true);
+  hold_at(head->x, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_start"), 1);
+  ASSERT_TRUE(dryer->fx_field);
+  EXPECT_TRUE(dryer->fx_field->settings.enabled) << "the wind field blows the bubbles";
+  hold_at(head->x + 100, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_end"), 0) << "100 px keeps blowing";
+  hold_at(head->x + 125, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_end"), 1);
+  hold_at(head->x + 100, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_start"), 1) << "it restarts only below 80 px";
+  hold_at(head->x + 70, head->y);
+  EXPECT_EQ(count("hairdresser_hairdryer_start"), 2);
+  platform::display::TouchEvent end;
+  end.phase = "ended";
+  dryer->on_tool_touch(end);
+  EXPECT_EQ(count("hairdresser_hairdryer_end"), 2);
+  EXPECT_FALSE(cat()->fields.value("is_hairdrying", false));
+}
+
+TEST_F(SalonTest, ClosetsRollTheirShelvesOnOpening) {
+  struct Case {
+    const char* key;
+    float jump;
+    double ms;
+    int shelves;
+  } cases[] = {{"elastics_closet", -92, 700, 7}, {"sprays_closet", -396, 1000, 23}};
+  for (const auto& c : cases) {
+    auto closet = obj<sh::SalonCloset>(c.key);
+    ASSERT_TRUE(closet) << c.key;
+    EXPECT_EQ(closet->shelves_cnt, c.shelves);
+    closet->open(true);
+    EXPECT_FLOAT_EQ(closet->scroll->content->y, c.jump) << c.key;
+    frame_step(c.ms - 50);
+    EXPECT_LT(closet->scroll->content->y, -1) << c.key;
+    frame_step(80);
+    EXPECT_FLOAT_EQ(closet->scroll->content->y, 0) << c.key;
+    closet->open(false);
+  }
+  auto addons = obj<sh::SalonCloset>("addons_closet");
+  EXPECT_FLOAT_EQ(addons->scroll_tolerance, 20);
+  EXPECT_FLOAT_EQ(obj<sh::SalonCloset>("elastics_closet")->scroll_tolerance, 10);
+}
+
+TEST_F(SalonTest, ClosetSelectionMarksTheWornItemOnly) {
+  lib_stats::set_character_data("hair", 2);
+  lib_stats::set_character_data("hair_elastics", nullptr, true);
+  salon().refresh_closets(true);
+  auto elastics = obj<sh::SalonCloset>("elastics_closet");
+  auto first = std::dynamic_pointer_cast<sh::ClosetItem>(elastics->item("item_shelf_1"));
+  EXPECT_TRUE(first->is_selected.value_or(false)) << "elastic hair without saved elastics shows elastic 1";
+  auto addons = obj<sh::SalonCloset>("addons_closet");
+  addons->select_item("hair_bands", 2, true);
+  addons->select_item("hair_clips", 0, true);
+  int bands = 0, clips = 0;
+  for (const auto& k : addons->item_idxs) {
+    auto it = std::dynamic_pointer_cast<sh::ClosetItem>(addons->item(k));
+    if (!it->is_selected.value_or(false)) continue;
+    (it->category == "hair_bands" ? bands : clips)++;
+  }
+  EXPECT_EQ(bands, 1);
+  EXPECT_EQ(clips, 0);
+}
+
+TEST_F(SalonTest, TheBandsOfTheSprayAndTheBlushBrush) {
+  EXPECT_FLOAT_EQ(sh::palette_band(false), 45);
+  EXPECT_FLOAT_EQ(sh::palette_band(true), 115);
+  struct Alpha {
+    std::optional<double> before;
+    double stroke, wipe;
+  } alphas[] = {{std::nullopt, 0.01, 0.99}, {0.5, 0.51, 0.49}, {0.895, 1, 0.885}, {1, 1, 0.99}, {0, 0.01, 0}};
+  for (const auto& a : alphas) {
+    EXPECT_NEAR(sh::blush_stroke_alpha(a.before), a.stroke, 1e-9);
+    EXPECT_NEAR(sh::blush_wipe_alpha(a.before), a.wipe, 1e-9);
+  }
+  // A wipe takes the blush off once its strength falls below 0.25.
+  frame_step(9000);
+  seat("makeup_chair");
+  frame_step(1500);  // the camera has framed the chair
+  lib_stats::set_character_data("blush", 2);
+  cat()->blush_alpha = 0.26;
+  auto box = obj<sh::TissueBox>("tissue_box");
+  auto tissue = box->new_tissue(true);
+  salon().set_draggable(tissue, true);
+  auto snout = sh::snout_point(0);
+  ASSERT_TRUE(snout);
+  auto ap = tissue->item("action_point");
+  auto wipe_at = [&](float sx, float sy) {
+    const auto a = ap->local_to_content(0, 0), o = tissue->local_to_content(0, 0);
+    auto l = tissue->parent()->content_to_local(sx - (a.x - o.x), sy - (a.y - o.y));
+    tissue->x = l.x;
+    tissue->y = l.y;
+    platform::display::TouchEvent e;
+    e.phase = "moved";
+    salon().tissue_wipe(*tissue, e);
+  };
+  heard.clear();
+  wipe_at(snout->x, snout->y);
+  EXPECT_EQ(character("blush"), 2) << "0.25 is not below 0.25";
+  wipe_at(snout->x + 3, snout->y);
+  EXPECT_EQ(character("blush"), 0);
+  EXPECT_TRUE(tissue->just_cleaned);
+  wipe_at(snout->x + 100, snout->y);
+  EXPECT_EQ(count("hairdresser_blush_remove_start"), 1);
+  EXPECT_EQ(count("hairdresser_blush_removed"), 1);
+  // The spray applies its colour after 1000 ms in the band under the snout.
+  lib_stats::set_character_data("hair", 1);
+  auto sprays = obj<sh::SalonCloset>("sprays_closet");
+  auto spray = std::dynamic_pointer_cast<sh::ClosetItem>(sprays->item("item_shelf_5"));
+  ASSERT_TRUE(spray);
+  salon().layer("drag")->insert(spray);
+  auto hold_nozzle = [&](float dy) {
+    auto head = sh::snout_point(-30);
+    ASSERT_TRUE(head);
+    const float h = spray->height();
+    auto l = spray->parent()->content_to_local(head->x - 60, head->y + dy + h - 5);
+    spray->x = l.x;
+    spray->y = l.y;
+    platform::display::TouchEvent e;
+    e.phase = "moved";
+    spray->on_tool_touch(e);
+  };
+  hold_nozzle(-70);
+  EXPECT_TRUE(spray->is_active) << "within 150 px of the pet the spray sprays";
+  ASSERT_TRUE(spray->on_apply_item);
+  frame_step(1100);
+  EXPECT_NE(character("hair_color_id"), 5) << "70 px above the head line: no colour";
+  hold_nozzle(-20);
+  EXPECT_TRUE(spray->is_active);
+  frame_step(900);
+  hold_nozzle(40);
+  hold_nozzle(-20);
+  EXPECT_TRUE(spray->is_active);
+  frame_step(900);
+  EXPECT_NE(character("hair_color_id"), 5) << "leaving the band starts the 1000 ms again";
+  frame_step(200);
+  EXPECT_EQ(character("hair_color_id"), 5);
+}
+
+// Every prop that acts on the pet, fed random touch streams, ends each
+// start action it raises with exactly one end action and leaves no flag set.
+TEST_F(SalonTest, RandomTouchStreamsPairEveryStartWithOneEnd) {
+  frame_step(9000);
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"hairdresser_shampoo_start", "hairdresser_shampoo_end"}, {"hairdresser_towel_start", "hairdresser_towel_end"},
+      {"hairdresser_hairdryer_start", "hairdresser_hairdryer_end"},
+      {"hairdresser_scissors_start", "hairdresser_scissors_end"}, {"hairdresser_brush_start", "hairdresser_brush_end"},
+      {"hairdresser_blush_apply_start", "hairdresser_blush_apply_end"},
+      {"hairdresser_blush_remove_start", "hairdresser_blush_remove_end"},
+      {"hairdresser_hairspray_start", "hairdresser_hairspray_stop"},
+  };
+  std::mt19937 rng(1234);
+  auto head = sh::head_point();
+  ASSERT_TRUE(head);
+  const std::vector<std::pair<std::string, std::string>> props = {
+      {"towel", "washing_chair"},   {"shampoo_2", "washing_chair"}, {"hair_tool_1", "washing_chair"},
+      {"hair_tool_2", "washing_chair"}, {"hair_tool_3", "washing_chair"}, {"blush_brush", "makeup_chair"},
+      {"perfume", "floor"}};
+  for (const auto& [key, station] : props) {
+    salon().put_character_on_item(cat()->current_state, true);
+    salon().reset_character();
+    if (station != "floor") seat(station);
+    frame_step(800);
+    auto prop = obj<sh::Prop>(key);
+    ASSERT_TRUE(prop) << key;
+    auto h = sh::head_point();
+    for (int round = 0; round < 3; ++round) {
+      heard.clear();
+      std::uniform_real_distribution<float> dx(-150, 150), dy(-120, 120);
+      const auto o = prop->local_to_content(0, 0);
+      send(prop, "began", o.x, o.y);
+      for (int i = 0; i < 60; ++i) send(prop, "moved", h->x + dx(rng), h->y + dy(rng));
+      send(prop, rng() % 2 ? "ended" : "cancelled", h->x, h->y);
+      frame_step(2000);
+      // Each start is followed by exactly one end before the next start; a
+      // bottle let go at the washing chair also ends a stroke that never began.
+      for (const auto& [s, e] : pairs) {
+        bool open = false;
+        for (const auto& a : heard_actions()) {
+          if (a == s) {
+            EXPECT_FALSE(open) << key << ": " << s << " twice";
+            open = true;
+          } else if (a == e) {
+            EXPECT_TRUE(open || s == "hairdresser_shampoo_start") << key << ": " << e << " without a start";
+            open = false;
+          }
+        }
+        EXPECT_FALSE(open) << key << ": " << s << " left open";
+      }
+      for (const char* f : {"is_shampooing", "is_toweling", "is_hairdrying", "is_scissoring", "is_brushing",
+                            "applying_blush", "cleaning_blush", "is_perfuming", "stopping_water"})
+        EXPECT_FALSE(cat()->fields.value(f, false)) << key << " leaves " << f;
+      EXPECT_FALSE(prop->dragging) << key;
+    }
+  }
+}

@@ -1,0 +1,109 @@
+// The salon's look choices: the selection rules, the hair rules around
+// elastics and colour, the game actions by the pet's state, and the
+// catalogue the closets show.
+#include <gtest/gtest.h>
+
+#include "tests/game/salon/salon_fixture.hpp"
+
+using Json = nlohmann::json;
+
+TEST_F(SalonTest, SelectionTogglesOnlyItsToggleCategories) {
+  struct Case {
+    const char* category;
+    Json worn, chosen, written;  // null written: nothing changed
+  } cases[] = {
+      {"hair_clips", 2, 2, 0},      {"hair_clips", 0, 2, 2},   {"hair_bands", 3, 3, 0}, {"eyelashes", 4, 4, 0},
+      {"hair_elastics", 3, 3, nullptr}, {"hair_color_id", 5, 5, nullptr}, {"blush", 2, 3, 3},
+      {"eyelashes", 1, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    lib_stats::set_character_data(c.category, c.worn);
+    heard.clear();
+    auto v = sh::apply_selection(c.category, c.chosen);
+    if (c.written.is_null()) {
+      EXPECT_FALSE(v) << c.category << " " << c.chosen;
+      EXPECT_TRUE(heard["post_install_event"].empty()) << "an unchanged choice raises nothing";
+      EXPECT_EQ(character(c.category), c.worn);
+    } else {
+      ASSERT_TRUE(v) << c.category;
+      EXPECT_EQ(*v, c.written) << c.category;
+      EXPECT_EQ(character(c.category), c.written);
+      EXPECT_EQ(heard["post_install_event"].size(), 1u);
+    }
+  }
+  EXPECT_FALSE(sh::apply_selection("", 1)) << "no category, no change";
+}
+
+TEST_F(SalonTest, HairRulesKeepElasticsAsideAndGiveHairAColour) {
+  // Hair 2 takes elastics, hair 1 does not (the wardrobe's hair_ids).
+  lib_stats::set_character_data("hair", 2);
+  lib_stats::set_character_data("hair_elastics", 3);
+  lib_stats::set_character_data("hair_color_id", 0);
+  lib_stats::set_character_data("hair_applied_with_set", 1);
+  lib_stats::set_character_data("messy_hair", 2);
+  struct Step {
+    int hair;
+    int elastics, colour, messy;
+  } steps[] = {
+      {1, 0, sh::default_hair_color_id(), 0},  // put aside: 3
+      {3, 3, sh::default_hair_color_id(), 0},  // back again
+      {1, 0, sh::default_hair_color_id(), 0},
+      {4, 0, sh::default_hair_color_id(), 0},  // remembers 0 now
+      {5, 1, sh::default_hair_color_id(), 0},  // nothing remembered: 1
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(sh::apply_selection("hair", s.hair));
+    EXPECT_EQ(character("hair_elastics"), s.elastics) << "hair " << s.hair;
+    EXPECT_EQ(character("hair_color_id"), s.colour);
+    EXPECT_EQ(character("messy_hair"), s.messy);
+    EXPECT_EQ(character("hair_applied_with_set"), 0);
+  }
+  lib_stats::set_character_data("hair_color_id", 7);
+  ASSERT_TRUE(sh::apply_selection("hair", 0));
+  EXPECT_EQ(character("hair_elastics"), 0);
+  EXPECT_EQ(character("hair_color_id"), sh::default_hair_color_id()) << "hair removed: the default colour";
+}
+
+TEST_F(SalonTest, AColourChangeRemembersTheOldColourAndRestartsTheBlend) {
+  lib_stats::set_character_data("hair_color_id", 3);
+  lib_character::hair_t_image = lib_character::hair_t_shine = lib_character::hair_t_shadow = 30;
+  ASSERT_TRUE(sh::apply_selection("hair_color_id", 9));
+  EXPECT_EQ(lib_stats::get_game_data("prev_hair_color_id"), 3);
+  EXPECT_EQ(lib_character::hair_t_image + lib_character::hair_t_shine + lib_character::hair_t_shadow, 0);
+  lib_stats::set_character_data("hair_color_id", nullptr, true);
+  ASSERT_TRUE(sh::apply_selection("hair_color_id", 4));
+  EXPECT_TRUE(lib_stats::get_game_data("prev_hair_color_id").is_null()) << "none before: none remembered";
+}
+
+TEST_F(SalonTest, ActionsFollowThePetsState) {
+  ASSERT_EQ(cat()->current_state, "floor");
+  heard.clear();
+  sh::send_salon_action("hairdresser_addons_on_off");
+  sh::send_salon_action("hairdresser_hairspray_start");
+  sh::send_salon_action("hairdresser_towel_start", {"washing_chair"});
+  sh::send_salon_action("hairdresser_shake_water", {"floor"}, {{"speak", false}});
+  EXPECT_EQ(heard_actions(), (std::vector<std::string>{"hairdresser_addons_on_floor", "hairdresser_hairspray_start_floor",
+                                                       "hairdresser_shake_water"}));
+  EXPECT_EQ(heard["stats_update"].back()["speak"], false) << "extra fields travel with the action";
+  seat("hairstyle_chair");
+  heard.clear();
+  lib_stats::set_character_data("hair", 2);
+  sh::apply_selection("hair_elastics", 4);
+  EXPECT_EQ(heard_actions(), (std::vector<std::string>{"hairdresser_addons_on_off"})) << "no renaming off the floor";
+}
+
+TEST_F(SalonTest, TheCatalogueFollowsTheWardrobeAndTheEnabledColours) {
+  const Json& c = sh::closet_items_def();
+  ASSERT_EQ(c["hair_elastics"].size(), 7u);
+  EXPECT_EQ(c["hair_elastics"][6]["item"][1]["image"], "images/hairdresser/hair_elastics/hair_elastic7_small_closet.png");
+  EXPECT_EQ(c["hair_elastics"][6]["item"][1]["width"], 41);
+  std::size_t enabled = 0;
+  for (const auto& col : lib_character::def_hair_colors())
+    if (!col.value("disabled", false)) ++enabled;
+  EXPECT_EQ(c["hair_sprays"].size(), enabled);
+  EXPECT_GE(enabled, 23u);
+  EXPECT_EQ(c["hair_sprays"][0]["skin"], (Json{{"category", "hair_color_id"}, {"id", 1}}));
+  EXPECT_EQ(c["hair_sprays"][0]["offset_y"], 10);
+  EXPECT_GT(c["hair_clips"].size(), 0u);
+  EXPECT_TRUE(lib_character::def_hair_colors().size() >= 22u) << "the default colour 22 exists";
+}
