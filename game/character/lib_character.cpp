@@ -203,7 +203,9 @@ void Character::set_animation_sequence(const Json& payload) {
   const Json seq = payload.contains("sequence") && payload["sequence"].is_array() ? payload["sequence"] : Json::array();
   // A walk clip repeats for as long as the walk lasts; the walk's end asks for idle itself.
   const bool walk_anim = anim_name == "walk" || anim_name.rfind("walk_", 0) == 0;
-  const bool loop = truthy(payload.value("is_loop", Json())) || (walk_anim && walking_);
+  // So does a clip asked for while the pet is carried, until it is let go.
+  const bool loop = truthy(payload.value("is_loop", Json())) || (walk_anim && (walking_ || walk_held)) ||
+                    (carried_ && seq.size() == 1);
   Json cb = payload.value("anim_callback", Json());
   if (!seq.empty()) {
     // Look the first clip up before clearing, so a clip that cannot load leaves the pet as it was.
@@ -267,8 +269,23 @@ void Character::set_char_animation(const std::string& clip, bool loop, bool to_s
   set_animation_sequence({{"sequence", {clip}}, {"is_loop", loop}, {"to_setup", to_setup}, {"anim_name", clip}});
 }
 
+bool Character::pose_held() const {
+  return walk_held || carried_ || current_state == "air" || current_state == "boat";
+}
+
+bool Character::refuse_land_idle(const Json& request) {
+  // The land idles (the picker's own, and the one after a fall) never break
+  // into a held pose; what ends the hold asks for its idle itself.
+  const std::string action = text(request.value("action", Json()));
+  if ((action != "idle" && action != "dummy_event") || !pose_held()) return false;
+  stats_callbacks::release(request.value("anim_callback", Json()));
+  stats_callbacks::run(request.value("event_callback", Json()));
+  return true;
+}
+
 void Character::on_update_character(const Json& event) {
   if (text(event.value("event_id", Json()), lib_stats::default_event_id()) != event_id) return;
+  if (event.value("anim_name", Json()).is_string() && refuse_land_idle(event)) return;
   if (truthy(event.value("reset_eyes", Json()))) {
     set_eyes_target(nullptr);
     reset_eyes();
@@ -288,6 +305,8 @@ void Character::on_update_character(const Json& event) {
     if (!s || s->pending_.empty()) return;
     Json ev = s->pending_.back();
     s->pending_.clear();
+    // A hold that began since the request came in keeps its pose too.
+    if (s->refuse_land_idle(ev)) return;
     s->set_animation_sequence(ev);
     if (!s->options.cant_talk && ev.value("speech", Json()).is_string()) s->speak(ev["speech"]);
   });

@@ -163,6 +163,13 @@ class Character : public lib_object_spine::SpineObject {
   void walk_to(std::optional<float> x, bool no_clamp = false, bool no_idle = false, bool forced = false,
                std::function<void()> on_complete = {}, std::function<void()> on_cancel = {});
   bool walking() const { return walking_; }
+  // Set by an owner that moves the world under the pet instead (the town):
+  // while it is on, a walk clip repeats as in a walk of the pet's own.
+  bool walk_held = false;
+  // An action holds the pet's clip: the world walks it, it is carried or it
+  // sits in the boat.
+  // The idle picker's land idles then wait for the hold to end.
+  bool pose_held() const;
 
   // Random walks: once armed by a sequence, after 15 to 30 s the pet walks
   // to a point at least 50 px away on the side with more room.
@@ -250,6 +257,8 @@ class Character : public lib_object_spine::SpineObject {
   void on_stage_touch(const platform::display::TouchEvent& t);
   void drop_emitters();
   Json touch_start_;
+  // Drops a land-idle request (and hands back its callbacks) while a pose is held.
+  bool refuse_land_idle(const Json& request);
   bool carried_ = false;
   bool falling_ = false;  // a drop's fall is running
   void setup();

@@ -65,7 +65,7 @@ TownScene::TownScene() {
   };
   // A speech bubble or a hint names the place the map turns to.
   functions["on_bbl_speech"] = [this](const Json& a) {
-    if (a.is_object() && a.contains("pos")) open_at(a["pos"]);
+    if (a.is_object() && a.contains("pos")) open_at(a["pos"], true);
     return Json(true);
   };
   functions["add_scene_char"] = [this](const Json& a) {
@@ -212,7 +212,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   auto& st = lib_stats::store();
   if (st.tutorial_mode && pet) return;
   if (!world) return;
-  if (boat) boat_out();
+  if (boat) boat_out(true);
   if (pet) pet->destroy();
   pet.reset();
   world->pet.reset();
@@ -224,7 +224,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   if (!pet) return;
   world->layers["character"]->insert(pet);
   pet->x = core_x();
-  pet->y = core_y() - world_radius + 10;
+  pet->y = pd::stage().metrics().contentHeight / 2 + 120;
   pet->xScale = pet->yScale = char_scale;
   pet->original_x = pet->x;
   pet->original_y = pet->y;
@@ -248,8 +248,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   world->calc_char_offset();
   new_position();
   // A pet that arrives on the water sits in the boat.
-  if (!world->can_walk(world->char_position())) boat_in();
-  (void)instant;
+  if (!world->can_walk(world->char_position())) boat_in(instant);
   cat_was_sleeping = false;
 }
 
@@ -380,10 +379,22 @@ Json TownScene::on_pickup() {
   world->calc_char_offset();
   if (world->can_walk(world->char_position())) return Json();
   boat_in();
-  return Json{{"drop_y", pet->original_y}};
+  return Json{{"drop_y", pet->original_y + kBoatSink}};
 }
 
-void TownScene::boat_in() {
+float TownScene::boat_side_x() const {
+  const auto& m = pd::stage().metrics();
+  float from_start = 0, from_finish = 1;
+  if (world && !world->no_walk_sections.empty()) {
+    const float p = world->char_position();
+    from_start = std::fabs(p - world->no_walk_sections.front().start);
+    from_finish = std::fabs(world->no_walk_sections.front().finish - p);
+  }
+  return from_start < from_finish ? m.screenOriginX + m.actualContentWidth + kBoatWidth : m.screenOriginX - kBoatWidth;
+}
+
+void TownScene::boat_in(bool instant) {
+  if (!pet || !world) return;
   if (!boat) {
     boat = new_boat(world->layers["character"].get());
     boat->world = world;
@@ -391,19 +402,58 @@ void TownScene::boat_in() {
     boat->select_boat_action = [this] { select_boat_action(); };
     world->layers["character"]->insert(0, boat);
   }
-  boat->isVisible = true;
-  boat->x = pet->x;
-  boat->y = pet->original_y + 5;
+  auto& tr = platform::anim::transitions();
+  tr.cancel_tag("boat");
+  tr.cancel_tag("boat_cat");
+  const double time = instant ? 0 : kBoatSlideMs;
   pet->current_state = "boat";
-  boat->water_rings(true);
-  boat->fix_fishing();
-  select_boat_action();
+  boat->isVisible = true;
+  boat->x = instant ? pet->x : boat_side_x();
+  boat->y = pet->original_y + kBoatSink + 5;  // the pet sits 5 above the boat's origin
+  if (auto* m = sounds::manager()) m->play_sound("boat_in");
+  // A pet let go above the sea falls to this height by itself.
+  if (!instant && pet->y >= pet->original_y - 0.5f) {
+    auto sink = tween(time, "outSine", {{"y", pet->original_y + kBoatSink}});
+    sink.tag = "boat_cat";
+    tr.to(pet, sink);
+  } else if (instant) {
+    pet->y = pet->original_y + kBoatSink;
+  }
+  std::weak_ptr<Boat> weak = boat;
+  auto arrived = [this, weak] {
+    auto b = weak.lock();
+    if (!b || !pet || pet->current_state != "boat") return;
+    b->water_rings(true);
+    b->fix_fishing();
+    select_boat_action();
+  };
+  if (instant) {
+    arrived();
+    return;
+  }
+  auto slide = tween(time, "outSine", {{"x", pet->x}});
+  slide.tag = "boat";
+  slide.on_complete = [arrived](const auto&) { arrived(); };
+  tr.to(boat, slide);
 }
 
-void TownScene::boat_out() {
+void TownScene::boat_out(bool instant) {
   if (!boat) return;
+  auto& tr = platform::anim::transitions();
+  tr.cancel_tag("boat");
+  tr.cancel_tag("boat_cat");
   boat->reset();
-  boat->isVisible = false;
+  if (instant || !boat->isVisible) {
+    boat->isVisible = false;
+    return;
+  }
+  auto slide = tween(kBoatSlideMs, "inSine", {{"x", boat_side_x()}});
+  slide.tag = "boat";
+  std::weak_ptr<Boat> weak = boat;
+  slide.on_complete = [weak](const auto&) {
+    if (auto b = weak.lock()) b->isVisible = false;
+  };
+  tr.to(boat, slide);
 }
 
 void TownScene::carry_step() {
@@ -444,14 +494,14 @@ void TownScene::drag_sound(bool on, bool fade) {
   });
 }
 
-void TownScene::open_at(const Json& pos) {
+void TownScene::open_at(const Json& pos, bool instant) {
   if (!world || pos.is_null()) return;
   if (!world->set_map_position(pos))
     platform::log::debug("town", "town: opening at the kept position; no place for " + pos.dump());
   // A pet that arrives on the water sits in the boat.
   if (pet && pet->current_state == "floor") {
     world->calc_char_offset();
-    if (!world->can_walk(world->char_position())) boat_in();
+    if (!world->can_walk(world->char_position())) boat_in(instant);
   }
   new_position();
 }

@@ -12,6 +12,8 @@
 namespace home_zorarerar {
 
 inline constexpr const char* kSceneName = "home_zorarerar";
+inline constexpr double kBoatSlideMs = 100;
+inline constexpr float kBoatWidth = 183, kBoatSink = 5;
 
 class TownScene;
 
@@ -57,8 +59,11 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // Lift and drop of the pet: over the water it boards the boat, on land it
   // leaves it.
   Json on_pickup();
-  void boat_in();
-  void boat_out();
+  // Into the boat: it slides in from the side nearer the sea's far shore
+  // (100 ms, ease out) while the pet settles 5 points lower; out: it slides
+  // back off the screen (100 ms, ease in) and hides. Instant: no slide.
+  void boat_in(bool instant = false);
+  void boat_out(bool instant = false);
   // A carried pet beyond the spin borders turns the world.
   void carry_step();
 
@@ -100,7 +105,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::function<void(const std::string&)> interface_town_mode;
 
  private:
-  void open_at(const Json& pos);
+  void open_at(const Json& pos, bool instant = false);
+  float boat_side_x() const;
   TownHandle handle_{*this};
   std::uint64_t frame_listener_ = 0;
   int carry_spin_ = 0;

@@ -382,6 +382,7 @@ void World::walk(bool on, int dir, bool run) {
     if (!is_walking) {
       fix_flowers_layout();
       is_walking = true;
+      if (p) p->walk_held = true;
       if (p && p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
     } else if (run && !is_running) {
       is_running = true;
@@ -391,6 +392,7 @@ void World::walk(bool on, int dir, bool run) {
   if (!is_walking) return;
   fix_flowers_layout();
   if (p) {
+    p->walk_held = false;
     stats_update("idle");
     p->set_char_flip(true);
   }

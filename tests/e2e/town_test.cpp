@@ -2,6 +2,7 @@
 // there with the house at the top and its places built; a tap to the right
 // walks the pet, the circle turns under it and the game remembers the town.
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -376,7 +377,7 @@ TEST_F(Town, TheGrillCooksAMealThatIsDraggedToThePetsMouthAndEaten) {
                         "at 240 report " + cooking + "\n"
                         "at 250 tap-node button_finish\n"
                         "at 300 report " + cooked + "\n"
-                        "at 310 drag 160 165 214 140 20\n"  // to the mouth of the pet, which faces the grill
+                        "at 310 drag 160 165 214 210 20\n"  // to the mouth of the pet, which faces the grill
 
                         "at 400 quit\n",
                         "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
@@ -420,4 +421,57 @@ TEST_F(Town, ByTheGardenThePetPlantsAFlowerBeforeItsNose) {
   ASSERT_TRUE(flower.is_object()) << "a flower grows in the garden";
   EXPECT_LT(std::fabs(flower.value("x", 0.0) - r.report["pet"].value("x", 0.0)), 120) << "before the pet's nose";
   EXPECT_FALSE(e2e::node(r.report, "flower_2").is_object()) << "one flower until the pet moves on";
+}
+
+// The pet stands at screen centre y + 120. What an action holds stays while
+// it lasts: the walk clip through a long held walk, the hanging pose while
+// carried. Let go over the sea, the pet's boat slides in from the side
+// rather than appearing under it, the pet keeps to its boat idles, and
+// pulled out, the boat slides away before it hides.
+TEST_F(Town, HeldPosesLastAndTheBoatSlidesInAndOut) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  struct Report {
+    const char* name;
+    int at;
+  };
+  const std::vector<Report> reports = {{"start", 5},     {"walking", 190},  {"carried", 420},
+                                       {"boarding", 1532}, {"boarded", 1545}, {"at_sea", 1600},
+                                       {"still_at_sea", 1800}, {"leaving", 1853}, {"left", 1875}};
+  std::vector<std::pair<int, std::string>> steps = {
+      // three seconds of a held walk to the right
+      {10, "touch began 400 250"}, {200, "touch ended 400 250"},
+      // lifted and carried for two and a half seconds
+      {260, "touch began 240 255"}, {262, "touch moved 240 235"}, {264, "touch moved 240 205"},
+      {430, "touch ended 240 205"},
+      // on to the sea, then carried out over the water
+      {500, "touch began 400 250"}, {1500, "touch ended 400 250"}, {1510, "drag 240 255 300 200 20"},
+      // pulled out of the boat and held over land
+      {1850, "touch began 300 255"}, {1851, "touch moved 300 235"}, {1852, "touch moved 300 200"},
+      {1880, "quit"}};
+  for (const Report& r : reports) steps.emplace_back(r.at, "report " + file(std::string(r.name) + ".json"));
+  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string script = "at 0 wait-scene home_zorarerar 900\n";
+  for (const auto& [at, verb] : steps) script += "at " + std::to_string(at) + " " + verb + "\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  auto rep = [&](const char* name) { return e2e::read_json(file(std::string(name) + ".json")); };
+  auto pet = [&](const char* name) { return rep(name)["pet"]; };
+
+  EXPECT_NEAR(pet("start").value("y", 0.0), 160 + 120, 0.5) << "screen centre y + 120";
+  EXPECT_EQ(pet("walking")["sequence"], "walk") << "three seconds into a held walk";
+  EXPECT_EQ(pet("carried")["sequence"], "hanging") << "two and a half seconds in the air";
+
+  const e2e::Json boarding = e2e::node(rep("boarding"), "boat");
+  ASSERT_TRUE(boarding.is_object()) << "the boat comes at once";
+  auto centre = [](const e2e::Json& n) { return n.value("x", 0.0) + n.value("width", 0.0) / 2; };
+  EXPECT_GT(centre(boarding) - pet("boarding").value("x", 0.0), 20) << "still sliding in from the side";
+  const e2e::Json boarded = e2e::node(rep("boarded"), "boat");
+  ASSERT_TRUE(boarded.is_object());
+  EXPECT_NEAR(centre(boarded), pet("boarded").value("x", 0.0), 1) << "under the pet after 100 ms";
+  for (const char* at : {"at_sea", "still_at_sea"}) {
+    const std::string sequence = pet(at).value("sequence", "");
+    EXPECT_NE(sequence.find("boat"), std::string::npos) << at << ": " << sequence;
+  }
+  EXPECT_TRUE(e2e::node(rep("leaving"), "boat").is_object()) << "sliding away";
+  EXPECT_TRUE(e2e::node(rep("left"), "boat").is_null()) << "hidden once off the screen";
 }
