@@ -87,3 +87,22 @@ TEST_F(Bathroom, APictureOfThePetInTheBathUnderTheRunningShower) {
   EXPECT_EQ(r.report["pet"]["x"], 390);
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
+
+// The potion shop opened from beside the open medicine cabinet, and closed,
+// hands the room back with the pet at the potion table again.
+TEST_F(Bathroom, AShopClosedOverTheOpenCabinetSeatsThePetAtThePotionTableAgain) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}}, {{"wc", 10}, {"health", 90}, {"food", 90}});
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 tap 330 110\n"
+                        "at 60 report " + file("open.json") + "\n"
+                        "at 70 tap-node button_shop_meds\n"
+                        "at 150 report " + file("shop.json") + "\n"
+                        "at 160 tap-node button_close\n"
+                        "at 230 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json open = e2e::read_json(file("open.json"));
+  ASSERT_NEAR(open["pet"].value("x", 0.0), 240, 1) << "the open cabinet seats the pet at the table";
+  EXPECT_EQ(e2e::read_json(file("shop.json"))["scene"]["overlay"], "shop_potions");
+  EXPECT_EQ(r.report["scene"]["overlay"], "");
+  EXPECT_NEAR(r.report["pet"].value("x", 0.0), 240, 1) << "back at the potion table, not at the room's start";
+}
