@@ -153,3 +153,27 @@ TEST_F(Kitchen, TheDrippingTapIsFixedByTheValveWheelsInsideTheSink) {
   EXPECT_TRUE(g.value("kitchen_sink_last_fix", e2e::Json()).is_number());
   EXPECT_NE(e2e::node(r.report, "wheel_1")["rotation"], 0);
 }
+
+// A food kept in the oven shows once its door is open: it lies over the
+// oven's inside picture, not under it.
+TEST_F(Kitchen, TheFoodInTheOpenOvenLiesOverItsInside) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"oven_food_id", 1}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 tap 315 180\n"
+                        "at 90 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json& nodes = r.report["nodes"];
+  int food = -1, inside = -1;
+  double food_x = 0;
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+    if (nodes[i]["name"] == "oven_food") food = i, food_x = nodes[i].value("x", 0.0);
+  ASSERT_GE(food, 0) << "the oven holds its food";
+  // The oven's own inside picture: the one round the food.
+  for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
+    const auto& n = nodes[i];
+    if (n["name"] == "inside" && food_x >= n.value("x", 0.0) && food_x <= n.value("x", 0.0) + n.value("width", 0.0))
+      inside = i;
+  }
+  ASSERT_GE(inside, 0) << "the open oven shows its inside";
+  EXPECT_GT(food, inside) << "drawn later, so over it";
+}

@@ -112,7 +112,10 @@ void Furniture::set(const Json& want) {
     if (var.contains("image"))
       if (auto img = new_def_image(var["image"], in_layer(var["image"], "back"))) (*items)["image"] = img;
     if (var.contains("inside") && !options.no_inside)
-      if (auto img = new_def_image(var["inside"], in_layer(var["inside"], "middle"))) (*items)["inside"] = img;
+      if (auto img = new_def_image(var["inside"], in_layer(var["inside"], "middle"))) {
+        img->name = "inside";
+        (*items)["inside"] = img;
+      }
     auto front = (*layers)["front"];
     if (var.contains("drawer") && var.contains("drawers") && var["drawers"].is_object()) {
       for (auto& [key, pos] : var["drawers"].items()) {

@@ -163,6 +163,9 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams params);
 // food) wins over the food table.
 void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& definition = nullptr);
 void oven_cook(Furniture& oven, bool on);
+// Lays a food into a furniture's middle layer: over its inside picture,
+// under everything else there.
+void put_food_inside(Furniture& holder, const NodePtr& food);
 // Steam over the oven's food ("KIT_E_SMOKE").
 void oven_smoke(Furniture& oven, bool on);
 

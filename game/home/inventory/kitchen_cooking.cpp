@@ -361,7 +361,7 @@ void fridge_add_food(KitchenFridge& fridge, int food_id, const Json& definition)
   food->y = -123;
   food->name = "fridge_food";
   food->fields["item_id"] = food_id;
-  middle->insert(0, food);
+  put_food_inside(fridge, food);
   (*fridge.items)["food"] = food;
   fridge.fields["food_id"] = food_id;
   if (lib_stats::get_game_data("fridge_food_id") == 0) give_move_food(fridge);

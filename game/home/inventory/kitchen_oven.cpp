@@ -104,11 +104,21 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& defini
   food->y = -25;
   food->name = "oven_food";
   food->fields["item_id"] = food_id;
-  middle->insert(0, food);
+  put_food_inside(oven, food);
   (*oven.items)["food"] = food;
   oven.fields["food_id"] = food_id;
   oven.fields["baked"] = cooked;
   if (cooked) strip_frame(oven, 9);
+}
+
+void put_food_inside(Furniture& holder, const NodePtr& food) {
+  auto middle = (*holder.layers)["middle"];
+  if (!middle || !food) return;
+  std::size_t at = 0;
+  if (auto inside = holder.item_of("inside"); inside && inside->parent() == middle.get() && inside != food)
+    at = static_cast<std::size_t>(inside->index_in_parent() + 1);
+  if (food->parent() == middle.get() && food->index_in_parent() < static_cast<int>(at)) --at;
+  middle->insert(at, food);
 }
 
 void oven_cook(Furniture& oven, bool on) {
