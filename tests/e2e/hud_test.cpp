@@ -155,3 +155,24 @@ TEST_F(Hud, TheDailyGiftOpensOverTheRoomAndIsCollected) {
 }
 
 }  // namespace
+
+// A friend's home names itself: the white bar with the friend icon and
+// "Visit a friend" beside the home button, the next-friend button after it.
+TEST_F(Hud, AFriendsHomeShowsTheVisitBarAndTheNextFriendButtonBesideIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 10 tap-node button_friend\n"
+                        "at 60 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json bar = e2e::node(r.report, "friend_info");
+  ASSERT_TRUE(bar.is_object());
+  bool titled = false;
+  for (const auto& n : r.report["nodes"]) titled = titled || n["text"] == "Visit a friend";
+  EXPECT_TRUE(titled) << "the bar's text";
+  EXPECT_GT(bar.value("width", 0.0), 80) << "a bar, not the bare 22-point icon";
+  const e2e::Json next = e2e::node(r.report, "button_next_friend");
+  ASSERT_TRUE(next.is_object());
+  // Its centre 16.5 past the bar's end: the 35-point button just meets the bar.
+  EXPECT_GE(next.value("x", 0.0), bar.value("x", 0.0) + bar.value("width", 0.0) - 1.5) << "beside the bar, not over it";
+}

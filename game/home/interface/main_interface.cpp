@@ -4,6 +4,7 @@
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
+#include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
@@ -179,14 +180,19 @@ void MainInterface::check_visit_friend_mode() {
     const float cy = close ? close->y : screen().top_row_y;
     float next_x = cx + 33;
     if (!vertical) {
-      auto info = pd::new_group(layer("visit_friend").get());
+      // The white bar with the friend icon and "Visit a friend", from its left end.
+      TextBoxParams tp;
+      tp.def_id = "round_white";
+      tp.icon_id = "friend";
+      tp.text_id = "friend";
+      auto info = new_ui_text_box(tp);
       info->name = "friend_info";
-      auto label = pd::new_image(info.get(), std::string(kFolder) + "ui_friends_icon.png", 22, 22);
-      label->x = 16.5f + 11;
-      info->x = cx;
+      info->set_anchor(0, 0.5f);
+      layer("visit_friend")->insert(info);
+      info->x = cx + 16.5f;
       info->y = cy;
       (*items)["friend_info"] = info;
-      next_x = info->x + 16.5f + info->content_bounds().width() + 16.5f;
+      next_x = info->x + info->content_bounds().width() + 16.5f;
     }
     new_button("visit_friend", "button_next_friend", "ui_r_next.png", "ui_r_next_touch.png", 35, 35, next_x, cy,
                {{"name", "button_close"}, {"next_friend", true}, {"kind", "button"}, {"callback_bounce", true}});
