@@ -335,7 +335,7 @@ void MinigameUI::build_continue_popup(bool video) {
   auto exit = new_toggle(g.get(), std::string(kInterfaceFolder) + "ui_mg_cancel.png",
                          std::string(kInterfaceFolder) + "ui_mg_cancel_touch.png", 27, 27, "cnt_exit_button");
   exit->x = 112.5f;
-  exit->y = -100;
+  exit->y = -(video ? 200.f : 156.f) / 2;
   make_button(exit, "continue_exit");
   (*items)["cnt_exit_button"] = exit;
 }
@@ -417,7 +417,7 @@ void MinigameUI::fix_continue_popup() {
   vb->set_video_mode(!free_form);  // the free form: no video icon or sticker, the text centred
   clock->y = -10 + dy;
   title->y = -60 + dy;
-  exit->y = -100 + dy;
+  exit->y = -h / 2;  // on the box's top right corner, whatever its height
   price->isVisible = pshow;
   price->y = 45 + py;
   const bool exit_on = free || clock_disabled || continue_params().value("show_close_button", false);

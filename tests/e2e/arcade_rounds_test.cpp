@@ -3,7 +3,10 @@
 // with what the round earned (coins and "scores.dat", or milk and the cow's
 // rest) and home again to the menu.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
 
 namespace {
@@ -122,4 +125,33 @@ TEST_F(ArcadeRounds, TheCowPenLeadsIntoMilking) {
   ASSERT_EQ(r.status, 0) << r.tail(3000);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_milking");
   EXPECT_EQ(r.report["scene"]["previous"], "home_zorarerar");
+}
+
+// With a free continue the continue popup shows its exit cross, and the cross
+// sits on the box's top right corner as the pause popup's does.
+TEST_F(ArcadeRounds, TheContinuePopupsCrossSitsOnTheBoxCorner) {
+  const std::filesystem::path assets = home / "assets";
+  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                        std::filesystem::copy_options::recursive);
+  e2e::Json s = e2e::read_json((assets / "core/settings.json").string());
+  s["minigame_free_continue_count"] = 1;
+  std::ofstream(assets / "core/settings.json") << s.dump(1);
+  environment = "POMSI_ASSETS=" + assets.string();
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  const std::string during = file("continue.json");
+  std::string script = kToTheMenu;
+  script += "at 40 tap-node scene_button_2\n"
+            "at 50 wait-scene minigame_catch 300\n"
+            "at 1200 report " + during + "\n"
+            "at 1210 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const e2e::Json c = e2e::read_json(during);
+  const e2e::Json box = e2e::node(c, "continue_rect"), cross = e2e::node(c, "cnt_exit_button");
+  ASSERT_TRUE(box.is_object());
+  ASSERT_TRUE(cross.is_object()) << "a free continue shows the cross";
+  const double cross_x = cross.value("x", 0.0) + cross.value("width", 0.0) / 2;
+  const double cross_y = cross.value("y", 0.0) + cross.value("height", 0.0) / 2;
+  EXPECT_NEAR(cross_y, box.value("y", 0.0), 2) << "on the box's top edge";
+  EXPECT_NEAR(cross_x, box.value("x", 0.0) + box.value("width", 0.0), 2) << "at its right end";
 }
