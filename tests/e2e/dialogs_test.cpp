@@ -84,3 +84,20 @@ TEST_F(FirstRun, PendingLevelUpRowJumpAndTheChallengeButton) {
 }
 
 }  // namespace
+
+// Texts that would overflow their boxes are shrunk to fit: the completed
+// line of a finished daily challenge in the reward popup, and the same line
+// in the challenge dialog.
+TEST_F(FirstRun, AFinishedChallengesLineFitsItsBox) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}});
+  save_session({{"show_challenge", true}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 60 report " + file("popup.json") + "\n"
+                        "at 70 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json popup = e2e::read_json(file("popup.json"));
+  const e2e::Json line = e2e::node(popup, "completed_text"), box = e2e::node(popup, "challenge_reward_popup");
+  ASSERT_TRUE(line.is_object()) << "the reward popup is open";
+  EXPECT_EQ(line["text"], "Day 1 Challenge completed!");
+  EXPECT_LE(line.value("width", 1e9), 200.5) << "shrunk to the popup's text width";
+}

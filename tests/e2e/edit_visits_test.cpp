@@ -94,3 +94,19 @@ TEST_F(EditAndVisits, AHiddenPrizeIsFoundAndPickedUp) {
 }
 
 }  // namespace
+
+// A floor locked to a higher level names that level after its text, with a
+// space between.
+TEST_F(EditAndVisits, ALockedFloorTellsTheLevelThatUnlocksIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 30 tap-node button_shop\n"
+                        "at 120 tap 300 290\n"
+                        "at 150 tap-node arrow_r\n"
+                        "at 170 tap-node arrow_r\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json line = e2e::node(r.report, "unlock_text");
+  ASSERT_TRUE(line.is_object()) << "the third floor is locked";
+  EXPECT_EQ(line["text"], "Unlocks at level 14");
+}

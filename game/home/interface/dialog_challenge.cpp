@@ -104,7 +104,8 @@ FrameDialogPtr new_challenge_reward_popup(MainInterface* hud, const std::string&
   auto task_text = d->add_text(d->front().get(), task_line, 0, y + 6, task_size, st.color_teal, "task_text");
   fit_width(*task_text, 200);
   y += offer ? 33 : 35;
-  d->add_text(d->front().get(), done_line, 0, y, st.font_title, st.color_amber, "completed_text");
+  auto done_text = d->add_text(d->front().get(), done_line, 0, y, st.font_title, st.color_amber, "completed_text");
+  fit_width(*done_text, 200);
   y += offer ? 40 : 42;
   d->add_separator(165, y, "line_2");
   y += offer ? 13 : 15;

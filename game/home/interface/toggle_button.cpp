@@ -112,7 +112,12 @@ void LockedInfo::set_value(int level) {
   if (formatted)
     text->set_text(get_text("intf_unlocks_at", std::nullopt, std::nullopt, Json::array({std::to_string(level)})));
   else
-    text->set_text(get_text("intf_unlocks_at", std::nullopt, std::string()) + std::to_string(level));
+  {
+    // The level follows the text after a space.
+    std::string line = get_text("intf_unlocks_at", std::nullopt, std::string());
+    if (!line.empty() && line.back() != ' ') line += ' ';
+    text->set_text(line + std::to_string(level));
+  }
   auto mid = (*items)["unlock_bg_middle"], right = (*items)["unlock_bg_right"], lock = (*items)["unlock_icon"];
   const float w = text->width() + 3;
   mid->set_width(w);
