@@ -335,6 +335,15 @@ std::shared_ptr<Polygon> new_polygon(Node* parent, float x, float y, std::vector
 // ---------------------------------------------------------------- Text
 
 namespace {
+// System fonts the game asks for by name, and the installed faces that draw
+// them (scripts/setup installs the packages).
+const std::map<std::string, std::string, std::less<>>& system_fonts() {
+  static const std::map<std::string, std::string, std::less<>> fonts{
+      {"MikadoBold", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"},
+  };
+  return fonts;
+}
+
 std::string font_file(const std::string& name) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -344,6 +353,8 @@ std::string font_file(const std::string& name) {
     fs::path p = fs::path(assets) / "fonts" / cand;
     if (fs::is_regular_file(p, ec)) return p.string();
   }
+  if (auto it = system_fonts().find(name); it != system_fonts().end() && fs::is_regular_file(it->second, ec))
+    return it->second;
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   bool bold = lower.find("bold") != std::string::npos || lower.find("fredoka") != std::string::npos ||

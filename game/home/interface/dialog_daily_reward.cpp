@@ -302,7 +302,8 @@ void collect(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::vector<i
 
 NodePtr add_title_snapshot(FrameDialog& d, float y) {
   const std::string text = get_text("intf_sub_daily_rewards");
-  auto probe = bm::new_bitmap_text(nullptr, text, 0, 0, "MikadoBold", 22);
+  // A system font: the TrueType path draws it.
+  auto probe = pd::new_text(nullptr, text, 0, 0, "MikadoBold", 22);
   fit_width(*probe, 235);
   const float w = probe->width() * probe->xScale + 10, h = probe->height() * probe->yScale;
   auto snap = pd::new_snapshot(d.front().get(), std::max(w, 1.f), std::max(h, 1.f));
