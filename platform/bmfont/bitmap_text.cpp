@@ -73,7 +73,6 @@ void BitmapText::layout() {
   const float s = size_ / kNativeSize;
   const float lh = line_height();
   lines_ = 1;
-  if (text_.empty()) debug("WARNING: empty text in font " + font_);
   bool invalid = false, missing = false;
   std::vector<float> line_w{0};
   float pen = 0;

@@ -281,8 +281,6 @@ void apply_definition(FileEmitter& emitter, const nlohmann::json& j, const std::
     auto slash = path.find_last_of('/');
     if (slash != std::string::npos) tex = path.substr(0, slash + 1) + tex;
   }
-  if (!tex.empty() && !display::texture_file_exists(tex))
-    log::debug("particles", "WARNING: emitter file '" + path + "' names a missing texture '" + tex + "'");
   int px = static_cast<int>(std::clamp(c.startSize, 1.0f, 4096.0f));
   im.texture = tex.empty() ? nullptr : display::load_texture(tex, display::BaseDir::Resource, px, px);
 }

@@ -20,6 +20,7 @@ TEST_F(Rooms, ASavedGameOpensInItsRoomAndATapCleansTheDust) {
   for (const char* n : {"floor", "wall", "tiles", "fridge", "oven", "sink", "bin", "floor_dirt", "sw_left", "sw_right"})
     EXPECT_TRUE(e2e::node(first, n).is_object()) << n;
   EXPECT_FALSE(e2e::node(r.report, "floor_dirt").is_object()) << "the tap cleaned the dust";
+  EXPECT_TRUE(e2e::log_lines(r.report, "focus was on a removed object").empty()) << "the dust leaves no touch focus behind";
   EXPECT_TRUE(e2e::node(r.report, "sw_left").is_object()) << "webs need a tap each";
   const e2e::Json saved = saved_game();
   EXPECT_EQ(saved["game"]["room"], "home_kitchen");

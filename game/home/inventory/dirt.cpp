@@ -211,7 +211,7 @@ void Room::remove_dust() {
 bool Room::clean_touch(const TouchEvent& e, const std::string& key) {
   auto node = item(key);
   if (e.phase == "began") {
-    if (node) platform::input::set_focus(node, e.id);
+    // The dirt is gone at once, so it takes no touch focus.
     const std::string type = node ? node->fields.value("dirt_type", "") : "";
     dust_puff(e.x, e.y, type);
     if (key == "floor_dirt") {
@@ -228,8 +228,6 @@ bool Room::clean_touch(const TouchEvent& e, const std::string& key) {
     auto p = pet();
     const bool anim = p && p->isVisible && p->current_state == "floor";
     platform::input::bus().dispatch("stats_update", {{"action", anim ? "clean_room" : "clean_room_no_anim"}});
-  } else if (e.phase == "ended" || e.phase == "cancelled") {
-    platform::input::set_focus(nullptr, e.id);
   }
   return true;
 }

@@ -134,7 +134,7 @@ TEST_F(BitmapTextTest, BadInputIsReportedAndDrawsSafely) {
       {"stray continuation byte", "a\x80z", 16, "not valid UTF-8", 3},
       {"truncated sequence", "ab\xE4\xB8", 16, "not valid UTF-8", 4},
       {"overlong slash", "\xC0\xAF", 16, "not valid UTF-8", 2},
-      {"empty text", "", 16, "empty text", 0},
+      {"empty text", "", 16, nullptr, 0},  // draws nothing, and is no fault
       {"size 0", "abc", 0, "size 0", 3},
       {"negative size", "abc", -4, "size -4", 3},
       {"size not a number", "abc", std::nanf(""), "is not above 0", 3},
@@ -144,7 +144,8 @@ TEST_F(BitmapTextTest, BadInputIsReportedAndDrawsSafely) {
     log::clear();
     bmfont::set_missing_glyph_flag(false);
     BitmapText t(c.text, "SourceSans", c.size);
-    EXPECT_TRUE(log::contains(c.line));
+    if (c.line) EXPECT_TRUE(log::contains(c.line));
+    else EXPECT_TRUE(log::problems().empty());
     EXPECT_EQ(t.num_chars(), c.chars);
     EXPECT_GT(t.size(), 0);
     EXPECT_TRUE(std::isfinite(t.width()) && std::isfinite(t.height()));

@@ -266,7 +266,7 @@ TEST_F(EmitterFile, BadInputGivesAWorkingEmptyEmitterOrAPlaceholder) {
       {"list.json", "[1, 2]", "is not a JSON table", false},
       {"absent.json", nullptr, "cannot be read", false},
       {"notex.json", R"({"maxParticles": 5, "particleLifespan": 1, "textureFileName": "gone.png"})",
-       "names a missing texture 'fx/gone.png'", true},
+       "image 'fx/gone.png' not found", true},  // a missing picture like any other
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
