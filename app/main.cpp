@@ -26,6 +26,7 @@
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/salon/scene_hairdresser.hpp"
+#include "game/spa/spa_reception.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     else
       platform::log::debug("cf_debug", "no pet on this screen to speak");
   });
+  spa_reception::register_scenes();
   placeholder_rooms::register_missing();
   shops::register_scenes();
   home_lib_interface::register_stand_ins();

@@ -90,7 +90,7 @@ const Json& speech_def() {
     d["minigames"] = entry("suggest", kSpeechTime, {{"scene_name", "minigames"}});
     d["challenge"] = entry("suggest", kSpeechTime, {{"scene_name", "daily_challenge"}});
     for (const char* s : {"spa_bath", "spa_dentist", "spa_face", "spa_nails"})
-      d[s] = entry("suggest", kSpeechTime, {{"scene_name", s}});
+      d[s] = entry("suggest", kSpeechTime, {{"scene_name", "spa_reception"}});  // the spa opens at its reception
     d["hairdresser"] = entry("suggest", kSpeechTime, {{"scene_name", "scene_hairdresser"}});
     // Hints without a target.
     d["hint_light"] = entry("hint");

@@ -66,9 +66,9 @@ const std::vector<std::string>& names() {
 }
 
 void register_missing() {
-  // The home rooms and the spa reception are plain rooms on the room object.
-  static const char* const rooms[] = {"home_livingroom", "home_bedroom", "home_kitchen",
-                                      "home_bathroom",   "home_art_room", "spa_reception"};
+  // The home rooms are plain rooms on the room object.
+  static const char* const rooms[] = {"home_livingroom", "home_bedroom", "home_kitchen", "home_bathroom",
+                                      "home_art_room"};
   bool all = true;
   for (const char* r : rooms) all = all && !scene::has_scene(r);
   if (all) home_rooms::register_rooms();

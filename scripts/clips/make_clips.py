@@ -27,8 +27,9 @@ import shell        # noqa: E402
 import climb        # noqa: E402
 import links        # noqa: E402
 import garden       # noqa: E402
+import spa          # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden, spa]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

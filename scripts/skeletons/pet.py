@@ -292,6 +292,14 @@ def skins():
         s["hair%d" % i] = {"hair": {"hair": on(styles[i - 1], 0, 0)}}
         s["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}
         s["phone%d" % i] = {"phone": {"phone": on("phone", 140, 10, color=["ffffffff", "ffb3c7ff", "b3e5fcff"][i - 1])}}
+    # the spa: the receptionist's uniform, cap and phone, and the three towel sets (robe, turban, slippers)
+    s["clothes_87"] = {"clothes": {"clothes": on("dress", 0, -10, color="f4a7c3ff")}}
+    s["hats_61"] = {"hat": {"hat": on("cap", 0, 30, color="ffffffff")}}
+    s["phone6"] = {"phone": {"phone": on("phone", 140, 10, color="f9d56eff")}}
+    for robe, turban, slippers, c in ((88, 63, 72, "fdfdfdff"), (89, 64, 73, "cdeffdff"), (90, 65, 74, "fde2ecff")):
+        s["clothes_%d" % robe] = {"clothes": {"clothes": on("dress", 0, -10, color=c)}}
+        s["hats_%d" % turban] = {"hat": {"hat": on("beanie", 0, 30, color=c)}}
+        s["shoes_%d" % slippers] = {"shoe1": {"shoe": on("shoe", 12, -52, color=c)}, "shoe2": {"shoe": on("shoe", 12, -52, color=c)}}
     s["dirty"] = {"dirt_body": {"dirt_body": on("dirt", 0, 20)}, "dirt_head": {"dirt_head": on("dirt", 0, 10)}}
     s["sick_fever"] = {"sick_mouth": {"sick_mouth": on("thermometer", 40, -36, -10)}}
     s["sick_eye"] = {"sick_eye": {"sick_eye": on("eyepatch", 36, 0)}}
@@ -412,6 +420,9 @@ def sequences(events_def, diseases):
     S["tutorial_start"] = [variant(loop=["ani_start"], must_finish=True)]
     S["test_animation"] = [variant(loop=["3a"])]
     S["extra_character_animation"] = one_each(["3a", "happy1"])
+    # the spa's receptionist: she idles and types, and greets with a wave
+    S["spa_receptionist_idle"] = [variant(loop=["idle1", "spa_receptionist_typing", "idle2"], next_=["spa_receptionist_idle"])]
+    S["spa_receptionist_hello"] = [variant(loop=["spa_receptionist_hello"], next_=["spa_receptionist_idle"])]
     for n in ("sofa_drop", "l_sofa_drop", "spa_sofa_drop", "hospital_sofa_drop", "spa_sofa_sit"):
         S[n] = [variant(loop=["sit1"])]
     for d_ in diseases.values():

@@ -194,6 +194,46 @@ def dnd():
 
 dnd()
 
+# ------------------------------------------------- the dentist's parts of the close-up head
+# Its own section: the dentist's slots, attachments, skins and clips, added to
+# the close-up that the hospital shares.
+DENT_UPPER = ["d%d" % i for i in range(1, 7)]
+DENT_LOWER = ["dd%d" % i for i in range(1, 5)]
+
+def dentist_parts(S, dflt, skins, anims):
+    def add(name, att=None): S.append(slot(name, "jaw", att))
+    def att(s, key, **kw): dflt.setdefault(s, {})[key] = reg(**kw)
+    def empty(s):
+        att(s, "0", w=2, h=2, name="empty")
+        dflt[s]["0"]["color"] = "ffffff00"
+    row = [(t, -100 + 40 * i, 15) for i, t in enumerate(DENT_UPPER)] + [(t, -60 + 40 * i, -35) for i, t in enumerate(DENT_LOWER)]
+    for t, x, y in row:
+        add("d_%s_white" % t, "d_%s_white" % t); att("d_%s_white" % t, "d_%s_white" % t, x=x, y=y, w=36, h=40); empty("d_%s_white" % t)
+    for t, x, y in row:
+        add("d_%s_yellow" % t, "0"); att("d_%s_yellow" % t, "d_%s_yellow" % t, x=x, y=y, w=36, h=40); empty("d_%s_yellow" % t)
+    for t, x, y in row:
+        add("d_%s_dirt" % t, "0"); att("d_%s_dirt" % t, "d_%s_dirt" % t, x=x, y=y, w=36, h=40); empty("d_%s_dirt" % t)
+    stains = [("a", -80, 15), ("b", -40, 15), ("c", 0, 15), ("d", 40, 15), ("e", 80, 15), ("f", -40, -35), ("g", 0, -35), ("h", 40, -35)]
+    for k, x, y in stains:
+        s = "d_stain_" + k
+        add(s, "0"); empty(s)
+        for i in range(1, 9): att(s, "d_stain%d" % i, x=x, y=y, w=24, h=14)
+    add("d_tongue_spots", "0"); att("d_tongue_spots", "d_tongue_spots", x=0, y=-80, w=90, h=40); empty("d_tongue_spots")
+    add("d_bad_breath", "0"); att("d_bad_breath", "d_bad_breath", x=0, y=-20, w=120, h=80); empty("d_bad_breath")
+    for t, x, y in row:
+        s = t + "_diamond"
+        if s not in [q["name"] for q in S]: add(s, "0")
+        empty(s)
+        for i in range(1, 7): att(s, "d_diamond%d" % i, x=x, y=y + 8, w=14, h=13)
+    for i in (1, 2, 3):
+        skins["towel%d" % i] = {}
+        skins["towel%d_hat" % i] = {"hat": {"hat": reg(0, 300, 320, 180, name="towel%d_hat" % i)}}
+    d = 2.0
+    still = lambda: clip(d, ["head", "neck"], [])
+    for n in ("open_mouth1", "open_mouth2_noscale", "open_mouth3", "waiting1_noscale", "waiting2_noscale",
+              "waiting3_noscale", "happy1_noscale", "happy2_noscale", "happy3_noscale", "happy4_noscale"):
+        anims[n] = still()
+
 # ------------------------------------------------- the close-up head (spa and hospital)
 def closeup():
     bones = [bone("root"), bone("neck", "root", 0, 100), bone("head", "neck", 0, 300), bone("jaw", "head", 40, -120),
@@ -274,6 +314,7 @@ def closeup():
              "open_mouth": {"bones": {"jaw": {"translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE}, {"time": 0.5, "x": 0, "y": -60}, {"time": d, "x": 0, "y": -60}]},
                                       "head": sway(d, 2, 0)}},
              "close_eyes": clip(d, ["head"], ["jaw"], slots={"eyes": {"attachment": [{"time": 0, "name": "d_eyes5"}, {"time": d, "name": "d_eyes5"}]}})}
+    dentist_parts(S, dflt, skins, anims)
     data = {"skeleton": {"width": 600, "height": 800}, "bones": bones, "slots": S, "skins": skins,
             "events": {e: {} for e in events}, "animations": anims}
     hospital_closeup(data)

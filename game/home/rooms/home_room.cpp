@@ -424,7 +424,7 @@ Json edit_positions(const RoomDef& def) {
 
 void register_rooms() {
   for (const RoomDef* d :
-       {&bathroom_def(), &kitchen_def(), &livingroom_def(), &bedroom_def(), &art_room_def(), &spa_reception_def()}) {
+       {&bathroom_def(), &kitchen_def(), &livingroom_def(), &bedroom_def(), &art_room_def()}) {
     const RoomDef copy = *d;
     platform::scene::register_scene(copy.scene_name, [copy] { return std::make_shared<RoomScene>(copy); });
   }

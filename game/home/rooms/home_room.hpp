@@ -121,9 +121,8 @@ const RoomDef& kitchen_def();
 const RoomDef& livingroom_def();
 const RoomDef& bedroom_def();
 const RoomDef& art_room_def();
-const RoomDef& spa_reception_def();
 
-// Registers the six room scenes, the sink scene and the friend-visit transit.
+// Registers the five room scenes, the sink scene and the friend-visit transit.
 void register_rooms();
 void register_visit_friend();
 void register_sink_scene();

@@ -93,17 +93,11 @@ TEST_F(RoomSceneTest, ALivingRoomVisitAndTheKitchenBin) {
   EXPECT_FLOAT_EQ(again->room->layer("darkness")->alpha, 0.5f);
 }
 
-TEST_F(RoomSceneTest, TutorialRoomsBuildNoPetAndTheSpaReceptionClearsRoom) {
+TEST_F(RoomSceneTest, TutorialRoomsBuildNoPet) {
   lib_stats::store().tutorial_mode = true;
   auto* sc = go("home_bedroom");
   ASSERT_TRUE(sc);
   EXPECT_FALSE(sc->room->pet());
-  lib_stats::store().tutorial_mode = false;
-  auto* spa = go("spa_reception");
-  ASSERT_TRUE(spa && spa->room);
-  EXPECT_TRUE(spa->room->is_extended());
-  EXPECT_TRUE(game("room").is_null());
-  EXPECT_TRUE(spa->room->item("painting"));
 }
 
 class RoomPictureTest : public RoomSceneTest {
@@ -143,18 +137,4 @@ TEST_F(RoomPictureTest, LivingRoomWithDirtTrashBlindAndRain) {
   const auto clean = h->pixel(330, 228);
   ASSERT_TRUE(clean);
   EXPECT_LT(dust->r + dust->g + dust->b, clean->r + clean->g + clean->b);
-}
-
-TEST_F(RoomPictureTest, WideReceptionScrolledToItsRightEnd) {
-  auto* sc = go("spa_reception");
-  ASSERT_TRUE(sc && sc->room);
-  auto range = sc->room->camera_range();
-  ASSERT_TRUE(range);
-  sc->room->start_camera(false);
-  sc->room->position_camera(range->first);
-  h->frames(2);
-  EXPECT_FLOAT_EQ(sc->room->x, -232.5f);
-  const std::string file = out("spa_reception_right.png");
-  ASSERT_TRUE(h->screenshot_png(file));
-  EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }

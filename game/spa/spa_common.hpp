@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers the spa's objects share: a picture with its anchor, a sound
+// by id, a weak handle of an object and one transition step.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/audio/sounds.hpp"
+#include "platform/anim/transitions.hpp"
+#include "platform/display/shapes.hpp"
+
+namespace spa_common {
+
+inline std::shared_ptr<platform::display::Image> image(platform::display::Node* parent, const std::string& file, float w,
+                                                        float h, float anchor_x = 0.5f, float anchor_y = 0.5f) {
+  auto img = platform::display::new_image(parent, file, w, h);
+  img->anchorX = anchor_x;
+  img->anchorY = anchor_y;
+  return img;
+}
+
+inline std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt,
+                               std::optional<int> loops = std::nullopt) {
+  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
+  return std::nullopt;
+}
+
+template <class T>
+std::weak_ptr<T> weak_of(T& obj) {
+  return std::static_pointer_cast<T>(obj.shared_from_this());
+}
+
+inline platform::anim::TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props,
+                                              const char* easing = "", std::function<void()> done = {}) {
+  platform::anim::TransitionParams t;
+  t.time = ms;
+  t.props = std::move(props);
+  if (*easing) t.easing = easing;
+  if (done) t.on_complete = [done](const auto&) { done(); };
+  return t;
+}
+
+}  // namespace spa_common

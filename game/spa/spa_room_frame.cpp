@@ -1,0 +1,302 @@
+#include "game/spa/spa_room_frame.hpp"
+
+#include <map>
+
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/host.hpp"
+#include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/spa/spa_common.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
+
+namespace spa_rooms {
+
+namespace pd = platform::display;
+namespace sc = platform::scene;
+using spa_common::play;
+using spa_common::weak_of;
+
+namespace {
+
+const RoomInfo kRooms[] = {
+    {"spa_bath", "Bath", "", "amb_spa_bath", false, false, false},
+    {"spa_dentist", "Dentist", "icon_spa_dentist.png", "amb_spa_dentist", true, true, false},
+    {"spa_facecare", "Face care", "icon_spa_makeup.png", "amb_spa_facecare", true, true, false},
+    {"spa_nails", "Nails", "icon_spa_nails.png", "amb_spa_handmk", true, true, true},
+};
+
+std::map<std::string, GameFactory>& factories() {
+  static std::map<std::string, GameFactory> f;
+  return f;
+}
+
+// The inset kept clear at the screen's sides.
+float margin() {
+  const double safe = utils::get_safe_offset();
+  return safe > 10 && pd::stage().metrics().actualContentWidth > 480 ? static_cast<float>(safe) : 10.0f;
+}
+
+void press_bounce(const NodePtr& button, std::function<void()> done) {
+  ui_effects::BounceParams b;
+  b.times = {80, 100, 80};
+  b.scales = {0.9, 1.05, 1};
+  b.callback = std::move(done);
+  ui_effects::bounce(button, std::move(b));
+}
+
+void to_reception() { sc::goto_scene("spa_reception"); }
+
+}  // namespace
+
+const RoomInfo* room_info(const std::string& scene) {
+  for (const auto& r : kRooms)
+    if (scene == r.scene) return &r;
+  return nullptr;
+}
+
+// --- the interface ---------------------------------------------------------------------
+
+std::shared_ptr<SpaInterface> new_spa_interface(const std::string& scene, const std::shared_ptr<SpaGame>& game) {
+  auto ui = std::make_shared<SpaInterface>();
+  ui->name = "spa_interface";
+  ui->scene = scene;
+  ui->game = game;
+  const RoomInfo* info = room_info(scene);
+  const auto& m = pd::stage().metrics();
+  const float left = m.screenOriginX, right = m.contentWidth - m.screenOriginX;
+  const float top = m.screenOriginY, bottom = m.contentHeight - m.screenOriginY;
+  const float mg = margin();
+  auto weak = weak_of(*ui);
+  auto home = platform::widget::new_push_button(ui.get(), "images/interface/ui_button_home.png",
+                                                "images/interface/ui_button_home_touch.png", 35, 35);
+  home->name = "exit_button";
+  home->x = left + 15 + mg;
+  home->y = top + 25;
+  home->on_release = [weak](const Json&, const NodePtr&) {
+    if (auto s = weak.lock()) s->home_release();
+    return true;
+  };
+  ui->exit_button.button = home;
+  (*ui->items)["exit_button"] = home;
+  if (info && info->finish) {
+    auto tick = platform::widget::new_push_button(ui.get(), "images/spa/nails_scene/ui/tick.png",
+                                                  "images/spa/nails_scene/ui/tick.png", 45, 45);
+    tick->name = "finish_button";
+    tick->x = right - 15 - mg;
+    tick->y = bottom - 25;
+    tick->isVisible = false;
+    tick->on_release = [weak](const Json&, const NodePtr&) {
+      if (auto s = weak.lock()) s->finish_release();
+      return true;
+    };
+    ui->finish_button.button = tick;
+    (*ui->items)["finish_button"] = tick;
+  }
+  return ui;
+}
+
+void SpaInterface::enable(bool on) {
+  enabled = on;
+  // The bath's home button is never disabled.
+  const RoomInfo* info = room_info(scene);
+  if (!info || !info->finish) return;
+  for (auto* b : {&exit_button, &finish_button})
+    if (b->button) b->button->set_enabled(on);
+}
+
+void SpaInterface::show_finish_button(bool show) {
+  auto tick = finish_button.button;
+  if (!tick) return;
+  cancel_transition("show_finish_button");
+  if (!show) {
+    tick->isVisible = false;
+    tick->xScale = tick->yScale = 1;
+    return;
+  }
+  tick->isVisible = true;
+  tick->xScale = tick->yScale = 0.5f;
+  add_transition("show_finish_button", tick, spa_common::tween(1000, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
+}
+
+void SpaInterface::home_release() {
+  if (exit_button.is_pressed) return;
+  exit_button.is_pressed = true;
+  play("button_sound");
+  auto g = game.lock();
+  if (g) g->enable(false);
+  auto weak = weak_of(*this);
+  press_bounce(exit_button.button, [weak] {
+    auto s = weak.lock();
+    auto& hud = home_lib_interface::module().main_interface;
+    if (!s) return;
+    if (!hud) {
+      to_reception();
+      return;
+    }
+    hud->show_want_to_exit_dialog(true, [weak](const Json& answer) {
+      auto s2 = weak.lock();
+      if (!s2) return;
+      if (s2->leaving) return;
+      if (answer == true) {
+        s2->leaving = true;
+        if (s2->scene == "spa_bath")
+          platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "spa_minigame"}});
+        to_reception();
+        return;
+      }
+      s2->exit_button.is_pressed = false;
+      if (auto g2 = s2->game.lock()) g2->enable(true);
+    });
+  });
+}
+
+void SpaInterface::finish_release() {
+  enable(false);
+  if (finish_button.is_pressed) return;
+  finish_button.is_pressed = true;
+  play("button_sound");
+  if (auto g = game.lock()) g->enable(false);
+  auto weak = weak_of(*this);
+  press_bounce(finish_button.button, [weak] {
+    auto s = weak.lock();
+    if (!s) return;
+    platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "spa_minigame"}});
+    auto& hud = home_lib_interface::module().main_interface;
+    const RoomInfo* info = room_info(s->scene);
+    if (!hud || !info) {
+      to_reception();
+      return;
+    }
+    // The dialog answers its button and its closing alike: the room is left once.
+    hud->show_game_finished_dialog(true, [weak](const Json&) {
+                                     auto s2 = weak.lock();
+                                     if (!s2 || s2->leaving) return;
+                                     s2->leaving = true;
+                                     to_reception();
+                                   },
+                                   {{"img", std::string("images/spa/game_finish_icons/") + info->icon}, {"w", 75}, {"h", 75}});
+  });
+}
+
+// --- the game object ----------------------------------------------------------------
+
+std::shared_ptr<SpaInterface> SpaGame::interface() const {
+  if (!items) return nullptr;
+  auto it = items->find("interface");
+  return it == items->end() ? nullptr : std::dynamic_pointer_cast<SpaInterface>(it->second);
+}
+
+void SpaGame::enable(bool on) {
+  enabled = on;
+  if (auto ui = interface()) ui->enable(on);
+}
+
+void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::string>& layer_names) {
+  scene = scene_name;
+  name = scene_name;
+  for (const auto& l : layer_names) add_layer(l);
+  add_layer("interface");
+  auto ui = new_spa_interface(scene, std::static_pointer_cast<SpaGame>(shared_from_this()));
+  (*layers)["interface"]->insert(ui);
+  (*items)["interface"] = ui;
+  const RoomInfo* info = room_info(scene);
+  if (info && !ambient_channel)
+    if (auto* m = sounds::manager()) ambient_channel = m->play_sound(info->ambient, std::nullopt, -1);
+  lib_object::extend_on_destroy(*this, [](lib_object::DisplayObject& o) {
+    auto& g = static_cast<SpaGame&>(o);
+    g.on_game_destroy();
+    if (g.ambient_channel) platform::audio::stop(*g.ambient_channel);
+    g.ambient_channel.reset();
+  });
+}
+
+std::shared_ptr<SpaGame> new_spa_stand_in(const std::string& scene) {
+  auto g = std::make_shared<SpaGame>();
+  g->init_frame(scene, {"background"});
+  const auto& m = pd::stage().metrics();
+  auto back = pd::new_rect((*g->layers)["background"].get(), m.contentWidth / 2, m.contentHeight / 2,
+                           m.actualContentWidth, m.actualContentHeight);
+  back->name = "background";
+  back->tint = {0.93f, 0.9f, 0.95f, 1};
+  auto label = platform::bmfont::new_bitmap_text((*g->layers)["background"].get(), scene, m.contentWidth / 2,
+                                                 m.contentHeight / 2, display_host::font_name(), 24);
+  label->name = "room_name";
+  label->tint = {0.3f, 0.25f, 0.35f, 1};
+  g->enable(true);
+  return g;
+}
+
+// --- the scene -------------------------------------------------------------------------
+
+SpaRoomScene::SpaRoomScene(std::string scene, GameFactory factory) : factory_(std::move(factory)) {
+  name = std::move(scene);
+  functions["onBackButtonPressed"] = [this](const Json&) { return back_key(); };
+  functions["get_game_handle"] = [](const Json&) { return Json(); };
+}
+
+void SpaRoomScene::create(const Json&) {
+  auto& hud = home_lib_interface::module().main_interface;
+  if (hud) hud->isVisible = false;
+  if (const RoomInfo* info = room_info(name)) utils::logEvent("spa_visited", {{"spa_room", info->spa_room}});
+  if (game) game->destroy();
+  game = factory_ ? factory_() : new_spa_stand_in(name);
+  view->insert(game);
+  lib_stats::set_update_timer_data("spa");
+  if (settings::flag("debug") && hud) hud->fields["dbg_interface_handle"] = name;
+}
+
+void SpaRoomScene::show(const std::string& phase, const Json&) {
+  if (phase != "did") return;
+  is_loaded = true;
+  utils::logScreen(name);
+}
+
+void SpaRoomScene::hide(const std::string& phase) {
+  if (phase == "will") is_loaded = false;
+  else if (phase == "did") sc::remove_scene(name);
+}
+
+void SpaRoomScene::destroy() {
+  if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+  if (game) game->destroy();
+  game.reset();
+}
+
+Json SpaRoomScene::back_key() {
+  if (!is_loaded) return false;
+  auto ui = game ? game->interface() : nullptr;
+  // Once the finish tick is pressed only the HUD's dialogs answer the key:
+  // the finished dialog leads to the reception when closed.
+  const bool finishing = ui && ui->finish_button.is_pressed;
+  if (home_lib_interface::onBackButtonPressed(true)) {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->enable(true);
+    return true;
+  }
+  if (finishing) return true;
+  if (ui && ui->exit_button.button) {
+    ui->home_release();
+    return true;
+  }
+  is_loaded = false;
+  to_reception();
+  return true;
+}
+
+void register_rooms() {
+  for (const auto& r : kRooms) {
+    const std::string n = r.scene;
+    if (sc::has_scene(n)) continue;
+    sc::register_scene(n, [n] {
+      auto it = factories().find(n);
+      return std::make_shared<SpaRoomScene>(n, it == factories().end() ? GameFactory() : it->second);
+    });
+  }
+}
+
+}  // namespace spa_rooms

@@ -1,0 +1,94 @@
+#pragma once
+// The frame of the four spa rooms: one scene shape that builds the room's
+// game object, hides the HUD, runs the needs at the spa's rates and leads
+// back only to the reception; and the rooms' own small interface (home
+// button, finish tick, progress bar).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/display/lib_object.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/widget/push_button.hpp"
+
+namespace spa_rooms {
+
+using Json = nlohmann::json;
+using platform::display::NodePtr;
+
+struct RoomInfo {
+  const char* scene;
+  const char* spa_room;  // the analytics value
+  const char* icon;      // the finished dialog's picture; "" without a finish tick
+  const char* ambient;
+  bool finish, progress, nails;
+};
+// Null for a name that is not a spa room.
+const RoomInfo* room_info(const std::string& scene);
+
+class SpaGame;
+
+// A press-once button of the interface.
+struct PressButton {
+  platform::widget::PushButtonPtr button;
+  bool is_pressed = false;
+};
+
+class SpaInterface : public lib_object::DisplayObject {
+ public:
+  std::string scene;
+  std::weak_ptr<SpaGame> game;
+  PressButton exit_button, finish_button;
+  NodePtr progress_bar;  // made by the spa's shared items
+  bool enabled = true;
+  bool leaving = false;  // a dialog's answer has sent the player to the reception
+  void enable(bool on);
+  void show_finish_button(bool show);
+  // The buttons' release actions (the back key runs the home button's).
+  void home_release();
+  void finish_release();
+};
+std::shared_ptr<SpaInterface> new_spa_interface(const std::string& scene, const std::shared_ptr<SpaGame>& game);
+
+// What every spa room's game object offers the frame.
+class SpaGame : public lib_object::DisplayObject {
+ public:
+  std::string scene;
+  bool enabled = false;
+  std::optional<int> ambient_channel;
+  std::shared_ptr<SpaInterface> interface() const;
+  // Enables the tools and every item that can be enabled, the interface too.
+  virtual void enable(bool on);
+  // The room's own clean-up, before the display object's.
+  virtual void on_game_destroy() {}
+  // Builds the layers up to "interface", the interface and the ambient loop.
+  void init_frame(const std::string& scene_name, const std::vector<std::string>& layers);
+};
+
+// A room not yet built: its name, its ambient loop and a home button.
+std::shared_ptr<SpaGame> new_spa_stand_in(const std::string& scene);
+
+using GameFactory = std::function<std::shared_ptr<SpaGame>()>;
+
+class SpaRoomScene : public platform::scene::Scene {
+ public:
+  SpaRoomScene(std::string scene, GameFactory factory);
+  std::shared_ptr<SpaGame> game;
+  bool is_loaded = false;
+  void create(const Json& params) override;
+  void show(const std::string& phase, const Json& params) override;
+  void hide(const std::string& phase) override;
+  void destroy() override;
+  Json back_key();
+
+ private:
+  GameFactory factory_;
+};
+
+// Registers the four rooms; a room without its own game object gets the stand-in.
+void register_rooms();
+
+}  // namespace spa_rooms

@@ -1,0 +1,88 @@
+// The spa as a player finds it: the town's spa place opens the reception,
+// where the pet walks in wearing its towel to the spa music; a door leads into
+// a treatment room and the room's home button back out of its door; the back
+// key leads to the town and the radio.
+#include <filesystem>
+#include <fstream>
+
+#include "platform/fs/fs.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class Spa : public e2e::Case {
+ protected:
+  int count(const Json& report, const std::string& needle) {
+    return static_cast<int>(e2e::log_lines(report, needle).size());
+  }
+};
+
+TEST_F(Spa, TheTownsSpaPlaceOpensTheReceptionAndTheBackKeyLeadsBackToTheTown) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string in = file("in.json"), out = file("out.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node spa\n"
+                        "at 30 wait-scene spa_reception 400\n"
+                        "at 400 report " + in + "\n"
+                        "at 410 key back\n"
+                        "at 420 wait-scene home_zorarerar 400\n"
+                        "at 500 report " + out + "\n"
+                        "at 510 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(in);
+  EXPECT_EQ(a["scene"]["current"], "spa_reception");
+  EXPECT_EQ(a["scene"]["previous"], "home_zorarerar");
+  EXPECT_FALSE(a["record"]["game"].contains("room")) << "the game never starts in the spa";
+  for (const char* n : {"door_bath", "door_dentist", "door_face", "nails_sign", "receptionist", "fish_tank", "cat",
+                        "perfume_1", "baby_powder", "laptop", "bamboo", "trash_can"})
+    EXPECT_TRUE(e2e::node(a, n).is_object()) << n;
+  EXPECT_EQ(a["pet"]["y"], 285);
+  const Json b = e2e::read_json(out);
+  EXPECT_EQ(b["scene"]["current"], "home_zorarerar");
+  EXPECT_EQ(count(b, "ERROR"), 0) << b["log"].dump();
+}
+
+TEST_F(Spa, ADoorLeadsIntoItsRoomAndTheHomeButtonBackOutOfThatDoor) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string inside = file("inside.json"), back = file("back.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node spa\n"
+                        "at 30 wait-scene spa_reception 400\n"
+                        "at 300 tap 100 255\n"  // the floor between the desks: the pet walks off the door
+                        "at 420 tap-node sign_dentist\n"
+                        "at 430 wait-scene spa_dentist 300\n"
+                        "at 500 report " + inside + "\n"
+                        "at 510 tap-node exit_button\n"
+                        "at 550 tap-node confirm_button\n"
+                        "at 560 wait-scene spa_reception 300\n"
+                        "at 800 report " + back + "\n"
+                        "at 810 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(inside);
+  EXPECT_EQ(a["scene"]["current"], "spa_dentist");
+  const Json b = e2e::read_json(back);
+  EXPECT_EQ(b["scene"]["current"], "spa_reception");
+  EXPECT_EQ(b["scene"]["previous"], "spa_dentist");
+  // The pet comes out of the dentist's door at the room's centre and walks towards the receptionist.
+  EXPECT_GT(b["pet"]["x"].get<double>(), 240 + 40) << b["pet"].dump();
+  EXPECT_EQ(count(b, "ERROR"), 0) << b["log"].dump();
+}
+
+TEST_F(Spa, TheSpaLinkWakesASleepingPetAndAQuitInTheSpaRestartsAtHome) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1}});
+  e2e::Outcome r = play("at 0 wait-scene spa_reception 900\nat 60 quit\n", "--url 'pomsi://open?scene=spa'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(r.report["scene"]["current"], "spa_reception");
+  const Json g = saved_game()["game"];
+  EXPECT_EQ(g["cat_sleeping"], 0);
+  EXPECT_EQ(g["in_bed"], 0);
+  EXPECT_FALSE(g.contains("room") && g["room"] == "home_spa_reception");
+  e2e::Outcome again = play("at 0 wait-scene home_livingroom 900\nat 10 quit\n");
+  ASSERT_EQ(again.status, 0) << again.tail();
+  EXPECT_EQ(again.report["scene"]["current"], "home_livingroom");
+}
+
+}  // namespace
