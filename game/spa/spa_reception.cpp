@@ -15,6 +15,8 @@
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/spa/spa_common.hpp"
+#include "game/spa/spa_dentist.hpp"
+#include "game/spa/spa_items.hpp"
 #include "game/spa/spa_reception_objects.hpp"
 #include "game/spa/spa_room_frame.hpp"
 #include "game/state/lib_stats.hpp"
@@ -247,8 +249,20 @@ void ReceptionScene::build() {
   furniture("flower", 9, -194, 200, "middle");
   furniture("desk_lamp", 10, -135, 200, "middle");
   furniture("shelf", 2, 105, 120, "back");
+  spa_items::CandleParams cdl;
+  cdl.id = "reception";
+  cdl.x = 70;
+  cdl.y = 126;
+  cdl.group = back;
+  if (auto candle = spa_items::new_candle(cdl)) items["candle"] = candle;
   items["baby_powder"] = new_baby_powder({.x = 100, .y = 127, .group = back.get(), .particles_group = layer("table")});
-  items["handkerchief_box"] = new_handkerchief_box({.x = 132, .y = 126, .group = back.get()});
+  auto box = new_handkerchief_box({.x = 132, .y = 126, .group = back.get()});
+  box->pet = [weak] {
+    auto r = weak.lock();
+    return r ? r->pet() : nullptr;
+  };
+  box->on_pick_up = [](HandkerchiefBox&, bool, const NodePtr&) {};  // a tissue let go is simply gone
+  items["handkerchief_box"] = box;
   furniture("sofa", 3, 105, 206, "back");
   const struct {
     const char* key;
@@ -382,6 +396,7 @@ void ReceptionScene::enable(bool on) {
     else if (auto bb = std::dynamic_pointer_cast<Bamboo>(node)) bb->enable(on);
     else if (auto t = std::dynamic_pointer_cast<ToggleProp>(node)) t->enable(on);
     else if (auto f = std::dynamic_pointer_cast<FishTank>(node)) f->enable(on);
+    else if (auto cd = std::dynamic_pointer_cast<spa_items::Candle>(node)) cd->enable(on);
     else if (auto fo = std::dynamic_pointer_cast<inv::FurnitureObject>(node)) fo->enable(on);
   }
 }
@@ -510,6 +525,7 @@ void ReceptionScene::add_scene_char(bool show) {
     pp.animation_file = "spa";
     pp.is_dirty = false;
     pp.cant_talk = true;
+    pp.custom_clothes = spa_items::get_spa_clothes();
     pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
     pp.speech_group = room->layer("interface");
     std::weak_ptr<inv::ExtendedRoom> weak = room;
@@ -664,6 +680,7 @@ namespace spa_reception {
 
 void register_scenes() {
   platform::scene::register_scene("spa_reception", [] { return std::make_shared<ReceptionScene>(); });
+  spa_rooms::set_game_factory("spa_dentist", [] { return spa_dentist::new_spa_dentist(); });
   spa_rooms::register_rooms();
 }
 

@@ -9,6 +9,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_common.hpp"
+#include "game/spa/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
@@ -97,6 +98,14 @@ std::shared_ptr<SpaInterface> new_spa_interface(const std::string& scene, const 
     };
     ui->finish_button.button = tick;
     (*ui->items)["finish_button"] = tick;
+  }
+  if (info && info->progress) {
+    spa_items::ProgressBarParams bp;
+    bp.x = m.contentWidth / 2;
+    bp.y = top + 25;
+    bp.group = ui;
+    ui->progress_bar = spa_items::new_progress_bar(bp);
+    if (ui->progress_bar) (*ui->items)["progress_bar"] = ui->progress_bar;
   }
   return ui;
 }
@@ -288,13 +297,16 @@ Json SpaRoomScene::back_key() {
   return true;
 }
 
+void set_game_factory(const std::string& scene, GameFactory factory) { factories()[scene] = std::move(factory); }
+
 void register_rooms() {
   for (const auto& r : kRooms) {
     const std::string n = r.scene;
     if (sc::has_scene(n)) continue;
     sc::register_scene(n, [n] {
       auto it = factories().find(n);
-      return std::make_shared<SpaRoomScene>(n, it == factories().end() ? GameFactory() : it->second);
+      GameFactory f = it == factories().end() ? GameFactory() : it->second;
+      return std::make_shared<SpaRoomScene>(n, f);
     });
   }
 }

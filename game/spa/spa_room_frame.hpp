@@ -88,7 +88,9 @@ class SpaRoomScene : public platform::scene::Scene {
   GameFactory factory_;
 };
 
-// Registers the four rooms; a room without its own game object gets the stand-in.
+// The game object a room builds; a room without one gets the stand-in.
+void set_game_factory(const std::string& scene, GameFactory factory);
+// Registers the four rooms.
 void register_rooms();
 
 }  // namespace spa_rooms

@@ -229,7 +229,8 @@ def dentist_parts(S, dflt, skins, anims):
         skins["towel%d" % i] = {}
         skins["towel%d_hat" % i] = {"hat": {"hat": reg(0, 300, 320, 180, name="towel%d_hat" % i)}}
     d = 2.0
-    still = lambda: clip(d, ["head", "neck"], [])
+    # the head keeps still, so the teeth stay where the tools find them
+    still = lambda: clip(d, [], ["head", "neck", "jaw"])
     for n in ("open_mouth1", "open_mouth2_noscale", "open_mouth3", "waiting1_noscale", "waiting2_noscale",
               "waiting3_noscale", "happy1_noscale", "happy2_noscale", "happy3_noscale", "happy4_noscale"):
         anims[n] = still()

@@ -1,0 +1,434 @@
+// The dentist's five tools: each lifts itself, works its particles while the
+// game says it cleans, and travels home when let go (the toothbrush and the
+// pick are carried back by the cup).
+#include <cmath>
+
+#include "game/effects/lib_particles.hpp"
+#include "game/spa/spa_common.hpp"
+#include "game/spa/spa_dentist.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/audio/audio.hpp"
+
+namespace spa_dentist {
+
+namespace pd = platform::display;
+namespace lp = lib_particles;
+using spa_common::image;
+using spa_common::play;
+using spa_common::tween;
+using spa_common::weak_of;
+
+namespace {
+
+NodePtr shadow(Node* parent, float w, float h, float x, float y) {
+  auto s = image(parent, std::string(kDir) + "tool_shadow_multiply.png", w, h);
+  s->blend = pd::BlendMode::Multiply;
+  s->x = x;
+  s->y = y;
+  return s;
+}
+
+NodePtr action_circle(Node* parent, float x, float y, const std::string& kind) {
+  auto c = pd::new_circle(parent, x, y, 1);
+  c->alpha = 0;
+  c->name = "action_point_" + kind;
+  return c;
+}
+
+template <class T>
+std::shared_ptr<T> base(ToolParams& p, const char* kind, const char* disease) {
+  auto t = std::make_shared<T>();
+  t->name = kind;
+  t->tool_kind = kind;
+  t->disease = disease;
+  t->fields["tool_kind"] = kind;
+  t->x = t->orig_x = p.x;
+  t->y = t->orig_y = p.y;
+  if (p.group) p.group->insert(t);
+  p.group = nullptr;
+  t->particles_group = p.particles_group;
+  return t;
+}
+
+NodePtr group_of(DisplayObject& o, const char* key) { return o.groups ? (*o.groups)[key] : nullptr; }
+
+// The squash and spring of a part landing at home.
+void settle(DisplayObject& owner, const std::string& name, const NodePtr& part, bool turned, const char* sound,
+            std::function<void()> done) {
+  auto weak = weak_of(owner);
+  owner.add_transition(name, part, tween(150, {{"x", 0}, {"y", 0}}, "", [weak, part, name, turned, sound, done] {
+                         auto s = weak.lock();
+                         if (!s) return;
+                         if (sound) play(sound);
+                         const double sx = turned ? 0.9 : 1.05, sy = turned ? 1.05 : 0.9;
+                         s->add_transition(name, part, tween(50, {{"xScale", sx}, {"yScale", sy}}, "outSine", [weak, part, name, done] {
+                                             if (auto s2 = weak.lock())
+                                               s2->add_transition(name, part, tween(500, {{"xScale", 1}, {"yScale", 1}}, "outElastic", done));
+                                           }));
+                       }));
+}
+
+void settle_shadow(DisplayObject& owner, const std::string& name, const NodePtr& sh) {
+  auto weak = weak_of(owner);
+  owner.add_transition(name, sh, tween(150, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}}, "", [weak, sh, name] {
+                         if (auto s = weak.lock())
+                           s->add_transition(name, sh, tween(50, {{"xScale", 1.05}, {"yScale", 0.9}}, "outSine", [weak, sh, name] {
+                                               if (auto s2 = weak.lock())
+                                                 s2->add_transition(name, sh, tween(500, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
+                                             }));
+                       }));
+}
+
+void shrink_shadow(DisplayObject& owner, const std::string& name, const NodePtr& sh) {
+  owner.add_transition(name, sh, tween(150, {{"xScale", 0.25}, {"yScale", 0.25}, {"alpha", 0}}, "outSine"));
+}
+
+}  // namespace
+
+pd::Vec2 DentistTool::action_point() const {
+  auto it = items->find("action_point");
+  if (it == items->end() || !it->second || !it->second->parent()) return local_to_content(0, 0);
+  return it->second->parent()->local_to_content(it->second->x, it->second->y);
+}
+
+void DentistTool::on_pick_up(float, float, std::function<void()> callback) {
+  if (callback) callback();
+}
+
+// Home again: back into the tools layer at the resting place, where the moving part settles.
+void DentistTool::settle_home(const NodePtr& home, const NodePtr& moving, bool turned, const char* sound) {
+  if (home) home->insert(shared_from_this());
+  x = orig_x;
+  y = orig_y;
+  auto weak = weak_of(*this);
+  settle(*this, "park_settle", moving, turned, sound, [weak] {
+    if (auto s = weak.lock()) s->set_parking(false);
+  });
+}
+
+// --- mouthwash ------------------------------------------------------------------------
+
+namespace {
+class Mouthwash : public DentistTool {
+ public:
+  bool squeezing = false;
+  void on_pick_up(float, float, std::function<void()> cb) override {
+    cancel_transition("pick_up");
+    cancel_transition("shadow");
+    add_transition("pick_up", group_of(*this, "tool"), tween(150, {{"y", -30}}, "outSine", cb));
+    shrink_shadow(*this, "shadow", (*items)["shadow"]);
+    start(true);
+  }
+  void start(bool flag, bool = false) override {
+    if (flag) {
+      ++work_starts;
+      lp::spray_particles({.play = true, .x = -20, .y = -122, .group = group_of(*this, "tool"), .particles_group = particles_group});
+    } else {
+      lp::spray_particles({.stop = true});
+    }
+    squeeze(flag);
+  }
+  void squeeze(bool flag) {
+    squeezing = flag;
+    auto g = group_of(*this, "tool");
+    cancel_transition("squeeze");
+    if (!flag) {
+      add_transition("squeeze", g, tween(150, {{"yScale", 1}}, "inSine"));
+      return;
+    }
+    step();
+  }
+  void step() {
+    if (!squeezing) return;
+    auto g = group_of(*this, "tool");
+    auto weak = weak_of(*this);
+    add_transition("squeeze", g, tween(200, {{"yScale", 0.97}}, "inSine", [weak, g] {
+                     auto s = std::static_pointer_cast<Mouthwash>(weak.lock());
+                     if (!s || !s->squeezing) return;
+                     play("spa_mint_spray");
+                     s->add_transition("squeeze", g, tween(200, {{"yScale", 1}}, "outSine", [weak] {
+                                         if (auto s2 = std::static_pointer_cast<Mouthwash>(weak.lock())) s2->step();
+                                       }));
+                   }));
+  }
+  void park(const NodePtr& home) override {
+    start(false);
+    travel(home, "outSine", group_of(*this, "tool"), false, "spa_mint_spray_park");
+  }
+  // One content unit a millisecond back to the resting place.
+  void travel(const NodePtr& home, const char* ease, const NodePtr& moving, bool turned, const char* sound) {
+    auto p = parent() ? parent()->local_to_content(x, y) : pd::Vec2{x, y};
+    auto h = home ? home->local_to_content(orig_x, orig_y) : pd::Vec2{orig_x, orig_y};
+    const double t = std::hypot(p.x - h.x, p.y - h.y);
+    auto target = parent() ? parent()->content_to_local(h.x, h.y) : h;
+    auto weak = weak_of(*this);
+    std::weak_ptr<Node> wh = home;
+    auto arrive = [weak, wh, moving, turned, sound] {
+      auto s = std::static_pointer_cast<DentistTool>(weak.lock());
+      if (!s) return;
+      s->cancel_transition("pick_up");
+      s->settle_home(wh.lock(), moving, turned, sound);
+      for (auto& [k, n] : *s->items)
+        if (k.rfind("shadow", 0) == 0) settle_shadow(*s, "shadow_" + k, n);
+    };
+    if (t <= 0) {
+      arrive();
+      return;
+    }
+    add_transition("park", shared_from_this(), tween(t, {{"x", target.x}, {"y", target.y}}, ease, arrive));
+  }
+};
+}  // namespace
+
+ToolPtr new_dentist_mouthwash(ToolParams p) {
+  auto t = base<Mouthwash>(p, "mouthwash", "bad_breath");
+  t->pick_up_sound_id = "spa_mint_spray_pickup";
+  (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, 0, -5);
+  t->add_layer("back");
+  auto g = t->add_group("tool", "back");
+  (*t->items)["bottle"] = image(g.get(), std::string(kDir) + "mouth_wash.png", 73, 141, 0.5f, 1);
+  (*t->items)["action_point"] = action_circle(g.get(), -60, -122, "mouthwash");
+  lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::spray_particles({.destroy = true}); });
+  return t;
+}
+
+// --- toothbrush and tooth pick -----------------------------------------------------------
+
+namespace {
+class CupTool : public DentistTool {
+ public:
+  float lift_dy = 15;
+  void on_pick_up(float x, float y, std::function<void()> cb) override {
+    cancel_transition("pick_up");
+    auto g = group_of(*this, "tool");
+    auto l = g->parent() ? g->parent()->content_to_local(x, y) : pd::Vec2{x, y};
+    const float r = -70 - (tool_kind == "picker" ? rotation : 0);
+    auto weak = weak_of(*this);
+    const float dy = lift_dy;
+    add_transition("pick_up", g, tween(50, {{"y", -30}}, "", [weak, g, cb, l, r, dy] {
+                     auto s = weak.lock();
+                     if (!s) return;
+                     if (cb) cb();
+                     s->add_transition("pick_up", g, tween(250, {{"x", l.x + 30}, {"y", l.y + dy}, {"rotation", r}}, "outSine"));
+                   }));
+  }
+  void on_park() override {
+    auto g = group_of(*this, "tool");
+    add_transition("pick_up", g, tween(250, {{"x", 0}, {"y", 0}, {"rotation", 0}}, "outSine"));
+  }
+};
+
+class Toothbrush : public CupTool {
+ public:
+  bool has_on_cleaning() const override { return true; }
+  void on_cleaning(bool flag) override { start(flag); }
+  void start(bool flag, bool = false) override {
+    if (!flag) return;
+    ++work_starts;
+    auto ap = (*items)["action_point"];
+    lp::particle_params b{.play = true, .x = ap->x, .y = ap->y, .group = group_of(*this, "tool"), .particles_group = particles_group};
+    b.sound = "spa_tooth_brush";
+    lp::bubble_particles(b);
+  }
+};
+}  // namespace
+
+ToolPtr new_dentist_toothbrush(ToolParams p) {
+  auto t = base<Toothbrush>(p, "toothbrush", "dirt");
+  t->cup_tool = true;
+  t->fields["park_sound_id"] = "spa_brush_chisel_park";
+  t->add_layer("back");
+  auto g = t->add_group("tool", "back");
+  (*t->items)["brush"] = image(g.get(), std::string(kDir) + "tool_brush.png", 41, 130, 0.5f, 1);
+  (*t->items)["action_point"] = action_circle(g.get(), -10, -110, "toothbrush");
+  lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::bubble_particles({.destroy = true}); });
+  return t;
+}
+
+ToolPtr new_dentist_picker(ToolParams p) {
+  auto t = base<CupTool>(p, "picker", "stain");
+  t->cup_tool = true;
+  t->lift_dy = 10;
+  t->fields["park_sound_id"] = "spa_brush_chisel_park";
+  t->add_layer("back");
+  auto g = t->add_group("tool", "back");
+  (*t->items)["pick"] = image(g.get(), std::string(kDir) + "tool_pick.png", 30, 128, 0.5f, 1);
+  (*t->items)["action_point"] = action_circle(g.get(), -10, -123, "picker");
+  return t;
+}
+
+// --- whitener ------------------------------------------------------------------------------
+
+namespace {
+class Whitener : public Mouthwash {
+ public:
+  std::optional<int> channel;
+  bool is_on = false;
+  bool has_on_cleaning() const override { return true; }
+  void on_cleaning(bool flag) override { start(flag); }
+  void start(bool flag, bool clear = false) override {
+    auto ap = (*items)["action_point"];
+    if (flag) {
+      auto e = lp::whitener_particles({.x = ap->x, .y = ap->y, .group = group_of(*this, "tool_on"), .particles_group = particles_group});
+      if (!e || !e->is_active()) {
+        ++work_starts;
+        lp::whitener_particles({.play = true});
+      }
+    } else {
+      lp::whitener_particles({.stop = true, .clear = clear});
+    }
+  }
+  void wave(bool on) {
+    auto shine = (*items)["shine"];
+    if (!on) {
+      shine->set_effect("");
+      return;
+    }
+    shine->set_effect("filter.custom.flag_shader_h");
+    shine->set_effect_input("amount", {0.015f, 0, 0, 0});
+    shine->set_effect_input("intensity", {50, 0, 0, 0});
+    shine->set_effect_input("speed", {50, 0, 0, 0});
+    shine->set_effect_input("offset", {0, 0, 0, 0});
+  }
+  void turn_on(bool on, bool instant = false) {
+    is_on = on;
+    auto off = group_of(*this, "tool_off"), lit = group_of(*this, "tool_on");
+    if (instant) {
+      off->isVisible = !on;
+      lit->isVisible = on;
+      wave(on);
+      return;
+    }
+    cancel_transition("turn_on");
+    if (channel) {
+      platform::audio::fade_out(*channel, 200);
+      channel.reset();
+    }
+    if (!on) {
+      off->isVisible = true;
+      lit->isVisible = false;
+      wave(false);
+    }
+    auto weak = weak_of(*this);
+    add_transition("turn_on", off, tween(100, {{"rotation", on ? 60 : 0}}, "inSine", [weak, on] {
+                     auto s = std::static_pointer_cast<Whitener>(weak.lock());
+                     if (!s) return;
+                     auto off2 = group_of(*s, "tool_off"), lit2 = group_of(*s, "tool_on");
+                     off2->isVisible = !on;
+                     lit2->isVisible = on;
+                     if (!on) return;
+                     auto shine = (*s->items)["shine"];
+                     shine->xScale = shine->yScale = 0.25f;
+                     s->add_transition("turn_on", shine, tween(100, {{"xScale", 1}, {"yScale", 1}}, "inSine", [weak] {
+                                         auto s2 = std::static_pointer_cast<Whitener>(weak.lock());
+                                         if (!s2 || !s2->is_on) return;
+                                         if (!s2->channel) s2->channel = play("spa_whitener", std::nullopt, -1);
+                                         s2->wave(true);
+                                       }));
+                   }));
+  }
+  void on_pick_up(float, float, std::function<void()> cb) override {
+    cancel_transition("pick_up");
+    cancel_transition("shadow");
+    turn_on(true);
+    add_transition("pick_up", (*layers)["tool"], tween(150, {{"y", -30}}, "outSine", cb));
+    shrink_shadow(*this, "shadow", (*items)["shadow"]);
+  }
+  void park(const NodePtr& home) override {
+    start(false, true);
+    turn_on(false);
+    travel(home, "outSine", (*layers)["tool"], false, "spa_tools_park");
+  }
+};
+}  // namespace
+
+ToolPtr new_dentist_whitener(ToolParams p) {
+  auto t = base<Whitener>(p, "whitener", "yellow");
+  (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, -3, 22);
+  t->add_layer("tool");
+  auto lit = t->add_group("tool_on", "tool");
+  auto shine = image(lit.get(), std::string(kDir) + "whitener_shine_overlay.png", 102, 83);
+  shine->x = -20;
+  shine->y = -50;
+  shine->blend = pd::BlendMode::Add;
+  (*t->items)["shine"] = shine;
+  (*t->items)["lamp_on"] = image(lit.get(), std::string(kDir) + "whitener_on.png", 102, 83);
+  (*t->items)["action_point"] = action_circle(lit.get(), -20, -70, "whitener");
+  auto off = t->add_group("tool_off", "tool");
+  (*t->items)["lamp_off"] = image(off.get(), std::string(kDir) + "whitener_off.png", 102, 83);
+  t->turn_on(false, true);
+  lib_object::extend_on_destroy(*t, [](DisplayObject& o) {
+    auto& w = static_cast<Whitener&>(o);
+    if (w.channel) platform::audio::stop(*w.channel);
+    w.channel.reset();
+    lp::whitener_particles({.destroy = true});
+  });
+  return t;
+}
+
+// --- tongue scratcher ------------------------------------------------------------------------
+
+namespace {
+class Scratcher : public Mouthwash {
+ public:
+  bool has_on_cleaning() const override { return true; }
+  void on_cleaning(bool flag) override { start(flag); }
+  void start(bool flag, bool clear = false) override {
+    auto ap = (*items)["action_point"];
+    if (flag) {
+      ++work_starts;
+      lp::particle_params s{.play = true, .x = ap->x, .y = ap->y, .group = group_of(*this, "tool"), .particles_group = particles_group};
+      s.sound = "spa_tongue_scratcher";
+      lp::scratcher_particles(s);
+    } else {
+      lp::scratcher_particles({.stop = true, .clear = clear});
+    }
+  }
+  // The shadow layer's pick-up slide; cut short, it is put straight back.
+  void cancel_slide() {
+    if (transitions && transitions->count("shadow")) {
+      cancel_transition("shadow");
+      auto l = (*layers)["shadow"];
+      l->x = 0;
+      l->xScale = 1;
+    }
+  }
+  void on_pick_up(float x, float y, std::function<void()> cb) override {
+    cancel_transition("pick_up");
+    cancel_slide();
+    cancel_transition("shadow_1");
+    cancel_transition("shadow_2");
+    auto g = group_of(*this, "tool");
+    auto l = g->parent() ? g->parent()->content_to_local(x, y) : pd::Vec2{x, y};
+    add_transition("pick_up", g, tween(150, {{"x", l.x - 20}, {"y", l.y - 30}, {"rotation", -30}}, "outSine", cb));
+    add_transition("shadow", (*layers)["shadow"], tween(150, {{"x", l.x - 20}, {"xScale", 0.7}}, "outSine"));
+    shrink_shadow(*this, "shadow_1", (*items)["shadow_1"]);
+    shrink_shadow(*this, "shadow_2", (*items)["shadow_2"]);
+  }
+  void park(const NodePtr& home) override {
+    start(false, true);
+    cancel_slide();
+    auto p = parent() ? parent()->local_to_content(x, y) : pd::Vec2{x, y};
+    auto h = home ? home->local_to_content(orig_x, orig_y) : pd::Vec2{orig_x, orig_y};
+    const double t = std::hypot(p.x - h.x, p.y - h.y);
+    add_transition("pick_up", group_of(*this, "tool"), tween(t / 2, {{"rotation", -70}, {"x", 0}, {"y", -30}}, ""));
+    travel(home, "", group_of(*this, "tool"), true, "spa_tools_park");
+  }
+};
+}  // namespace
+
+ToolPtr new_tongue_scratcher(ToolParams p) {
+  auto t = base<Scratcher>(p, "scratcher", "tongue_spots");
+  auto sl = t->add_layer("shadow");
+  (*t->items)["shadow_1"] = shadow(sl.get(), 25, 10, -50, 1);
+  (*t->items)["shadow_2"] = shadow(sl.get(), 35, 15, 43, 24);
+  t->add_layer("back");
+  auto g = t->add_group("tool", "back");
+  g->rotation = -70;
+  (*t->items)["scraper"] = image(g.get(), std::string(kDir) + "tool_tongue.png", 44, 121);
+  (*t->items)["action_point"] = action_circle(g.get(), 0, -50, "scratcher");
+  lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::scratcher_particles({.destroy = true}); });
+  return t;
+}
+
+}  // namespace spa_dentist

@@ -1,0 +1,385 @@
+// The dentist room played by finger: the targets drawn, each tool's cleaning
+// rules, the progress, the finish at a release, the plate and the diamonds,
+// and the frame's buttons and back key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "game/home/interface/interface_module.hpp"
+#include "game/spa/spa_dentist.hpp"
+#include "game/spa/spa_items.hpp"
+#include "platform/skeleton/module.hpp"
+#include "platform/skeleton/reader.hpp"
+#include "platform/skeleton/skeleton.hpp"
+#include "tests/game/spa/spa_fixture.hpp"
+
+namespace sd = spa_dentist;
+using platform::display::Vec2;
+
+class DentistTest : public SpaTest {
+ protected:
+  sd::Dentist* game = nullptr;
+  void SetUp() override {
+    SpaTest::SetUp();
+    record("post_install_event");
+    home_lib_interface::new_interface({{"current_scene", "spa_reception"}});
+  }
+  sd::Dentist* open_room() {
+    EXPECT_TRUE(platform::scene::goto_scene("spa_dentist"));
+    h->advance(2000);  // the chair has arrived
+    auto* sc = dynamic_cast<spa_rooms::SpaRoomScene*>(platform::scene::get_scene("spa_dentist"));
+    game = sc ? dynamic_cast<sd::Dentist*>(sc->game.get()) : nullptr;
+    return game;
+  }
+  // Draws exactly these targets (slot -> attachment), replacing the random draw.
+  void only(const std::vector<std::pair<std::string, std::string>>& wanted) {
+    for (auto& [kind, list] : game->targets)
+      for (auto& t : list) game->character->add_attachment(t.slot, "0");
+    game->targets.clear();
+    game->needed_progress = 0;
+    for (const auto& k : sd::target_kinds())
+      for (const auto& def : k.slots)
+        for (const auto& [slot, att] : wanted)
+          if (def.slot == slot) {
+            sd::Target t = def;
+            t.attachment = att;
+            game->targets[k.kind].push_back(t);
+            game->character->add_attachment(slot, att);
+            ++game->needed_progress;
+          }
+    h->frames(2);
+  }
+  Vec2 point_of(const std::string& slot, float dx = 0, float dy = 0) {
+    auto p = game->slot_point(slot);
+    EXPECT_TRUE(p) << slot;
+    return p ? Vec2{p->x + dx, p->y + dy} : Vec2{0, 0};
+  }
+  // Picks the tool up by finger and brings its action point to `p`, then
+  // moves it by (dx, dy) `moves` times; returns the finger.
+  std::int64_t hold(const std::string& key, Vec2 p, int moves = 0, float dx = 0, float dy = 0) {
+    auto t = game->tool(key);
+    const auto c = t->parent()->local_to_content(t->x, t->y - 20);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+    h->advance(400);  // lifted, out of the cup
+    Vec2 finger_at = c;
+    for (int k = 0; k < 4; ++k) {
+      const auto ap = t->action_point();
+      finger_at = {finger_at.x + (p.x - ap.x), finger_at.y + (p.y - ap.y)};
+      platform::input::touch("moved", finger_at.x, finger_at.y, f, h->loop().now_ms());
+      h->frames(1);
+    }
+    const auto ap = t->action_point();
+    EXPECT_NEAR(ap.x, p.x, 0.5) << key;
+    EXPECT_NEAR(ap.y, p.y, 0.5) << key;
+    for (int i = 0; i < moves; ++i) {
+      finger_at = {finger_at.x + dx, finger_at.y + dy};
+      platform::input::touch("moved", finger_at.x, finger_at.y, f, h->loop().now_ms());
+      h->frames(1);
+    }
+    last_finger_ = finger_at;
+    return f;
+  }
+  void wiggle(std::int64_t f, int moves) {
+    for (int i = 0; i < moves; ++i) {
+      last_finger_.x += i % 2 ? 1.0f : -1.0f;
+      platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+      h->frames(1);
+    }
+  }
+  void release(std::int64_t f) {
+    platform::input::touch("ended", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  float alpha(const std::string& slot) { return game->character->skeleton->image(slot)->alpha; }
+  Vec2 last_finger_;
+};
+
+TEST_F(DentistTest, TheDrawStaysInItsRangesOnePerSlot) {
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(open_room());
+    std::set<std::string> slots;
+    int total = 0;
+    for (const auto& k : sd::target_kinds()) {
+      const auto it = game->targets.find(k.kind);
+      const int n = it == game->targets.end() ? 0 : static_cast<int>(it->second.size());
+      EXPECT_GE(n, k.min) << k.kind;
+      EXPECT_LE(n, k.max) << k.kind;
+      if (it != game->targets.end())
+        for (const auto& t : it->second) {
+          EXPECT_TRUE(slots.insert(t.slot).second) << t.slot;
+          EXPECT_TRUE(game->shows(t.slot, t.attachment)) << t.slot << " shows " << t.attachment;
+        }
+      total += n;
+    }
+    EXPECT_EQ(game->needed_progress, total);
+    EXPECT_GE(total, 9);
+    EXPECT_LE(total, 18);
+    platform::scene::goto_scene("spa_reception");
+    h->advance(300);
+  }
+}
+
+TEST_F(DentistTest, AYellowToothUnderDirtWhitensOnlyOnceTheDirtIsBrushedOff) {
+  ASSERT_TRUE(open_room());
+  only({{"d_d3_yellow", "d_d3_yellow"}, {"d_d3_dirt", "d_d3_dirt"}});
+  auto f = hold("whitener", point_of("d_d3_yellow", 2, 8));
+  wiggle(f, 40);
+  EXPECT_FLOAT_EQ(alpha("d_d3_yellow"), 1) << "dirt still on the tooth";
+  release(f);
+  h->advance(1500);
+  f = hold("toothbrush", point_of("d_d3_dirt", 2, 8));
+  wiggle(f, 40);
+  release(f);
+  h->advance(1500);
+  EXPECT_EQ(game->targets["dirt"].size(), 0u);
+  f = hold("whitener", point_of("d_d3_yellow", 2, 8));
+  wiggle(f, 10);
+  EXPECT_NEAR(alpha("d_d3_yellow"), 1 - 12 * 0.025, 0.06);
+  // A half-whitened tooth counts by the opacity it has lost.
+  const double pct = game->check_progress(false);
+  EXPECT_GT(pct, 50);
+  EXPECT_LT(pct, 75);
+  wiggle(f, 40);
+  release(f);
+  EXPECT_EQ(game->remaining(), 0);
+}
+
+TEST_F(DentistTest, AStainScrapedAgainstItsDirectionStaysAndPopsOnlyPastSeven) {
+  ASSERT_TRUE(open_room());
+  only({{"d_stain_a", "d_stain1"}});  // a stain scraped downwards
+  const auto img = game->character->skeleton->image("d_stain_a");
+  const float y0 = img->y;
+  // From below, moving up through it: against its direction.
+  auto f = hold("picker", point_of("d_stain_a", 0, 20), 40, 0, -0.5f);
+  EXPECT_NEAR(img->y, y0, 0.1);
+  EXPECT_EQ(game->remaining(), 1);
+  release(f);
+  h->advance(1500);
+  // From above, moving down through it.
+  f = hold("picker", point_of("d_stain_a", 0, -20), 20, 0, 1);
+  int scraping = 0;
+  const float stain_x = point_of("d_stain_a").x;
+  for (int i = 0; i < 20 && game->remaining(); ++i) {
+    last_finger_.y += 1;
+    last_finger_.x += stain_x - game->tool("picker")->action_point().x;  // straight down through it
+    platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+    h->frames(1);
+    ++scraping;
+  }
+  EXPECT_EQ(game->remaining(), 0) << "popped";
+  EXPECT_GE(scraping, 2) << "one scraping move is never enough";
+  EXPECT_FALSE(game->treatment_finished) << "finished only at the release";
+  release(f);
+  EXPECT_TRUE(game->treatment_finished);
+}
+
+TEST_F(DentistTest, AVisitWithoutBadBreathLetsTheMouthwashSprayForNothing) {
+  ASSERT_TRUE(open_room());
+  only({{"d_d1_dirt", "d_d1_dirt"}});
+  auto mw = game->tool("mouthwash");
+  auto f = hold("mouthwash", point_of("d_d1_dirt"));
+  wiggle(f, 20);
+  EXPECT_GT(mw->work_starts, 0) << "it sprays";
+  EXPECT_EQ(game->remaining(), 1);
+  release(f);
+}
+
+TEST_F(DentistTest, TheToothbrushOverCleanTeethCountsTheChallengeOncePerPickUp) {
+  ASSERT_TRUE(open_room());
+  only({{"d_d6_dirt", "d_d6_dirt"}});
+  auto challenges = [this] {
+    int n = 0;
+    for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == "teeth_brush";
+    return n;
+  };
+  for (int pick = 1; pick <= 2; ++pick) {
+    auto f = hold("toothbrush", point_of("d_d2_white", 0, 8));
+    wiggle(f, 10);
+    EXPECT_EQ(challenges(), pick);
+    release(f);
+    h->advance(1500);
+  }
+}
+
+TEST_F(DentistTest, AToolGoingHomeCannotBeTakenAndTheHeadAnswersBeforeTheChair) {
+  ASSERT_TRUE(platform::scene::goto_scene("spa_dentist"));
+  h->advance(300);
+  auto* sc = dynamic_cast<spa_rooms::SpaRoomScene*>(platform::scene::get_scene("spa_dentist"));
+  game = dynamic_cast<sd::Dentist*>(sc->game.get());
+  ASSERT_TRUE(game);
+  EXPECT_FALSE(game->enabled) << "the chair is still sliding in";
+  auto t = game->tool("mouthwash");
+  const auto c = t->parent()->local_to_content(t->x, t->y - 40);
+  h->tap_at(c.x, c.y);
+  EXPECT_EQ(t->parent(), (*game->layers)["tools"].get()) << "not taken";
+  h->advance(1700);
+  ASSERT_TRUE(game->enabled);
+  auto f = hold("mouthwash", {200, 200});
+  release(f);
+  EXPECT_TRUE(t->parking());
+  const auto now = t->parent()->local_to_content(t->x, t->y - 40);
+  const std::int64_t f2 = ++finger;
+  platform::input::touch("began", now.x, now.y, f2, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_FALSE(t->can_drag) << "a parking tool refuses the touch";
+  platform::input::touch("ended", now.x, now.y, f2, h->loop().now_ms());
+  h->advance(2000);
+  EXPECT_FALSE(t->parking());
+}
+
+TEST_F(DentistTest, TheFinishOpensThePlateAndDiamondsStickOnlyNearATooth) {
+  ASSERT_TRUE(open_room());
+  only({{"d_tongue_spots", "d_tongue_spots"}});
+  auto f = hold("tounge_scratcher", point_of("d_tongue_spots", 0, -20));
+  wiggle(f, 200);
+  EXPECT_EQ(game->remaining(), 0);
+  release(f);
+  EXPECT_TRUE(game->treatment_finished);
+  h->advance(1500);
+  auto plate = std::dynamic_pointer_cast<sd::DiamondsPlate>((*game->items)["diamonds_plate"]);
+  EXPECT_TRUE(plate->opened);
+  auto shelf = std::dynamic_pointer_cast<sd::DiamondShelf>((*game->items)["shelf"]);
+  EXPECT_TRUE(shelf->opened);
+  EXPECT_TRUE(game->interface()->finish_button.button->isVisible);
+  // A diamond dropped far from every tooth falls and is back on the shelf 200 ms later.
+  auto d = (*shelf->items)["diamond_2"];
+  const auto dc = d->parent()->local_to_content(d->x, d->y);
+  std::int64_t g = ++finger;
+  platform::input::touch("began", dc.x, dc.y, g, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_FALSE(d->isVisible);
+  platform::input::touch("moved", 400, 150, g, h->loop().now_ms());
+  h->advance(600);
+  platform::input::touch("ended", 400, 150, g, h->loop().now_ms());
+  h->advance(250);
+  EXPECT_FALSE(d->isVisible) << "not yet back";
+  h->advance(400);
+  EXPECT_TRUE(d->isVisible);
+  // One dropped on a tooth (the diamond hangs 50 above the finger once lifted).
+  const auto tooth = point_of("d_d4_white", 2, 9);
+  g = ++finger;
+  platform::input::touch("began", dc.x, dc.y, g, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("moved", tooth.x, tooth.y + 50, g, h->loop().now_ms());
+  h->advance(700);
+  platform::input::touch("moved", tooth.x, tooth.y + 50, g, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("ended", tooth.x, tooth.y + 50, g, h->loop().now_ms());
+  h->advance(300);
+  EXPECT_TRUE(game->shows("d4_diamond", "d_diamond2"));
+}
+
+TEST_F(DentistTest, TheCoverRefusesBeforeTheEnd) {
+  ASSERT_TRUE(open_room());
+  auto plate = std::dynamic_pointer_cast<sd::DiamondsPlate>((*game->items)["diamonds_plate"]);
+  auto cover = (*plate->items)["cover"];
+  const auto c = cover->parent()->local_to_content(cover->x, cover->y - 20);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("moved", c.x, c.y - 40, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_FLOAT_EQ(cover->yScale, 1.2f) << "pulled up, stretched to its limit";
+  EXPECT_FLOAT_EQ(cover->xScale, 0.95f);
+  platform::input::touch("ended", c.x, c.y - 40, f, h->loop().now_ms());
+  h->advance(1000);
+  EXPECT_FALSE(plate->opened);
+  EXPECT_EQ(plate->refusals, 1);
+  h->tap_at(c.x, c.y);
+  h->advance(1200);
+  EXPECT_EQ(plate->refusals, 2);
+  EXPECT_NEAR(cover->xScale, 1, 0.01);
+}
+
+TEST_F(DentistTest, TheHomeButtonAsksOnceAndStayingKeepsTheRoomPlayable) {
+  ASSERT_TRUE(open_room());
+  auto ui = game->interface();
+  ui->home_release();
+  ui->home_release();
+  h->advance(400);
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(game->enabled);
+  auto* sc = platform::scene::get_scene("spa_dentist");
+  sc->call("onBackButtonPressed");  // the back key answers the question: stay
+  h->advance(400);
+  EXPECT_TRUE(game->enabled);
+  EXPECT_FALSE(ui->exit_button.is_pressed);
+  EXPECT_EQ(platform::scene::current_name(), "spa_dentist");
+}
+
+TEST_F(DentistTest, AfterTheTickTheBackKeyOnlyClosesTheFinishedDialog) {
+  ASSERT_TRUE(open_room());
+  only({});
+  game->check_diamonds_unlock();
+  h->advance(1500);
+  auto ui = game->interface();
+  ui->finish_release();
+  h->advance(400);
+  int minigame = 0;
+  for (auto& e : heard["post_install_event"]) minigame += e.value("id", "") == "spa_minigame";
+  EXPECT_EQ(minigame, 1);
+  auto* sc = platform::scene::get_scene("spa_dentist");
+  sc->call("onBackButtonPressed");
+  h->advance(800);
+  EXPECT_EQ(platform::scene::current_name(), "spa_reception") << "the closed dialog leads to the reception";
+  h->advance(1000);
+  EXPECT_EQ(platform::scene::current_name(), "spa_reception");
+}
+
+TEST(SkeletonRuntime, KeepsWhatTheGameSetsAndSwapsASlotsPictureOnAnAttachmentChange) {
+  namespace sk = platform::skeleton;
+  auto data = sk::SkeletonJson(0.25f).readSkeletonDataModule("images.spa.dentist_spine.skeleton_dentist");
+  ASSERT_TRUE(data);
+  sk::Skeleton head(data);
+  head.set_image_factory([](sk::Skeleton&, const sk::Attachment& a) -> platform::display::NodePtr {
+    return std::make_shared<platform::display::Quad>(platform::display::Node::Kind::Rect, a.width, a.height);
+  });
+  ASSERT_TRUE(head.setAttachment("d_d1_dirt", "d_d1_dirt"));
+  head.updateWorldTransform();
+  auto img = head.image("d_d1_dirt");
+  ASSERT_TRUE(img);
+  img->alpha = 0.4f;
+  img->y += 6;
+  img->yScale = 1.3f;
+  const float y = img->y;
+  head.updateWorldTransform();
+  EXPECT_FLOAT_EQ(img->alpha, 0.4f);
+  EXPECT_FLOAT_EQ(img->y, y);
+  EXPECT_FLOAT_EQ(img->yScale, 1.3f);
+  ASSERT_TRUE(head.setAttachment("d_stain_a", "d_stain1"));
+  head.updateWorldTransform();
+  auto first = head.image("d_stain_a");
+  ASSERT_TRUE(head.setAttachment("d_stain_a", "d_stain2"));
+  head.updateWorldTransform();
+  EXPECT_NE(head.image("d_stain_a"), first) << "the new attachment has a picture of its own";
+  EXPECT_FALSE(first->parent()) << "the old picture was taken out";
+}
+
+class DentistPictureTest : public DentistTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    DentistTest::SetUp();
+  }
+};
+
+TEST_F(DentistPictureTest, TheFinishedRoomWithTheShelfUpTwoDiamondsAndTheTick) {
+  ASSERT_TRUE(open_room());
+  only({});
+  game->check_diamonds_unlock();
+  h->advance(1500);
+  game->character->add_attachment("d2_diamond", "d_diamond1");
+  game->character->add_attachment("dd3_diamond", "d_diamond4");
+  h->advance(1200);
+  EXPECT_TRUE(game->interface()->finish_button.button->isVisible);
+  EXPECT_TRUE(game->shows("d2_diamond", "d_diamond1"));
+  auto dir = std::filesystem::path(temp_home->path()) / "pictures";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "spa_dentist_finished.png").string();
+  ASSERT_TRUE(h->screenshot_png(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+}

@@ -1,0 +1,163 @@
+// The reception's props by finger: the spray bottles, the fish tank's food
+// can, the lights and the glide home.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/game/spa/spa_fixture.hpp"
+
+namespace sr = spa_reception;
+using platform::display::Vec2;
+
+class PropsTest : public SpaTest {
+ protected:
+  sr::ReceptionScene* sc = nullptr;
+  void SetUp() override {
+    SpaTest::SetUp();
+    sc = enter("home_livingroom");
+    ASSERT_TRUE(sc && sc->pet());
+    for (int i = 0; i < 100 && sc->pet()->walking(); ++i) h->advance(100);
+    sc->pet()->x = 600;  // out of the props' way
+    sc->room->start_camera(false);
+  }
+  void camera(float x) {
+    sc->room->position_camera(x);
+    h->frames(1);
+  }
+  Vec2 screen(const platform::display::NodePtr& n, float dx = 0, float dy = 0) { return at(n, dx, dy); }
+};
+
+TEST(SpaGlide, TheWayHomeTakesFiftyTimesTheLogOfTwiceTheDistance) {
+  const struct {
+    double d, ms;
+  } cases[] = {{0, 0}, {0.5, 0}, {0.51, 0.99}, {100, 264.9}, {300, 319.8}};
+  for (const auto& c : cases) EXPECT_NEAR(sr::park_glide_time(c.d), c.ms, 0.1) << c.d;
+}
+
+TEST_F(PropsTest, AQuickTapOnThePowderSpraysNothingWhileAPerfumeSpraysOnce) {
+  camera(0);
+  auto powder = obj<sr::SprayBottle>("baby_powder");
+  auto perfume = obj<sr::SprayBottle>("perfume_1");
+  ASSERT_TRUE(powder && perfume);
+  for (auto& b : {powder, perfume}) {
+    const auto p = screen(b, 0, -20);
+    const std::int64_t f = ++finger;
+    touch("began", p, f);
+    h->advance(80);  // let go within the 150 ms lift
+    touch("ended", p, f);
+    h->advance(1500);
+  }
+  EXPECT_EQ(powder->bursts, 0);
+  EXPECT_EQ(perfume->bursts, 1);
+  // Held, the powder puffs every 600 ms, the perfume every 500 ms.
+  for (auto& [b, period] : {std::pair{powder, 600}, std::pair{perfume, 500}}) {
+    const int before = b->bursts;
+    const auto p = screen(b, 0, -20);
+    const std::int64_t f = ++finger;
+    touch("began", p, f);
+    h->advance(150 + 3 * period);
+    touch("ended", p, f);
+    EXPECT_NEAR(b->bursts - before, 3, 1) << b->name;
+    h->advance(1500);
+  }
+}
+
+TEST_F(PropsTest, ThePowderIsDeafWhileItGoesHomeAPerfumeIsCaughtAgain) {
+  camera(0);
+  for (const char* key : {"baby_powder", "perfume_3"}) {
+    auto b = obj<sr::SprayBottle>(key);
+    const auto p = screen(b, 0, -20);
+    const std::int64_t f = ++finger;
+    touch("began", p, f);
+    h->advance(200);
+    touch("moved", {p.x, p.y - 80}, f);
+    touch("ended", {p.x, p.y - 80}, f);
+    h->advance(100);  // on its way home
+    ASSERT_TRUE(b->is_parking) << key;
+    const auto now = screen(b, 0, -45);  // the bottle is still lifted
+    const std::int64_t g = ++finger;
+    touch("began", now, g);
+    if (b->powder) EXPECT_TRUE(b->is_parking) << "the powder refuses the touch";
+    else EXPECT_FALSE(b->is_parking) << "caught again";
+    touch("ended", now, g);
+    h->advance(2000);
+    EXPECT_FALSE(b->is_parking);
+    EXPECT_FLOAT_EQ(b->x, b->park_x);
+  }
+}
+
+TEST_F(PropsTest, TheFishGrowsOnlyAfterTwoUnbrokenSecondsOfPouring) {
+  auto tank = obj<sr::FishTank>("fish_tank");
+  ASSERT_TRUE(tank);
+  std::vector<std::string> reports;
+  tank->params_.callback = [&](const std::string& k) { reports.push_back(k); };
+  camera(200);
+  auto food = (*tank->layers)["food"];
+  const auto can = screen(food, 0, -25);
+  const auto water = tank->local_to_content(25, -88.5f);  // the middle of the feeding zone
+  const std::int64_t f = ++finger;
+  touch("began", can, f);
+  h->advance(200);
+  touch("moved", {water.x, water.y + 25}, f);  // the can's centre over the water
+  h->advance(1900);
+  touch("moved", {water.x + 200, water.y}, f);  // out
+  h->frames(2);
+  touch("moved", {water.x, water.y + 25}, f);  // and back
+  h->advance(1900);
+  EXPECT_FALSE(tank->fish()->is_grown) << "the two seconds start again";
+  h->advance(300);
+  EXPECT_TRUE(tank->fish()->is_grown);
+  touch("ended", {water.x, water.y + 25}, f);
+  h->advance(1500);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "grow"), 1);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "start"), 2);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "stop"), 2);
+  EXPECT_FLOAT_EQ(food->x, 65);
+  EXPECT_FLOAT_EQ(food->y, 3);
+}
+
+TEST(SpaFishTank, TheFeedingZoneIsOverTheWater) {
+  const struct {
+    float x, y;
+    bool in;
+  } cases[] = {{25, -88.5f, true}, {-30, -128.5f, true}, {80, -48.5f, true}, {81, -88.5f, false}, {25, -47, false}, {25, -130, false}};
+  for (const auto& c : cases) EXPECT_EQ(sr::FishTank::in_feeding_zone(c.x, c.y), c.in) << c.x << ", " << c.y;
+}
+
+TEST_F(PropsTest, OnlyTheDeskLampsSwitchOnCountsForTheChallenge) {
+  auto lamp = obj<sr::SpaLight>("light_10");
+  auto wall = obj<sr::SpaLight>("light_1");
+  auto challenges = [this] {
+    int n = 0;
+    for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == "lamp_touch";
+    return n;
+  };
+  lamp->toggle();
+  EXPECT_FALSE(lamp->is_on);
+  EXPECT_EQ(challenges(), 0) << "switching off counts nothing";
+  lamp->toggle();
+  EXPECT_EQ(challenges(), 1);
+  wall->toggle();
+  wall->toggle();
+  EXPECT_EQ(challenges(), 1);
+  // Off, the glow is invisible but still takes the touch that lights it.
+  camera(0);
+  wall->toggle();
+  h->advance(200);
+  EXPECT_FLOAT_EQ((*wall->layers)["light"]->alpha, 0);
+  const auto p = screen(wall);
+  h->tap_at(p.x, p.y);
+  EXPECT_TRUE(wall->is_on);
+}
+
+TEST_F(PropsTest, ADisabledReceptionLetsTouchesThrough) {
+  sc->enable(false);
+  auto door = obj<sr::SpaDoor>("door_dentist");
+  camera(0);
+  const auto p = screen(door, 0, -60);
+  h->tap_at(p.x, p.y);
+  EXPECT_FALSE(door->opened);
+  sc->enable(true);
+  h->tap_at(p.x, p.y);
+  EXPECT_TRUE(door->opened);
+}
