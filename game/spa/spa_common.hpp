@@ -28,6 +28,18 @@ inline std::optional<int> play(const std::string& id, std::optional<double> volu
   return std::nullopt;
 }
 
+// Plays a sound that one channel field keeps while it plays: `done` runs
+// when it ends (the owner forgets the channel there).
+inline std::optional<int> play_kept(const std::string& id, std::function<void()> done) {
+  auto* m = sounds::manager();
+  if (!m) return std::nullopt;
+  sounds::PlayOptions o;
+  o.onComplete = [done](const platform::audio::CompletionEvent&) {
+    if (done) done();
+  };
+  return m->play_sound(id, std::nullopt, std::nullopt, std::nullopt, &o);
+}
+
 template <class T>
 std::weak_ptr<T> weak_of(T& obj) {
   return std::static_pointer_cast<T>(obj.shared_from_this());

@@ -508,13 +508,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
   const std::string key = t.slot + "_" + t.attachment;
   if (!picker_channel) {
     std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());
-    if (auto* m = sounds::manager()) {
-      sounds::PlayOptions o;
-      o.onComplete = [weak](const platform::audio::CompletionEvent&) {
-        if (auto s = weak.lock()) s->picker_channel.reset();
-      };
-      picker_channel = m->play_sound("spa_tooth_chisel", std::nullopt, std::nullopt, std::nullopt, &o);
-    }
+    picker_channel = spa_common::play_kept("spa_tooth_chisel", [weak] {
+      if (auto s = weak.lock()) s->picker_channel.reset();
+    });
   }
   if (img->yScale < 1.5f) img->yScale += 0.1f;
   const float first_scale = *t.first_y_scale;
@@ -535,7 +531,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
   return false;
 }
 
-void Dentist::pop_stain(Target& t, std::size_t index) {
+void Dentist::pop_stain(Target& target, std::size_t index) {
+  // A copy: the list entry goes before the picture falls.
+  const Target t = target;
   auto img = character->skeleton->image(t.slot);
   const std::string key = t.slot + "_" + t.attachment;
   play("spa_teeth_clean");

@@ -100,13 +100,9 @@ bool DiamondsPlate::touch(const TouchEvent& e) {
       sl->yScale = cover->yScale;
       if (!pull_channel) {
         auto weak = weak_of(*this);
-        if (auto* m = sounds::manager()) {
-          sounds::PlayOptions o;
-          o.onComplete = [weak](const platform::audio::CompletionEvent&) {
-            if (auto s = weak.lock()) s->pull_channel.reset();
-          };
-          pull_channel = m->play_sound("spa_plate_pull", std::nullopt, std::nullopt, std::nullopt, &o);
-        }
+        pull_channel = spa_common::play_kept("spa_plate_pull", [weak] {
+          if (auto s = weak.lock()) s->pull_channel.reset();
+        });
       }
       moved = true;
     } else {

@@ -392,13 +392,9 @@ bool HandkerchiefBox::touch_tissue(const NodePtr& t, const TouchEvent& e) {
       }
       if (!wiping_channel) {
         auto weak = weak_of(*this);
-        if (auto* m = sounds::manager()) {
-          sounds::PlayOptions o;
-          o.onComplete = [weak](const platform::audio::CompletionEvent&) {
-            if (auto s = weak.lock()) s->wiping_channel.reset();
-          };
-          wiping_channel = m->play_sound("tissue_use", std::nullopt, std::nullopt, std::nullopt, &o);
-        }
+        wiping_channel = spa_common::play_kept("tissue_use", [weak] {
+          if (auto s = weak.lock()) s->wiping_channel.reset();
+        });
       }
     } else if (animation_active && !(timers && timers->count("end_animation"))) {
       auto weak = weak_of(*this);

@@ -383,3 +383,22 @@ TEST_F(DentistPictureTest, TheFinishedRoomWithTheShelfUpTwoDiamondsAndTheTick) {
   ASSERT_TRUE(h->screenshot_png(file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
+
+TEST_F(DentistTest, APoppedStainLeavesTheOtherStainsWhereTheyAre) {
+  ASSERT_TRUE(open_room());
+  only({{"d_stain_a", "d_stain1"}, {"d_stain_b", "d_stain2"}});
+  auto f = hold("picker", point_of("d_stain_a", 0, -20), 20, 0, 1);
+  const float stain_x = point_of("d_stain_a").x;
+  for (int i = 0; i < 20 && game->remaining() == 2; ++i) {
+    last_finger_.y += 1;
+    last_finger_.x += stain_x - game->tool("picker")->action_point().x;
+    platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  release(f);
+  h->frames(2);
+  ASSERT_EQ(game->remaining(), 1);
+  EXPECT_EQ(game->targets["stain"][0].slot, "d_stain_b");
+  EXPECT_TRUE(game->shows("d_stain_a", "0")) << "the popped stain's slot is empty";
+  EXPECT_TRUE(game->shows("d_stain_b", "d_stain2")) << "the other stain is still there to scrape";
+}
