@@ -21,6 +21,7 @@
 #include "game/home/interface/dialog_rewards.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"
+#include "game/activities/activities.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   spa_reception::register_scenes();
   placeholder_rooms::register_missing();
   shops::register_scenes();
+  activities::register_scenes();
   home_lib_interface::register_stand_ins();
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();

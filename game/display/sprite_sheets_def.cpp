@@ -1,5 +1,7 @@
 #include "game/display/sprite_sheets_def.hpp"
 
+#include <algorithm>
+
 namespace sprite_sheets_def {
 
 const SheetData& getSliderSheetData() {
@@ -34,6 +36,46 @@ const SheetData& getLostLifeSheetData() {
                               256,
                               120};
   return data;
+}
+
+namespace {
+SheetData grid(int w, int h, int per_row, int count) {
+  SheetData d;
+  for (int i = 0; i < count; ++i) d.frames.push_back({(i % per_row) * w, (i / per_row) * h, w, h});
+  d.sheetContentWidth = w * std::min(per_row, count);
+  d.sheetContentHeight = h * ((count + per_row - 1) / per_row);
+  return d;
+}
+}  // namespace
+
+const SheetData& getTouchCircleData() {
+  static const SheetData data = grid(64, 64, 4, 16);
+  return data;
+}
+
+const platform::display::Sequence& getTouchCircleSequence() {
+  static const platform::display::Sequence seq{"touch", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 800, 2};
+  return seq;
+}
+
+const SheetData& getJuiceJetData() {
+  static const SheetData data = grid(24, 80, 4, 4);
+  return data;
+}
+
+const platform::display::Sequence& getJuiceJetSequence() {
+  static const platform::display::Sequence seq{"jet", {1, 2, 3, 4}, 240, 0};
+  return seq;
+}
+
+const SheetData& getPianoScreenData() {
+  static const SheetData data = grid(120, 40, 1, 6);
+  return data;
+}
+
+const platform::display::Sequence& getPianoScreenSequence() {
+  static const platform::display::Sequence seq{"columns", {1, 2, 3, 4, 5, 6, 5, 4, 3, 2}, 900, 0};
+  return seq;
 }
 
 }  // namespace sprite_sheets_def

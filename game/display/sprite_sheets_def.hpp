@@ -26,5 +26,17 @@ const SheetData& getTicTacToeSprite(int player);
 // "life_sprite.png": a heart breaking apart, seven frames of 64 x 60 in two
 // rows of four (the last place empty).
 const SheetData& getLostLifeSheetData();
+// "circle_hint.png": a touch circle widening in 16 frames of 64 x 64 (four
+// rows of four); frame 16 is the circle at rest.
+const SheetData& getTouchCircleData();
+const platform::display::Sequence& getTouchCircleSequence();
+// "jet_juice.png": the juice stream leaving the bottle, four frames of
+// 24 x 80 side by side.
+const SheetData& getJuiceJetData();
+const platform::display::Sequence& getJuiceJetSequence();
+// "column_sheet.png": the piano display's level columns, six frames of
+// 120 x 40 one under the other.
+const SheetData& getPianoScreenData();
+const platform::display::Sequence& getPianoScreenSequence();
 
 }  // namespace sprite_sheets_def

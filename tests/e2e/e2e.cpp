@@ -59,6 +59,7 @@ void Case::save_game(const Json& game, const Json& stats, const Json& character)
   for (auto& [k, v] : game.items()) rec["game"][k] = v;
   for (auto& [k, v] : stats.items()) rec["stats"][k] = v;
   for (auto& [k, v] : character.items()) rec["character"][k] = v;
+  rec.merge_patch(record_patch);
   if (daily_gift_collected) rec["daily_reward_dates"] = Json::array({static_cast<std::int64_t>(std::time(nullptr))});
   in_documents(home, [&] {
     ASSERT_TRUE(lib_database::write_record(rec));

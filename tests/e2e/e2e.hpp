@@ -35,6 +35,8 @@ class Case : public ::testing::Test {
   // Today's daily gift counts as collected unless a case clears this, so the
   // gift's popup does not cover the room a case plays in.
   bool daily_gift_collected = true;
+  // Merged over the whole record after `game`, `stats` and `character` (rooms, ...).
+  Json record_patch = Json::object();
   void save_game(const Json& game, const Json& stats = Json::object(), const Json& character = Json::object());
   // The record pomsi.db holds now (null when it has none).
   Json saved_game();

@@ -1,6 +1,7 @@
 // The kitchen as a player finds it: the fridge opens the feeding table, a
 // hungry pet (which never refuses at random) eats a food dragged to its
 // mouth, and the owned count goes down.
+#include "tests/e2e/cooking_scripts.hpp"
 #include "tests/e2e/e2e.hpp"
 
 class Kitchen : public e2e::Case {};
@@ -99,30 +100,36 @@ TEST_F(Kitchen, PicturesOfTheOpenFridgeWithThePetAtTheTableAndOfTheKitchenInTheD
 }
 
 // The cooking road: a tray out of the upper cupboard laid on the table opens
-// the bread overlay; finished, its dough goes into the oven, bakes for 2.7 s
+// the bread overlay; flour and water poured and mixed, its dough goes into the oven, bakes for 2.7 s
 // and the bread is eaten. The jelly tray's overlay is then left by the back
 // key, which puts everything away.
 TEST_F(Kitchen, ATrayOnTheTableBecomesBreadBakedInTheOvenAndEaten) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
             {{"food", 20}, {"wc", 50}, {"health", 90}});
-  const std::string overlay = file("overlay.json"), baking = file("baking.json"), left = file("left.json");
+  const std::string overlay = file("overlay.json"), dough = file("dough.json"), baking = file("baking.json"),
+                    left = file("left.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
                         "at 20 tap 300 100\n"
                         "at 60 drag 275 110 240 256 12\n"
-                        "at 160 report " + overlay + "\n"
-                        "at 170 tap-node button_finish\n"
-                        "at 220 drag 240 241 315 210 15\n"
-                        "at 260 report " + baking + "\n"
-                        "at 450 tap 315 175\n"
-                        "at 470 drag 315 215 274 207 15\n"
-                        "at 540 drag 225 110 240 256 12\n"
-                        "at 640 key back\n"
-                        "at 700 report " + left + "\n"
-                        "at 710 quit\n");
+                        "at 160 report " + overlay + "\n" +
+                        e2e::bread_steps(180) +
+                        "at 1670 report " + dough + "\n"
+                        "at 1680 drag 240 241 315 210 15\n"
+                        "at 1720 report " + baking + "\n"
+                        "at 1910 tap 315 175\n"
+                        "at 1930 drag 315 215 274 207 15\n"
+                        "at 2000 drag 225 110 240 256 12\n"
+                        "at 2100 key back\n"
+                        "at 2160 report " + left + "\n"
+                        "at 2170 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json o = e2e::read_json(overlay);
   EXPECT_EQ(o["scene"]["overlay"], "baking_scene") << "the bread tray opened its overlay";
-  EXPECT_TRUE(e2e::node(o, "button_finish").is_object());
+  EXPECT_TRUE(e2e::node(o, "tool_flour").is_object());
+  const e2e::Json d = e2e::read_json(dough);
+  EXPECT_EQ(d["scene"]["overlay"], "") << "mixed, the overlay closed by itself";
+  EXPECT_TRUE(e2e::node(d, "unbaked_bread").is_object()) << "the dough lies on the table";
+  EXPECT_TRUE(e2e::journal_has(file("documents/analytics.jsonl"), "baking_scene_finished"));
   const e2e::Json b = e2e::read_json(baking);
   EXPECT_EQ(b["scene"]["overlay"], "");
   EXPECT_EQ(b["record"]["game"]["oven_food_id"], 0) << "the dough went into the oven";

@@ -11,6 +11,7 @@
 
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
+#include "tests/e2e/cooking_scripts.hpp"
 #include "tests/e2e/e2e.hpp"
 
 class Town : public e2e::Case {
@@ -374,12 +375,11 @@ TEST_F(Town, TheGrillCooksAMealThatIsDraggedToThePetsMouthAndEaten) {
   const std::string cooking = file("cooking.json"), cooked = file("cooked.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 20 tap-node grill\n"
-                        "at 240 report " + cooking + "\n"
-                        "at 250 tap-node button_finish\n"
-                        "at 300 report " + cooked + "\n"
-                        "at 310 drag 160 165 214 210 20\n"  // to the mouth of the pet, which faces the grill
-
-                        "at 400 quit\n",
+                        "at 120 report " + cooking + "\n" +
+                        e2e::grill_steps(130) +
+                        "at 2000 report " + cooked + "\n"
+                        "at 2010 drag 160 165 214 210 20\n"  // to the mouth of the pet, which faces the grill
+                        "at 2100 quit\n",
                         "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(e2e::read_json(cooking)["scene"]["overlay"], "baking_scene_grill") << "the grill opens over the town";

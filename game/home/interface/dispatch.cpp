@@ -5,6 +5,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/audio/sounds.hpp"
@@ -179,7 +180,10 @@ bool MainInterface::_button_handler(const Json& event) {
     if (!stats.friend_mode) show_layer("home_menu", false);
     const std::string overlay = scene::overlay_name();
     debug("overlay scene: " + overlay);
-    if (overlay == "scene_settings") {
+    if (overlay == cooking_scene_name("bread") || overlay == cooking_scene_name("grill") ||
+        overlay == cooking_scene_name("ice")) {
+      show_cooking_scene(false);  // a cancel
+    } else if (overlay == "scene_settings") {
       show_settings(false);
       check_show_next_level();
       check_show_daily_reward();

@@ -101,12 +101,6 @@ void register_stand_ins() {
         },
         true);
   });
-  add("christmas_tree", [] { return std::make_shared<StandIn>(close_through_hud, false); });
-  for (const char* cooking : {"baking_scene", "baking_scene_grill", "baking_scene_ice"})
-    add(cooking, [] {
-      return std::make_shared<StandIn>([] { show_cooking_scene(false, false); }, true,
-                                       [] { show_cooking_scene(false, true); });
-    });
   add("wheel_of_fortune", [] {
     return std::make_shared<StandIn>(
         [] {

@@ -3,6 +3,8 @@
 // hand the player's taps to the living room.
 #include "game/home/inventory/livingroom_objects.hpp"
 
+#include "game/activities/christmas_tree.hpp"
+
 #include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
@@ -58,21 +60,10 @@ void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
 
 // --- bookshelf -------------------------------------------------------------------
 
-std::shared_ptr<ChristmasTree> new_christmas_tree(const Json& image_record) {
-  auto t = std::make_shared<ChristmasTree>();
-  t->name = "christmas_tree";
-  auto group = t->add_layer("tree_group");
-  t->add_layer("light");
-  if (auto img = new_def_image(image_record, group.get())) (*t->items)["tree"] = img;
-  return t;
-}
-
 bool xmas_tree_lit(const Furniture& shelf) {
   if (shelf.variant().value("kind", "") != "xmas_tree") return false;
-  auto tree = std::dynamic_pointer_cast<ChristmasTree>(shelf.item_of("image"));
-  if (!tree || !tree->lights_state || !tree->layers) return false;
-  auto light = tree->layers->find("light");
-  return light != tree->layers->end() && !light->second->children().empty();
+  auto tree = std::dynamic_pointer_cast<christmas_tree::TreeObject>(shelf.item_of("image"));
+  return tree && tree->lights_state && tree->light_count() > 0;
 }
 
 std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params) {
@@ -102,7 +93,8 @@ std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params) {
     if (v.value("is_custom", false)) {
       s->destroy_item("game_box");
       s->destroy_item("image");
-      auto tree = new_christmas_tree(v.value("image", Json::object()));
+      // The decorated tree as a picture: built without a touch listener.
+      auto tree = christmas_tree::new_christmas_tree();
       tree->xScale = tree->yScale = v.value("scale", 1.0f);
       tree->y = v.value("y", 0.0f);
       (*s->layers)["back"]->insert(tree);

@@ -84,13 +84,6 @@ struct BookshelfParams {
   // A tap released on the Christmas tree (the room opens the decorating scene).
   std::function<void()> xmas_tree_callback;
 };
-// The plain tree that stands in the bookshelf's place in its Christmas
-// variant: a `tree_group` layer, an empty `light` layer and `lights_state`.
-class ChristmasTree : public DisplayObject {
- public:
-  bool lights_state = false;
-};
-std::shared_ptr<ChristmasTree> new_christmas_tree(const Json& image_record);
 std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params);
 // The bookshelf's variant is the Christmas tree, lit and hung with lights.
 bool xmas_tree_lit(const Furniture& bookshelf);

@@ -2,6 +2,8 @@
 // the overlay they open, the raw food it leaves and where that goes.
 #include <gtest/gtest.h>
 
+#include "game/activities/activities.hpp"
+
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
@@ -23,6 +25,7 @@ class KitchenCookingTest : public RoomSceneTest {
   void SetUp() override {
     RoomSceneTest::SetUp();
     home_lib_interface::register_stand_ins();
+    activities::register_scenes();
   }
   void enter() {
     lib_stats::set_game_data("kitchen_visited", true, true);
@@ -77,8 +80,8 @@ class KitchenCookingTest : public RoomSceneTest {
     lay_tray(i, t.x, t.y + 5);
     h->advance(800);
     ASSERT_EQ(platform::scene::overlay_name(), i == 1 ? "baking_scene" : "baking_scene_ice");
-    ASSERT_TRUE(h->tap("button_finish"));
-    h->advance(350);  // the overlay's own closing
+    home_lib_interface::show_cooking_scene(false, true);  // what the recipe's success ends in
+    h->advance(350);
     ASSERT_TRUE(dough());
   }
   // Drags the raw food onto its drop point.

@@ -3,6 +3,7 @@
 // on the real loop (the sofa, the floor line, the throw, the bowl).
 #include <gtest/gtest.h>
 
+#include "game/activities/christmas_tree.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "platform/log/log.hpp"
@@ -336,7 +337,7 @@ TEST_F(LivingObjectsTest, TheCameraTheTvTheGameBoxAndAStationPastTheList) {
   EXPECT_EQ(box, 1);
   shelf->set(11);  // the Christmas tree
   EXPECT_FALSE(shelf->item_of("game_box"));
-  EXPECT_TRUE(std::dynamic_pointer_cast<inv::ChristmasTree>(shelf->item_of("image")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<christmas_tree::TreeObject>(shelf->item_of("image")));
   shelf->set(1);
   EXPECT_TRUE(shelf->item_of("game_box")) << "back to a game-box variant";
 

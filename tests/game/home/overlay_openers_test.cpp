@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/activities/activities.hpp"
+
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "game/home/rooms/home_room.hpp"
@@ -99,6 +101,7 @@ class OverlayOpenersTest : public RoomTest {
     RoomTest::SetUp();
     home_rooms::register_rooms();
     hli::register_stand_ins();
+    activities::register_scenes();
     lib_ads::reset();
   }
   void TearDown() override {

@@ -1,0 +1,164 @@
+// Bread dough: flour, then water, poured into the bowl, then the mixer held
+// in it until the bar is full; the dough then goes to the kitchen's table.
+#include "game/activities/activities.hpp"
+#include "game/activities/bowl_recipe.hpp"
+#include "game/activities/cooking_rules.hpp"
+
+namespace activities {
+
+namespace pd = platform::display;
+namespace pp = platform::particles;
+
+namespace {
+
+const std::string kDir = "images/home/baking_scene/";
+
+class BreadScene : public BowlScene {
+ public:
+  BreadScene() : BowlScene("BAKING_SCENE", BowlOptions{35, std::nullopt, 1}) {}
+
+ private:
+  void build() override {
+    lay_kitchen_table();
+    current_step = "flour";
+    Tool& flour = add_tool("flour", 150, 150, 1);
+    auto closed = image(flour.group.get(), kDir + "bk_flour_1.png", 70, 90);
+    auto open = image(flour.group.get(), kDir + "bk_flour_2.png", 70, 90);
+    open->isVisible = false;
+    closed->name = "flour_1";
+    open->name = "flour_2";
+    (*obj_->items)["flour_1"] = closed;
+    (*obj_->items)["flour_2"] = open;
+
+    Tool& water = add_tool("water", 330, 150, 1);
+    for (int i = 1; i <= 3; ++i) {
+      auto jug = image(water.group.get(), kDir + "bk_water_" + std::to_string(i) + ".png", 70, 90);
+      jug->isVisible = i == 1;
+      jug->name = "water_" + std::to_string(i);
+      (*obj_->items)["water_" + std::to_string(i)] = jug;
+    }
+    for (int i = 1; i <= 2; ++i) {
+      auto stream = image(water.group.get(), kDir + "bk_water_pour_" + std::to_string(i) + ".png", 20, 60, -40, 40);
+      stream->isVisible = false;
+      stream->name = "water_pour_" + std::to_string(i);
+      (*obj_->items)["water_pour_" + std::to_string(i)] = stream;
+    }
+    add_mixer(415, 160, 1);
+
+    bowl_ = obj_->add_group("bowl", "front");
+    bowl_->name = "bowl";
+    bowl_->x = bowl_x;
+    bowl_->y = bowl_y;
+    image(bowl_.get(), kDir + "bk_bowl_back.png", 150, 90);
+    for (int i = 1; i <= 4; ++i) {
+      auto dough = image(bowl_.get(), kDir + "bk_mix" + std::to_string(i) + ".png", 130, 50, 0, -14);
+      dough->alpha = 0;
+      dough->name = "dough_" + std::to_string(i);
+      (*obj_->items)["dough_" + std::to_string(i)] = dough;
+    }
+    image(bowl_.get(), kDir + "bk_bowl_front.png", 150, 90, 0, 10);
+
+    pp::TypeSettings flour_look;
+    flour_look.images = {kDir + "bk_particle_flour.png"};
+    flour_look.imageWidth = flour_look.imageHeight = 8;
+    flour_look.velocityStart = 40;
+    flour_look.velocityVariation = 40;
+    flour_look.directionVariation = 35;
+    flour_look.weight = 0.35f;
+    flour_look.rotationChange = 180;
+    flour_look.lifeTime = 3000;
+    if (auto e = add_effect("Flour", flour_look, 75, 100, 0, true)) e->rotation = -120;
+    pp::TypeSettings water_look;
+    water_look.images = {kDir + "bk_particle_water.png"};
+    water_look.imageWidth = water_look.imageHeight = 8;
+    water_look.alphaStart = 0.5f;
+    water_look.velocityStart = 60;
+    water_look.velocityVariation = 60;
+    water_look.directionVariation = 160;
+    water_look.weight = 0.25f;
+    water_look.lifeTime = 5000;
+    add_effect("Water", water_look, 50, 50, 50, true);
+    add_mixture_effect(kDir + "bk_particle_mixture.png", 1);
+    add_success_effect();
+  }
+
+  void pour(Tool& tool) override {
+    if (tool.type == "flour") flour_animation(tool);
+    else if (tool.type == "water") water_animation(tool);
+  }
+
+  void flour_animation(Tool& bag) {
+    animate("move_flour", bag.group,
+            move(300, {{"x", bowl_x + 116}, {"y", bowl_y - 128}, {"rotation", -45}}, "outSine", [this] {
+              if (!alive()) return;
+              Tool& b = tools_["flour"];
+              play("flour_sip");
+              obj_->items->at("flour_1")->isVisible = false;
+              obj_->items->at("flour_2")->isVisible = true;
+              start_effect("Flour", b.group->x - 60, b.group->y - 10);
+              animate("dough_1", obj_->items->at("dough_1"), move(4000, {{"alpha", 1}}, "", [this] {
+                        stop_effect("Flour");
+                        pour_done(tools_["flour"], [this] {
+                          current_step = "water";
+                          is_busy = false;
+                        });
+                      }));
+            }));
+  }
+
+  void water_animation(Tool& jug) {
+    animate("move_water", jug.group,
+            move(300, {{"x", bowl_x + 116}, {"y", bowl_y - 153}, {"rotation", -45}}, "outSine", [this] {
+              if (!alive()) return;
+              play("water_pour");
+              obj_->items->at("water_1")->isVisible = false;
+              obj_->items->at("water_2")->isVisible = true;
+              obj_->items->at("water_pour_1")->isVisible = true;
+              obj_->add_timer(
+                  "stream_swap", 80,
+                  [this](platform::anim::TimerEvent&) {
+                    if (!alive()) return;
+                    auto a = obj_->items->at("water_pour_1"), b = obj_->items->at("water_pour_2");
+                    const bool first = a->isVisible;
+                    a->isVisible = !first;
+                    b->isVisible = first;
+                  },
+                  0);
+              start_effect("Water", bowl_x, bowl_y - 32);
+              animate("dough_1", obj_->items->at("dough_1"), move(4000, {{"alpha", 0}}));
+              animate("dough_2", obj_->items->at("dough_2"), move(4000, {{"alpha", 1}}, "", [this] {
+                        obj_->cancel_timer("stream_swap");
+                        obj_->items->at("water_pour_1")->isVisible = false;
+                        obj_->items->at("water_pour_2")->isVisible = false;
+                        stop_effect("Water");
+                        obj_->items->at("water_2")->isVisible = false;
+                        obj_->items->at("water_3")->isVisible = true;
+                        pour_done(tools_["water"], [this] {
+                          current_step = "mixer";
+                          show_status_bar(true);
+                          is_busy = false;
+                        });
+                      }));
+            }));
+  }
+
+  void blend(double p) override {
+    const auto a = dough_alphas(p);
+    for (int i = 0; i < 3; ++i) obj_->items->at("dough_" + std::to_string(i + 2))->alpha = a[i];
+  }
+
+  void finished() override {
+    success(bowl_x, bowl_y - 50, 500, [this] { show_status_bar(false); });
+  }
+
+  void on_destroy() override {
+    obj_->cancel_timer("stream_swap");
+    BowlScene::on_destroy();
+  }
+};
+
+}  // namespace
+
+platform::scene::ScenePtr new_baking_scene() { return std::make_shared<BreadScene>(); }
+
+}  // namespace activities

@@ -1,0 +1,111 @@
+// The creative activities reached as a player reaches them: the jelly from
+// the kitchen, the grill from the town, the Christmas tree from the living
+// room's bookshelf and the music room from the art room's piano.
+#include <filesystem>
+
+#include "tests/e2e/cooking_scripts.hpp"
+#include "tests/e2e/e2e.hpp"
+
+class Activities : public e2e::Case {};
+
+TEST_F(Activities, JellyWithTwoFruitsEndsOnTheKitchenTable) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}});
+  const std::string fruits = file("fruits.json"), done = file("done.json");
+  const int t = 160;  // the overlay is open
+  std::string s = "at 0 wait-scene home_kitchen 900\n"
+                  "at 20 tap 300 100\n"
+                  "at 60 drag 325 110 240 256 12\n";  // the jelly tray
+  s += e2e::step(t + 90, "drag 90 185 240 165 10");    // the juice
+  s += e2e::step(t + 400, "drag 390 185 240 165 10");  // the jelly powder
+  s += e2e::step(t + 800, "touch began 390 155");      // the mixer, into the bowl
+  for (int i = 1; i <= 8; ++i)
+    s += e2e::step(t + 800 + i, "touch moved " + std::to_string(390 - 16 * i + (i == 8 ? 1 : 0)) + " " + std::to_string(155 - 10 * i));
+  s += e2e::step(t + 1380, "touch ended 263 75");
+  s += e2e::step(t + 1540, "drag 240 75 240 200 10");  // a fruit from the middle plate into the jelly
+  s += e2e::step(t + 1570, "drag 65 145 250 190 10");  // one from the leftmost plate
+  s += e2e::step(t + 1620, "report " + fruits);
+  s += e2e::step(t + 1630, "tap-node cooking_arrow");
+  s += e2e::step(t + 1840, "report " + done);
+  s += e2e::step(t + 1850, "quit");
+  e2e::Outcome r = play(s);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json f = e2e::read_json(fruits);
+  EXPECT_EQ(f["scene"]["overlay"], "baking_scene_ice");
+  EXPECT_TRUE(e2e::node(f, "grap_fruit_1").is_object());
+  EXPECT_TRUE(e2e::node(f, "grap_fruit_2").is_object()) << "both fruits lie in the jelly";
+  const e2e::Json d = e2e::read_json(done);
+  EXPECT_EQ(d["scene"]["overlay"], "");
+  EXPECT_TRUE(e2e::node(d, "unbaked_bread").is_object()) << "raw jelly on the table, for the fridge";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The meal is written at the third press: the back key in the close delay
+// closes the overlay as a cancel, and the meal is on the grill table when
+// the town is next built.
+TEST_F(Activities, TheGrillsThirdPressKeepsTheMealThroughABackKey) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string cooking = file("cooking.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node grill\n"
+                        "at 120 report " + cooking + "\n" +
+                        e2e::grill_steps(130) +
+                        "at 1830 key back\n"
+                        "at 1900 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(cooking)["scene"]["overlay"], "baking_scene_grill");
+  EXPECT_EQ(r.report["scene"]["overlay"], "");
+  EXPECT_EQ(saved_game()["game"]["grill_food_cooked"], 1);
+  e2e::Outcome again = play("at 0 wait-scene home_zorarerar 900\n"
+                            "at 30 quit\n",
+                            "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(again.status, 0) << again.tail();
+  EXPECT_TRUE(e2e::node(again.report, "food").is_object()) << "the meal waits on the grill table";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(Activities, ABallDroppedOnTheTreeHangsInTheLivingRoom) {
+  record_patch = {{"rooms", {{"livingroom", {{"bookshelf", 11}}}}}};
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  const std::string tree = file("tree.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 20 tap-node christmas_tree\n"
+                        "at 30 wait-scene christmas_tree 120\n"
+                        "at 60 drag 340 30 184 200 20\n"  // the first ball, pulled sideways off its column
+                        "at 100 report " + tree + "\n"
+                        "at 110 tap-node tree_home\n"
+                        "at 130 wait-scene home_livingroom 120\n"
+                        "at 160 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json t = e2e::read_json(tree);
+  EXPECT_EQ(t["scene"]["current"], "christmas_tree");
+  const e2e::Json file_now = e2e::read_json(file("documents/christmas_tree_data.json"));
+  ASSERT_TRUE(file_now.is_object()) << "saved as the scene hid";
+  ASSERT_EQ(file_now["others"].size(), 1u);
+  EXPECT_EQ(file_now["others"][0]["category_name"], "ball");
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  EXPECT_TRUE(e2e::node(r.report, "loaded_other_1").is_object()) << "the ball hangs on the bookshelf's tree";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(Activities, DrumsForTenSecondsInTheMusicRoomLeaveTheNeedsAlone) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}}, {{"food", 60}, {"fun", 60}});
+  const std::string open = file("open.json"), playing = file("playing.json");
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 20 tap-node piano_body\n"
+                        "at 80 report " + open + "\n"
+                        "at 90 tap-node switch_drums\n"
+                        "at 690 report " + playing + "\n"
+                        "at 700 tap-node music_home\n"
+                        "at 760 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json o = e2e::read_json(open), p = e2e::read_json(playing);
+  EXPECT_EQ(o["scene"]["overlay"], "music_room");
+  EXPECT_TRUE(e2e::node(p, "music_next").is_object()) << "a song plays";
+  EXPECT_EQ(e2e::stat(p, "food"), e2e::stat(o, "food")) << "needs stand still while the room is open";
+  EXPECT_EQ(e2e::stat(p, "fun"), e2e::stat(o, "fun"));
+  EXPECT_TRUE(e2e::node(p, "switch_drums_on").is_object()) << "the drums are on";
+  EXPECT_EQ(r.report["scene"]["overlay"], "");
+  EXPECT_EQ(r.report["scene"]["current"], "home_art_room");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

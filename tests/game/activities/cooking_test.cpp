@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/activities/activities.hpp"
+#include "game/activities/cooking_frame.hpp"
+#include "game/activities/cooking_rules.hpp"
+#include "game/core/settings.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
+#include "platform/scene/scene.hpp"
+#include "tests/support/harness.hpp"
+
+namespace act = activities;
+namespace sc = platform::scene;
+using nlohmann::json;
+
+TEST(CookingRules, PourAndBeaterBoxesEndJustShortOfTheirLimits) {
+  const float bx = 240, by = 215;
+  struct Case {
+    float x, y;
+    bool pours;
+  };
+  const Case pours[] = {{bx + 69, by - 50, true},  {bx + 70, by - 50, false}, {bx - 69.9f, by - 50, true},
+                        {bx, by - 50 + 39, true},  {bx, by - 50 + 40, false}, {bx, by - 50 - 40, false}};
+  for (const auto& c : pours) EXPECT_EQ(act::pours_into_bowl(c.x, c.y, bx, by), c.pours) << c.x << "," << c.y;
+  // The beaters sit 23 left of and 110 below the mixer; bread tests 35
+  // above the bowl centre, jelly 30.
+  EXPECT_TRUE(act::beaters_in_bowl(bx + 23 + 84, by - 35 - 110, bx, by, 35));
+  EXPECT_FALSE(act::beaters_in_bowl(bx + 23 + 85, by - 35 - 110, bx, by, 35));
+  EXPECT_TRUE(act::beaters_in_bowl(bx + 23, by - 35 - 110 + 24, bx, by, 35));
+  EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 + 25, bx, by, 35));
+  EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 - 25, bx, by, 35));
+  EXPECT_TRUE(act::beaters_in_bowl(bx + 23, by - 30 - 110 + 24, bx, by, 30));
+}
+
+TEST(CookingRules, DoughBlendsThroughItsLayersAndTheBarFillsAfter154Ticks) {
+  struct Case {
+    double p;
+    float l2, l3, l4;
+  };
+  const Case cases[] = {{0, 1, 0, 0}, {0.25, 0.5, 0.5, 0}, {0.5, 0, 1, 0}, {0.75, 0, 0.5, 0.5}, {0.999, 0, 0.002f, 0.998f}};
+  for (const auto& c : cases) {
+    const auto a = act::dough_alphas(c.p);
+    EXPECT_NEAR(a[0], c.l2, 1e-4) << c.p;
+    EXPECT_NEAR(a[1], c.l3, 1e-4) << c.p;
+    EXPECT_NEAR(a[2], c.l4, 1e-4) << c.p;
+  }
+  double p = 0;
+  int ticks = 0;
+  while (p < 1) p += 0.0065, ++ticks;
+  EXPECT_EQ(ticks, 154) << "9.24 s of mixing at 60 ms a tick";
+}
+
+TEST(CookingRules, AFruitFallsAtExactlyFiveBelowOrAHundredAboveTheBowl) {
+  const float bx = 240, by = 215;
+  struct Case {
+    float x, bottom;
+    bool lands;
+  };
+  const Case cases[] = {{bx, by + 5, false},     {bx, by + 4.9f, true},    {bx, by - 100, false},
+                        {bx, by - 99.9f, true},  {bx + 79.9f, by, true},   {bx - 80, by, false}};
+  for (const auto& c : cases) EXPECT_EQ(act::fruit_lands_in_bowl(c.x, c.bottom, bx, by), c.lands) << c.x << "," << c.bottom;
+}
+
+TEST(CookingRules, BurnIsTheMarkPastEightyFourOverThirtyEight) {
+  EXPECT_FALSE(act::burn_amount(25));
+  EXPECT_FALSE(act::burn_amount(60)) << "done, not burnt";
+  EXPECT_FALSE(act::burn_amount(84));
+  ASSERT_TRUE(act::burn_amount(103));
+  EXPECT_DOUBLE_EQ(*act::burn_amount(103), 0.5);
+  EXPECT_DOUBLE_EQ(*act::burn_amount(122), 1);
+  EXPECT_DOUBLE_EQ(*act::burn_amount(130), 1) << "never past 1";
+}
+
+TEST(CookingFrame, EveryKitchenTableHasACloth) {
+  for (int v = 1; v <= 17; ++v) EXPECT_TRUE(act::table_cloth(v)) << v;
+  EXPECT_FALSE(act::table_cloth(0));
+  EXPECT_FALSE(act::table_cloth(18));
+  EXPECT_EQ(act::table_cloth(11)->alpha, 0.8f);
+  EXPECT_EQ(act::table_cloth(3)->blend, platform::display::BlendMode::Screen);
+  ASSERT_TRUE(act::table_cloth(17)->tint);
+  EXPECT_NEAR(act::table_cloth(17)->tint->g, 236 / 255.f, 1e-6);
+  settings::set("debug", true);
+  struct Case {
+    json table;
+    int variant;
+    bool complains;
+  };
+  const Case cases[] = {{nullptr, 1, false}, {9, 9, false}, {0, 1, true}, {99, 1, true}, {"red", 1, true}, {2.5, 1, true}};
+  for (const auto& c : cases) {
+    platform::log::clear();
+    json record = {{"rooms", {{"kitchen", c.table.is_null() ? json::object() : json{{"table", c.table}}}}}};
+    EXPECT_EQ(act::kitchen_table_variant(record), c.variant) << c.table;
+    EXPECT_EQ(platform::log::contains("has no cloth"), c.complains) << c.table;
+  }
+  EXPECT_EQ(act::kitchen_table_variant(json::object()), 1) << "a record without rooms";
+}
+
+// The overlays played in the running loop, without a room beneath.
+class CookingSceneTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<test_support::Harness> h;
+  void SetUp() override {
+    h = std::make_unique<test_support::Harness>();
+    settings::set("debug", true);
+    lib_stats::store().data = {{"game", json::object()}};
+    act::register_scenes();
+  }
+  void TearDown() override {
+    sc::reset();
+    platform::particles::cleanup();
+    h.reset();
+  }
+  void open(const std::string& name) {
+    ASSERT_TRUE(sc::show_overlay(name));
+    h->advance(100);
+    ASSERT_EQ(sc::overlay_name(), name);
+  }
+  platform::display::Vec2 at(const std::string& node) {
+    auto n = h->find(node);
+    EXPECT_TRUE(n) << node;
+    return n ? n->local_to_content(0, 0) : platform::display::Vec2{};
+  }
+  std::int64_t finger = 900;
+  // A finger put down at `from` and moved to `to`; lifted unless `hold`.
+  void drag(platform::display::Vec2 from, platform::display::Vec2 to, bool hold = false, int steps = 8) {
+    ++finger;
+    platform::input::touch("began", from.x, from.y, finger, h->loop().now_ms());
+    h->frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      platform::input::touch("moved", from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, finger,
+                             h->loop().now_ms());
+      h->frames(1);
+    }
+    if (!hold) {
+      platform::input::touch("ended", to.x, to.y, finger, h->loop().now_ms());
+      h->frames(1);
+    }
+  }
+};
+
+TEST_F(CookingSceneTest, BreadPoursMixesAndKeepsProgressWhileTheMixerIsOut) {
+  open("baking_scene");
+  const auto bowl = at("bowl");
+  // The water jug over the bowl during the flour step does nothing.
+  drag(at("tool_water"), {bowl.x, bowl.y - 50});
+  h->advance(400);
+  ASSERT_TRUE(h->find("water_pour_1"));
+  EXPECT_FALSE(h->find("water_pour_1")->isVisible);
+  drag(at("tool_flour"), {bowl.x, bowl.y - 50});
+  h->advance(5200);
+  EXPECT_NEAR(h->find("dough_1")->alpha, 1, 1e-3);
+  drag(at("tool_water"), {bowl.x, bowl.y - 50});
+  h->advance(5200);
+  EXPECT_NEAR(h->find("dough_2")->alpha, 1, 1e-3);
+  ASSERT_TRUE(h->find("status_bar"));
+  // Mixing 3 s, out of the bowl, then back until the bar is full.
+  const platform::display::Vec2 in_bowl{bowl.x + 23, bowl.y - 35 - 110};
+  drag(at("tool_mixer"), in_bowl, true);
+  h->advance(3000);
+  const float mid = h->find("status_fill")->xScale;
+  EXPECT_GT(mid, 0.25f);
+  platform::input::touch("moved", in_bowl.x, in_bowl.y - 60, finger, h->loop().now_ms());
+  h->advance(1000);
+  EXPECT_NEAR(h->find("status_fill")->xScale, mid, 0.01f) << "paused out of the bowl";
+  platform::input::touch("moved", in_bowl.x, in_bowl.y, finger, h->loop().now_ms());
+  h->record("post_install_event");
+  h->advance(6500);
+  EXPECT_EQ(h->find("status_fill")->xScale, 1.f);
+  h->advance(800);  // the mixer leaves the finger and goes home
+  ASSERT_EQ(h->events("post_install_event").size(), 1u);
+  EXPECT_EQ(h->events("post_install_event")[0].value("id", ""), "cooking_minigame");
+  h->advance(2800);
+  EXPECT_EQ(sc::overlay_name(), "") << "closed 2750 ms after the success";
+}
+
+TEST_F(CookingSceneTest, HomeDuringAPourClosesAndNothingOfThePourRemains) {
+  open("baking_scene");
+  const auto bowl = at("bowl");
+  drag(at("tool_flour"), {bowl.x, bowl.y - 50});
+  h->advance(1000);
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  EXPECT_EQ(sc::overlay_name(), "");
+  EXPECT_FALSE(platform::particles::find_emitter("FlourEmmiter")) << "the effects went with the overlay";
+  // Opened again, the scene starts from the first step.
+  open("baking_scene");
+  EXPECT_FLOAT_EQ(h->find("dough_1")->alpha, 0);
+  EXPECT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  EXPECT_EQ(sc::overlay_name(), "");
+}
+
+// The grill through its stages, the meat flipped with the mark at a given
+// place; returns the burn overlay's alpha (-1 when there is none).
+class GrillTest : public CookingSceneTest {
+ protected:
+  void to_the_grill() {
+    open("baking_scene_grill");
+    h->advance(1200);  // the meat shelf slides in
+    const auto board = at("board_big");
+    const platform::display::Vec2 T{board.x + 30, board.y - 10};
+    drag(at("meat_2_image"), T);
+    h->advance(2100);  // onto the board, the spice shelf out and in again
+    ASSERT_TRUE(h->find("cooking_arrow")->isVisible);
+    ASSERT_TRUE(h->tap("cooking_arrow"));
+    h->advance(1800);  // the press, then the side board slides in with the meat
+    drag(at("grill_meat"), {T.x - 53, T.y + 65});
+    h->advance(300);
+    ASSERT_TRUE(h->find("degree_mark")) << "the meat lies on the grill";
+  }
+  platform::display::Vec2 meat() { return at("grill_meat"); }
+  float mark() { return h->find("degree_mark")->x; }
+  void tap_meat() {
+    const auto m = meat();
+    h->tap_at(m.x, m.y);
+  }
+};
+
+TEST_F(GrillTest, FlipsIgnoredBeforeDoneAndBurnShowsPastTheBurningMark) {
+  struct Case {
+    double cook_ms;  // after the meat landed on the grill
+    float burn;      // -1: no overlay
+  };
+  // 8820 ms to 25, 3540 ms more to 84, 2280 ms more to 122.
+  const Case cases[] = {{9000 + 35.0 / 59 * 3540, -1}, {8820 + 3540 + 1140, 0.5f}, {8820 + 3540 + 2400, 1}};
+  for (const auto& c : cases) {
+    to_the_grill();
+    h->advance(4000);
+    tap_meat();
+    EXPECT_FALSE(h->find("burn")) << "before 25 the meat does not react";
+    EXPECT_LT(mark(), 25) << "and the mark runs on";
+    h->advance(c.cook_ms - 4000 - 30);
+    const float at_flip = mark();
+    tap_meat();
+    h->advance(700);
+    auto burn = h->find("burn");
+    if (c.burn < 0) {
+      EXPECT_FALSE(burn) << at_flip;
+    } else {
+      ASSERT_TRUE(burn) << at_flip;
+      EXPECT_NEAR(burn->alpha, c.burn, 0.03) << at_flip;
+    }
+    // The second side cooking long changes nothing of the meal.
+    const float first = burn ? burn->alpha : -1;
+    h->advance(16000);
+    tap_meat();
+    auto after = h->find("burn");
+    EXPECT_EQ(after ? after->alpha : -1, first);
+    ASSERT_TRUE(h->tap("cooking_home"));
+    h->advance(400);
+    ASSERT_EQ(sc::overlay_name(), "");
+  }
+}
+
+TEST_F(GrillTest, TheThirdPressWritesTheMealSoABackInTheDelayKeepsIt) {
+  to_the_grill();
+  h->advance(9000);
+  tap_meat();  // flipped at done
+  h->advance(9000);
+  const auto m = meat();
+  drag(m, {m.x + 40, m.y - 30});  // taken off: onto the side board
+  h->advance(600);
+  EXPECT_FALSE(h->find("burn")) << "flipped at done: no burn";
+  h->advance(1900);
+  ASSERT_TRUE(h->find("cooking_arrow")->isVisible);
+  ASSERT_TRUE(h->tap("cooking_arrow"));
+  h->advance(1600);  // the decorations' shelf comes
+  EXPECT_TRUE(h->find("plate_big")->isVisible);
+  ASSERT_TRUE(h->find("cooking_arrow")->isVisible);
+  EXPECT_FALSE(lib_stats::get_game_data("grill_food_cooked", true) == 1);
+  ASSERT_TRUE(h->tap("cooking_arrow"));
+  h->advance(300);
+  EXPECT_EQ(lib_stats::get_game_data("grill_food_cooked", true), 1);
+  // Neither button reacts in the close delay; the overlay still closes.
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  EXPECT_EQ(sc::overlay_name(), "baking_scene_grill");
+  h->advance(2500);
+  EXPECT_EQ(sc::overlay_name(), "");
+}
+
+TEST_F(CookingSceneTest, JellyFruitsDropIntoTheBowlOrFallAway) {
+  open("baking_scene_ice");
+  h->advance(1400);
+  const auto bowl = at("bowl");
+  drag(at("tool_juice"), {bowl.x, bowl.y - 50});
+  h->advance(5000);
+  drag(at("tool_jelly"), {bowl.x, bowl.y - 50});
+  h->advance(6500);
+  drag(at("tool_mixer"), {bowl.x + 23, bowl.y - 30 - 110}, true);
+  h->advance(10500);
+  platform::input::touch("ended", bowl.x + 23, bowl.y - 140, finger, h->loop().now_ms());
+  EXPECT_NEAR(h->find("jelly_2")->alpha, 1, 0.01);
+  h->advance(2500);
+  ASSERT_TRUE(h->find("cooking_arrow")->isVisible) << "the plates came down";
+  // One fruit into the jelly, one elsewhere.
+  const auto plate = at("plate_group_3");
+  drag(plate, {bowl.x, bowl.y - 20});
+  h->advance(700);
+  drag(at("plate_group_1"), {bowl.x, bowl.y + 90});
+  h->advance(100);
+
+  ASSERT_TRUE(h->find("grap_fruit_2"));
+  h->advance(700);
+  EXPECT_TRUE(h->find("grap_fruit_1")) << "in the bowl";
+  EXPECT_EQ(h->find("grap_fruit_1")->parent()->name, "bowl_fruits");
+  EXPECT_FALSE(h->find("grap_fruit_2")) << "fell away";
+  ASSERT_TRUE(h->tap("cooking_arrow"));
+  h->advance(300);
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(300);
+  EXPECT_EQ(sc::overlay_name(), "baking_scene_ice") << "home does not react after the arrow";
+  h->advance(2600);
+  EXPECT_EQ(sc::overlay_name(), "");
+}
