@@ -141,14 +141,6 @@ bool write_gallery_list(const Json& list) {
   return false;
 }
 
-long long next_counter(const Json& entry1) {
-  if (entry1.is_number_integer() && entry1.get<long long>() >= 1 && entry1.get<long long>() < 1000)
-    return entry1.get<long long>() + 1;
-  return 1;
-}
-
-std::string painting_file(long long n) { return "gallery_snapshot_1_" + std::to_string(n) + ".png"; }
-
 bool is_temp_image_name(const std::string& name) {
   const std::string head = "gallery_tmp_snapshot", tail = ".png";
   if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
@@ -168,38 +160,6 @@ void trim_gallery_list(Json& list) {
     else debug("gallery list entry " + entry.dump() + " is no temporary image; nothing deleted");
   }
   write_gallery_list(list);
-}
-
-std::optional<long long> save_painting(Json& list, const std::function<bool(const std::string&)>& write) {
-  namespace fs = platform::fs;
-  if (!list.is_array() || list.empty()) list = Json::array({0});
-  const Json old = list[0];
-  // The old painting a counter or a text names, deleted only once the new one is written.
-  std::string old_file;
-  if (old.is_number_integer() && old.get<long long>() >= 1 && old.get<long long>() <= 1000) old_file = painting_file(old.get<long long>());
-  else if (old.is_string()) {
-    const std::string name = old.get<std::string>();
-    bool ours = false;
-    for (long long k = 1; k <= 1000 && !ours; ++k) ours = name == painting_file(k);
-    if (ours) old_file = name;
-    else debug("gallery counter " + old.dump() + " names no painting; nothing deleted");
-  } else if (!old.is_null() && old != 0) {
-    debug("gallery counter " + old.dump() + " is no number from 1 to 1000; counted as 0");
-  }
-  const long long n = next_counter(old);
-  const std::string file = painting_file(n);
-  if (!write(file)) {
-    debug("the painting " + file + " could not be written; the last painting and its counter stay");
-    return std::nullopt;
-  }
-  list[0] = n;
-  if (!write_gallery_list(list)) {
-    list[0] = old;
-    fs::remove(file, fs::Folder::Documents);
-    return std::nullopt;
-  }
-  if (!old_file.empty() && old_file != file) fs::remove(old_file, fs::Folder::Documents);
-  return n;
 }
 
 }  // namespace activities

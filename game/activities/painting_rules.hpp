@@ -62,20 +62,11 @@ bool stamp_draws(const std::vector<Pt>& points);
 // holds no entries (with a debug line).
 Json read_gallery_list();
 bool write_gallery_list(const Json& list);
-// The counter after n: n + 1, and 1 after 1000 (or after no number).
-long long next_counter(const Json& entry1);
-std::string painting_file(long long n);
 bool is_temp_image_name(const std::string& name);
 // Deletes the temporary images the list names (entries 2 and on) and
 // writes the list back with its counter alone. Only names of the form
 // "gallery_tmp_snapshot" + digits + ".png" are deleted from the temporary
 // folder; any other entry is dropped with a debug line.
 void trim_gallery_list(Json& list);
-
-// Writes the painting for the next counter: the new file first, then the
-// list, and only then the old painting is deleted; a failed write leaves
-// both. `write(name)` writes the picture into the documents file `name`.
-// Returns the new counter, or nothing.
-std::optional<long long> save_painting(Json& list, const std::function<bool(const std::string&)>& write);
 
 }  // namespace activities

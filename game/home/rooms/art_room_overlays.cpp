@@ -1,7 +1,7 @@
-// Plain stand-ins of the painting easel's and the piano's overlays: a
-// dimmed screen with their name and an exit; the painting one can save a
-// plain painting for the easel. Each tells the art room when it starts to
-// close, and closes on its back-key event as on its exit button.
+// The plain stand-in of the painting easel's overlay: a dimmed screen with
+// its name, an exit and a button that saves a plain painting for the easel.
+// It tells the art room when it starts to close, and closes on its back-key
+// event as on its exit button.
 #include "game/home/rooms/home_room.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -99,8 +99,6 @@ void register_art_room_overlays() {
   if (!sc::has_scene("home_gallery_drawing"))
     sc::register_scene("home_gallery_drawing",
                        [] { return std::make_shared<ArtOverlay>("DrawingBackButton", "back_from_drawing", true); });
-  if (!sc::has_scene("music_room"))
-    sc::register_scene("music_room", [] { return std::make_shared<ArtOverlay>("MusicBackButton", "back_from_music", false); });
 }
 
 }  // namespace home_rooms

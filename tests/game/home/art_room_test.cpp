@@ -3,6 +3,7 @@
 // overlays with their back key.
 #include <gtest/gtest.h>
 
+#include "game/activities/activities.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
@@ -47,6 +48,10 @@ TEST_F(ArtToolsTest, AWaveFromToolFiveTurnsItFirstToMinusThirty) {
 
 class ArtRoomTest : public RoomSceneTest {
  protected:
+  void SetUp() override {
+    RoomSceneTest::SetUp();
+    activities::register_scenes();  // the piano's music room
+  }
   void write_painting(int n) {
     std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
     auto path = fs::path_for("gallery_snapshot_1_" + std::to_string(n) + ".png", fs::Folder::Documents);
