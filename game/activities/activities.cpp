@@ -11,6 +11,7 @@ void register_scenes() {
   sc::register_scene("baking_scene_ice", new_baking_scene_ice);
   sc::register_scene("christmas_tree", new_christmas_tree_scene);
   sc::register_scene("music_room", new_music_room_scene);
+  sc::register_scene("home_gallery_drawing", new_gallery_drawing_scene);
 }
 
 }  // namespace activities

@@ -127,12 +127,20 @@ bool stamp_draws(const std::vector<Pt>& points) {
 Json read_gallery_list() {
   if (!utils::fileExists(kList)) return Json::array({0});
   auto t = utils::loadTable(kList);
+  if (t && t->is_object()) return Json::array({t->value("1", Json(0))});
   if (!t || !t->is_array()) {
     debug("gallery_snapshots is no list; it is taken as never saved");
     return Json::array({0});
   }
   if (t->empty()) t->push_back(0);
   return *t;
+}
+
+Json open_gallery_list() {
+  Json list = read_gallery_list();
+  trim_gallery_list(list);
+  write_gallery_list(list);
+  return list;
 }
 
 bool write_gallery_list(const Json& list) {

@@ -58,9 +58,12 @@ std::optional<Pt> place_stamp(const StampGrid& grid, Pt g, float f, float s, con
 bool stamp_draws(const std::vector<Pt>& points);
 
 // The gallery list: entry 1 the save counter, later entries the temporary
-// images of this opening. A missing file is [0]; a file that is no list
-// holds no entries (with a debug line).
+// images of this opening. A missing file is [0]; an older table of the form
+// {"1": n} is [n]; anything else is [0] (with a debug line).
 Json read_gallery_list();
+// The list as the easel opens: read, its temporary images of an earlier
+// opening deleted, and written back in the list form.
+Json open_gallery_list();
 bool write_gallery_list(const Json& list);
 bool is_temp_image_name(const std::string& name);
 // Deletes the temporary images the list names (entries 2 and on) and

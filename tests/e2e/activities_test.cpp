@@ -1,6 +1,7 @@
 // The creative activities reached as a player reaches them: the jelly from
 // the kitchen, the grill from the town, the Christmas tree from the living
-// room's bookshelf and the music room from the art room's piano.
+// room's bookshelf, the music room from the art room's piano and the easel
+// from the art room's easel.
 #include <filesystem>
 
 #include "tests/e2e/cooking_scripts.hpp"
@@ -107,5 +108,31 @@ TEST_F(Activities, DrumsForTenSecondsInTheMusicRoomLeaveTheNeedsAlone) {
   EXPECT_TRUE(e2e::node(p, "switch_drums_on").is_object()) << "the drums are on";
   EXPECT_EQ(r.report["scene"]["overlay"], "");
   EXPECT_EQ(r.report["scene"]["current"], "home_art_room");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(Activities, StrokesAndAStickerAtTheEaselHangOnTheRoomsEasel) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}});
+  const std::string painting = file("painting.json"), after = file("after.json");
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 20 tap 95 150\n"
+                        "at 70 drag 200 150 300 200 10\n"
+                        "at 90 drag 180 220 320 120 10\n"
+                        "at 110 tap-node stickers_toggle\n"
+                        "at 190 drag 426 77 250 160 12\n"
+                        "at 215 report " + painting + "\n"
+                        "at 220 tap-node drawing_home\n"
+                        "at 280 report " + after + "\n"
+                        "at 290 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(painting)["scene"]["overlay"], "home_gallery_drawing");
+  EXPECT_TRUE(e2e::node(e2e::read_json(painting), "sticker_1").is_object()) << "the sticker came off the list";
+  const e2e::Json a = e2e::read_json(after);
+  EXPECT_EQ(a["scene"]["overlay"], "");
+  EXPECT_EQ(a["scene"]["current"], "home_art_room");
+  EXPECT_TRUE(e2e::node(a, "canvas").is_object()) << "the painting shows on the room's easel";
+  EXPECT_TRUE(std::filesystem::exists(file("documents/gallery_snapshot_1_1.png")));
+  EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots")), e2e::Json::array({1}));
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

@@ -15,15 +15,16 @@ TEST_F(ArtRoom, TheEaselOpensItsOverlayAndTheBackKeyClosesIt) {
   e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
                         "at 20 tap 95 150\n"
                         "at 60 report " + open + "\n"
-                        "at 70 tap-node drawing_save\n"
-                        "at 80 key back\n"
-                        "at 140 quit\n");
+                        "at 70 drag 200 150 260 190 8\n"  // a stroke on the canvas
+                        "at 90 key back\n"
+                        "at 150 quit\n",
+                        "", true);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(e2e::read_json(open)["scene"]["overlay"], "home_gallery_drawing");
   EXPECT_EQ(r.report["scene"]["overlay"], "");
   EXPECT_EQ(r.report["scene"]["current"], "home_art_room");
   EXPECT_TRUE(e2e::node(r.report, "canvas").is_object()) << "the saved painting shows on the easel";
-  EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots"))["1"], 1);
+  EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots")), e2e::Json::array({1}));
 }
 
 TEST_F(ArtRoom, ANewGamesDarkRoomIsLitByItsWallSwitch) {
@@ -49,10 +50,10 @@ TEST_F(ArtRoom, NewPaintingsCountOnFromTheSavedTableAndKeepEveryOtherFile) {
   };
   const std::vector<Case> cases = {
       {"[3]", {3}, "[6]", 6, {}},
-      {R"({"1":3})", {3}, R"({"1":6})", 6, {}},
+      {R"({"1":3})", {3}, "[6]", 6, {}},  // an older table, written back as the list
       {"[3]", {3, 4, 6}, "[8]", 8, {4, 6}},  // 4 and 6 are kept from before
       {"[999]", {999}, "[2]", 2, {}},         // round to 1 after 1000
-      {"", {}, R"({"1":3})", 3, {}},          // no table yet
+      {"", {}, "[3]", 3, {}},                 // no table yet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("table ") + c.table);
@@ -67,9 +68,9 @@ TEST_F(ArtRoom, NewPaintingsCountOnFromTheSavedTableAndKeepEveryOtherFile) {
     std::string script = "at 0 wait-scene home_art_room 900\n";
     for (int round = 0, at = 20; round < 3; ++round, at += 120)
       script += "at " + std::to_string(at) + " tap 95 150\n" + "at " + std::to_string(at + 40) +
-                " tap-node drawing_save\n" + "at " + std::to_string(at + 50) + " key back\n";
+                " drag 200 150 260 190 8\n" + "at " + std::to_string(at + 60) + " key back\n";
     script += "at 400 quit\n";
-    e2e::Outcome r = play(script);
+    e2e::Outcome r = play(script, "", true);
     ASSERT_EQ(r.status, 0) << r.tail();
     EXPECT_EQ(e2e::read_json((docs / "gallery_snapshots").string()), e2e::Json::parse(c.after));
     EXPECT_TRUE(std::filesystem::exists(painting(c.newest)));

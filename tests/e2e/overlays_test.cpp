@@ -19,9 +19,9 @@ TEST_F(Overlays, EachOverlayOfTheRoomsOpensAndClosesThreeTimesInOneVisit) {
   const std::vector<Visit> visits = {
       {"home_art_room",
        {{"home_gallery_drawing", {"tap 95 150"}, {"key back"}},
-        {"home_gallery_drawing", {"tap 95 150"}, {"tap-node drawing_exit"}},
+        {"home_gallery_drawing", {"tap 95 150"}, {"tap-node drawing_home"}},
         {"music_room", {"tap 385 190"}, {"key back"}},
-        {"music_room", {"tap 385 190"}, {"tap-node music_exit"}}}},
+        {"music_room", {"tap 385 190"}, {"tap-node music_home"}}}},
       {"home_kitchen",
        {{"shop_food", {"tap-node button_shop", "tap-node shop_button_food"}, {"tap-node button_close"}},
         {"scene_settings", {"tap-node button_settings"}, {"tap-node button_cross"}}}},

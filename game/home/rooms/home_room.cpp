@@ -430,7 +430,6 @@ void register_rooms() {
   }
   register_visit_friend();
   register_sink_scene();
-  register_art_room_overlays();
 }
 
 }  // namespace home_rooms

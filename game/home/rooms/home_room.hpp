@@ -126,7 +126,6 @@ const RoomDef& art_room_def();
 void register_rooms();
 void register_visit_friend();
 void register_sink_scene();
-void register_art_room_overlays();
 
 // The art room's painting table "gallery_snapshots" in the documents folder,
 // shared by the easel and the painting overlay: per easel slot the counter of

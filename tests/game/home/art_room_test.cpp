@@ -48,9 +48,10 @@ TEST_F(ArtToolsTest, AWaveFromToolFiveTurnsItFirstToMinusThirty) {
 
 class ArtRoomTest : public RoomSceneTest {
  protected:
+  ArtRoomTest() { gl = true; }  // the easel's painting is a capture of its canvas
   void SetUp() override {
     RoomSceneTest::SetUp();
-    activities::register_scenes();  // the piano's music room
+    activities::register_scenes();  // the easel and the piano's music room
   }
   void write_painting(int n) {
     std::vector<std::uint8_t> rgba(4 * 4 * 4, 200);
@@ -114,13 +115,13 @@ TEST_F(ArtRoomTest, TheEaselOpensItsOverlayAndTheBackKeyClosesIt) {
   h->tap_at(95, 150);
   h->advance(500);
   ASSERT_EQ(platform::scene::overlay_name(), "home_gallery_drawing");
-  EXPECT_TRUE(h->tap("drawing_save"));
+  drag(200, 150, 260, 190);  // a stroke on the canvas
   sc->call("onBackButtonPressed");
   h->advance(600);
   EXPECT_EQ(platform::scene::overlay_name(), "");
   EXPECT_EQ(platform::scene::current()->name, "home_art_room") << "the art room stays";
   EXPECT_TRUE(canvas(sc)) << "the new painting shows at once";
-  EXPECT_EQ(utils::loadTable("gallery_snapshots").value_or(Json())["1"], 1);
+  EXPECT_EQ(utils::loadTable("gallery_snapshots").value_or(Json()), Json::array({1}));
   EXPECT_FALSE(heard_actions().empty());
   EXPECT_EQ(heard_actions().back(), "finish_cooking");
 

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/activities/painting_canvas.hpp"
+#include "game/activities/painting_rules.hpp"
+#include "game/core/settings.hpp"
+#include "game/core/utils.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/log/log.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/temp_home.hpp"
+
+namespace act = activities;
+namespace fs = platform::fs;
+using nlohmann::json;
+
+TEST(PaintingRules, BrushSizesFromTheSlider) {
+  struct Case {
+    int brush;
+    double v;
+    int size;
+  };
+  const Case cases[] = {{1, 50, 19}, {3, 50, 19}, {4, 50, 48}, {6, 50, 48}, {1, 0, 2},   {1, 100, 35},
+                        {4, 0, 15},  {4, 100, 82}, {2, 1.5, 3}, {5, 0.75, 16}, {1, -5, 2}, {1, 120, 35}};
+  for (const auto& c : cases) EXPECT_EQ(act::brush_size(c.brush, c.v), c.size) << c.brush << " " << c.v;
+}
+
+TEST(PaintingRules, AStampStrokeWaitsWhileItsPointsTwoToFiveStayWithinTen) {
+  using P = act::Pt;
+  EXPECT_TRUE(act::stamp_draws({{0, 0}})) << "its first point";
+  for (std::size_t n = 2; n <= 5; ++n) {
+    std::vector<P> pts(n, P{3, 4});
+    pts[0] = {0, 0};
+    EXPECT_FALSE(act::stamp_draws(pts)) << n << " points, 7 from the first";
+  }
+  EXPECT_FALSE(act::stamp_draws({{0, 0}, {5, 5}})) << "exactly 10 away";
+  EXPECT_TRUE(act::stamp_draws({{0, 0}, {6, 5}})) << "11 away";
+  EXPECT_TRUE(act::stamp_draws(std::vector<P>(6, P{0, 0}))) << "past its fifth point";
+}
+
+TEST(PaintingRules, StampsKeepApartAndATryWithAnInvertedRangeFails) {
+  act::StampGrid grid;
+  auto never = [](int a, int b) {
+    ADD_FAILURE() << "drew from " << a << " to " << b;
+    return a;
+  };
+  // An empty neighbourhood: the step point itself, rounded.
+  auto at = act::place_stamp(grid, {100.4f, 50.6f}, 40, 10, never);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->x, 100);
+  EXPECT_EQ(at->y, 51);
+  // At the grid's corner a big stamp's range turns over: every try fails.
+  grid.set(3, 3, 20);
+  auto ordered = [](int a, int b) {
+    EXPECT_LE(a, b);
+    return a;
+  };
+  EXPECT_FALSE(act::place_stamp(grid, {2, 2}, 82, 50, ordered));
+  // Room beside a neighbour: a try far enough away is taken.
+  grid.set(150, 150, 10);
+  auto far = [](int a, int b) { return b; };
+  auto placed = act::place_stamp(grid, {150, 150}, 20, 6, far);
+  ASSERT_TRUE(placed);
+  EXPECT_GE(std::hypot(placed->x - 150, placed->y - 150), 8);
+  // Every try lands on the neighbour: nothing.
+  auto same = [](int a, int b) { return (a + b) / 2; };
+  EXPECT_FALSE(act::place_stamp(grid, {150, 150}, 20, 6, same));
+}
+
+class PaintingTest : public ::testing::Test {
+ protected:
+  test_support::TempHome home{"painting"};
+  std::unique_ptr<test_support::Harness> h = std::make_unique<test_support::Harness>();
+  lib_object::ObjectPtr owner = lib_object::new_object();
+  std::unique_ptr<act::PaintingCanvas> canvas;
+  int writes = 0;
+  bool fail_writes = false;
+  std::int64_t finger = 10;
+  void SetUp() override {
+    settings::set("debug", true);
+    platform::display::adopt(nullptr, owner);
+    make();
+  }
+  void TearDown() override {
+    canvas.reset();
+    owner->destroy();
+    h.reset();
+  }
+  void make() {
+    canvas = std::make_unique<act::PaintingCanvas>(*owner, *owner, 250, 166);
+    canvas->gallery = act::open_gallery_list();
+    canvas->capture = [this](const platform::display::Node&, const std::string& path) {
+      if (fail_writes) return false;
+      ++writes;
+      return platform::display::save_png(path, 2, 2, std::vector<std::uint8_t>(16, 120));
+    };
+    canvas->reset_scene();
+    canvas->apply_pending_clear();
+  }
+  void stroke(float x, float y, float dx = 40, float dy = 0) {
+    ++finger;
+    auto ev = [&](const char* phase, float px, float py) {
+      platform::display::TouchEvent e;
+      e.phase = phase;
+      e.x = px;
+      e.y = py;
+      e.id = finger;
+      canvas->touch(e);
+    };
+    ev("began", x, y);
+    for (int i = 1; i <= 4; ++i) ev("moved", x + dx * i / 4, y + dy * i / 4);
+    ev("ended", x + dx, y + dy);
+    h->frames(2);
+  }
+  bool temp_exists(int k) { return fs::exists("gallery_tmp_snapshot" + std::to_string(k) + ".png", fs::Folder::Temporary); }
+  json table() { return utils::loadTable("gallery_snapshots").value_or(json()); }
+};
+
+TEST_F(PaintingTest, SixStrokesAndFiveUndosThenUndoIsOff) {
+  platform::display::TouchEvent tap;
+  tap.phase = "began";
+  tap.x = 250;
+  tap.y = 166;
+  canvas->touch(tap);
+  EXPECT_TRUE(canvas->has_stroke_layer()) << "a tap leaves a dot";
+  tap.phase = "ended";
+  canvas->touch(tap);
+  EXPECT_EQ(canvas->recent_count(), 1u);
+  for (int i = 0; i < 5; ++i) stroke(150, 80 + 20.f * i);
+  EXPECT_EQ(canvas->recent_count(), 5u) << "the first stroke was merged";
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(canvas->undo_enabled) << i;
+    canvas->undo_last();
+  }
+  EXPECT_FALSE(canvas->undo_enabled);
+  EXPECT_EQ(canvas->recent_count(), 0u);
+  // A touch outside the square draws nothing.
+  stroke(250 - 200, 166, 10, 0);
+  EXPECT_EQ(canvas->recent_count(), 0u);
+}
+
+TEST_F(PaintingTest, ClearThenUndoBringsThePictureBackClearThenAStrokeDoesNot) {
+  stroke(200, 150);
+  canvas->clear_picture();
+  EXPECT_TRUE(canvas->pending_clear);
+  EXPECT_FALSE(canvas->clear_enabled);
+  h->advance(150);
+  EXPECT_EQ(canvas->recent_count(), 2u) << "the stroke and the blank sheet over it";
+  canvas->undo_last();
+  EXPECT_FALSE(canvas->pending_clear);
+  EXPECT_EQ(canvas->recent_count(), 1u) << "the stroke is back";
+  canvas->clear_picture();
+  h->advance(150);
+  stroke(220, 170);
+  EXPECT_FALSE(canvas->pending_clear);
+  EXPECT_EQ(canvas->recent_count(), 2u) << "a fresh sheet and the new stroke; the old picture is gone";
+}
+
+TEST_F(PaintingTest, EraserUndoWorksUntilAPlainTemporaryImageIsWritten) {
+  stroke(200, 150);
+  canvas->brush = 2;
+  canvas->write_temp_image(false);  // the easel selects the eraser
+  h->frames(2);
+  stroke(200, 150);  // an eraser stroke writes its image and keeps the one before
+  EXPECT_TRUE(canvas->eraser_undo);
+  ASSERT_TRUE(canvas->previous);
+  EXPECT_EQ(*canvas->previous, 1);
+  EXPECT_EQ(*canvas->current, 2);
+  canvas->undo_last();
+  EXPECT_FALSE(canvas->eraser_undo) << "the picture before the eraser stroke is painted back";
+  h->advance(1100);
+  EXPECT_FALSE(temp_exists(1)) << "the restored image goes after a second";
+  // After a plain write (3 s without a touch) the eraser undo repaints the present.
+  stroke(200, 150);
+  h->advance(3100);
+  EXPECT_EQ(canvas->previous, canvas->current);
+}
+
+TEST_F(PaintingTest, SaveWritesTheNewFileFirstAndNothingWhenNothingChanged) {
+  EXPECT_FALSE(canvas->save()) << "nothing painted";
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(table(), json::array({0})) << "the list as the easel opened it";
+  stroke(200, 150);
+  ASSERT_EQ(canvas->save(), 1);
+  EXPECT_TRUE(fs::exists("gallery_snapshot_1_1.png", fs::Folder::Documents));
+  EXPECT_EQ(table()[0], 1);
+  // A failed write keeps the last painting and its counter.
+  stroke(200, 150);
+  fail_writes = true;
+  EXPECT_FALSE(canvas->save());
+  EXPECT_TRUE(fs::exists("gallery_snapshot_1_1.png", fs::Folder::Documents));
+  EXPECT_EQ(table()[0], 1);
+  fail_writes = false;
+  // After 1000 comes 1, and the old painting goes once the new one is there.
+  utils::saveTable(json::array({1000}), "gallery_snapshots");
+  platform::display::save_png(fs::path_for("gallery_snapshot_1_1000.png", fs::Folder::Documents)->string(), 2, 2,
+                              std::vector<std::uint8_t>(16, 1));
+  fs::remove("gallery_snapshot_1_1.png", fs::Folder::Documents);
+  canvas->gallery = act::read_gallery_list();
+  stroke(200, 150);
+  ASSERT_EQ(canvas->save(), 1);
+  EXPECT_FALSE(fs::exists("gallery_snapshot_1_1000.png", fs::Folder::Documents));
+}
+
+TEST_F(PaintingTest, BadGalleryEntriesDeleteNothingButTheirOwnTemporaryImages) {
+  const auto tmp = home.path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  std::ofstream(tmp / "gallery_tmp_snapshot4.png") << "x";
+  std::ofstream(home.path() / "x") << "keep";
+  std::ofstream(tmp / "notes.png") << "keep";
+  json list = {"../x", "gallery_tmp_snapshot4.png", "notes.png", "../x", -5};
+  act::trim_gallery_list(list);
+  EXPECT_EQ(list, json::array({"../x"}));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "gallery_tmp_snapshot4.png"));
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "x"));
+  EXPECT_TRUE(std::filesystem::exists(tmp / "notes.png"));
+  EXPECT_TRUE(platform::log::contains("no temporary image"));
+  for (const json& entry : {json("text"), json(-5), json("../x")}) {
+    utils::saveTable(json::array({entry}), "gallery_snapshots");
+    fs::remove("gallery_snapshot_1_1.png", fs::Folder::Documents);
+    make();
+    stroke(200, 150);
+    EXPECT_EQ(canvas->save(), 1) << entry;
+  }
+  EXPECT_TRUE(std::filesystem::exists(home.path() / "x"));
+  // The object form of an older table keeps its counter.
+  utils::saveTable({{"1", 7}}, "gallery_snapshots");
+  EXPECT_EQ(act::read_gallery_list(), json::array({7}));
+}
+
+TEST_F(PaintingTest, AStickerPartlyOverTheCanvasIsPlaced) {
+  auto sticker = platform::display::new_image(owner.get(), "images/home/art_room/drawing/sticker_1.png", 55, 55);
+  sticker->x = 250 + 133 + 20;  // its left part over the canvas
+  sticker->y = 166;
+  EXPECT_TRUE(canvas->place_sticker(sticker));
+  EXPECT_EQ(canvas->recent_count(), 1u);
+  auto outside = platform::display::new_image(owner.get(), "images/home/art_room/drawing/sticker_1.png", 55, 55);
+  outside->x = 250 + 133 + 30;
+  outside->y = 166;
+  EXPECT_FALSE(canvas->place_sticker(outside));
+  EXPECT_TRUE(canvas->undo_enabled);
+}
+
+// On the GL renderer: a marker stroke that crosses itself is evenly half
+// transparent, a rainbow stroke and stamps leave paint; the picture is
+// written for a look.
+TEST(PaintingScreenshot, MarkerCrossingItselfRainbowAndStamps) {
+  test_support::TempHome home{"easel-shot"};
+  test_support::Harness h(true);
+  settings::set("debug", true);
+  auto owner = lib_object::new_object();
+  platform::display::adopt(nullptr, owner);
+  act::PaintingCanvas canvas(*owner, *owner, 250, 166);
+  canvas.reset_scene();
+  canvas.apply_pending_clear();
+  h.frames(2);
+  std::int64_t finger = 1;
+  auto stroke = [&](std::vector<act::Pt> pts) {
+    ++finger;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      platform::display::TouchEvent e;
+      e.phase = i == 0 ? "began" : "moved";
+      e.x = pts[i].x;
+      e.y = pts[i].y;
+      e.id = finger;
+      canvas.touch(e);
+      h.frames(1);
+    }
+    platform::display::TouchEvent e;
+    e.phase = "ended";
+    e.x = pts.back().x;
+    e.y = pts.back().y;
+    e.id = finger;
+    canvas.touch(e);
+    h.frames(1);
+  };
+  canvas.brush = 3;
+  canvas.colour = 27;
+  canvas.size = 20;
+  // Across and back over the same line: a marker crossing itself.
+  stroke({{150, 100}, {200, 100}, {250, 100}, {300, 100}, {250, 130}, {250, 100}, {250, 70}});
+  canvas.brush = 1;
+  canvas.colour = 30;
+  stroke({{150, 200}, {190, 210}, {230, 220}, {270, 230}, {310, 240}});
+  canvas.brush = 4;
+  canvas.colour = 6;
+  canvas.size = 60;
+  stroke({{160, 260}, {200, 262}, {240, 264}, {280, 266}, {320, 268}, {350, 270}});
+  h.frames(3);
+  const auto once = h.pixel(180, 100), twice = h.pixel(250, 100), paper = h.pixel(330, 150);
+  ASSERT_TRUE(once && twice && paper);
+  EXPECT_LT(once->r, paper->r - 0.15f) << "the marker leaves paint";
+  EXPECT_NEAR(once->r, twice->r, 0.03f) << "crossing itself the marker is no darker";
+  const auto rainbow = h.pixel(230, 220);
+  ASSERT_TRUE(rainbow);
+  EXPECT_FALSE(std::abs(rainbow->r - paper->r) < 0.02f && std::abs(rainbow->g - paper->g) < 0.02f &&
+               std::abs(rainbow->b - paper->b) < 0.02f)
+      << "the rainbow leaves colour";
+  const std::string shot = (std::filesystem::temp_directory_path() / "pomsi-easel-strokes.png").string();
+  EXPECT_TRUE(h.screenshot_png(shot));
+  owner->destroy();
+}
