@@ -301,7 +301,7 @@ TEST_F(KitchenCookingTest, LeavingTheOverlayUnfinishedClosesTheCupboardAndSendsT
   lay_tray(2, t.x, t.y + 5);
   h->advance(800);
   ASSERT_EQ(platform::scene::overlay_name(), "baking_scene_ice");
-  ASSERT_TRUE(h->tap("button_cross"));
+  ASSERT_TRUE(h->tap("cooking_home"));  // the overlay's home button: a cancel
   h->advance(500);
   EXPECT_EQ(platform::scene::overlay_name(), "");
   EXPECT_FALSE(part_open("upper_drawer", "door"));
