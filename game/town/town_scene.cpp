@@ -290,7 +290,8 @@ void TownScene::set_cooked_food(bool done) {
   home_lib_interface::enable_interface(true);
   enable(true);
   if (!done || !world) return;
-  lib_stats::set_game_data("grill_food_cooked", 1, true);
+  // The grill's scene wrote grill_food_cooked at its last press; the town
+  // only shows the meal.
   world->show_grill_food();
   platform::input::bus().dispatch("stats_update", {{"action", "finish_cooking"}});
 }
