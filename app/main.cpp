@@ -23,6 +23,7 @@
 #include "game/home/interface/video_buttons.hpp"
 #include "game/activities/activities.hpp"
 #include "game/home/placeholder_rooms.hpp"
+#include "game/hospital/reception_room.hpp"
 #include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   minigames::register_scenes();
   home_zorarerar::register_scene();
   scene_hairdresser::register_scene();
+  hospital_reception::register_scenes();
   // The debug menu's town toggles: the snow-pile editor, and the pet on or off the current screen.
   cf_debug_lib::add_toggle("SNOW", [](bool on) { home_zorarerar::toggle_snow_spots_edit(on); });
   cf_debug_lib::add_toggle("PET", [](bool on) {

@@ -83,8 +83,11 @@ const Json& speech_def() {
   static const Json def = [] {
     Json d = Json::object();
     // Needs and refusals (the game state's reasons).
-    for (const char* id : {"eat", "sleep", "toilet", "play", "hospital", "dirty", "happy", "bored"}) d[id] = entry("needs");
-    for (auto& [name, _] : lib_stats::diseases_def().items()) d["hospital_" + name] = entry("needs");
+    for (const char* id : {"eat", "sleep", "toilet", "play", "dirty", "happy", "bored"}) d[id] = entry("needs");
+    // A sick pet's bubble leads to the hospital.
+    const Json hospital = {{"scene_name", "hospital_reception"}};
+    d["hospital"] = entry("needs", kSpeechTime, hospital);
+    for (auto& [name, _] : lib_stats::diseases_def().items()) d["hospital_" + name] = entry("needs", kSpeechTime, hospital);
     // Suggestions with a place to go.
     d["friend"] = entry("suggest", kSpeechTime, {{"scene_name", "friend"}});
     d["minigames"] = entry("suggest", kSpeechTime, {{"scene_name", "minigames"}});

@@ -38,11 +38,7 @@ class Room : public scene::Scene {
   }
   void show(const std::string& phase, const scene::Json&) override {
     if (phase != "did") return;
-    // The town map and the halls keep the HUD's contract: a hall shows only
-    // the home button and the purse.
     home_lib_interface::new_interface({{"current_scene", name}});
-    if (name == "hospital_reception")
-      if (auto& hud = home_lib_interface::module().main_interface) hud->set_menu(name);
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);
@@ -61,7 +57,7 @@ class Room : public scene::Scene {
 const std::vector<std::string>& names() {
   static const std::vector<std::string> n = {"home_livingroom",   "home_bedroom",       "home_kitchen",
                                              "home_bathroom",     "home_art_room",      "home_zorarerar",
-                                             "hospital_reception", "spa_reception",     "minigame_choose_menu"};
+                                             "spa_reception",     "minigame_choose_menu"};
   return n;
 }
 

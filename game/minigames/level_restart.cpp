@@ -24,10 +24,12 @@
 #include "game/minigames/versus/minigame_tic_tac_toe.hpp"
 #include "game/minigames/board/minigame_memory.hpp"
 #include "game/minigames/board/minigame_solitaire.hpp"
+#include "game/minigames/dream/minigame_nightmare.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -63,15 +65,23 @@ class LevelRestart : public scene::Scene {
   platform::anim::TimerHandle timer_;
 };
 
+bool is_treatment(const std::string& scene_name) {
+  const auto* r = minigames_def::find_by_scene(scene_name);
+  return r && r->ordination_index.has_value();
+}
+
 // A place not built yet: its name on a plain background; the back key
-// returns to the scene that asked to come back (the town), else the games menu.
+// returns to the scene that asked to come back (the town), else the games
+// menu. A treatment leads back to the hospital hall: its "finish" cures the
+// pet, its back key leaves it sick.
 class Plain : public scene::Scene {
  public:
   explicit Plain(std::string back_to) : back_to_(std::move(back_to)) {
     functions["onBackButtonPressed"] = [this](const scene::Json&) {
       auto& ret = lib_stats::store().minigame_return_scene;
       std::string to = back_to_;
-      if (ret.is_string() && scene::has_scene(ret.get<std::string>())) to = ret.get<std::string>();
+      if (is_treatment(name)) to = "hospital_reception";
+      else if (ret.is_string() && scene::has_scene(ret.get<std::string>())) to = ret.get<std::string>();
       ret = nullptr;
       scene::goto_scene(to);
       return scene::Json();
@@ -85,6 +95,19 @@ class Plain : public scene::Scene {
     auto label = display::new_text(view.get(), name, m.contentWidth / 2, m.contentHeight / 2, "DejaVuSans-Bold", 18);
     label->name = "scene_name";
     label->tint = {0.2f, 0.25f, 0.3f, 1};
+    if (!is_treatment(name)) return;
+    auto finish = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2 + 60, 120, 36);
+    finish->name = "finish";
+    finish->tint = {0.35f, 0.7f, 0.45f, 1};
+    auto text = display::new_text(view.get(), "finish", finish->x, finish->y, "DejaVuSans-Bold", 16);
+    text->tint = {1, 1, 1, 1};
+    finish->add_touch_listener([](const display::TouchEvent& e) {
+      if (e.phase != "ended") return true;
+      lib_stats::set_disease(nullptr);
+      platform::input::bus().dispatch("stats_update", {{"action", "heal"}});
+      scene::goto_scene("hospital_reception");
+      return true;
+    });
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);

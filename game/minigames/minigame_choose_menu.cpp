@@ -18,6 +18,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/minigames/sick_potion.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_daily_challenge.hpp"
@@ -652,59 +653,17 @@ void Menu::sick_potion_offer(const Entry& e) {
     lib_stats::set_disease(disease, -50);
     scene::goto_scene(treatment);
   };
-  auto extra = [potion] {
-    lib_stats::get_potions_amount_factor({{"location", "popup"}, {"potion_def", potion}, {"auto_add_extra_potions", true}});
-  };
-  auto report = [](const std::string& clicked) {
-    home_lib_interface::log_video_dialog(clicked, "hospital_sick_video", "menu sick potion");
-  };
-  auto pay = [w = weak(), potion, pid, make_sick_and_go, extra, report](const Json& event) {
+  auto pay = [w = weak(), potion, make_sick_and_go](const Json& event) {
     auto s = w.lock();
-    auto* h = hud();
-    if (!s || !h) return;
-    h->show_offer_potion_dialog(false);
-    const std::string currency = currency_of(event);
-    if (currency == "video") {
-      if (!session_videos_on() || !lib_ads::is_video_ready("hospital_sick_video").ready) {
-        s->video_not_ready("hospital_sick_video", report);
-        return;
-      }
-      s->play_video("hospital_sick_video", [make_sick_and_go, extra, report](bool ok) {
-        if (!ok) {
-          report("video skipped");
-          return;
-        }
-        utils::logEvent("rewarded_video", {{"rewarded_video_reward", "hospital_sick_potion"}});
-        count_shown_video();
-        make_sick_and_go();
-        extra();
-        report("video watched");
-      });
-      return;
-    }
-    if (currency.rfind("potion", 0) == 0) {
-      button_sound();
-      lib_stats::inc_food_qty(pid, -1);
-      make_sick_and_go();
-      report("potion");
-      return;
-    }
-    const std::string cur = potion.value("currency", "coins");
-    const double price = potion.value("price", Json(0)).is_number() ? potion["price"].get<double>() : 0;
-    const std::string pname = potion.value("name", "");
-    Json have = lib_stats::get_stats_data(cur, true);
-    if (have.is_number() && have.get<double>() >= price) {
-      report("coins");
-      lib_stats::inc_stats_data(cur, -price, true, "potions", false, pname);
-      sound("shop_coins");
-      utils::logEvent("rewarded_video", {{"coin_instead_of_video_reward", "hospital_sick_potion"}});
-      make_sick_and_go();
-      extra();
-    } else {
-      report("out of coins");
-      button_sound();
-      h->show_buy_more_dialog(true, cur, {{"amount_needed", price}, {"category", "potions"}, {"item_name", pname}});
-    }
+    if (!s || !hud()) return;
+    sick_potion::Payment p;
+    p.potion = potion;
+    p.location = "menu sick potion";
+    p.drink = make_sick_and_go;
+    p.play_video = [w](std::function<void(bool)> done) {
+      if (auto menu = w.lock()) menu->play_video("hospital_sick_video", std::move(done));
+    };
+    sick_potion::pay(p, event);
   };
   h->show_offer_potion_dialog(true, potion, pay, "sick_potion", "hospital_sick_video", "minigames_menu");
 }

@@ -2,7 +2,11 @@
 
 #include <map>
 
+#include <algorithm>
+
+#include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/services/lib_gamenetworks.hpp"
@@ -145,9 +149,13 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_nightmare");
     r.music = "run_bg";
     r.music_only_when_on = true;
+    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;
+    r.dream = r.sleep_credit = true;
+    r.bar_start = 0.001f;
+    r.debug_prefix = "MINIGAME-NIGHTMARE";
     add(r);
   }
   add(base("minigame_paint"));
@@ -162,8 +170,10 @@ std::vector<Row> build_rows() {
     r.music = "run_bg";
     r.music_only_when_on = true;
     r.no_continue = true;
-    r.win_as_death = true;
+    r.pause_only = true;
     r.hide_main_interface = true;
+    r.dream = true;
+    r.debug_prefix = "MINIGAME-RUNNER";
     r.fixed_return_scene = "home_bedroom";
     r.particles_at_show = true;
     r.stop_physics_on_destroy = true;
@@ -205,9 +215,13 @@ std::vector<Row> build_rows() {
   {
     Row r = base("minigame_sweet_dreams");
     r.music_only_when_on = true;
+    r.no_continue = true;
     r.hide_main_interface = true;
     r.return_scene_from_params = true;
     r.restart_unless_bedroom = true;
+    r.dream = r.sleep_credit = true;
+    r.bar_start = 0.001f;
+    r.debug_prefix = "MINIGAME-SWEET-DREAMS";
     add(r);
   }
   add(base("minigame_timbercat"));
@@ -336,6 +350,21 @@ void MinigameScene::clear() {
   game = Game{};
   if (minigame_ui) minigame_ui->destroy();
   minigame_ui.reset();
+  if (row.dream && music_on())
+    if (auto* s = sounds::manager()) s->startRadioMusic();
+}
+
+void MinigameScene::dream_credit() {
+  if (row.sleep_credit && return_scene == "home_bedroom" && minigame_ui) {
+    auto fill = minigame_ui->item("bar_fill");
+    const double share = fill ? std::clamp(static_cast<double>(fill->xScale), 0.0, 1.0) : 0.0;
+    const Json sleep = lib_stats::get_stats_data("sleep");
+    lib_stats::set_stats_data("sleep", (sleep.is_number() ? sleep.get<double>() : 0) + share * 100);
+  }
+  if (auto& hud = home_lib_interface::module().main_interface) {
+    hud->isVisible = true;
+    hud->enable(true);
+  }
 }
 
 void MinigameScene::start(const Json& params) {
@@ -349,15 +378,19 @@ void MinigameScene::start(const Json& params) {
   }
   view->insert(game.object);
   if (row.raise_game_object) game.object->y = -20 - screen_top;
+  if (row.dream)
+    // The game's own clean-up comes after the credit and the HUD's return.
+    lib_object::extend_on_destroy(*game.object, [this](lib_object::DisplayObject&) { dream_credit(); });
   if (!row.no_interface) {
-    auto death = row.win_as_death && game.win_callback
-                     ? minigame_lib_ui::DeathFn([w = game.win_callback](const Json&) { w(); })
-                     : game.death_callback;
-    minigame_ui = minigame_lib_ui::new_minigame_ui(row.scene_name, game.pause_callback, death,
-                                                   row.no_continue ? minigame_lib_ui::ContinueFn{} : game.continue_callback,
-                                                   row.bar_colour);
+    auto death = row.pause_only ? minigame_lib_ui::DeathFn{} : game.death_callback;
+    auto cont = row.no_continue || row.pause_only ? minigame_lib_ui::ContinueFn{} : game.continue_callback;
+    minigame_ui = minigame_lib_ui::new_minigame_ui(row.scene_name, game.pause_callback, death, cont, row.bar_colour);
     if (minigame_ui) view->insert(minigame_ui);
+    if (minigame_ui && row.bar_start)
+      if (auto fill = minigame_ui->item("bar_fill")) fill->xScale = *row.bar_start;
   }
+  if (row.hide_main_interface)
+    if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
   if (game.after_build) game.after_build(minigame_ui.get());
   if (!row.music.empty()) {
     if (!row.music_only_when_on || music_on()) {
@@ -377,7 +410,15 @@ void MinigameScene::create(const Json& params) {
   screen_height = m.contentHeight - 2 * m.screenOriginY;
   if (!row.particles_at_show) particles::reset_last_frame_time();
   if (row.return_scene_from_params) {
-    return_scene = params.value("return_scene", scene::previous_name());
+    // While this scene is created the scene being left is still the current one.
+    const std::string leaving = scene::current_name();
+    const std::string previous = !leaving.empty() && leaving != name ? leaving : scene::previous_name();
+    return_scene = params.contains("return_scene") && params["return_scene"].is_string()
+                       ? params["return_scene"].get<std::string>()
+                       : previous;
+    if (params.contains("return_scene") && !params["return_scene"].is_string())
+      debug("WARNING: return_scene is " + params["return_scene"].dump() + ", not a scene name; " + previous +
+            " is used");
     if (return_scene == "home_bedroom") lib_stats::store().minigame_return_scene = return_scene;
   }
   if (!row.fixed_return_scene.empty()) {

@@ -23,7 +23,6 @@ struct Game {
   minigame_lib_ui::PauseFn pause_callback;
   minigame_lib_ui::DeathFn death_callback;
   minigame_lib_ui::ContinueFn continue_callback;
-  std::function<void()> win_callback;      // the runner's win, given as its death
   std::function<bool()> is_paused;         // the game's pause flag
   std::function<bool()> back_key_allowed;  // fish ninja's flag; absent: always
   // Own back key and suspend steps; true when they handled the event.
@@ -95,7 +94,7 @@ struct Row {
   bool refreeze = false;
   std::string bar_colour;
   bool no_continue = false;
-  bool win_as_death = false;
+  bool pause_only = false;  // the interface gets the pause callback alone
   bool no_interface = false;
   bool physics = false;                    // started in create
   bool physics_before_game = false;        // started before the game object
@@ -116,6 +115,13 @@ struct Row {
   std::string fixed_return_scene;
   bool restart_unless_bedroom = false;  // can_restart_override
   bool particles_at_show = false;
+  // Dream games: the HUD hidden while they run and shown again when their
+  // game goes, the radio back when they end, and the progress bar's start.
+  bool dream = false;
+  std::optional<float> bar_start;
+  // Nightmare and sweet dreams: the filled bar added to the pet's sleep when
+  // the dream was entered from the bedroom.
+  bool sleep_credit = false;
   Constructor constructor;
 };
 
@@ -143,6 +149,8 @@ class MinigameScene : public platform::scene::Scene {
   void destroy() override;
   void clear();
   void start(const Json& params);
+  // A dream game's leaving: the sleep credit and the HUD back.
+  void dream_credit();
   bool game_paused() const;
   // Games that use the physics world (started here or by the game itself).
   bool uses_physics() const { return row.physics || row.physics_before_game || row.stop_physics_on_destroy; }

@@ -36,7 +36,7 @@ const SceneCase kScenes[] = {
     {"home_visit_friend", "home_livingroom"},
     // The town and its places.
     {"home_zorarerar"}, {"spa_reception"}, {"scene_hairdresser"}, {"wheel_of_fortune"},
-    {"hospital_reception"}, {"hospital_eye"}, {"hospital_fever"}, {"hospital_head"}, {"hospital_stomach"},
+    {"hospital_reception"}, {"hospital_potions"}, {"hospital_eye"}, {"hospital_fever"}, {"hospital_head"}, {"hospital_stomach"},
     {"hospital_tail"},
     // Cooking.
     {"baking_scene"}, {"baking_scene_grill"}, {"baking_scene_ice"},

@@ -15,6 +15,12 @@ constexpr float kStep = 10;
 
 ExtendedRoomPtr new_extended_room(const RoomParams& params) {
   auto room = std::make_shared<ExtendedRoom>();
+  init_extended_room(*room, params);
+  return room;
+}
+
+void init_extended_room(ExtendedRoom& r, const RoomParams& params) {
+  auto* room = &r;
   init_room(*room, params);
   const auto& m = platform::display::stage().metrics();
   const float cx = m.contentWidth / 2, ox = m.screenOriginX, R = m.contentWidth - ox;
@@ -29,7 +35,6 @@ ExtendedRoomPtr new_extended_room(const RoomParams& params) {
   room->pet_min = params.char_min_x.value_or(static_cast<float>(constants::number("char_min_x", ox + 70)));
   room->pet_max = params.char_max_x.value_or(static_cast<float>(constants::number("char_max_x", R - 70)));
   room->x = 0;
-  return room;
 }
 
 void ExtendedRoom::position_camera(std::optional<float> to) {

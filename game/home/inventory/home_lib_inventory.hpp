@@ -756,6 +756,8 @@ class ExtendedRoom : public Room {
 };
 using ExtendedRoomPtr = std::shared_ptr<ExtendedRoom>;
 ExtendedRoomPtr new_extended_room(const RoomParams& params);
+// Fills a new wide room (a specialised hall builds its own object on it).
+void init_extended_room(ExtendedRoom& room, const RoomParams& params);
 
 // Fills a new room object (new_room and new_extended_room).
 void init_room(Room& room, const RoomParams& params);

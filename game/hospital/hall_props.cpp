@@ -1,0 +1,301 @@
+// What the hall's props share: their pictures, the squash they give when
+// tapped, the wall and the floor, the props shown by their picture alone,
+// and the carrying of a prop that flies home when let go.
+#include <algorithm>
+#include <cmath>
+
+#include "game/hospital/reception_room.hpp"
+#include "game/display/lib_object_position.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/input/touch.hpp"
+
+namespace hospital_reception {
+
+namespace pd = platform::display;
+using platform::anim::TransitionParams;
+
+NodePtr hall_image(Node* parent, const std::string& file, float w, float h, float x, float y, float ax, float ay) {
+  auto img = pd::new_image(parent, std::string(kFolder) + file, w, h);
+  img->x = x;
+  img->y = y;
+  img->anchorX = ax;
+  img->anchorY = ay;
+  return img;
+}
+
+void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
+            std::function<void()> done) {
+  static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
+  std::weak_ptr<Node> weak = owner.shared_from_this();
+  auto step = std::make_shared<std::function<void(int)>>();
+  *step = [weak, name, nodes, done, step](int k) {
+    auto o = std::static_pointer_cast<DisplayObject>(weak.lock());
+    if (!o) return;
+    if (k == 4) {
+      if (done) done();
+      *step = nullptr;
+      return;
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      TransitionParams t;
+      t.time = kSteps[k][2];
+      t.props = {{"xScale", kSteps[k][0]}, {"yScale", kSteps[k][1]}};
+      if (i == 0)
+        t.on_complete = [step, k](const auto&) {
+          if (*step) (*step)(k + 1);
+        };
+      o->add_transition(name + "_" + std::to_string(i), nodes[i], t);
+    }
+  };
+  (*step)(0);
+}
+
+void place(const PropPtr& prop, float x, float y, Node* group) {
+  prop->x = x;
+  prop->y = y;
+  if (group) group->insert(prop);
+  prop->enable(true);
+}
+
+NodePtr Prop::shadow_node() const {
+  if (layers)
+    if (auto l = layers->find("shadow"); l != layers->end()) return l->second;
+  if (items)
+    if (auto it = items->find("shadow"); it != items->end()) return it->second;
+  return nullptr;
+}
+
+// --- wall and floor ------------------------------------------------------------------------------
+
+namespace {
+
+void listen_backdrop(const PropPtr& p, std::function<void(const TouchEvent&)> callback) {
+  std::weak_ptr<Prop> weak = p;
+  p->add_touch_listener([weak, callback](const TouchEvent& e) {
+    auto self = weak.lock();
+    if (!self || !self->enabled) return false;
+    if (e.phase == "began" && callback) callback(e);
+    return true;
+  });
+}
+
+}  // namespace
+
+PropPtr new_reception_wall(const BackdropParams& params) {
+  auto wall = std::make_shared<Prop>();
+  wall->name = "wall";
+  for (const char* l : {"back", "middle", "front"}) wall->add_layer(l);
+  (*wall->items)["wall"] = hall_image(wall.get(), "background.png", kHallWidth, 223, 0, 0, 0, 0);
+  (*wall->items)["edge"] = hall_image(wall.get(), "wall_edge.png", kHallWidth, 15, 0, 221, 0, 0);
+  const int n = static_cast<int>(std::ceil(kHallWidth / 200));
+  const float h = 0.5f * (n * 200 - kHallWidth);
+  for (int i = 1; i <= n; ++i)
+    for (const auto& [row, y] : {std::pair<const char*, float>{"_top", 114}, {"_bottom", 165}}) {
+      auto strip = hall_image(wall.get(), "background_decoration.png", 200, 45, (i - 0.5f) * 200 - h, y);
+      strip->alpha = 0.4f;
+      strip->name = "decoration_" + std::to_string(i) + row;
+      (*wall->items)[strip->name] = strip;
+    }
+  wall->x = params.x;
+  wall->y = params.y;
+  if (params.group) params.group->insert(wall);
+  listen_backdrop(wall, params.callback);
+  return wall;
+}
+
+PropPtr new_reception_floor(const BackdropParams& params) {
+  auto floor = std::make_shared<Prop>();
+  floor->name = "floor";
+  const float width = params.width.value_or(pd::stage().metrics().actualContentWidth);
+  const float height = params.height.value_or(128);
+  const float sx = 0.8125f, sy = 0.9765625f;
+  auto rect = pd::new_rect(floor.get(), 0, 0, width / sx, height / sy);
+  rect->name = "floor_tiles";
+  rect->anchorX = 0;
+  rect->anchorY = 1;
+  rect->xScale = sx;
+  rect->yScale = sy;
+  // The repeat belongs to this fill alone: the cached picture stays clamped.
+  const std::string file = std::string(kFolder) + "floor.png";
+  auto shared = pd::load_texture(file, pd::BaseDir::Resource, 128, 128);
+  if (shared) {
+    auto tiled = pd::make_texture(shared->width, shared->height, shared->pixels);
+    tiled->repeat = true;
+    tiled->pixel_scale = shared->pixel_scale;
+    rect->fill.type = pd::Paint::Type::Image;
+    rect->fill.texture = tiled;
+    rect->fill.scaleX = 0.8f * 128 / (width / sx);
+  }
+  // The floor widens towards the viewer: its bottom corners move out.
+  rect->path[1].x = -50;
+  rect->path[2].x = 50;
+  (*floor->items)["floor"] = rect;
+  floor->x = params.x;
+  floor->y = params.y;
+  if (params.group) params.group->insert(floor);
+  listen_backdrop(floor, params.callback);
+  return floor;
+}
+
+// --- props shown by their picture ---------------------------------------------------------------
+
+PropPtr new_plain_prop(const std::string& name, const std::string& image, float w, float h, float x, float y,
+                       Node* group, bool bottom_anchored, std::function<void()> callback) {
+  auto p = std::make_shared<Prop>();
+  p->name = name;
+  p->fields["idx"] = name;
+  (*p->items)["image"] = hall_image(p.get(), image, w, h, 0, 0, 0.5f, bottom_anchored ? 1.f : 0.5f);
+  if (callback) {
+    std::weak_ptr<Prop> weak = p;
+    p->add_touch_listener([weak, callback](const TouchEvent& e) {
+      auto self = weak.lock();
+      if (!self || !self->enabled) return false;
+      if (e.phase == "began") callback();
+      return true;
+    });
+  }
+  place(p, x, y, group);
+  return p;
+}
+
+// --- carried props ---------------------------------------------------------------------------------
+
+double park_time(float distance) { return std::max(250.0, 0.75 * distance); }
+
+void ReceptionRoom::set_draggable(const PropPtr& prop, bool flag, const std::string& drag_layer) {
+  if (!prop) return;
+  prop->is_draggable = flag;
+  if (prop->drag_listener) prop->remove_listener(prop->drag_listener);
+  prop->drag_listener = 0;
+  if (!flag) return;
+  prop->drag_layer = drag_layer;
+  std::weak_ptr<ReceptionRoom> room = self();
+  std::weak_ptr<Prop> weak = prop;
+  prop->drag_listener = prop->add_touch_listener([room, weak](const TouchEvent& e) {
+    auto r = room.lock();
+    auto p = weak.lock();
+    return r && p && r->drag_touch(p, e);
+  });
+  add_drag_behaviour(*prop);
+}
+
+bool ReceptionRoom::drag_touch(const PropPtr& prop, const TouchEvent& e) {
+  if (!enabled || !prop->enabled) return false;
+  NodePtr into = prop->drag_layer.empty() ? nullptr : layer(prop->drag_layer);
+  Node* drag = into ? into.get() : prop->parent();
+  if (!drag) return false;
+  const auto touch = drag->content_to_local(e.x, e.y);
+  if (prop->own.on_before_drag) prop->own.on_before_drag(*prop, e);
+  if (e.phase == "began") {
+    platform::input::set_focus(prop, e.id);
+    prop->isFocus = true;
+    if (!prop->original_parent.lock() && prop->parent()) prop->original_parent = prop->parent()->shared_from_this();
+    const auto at = prop->parent() ? prop->parent()->local_to_content(prop->x, prop->y) : pd::Vec2{prop->x, prop->y};
+    const auto local = drag->content_to_local(at.x, at.y);
+    drag->insert(prop);
+    prop->x = local.x;
+    prop->y = local.y;
+    prop->offset_x = prop->x - touch.x;
+    prop->offset_y = prop->y - touch.y;
+  } else if (prop->isFocus) {
+    if (e.phase == "moved") {
+      prop->x = touch.x + prop->offset_x;
+      prop->y = touch.y + prop->offset_y;
+      lib_object_position::check_object_position(prop.get());
+    } else if (e.phase == "ended" || e.phase == "cancelled") {
+      platform::input::set_focus(nullptr, e.id);
+      prop->isFocus = false;
+    }
+  }
+  if (prop->own.on_drag) prop->own.on_drag(*prop, e);
+  if (prop->params_hooks.on_drag) prop->params_hooks.on_drag(*prop, e);
+  return true;
+}
+
+void ReceptionRoom::add_drag_behaviour(Prop& prop) {
+  if (!prop.own.on_drag)
+    prop.own.on_drag = [](Prop& p, const TouchEvent& e) {
+      if (e.phase == "began") {
+        p.cancel_transition("park");
+        p.is_parking = false;
+        if (p.own.start) p.own.start(p, true);
+        if (p.params_hooks.start) p.params_hooks.start(p, true);
+        if (p.grab) p.grab(p, true);
+      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        if (p.own.start) p.own.start(p, false);
+        if (p.params_hooks.start) p.params_hooks.start(p, false);
+        if (p.park) p.park(p, [&p] {
+          if (p.grab) p.grab(p, false);
+        });
+        else if (p.grab) p.grab(p, false);
+      }
+      if (p.own.on_tool_touch) p.own.on_tool_touch(p, e);
+      if (p.params_hooks.on_tool_touch) p.params_hooks.on_tool_touch(p, e);
+    };
+  if (!prop.grab)
+    prop.grab = [](Prop& p, bool mode) {
+      if (auto s = p.shadow_node()) s->isVisible = !mode;
+      const float to = mode ? p.grabbed_scale.value_or(1.1f) : 1.f;
+      TransitionParams t;
+      t.time = mode ? 1000 : 750;
+      t.easing = "outElastic";
+      t.props = {{"xScale", to}, {"yScale", to}};
+      std::weak_ptr<Node> weak = p.shared_from_this();
+      auto hook = [weak, mode](const char* phase) {
+        auto self = std::static_pointer_cast<Prop>(weak.lock());
+        if (!self) return;
+        const Json ev = {{"phase", phase}, {"mode", mode}};
+        if (self->own.on_grab) self->own.on_grab(*self, ev);
+        if (self->params_hooks.on_grab) self->params_hooks.on_grab(*self, ev);
+      };
+      t.on_start = [hook](const auto&) { hook("began"); };
+      t.on_complete = [hook](const auto&) { hook("ended"); };
+      p.add_transition("grab", p.shared_from_this(), t);
+    };
+  if (!prop.park) {
+    if (!prop.park_x) prop.park_x = prop.x;
+    if (!prop.park_y) prop.park_y = prop.y;
+    prop.park = [](Prop& p, std::function<void()> done) {
+      p.cancel_transition("park");
+      p.is_parking = false;
+      const float tx = p.park_x.value_or(0), ty = p.park_y.value_or(0);
+      if (auto home = p.original_parent.lock(); home && home.get() != p.parent()) {
+        const auto at = p.parent() ? p.parent()->local_to_content(p.x, p.y) : pd::Vec2{p.x, p.y};
+        const auto local = home->content_to_local(at.x, at.y);
+        home->insert(p.shared_from_this());
+        p.x = local.x;
+        p.y = local.y;
+      }
+      TransitionParams t;
+      t.time = park_time(std::hypot(tx - p.x, ty - p.y));
+      t.easing = "outSine";
+      t.props = {{"x", tx}, {"y", ty}};
+      std::weak_ptr<Node> weak = p.shared_from_this();
+      auto prop_of = [weak] { return std::static_pointer_cast<Prop>(weak.lock()); };
+      t.on_start = [prop_of](const auto&) {
+        auto self = prop_of();
+        if (!self) return;
+        self->is_parking = true;
+        self->enable(false);
+        const Json ev = {{"phase", "began"}};
+        if (self->own.on_park) self->own.on_park(*self, ev);
+        if (self->params_hooks.on_park) self->params_hooks.on_park(*self, ev);
+      };
+      t.on_complete = [prop_of, done](const auto&) {
+        auto self = prop_of();
+        if (!self) return;
+        self->is_parking = false;
+        if (done) done();
+        self->enable(true);
+        const Json ev = {{"phase", "ended"}};
+        if (self->own.on_park) self->own.on_park(*self, ev);
+        if (self->params_hooks.on_park) self->params_hooks.on_park(*self, ev);
+      };
+      p.add_transition("park", p.shared_from_this(), t);
+    };
+  }
+}
+
+}  // namespace hospital_reception

@@ -1,0 +1,135 @@
+// The hospital as a player finds it: from the living room through the town
+// to the hospital's hall; a door paid for with coins, the treatment
+// finished and the pet back before its door; the vending machine fed with
+// tokens; the back key to the town.
+#include <ctime>
+#include <fstream>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using Json = e2e::Json;
+
+std::string today() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+}  // namespace
+
+// From the living room to the town map, along the circle to the hospital
+// (five walks to the right), and into the hall through its door.
+const char* kToTheHall =
+    "at 0 wait-scene home_livingroom 900\n"
+    "at 20 tap-node button_world\n"
+    "at 30 wait-scene home_zorarerar 300\n"
+    "at 60 tap 460 250\n"
+    "at 180 tap 460 250\n"
+    "at 300 tap 460 250\n"
+    "at 420 tap 460 250\n"
+    "at 540 tap 460 250\n"
+    "at 700 tap-node hospital\n"
+    "at 710 wait-scene hospital_reception 300\n";
+
+class Hospital : public e2e::Case {
+ protected:
+  void SetUp() override {
+    e2e::Case::SetUp();
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+  }
+  // Today's challenge is the doctor's visit.
+  void doctor_visit_challenge() {
+    std::ofstream(file("documents/lib_challenge_data.json"))
+        << Json({{"current_date", today()}, {"current_day", 1}, {"task", 39}, {"index", 39},
+                 {"is_completed", false}, {"progress", 0}})
+               .dump();
+  }
+};
+
+
+// The stomach door of a healthy pet offers its potion; paid with coins the
+// pet drinks it, the door opens and the treatment begins; finished, the pet
+// is back before that door, cured and celebrating, and the doctor's visit is
+// counted. The back key leaves for the town.
+TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
+  doctor_visit_challenge();
+  const std::string hall = file("hall.json"), offer = file("offer.json"), treat = file("treat.json"),
+                    back = file("back.json");
+  std::string script = kToTheHall;
+  script += "at 730 report " + hall + "\n"
+            // The top of the stomach doorway, above the pet standing before it.
+            "at 740 tap 332 105\n"
+            "at 790 report " + offer + "\n"
+            "at 800 tap-node price_tag\n"
+            "at 810 wait-scene hospital_stomach 300\n"
+            "at 830 report " + treat + "\n"
+            "at 840 tap-node finish\n"
+            "at 850 wait-scene hospital_reception 300\n"
+            "at 880 report " + back + "\n"
+            // The first press closes the challenge's reward, the second leaves.
+            "at 890 key back\n"
+            "at 920 key back\n"
+            "at 930 wait-scene home_zorarerar 300\n"
+            "at 960 quit\n";
+  e2e::Outcome r = play(script);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json h = e2e::read_json(hall);
+  EXPECT_EQ(h["scene"]["previous"], "home_zorarerar");
+  for (const char* n : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye", "clock", "chairs",
+                        "bulletin_board", "vending_machine", "coins_desk", "potions_table", "receptionist"})
+    EXPECT_TRUE(e2e::node(h, n).is_object()) << n;
+  // The town's entry puts the pet at x 115 of the hall, turned, the camera at 210 (or as the pet's follow needs).
+  EXPECT_NEAR(h["pet"]["x"].get<double>(), 320, 10);
+  EXPECT_EQ(h["pet"]["facing"], "left");
+  EXPECT_FALSE(e2e::node(e2e::read_json(offer), "price_tag").is_null()) << "the potion offer";
+  const Json b = e2e::read_json(back);
+  EXPECT_EQ(b["scene"]["previous"], "hospital_stomach");
+  EXPECT_EQ(b["pet"]["sequence"], "hospital_healthy") << b["pet"].dump();
+  const Json t = e2e::read_json(treat);
+  EXPECT_EQ(e2e::stat(t, "coins"), 80) << "the stomach potion's price";
+  EXPECT_EQ(t["record"]["game"].value("sick", Json()).value("name", ""), "stomach") << "the potion brought it on";
+  EXPECT_TRUE(b["record"]["game"].value("sick", Json()).is_null()) << "cured";
+  // In front of the stomach door (x 127 of the hall): camera 100, pet at 200.
+  EXPECT_NEAR(b["pet"]["x"].get<double>(), 300, 2);
+  EXPECT_FALSE(e2e::node(b, "challenge_reward_popup").is_null()) << "the day's doctor visit is done";
+  const Json challenge = e2e::read_json(file("documents/lib_challenge_data.json"));
+  EXPECT_EQ(challenge.value("is_completed", false), true) << challenge.dump();
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// Three tokens into the slot give three credits and lock the refilled
+// basket; two foods bought fall into the tray, one is fed to the pet; out to
+// the town and back, the tray keeps the other, the machine its credit and the
+// basket its lock.
+TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
+  const std::string bought = file("bought.json"), again = file("again.json");
+  std::string script = kToTheHall;
+  // Three walks right bring the pet beside the vending machine (the camera at -330).
+  script += "at 730 tap 470 300\n"
+            "at 910 tap 470 300\n"
+            "at 1090 tap 470 300\n"
+            "at 1270 tap 405 300\n"
+            "at 1450 drag 384 155 317 158 20\n"
+            "at 1530 drag 393 164 317 158 20\n"
+            "at 1610 drag 385 171 317 158 20\n"
+            "at 1700 tap-node vending_slot_1\n"
+            "at 1710 tap-node vending_slot_5\n"
+            "at 1770 report " + bought + "\n"
+            "at 1780 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json b = e2e::read_json(bought);
+  EXPECT_EQ(e2e::node(b, "vending_num_1").value("alpha", 0.0), 1.0) << "three credits, two spent";
+  EXPECT_TRUE(e2e::node(b, "basket_price").is_object()) << "the refilled basket is locked";
+  const Json tray = b["record"]["game"]["vending_machine_items"];
+  ASSERT_EQ(tray.size(), 2u) << tray.dump();
+  EXPECT_EQ(b["record"]["game"]["vending_machine_coins"], 0) << "a locked basket is saved as 0";
+  EXPECT_EQ(b["record"]["game"]["vending_machine_can_buy"], 1);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

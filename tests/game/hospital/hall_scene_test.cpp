@@ -1,0 +1,223 @@
+// The hall as a scene on the real loop, touched by finger: the carried pet
+// seated on the chairs and lifted off again, a door touched twice before the
+// scene changes, the token basket's refill and lock, and a bought copy fed
+// to the seated pet.
+#include <algorithm>
+
+#include "game/character/lib_character.hpp"
+#include "game/hospital/reception_room.hpp"
+#include "game/minigames/minigames.hpp"
+#include "game/state/lib_stats.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+namespace hr = hospital_reception;
+
+class HallScene : public RoomSceneTest {
+ protected:
+  hr::ReceptionRoomPtr room;
+  void SetUp() override {
+    RoomSceneTest::SetUp();
+    minigames::register_scenes();
+    hr::register_scenes();
+    hr::reset_doors_def();
+    h->record("stats_update");
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+    h->advance(300);
+    room = hr::current_room();
+    ASSERT_TRUE(room);
+    // The camera stays where the test puts it.
+    room->start_camera(false);
+    room->position_camera(0);
+  }
+  void TearDown() override {
+    room.reset();
+    RoomSceneTest::TearDown();
+  }
+  std::vector<std::string> actions() {
+    std::vector<std::string> out;
+    for (const auto& e : h->events("stats_update")) out.push_back(e.value("action", ""));
+    return out;
+  }
+  int count(const std::string& action) {
+    const auto a = actions();
+    return static_cast<int>(std::count(a.begin(), a.end(), action));
+  }
+  void touch_at(const char* phase, float x, float y, std::int64_t f) {
+    platform::input::touch(phase, x, y, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  // A point on the pet's body in content coordinates.
+  platform::display::Vec2 body(const lib_character::CharacterPtr& pet) {
+    for (float dy = 20; dy < 200; dy += 5) {
+      const auto p = pet->local_to_content(0, -dy / std::abs(pet->yScale));
+      if (pet->touch_on_spine(p.x, p.y)) return p;
+    }
+    ADD_FAILURE() << "no point on the pet's body";
+    return pet->local_to_content(0, -60);
+  }
+};
+
+TEST_F(HallScene, TheCarriedPetIsSeatedOnTheChairsAndAnUpwardDragLiftsItOff) {
+  auto pet = room->pet();
+  ASSERT_TRUE(pet);
+  auto chairs = room->item("chairs");
+  const auto start = body(pet);
+  const auto over = room->local_to_content(chairs->x + 5, chairs->y - 60);
+  const std::int64_t f = ++finger;
+  touch_at("began", start.x, start.y, f);
+  for (int i = 1; i <= 10; ++i)
+    touch_at("moved", start.x + (over.x - start.x) * i / 10, start.y + (over.y - start.y) * i / 10, f);
+  EXPECT_EQ(pet->current_state, "air");
+  EXPECT_TRUE(pet->can_drop_on_sofa);
+  EXPECT_EQ(count("hanging_drop_start"), 1);
+  touch_at("ended", over.x, over.y, f);
+  h->advance(100);
+  EXPECT_EQ(pet->current_state, "sofa");
+  const float d = pet->xScale < 0 ? -1.f : 1.f;
+  EXPECT_FLOAT_EQ(pet->x, chairs->x + 15 * d) << "the middle seat";
+  EXPECT_FLOAT_EQ(pet->y, chairs->y - 35);
+  EXPECT_EQ(count("hospital_sofa_drop"), 1);
+
+  // Dragged downwards the seated pet stays; upwards it is lifted.
+  const auto seat = body(pet);
+  const std::int64_t g = ++finger;
+  touch_at("began", seat.x, seat.y, g);
+  for (int i = 1; i <= 4; ++i) touch_at("moved", seat.x, seat.y + 5 * i, g);
+  EXPECT_EQ(pet->current_state, "sofa");
+  touch_at("ended", seat.x, seat.y + 20, g);
+  const auto again = body(pet);
+  const std::int64_t k = ++finger;
+  touch_at("began", again.x, again.y, k);
+  for (int i = 1; i <= 6; ++i) touch_at("moved", again.x, again.y - 8 * i, k);
+  EXPECT_EQ(pet->current_state, "air");
+  EXPECT_FLOAT_EQ(std::abs(pet->xScale), 1) << "standing size again";
+  touch_at("ended", again.x - 150, again.y - 48, k);
+}
+
+TEST_F(HallScene, TheSeatIsChosenByWhereThePetIsLetGo) {
+  auto pet = room->pet();
+  auto chairs = room->item("chairs");
+  ASSERT_TRUE(pet && chairs);
+  struct Case {
+    float dx, seat;
+  } cases[] = {{-31, -68}, {20, 0}, {40, 68}};
+  for (const auto& c : cases) {
+    room->stand_pet();
+    pet->x = chairs->x + c.dx;
+    ASSERT_TRUE(room->seat_pet(true));
+    const float d = pet->xScale < 0 ? -1.f : 1.f;
+    EXPECT_FLOAT_EQ(pet->x, chairs->x + c.seat + 15 * d) << c.dx;
+    EXPECT_EQ(pet->current_state, "sofa");
+  }
+}
+
+TEST_F(HallScene, TwoTouchesOfTheOwnDoorWithinHalfASecondStillChangeOnce) {
+  lib_stats::set_disease("fever");
+  auto door = std::dynamic_pointer_cast<hr::Door>(room->item("door_1"));
+  ASSERT_TRUE(door);
+  platform::display::TouchEvent e;
+  e.phase = "began";
+  door->touch(e);
+  EXPECT_TRUE(door->opened);
+  h->advance(300);
+  door->touch(e);
+  EXPECT_FALSE(door->opened) << "closed again";
+  EXPECT_EQ(count("enter_hospital_fever"), 2);
+  h->advance(400);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception") << "the delay began again";
+  h->advance(300);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_fever");
+}
+
+TEST_F(HallScene, AHealthyPetsDoorOffersItsPotionAndWaitsForThePayment) {
+  auto door = std::dynamic_pointer_cast<hr::Door>(room->item("door_2"));
+  ASSERT_TRUE(door);
+  lib_stats::set_stats_data("coins", 10);
+  platform::display::TouchEvent e;
+  e.phase = "began";
+  door->touch(e);
+  EXPECT_FALSE(door->opened) << "a healthy pet gets the offer";
+  // Too few coins: nothing is taken and the door stays shut.
+  door->on_sick_potion_pay({{"target", {{"currency", "coins"}}}});
+  EXPECT_EQ(lib_stats::get_stats_data("coins"), 10);
+  EXPECT_FALSE(door->opened);
+  // A video that is not ready takes nothing either.
+  door->on_sick_potion_pay({{"target", {{"currency", "video"}}}});
+  EXPECT_FALSE(door->opened);
+  // An owned potion is used: one unit, no price, and the door opens.
+  lib_stats::inc_food_qty(57, 2);
+  door->on_sick_potion_pay({{"target", {{"currency", "potion_57"}}}});
+  EXPECT_EQ(lib_stats::get_food_qty(57), 1);
+  EXPECT_EQ(lib_stats::get_stats_data("coins"), 10);
+  EXPECT_TRUE(door->opened);
+  EXPECT_EQ(lib_stats::health_priority().value("name", ""), "stomach");
+}
+
+TEST_F(HallScene, TheLastTokenRefillsTheBasketUnderALockThatCoinsOpen) {
+  auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  ASSERT_TRUE(desk && desk->basket && machine);
+  auto& basket = *desk->basket;
+  EXPECT_FALSE(basket.is_locked) << "the first visit's three free tokens";
+  EXPECT_EQ(basket.get_coins_count(), 3);
+  for (int n = 3; n >= 1; --n) {
+    auto coin = basket.coin(n);
+    ASSERT_TRUE(coin) << n;
+    // Dragged from its place to the slot and let go.
+    const auto from = coin->local_to_content(0, 0);
+    const auto slot = room->local_to_content(machine->x + 50, machine->y - 88);
+    platform::display::TouchEvent e;
+    e.id = ++finger;
+    for (const char* phase : {"began", "moved", "ended"}) {
+      e.phase = phase;
+      e.x = e.phase == "began" ? from.x : slot.x;
+      e.y = e.phase == "began" ? from.y : slot.y;
+      basket.coin_touch(coin, e);
+    }
+    h->advance(600);
+  }
+  EXPECT_EQ(machine->can_buy, 3);
+  EXPECT_TRUE(basket.is_locked);
+  EXPECT_EQ(basket.get_coins_count(), 0) << "a locked basket counts as empty";
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_coins"), 0);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 3);
+  // No video is ready: the lock shows the price or the plain lock; the price pays at once.
+  EXPECT_NE(basket.lock_icon(), "video");
+  EXPECT_NE(basket.lock_icon(), "");
+  lib_stats::set_stats_data("coins", 25);
+  basket.pay_with_coins();
+  EXPECT_FALSE(basket.is_locked);
+  EXPECT_EQ(lib_stats::get_stats_data("coins"), 0);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_coins"), 3);
+  // Without credit a food's touch only hints at the basket.
+  machine->can_buy = 0;
+  EXPECT_FALSE(machine->buy(1));
+  EXPECT_TRUE(basket.is_hinting);
+  EXPECT_FALSE(basket.hint()) << "a hint running takes no other";
+}
+
+TEST_F(HallScene, ABoughtCopyIsSavedAtOnceAndFedToTheSeatedPet) {
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  auto pet = room->pet();
+  ASSERT_TRUE(machine && pet);
+  machine->can_buy = 1;
+  ASSERT_TRUE(machine->buy(1));
+  // Left during the fall, the food and the spent credit are both kept.
+  const auto saved = lib_stats::get_game_data("vending_machine_items");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["y"], -20);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 0);
+  h->advance(700);
+  pet->x = room->item("chairs")->x;
+  ASSERT_TRUE(room->seat_pet(true));
+  std::shared_ptr<hr::VendingCopy> copy;
+  for (auto& [k, v] : *machine->items)
+    if (auto c = std::dynamic_pointer_cast<hr::VendingCopy>(v)) copy = c;
+  ASSERT_TRUE(copy && copy->touchable);
+  machine->eat(copy);
+  h->advance(400);
+  EXPECT_EQ(count("hospital_s_eat"), 1);
+  EXPECT_EQ(count("eat"), 0);
+  EXPECT_TRUE(lib_stats::get_game_data("vending_machine_items").empty());
+  EXPECT_EQ(room->item(copy->idx), nullptr);
+}
