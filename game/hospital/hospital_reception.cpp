@@ -13,6 +13,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/spa/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
@@ -166,7 +167,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     pp.is_dirty = false;
     pp.speech_group = room.layer("interface");
     pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
-    Json clothes = Json::object();
+    Json clothes = spa_items::get_hospital_clothes();
     clothes["doc_mask"] = scene::variable("has_doc_mask") == true;
     clothes["doc_gloves"] = scene::variable("has_doc_gloves") == true;
     pp.custom_clothes = clothes;
