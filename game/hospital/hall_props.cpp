@@ -6,6 +6,7 @@
 
 #include "game/hospital/reception_room.hpp"
 #include "game/display/lib_object_position.hpp"
+#include "game/display/object_def.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
@@ -111,23 +112,19 @@ PropPtr new_reception_floor(const BackdropParams& params) {
   const float width = params.width.value_or(pd::stage().metrics().actualContentWidth);
   const float height = params.height.value_or(128);
   const float sx = 0.8125f, sy = 0.9765625f;
-  auto rect = pd::new_rect(floor.get(), 0, 0, width / sx, height / sy);
+  // The texture repeats every 102.4 units across and spans the full height.
+  auto [node, sheet] = object_def::add_image({{"width", width / sx},
+                                               {"height", height / sy},
+                                               {"anchor_x", 0},
+                                               {"anchor_y", 1},
+                                               {"fill", {{"image", std::string(kFolder) + "floor.png"},
+                                                         {"grid_x", (width / sx) / (0.8 * 128)}}}},
+                                              floor.get());
+  auto rect = std::dynamic_pointer_cast<pd::Quad>(node);
+  if (!rect) return floor;
   rect->name = "floor_tiles";
-  rect->anchorX = 0;
-  rect->anchorY = 1;
   rect->xScale = sx;
   rect->yScale = sy;
-  // The repeat belongs to this fill alone: the cached picture stays clamped.
-  const std::string file = std::string(kFolder) + "floor.png";
-  auto shared = pd::load_texture(file, pd::BaseDir::Resource, 128, 128);
-  if (shared) {
-    auto tiled = pd::make_texture(shared->width, shared->height, shared->pixels);
-    tiled->repeat = true;
-    tiled->pixel_scale = shared->pixel_scale;
-    rect->fill.type = pd::Paint::Type::Image;
-    rect->fill.texture = tiled;
-    rect->fill.scaleX = 0.8f * 128 / (width / sx);
-  }
   // The floor widens towards the viewer: its bottom corners move out.
   rect->path[1].x = -50;
   rect->path[2].x = 50;

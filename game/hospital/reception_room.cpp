@@ -410,6 +410,18 @@ void ReceptionRoom::load_save_vending_machine_items() {
   lib_stats::save();
 }
 
+void ReceptionRoom::take_into_drag(const NodePtr& piece, const std::string& idx, DisplayObject& owner) {
+  auto drag = layer("drag");
+  if (!drag || !piece->parent()) return;
+  const auto at = piece->parent()->local_to_content(piece->x, piece->y);
+  const auto local = drag->content_to_local(at.x, at.y);
+  drag->insert(piece);
+  piece->x = local.x;
+  piece->y = local.y;
+  if (owner.items) owner.items->erase(idx);
+  (*items)[idx] = piece;
+}
+
 void ReceptionRoom::zoom_on_item(const std::string& name) {
   auto it = item(name);
   if (!it) return;

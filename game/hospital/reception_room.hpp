@@ -294,6 +294,10 @@ class ReceptionRoom : public home_lib_inventory::ExtendedRoom {
   void enable(bool on);
   void start(bool on);
 
+  // Moves a piece dragged out of a prop (`owner`) into the layer "drag" at the
+  // same screen place and registers it among the room's items under `idx`.
+  void take_into_drag(const NodePtr& piece, const std::string& idx, DisplayObject& owner);
+
   // Carried props.
   void set_draggable(const PropPtr& prop, bool flag, const std::string& drag_layer = "");
   bool drag_touch(const PropPtr& prop, const TouchEvent& e);

@@ -280,13 +280,7 @@ bool Basket::coin_touch(const std::shared_ptr<Coin>& c, const TouchEvent& e) {
     if (!drag) return true;
     platform::input::set_focus(c, e.id);
     if (!c->original_x) c->original_x = c->x, c->original_y = c->y;
-    const auto at = c->local_to_content(0, 0);
-    const auto local = drag->content_to_local(at.x, at.y);
-    drag->insert(c);
-    c->x = local.x;
-    c->y = local.y;
-    items->erase(c->idx);
-    (*room->items)[c->idx] = c;
+    room->take_into_drag(c, c->idx, *this);
     const auto touch = drag->content_to_local(e.x, e.y);
     c->offset_x = c->x - touch.x;
     c->offset_y = c->y - touch.y;

@@ -326,13 +326,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
       c->original_r = c->rotation;
       c->original_scale = c->xScale;
     }
-    const auto at = c->parent()->local_to_content(c->x, c->y);
-    const auto local = drag->content_to_local(at.x, at.y);
-    drag->insert(c);
-    c->x = local.x;
-    c->y = local.y;
-    items->erase(c->idx);
-    (*room->items)[c->idx] = c;
+    room->take_into_drag(c, c->idx, *this);
     const auto touch = drag->content_to_local(e.x, e.y);
     c->last_event_x = touch.x;
     c->last_event_y = touch.y;

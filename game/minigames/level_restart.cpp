@@ -142,6 +142,7 @@ void register_scenes() {
   minigame_fish_ninja::register_scene();
   bar_games::register_scenes();
   minigame_air_hockey::register_scene();
+  minigame_nightmare::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });
   minigame_choose_menu::register_scene();

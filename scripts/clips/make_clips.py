@@ -28,8 +28,9 @@ import climb        # noqa: E402
 import links        # noqa: E402
 import garden       # noqa: E402
 import spa          # noqa: E402
+import dream        # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden, spa]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden, spa, dream]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

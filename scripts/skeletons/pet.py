@@ -312,6 +312,15 @@ def skins():
     # The salon's foam: the attachment the salon draws itself in the head's shampoo slot.
     # Drawn at a little over half size, so that its rub area covers the head and not the faucet above it.
     s["shampoo1"] = {"shampoo": {"shampoo": dict(reg(0, 40, 28, 14, name="c/shampoo1"), scaleX=0.55, scaleY=0.55)}}
+    # The hospital's gown and the receptionist's wear.
+    s["clothes_105"] = {"clothes": {"clothes": on("dress", 0, -10, color="bfe3f2ff")}}
+    s["clothes_106"] = {"clothes": {"clothes": on("shirt", 0, 5, color="ffffffff")}}
+    s["hats_70"] = {"hat": {"hat": on("beanie", 0, 30, color="bfe3f2ff")}}
+    s["shoes_43"] = {"shoe1": {"shoe": on("shoe", 12, -52, color="f2f2f2ff")}, "shoe2": {"shoe": on("shoe", 12, -52, color="f2f2f2ff")}}
+    s["bottom_18"] = {"bottom": {"bottom": on("shorts", 0, -85, color="4a6fa5ff")}}
+    s["phone6"] = {"phone": {"phone": on("phone", 140, 10, color="c8e6c9ff")}}
+    # The nightmare's nightcap.
+    s["special_nightmare"] = {"hat": {"hat": on("beanie", 0, 30, color="3d3a6bff")}}
     return s
 
 
@@ -423,6 +432,8 @@ def sequences(events_def, diseases):
     # the spa's receptionist: she idles and types, and greets with a wave
     S["spa_receptionist_idle"] = [variant(loop=["idle1", "spa_receptionist_typing", "idle2"], next_=["spa_receptionist_idle"])]
     S["spa_receptionist_hello"] = [variant(loop=["spa_receptionist_hello"], next_=["spa_receptionist_idle"])]
+    S["receptionist_hospital"] = one_each(["3a", "idle1"])
+    S["hospital_s_idle"] = [variant(loop=["sit1"])]
     for n in ("sofa_drop", "l_sofa_drop", "spa_sofa_drop", "hospital_sofa_drop", "spa_sofa_sit"):
         S[n] = [variant(loop=["sit1"])]
     for d_ in diseases.values():

@@ -3,6 +3,7 @@
 // finished and the pet back before its door; the vending machine fed with
 // tokens; the back key to the town.
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/e2e/e2e.hpp"
@@ -62,6 +63,7 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
                     back = file("back.json");
   std::string script = kToTheHall;
   script += "at 730 report " + hall + "\n"
+            "at 730 screenshot " + file("hall.png") + "\n"
             // The top of the stomach doorway, above the pet standing before it.
             "at 740 tap 332 105\n"
             "at 790 report " + offer + "\n"
@@ -76,8 +78,9 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
             "at 920 key back\n"
             "at 930 wait-scene home_zorarerar 300\n"
             "at 960 quit\n";
-  e2e::Outcome r = play(script);
+  e2e::Outcome r = play(script, "", /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_GT(std::filesystem::file_size(file("hall.png")), 1000u) << "the hall from the town's entry";
   const Json h = e2e::read_json(hall);
   EXPECT_EQ(h["scene"]["previous"], "home_zorarerar");
   for (const char* n : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye", "clock", "chairs",
@@ -121,9 +124,11 @@ TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
             "at 1700 tap-node vending_slot_1\n"
             "at 1710 tap-node vending_slot_5\n"
             "at 1770 report " + bought + "\n"
+            "at 1770 screenshot " + file("machine.png") + "\n"
             "at 1780 quit\n";
-  e2e::Outcome r = play(script, "--seed 3");
+  e2e::Outcome r = play(script, "--seed 3", /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_GT(std::filesystem::file_size(file("machine.png")), 1000u) << "the machine with its credit and tray";
   const Json b = e2e::read_json(bought);
   EXPECT_EQ(e2e::node(b, "vending_num_1").value("alpha", 0.0), 1.0) << "three credits, two spent";
   EXPECT_TRUE(e2e::node(b, "basket_price").is_object()) << "the refilled basket is locked";

@@ -5,6 +5,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/object_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -79,17 +80,8 @@ NodePtr image(pd::Node* parent, const std::string& file, float w, float h, float
 
 // A rectangle filled with a repeating picture at the given texture scale.
 NodePtr tiled(pd::Node* parent, const std::string& file, float w, float h, float sx, float sy) {
-  auto r = pd::new_rect(parent, 0, 0, w, h);
-  auto shared = pd::load_texture(kFolder + file, pd::BaseDir::Resource, 64, 64);
-  if (shared) {
-    auto t = pd::make_texture(shared->width, shared->height, shared->pixels);
-    t->repeat = true;
-    t->pixel_scale = shared->pixel_scale;
-    r->fill.type = pd::Paint::Type::Image;
-    r->fill.texture = t;
-    r->fill.scaleX = sx;
-    r->fill.scaleY = sy;
-  }
+  auto [r, sheet] = object_def::add_image(
+      {{"width", w}, {"height", h}, {"fill", {{"image", kFolder + file}, {"grid_x", 1 / sx}, {"grid_y", 1 / sy}}}}, parent);
   return r;
 }
 
@@ -221,7 +213,7 @@ void Nightmare::create_character() {
       };
       st->onEvent = [](int, const platform::skeleton::Event& ev) {
         auto* s = sounds::manager();
-        if (s) s->play_event_sound(ev.name(), ev.stringValue == "free_channel");
+        if (s && s->event_sounds_def().count(ev.name())) s->play_event_sound(ev.name(), ev.stringValue == "free_channel");
       };
     }
   }
