@@ -1,6 +1,7 @@
 // The restart scene, the stand-in scenes, and the registration of all.
 #include <memory>
 
+#include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigame_choose_menu.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -96,6 +97,9 @@ class Plain : public scene::Scene {
     label->name = "scene_name";
     label->tint = {0.2f, 0.25f, 0.3f, 1};
     if (!is_treatment(name)) return;
+    // The hall's door was paid through a HUD dialog, whose press left the HUD
+    // locked for the change of scene; nothing else here unlocks it.
+    if (auto& hud = home_lib_interface::module().main_interface) hud->enable(true);
     auto finish = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2 + 60, 120, 36);
     finish->name = "finish";
     finish->tint = {0.35f, 0.7f, 0.45f, 1};
