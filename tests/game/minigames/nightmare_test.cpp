@@ -3,6 +3,7 @@
 // change or of the waves holds them, a suspension pauses the game behind its
 // popup, and a dream from the bedroom credits sleep by the bar's fill.
 #include "game/minigames/dream/minigame_nightmare.hpp"
+#include "platform/log/log.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_nightmare::Nightmare;
@@ -143,4 +144,17 @@ TEST_F(NightmareTest, ADreamFromTheBedroomCreditsSleepByTheFillWhenLeft) {
     EXPECT_NEAR(lib_stats::get_stats_data("sleep").get<double>(), c.after, 0.05) << c.sleep << " " << c.fill;
     h->advance(300);
   }
+}
+
+TEST_F(NightmareTest, AReturnSceneThatIsNoTextIsNamedAndTheSceneLeftIsUsed) {
+  go("minigame_choose_menu");
+  settings::set("debug", true);
+  platform::log::clear();
+  platform::scene::Options o;
+  o.params = {{"return_scene", 5}};
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_nightmare", o));
+  h->advance(300);
+  ASSERT_TRUE(mscene());
+  EXPECT_EQ(mscene()->return_scene, "minigame_choose_menu");
+  EXPECT_TRUE(platform::log::contains("return_scene is 5, not a scene name"));
 }
