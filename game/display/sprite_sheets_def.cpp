@@ -78,4 +78,19 @@ const platform::display::Sequence& getPianoScreenSequence() {
   return seq;
 }
 
+const SheetData& getBlackHoleData() {
+  static const SheetData data = grid(135, 135, 3, 6);
+  return data;
+}
+
+const SheetData& getSparkleParticlesData() {
+  static const SheetData data = grid(48, 48, 4, 8);
+  return data;
+}
+
+const platform::display::Sequence& getSparkleParticlesSequence() {
+  static const platform::display::Sequence seq{"sparkle", {1, 2, 3, 4, 5, 6, 7, 8}, 400, 1};
+  return seq;
+}
+
 }  // namespace sprite_sheets_def

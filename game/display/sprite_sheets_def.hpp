@@ -39,4 +39,12 @@ const platform::display::Sequence& getJuiceJetSequence();
 const SheetData& getPianoScreenData();
 const platform::display::Sequence& getPianoScreenSequence();
 
+// "black_hole_sheet.png": the dark hole's swirl, six frames of 135 x 135 in
+// two rows of three.
+const SheetData& getBlackHoleData();
+// "sparkle_sparkle.png": a star's sparkle, eight frames of 48 x 48 in two
+// rows of four, played once.
+const SheetData& getSparkleParticlesData();
+const platform::display::Sequence& getSparkleParticlesSequence();
+
 }  // namespace sprite_sheets_def

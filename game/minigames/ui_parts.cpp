@@ -13,6 +13,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace minigame_parts {
 
@@ -185,6 +186,38 @@ void game_over_interstitial(lib_object::DisplayObject& owner, const std::string&
   // With ads off nothing will close: the buttons come back at once (the
   // request above still goes out).
   if (!settings::flag("showAds")) platform::input::bus().dispatch("interstitialClose", Json::object());
+}
+
+void init_balloon_pop(display::Node* parent, float x, float y, const BalloonPop& o) {
+  namespace particles = platform::particles;
+  const std::string folder = "images/minigames/recycle/";
+  particles::delete_emitter("BalloonPopEmmiter");
+  particles::delete_type("BalloonPop");
+  particles::TypeSettings t;
+  t.images = {folder + "balloon1_particle1.png", folder + "balloon1_particle2.png", folder + "balloon1_particle3.png"};
+  t.imageWidth = 6;
+  t.imageHeight = 14;
+  t.velocityStart = 130;
+  t.velocityVariation = 70;
+  t.directionVariation = 360;
+  t.weight = o.weight;
+  t.rotationVariation = 360;
+  t.rotationChange = 240;
+  t.scaleStart = 0.7f;
+  t.scaleVariation = 0.3f;
+  t.scaleInSpeed = 0.25f;
+  t.fadeInSpeed = o.fade_in;
+  t.fadeOutSpeed = -5;
+  t.fadeOutDelay = 150;
+  t.lifeTime = 500;
+  t.killOutsideScreen = false;
+  t.emissionShape = particles::Shape::Disc;
+  t.emissionRadius = 10;
+  particles::create_type("BalloonPop", std::move(t));
+  auto em = particles::create_emitter("BalloonPopEmmiter", x, y, 0, false, true);
+  if (!em) return;
+  if (parent) parent->insert(em);
+  em->attach("BalloonPop", o.rate, o.duration);
 }
 
 }  // namespace minigame_parts

@@ -70,4 +70,16 @@ void bounce(const NodePtr& node, std::vector<double> times, std::vector<double> 
 void game_over_interstitial(lib_object::DisplayObject& owner, const std::string& scene_name,
                             std::function<void(bool show)> show_buttons);
 
+// The balloon burst: particle type "BalloonPop" (three pieces of a blue
+// balloon, 6 x 14, from a disc of radius 10, flying out every way) and its
+// emitter "BalloonPopEmmiter" in `parent`; each start emits `rate` a second
+// for `duration` ms. A game's own pair replaces one an earlier game left.
+struct BalloonPop {
+  float weight = 0.4f;
+  float rate = 80;
+  double duration = 100;
+  float fade_in = 0;
+};
+void init_balloon_pop(platform::display::Node* parent, float x, float y, const BalloonPop& options);
+
 }  // namespace minigame_parts

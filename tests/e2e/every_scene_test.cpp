@@ -52,9 +52,10 @@ const SceneCase kScenes[] = {
     {"minigame_air_hockey"}, {"minigame_ballsort"}, {"minigame_four_in_a_row"}, {"minigame_jigsaw_puzzle"},
     {"minigame_memory"}, {"minigame_slide_puzzle"}, {"minigame_tic_tac_toe"},
     // Stand-ins that show their name.
-    {"minigame_runner"}, {"minigame_sweet_dreams"},
+    {"minigame_runner"},
     // Minigames paused by the back key.
     {"minigame_1010", nullptr, kPause}, {"minigame_nightmare", nullptr, kPause}, {"minigame_2048", nullptr, kPause},
+    {"minigame_sweet_dreams", nullptr, kPause},
     {"minigame_basketball", nullptr, kPause}, {"minigame_block_blast", nullptr, kPause},
     {"minigame_catch", nullptr, kPause}, {"minigame_cheese_builder", nullptr, kPause},
     {"minigame_diver", nullptr, kPause}, {"minigame_fish_ninja", nullptr, kPause},

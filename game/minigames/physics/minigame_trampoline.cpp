@@ -553,35 +553,7 @@ class Trampoline : public lib_object::DisplayObject {
     add_transition(key, h, p);
   }
 
-  void init_balloon_pop_particles() {
-    if (!particles::find_type("BalloonPop")) {
-      particles::TypeSettings t;
-      t.images = {img(kRecycle, "balloon1_particle1.png"), img(kRecycle, "balloon1_particle2.png"),
-                  img(kRecycle, "balloon1_particle3.png")};
-      t.imageWidth = 6;
-      t.imageHeight = 14;
-      t.velocityStart = 130;
-      t.velocityVariation = 70;
-      t.directionVariation = 360;
-      t.weight = 0.4f;
-      t.rotationVariation = 360;
-      t.rotationChange = 240;
-      t.scaleStart = 0.7f;
-      t.scaleVariation = 0.3f;
-      t.scaleInSpeed = 0.25f;
-      t.fadeOutSpeed = -5;
-      t.fadeOutDelay = 150;
-      t.lifeTime = 500;
-      t.killOutsideScreen = false;
-      t.emissionShape = particles::Shape::Disc;
-      t.emissionRadius = 10;
-      particles::create_type("BalloonPop", std::move(t));
-    }
-    auto em = particles::create_emitter("BalloonPopEmmiter", s.cx, s.cy, 0, false, true);
-    if (!em) return;
-    layer("effects")->insert(em);
-    em->attach("BalloonPop", 80, 100);
-  }
+  void init_balloon_pop_particles() { minigame_parts::init_balloon_pop(layer("effects").get(), s.cx, s.cy, {}); }
 
   // --- the interface's callbacks ---
   // What the pause holds: the world (or the respawn while the pet is down),
