@@ -82,12 +82,12 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
   } else if (v == "key") {
     if (!(e = count(1, 1, "key back|NAME")).empty()) return e;
     s.text = a[0];
-  } else if (v == "wait-scene") {
-    if (!(e = count(1, 2, "wait-scene NAME [MAX_FRAMES]")).empty()) return e;
+  } else if (v == "wait-scene" || v == "wait-node") {
+    if (!(e = count(1, 2, (v + " NAME [MAX_FRAMES]").c_str())).empty()) return e;
     s.text = a[0];
     s.count = kDefaultWaitFrames;
     if (a.size() == 2 && !to_long(a[1], 0, s.count, kMaxStepFrames))
-      return "wait-scene MAX_FRAMES must be a whole number up to " + std::to_string(kMaxStepFrames);
+      return v + " MAX_FRAMES must be a whole number up to " + std::to_string(kMaxStepFrames);
   } else if (v == "clock") {
     if (!(e = count(1, 1, "clock +SECONDS")).empty()) return e;
     std::string w = a[0];
@@ -224,12 +224,14 @@ void ScriptPlayer::after_frame() {
   const long script_frame = frame - held_;
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= script_frame) {
     const ScriptStep& s = script_.steps[next_];
-    if (s.verb == "wait-scene") {
-      bool shown = (scene::current_name() == s.text && !scene::changing()) || scene::overlay_name() == s.text;
+    if (s.verb == "wait-scene" || s.verb == "wait-node") {
+      const bool node = s.verb == "wait-node";
+      bool shown = node ? find_shown(s.text) != nullptr
+                        : (scene::current_name() == s.text && !scene::changing()) || scene::overlay_name() == s.text;
       if (!shown) {
         if (waited_ >= s.count) {
-          fail_(s, "scene '" + s.text + "' was not shown within " + std::to_string(s.count) + " frames (now '" +
-                       scene::current_name() + "')",
+          fail_(s, std::string(node ? "node '" : "scene '") + s.text + "' was not shown within " +
+                       std::to_string(s.count) + " frames (now '" + scene::current_name() + "')",
                 kExitScript);
           return;
         }

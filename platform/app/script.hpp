@@ -13,6 +13,7 @@
 //   at F key back|NAME                   down and up
 //   at F screenshot FILE | report FILE
 //   at F wait-scene NAME [MAX_FRAMES]    holds until NAME is shown (600)
+//   at F wait-node NAME [MAX_FRAMES]     holds until a node named NAME is shown (600)
 //   at F clock +SECONDS                  moves the wall clock forward (at most a century)
 //   at F suspend | resume | quit
 //

@@ -76,6 +76,8 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
        "script.play:2: no shown node named 'no_such_node' in scene 'home_livingroom'"},
       {"scene never reached", "at 0 wait-scene spa_reception 30\n", 3,
        "script.play:1: scene 'spa_reception' was not shown within 30 frames"},
+      {"node never shown", "at 0 wait-scene home_livingroom 900\nat 1 wait-node no_such_node 20\n", 3,
+       "script.play:2: node 'no_such_node' was not shown within 20 frames (now 'home_livingroom')"},
       {"report step unwritable", "at 0 report " + unwritable + "\n", 4,
        "script.play:1: cannot write the report: cannot open '" + unwritable + "'"},
       {"screenshot without pixels", "at 0 screenshot " + file("x.png") + "\n", 4,
@@ -109,3 +111,13 @@ TEST_F(Script, AnUnreadableScriptOrUnwritableReportStopsBeforeTheRun) {
 }
 
 }  // namespace
+
+// A wait for a node holds the script until the node is shown, then goes on.
+TEST_F(Script, AWaitForANodeHoldsUntilItIsShown) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 1 tap-node button_world\n"
+                        "at 2 wait-node ground 600\n"
+                        "at 3 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
+}
