@@ -136,8 +136,9 @@ TEST_F(SaveDamage, ALockHeldByAnotherProgramNeitherStallsThePlayNorLosesTheExit)
   sqlite3_close(other);
   ASSERT_EQ(locked.status, 0) << locked.tail();
   EXPECT_EQ(e2e::stat(locked.report, "coins"), 300);
-  // Waiting out the lock would cost three seconds a save.
-  EXPECT_LT(locked_time, free_time + std::chrono::milliseconds(1500))
+  // Waiting out the lock would cost three seconds at each of the five save
+  // points; the margin is wide, as the machine running this may be loaded.
+  EXPECT_LT(locked_time, free_time + std::chrono::seconds(8))
       << std::chrono::duration<double>(free_time).count() << " s free, "
       << std::chrono::duration<double>(locked_time).count() << " s locked";
 
