@@ -61,7 +61,7 @@ void ShelfShop::build_frame() {
   const std::string food_folder = "images/shop/food/";
   const float top_shelf = s.CY - 27, bottom_shelf = s.CY + 78;
   for (int i = 0; i < 2; ++i) {
-    auto shelf = shared_image(back.get(), food_folder + "f_shelf.png", s.W, 35);
+    auto shelf = shared_image(back.get(), layout.shelf, s.W, 35);
     shelf->name = "shelf_" + std::to_string(i + 1);
     shelf->x = s.CX;
     shelf->y = i == 0 ? top_shelf : bottom_shelf;
@@ -80,6 +80,10 @@ void ShelfShop::build_frame() {
   o.friction = 0.925f;
   scroll = scroll_view::new_scroll_view((*layers)["middle"].get(), o);
   scroll->name = "shop_scroll";
+  lib_object::extend_on_destroy(*this, [](lib_object::DisplayObject& o) {
+    static_cast<ShelfShop&>(o).on_shop_destroy();
+  });
+  if (!layout.bag) return;
 
   // The bag sits on the bottom edge; pictures land inside it.
   bag = pd::new_group((*layers)["front"].get());
@@ -98,9 +102,6 @@ void ShelfShop::build_frame() {
     auto self = weak.lock();
     return self ? self->bag_touch(e) : false;
   });
-  lib_object::extend_on_destroy(*this, [](lib_object::DisplayObject& o) {
-    static_cast<ShelfShop&>(o).on_shop_destroy();
-  });
 }
 
 void ShelfShop::start_motion(const std::string& sound) {
@@ -113,6 +114,12 @@ void ShelfShop::start_motion(const std::string& sound) {
     if (auto* sm = sounds::manager()) sm->play_sound(sound);
     self->scroll->scroll_to(0, 900);
   });
+  if (!bag) {
+    add_timer("shelves_ready", 10 + 900, [weak](platform::anim::TimerEvent&) {
+      if (auto self = weak.lock()) self->touch_gate = true;
+    });
+    return;
+  }
   platform::anim::TransitionParams p;
   p.delay = kBagDelayMs;
   p.time = kBagSlideMs;
@@ -333,7 +340,7 @@ bool ShelfShop::control_touch(const pd::TouchEvent& e, const pd::NodePtr& contro
   platform::input::set_focus(nullptr, e.id);
   Press p = *press_;
   press_.reset();
-  const bool acts = (e.phase == "ended" || acts_on_cancel()) && (near || p.pressed);
+  const bool acts = (e.phase == "ended" || acts_on_cancel()) && (acts_only_near() ? near : near || p.pressed);
   if (acts) act(*item, control, false);
   // The item may have changed (a lock turned into a price).
   if (ShelfItem* again = find(key)) press(highlight_of(*again, control), false);

@@ -41,6 +41,8 @@ struct ShelfLayout {
   float row_lower = 20;    // both rows lowered by this much
   std::string placement;   // the video placement
   std::string visited;     // the visit log's name
+  std::string shelf = "images/shop/food/f_shelf.png";
+  bool bag = true;         // without a bag the touches open when the shelves have come in
 };
 
 class ShelfShop : public lib_object::DisplayObject {
@@ -80,6 +82,8 @@ class ShelfShop : public lib_object::DisplayObject {
   virtual void act(ShelfItem& item, const platform::display::NodePtr& control, bool through_tag) = 0;
   // Whether a cancelled touch may still act (food) or only releases (potions).
   virtual bool acts_on_cancel() const { return true; }
+  // Whether a touch acts only when it ends within 25 points of the control's centre.
+  virtual bool acts_only_near() const { return false; }
   // The control a touch on `control` presses.
   virtual platform::display::NodePtr highlight_of(const ShelfItem& item, const platform::display::NodePtr& control) const;
   void press(const platform::display::NodePtr& control, bool on) const;

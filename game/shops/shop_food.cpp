@@ -156,8 +156,15 @@ void FoodShop::init_food_scroll(int row, Json& list) {
   for (const Json& def : list) {
     const bool video = def.value("is_video", false) == true;
     if (!pack_on(def)) continue;
+    if (!video && def.contains("type") && food_row(def["type"]) == 0) {
+      // Potions and the vending machine's foods are sold elsewhere; any other type is a fault of the table.
+      const Json& t = def["type"];
+      if (row == 2 && potion_row(t) == 0 && t != "vending")
+        debug("WARNING: food " + std::to_string(def.value("array_index", 0)) + " (" + name_of(def) +
+              ") has an unknown type " + t.dump() + "; it is not on the shelves");
+      continue;
+    }
     if (video ? row != 1 : food_row(def.value("type", Json())) != row) continue;
-    if (!video && def.contains("type") && food_row(def["type"]) == 0) continue;
     ShelfItem item;
     item.id = def.value("array_index", 0);
     item.row = row;

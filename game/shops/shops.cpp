@@ -3,6 +3,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shop_inapps.hpp"
+#include "game/shops/shop_phones.hpp"
 #include "platform/anim/timers.hpp"
 
 namespace shops {
@@ -20,6 +21,11 @@ void register_scenes() {
       return new_shop_potions();
     });
   });
+  scene::register_scene("shop_phones", [] {
+    return std::make_shared<ShopScene>("phones", [](ShopScene&, const Json&) -> lib_object::ObjectPtr {
+      return new_shop_phones();
+    });
+  });
   register_store_scene();
 }
 
@@ -27,6 +33,7 @@ std::optional<StartShop> start_shop(const std::string& scene_name) {
   if (scene_name == "shop_food") return StartShop{"home_kitchen", "food"};
   if (scene_name == "shop_potions") return StartShop{"home_bathroom", "meds"};
   if (scene_name == "shop_inapps") return StartShop{"", "coins"};
+  if (scene_name == "shop_phones") return StartShop{"", "phones"};
   return std::nullopt;
 }
 

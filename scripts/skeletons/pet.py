@@ -291,11 +291,14 @@ def skins():
     for i in (1, 2, 3):  # the short names the first hairstyles and phones also go by
         s["hair%d" % i] = {"hair": {"hair": on(styles[i - 1], 0, 0)}}
         s["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}
-        s["phone%d" % i] = {"phone": {"phone": on("phone", 140, 10, color=["ffffffff", "ffb3c7ff", "b3e5fcff"][i - 1])}}
     # the spa: the receptionist's uniform, cap and phone, and the three towel sets (robe, turban, slippers)
     s["clothes_87"] = {"clothes": {"clothes": on("dress", 0, -10, color="f4a7c3ff")}}
     s["hats_61"] = {"hat": {"hat": on("cap", 0, 30, color="ffffffff")}}
-    s["phone6"] = {"phone": {"phone": on("phone", 140, 10, color="f9d56eff")}}
+    # one phone look per phone of the shop (6 is the receptionist's yellow one)
+    phone_colours = ["ffffffff", "ffb3c7ff", "b3e5fcff", "c8e6c9ff", "ffe0b2ff", "f9d56eff", "d1c4e9ff", "ff8a80ff",
+                     "80cbc4ff", "424242ff"]
+    for i, c in enumerate(phone_colours, 1):
+        s["phone%d" % i] = {"phone": {"phone": on("phone", 140, 10, color=c)}}
     for robe, turban, slippers, c in ((88, 63, 72, "fdfdfdff"), (89, 64, 73, "cdeffdff"), (90, 65, 74, "fde2ecff")):
         s["clothes_%d" % robe] = {"clothes": {"clothes": on("dress", 0, -10, color=c)}}
         s["hats_%d" % turban] = {"hat": {"hat": on("beanie", 0, 30, color=c)}}

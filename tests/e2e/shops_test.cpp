@@ -6,15 +6,20 @@
 
 class ShopsE2e : public e2e::Case {
  protected:
-  int qty(int id) {
+  // The saved record of an item in "lib_stats_owned.json" (null when there is none).
+  e2e::Json owned_record(const std::string& group, const std::string& key) {
     const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
-    const std::string k = std::to_string(id);
-    return o.is_object() && o.contains("food") && o["food"].contains(k) ? o["food"][k].value("qty", 0) : 0;
+    if (!o.is_object() || !o.contains(group) || !o[group].is_object()) return nullptr;
+    const e2e::Json& g = o[group];
+    return g.contains(key) ? g[key] : e2e::Json();
+  }
+  int qty(int id) {
+    const e2e::Json r = owned_record("food", std::to_string(id));
+    return r.is_object() ? r.value("qty", 0) : 0;
   }
   bool owned(int id) {
-    const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
-    const std::string k = std::to_string(id);
-    return o.is_object() && o.contains("food") && o["food"].contains(k) && o["food"][k].value("owned", false);
+    const e2e::Json r = owned_record("food", std::to_string(id));
+    return r.is_object() && r.value("owned", false);
   }
   double purse(const e2e::Json& report, const char* currency) {
     return report["record"]["stats"].value(currency, -1.0);
@@ -118,5 +123,38 @@ TEST_F(ShopsE2e, TheCoinBarsStoreExchangesTenDiamondsOnce) {
   EXPECT_EQ(purse(b, "coins"), 1000) << "five diamonds are too few";
   EXPECT_EQ(purse(b, "diamonds"), 5);
   EXPECT_TRUE(e2e::node(b, "buy_more_dialog").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(ShopsE2e, TheLevelUpPhonesRowSellsAPhoneForTheLastCoinsAndThePetCarriesIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 2}, {"coins", 100}});
+  save_session({{"show_new_level", true}, {"give_level_reward", false}, {"language_index", 1}});
+  const std::string open = file("open.json"), bought = file("bought.json"), closed = file("closed.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        // The phones row lies below the dialog's fold.
+                        "at 60 drag 240 280 240 60 20\n"
+                        "at 90 drag 240 280 240 60 20\n"
+                        "at 130 tap-node phones_box\n"
+                        "at 140 wait-scene shop_phones 300\n"
+                        "at 240 tap-node phone_2\n"
+                        "at 270 report " + open + "\n"
+                        "at 280 tap-node price_button\n"
+                        "at 310 report " + bought + "\n"
+                        "at 320 tap-node button_close\n"
+                        "at 380 report " + closed + "\n"
+                        "at 390 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json o = e2e::read_json(open);
+  EXPECT_EQ(o["scene"]["overlay"], "shop_phones");
+  EXPECT_TRUE(e2e::node(o, "price_button").is_object());
+  const e2e::Json b = e2e::read_json(bought);
+  EXPECT_EQ(purse(b, "coins"), 0);
+  const e2e::Json phones = owned_record("wardrobe", "phone");
+  EXPECT_TRUE(phones.is_object() && phones.contains("2")) << phones.dump();
+  const e2e::Json c = e2e::read_json(closed);
+  EXPECT_EQ(c["scene"]["overlay"], "");
+  EXPECT_EQ(c["record"]["character"].value("phone", e2e::Json()), 2);
+  const std::string skins = c["pet"]["skins"].dump();
+  EXPECT_NE(skins.find("\"phone2\""), std::string::npos) << skins;
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

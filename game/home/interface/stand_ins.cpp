@@ -83,7 +83,7 @@ void register_stand_ins() {
   auto add = [](const std::string& n, std::function<scene::ScenePtr()> f) {
     if (!scene::has_scene(n)) scene::register_scene(n, std::move(f));
   };
-  for (const char* shop : {"shop_phones", "shop_wardrobe"})
+  for (const char* shop : {"shop_wardrobe"})
     add(shop, [] { return std::make_shared<StandIn>(close_through_hud, true); });
   add("scene_settings", [] {
     return std::make_shared<StandIn>(

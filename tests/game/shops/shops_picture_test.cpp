@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
@@ -50,6 +52,28 @@ class ShopPicture : public RoomSceneTest {
     auto c = h->pixel(x, y);
     return a && c && (a->r != c->r || a->g != c->g || a->b != c->b);
   }
+  // Whether the node shows on screen: some of its pixels change when it is hidden.
+  bool drawn(const platform::display::NodePtr& n) {
+    const auto b = n->content_bounds();
+    auto grid = [&] {
+      std::vector<std::optional<platform::display::Color>> out;
+      h->frames(1);
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+          out.push_back(h->pixel(b.xMin + 1 + (b.width() - 2) * i / 4, b.yMin + 1 + (b.height() - 2) * j / 4));
+      return out;
+    };
+    const auto with = grid();
+    n->isVisible = false;
+    const auto without = grid();
+    n->isVisible = true;
+    h->frames(1);
+    for (std::size_t k = 0; k < with.size(); ++k)
+      if (with[k] && without[k] &&
+          (with[k]->r != without[k]->r || with[k]->g != without[k]->g || with[k]->b != without[k]->b))
+        return true;
+    return false;
+  }
 };
 
 TEST_F(ShopPicture, TheFoodShopOverTheKitchen) {
@@ -60,13 +84,22 @@ TEST_F(ShopPicture, TheFoodShopOverTheKitchen) {
   ASSERT_TRUE(open);
   auto shop = std::dynamic_pointer_cast<shops::FoodShop>(open->object);
   ASSERT_TRUE(shop);
-  bool lock = false, mark = false;
+  // A lock and a "!", each brought to the left of the bag and seen drawn over the shelf.
+  const shops::ShelfItem *locked = nullptr, *marked = nullptr;
   for (auto& [k, item] : shop->shown) {
-    lock = lock || (item.lock && item.lock->isVisible);
-    mark = mark || static_cast<bool>(item.mark);
+    if (!locked && item.lock && item.lock->isVisible) locked = &item;
+    if (!marked && item.mark) marked = &item;
   }
-  EXPECT_TRUE(lock);
-  EXPECT_TRUE(mark);
+  ASSERT_TRUE(locked && marked);
+  const float start = shop->scroll->content->x;
+  shop->scroll->scroll_to(120 - locked->picture->x);
+  h->advance(50);
+  EXPECT_TRUE(drawn(locked->lock)) << "the lock shows";
+  shop->scroll->scroll_to(120 - marked->picture->x);
+  h->advance(50);
+  EXPECT_TRUE(drawn(marked->mark)) << "the mark shows";
+  shop->scroll->scroll_to(start);
+  h->advance(50);
   EXPECT_NEAR(shop->bag->x, 240, 1) << "the bag has come in";
   EXPECT_TRUE(stands_out(shop->bag_front, 240, 20));
   EXPECT_TRUE(h->screenshot_png(out("shop_food.png")));
