@@ -11,6 +11,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/hospital/potion.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/spa/spa_items.hpp"
@@ -225,7 +226,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
 
 void register_scenes() {
   scene::register_scene("hospital_reception", [] { return std::make_shared<ReceptionScene>(); });
-  register_hospital_stand_ins();
+  hospital_potions::register_scene();
 }
 
 }  // namespace hospital_reception

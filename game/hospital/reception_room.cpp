@@ -12,6 +12,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/hospital/potion.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -156,13 +157,7 @@ void ReceptionRoom::build() {
   if (auto m = std::dynamic_pointer_cast<VendingMachine>(item("vending_machine")))
     m->load_saved(*vending_machine_items);
   (*items)["tissue_shelf"] = new_plain_prop("tissue_shelf", "tissues_shelf.png", 60, 32, 718, 134, back.get());
-  (*items)["potion_desk"] = new_plain_prop("potion_desk", "potion_table.png", 138, 81, 952, 246, back.get(), true, [] {
-    auto r = current_room();
-    if (!r || !r->enabled) return;
-    if (auto* s = sounds::manager()) s->play_sound("potion_touch");
-    home_lib_interface::enable_interface(false);
-    platform::scene::goto_scene("hospital_potions", {"crossFade", 250});
-  });
+  (*items)["potion_desk"] = hospital_potions::new_potion_desk(952, 246, back.get());
   (*items)["watering_can_desk"] = new_plain_prop("watering_can_desk", "table1.png", 126, 76, 1135, 345, front.get());
   inv::KitchenTableParams tp;
   tp.kind = "hospital";

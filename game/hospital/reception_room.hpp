@@ -330,8 +330,7 @@ ReturnPosition return_position(const std::string& previous_scene);
 // The pet seated on the chairs, or null.
 CharacterPtr pet_of(const ReceptionRoom& room);
 
-// The hall and the places it leads to that have no scene of their own yet.
+// The hall and the potion-brewing scene it leads to.
 void register_scenes();
-void register_hospital_stand_ins();
 
 }  // namespace hospital_reception

@@ -1,0 +1,306 @@
+// The brewing scene on the real loop, touched by finger: full brews, the
+// grant's moment, the tubes' aim and door, the shelves' extras, the bottle's
+// badge, and the ways out that must change scene once.
+#include <algorithm>
+
+#include "game/core/settings.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/hospital/potion.hpp"
+#include "game/hospital/reception_room.hpp"
+#include "game/minigames/minigames.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/display/stage.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+namespace hp = hospital_potions;
+
+class PotionScene : public RoomSceneTest {
+ protected:
+  std::shared_ptr<hp::PotionScene> s;
+  std::vector<std::string> changes;
+  std::uint64_t observer = 0;
+  void SetUp() override {
+    RoomSceneTest::SetUp();
+    minigames::register_scenes();
+    hospital_reception::register_scenes();
+    start();
+  }
+  void start() {
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_potions"));
+    h->advance(300);
+    s = hp::current_potion_scene();
+    ASSERT_TRUE(s);
+    observer = platform::scene::add_observer([this](const std::string& op, const std::string& scene, const Json&) {
+      if (op == "goto") changes.push_back(scene);
+    });
+  }
+  void TearDown() override {
+    platform::scene::remove_observer(observer);
+    s.reset();
+    settings::set("potions_amount_factor", nullptr);
+    RoomSceneTest::TearDown();
+  }
+  // What the start-up's back-key listener does.
+  void back_key() {
+    auto* sc = platform::scene::current();
+    if (sc && sc->has_function("onBackButtonPressed")) sc->functions["onBackButtonPressed"](nullptr);
+  }
+  void touch_at(const char* phase, float x, float y, std::int64_t f) {
+    platform::input::touch(phase, x, y, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  // Takes tube i and carries it over the pot's mouth, jiggling the finger
+  // so the aim is taken there; `hold_ms` later it is let go.
+  void pour(int i, double hold_ms = 2300) {
+    auto tube = s->holder()->hand()->tube(i);
+    const auto from = tube->local_to_content(0, 20);
+    const auto mouth = s->device()->pot()->local_to_content(0, -72);
+    const auto at = tube->local_to_content(0, 0);
+    const float dx = mouth.x - at.x, dy = mouth.y - at.y;
+    const std::int64_t f = ++finger;
+    touch_at("began", from.x, from.y, f);
+    for (int k = 1; k <= 30; ++k)
+      touch_at("moved", from.x + dx * std::min(k, 10) / 10 + k % 2, from.y + dy * std::min(k, 10) / 10, f);
+    h->advance(hold_ms);
+    touch_at("ended", from.x + dx, from.y + dy, f);
+    h->advance(300);
+  }
+  void brew(std::initializer_list<int> tubes) {
+    h->advance(2000);  // the door opens after a second
+    for (int i : tubes) pour(i);
+  }
+  void press_start() {
+    const auto p = s->device()->button()->local_to_content(0, 0);
+    h->tap_at(p.x, p.y);
+    h->frames(2);
+  }
+  void tap_bottle() {
+    const auto p = s->device()->potion()->local_to_content(0, 0);
+    h->tap_at(p.x, p.y);
+    h->frames(2);
+  }
+  // Steps the loop until `done` holds, at most `max_ms`.
+  bool wait_for(const std::function<bool()>& done, double max_ms = 15000) {
+    for (double t = 0; t < max_ms; t += 100) {
+      if (done()) return true;
+      h->advance(100);
+    }
+    return done();
+  }
+  bool corked() {
+    auto b = s->device()->potion();
+    return b && b->enabled;
+  }
+  int count(const std::string& scene) { return static_cast<int>(std::count(changes.begin(), changes.end(), scene)); }
+};
+
+TEST_F(PotionScene, AFullBrewGrantsTheRecipesPotionAndTheBottleLeadsBackToTheHall) {
+  const int before = lib_stats::get_food_qty(52);
+  brew({3, 2, 4});
+  auto dev = s->device();
+  EXPECT_EQ(dev->step, 3);
+  EXPECT_TRUE(dev->is_full);
+  EXPECT_TRUE(dev->busy) << "the full pot takes no fourth ingredient";
+  ASSERT_TRUE(dev->potion());
+  EXPECT_EQ(dev->potion()->index, "234");
+  EXPECT_TRUE(dev->potion()->round()) << "the health potion's bottle";
+  // The board: swatches in pour order, then the recipe's picture.
+  auto board = s->board();
+  EXPECT_EQ(board->num_colored, 3);
+  EXPECT_EQ(board->colored_ids, (std::array<int, 3>{3, 2, 4}));
+  EXPECT_TRUE(board->items->count("potion_drawing"));
+  // An early tap on the bottle does nothing.
+  h->advance(1500);
+  tap_bottle();
+  EXPECT_FALSE(s->is_finished);
+  press_start();
+  EXPECT_TRUE(dev->burner()->started);
+  EXPECT_EQ(dev->step, 4);
+  h->advance(4000 + 1600 + 600);
+  EXPECT_TRUE(dev->potion()->filled_up);
+  EXPECT_EQ(platform::scene::variable("potion_cooked"), 52);
+  EXPECT_EQ(lib_stats::get_food_qty(52), before + 1);
+  ASSERT_TRUE(wait_for([&] { return corked(); }, 8000)) << "corked and waiting";
+  EXPECT_FALSE(dev->potion()->items->count("amount_sticker")) << "one potion shows no badge";
+  tap_bottle();
+  tap_bottle();
+  h->advance(2500);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+  EXPECT_EQ(count("hospital_reception"), 1);
+  EXPECT_EQ(lib_stats::get_food_qty(52), before + 1);
+  EXPECT_EQ(platform::scene::variable("potion_cooked"), false) << "the hall took the potion";
+  auto room = hospital_reception::current_room();
+  ASSERT_TRUE(room);
+  auto table = std::dynamic_pointer_cast<home_lib_inventory::KitchenTable>(room->item("potions_table"));
+  ASSERT_TRUE(table);
+  EXPECT_NE(std::find(std::begin(table->last_ids), std::end(table->last_ids), 52), std::end(table->last_ids))
+      << "the table turned to the brewed potion";
+}
+
+TEST_F(PotionScene, LeavingBeforeTheStreamReachesTheBottleGrantsNothingAndAfterItKeepsThePotion) {
+  const int before = lib_stats::get_food_qty(62);
+  brew({4, 1, 2});
+  h->advance(1500);
+  press_start();
+  h->advance(4000 + 1000);  // cooking, the pipe under way
+  EXPECT_FALSE(s->device()->potion()->filled_up);
+  back_key();
+  h->advance(500);
+  EXPECT_EQ(lib_stats::get_food_qty(62), before);
+  EXPECT_NE(platform::scene::variable("potion_cooked"), 62);
+
+  start();
+  brew({1, 2, 4});
+  h->advance(1500);
+  press_start();
+  h->advance(4000 + 1600 + 700);
+  ASSERT_TRUE(s->device()->potion()->filled_up);
+  EXPECT_EQ(platform::scene::variable("potion_cooked"), 62);
+  // Leaving by the home button keeps it.
+  auto exit = (*s->items)["exit"];
+  const auto p = exit->local_to_content(0, 0);
+  h->tap_at(p.x, p.y);
+  h->advance(800);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+  EXPECT_EQ(lib_stats::get_food_qty(62), before + 1);
+}
+
+TEST_F(PotionScene, WithFactorThreeABrewAddsThreeAndShowsTheBadgeAndBadFactorsCountOne) {
+  struct Case {
+    Json factor;
+    int added;
+  };
+  for (const Case& c : {Case{3, 3}, Case{"abc", 1}, Case{0, 1}, Case{-2, 1}}) {
+    SCOPED_TRACE(c.factor.dump());
+    settings::set("potions_amount_factor", c.factor);
+    if (!s) start();
+    const int before = lib_stats::get_food_qty(63);
+    brew({5, 1, 4});
+    h->advance(1500);
+    press_start();
+    EXPECT_TRUE(wait_for([&] { return corked(); }));
+    EXPECT_EQ(lib_stats::get_food_qty(63), before + c.added);
+    EXPECT_EQ(s->device()->potion()->items->count("amount_sticker"), c.added > 1 ? 1u : 0u);
+    back_key();
+    h->advance(500);
+    s.reset();
+  }
+}
+
+TEST_F(PotionScene, HomeButtonBackKeyAndBottleTogetherChangeSceneOnce) {
+  brew({1, 3, 5});
+  h->advance(1500);
+  press_start();
+  ASSERT_TRUE(wait_for([&] { return corked(); }));
+  const auto p = (*s->items)["exit"]->local_to_content(0, 0);
+  tap_bottle();
+  back_key();
+  h->tap_at(p.x, p.y);
+  h->advance(2500);
+  EXPECT_EQ(count("hospital_reception"), 1);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+}
+
+TEST_F(PotionScene, TheBackKeyClosesAHudPopupAndKeepsTheScene) {
+  home_lib_interface::new_interface({{"current_scene", "hospital_potions"}});
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  (*hud->items)["popup_dialog"] = platform::display::new_group(hud.get());
+  h->advance(100);
+  back_key();
+  h->advance(300);
+  EXPECT_FALSE(hud->item("popup_dialog"));
+  EXPECT_EQ(platform::scene::current_name(), "hospital_potions");
+  EXPECT_TRUE(changes.empty());
+  back_key();
+  h->advance(300);
+  EXPECT_EQ(count("hospital_reception"), 1);
+}
+
+TEST_F(PotionScene, TheDoorSwallowsEarlyTouchesAndClosesAfterTheThirdTube) {
+  auto holder = s->holder();
+  auto hand = holder->hand();
+  auto tube = hand->tube(2);
+  // During the first second the glass covers the tubes.
+  const auto p = tube->local_to_content(0, 20);
+  const std::int64_t f = ++finger;
+  touch_at("began", p.x, p.y, f);
+  touch_at("ended", p.x, p.y, f);
+  EXPECT_TRUE(hand->keep_hinting) << "the glass took the touch";
+  h->advance(2000);
+  pour(1);
+  EXPECT_FALSE(hand->keep_hinting) << "a tube taken ends the hint";
+  pour(2);
+  EXPECT_TRUE(holder->is_open);
+  // The third tube let go while it pours: the door closes 2400 ms later.
+  pour(3, 800);
+  EXPECT_FALSE(holder->is_open);
+  EXPECT_TRUE(s->device()->is_full);
+  // A tube that poured can be carried again but pours nothing.
+  h->advance(3000);
+  pour(1);
+  EXPECT_EQ(s->device()->step, 3);
+}
+
+TEST_F(PotionScene, ShelfExtrasSinkIntoThePotOnlyOverItsMouthAndAfterTheFirstIngredient) {
+  auto dev = s->device();
+  const auto mouth = dev->pot()->local_to_content(0, -100);
+  EXPECT_TRUE(hp::over_pot(*dev, mouth.x + 29, mouth.y + 49));
+  EXPECT_FALSE(hp::over_pot(*dev, mouth.x + 40, mouth.y)) << "40 to the side is off the mouth";
+  EXPECT_FALSE(hp::over_pot(*dev, mouth.x, mouth.y + 50));
+  auto tree = std::dynamic_pointer_cast<hp::Shelf>((*s->items)["tree"]);
+  ASSERT_TRUE(tree);
+  auto item = std::dynamic_pointer_cast<hp::ShelfItem>(tree->items->at("left_item_1"));
+  ASSERT_TRUE(item);
+  // Before the first ingredient the item falls off the screen, and a new one grows.
+  auto drag_to = [&](const std::shared_ptr<hp::ShelfItem>& it, float x, float y) {
+    const auto from = it->local_to_content(0, -10);
+    const std::int64_t f = ++finger;
+    touch_at("began", from.x, from.y, f);
+    for (int k = 1; k <= 40; ++k) touch_at("moved", from.x + (x - from.x) * std::min(k, 10) / 10, from.y + (y - from.y) * std::min(k, 10) / 10, f);
+    touch_at("ended", x, y, f);
+  };
+  drag_to(item, mouth.x + 15, mouth.y + 40);
+  EXPECT_TRUE(item->released);
+  h->advance(1500);
+  EXPECT_TRUE(tree->items->count("left_item_2")) << "a new item on the same branch";
+  const int row = std::dynamic_pointer_cast<hp::ShelfItem>(tree->items->at("left_item_2"))->row;
+  EXPECT_TRUE(row >= 1 && row <= 4);
+  h->advance(1000);
+  pour(2);
+  ASSERT_TRUE(dev->accepts_bg_items);
+  auto next = std::dynamic_pointer_cast<hp::ShelfItem>(tree->items->at("left_item_2"));
+  drag_to(next, mouth.x + 15, mouth.y + 40);
+  h->advance(100);
+  EXPECT_TRUE(next->parent() == (*dev->pot()->layers)["drop_items"].get()) << "taken into the pot";
+  h->advance(1500);
+  EXPECT_EQ(dev->step, 1) << "extras never change the brew";
+}
+
+TEST_F(PotionScene, EachPourRaisesTheLevelAThirdAndTheThirdBlendsTheTwoLowest) {
+  h->advance(2000);
+  auto liquid = s->device()->pot()->liquid();
+  const float levels[3] = {27.67f, 2.33f, -23};
+  const int order[3] = {4, 3, 1};
+  for (int k = 0; k < 3; ++k) {
+    pour(order[k]);
+    SCOPED_TRACE(order[k]);
+    EXPECT_NEAR(liquid->y, levels[k], 0.01);
+    EXPECT_EQ(liquid->current.top, *hp::ingredient_color(order[k]));
+  }
+  EXPECT_EQ(liquid->current.fill1, *hp::mix2_color("13")) << "not the mix of the last two poured";
+  EXPECT_EQ(liquid->current.fill2, *hp::ingredient_color(1));
+  EXPECT_TRUE(s->device()->burner()->can_start);
+  EXPECT_EQ(s->device()->potion()->index, "134");
+}
+
+TEST_F(PotionScene, AStartPressBeforeThePotIsFullOnlyLightsTheButtonWhileHeld) {
+  brew({2, 5});
+  press_start();
+  auto dev = s->device();
+  EXPECT_FALSE(dev->burner()->started);
+  EXPECT_TRUE(dev->button()->enabled);
+  h->advance(400);
+  EXPECT_FALSE(dev->button()->stay_on);
+  EXPECT_EQ(dev->step, 2);
+}
