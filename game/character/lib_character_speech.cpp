@@ -440,13 +440,17 @@ void Character::toggle_debug_speech_menu(std::optional<bool> flag, const Json& k
     });
     row += 14;
   }
-  // Drag scrolls the rows inside the list.
+  // Drag scrolls the rows inside the list; each drag goes on from where the
+  // last one left it, so a long list can be scrolled to its end.
   menu->add_touch_listener([menu_w = std::weak_ptr<Node>(menu), row](const pd::TouchEvent& t) {
     auto mn = menu_w.lock();
-    if (!mn || t.phase != "moved") return mn != nullptr;
-    float dy = t.y - t.yStart;
-    for (auto& c : mn->children())
-      if (c->name.rfind("debug_speech_", 0) == 0) c->y = c->fields.value("row_y", c->y) + std::clamp(dy, 150 - row, 0.0f);
+    if (!mn) return false;
+    const float before = mn->fields.value("scroll", 0.0f);
+    const float scroll = std::clamp(before + t.y - t.yStart, std::min(0.0f, 150 - row), 0.0f);
+    if (t.phase == "moved")
+      for (auto& c : mn->children())
+        if (c->name.rfind("debug_speech_", 0) == 0) c->y = c->fields.value("row_y", c->y) + scroll;
+    if (t.phase == "ended" || t.phase == "cancelled") mn->fields["scroll"] = scroll;
     return true;
   });
   for (auto& c : menu->children())

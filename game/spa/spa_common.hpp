@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/audio/sounds.hpp"
+#include "game/home/inventory/tween.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -45,14 +46,6 @@ std::weak_ptr<T> weak_of(T& obj) {
   return std::static_pointer_cast<T>(obj.shared_from_this());
 }
 
-inline platform::anim::TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props,
-                                              const char* easing = "", std::function<void()> done = {}) {
-  platform::anim::TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  if (*easing) t.easing = easing;
-  if (done) t.on_complete = [done](const auto&) { done(); };
-  return t;
-}
+using home_lib_inventory::tween;
 
 }  // namespace spa_common

@@ -528,14 +528,7 @@ void ReceptionScene::add_scene_char(bool show) {
     pp.custom_clothes = spa_items::get_spa_clothes();
     pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
     pp.speech_group = room->layer("interface");
-    std::weak_ptr<inv::ExtendedRoom> weak = room;
-    pp.pickup_callback = [weak] {
-      auto r = weak.lock();
-      auto p = r ? r->pet() : nullptr;
-      if (!p) return Json();
-      if (auto l = r->layer(p->current_state == "air" ? "table" : "character")) l->insert(p);
-      return Json();
-    };
+    pp.pickup_callback = inv::carry_pet_over_room(room);
     auto cat = lib_character::new_character(pp);
     if (cat) {
       cat->name = "cat";

@@ -119,6 +119,11 @@ class Skeleton {
   // default: the file `images_dir` + name + ".png" at the attachment's size.
   void set_image_factory(ImageFactory factory);
   std::string images_dir;
+  // Drops the images kept for a slot's attachments without destroying them,
+  // so the factory is asked again the next time the slot shows one (a game
+  // whose factory hands out a node that changes with each request). False
+  // for an unknown slot.
+  bool forget_images(std::string_view slot);
   // A fresh image of an attachment through the factory (not shown).
   display::NodePtr create_image(const Attachment& attachment);
   // Called after every pose update, after the slot colour and alpha were

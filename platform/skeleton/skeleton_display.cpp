@@ -113,6 +113,14 @@ NodePtr Skeleton::create_image(const Attachment& attachment) {
   return n;
 }
 
+bool Skeleton::forget_images(std::string_view slot) {
+  const int i = data_->findSlot(slot);
+  if (i < 0) return false;
+  // Their pose states stay: every one not shown is marked fresh already.
+  cache_[i].clear();
+  return true;
+}
+
 void Skeleton::set_image_hook(const NodePtr& image, ImageHook hook) {
   if (!image) return;
   auto& st = states_[image.get()];

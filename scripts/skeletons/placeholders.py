@@ -232,7 +232,7 @@ def dentist_parts(S, dflt, skins, anims):
     # the head keeps still, so the teeth stay where the tools find them
     still = lambda: clip(d, [], ["head", "neck", "jaw"])
     for n in ("open_mouth1", "open_mouth2_noscale", "open_mouth3", "waiting1_noscale", "waiting2_noscale",
-              "waiting3_noscale", "happy1_noscale", "happy2_noscale", "happy3_noscale", "happy4_noscale"):
+              "waiting3_noscale", "waiting4_noscale", "waiting5_noscale", "waiting6_noscale", "happy1_noscale", "happy2_noscale", "happy3_noscale", "happy4_noscale"):
         anims[n] = still()
 
 # ------------------------------------------------- the close-up head (spa and hospital)
@@ -283,7 +283,7 @@ def closeup():
                  ("doc_eye_l", "doc_eye_l"), ("doc_rash1", "doc_rash1"), ("doc_fever", "doc_fever"),
                  ("doc_head_gel1", "doc_head_gel1"), ("doc_ice_pack", "doc_ice_pack"), ("doc_thermometer", "doc_thermometer")):
         att(s, n, w=120, h=80)
-    masks = ["green", "blue", "pink", "yellow", "white"]
+    masks = ["chocholate", "white", "honey", "green", "red"]
     for c in masks:
         for part, s in (("1", "mask_1"), ("2", "mask_2"), ("top", "mask_top")):
             att(s, "f_mask_%s_%s" % (c, part), w=160, h=120)

@@ -190,6 +190,12 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   const Json t = e2e::read_json(town);
   EXPECT_EQ(t["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::log_lines(t, "ERROR").empty()) << t["log"].dump();
+  // The way back from the dentist is no new visit of the spa.
+  int reception = 0;
+  std::ifstream journal(file("documents/analytics.jsonl"));
+  for (std::string l; std::getline(journal, l);)
+    reception += l.find("spa_visited") != std::string::npos && l.find("Reception") != std::string::npos;
+  EXPECT_EQ(reception, 1);
   const Json after = e2e::read_json(file("documents/lib_challenge_data.json"));
   EXPECT_EQ(after["progress"], 1) << after.dump();
 }

@@ -2,6 +2,8 @@
 // where the pet walks in wearing its towel to the spa music; a door leads into
 // a treatment room and the room's home button back out of its door; the back
 // key leads to the town and the radio.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -83,6 +85,61 @@ TEST_F(Spa, TheSpaLinkWakesASleepingPetAndAQuitInTheSpaRestartsAtHome) {
   e2e::Outcome again = play("at 0 wait-scene home_livingroom 900\nat 10 quit\n");
   ASSERT_EQ(again.status, 0) << again.tail();
   EXPECT_EQ(again.report["scene"]["current"], "home_livingroom");
+}
+
+// The developer menu's speech list makes the pet say the spa bubble; a tap
+// on the bubble opens the reception, counted as a visit from outside.
+TEST_F(Spa, ASpaBubbleOpensTheReception) {
+  const std::filesystem::path assets = home / "assets";
+  std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                        std::filesystem::copy_options::recursive);
+  Json s = e2e::read_json((assets / "core/settings.json").string());
+  s["debug"] = true;
+  s["cf_debug"] = true;
+  std::ofstream(assets / "core/settings.json") << s.dump(1);
+  environment = "POMSI_ASSETS=" + assets.string();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  // Where the bubble's row is in the list: the rows past the list's foot are scrolled up first.
+  const std::string menu = file("menu.json");
+  e2e::Outcome m = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node cf_debug_speech_toggle\n"
+                        "at 40 report " + menu + "\n"
+                        "at 50 quit\n");
+  ASSERT_EQ(m.status, 0) << m.tail();
+  const Json list = e2e::read_json(menu);
+  const Json box = e2e::node(list, "debug_speech_menu"), row = e2e::node(list, "debug_speech_spa_face");
+  ASSERT_TRUE(box.is_object() && row.is_object()) << list["nodes"].dump();
+  const float top = box.value("y", 0.f), row_y = row.value("y", 0.f);
+  // Drags of 100 points up, from the list's foot, until the row shows in its top half.
+  std::string drags;
+  int at = 35;
+  for (float y = row_y; y > top + 140; y -= 100, at += 25) {
+    char d[96];
+    std::snprintf(d, sizeof d, "at %d drag 40 %.0f 40 %.0f 20\n", at, top + 140, top + 40);
+    drags += d;
+  }
+  const std::string said = file("said.json"), in = file("in.json");
+  const std::string rest = "at " + std::to_string(at + 10) + " tap-node debug_speech_spa_face\n"
+                           "at " + std::to_string(at + 20) + " report " + said + "\n"
+                           "at " + std::to_string(at + 30) + " tap-node speech_bubble\n"
+                           "at " + std::to_string(at + 40) + " wait-scene spa_reception 300\n"
+                           "at " + std::to_string(at + 150) + " report " + in + "\n"
+                           "at " + std::to_string(at + 160) + " quit\n";
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 30 tap-node cf_debug_speech_toggle\n" + drags + rest);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  ASSERT_TRUE(e2e::node(e2e::read_json(said), "speech_bubble").is_object()) << r.tail();
+  const Json a = e2e::read_json(in);
+  EXPECT_EQ(a["scene"]["current"], "spa_reception");
+  EXPECT_EQ(a["scene"]["previous"], "home_livingroom");
+  int visits = 0;
+  std::ifstream journal(file("documents/analytics.jsonl"));
+  std::string lines;
+  for (std::string l; std::getline(journal, l);)
+    if (l.find("spa_visited") != std::string::npos && l.find("Reception") != std::string::npos) {
+      ++visits;
+      lines += l + "\n";
+    }
+  EXPECT_EQ(visits, 1) << lines;
 }
 
 }  // namespace

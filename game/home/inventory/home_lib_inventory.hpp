@@ -728,6 +728,10 @@ class Room : public DisplayObject {
 };
 
 RoomPtr new_room(const RoomParams& params);
+// The pet's pick-up callback of a room scene: carried ("air"), the pet passes
+// over everything in the room but its bubbles (layer "table"); set down, it
+// goes back to "character".
+std::function<Json()> carry_pet_over_room(std::weak_ptr<Room> room);
 
 // A room wider than the screen, moved by a camera that follows the pet,
 // glides to centre it, scrolls while the pet is carried near an edge, and

@@ -165,6 +165,16 @@ std::shared_ptr<lib_character::Character> Room::pet() const {
   return std::dynamic_pointer_cast<lib_character::Character>(item("cat"));
 }
 
+std::function<Json()> carry_pet_over_room(std::weak_ptr<Room> weak) {
+  return [weak] {
+    auto r = weak.lock();
+    auto p = r ? r->pet() : nullptr;
+    if (!p) return Json();
+    if (auto l = r->layer(p->current_state == "air" ? "table" : "character")) l->insert(p);
+    return Json();
+  };
+}
+
 NodePtr Room::layer(const std::string& key) const {
   if (!layers) return nullptr;
   auto it = layers->find(key);

@@ -257,7 +257,6 @@ void RoomScene::build_slot(const SlotDef& sd) {
     wp.y = sd.y;
     wp.group = group.get();
     const std::string key = sd.cover_key;
-    std::weak_ptr<inv::Room> weak = room;
     wp.moved_callback = [this] { refresh_darkness(); };
     wp.ended_callback = [this, key](float y) {
       if (!key.empty()) lib_stats::set_game_data(key, y);
@@ -355,14 +354,7 @@ void RoomScene::add_scene_char(bool show) {
     pp.animation_file = def.animation_file.empty() ? def.room_name : def.animation_file;
     pp.speech_group = room->layer("interface");
     // Carried, the pet passes over everything in the room but its bubbles.
-    std::weak_ptr<inv::Room> weak = room;
-    pp.pickup_callback = [weak] {
-      auto r = weak.lock();
-      auto p = r ? r->pet() : nullptr;
-      if (!p) return Json();
-      if (auto l = r->layer(p->current_state == "air" ? "table" : "character")) l->insert(p);
-      return Json();
-    };
+    pp.pickup_callback = inv::carry_pet_over_room(room);
     auto pet = lib_character::new_character(pp);
     if (pet) {
       pet->name = "cat";

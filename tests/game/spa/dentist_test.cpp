@@ -3,13 +3,16 @@
 // and the frame's buttons and back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_dentist.hpp"
 #include "game/spa/spa_items.hpp"
+#include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 #include "platform/skeleton/reader.hpp"
 #include "platform/skeleton/skeleton.hpp"
@@ -401,4 +404,28 @@ TEST_F(DentistTest, APoppedStainLeavesTheOtherStainsWhereTheyAre) {
   EXPECT_EQ(game->targets["stain"][0].slot, "d_stain_b");
   EXPECT_TRUE(game->shows("d_stain_a", "0")) << "the popped stain's slot is empty";
   EXPECT_TRUE(game->shows("d_stain_b", "d_stain2")) << "the other stain is still there to scrape";
+}
+
+// A close-up skeleton that lacks one stain slot: the draw that would use it
+// leaves that target out, so the visit can still be finished.
+TEST_F(DentistTest, ATargetWhoseSlotTheSkeletonLacksIsLeftOut) {
+  const auto real = platform::fs::root(platform::fs::Folder::Resource);
+  const std::string rel = "images/spa/dentist_spine/skeleton_dentist.json";
+  nlohmann::json sk = nlohmann::json::parse(std::ifstream(real / rel));
+  auto& slots = sk["slots"];
+  slots.erase(std::remove_if(slots.begin(), slots.end(), [](const nlohmann::json& s) { return s.value("name", "") == "d_stain_a"; }),
+              slots.end());
+  for (auto& [name, skin] : sk["skins"].items()) skin.erase("d_stain_a");
+  for (auto& [name, clip] : sk["animations"].items())
+    if (clip.contains("slots")) clip["slots"].erase("d_stain_a");
+  AssetsOverlay changed({{rel, std::optional<std::string>(sk.dump())}});
+  platform::log::clear();
+  state_env::hooks().random_int = [](int lo, int) { return lo; };  // three stains, the first slots of the list
+  ASSERT_TRUE(open_room());
+  EXPECT_TRUE(platform::log::contains("the close-up has no d_stain_a showing d_stain1; that target is left out"));
+  ASSERT_EQ(game->targets["stain"].size(), 2u);
+  EXPECT_EQ(game->targets["stain"][0].slot, "d_stain_b");
+  int drawn = 0;
+  for (auto& [kind, list] : game->targets) drawn += static_cast<int>(list.size());
+  EXPECT_EQ(game->needed_progress, drawn);
 }

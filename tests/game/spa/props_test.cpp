@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
+#include "platform/log/log.hpp"
+#include "platform/skeleton/module.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
 namespace sr = spa_reception;
@@ -25,6 +28,10 @@ class PropsTest : public SpaTest {
     h->frames(1);
   }
   Vec2 screen(const platform::display::NodePtr& n, float dx = 0, float dy = 0) { return at(n, dx, dy); }
+  static platform::display::NodePtr item_of(lib_object::DisplayObject& o, const std::string& key) {
+    auto it = o.items->find(key);
+    return it == o.items->end() ? nullptr : it->second;
+  }
 };
 
 TEST(SpaGlide, TheWayHomeTakesFiftyTimesTheLogOfTwiceTheDistance) {
@@ -160,4 +167,141 @@ TEST_F(PropsTest, ADisabledReceptionLetsTouchesThrough) {
   sc->enable(true);
   h->tap_at(p.x, p.y);
   EXPECT_TRUE(door->opened);
+}
+
+TEST_F(PropsTest, ATissueRisesBeforeItMovesAndWipesThePetWithOneStartAndOneEnd) {
+  camera(0);
+  auto box = obj<sr::HandkerchiefBox>("handkerchief_box");
+  ASSERT_TRUE(box);
+  std::vector<bool> picked;
+  box->on_pick_up = [&](sr::HandkerchiefBox&, bool lifted, const platform::display::NodePtr&) { picked.push_back(lifted); };
+  const auto p = screen(box, 0, -10);
+  auto ev = [&](const char* phase, Vec2 q, std::int64_t f) {
+    platform::display::TouchEvent e;
+    e.phase = phase;
+    e.x = q.x;
+    e.y = q.y;
+    e.id = f;
+    return e;
+  };
+  // A second pull while the first tissue rises is ignored.
+  const std::int64_t f = ++finger;
+  touch("began", p, f);
+  EXPECT_TRUE(item_of(*box, "tissue_1"));
+  EXPECT_FALSE(box->touch_box(ev("began", p, ++finger)));
+  EXPECT_EQ(box->tissue_cntr, 1);
+  // Moved during the rise the tissue stays; let go, it still reports the release.
+  auto t1 = item_of(*box, "tissue_1");
+  const float x0 = t1->x;
+  touch("moved", {p.x + 60, p.y}, f);
+  EXPECT_FLOAT_EQ(t1->x, x0);
+  touch("ended", {p.x + 60, p.y}, f);
+  EXPECT_EQ(picked, (std::vector<bool>{false}));
+  EXPECT_FALSE(item_of(*box, "tissue_1"));
+
+  // Over the pet: one start; off and back within 200 ms raises nothing; let
+  // go while the delayed end waits, the end comes once, at once.
+  auto pet = sc->pet();
+  pet->x = 240;
+  h->frames(2);
+  // The middle of the pet's touch boxes on the screen.
+  std::vector<Vec2> hits;
+  for (float y = 300; y > 40; y -= 4)
+    for (float x = 120; x < 360; x += 4)
+      if (pet->touch_on_spine(x, y)) hits.push_back({x, y});
+  ASSERT_FALSE(hits.empty()) << "the pet has a touch box on the screen";
+  Vec2 mid{0, 0};
+  for (auto& q : hits) mid = {mid.x + q.x / hits.size(), mid.y + q.y / hits.size()};
+  std::optional<Vec2> on;
+  for (auto& q : hits)
+    if (!on || std::hypot(q.x - mid.x, q.y - mid.y) < std::hypot(on->x - mid.x, on->y - mid.y)) on = q;
+  const Vec2 off{on->x, 40};
+  const std::int64_t g = ++finger;
+  touch("began", p, g);
+  h->advance(200);  // risen
+  ASSERT_EQ(picked.back(), true);
+  touch("moved", *on, g);
+  touch("moved", *on, g);
+  EXPECT_EQ(count_action("handkerchief_start"), 1);
+  touch("moved", off, g);
+  h->advance(100);
+  touch("moved", *on, g);
+  h->advance(300);
+  EXPECT_EQ(count_action("handkerchief_start"), 1);
+  EXPECT_EQ(count_action("handkerchief_end"), 0);
+  touch("moved", off, g);
+  h->advance(100);
+  touch("ended", off, g);
+  EXPECT_EQ(count_action("handkerchief_end"), 1);
+  h->advance(500);
+  EXPECT_EQ(count_action("handkerchief_end"), 1) << "the pending end was dropped";
+  EXPECT_EQ(count_action("handkerchief_start"), 1);
+}
+
+TEST_F(PropsTest, TheBambooIgnoresTouchesDuringItsChain) {
+  auto bamboo = obj<sr::Bamboo>("bamboo");
+  ASSERT_TRUE(bamboo);
+  int bounces = 0;
+  bamboo->callback = [&](const std::string& what) { bounces += what == "bounce"; };
+  sc->pet()->x = 200;  // out of the way of the desk's props
+  camera(240 - 645);  // the bamboo in the middle of the screen
+  auto stalk = item_of(*bamboo, "stalk_2");
+  const auto p = screen(stalk, 0, -40);
+  h->tap_at(p.x, p.y);
+  EXPECT_EQ(bounces, 1);
+  EXPECT_TRUE(bamboo->is_bouncing);
+  h->advance(300);
+  h->tap_at(p.x, p.y);
+  EXPECT_EQ(bounces, 1) << "mid-chain";
+  h->advance(1500);
+  EXPECT_FALSE(bamboo->is_bouncing);
+  h->tap_at(p.x, p.y);
+  EXPECT_EQ(bounces, 2);
+}
+
+TEST_F(PropsTest, TheTrashCanAndTheLaptopToggleAndRaiseNoGameAction) {
+  sc->pet()->x = 200;  // out of the way of the desk's props
+  camera(240 - 500);  // both on the screen
+  for (const char* key : {"trash_can", "laptop"}) {
+    SCOPED_TRACE(key);
+    auto t = obj<sr::ToggleProp>(key);
+    ASSERT_TRUE(t);
+    std::vector<bool> told;
+    t->callback = [&](bool opened) { told.push_back(opened); };
+    const std::size_t before = heard_actions().size();
+    const bool was = t->is_opened;  // the receptionist's typing may have opened the laptop
+    const auto p = screen(t, 0, -15);
+    h->tap_at(p.x, p.y);
+    EXPECT_EQ(t->is_opened, !was);
+    EXPECT_EQ((*t->layers)["opened"]->isVisible, !was);
+    EXPECT_EQ((*t->layers)["closed"]->isVisible, was);
+    h->advance(100);
+    h->tap_at(p.x, p.y);
+    EXPECT_EQ(t->is_opened, was);
+    EXPECT_EQ(told, (std::vector<bool>{!was, was}));
+    EXPECT_EQ(heard_actions().size(), before);
+  }
+  // The receptionist's typing opens the laptop, and an open laptop stays open.
+  auto laptop = obj<sr::ToggleProp>("laptop");
+  laptop->open(false, true);
+  for (int i = 0; i < 2; ++i) {
+    platform::input::bus().dispatch("start_particles", {{"which", "spa_typing"}});
+    EXPECT_TRUE(laptop->is_opened);
+  }
+  platform::input::bus().dispatch("start_particles", {{"which", "something_else"}});
+  EXPECT_TRUE(laptop->is_opened);
+}
+
+TEST_F(SpaTest, WithoutItsSheetTheFishTankHasNoFishAndStillFeeds) {
+  AssetsOverlay without({{"images/spa/reception/fish/sprite_fish.json", std::nullopt}});
+  auto* sc = enter("home_livingroom");
+  ASSERT_TRUE(sc);
+  auto tank = obj<sr::FishTank>("fish_tank");
+  ASSERT_TRUE(tank && tank->fish());
+  EXPECT_FALSE(tank->fish()->items->count("sprite"));
+  EXPECT_TRUE(platform::log::contains("the fish's sheet images.spa.reception.fish.sprite_fish cannot be read"));
+  tank->fish()->grow();
+  tank->fish_move();
+  h->advance(3000);
+  EXPECT_TRUE(tank->fish()->is_grown);
 }

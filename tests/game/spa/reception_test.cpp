@@ -11,6 +11,7 @@
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/audio/audio.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
 namespace sr = spa_reception;
@@ -198,6 +199,41 @@ TEST_F(SpaTest, TheMusicVolumeOfTheSessionIsReadSafely) {
     display_host::session()["music_volume"] = c.value;
     EXPECT_DOUBLE_EQ(sr::music_volume(), c.expected);
   }
+  display_host::session().erase("music_volume");
+}
+
+// The music file this build lacks is put in the sound cache, so the mixer
+// plays it on a real channel.
+TEST_F(SpaTest, TheSpaMusicKeepsOneChannelAcrossTheRoomsAndStopsOutsideTheSpa) {
+  display_host::session()["music_volume"] = 0.8;
+  auto& m = sounds::create();
+  const auto wav = test_wav::fresh_dir("spa_music") / "music.wav";
+  test_wav::write(wav, 20000);
+  m.sounds["amb_spa_reception_music"] = platform::audio::load(wav.string());
+  ASSERT_TRUE(m.sounds["amb_spa_reception_music"]);
+  enter("home_livingroom");
+  ASSERT_TRUE(m.spa_music_channel);
+  const int ch = *m.spa_music_channel;
+  EXPECT_TRUE(platform::audio::is_playing(ch));
+  EXPECT_EQ(platform::audio::playing_path(ch), wav.string());
+  h->advance(2000);
+  EXPECT_NEAR(platform::audio::volume(ch), 0.8, 1e-6);
+  for (const char* room : {"spa_dentist", "spa_nails", "spa_facecare", "spa_bath"}) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(platform::scene::goto_scene(room));
+    h->advance(1200);
+    EXPECT_EQ(m.spa_music_channel, ch);
+    EXPECT_NEAR(platform::audio::volume(ch), 0.4, 1e-6) << "half in the rooms";
+    ASSERT_TRUE(platform::scene::goto_scene("spa_reception"));
+    h->advance(1200);
+    EXPECT_EQ(m.spa_music_channel, ch) << "no second music";
+    EXPECT_NEAR(platform::audio::volume(ch), 0.8, 1e-6);
+  }
+  ASSERT_TRUE(platform::scene::goto_scene("home_livingroom"));
+  h->advance(1500);
+  EXPECT_FALSE(m.spa_music_channel);
+  EXPECT_FALSE(platform::audio::is_playing(ch)) << "faded out";
+  sounds::release();
   display_host::session().erase("music_volume");
 }
 
