@@ -93,4 +93,25 @@ const platform::display::Sequence& getSparkleParticlesSequence() {
   return seq;
 }
 
+const SheetData& getHospitalWaterData() {
+  static const SheetData data = grid(40, 12, 1, 4);
+  return data;
+}
+
+const SheetData& getCurtainsData() {
+  static const SheetData data = grid(52, 54, 7, 7);
+  return data;
+}
+
+const platform::display::Sequence& getCurtainsSequence(const std::string& name) {
+  static const platform::display::Sequence open{"open", {1, 2, 3, 4, 5, 6, 7}, 350, 1};
+  static const platform::display::Sequence close{"close", {7, 6, 5, 4, 3, 2, 1}, 350, 1};
+  return name == "close" ? close : open;
+}
+
+const platform::display::Sequence& getHospitalWaterSequence() {
+  static const platform::display::Sequence seq{"water", {1, 2, 3, 4}, 200, 0};
+  return seq;
+}
+
 }  // namespace sprite_sheets_def

@@ -1,5 +1,6 @@
 #pragma once
 // Frame data of image sheets whose frames are rectangles the game gives.
+#include <string>
 #include <vector>
 
 #include "platform/display/shapes.hpp"
@@ -46,5 +47,15 @@ const SheetData& getBlackHoleData();
 // rows of four, played once.
 const SheetData& getSparkleParticlesData();
 const platform::display::Sequence& getSparkleParticlesSequence();
+
+// "sink_water.png" of the hospital hall's water cooler: the stream running,
+// four frames of 40 x 12 one under the other.
+const SheetData& getHospitalWaterData();
+// "curtains.png" of the hospital hall's window: a curtain from closed to
+// open in seven frames of 52 x 54 side by side; "open" runs 1 to 7 and
+// "close" 7 to 1.
+const SheetData& getCurtainsData();
+const platform::display::Sequence& getCurtainsSequence(const std::string& name);
+const platform::display::Sequence& getHospitalWaterSequence();
 
 }  // namespace sprite_sheets_def

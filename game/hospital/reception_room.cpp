@@ -12,6 +12,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/hospital/hall_props.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
@@ -137,18 +138,16 @@ void ReceptionRoom::build() {
   for (std::size_t i = 0; i < doors.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     (*items)["door_" + n] = new_door(doors[i], doors[i].x, 215, back.get());
-    (*items)["light_" + n] = new_plain_prop("light_" + n, "light_back.png", 60, 24, doors[i].x, 74, back.get(), false);
+    (*items)["light_" + n] = new_door_light(doors[i].x, 74, back.get());
   }
-  const Json night = lib_stats::get_game_data("night");
-  (*items)["window"] =
-      new_plain_prop("window", night == 1 ? "window_night.png" : "window_day.png", 136, 54, 297, 89, back.get(), false);
+  (*items)["window"] = new_reception_window(297, 89, back.get());
   (*items)["chairs"] = new_chairs(296, 246.5f, back.get());
   (*items)["clock"] = new_clock(-104, 87, back.get());
   (*items)["bulletin_board"] = new_bulletin_board(-663, 111, back.get());
   (*items)["bonsai"] = new_plain_prop("bonsai", "bonsai_shelf.png", 73, 32, 1195, 143, back.get());
-  (*items)["accesories_desk"] = new_plain_prop("accesories_desk", "table2.png", 210, 73, -599, 344, front.get());
-  (*items)["accesories_bin"] = new_plain_prop("accesories_bin", "trashcan_back.png", 53, 71, -540, 243, back.get());
-  (*items)["water_cooler"] = new_plain_prop("water_cooler", "water_cooler.png", 81, 106, -448, 246, back.get());
+  (*items)["accesories_desk"] = new_accesories_desk(-599, 344, front.get());
+  (*items)["accesories_bin"] = new_accesories_bin(-540, 243, back.get());
+  (*items)["water_cooler"] = new_water_cooler(-448, 246, back.get());
   (*items)["reception_desk"] = new_plain_prop("reception_desk", "table.png", 302, 125, -103, 354.5f, front.get());
   (*items)["waiting_desk"] = new_plain_prop("waiting_desk", "waiting_table.png", 172, 90, 322, 344, front.get());
   (*items)["coins_desk"] = new_coins_desk(718, 246, middle.get());

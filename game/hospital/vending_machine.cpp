@@ -10,6 +10,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -307,16 +308,6 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
   auto pet = room->pet();
   auto drag = room->layer("drag");
   const bool sofa = pet && pet->current_state == "sofa";
-  auto mouth_screen = [&pet] {
-    const Json& m = pet->coords_mouth;
-    const auto p = pet->local_to_content(m.value("x", 0.f), m.value("y", 0.f) + 15);
-    return p;
-  };
-  auto near_mouth = [&c, &pet] {
-    if (!pet || !pet->mouth_point.is_object()) return false;
-    const auto at = c->parent()->local_to_content(c->x, c->y);
-    return std::hypot(at.x - pet->mouth_point.value("x", 0.f), at.y - pet->mouth_point.value("y", 0.f)) < 50;
-  };
   if (e.phase == "began") {
     play("vendor_soda_pickup");
     platform::input::set_focus(c, e.id);
@@ -344,8 +335,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     if (pet) {
       pet->set_eyes_target(c);
       pet->mouth_opened = false;
-      const auto m = mouth_screen();
-      pet->mouth_point = {{"x", m.x}, {"y", m.y}};
+      pet->mouth_point = mouth_point_of(*pet);
     }
     return true;
   }
@@ -358,17 +348,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     c->x = touch.x + c->offset_x;
     c->y = touch.y + c->offset_y;
     lib_object_position::check_object_position(c.get());
-    if (pet) {
-      const bool close = near_mouth();
-      if (close && !pet->mouth_opened) {
-        pet->mouth_opened = true;
-        if (sofa) lib_stats::dispatchEvent({{"action", "hospital_s_eat_wait"}}, true);
-        else lib_stats::dispatchEvent({{"action", "open_mouth"}});
-      } else if (!close && pet->mouth_opened) {
-        pet->mouth_opened = false;
-        if (!(sofa && room->seat_pet(true))) lib_stats::dispatchEvent({{"action", "idle"}});
-      }
-    }
+    if (pet) mouth_follows(*room, *pet, *c);
     return true;
   }
   if (e.phase != "ended" && e.phase != "cancelled") return true;
@@ -377,7 +357,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     pet->set_eyes_target(nullptr);
     pet->reset_eyes();
   }
-  if (pet && near_mouth()) eat(c);
+  if (pet && near_mouth(*pet, *c)) eat(c);
   else {
     fly_back(c);
     if (pet && !(sofa && room->seat_pet(true))) bus().dispatch("stats_update", {{"action", "idle"}});
@@ -462,6 +442,33 @@ void VendingMachine::fly_back(const std::shared_ptr<VendingCopy>& c) {
     play("vendor_soda_drop");
   };
   c->add_transition("back", c, t);
+}
+
+// --- feeding by drag ----------------------------------------------------------------------------
+
+Json mouth_point_of(const lib_character::Character& pet) {
+  const Json& m = pet.coords_mouth;
+  const auto p = pet.local_to_content(m.value("x", 0.f), m.value("y", 0.f) + 15);
+  return {{"x", p.x}, {"y", p.y}};
+}
+
+bool near_mouth(const lib_character::Character& pet, const Node& food) {
+  if (!pet.mouth_point.is_object() || !food.parent()) return false;
+  const auto at = food.parent()->local_to_content(food.x, food.y);
+  return std::hypot(at.x - pet.mouth_point.value("x", 0.f), at.y - pet.mouth_point.value("y", 0.f)) < 50;
+}
+
+void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food) {
+  const bool sofa = pet.current_state == "sofa";
+  const bool close = near_mouth(pet, food);
+  if (close && !pet.mouth_opened) {
+    pet.mouth_opened = true;
+    if (sofa) lib_stats::dispatchEvent({{"action", "hospital_s_eat_wait"}}, true);
+    else lib_stats::dispatchEvent({{"action", "open_mouth"}});
+  } else if (!close && pet.mouth_opened) {
+    pet.mouth_opened = false;
+    if (!(sofa && room.seat_pet(true))) lib_stats::dispatchEvent({{"action", "idle"}});
+  }
 }
 
 }  // namespace hospital_reception

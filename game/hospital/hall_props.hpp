@@ -1,0 +1,157 @@
+#pragma once
+// The hall's play props: the doctor's masks and gloves with their bin and
+// poster, and the water cooler with its cups.
+#include <optional>
+#include <string>
+
+#include "game/hospital/reception_room.hpp"
+
+namespace hospital_reception {
+
+// --- door lamps and the window -------------------------------------------------------------------
+
+class DoorLight : public Prop {
+ public:
+  bool is_on = true;
+  void turn(bool on);
+};
+std::shared_ptr<DoorLight> new_door_light(float x, float y, Node* group, std::function<void(bool)> callback = {});
+
+// Whether the town's weather darkens the window's sky: bad weather by day.
+bool window_darkens(const std::string& weather, const Json& night);
+
+class ReceptionWindow : public Prop {
+ public:
+  bool is_opened = true;
+  std::optional<int> curtain_sound;
+  platform::input::ListenerId weather_listener = 0;
+  void open(bool opened, bool instant = false);
+  void set_weather(bool instant = false);
+  void set_darkness(bool dark, bool instant);
+};
+std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* group);
+
+// --- masks, gloves and the bin ------------------------------------------------------------------
+
+struct AccessoryKind {
+  std::string name;  // "mask" or "gloves"
+  std::string box_back, box_front, image, shadow;
+  float w, h, place_x, place_y;
+  std::string pickup, use, drop;
+  std::string variable, field, action;
+};
+const AccessoryKind& accessory_kind(const std::string& name);
+
+class AccessoryBox;
+
+class AccessoryPiece : public DisplayObject {
+ public:
+  std::string idx;
+  const AccessoryKind* kind = nullptr;
+  std::weak_ptr<AccessoryBox> box;
+  bool enabled = false, pulled_out = false, focus = false;
+  std::optional<float> rest_y;
+  float offset_y = 0, offset_x = 0, start_x = 0;
+  std::uint64_t listener = 0;
+  bool touch(const TouchEvent& e);
+};
+
+class AccessoryBox : public Prop {
+ public:
+  const AccessoryKind* kind = nullptr;
+  int count = 0;
+  std::shared_ptr<AccessoryPiece> new_piece();
+  void spawn(bool instant);
+};
+
+class AccessoriesDesk : public Prop {
+ public:
+  std::shared_ptr<AccessoryBox> maskbox, glovebox;
+  void enable(bool on) override;
+};
+std::shared_ptr<AccessoriesDesk> new_accesories_desk(float x, float y, Node* group);
+
+// The poster's turn after a drag: within 15 degrees either way of upright.
+float clamp_poster(float rotation);
+
+class AccessoriesBin : public Prop {
+ public:
+  bool is_bin_busy = false, swing_sound = false, poster_focus = false;
+  float finger_angle = 0;
+  bool touch(const TouchEvent& e);
+  bool poster_touch(const TouchEvent& e);
+  void bounce_bin(bool to_bin = false);
+};
+std::shared_ptr<AccessoriesBin> new_accesories_bin(float x, float y, Node* group);
+
+// Dresses the hall's pet in a mask or gloves, or takes both off.
+void wear_accessory(const AccessoryKind& kind);
+void take_off_accessories();
+
+// --- feeding by drag ------------------------------------------------------------------------------
+
+// The pet's mouth point as a dragged food aims at it: 15 points below the
+// mouth, on screen.
+Json mouth_point_of(const lib_character::Character& pet);
+// Whether `food` lies less than 50 points from the pet's aimed mouth point.
+bool near_mouth(const lib_character::Character& pet, const Node& food);
+// Opens the mouth as the food comes near and closes it (a seated pet is
+// seated again) as it leaves.
+void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food);
+
+// --- the water cooler -------------------------------------------------------------------------------
+
+inline constexpr int kCupStack = 5;
+// The tank's water scale after pour n (1 to 6).
+std::pair<float, float> tank_level(int pour);
+// Whether a finger that has moved (dx, dy) from where it began keeps a cup
+// in the holder: it must stay within 10 points sideways, or move down within
+// 75 degrees of straight down.
+bool keeps_cup(float dx, float dy);
+
+class WaterCooler;
+
+class WaterCup : public DisplayObject {
+ public:
+  std::string idx;
+  std::weak_ptr<WaterCooler> cooler;
+  bool in_holder = false, inserting = false, in_water_cooler = false, is_full = false, enabled = true;
+  bool focus = false;
+  std::weak_ptr<WaterCup> parent_cup, child_cup;
+  std::optional<float> original_y;
+  float offset_x = 0, offset_y = 0, last_event_x = 0, last_event_y = 0, start_x = 0, start_y = 0;
+  std::uint64_t listener = 0;
+  platform::input::ListenerId follow_listener = 0;
+  bool touch(const TouchEvent& e);
+  void to_drag_layer();
+  void fill(std::function<void()> callback);
+  void finish_fill(std::function<void()> callback);
+  void crumble();
+  void squeeze(float k, double ms = 0);
+  void listen(bool on);
+  void drink();
+  void fall();
+};
+using CupPtr = std::shared_ptr<WaterCup>;
+
+class WaterCooler : public Prop {
+ public:
+  std::shared_ptr<WaterCup> cup;  // under the tap
+  int animation = 0;              // pours since the last refill
+  std::weak_ptr<WaterCup> last_cup;
+  int cup_count = 0, curr_cup_count = 0;
+  platform::input::ListenerId trim_listener = 0;
+
+  bool touch(const TouchEvent& e, bool tank);
+  int calc_curr_cup_count();
+  void spawn_cup(bool no_animation = false);
+  bool insert_cup(const CupPtr& cup);
+  void pour(bool flag);
+  void trim_bubbles();
+  void stream_once(const NodePtr& stream, bool empty_cup, double original_y, std::function<void()> done);
+  NodePtr new_stream(Node* parent);
+  void switch_off();
+};
+std::shared_ptr<WaterCooler> new_water_cooler(float x, float y, Node* group);
+
+}  // namespace hospital_reception

@@ -1,0 +1,114 @@
+// The hall's play props as a player finds them: from the town into the
+// hospital, a mask and gloves pulled from their boxes onto the pet, worn
+// into the potion scene and back, taken off by leaving for the town; a cup
+// pulled from the cooler, filled under the tap and drunk.
+#include <string>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using Json = e2e::Json;
+
+// From the living room to the town map, along the circle to the hospital
+// and into the hall.
+const char* kToTheHall =
+    "at 0 wait-scene home_livingroom 900\n"
+    "at 20 tap-node button_world\n"
+    "at 30 wait-scene home_zorarerar 300\n"
+    "at 60 tap 460 250\n"
+    "at 180 tap 460 250\n"
+    "at 300 tap 460 250\n"
+    "at 420 tap 460 250\n"
+    "at 540 tap 460 250\n"
+    "at 700 tap-node hospital\n"
+    "at 710 wait-scene hospital_reception 300\n";
+
+bool wears(const Json& report, const std::string& skin) {
+  for (const auto& s : report["pet"]["skins"])
+    if (s == skin) return true;
+  return false;
+}
+
+}  // namespace
+
+class HospitalProps : public e2e::Case {};
+
+// The hall scrolled to its left end (the pet walked there, the camera at
+// its limit) puts the props at fixed screen places: the mask's box at
+// x 141, the gloves' at 226, the cooler at 330 with the bottom cup's foot at
+// (384, 196) and the tap's place at (330, 213); the pet stands at x 113.
+TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}, {"food", 40}});
+  const std::string left = file("left.json"), worn = file("worn.json"), filled = file("filled.json"),
+                    drunk = file("drunk.json"), potions = file("potions.json"), back = file("back.json"),
+                    again = file("again.json");
+  std::string script = kToTheHall;
+  for (int i = 0; i < 6; ++i) script += "at " + std::to_string(720 + 120 * i) + " tap 30 300\n";
+  script += "at 1500 report " + left + "\n"
+            // The mask: up out of its box, onto the pet.
+            "at 1510 touch began 170 285\n"
+            "at 1512 touch moved 170 275\n"
+            "at 1514 touch moved 140 262\n"
+            "at 1516 touch moved 113 250\n"
+            "at 1518 touch ended 113 250\n"
+            // The gloves likewise.
+            "at 1560 touch began 226 270\n"
+            "at 1562 touch moved 226 258\n"
+            "at 1564 touch moved 170 254\n"
+            "at 1566 touch moved 113 250\n"
+            "at 1568 touch ended 113 250\n"
+            "at 1620 report " + worn + "\n"
+            // A cup pulled down out of the holder and put under the tap.
+            "at 1630 touch began 384 180\n"
+            "at 1632 touch moved 384 190\n"
+            "at 1634 touch moved 384 198\n"
+            "at 1636 touch moved 360 197\n"
+            "at 1638 touch moved 330 197\n"
+            "at 1640 touch ended 330 197\n"
+            // The switch fills it.
+            "at 1670 tap 330 188\n"
+            "at 1800 report " + filled + "\n"
+            // Carried to the pet's mouth.
+            "at 1810 touch began 330 220\n"
+            "at 1812 touch moved 280 215\n"
+            "at 1814 touch moved 200 210\n"
+            "at 1816 touch moved 113 208\n"
+            "at 1818 touch moved 113 208\n"
+            "at 1820 touch ended 113 208\n"
+            "at 1880 report " + drunk + "\n"
+            "at 1890 tap-node potion_desk\n"
+            "at 1900 wait-scene hospital_potions 300\n"
+            "at 1920 report " + potions + "\n"
+            "at 1930 key back\n"
+            "at 1940 wait-scene hospital_reception 300\n"
+            "at 1960 report " + back + "\n"
+            "at 1970 key back\n"
+            "at 1980 wait-scene home_zorarerar 300\n"
+            "at 2000 tap-node hospital\n"
+            "at 2010 wait-scene hospital_reception 300\n"
+            "at 2040 report " + again + "\n"
+            "at 2050 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(left);
+  ASSERT_EQ(e2e::node(a, "floor")["x"], 0) << "the hall at its left end";
+  EXPECT_FALSE(wears(a, "doc_mask"));
+  const Json b = e2e::read_json(worn);
+  EXPECT_TRUE(wears(b, "doc_mask")) << b["pet"].dump();
+  EXPECT_TRUE(wears(b, "doc_gloves"));
+  EXPECT_TRUE(e2e::node(b, "mask_2").is_object()) << "the box filled again";
+  const Json c = e2e::read_json(drunk);
+  EXPECT_TRUE(e2e::node(c, "cup_1").is_null()) << "the cup was drunk";
+  EXPECT_GT(e2e::stat(c, "food"), e2e::stat(b, "food"));
+  const Json d = e2e::read_json(back);
+  EXPECT_EQ(d["scene"]["previous"], "hospital_potions");
+  EXPECT_TRUE(wears(d, "doc_mask")) << "worn into the potion scene and back";
+  EXPECT_TRUE(wears(d, "doc_gloves"));
+  const Json e = e2e::read_json(again);
+  EXPECT_EQ(e["scene"]["previous"], "home_zorarerar");
+  EXPECT_FALSE(wears(e, "doc_mask")) << "left behind on the way out";
+  EXPECT_FALSE(wears(e, "doc_gloves"));
+  EXPECT_GT(saved_game()["stats"].value("food", 0.0), 40) << "the drink is in the save";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}

@@ -1,0 +1,361 @@
+// The hall's play props in the running hall: masks and gloves pulled from
+// their boxes onto the pet and thrown into the bin, the poster's swing, the
+// water cooler's tank, cup stack and switch, and a cup drunk by the seated pet.
+#include <algorithm>
+
+#include "game/character/lib_character.hpp"
+#include "game/home/home_lib_interface.hpp"
+#include "game/hospital/hall_props.hpp"
+#include "game/minigames/minigames.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/particles/emitter_file.hpp"
+#include "platform/scene/scene.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+namespace hr = hospital_reception;
+using platform::display::TouchEvent;
+
+TEST(HallPropRules, ThePosterTurnsNoMoreThanFifteenDegrees) {
+  struct Case {
+    float in, out;
+  } cases[] = {{0, 0}, {10, 10}, {15, 15}, {16, 15}, {179, 15}, {181, 345}, {344, 345}, {345, 345},
+               {350, 350}, {-20, 345}, {375, 15}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(hr::clamp_poster(c.in), c.out) << c.in;
+}
+
+TEST(HallPropRules, TankLevelsAndTheCupsDownwardBand) {
+  EXPECT_EQ(hr::tank_level(1), (std::pair<float, float>{1, 0.85f}));
+  EXPECT_EQ(hr::tank_level(4), (std::pair<float, float>{0.9f, 0.4f}));
+  EXPECT_EQ(hr::tank_level(6), (std::pair<float, float>{0.4f, 0.001f}));
+  struct Case {
+    float dx, dy;
+    bool keeps;
+  } cases[] = {{10, 0, true},   {-10, 3, true}, {11, 0, false}, {11, 2, false}, {11, 50, true},
+               {-11, 50, true}, {30, 9, true} /* 73 degrees off straight down */, {30, 7, false}, {11, -40, false}};
+  for (const auto& c : cases) EXPECT_EQ(hr::keeps_cup(c.dx, c.dy), c.keeps) << c.dx << "," << c.dy;
+}
+
+class HallProps : public RoomSceneTest {
+ protected:
+  hr::ReceptionRoomPtr room;
+  void SetUp() override {
+    RoomSceneTest::SetUp();
+    minigames::register_scenes();
+    hr::register_scenes();
+    hr::reset_doors_def();
+    h->record("stats_update");
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+    h->advance(300);
+    room = hr::current_room();
+    ASSERT_TRUE(room);
+    room->start_camera(false);
+    room->position_camera(0);
+  }
+  void TearDown() override {
+    room.reset();
+    RoomSceneTest::TearDown();
+  }
+  int count(const std::string& action) {
+    int n = 0;
+    for (const auto& e : h->events("stats_update")) n += e.value("action", "") == action;
+    return n;
+  }
+  TouchEvent ev(const char* phase, float x, float y) {
+    TouchEvent e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.id = 7;
+    return e;
+  }
+  platform::display::Vec2 at(const platform::display::Node& n) {
+    return n.parent() ? n.parent()->local_to_content(n.x, n.y) : platform::display::Vec2{n.x, n.y};
+  }
+  std::shared_ptr<hr::AccessoryPiece> piece(const std::shared_ptr<hr::AccessoryBox>& box) {
+    for (auto& [k, v] : *box->items)
+      if (auto p = std::dynamic_pointer_cast<hr::AccessoryPiece>(v)) return p;
+    return nullptr;
+  }
+  // A point on the pet's body.
+  platform::display::Vec2 body(const lib_character::CharacterPtr& pet) {
+    for (float dy = 20; dy < 200; dy += 5) {
+      const auto p = pet->local_to_content(0, -dy / std::abs(pet->yScale));
+      if (pet->touch_on_spine(p.x, p.y)) return p;
+    }
+    ADD_FAILURE() << "no point on the pet's body";
+    return pet->local_to_content(0, -60);
+  }
+  // Pulls the box's piece up by `up` points (and `side` sideways), then lets go at `to`.
+  std::shared_ptr<hr::AccessoryPiece> pull(const std::shared_ptr<hr::AccessoryBox>& box, float up, float side = 0,
+                                           std::optional<platform::display::Vec2> to = {}) {
+    auto p = piece(box);
+    EXPECT_TRUE(p);
+    if (!p) return nullptr;
+    const auto s = at(*p);
+    EXPECT_TRUE(p->touch(ev("began", s.x, s.y - 5)));
+    p->touch(ev("moved", s.x + side, s.y - 5 - up));
+    if (to) p->touch(ev("moved", to->x, to->y));
+    const auto end = to.value_or(platform::display::Vec2{s.x + side, s.y - 5 - up});
+    p->touch(ev("ended", end.x, end.y));
+    return p;
+  }
+  std::shared_ptr<hr::WaterCooler> cooler() { return std::dynamic_pointer_cast<hr::WaterCooler>(room->item("water_cooler")); }
+  hr::CupPtr bottom_cup() {
+    auto c = cooler();
+    for (auto cup = c->last_cup.lock(); cup; cup = cup->parent_cup.lock())
+      if (!cup->parent_cup.lock()) return cup;
+    return nullptr;
+  }
+  void press_switch() {
+    auto c = cooler();
+    auto off = c->items->at(c->items->at("on")->isVisible ? "on" : "off");
+    c->touch(ev("began", 0, 0), false);
+    c->touch(ev("ended", 0, 0), false);
+  }
+};
+
+TEST_F(HallProps, AMaskPulledSevenPointsSlidesBackAndEightTakesItOut) {
+  auto desk = std::dynamic_pointer_cast<hr::AccessoriesDesk>(room->item("accesories_desk"));
+  ASSERT_TRUE(desk && desk->maskbox);
+  struct Case {
+    float up, side;
+    bool out;
+  } cases[] = {{7, 0, false}, {8, 0, true}};
+  for (const auto& c : cases) {
+    auto p = pull(desk->maskbox, c.up, c.side);
+    EXPECT_EQ(p->pulled_out, c.out) << c.up;
+    h->advance(300);
+    if (!c.out) EXPECT_FLOAT_EQ(p->y, 17) << "slid back to its place";
+  }
+  EXPECT_EQ(desk->maskbox->count, 2) << "a new mask popped in for the one taken";
+  // Sideways: 10 points keep the touch, 11 end it.
+  for (float side : {10.f, 11.f}) {
+    auto p = piece(desk->glovebox);
+    h->advance(300);
+    const auto s = at(*p);
+    p->touch(ev("began", s.x, s.y));
+    p->touch(ev("moved", s.x + side, s.y - 3));
+    EXPECT_EQ(p->focus, side <= 10) << side;
+    p->touch(ev("ended", s.x + side, s.y - 3));
+  }
+  // A piece popping in takes no touch.
+  auto fresh = piece(desk->maskbox);
+  pull(desk->maskbox, 20);
+  auto popping = piece(desk->maskbox);
+  ASSERT_NE(popping, fresh);
+  const auto s = at(*popping);
+  EXPECT_FALSE(popping->touch(ev("began", s.x, s.y)));
+}
+
+TEST_F(HallProps, MaskAndGlovesOnThePetGoIntoTheBinWithOneBounce) {
+  auto desk = std::dynamic_pointer_cast<hr::AccessoriesDesk>(room->item("accesories_desk"));
+  auto bin = std::dynamic_pointer_cast<hr::AccessoriesBin>(room->item("accesories_bin"));
+  auto pet = room->pet();
+  ASSERT_TRUE(desk && bin && pet);
+  pet->x = desk->x + 60;
+  h->advance(100);
+  for (auto& box : {desk->maskbox, desk->glovebox}) {
+    pull(box, 30, 0, body(pet));
+    h->advance(300);
+  }
+  EXPECT_EQ(count("mask_on"), 1);
+  EXPECT_EQ(count("gloves_on"), 1);
+  EXPECT_EQ(platform::scene::variable("has_doc_mask"), true);
+  EXPECT_EQ(platform::scene::variable("has_doc_gloves"), true);
+  const auto& skins = pet->skin_data;
+  (void)skins;
+  EXPECT_TRUE(pet->options.custom_clothes.value("doc_mask", false));
+  EXPECT_TRUE(pet->options.custom_clothes.value("doc_gloves", false));
+  // A second mask leaves one mask on.
+  pull(desk->maskbox, 30, 0, body(pet));
+  EXPECT_EQ(count("mask_on"), 2);
+  const auto b = at(*bin->items->at("front"));
+  bin->touch(ev("began", b.x, b.y - 20));
+  EXPECT_FALSE(pet->options.custom_clothes.value("doc_mask", false)) << "taken off at once";
+  EXPECT_FALSE(pet->options.custom_clothes.value("doc_gloves", false));
+  EXPECT_EQ(platform::scene::variable("has_doc_mask"), false);
+  EXPECT_TRUE(room->item("gloves_1") && room->item("mask_2")) << "the copies fly";
+  h->advance(420);
+  EXPECT_TRUE(bin->is_bin_busy) << "the bin bounces as they land";
+  h->advance(600);
+  EXPECT_FALSE(bin->is_bin_busy);
+  EXPECT_FALSE(room->item("gloves_1"));
+  EXPECT_FALSE(bin->items->count("gloves_1") || bin->items->count("mask_2")) << "both gone into the bin";
+  // Nothing worn: an empty bounce, and none more while it bounces.
+  bin->touch(ev("began", b.x, b.y - 20));
+  EXPECT_TRUE(bin->is_bin_busy);
+  h->advance(200);
+  bin->touch(ev("began", b.x, b.y - 20));
+  h->advance(300);
+  EXPECT_FALSE(bin->is_bin_busy) << "the second tap started no bounce of its own";
+}
+
+TEST_F(HallProps, ThePosterSwingsWithinItsClampAndSettles) {
+  auto bin = std::dynamic_pointer_cast<hr::AccessoriesBin>(room->item("accesories_bin"));
+  auto poster = bin->items->at("poster");
+  const auto pin = at(*poster);
+  bin->poster_touch(ev("began", pin.x, pin.y + 60));
+  bin->poster_touch(ev("moved", pin.x - 60, pin.y + 20));
+  EXPECT_FLOAT_EQ(poster->rotation, 15) << "clamped";
+  EXPECT_TRUE(bin->swing_sound);
+  bin->poster_touch(ev("ended", pin.x - 60, pin.y + 20));
+  h->advance(2600);
+  EXPECT_NEAR(poster->rotation, 0, 0.5);
+}
+
+TEST_F(HallProps, SixPoursEmptyTheTankTheSeventhClicksAndATapRefills) {
+  auto c = cooler();
+  ASSERT_TRUE(c);
+  for (int i = 1; i <= 6; ++i) {
+    press_switch();
+    EXPECT_FALSE(c->enabled) << "pouring";
+    h->advance(1200);
+    EXPECT_TRUE(c->enabled) << i;
+    EXPECT_EQ(c->animation, i);
+  }
+  EXPECT_NEAR(c->items->at("water")->yScale, 0.001, 1e-3);
+  press_switch();
+  EXPECT_TRUE(c->items->at("on")->isVisible) << "the seventh click";
+  EXPECT_EQ(c->animation, 6);
+  h->advance(200);
+  EXPECT_FALSE(c->items->at("on")->isVisible);
+  EXPECT_TRUE(c->enabled);
+  c->touch(ev("ended", 0, 0), true);
+  h->advance(1100);
+  EXPECT_EQ(c->animation, 0);
+  EXPECT_FLOAT_EQ(c->items->at("water")->yScale, 1);
+}
+
+TEST_F(HallProps, ACupPulledFifteenStaysSixteenComesOutAndTheStackRefills) {
+  auto c = cooler();
+  ASSERT_EQ(c->calc_curr_cup_count(), 5);
+  auto cup = bottom_cup();
+  ASSERT_TRUE(cup);
+  const auto s = at(*cup);
+  cup->touch(ev("began", s.x, s.y - 10));
+  cup->touch(ev("moved", s.x, s.y + 5));
+  EXPECT_TRUE(cup->in_holder) << "15 points down";
+  cup->touch(ev("moved", s.x, s.y + 6));
+  EXPECT_FALSE(cup->in_holder) << "16 points down";
+  EXPECT_EQ(room->item(cup->idx), cup) << "in the room's drag layer";
+  h->advance(400);
+  EXPECT_EQ(c->calc_curr_cup_count(), 5) << "a new cup dropped onto the stack";
+  // Let go away from the tap and the pet, the empty cup crumples and falls.
+  cup->touch(ev("ended", s.x + 200, s.y - 100));
+  EXPECT_TRUE(cup->items->at("crumbled")->isVisible);
+  h->advance(1500);
+  EXPECT_FALSE(room->item(cup->idx));
+}
+
+TEST_F(HallProps, ACupFilledUnderTheTapIsDrunkByTheSeatedPet) {
+  auto c = cooler();
+  auto pet = room->pet();
+  ASSERT_TRUE(c && pet);
+  const double food = lib_stats::get_stats_data("food").get<double>();
+  lib_stats::set_stats_data("food", 40);
+  (void)food;
+  auto cup = bottom_cup();
+  const auto s = at(*cup);
+  cup->touch(ev("began", s.x, s.y - 10));
+  cup->touch(ev("moved", s.x, s.y + 20));
+  ASSERT_FALSE(cup->in_holder);
+  const auto tap = c->local_to_content(0, -33);
+  cup->touch(ev("moved", tap.x + (s.x - s.x), tap.y - 10));
+  cup->x = room->layer("drag")->content_to_local(tap.x, tap.y).x;
+  cup->y = room->layer("drag")->content_to_local(tap.x, tap.y).y;
+  cup->touch(ev("ended", tap.x, tap.y));
+  EXPECT_EQ(c->cup, cup) << "taken under the tap";
+  h->advance(300);
+  EXPECT_TRUE(cup->in_water_cooler);
+  press_switch();
+  h->advance(1200);
+  EXPECT_TRUE(cup->is_full);
+  EXPECT_EQ(c->animation, 1);
+  pet->x = room->item("chairs")->x;
+  ASSERT_TRUE(room->seat_pet(true));
+  h->advance(100);
+  const auto u = at(*cup);
+  cup->touch(ev("began", u.x, u.y));
+  EXPECT_FALSE(cup->in_water_cooler);
+  const Json mp = pet->mouth_point;
+  ASSERT_TRUE(mp.is_object());
+  const float mx = mp.value("x", 0.f), my = mp.value("y", 0.f);
+  cup->touch(ev("moved", mx, my));
+  auto drag = room->layer("drag");
+  const auto m = drag->content_to_local(mx, my);
+  cup->x = m.x;
+  cup->y = m.y;
+  cup->touch(ev("moved", mx, my));
+  EXPECT_TRUE(pet->mouth_opened);
+  cup->touch(ev("ended", mx, my));
+  h->advance(400);
+  EXPECT_EQ(count("eat"), 1) << "the seated pet still gets eat";
+  EXPECT_FALSE(room->item(cup->idx));
+  EXPECT_GT(lib_stats::get_stats_data("food").get<double>(), 40);
+}
+
+TEST(HallPropRules, TheWindowDarkensForBadWeatherByDayOnly) {
+  struct Case {
+    const char* weather;
+    Json night;
+    bool dark;
+  } cases[] = {{"normal", 0, false}, {"rain", 0, true}, {"snow", nullptr, true},
+               {"rain", 1, false},   {"snow", 1, false}, {"rain", "1", true}};
+  for (const auto& c : cases) EXPECT_EQ(hr::window_darkens(c.weather, c.night), c.dark) << c.weather << " " << c.night;
+}
+
+TEST_F(HallProps, AWeatherChangeInTheHallBringsRainAndClearsAgain) {
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(room->item("window"));
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->items->count("weather_emitter"));
+  home_lib_interface::set_weather("rain");
+  EXPECT_TRUE(w->items->count("weather_emitter")) << "rain at once";
+  auto dark = w->items->at("weather_darkness");
+  h->advance(1400);
+  EXPECT_FLOAT_EQ(dark->alpha, 0) << "the sky waits 1.5 s";
+  h->advance(2200);
+  EXPECT_FLOAT_EQ(dark->alpha, 1);
+  // A pause holds the rain and a resume lets it go on.
+  w->pause(true);
+  auto em = std::dynamic_pointer_cast<platform::particles::FileEmitter>(w->items->at("weather_emitter"));
+  ASSERT_TRUE(em);
+  EXPECT_TRUE(em->is_paused());
+  w->pause(false);
+  EXPECT_FALSE(em->is_paused());
+  home_lib_interface::set_weather("normal");
+  EXPECT_FALSE(w->items->count("weather_emitter"));
+  h->advance(2100);
+  EXPECT_FLOAT_EQ(dark->alpha, 0);
+  // Weather the town does not know reads as normal.
+  lib_stats::set_game_data("world_weather", "fog", true);
+  w->set_weather(true);
+  EXPECT_FALSE(w->items->count("weather_emitter"));
+  EXPECT_FLOAT_EQ(dark->alpha, 0);
+}
+
+TEST_F(HallProps, CurtainsReversedMidMoveGoOnFromTheMirroredFrameAndLampsToggle) {
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(room->item("window"));
+  auto right = std::dynamic_pointer_cast<platform::display::Sprite>(w->items->at("curtain_right"));
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->frame(), 7) << "open at the start";
+  w->open(false);
+  h->advance(150);
+  const int mid = right->frame();
+  ASSERT_GT(mid, 1);
+  ASSERT_LT(mid, 7);
+  w->open(true);
+  EXPECT_EQ(right->sequence(), "open");
+  EXPECT_EQ(right->frame(), 7 - mid);
+  auto lamp = std::dynamic_pointer_cast<hr::DoorLight>(room->item("light_1"));
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(lamp->is_on);
+  for (bool on : {false, true}) {
+    const auto p = at(*lamp);
+    platform::input::touch("began", p.x, p.y, 99, h->loop().now_ms());
+    h->frames(1);
+    platform::input::touch("ended", p.x, p.y, 99, h->loop().now_ms());
+    h->advance(150);
+    EXPECT_EQ(lamp->is_on, on);
+    EXPECT_FLOAT_EQ(lamp->layers->at("light")->alpha, on ? 1 : 0);
+  }
+}
