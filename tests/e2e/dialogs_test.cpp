@@ -1,5 +1,8 @@
 // The first start as a player meets it: the welcome, the five tutorial pages
 // (each moving the game to its room), the kitchen and the daily gift.
+#include <cstdlib>
+
+#include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
 
 namespace {
@@ -100,4 +103,42 @@ TEST_F(FirstRun, AFinishedChallengesLineFitsItsBox) {
   ASSERT_TRUE(line.is_object()) << "the reward popup is open";
   EXPECT_EQ(line["text"], "Day 1 Challenge completed!");
   EXPECT_LE(line.value("width", 1e9), 200.5) << "shrunk to the popup's text width";
+}
+
+// The level browser's list stays inside its box: the box's bottom edge looks
+// the same under a level with a long list (level 3) as under one with no
+// rows at all (level 17).
+TEST_F(FirstRun, TheLevelBrowsersRowsStayAboveTheBoxsBottomEdge) {
+  auto picture = [&](int level, const std::string& name) {
+    save_game({{"tutorial_mode", false}}, {{"level", level}});
+    e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                          "at 30 tap-node level_badge\n"
+                          "at 120 report " + file(name + ".json") + "\n"
+                          "at 121 screenshot " + file(name + ".png") + "\n"
+                          "at 130 quit\n", "", /*gl=*/true);
+    EXPECT_EQ(r.status, 0) << r.tail();
+    const e2e::Json rep = e2e::read_json(file(name + ".json"));
+    EXPECT_EQ(e2e::node(rep, "title").value("text", ""), "Level " + std::to_string(level) + " Reached");
+    namespace display = platform::display;
+    display::set_base_dir(display::BaseDir::Temporary, home.string());
+    return display::load_texture(name + ".png", display::BaseDir::Temporary);
+  };
+  const auto rows = picture(3, "rows"), empty = picture(17, "empty");
+  ASSERT_TRUE(rows && !rows->placeholder && empty && !empty->placeholder);
+  ASSERT_EQ(rows->width, empty->width);
+  ASSERT_EQ(rows->height, empty->height);
+  // The strip between the box's bottom corners, from where its edge begins
+  // (20 points above the box's bottom) to the bottom, on the 480 x 320 screen.
+  const int scale = rows->width / 480, box_bottom = 160 + 235 / 2;
+  int differing = 0, total = 0;
+  for (int y = (box_bottom - 19) * scale; y < (box_bottom - 1) * scale; ++y)
+    for (int x = (240 - 95) * scale; x < (240 + 95) * scale; ++x, ++total) {
+      const std::size_t i = (static_cast<std::size_t>(y) * rows->width + x) * 4;
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(rows->pixels[i + c] - empty->pixels[i + c]) > 8) {
+          ++differing;
+          break;
+        }
+    }
+  EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels of the edge differ";
 }

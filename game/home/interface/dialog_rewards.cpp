@@ -8,6 +8,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/scroll_view.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
@@ -21,6 +22,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -32,6 +34,7 @@ namespace bm = platform::bmfont;
 namespace {
 
 constexpr float kBox = 235;
+constexpr float kBoxEdge = 20;     // the "round" box's edge pictures
 constexpr float kListX = 115;      // everything in the list is centred here
 constexpr float kListTop = 90;     // list y 0 lies this far below the view's top
 constexpr float kRowStep = 42;
@@ -196,9 +199,28 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     d->add_button("arrow_right", "arrow_right", next, touch, 35, 35, 137, 0);
   }
 
-  // The list.
-  auto holder = d->add_group("list_holder", "front");
-  holder->y = 19;
+  // The list, faded out at its ends by the list mask. Without that picture
+  // the list is cut where the box's bottom edge begins, so no row draws over
+  // the edge.
+  NodePtr holder;
+  const std::string mask = std::string(kNextLevelFolder) + "ui_levels_list_mask";
+  if (pd::texture_file_exists(mask + ".png")) {
+    holder = d->add_group("list_holder", "front");
+    utils::ThumbMaskOptions mo;
+    mo.scale_y = 181.0 / 205;
+    utils::set_thumb_mask(holder, mask, mo);
+  } else {
+    const float top = 19 - 90.5f, bottom = kBox / 2 - kBoxEdge;
+    auto cut = pd::new_container(d->front().get(), 230, bottom - top);
+    cut->anchorX = cut->anchorY = 0;  // placed by its top left, as touches find it
+    cut->x = -115;
+    cut->y = top;
+    holder = pd::new_group(cut.get());
+    holder->x = 115;
+    holder->y = -top;
+    holder->name = "list_holder";
+  }
+  holder->y += 19;
   scroll_view::Options so;
   so.width = 230;
   so.height = 181;
