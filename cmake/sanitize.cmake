@@ -12,6 +12,9 @@ if(POMSI_SANITIZE OR POMSI_FUZZ)
   set(POMSI_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_compile_options(${POMSI_SANITIZERS})
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer's stack needs; full debug info of the
+  # instrumented tree would double its compile and link times.
+  add_compile_options(-gline-tables-only)
 endif()
 if(POMSI_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

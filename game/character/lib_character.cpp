@@ -6,6 +6,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
 #include "platform/anim/timers.hpp"
@@ -381,8 +382,8 @@ void Character::check_get_sick(const std::string& reason, bool count) {
     return;
   }
   if (!from_minigame && !from_visit) return;
-  Json next = lib_stats::get_game_data("next_sick_time", true);
-  if (next.is_number() && state_env::now() < next.get<double>()) return;
+  const auto next = lib_stats::game_data_time("next_sick_time", true);
+  if (next && state_env::now() < *next) return;
   if (from_minigame) {
     if (chance("get_sick_probability_on_minigame", 100)) lib_stats::set_disease(all);
   } else if (chance("get_sick_probability_on_visit", 20)) {

@@ -24,6 +24,7 @@
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
@@ -536,9 +537,9 @@ void Menu::tap(const Entry& e, const NodePtr& button) {
     return;
   }
   if (e.rec.scene_name == "minigame_milking") {
-    Json cs = lib_stats::get_game_data("cow_sleep", true);
+    const auto slept = lib_stats::game_data_time("cow_sleep", true);
     const double T = constants::number("milking_timeout", 0);
-    if (cs.is_number() && T - (now_s() - cs.get<double>()) > 0) wake_up_dialog(e);
+    if (slept && T - (now_s() - *slept) > 0) wake_up_dialog(e);
     else enter(e.rec.scene_name);
     return;
   }
@@ -677,8 +678,7 @@ void Menu::wake_up_dialog(const Entry& e) {
   const Record* milk = minigames_def::by_id(27);
   const int price = milk && milk->speedup_price ? *milk->speedup_price : 1;
   const double T = constants::number("milking_timeout", 0);
-  Json cs = lib_stats::get_game_data("cow_sleep", true);
-  const double start = cs.is_number() ? cs.get<double>() : now_s();
+  const double start = lib_stats::game_data_time("cow_sleep", true).value_or(now_s());
   const double f = T > 0 ? (start + T - now_s()) / T : 0;
   const bool video = constants::table().value("rv_milking_enabled", true) &&
                      (settings::flag("showAds") || settings::flag("force_show_rewarded")) && session_videos_on() &&

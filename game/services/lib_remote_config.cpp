@@ -1,5 +1,7 @@
 #include "game/services/lib_remote_config.hpp"
 
+#include <cmath>
+
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
@@ -112,6 +114,11 @@ void Config::parse_config(const Json& answer) {
     if (value && !value->is_null()) {
       if (number_row) {
         auto n = record::number_or_numeric_text(value);
+        // Counts and limits: a negative or endless number is no value.
+        if (n && !(std::isfinite(*n) && *n >= 0)) {
+          debug("WARNING: " + key + " " + record::to_text(*value) + " is no count; the default is kept");
+          n.reset();
+        }
         if (n) {
           settings::set(name, *n);
         } else if (const Json* d = settings::get(name + "_default_value"); d && !d->is_null()) {

@@ -1,4 +1,5 @@
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -163,11 +164,12 @@ std::vector<std::string> normalise_record(Json& record) {
     } else {
       Json kept = Json::array();
       for (auto& t : d)
-        if (t.is_number()) kept.push_back(t);
+        if (saved_time(t)) kept.push_back(t);
       if (kept.size() != d.size()) mended.push_back("daily_reward_dates");
       d = std::move(kept);
-      for (const char* k : {"daily_reward_start_date", "num_of_daily_reward_given"})
-        if (!record[k].is_number()) record[k] = 0;
+      if (!saved_time(record["daily_reward_start_date"])) record["daily_reward_start_date"] = 0;
+      Json& given = record["num_of_daily_reward_given"];
+      if (!given.is_number() || !std::isfinite(given.get<double>()) || given.get<double>() < 0) given = 0;
     }
   }
   return mended;
@@ -266,7 +268,7 @@ void reset_for_tests() {
 
 bool save() { return detail::save_with_copy(false); }
 
-std::optional<double> detail::saved_time(const Json& value) {
+std::optional<double> saved_time(const Json& value) {
   constexpr double kCentury = 100 * 365.25 * 86400;
   if (!value.is_number()) return std::nullopt;
   double t = value.get<double>();
@@ -287,6 +289,13 @@ bool detail::save_with_copy(bool with_copy) {
 // --- Accessors ------------------------------------------------------------------------
 
 Json get_game_data(std::string_view key, bool own) { return member(section("game", own), key); }
+
+std::optional<double> game_data_time(std::string_view key, bool own) {
+  const Json v = get_game_data(key, own);
+  auto t = saved_time(v);
+  if (!t && !v.is_null()) debug("WARNING: saved " + std::string(key) + " " + state_env::dump(v) + " is no time; taken as unset");
+  return t;
+}
 
 void set_game_data(std::string_view key, Json value, bool own) {
   Json& g = section("game", own);

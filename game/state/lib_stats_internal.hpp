@@ -46,8 +46,5 @@ bool in_catchup();
 void catch_up_since(double since);
 // save(), and the side copy with it when `with_copy` (suspend and exit).
 bool save_with_copy(bool with_copy);
-// A time read from a file (epoch seconds): the number when it is one from 0
-// to a century past now, else nullopt, so no arithmetic meets a wild value.
-std::optional<double> saved_time(const Json& value);
 
 }  // namespace lib_stats::detail

@@ -6,6 +6,7 @@
 
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/lib_stats_internal.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"

@@ -14,6 +14,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_particles.hpp"
@@ -247,8 +248,8 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
   if (!g) debug("food " + std::to_string(food_id) + " has no grow time: its crops ripen at once");
   const double G = g.value_or(0);
   double t = 0;
-  if (r.contains("t") && r["t"].is_number()) {
-    t = r["t"].get<double>();
+  if (auto planted = lib_stats::saved_time(r.value("t", Json()))) {
+    t = *planted;
   } else {
     debug("the record of " + save_name + " has no planting time in seconds: " + r.dump() + " (taken as now)");
     t = static_cast<double>(now());
@@ -473,7 +474,8 @@ void GardenPlot::open_dialog() {
   const CropDef& def = defs[crop_id - 1];
   const double G = grow_seconds(def.food_def_id).value_or(0);
   const Json r = record();
-  const std::int64_t start = r.is_object() && r.value("t", Json()).is_number() ? r["t"].get<std::int64_t>() : now();
+  const auto planted = r.is_object() ? lib_stats::saved_time(r.value("t", Json())) : std::nullopt;
+  const std::int64_t start = planted ? static_cast<std::int64_t>(*planted) : now();
   home_lib_interface::GrowTimerParams p;
   p.dialog_type = "grow";
   p.item_index = def.food_def_id;

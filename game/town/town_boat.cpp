@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -27,7 +28,8 @@ platform::input::EventBus& bus() { return platform::input::bus(); }
 }  // namespace
 
 std::string fishing_action(double now_s, const Json& last, int roll) {
-  const bool waited = !last.is_number() || now_s - last.get<double>() >= catch_fish_timeout;
+  const auto caught = lib_stats::saved_time(last);
+  const bool waited = !caught || now_s - *caught >= catch_fish_timeout;
   return waited && roll <= catch_fish_probability ? "fishing_fish" : "fishing_other";
 }
 

@@ -11,6 +11,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/town/dialog_garden.hpp"
 #include "game/town/town_places.hpp"
 #include "game/town/town_sprites.hpp"
@@ -89,7 +90,7 @@ std::string milking_placement() {
 
 double cow_rest_left(double now, const Json& stamp, double timeout) {
   double at = now - timeout;
-  if (stamp.is_number()) at = stamp.get<double>();
+  if (auto t = lib_stats::saved_time(stamp)) at = *t;
   else if (!stamp.is_null()) debug("town: cow_sleep is not a time: " + stamp.dump() + " (the cow is awake)");
   return std::max(0.0, timeout - (now - at));
 }
@@ -151,7 +152,8 @@ void CowPen::speed_up_offer() {
   p.dialog_type = "milk";
   p.item_index = 27;
   p.item_name = "milk";
-  p.start_time = stamp.is_number() ? stamp.get<std::int64_t>() : static_cast<std::int64_t>(now_s());
+  const auto slept = lib_stats::saved_time(stamp);
+  p.start_time = static_cast<std::int64_t>(slept ? *slept : now_s());
   p.time_difference = timeout;
   const double value = timeout > 0 ? left / timeout * price : 0;
   const Json& session = globals().session;

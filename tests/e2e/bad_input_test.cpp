@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <thread>
 
+#include "game/state/lib_database.hpp"
+#include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
 #include "tests/e2e/start.hpp"
 
@@ -170,3 +173,37 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
 }
 
 }  // namespace
+
+// Times the rooms, the town and the daily gift read from the saved game:
+// a value that is no time within a century is taken as unset, before any
+// arithmetic meets it.
+TEST_F(BadInput, WildTimesInTheSavedGameAreTakenAsUnset) {
+  const double now = static_cast<double>(std::time(nullptr));
+  save_game({{"tutorial_mode", false},
+             {"last_visit_livingroom", 1e308},
+             {"last_shower", -1e308},
+             {"cow_sleep", 1e308},
+             {"wof_last_spin", 9.3e18},
+             {"next_sick_time", 1e308},
+             {"free_gift_box_collected_time", -9.3e18}},
+            {{"food", 80}, {"coins", 12}});
+  Json rec = saved_game();
+  rec["daily_reward_dates"] = Json::array({1e308, now});
+  rec["daily_reward_start_date"] = -1e308;
+  rec["num_of_daily_reward_given"] = 1;
+  platform::fs::set_root(platform::fs::Folder::Documents, home / "documents");
+  ASSERT_TRUE(lib_database::write_record(rec));
+  lib_database::close();
+  platform::fs::set_root(platform::fs::Folder::Documents, {});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node button_world\n"
+                        "at 60 wait-scene home_zorarerar 600\n"
+                        "at 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (const char* key : {"last_visit_livingroom", "last_shower", "free_gift_box_collected_time"})
+    EXPECT_FALSE(e2e::log_lines(r.report, std::string("saved ") + key).empty()) << key;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar") << "the town with its cow and garden built";
+  const Json saved = saved_game();
+  for (const auto& t : saved["daily_reward_dates"]) EXPECT_LT(t.get<double>(), now + 86400) << saved.dump();
+  EXPECT_GE(saved["daily_reward_start_date"].get<double>(), 0);
+}

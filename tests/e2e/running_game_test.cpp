@@ -3,6 +3,7 @@
 // for the daily challenge, and the seasonal request reaches its server.
 #include <httplib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -72,8 +73,8 @@ TEST_F(RunningGame, TrashCarriedToTheBinCountsForTodaysChallenge) {
 }
 
 // The build's own assets, with the build settings that a store build with
-// remote configuration on would carry.
-std::filesystem::path assets_with_remote_config(const std::filesystem::path& home, int port) {
+// remote configuration on would carry (and a debug build's lines, on ask).
+std::filesystem::path assets_with_remote_config(const std::filesystem::path& home, int port, bool debug = false) {
   const std::filesystem::path from = platform::fs::root(platform::fs::Folder::Resource);
   const std::filesystem::path to = home / "assets";
   std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
@@ -83,6 +84,7 @@ std::filesystem::path assets_with_remote_config(const std::filesystem::path& hom
   s["disable_remote_config"] = false;
   s["network_mode"] = "http://";
   s["remote_config_host"] = "127.0.0.1:" + std::to_string(port);
+  if (debug) s["debug"] = true;
   std::ofstream(to / "core/settings.json") << s.dump(1);
   return to;
 }
@@ -111,6 +113,49 @@ TEST_F(RunningGame, WithRemoteConfigurationOnTheSeasonalRequestIsMadeOnce) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(requests, 1) << r.output;
   EXPECT_FALSE(query.empty());
+}
+
+// An endless configuration answer: the game stops reading past the answer's
+// limit, takes it as a bad answer and plays on; the server finds the
+// connection closed long before its own cap.
+TEST_F(RunningGame, AnEndlessConfigurationAnswerIsCutAtItsLimitAndPlayGoesOn) {
+  httplib::Server server;
+  std::atomic<std::size_t> sent{0};
+  std::atomic<bool> closed{false};
+  constexpr std::size_t kCap = 256u << 20;  // the server's own bound
+  server.Get("/c/mirtal_rc.php", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [&](std::size_t, httplib::DataSink& sink) {
+      static const std::string chunk = "{\"success\": true, \"pad\": \"" + std::string(64 * 1024, 'x');
+      if (sent >= kCap) {
+        sink.done();
+        return true;
+      }
+      if (!sink.write(chunk.data(), chunk.size())) {
+        closed = true;
+        return false;
+      }
+      sent += chunk.size();
+      return true;
+    });
+  });
+  server.set_keep_alive_max_count(1);
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  const char* old = std::getenv("POMSI_ASSETS");
+  const std::string kept = old ? old : "";
+  setenv("POMSI_ASSETS", assets_with_remote_config(home, port, /*debug=*/true).c_str(), 1);
+  // Frames run faster than the network here: play long enough for the
+  // answer to pass its limit.
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 20000 quit\n");
+  if (old) setenv("POMSI_ASSETS", kept.c_str(), 1);
+  else unsetenv("POMSI_ASSETS");
+  server.stop();
+  thread.join();
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_FALSE(e2e::log_lines(r.report, "ERROR: answer larger than 262144 bytes").empty()) << sent.load() << " bytes sent";
+  EXPECT_LT(sent.load(), 64u << 20) << "the game read on past its limit";
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/price.hpp"
+#include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
@@ -175,6 +176,7 @@ void new_interface(const Json& params) {
     add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
     add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
     add_listener(mod.speech_listener, "status_button", [](const Json& e) { on_speech_bubble(e); });
+    globals().services.open_url = [](const std::string& url) { return leave_app(url); };
     globals().services.show_rate_dialog = [](bool show, std::function<void(int)> answer) {
       auto& hud = module().main_interface;
       if (!hud) return;

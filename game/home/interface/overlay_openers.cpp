@@ -11,6 +11,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -83,7 +84,7 @@ std::pair<bool, bool> check_wheel_of_fortune() {
   if (lib_stats::store().friend_mode || display_host::flag("debug_hide_wof")) return {false, false};
   const Json last = lib_stats::get_game_data("wof_last_spin", true);
   double spun = 0;
-  if (last.is_number()) spun = last.get<double>();
+  if (auto t = lib_stats::saved_time(last)) spun = *t;
   else if (!last.is_null()) warn("wof_last_spin is not a time: " + last.dump() + "; taken as never");
   const double now = static_cast<double>(state_env::now());
   const double elapsed = spun > 0 ? std::abs(now - spun) : 0;

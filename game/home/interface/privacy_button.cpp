@@ -4,6 +4,7 @@
 #include "game/display/host.hpp"
 #include "game/home/interface/dialog_startup.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/services/parental_gate.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -20,7 +21,9 @@ bool leave_app(const std::string& url) {
     debug("WARNING: leaving for a page that is not https is refused: " + url);
     return false;
   }
-  return platform::native::open_url(url);
+  // Nothing outside the game opens before a grown-up has answered the gate.
+  parental_gate::show_dialog({.success_callback = [url] { platform::native::open_url(url); }});
+  return true;
 }
 
 PrivacyButtonPtr new_privacy_button() {

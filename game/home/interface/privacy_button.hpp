@@ -24,8 +24,9 @@ using PrivacyButtonPtr = std::shared_ptr<PrivacyButton>;
 // Centred on the screen's bottom edge, in its normal look.
 PrivacyButtonPtr new_privacy_button();
 
-// Opens a page in the browser: https only (anything else is refused with a
-// line); every exit of the game to the web goes through here.
+// Opens a page in the browser once the parental gate is passed: https only
+// (anything else is refused with a line, false); every exit of the game to
+// the web goes through here.
 bool leave_app(const std::string& url);
 
 }  // namespace home_lib_interface

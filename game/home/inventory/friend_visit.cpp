@@ -17,6 +17,7 @@
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -274,10 +275,9 @@ void Room::hide_item() {
   const Json spots = lib_stats::get_game_data("prize_locations");
   if (!spots.is_null() && !spots.is_object()) debug("WARNING: hidden-prize spots of the wrong type: " + spots.dump());
   if (any_spot(spots)) return;
-  const Json last = lib_stats::get_game_data("hidden_item_time");
+  const auto last = lib_stats::game_data_time("hidden_item_time");
   const long long now = state_env::now();
-  const bool due = !last.is_number() || static_cast<double>(now) - last.get<double>() >=
-                                              constants::number("hidden_item_timeout", 180);
+  const bool due = !last || static_cast<double>(now) - *last >= constants::number("hidden_item_timeout", 180);
   if (!due || !chance(constants::number("hidden_item_probability", 100))) return;
   lib_stats::set_game_data("prize_locations", new_friend_data(true)["game"]["prize_locations"]);
   lib_stats::set_game_data("hidden_item_time", now);
@@ -317,10 +317,10 @@ bool Room::on_nosing(const Json& event) {
   if (!found) return false;
   lib_stats::set_game_data("prize_locations", spots);
   if (!friend_mode) {
-    const Json last = lib_stats::get_game_data("last_trash_found");
+    const auto last = lib_stats::game_data_time("last_trash_found");
     const double wait = constants::number("hidden_items_trash_timeout", 120);
     const long long now = state_env::now();
-    const double elapsed = last.is_number() ? static_cast<double>(now) - last.get<double>() : wait;
+    const double elapsed = last ? static_cast<double>(now) - *last : wait;
     if (elapsed >= wait && chance(constants::number("hidden_items_trash_probability", 25))) {
       lib_stats::set_game_data("last_trash_found", now);
       e["is_trash"] = true;

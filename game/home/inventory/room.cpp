@@ -15,6 +15,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
@@ -200,15 +201,14 @@ void Room::on_create() {
     if (auto* m = sounds::manager()) ambient_channel = m->play_sound("amb_" + room_name, std::nullopt, -1);
   }
   if (!friend_mode) {
-    Json last = lib_stats::get_game_data("last_visit_" + room_name);
-    const long long l = last.is_number() ? last.get<long long>() : now;
-    const int level = dirt_level(std::llabs(now - l));
+    const auto last = lib_stats::game_data_time("last_visit_" + room_name);
+    const int level = dirt_level(last ? std::llabs(now - static_cast<long long>(*last)) : 0);
     trash_cnt = 0;
     if (layer("trash")) load_trash();
     if (!options.no_dirt) set_dirty(level ? std::optional<int>(level) : std::nullopt);
-    Json shower = lib_stats::get_game_data("last_shower");
+    const auto shower = lib_stats::game_data_time("last_shower");
     const double delay = constants::number("set_cat_dirty_delay", 900);
-    const double since = shower.is_number() ? static_cast<double>(now) - shower.get<double>() : delay;
+    const double since = shower ? static_cast<double>(now) - *shower : delay;
     if (since >= delay &&
         (level > 0 || state_env::random_int(1, 100) <= constants::number("set_cat_dirty_probability", 30)))
       lib_stats::set_character_dirty(true);
@@ -303,8 +303,8 @@ bool Room::check_gift_box(const Json& params) {
   const bool plain_room = !fl.shop_mode && !friend_mode;
   const double timeout = constants::number("free_gift_timeout", 28800);
   const long long now = state_env::now();
-  const Json collected = lib_stats::get_game_data("free_gift_box_collected_time", true);
-  const double since = collected.is_number() ? static_cast<double>(now) - collected.get<double>() : timeout;
+  const auto collected = lib_stats::game_data_time("free_gift_box_collected_time", true);
+  const double since = collected ? static_cast<double>(now) - *collected : timeout;
   const bool free_due = settings::flag("give_free_gift_box") && plain_room && since >= timeout;
   GiftBoxData record = new_gift_box_data();
   const bool free_gift = record.can_show_free_gift();

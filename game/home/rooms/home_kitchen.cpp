@@ -16,6 +16,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/particles/particles.hpp"
@@ -525,9 +526,9 @@ std::shared_ptr<inv::KitchenSink> sink_of(const RoomScene& s) {
 // The tap drips when it was fixed long enough ago and a draw lets it.
 void start_drip(RoomScene& s) {
   if (lib_stats::store().tutorial_mode || s.room->friend_mode) return;
-  const Json last = lib_stats::get_game_data("kitchen_sink_last_fix");
+  const auto last = lib_stats::game_data_time("kitchen_sink_last_fix");
   const double delay = constants::number("kitchen_waterdrip_delay", 900);
-  const bool due = !last.is_number() || static_cast<double>(state_env::now()) - last.get<double>() > delay;
+  const bool due = !last || static_cast<double>(state_env::now()) - *last > delay;
   if (lib_stats::get_game_data("kitchen_sink_drip") != 1) {
     if (!due || state_env::random_int(1, 100) >= constants::number("kitchen_waterdrip_probability", 25)) return;
     lib_stats::set_game_data("kitchen_sink_drip", 1);

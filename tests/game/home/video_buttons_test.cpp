@@ -3,6 +3,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/popups.hpp"
 #include "game/home/interface/privacy_button.hpp"
+#include "game/services/parental_gate.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "platform/native/native.hpp"
@@ -192,6 +193,12 @@ TEST_F(PrivacyTest, TheTabAsksFirstAndOpensThePageOnlyOnYes) {
   alerts = platform::native::pending_alerts();
   ASSERT_EQ(alerts.size(), 1u);
   platform::native::answer(alerts[0].handle, 2);
+  EXPECT_TRUE(opened.empty()) << "not before the question for parents";
+  auto gate = parental_gate::open_gate();
+  ASSERT_NE(gate, nullptr);
+  for (char c : std::to_string(gate->question.sum())) gate->press(std::string(1, c));
+  gate->press("continue");
+  frame_step(1100);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "https://example.test/privacy-policy.shtml");
   // Only https pages leave the game.

@@ -88,6 +88,11 @@ TEST_F(RemoteConfigTest, ValuesThatDoNotFitFallBack) {
   EXPECT_EQ(*settings::get("exit_shop_max_per_hour"), 12);
   EXPECT_EQ(*settings::get("exit_shop_interstitial_cnt"), 3);
   EXPECT_EQ(*settings::get("exit_shop_crosspromo_cnt"), 0);
+  // A negative number falls back like a text would.
+  body = R"({"success": 1, "es_ph": -4, "es_i": "-1"})";
+  fetch();
+  EXPECT_EQ(*settings::get("exit_shop_max_per_hour"), 12);
+  EXPECT_EQ(*settings::get("exit_shop_interstitial_cnt"), 0);
 }
 
 TEST_F(RemoteConfigTest, FailedAnswersRaiseErrorsAndLeaveTheSettings) {

@@ -121,7 +121,8 @@ TEST_F(StateTest, RecordWithWrongTypesKeepsWhatCanBeTrusted) {
               {"stats", {{"coins", "lots"}, {"diamonds", 12}, {"level", 7}, {"food", 250}, {"health", nullptr}}},
               {"character", {{"hair", 3}}},
               {"rooms", {{"kitchen", {{"table", 2}}}, {"bedroom", 5}}},
-              {"daily_reward_dates", {1, "x", 3}}};
+              {"daily_reward_dates", {1, "x", 3, 1e308, -5}},
+              {"daily_reward_start_date", -1e308}};
   ASSERT_TRUE(lib_database::write_record(rec));
   start();
   EXPECT_EQ(lib_stats::get_stats_data("diamonds"), 12);
@@ -132,7 +133,8 @@ TEST_F(StateTest, RecordWithWrongTypesKeepsWhatCanBeTrusted) {
   EXPECT_EQ(lib_stats::get_character_data("hair"), 3);
   EXPECT_EQ(lib_stats::get_room_data("kitchen", "table"), 2);
   EXPECT_TRUE(lib_stats::store().data["game"].is_object());
-  EXPECT_EQ(lib_stats::store().data["daily_reward_dates"], Json::array({1, 3}));
+  EXPECT_EQ(lib_stats::store().data["daily_reward_dates"], Json::array({1, 3}));  // times only
+  EXPECT_EQ(lib_stats::store().data["daily_reward_start_date"], 0);
   EXPECT_TRUE(platform::log::contains("stats.coins"));
 }
 

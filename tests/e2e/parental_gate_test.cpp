@@ -1,0 +1,114 @@
+// The way out of the game through the privacy question on the first start:
+// "Yes" brings up the question for parents; a wrong sum draws a new one, the
+// right sum opens the https privacy page in the browser, and the back key on
+// the gate opens nothing.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fs/fs.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+class ParentalGate : public e2e::Case {
+ protected:
+  void SetUp() override {
+    e2e::Case::SetUp();
+    install_opener();
+  }
+  // The build's assets with a web host for the privacy page, and a stand-in
+  // browser on PATH that writes down every page it is asked to open.
+  void install_opener() {
+    const std::filesystem::path assets = home / "assets";
+    std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(assets / "core/settings.json");
+    e2e::Json s = e2e::Json::parse(in);
+    in.close();
+    s["web_host"] = "pomsi.example";
+    std::ofstream(assets / "core/settings.json") << s.dump(1);
+    std::filesystem::create_directories(home / "bin");
+    const std::string opener = (home / "bin" / "xdg-open").string();
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << file("opened.txt") << "'\n";
+    chmod(opener.c_str(), 0755);
+    environment = "PATH=" + (home / "bin").string() + ":" + std::getenv("PATH") + " POMSI_ASSETS=" + assets.string();
+  }
+  std::string opened() {
+    std::ifstream in(file("opened.txt"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The sum the gate asks in a report, or -1.
+  static int asked(const e2e::Json& report) {
+    const e2e::Json q = e2e::node(report, "gate_question");
+    int a = 0, b = 0;
+    if (!q.is_object() || std::sscanf(q.value("text", "").c_str(), "%d + %d", &a, &b) != 2) return -1;
+    return a + b;
+  }
+  static std::string typing(int at, int sum) {
+    std::string s;
+    for (char c : std::to_string(sum)) s += "at " + std::to_string(at++) + " tap-node gate_key_" + c + "\n";
+    return s + "at " + std::to_string(at) + " tap-node gate_continue\n";
+  }
+  // The first start up to the gate, by the privacy button and "Yes".
+  static std::string to_the_gate() {
+    return "at 0 wait-scene home_livingroom 900\n"
+           "at 40 tap-node privacy_button\n"
+           "at 80 tap-node native_alert_button_2\n";
+  }
+};
+
+TEST_F(ParentalGate, AWrongSumAsksAgainAndTheRightOneOpensThePrivacyPage) {
+  daily_gift_collected = false;
+  const std::string args = "--seed 11";
+  // The same seed draws the same questions, so a first run learns them.
+  e2e::Outcome r = play(to_the_gate() + "at 120 report " + file("gate.json") + "\nat 121 quit\n", args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json gate = e2e::read_json(file("gate.json"));
+  ASSERT_TRUE(e2e::node(gate, "parental_gate").is_object()) << "the gate is up";
+  EXPECT_FALSE(e2e::node(gate, "startup_dialog").is_null()) << "over the welcome";
+  const int first = asked(gate);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(opened(), "");
+  clear_home();
+  install_opener();
+  r = play(to_the_gate() + typing(120, first + 1) + "at 180 report " + file("again.json") + "\nat 181 quit\n", args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json again = e2e::read_json(file("again.json"));
+  ASSERT_TRUE(e2e::node(again, "parental_gate").is_object()) << "a wrong sum leaves the gate up";
+  const int second = asked(again);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(opened(), "");
+  clear_home();
+  install_opener();
+  r = play(to_the_gate() + typing(120, first + 1) + typing(180, second) + "at 300 report " + file("passed.json") +
+               "\nat 301 quit\n",
+           args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json passed = e2e::read_json(file("passed.json"));
+  EXPECT_TRUE(e2e::node(passed, "parental_gate").is_null());
+  const std::string page = opened();
+  EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
+  EXPECT_EQ(page, "https://pomsi.example/privacy-policy.shtml\n");
+}
+
+TEST_F(ParentalGate, TheBackKeyOnTheGateOpensNothing) {
+  daily_gift_collected = false;
+  e2e::Outcome r = play(to_the_gate() +
+                        "at 110 report " + file("up.json") + "\n"
+                        "at 120 key back\n"
+                        "at 160 report " + file("closed.json") + "\n"
+                        "at 161 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("up.json")), "parental_gate").is_object());
+  const e2e::Json closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(closed, "parental_gate").is_null());
+  EXPECT_FALSE(e2e::node(closed, "startup_dialog").is_null()) << "the back key went to the gate alone";
+  EXPECT_EQ(opened(), "");
+}
+
+}  // namespace
