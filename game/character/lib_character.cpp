@@ -444,8 +444,9 @@ CharacterPtr new_character(Params p) {
     auto fur = std::find_if(s->apply_effect_to_attachments.begin(), s->apply_effect_to_attachments.end(),
                             [&](const std::string& f) { return "pet/" + f == n; });
     if (fur != s->apply_effect_to_attachments.end() && !s->block_tint_fur) tint_fur(*img);
-    if (n.rfind("pet/hair_", 0) == 0 && n != "pet/hair_elastic" && n != "pet/hair_band" && n != "pet/hair_clip") {
-      skel.set_image_hook(img, [](Node& node) { tint_hair(node); });
+    if (const std::string part = hair_part(n); !part.empty()) {
+      // The pet's own hair runs on from the colour it wore before a change.
+      skel.set_image_hook(img, [part](Node& node) { tint_hair(node, part, nullptr, true); });
     } else if (n == "pet/blush") {
       skel.set_image_hook(img, [weak](Node& node) {
         if (auto t = weak.lock(); t && t->blush_alpha) node.alpha = static_cast<float>(*t->blush_alpha);

@@ -60,6 +60,9 @@ void tint_fur(Node& image, std::optional<double> hue = std::nullopt);
 // entry changes nothing. With `blend` the colour runs on from the previous
 // hair colour over the frames counted in hair_t_<part>.
 void tint_hair(Node& image, const Json& part = "image", const Json& color_id = nullptr, bool blend = false);
+// The hair part a skeleton attachment shows ("image", "shine", "shadow"), or
+// "" for a picture that is no hair (the elastics, bands and clips included).
+std::string hair_part(const std::string& attachment_name);
 // Two-colour vertical gradient from the records' `color` (black when missing);
 // missing records are the stored `eyelashes_col_1` and `eyelashes_col_2`.
 void tint_eyelashes(Node& image, const Json& first = nullptr, const Json& second = nullptr, double offset = 0.1);

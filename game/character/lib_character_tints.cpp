@@ -66,6 +66,17 @@ void tint_fur(Node& image, std::optional<double> hue) {
   image.set_effect_input("angle", {static_cast<float>(360 * *hue), 0, 0, 0});
 }
 
+std::string hair_part(const std::string& name) {
+  if (name.find("clothes/hair/shine/") != std::string::npos) return "shine";
+  if (name.find("clothes/hair/shadow/") != std::string::npos) return "shadow";
+  if (name.find("clothes/hair/base/") != std::string::npos) return "image";
+  // The placeholder skeleton's hair pictures.
+  if (name.rfind("pet/hair_", 0) == 0 && name != "pet/hair_elastic" && name != "pet/hair_band" &&
+      name != "pet/hair_clip")
+    return "image";
+  return "";
+}
+
 void tint_hair(Node& image, const Json& part_arg, const Json& color_arg, bool blend) {
   // The two-argument form passes the colour id where the part stands.
   Json part = part_arg, color_id = color_arg;
@@ -85,7 +96,10 @@ void tint_hair(Node& image, const Json& part_arg, const Json& color_arg, bool bl
       Color from = colour_of(prev->value(p, Json()), c);
       float k = static_cast<float>(++t) / kHairBlendFrames;
       c = Color{from.r + (c.r - from.r) * k, from.g + (c.g - from.g) * k, from.b + (c.b - from.b) * k, 1};
-      if (hair_t_image >= kHairBlendFrames && hair_t_shine >= kHairBlendFrames && hair_t_shadow >= kHairBlendFrames)
+      // A part the pet has no picture of never counts: the blend ends when
+      // every part that is drawn has run its frames.
+      auto done = [](int n) { return n == 0 || n >= kHairBlendFrames; };
+      if (t >= kHairBlendFrames && done(hair_t_image) && done(hair_t_shine) && done(hair_t_shadow))
         lib_stats::set_game_data("prev_hair_color_id", nullptr);
     }
   }

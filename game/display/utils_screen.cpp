@@ -83,11 +83,15 @@ void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const Thu
   if (node->mask()) node->set_mask(nullptr);
   bool hd = std::get<0>(getSuffix()) == "-hd";
   std::string file = mask_base + (hd ? "-hd.png" : ".png");
-  node->set_mask(load_texture(file));
+  auto tex = load_texture(file);
+  node->set_mask(tex);
   node->fields["original_scale"] = hd ? 0.5 : 1.0;
+  // A texture read from an "-hd" file already counts two pixels a point;
+  // only one that did not say so is halved here.
+  const bool halve = hd && tex && tex->pixel_scale == 1;
   if (auto* m = node->mask_props()) {
-    m->xScale = static_cast<float>(hd ? sx / 2 : sx);
-    m->yScale = static_cast<float>(hd ? sy / 2 : sy);
+    m->xScale = static_cast<float>(halve ? sx / 2 : sx);
+    m->yScale = static_cast<float>(halve ? sy / 2 : sy);
     m->x = static_cast<float>(o.offset_x);
     m->y = static_cast<float>(o.offset_y);
   }

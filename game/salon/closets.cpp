@@ -250,14 +250,7 @@ void SalonCloset::create_interior() {
   scroll->name = "scroll";
   scroll->content->y = 0;
   (*groups)["scroll"] = scroll;
-  // A disabled closet's column does not scroll.
-  if (!scroll->children().empty()) {
-    std::weak_ptr<SalonCloset> weak = std::static_pointer_cast<SalonCloset>(shared_from_this());
-    scroll->children().front()->add_touch_listener([weak](const TouchEvent&) {
-      auto s = weak.lock();
-      return s && !s->enabled;
-    });
-  }
+  lock_while_disabled(*this, *scroll);
   std::weak_ptr<SalonCloset> weak = std::static_pointer_cast<SalonCloset>(shared_from_this());
   const auto frame = platform::input::bus().add("enterFrame", [weak](const Json&) {
     if (auto s = weak.lock()) s->clamp_scroll();
@@ -265,6 +258,8 @@ void SalonCloset::create_interior() {
   });
   on_destroy = [frame](lib_object::DisplayObject&) { platform::input::bus().remove(frame); };
   auto content = scroll->content;
+  // Each shelf goes under everything built before it and its item just above
+  // it: an item stands in front of its own shelf and behind the one above.
   for (int s = 0; s <= n + 1; ++s) {
     auto shelf = pd::new_image(nullptr, image(def["shelf"].get<std::string>()), 112, h);
     shelf->name = "shelf_" + std::to_string(s);
@@ -273,8 +268,7 @@ void SalonCloset::create_interior() {
     shelf->y = (s - 1) * h;
     content->insert(0, shelf);
     (*items)[shelf->name] = shelf;
-  }
-  for (int s = 1; s <= static_cast<int>(list.size()); ++s) {
+    if (s < 1 || s > static_cast<int>(list.size())) continue;
     const Json& rec = list[static_cast<std::size_t>(s - 1)];
     ObjectParams ip;
     ip.x = 34 + 6 + rec.value("offset_x", 0.0f);
@@ -361,29 +355,11 @@ bool SalonCloset::touch(const TouchEvent& e) {
   }
   auto it = std::dynamic_pointer_cast<ClosetItem>(t);
   if (!it) return true;
-  if (e.phase == "began") {
-    platform::input::set_focus(it, e.id);
-    focused_ = it;
-    return true;
-  }
-  if (focused_.lock() != it) return true;
-  if (e.phase == "moved") {
-    if (std::abs(e.y - e.yStart) > scroll_tolerance) {
-      focused_.reset();
-      scroll->take_focus(e);
-      reset_pet_eyes();
-    }
-    return true;
-  }
-  if (e.phase == "ended" || e.phase == "cancelled") {
-    platform::input::set_focus(nullptr, e.id);
-    focused_.reset();
-    if (it->content_bounds().contains(e.x, e.y) && params_.on_apply_item) {
-      const bool ok = !params_.can_use_item || params_.can_use_item(it.get());
-      params_.on_apply_item(it->category, it->item_id, !ok);
-    }
-    reset_pet_eyes();
-  }
+  list_touch_.touch(e, it, scroll.get(), scroll_tolerance, [this, it] {
+    if (!params_.on_apply_item) return;
+    const bool ok = !params_.can_use_item || params_.can_use_item(it.get());
+    params_.on_apply_item(it->category, it->item_id, !ok);
+  });
   return true;
 }
 
@@ -392,17 +368,17 @@ std::optional<bool> SalonCloset::item_before_drag(ClosetItem& it, const TouchEve
   auto self = std::static_pointer_cast<ClosetItem>(it.shared_from_this());
   if (e.phase == "began") {
     platform::input::set_focus(self, e.id);
-    focused_ = self;
+    dragged_ = self;
     return true;
   }
-  if (focused_.lock() != self) return true;
+  if (dragged_.lock() != self) return true;
   if (e.phase == "moved") {
     if (std::abs(e.y - e.yStart) > 20) {
-      focused_.reset();
+      dragged_.reset();
       scroll->take_focus(e);
       reset_pet_eyes();
     } else if (std::abs(e.x - e.xStart) > 8) {
-      focused_.reset();
+      dragged_.reset();
       const bool ok = !params_.can_use_item || params_.can_use_item(&it);
       if (ok) {
         enable_closet(false, true);
@@ -420,7 +396,7 @@ std::optional<bool> SalonCloset::item_before_drag(ClosetItem& it, const TouchEve
   }
   if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
-    focused_.reset();
+    dragged_.reset();
     it.dragging = false;
     reset_pet_eyes();
   }

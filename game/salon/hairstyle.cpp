@@ -187,17 +187,6 @@ Json preview_skeleton_data(const Json& skeleton, const Json& hair_list) {
   return d;
 }
 
-namespace {
-
-std::string hair_part(const std::string& name) {
-  if (name.find("clothes/hair/shine/") != std::string::npos) return "shine";
-  if (name.find("clothes/hair/shadow/") != std::string::npos) return "shadow";
-  if (name.find("clothes/hair/base/") != std::string::npos || name.rfind("pet/hair_", 0) == 0) return "image";
-  return "";
-}
-
-}  // namespace
-
 std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   auto s = std::make_shared<HairstyleScreen>();
   s->name = "hairstyle_screen";
@@ -219,19 +208,14 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   s->scroll = scroll_view::new_scroll_view(interior.get(), o);
   s->scroll->name = "scroll";
   (*s->groups)["scroll"] = s->scroll;
-  if (!s->scroll->children().empty()) {
-    std::weak_ptr<HairstyleScreen> weak = s;
-    s->scroll->children().front()->add_touch_listener([weak](const TouchEvent&) {
-      auto self = weak.lock();
-      return self && !self->enabled;
-    });
-  }
+  lock_while_disabled(*s, *s->scroll);
   auto data = object_def::data_module("images.cats.skeleton_cat");
   const Json trimmed = preview_skeleton_data(data ? *data : Json(), list);
   const int def_color = default_hair_color_id();
   for (int i = 1; i <= s->count; ++i) {
     const Json& e = list[static_cast<std::size_t>(i - 1)];
     lib_object_spine::Params sp;
+    sp.autocreate = true;
     sp.use_spine_table = true;
     sp.spine_data = trimmed;
     sp.spine_scale = 0.15f;
@@ -249,7 +233,7 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
     sp.initital_frame_refresh_delay = 100 + 25 * i;
     sp.create_image = [def_color](platform::skeleton::Skeleton& skel, const platform::skeleton::Attachment& a) {
       auto img = pd::new_image(nullptr, "images/cats/" + a.name + ".png", a.width, a.height);
-      const std::string part = hair_part(a.name);
+      const std::string part = lib_character::hair_part(a.name);
       if (img && !part.empty())
         skel.set_image_hook(img, [part, def_color](Node& n) { lib_character::tint_hair(n, part, def_color); });
       return img;
@@ -261,21 +245,13 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
     preview->fields["category"] = "hair";
     preview->fields["item_id"] = e["hair_id"];
     preview->fields["idx"] = key;
+    // The whole slot takes the finger, and so do the pictures of the head,
+    // which reach into the slot above.
     auto area = pd::new_rect(preview.get(), 0, -36, 72, 72);
     area->isVisible = false;
     area->isHitTestable = true;
     (*s->items)[key] = preview;
-    std::weak_ptr<HairstyleScreen> weak = s;
-    std::weak_ptr<Node> wp = preview;
-    std::weak_ptr<Node> wa = area;
-    area->add_touch_listener([weak, wp, wa](const TouchEvent& ev) {
-      auto self = weak.lock();
-      if (!self) return false;
-      if (ev.phase == "began" && self->enabled) platform::input::set_focus(wa.lock(), ev.id);
-      TouchEvent c = ev;
-      c.target = wp;
-      return self->touch(c);
-    });
+    s->listen(preview);
   }
   s->scroll->content->y = -72;
   s->last_sound_y = 0;
@@ -313,35 +289,14 @@ bool HairstyleScreen::touch(const TouchEvent& e) {
   if (!enabled) return false;
   auto preview = e.target.lock();
   if (!preview) return true;
-  if (e.phase == "began") {
-    focused_ = preview;
-    is_silent = false;
-    return true;
-  }
-  if (focused_.lock() != preview) return true;
-  if (e.phase == "moved") {
-    if (std::abs(e.y - e.yStart) > 20) {
-      focused_.reset();
-      scroll->take_focus(e);
-      reset_pet_eyes();
-    }
-    return true;
-  }
-  if (e.phase == "ended" || e.phase == "cancelled") {
-    platform::input::set_focus(nullptr, e.id);
-    focused_.reset();
-    if (preview->content_bounds().contains(e.x, e.y) && params_.on_apply_item) {
-      const Json id = preview->fields.value("item_id", Json(0));
-      const bool ok = !params_.can_use_item || params_.can_use_item(nullptr);
-      if (!ok) {
-        params_.on_apply_item("hair", id, true);
-      } else {
-        params_.on_apply_item("hair", id, false);
-        bounce_preview(preview);
-      }
-    }
-    reset_pet_eyes();
-  }
+  if (e.phase == "began") is_silent = false;
+  list_touch_.touch(e, preview, scroll.get(), 20, [this, preview] {
+    if (!params_.on_apply_item) return;
+    const Json id = preview->fields.value("item_id", Json(0));
+    const bool ok = !params_.can_use_item || params_.can_use_item(nullptr);
+    params_.on_apply_item("hair", id, !ok);
+    if (ok) bounce_preview(preview);
+  });
   return true;
 }
 

@@ -48,7 +48,10 @@ std::optional<pd::Vec2> head_point(float down) {
   auto p = r ? r->pet() : nullptr;
   auto* sk = p ? p->char_skeleton() : nullptr;
   auto* slot = sk ? sk->findSlot("shampoo") : nullptr;
-  if (!slot || !slot->bone) return std::nullopt;
+  if (!slot || !slot->bone) {
+    if (sk) debug("the pet's skeleton has no slot \"shampoo\": no tool finds its head");
+    return std::nullopt;
+  }
   return sk->group()->local_to_content(slot->bone->worldX, -slot->bone->worldY + down);
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/display/scroll_view.hpp"
 #include "game/salon/salon_objects.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/input/touch.hpp"
 
 namespace scene_hairdresser {
 
@@ -64,6 +66,42 @@ void Prop::listen(const NodePtr& node) {
     TouchEvent copy = e;
     copy.target = target;
     return self->touch(copy);
+  });
+}
+
+// --- items of a scrolling column ---------------------------------------------------
+
+void ListTouch::touch(const TouchEvent& e, const NodePtr& item, scroll_view::ScrollView* column, float tolerance,
+                      const std::function<void()>& on_tap) {
+  if (!item) return;
+  if (e.phase == "began") {
+    platform::input::set_focus(item, e.id);
+    focused_ = item;
+    return;
+  }
+  if (focused_.lock() != item) return;
+  if (e.phase == "moved") {
+    if (std::abs(e.y - e.yStart) > tolerance) {
+      focused_.reset();
+      if (column) column->take_focus(e);
+      reset_pet_eyes();
+    }
+    return;
+  }
+  if (e.phase == "ended" || e.phase == "cancelled") {
+    platform::input::set_focus(nullptr, e.id);
+    focused_.reset();
+    if (item->content_bounds().contains(e.x, e.y) && on_tap) on_tap();
+    reset_pet_eyes();
+  }
+}
+
+void lock_while_disabled(Prop& owner, scroll_view::ScrollView& column) {
+  if (column.children().empty()) return;
+  std::weak_ptr<Prop> weak = std::static_pointer_cast<Prop>(owner.shared_from_this());
+  column.children().front()->add_touch_listener([weak](const TouchEvent&) {
+    auto s = weak.lock();
+    return s && !s->enabled;
   });
 }
 

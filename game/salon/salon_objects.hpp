@@ -40,6 +40,21 @@ struct ObjectParams {
 };
 void place(Prop& obj, const ObjectParams& p);
 
+// A finger on one item of a scrolling column (a closet's shelves, the
+// hairstyle screen): let go inside the item, it is a tap; moved more than
+// `tolerance` up or down first, the column takes the touch and scrolls.
+class ListTouch {
+ public:
+  // One phase of the finger on `item`; `on_tap` runs for a tap.
+  void touch(const TouchEvent& e, const NodePtr& item, scroll_view::ScrollView* column, float tolerance,
+             const std::function<void()>& on_tap);
+
+ private:
+  std::weak_ptr<Node> focused_;
+};
+// While `owner` is disabled, a finger on the column's empty parts does not scroll it.
+void lock_while_disabled(Prop& owner, scroll_view::ScrollView& column);
+
 // --- furnishings ------------------------------------------------------------------
 
 class SalonFloor : public Prop {
@@ -146,7 +161,8 @@ class SalonCloset : public Prop {
   void clamp_scroll();
 
  private:
-  std::weak_ptr<Node> focused_;
+  ListTouch list_touch_;
+  std::weak_ptr<Node> dragged_;  // a spray held but not yet carried out
 };
 std::shared_ptr<SalonCloset> new_salon_closet(const ObjectParams& p);
 
@@ -274,7 +290,7 @@ class HairstyleScreen : public Prop {
   void scroll_sound();
 
  private:
-  std::weak_ptr<Node> focused_;
+  ListTouch list_touch_;
 };
 std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p);
 // The list the screen shows: a no-hair entry, every wardrobe hair (hair_id

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/display/host.hpp"
 #include "game/display/lib_display_metrics.hpp"
@@ -194,6 +195,25 @@ TEST_F(ScreenTest, WidthLimitAndThumbMask) {
   EXPECT_FLOAT_EQ(r->mask()->xScale, 1);
   EXPECT_FLOAT_EQ(r->mask()->x, 3);
   EXPECT_EQ(r->fields["original_scale"], 0.5);
+  // A real "-hd" file counts its own pixels at half a point: its mask is not
+  // halved again, so a 20 px file masks 10 x 10 points.
+  const std::string dir = ::testing::TempDir() + "/hd_mask";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(save_png(dir + "/window-hd.png", 20, 20, std::vector<std::uint8_t>(20 * 20 * 4, 255)));
+  const std::string before = base_dir(BaseDir::Resource);
+  set_base_dir(BaseDir::Resource, dir);
+  auto list = new_rect(nullptr, 0, 0, 40, 40);
+  utils::set_thumb_mask(list, "window");
+  set_base_dir(BaseDir::Resource, before);
+  ASSERT_TRUE(list->mask());
+  ASSERT_EQ(list->mask()->texture->pixel_scale, 2);
+  EXPECT_FLOAT_EQ(list->mask()->xScale, 1);
+  std::vector<NodePtr> hits;
+  list->collect_hits(4, 4, hits);
+  EXPECT_EQ(hits.size(), 1u) << "near the window's corner, inside it";
+  hits.clear();
+  list->collect_hits(6, 0, hits);
+  EXPECT_TRUE(hits.empty()) << "beside the window";
 }
 
 TEST_F(ScreenTest, DeveloperHelpers) {

@@ -2,8 +2,14 @@
 // line, nothing is lost, and the salon still works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "game/state/state_defs.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
+#include "platform/skeleton/module.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
 
 using Json = nlohmann::json;
@@ -85,4 +91,73 @@ TEST_F(SalonBadInput, AnUnknownShampooAndAMissingFoamSayWhy) {
   frame_step(100);
   salon().on_character_dropped();  // nothing to stop, no shake
   EXPECT_EQ(cat()->current_state, "floor");
+}
+
+// The pet's skeleton read without the slots "shampoo" and "snout" (and what
+// hangs in them): the salon opens, the tools and the spray find no head and
+// say so, and nothing is applied.
+TEST_F(SalonBadInput, ASkeletonWithoutShampooOrSnoutSlotsLeavesTheLookAlone) {
+  namespace fs = std::filesystem;
+  namespace pd = platform::display;
+  const std::string assets = pd::base_dir(pd::BaseDir::Resource);
+  std::ifstream in(assets + "/images/cats/skeleton_cat.json");
+  Json skel = Json::parse(in);
+  auto& slots = skel["slots"];
+  slots.erase(std::remove_if(slots.begin(), slots.end(),
+                             [](const Json& s) { return s["name"] == "shampoo" || s["name"] == "snout"; }),
+              slots.end());
+  for (auto& [name, skin] : skel["skins"].items()) {
+    skin.erase("shampoo");
+    skin.erase("snout");
+  }
+  const fs::path dir = fs::path(temp_home->path()) / "trimmed";
+  fs::create_directories(dir / "images/cats");
+  std::ofstream(dir / "images/cats/skeleton_cat.json") << skel.dump();
+  // The trimmed record is read once and stays the module's for this run.
+  platform::skeleton::clear_module_cache();
+  pd::set_base_dir(pd::BaseDir::Resource, dir.string());
+  ASSERT_TRUE(platform::skeleton::load_module("images.cats.skeleton_cat"));
+  pd::set_base_dir(pd::BaseDir::Resource, assets);
+
+  lib_stats::set_character_data("hair", 2);
+  lib_stats::set_character_data("hair_color_id", 3);
+  open({});
+  ASSERT_TRUE(cat());
+  EXPECT_FALSE(cat()->char_skeleton()->findSlot("snout"));
+  EXPECT_TRUE(platform::log::contains("no shampoo attachment"));
+  EXPECT_FALSE(salon().foam());
+  seat("hairstyle_chair");
+  frame_step(1000);
+  // A tool held where the head would be, and a spray carried to the pet.
+  auto dryer = obj<sh::SalonTool>("hair_tool_1");
+  ASSERT_TRUE(dryer);
+  const auto pet_at = cat()->local_to_content(0, -100);
+  dryer->on_tool_touch([&] {
+    platform::display::TouchEvent e;
+    e.phase = "moved";
+    e.x = pet_at.x;
+    e.y = pet_at.y;
+    return e;
+  }());
+  EXPECT_TRUE(platform::log::contains("no slot \"shampoo\""));
+  EXPECT_FALSE(dryer->is_active);
+  auto sprays = obj<sh::SalonCloset>("sprays_closet");
+  auto spray = std::dynamic_pointer_cast<sh::ClosetItem>(sprays->item("item_shelf_1"));
+  ASSERT_TRUE(spray);
+  // Carried out to beside the pet's head.
+  auto drag = salon().layer("drag");
+  drag->insert(spray);
+  const auto near = drag->content_to_local(pet_at.x - 60, pet_at.y + 40);
+  spray->x = near.x;
+  spray->y = near.y;
+  for (int i = 0; i < 90; ++i) {
+    platform::display::TouchEvent e;
+    e.phase = "moved";
+    spray->on_tool_touch(e);
+    frame_step(1000.0 / 60);
+  }
+  EXPECT_TRUE(spray->is_active) << "near enough to spray";
+  EXPECT_TRUE(platform::log::contains("nothing in its slot \"snout\""));
+  EXPECT_EQ(character("hair_color_id"), 3) << "no head, no colour";
+  platform::skeleton::clear_module_cache();
 }

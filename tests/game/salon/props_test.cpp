@@ -7,6 +7,7 @@
 
 #include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "platform/input/touch.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
 
 using Json = nlohmann::json;
@@ -188,6 +189,37 @@ TEST_F(SalonTest, ClosetsRollTheirShelvesOnOpening) {
   auto addons = obj<sh::SalonCloset>("addons_closet");
   EXPECT_FLOAT_EQ(addons->scroll_tolerance, 20);
   EXPECT_FLOAT_EQ(obj<sh::SalonCloset>("elastics_closet")->scroll_tolerance, 10);
+}
+
+TEST_F(SalonTest, AFingerReachesTheItemUnderItNotTheColumnBehind) {
+  seat("hairstyle_chair");
+  frame_step(300);
+  auto tap = [&](const platform::display::NodePtr& n) {
+    const auto b = n->content_bounds();
+    const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+    platform::input::touch("began", x, y, ++finger, frame_ms);
+    frame_step(50);
+    platform::input::touch("ended", x, y, finger, frame_ms);
+    frame_step(50);
+  };
+  // Each shelf image reaches over the item on the shelf below it.
+  auto addons = obj<sh::SalonCloset>("addons_closet");
+  addons->open(true);
+  frame_step(1500);
+  auto first = std::dynamic_pointer_cast<sh::ClosetItem>(addons->item("item_shelf_1"));
+  ASSERT_TRUE(first);
+  tap(first);
+  EXPECT_EQ(character(first->category), first->item_id) << "the tapped " << first->category << " is worn";
+  // The heads of the previews reach into the slots above them.
+  auto screen = obj<sh::HairstyleScreen>("hairstyle_screen");
+  auto third = screen->item("hairstyle_3");
+  ASSERT_TRUE(third);
+  screen->scroll->scroll_to(-144);
+  frame_step(50);
+  tap(third);
+  EXPECT_EQ(cat()->current_state, "waiting") << "the hood comes down";
+  frame_step(3000);
+  EXPECT_EQ(character("hair"), 2);
 }
 
 TEST_F(SalonTest, ClosetSelectionMarksTheWornItemOnly) {

@@ -2,6 +2,7 @@
 // lifting out, the shake after washing, the hood sequence and the fur spray.
 #include <gtest/gtest.h>
 
+#include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
 
@@ -209,4 +210,20 @@ TEST_F(SalonTest, HintsRestartOrFinishTheirBounce) {
   salon().hint("sprays_closet");
   frame_step(100);
   EXPECT_FLOAT_EQ(screen->xScale, 1) << "no hint while the pet waits";
+}
+
+TEST_F(SalonTest, TheScreenListsEveryHairstyleBetweenTwoNoHairEntries) {
+  auto screen = obj<sh::HairstyleScreen>("hairstyle_screen");
+  ASSERT_TRUE(screen);
+  const int n = static_cast<int>(sh::hairstyle_list().size());
+  ASSERT_GT(n, 2);
+  EXPECT_EQ(screen->count, n);
+  for (int i = 1; i <= n; ++i) {
+    auto preview = screen->item("hairstyle_" + std::to_string(i));
+    ASSERT_TRUE(preview) << i;
+    EXPECT_EQ(preview->parent(), screen->scroll->content.get()) << "preview " << i << " is in the list";
+    EXPECT_FLOAT_EQ(preview->y, 72.0f * i + 36);
+    EXPECT_EQ(preview->fields["item_id"], i == 1 || i == n ? 0 : i - 1);
+  }
+  EXPECT_FLOAT_EQ(screen->scroll->content->y, -72) << "one entry up";
 }

@@ -75,6 +75,20 @@ TEST_F(SalonTest, AColourChangeRemembersTheOldColourAndRestartsTheBlend) {
   EXPECT_TRUE(lib_stats::get_game_data("prev_hair_color_id").is_null()) << "none before: none remembered";
 }
 
+TEST_F(SalonTest, ThePetsHairRunsOnFromTheOldColourUntilTheBlendEnds) {
+  // The placeholder hair has no shine or shadow pictures: the blend still ends.
+  ASSERT_TRUE(sh::apply_selection("hair", 2));
+  lib_stats::set_character_data("hair_color_id", 3);
+  frame_step(100);
+  ASSERT_TRUE(sh::apply_selection("hair_color_id", 9));
+  frame_step(100);
+  EXPECT_EQ(lib_stats::get_game_data("prev_hair_color_id"), 3) << "a few frames in";
+  EXPECT_GT(lib_character::hair_t_image, 0);
+  frame_step(1000);
+  EXPECT_TRUE(lib_stats::get_game_data("prev_hair_color_id").is_null()) << "the blend has ended";
+  EXPECT_EQ(lib_character::hair_t_shine, 0);
+}
+
 TEST_F(SalonTest, ActionsFollowThePetsState) {
   ASSERT_EQ(cat()->current_state, "floor");
   heard.clear();
