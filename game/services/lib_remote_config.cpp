@@ -1,11 +1,14 @@
 #include "game/services/lib_remote_config.hpp"
 
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 
@@ -16,6 +19,30 @@ constexpr const char* kPath = "/c/mirtal_rc.php";
 
 void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("LIB_REMOTE_CONFIG", message);
+}
+
+// A host on this machine: 127.0.0.0/8, "localhost" or [::1], with or without a port.
+bool loopback(std::string_view host) {
+  const std::string_view name = host.substr(0, host.rfind(']') != std::string_view::npos ? host.rfind(']') + 1
+                                                                                          : host.find(':'));
+  const bool dotted = !name.empty() && name.find_first_not_of("0123456789.") == std::string_view::npos;
+  return (dotted && name.rfind("127.", 0) == 0) || name == "localhost" || name == "[::1]";
+}
+
+// Unreserved characters stay as they are, everything else goes %XX.
+std::string query_value(std::string_view v) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : v) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 std::shared_ptr<Config>& startup_request() {
@@ -33,15 +60,17 @@ Config::~Config() {
 }
 
 std::string Config::get_url() const {
-  std::string base = mode == "local" ? "http://" + settings::text("remote_config_local_host")
-                                     : settings::text("network_mode", "https://") + settings::text("remote_config_host");
+  const std::string host = settings::text(mode == "local" ? "remote_config_local_host" : "remote_config_host");
+  std::string scheme = mode == "local" ? "http://" : settings::text("network_mode", "https://");
+  // Plain http only to this machine; anywhere else the answer could be changed on the way.
+  if (scheme != "https://" && !loopback(host)) scheme = "https://";
   const Json& s = globals().session;
   bool older = s.is_object() && s.contains("coppa") && record::to_text(s["coppa"]) == "false";
   const Json* version = settings::get("app_version");
   auto build = platform::device::build();
-  return base + kPath + "?a=" + app_id + "&s=" + settings::text("targetPlatform") +
-         "&v=" + (version ? record::to_text(*version) : "nil") + "&vs=" + build.app_version +
-         "&b=" + build.engine_build + "&as=" + (older ? "1" : "0");
+  return scheme + host + kPath + "?a=" + query_value(app_id) + "&s=" + query_value(settings::text("targetPlatform")) +
+         "&v=" + query_value(version ? record::to_text(*version) : "nil") + "&vs=" + query_value(build.app_version) +
+         "&b=" + query_value(build.engine_build) + "&as=" + (older ? "1" : "0");
 }
 
 void Config::set_mode(std::string_view m) { mode = settings::flag("debug") && m == "local" ? "local" : "remote"; }
@@ -139,6 +168,32 @@ void Config::parse_config(const Json& answer) {
 }
 
 std::shared_ptr<Config> new_config() { return std::make_shared<Config>(); }
+
+platform::display::NodePtr test(float x, float y) {
+  namespace pd = platform::display;
+  auto group = pd::new_group(nullptr);
+  group->name = "remote_config_test";
+  group->x = x;
+  group->y = y;
+  auto config = std::shared_ptr<Config>(new_config());
+  auto button = [&](const std::string& name, const std::string& label, float by, std::function<void(pd::Text&)> act) {
+    auto back = pd::new_rect(group.get(), 0, by, 120, 30);
+    back->name = name;
+    back->fill.color = {0.2f, 0.2f, 0.2f, 0.8f};
+    auto text = pd::new_text(group.get(), label, 0, by, "", 14);
+    std::weak_ptr<pd::Text> weak = text;
+    back->add_tap_listener([config, weak, act](const pd::TouchEvent&) {
+      if (auto t = weak.lock()) act(*t);
+      return true;
+    });
+  };
+  button("get_config_button", "Get config", 0, [config](pd::Text&) { config->get_config(); });
+  button("mode_button", "Mode: " + config->mode, 40, [config](pd::Text& label) {
+    config->set_mode(config->mode == "local" ? "remote" : "local");
+    label.set_text("Mode: " + config->mode);
+  });
+  return group;
+}
 
 void request_startup_config() {
   auto& c = startup_request();

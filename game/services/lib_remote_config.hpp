@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/node.hpp"
 #include "platform/net/net.hpp"
 
 namespace lib_remote_config {
@@ -53,5 +54,9 @@ std::shared_ptr<Config> new_config();
 
 // The request that start-up sends (once per run); kept alive until it answers.
 void request_startup_config();
+
+// A developer aid nothing in the game opens: a group at (x, y) with "Get
+// config" and "Mode: <mode>" buttons on a request object of its own.
+platform::display::NodePtr test(float x = 0, float y = 0);
 
 }  // namespace lib_remote_config

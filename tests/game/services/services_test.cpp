@@ -10,6 +10,8 @@
 #include "game/services/lib_remote_config.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/net/net.hpp"
 
 namespace {
@@ -149,6 +151,54 @@ TEST_F(RemoteConfigTest, ModeAndAgeInTheRequest) {
   EXPECT_NE(c->get_url().find("&as=1"), std::string::npos);
   globals().session = {{"coppa", true}};
   EXPECT_NE(c->get_url().find("&as=0"), std::string::npos);
+}
+
+TEST_F(RemoteConfigTest, PlainHttpOnlyToThisMachineAndTheQueryIsEncoded) {
+  settings::set("more_games_app_id", "pomsi kids&co");
+  settings::set("debug", true);
+  for (const auto& [mode, scheme, host, want] : std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+           {"remote", "http://", "127.0.0.1:8080", "http://127.0.0.1:8080/"},
+           {"remote", "http://", "localhost", "http://localhost/"},
+           {"remote", "http://", "[::1]:81", "http://[::1]:81/"},
+           {"remote", "http://", "config.example", "https://config.example/"},
+           {"remote", "http://", "127.evil.example", "https://127.evil.example/"},
+           {"remote", "ftp://", "config.example", "https://config.example/"},
+           {"local", "https://", "192.168.1.5", "https://192.168.1.5/"},
+           {"local", "https://", "127.0.0.1", "http://127.0.0.1/"}}) {
+    settings::set("network_mode", scheme);
+    settings::set(mode == "local" ? "remote_config_local_host" : "remote_config_host", host);
+    auto c = lib_remote_config::new_config();
+    c->set_mode(mode);
+    const std::string url = c->get_url();
+    EXPECT_EQ(url.rfind(want, 0), 0u) << mode << " " << scheme << host << ": " << url;
+    EXPECT_NE(url.find("?a=pomsi%20kids%26co&s=windows&v=1.165&"), std::string::npos) << url;
+  }
+}
+
+TEST_F(RemoteConfigTest, TheDeveloperPanelFetchesAndSwitchesTheMode) {
+  body = R"({"success": 1, "rd": 1})";
+  auto panel = lib_remote_config::test(100, 50);
+  platform::display::stage().root().insert(panel);
+  EXPECT_EQ(panel->x, 100);
+  ASSERT_TRUE(h->tap("get_config_button"));
+  EXPECT_TRUE(platform::net::pump_until_idle(200));
+  h->frames(2);
+  ASSERT_FALSE(h->events("remote_config_event").empty());
+  EXPECT_EQ(h->events("remote_config_event").back()["status"], "refresh");
+  // Local only with debug on.
+  auto label = [&] {
+    for (const auto& c : panel->children())
+      if (auto t = std::dynamic_pointer_cast<platform::display::Text>(c); t && t->text().rfind("Mode", 0) == 0)
+        return t->text();
+    return std::string();
+  };
+  EXPECT_EQ(label(), "Mode: remote");
+  ASSERT_TRUE(h->tap("mode_button"));
+  EXPECT_EQ(label(), "Mode: remote");
+  settings::set("debug", true);
+  ASSERT_TRUE(h->tap("mode_button"));
+  EXPECT_EQ(label(), "Mode: local");
+  panel->remove_self();
 }
 
 TEST_F(RemoteConfigTest, ADestroyedRequestNeverAnswers) {
