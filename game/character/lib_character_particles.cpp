@@ -81,7 +81,8 @@ std::optional<Look> look_of(const std::string& base) {
     return l;
   }
   if (base == "DropsEmitter") {
-    Look l = rising({"images/home/water_drop.png"}, 6, 10, 4, 0, 900);
+    // Runs of a second, repeated until the drips are stopped.
+    Look l = rising({"images/home/water_drop.png"}, 6, 10, 4, 1000, 900);
     l.type.velocityStart = 5;
     l.type.weight = 0.25f;
     l.direction = 180;

@@ -14,10 +14,12 @@
 #include "game/home/interface/interface_style.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/spa/spa_bath.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/spa/spa_dentist.hpp"
 #include "game/spa/spa_items.hpp"
 #include "game/spa/spa_reception_objects.hpp"
+#include "game/spa/spa_reception_pet.hpp"
 #include "game/spa/spa_room_frame.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -261,7 +263,6 @@ void ReceptionScene::build() {
     auto r = weak.lock();
     return r ? r->pet() : nullptr;
   };
-  box->on_pick_up = [](HandkerchiefBox&, bool, const NodePtr&) {};  // a tissue let go is simply gone
   items["handkerchief_box"] = box;
   furniture("sofa", 3, 105, 206, "back");
   const struct {
@@ -376,6 +377,7 @@ void ReceptionScene::build() {
       };
     }
   }
+  wire_props(*this);
   room->on_create();
   // The game never starts in the spa.
   lib_stats::set_game_data("room", nullptr);
@@ -528,7 +530,14 @@ void ReceptionScene::add_scene_char(bool show) {
     pp.custom_clothes = spa_items::get_spa_clothes();
     pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
     pp.speech_group = room->layer("interface");
-    pp.pickup_callback = inv::carry_pet_over_room(room);
+    // Lifted off the sofa, the pet still lands on the floor.
+    std::weak_ptr<inv::ExtendedRoom> weak = room;
+    pp.pickup_callback = [weak, carry = inv::carry_pet_over_room(room)] {
+      carry();
+      auto r = weak.lock();
+      auto p = r ? r->pet() : nullptr;
+      return p && p->current_state != "air" ? Json{{"drop_y", kPetY}} : Json();
+    };
     auto cat = lib_character::new_character(pp);
     if (cat) {
       cat->name = "cat";
@@ -542,6 +551,7 @@ void ReceptionScene::add_scene_char(bool show) {
       cat->set_move_limits(*room->options.char_min_x, *room->options.char_max_x);
       cat->fields["idx"] = "cat";
       (*room->items)["cat"] = cat;
+      wire_pet(*this);
     }
   }
   room->on_add_scene_char(show);
@@ -674,6 +684,7 @@ namespace spa_reception {
 void register_scenes() {
   platform::scene::register_scene("spa_reception", [] { return std::make_shared<ReceptionScene>(); });
   spa_rooms::set_game_factory("spa_dentist", [] { return spa_dentist::new_spa_dentist(); });
+  spa_rooms::set_game_factory("spa_bath", [] { return spa_bath::new_spa_bath(); });
   spa_rooms::register_rooms();
 }
 

@@ -46,6 +46,9 @@ class ReceptionScene : public platform::scene::Scene, public launch_links::HasGa
   home_lib_inventory::ExtendedRoomPtr room;
   bool is_loaded = false;
   bool enabled = false;
+  // The perfume or powder held up, and the count of tissues thrown away.
+  std::weak_ptr<platform::display::Node> active_perfume;
+  int trash_cntr = 0;
 
   void create(const Json& params) override;
   void show(const std::string& phase, const Json& params) override;
