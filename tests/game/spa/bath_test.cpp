@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/character/lib_character.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -641,3 +642,58 @@ TEST_F(BathTest, TheRoomOpensClosesAndOpensAgain) {
   EXPECT_EQ(analytics("spa_visited", "spa_room", "Bath"), 2);
 }
 
+
+class BathPictureTest : public BathTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    BathTest::SetUp();
+  }
+  std::string shot(const std::string& name) {
+    auto dir = std::filesystem::path(temp_home->path()) / "pictures";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / name).string();
+    EXPECT_TRUE(h->screenshot_png(file));
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    return file;
+  }
+};
+
+TEST_F(BathPictureTest, AtNightWithTheLightOffTheCandlesGlowOverThePetInPinkWater) {
+  lib_stats::set_game_data("daytime", 2);
+  ASSERT_TRUE(open_room());
+  fill_tub();
+  seat_in_tub();
+  tub()->set_water_color("shampoo_3", true);
+  auto sw = game->light_switch();
+  if (sw->switched_on.value_or(false)) tap(screen(sw));
+  for (const char* k : {"candle_1", "candle_2"})
+    ASSERT_TRUE(std::static_pointer_cast<spa_items::Candle>(game->item(k))->is_on);
+  h->advance(500);
+  EXPECT_FLOAT_EQ(game->layer("darkness")->alpha, 1);
+  EXPECT_TRUE(game->darkness()->isVisible);
+  EXPECT_TRUE(game->item("darkness")->effect().has_value()) << "the glow is cut into the dark";
+  shot("spa_bath_night_candles.png");
+}
+
+TEST_F(BathPictureTest, TheBoilingTubSteamsTheWindowAndTwoWipesClearIt) {
+  ASSERT_TRUE(open_room());
+  auto sw = game->light_switch();
+  if (!sw->switched_on.value_or(false)) tap(screen(sw));
+  valve("valve_hot");
+  h->advance(3200);
+  ASSERT_EQ(phases(), std::vector<std::string>{"start_boiling"});
+  h->advance(5200);
+  auto w = game->steam();
+  EXPECT_FLOAT_EQ(w->snapshot->alpha, 1);
+  const Vec2 c = screen(w->snapshot);
+  for (float dy : {-20.0f, 15.0f}) {
+    const std::int64_t f = ++finger;
+    touch("began", {c.x - 35, c.y + dy}, f);
+    for (int i = 1; i <= 14; ++i) touch("moved", {c.x - 35 + 5.0f * i, c.y + dy}, f);
+    touch("ended", {c.x + 35, c.y + dy}, f);
+  }
+  EXPECT_EQ(w->marks, 30);
+  h->frames(2);
+  shot("spa_bath_boiling_wiped.png");
+}
