@@ -1,6 +1,7 @@
 // The shops: building the food shop with the whole food table (every shown
 // food with its paper, effect lines, price tag or lock), and one frame of
-// the food shop with ten pictures flying into the bag.
+// the food shop with ten pictures flying into the bag, and one frame of a
+// spinning prize wheel.
 #include <benchmark/benchmark.h>
 
 #include "bench/home_world.hpp"
@@ -11,6 +12,7 @@
 #include "game/core/languages.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/shops/shelf_shop.hpp"
+#include "game/shops/wheel.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -77,6 +79,24 @@ void BM_FoodShopFrameWithTenPicturesInFlight(benchmark::State& state) {
   shop->destroy();
 }
 BENCHMARK(BM_FoodShopFrameWithTenPicturesInFlight)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_SpinningWheelFrame(benchmark::State& state) {
+  Home home;
+  auto wheel = shops::new_wheel({});
+  double t = 0;
+  for (auto _ : state) {
+    if (wheel->speed == 0) {
+      state.PauseTiming();
+      wheel->show_prize(false);
+      wheel->speed = 3;
+      state.ResumeTiming();
+    }
+    t += 1000.0 / 60;
+    wheel->frame(t);
+  }
+  wheel->destroy();
+}
+BENCHMARK(BM_SpinningWheelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace shops {
 struct StartShop {
   std::string room;   // the room to start in ("" the room the game would open)
   std::string which;  // the HUD's buy request
+  bool wheel = false;  // the wheel of fortune instead of a shop
 };
 // The way into a shop started by name; nullopt for other scenes.
 std::optional<StartShop> start_shop(const std::string& scene_name);

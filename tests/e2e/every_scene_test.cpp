@@ -35,7 +35,7 @@ const SceneCase kScenes[] = {
     // Shows nothing: a fresh game has no friend to visit next, so it goes home.
     {"home_visit_friend", "home_livingroom"},
     // The town and its places.
-    {"home_zorarerar"}, {"spa_reception"}, {"scene_hairdresser"}, {"wheel_of_fortune"},
+    {"home_zorarerar"}, {"spa_reception"}, {"scene_hairdresser"},
     {"hospital_reception"}, {"hospital_potions"}, {"hospital_eye"}, {"hospital_fever"}, {"hospital_head"}, {"hospital_stomach"},
     {"hospital_tail"},
     // Cooking.
@@ -45,6 +45,7 @@ const SceneCase kScenes[] = {
     // The shops open over the room a player opens them from.
     {"shop_food", nullptr, false, "home_kitchen"}, {"shop_potions", nullptr, false, "home_bathroom"},
     {"shop_inapps", nullptr, false, "home_livingroom"}, {"shop_phones", nullptr, false, "home_livingroom"},
+    {"wheel_of_fortune", nullptr, false, "home_livingroom"},
     // Minigame menus; the restart stop rebuilds the scene before it, and
     // without one opens the games menu.
     {"minigame_choose_menu"}, {"minigame_crosspromo_menu"}, {"minigame_level_restart", "minigame_choose_menu"},

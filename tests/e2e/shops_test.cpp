@@ -2,6 +2,8 @@
 // (a coin buy, a diamond unlock, a food too dear), a diamond potion from the
 // bathroom's cabinet with the pet back at its table, and the store behind
 // the coin bar exchanging diamonds.
+#include <ctime>
+
 #include "tests/e2e/e2e.hpp"
 
 class ShopsE2e : public e2e::Case {
@@ -20,6 +22,14 @@ class ShopsE2e : public e2e::Case {
   bool owned(int id) {
     const e2e::Json r = owned_record("food", std::to_string(id));
     return r.is_object() && r.value("owned", false);
+  }
+  // Units of every food in the stock.
+  int food_units() {
+    const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
+    int n = 0;
+    if (o.is_object() && o.contains("food") && o["food"].is_object())
+      for (auto& [id, rec] : o["food"].items()) n += rec.is_object() ? rec.value("qty", 0) : 0;
+    return n;
   }
   double purse(const e2e::Json& report, const char* currency) {
     return report["record"]["stats"].value(currency, -1.0);
@@ -156,5 +166,51 @@ TEST_F(ShopsE2e, TheLevelUpPhonesRowSellsAPhoneForTheLastCoinsAndThePetCarriesIt
   EXPECT_EQ(c["record"]["character"].value("phone", e2e::Json()), 2);
   const std::string skins = c["pet"]["skins"].dump();
   EXPECT_NE(skins.find("\"phone2\""), std::string::npos) << skins;
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(ShopsE2e, TheLivingRoomsToyOpensTheWheelAndTheFreeSpinAwardsOnePrize) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 50}, {"diamonds", 2}});
+  // The stock a new game starts with, to tell a food prize from none.
+  ASSERT_EQ(play("at 0 wait-scene home_livingroom 900\nat 10 quit\n").status, 0);
+  const int stock = food_units();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 50}, {"diamonds", 2}});
+  const std::string open = file("open.json"), spun = file("spun.json"), closed = file("closed.json");
+  const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node wof_toy\n"
+                        "at 40 wait-scene wheel_of_fortune 600\n"
+                        "at 100 report " + open + "\n"
+                        "at 110 tap-node buy_spin_button\n"
+                        "at 900 report " + spun + "\n"
+                        "at 910 tap-node buy_spin_button\n"
+                        "at 960 tap-node exit_button\n"
+                        "at 1020 report " + closed + "\n"
+                        "at 1030 quit\n",
+                        "--seed 5");
+  const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr)) + 30;
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json o = e2e::read_json(open);
+  EXPECT_EQ(o["scene"]["current"], "home_livingroom");
+  EXPECT_EQ(o["scene"]["overlay"], "wheel_of_fortune");
+  EXPECT_TRUE(e2e::node(o, "wheel_face").is_object());
+  EXPECT_EQ(o["record"]["game"]["wof_spin_price"], 1);
+  const e2e::Json s = e2e::read_json(spun);
+  const e2e::Json last = s["record"]["game"].value("wof_last_spin", e2e::Json());
+  ASSERT_TRUE(last.is_number()) << "the free spin's prize has appeared";
+  const std::int64_t t = last.get<std::int64_t>();
+  const bool retry = t <= after - 86400 && t >= before - 86400;
+  if (!retry) {
+    EXPECT_GE(t, before);
+    EXPECT_LE(t, after);
+  }
+  // Exactly one award: coins, diamonds, or one unit of a food.
+  const int coins_won = purse(s, "coins") == 150, diamonds_won = purse(s, "diamonds") == 7;
+  const int units = food_units();
+  const int foods_won = units == stock + 1;
+  EXPECT_EQ(coins_won + diamonds_won + foods_won + (retry ? 1 : 0), 1)
+      << "coins " << purse(s, "coins") << " diamonds " << purse(s, "diamonds") << " units " << units;
+  const e2e::Json c = e2e::read_json(closed);
+  if (!retry) EXPECT_EQ(c["scene"]["overlay"], "") << "collected and closed";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

@@ -189,6 +189,11 @@ bool MainInterface::_button_handler(const Json& event) {
       check_show_daily_reward();
     } else if (overlay == "scene_achievements") {
       show_achievements(false);
+    } else if (overlay == "wheel_of_fortune") {
+      // A spin or its prize still pending keeps the wheel open.
+      auto* wheel = scene::get_scene(overlay);
+      const bool busy = wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true;
+      if (!busy) show_wheel_of_fortune(false);
     } else if (fl.shop_mode) {
       will_show_exit_shop_interstitial = !fl.edit_mode;
       end_shop_menu();

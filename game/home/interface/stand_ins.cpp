@@ -101,16 +101,6 @@ void register_stand_ins() {
         },
         true);
   });
-  add("wheel_of_fortune", [] {
-    return std::make_shared<StandIn>(
-        [] {
-          show_wheel_of_fortune(false);
-          // The room hears that the wheel closed, here never turned.
-          if (auto* h = dynamic_cast<launch_links::HasGameHandle*>(scene::current()))
-            if (auto* g = h->get_game_handle()) g->on_exit_wof(false);
-        },
-        true);
-  });
 }
 
 }  // namespace home_lib_interface

@@ -7,6 +7,7 @@
 #include "game/home/rooms/home_room.hpp"
 #include "game/home/rooms/wheel_toy_room.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/shops/shop_frame.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
 namespace hli = home_lib_interface;
@@ -100,6 +101,7 @@ class OverlayOpenersTest : public RoomTest {
   void SetUp() override {
     RoomTest::SetUp();
     home_rooms::register_rooms();
+    shops::register_scenes();
     hli::register_stand_ins();
     activities::register_scenes();
     lib_ads::reset();

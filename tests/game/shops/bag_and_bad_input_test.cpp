@@ -14,12 +14,6 @@ namespace {
 
 int qty(int id) { return lib_stats::get_food_qty(id); }
 
-bool reported(const std::string& needle) {
-  for (const auto& line : platform::log::problems())
-    if (line.find(needle) != std::string::npos) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST_F(Shops, TheBagFollowsTheFingerWithinFiftyPointsOfTheEdges) {

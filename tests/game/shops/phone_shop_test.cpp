@@ -156,13 +156,8 @@ TEST_F(PhoneShopTest, APhoneWithoutAPictureOrPriceIsNamed) {
   ASSERT_TRUE(phones());
   EXPECT_TRUE(phones()->find("phone_2")) << "shown with a placeholder";
   EXPECT_FALSE(phones()->find("phone_3")) << "not for sale without a price";
-  bool picture = false, price = false;
-  for (const auto& line : platform::log::problems()) {
-    picture = picture || line.find("phone_2 (phone_2) has no picture") != std::string::npos;
-    price = price || line.find("(phone_3) has no valid price") != std::string::npos;
-  }
-  EXPECT_TRUE(picture);
-  EXPECT_TRUE(price);
+  EXPECT_TRUE(reported("phone_2 (phone_2) has no picture"));
+  EXPECT_TRUE(reported("(phone_3) has no valid price"));
   close_shop();
   EXPECT_EQ(scene::overlay_name(), "");
   open_phones();

@@ -1,6 +1,7 @@
 // The shops over the game's own rooms, touched through the rooms' buttons:
 // the kitchen's shop button and the HUD's tab, a food bought, and the room's
-// pet back once the shop closes.
+// pet back once the shop closes; the living room's wheel toy, its free
+// spin, the prize collected, a spin bought and the exit.
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
@@ -9,6 +10,8 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shops.hpp"
+#include "game/shops/wheel_of_fortune.hpp"
+#include "platform/scene/scene.hpp"
 #include "game/state/lib_stats.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -54,6 +57,41 @@ TEST_F(ShopsInRooms, TheKitchensShopButtonSellsABreadAndThePetComesBack) {
   EXPECT_EQ(platform::scene::overlay_name(), "");
   EXPECT_EQ(platform::scene::current_name(), "home_kitchen");
   EXPECT_TRUE(h->find("cat")) << "the pet is back";
+}
+
+TEST_F(ShopsInRooms, TheLivingRoomsToySpinsTheWheelForFreeThenForADiamond) {
+  lib_stats::set_stats_data("diamonds", 3, true);
+  globals().session["show_video"] = false;
+  go("home_livingroom");
+  ASSERT_TRUE(h->tap("wof_toy"));
+  h->advance(3000);
+  ASSERT_EQ(platform::scene::overlay_name(), "wheel_of_fortune");
+  auto* wof = shops::open_wheel();
+  ASSERT_TRUE(wof && wof->free_spin);
+  for (auto& p : wof->wheel->prizes) p = shops::special_prize("coins");
+  wof->wheel->load_prizes();
+  const double coins = lib_stats::get_stats_data("coins", true).get<double>();
+  auto until_prize = [&] {
+    for (int i = 0; i < 900 && (wof->wheel->speed != 0 || !wof->wheel->prize_shown); ++i) h->frames(1);
+    h->advance(1500);
+  };
+  ASSERT_TRUE(h->tap("buy_spin_button"));
+  until_prize();
+  EXPECT_EQ(lib_stats::get_stats_data("coins", true).get<double>(), coins + 100);
+  ASSERT_TRUE(h->tap("buy_spin_button"));  // collect
+  h->advance(500);
+  EXPECT_FALSE(wof->wheel->prize_shown);
+  EXPECT_EQ(wof->mode, "buy");
+  ASSERT_TRUE(h->tap("buy_spin_button"));
+  EXPECT_EQ(lib_stats::get_stats_data("diamonds", true), 2);
+  ASSERT_TRUE(h->tap("buy_spin_button"));
+  until_prize();
+  ASSERT_TRUE(h->tap("buy_spin_button"));
+  h->advance(500);
+  ASSERT_TRUE(h->tap("exit_button"));
+  h->advance(600);
+  EXPECT_EQ(platform::scene::overlay_name(), "");
+  EXPECT_EQ(platform::scene::current_name(), "home_livingroom");
 }
 
 }  // namespace

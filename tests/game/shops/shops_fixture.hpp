@@ -9,7 +9,15 @@
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shop_inapps.hpp"
 #include "game/shops/shops.hpp"
+#include "platform/log/log.hpp"
 #include "tests/game/dialogs/dialogs_fixture.hpp"
+
+// Whether a line with "ERROR" or "WARNING" that holds `needle` was logged.
+inline bool reported(const std::string& needle) {
+  for (const auto& line : platform::log::problems())
+    if (line.find(needle) != std::string::npos) return true;
+  return false;
+}
 
 class Shops : public Dialogs {
  protected:

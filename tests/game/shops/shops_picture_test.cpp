@@ -1,5 +1,6 @@
 // Pictures of the shops from the offscreen renderer: the food shop over the
-// kitchen with its bag, a lock and a "!" mark, and the store with both boxes.
+// kitchen with its bag, a lock and a "!" mark, the store with both boxes, and
+// the wheel of fortune with a prize in its hub.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shop_inapps.hpp"
+#include "game/shops/wheel_of_fortune.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
 namespace {
@@ -122,6 +125,24 @@ TEST_F(ShopPicture, TheStoreWithBothBoxes) {
     EXPECT_FALSE(store->boxes.at(id).grayscale);
   }
   EXPECT_TRUE(h->screenshot_png(out("shop_inapps.png")));
+}
+
+TEST_F(ShopPicture, TheWheelWithAPrizeInTheHub) {
+  go("home_livingroom");
+  hli::show_wheel_of_fortune(true, true);
+  h->advance(500);
+  auto* wof = shops::open_wheel();
+  ASSERT_TRUE(wof);
+  for (auto& p : wof->wheel->prizes) p = shops::special_prize("coins");
+  wof->wheel->load_prizes();
+  wof->on_spin_button({{"spin", true}});
+  for (int i = 0; i < 900 && (wof->wheel->speed != 0 || !wof->wheel->prize_shown); ++i) h->frames(1);
+  h->advance(1500);
+  ASSERT_TRUE(wof->wheel->prize_shown);
+  ASSERT_TRUE(wof->wheel->prize);
+  EXPECT_TRUE(drawn(wof->wheel->prize)) << "the prize shows in the hub";
+  EXPECT_TRUE(stands_out(wof->wheel->face, 20, 20)) << "the wheel is drawn over the dimmed room";
+  EXPECT_TRUE(h->screenshot_png(out("wheel_of_fortune.png")));
 }
 
 }  // namespace
