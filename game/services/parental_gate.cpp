@@ -1,5 +1,6 @@
 #include "game/services/parental_gate.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "game/core/settings.hpp"
@@ -86,7 +87,14 @@ void Dialog::ask(bool easy) {
 void Dialog::show_typed() {
   std::string s;
   for (int d : typed) s += static_cast<char>('0' + d);
-  if (answer_text_) answer_text_->set_text(s.empty() ? "?" : s);
+  if (!answer_text_ || !question_text_) return;
+  answer_text_->set_text(s.empty() ? "?" : s);
+  // The sum and the answer side by side, centred, shrunk to the panel's width.
+  const float qw = question_text_->width(), aw = answer_text_->width();
+  const float scale = std::min(1.f, 165.f / std::max(1.f, qw + aw));
+  for (auto* t : {question_text_.get(), answer_text_.get()}) t->xScale = t->yScale = scale;
+  question_text_->x = -(qw + aw) * scale / 2;
+  answer_text_->x = question_text_->x + qw * scale;
 }
 
 void Dialog::set_colours(pd::Color q, pd::Color a) {
@@ -203,9 +211,11 @@ DialogPtr new_dialog(Request r) {
   };
   heading("FOR", -112);
   heading("PARENTS", -98);
-  d->question_text_ = pd::new_text(d.get(), "", -14, -70, kFont, 25);
+  d->question_text_ = pd::new_text(d.get(), "", 0, -70, kFont, 25);
+  d->question_text_->anchorX = 0;
   d->question_text_->name = "gate_question";
-  d->answer_text_ = pd::new_text(d.get(), "", 50, -70, kFont, 25);
+  d->answer_text_ = pd::new_text(d.get(), "", 0, -70, kFont, 25);
+  d->answer_text_->anchorX = 0;
   d->answer_text_->name = "gate_answer";
   d->set_colours(kQuestionGrey, kAnswerGrey);
 
