@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "bench/home_world.hpp"
 #include "game/character/lib_character.hpp"
@@ -66,6 +67,12 @@ BENCHMARK(BM_BusySalonFrame)->Unit(benchmark::kMillisecond);
 // The salon is entered and the first 40 frames run; the figure is the CPU
 // time of the slowest of them after the entry frame, when the hairstyle
 // previews draw their first poses one after another.
+double thread_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void BM_StaggeredPreviewFrames(benchmark::State& state) {
   Salon world;
   double worst = 0;
@@ -74,9 +81,9 @@ void BM_StaggeredPreviewFrames(benchmark::State& state) {
     world.loop.frame();
     double slow = 0;
     for (int i = 0; i < 40; ++i) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = thread_cpu_ms();
       world.loop.frame();
-      slow = std::max(slow, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      slow = std::max(slow, thread_cpu_ms() - t0);
     }
     worst = std::max(worst, slow);
     state.PauseTiming();
