@@ -21,31 +21,6 @@ namespace {
 namespace pd = platform::display;
 using platform::anim::TransitionParams;
 
-void play(const std::string& id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
-
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props,
-                       platform::anim::Easing easing = {}) {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  t.easing = std::move(easing);
-  return t;
-}
-
-pd::Vec2 on_screen(const Node& n) { return n.parent() ? n.parent()->local_to_content(n.x, n.y) : pd::Vec2{n.x, n.y}; }
-
-// Moves `node` into `to` at the same place on screen.
-void move_into(const NodePtr& node, Node* to) {
-  if (!node || !to) return;
-  const auto at = on_screen(*node);
-  const auto local = to->content_to_local(at.x, at.y);
-  to->insert(node);
-  node->x = local.x;
-  node->y = local.y;
-}
-
 }  // namespace
 
 const AccessoryKind& accessory_kind(const std::string& name) {
@@ -62,7 +37,7 @@ void wear_accessory(const AccessoryKind& kind) {
   auto room = current_room();
   auto pet = room ? room->pet() : nullptr;
   if (!pet) return;
-  play(kind.use);
+  hall_sound(kind.use);
   if (!pet->options.custom_clothes.is_object()) pet->options.custom_clothes = {{"keep_all_on", true}};
   platform::scene::set_variable(kind.variable, true);
   pet->options.custom_clothes[kind.field] = true;
@@ -121,13 +96,15 @@ std::shared_ptr<AccessoryPiece> AccessoryBox::new_piece() {
   auto p = std::make_shared<AccessoryPiece>();
   p->kind = kind;
   p->box = std::static_pointer_cast<AccessoryBox>(shared_from_this());
+  p->holder = p->box;
+  std::weak_ptr<AccessoryBox> wb = p->box;
+  p->box_enabled = [wb] {
+    auto b = wb.lock();
+    return b && b->enabled;
+  };
   (*p->items)["shadow"] = hall_image(p.get(), kind->shadow, kind->w, kind->h, 0, 0, 0.5f, 1);
   (*p->items)[kind->name] = hall_image(p.get(), kind->image, kind->w, kind->h, 0, 0, 0.5f, 1);
-  std::weak_ptr<AccessoryPiece> wp = p;
-  p->listener = p->add_touch_listener([wp](const TouchEvent& e) {
-    auto self = wp.lock();
-    return self && self->touch(e);
-  });
+  p->listen();
   return p;
 }
 
@@ -141,61 +118,70 @@ void AccessoryBox::spawn(bool instant) {
   p->y = kind->place_y;
   (*layers)["middle"]->insert(p);
   (*items)[p->idx] = p;
-  if (instant) {
-    p->enabled = true;
-    return;
-  }
+  if (instant) p->enabled = true;
+  else pop_into_box(*this, p, 18, kind->place_y);
+}
+
+void pop_into_box(DisplayObject& box, const std::shared_ptr<BoxPiece>& p, float from_y, float to_y) {
   p->enabled = false;
-  cancel_transition("show_mask_1");
-  cancel_transition("show_mask_2");
-  p->y = 18;
-  add_transition("show_mask_1", p, tween(250, {{"y", kind->place_y}}, lib_easings::myOutBounceOnceFixed(1)));
+  box.cancel_transition("show_mask_1");
+  box.cancel_transition("show_mask_2");
+  p->y = from_y;
+  box.add_transition("show_mask_1", p, hall_tween(250, {{"y", to_y}}, lib_easings::myOutBounceOnceFixed(1)));
   p->xScale = 0.6f;
   p->yScale = 0.8f;
-  auto grow = tween(250, {{"xScale", 1}, {"yScale", 1}}, "myOutBounceOnce");
-  std::weak_ptr<AccessoryPiece> wp = p;
+  auto grow = hall_tween(250, {{"xScale", 1}, {"yScale", 1}}, "myOutBounceOnce");
+  std::weak_ptr<BoxPiece> wp = p;
   grow.on_complete = [wp](const auto&) {
     if (auto pp = wp.lock()) pp->enabled = true;
   };
-  add_transition("show_mask_2", p, grow);
+  box.add_transition("show_mask_2", p, grow);
 }
 
-bool AccessoryPiece::touch(const TouchEvent& e) {
-  auto b = box.lock();
-  if (!enabled || (!pulled_out && (!b || !b->enabled))) return false;
+void BoxPiece::listen() {
+  if (listener) remove_listener(listener);
+  std::weak_ptr<BoxPiece> wp = std::static_pointer_cast<BoxPiece>(shared_from_this());
+  listener = add_touch_listener([wp](const TouchEvent& e) {
+    auto self = wp.lock();
+    return self && self->touch(e);
+  });
+}
+
+void fall_off_screen(DisplayObject& piece, const std::string& idx, float shown_height) {
+  Node* space = piece.parent();
+  if (!space) return;
+  const auto& m = pd::stage().metrics();
+  const auto target = space->content_to_local(screen_point(piece).x, m.contentHeight - m.screenOriginY + shown_height);
+  auto t = hall_tween(0.8 * std::abs(target.y - piece.y) + 150, {{"y", target.y}}, "inSine");
+  t.on_complete = [idx](const auto&) {
+    if (auto r = current_room()) r->destroy_item(idx);
+  };
+  piece.add_transition("fall", piece.shared_from_this(), t);
+}
+
+void BoxPiece::fall(float shown_height) {
+  if (listener) remove_listener(listener);
+  listener = 0;
+  fall_off_screen(*this, idx, shown_height);
+}
+
+bool BoxPiece::touch(const TouchEvent& e) {
+  if (!enabled || (!pulled_out && !(box_enabled && box_enabled()))) return false;
   auto room = current_room();
   auto pet = room ? room->pet() : nullptr;
-  auto self = std::static_pointer_cast<AccessoryPiece>(shared_from_this());
+  auto self = std::static_pointer_cast<BoxPiece>(shared_from_this());
   Node* space = parent();
   if (!space) return true;
   const auto finger = space->content_to_local(e.x, e.y);
-  auto end = [&](bool on_pet) {
-    platform::input::set_focus(nullptr, e.id);
+  auto end = [&](const TouchEvent& ev) {
+    platform::input::set_focus(nullptr, ev.id);
     focus = false;
     if (pet) {
       pet->set_eyes_target(nullptr);
       pet->reset_eyes();
     }
-    if (pulled_out && on_pet && pet) {
-      wear_accessory(*kind);
-      if (room) room->destroy_item(idx);
-    } else if (pulled_out) {
-      play(kind->drop);
-      if (listener) remove_listener(listener);
-      listener = 0;
-      const auto& m = pd::stage().metrics();
-      const float to_y = m.contentHeight - m.screenOriginY + kind->h;
-      const auto target = space->content_to_local(on_screen(*this).x, to_y);
-      auto t = tween(0.8 * std::abs(target.y - y) + 150, {{"y", target.y}}, "inSine");
-      std::weak_ptr<AccessoryPiece> wp = self;
-      t.on_complete = [wp](const auto&) {
-        auto pp = wp.lock();
-        if (auto r = pp ? current_room() : nullptr) r->destroy_item(pp->idx);
-      };
-      add_transition("fall", self, t);
-    } else if (rest_y) {
-      add_transition("slide_back", self, tween(150, {{"y", *rest_y}}, "inSine"));
-    }
+    if (pulled_out) on_released(ev);
+    else if (rest_y) add_transition("slide_back", self, hall_tween(150, {{"y", *rest_y}}, "inSine"));
   };
   if (e.phase == "began") {
     platform::input::set_focus(self, e.id);
@@ -214,27 +200,44 @@ bool AccessoryPiece::touch(const TouchEvent& e) {
       y = std::min(*rest_y, finger.y + offset_y);
       if (y < *rest_y - 7) {
         pulled_out = true;
-        if (auto s = items->at("shadow")) s->isVisible = false;
-        play(kind->pickup);
-        if (room && b) room->take_into_drag(self, idx, *b);
+        if (auto h = holder.lock(); room && h) room->take_into_drag(self, idx, *h);
         if (auto* now = parent()) {
           const auto f = now->content_to_local(e.x, e.y);
           offset_x = x - f.x;
           offset_y = y - f.y;
         }
-        if (b) b->spawn(false);
+        on_pulled_out();
       } else if (std::abs(e.x - start_x) > 10) {
-        end(false);
+        end(e);
       }
     } else {
       x = finger.x + offset_x;
       y = finger.y + offset_y;
       lib_object_position::check_object_position(this);
+      on_carried(e);
     }
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") end(pet && pet->touch_on_spine(e.x, e.y));
+  if (e.phase == "ended" || e.phase == "cancelled") end(e);
   return true;
+}
+
+void AccessoryPiece::on_pulled_out() {
+  if (auto s = items->at("shadow")) s->isVisible = false;
+  hall_sound(kind->pickup);
+  if (auto b = box.lock()) b->spawn(false);
+}
+
+void AccessoryPiece::on_released(const TouchEvent& e) {
+  auto room = current_room();
+  auto pet = room ? room->pet() : nullptr;
+  if (pet && pet->touch_on_spine(e.x, e.y)) {
+    wear_accessory(*kind);
+    room->destroy_item(idx);
+    return;
+  }
+  hall_sound(kind->drop);
+  fall(kind->h);
 }
 
 // --- the bin and its poster ---------------------------------------------------------------------------
@@ -276,7 +279,7 @@ std::shared_ptr<AccessoriesBin> new_accesories_bin(float x, float y, Node* group
 void AccessoriesBin::bounce_bin(bool to_bin) {
   if (is_bin_busy) return;
   is_bin_busy = true;
-  play(to_bin ? "gloves_mask_to_bin" : "toilet_cover");
+  hall_sound(to_bin ? "gloves_mask_to_bin" : "toilet_cover");
   std::weak_ptr<AccessoriesBin> wb = std::static_pointer_cast<AccessoriesBin>(shared_from_this());
   squash(*this, "scale_bin", {items->at("back"), items->at("front"), items->at("shadow")}, [wb] {
     if (auto b = wb.lock()) b->is_bin_busy = false;
@@ -304,21 +307,21 @@ bool AccessoriesBin::touch(const TouchEvent& e) {
     copy->name = key;
     (*room->items)[key] = copy;
     std::weak_ptr<ReceptionRoom> wr = room;
-    room->add_transition(key + "_x", copy, tween(400, {{"x", target.x}, {"xScale", 0.6}, {"yScale", 0.6}}));
-    auto up = tween(300, {{"y", target.y - 30}});
+    room->add_transition(key + "_x", copy, hall_tween(400, {{"x", target.x}, {"xScale", 0.6}, {"yScale", 0.6}}));
+    auto up = hall_tween(300, {{"y", target.y - 30}});
     up.on_complete = [wr, wb, copy, key, target](const auto&) {
       auto r = wr.lock();
       if (!r) return;
-      auto down = tween(100, {{"y", target.y}});
+      auto down = hall_tween(100, {{"y", target.y}});
       down.on_complete = [wr, wb, copy, key](const auto&) {
         auto r2 = wr.lock();
         auto b = wb.lock();
         if (!r2 || !b) return;
-        move_into(copy, b->layers->at("middle").get());
+        move_keeping_place(copy, b->layers->at("middle").get());
         r2->items->erase(key);
         (*b->items)[key] = copy;
         b->bounce_bin(true);
-        auto sink = tween(100, {{"y", copy->y + 25}, {"xScale", 0.4}, {"yScale", 0.4}});
+        auto sink = hall_tween(100, {{"y", copy->y + 25}, {"xScale", 0.4}, {"yScale", 0.4}});
         sink.on_complete = [wb, key](const auto&) {
           if (auto bb = wb.lock()) bb->destroy_item(key);
         };
@@ -355,15 +358,15 @@ bool AccessoriesBin::poster_touch(const TouchEvent& e) {
     finger_angle = static_cast<float>(angle);
     const float from_upright = std::min(poster->rotation, 360 - poster->rotation);
     if (!swing_sound && from_upright > 0.5f) {
-      play("picture_move");
+      hall_sound("picture_move");
       swing_sound = true;
     }
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
     poster_focus = false;
-    if (swing_sound) play("picture_release");
+    if (swing_sound) hall_sound("picture_release");
     swing_sound = false;
-    add_transition("slide_back", poster, tween(2500, {{"rotation", poster->rotation > 180 ? 360 : 0}}, "outElastic"));
+    add_transition("slide_back", poster, hall_tween(2500, {{"rotation", poster->rotation > 180 ? 360 : 0}}, "outElastic"));
   }
   return true;
 }

@@ -27,25 +27,17 @@ using platform::anim::TransitionParams;
 
 const std::string kWeather = "images/zorarerar/weather/";
 
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "") {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  t.easing = easing;
-  return t;
-}
-
 }  // namespace
 
 // --- lamps ------------------------------------------------------------------------------------------
 
 void DoorLight::turn(bool on) {
   for (const char* t : {"switch", "light_left", "light_right"}) cancel_transition(t);
-  add_transition("switch", layers->at("light"), tween(100, {{"alpha", on ? 1 : 0}}, "outSine"));
+  add_transition("switch", layers->at("light"), hall_tween(100, {{"alpha", on ? 1 : 0}}, "outSine"));
   add_transition("light_left", items->at("light_on_left"),
-                 tween(100, {{"xScale", on ? -1 : -0.01}, {"yScale", on ? -1 : -0.2}}, "outSine"));
+                 hall_tween(100, {{"xScale", on ? -1 : -0.01}, {"yScale", on ? -1 : -0.2}}, "outSine"));
   add_transition("light_right", items->at("light_on_right"),
-                 tween(100, {{"xScale", on ? 1 : 0.01}, {"yScale", on ? 1 : 0.2}}, "outSine"));
+                 hall_tween(100, {{"xScale", on ? 1 : 0.01}, {"yScale", on ? 1 : 0.2}}, "outSine"));
   if (auto* s = sounds::manager()) s->play_sound("spa_bulb");
 }
 
@@ -174,7 +166,7 @@ void ReceptionWindow::set_darkness(bool dark, bool instant) {
     d->alpha = dark ? 1.f : 0.f;
     return;
   }
-  auto t = tween(2000, {{"alpha", dark ? 1 : 0}}, "outSine");
+  auto t = hall_tween(2000, {{"alpha", dark ? 1 : 0}}, "outSine");
   if (dark) t.delay = 1500;
   add_transition("weather_darkness", d, t);
 }

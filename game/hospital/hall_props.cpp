@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
+#include "game/audio/sounds.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/object_def.hpp"
 #include "platform/display/shapes.hpp"
@@ -24,6 +26,30 @@ NodePtr hall_image(Node* parent, const std::string& file, float w, float h, floa
   img->anchorX = ax;
   img->anchorY = ay;
   return img;
+}
+
+void hall_sound(const std::string& id) {
+  if (auto* s = sounds::manager()) s->play_sound(id);
+}
+
+TransitionParams hall_tween(double ms, std::vector<std::pair<std::string, double>> props,
+                            platform::anim::Easing easing) {
+  TransitionParams t;
+  t.time = ms;
+  t.props = std::move(props);
+  t.easing = std::move(easing);
+  return t;
+}
+
+pd::Vec2 screen_point(const Node& n) { return n.parent() ? n.parent()->local_to_content(n.x, n.y) : pd::Vec2{n.x, n.y}; }
+
+void move_keeping_place(const NodePtr& node, Node* to) {
+  if (!node || !to) return;
+  const auto at = screen_point(*node);
+  const auto local = to->content_to_local(at.x, at.y);
+  to->insert(node);
+  node->x = local.x;
+  node->y = local.y;
 }
 
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,

@@ -5,8 +5,18 @@
 #include <string>
 
 #include "game/hospital/reception_room.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace hospital_reception {
+
+// --- small helpers of the play props --------------------------------------------------------------
+
+void hall_sound(const std::string& id);
+platform::anim::TransitionParams hall_tween(double ms, std::vector<std::pair<std::string, double>> props,
+                                            platform::anim::Easing easing = {});
+// A node's place on screen, and a move into `to` that keeps it.
+platform::display::Vec2 screen_point(const Node& node);
+void move_keeping_place(const NodePtr& node, Node* to);
 
 // --- door lamps and the window -------------------------------------------------------------------
 
@@ -31,6 +41,41 @@ class ReceptionWindow : public Prop {
 };
 std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* group);
 
+// --- bonsai and watering can ----------------------------------------------------------------------
+
+// How long before a drop entering the soil strip must start fading so that
+// it has gone by the strip's lower edge: drop at drop_y falling vy points
+// a ms, its type fading `fade_out_speed` opacity a second.
+double drop_fade_lead(float field_bottom_y, float drop_y, float vy, float fade_out_speed);
+
+class Bonsai : public Prop {
+ public:
+  int grow_id = 0, watered_progress = 0;
+  std::vector<int> flower_ids;
+  bool is_busy = false, fx_initialized = false;
+  platform::input::ListenerId frame_listener = 0;
+  void grow();
+  void init_fx_fields(bool on);
+  void place_field();
+  void on_drop(const platform::particles::FieldEvent& e);
+  bool touch(const TouchEvent& e);
+};
+std::shared_ptr<Bonsai> new_bonsai(float x, float y, Node* group);
+
+class WateringCan : public Prop {
+ public:
+  std::optional<int> loop_channel;
+  void on_tool_touch(const TouchEvent& e);
+  void play_loop_sound(bool on);
+};
+
+class WateringCanDesk : public Prop {
+ public:
+  std::shared_ptr<WateringCan> can;
+  void enable(bool on) override;
+};
+std::shared_ptr<WateringCanDesk> new_watering_can_desk(float x, float y, Node* group, ReceptionRoom& room);
+
 // --- masks, gloves and the bin ------------------------------------------------------------------
 
 struct AccessoryKind {
@@ -42,18 +87,46 @@ struct AccessoryKind {
 };
 const AccessoryKind& accessory_kind(const std::string& name);
 
-class AccessoryBox;
-
-class AccessoryPiece : public DisplayObject {
+// A piece resting in a box on a prop, pulled up out of it and carried: a
+// mask, gloves, a tissue. Up to 7 points it stays in its box and sinks back
+// when let go; a sideways move of more than 10 points lets it go.
+class BoxPiece : public DisplayObject {
  public:
   std::string idx;
-  const AccessoryKind* kind = nullptr;
-  std::weak_ptr<AccessoryBox> box;
   bool enabled = false, pulled_out = false, focus = false;
   std::optional<float> rest_y;
-  float offset_y = 0, offset_x = 0, start_x = 0;
+  float offset_x = 0, offset_y = 0, start_x = 0;
   std::uint64_t listener = 0;
+  std::function<bool()> box_enabled;
+  std::weak_ptr<DisplayObject> holder;  // the box whose items list it while it rests there
   bool touch(const TouchEvent& e);
+  void listen();
+  // Stops taking touches and falls off the screen.
+  void fall(float shown_height);
+
+ protected:
+  virtual void on_pulled_out() {}
+  virtual void on_carried(const TouchEvent&) {}
+  // Let go after it left its box.
+  virtual void on_released(const TouchEvent&) {}
+};
+// A piece let go in the hall falls, eased in, to just below the screen in
+// 0.8 ms a point plus 150 ms; then the room destroys it by `idx`.
+void fall_off_screen(DisplayObject& piece, const std::string& idx, float shown_height);
+// The box's new piece pops in: up from `from_y` to `to_y` and from scale
+// (0.6, 0.8) to 1 in 250 ms, taking touches once grown.
+void pop_into_box(DisplayObject& box, const std::shared_ptr<BoxPiece>& piece, float from_y, float to_y);
+
+class AccessoryBox;
+
+class AccessoryPiece : public BoxPiece {
+ public:
+  const AccessoryKind* kind = nullptr;
+  std::weak_ptr<AccessoryBox> box;
+
+ protected:
+  void on_pulled_out() override;
+  void on_released(const TouchEvent& e) override;
 };
 
 class AccessoryBox : public Prop {
@@ -98,6 +171,37 @@ bool near_mouth(const lib_character::Character& pet, const Node& food);
 // Opens the mouth as the food comes near and closes it (a seated pet is
 // seated again) as it leaves.
 void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food);
+
+// --- tissues -----------------------------------------------------------------------------------------
+
+class TissueBox;
+
+class Tissue : public BoxPiece {
+ public:
+  std::weak_ptr<TissueBox> box;
+  bool animation_active = false;
+  std::optional<int> wipe_sound;
+  void pull_out();
+  void end_wiping();
+
+ protected:
+  void on_pulled_out() override;
+  void on_carried(const TouchEvent& e) override;
+  void on_released(const TouchEvent& e) override;
+};
+
+class TissueBox : public Prop {
+ public:
+  int tissues_cnt = 0;
+  void spawn_tissue(bool no_animation = false);
+};
+
+class TissueShelf : public Prop {
+ public:
+  std::shared_ptr<TissueBox> tissues;
+  void enable(bool on) override;
+};
+std::shared_ptr<TissueShelf> new_tissue_shelf(float x, float y, Node* group);
 
 // --- the water cooler -------------------------------------------------------------------------------
 

@@ -27,30 +27,6 @@ namespace {
 namespace pd = platform::display;
 using platform::anim::TransitionParams;
 
-void play(const std::string& id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
-
-TransitionParams tween(double ms, std::vector<std::pair<std::string, double>> props,
-                       platform::anim::Easing easing = {}) {
-  TransitionParams t;
-  t.time = ms;
-  t.props = std::move(props);
-  t.easing = std::move(easing);
-  return t;
-}
-
-pd::Vec2 on_screen(const Node& n) { return n.parent() ? n.parent()->local_to_content(n.x, n.y) : pd::Vec2{n.x, n.y}; }
-
-void move_into(const NodePtr& node, Node* to) {
-  if (!node || !to) return;
-  const auto at = on_screen(*node);
-  const auto local = to->content_to_local(at.x, at.y);
-  to->insert(node);
-  node->x = local.x;
-  node->y = local.y;
-}
-
 constexpr float kCupW = 25, kCupH = 34, kEmptyLevel = 26.1f;
 constexpr float kBottomX = 54.25f, kBottomY = -50;
 
@@ -141,7 +117,7 @@ NodePtr WaterCooler::new_stream(Node* parent) {
 void WaterCooler::switch_off() {
   items->at("off")->isVisible = true;
   items->at("on")->isVisible = false;
-  play("water_off");
+  hall_sound("water_off");
 }
 
 bool WaterCooler::touch(const TouchEvent& e, bool tank) {
@@ -153,18 +129,18 @@ bool WaterCooler::touch(const TouchEvent& e, bool tank) {
     if (!empty) return true;
     enabled = false;
     animation = 0;
-    auto t = tween(1000, {{"xScale", 1}, {"yScale", 1}});
+    auto t = hall_tween(1000, {{"xScale", 1}, {"yScale", 1}});
     t.on_complete = [wc](const auto&) {
       if (auto c = wc.lock()) c->enabled = true;
     };
     add_transition("pour", items->at("water"), t);
-    play("water_refill");
+    hall_sound("water_refill");
     return true;
   }
   cancel_timer("on_off");
   items->at("on")->isVisible = true;
   items->at("off")->isVisible = false;
-  play("water_on");
+  hall_sound("water_on");
   if (empty) {
     enabled = false;
     add_timer("on_off", 175, [wc](platform::anim::TimerEvent&) {
@@ -210,19 +186,19 @@ void WaterCooler::stream_once(const NodePtr& s, bool empty_cup, double original_
       owner = cupobj;
       break;
     }
-  owner->add_transition("flow_alpha", s, tween(150, {{"alpha", 1}}));
+  owner->add_transition("flow_alpha", s, hall_tween(150, {{"alpha", 1}}));
   std::vector<std::pair<std::string, double>> widen = {{"yScale", 0.8}};
   if (empty_cup) widen.push_back({"y", original_y});
-  owner->add_transition("flow_width", s, tween(250, widen));
+  owner->add_transition("flow_width", s, hall_tween(250, widen));
   if (empty_cup) {
-    auto rise = tween(750, {{"y", original_y - 15}});
+    auto rise = hall_tween(750, {{"y", original_y - 15}});
     rise.delay = 250;
     owner->add_transition("flow_rise", s, rise);
   }
-  auto narrow = tween(150, {{"yScale", 0.5}});
+  auto narrow = hall_tween(150, {{"yScale", 0.5}});
   narrow.delay = 850;
   owner->add_transition("flow_narrow", s, narrow);
-  auto fade = tween(100, {{"alpha", 0}});
+  auto fade = hall_tween(100, {{"alpha", 0}});
   fade.delay = 950;
   fade.on_complete = [done](const auto&) {
     if (done) done();
@@ -238,7 +214,7 @@ void WaterCooler::pour(bool flag) {
     if (animation >= 6) return;
     ++animation;
     const auto [sx, sy] = tank_level(animation);
-    add_transition("pour", items->at("water"), tween(1000, {{"xScale", sx}, {"yScale", sy}}));
+    add_transition("pour", items->at("water"), hall_tween(1000, {{"xScale", sx}, {"yScale", sy}}));
     lib_particles::particle_params stop;
     stop.stop = true;
     lib_particles::water_tank_bubbles(stop);
@@ -255,7 +231,7 @@ void WaterCooler::pour(bool flag) {
         return false;
       });
     }
-    play("water_fill_cup");
+    hall_sound("water_fill_cup");
     return;
   }
   lib_particles::particle_params stop;
@@ -345,10 +321,10 @@ void WaterCooler::spawn_cup(bool no_animation) {
   if (!no_animation && c->parent()) {
     const float to = c->y;
     const float top = pd::stage().metrics().screenOriginY;
-    const auto from = c->parent()->content_to_local(on_screen(*c).x, top);
+    const auto from = c->parent()->content_to_local(screen_point(*c).x, top);
     c->y = from.y;
-    auto t = tween(150, {{"y", to}});
-    t.on_complete = [](const auto&) { play("watercup_refill_cup"); };
+    auto t = hall_tween(150, {{"y", to}});
+    t.on_complete = [](const auto&) { hall_sound("watercup_refill_cup"); };
     c->add_transition("drop_in", c, t);
   }
   last_cup = c;
@@ -356,7 +332,7 @@ void WaterCooler::spawn_cup(bool no_animation) {
 
 bool WaterCooler::insert_cup(const CupPtr& c) {
   if (!enabled || !c || cup) return false;
-  const auto at = on_screen(*c);
+  const auto at = screen_point(*c);
   const auto local = content_to_local(at.x, at.y);
   if (std::hypot(local.x - 0, local.y + 33) >= 22) return false;
   c->inserting = true;
@@ -368,7 +344,7 @@ bool WaterCooler::insert_cup(const CupPtr& c) {
   (*items)[c->idx] = c;
   std::weak_ptr<WaterCooler> wc = std::static_pointer_cast<WaterCooler>(shared_from_this());
   std::weak_ptr<WaterCup> wcup = c;
-  auto t = tween(150, {{"x", 0}, {"y", -15}});
+  auto t = hall_tween(150, {{"x", 0}, {"y", -15}});
   t.on_complete = [wc, wcup](const auto&) {
     auto self = wc.lock();
     auto cc = wcup.lock();
@@ -376,7 +352,7 @@ bool WaterCooler::insert_cup(const CupPtr& c) {
     self->layers->at("middle")->insert(cc);
     cc->in_water_cooler = true;
     cc->inserting = false;
-    play("watercup_insert");
+    hall_sound("watercup_insert");
   };
   c->add_transition("insert", c, t);
   return true;
@@ -387,7 +363,7 @@ bool WaterCooler::insert_cup(const CupPtr& c) {
 void WaterCup::squeeze(float k, double) {
   const float d = 2 * std::clamp(k, 0.f, 7.f) / 7;
   for (const char* key : {"back", "front"})
-    if (auto q = std::dynamic_pointer_cast<pd::Quad>(items->at(key)); q && q->path.size() == 4) {
+    if (auto q = std::dynamic_pointer_cast<pd::Quad>(items->at(key))) {
       q->path[0].x = d;
       q->path[3].x = -d;
     }
@@ -399,9 +375,9 @@ void WaterCup::to_drag_layer() {
   auto drag = room ? room->layer("drag") : nullptr;
   if (!room || !drag) return;
   auto self = std::static_pointer_cast<WaterCup>(shared_from_this());
-  const auto before = on_screen(*this);
+  const auto before = screen_point(*this);
   if (c) room->take_into_drag(self, idx, *c);
-  else move_into(self, drag.get());
+  else move_keeping_place(self, drag.get());
   (void)before;
   const auto finger = drag->content_to_local(last_event_x, last_event_y);
   offset_x = x - finger.x;
@@ -430,13 +406,13 @@ bool WaterCup::touch(const TouchEvent& e) {
       pet->reset_eyes();
     }
     if (in_holder) {
-      if (original_y) add_transition("jump_back", self, tween(150, {{"y", *original_y}}, "myOutBounceOnce"));
+      if (original_y) add_transition("jump_back", self, hall_tween(150, {{"y", *original_y}}, "myOutBounceOnce"));
       squeeze(0);
       return;
     }
     if (c && c->insert_cup(self)) return;
     if (is_full && pet && room && near_mouth(*pet, *this)) return drink();
-    play("watercup_drop");
+    hall_sound("watercup_drop");
     if (!is_full) crumble();
     fall();
   };
@@ -452,7 +428,7 @@ bool WaterCup::touch(const TouchEvent& e) {
     if (in_water_cooler) {
       to_drag_layer();
       in_water_cooler = false;
-      play("watercup_pickup");
+      hall_sound("watercup_pickup");
     }
     if (pet) {
       pet->set_eyes_target(self);
@@ -471,12 +447,12 @@ bool WaterCup::touch(const TouchEvent& e) {
       squeeze(down);
       if (down > 15) {
         if (auto child = child_cup.lock(); child && c) {
-          move_into(child, c->layers->at("back").get());
+          move_keeping_place(child, c->layers->at("back").get());
           child->x = kBottomX;
           child->parent_cup.reset();
           child->listen(true);
           std::weak_ptr<WaterCooler> wcool = c;
-          auto t = tween(150, {{"y", *original_y}});
+          auto t = hall_tween(150, {{"y", *original_y}});
           t.on_complete = [wcool](const auto&) {
             if (auto cc = wcool.lock()) cc->spawn_cup();
           };
@@ -487,7 +463,7 @@ bool WaterCup::touch(const TouchEvent& e) {
         }
         child_cup.reset();
         to_front();
-        play("watercup_pickup");
+        hall_sound("watercup_pickup");
         squeeze(0);
         in_holder = false;
         to_drag_layer();
@@ -530,7 +506,7 @@ void WaterCup::drink() {
   auto room = current_room();
   auto pet = room ? room->pet() : nullptr;
   if (!pet) return fall();
-  play("suck_food");
+  hall_sound("suck_food");
   const bool sofa = pet->current_state == "sofa";
   if (sofa) lib_stats::dispatchEvent({{"action", "hospital_s_eat_wait"}}, true);
   else lib_stats::dispatchEvent({{"action", "open_mouth"}});
@@ -539,7 +515,7 @@ void WaterCup::drink() {
   const Json& m = pet->coords_mouth;
   const auto target = pet->local_to_content(m.value("x", 0.f), m.value("y", 0.f) - 3 + kCupH / 2);
   const auto local = parent()->content_to_local(target.x, target.y);
-  auto t = tween(250, {{"x", local.x}, {"y", local.y}, {"xScale", 0.25}, {"yScale", 0.25}}, "inSine");
+  auto t = hall_tween(250, {{"x", local.x}, {"y", local.y}, {"xScale", 0.25}, {"yScale", 0.25}}, "inSine");
   std::weak_ptr<WaterCup> wcup = std::static_pointer_cast<WaterCup>(shared_from_this());
   t.on_complete = [wcup](const auto&) {
     auto cc = wcup.lock();
@@ -554,19 +530,7 @@ void WaterCup::drink() {
 
 void WaterCup::fall() {
   listen(false);
-  Node* space = parent();
-  if (!space) return;
-  const auto& m = pd::stage().metrics();
-  const float shown = kCupH * std::abs(yScale);
-  const auto at = on_screen(*this);
-  const auto to = space->content_to_local(at.x, m.contentHeight - m.screenOriginY + shown);
-  auto t = tween(0.8 * std::abs(to.y - y) + 150, {{"y", to.y}}, "inSine");
-  std::weak_ptr<WaterCup> wcup = std::static_pointer_cast<WaterCup>(shared_from_this());
-  t.on_complete = [wcup](const auto&) {
-    auto cc = wcup.lock();
-    if (auto r = cc ? current_room() : nullptr) r->destroy_item(cc->idx);
-  };
-  add_transition("fall", shared_from_this(), t);
+  fall_off_screen(*this, idx, kCupH * std::abs(yScale));
 }
 
 void WaterCup::crumble() {
@@ -584,7 +548,7 @@ void WaterCup::fill(std::function<void()> callback) {
   if (c) {
     stream = c->new_stream(flow_layer.get());
     if (auto cf = c->items->count("flow") ? c->items->at("flow") : nullptr) {
-      const auto at = on_screen(*cf);
+      const auto at = screen_point(*cf);
       const auto local = flow_layer->content_to_local(at.x, at.y);
       stream->x = local.x;
       stream->y = local.y;
@@ -603,9 +567,9 @@ void WaterCup::fill(std::function<void()> callback) {
   if (empty) {
     water->y = kEmptyLevel;
     water->alpha = 1;
-    t = tween(1000, {{"y", 0}});
+    t = hall_tween(1000, {{"y", 0}});
   } else {
-    t = tween(1000, {{"alpha", 1}});
+    t = hall_tween(1000, {{"alpha", 1}});
   }
   t.on_complete = [wcup, callback](const auto&) {
     if (auto cc = wcup.lock()) cc->finish_fill(callback);

@@ -144,7 +144,7 @@ void ReceptionRoom::build() {
   (*items)["chairs"] = new_chairs(296, 246.5f, back.get());
   (*items)["clock"] = new_clock(-104, 87, back.get());
   (*items)["bulletin_board"] = new_bulletin_board(-663, 111, back.get());
-  (*items)["bonsai"] = new_plain_prop("bonsai", "bonsai_shelf.png", 73, 32, 1195, 143, back.get());
+  (*items)["bonsai"] = new_bonsai(1195, 143, back.get());
   (*items)["accesories_desk"] = new_accesories_desk(-599, 344, front.get());
   (*items)["accesories_bin"] = new_accesories_bin(-540, 243, back.get());
   (*items)["water_cooler"] = new_water_cooler(-448, 246, back.get());
@@ -155,9 +155,9 @@ void ReceptionRoom::build() {
   load_save_vending_machine_items();
   if (auto m = std::dynamic_pointer_cast<VendingMachine>(item("vending_machine")))
     m->load_saved(*vending_machine_items);
-  (*items)["tissue_shelf"] = new_plain_prop("tissue_shelf", "tissues_shelf.png", 60, 32, 718, 134, back.get());
+  (*items)["tissue_shelf"] = new_tissue_shelf(718, 134, back.get());
   (*items)["potion_desk"] = hospital_potions::new_potion_desk(952, 246, back.get());
-  (*items)["watering_can_desk"] = new_plain_prop("watering_can_desk", "table1.png", 126, 76, 1135, 345, front.get());
+  (*items)["watering_can_desk"] = new_watering_can_desk(1135, 345, front.get(), *this);
   inv::KitchenTableParams tp;
   tp.kind = "hospital";
   tp.id = 1;

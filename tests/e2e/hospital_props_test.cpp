@@ -2,6 +2,7 @@
 // hospital, a mask and gloves pulled from their boxes onto the pet, worn
 // into the potion scene and back, taken off by leaving for the town; a cup
 // pulled from the cooler, filled under the tap and drunk.
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
@@ -39,7 +40,8 @@ class HospitalProps : public e2e::Case {};
 // x 141, the gloves' at 226, the cooler at 330 with the bottom cup's foot at
 // (384, 196) and the tap's place at (330, 213); the pet stands at x 113.
 TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
-  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}, {"food", 40}});
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}, {"world_weather", "rain"}},
+            {{"level", 5}, {"coins", 100}, {"food", 40}});
   const std::string left = file("left.json"), worn = file("worn.json"), filled = file("filled.json"),
                     drunk = file("drunk.json"), potions = file("potions.json"), back = file("back.json"),
                     again = file("again.json");
@@ -68,6 +70,7 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
             "at 1640 touch ended 330 197\n"
             // The switch fills it.
             "at 1670 tap 330 188\n"
+            "at 1700 screenshot " + file("left_end.png") + "\n"
             "at 1800 report " + filled + "\n"
             // Carried to the pet's mouth.
             "at 1810 touch began 330 220\n"
@@ -89,11 +92,13 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
             "at 2010 wait-scene hospital_reception 300\n"
             "at 2040 report " + again + "\n"
             "at 2050 quit\n";
-  e2e::Outcome r = play(script, "--seed 3");
+  e2e::Outcome r = play(script, "--seed 3", /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_GT(std::filesystem::file_size(file("left_end.png")), 1000u) << "the masked pet and a cup filling";
   const Json a = e2e::read_json(left);
   ASSERT_EQ(e2e::node(a, "floor")["x"], 0) << "the hall at its left end";
   EXPECT_FALSE(wears(a, "doc_mask"));
+  EXPECT_TRUE(e2e::node(a, "weather_emitter").is_object()) << "the town's rain in the hall's window";
   const Json b = e2e::read_json(worn);
   EXPECT_TRUE(wears(b, "doc_mask")) << b["pet"].dump();
   EXPECT_TRUE(wears(b, "doc_gloves"));

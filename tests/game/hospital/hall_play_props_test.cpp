@@ -359,3 +359,153 @@ TEST_F(HallProps, CurtainsReversedMidMoveGoOnFromTheMirroredFrameAndLampsToggle)
     EXPECT_FLOAT_EQ(lamp->layers->at("light")->alpha, on ? 1 : 0);
   }
 }
+
+TEST(HallPropRules, ADropFadesOutByTheSoil) {
+  struct Case {
+    float bottom, drop, vy, fade;
+    double lead;
+  } cases[] = {{100, 80, 0.1f, -5, 0},     // 200 ms to fall, 200 ms to fade: at once
+               {100, 40, 0.1f, -5, 400},   // 600 ms to fall
+               {100, 95, 0.05f, -10, 50},  // near the edge: 5 + 2.5 points, 150 ms
+               {100, 80, 0, -5, 0}};
+  for (const auto& c : cases) EXPECT_NEAR(hr::drop_fade_lead(c.bottom, c.drop, c.vy, c.fade), c.lead, 1e-6) << c.drop;
+}
+
+TEST_F(HallProps, TwentyFiveDropsOpenEachBlossomAndTheHundredthOnlyCounts) {
+  auto b = std::dynamic_pointer_cast<hr::Bonsai>(room->item("bonsai"));
+  ASSERT_TRUE(b);
+  h->advance(50);
+  ASSERT_TRUE(b->fx_initialized) << "the soil strip is made on the next frame";
+  platform::particles::FieldEvent e;
+  e.phase = "enter";
+  e.typeName = "P_WATERING_PARTICLES";
+  e.vy = 0.1f;
+  platform::particles::FieldEvent other = e;
+  other.typeName = "P_HOSPITAL_SPRAY";
+  auto open_blooms = [&] {
+    int n = 0;
+    for (int i = 1; i <= 3; ++i) n += b->items->at("bloom_" + std::to_string(i))->isVisible;
+    return n;
+  };
+  for (int drops = 1; drops <= 100; ++drops) {
+    b->on_drop(other);
+    b->on_drop(e);
+    if (drops % 25 == 0) {
+      EXPECT_EQ(count("watering_bonsai"), drops / 25) << drops;
+      EXPECT_EQ(open_blooms(), std::min(3, drops / 25)) << drops;
+    }
+  }
+  EXPECT_EQ(b->grow_id, 4);
+  // Petals fly from the open blossoms; the shake takes 450 ms and ignores taps meanwhile.
+  b->touch(ev("began", 0, 0));
+  EXPECT_TRUE(b->is_busy);
+  h->advance(300);
+  EXPECT_TRUE(b->is_busy);
+  h->advance(250);
+  EXPECT_FALSE(b->is_busy);
+}
+
+TEST_F(HallProps, TheHeldCanPoursOntoTheBonsaiUntilItsThreeBlossomsOpen) {
+  auto b = std::dynamic_pointer_cast<hr::Bonsai>(room->item("bonsai"));
+  auto desk = std::dynamic_pointer_cast<hr::WateringCanDesk>(room->item("watering_can_desk"));
+  ASSERT_TRUE(b && desk && desk->can);
+  room->position_camera(240 - 1195);
+  h->advance(100);
+  auto can = desk->can;
+  const auto grip = at(*can);
+  platform::input::touch("began", grip.x, grip.y - 20, 42, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_TRUE(can->isFocus);
+  // The spout (41, -44 at 30 degrees) over the soil strip 32 points above the pot.
+  const auto soil = b->local_to_content(0, -32);
+  const float tx = soil.x - 55, ty = soil.y - 30;
+  for (int i = 1; i <= 10; ++i) {
+    platform::input::touch("moved", grip.x + (tx - grip.x) * i / 10, grip.y - 20 + (ty - grip.y + 20) * i / 10, 42,
+                           h->loop().now_ms());
+    h->frames(1);
+  }
+  h->advance(300);
+  EXPECT_TRUE(platform::particles::find_emitter("E_WATERING_PARTICLES")) << "pouring once tilted";
+  for (int i = 0; i < 400 && b->grow_id < 3; ++i) h->advance(100);
+  EXPECT_EQ(b->grow_id, 3) << "three blossoms open";
+  platform::input::touch("ended", tx, ty, 42, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_FALSE(can->loop_channel) << "the loop stops at once";
+  h->advance(1000);
+  EXPECT_FLOAT_EQ(can->y, -50) << "back on its table";
+  EXPECT_TRUE(can->enabled);
+}
+
+TEST_F(HallProps, ATissueWipesThePetUntilItIsAwayForMoreThan200Ms) {
+  auto shelf = std::dynamic_pointer_cast<hr::TissueShelf>(room->item("tissue_shelf"));
+  auto pet = room->pet();
+  ASSERT_TRUE(shelf && pet);
+  auto tissue_of = [&] {
+    std::shared_ptr<hr::Tissue> t;
+    for (auto& [k, v] : *shelf->tissues->items)
+      if (auto p = std::dynamic_pointer_cast<hr::Tissue>(v)) t = p;
+    return t;
+  };
+  for (bool seated : {false, true}) {
+    h->advance(300);
+    if (seated) {
+      pet->x = room->item("chairs")->x;
+      ASSERT_TRUE(room->seat_pet(true));
+    }
+    const std::string s = seated ? "_s" : "";
+    auto t = tissue_of();
+    ASSERT_TRUE(t);
+    const auto p = at(*t);
+    t->touch(ev("began", p.x, p.y - 5));
+    t->touch(ev("moved", p.x, p.y - 12));
+    EXPECT_FALSE(t->pulled_out) << "7 points up stay in the box";
+    t->touch(ev("moved", p.x, p.y - 13));
+    ASSERT_TRUE(t->pulled_out) << "8 points up";
+    EXPECT_NE(tissue_of(), t) << "a new tissue pops up";
+    const auto on = body(pet);
+    t->touch(ev("moved", on.x, on.y));
+    EXPECT_EQ(count("handkerchief_start" + s), 1);
+    const auto off = pet->local_to_content(0, 0);
+    t->touch(ev("moved", off.x + 300, off.y - 200));
+    h->advance(150);
+    // The wiping clip moves the pet: the finger finds its body again.
+    const auto again = body(pet);
+    t->touch(ev("moved", again.x, again.y));
+    h->advance(300);
+    EXPECT_EQ(count("handkerchief_end" + s), 0) << "back within 200 ms";
+    t->touch(ev("moved", off.x + 300, off.y - 200));
+    h->advance(250);
+    EXPECT_EQ(count("handkerchief_end" + s), 1);
+    const auto back_on = body(pet);
+    t->touch(ev("moved", back_on.x, back_on.y));
+    EXPECT_EQ(count("handkerchief_start" + s), 2);
+    t->touch(ev("ended", back_on.x, back_on.y));
+    EXPECT_EQ(count("handkerchief_end" + s), 2) << "let go over the pet";
+    EXPECT_TRUE(t->items->at("tissue_drop")->isVisible) << "crumpled";
+    h->advance(1500);
+    EXPECT_FALSE(room->item(t->idx));
+  }
+  // A sideways move of 11 points lets the tissue sink back.
+  h->advance(300);
+  auto t = tissue_of();
+  const auto p = at(*t);
+  t->touch(ev("began", p.x, p.y));
+  t->touch(ev("moved", p.x + 11, p.y - 3));
+  EXPECT_FALSE(t->focus);
+  h->advance(200);
+  EXPECT_FLOAT_EQ(t->y, -17.5f);
+}
+
+TEST_F(HallProps, LeavingTheHallTakesTheSoilStripAndAPouringLoopWithIt) {
+  auto b = std::dynamic_pointer_cast<hr::Bonsai>(room->item("bonsai"));
+  h->advance(50);
+  ASSERT_TRUE(platform::particles::find_field("bonsai"));
+  std::weak_ptr<hr::Bonsai> gone = b;
+  b.reset();
+  room.reset();
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(400);
+  EXPECT_FALSE(gone.lock());
+  EXPECT_FALSE(platform::particles::find_field("bonsai")) << "no field reports into a bonsai that is gone";
+  EXPECT_FALSE(platform::particles::find_emitter("E_WATERING_PARTICLES"));
+}
