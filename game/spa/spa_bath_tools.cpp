@@ -78,17 +78,6 @@ double flight_ms(const Node& n, Vec2 to) {
   return std::hypot(to.x - from.x, to.y - from.y) / kParkSpeed;
 }
 
-// Moves a node into `layer` keeping its place on the screen.
-void keep_place(const NodePtr& n, const NodePtr& layer) {
-  if (!n || !layer) return;
-  auto* parent = n->parent();
-  const Vec2 c = parent ? parent->local_to_content(n->x, n->y) : Vec2{n->x, n->y};
-  layer->insert(n);
-  const Vec2 l = layer->content_to_local(c.x, c.y);
-  n->x = l.x;
-  n->y = l.y;
-}
-
 // Squash and spring back: 1.05 x 0.9 in 50 ms, back in 750 ms.
 void squash(DisplayObject& o, const std::string& name, const NodePtr& target, std::function<void()> done = {}) {
   std::weak_ptr<Node> wt = target;

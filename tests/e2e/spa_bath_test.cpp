@@ -1,0 +1,239 @@
+// The spa bath as a player finds it: from the town into the reception, where
+// a perfume is held near the pet, a tissue thrown into the can and the pet
+// carried onto the sofa and off again; through the bath's door, the pet into
+// the tub, the hot water run, the sponge on its head, the blind pulled and
+// let go, and ten seconds later the pet lifted out; home to the reception,
+// out of the bath's door, and the back key to the town.
+#include <cmath>
+#include <ctime>
+#include <fstream>
+
+#include "game/core/session.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct P {
+  float x, y;
+};
+
+P centre(const Json& node) {
+  return {node.value("x", 0.f) + node.value("width", 0.f) / 2, node.value("y", 0.f) + node.value("height", 0.f) / 2};
+}
+
+class SpaBath : public e2e::Case {
+ protected:
+  std::string script;
+  int at = 0;
+  void line(const std::string& l) { script += "at " + std::to_string(at) + " " + l + "\n"; }
+  void touch(const char* phase, P p) {
+    char b[96];
+    std::snprintf(b, sizeof b, "touch %s %.1f %.1f", phase, p.x, p.y);
+    line(b);
+  }
+  void save() {
+    const long long now = static_cast<long long>(std::time(nullptr));
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"fun", 30}, {"health", 30}});
+    // Today's task: a shower of ten seconds.
+    const Json task = {{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", 4},
+                       {"index", 4}, {"is_completed", false}, {"progress", 0}};
+    std::ofstream(file("documents/lib_challenge_data.json")) << task.dump();
+  }
+  void to_reception() {
+    at = 0;
+    line("wait-scene home_zorarerar 900");
+    at = 20;
+    line("tap-node spa");
+    at = 30;
+    line("wait-scene spa_reception 400");
+  }
+};
+
+TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
+  // Where the reception's things stand once the pet has walked in.
+  save();
+  to_reception();
+  at = 400;
+  line("report " + file("cal.json"));
+  at += 1;
+  line("quit");
+  e2e::Outcome c = play(script, "--seed 5");
+  ASSERT_EQ(c.status, 0) << c.tail();
+  const Json cal = e2e::read_json(file("cal.json"));
+  for (const char* n : {"perfume_1", "handkerchief_box", "cat", "door_bath"})
+    ASSERT_TRUE(e2e::node(cal, n).is_object()) << n;
+  const P pet{cal["pet"]["x"].get<float>(), cal["pet"]["y"].get<float>()};
+  const P perfume = centre(e2e::node(cal, "perfume_1"));
+  const P box = centre(e2e::node(cal, "handkerchief_box"));
+  // Room points on the screen: the bottle stands at room x 255, the pet on room y 285.
+  const float dx = perfume.x - 255, dy = pet.y - 285;
+  const P can{573 + dx, 238 + dy};   // the trash can's foot; its mouth is 35 above
+  const P sofa{105 + dx, 206 + dy};  // the sofa's foot
+
+  clear_home();
+  save();
+  script.clear();
+  to_reception();
+  const std::string perfumed = file("perfumed.json"), thrown = file("thrown.json"), seated = file("seated.json"),
+                    lifted = file("lifted.json"), in_tub = file("in_tub.json"), washed = file("washed.json"),
+                    out = file("out.json"), back = file("back.json"), town = file("town.json");
+  // A perfume held up beside the pet's head.
+  at = 400;
+  touch("began", perfume);
+  for (int i = 1; i <= 8; ++i) {
+    at += 3;
+    touch("moved", {pet.x + 60 + (i % 2), pet.y - 70});
+  }
+  at += 2;
+  line("report " + perfumed);
+  at += 1;
+  touch("ended", {pet.x + 60, pet.y - 70});
+  // A tissue pulled out of its box and let go over the can's mouth.
+  at += 60;
+  touch("began", box);
+  at += 15;
+  touch("moved", {box.x + 10, box.y});
+  at += 2;
+  touch("moved", {can.x, can.y - 20});
+  at += 2;
+  touch("ended", {can.x, can.y - 20});
+  at += 3;
+  line("report " + thrown);
+  // The pet carried onto the sofa: lifted by its body and brought over the seat.
+  at += 90;
+  touch("began", {pet.x, pet.y - 40});
+  at += 1;
+  touch("moved", {pet.x, pet.y - 60});
+  for (int i = 1; i <= 6; ++i) {
+    at += 1;
+    touch("moved", {pet.x + (sofa.x - pet.x) * i / 6, pet.y - 60 + (sofa.y + 20 - pet.y + 60) * i / 6});
+  }
+  at += 1;
+  touch("ended", {sofa.x, sofa.y + 20});
+  at += 40;
+  line("report " + seated);
+  // And lifted off again, away from the sofa, to land on the floor.
+  at += 1;
+  touch("began", {sofa.x, sofa.y - 20});
+  at += 1;
+  touch("moved", {sofa.x, sofa.y - 36});
+  at += 1;
+  touch("moved", {sofa.x + 170, sofa.y - 40});
+  at += 1;
+  touch("ended", {sofa.x + 170, sofa.y - 40});
+  at += 90;
+  line("report " + lifted);
+  at += 1;
+  line("tap-node sign_bath");
+  at += 1;
+  line("wait-scene spa_bath 300");
+  // In the bath: the pet from the carpet into the tub.
+  at += 60;
+  touch("began", {255, 240});
+  at += 1;
+  touch("moved", {255, 225});
+  at += 1;
+  touch("moved", {190, 200});
+  at += 1;
+  touch("moved", {125, 190});
+  at += 1;
+  touch("ended", {125, 190});
+  // The hot water runs two seconds, then the valve is shut.
+  at += 20;
+  line("tap 83 210");
+  at += 120;
+  line("tap 83 210");
+  at += 5;
+  line("report " + in_tub);
+  // The sponge combed over the pet's head.
+  at += 1;
+  touch("began", {228, 50});
+  at += 15;
+  for (float y = 140; y <= 200; y += 6)
+    for (float x = 100; x <= 170; x += 7) {
+      ++at;
+      touch("moved", {x, y});
+    }
+  ++at;
+  touch("ended", {170, 200});
+  // The blind pulled down and let go.
+  at += 60;
+  touch("began", {142, 30});
+  at += 2;
+  touch("moved", {142, 50});
+  at += 2;
+  touch("moved", {142, 70});
+  at += 2;
+  touch("ended", {142, 70});
+  at += 2;
+  line("report " + washed);
+  // Ten seconds after the water came, the pet is lifted out by its head and set down beside the tub.
+  at = 860 + 680;
+  for (float y = 118; y <= 200; y += 6) {
+    touch("began", {130, y});
+    ++at;
+    touch("moved", {130, y - 13});
+    ++at;
+    touch("moved", {330, 150});
+    ++at;
+    touch("ended", {330, 150});
+    at += 3;
+  }
+  at += 60;
+  line("report " + out);
+  // Home: the room asks, the player leaves.
+  ++at;
+  line("tap-node exit_button");
+  at += 40;
+  line("tap-node confirm_button");
+  ++at;
+  line("wait-scene spa_reception 300");
+  at += 120;
+  line("report " + back);
+  ++at;
+  line("key back");
+  ++at;
+  line("wait-scene home_zorarerar 400");
+  at += 60;
+  line("report " + town);
+  ++at;
+  line("quit");
+  e2e::Outcome r = play(script, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  const Json a = e2e::read_json(perfumed);
+  EXPECT_EQ(a["pet"]["sequence"].get<std::string>().rfind("spa_perfuming", 0), 0u) << a["pet"].dump();
+  const Json t = e2e::read_json(thrown);
+  const Json trash = e2e::node(t, "trash_1");
+  ASSERT_TRUE(trash.is_object()) << "the tissue became trash";
+  EXPECT_LT(std::abs(centre(trash).x - can.x), 25) << "it goes into the can";
+  const Json s = e2e::read_json(seated);
+  EXPECT_EQ(s["pet"]["sequence"], "spa_sofa_drop") << s["pet"].dump();
+  EXPECT_NEAR(s["pet"]["y"].get<float>(), sofa.y + 8, 8);
+  const Json l = e2e::read_json(lifted);
+  EXPECT_NEAR(l["pet"]["y"].get<float>(), pet.y, 2) << "back on the floor";
+  const Json in = e2e::read_json(in_tub);
+  EXPECT_EQ(in["scene"]["current"], "spa_bath");
+  EXPECT_NEAR(in["pet"]["x"].get<float>(), 130, 1) << "the pet sits in the tub";
+  const Json w = e2e::read_json(washed);
+  EXPECT_TRUE(w["record"]["game"].contains("spa_bath_window_cover")) << w["record"]["game"].dump();
+  const Json o = e2e::read_json(out);
+  EXPECT_NEAR(o["pet"]["y"].get<float>(), 272, 2) << "lifted out onto the floor";
+  const Json b = e2e::read_json(back);
+  EXPECT_EQ(b["scene"]["current"], "spa_reception");
+  EXPECT_EQ(b["scene"]["previous"], "spa_bath");
+  const Json door = e2e::node(b, "door_bath");
+  ASSERT_TRUE(door.is_object());
+  EXPECT_LT(std::abs(b["pet"]["x"].get<float>() - centre(door).x), 110) << "out of the bath's door";
+  const Json tw = e2e::read_json(town);
+  EXPECT_EQ(tw["scene"]["current"], "home_zorarerar");
+  EXPECT_TRUE(e2e::log_lines(tw, "ERROR").empty()) << tw["log"].dump();
+  EXPECT_GT(e2e::stat(tw, "fun"), 30 + 2 + 2) << "perfuming and the sofa";
+  EXPECT_GT(e2e::stat(tw, "health"), 30) << "the shampooing";
+  const Json g = saved_game()["game"];
+  EXPECT_TRUE(g.contains("spa_bath_window_cover"));
+}
+
+}  // namespace
