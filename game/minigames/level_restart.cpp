@@ -26,6 +26,7 @@
 #include "game/minigames/board/minigame_memory.hpp"
 #include "game/minigames/board/minigame_solitaire.hpp"
 #include "game/minigames/dream/minigame_nightmare.hpp"
+#include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/dream/minigame_sweet_dreams.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
@@ -148,6 +149,7 @@ void register_scenes() {
   bar_games::register_scenes();
   minigame_air_hockey::register_scene();
   minigame_nightmare::register_scene();
+  minigame_runner::register_scene();
   minigame_sweet_dreams::register_scene();
   minigame_scene_template::register_built();
   scene::register_scene("minigame_level_restart", [] { return std::make_shared<LevelRestart>(); });

@@ -443,10 +443,14 @@ void MinigameScene::create(const Json& params) {
 }
 
 void MinigameScene::show(const std::string& phase, const Json&) {
+  if (phase == "will") {
+    if (game.on_will_show) game.on_will_show();
+    return;
+  }
   if (phase != "did") return;
   utils::logScreen(scene::current_name());
-  if (game.on_shown) game.on_shown();
   if (row.particles_at_show) particles::reset_last_frame_time();
+  if (game.on_shown) game.on_shown();
 }
 
 void MinigameScene::hide(const std::string& phase) {

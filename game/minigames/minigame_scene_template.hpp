@@ -28,7 +28,9 @@ struct Game {
   // Own back key and suspend steps; true when they handled the event.
   std::function<bool()> on_back;
   std::function<bool(const std::string& kind)> on_application_event;
-  // Runs when the scene has been shown (the versus games' back-key flag).
+  // Runs as the scene starts to show (the runner's clock) and when it has
+  // been shown (the versus games' back-key flag).
+  std::function<void()> on_will_show;
   std::function<void()> on_shown;
   // Runs once the interface exists (ball sort, memory, air hockey).
   std::function<void(minigame_lib_ui::MinigameUI* ui)> after_build;

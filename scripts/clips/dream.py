@@ -1,6 +1,7 @@
 """Dream clips: the pet walking through the nightmare's rooms, looking about
 while it waits there, jumping for joy in the last room, panicking in the
-water and bumping into a wrong door."""
+water and bumping into a wrong door; running, jumping, panicking and
+cheering on the runner's roofs."""
 
 from cliplib import Clip, EASE, EASEIN, FAST, S
 from floor import osc, hop, lift, look, walk, blink_at, shake
@@ -69,6 +70,41 @@ def hit(n):
                 head=shake(0.1, 0.1, 4, 5, d))
 
 
+def c_runner_run():
+    """The rooftop run: quick long strides, leaning forward, a "runner" event
+    at each footfall for the footsteps."""
+    c = walk("runner_runner", 0.4, 2, 32, 34, -8, lean=-8)
+    d = c.dur
+    for k in range(4):
+        c.event(d * k / 4, "runner")
+    return look(c, mouth="mouth_open", head=osc(0, 0.4, 2, 3), eyes=[(0, "eyelids_half")])
+
+
+def c_runner_jump():
+    c = Clip("runner_jump_runner", 24, FAM)
+    d = c.dur
+    c.rot("body", [(0, 0, EASE), (d * 0.3, -12, EASE), (d, 0)])
+    for arm, a in (("arm1", 120), ("arm2", 100)):
+        c.rot(arm, [(0, 0, FAST), (d * 0.3, a, EASE), (d, 40)])
+    c.rot("leg1", [(0, 0, FAST), (d * 0.3, 40, EASE), (d, 10)])
+    c.rot("leg2", [(0, 0, FAST), (d * 0.3, -30, EASE), (d, -10)])
+    c.rot("tail", [(0, 0, EASE), (d * 0.5, 30, EASE), (d, 10)])
+    return look(c, mouth="mouth_open")
+
+
+def c_runner_rat_panic():
+    c = c_rat_panic()
+    c.name = "runner_rat_panic"
+    return c
+
+
+def c_runner_happy():
+    c = excited(5)
+    c.name = "runner_happy"
+    return c
+
+
 def clips():
     return ([c_nightmare_walk(), c_rat_panic()] + [random_look(n) for n in range(1, 10)] +
-            [excited(n) for n in range(3, 8)] + [hit(n) for n in (1, 2, 3)])
+            [excited(n) for n in range(3, 8)] + [hit(n) for n in (1, 2, 3)] +
+            [c_runner_run(), c_runner_jump(), c_runner_rat_panic(), c_runner_happy()])
