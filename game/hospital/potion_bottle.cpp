@@ -149,7 +149,7 @@ bool Bottle::round() const { return def && std::string(def->shape) == "circle"; 
 int Bottle::check_potions_amount_factor() {
   const int count = lib_stats::get_potions_amount_factor(
       {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(database_id)}});
-  if (count > 1 && layers) {
+  if (count > 1 && filled_up && layers) {
     home_lib_interface::CircleCountParams p;
     p.number = count;
     auto badge = home_lib_interface::new_circle_count(p);
@@ -331,12 +331,19 @@ void Bottle::fill_up() {
     auto b = w.lock();
     if (!b) return;
     // From here on the potion is the player's, whatever happens to the scene.
-    const int count = lib_stats::get_potions_amount_factor(
-        {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(b->database_id)}});
-    b->filled_up = true;
-    platform::scene::set_variable("potion_cooked", b->database_id);
-    lib_stats::inc_food_qty(b->database_id, count);
-    debug("POTION COOKED and database updated for id: " + std::to_string(b->database_id));
+    const Json& food = home_lib_inventory::food_def(b->database_id);
+    if (!food.is_object()) {
+      // A stock entry no table can show would be lost to the player.
+      debug("ERROR: the recipe's potion " + std::to_string(b->database_id) +
+            " is not in items_def_food; nothing is added to the stock");
+    } else {
+      const int count =
+          lib_stats::get_potions_amount_factor({{"location", "potion_cooking"}, {"potion_def", food}});
+      b->filled_up = true;
+      platform::scene::set_variable("potion_cooked", b->database_id);
+      lib_stats::inc_food_qty(b->database_id, count);
+      debug("POTION COOKED and database updated for id: " + std::to_string(b->database_id));
+    }
     auto top2 = item_of(*b, "fill_top");
     if (!top2) return;
     top2->alpha = 1;

@@ -2,6 +2,7 @@
 // grant's moment, the tubes' aim and door, the shelves' extras, the bottle's
 // badge, and the ways out that must change scene once.
 #include <algorithm>
+#include <filesystem>
 
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -9,6 +10,8 @@
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_defs.hpp"
+#include "platform/log/log.hpp"
 #include "platform/display/stage.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -303,4 +306,43 @@ TEST_F(PotionScene, AStartPressBeforeThePotIsFullOnlyLightsTheButtonWhileHeld) {
   h->advance(400);
   EXPECT_FALSE(dev->button()->stay_on);
   EXPECT_EQ(dev->step, 2);
+}
+
+TEST_F(PotionScene, ARecipePotionMissingFromTheFoodsIsNotAddedAndTheBrewStillEnds) {
+  Json foods = state_defs::table("items_def_food");
+  ASSERT_TRUE(foods.is_array() && foods.size() >= 52);
+  foods[51] = nullptr;
+  state_defs::set_table("items_def_food", foods);
+  const int before = lib_stats::get_food_qty(52);
+  settings::set("debug", true);
+  platform::log::clear();
+  brew({2, 3, 4});
+  h->advance(1500);
+  press_start();
+  ASSERT_TRUE(wait_for([&] { return corked(); }));
+  EXPECT_EQ(lib_stats::get_food_qty(52), before);
+  EXPECT_NE(platform::scene::variable("potion_cooked"), 52);
+  EXPECT_TRUE(platform::log::contains("is not in items_def_food")) << "a clear line names the missing potion";
+  settings::set("debug", false);
+  tap_bottle();
+  h->advance(2500);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+  state_defs::reset();
+}
+
+class PotionSceneDrawn : public PotionScene {
+ protected:
+  PotionSceneDrawn() { gl = true; }
+};
+
+TEST_F(PotionSceneDrawn, TheWorkbenchWhileCookingShowsLiquidSteamAndTheBoard) {
+  brew({1, 2, 4});
+  h->advance(1500);
+  press_start();
+  h->advance(2500);
+  const std::string path = testing::TempDir() + "potions_cooking.png";
+  ASSERT_TRUE(h->screenshot_png(path));
+  EXPECT_GT(std::filesystem::file_size(path), 5000u);
+  EXPECT_EQ(s->device()->step, 4) << "drawn while cooking";
+  EXPECT_TRUE(s->board()->items->count("potion_drawing"));
 }

@@ -4,6 +4,7 @@
 // reach, pickups and bites, a fall, the rat, a win driven to the last dawn
 // stage, pause and suspension, and the world basketball finds next.
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 #include "game/minigames/dream/minigame_runner.hpp"
@@ -298,4 +299,45 @@ TEST_F(RunnerTest, BasketballAfterTheRunnerFindsAFreshWorld) {
   go("minigame_choose_menu");
   go("minigame_basketball");
   EXPECT_EQ(platform::physics::world().body_count(), bodies) << "no body of the runner left";
+}
+
+namespace {
+class RunnerDrawn : public RunnerTest {
+ protected:
+  RunnerDrawn() { gl = true; }
+};
+}  // namespace
+
+TEST_F(RunnerDrawn, AtStageThreeTheSunRisesOverTheHousesStarsAndRat) {
+  go("minigame_runner");
+  auto* g = game();
+  h->advance(800);
+  g->dawn_stage = 2;
+  g->stage_fade = 0.0003;
+  h->frames(1);
+  ASSERT_EQ(g->dawn_stage, 3);
+  auto sun = g->item("sun_group");
+  ASSERT_TRUE(sun);
+  EXPECT_NEAR(sun->x, g->s.right + 70, 1);
+  const float y0 = sun->y;
+  h->frames(30);
+  EXPECT_LT(sun->y, y0) << "it rises as it drifts left";
+  g->new_star(90, g->s.cx + 40, g->s.cy);
+  h->frames(2);
+  const std::string path = testing::TempDir() + "runner_stage3.png";
+  ASSERT_TRUE(h->screenshot_png(path));
+  EXPECT_GT(std::filesystem::file_size(path), 5000u);
+}
+
+TEST_F(RunnerTest, TapsAndCollisionsAfterTheRoundIsGoneReachNothing) {
+  go("minigame_runner");
+  h->advance(500);
+  std::weak_ptr<lib_object::DisplayObject> gone = mscene()->game.object;
+  go("minigame_choose_menu");
+  h->advance(300);
+  EXPECT_TRUE(gone.expired());
+  h->tap_at(300, 80);
+  platform::physics::world().step(1 / 60.0);
+  h->frames(5);
+  EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
 }
