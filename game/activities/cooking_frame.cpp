@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/audio/sounds.hpp"
-#include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
@@ -60,13 +59,9 @@ int kitchen_table_variant(const Json& record) {
 }
 
 void apply_bitmap_mask(pd::Node& group, const std::string& base, std::optional<float> x_offset) {
-  group.set_mask(nullptr);
-  const bool hd = startup_globals().suffix == "-hd";
-  group.set_mask(pd::load_texture(base + (hd ? "-hd.png" : ".png")));
-  if (auto* m = group.mask_props()) {
-    m->xScale = m->yScale = hd ? 0.5f : 1.f;
-    if (x_offset) m->x = *x_offset;
-  }
+  utils::ThumbMaskOptions o;
+  o.offset_x = x_offset.value_or(0);
+  utils::set_thumb_mask(group.shared_from_this(), base, o);
 }
 
 float side_inset() {

@@ -2,8 +2,11 @@
 // the kitchen, the grill from the town, the Christmas tree from the living
 // room's bookshelf, the music room from the art room's piano and the easel
 // from the art room's easel.
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
+#include "game/core/session.hpp"
 #include "tests/e2e/cooking_scripts.hpp"
 #include "tests/e2e/e2e.hpp"
 
@@ -135,4 +138,25 @@ TEST_F(Activities, StrokesAndAStickerAtTheEaselHangOnTheRoomsEasel) {
   EXPECT_TRUE(std::filesystem::exists(file("documents/gallery_snapshot_1_1.png")));
   EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots")), e2e::Json::array({1}));
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// Today's challenge is to paint a picture: the painting left on the easel
+// completes it.
+TEST_F(Activities, APaintingLeftOnTheEaselCompletesTodaysPaintingChallenge) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}}, {{"level", 5}});
+  const long long now = static_cast<long long>(std::time(nullptr));
+  std::ofstream(file("documents/lib_challenge_data.json"))
+      << e2e::Json({{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", 40}, {"index", 40},
+                    {"is_completed", false}, {"progress", 0}})
+             .dump();
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 20 tap 95 150\n"
+                        "at 70 drag 200 150 300 200 10\n"
+                        "at 100 tap-node drawing_home\n"
+                        "at 200 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json after = e2e::read_json(file("documents/lib_challenge_data.json"));
+  EXPECT_EQ(after["task"], 40);
+  EXPECT_EQ(after.value("is_completed", false), true) << after.dump();
 }
