@@ -114,4 +114,11 @@ const platform::display::Sequence& getHospitalWaterSequence() {
   return seq;
 }
 
+const SheetData& getFleasSplashData() {
+  static const SheetData data{{{0, 0, 64, 64}, {64, 0, 64, 64}, {128, 0, 64, 64}, {192, 0, 64, 64}, {256, 0, 64, 64}},
+                              320,
+                              64};
+  return data;
+}
+
 }  // namespace sprite_sheets_def

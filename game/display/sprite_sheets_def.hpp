@@ -39,6 +39,9 @@ const platform::display::Sequence& getJuiceJetSequence();
 // 120 x 40 one under the other.
 const SheetData& getPianoScreenData();
 const platform::display::Sequence& getPianoScreenSequence();
+// "white_splash.png": the white splash of a tapped flea, five frames of
+// 64 x 64 side by side.
+const SheetData& getFleasSplashData();
 
 // "black_hole_sheet.png": the dark hole's swirl, six frames of 135 x 135 in
 // two rows of three.

@@ -6,6 +6,9 @@ namespace hospital {
 
 SceneDef eye_scene();
 SceneDef fever_scene();
+SceneDef head_scene();
+SceneDef stomach_scene();
+SceneDef tail_scene();
 // Opens the fever's ear view at once, as the glass at the ear does; false
 // for a tray that is not the fever's.
 bool open_ear_view(Tray& tray);

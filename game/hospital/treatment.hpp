@@ -149,6 +149,7 @@ class Tray : public DisplayObject {
   explicit Tray(TreatmentScene& scene);
   TreatmentScene* scene;
   bool tool_allowed = true, tool_selected = false, tools_disabled = false, busy = false;
+  bool dont_show_interstitial = false;  // set by a watched video
   int tools_in_back_animation = 0;
   double dt = 1;
   std::vector<ToolPtr> current_side_menu_items;

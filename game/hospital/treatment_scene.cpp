@@ -201,7 +201,7 @@ void TreatmentScene::back_key() {
 }
 
 void register_scenes() {
-  for (auto make : {eye_scene, fever_scene}) {
+  for (auto make : {eye_scene, fever_scene, head_scene, stomach_scene, tail_scene}) {
     SceneDef def = make();
     const std::string name = def.name;
     scene::register_scene(name, [def] { return std::make_shared<TreatmentScene>(def); });

@@ -97,8 +97,10 @@ std::vector<ShownNode> shown_nodes() {
 
 display::NodePtr find_shown(const std::string& name) {
   auto all = shown_nodes();
+  const bool prefix = !name.empty() && name.back() == '*';
+  const std::string stem = prefix ? name.substr(0, name.size() - 1) : name;
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (it->node->name == name) return it->node;
+    if (prefix ? it->node->name.rfind(stem, 0) == 0 : it->node->name == name) return it->node;
   return nullptr;
 }
 

@@ -32,7 +32,8 @@ struct ShownNode {
   float alpha = 1;
 };
 std::vector<ShownNode> shown_nodes();
-// The topmost shown node of that name, or null.
+// The topmost shown node of that name (a name ending in "*": whose name
+// begins with the rest), or null.
 display::NodePtr find_shown(const std::string& name);
 
 // The kind's name as the report writes it ("group", "text", ...).

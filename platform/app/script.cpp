@@ -272,6 +272,8 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
     float x = s.x, y = s.y;
     if (!s.node.empty()) {
       auto n = find_shown(s.node);
+      // A name pattern ("bug_*") that nothing shown matches skips the step.
+      if (!n && s.node.back() == '*') return true;
       if (!n) {
         fail_(s, "no shown node named '" + s.node + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;

@@ -7,7 +7,9 @@
 //
 //   at F tap X Y                         began now, ended a frame later
 //   at F touch began|moved|ended X Y [FINGER]
-//   at F touch began|moved|ended node NAME [DX DY]   at the node's centre now (finger 1)
+//   at F touch began|moved|ended node NAME [DX DY]   at the node's centre now (finger 1);
+//                                        a NAME ending in "*" aims at the topmost shown node
+//                                        whose name begins so, and is skipped when none is shown
 //   at F drag X1 Y1 X2 Y2 FRAMES         began, FRAMES moves, then ended
 //   at F tap-node NAME                   the centre of the topmost shown node
 //   at F key back|NAME                   down and up
