@@ -12,6 +12,11 @@ SceneDef tail_scene();
 // Opens the fever's ear view at once, as the glass at the ear does; false
 // for a tray that is not the fever's.
 bool open_ear_view(Tray& tray);
+// Starts the tail's fleas as its second step does (`fast` as the spray's
+// press), and opens its magnified view as the magnifier does; false for a
+// patient that is not the tail's.
+bool spawn_fleas(Patient& tail, bool fast);
+bool open_magnifier(Patient& tail);
 // The lens point of a lens tool (7 px left of and below its position), on the screen.
 platform::display::Vec2 t_point(Tool& lens);
 

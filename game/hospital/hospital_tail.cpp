@@ -1092,6 +1092,7 @@ void TailCloseup::spawn_tick(bool fast) {
 std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   auto bug = std::make_shared<Bug>();
   bug->bug_id = kind;
+  bug->fields["bug_id"] = kind;
   bug->taps_needed = bug_kind_def(kind).taps;
   bug->closeup = std::static_pointer_cast<TailCloseup>(shared_from_this());
   const std::string sheet_key = "bug_" + std::to_string(kind);
@@ -1345,6 +1346,7 @@ void Bug::enter_frame() {
 void Bug::kill() {
   if (is_dead) return;
   is_dead = true;
+  fields["is_dead"] = true;
   if (sprite) sprite->pause();
   cancel_timer("move");
   cancel_transition("move_transition");
@@ -1395,6 +1397,20 @@ void Bug::check_progress() {
 }
 
 }  // namespace
+
+bool spawn_fleas(Patient& tail, bool fast) {
+  auto* c = dynamic_cast<TailCloseup*>(&tail);
+  if (!c) return false;
+  c->spawn_bugs(true, fast);
+  return true;
+}
+
+bool open_magnifier(Patient& tail) {
+  auto* c = dynamic_cast<TailCloseup*>(&tail);
+  if (!c) return false;
+  c->show_magnifier(true, nullptr);
+  return true;
+}
 
 SceneDef tail_scene() { return scene_def<TailCloseup, TailTray>("hospital_tail", "HOSPITAL-TAIL", true); }
 

@@ -14,6 +14,7 @@
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/minigames/minigame_lib_ui.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
@@ -48,7 +49,10 @@ std::optional<int> play(const std::string& id, std::optional<double> volume, int
   return std::nullopt;
 }
 
-int random_int(int lo, int hi) { return state_env::random_int(lo, hi); }
+int random_int(int lo, int hi) {
+  if (state_env::hooks().random_int) return state_env::random_int(lo, hi);
+  return minigame_lib_ui::random_int(lo, hi);
+}
 
 bool effects_on() { return spa_items::attachment_effects_on(); }
 
@@ -129,7 +133,11 @@ void TreatmentScene::build_scene_objects() {
 
 void TreatmentScene::create(const Json&) {
   g_current = this;
+  // A seeded run draws the same symptoms, layouts and mazes whatever came before.
+  minigame_lib_ui::start_round(name);
   if (auto& hud = home_lib_interface::module().main_interface) {
+    // A door paid through a HUD dialog leaves the HUD locked for the change of scene.
+    hud->enable(true);
     hud->isVisible = false;
     if (def.hospital_menu) hud->set_menu("hospital_minigame");
   }

@@ -68,23 +68,16 @@ class LevelRestart : public scene::Scene {
   platform::anim::TimerHandle timer_;
 };
 
-bool is_treatment(const std::string& scene_name) {
-  const auto* r = minigames_def::find_by_scene(scene_name);
-  return r && r->ordination_index.has_value();
-}
-
 // A place not built yet: its name on a plain background; the back key
 // returns to the scene that asked to come back (the town), else the games
-// menu. A treatment leads back to the hospital hall: its "finish" cures the
-// pet, its back key leaves it sick.
+// menu.
 class Plain : public scene::Scene {
  public:
   explicit Plain(std::string back_to) : back_to_(std::move(back_to)) {
     functions["onBackButtonPressed"] = [this](const scene::Json&) {
       auto& ret = lib_stats::store().minigame_return_scene;
       std::string to = back_to_;
-      if (is_treatment(name)) to = "hospital_reception";
-      else if (ret.is_string() && scene::has_scene(ret.get<std::string>())) to = ret.get<std::string>();
+      if (ret.is_string() && scene::has_scene(ret.get<std::string>())) to = ret.get<std::string>();
       ret = nullptr;
       scene::goto_scene(to);
       return scene::Json();
@@ -98,22 +91,6 @@ class Plain : public scene::Scene {
     auto label = display::new_text(view.get(), name, m.contentWidth / 2, m.contentHeight / 2, "DejaVuSans-Bold", 18);
     label->name = "scene_name";
     label->tint = {0.2f, 0.25f, 0.3f, 1};
-    if (!is_treatment(name)) return;
-    // The hall's door was paid through a HUD dialog, whose press left the HUD
-    // locked for the change of scene; nothing else here unlocks it.
-    if (auto& hud = home_lib_interface::module().main_interface) hud->enable(true);
-    auto finish = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2 + 60, 120, 36);
-    finish->name = "finish";
-    finish->tint = {0.35f, 0.7f, 0.45f, 1};
-    auto text = display::new_text(view.get(), "finish", finish->x, finish->y, "DejaVuSans-Bold", 16);
-    text->tint = {1, 1, 1, 1};
-    finish->add_touch_listener([](const display::TouchEvent& e) {
-      if (e.phase != "ended") return true;
-      lib_stats::set_disease(nullptr);
-      platform::input::bus().dispatch("stats_update", {{"action", "heal"}});
-      scene::goto_scene("hospital_reception");
-      return true;
-    });
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 
 namespace {
 
@@ -54,7 +54,7 @@ class Hospital : public e2e::Case {
 
 
 // The stomach door of a healthy pet offers its potion; paid with coins the
-// pet drinks it, the door opens and the treatment begins; finished, the pet
+// pet drinks it, the door opens and the treatment is played through; the pet
 // is back before that door, cured and celebrating, and the doctor's visit is
 // counted. The back key leaves for the town.
 TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
@@ -69,16 +69,34 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
             "at 790 report " + offer + "\n"
             "at 800 tap-node price_tag\n"
             "at 810 wait-scene hospital_stomach 300\n"
-            "at 830 report " + treat + "\n"
-            "at 840 tap-node finish\n"
-            "at 850 wait-scene hospital_reception 300\n"
-            "at 880 report " + back + "\n"
-            // The first press closes the challenge's reward, the second leaves.
-            "at 890 key back\n"
-            "at 920 key back\n"
-            "at 930 wait-scene home_zorarerar 300\n"
-            "at 960 quit\n";
-  e2e::Outcome r = play(script, "", /*gl=*/true);
+            "at 830 report " + treat + "\n";
+  // The treatment played to its end: the maze drawn under the seed is read first.
+  hospital_play::Script s;
+  s.text = script;
+  s.frame = 830;
+  hospital_play::stomach_to_pills(s);
+  hospital_play::swallow(s, 1);
+  hospital_play::Script probe = s;
+  probe.at(1, "report " + file("maze.json"));
+  probe.at(1, "quit");
+  ASSERT_EQ(play(probe.text, "--seed 5", /*gl=*/true).status, 0);
+  const int maze = hospital_play::maze_in(e2e::read_json(file("maze.json")));
+  ASSERT_GE(maze, 1);
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+  doctor_visit_challenge();
+  hospital_play::steer(s, maze);
+  // The maze closes, the tray slides out, and the finished dialog comes 1500 ms later.
+  s.at(300, "");
+  hospital_play::home(s);
+  s.at(30, "report " + back);
+  // The first press closes the challenge's reward, the second leaves.
+  s.at(10, "key back");
+  s.at(30, "key back");
+  s.at(10, "wait-scene home_zorarerar 300");
+  s.at(30, "quit");
+  script = s.text;
+  e2e::Outcome r = play(script, "--seed 5", /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_GT(std::filesystem::file_size(file("hall.png")), 1000u) << "the hall from the town's entry";
   const Json h = e2e::read_json(hall);

@@ -1,0 +1,199 @@
+#pragma once
+// Play scripts of the head, stomach and tail treatments, written step by step
+// from where a script enters the treatment; the offsets aim each tool's
+// working point (its settling point under the finger) at its target.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/hospital/treatment_rules.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace hospital_play {
+
+using Json = e2e::Json;
+
+// A script that counts its own frames.
+struct Script {
+  std::string text;
+  long frame = 0;
+  // An empty step only lets the frames pass.
+  void at(long later, const std::string& step) {
+    frame += later;
+    if (!step.empty()) text += "at " + std::to_string(frame) + " " + step + "\n";
+  }
+  void moves(const std::string& node, float dx, float dy, int frames, float wobble = 1) {
+    for (int i = 0; i < frames; ++i)
+      at(1, "touch moved node " + node + " " + std::to_string(dx + (i % 2 ? wobble : -wobble)) + " " +
+                std::to_string(dy));
+  }
+};
+
+inline std::string num(double v) { return std::to_string(v); }
+
+// From a room through the games menu's hospital band to a treatment.
+inline Script from_the_menu(int button, const std::string& scene, const std::string& room = "home_kitchen") {
+  Script s;
+  s.text =
+      "at 0 wait-scene " + room + " 900\n"
+      "at 10 tap-node button_games\n"
+      "at 20 wait-scene minigame_choose_menu 300\n"
+      "at 30 drag 240 300 240 20 10\n"
+      "at 60 drag 240 300 240 20 10\n"
+      "at 100 tap-node hospital_button_" + std::to_string(button) + "\n"
+      "at 110 wait-scene " + scene + " 300\n";
+  s.frame = 110;
+  return s;
+}
+
+// From the living room through the town to the hospital's hall, and into a
+// treatment by the door whose doorway top lies at (x, y).
+inline Script from_the_town(float door_x, float door_y, const std::string& scene) {
+  Script s;
+  s.text =
+      "at 0 wait-scene home_livingroom 900\n"
+      "at 20 tap-node button_world\n"
+      "at 30 wait-scene home_zorarerar 300\n"
+      "at 60 tap 460 250\n"
+      "at 180 tap 460 250\n"
+      "at 300 tap 460 250\n"
+      "at 420 tap 460 250\n"
+      "at 540 tap 460 250\n"
+      "at 700 tap-node hospital\n"
+      "at 710 wait-scene hospital_reception 300\n";
+  s.frame = 710;
+  s.at(30, "tap " + num(door_x) + " " + num(door_y));
+  s.at(10, "wait-scene " + scene + " 400");
+  return s;
+}
+
+// The finished dialog's home button back to the hall.
+inline void home(Script& s) {
+  s.at(30, "tap-node home_button");
+  s.at(10, "wait-scene hospital_reception 400");
+}
+
+// The whole head treatment: the scanner pulled down, the six brain pieces
+// onto their silhouettes, the three nerves joined, a roll-on painted on and
+// a tissue wiping the gel off.
+// `at_brain` and `at_rollon` are steps run when those steps begin ("" for none).
+inline void head(Script& s, const std::string& at_brain = "", const std::string& at_rollon = "") {
+  s.at(60, "touch began node machine_1");
+  for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved node machine_1 0 " + std::to_string(dy));
+  s.at(2, "touch ended 240 200");
+  // Lock-in, the scan and the zoom: ten seconds to the brain.
+  s.at(640, at_brain);
+  for (int n = 1; n <= 6; ++n) {
+    const auto& b = hospital::brain_pieces()[static_cast<std::size_t>(n - 1)];
+    const std::string to = num(b.target_x) + " " + num(b.target_y + 0.8 * b.h);
+    s.at(5, "touch began node brain_group" + std::to_string(n));
+    for (int i = 0; i < 12; ++i) s.at(1, "touch moved " + to);
+    s.at(1, "touch ended " + to);
+  }
+  s.at(300, "");
+  for (int k = 1; k <= 3; ++k) {
+    const std::string n = std::to_string(k);
+    s.at(10, "touch began node nerve_end_" + n + "_1");
+    s.at(2, "touch moved node nerve_end_" + n + "_1 3 3");
+    s.at(2, "touch moved node nerve_end_" + n + "_2");
+    s.at(2, "touch ended node nerve_end_" + n + "_2");
+  }
+  // Seven seconds to the roll-ons.
+  s.at(480, at_rollon);
+  s.at(2, "touch began node rollon_group1");
+  s.moves("doc_head_gel1", 54.85f, -49.85f, 90, 3);
+  s.at(1, "touch ended node doc_head_gel1 54.85 -49.85");
+  s.at(200, "touch began node tissue_1");
+  s.moves("doc_head_gel1", 63.4f, 12, 160, 3);
+  s.at(1, "touch ended node doc_head_gel1 63.4 12");
+}
+
+// The stomach's gel, probe and tissue steps, up to the pill bottles.
+inline void stomach_to_pills(Script& s) {
+  s.at(90, "touch began node gel");
+  s.moves("gel_blob", 75, 2, 220);
+  s.at(1, "touch ended node gel_blob 75 2");
+  s.at(140, "touch began node ultrasound");
+  s.moves("gel_blob", 68, -8.6f, 260);
+  s.at(1, "touch ended node gel_blob 68 -8.6");
+  s.at(140, "touch began node tissue_1");
+  s.moves("gel_blob", 63.4f, 12, 800);
+  s.at(1, "touch ended node gel_blob 63.4 12");
+  s.at(190, "");
+}
+
+// A pill of the bottle into the mouth; the maze opens a second later.
+inline void swallow(Script& s, int bottle) {
+  s.at(2, "touch began node pills" + std::to_string(bottle));
+  s.moves("snout", 55, 50, 30, 0.5f);
+  s.at(1, "touch ended node snout 55 50");
+  s.at(90, "");
+}
+
+// The maze shown in a report: the one whose cells are the ones drawn.
+inline int maze_in(const Json& report) {
+  std::set<std::string> shown;
+  for (auto& n : report["nodes"]) {
+    const std::string name = n.value("name", "");
+    if (name.rfind("cell_", 0) == 0) shown.insert(name);
+  }
+  for (int m = 1; m <= 5; ++m) {
+    std::set<std::string> cells;
+    const auto& def = hospital::mazes_def()[static_cast<std::size_t>(m - 1)];
+    for (int r = 1; r <= 4; ++r)
+      for (int c = 1; c <= 6; ++c)
+        if (def.grid[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] != 0)
+          cells.insert("cell_" + std::to_string(r) + "_" + std::to_string(c));
+    if (cells == shown) return m;
+  }
+  return 0;
+}
+
+// Steers the pill from cell to cell along the maze's tube: each leg a touch
+// on the pill and one move, ahead by the lag a move right or down builds.
+inline void steer(Script& s, int maze) {
+  const auto walk = hospital::save_path(hospital::mazes_def()[static_cast<std::size_t>(maze - 1)]);
+  for (std::size_t i = 1; i < walk.path.size(); ++i) {
+    const auto from = hospital::maze_cell_centre(walk.path[i - 1].first, walk.path[i - 1].second);
+    const auto to = hospital::maze_cell_centre(walk.path[i].first, walk.path[i].second);
+    const double x = 240 + to.x + (to.x > from.x ? 45 : 0), y = 160 + to.y + (to.y > from.y ? 45 : 0);
+    s.at(2, "touch began node maze_pill");
+    s.at(1, "touch moved " + num(x) + " " + num(y));
+    s.at(1, "touch ended " + num(x) + " " + num(y));
+    s.frame += 40;
+  }
+}
+
+// The tail's cleaning step: every leaf, piece of trash and hair picked onto
+// the plate, every dirt spot wiped off.
+inline void tail_clean(Script& s, const Json& start) {
+  std::vector<std::string> picks, dirt;
+  for (auto& n : start["nodes"]) {
+    const std::string name = n.value("name", "");
+    if (name.rfind("leaf_group", 0) == 0 || name.rfind("hair", 0) == 0) picks.push_back(name);
+    if (name.rfind("dirt", 0) == 0) dirt.push_back(name);
+  }
+  s.at(10, "touch began node tweezers");
+  s.moves("tweezers", 0, 0, 20);
+  for (auto& p : picks) {
+    s.at(1, "touch moved node " + p + " 76.3 64.4");
+    s.at(1, "touch moved node " + p + " 76.3 64.4");
+    for (int i = 0; i < 3; ++i) s.at(1, "touch moved node plate 76.3 64.4");
+  }
+  s.at(1, "touch ended 400 250");
+  s.at(30, "touch began node wad");
+  s.moves("wad", 0, 0, 20);
+  for (auto& d : dirt) s.moves(d, 10, 30, 80, 2);
+  s.at(1, "touch moved 400 300");
+  s.at(1, "touch moved 402 300");
+  s.at(1, "touch ended 402 300");
+}
+
+// A bandage roll carried onto the tail.
+inline void tail_bandage(Script& s, int roll) {
+  s.at(10, "touch began node menu_bandage_" + std::to_string(roll));
+  for (int i = 0; i < 20; ++i) s.at(1, "touch moved " + std::to_string(330 - i * 10) + " 180");
+  s.at(1, "touch ended 140 180");
+}
+
+}  // namespace hospital_play
