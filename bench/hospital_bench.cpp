@@ -1,12 +1,16 @@
 // The hospital treatments: building a treatment scene (patient and tray),
 // one frame of the eye's cleaning step with the cotton stick held over the
-// dirt, and one frame of the fever's ear view with five germs crawling
-// under the laser.
+// dirt, one frame of the fever's ear view with five germs crawling under the
+// laser, one of the tail with three fleas in the spray's mist, and one of the
+// pill maze with the pill steered.
 #include <benchmark/benchmark.h>
 
 #include "bench/home_world.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/hospital/hospital_scenes.hpp"
+#include "game/hospital/pill_maze.hpp"
+#include "game/state/lib_stats.hpp"
+#include "platform/particles/particles.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
@@ -109,6 +113,57 @@ void BM_FeverEarViewFrameWithFiveGerms(benchmark::State& state) {
   platform::scene::reset();
 }
 BENCHMARK(BM_FeverEarViewFrameWithFiveGerms)->Unit(benchmark::kMillisecond);
+
+void BM_TailFrameWithThreeFleasAndMist(benchmark::State& state) {
+  Hospital w;
+  lib_stats::set_disease("tail");
+  platform::scene::goto_scene("hospital_tail");
+  w.frames(60);
+  auto* sc = hospital::current_scene();
+  if (!sc || !sc->menu || !sc->patient || !hospital::press_spray(*sc->menu)) {
+    platform::scene::reset();
+    state.SkipWithError("no spray");
+    return;
+  }
+  // Three fleas out and the mist flowing.
+  int alive = 0;
+  for (int i = 0; i < 240 && alive < 3; ++i) {
+    w.loop.frame();
+    alive = 0;
+    for (auto& [k, v] : *sc->patient->items)
+      alive += k.rfind("bug_", 0) == 0 && v->fields.contains("bug_id") && !v->fields.value("is_dead", false);
+  }
+  state.counters["fleas"] = alive;
+  state.counters["particles"] = static_cast<double>(platform::particles::live_count());
+  for (auto _ : state) w.loop.frame();
+  platform::scene::reset();
+}
+BENCHMARK(BM_TailFrameWithThreeFleasAndMist)->Unit(benchmark::kMillisecond);
+
+void BM_MazeFrameWithThePillSteered(benchmark::State& state) {
+  Hospital w;
+  lib_stats::set_disease("stomach");
+  platform::scene::goto_scene("hospital_stomach");
+  w.frames(60);
+  auto* sc = hospital::current_scene();
+  if (!sc || !sc->menu) {
+    platform::scene::reset();
+    state.SkipWithError("no stomach tray");
+    return;
+  }
+  auto maze = hospital::new_maze(*sc->menu, sc->menu->layer("over"), 2, 4);
+  w.frames(30);
+  auto at = maze->pill->local_to_content(0, 0);
+  w.touch("began", at.x, at.y);
+  float y = at.y;
+  for (auto _ : state) {
+    y = y > at.y + 3 ? at.y : y + 0.5f;
+    w.touch("moved", at.x + 8, y);
+    w.loop.frame();
+  }
+  platform::scene::reset();
+}
+BENCHMARK(BM_MazeFrameWithThePillSteered)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,13 +31,6 @@ const std::string kEye = "images/hospital/hospital_eye/";
 const std::string kRemote = kEye + "remote/";
 constexpr float kBlur[5] = {0, 5, 10, 15, 20};
 
-NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
-  auto i = display::new_image(parent, file, w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
 void move_keeping_place(const NodePtr& node, Node& to) {
   auto at = to_screen(*node);
   to.insert(node);

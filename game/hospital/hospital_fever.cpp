@@ -28,13 +28,6 @@ namespace {
 const std::string kFever = "images/hospital/hospital_fever/";
 const std::string kTail = "images/hospital/hospital_tail/";
 
-NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
-  auto i = display::new_image(parent, file, w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
 void bounce(const NodePtr& n, std::vector<double> scales, std::vector<double> times, std::function<void()> done = {}) {
   auto b = std::make_shared<ui_effects::BounceParams>();
   b->name = "transition";

@@ -27,13 +27,6 @@ namespace {
 const std::string kHead = "images/hospital/hospital_head/";
 const std::string kFever = "images/hospital/hospital_fever/";
 
-NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
-  auto i = display::new_image(parent, file, w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
 display::Color rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
 // Divides every entry by 255 in place.

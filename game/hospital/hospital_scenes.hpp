@@ -17,6 +17,9 @@ bool open_ear_view(Tray& tray);
 // patient that is not the tail's.
 bool spawn_fleas(Patient& tail, bool fast);
 bool open_magnifier(Patient& tail);
+// Presses the tail's spray, bought, as a finger does (the second step's tools
+// laid out first when they are not); false for a tray that is not the tail's.
+bool press_spray(Tray& tray);
 // The lens point of a lens tool (7 px left of and below its position), on the screen.
 platform::display::Vec2 t_point(Tool& lens);
 

@@ -26,22 +26,6 @@ namespace {
 
 const std::string kStomach = "images/hospital/hospital_stomach/";
 
-NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
-  auto i = display::new_image(parent, file, w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
-// Hides the HUD again when the coin shop it opened over a treatment closes.
-platform::input::ListenerId listen_to_shop() {
-  return platform::input::bus().add("shop_inapps_scene", [](const Json& e) {
-    if (e.value("phase", "") == "hide")
-      if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
-    return false;
-  });
-}
-
 class StomachPatient : public Patient {
  public:
   StomachPatient(TreatmentScene& s) : Patient(s, "stomach", stomach_anims()) {
@@ -84,7 +68,7 @@ class StomachPatient : public Patient {
     blanket->fields["original_y"] = blanket->y;
     (*items)["blanket"] = blanket;
     if (shop_listener) platform::input::bus().remove(shop_listener);
-    shop_listener = listen_to_shop();
+    shop_listener = hide_hud_after_shop();
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
       auto& p = static_cast<StomachPatient&>(o);
       if (p.shop_listener) platform::input::bus().remove(p.shop_listener);

@@ -34,13 +34,6 @@ namespace {
 
 const std::string kTail = "images/hospital/hospital_tail/";
 
-NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
-  auto i = display::new_image(parent, file, w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
 double hue() {
   Json h = lib_stats::get_character_data("hue_slider_value", true);
   return h.is_number() ? h.get<double>() : 0.0;
@@ -167,11 +160,7 @@ class TailCloseup : public Patient {
                                               splash.sheetContentHeight))
       (*sprites)["white_splash"] = sheet;
     if (shop_listener) platform::input::bus().remove(shop_listener);
-    shop_listener = platform::input::bus().add("shop_inapps_scene", [](const Json& e) {
-      if (e.value("phase", "") == "hide")
-        if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
-      return false;
-    });
+    shop_listener = hide_hud_after_shop();
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
       auto& c = static_cast<TailCloseup&>(o);
       lib_particles::particle_params p;
@@ -689,8 +678,7 @@ class TailTray : public Tray {
 
   void grab_item(Tool& t, const NodePtr& item) {
     const float sx = item->xScale, rot = item->rotation;
-    const auto parent_scale = item->parent() ? item->parent()->xScale : 1.0f;
-    (void)parent_scale;
+    // Third in the group: over the shadow and the back arm, under the front arm.
     t.insert(2, item);
     item->x = -static_cast<float>(t.extra.value("grab_offset_x", 0.0)) + static_cast<float>(item->fields.value("grab_offset_x", 0.0));
     item->y = -static_cast<float>(t.extra.value("grab_offset_y", 0.0)) + static_cast<float>(item->fields.value("grab_offset_y", 0.0));
@@ -1410,6 +1398,20 @@ bool open_magnifier(Patient& tail) {
   if (!c) return false;
   c->show_magnifier(true, nullptr);
   return true;
+}
+
+bool press_spray(Tray& tray) {
+  auto* t = dynamic_cast<TailTray*>(&tray);
+  if (!t) return false;
+  if (!t->spray) t->create_side_menu(2);
+  if (t->spray_lock_) t->spray_lock_->lock(false);
+  const auto at = to_screen(*t->spray);
+  TouchEvent e;
+  e.phase = "began";
+  e.x = at.x;
+  e.y = at.y;
+  e.id = 5;
+  return t->on_tail_tool(*t->spray, e);
 }
 
 SceneDef tail_scene() { return scene_def<TailCloseup, TailTray>("hospital_tail", "HOSPITAL-TAIL", true); }

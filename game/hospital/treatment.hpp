@@ -57,6 +57,11 @@ float distance(platform::display::Vec2 a, platform::display::Vec2 b);
 // "-hd" picture at half scale on high-resolution screens; the node's
 // `original_scale` field follows.
 void set_image_mask(const NodePtr& node, const std::string& path);
+// An image of the file at (x, y) in the parent.
+NodePtr img(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0);
+// Listens for the coin shop's closing, which leaves the HUD shown over a
+// treatment that keeps it hidden, and hides it again.
+platform::input::ListenerId hide_hud_after_shop();
 // A named transition on `owner` that moves `target` (props, time, easing).
 void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
            std::vector<std::pair<std::string, double>> props, double time, const char* easing = "",

@@ -17,7 +17,9 @@
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 
@@ -61,6 +63,21 @@ display::Vec2 to_screen(const Node& node, float lx, float ly) { return node.loca
 float distance(display::Vec2 a, display::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void set_image_mask(const NodePtr& node, const std::string& path) { utils::set_thumb_mask(node, path); }
+
+NodePtr img(Node* parent, const std::string& file, float w, float h, float x, float y) {
+  auto i = display::new_image(parent, file, w, h);
+  i->x = x;
+  i->y = y;
+  return i;
+}
+
+platform::input::ListenerId hide_hud_after_shop() {
+  return platform::input::bus().add("shop_inapps_scene", [](const Json& e) {
+    if (e.value("phase", "") == "hide")
+      if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
+    return false;
+  });
+}
 
 void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
            std::vector<std::pair<std::string, double>> props, double time, const char* easing,

@@ -46,27 +46,6 @@ inline Script from_the_menu(int button, const std::string& scene, const std::str
   return s;
 }
 
-// From the living room through the town to the hospital's hall, and into a
-// treatment by the door whose doorway top lies at (x, y).
-inline Script from_the_town(float door_x, float door_y, const std::string& scene) {
-  Script s;
-  s.text =
-      "at 0 wait-scene home_livingroom 900\n"
-      "at 20 tap-node button_world\n"
-      "at 30 wait-scene home_zorarerar 300\n"
-      "at 60 tap 460 250\n"
-      "at 180 tap 460 250\n"
-      "at 300 tap 460 250\n"
-      "at 420 tap 460 250\n"
-      "at 540 tap 460 250\n"
-      "at 700 tap-node hospital\n"
-      "at 710 wait-scene hospital_reception 300\n";
-  s.frame = 710;
-  s.at(30, "tap " + num(door_x) + " " + num(door_y));
-  s.at(10, "wait-scene " + scene + " 400");
-  return s;
-}
-
 // The finished dialog's home button back to the hall.
 inline void home(Script& s) {
   s.at(30, "tap-node home_button");
