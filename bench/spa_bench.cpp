@@ -1,11 +1,12 @@
 // The spa: one frame of the reception with every item, the pet and the
 // receptionist and the camera following; one tool move in the dentist over
-// eighteen targets.
+// eighteen targets and one in the face care over ten.
 #include <benchmark/benchmark.h>
 
 #include "bench/home_world.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/spa/spa_dentist.hpp"
+#include "game/spa/spa_face.hpp"
 #include "game/spa/spa_reception.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
@@ -74,6 +75,32 @@ void BM_DentistMoveOverEighteenTargets(benchmark::State& state) {
   platform::input::touch("ended", x, y, 7, spa.loop.now_ms());
 }
 BENCHMARK(BM_DentistMoveOverEighteenTargets)->Unit(benchmark::kMicrosecond);
+
+// The roller held beside the face: each move walks all ten mask targets
+// (none is in reach, so the walk never stops early).
+void BM_FaceCareMoveOverTenTargets(benchmark::State& state) {
+  Spa spa;
+  platform::scene::goto_scene("spa_facecare");
+  for (int i = 0; i < 150; ++i) spa.loop.frame();
+  auto* sc = dynamic_cast<spa_rooms::SpaRoomScene*>(platform::scene::current());
+  auto* game = sc ? dynamic_cast<spa_face::FaceCare*>(sc->game.get()) : nullptr;
+  if (!game || !game->character) {
+    state.SkipWithError("no face care");
+    return;
+  }
+  auto t = game->tool("roller");
+  const auto c = t->local_to_content(0, -60);
+  platform::input::touch("began", c.x, c.y, 7, spa.loop.now_ms());
+  for (int i = 0; i < 30; ++i) spa.loop.frame();
+  float x = 150, y = 120;
+  for (auto _ : state) {
+    x = x > 170 ? 130 : x + 1;
+    platform::input::touch("moved", x, y, 7, spa.loop.now_ms());
+  }
+  state.counters["targets"] = static_cast<double>(game->targets.size());
+  platform::input::touch("ended", x, y, 7, spa.loop.now_ms());
+}
+BENCHMARK(BM_FaceCareMoveOverTenTargets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,6 +46,35 @@ std::weak_ptr<T> weak_of(T& obj) {
   return std::static_pointer_cast<T>(obj.shared_from_this());
 }
 
+// Plays `id` unless the owner's channel field already holds a sound, and
+// keeps the channel there until that sound ends by itself (`ended` runs
+// then). False when nothing was played.
+template <class T>
+bool play_once(T& owner, std::optional<int> T::*channel, const std::string& id, std::function<void(T&)> ended = {}) {
+  if (owner.*channel) return false;
+  std::weak_ptr<T> weak = weak_of(owner);
+  auto token = std::make_shared<int>(0);
+  auto ch = play_kept(id, [weak, token, channel, ended] {
+    auto s = weak.lock();
+    if (!s || !*token || (*s).*channel != *token) return;
+    ((*s).*channel).reset();
+    if (ended) ended(*s);
+  });
+  if (!ch) return false;
+  *token = *ch;
+  owner.*channel = ch;
+  return true;
+}
+
 using home_lib_inventory::tween;
+
+// Opacities that change in many small steps count in doubles kept in the
+// node's fields (its alpha follows), so a fade takes the same number of
+// steps on every machine.
+inline double opacity(const platform::display::Node& n) { return n.fields.value("opacity", static_cast<double>(n.alpha)); }
+inline void set_opacity(platform::display::Node& n, double a) {
+  n.fields["opacity"] = a;
+  n.alpha = static_cast<float>(a);
+}
 
 }  // namespace spa_common

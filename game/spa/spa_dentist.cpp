@@ -215,17 +215,7 @@ ToolPtr Dentist::tool(const std::string& key) const {
 }
 
 void Dentist::load_character() {
-  lib_object_spine::Params p;
-  p.json_filename = "images/spa/dentist_spine/skeleton_dentist";
-  p.use_spine_table = true;
-  p.images_dir = "images/spa/dentist_spine/";
-  p.play_event_sounds = true;
-  p.autocreate = false;
-  p.x = 120;
-  p.y = pd::stage().metrics().screenOriginY == 0 ? 292 : 304;
-  Json skins = Json::array();
-  for (const auto& s : spa_items::get_character_skin("dentist")) skins.push_back(s);
-  p.skin = skins;
+  auto p = spa_items::closeup_head_params(120, pd::stage().metrics().screenOriginY == 0 ? 292 : 304);
   auto fur = std::make_shared<std::vector<std::string>>(
       spa_items::setup_effect_attachments(lib_stats::get_character_data("color", true)));
   std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());

@@ -170,6 +170,21 @@ NodePtr set_attachment_effect(const NodePtr& image, const std::string& name, pla
   return image;
 }
 
+lib_object_spine::Params closeup_head_params(float x, float y) {
+  lib_object_spine::Params p;
+  p.json_filename = "images/spa/dentist_spine/skeleton_dentist";
+  p.use_spine_table = true;
+  p.images_dir = "images/spa/dentist_spine/";
+  p.play_event_sounds = true;
+  p.autocreate = false;
+  p.x = x;
+  p.y = y;
+  Json skins = Json::array();
+  for (const auto& s : get_character_skin("dentist")) skins.push_back(s);
+  p.skin = skins;
+  return p;
+}
+
 // --- Tool cup --------------------------------------------------------------
 
 const Json* tool_cup_def(const std::string& name) {

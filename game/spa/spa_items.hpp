@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/display/lib_object.hpp"
+#include "game/display/lib_object_spine.hpp"
 #include "platform/anim/animatable.hpp"
 #include "platform/skeleton/skeleton.hpp"
 
@@ -63,6 +64,11 @@ NodePtr set_attachment_effect(const NodePtr& image, const std::string& attachmen
 
 // Whether the tuning switch for attachment effects is on.
 bool attachment_effects_on();
+
+// The close-up head's skeleton object at (x, y): its data and pictures, the
+// skin list, its clips' sounds; not created (the caller adds its image
+// factory and creates it).
+lib_object_spine::Params closeup_head_params(float x, float y);
 
 // --- Tool cup --------------------------------------------------------------
 

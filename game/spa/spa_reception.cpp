@@ -17,6 +17,7 @@
 #include "game/spa/spa_bath.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/spa/spa_dentist.hpp"
+#include "game/spa/spa_face.hpp"
 #include "game/spa/spa_items.hpp"
 #include "game/spa/spa_reception_objects.hpp"
 #include "game/spa/spa_reception_pet.hpp"
@@ -685,6 +686,7 @@ void register_scenes() {
   platform::scene::register_scene("spa_reception", [] { return std::make_shared<ReceptionScene>(); });
   spa_rooms::set_game_factory("spa_dentist", [] { return spa_dentist::new_spa_dentist(); });
   spa_rooms::set_game_factory("spa_bath", [] { return spa_bath::new_spa_bath(); });
+  spa_rooms::set_game_factory("spa_facecare", [] { return spa_face::new_spa_facecare(); });
   spa_rooms::register_rooms();
 }
 
