@@ -583,7 +583,9 @@ void Nightmare::move_rooms(const std::string& dir) {
   auto R = current();
   auto h = std::static_pointer_cast<DisplayObject>(holder());
   if (!R || !h) return;
-  const auto [dx, dy] = room_offset(dir);
+  // Plain names rather than a structured binding: lambdas below capture them.
+  const std::pair<float, float> offset = room_offset(dir);
+  const float dx = offset.first, dy = offset.second;
   R->cat_gone = true;
   if (R->direction != "all" && (dir != R->direction || !R->lights_on)) death_callback();
   bool goal_now = false;
