@@ -103,6 +103,34 @@ void shadow_home(DisplayObject& o) {
                    }));
 }
 
+// A bottle or towel flies back to its own place in `layer`, drops in and
+// squashes, sounding `sound`; `arrived` runs as it reaches the place.
+void fly_home(BathTool& o, const NodePtr& layer, const std::string& sound, std::function<void(BathTool&)> arrived = {}) {
+  auto weak = weak_of(o);
+  std::weak_ptr<Node> wl = layer;
+  auto* parent = o.parent();
+  const Vec2 home = layer ? layer->local_to_content(o.orig_x, o.orig_y) : Vec2{o.orig_x, o.orig_y};
+  const Vec2 t = parent ? parent->content_to_local(home.x, home.y) : home;
+  o.add_transition("park", o.shared_from_this(), tween(flight_ms(o, home), {{"x", t.x}, {"y", t.y}}, "outSine", [weak, wl, sound, arrived] {
+                     auto s = weak.lock();
+                     if (!s) return;
+                     if (arrived) arrived(*s);
+                     if (auto l = wl.lock()) l->insert(s);
+                     s->x = s->orig_x;
+                     s->y = s->orig_y;
+                     s->add_transition("pick_up", s->tool(), tween(150, {{"x", 0}, {"y", 0}}, "", [weak, sound] {
+                                         auto s2 = weak.lock();
+                                         if (!s2) return;
+                                         play(sound);
+                                         squash(*s2, "land", s2->tool(), [weak] {
+                                           if (auto s3 = weak.lock()) s3->is_parking = false;
+                                         });
+                                       }));
+                     shadow_home(*s);
+                   }));
+}
+
+
 }  // namespace
 
 NodePtr BathTool::tool() const {
@@ -323,27 +351,7 @@ void ShampooBottle::on_pick_up(std::function<void()> lift) {
 
 void ShampooBottle::park(const NodePtr& layer) {
   open(false);
-  auto weak = weak_of(*this);
-  std::weak_ptr<Node> wl = layer;
-  auto* parent = this->parent();
-  const Vec2 home = layer ? layer->local_to_content(orig_x, orig_y) : Vec2{orig_x, orig_y};
-  const Vec2 t = parent ? parent->content_to_local(home.x, home.y) : home;
-  add_transition("park", shared_from_this(), tween(flight_ms(*this, home), {{"x", t.x}, {"y", t.y}}, "outSine", [weak, wl] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   if (auto l = wl.lock()) l->insert(s);
-                   s->x = s->orig_x;
-                   s->y = s->orig_y;
-                   s->add_transition("pick_up", s->tool(), tween(150, {{"x", 0}, {"y", 0}}, "", [weak] {
-                                       auto s2 = weak.lock();
-                                       if (!s2) return;
-                                       play("spa_shampoo_park");
-                                       squash(*s2, "land", s2->tool(), [weak] {
-                                         if (auto s3 = weak.lock()) s3->is_parking = false;
-                                       });
-                                     }));
-                   shadow_home(*s);
-                 }));
+  fly_home(*this, layer, "spa_shampoo_park");
 }
 
 // --- towels --------------------------------------------------------------------------
@@ -411,28 +419,7 @@ void Towel::on_cleaning(bool on) {
 }
 
 void Towel::park(const NodePtr& layer) {
-  auto weak = weak_of(*this);
-  std::weak_ptr<Node> wl = layer;
-  auto* parent = this->parent();
-  const Vec2 home = layer ? layer->local_to_content(orig_x, orig_y) : Vec2{orig_x, orig_y};
-  const Vec2 t = parent ? parent->content_to_local(home.x, home.y) : home;
-  add_transition("park", shared_from_this(), tween(flight_ms(*this, home), {{"x", t.x}, {"y", t.y}}, "outSine", [weak, wl] {
-                   auto s = weak.lock();
-                   if (!s) return;
-                   s->open(false);
-                   if (auto l = wl.lock()) l->insert(s);
-                   s->x = s->orig_x;
-                   s->y = s->orig_y;
-                   s->add_transition("pick_up", s->tool(), tween(150, {{"x", 0}, {"y", 0}}, "", [weak] {
-                                       auto s2 = weak.lock();
-                                       if (!s2) return;
-                                       play("spa_towel_park");
-                                       squash(*s2, "land", s2->tool(), [weak] {
-                                         if (auto s3 = weak.lock()) s3->is_parking = false;
-                                       });
-                                     }));
-                   shadow_home(*s);
-                 }));
+  fly_home(*this, layer, "spa_towel_park", [](BathTool& t) { static_cast<Towel&>(t).open(false); });
 }
 
 std::shared_ptr<DisplayObject> new_towel_base(float x, float y, Node* group) {

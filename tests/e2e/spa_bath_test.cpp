@@ -8,49 +8,18 @@
 #include <ctime>
 #include <fstream>
 
-#include "game/core/session.hpp"
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/spa_play.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
+using spa_play::centre;
+using spa_play::P;
 
-struct P {
-  float x, y;
-};
-
-P centre(const Json& node) {
-  return {node.value("x", 0.f) + node.value("width", 0.f) / 2, node.value("y", 0.f) + node.value("height", 0.f) / 2};
-}
-
-class SpaBath : public e2e::Case {
+class SpaBath : public spa_play::Visit {
  protected:
-  std::string script;
-  int at = 0;
-  void line(const std::string& l) { script += "at " + std::to_string(at) + " " + l + "\n"; }
-  void touch(const char* phase, P p) {
-    char b[96];
-    std::snprintf(b, sizeof b, "touch %s %.1f %.1f", phase, p.x, p.y);
-    line(b);
-  }
-  void save() {
-    const long long now = static_cast<long long>(std::time(nullptr));
-    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"fun", 30}, {"health", 30}});
-    // Today's task: a shower of ten seconds.
-    const Json task = {{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", 4},
-                       {"index", 4}, {"is_completed", false}, {"progress", 0}};
-    std::ofstream(file("documents/lib_challenge_data.json")) << task.dump();
-  }
-  void to_reception() {
-    at = 0;
-    line("wait-scene home_zorarerar 900");
-    at = 20;
-    line("tap-node spa");
-    at = 30;
-    line("wait-scene spa_reception 400");
-  }
+  void save() { save_in_town(4); }  // today's task: a shower of ten seconds
 };
-
 TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   // Where the reception's things stand once the pet has walked in.
   save();
@@ -188,18 +157,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   line("tap-node exit_button");
   at += 40;
   line("tap-node confirm_button");
-  ++at;
-  line("wait-scene spa_reception 300");
-  at += 120;
-  line("report " + back);
-  ++at;
-  line("key back");
-  ++at;
-  line("wait-scene home_zorarerar 400");
-  at += 60;
-  line("report " + town);
-  ++at;
-  line("quit");
+  back_to_town(120, back, town);
   e2e::Outcome r = play(script, "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail();
 

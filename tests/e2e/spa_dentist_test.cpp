@@ -7,16 +7,13 @@
 #include <fstream>
 #include <map>
 
-#include "game/core/session.hpp"
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/spa_play.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct P {
-  float x, y;
-};
+using spa_play::centre;
+using spa_play::P;
 
 // Where each tool is taken: near its top, so that its working point reaches
 // the mouth with the finger still on the screen.
@@ -25,28 +22,10 @@ const std::map<std::string, P> kGrab = {{"toothbrush", {309, 120}}, {"picker", {
 const char* const kKinds[][2] = {{"toothbrush", "toothbrush"}, {"picker", "picker"}, {"whitener", "whitener"},
                                  {"tounge_scratcher", "scratcher"}, {"mouthwash", "mouthwash"}};
 
-P centre(const Json& node) {
-  return {node.value("x", 0.f) + node.value("width", 0.f) / 2, node.value("y", 0.f) + node.value("height", 0.f) / 2};
-}
-
-class SpaDentist : public e2e::Case {
- protected:
-  std::string script;
-  int at = 0;
-  void line(const std::string& l) { script += "at " + std::to_string(at) + " " + l + "\n"; }
-  void touch(const char* phase, P p) {
-    char b[96];
-    std::snprintf(b, sizeof b, "touch %s %.1f %.1f", phase, p.x, p.y);
-    line(b);
-  }
-};
+class SpaDentist : public spa_play::Visit {};
 
 TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheReception) {
-  const long long now = static_cast<long long>(std::time(nullptr));
-  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"fun", 30}, {"health", 30}});
-  const Json task = {{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", 2},
-                     {"index", 2}, {"is_completed", false}, {"progress", 0}};
-  std::ofstream(file("documents/lib_challenge_data.json")) << task.dump();
+  save_in_town(2);  // today's task: brush the teeth
 
   // Where the tools work once taken: one short run with each tool held still.
   for (auto& [key, kind] : kKinds) {
@@ -84,12 +63,7 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   for (int i = 0; i < 4; ++i) tooth["dd" + std::to_string(i + 1)] = jaw(-60.f + 40 * i, -35);
 
   const std::string done = file("done.json"), back = file("back.json"), town = file("town.json");
-  at = 0;
-  line("wait-scene home_zorarerar 900");
-  at = 20;
-  line("tap-node spa");
-  at = 30;
-  line("wait-scene spa_reception 400");
+  to_reception();
   at = 300;
   line("tap 100 255");
   at = 420;
@@ -146,18 +120,7 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   line("tap-node finish_button");
   at += 60;
   line("tap-node home_button");
-  ++at;
-  line("wait-scene spa_reception 300");
-  at += 200;
-  line("report " + back);
-  ++at;
-  line("key back");
-  ++at;
-  line("wait-scene home_zorarerar 400");
-  at += 60;
-  line("report " + town);
-  ++at;
-  line("quit");
+  back_to_town(200, back, town);
   e2e::Outcome r = play(script, "--seed 3");
   std::string left;  // popups over the picker and the targets still shown when the tick was looked for
   {

@@ -11,19 +11,13 @@
 #include <map>
 #include <vector>
 
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/spa_play.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct P {
-  float x, y;
-};
-
-P centre(const Json& node) {
-  return {node.value("x", 0.f) + node.value("width", 0.f) / 2, node.value("y", 0.f) + node.value("height", 0.f) / 2};
-}
+using spa_play::centre;
+using spa_play::P;
 
 // The target points of each area from the area's picture (the head is
 // mirrored, the offsets are not): x, y, tolerance.
@@ -55,21 +49,13 @@ P alone_spot(const std::map<std::string, P>& pictures, const std::string& area) 
   return pictures.at(area);
 }
 
-class SpaFace : public e2e::Case {
+class SpaFace : public spa_play::Visit {
  protected:
-  std::string script;
-  int at = 0;
-  void line(const std::string& l) { script += "at " + std::to_string(at) + " " + l + "\n"; }
-  void touch(const char* phase, P p) {
-    char b[96];
-    std::snprintf(b, sizeof b, "touch %s %.1f %.1f", phase, p.x, p.y);
-    line(b);
-  }
   void touch_node(const std::string& name) { line("touch began node " + name); }
 };
 
 TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {
-  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"fun", 30}, {"health", 30}});
+  save_in_town();
 
   // Where things are once the chair has arrived, and where each tool works
   // once taken and held at (240, 160).
@@ -79,12 +65,7 @@ TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {
   // The same way in as the visit below, so that the seeded draws (the
   // brushes' tilts among them) come out the same.
   auto way_in = [&] {
-    at = 0;
-    line("wait-scene home_zorarerar 900");
-    at = 20;
-    line("tap-node spa");
-    at = 30;
-    line("wait-scene spa_reception 400");
+    to_reception();
     at = 300;
     line("tap 470 270");  // the pet walks right and the hall scrolls to the face door
     at = 560;
@@ -188,18 +169,7 @@ TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {
   line("tap-node finish_button");
   at += 60;
   line("tap-node home_button");
-  ++at;
-  line("wait-scene spa_reception 300");
-  at += 200;
-  line("report " + back);
-  ++at;
-  line("key back");
-  ++at;
-  line("wait-scene home_zorarerar 400");
-  at += 60;
-  line("report " + town);
-  ++at;
-  line("quit");
+  back_to_town(200, back, town);
   e2e::Outcome r = play(script, "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail();
 

@@ -10,7 +10,7 @@
 #include "game/state/lib_stats.hpp"
 #include "platform/particles/emitter_file.hpp"
 #include "platform/scene/scene.hpp"
-#include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/game/hospital/hall_fixture.hpp"
 
 namespace hr = hospital_reception;
 using platform::display::TouchEvent;
@@ -35,31 +35,8 @@ TEST(HallPropRules, TankLevelsAndTheCupsDownwardBand) {
   for (const auto& c : cases) EXPECT_EQ(hr::keeps_cup(c.dx, c.dy), c.keeps) << c.dx << "," << c.dy;
 }
 
-class HallProps : public RoomSceneTest {
+class HallProps : public HallTest {
  protected:
-  hr::ReceptionRoomPtr room;
-  void SetUp() override {
-    RoomSceneTest::SetUp();
-    minigames::register_scenes();
-    hr::register_scenes();
-    hr::reset_doors_def();
-    h->record("stats_update");
-    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
-    h->advance(300);
-    room = hr::current_room();
-    ASSERT_TRUE(room);
-    room->start_camera(false);
-    room->position_camera(0);
-  }
-  void TearDown() override {
-    room.reset();
-    RoomSceneTest::TearDown();
-  }
-  int count(const std::string& action) {
-    int n = 0;
-    for (const auto& e : h->events("stats_update")) n += e.value("action", "") == action;
-    return n;
-  }
   TouchEvent ev(const char* phase, float x, float y) {
     TouchEvent e;
     e.phase = phase;
@@ -75,15 +52,6 @@ class HallProps : public RoomSceneTest {
     for (auto& [k, v] : *box->items)
       if (auto p = std::dynamic_pointer_cast<hr::AccessoryPiece>(v)) return p;
     return nullptr;
-  }
-  // A point on the pet's body.
-  platform::display::Vec2 body(const lib_character::CharacterPtr& pet) {
-    for (float dy = 20; dy < 200; dy += 5) {
-      const auto p = pet->local_to_content(0, -dy / std::abs(pet->yScale));
-      if (pet->touch_on_spine(p.x, p.y)) return p;
-    }
-    ADD_FAILURE() << "no point on the pet's body";
-    return pet->local_to_content(0, -60);
   }
   // Pulls the box's piece up by `up` points (and `side` sideways), then lets go at `to`.
   std::shared_ptr<hr::AccessoryPiece> pull(const std::shared_ptr<hr::AccessoryBox>& box, float up, float side = 0,

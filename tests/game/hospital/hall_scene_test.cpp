@@ -8,52 +8,15 @@
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"
-#include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/game/hospital/hall_fixture.hpp"
 
 namespace hr = hospital_reception;
 
-class HallScene : public RoomSceneTest {
+class HallScene : public HallTest {
  protected:
-  hr::ReceptionRoomPtr room;
-  void SetUp() override {
-    RoomSceneTest::SetUp();
-    minigames::register_scenes();
-    hr::register_scenes();
-    hr::reset_doors_def();
-    h->record("stats_update");
-    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
-    h->advance(300);
-    room = hr::current_room();
-    ASSERT_TRUE(room);
-    // The camera stays where the test puts it.
-    room->start_camera(false);
-    room->position_camera(0);
-  }
-  void TearDown() override {
-    room.reset();
-    RoomSceneTest::TearDown();
-  }
-  std::vector<std::string> actions() {
-    std::vector<std::string> out;
-    for (const auto& e : h->events("stats_update")) out.push_back(e.value("action", ""));
-    return out;
-  }
-  int count(const std::string& action) {
-    const auto a = actions();
-    return static_cast<int>(std::count(a.begin(), a.end(), action));
-  }
   void touch_at(const char* phase, float x, float y, std::int64_t f) {
     platform::input::touch(phase, x, y, f, h->loop().now_ms());
     h->frames(1);
-  }
-  // A point on the pet's body in content coordinates.
-  platform::display::Vec2 body(const lib_character::CharacterPtr& pet) {
-    for (float dy = 20; dy < 200; dy += 5) {
-      const auto p = pet->local_to_content(0, -dy / std::abs(pet->yScale));
-      if (pet->touch_on_spine(p.x, p.y)) return p;
-    }
-    ADD_FAILURE() << "no point on the pet's body";
-    return pet->local_to_content(0, -60);
   }
 };
 
