@@ -90,6 +90,19 @@ struct Params {
   bool force_no_shadow = false, force_no_update = false, skip_off_screen_check = false, no_dbg_info = false;
 };
 
+// A pet on a minigame's stage, moved by the game alone: it neither walks,
+// talks, turns nor takes touches, follows no eyes, plays nothing by itself and
+// sends no events; its shadow is drawn only when `shadow` is true.
+inline Params stage_params(float spine_scale, bool shadow = false) {
+  Params p;
+  p.spine_scale = spine_scale;
+  p.follow_eyes = p.char_flip = p.char_touch = false;
+  p.no_autoplay = p.cant_talk = p.cant_walk = true;
+  p.force_no_follow_eyes = p.force_no_events = p.force_no_touch = true;
+  p.force_no_shadow = !shadow;
+  return p;
+}
+
 class Character;
 using CharacterPtr = std::shared_ptr<Character>;
 

@@ -39,18 +39,8 @@ double music_volume() {
 class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
  public:
   ReceptionScene() {
-    functions["add_scene_char"] = [this](const Json& a) {
-      add_scene_char(a.is_boolean() ? a.get<bool>() : a.value("show", true));
-      return Json();
-    };
-    functions["edit"] = [](const Json&) { return Json(); };
-    functions["on_end_shop_mode"] = [](const Json&) { return Json(); };
-    functions["onBackButtonPressed"] = [this](const Json&) {
-      if (!is_loaded) return Json(false);
-      is_loaded = false;
-      is_loaded = home_lib_interface::onBackButtonPressed();
-      return Json(true);
-    };
+    home_lib_interface::add_place_scene_calls(*this, [this](bool show) { add_scene_char(show); });
+    home_lib_interface::add_place_back_key(*this, is_loaded);
   }
 
   launch_links::GameHandle* get_game_handle() override {

@@ -28,12 +28,7 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
   bool handling_back = false;
 
   SalonScene() {
-    functions["add_scene_char"] = [this](const Json& a) {
-      add_scene_char(a.is_boolean() ? a.get<bool>() : a.value("show", true));
-      return Json();
-    };
-    functions["edit"] = [](const Json&) { return Json(); };
-    functions["on_end_shop_mode"] = [](const Json&) { return Json(); };
+    home_lib_interface::add_place_scene_calls(*this, [this](bool show) { add_scene_char(show); });
     functions["onBackButtonPressed"] = [this](const Json&) {
       if (!is_loaded || handling_back) return Json(false);
       handling_back = true;

@@ -278,6 +278,24 @@ void refresh_button_games(const Json& options) {
                                 [](platform::anim::TimerEvent&) { refresh_button_games(); });
 }
 
+void add_place_scene_calls(platform::scene::Scene& s, std::function<void(bool show)> add_scene_char) {
+  s.functions["add_scene_char"] = [add_scene_char](const Json& a) {
+    add_scene_char(a.is_boolean() ? a.get<bool>() : a.value("show", true));
+    return Json();
+  };
+  s.functions["edit"] = [](const Json&) { return Json(); };
+  s.functions["on_end_shop_mode"] = [](const Json&) { return Json(); };
+}
+
+void add_place_back_key(platform::scene::Scene& s, bool& is_loaded) {
+  s.functions["onBackButtonPressed"] = [&is_loaded](const Json&) {
+    if (!is_loaded) return Json(false);
+    is_loaded = false;
+    is_loaded = onBackButtonPressed();
+    return Json(true);
+  };
+}
+
 bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
   auto& hud = module().main_interface;
   if (!hud) return false;

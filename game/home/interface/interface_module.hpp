@@ -12,6 +12,10 @@
 
 #include "game/home/interface/main_interface.hpp"
 
+namespace platform::scene {
+class Scene;
+}
+
 namespace home_lib_interface {
 
 struct Module {
@@ -42,6 +46,13 @@ Module& module();
 // on later ones.
 void new_interface(const Json& params);
 bool onBackButtonPressed(std::optional<bool> leave_to_scene = std::nullopt);
+// The calls the HUD and the shops make on a place that has the pet but no
+// edit or shop mode of its own (the hospital's and the spa's halls, the
+// salon): `add_scene_char` builds the pet anew, shown or not; "edit" and
+// "on_end_shop_mode" do nothing.
+void add_place_scene_calls(platform::scene::Scene& s, std::function<void(bool show)> add_scene_char);
+// Such a place's back key: while the place is loaded the HUD takes it.
+void add_place_back_key(platform::scene::Scene& s, bool& is_loaded);
 void destroy_interface();
 void enable_interface(bool on);
 // The player's own needs, purse and level into the widgets.

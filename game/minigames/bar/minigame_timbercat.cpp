@@ -178,11 +178,7 @@ void Timbercat::build() {
 
 void Timbercat::load_player() {
   auto& I = *impl_;
-  lib_character::Params p;
-  p.follow_eyes = p.char_flip = p.char_touch = false;
-  p.no_autoplay = p.cant_talk = p.cant_walk = true;
-  p.force_no_follow_eyes = p.force_no_shadow = p.force_no_events = p.force_no_touch = true;
-  p.spine_scale = 0.55f;
+  lib_character::Params p = lib_character::stage_params(0.55f);
   I.cat = lib_character::new_character(p);
   std::weak_ptr<Timbercat> w = std::static_pointer_cast<Timbercat>(shared_from_this());
   if (!I.cat) {

@@ -192,12 +192,7 @@ void Nightmare::create_character() {
   (*layers)["rooms_layer"]->insert(h);
   h->x = pet_x;
   h->y = pet_y;
-  lib_character::Params p;
-  p.follow_eyes = p.char_flip = p.char_touch = false;
-  p.no_autoplay = p.cant_talk = p.cant_walk = true;
-  p.spine_scale = 0.4f;
-  p.force_no_follow_eyes = p.force_no_events = p.force_no_touch = true;
-  p.force_no_shadow = false;
+  lib_character::Params p = lib_character::stage_params(0.4f, true);
   auto c = lib_character::new_character(p);
   if (c) {
     c->name = "cat";

@@ -95,15 +95,7 @@ void Runner::teardown() {
 }
 
 void Runner::load_player() {
-  lib_character::Params p;
-  p.follow_eyes = false;
-  p.char_flip = false;
-  p.char_touch = false;
-  p.no_autoplay = true;
-  p.cant_talk = true;
-  p.cant_walk = true;
-  p.spine_scale = 0.4f;
-  p.force_no_follow_eyes = p.force_no_events = p.force_no_touch = p.force_no_shadow = true;
+  lib_character::Params p = lib_character::stage_params(0.4f);
   cat = lib_character::new_character(p);
   float x = s.cx, y = s.cy;
   if (cat) {

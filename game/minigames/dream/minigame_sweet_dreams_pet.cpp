@@ -51,11 +51,7 @@ PlayerPtr SweetDreams::new_player() {
   };
   wing("wing_left", -9, 1);
   wing("wing_right", 9, -1);
-  lib_character::Params cp;
-  cp.follow_eyes = cp.char_flip = cp.char_touch = false;
-  cp.no_autoplay = cp.cant_talk = cp.cant_walk = true;
-  cp.spine_scale = 0.275f;
-  cp.force_no_follow_eyes = cp.force_no_shadow = cp.force_no_events = cp.force_no_touch = true;
+  lib_character::Params cp = lib_character::stage_params(0.275f);
   if (auto c = lib_character::new_character(cp)) {
     c->name = "cat";
     p->insert(c);

@@ -180,17 +180,7 @@ class Football : public lib_object::DisplayObject {
   }
 
   void load_player() {
-    lib_character::Params p;
-    p.follow_eyes = false;
-    p.char_flip = false;
-    p.char_touch = false;
-    p.no_autoplay = true;
-    p.cant_talk = true;
-    p.cant_walk = true;
-    p.spine_scale = 0.7f;
-    p.force_no_follow_eyes = true;
-    p.force_no_events = true;
-    p.force_no_touch = true;
+    lib_character::Params p = lib_character::stage_params(0.7f, true);
     cat = lib_character::new_character(p);
     if (!cat) {
       debug("the keeper could not be built; play goes on without it");

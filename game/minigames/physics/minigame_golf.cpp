@@ -446,15 +446,7 @@ class Golf : public lib_object::DisplayObject {
     golfer->y = s.cy + 62;
     layer("front")->insert(golfer);
     (*items)["pomsi_character"] = golfer;
-    lib_character::Params prm;
-    prm.follow_eyes = false;
-    prm.char_flip = false;
-    prm.char_touch = false;
-    prm.no_autoplay = true;
-    prm.cant_talk = true;
-    prm.cant_walk = true;
-    prm.spine_scale = 0.65f;
-    prm.force_no_follow_eyes = prm.force_no_shadow = prm.force_no_events = prm.force_no_touch = true;
+    lib_character::Params prm = lib_character::stage_params(0.65f);
     cat = lib_character::new_character(prm);
     if (!cat) {
       debug("WARNING: the golfer could not be built; shots go without a swing");

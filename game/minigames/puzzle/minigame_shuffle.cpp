@@ -178,11 +178,7 @@ class ShuffleGame : public lib_object::DisplayObject {
   }
 
   void load_player() {
-    lib_character::Params p;
-    p.follow_eyes = p.char_flip = p.char_touch = false;
-    p.no_autoplay = p.cant_talk = p.cant_walk = true;
-    p.spine_scale = 0.5f;
-    p.force_no_follow_eyes = p.force_no_events = p.force_no_touch = p.force_no_shadow = true;
+    lib_character::Params p = lib_character::stage_params(0.5f);
     pet = lib_character::new_character(p);
     if (!pet) {
       platform::log::debug("MINIGAME-SHUFFLE", "the pet could not be built; its box stays empty");

@@ -165,14 +165,9 @@ class SimonGame : public lib_object::DisplayObject {
     const auto& m = display::stage().metrics();
     std::weak_ptr<SimonGame> w = weak();
     for (int i = 0; i < 4; ++i) {
-      lib_character::Params p;
+      lib_character::Params p = lib_character::stage_params(0.75f, true);
       p.event_id = "cat_" + std::to_string(i + 1);
       p.custom_skin_data = {{"color", kBand[i].skin}, {"eyes_color", kBand[i].eyes}};
-      p.spine_scale = 0.75f;
-      p.follow_eyes = p.char_flip = p.char_touch = false;
-      p.no_autoplay = p.cant_talk = p.cant_walk = true;
-      p.force_no_follow_eyes = p.force_no_events = p.force_no_touch = true;
-      p.force_no_shadow = false;
       auto pet = lib_character::new_character(p);
       if (pet) {
         pet->x = m.contentWidth / 2 + kBand[i].x;
