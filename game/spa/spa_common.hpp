@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the spa's objects share: a picture with its anchor, a sound
 // by id, a weak handle of an object and one transition step.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/lib_object.hpp"
 #include "game/home/inventory/tween.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
@@ -75,6 +77,24 @@ inline double opacity(const platform::display::Node& n) { return n.fields.value(
 inline void set_opacity(platform::display::Node& n, double a) {
   n.fields["opacity"] = a;
   n.alpha = static_cast<float>(a);
+}
+
+// A node carried under the finger rises 5 points every 10 ms (50 ticks at
+// most) until it sits 50 points above the finger. `offset` is how far above
+// the finger it is (finger y minus node y) and `finger_y` the finger's last
+// y, both in the node's parent's coordinates and kept by the caller while
+// the owner lives.
+inline void lift_above_finger(lib_object::DisplayObject& owner, const std::string& timer, const platform::display::NodePtr& n,
+                              float* offset, const float* finger_y) {
+  std::weak_ptr<platform::display::Node> wo = owner.shared_from_this(), wn = n;
+  owner.add_timer(timer, 10, [wo, wn, offset, finger_y](platform::anim::TimerEvent& te) {
+    auto o = wo.lock();
+    auto node = wn.lock();
+    if (!o || !node) return;
+    *offset = std::min(50.0f, *offset + 5);
+    node->y = *finger_y - *offset;
+    if (*offset >= 50) te.handle.cancel();
+  }, 50);
 }
 
 }  // namespace spa_common

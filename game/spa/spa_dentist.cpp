@@ -757,7 +757,7 @@ bool Dentist::on_diamond_touch(const TouchEvent& e, const NodePtr& d) {
     platform::input::set_focus(copy, e.id);
     const auto f = drag->content_to_local(e.x, e.y);
     diamond_dx_ = copy->x - f.x;
-    diamond_dy_ = copy->y - f.y;
+    diamond_dy_ = f.y - copy->y;
     diamond_last_y_ = f.y;
     carrying_diamond_ = true;
     TouchEvent moved = e;
@@ -770,16 +770,10 @@ bool Dentist::on_diamond_touch(const TouchEvent& e, const NodePtr& d) {
   const std::string key = d->fields.value("key", "");
   if (e.phase == "moved") {
     if (!timers || !timers->count("diamond_offset"))
-      add_timer("diamond_offset", 10, [weak, d](platform::anim::TimerEvent& te) {
-        auto s = weak.lock();
-        if (!s) return;
-        s->diamond_dy_ = std::max(-50.0f, s->diamond_dy_ - 5);
-        d->y = s->diamond_last_y_ + s->diamond_dy_;
-        if (s->diamond_dy_ <= -50) te.handle.cancel();
-      }, 50);
+      spa_common::lift_above_finger(*this, "diamond_offset", d, &diamond_dy_, &diamond_last_y_);
     const auto f = drag->content_to_local(e.x, e.y);
     d->x = f.x + diamond_dx_;
-    d->y = f.y + diamond_dy_;
+    d->y = f.y - diamond_dy_;
     diamond_last_y_ = f.y;
     return true;
   }

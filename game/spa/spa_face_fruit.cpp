@@ -76,7 +76,7 @@ bool FaceCare::on_fruit_touch(const TouchEvent& e, const NodePtr& fruit) {
     platform::input::set_focus(copy, e.id);
     const auto f = drag->content_to_local(e.x, e.y);
     fruit_dx_ = copy->x - f.x;
-    fruit_dy_ = copy->y - f.y;
+    fruit_dy_ = f.y - copy->y;
     fruit_last_y_ = f.y;
     fruit_lifting_ = false;
     held_fruit_ = copy;
@@ -93,19 +93,12 @@ bool FaceCare::on_fruit_touch(const TouchEvent& e, const NodePtr& fruit) {
     if (!fruit_lifting_) {
       // Within 100 ms the slice rises 50 points above the finger, clear of it.
       fruit_lifting_ = true;
-      std::weak_ptr<Node> wf = fruit;
-      add_timer("fruit_lift", 10, [weak, wf](platform::anim::TimerEvent&) {
-        auto s = weak.lock();
-        auto n = wf.lock();
-        if (!s || !n) return;
-        s->fruit_dy_ = std::max(-50.0f, s->fruit_dy_ - 5);
-        n->y = s->fruit_last_y_ + s->fruit_dy_;
-      }, 50);
+      spa_common::lift_above_finger(*this, "fruit_lift", fruit, &fruit_dy_, &fruit_last_y_);
     }
     const auto f = drag->content_to_local(e.x, e.y);
     fruit_last_y_ = f.y;
     fruit->x = f.x + fruit_dx_;
-    fruit->y = f.y + fruit_dy_;
+    fruit->y = f.y - fruit_dy_;
     return true;
   }
   if (e.phase != "ended" && e.phase != "cancelled") return true;

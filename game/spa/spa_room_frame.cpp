@@ -99,6 +99,25 @@ std::shared_ptr<SpaInterface> new_spa_interface(const std::string& scene, const 
     ui->finish_button.button = tick;
     (*ui->items)["finish_button"] = tick;
   }
+  if (info && info->nails) {
+    auto arrow = [&](const char* key, const char* file, float x, const char* step) {
+      const std::string f = std::string("images/spa/nails_scene/ui/") + file;
+      auto b = platform::widget::new_push_button(ui.get(), f, f, 45, 45);
+      b->name = key;
+      b->x = x;
+      b->y = bottom - 25;
+      b->isVisible = false;
+      const std::string st = step;
+      b->on_release = [weak, st](const Json&, const NodePtr&) {
+        if (auto s = weak.lock()) s->arrow_release(st);
+        return true;
+      };
+      (*ui->items)[key] = b;
+      return b;
+    };
+    ui->next_button = arrow("next_button", "arrow_right.png", right - 15 - mg, "next");
+    ui->prev_button = arrow("prev_button", "arrow_left.png", left + 15 + mg, "prev");
+  }
   if (info && info->progress) {
     spa_items::ProgressBarParams bp;
     bp.x = m.contentWidth / 2;
@@ -117,23 +136,50 @@ void SpaInterface::enable(bool on) {
   if (!info || !info->finish) return;
   for (auto* b : {&exit_button, &finish_button})
     if (b->button) b->button->set_enabled(on);
+  for (auto& b : {next_button, prev_button})
+    if (b) b->set_enabled(on);
+}
+
+namespace {
+// Shown, a button grows in from half its size; hidden, it is at full size.
+void pop_in(SpaInterface& ui, const platform::widget::PushButtonPtr& b, bool show, const std::string& name) {
+  if (!b) return;
+  ui.cancel_transition(name);
+  b->isVisible = show;
+  b->xScale = b->yScale = show ? 0.5f : 1;
+  if (show) ui.add_transition(name, b, spa_common::tween(1000, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
+}
+}  // namespace
+
+void SpaInterface::show_next_button(bool show) { pop_in(*this, next_button, show, "show_next_button"); }
+
+void SpaInterface::arrow_release(const std::string& step) {
+  auto g = game.lock();
+  const bool was = enabled;
+  enable(false);
+  if (g) g->enable(false);
+  if (!was) return;
+  play("button_sound");
+  auto b = step == "next" ? next_button : prev_button;
+  auto weak = weak_of(*this);
+  press_bounce(b, [weak, step] {
+    auto s = weak.lock();
+    if (!s) return;
+    auto g2 = s->game.lock();
+    if (g2) {
+      g2->goto_step(step);
+      g2->enable(true);
+    }
+    s->enable(true);
+  });
 }
 
 void SpaInterface::show_finish_button(bool show) {
-  auto tick = finish_button.button;
-  if (!tick) return;
-  cancel_transition("show_finish_button");
-  if (!show) {
-    tick->isVisible = false;
-    tick->xScale = tick->yScale = 1;
-    return;
-  }
-  tick->isVisible = true;
-  tick->xScale = tick->yScale = 0.5f;
-  add_transition("show_finish_button", tick, spa_common::tween(1000, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
+  pop_in(*this, finish_button.button, show, "show_finish_button");
 }
 
 void SpaInterface::home_release() {
+  if (const RoomInfo* info = room_info(scene); info && info->nails) enable(false);
   if (exit_button.is_pressed) return;
   exit_button.is_pressed = true;
   play("button_sound");

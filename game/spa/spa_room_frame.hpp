@@ -42,14 +42,17 @@ class SpaInterface : public lib_object::DisplayObject {
   std::string scene;
   std::weak_ptr<SpaGame> game;
   PressButton exit_button, finish_button;
+  platform::widget::PushButtonPtr next_button, prev_button;  // the nail studio's step arrows
   NodePtr progress_bar;  // made by the spa's shared items
   bool enabled = true;
   bool leaving = false;  // a dialog's answer has sent the player to the reception
   void enable(bool on);
   void show_finish_button(bool show);
+  void show_next_button(bool show);
   // The buttons' release actions (the back key runs the home button's).
   void home_release();
   void finish_release();
+  void arrow_release(const std::string& step);
 };
 std::shared_ptr<SpaInterface> new_spa_interface(const std::string& scene, const std::shared_ptr<SpaGame>& game);
 
@@ -64,6 +67,8 @@ class SpaGame : public lib_object::DisplayObject {
   virtual void enable(bool on);
   // The room's own clean-up, before the display object's.
   virtual void on_game_destroy() {}
+  // A room in steps answers "next", "prev" or a step number.
+  virtual void goto_step(const Json&) {}
   // Builds the layers up to "interface", the interface and the ambient loop.
   void init_frame(const std::string& scene_name, const std::vector<std::string>& layers);
 };
