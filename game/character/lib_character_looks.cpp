@@ -18,7 +18,7 @@ const std::pair<const char*, const char*> kCategories[] = {
     {"accessory", "accesories"}, {"bottom", "bottom"},     {"shoes", "shoes"},             {"glasses", "glasses"},
     {"earrings", "earrings"},   {"necklace", "necklaces"}, {"eyelashes", "eyelashes"},    {"hair", "hair"},
     {"hair_elastics", "hair_elastics"}, {"hair_bands", "hair_bands"}, {"hair_clips", "hair_clips"},
-    {"blush", "blush"},         {"skin_set", "sets"}};
+    {"blush", "blush"},         {"skin_set", "sets"},      {"tail", "tail"}};
 const std::set<std::string> kClothing = {"clothes", "hats", "accesories", "bottom", "shoes", "glasses",
                                          "earrings", "necklaces", "sets"};
 const std::set<std::string> kHairParts = {"hair", "hair_bands", "hair_clips", "hair_elastics"};
@@ -45,7 +45,8 @@ const Json* wardrobe_entry(const std::string& category, int id) {
 }
 
 std::string skin_of(const std::string& category, int id) {
-  if (const Json* e = wardrobe_entry(category, id); e && e->value("skin", Json()).is_string()) return (*e)["skin"];
+  // Tails are accessories worn under a key of their own.
+  if (const Json* e = wardrobe_entry(category == "tail" ? "accesories" : category, id); e && e->value("skin", Json()).is_string()) return (*e)["skin"];
   return category + "_" + std::to_string(id);
 }
 
@@ -112,6 +113,8 @@ void Character::set_full_skin(const Json& override_skins) {
       for (auto& [k, v] : (*e)["skins"].items()) cat[k] = id_of(v);
   }
   cat.erase("sets");
+  // A hair colour is a tint of the hair pictures, not a skin.
+  cat.erase("hair_color");
   std::set<std::string> always_on;
   if (options.custom_clothes.is_object())
     for (auto& c : options.custom_clothes.value("always_on_categories", Json::array()))

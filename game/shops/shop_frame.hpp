@@ -56,7 +56,7 @@ ShopScene* open_shop();
 void mark_interacted();
 double now_ms();
 
-// Registers "shop_food", "shop_potions", "shop_phones" and "shop_inapps".
+// Registers "shop_food", "shop_potions", "shop_phones", "shop_wardrobe" and "shop_inapps".
 void register_scenes();
 
 // --- definitions ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shop_inapps.hpp"
 #include "game/shops/shop_phones.hpp"
+#include "game/shops/shop_wardrobe.hpp"
 #include "game/shops/wheel_of_fortune.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "platform/anim/timers.hpp"
@@ -28,6 +29,7 @@ void register_scenes() {
       return new_shop_phones();
     });
   });
+  register_wardrobe_scene();
   register_store_scene();
   register_wheel_scene();
 }
@@ -37,6 +39,7 @@ std::optional<StartShop> start_shop(const std::string& scene_name) {
   if (scene_name == "shop_potions") return StartShop{"home_bathroom", "meds"};
   if (scene_name == "shop_inapps") return StartShop{"", "coins"};
   if (scene_name == "shop_phones") return StartShop{"", "phones"};
+  if (scene_name == "shop_wardrobe") return StartShop{"home_bedroom", "clothes"};
   if (scene_name == "wheel_of_fortune") return StartShop{"home_livingroom", "", true};
   return std::nullopt;
 }

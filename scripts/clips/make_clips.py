@@ -30,8 +30,9 @@ import garden       # noqa: E402
 import spa          # noqa: E402
 import dream        # noqa: E402
 import spa_bath     # noqa: E402
+import wardrobe     # noqa: E402
 
-FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden, spa, dream, spa_bath]
+FAMILIES = [general, basketball, bed, boat, gestures, fishing, floor, sports, band, shell, climb, links, garden, spa, dream, spa_bath, wardrobe]
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "images", "cats", "animations"))
 

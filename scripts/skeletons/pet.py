@@ -288,6 +288,12 @@ def skins():
     s["messy_hair"] = {"hair_messy": {"hair_messy": on("hair_messy", 0, 5)}}
     s["wardrobe_head_hair"] = {"hair": {"hair": on("hair_tuft", 0, 0, color="d9d9d9ff")}}
     s["wardrobe_cat"] = {"hat": {"hat": on("hat_plain", 0, 30)}}
+    # The clothes shop's preview figures: the bases they are built from, and the
+    # eye colours as the head previews show them.
+    for base in ("wardrobe_cat+tail", "wardrobe_cat_no_tail", "wardrobe_head", "wardrobe_tail", "eyebg_mouth", "pink_power"):
+        s[base] = {}
+    for i, c in enumerate(EYE_COLOURS, 1):
+        s["wardrobe_eyes_%d" % i] = s["eyes_%d" % i]
     for i in (1, 2, 3):  # the short names the first hairstyles and phones also go by
         s["hair%d" % i] = {"hair": {"hair": on(styles[i - 1], 0, 0)}}
         s["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}

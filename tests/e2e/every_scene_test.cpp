@@ -41,10 +41,11 @@ const SceneCase kScenes[] = {
     // Cooking.
     {"baking_scene"}, {"baking_scene_grill"}, {"baking_scene_ice"},
     // The HUD's screens.
-    {"scene_achievements"}, {"scene_settings"}, {"shop_wardrobe"},
+    {"scene_achievements"}, {"scene_settings"},
     // The shops open over the room a player opens them from.
     {"shop_food", nullptr, false, "home_kitchen"}, {"shop_potions", nullptr, false, "home_bathroom"},
     {"shop_inapps", nullptr, false, "home_livingroom"}, {"shop_phones", nullptr, false, "home_livingroom"},
+    {"shop_wardrobe", nullptr, false, "home_bedroom"},
     {"wheel_of_fortune", nullptr, false, "home_livingroom"},
     // Minigame menus; the restart stop rebuilds the scene before it, and
     // without one opens the games menu.

@@ -72,19 +72,12 @@ class StandIn : public scene::Scene {
   bool overlay_;
 };
 
-void close_through_hud() {
-  if (auto& hud = module().main_interface) hud->_button_handler({{"target", {{"name", "button_close"}}}});
-  else scene::hide_overlay();
-}
-
 }  // namespace
 
 void register_stand_ins() {
   auto add = [](const std::string& n, std::function<scene::ScenePtr()> f) {
     if (!scene::has_scene(n)) scene::register_scene(n, std::move(f));
   };
-  for (const char* shop : {"shop_wardrobe"})
-    add(shop, [] { return std::make_shared<StandIn>(close_through_hud, true); });
   add("scene_settings", [] {
     return std::make_shared<StandIn>(
         [] {
