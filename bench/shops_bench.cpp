@@ -1,7 +1,8 @@
 // The shops: building the food shop with the whole food table (every shown
 // food with its paper, effect lines, price tag or lock), and one frame of
-// the food shop with ten pictures flying into the bag, and one frame of a
-// spinning prize wheel.
+// the food shop with ten pictures flying into the bag, one frame of a
+// spinning prize wheel, and a page turn of the clothes shop's carousel
+// (three preview pets re-dressed, posed and badged).
 #include <benchmark/benchmark.h>
 
 #include "bench/home_world.hpp"
@@ -12,6 +13,7 @@
 #include "game/core/languages.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/shops/shelf_shop.hpp"
+#include "game/shops/shop_wardrobe.hpp"
 #include "game/shops/wheel.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/timers.hpp"
@@ -97,6 +99,23 @@ void BM_SpinningWheelFrame(benchmark::State& state) {
   wheel->destroy();
 }
 BENCHMARK(BM_SpinningWheelFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WardrobeCarouselPageTurn(benchmark::State& state) {
+  Home home;
+  lib_stats::set_stats_data("level", 3, true);
+  auto shop = shops::new_shop_wardrobe();
+  shop->active_button = "hats";
+  shop->list = shops::get_wardrobe_items("hats");
+  const int length = static_cast<int>(shop->list.size());
+  for (auto _ : state) {
+    auto& at = shop->current_item["hats"];
+    at = shops::page_step(at, length, "right");
+    shop->create_wardrobe_menu("hats", "right", true);
+  }
+  state.counters["items"] = length;
+  shop->destroy();
+}
+BENCHMARK(BM_WardrobeCarouselPageTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -294,6 +294,12 @@ def skins():
         s[base] = {}
     for i, c in enumerate(EYE_COLOURS, 1):
         s["wardrobe_eyes_%d" % i] = s["eyes_%d" % i]
+    # A skirt whose colour follows the top it is worn with (plain on its own).
+    s["bottom_11"] = {"bottom": {"bottom": on("shorts", 0, -85, color="f06292ff")}}
+    for i in range(1, 17):
+        s["bottom_11_%d" % i] = {"bottom": {"bottom": on("shorts", 0, -85, color=colour(i))}}
+    for i in (7, 8, 9):  # the sets beyond the first six wear their own pieces
+        s["sets_%d" % i] = {}
     for i in (1, 2, 3):  # the short names the first hairstyles and phones also go by
         s["hair%d" % i] = {"hair": {"hair": on(styles[i - 1], 0, 0)}}
         s["hair%d_elastic1" % i] = {"hair_elastic": {"hair_elastic": on("hair_elastic", 75, 25)}}

@@ -10,6 +10,7 @@
 #include "game/home/interface/dialog_double_coins.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
+#include "game/shops/shop_wardrobe.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"
@@ -192,8 +193,13 @@ TEST_F(Rewards, RowJumpOpensItsPlaceAndADragScrollsInstead) {
   tap(c.x, c.y);
   frame_step(400);
   EXPECT_NE(slot(), d);
-  EXPECT_EQ(startup_globals().active_wardrobe["wardrobe"], "skins");
-  EXPECT_FALSE(startup_globals().active_wardrobe["item_id"].is_null());
+  // The clothes shop opened on the box's category and took the request.
+  EXPECT_EQ(scene::overlay_name(), "shop_wardrobe");
+  auto* shop = shops::open_shop();
+  auto wardrobe = shop ? std::dynamic_pointer_cast<shops::WardrobeShop>(shop->object) : nullptr;
+  ASSERT_TRUE(wardrobe);
+  EXPECT_EQ(wardrobe->active_button, "skins");
+  EXPECT_TRUE(startup_globals().active_wardrobe.is_null());
 }
 
 TEST_F(Rewards, StampRaisesFifteenToThirtyAndTriplingShowsNinety) {

@@ -1,6 +1,7 @@
 // Pictures of the shops from the offscreen renderer: the food shop over the
-// kitchen with its bag, a lock and a "!" mark, the store with both boxes, and
-// the wheel of fortune with a prize in its hub.
+// kitchen with its bag, a lock and a "!" mark, the store with both boxes,
+// the clothes shop's stage with its badges and price button, and the wheel
+// of fortune with a prize in its hub.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shop_inapps.hpp"
+#include "game/shops/shop_wardrobe.hpp"
 #include "game/shops/wheel_of_fortune.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -125,6 +127,31 @@ TEST_F(ShopPicture, TheStoreWithBothBoxes) {
     EXPECT_FALSE(store->boxes.at(id).grayscale);
   }
   EXPECT_TRUE(h->screenshot_png(out("shop_inapps.png")));
+}
+
+TEST_F(ShopPicture, TheClothesShopsStageWithBadgesAndThePriceButton) {
+  lib_stats::set_stats_data("level", 2, true);
+  go("home_bedroom");
+  buy("clothes");
+  auto* open = shops::open_shop();
+  ASSERT_TRUE(open);
+  auto shop = std::dynamic_pointer_cast<shops::WardrobeShop>(open->object);
+  ASSERT_TRUE(shop);
+  shop->buttons["hats"]->activate(true);  // as a touch flips it
+  shop->switch_category("hats");
+  ASSERT_EQ(shop->active_button, "hats");
+  // Hat 3 waits at the player's level: the "new" badge.
+  ASSERT_TRUE(shop->locks[2]);
+  EXPECT_EQ(shop->locks[2]->fields["file"], "images/interface/ui_icon_new.png");
+  shop->select(shop->body_groups[1], false);
+  h->advance(800);
+  ASSERT_TRUE(shop->price_button && shop->price_button->isVisible);
+  EXPECT_TRUE(drawn(shop->cat)) << "the stage pet";
+  EXPECT_TRUE(drawn(shop->locks[2])) << "the badge";
+  EXPECT_TRUE(drawn(shop->price_button)) << "the price button";
+  EXPECT_TRUE(drawn(shop->bodies[0])) << "a preview pet";
+  EXPECT_GT(shop->light->alpha, 0.1f) << "the spotlight";
+  EXPECT_TRUE(h->screenshot_png(out("shop_wardrobe.png")));
 }
 
 TEST_F(ShopPicture, TheWheelWithAPrizeInTheHub) {

@@ -1,0 +1,288 @@
+// The clothes shop over a room: where it opens, switching categories and
+// paging, selecting and trying on, buying with coins or diamonds, wearing
+// and taking off, sets and the remove-clothes button, the video offer paid
+// by the ad stand-in, and the refreshes on resume and after a level-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/core/startup_globals.hpp"
+#include "game/shops/shop_wardrobe.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_defs.hpp"
+#include "platform/log/log.hpp"
+#include "tests/game/shops/shops_fixture.hpp"
+
+namespace {
+
+Json look(const char* key) { return lib_stats::get_character_data(key, true); }
+
+}  // namespace
+
+class WardrobeShopTest : public Shops {
+ protected:
+  void SetUp() override {
+    Shops::SetUp();
+    record("daily_challenge");
+    lib_stats::set_stats_data("level", 3, true);
+    for (const char* k : {"hat", "clothes", "accessory", "tail", "skin_set"}) lib_stats::set_character_data(k, 0);
+  }
+  std::shared_ptr<shops::WardrobeShop> wardrobe() { return shop<shops::WardrobeShop>(); }
+  void open_wardrobe() { open_shop("clothes", "home_bedroom", 600); }
+  platform::display::NodePtr node(const std::string& name) {
+    auto s = wardrobe();
+    return s && s->items->count(name) ? (*s->items)[name] : nullptr;
+  }
+  void category(const std::string& name) { tap_control(node("button_" + name)); }
+  void page(const char* arrow) { tap_control(node(arrow)); }
+  // The ids the three previews show.
+  std::vector<Json> slots() {
+    std::vector<Json> out;
+    for (auto& b : wardrobe()->bodies) out.push_back(b->fields.value("item_index", Json()));
+    return out;
+  }
+  void select(int slot) {
+    tap_control(node("body_group_" + std::to_string(slot)));
+    frame_step(300);
+  }
+  void press_price() { tap_control(wardrobe()->price_button); }
+  // Pages the active category until the item shows in the first slot.
+  void bring_first(int id) {
+    auto s = wardrobe();
+    for (std::size_t i = 0; i < s->list.size(); ++i)
+      if (s->list[i]["array_index"] == id) s->current_item[s->active_button] = static_cast<int>(i) + 1;
+    s->create_wardrobe_menu(s->active_button, "", true);
+    ASSERT_EQ(slots()[0], id);
+  }
+};
+
+TEST_F(WardrobeShopTest, OpensOnSetsOrWhereActiveWardrobeSays) {
+  const struct {
+    Json asked;
+    const char* category;
+    Json first;
+    const char* line;  // "" none
+  } cases[] = {
+      {nullptr, "sets", 1, ""},
+      {{{"wardrobe", "hats"}, {"item_id", 5}}, "hats", 5, ""},
+      {{{"wardrobe", "eyelashes"}, {"item_id", 2}}, "sets", 1, "names no category of the shop"},
+      {{{"wardrobe", "hats"}, {"item_id", "five"}}, "hats", 1, "names no item id"},
+      {{{"wardrobe", "hats"}, {"item_id", 404}}, "hats", 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked.dump());
+    platform::log::clear();
+    startup_globals().active_wardrobe = c.asked;
+    open_wardrobe();
+    ASSERT_TRUE(wardrobe());
+    EXPECT_EQ(scene::overlay_name(), "shop_wardrobe");
+    EXPECT_EQ(wardrobe()->active_button, c.category);
+    EXPECT_TRUE(wardrobe()->buttons[c.category]->is_activated);
+    EXPECT_EQ(slots()[0], c.first);
+    EXPECT_FALSE(wardrobe()->active_index) << "shown, not selected";
+    EXPECT_TRUE(startup_globals().active_wardrobe.is_null()) << "read once";
+    if (*c.line) {
+      EXPECT_TRUE(reported(c.line));
+    }
+    close_shop();
+    EXPECT_EQ(scene::overlay_name(), "");
+  }
+}
+
+TEST_F(WardrobeShopTest, CategoriesPagingAndTheTouchesThatSelectNothing) {
+  open_wardrobe();
+  category("hats");
+  EXPECT_EQ(wardrobe()->active_button, "hats");
+  EXPECT_FALSE(wardrobe()->buttons["sets"]->is_activated);
+  EXPECT_EQ(slots(), (std::vector<Json>{1, 2, 3}));
+  page("arrow_right");
+  EXPECT_EQ(slots(), (std::vector<Json>{4, 5, 6}));
+  page("arrow_left");
+  page("arrow_left");
+  EXPECT_EQ(slots(), (std::vector<Json>{11, 12, 13}));
+  // A touch 26 points beside a preview's centre does nothing.
+  auto g = node("body_group_2");
+  const auto c = g->local_to_content(0, 0);
+  tap(c.x + 26, c.y);
+  frame_step(100);
+  EXPECT_FALSE(wardrobe()->active_index);
+  select(2);
+  EXPECT_EQ(wardrobe()->active_index, 12);
+  ASSERT_TRUE(wardrobe()->price_button);
+  EXPECT_TRUE(wardrobe()->price_button->isVisible);
+  // The active category again: the saved look, no selection, the carousel stays.
+  category("hats");
+  EXPECT_TRUE(wardrobe()->buttons["hats"]->is_activated);
+  EXPECT_FALSE(wardrobe()->active_index);
+  EXPECT_FALSE(wardrobe()->price_button->isVisible);
+  EXPECT_EQ(slots(), (std::vector<Json>{11, 12, 13}));
+  // Another category starts at its own first position.
+  category("clothes");
+  EXPECT_EQ(slots(), (std::vector<Json>{1, 2, 3}));
+  category("hats");
+  EXPECT_EQ(slots(), (std::vector<Json>{11, 12, 13})) << "kept per category while open";
+}
+
+TEST_F(WardrobeShopTest, BuyWearTakeOffAndRefuse) {
+  set_purse(60, 0);
+  open_wardrobe();
+  category("hats");
+  select(3);  // hat 3: 60 coins, level 2
+  EXPECT_EQ(wardrobe()->price_button->state, "buy");
+  EXPECT_EQ(wardrobe()->cat->skin_names().size() > 0, true);
+  press_price();
+  EXPECT_EQ(coins(), 0);
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 3));
+  EXPECT_EQ(look("hat"), 3);
+  EXPECT_EQ(wardrobe()->price_button->state, "use");
+  EXPECT_TRUE(wardrobe()->price_button->is_selected);
+  ASSERT_EQ(analytics("shopping_clothes").size(), 1u);
+  std::vector<std::string> tasks;
+  for (auto& e : heard["daily_challenge"]) tasks.push_back(e.value("task", ""));
+  EXPECT_NE(std::find(tasks.begin(), tasks.end(), "hats_buy"), tasks.end());
+  EXPECT_NE(std::find(tasks.begin(), tasks.end(), "hats_change"), tasks.end());
+  // Off with the switch, on again.
+  press_price();
+  EXPECT_EQ(look("hat"), 0);
+  press_price();
+  EXPECT_EQ(look("hat"), 3);
+  // Hat 4 costs 70: the buy-more dialog, nothing taken.
+  page("arrow_right");
+  select(1);
+  press_price();
+  EXPECT_EQ(popup_name(), "buy_more_dialog");
+  EXPECT_EQ(coins(), 0);
+  EXPECT_FALSE(lib_stats::is_item_owned("wardrobe", "hats", 4));
+  EXPECT_EQ(look("hat"), 3);
+}
+
+TEST_F(WardrobeShopTest, FurAndEyesStayOnAndANewFurResetsTheTint) {
+  set_purse(100, 0);
+  lib_stats::set_character_data("hue_slider_value", 0.5);
+  open_wardrobe();
+  category("skins");
+  select(2);
+  press_price();
+  EXPECT_EQ(look("color"), 2);
+  EXPECT_EQ(look("hue_slider_value"), 0);
+  press_price();  // the switch cannot be turned off
+  EXPECT_EQ(look("color"), 2);
+  EXPECT_TRUE(wardrobe()->price_button->is_selected);
+}
+
+TEST_F(WardrobeShopTest, ALockedHatForDiamondsKeepsTheBuyGuardUntilTheDialogCloses) {
+  set_purse(0, 20);
+  open_wardrobe();
+  category("hats");
+  bring_first(7);  // level 4
+  select(1);
+  EXPECT_TRUE(wardrobe()->active_locked);
+  EXPECT_EQ(wardrobe()->price_button->state, "locked");
+  press_price();
+  frame_step(400);
+  EXPECT_TRUE(wardrobe()->purchase_in_progress);
+  auto dialog = slot();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->name, "locked_dialog");
+  tap_control(dialog->find("price_tag"));
+  frame_step(400);
+  EXPECT_EQ(diamonds(), 10);
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 7));
+  EXPECT_EQ(look("hat"), 7);
+  EXPECT_FALSE(wardrobe()->purchase_in_progress);
+  ASSERT_EQ(analytics("shopping_clothes_diamonds").size(), 1u);
+  EXPECT_EQ(analytics("shopping_clothes_diamonds")[0]["diamonds"], 10);
+}
+
+TEST_F(WardrobeShopTest, ASetDressesEverythingAndRemoveClothesUndressesIt) {
+  set_purse(500, 0);
+  lib_stats::set_character_data("glasses", 2);
+  open_wardrobe();
+  select(3);  // set 3: clothes 3 and hat 3, 250 coins at level 3
+  EXPECT_EQ(wardrobe()->price_button->state, "buy");
+  press_price();
+  EXPECT_EQ(coins(), 250);
+  EXPECT_EQ(look("skin_set"), 3);
+  EXPECT_EQ(look("clothes"), 3);
+  EXPECT_EQ(look("hat"), 3);
+  EXPECT_EQ(look("glasses"), 0) << "what the set lacks comes off";
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "clothes", 3));
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 3));
+  EXPECT_TRUE(node("remove_clothes_button")->isVisible);
+  tap_control(node("remove_clothes_button"));
+  for (const char* k : {"clothes", "hat", "skin_set"}) EXPECT_EQ(look(k), 0) << k;
+  EXPECT_FALSE(node("remove_clothes_button")->isVisible);
+  EXPECT_FALSE(wardrobe()->active_index);
+  // The refresh on resume does nothing without a selection.
+  platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
+  EXPECT_FALSE(wardrobe()->active_index);
+}
+
+TEST_F(WardrobeShopTest, ASetOfOwnedPartsIsOwnedWithoutPaying) {
+  set_purse(0, 0);
+  lib_stats::save_owned_item("wardrobe", "clothes", 3);
+  lib_stats::save_owned_item("wardrobe", "hats", 3);
+  open_wardrobe();
+  select(3);  // set 3: clothes 3 and hat 3, both owned
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "sets", 3));
+  EXPECT_EQ(wardrobe()->price_button->state, "use");
+}
+
+TEST_F(WardrobeShopTest, TheRefreshFollowsTheSelectedItemNotItsSlot) {
+  open_wardrobe();
+  category("hats");
+  select(2);
+  ASSERT_EQ(wardrobe()->active_index, 2);
+  page("arrow_right");
+  platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
+  EXPECT_EQ(wardrobe()->active_index, 2) << "not hat 5 of the same slot";
+  lib_stats::set_stats_data("level", 4, true);
+  platform::input::bus().dispatch("level_changed", {{"level", 4}});
+  EXPECT_EQ(wardrobe()->active_index, 2);
+  EXPECT_EQ(wardrobe()->cat_level, 4);
+}
+
+TEST_F(WardrobeShopTest, TheVideoOfferIsPaidByTheAdStandInAndMovesOn) {
+  lib_ads::test_switch::ready_video(true);
+  open_wardrobe();
+  category("hats");
+  // At level 3 the offer is hat 7 (level 4, before hat 8).
+  EXPECT_EQ(shops::rentable_item("hats"), 7);
+  bring_first(7);
+  ASSERT_TRUE(wardrobe()->locks[0]);
+  EXPECT_EQ(wardrobe()->locks[0]->fields["file"], "images/interface/videos/video_icon.png");
+  select(1);
+  auto video = wardrobe()->price_button->video_touch;
+  ASSERT_TRUE(video);
+  tap_control(video);
+  EXPECT_EQ(lib_ads::state().playing_video, "clothes_video");
+  lib_ads::test_switch::end_video(true);
+  frame_step(100);
+  EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 7));
+  EXPECT_EQ(look("hat"), 7);
+  ASSERT_EQ(analytics("rewarded_video_clothes").size(), 1u);
+  EXPECT_EQ(analytics("rewarded_video_clothes")[0]["rewarded_video_reward_cloth"], "hats_7");
+  EXPECT_EQ(globals().session["shown_videos"], 1);
+  EXPECT_EQ(shops::rentable_item("hats"), 8);
+  EXPECT_EQ(wardrobe()->active_index, 7);
+  EXPECT_EQ(wardrobe()->price_button->state, "use");
+  // Closing drops the offers.
+  close_shop();
+  EXPECT_TRUE(lib_stats::store().rentable_items.is_null());
+}
+
+TEST_F(WardrobeShopTest, ClosingDuringTheVideoGrantsNothing) {
+  lib_ads::test_switch::ready_video(true);
+  open_wardrobe();
+  category("hats");
+  bring_first(7);
+  select(1);
+  tap_control(wardrobe()->price_button->video_touch);
+  close_shop();
+  lib_ads::test_switch::end_video(true);
+  frame_step(100);
+  EXPECT_FALSE(lib_stats::is_item_owned("wardrobe", "hats", 7));
+  EXPECT_EQ(look("hat"), 0);
+  open_wardrobe();
+  EXPECT_TRUE(wardrobe()) << "opens again";
+}
