@@ -386,6 +386,11 @@ bool apply_skin_set(const std::string& category, int id, const std::string& mode
       int value = parts.contains(k.key) ? whole_of(parts[k.key]).value_or(0) : 0;
       if (parts.contains(k.key) && !whole_of(parts[k.key]))
         debug("WARNING: set " + std::to_string(id) + " names no id for " + k.key + " (" + parts[k.key].dump() + ")");
+      if (value != 0 && std::string(k.key) != "hair_color" && !wardrobe_item(k.def_name, value)) {
+        debug("WARNING: set " + std::to_string(id) + " names a missing " + k.key + " " + std::to_string(value) +
+              "; that part is left off");
+        value = 0;
+      }
       if (off) value = 0;
       if (mode == "buy" && value != 0) lib_stats::save_owned_item("wardrobe", k.def_name, value);
       set_stat(k.stat_name, value);

@@ -1,8 +1,11 @@
 // The shops as a player reaches them: the food shop from the kitchen's HUD
 // (a coin buy, a diamond unlock, a food too dear), a diamond potion from the
-// bathroom's cabinet with the pet back at its table, and the store behind
-// the coin bar exchanging diamonds.
+// bathroom's cabinet with the pet back at its table, the store behind the
+// coin bar exchanging diamonds, the clothes shop from the bedroom's wardrobe
+// (a hat bought and worn, one refused, one unlocked with diamonds), the
+// phones from the level-up dialog and the wheel from the living room's toy.
 #include <ctime>
+#include <filesystem>
 
 #include "tests/e2e/e2e.hpp"
 
@@ -212,5 +215,97 @@ TEST_F(ShopsE2e, TheLivingRoomsToyOpensTheWheelAndTheFreeSpinAwardsOnePrize) {
       << "coins " << purse(s, "coins") << " diamonds " << purse(s, "diamonds") << " units " << units;
   const e2e::Json c = e2e::read_json(closed);
   if (!retry) EXPECT_EQ(c["scene"]["overlay"], "") << "collected and closed";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(ShopsE2e, FromTheBedroomsWardrobeAHatIsBoughtWornRefusedAndUnlocked) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}}, {{"coins", 60}, {"diamonds", 20}, {"level", 3}},
+            {{"hat", 0}, {"clothes", 0}});
+  const std::string shop = file("shop.json"), bought = file("bought.json"), poor = file("poor.json"),
+                    locked = file("locked.json"), closed = file("closed.json"), again = file("again.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 30 tap-node wardrobe\n"
+                        "at 90 tap-node button_shop_clothes\n"
+                        "at 100 wait-scene shop_wardrobe 300\n"
+                        "at 160 report " + shop + "\n"
+                        "at 170 tap-node button_hats\n"
+                        // Hats 1, 2 and 3 stand in the slots; the third costs the 60 coins at level 3.
+                        "at 200 tap-node body_group_3\n"
+                        "at 240 tap-node price_button\n"
+                        "at 280 report " + bought + "\n"
+                        // Hat 4 costs 70 of the 0 coins left.
+                        "at 290 tap-node arrow_right\n"
+                        "at 320 tap-node body_group_1\n"
+                        "at 360 tap-node price_button\n"
+                        "at 400 report " + poor + "\n"
+                        "at 410 key back\n"
+                        // Hat 7 waits for level 4: 10 diamonds open it.
+                        "at 450 tap-node arrow_right\n"
+                        "at 480 tap-node body_group_1\n"
+                        "at 520 tap-node price_button\n"
+                        "at 580 tap-node price_tag\n"
+                        "at 640 report " + locked + "\n"
+                        "at 650 tap-node button_close\n"
+                        "at 720 report " + closed + "\n"
+                        // Opened again from the HUD's clothes tab, on the first page of sets.
+                        "at 740 tap-node button_shop\n"
+                        "at 780 tap-node shop_button_clothes\n"
+                        "at 790 wait-scene shop_wardrobe 300\n"
+                        "at 850 report " + again + "\n"
+                        "at 860 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json s = e2e::read_json(shop);
+  EXPECT_EQ(s["scene"]["overlay"], "shop_wardrobe");
+  for (const char* n : {"cat", "body_group_1", "body_group_2", "body_group_3", "button_sets", "arrow_left", "arrow_right"})
+    EXPECT_TRUE(e2e::node(s, n).is_object()) << n;
+
+  const e2e::Json b = e2e::read_json(bought);
+  EXPECT_EQ(purse(b, "coins"), 0);
+  EXPECT_EQ(b["record"]["character"].value("hat", e2e::Json()), 3);
+  const e2e::Json p = e2e::read_json(poor);
+  EXPECT_FALSE(e2e::node(p, "buy_more_dialog").is_null());
+  EXPECT_EQ(purse(p, "coins"), 0);
+  EXPECT_EQ(p["record"]["character"].value("hat", e2e::Json()), 3);
+  const e2e::Json l = e2e::read_json(locked);
+  EXPECT_EQ(purse(l, "diamonds"), 10);
+  EXPECT_EQ(l["record"]["character"].value("hat", e2e::Json()), 7);
+  const e2e::Json hats = owned_record("wardrobe", "hats");
+  ASSERT_TRUE(hats.is_object()) << hats.dump();
+  EXPECT_TRUE(hats.contains("3"));
+  EXPECT_TRUE(hats.contains("7"));
+  EXPECT_FALSE(hats.contains("4")) << "refused for too few coins";
+
+  const e2e::Json c = e2e::read_json(closed);
+  EXPECT_EQ(c["scene"]["overlay"], "");
+  const std::string skins = c["pet"]["skins"].dump();
+  EXPECT_NE(skins.find("\"hats_7\""), std::string::npos) << skins;
+  const e2e::Json a = e2e::read_json(again);
+  EXPECT_EQ(a["scene"]["overlay"], "shop_wardrobe");
+  EXPECT_TRUE(e2e::node(a, "button_sets").is_object());
+  EXPECT_TRUE(e2e::node(a, "price_button").is_null()) << "a new opening selects nothing";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_TRUE(e2e::log_lines(r.report, "SHOP_WARDROBE").empty());
+}
+
+// Started by name, the shop opens over the bedroom; drawn with GL, its
+// stage, badges and price button make a picture.
+TEST_F(ShopsE2e, StartedByNameItOpensOverTheBedroomAndIsPictured) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}}, {{"coins", 10}, {"level", 2}});
+  const std::string shot = file("shop_wardrobe.png"), shown = file("shown.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 10 wait-node button_sets 300\n"
+                        "at 20 tap-node button_hats\n"
+                        "at 60 tap-node body_group_2\n"
+                        "at 160 report " + shown + "\n"
+                        "at 170 screenshot " + shot + "\n"
+                        "at 180 quit\n",
+                        "--scene shop_wardrobe", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json s = e2e::read_json(shown);
+  EXPECT_EQ(s["scene"]["current"], "home_bedroom");
+  EXPECT_EQ(s["scene"]["overlay"], "shop_wardrobe");
+  for (const char* n : {"cat", "light", "price_button", "item_lock_3", "remove_clothes_button"})
+    EXPECT_TRUE(e2e::node(s, n).is_object()) << n;
+  EXPECT_GT(std::filesystem::file_size(shot), 10000u);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

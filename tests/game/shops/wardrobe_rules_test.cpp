@@ -218,6 +218,16 @@ TEST_F(WardrobeRules, ASetReplacesTheOutfitAndIsOwnedPartByPart) {
   EXPECT_FALSE(shops::apply_skin_set("clothes", 3, "use", true));
   EXPECT_EQ(look("skin_set"), 0);
 
+  // A part the wardrobe lacks is left off and named; the rest is worn.
+  wardrobe["sets"][0]["skins"] = {{"clothes", 3}, {"hats", 77}};
+  state_defs::set_table("items_def_wardrobe", wardrobe);
+  platform::log::clear();
+  EXPECT_TRUE(shops::apply_skin_set("sets", 1, "buy", true));
+  EXPECT_EQ(look("clothes"), 3);
+  EXPECT_EQ(look("hat"), 0);
+  EXPECT_FALSE(lib_stats::is_item_owned("wardrobe", "hats", 77));
+  EXPECT_TRUE(reported("set 1 names a missing hats 77"));
+
   // Off: all fourteen keys cleared.
   shops::apply_skin_set("sets", 2, "use", true);
   shops::apply_skin_set("sets", 2, "use", false);

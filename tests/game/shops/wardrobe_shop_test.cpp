@@ -236,10 +236,30 @@ TEST_F(WardrobeShopTest, TheRefreshFollowsTheSelectedItemNotItsSlot) {
   page("arrow_right");
   platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
   EXPECT_EQ(wardrobe()->active_index, 2) << "not hat 5 of the same slot";
+  EXPECT_EQ(shops::rentable_item("hats"), 7);
   lib_stats::set_stats_data("level", 4, true);
   platform::input::bus().dispatch("level_changed", {{"level", 4}});
   EXPECT_EQ(wardrobe()->active_index, 2);
   EXPECT_EQ(wardrobe()->cat_level, 4);
+  EXPECT_EQ(shops::rentable_item("hats"), 9) << "the offer moves to the new lowest locked hat";
+}
+
+TEST_F(WardrobeShopTest, ARentedHatComesFirstWithItsClockAndIsWornLikeAnOwnedOne) {
+  lib_stats::save_rented_item("wardrobe", "hats", 8);
+  open_wardrobe();
+  category("hats");
+  EXPECT_EQ(slots()[0], 8);
+  ASSERT_TRUE(wardrobe()->locks[0]);
+  EXPECT_EQ(wardrobe()->locks[0]->fields["file"], "images/interface/videos/ui_clock.png");
+  select(1);
+  EXPECT_EQ(wardrobe()->price_button->state, "use");
+  EXPECT_TRUE(wardrobe()->price_button->countdown->isVisible);
+  press_price();
+  EXPECT_EQ(look("hat"), 8);
+  // A rent that ends redraws the carousel from the same list.
+  platform::input::bus().dispatch("rented_item_event");
+  EXPECT_EQ(slots()[0], 8);
+  EXPECT_EQ(wardrobe()->active_index, 8);
 }
 
 TEST_F(WardrobeShopTest, TheVideoOfferIsPaidByTheAdStandInAndMovesOn) {
