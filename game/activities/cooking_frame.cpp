@@ -124,6 +124,8 @@ void CookingScene::create(const Json&) {
   is_busy = false;
   build_frame();
   build();
+  // Developer panels draw above the table, not under it on the hidden HUD.
+  home_lib_interface::set_dbg_interface_handle(interface_);
 }
 
 void CookingScene::show(const std::string& phase, const Json&) {
@@ -135,6 +137,7 @@ void CookingScene::hide(const std::string& phase) {
 }
 
 void CookingScene::destroy() {
+  home_lib_interface::clear_dbg_interface_handle(interface_.get());
   if (obj_) obj_->destroy();
   obj_.reset();
   back_ = front_ = interface_ = home_button_ = arrow_button_ = status_bar_ = status_fill_ = nullptr;

@@ -355,7 +355,12 @@ bool SalonTool::measure(float& distance, float& dy) const {
     auto g = group("active");
     if (g) ref = g->local_to_content(10, -20);
   } else if (kind == "shampoo") {
-    if (auto ap = item("action_point")) ref = ap->local_to_content(0, ap->fields.value("distance", 0.0f));
+    // Where the drops land: straight down from the spout, whatever way the
+    // bottle is turned.
+    if (auto ap = item("action_point")) {
+      ref = ap->local_to_content(0, 0);
+      ref.y += ap->fields.value("distance", 0.0f);
+    }
   } else if (kind == "hairbrush") {
     ref = local_to_content(-15, 0);
   }

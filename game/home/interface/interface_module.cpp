@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
@@ -324,6 +325,18 @@ bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
 void destroy_interface() {
   lib_stats::start_updating(false);
   drop_hud();
+}
+
+void set_dbg_interface_handle(const NodePtr& layer) {
+  auto& hud = module().main_interface;
+  if (hud && settings::flag("debug")) hud->dbg_interface_handle = layer;
+}
+
+void clear_dbg_interface_handle(const platform::display::Node* layer) {
+  auto& hud = module().main_interface;
+  if (!hud) return;
+  auto held = hud->dbg_interface_handle.lock();
+  if (!held || held.get() == layer) hud->dbg_interface_handle.reset();
 }
 
 void drop_hud() {

@@ -54,6 +54,11 @@ void add_place_scene_calls(platform::scene::Scene& s, std::function<void(bool sh
 // Such a place's back key: while the place is loaded the HUD takes it.
 void add_place_back_key(platform::scene::Scene& s, bool& is_loaded);
 void destroy_interface();
+// A scene with its own interface layer hands it to the HUD while the setting
+// `debug` is on, and takes it back when it goes; a clear from a scene whose
+// layer is no longer the handle (a newer scene set its own) leaves it.
+void set_dbg_interface_handle(const NodePtr& layer);
+void clear_dbg_interface_handle(const platform::display::Node* layer);
 void enable_interface(bool on);
 // The player's own needs, purse and level into the widgets.
 void update(bool no_transition = false);

@@ -31,6 +31,9 @@ class MainInterface : public lib_object::DisplayObject {
   // Actions of targets the dispatch has no case for (the promotion button's),
   // by target name.
   std::map<std::string, std::function<void(const Json& event)>> custom_button_handlers;
+  // While the setting `debug` is on: the interface layer of the scene shown
+  // over the HUD, where developer panels go (set_dbg_interface_handle).
+  std::weak_ptr<Node> dbg_interface_handle;
 
   // Builds the layers and every item of the layout.
   void create();

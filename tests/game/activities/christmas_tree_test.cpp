@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/activities/christmas_tree.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
@@ -206,4 +208,51 @@ TEST_F(TreeTest, EachBlinkPatternOnTheSteppedClock) {
   EXPECT_TRUE(glow->isVisible);
   t->destroy();
   EXPECT_EQ(t->items, std::nullopt);
+}
+
+// The decorated tree drawn by the offscreen renderer: with its lights on the
+// glows brighten the tree around each light, and they go dark when switched off.
+TEST(TreePicture, TheDecoratedTreeWithItsLightsOn) {
+  test_support::TempHome home{"tree-shot"};
+  test_support::Harness h(true);
+  settings::set("debug", true);
+  auto t = ct::new_christmas_tree(platform::display::TouchListener());
+  platform::display::adopt(nullptr, t);
+  t->x = 240;
+  t->y = 300;
+  t->add_tree_polygon(false);
+  t->add_unique_decoration("garland", 1, {});
+  const float balls[][2] = {{-40, -90}, {35, -120}, {-20, -170}};
+  for (const auto& b : balls) {
+    auto ball = ct::new_decoration("ball", 2);
+    ball->x = b[0];
+    ball->y = b[1];
+    t->layer("other")->insert(ball);
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto light = ct::new_decoration("light", 1);
+    light->name = "light_" + std::to_string(i);
+    light->fields["name"] = light->name;
+    light->x = 30.f - 30 * i;
+    light->y = -60.f - 50 * i;
+    t->layer("light")->insert(light);
+  }
+  t->set_lights_state(true);
+  t->set_lights_mode(1);
+  h.frames(2);
+  auto glow = t->items->at("light_1_shine");
+  ASSERT_TRUE(glow->isVisible);
+  const auto b = glow->content_bounds();
+  // A point of the glow beside the light's own picture.
+  const float gx = b.xMin + b.width() * 0.2f, gy = (b.yMin + b.yMax) / 2;
+  const auto lit = h.pixel(gx, gy);
+  const std::string shot = (home.path() / "tree_lit.png").string();
+  ASSERT_TRUE(h.screenshot_png(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  t->set_lights_state(false);
+  h.frames(1);
+  const auto dark = h.pixel(gx, gy);
+  ASSERT_TRUE(lit && dark);
+  EXPECT_GT(lit->r + lit->g + lit->b, dark->r + dark->g + dark->b + 0.05f) << "the glow lights the tree";
+  t->destroy();
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "game/activities/activities.hpp"
 #include "game/activities/cooking_frame.hpp"
 #include "game/activities/cooking_rules.hpp"
 #include "game/core/settings.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -103,8 +105,9 @@ TEST(CookingFrame, EveryKitchenTableHasACloth) {
 class CookingSceneTest : public ::testing::Test {
  protected:
   std::unique_ptr<test_support::Harness> h;
+  bool gl = false;  // the offscreen GL renderer, for pictures
   void SetUp() override {
-    h = std::make_unique<test_support::Harness>();
+    h = std::make_unique<test_support::Harness>(gl);
     settings::set("debug", true);
     lib_stats::store().data = {{"game", json::object()}};
     act::register_scenes();
@@ -283,6 +286,41 @@ TEST_F(GrillTest, TheThirdPressWritesTheMealSoABackInTheDelayKeepsIt) {
   EXPECT_EQ(sc::overlay_name(), "");
 }
 
+// The grill drawn by the offscreen renderer: the meat left on its first
+// side past the burning mark and flipped shows that side burnt.
+class GrillPicture : public GrillTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    GrillTest::SetUp();
+  }
+};
+
+TEST_F(GrillPicture, TheMeatFlippedAfterItsFirstSideBurnt) {
+  to_the_grill();
+  h->advance(8820 + 3540 + 2400);
+  tap_meat();
+  h->advance(700);
+  auto burn = h->find("burn");
+  ASSERT_TRUE(burn);
+  EXPECT_NEAR(burn->alpha, 1, 0.03);
+  const auto b = burn->content_bounds();
+  ASSERT_GT(b.width(), 4);
+  const float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+  h->frames(1);
+  const auto burnt = h->pixel(cx, cy);
+  burn->isVisible = false;
+  h->frames(1);
+  const auto plain = h->pixel(cx, cy);
+  burn->isVisible = true;
+  h->frames(1);
+  ASSERT_TRUE(burnt && plain);
+  EXPECT_LT(burnt->r + burnt->g + burnt->b, plain->r + plain->g + plain->b - 0.1f) << "the burnt side is darker";
+  const std::string shot = (std::filesystem::temp_directory_path() / "pomsi-grill-burnt.png").string();
+  ASSERT_TRUE(h->screenshot_png(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
 TEST_F(CookingSceneTest, JellyFruitsDropIntoTheBowlOrFallAway) {
   open("baking_scene_ice");
   h->advance(1400);
@@ -316,4 +354,35 @@ TEST_F(CookingSceneTest, JellyFruitsDropIntoTheBowlOrFallAway) {
   EXPECT_EQ(sc::overlay_name(), "baking_scene_ice") << "home does not react after the arrow";
   h->advance(2600);
   EXPECT_EQ(sc::overlay_name(), "");
+}
+
+// With the setting `debug` on, an open overlay hands its interface layer to
+// the HUD and takes it back when it closes; an older overlay removed after a
+// newer one opened leaves the newer one's layer.
+TEST_F(CookingSceneTest, TheOpenOverlayLendsItsInterfaceLayerToTheHud) {
+  home_lib_interface::new_interface({{"current_scene", "home_kitchen"}});
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  open("baking_scene");
+  auto held = hud->dbg_interface_handle.lock();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->parent()->name, "baking_scene_object");
+  EXPECT_EQ(h->find("cooking_home")->parent(), held.get()) << "the layer of the overlay's buttons";
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  EXPECT_FALSE(hud->dbg_interface_handle.lock()) << "taken back when the overlay closed";
+
+  const auto other = platform::display::new_group(nullptr);
+  open("baking_scene_grill");
+  const auto grill = hud->dbg_interface_handle.lock();
+  home_lib_interface::clear_dbg_interface_handle(other.get());
+  EXPECT_EQ(hud->dbg_interface_handle.lock(), grill) << "a layer that is not the handle clears nothing";
+
+  settings::set("debug", false);
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
+  open("baking_scene_ice");
+  EXPECT_FALSE(hud->dbg_interface_handle.lock()) << "without the setting the HUD gets no layer";
+  ASSERT_TRUE(h->tap("cooking_home"));
+  h->advance(400);
 }

@@ -85,6 +85,74 @@ TEST_F(SalonTest, RubbingStepsTheMessyHairAndPairsItsActions) {
   }
 }
 
+// A bottle carried by a finger pours where its drops land: straight below
+// its spout. Held with the spout beside the head, or its drops landing more
+// than 20 points from it, it pours nothing; on a pet standing on the floor it
+// bounces the washing chair instead.
+TEST_F(SalonTest, ABottlePoursWhenItsDropsLandOnTheHead) {
+  frame_step(9000);
+  auto bottle = obj<sh::SalonTool>("shampoo_1");
+  auto foam = salon().foam();
+  ASSERT_TRUE(bottle && foam);
+  // Where the drops land for the finger at (x, y), from the finger.
+  auto drops_for = [&](float x, float y) {
+    touch("moved", x, y);
+    frame_step(20);
+    auto ap = bottle->item("action_point");
+    auto p = ap->local_to_content(0, 0);
+    return platform::display::Vec2{p.x - x, p.y + ap->fields.value("distance", 0.0f) - y};
+  };
+  platform::display::Vec2 off{};
+  auto grab = [&] {
+    const auto o = bottle->local_to_content(0, 0);
+    touch("began", o.x, o.y);
+    frame_step(600);  // turned, and glided to its place under the finger
+    off = drops_for(200, 100);
+  };
+  // The drops aimed (dx, dy) from the head, following the head as it moves.
+  auto aim = [&](float dx, float dy) {
+    for (int i = 0; i < 4; ++i) {
+      auto head = sh::head_point();
+      ASSERT_TRUE(head);
+      off = drops_for(head->x - off.x + dx, head->y - off.y + dy);
+    }
+  };
+  auto let_go = [&] {
+    touch("ended", 0, 0);
+    ++finger;
+    frame_step(1500);  // flown home
+  };
+  // On the floor beside the chair: no foam, the chair bounces.
+  cat()->walk_to(obj<sh::WashingChair>("washing_chair")->x + 120);
+  frame_step(6000);
+  grab();
+  aim(0, 0);
+  EXPECT_EQ(foam->id, "none") << "a standing pet gets no foam";
+  auto chair = obj<sh::WashingChair>("washing_chair");
+  EXPECT_TRUE(chair->transitions && chair->transitions->count("hint")) << "the chair shows where to go";
+  let_go();
+
+  seat("washing_chair");
+  frame_step(2000);
+  grab();
+  struct Case {
+    float dx, dy;  // of the drops' landing point from the head
+    bool pours;
+  };
+  // The third holds the finger itself at the head: the spout is beside it.
+  const Case cases[] = {{0, -21, false}, {21, 0, false}, {off.x, off.y, false}, {0, -19, true}};
+  for (const auto& c : cases) {
+    aim(c.dx, c.dy);
+    EXPECT_EQ(foam->id != "none", c.pours) << c.dx << "," << c.dy;
+  }
+  frame_step(2100);
+  ASSERT_TRUE(foam->picture());
+  EXPECT_FLOAT_EQ(foam->picture()->xScale, 1) << "the foam has grown";
+  let_go();
+  EXPECT_EQ(count("hairdresser_shampoo_start"), 1);
+  EXPECT_EQ(count("hairdresser_shampoo_end"), 1);
+}
+
 TEST_F(SalonTest, FoamAndWaterDecideTheShakeAndTheDrops) {
   auto foam = salon().foam();
   struct Case {
