@@ -227,8 +227,12 @@ void check_saved_look() {
 
 bool send_salon_action(const std::string& action, const std::vector<std::string>& allowed, const Json& extra) {
   std::string name = action;
+  Json event = extra.is_object() ? extra : Json::object();
   auto* r = current_room();
   if (auto p = r ? r->pet() : nullptr) {
+    // The salon's pet answers, also while the pet of a scene kept below
+    // (the town's) holds the main id.
+    if (!event.contains("event_id")) event["event_id"] = p->event_id;
     const std::string state = p->current_state.empty() ? "unknown" : p->current_state;
     if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), state) == allowed.end()) {
       debug("animation: " + action + " - state not allowed: " + state);
@@ -246,7 +250,6 @@ bool send_salon_action(const std::string& action, const std::vector<std::string>
         }
     }
   }
-  Json event = extra.is_object() ? extra : Json::object();
   event["action"] = name;
   bus().dispatch("stats_update", event);
   return true;

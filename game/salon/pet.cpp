@@ -235,8 +235,7 @@ std::optional<bool> SalonRoom::character_touch(const Json& e) {
       if (zone.empty()) p->fields.erase("can_drop_on_item");
       else p->fields["can_drop_on_item"] = zone;
       if (!zone.empty() != p->can_drop) {
-        platform::input::bus().dispatch("stats_update",
-                                        {{"action", zone.empty() ? "hanging_drop_end" : "hanging_drop_start"}});
+        send_salon_action(zone.empty() ? "hanging_drop_end" : "hanging_drop_start");
         p->can_drop = !zone.empty();
       }
       return false;

@@ -1,0 +1,223 @@
+// The salon's stations worked by a finger, as a player works them: the pet
+// carried into the washing chair, the faucet, a shampoo poured over its head
+// and rubbed in, the towel and the scissors at the head, the wet pet lifted
+// out onto the floor; a clip from the closet beside it; the makeup corner's
+// lashes, their colour, the blush and the tissue; the fur machine's slider.
+
+#include "tests/e2e/e2e.hpp"
+
+class SalonStations : public e2e::Case {};
+using Json = nlohmann::json;
+
+namespace {
+
+// A play script written in order: each step at the cursor's frame, which
+// then moves on.
+struct Steps {
+  int f = 0;
+  std::string text;
+  Steps& go(const std::string& what, int after = 1) {
+    text += "at " + std::to_string(f) + " " + what + "\n";
+    f += after;
+    return *this;
+  }
+  Steps& move(int x, int y, int after = 1) {
+    return go("touch moved " + std::to_string(x) + " " + std::to_string(y), after);
+  }
+  Steps& report(const std::string& file) { return go("report " + file); }
+};
+
+// From the town's hairdresser into the salon: the pet has walked in.
+Steps into_the_salon() {
+  Steps s;
+  s.go("wait-scene home_zorarerar 900", 20).go("tap-node hairdresser", 10).go("wait-scene scene_hairdresser 900", 270);
+  return s;
+}
+
+const Json& node(const Json& report, const char* name, const char* kind = nullptr) {
+  static const Json none;
+  for (const auto& n : report["nodes"])
+    if (n.value("name", "") == name && (!kind || n.value("kind", "") == kind)) return n;
+  return none;
+}
+// The foam on the pet's head: its picture's drawn width, 0 when none shows.
+float foam_width(const Json& report) {
+  const Json& n = node(report, "shampoo_1", "image");
+  return n.is_object() ? n.value("width", 0.f) : 0.f;
+}
+const Json& look(const Json& report) { return report["record"]["character"]; }
+
+}  // namespace
+
+// Lifted from the floor and carried over the washing chair, the pet is
+// dropped into it; the faucet runs; the first bottle held with its spout over
+// the head pours foam, which a finger rubs; with the faucet shut the towel
+// dries the head and the scissors tidy the messy hair (1, 2, then 0); lifted
+// out wet and let go on the floor, the pet shakes and stands again.
+TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"is_dirty", true}}, {},
+            {{"hair", 1}, {"hair_color_id", 3}, {"messy_hair", 1}});
+  const std::string carried = file("carried.json"), seated = file("seated.json"), opened = file("opened.json"),
+                    foamed = file("foamed.json"), rubbed = file("rubbed.json"), towel = file("towel.json"),
+                    cut = file("cut.json"), shake = file("shake.json"), standing = file("standing.json"),
+                    banded = file("banded.json"), clipped = file("clipped.json");
+  Steps s = into_the_salon();
+  // Lifted by the body, carried over the chair's seat and let go.
+  s.go("touch began 235 230", 2).move(235, 222, 2).move(235, 210, 2).move(300, 230, 2).move(380, 250, 2);
+  s.move(441, 262, 2).move(441, 263, 2).report(carried).go("touch ended 441 263", 180).report(seated);
+  s.go("tap 333 54", 20).report(opened);  // the faucet
+  // The bottle: its spout comes down over the head; held there while the foam grows.
+  s.go("touch began node shampoo_1", 40);
+  for (int y = 40; y < 86; y += 3) s.move(398, y, 2);
+  s.move(399, 85, 150).go("touch ended 399 85", 100).report(foamed);
+  // Rubbing the foam.
+  s.go("touch began 372 84");
+  for (int k = 0; k < 60; ++k) s.move(372 + (k % 2 ? 8 : -8), 84 + k % 3);
+  s.go("touch ended 372 84", 10).report(rubbed);
+  s.go("tap 333 54", 30);  // the faucet shut
+  // The towel's top edge brought down to the head and rubbed there.
+  s.go("touch began node towel", 2);
+  for (int y = 100; y < 175; y += 3) s.move(373, y, 2);
+  for (int k = 0; k < 6; ++k) s.move(373 + (k % 2) * 4, 140 + (k % 5) * 6, 2);
+  s.report(towel);
+  for (int k = 6; k < 20; ++k) s.move(373 + (k % 2) * 4, 140 + (k % 5) * 6, 2);
+  s.go("touch ended 373 150", 90);
+  // The scissors snipping at the head.
+  s.go("touch began node scissors", 40);
+  for (int k = 0; k < 130; ++k) s.move(373 + (k % 2) * 3, 128 + k % 3);
+  s.report(cut).go("touch ended 373 130", 90);
+  // Lifted out by the head, carried off the chair and let go on the floor.
+  s.go("touch began 372 130", 2).move(372, 120, 2).move(372, 105, 2).move(330, 150, 2).move(280, 200, 2);
+  s.move(230, 240, 2).move(200, 250, 2).go("touch ended 200 250", 30).report(shake);
+  s.f += 200;
+  s.report(standing);
+  // Standing, it walks on to the addons closet: the door opens, a band is
+  // tapped on; two pushes of the column bring the clips up, and one is tapped on.
+  s.f += 8;
+  for (int k = 0; k < 3; ++k) s.go("tap 470 250", 150);
+  s.go("tap 218 150", 90).go("tap 224 154", 60).report(banded);
+  s.go("drag 218 230 218 50 25", 40).go("drag 218 230 218 50 25", 40).go("tap 224 124", 60).report(clipped);
+  s.go("quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  const Json c = e2e::read_json(carried), in = e2e::read_json(seated);
+  EXPECT_EQ(c["pet"]["sequence"].get<std::string>().rfind("hanging", 0), 0u) << "the pet hangs from the finger";
+  const Json &pet = e2e::node(in, "cat"), &chair = e2e::node(in, "washing_chair");
+  ASSERT_TRUE(pet.is_object() && chair.is_object());
+  EXPECT_NEAR(pet["x"].get<float>(), chair["x"].get<float>(), 12) << "let go over the seat, it sits in the chair";
+  EXPECT_TRUE(e2e::node(e2e::read_json(opened), "faucet_o").is_object()) << "the water runs";
+  const float grown = foam_width(e2e::read_json(foamed));
+  EXPECT_GE(grown, 14) << "the foam has grown on the head";
+  const Json rub = e2e::read_json(rubbed);
+  EXPECT_GT(foam_width(rub), 0);
+  EXPECT_LT(foam_width(rub), grown - 2) << "rubbing uses the foam up";
+  EXPECT_EQ(look(rub)["messy_hair"], 1) << "rubbing leaves a level of 1 alone";
+  const Json t = e2e::read_json(towel);
+  EXPECT_TRUE(e2e::node(t, "faucet_c").is_object());
+  EXPECT_EQ(t["pet"]["sequence"], "hairdresser_towel_start") << "the towel dries the head";
+  const Json snip = e2e::read_json(cut);
+  EXPECT_EQ(look(snip)["messy_hair"], 0) << "the scissors tidied the hair, 1 to 2 to 0";
+  const Json sh = e2e::read_json(shake);
+  EXPECT_EQ(sh["pet"]["sequence"], "hairdresser_shake_water") << "the wet pet shakes on the floor";
+  EXPECT_EQ(foam_width(sh), 0) << "the foam has gone";
+  const Json up = e2e::read_json(standing);
+  EXPECT_GT(std::abs(e2e::node(up, "cat")["x"].get<float>() - e2e::node(up, "washing_chair")["x"].get<float>()), 60)
+      << "off the chair";
+  const Json band = e2e::read_json(banded), clip = e2e::read_json(clipped);
+  EXPECT_EQ(look(band)["hair_bands"], 2) << "a band from the addons closet, put on standing";
+  EXPECT_EQ(band["pet"]["sequence"], "hairdresser_addons_on_floor");
+  EXPECT_EQ(look(clip)["hair_clips"], 1) << "and a clip from further down its column";
+  EXPECT_EQ(look(clip)["hair_bands"], 2);
+  const Json saved = saved_game();
+  EXPECT_EQ(saved["character"]["messy_hair"], 0);
+  EXPECT_EQ(saved["character"]["hair_clips"], 1);
+  EXPECT_EQ(saved["game"]["is_dirty"], false);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// Under the hood the new hairstyle takes elastic 1 of itself; the small
+// cabinet's window shows one shelf, so a push brings the second elastic up
+// and a tap puts it on.
+TEST_F(SalonStations, AnElasticFromTheSmallCabinetAfterANewHairstyle) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}, {"messy_hair", 0}});
+  const std::string styled = file("styled.json"), second = file("second.json");
+  Steps s = into_the_salon();
+  for (int k = 0; k < 3; ++k) s.go("tap 470 290", 200);
+  s.f += 10;
+  s.go("touch began node hairstyle_chair 0 121", 2).go("touch ended node hairstyle_chair 0 121", 96);
+  s.go("drag 409 140 409 60 20", 60).go("tap-node hairstyle_3", 230).report(styled);
+  s.go("tap 403 250", 92).go("drag 409 245 409 195 12", 40).go("tap 409 226", 60).report(second).go("quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(styled), b = e2e::read_json(second);
+  EXPECT_EQ(look(a)["hair"], 2);
+  EXPECT_EQ(look(a)["hair_elastics"], 1) << "hair that takes elastics gets the first";
+  EXPECT_EQ(look(b)["hair_elastics"], 2) << "the tapped elastic";
+  EXPECT_EQ(b["pet"]["sequence"], "hairdresser_addons_on_off");
+  EXPECT_EQ(saved_game()["character"]["hair_elastics"], 2);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// In the makeup chair: a lash sample tapped on, the left slider pushed up
+// for their colour, the brush loaded at the first pan and stroked over the
+// cheeks, a tissue pulled out and wiped over them until the blush is gone.
+// Lifted out and carried on, the pet sits in the fur machine, whose slider
+// colours its fur.
+TEST_F(SalonStations, TheMakeupCornerAndTheFurMachineByFinger) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
+  const std::string lashes = file("lashes.json"), loaded = file("loaded.json"), blushed = file("blushed.json"),
+                    wiped = file("wiped.json"), furred = file("furred.json");
+  Steps s = into_the_salon();
+  // Walked along to the makeup chair and sat down in it.
+  for (int k = 0; k < 7; ++k) s.go("tap 470 290", 200);
+  s.f += 200;
+  s.go("tap 470 290", 200);
+  s.go("touch began node makeup_chair -20 -20", 2).go("touch ended node makeup_chair -20 -20", 298);
+  s.go("tap-node eyelashes_2", 50).go("drag 142 125 142 80 20", 50).report(lashes);
+  s.f += 10;
+  // The brush down onto the first pan, slowly.
+  s.go("touch began node blush_brush 0 20", 2);
+  const int to_pan[][2] = {{140, 240}, {110, 220}, {80, 210}, {60, 205}, {45, 200}};
+  for (const auto& p : to_pan) s.move(p[0], p[1], 2);
+  for (int k = 0; k < 45; ++k) s.move(42 + k % 2, 200 + k, 2);
+  s.report(loaded);
+  // Out of the palette's band and over the face.
+  s.move(120, 200, 3).move(200, 200, 3).move(230, 190, 3);
+  for (int y = 140; y < 240; y += 8)
+    for (int x = 200; x < 330; x += 10) s.move(x, y);
+  s.report(blushed).go("touch ended 300 230", 120);
+  // A tissue out of its box and over the face, twice across.
+  s.go("touch began node tissue_1", 2).move(225, 270, 2).move(225, 250, 2);
+  for (int rep = 0; rep < 2; ++rep)
+    for (int y = 130; y < 250; y += 4)
+      for (int x = 200; x < 330; x += 10) s.move(x, y);
+  s.go("touch ended 300 240", 120).report(wiped);
+  // Lifted out by the body and carried to the right; taps walk it into the fur machine.
+  s.go("touch began 260 200", 2).move(260, 190, 2).move(260, 180, 2).move(300, 190, 2).move(350, 200, 2);
+  s.move(400, 220, 2).move(450, 240, 2).move(460, 245, 2).go("touch ended 460 245", 205);
+  for (int k = 0; k < 4; ++k) s.go("tap 470 235", 200);
+  s.f += 2;
+  s.go("touch began 191 142", 2);
+  for (int k = 1; k <= 30; ++k) s.move(191, 142 - 2 * k);
+  s.go("touch ended 191 82", 60).report(furred).go("quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  const Json l = e2e::read_json(lashes);
+  EXPECT_EQ(look(l)["eyelashes"], 2) << "the tapped lashes";
+  ASSERT_TRUE(look(l)["eyelashes_col_1"].is_object()) << "the slider stored their colour";
+  EXPECT_TRUE(look(l)["eyelashes_col_1"]["color"].is_array());
+  EXPECT_NE(look(e2e::read_json(loaded))["blush"], 1) << "loading the brush puts nothing on the pet";
+  EXPECT_EQ(look(e2e::read_json(blushed))["blush"], 1) << "the first pan's colour on the cheeks";
+  EXPECT_EQ(look(e2e::read_json(wiped))["blush"], 0) << "wiped off";
+  const Json f = e2e::read_json(furred);
+  EXPECT_EQ(f["pet"]["sequence"], "hairdresser_furspray_stop") << "sprayed in the machine";
+  EXPECT_TRUE(look(f)["hue_slider_value"].is_number()) << "the fur machine's colour";
+  EXPECT_GT(look(f)["hue_slider_x"].get<double>(), -82) << "the knob moved up its bar";
+  const Json saved = saved_game();
+  EXPECT_EQ(saved["character"]["eyelashes"], 2);
+  EXPECT_EQ(saved["character"]["blush"], 0);
+  EXPECT_TRUE(saved["character"]["hue_slider_value"].is_number());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
