@@ -961,7 +961,7 @@ void Stickers::park_sticker(const std::shared_ptr<Sticker>& s, std::function<voi
     done();
     return;
   }
-  s->add_transition("park", s, tween(ms, {{"x", to.x}, {"y", to.y}, {"rotation", rotation}}, "outSine", done));
+  add_transition("park_" + s->fields.value("idx", s->name), s, tween(ms, {{"x", to.x}, {"y", to.y}, {"rotation", rotation}}, "outSine", done));
 }
 
 void Stickers::show_sticker(bool visible, const std::string& idx, bool animate) {

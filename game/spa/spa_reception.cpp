@@ -19,6 +19,7 @@
 #include "game/spa/spa_dentist.hpp"
 #include "game/spa/spa_face.hpp"
 #include "game/spa/spa_items.hpp"
+#include "game/spa/spa_nails.hpp"
 #include "game/spa/spa_reception_objects.hpp"
 #include "game/spa/spa_reception_pet.hpp"
 #include "game/spa/spa_room_frame.hpp"
@@ -677,6 +678,7 @@ void register_scenes() {
   spa_rooms::set_game_factory("spa_dentist", [] { return spa_dentist::new_spa_dentist(); });
   spa_rooms::set_game_factory("spa_bath", [] { return spa_bath::new_spa_bath(); });
   spa_rooms::set_game_factory("spa_facecare", [] { return spa_face::new_spa_facecare(); });
+  spa_rooms::set_game_factory("spa_nails", [] { return spa_nail::new_spa_nails(); });
   spa_rooms::register_rooms();
 }
 

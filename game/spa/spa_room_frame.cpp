@@ -4,7 +4,6 @@
 
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
-#include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -12,9 +11,9 @@
 #include "game/spa/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
 
 namespace spa_rooms {
 
@@ -271,22 +270,6 @@ void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::s
   });
 }
 
-std::shared_ptr<SpaGame> new_spa_stand_in(const std::string& scene) {
-  auto g = std::make_shared<SpaGame>();
-  g->init_frame(scene, {"background"});
-  const auto& m = pd::stage().metrics();
-  auto back = pd::new_rect((*g->layers)["background"].get(), m.contentWidth / 2, m.contentHeight / 2,
-                           m.actualContentWidth, m.actualContentHeight);
-  back->name = "background";
-  back->tint = {0.93f, 0.9f, 0.95f, 1};
-  auto label = platform::bmfont::new_bitmap_text((*g->layers)["background"].get(), scene, m.contentWidth / 2,
-                                                 m.contentHeight / 2, display_host::font_name(), 24);
-  label->name = "room_name";
-  label->tint = {0.3f, 0.25f, 0.35f, 1};
-  g->enable(true);
-  return g;
-}
-
 // --- the scene -------------------------------------------------------------------------
 
 SpaRoomScene::SpaRoomScene(std::string scene, GameFactory factory) : factory_(std::move(factory)) {
@@ -300,7 +283,15 @@ void SpaRoomScene::create(const Json&) {
   if (hud) hud->isVisible = false;
   if (const RoomInfo* info = room_info(name)) utils::logEvent("spa_visited", {{"spa_room", info->spa_room}});
   if (game) game->destroy();
-  game = factory_ ? factory_() : new_spa_stand_in(name);
+  if (factory_) {
+    game = factory_();
+  } else {
+    // Only the room's own buttons, to lead back out.
+    platform::log::debug("spa_rooms", "no game object is made for " + name);
+    game = std::make_shared<SpaGame>();
+    game->init_frame(name, {});
+    game->enable(true);
+  }
   view->insert(game);
   lib_stats::set_update_timer_data("spa");
   if (settings::flag("debug") && hud) hud->fields["dbg_interface_handle"] = name;

@@ -73,9 +73,6 @@ class SpaGame : public lib_object::DisplayObject {
   void init_frame(const std::string& scene_name, const std::vector<std::string>& layers);
 };
 
-// A room not yet built: its name, its ambient loop and a home button.
-std::shared_ptr<SpaGame> new_spa_stand_in(const std::string& scene);
-
 using GameFactory = std::function<std::shared_ptr<SpaGame>()>;
 
 class SpaRoomScene : public platform::scene::Scene {
@@ -93,7 +90,7 @@ class SpaRoomScene : public platform::scene::Scene {
   GameFactory factory_;
 };
 
-// The game object a room builds; a room without one gets the stand-in.
+// The game object a room builds.
 void set_game_factory(const std::string& scene, GameFactory factory);
 // Registers the four rooms.
 void register_rooms();
