@@ -113,9 +113,6 @@ class Toy : public BathTool {
   void floating(bool on);
   void particles(bool on);
   bool bubbling = false;
-
- private:
-  void bob();
 };
 std::shared_ptr<Toy> new_spa_toy(ToolParams p);
 
@@ -161,10 +158,12 @@ class IceCube : public DisplayObject {
  public:
   bool ice_cube = true;
   void floating(bool on);
-
- private:
-  void rock();
 };
+
+// What floats on the bath water rocks on it: the object's `image` item sways
+// and bobs in four 500 ms moves, again and again from a random start; off,
+// it stands still where it belongs.
+void float_on_water(DisplayObject& owner, bool on);
 
 // The 0..255 colour of a water colour name; the clear water's for a name not in the table.
 std::array<int, 3> water_color(const std::string& name);

@@ -483,39 +483,7 @@ void Toy::on_park_delayed(double time, std::function<void()> callback) {
 
 void Toy::floating(bool on) {
   is_floating = on;
-  cancel_timer("float");
-  cancel_transition("float");
-  auto img = (*items)["image"];
-  if (!on) {
-    img->x = img->y = img->rotation = 0;
-    return;
-  }
-  bob();
-}
-
-void Toy::bob() {
-  auto weak = weak_of(*this);
-  add_timer("float", 20.0 * state_env::random_int(0, 5), [weak](platform::anim::TimerEvent&) {
-    auto s = weak.lock();
-    if (!s) return;
-    auto img = (*s->items)["image"];
-    std::weak_ptr<Node> wi = img;
-    s->add_transition("float", img, tween(500, {{"x", 1}, {"y", -1}, {"rotation", 2}}, "outSine", [weak, wi] {
-      auto s2 = weak.lock();
-      if (!s2) return;
-      s2->add_transition("float", wi.lock(), tween(500, {{"x", 0}, {"y", 0}, {"rotation", 0}}, "inSine", [weak, wi] {
-        auto s3 = weak.lock();
-        if (!s3) return;
-        s3->add_transition("float", wi.lock(), tween(500, {{"x", -1}, {"y", -1}, {"rotation", -2}}, "outSine", [weak, wi] {
-          auto s4 = weak.lock();
-          if (!s4) return;
-          s4->add_transition("float", wi.lock(), tween(500, {{"x", 0}, {"y", 0}, {"rotation", 0}}, "inSine", [weak] {
-            if (auto s5 = weak.lock(); s5 && s5->is_floating) s5->bob();
-          }));
-        }));
-      }));
-    }));
-  });
+  float_on_water(*this, on);
 }
 
 void Toy::particles(bool on) {

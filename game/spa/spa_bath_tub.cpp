@@ -145,25 +145,20 @@ void Thermometer::set(double v) {
   (*items)["pointer"]->rotation = static_cast<float>(-125 + 2.5 * temperature);
 }
 
-void IceCube::floating(bool on) {
-  cancel_timer("float");
-  cancel_transition("float");
-  auto img = (*items)["image"];
+void float_on_water(DisplayObject& owner, bool on) {
+  owner.cancel_timer("float");
+  owner.cancel_transition("float");
+  auto img = owner.items ? (*owner.items)["image"] : nullptr;
+  if (!img) return;
   if (!on) {
     img->x = img->y = img->rotation = 0;
     return;
   }
-  rock();
-}
-
-void IceCube::rock() {
-  auto weak = std::static_pointer_cast<IceCube>(shared_from_this());
-  std::weak_ptr<IceCube> w = weak;
-  add_timer("float", 20.0 * state_env::random_int(0, 5), [w](platform::anim::TimerEvent&) {
+  std::weak_ptr<DisplayObject> w = std::static_pointer_cast<DisplayObject>(owner.shared_from_this());
+  owner.add_timer("float", 20.0 * state_env::random_int(0, 5), [w](platform::anim::TimerEvent&) {
     auto s = w.lock();
     if (!s) return;
-    auto img = (*s->items)["image"];
-    std::weak_ptr<Node> wi = img;
+    std::weak_ptr<Node> wi = (*s->items)["image"];
     struct Step {
       double x, y, r;
       const char* ease;
@@ -174,7 +169,7 @@ void IceCube::rock() {
       auto s2 = w.lock();
       if (!s2) return;
       if (i == 4) {
-        s2->rock();
+        float_on_water(*s2, true);
         return;
       }
       const Step& st = steps[i];
@@ -183,6 +178,8 @@ void IceCube::rock() {
     (*run)(0);
   });
 }
+
+void IceCube::floating(bool on) { float_on_water(*this, on); }
 
 // --- the tub ---------------------------------------------------------------------------
 
