@@ -160,3 +160,36 @@ TEST_F(Activities, APaintingLeftOnTheEaselCompletesTodaysPaintingChallenge) {
   EXPECT_EQ(after["task"], 40);
   EXPECT_EQ(after.value("is_completed", false), true) << after.dump();
 }
+
+// The back key while a finger still paints: the stroke is finished and
+// kept, the painting saved once and the easel closed; the finger's later
+// moves and its lifting reach nothing.
+TEST_F(Activities, TheBackKeyDuringAStrokeKeepsItAndLeavesOnce) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}});
+  const std::string during = file("during.json"), after = file("after.json");
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 20 tap 95 150\n"
+                        "at 70 drag 200 150 300 200 10\n"
+                        "at 90 touch began 180 220 2\n"
+                        "at 92 touch moved 220 200 2\n"
+                        "at 94 touch moved 260 180 2\n"
+                        "at 96 report " + during + "\n"
+                        "at 97 key back\n"
+                        "at 100 touch moved 300 160 2\n"
+                        "at 104 key back\n"
+                        "at 106 touch moved 320 150 2\n"
+                        "at 110 touch ended 320 150 2\n"
+                        "at 180 report " + after + "\n"
+                        "at 190 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(during)["scene"]["overlay"], "home_gallery_drawing");
+  const e2e::Json a = e2e::read_json(after);
+  EXPECT_EQ(a["scene"]["overlay"], "");
+  EXPECT_EQ(a["scene"]["current"], "home_art_room") << "the second back key is the room's, which stays";
+  EXPECT_TRUE(e2e::node(a, "canvas").is_object()) << "the painting hangs on the room's easel";
+  EXPECT_TRUE(std::filesystem::exists(file("documents/gallery_snapshot_1_1.png")));
+  EXPECT_FALSE(std::filesystem::exists(file("documents/gallery_snapshot_1_2.png"))) << "saved once";
+  EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots")), e2e::Json::array({1}));
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

@@ -52,15 +52,17 @@ const Json& look(const Json& report) { return report["record"]["character"]; }
 // Lifted from the floor and carried over the washing chair, the pet is
 // dropped into it; the faucet runs; the first bottle held with its spout over
 // the head pours foam, which a finger rubs; with the faucet shut the towel
-// dries the head and the scissors tidy the messy hair (1, 2, then 0); lifted
-// out wet and let go on the floor, the pet shakes and stands again.
+// dries the head, the scissors tidy the messy hair (1, 2, then 0), the dryer
+// and the brush work at the head; lifted out wet and let go on the floor, the
+// pet shakes and stands again, and walks on to the addons closet.
 TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}, {"is_dirty", true}}, {},
             {{"hair", 1}, {"hair_color_id", 3}, {"messy_hair", 1}});
   const std::string carried = file("carried.json"), seated = file("seated.json"), opened = file("opened.json"),
                     foamed = file("foamed.json"), rubbed = file("rubbed.json"), towel = file("towel.json"),
                     cut = file("cut.json"), shake = file("shake.json"), standing = file("standing.json"),
-                    banded = file("banded.json"), clipped = file("clipped.json");
+                    banded = file("banded.json"), clipped = file("clipped.json"), dried = file("dried.json"),
+                    brushed = file("brushed.json");
   Steps s = into_the_salon();
   // Lifted by the body, carried over the chair's seat and let go.
   s.go("touch began 235 230", 2).move(235, 222, 2).move(235, 210, 2).move(300, 230, 2).move(380, 250, 2);
@@ -86,6 +88,13 @@ TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   s.go("touch began node scissors", 40);
   for (int k = 0; k < 130; ++k) s.move(373 + (k % 2) * 3, 128 + k % 3);
   s.report(cut).go("touch ended 373 130", 90);
+  // The dryer blowing at the head, then the brush drawn through the hair.
+  s.go("touch began node hairdryer", 30);
+  for (int k = 0; k < 30; ++k) s.move(380 + (k % 2) * 4, 120 + (k % 3) * 3, 2);
+  s.report(dried).go("touch ended 380 120", 90);
+  s.go("touch began node hairbrush", 30);
+  for (int k = 0; k < 30; ++k) s.move(380 + (k % 2) * 4, 125 + (k % 3) * 3, 2);
+  s.report(brushed).go("touch ended 380 125", 60);
   // Lifted out by the head, carried off the chair and let go on the floor.
   s.go("touch began 372 130", 2).move(372, 120, 2).move(372, 105, 2).move(330, 150, 2).move(280, 200, 2);
   s.move(230, 240, 2).move(200, 250, 2).go("touch ended 200 250", 30).report(shake);
@@ -118,6 +127,8 @@ TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   EXPECT_EQ(t["pet"]["sequence"], "hairdresser_towel_start") << "the towel dries the head";
   const Json snip = e2e::read_json(cut);
   EXPECT_EQ(look(snip)["messy_hair"], 0) << "the scissors tidied the hair, 1 to 2 to 0";
+  EXPECT_EQ(e2e::read_json(dried)["pet"]["sequence"], "hairdresser_hairdryer_start") << "the dryer blows at the head";
+  EXPECT_EQ(e2e::read_json(brushed)["pet"]["sequence"], "hairdresser_brush_start") << "the brush at the head";
   const Json sh = e2e::read_json(shake);
   EXPECT_EQ(sh["pet"]["sequence"], "hairdresser_shake_water") << "the wet pet shakes on the floor";
   EXPECT_EQ(foam_width(sh), 0) << "the foam has gone";
