@@ -28,23 +28,7 @@ struct Bloom {
 const Bloom kBlooms[] = {{12, -30, -45}, {13, -11, -63}, {12, 32, -51}};
 const pd::Vec2 kSpots[] = {{-31, -49}, {-12, -66}, {26, -55}};
 
-lib_particles::particle_params at(float x, float y, const NodePtr& group) {
-  lib_particles::particle_params p;
-  p.play = true;
-  p.x = x;
-  p.y = y;
-  p.group = group;
-  return p;
-}
-
-void stop_and_destroy(lib_particles::EmitterPtr (*preset)(const lib_particles::particle_params&)) {
-  lib_particles::particle_params stop;
-  stop.stop = true;
-  preset(stop);
-  lib_particles::particle_params gone;
-  gone.destroy = true;
-  preset(gone);
-}
+lib_particles::particle_params at(float x, float y, const NodePtr& group) { return particles_at(x, y, group); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 // What the hall's props share: their pictures, the squash they give when
-// tapped, the wall and the floor, the props shown by their picture alone,
-// and the carrying of a prop that flies home when let go.
+// tapped, the wall and the floor, and the carrying of a prop that flies home when let go.
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +49,24 @@ void move_keeping_place(const NodePtr& node, Node* to) {
   to->insert(node);
   node->x = local.x;
   node->y = local.y;
+}
+
+lib_particles::particle_params particles_at(float x, float y, const NodePtr& group) {
+  lib_particles::particle_params p;
+  p.play = true;
+  p.x = x;
+  p.y = y;
+  p.group = group;
+  return p;
+}
+
+void stop_and_destroy(lib_particles::EmitterPtr (*preset)(const lib_particles::particle_params&)) {
+  lib_particles::particle_params stop;
+  stop.stop = true;
+  preset(stop);
+  lib_particles::particle_params gone;
+  gone.destroy = true;
+  preset(gone);
 }
 
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
@@ -160,27 +177,6 @@ PropPtr new_reception_floor(const BackdropParams& params) {
   if (params.group) params.group->insert(floor);
   listen_backdrop(floor, params.callback);
   return floor;
-}
-
-// --- props shown by their picture ---------------------------------------------------------------
-
-PropPtr new_plain_prop(const std::string& name, const std::string& image, float w, float h, float x, float y,
-                       Node* group, bool bottom_anchored, std::function<void()> callback) {
-  auto p = std::make_shared<Prop>();
-  p->name = name;
-  p->fields["idx"] = name;
-  (*p->items)["image"] = hall_image(p.get(), image, w, h, 0, 0, 0.5f, bottom_anchored ? 1.f : 0.5f);
-  if (callback) {
-    std::weak_ptr<Prop> weak = p;
-    p->add_touch_listener([weak, callback](const TouchEvent& e) {
-      auto self = weak.lock();
-      if (!self || !self->enabled) return false;
-      if (e.phase == "began") callback();
-      return true;
-    });
-  }
-  place(p, x, y, group);
-  return p;
 }
 
 // --- carried props ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/effects/lib_particles.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "platform/particles/particles.hpp"
 
@@ -17,6 +18,10 @@ platform::anim::TransitionParams hall_tween(double ms, std::vector<std::pair<std
 // A node's place on screen, and a move into `to` that keeps it.
 platform::display::Vec2 screen_point(const Node& node);
 void move_keeping_place(const NodePtr& node, Node* to);
+// A preset's options that play it at (x, y) of `group`.
+lib_particles::particle_params particles_at(float x, float y, const NodePtr& group);
+// Stops a preset's emitter and destroys it, for a prop leaving the hall.
+void stop_and_destroy(lib_particles::EmitterPtr (*preset)(const lib_particles::particle_params&));
 
 // --- door lamps and the window -------------------------------------------------------------------
 
@@ -257,5 +262,72 @@ class WaterCooler : public Prop {
   void switch_off();
 };
 std::shared_ptr<WaterCooler> new_water_cooler(float x, float y, Node* group);
+
+// --- the reception desk and the waiting table --------------------------------------------------------
+
+class DeskComputer : public DisplayObject {
+ public:
+  bool is_on = false;
+  bool touch(const TouchEvent& e);
+};
+
+class DeskMouse : public DisplayObject {
+ public:
+  bool touch(const TouchEvent& e);
+};
+// Where the mouse hops from `x`: from 0 or right of it to -12..-10, else to 0..2.
+std::pair<int, int> mouse_hop_range(float x);
+
+// The pen and the flower squash when tapped and take no tap until they settle.
+class DeskPen : public DisplayObject {
+ public:
+  bool is_busy = false;
+  bool touch(const TouchEvent& e);
+  void bounce();
+};
+
+class DeskFlower : public DisplayObject {
+ public:
+  bool is_busy = false;
+  // `on_pot`: the touch came through the pot's rectangle, which always counts.
+  bool touch(const TouchEvent& e, bool on_pot);
+  void bounce();
+};
+
+class ReceptionDesk : public Prop {
+ public:
+  std::shared_ptr<DeskComputer> computer;
+  std::shared_ptr<DeskMouse> mouse;
+  std::shared_ptr<DeskPen> pen;
+  std::shared_ptr<DeskFlower> flower;
+};
+std::shared_ptr<ReceptionDesk> new_reception_desk(float x, float y, Node* group);
+
+class DeskMagazines : public DisplayObject {
+ public:
+  bool touch(const TouchEvent& e);
+  bool playing() const;
+};
+
+// The disinfectant spray: carried over the pet it puffs mist every 700 ms
+// (the first 250 ms after the pickup) and disinfects the pet while its
+// nozzle is over it.
+class DisinfectantSpray : public Prop {
+ public:
+  static constexpr float kNozzleX = -19, kNozzleY = -60;
+  void on_tool_touch(const TouchEvent& e);
+  void on_park(const Json& event);
+  void burst();
+  // Ends the pet's disinfecting clip; a seated pet is seated again after it.
+  static void end_pet_animation();
+};
+
+class WaitingDesk : public Prop {
+ public:
+  std::shared_ptr<DeskMagazines> magazines;
+  std::shared_ptr<DisinfectantSpray> spray;
+  void enable(bool on) override;
+};
+std::shared_ptr<WaitingDesk> new_waiting_desk(float x, float y, Node* group, ReceptionRoom& room);
 
 }  // namespace hospital_reception

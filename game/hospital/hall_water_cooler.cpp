@@ -83,12 +83,7 @@ std::shared_ptr<WaterCooler> new_water_cooler(float x, float y, Node* group) {
     auto& cooler = static_cast<WaterCooler&>(o);
     if (cooler.trim_listener) platform::input::bus().remove(cooler.trim_listener);
     cooler.trim_listener = 0;
-    lib_particles::particle_params stop;
-    stop.stop = true;
-    lib_particles::water_tank_bubbles(stop);
-    lib_particles::particle_params gone;
-    gone.destroy = true;
-    lib_particles::water_tank_bubbles(gone);
+    stop_and_destroy(lib_particles::water_tank_bubbles);
   });
   place(c, x, y, group);
   return c;

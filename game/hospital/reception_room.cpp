@@ -148,8 +148,8 @@ void ReceptionRoom::build() {
   (*items)["accesories_desk"] = new_accesories_desk(-599, 344, front.get());
   (*items)["accesories_bin"] = new_accesories_bin(-540, 243, back.get());
   (*items)["water_cooler"] = new_water_cooler(-448, 246, back.get());
-  (*items)["reception_desk"] = new_plain_prop("reception_desk", "table.png", 302, 125, -103, 354.5f, front.get());
-  (*items)["waiting_desk"] = new_plain_prop("waiting_desk", "waiting_table.png", 172, 90, 322, 344, front.get());
+  (*items)["reception_desk"] = new_reception_desk(-103, 354.5f, front.get());
+  (*items)["waiting_desk"] = new_waiting_desk(322, 344, front.get(), *this);
   (*items)["coins_desk"] = new_coins_desk(718, 246, middle.get());
   (*items)["vending_machine"] = new_vending_machine(597, 246, back.get());
   load_save_vending_machine_items();

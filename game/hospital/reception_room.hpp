@@ -252,12 +252,6 @@ class VendingMachine : public Prop {
 };
 std::shared_ptr<VendingMachine> new_vending_machine(float x, float y, Node* group);
 
-// --- props shown by their main picture ----------------------------------------------------------
-
-// A prop that shows one picture at its place; `callback` (when given) on a tap.
-PropPtr new_plain_prop(const std::string& name, const std::string& image, float w, float h, float x, float y,
-                       Node* group, bool bottom_anchored = true, std::function<void()> callback = {});
-
 // --- the room ----------------------------------------------------------------------------------
 
 struct ExtraCharacterParams {

@@ -117,3 +117,52 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
   EXPECT_GT(saved_game()["stats"].value("food", 0.0), 40) << "the drink is in the save";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
+
+// Walked right, the pet is lifted onto the waiting chairs; the spray is
+// carried from the waiting table over it and away, and the desk's computer
+// is switched on.
+TEST_F(HospitalProps, TheSprayDisinfectsTheSeatedPetAndFliesBackToItsTable) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+  const std::string seated = file("seated.json"), sprayed = file("sprayed.json"), away = file("away.json"),
+                    again = file("again.json"), parked = file("parked.json");
+  std::string script = kToTheHall;
+  for (int i = 0; i < 3; ++i) script += "at " + std::to_string(720 + 120 * i) + " tap 450 300\n";
+  script += // Lifted off the floor and let go over the chairs.
+            "at 1100 touch began 320 230\n"
+            "at 1104 touch moved 320 200\n"
+            "at 1108 touch moved 350 150\n"
+            "at 1112 touch moved 371 120\n"
+            "at 1116 touch ended 371 120\n"
+            "at 1200 report " + seated + "\n"
+            // The spray taken from the table, its nozzle over the pet's body.
+            "at 1210 touch began 376 275\n"
+            "at 1214 touch moved 370 260\n"
+            "at 1218 touch moved 350 220\n"
+            "at 1222 touch moved 340 195\n"
+            "at 1260 report " + sprayed + "\n"
+            // Away from the pet for more than 250 ms, then let go.
+            "at 1300 touch moved 470 60\n"
+            "at 1340 report " + away + "\n"
+            "at 1350 touch ended 470 60\n"
+            "at 1380 report " + again + "\n"
+            "at 1400 tap-node computer\n"
+            "at 1500 report " + parked + "\n"
+            "at 1510 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(seated);
+  ASSERT_EQ(a["pet"]["sequence"], "hospital_s_idle") << a["pet"].dump();
+  const Json b = e2e::read_json(sprayed);
+  EXPECT_EQ(b["pet"]["sequence"], "disinfectant_start_sit");
+  EXPECT_GT(b["counts"].value("particles", 0), 0) << "mist in the air";
+  EXPECT_NE(e2e::node(b, "spray")["x"], e2e::node(a, "spray")["x"]) << "carried";
+  const Json c = e2e::read_json(away);
+  EXPECT_EQ(c["pet"]["sequence"], "disinfectant_end_sit");
+  const Json d = e2e::read_json(again);
+  EXPECT_EQ(d["pet"]["sequence"], "hospital_s_idle") << "seated again after the clip";
+  const Json e = e2e::read_json(parked);
+  EXPECT_EQ(e2e::node(e, "spray")["x"], e2e::node(a, "spray")["x"]) << "back on its table";
+  EXPECT_EQ(e2e::node(e, "spray")["y"], e2e::node(a, "spray")["y"]);
+  EXPECT_FLOAT_EQ(e2e::node(e, "computer_light")["alpha"].get<float>(), 1) << "the screen lit";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}

@@ -477,3 +477,226 @@ TEST_F(HallProps, LeavingTheHallTakesTheSoilStripAndAPouringLoopWithIt) {
   EXPECT_FALSE(platform::particles::find_field("bonsai")) << "no field reports into a bonsai that is gone";
   EXPECT_FALSE(platform::particles::find_emitter("E_WATERING_PARTICLES"));
 }
+
+TEST_F(HallProps, TheReceptionDeskComputerMousePenAndFlowerAnswerTaps) {
+  auto desk = std::dynamic_pointer_cast<hr::ReceptionDesk>(room->item("reception_desk"));
+  ASSERT_TRUE(desk && desk->computer && desk->mouse && desk->pen && desk->flower);
+  // The screen lights on the first tap; the second darkens the glow behind it too.
+  auto& lights = *desk->computer->items;
+  EXPECT_FLOAT_EQ(lights.at("light_front")->alpha, 0);
+  EXPECT_FLOAT_EQ(lights.at("light_back")->alpha, 1);
+  for (bool on : {true, false}) {
+    desk->computer->touch(ev("began", 0, 0));
+    h->advance(300);
+    EXPECT_EQ(desk->computer->is_on, on);
+    EXPECT_FLOAT_EQ(lights.at("light_front")->alpha, on ? 1 : 0);
+    EXPECT_FLOAT_EQ(lights.at("light_back")->alpha, on ? 1 : 0);
+  }
+  // The mouse hops left from its place and right again.
+  EXPECT_EQ(hr::mouse_hop_range(0), (std::pair<int, int>{-12, -10}));
+  EXPECT_EQ(hr::mouse_hop_range(-1), (std::pair<int, int>{0, 2}));
+  auto mouse = desk->mouse->layers->at("mouse");
+  for (int i = 0; i < 4; ++i) {
+    const bool left = mouse->x >= 0;
+    desk->mouse->touch(ev("began", 0, 0));
+    h->advance(300);
+    EXPECT_TRUE(left ? mouse->x >= -12 && mouse->x <= -10 : mouse->x >= 0 && mouse->x <= 2) << mouse->x;
+    EXPECT_TRUE(mouse->y >= -3 && mouse->y <= 4) << mouse->y;
+  }
+  // Pen and flower squash for 450 ms and ignore taps meanwhile.
+  auto pen = desk->pen;
+  pen->touch(ev("began", 0, 0));
+  EXPECT_TRUE(pen->is_busy);
+  h->advance(300);
+  pen->touch(ev("began", 0, 0));
+  h->advance(200);
+  EXPECT_FALSE(pen->is_busy) << "the tap at 300 ms did not start the squash again";
+  EXPECT_FLOAT_EQ(pen->items->at("pen")->xScale, 1);
+}
+
+TEST_F(HallProps, TheFlowerLeavesTheBlossomToThePetInFrontButAlwaysTakesThePot) {
+  auto desk = std::dynamic_pointer_cast<hr::ReceptionDesk>(room->item("reception_desk"));
+  auto pet = room->pet();
+  ASSERT_TRUE(desk && pet);
+  auto flower = desk->flower;
+  // The pet stands in front of the flower.
+  pet->walk_to(std::nullopt);
+  pet->x = desk->x + 125;
+  h->advance(100);
+  const auto on_pet = body(pet);
+  EXPECT_FALSE(flower->touch(ev("began", on_pet.x, on_pet.y), false)) << "the pet gets it";
+  EXPECT_FALSE(flower->is_busy);
+  EXPECT_TRUE(flower->touch(ev("began", on_pet.x, on_pet.y), true)) << "through the pot";
+  EXPECT_TRUE(flower->is_busy);
+  EXPECT_TRUE(platform::particles::find_emitter("E_HOSPITAL_FLOWER_PARTICLES")) << "petals";
+  EXPECT_EQ(count("touch_flower"), 1);
+  EXPECT_TRUE(flower->touch(ev("began", on_pet.x, on_pet.y), true));
+  EXPECT_EQ(count("touch_flower"), 1) << "busy";
+  h->advance(500);
+  EXPECT_FALSE(flower->is_busy);
+  // A seated pet gets petals but no touch_flower.
+  pet->x = room->item("chairs")->x;
+  ASSERT_TRUE(room->seat_pet(true));
+  EXPECT_TRUE(flower->touch(ev("began", -1000, -1000), false));
+  EXPECT_TRUE(flower->is_busy);
+  EXPECT_EQ(count("touch_flower"), 1);
+  // The pot's rectangle answers a real touch on the screen.
+  h->advance(500);
+  const auto pot = flower->local_to_content(1, -25);
+  room->stand_pet();
+  pet->x = desk->x - 300;
+  h->frames(1);
+  platform::input::touch("began", pot.x, pot.y, 51, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("ended", pot.x, pot.y, 51, h->loop().now_ms());
+  EXPECT_TRUE(flower->is_busy);
+  EXPECT_EQ(count("touch_flower"), 2);
+}
+
+TEST_F(HallProps, TheMagazinesLeafThroughOnceAndIgnoreTapsMeanwhile) {
+  auto desk = std::dynamic_pointer_cast<hr::WaitingDesk>(room->item("waiting_desk"));
+  ASSERT_TRUE(desk && desk->magazines);
+  auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(desk->magazines->items->at("magazines"));
+  ASSERT_TRUE(sprite) << "the sheet was read";
+  EXPECT_FALSE(sprite->isPlaying()) << "still until tapped";
+  desk->magazines->touch(ev("began", 0, 0));
+  EXPECT_TRUE(desk->magazines->playing());
+  h->advance(200);
+  const int frame = sprite->frame();
+  EXPECT_GT(frame, 1);
+  desk->magazines->touch(ev("began", 0, 0));
+  EXPECT_GE(sprite->frame(), frame) << "not restarted";
+  h->advance(600);
+  EXPECT_FALSE(desk->magazines->playing()) << "played once";
+  desk->magazines->touch(ev("began", 0, 0));
+  EXPECT_TRUE(desk->magazines->playing()) << "and again on the next tap";
+}
+
+class HallSpray : public HallProps {
+ protected:
+  std::shared_ptr<hr::DisinfectantSpray> spray;
+  platform::display::Vec2 finger{};
+  void SetUp() override {
+    HallProps::SetUp();
+    auto desk = std::dynamic_pointer_cast<hr::WaitingDesk>(room->item("waiting_desk"));
+    ASSERT_TRUE(desk && desk->spray);
+    spray = desk->spray;
+    room->position_camera(240 - 322);
+    h->advance(100);
+  }
+  void TearDown() override {
+    spray.reset();
+    HallProps::TearDown();
+  }
+  platform::display::Vec2 nozzle() { return spray->local_to_content(hr::DisinfectantSpray::kNozzleX, hr::DisinfectantSpray::kNozzleY); }
+  void grab() {
+    finger = spray->local_to_content(0, -30);
+    platform::input::touch("began", finger.x, finger.y, 61, h->loop().now_ms());
+    h->frames(1);
+    ASSERT_TRUE(spray->isFocus);
+  }
+  // Moves the finger so that the nozzle comes to `to`.
+  void nozzle_to(platform::display::Vec2 to) {
+    for (int i = 0; i < 2; ++i) {
+      const auto n = nozzle();
+      finger.x += to.x - n.x;
+      finger.y += to.y - n.y;
+      platform::input::touch("moved", finger.x, finger.y, 61, h->loop().now_ms());
+      h->frames(1);
+    }
+  }
+  void release() {
+    platform::input::touch("ended", finger.x, finger.y, 61, h->loop().now_ms());
+    h->frames(1);
+  }
+  int mist() {
+    int n = 0;
+    platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+      n += !p.dead() && p.type_name() == "P_HOSPITAL_SPRAY";
+    });
+    return n;
+  }
+};
+
+TEST_F(HallSpray, HeldStillItPuffsButDisinfectsOnlyAsTheNozzleMovesOverThePet) {
+  auto pet = room->pet();
+  ASSERT_TRUE(pet);
+  pet->walk_to(std::nullopt);
+  pet->x = 322 - 110;
+  h->advance(100);
+  grab();
+  h->advance(200);
+  EXPECT_FALSE(platform::particles::find_emitter("E_HOSPITAL_SPRAY")) << "the first burst waits 250 ms";
+  h->advance(100);
+  EXPECT_TRUE(platform::particles::find_emitter("E_HOSPITAL_SPRAY"));
+  EXPECT_GT(mist(), 0);
+  EXPECT_FLOAT_EQ(spray->items->at("shadow")->isVisible, false) << "held";
+  h->advance(1500);
+  EXPECT_EQ(count("disinfectant_start"), 0) << "never without a move";
+  // Over the pet, off and back within 250 ms: one start.
+  const auto on = body(pet);
+  nozzle_to(on);
+  EXPECT_EQ(count("disinfectant_start"), 1);
+  EXPECT_EQ(pet->fields.value("disinfectant", false), true);
+  nozzle_to({on.x + 200, on.y - 150});
+  h->advance(150);
+  nozzle_to(body(pet));
+  h->advance(300);
+  EXPECT_EQ(count("disinfectant_start"), 1);
+  EXPECT_EQ(count("disinfectant_end"), 0);
+  // Off for longer ends it.
+  nozzle_to({on.x + 200, on.y - 150});
+  h->advance(300);
+  EXPECT_EQ(count("disinfectant_end"), 1);
+  EXPECT_EQ(pet->fields.value("disinfectant", true), false);
+  // Back on, and let go over the pet: the end at once.
+  nozzle_to(body(pet));
+  EXPECT_EQ(count("disinfectant_start"), 2);
+  release();
+  EXPECT_EQ(count("disinfectant_end"), 2);
+  EXPECT_EQ(count("disinfectant_start_sit") + count("disinfectant_end_sit"), 0);
+  // The mist left in the air fades; the spray flies back to its table.
+  h->advance(2500);
+  EXPECT_FLOAT_EQ(spray->x, 44);
+  EXPECT_FLOAT_EQ(spray->y, -42);
+  EXPECT_TRUE(spray->enabled);
+  EXPECT_TRUE(spray->items->at("shadow")->isVisible);
+}
+
+TEST_F(HallSpray, TheSeatedPetGetsTheSitVariantsAndIsSeatedAgainSilently) {
+  auto pet = room->pet();
+  ASSERT_TRUE(pet);
+  pet->x = room->item("chairs")->x;
+  ASSERT_TRUE(room->seat_pet(true));
+  h->advance(200);
+  const int seated = count("hospital_sofa_drop");
+  grab();
+  nozzle_to(body(pet));
+  EXPECT_EQ(count("disinfectant_start_sit"), 1);
+  EXPECT_EQ(count("disinfectant_start"), 0);
+  nozzle_to({finger.x + 200, finger.y - 200});
+  h->advance(300);
+  ASSERT_EQ(count("disinfectant_end_sit"), 1);
+  for (int i = 0; i < 60 && count("hospital_sofa_drop") == seated; ++i) h->advance(100);
+  ASSERT_GT(count("hospital_sofa_drop"), seated) << "seated again once the clip ended";
+  EXPECT_EQ(pet->current_state, "sofa");
+  for (const auto& e : h->events("stats_update")) {
+    if (e.value("action", "") == "hospital_sofa_drop") EXPECT_EQ(e.value("speak", true), false);
+  }
+  release();
+}
+
+TEST_F(HallSpray, WithoutAPetTheSprayStillPuffsAndRaisesNothing) {
+  room->destroy_item("cat");
+  h->frames(1);
+  ASSERT_FALSE(room->pet());
+  grab();
+  nozzle_to({finger.x - 50, finger.y});
+  h->advance(1000);
+  EXPECT_GT(mist(), 0);
+  release();
+  for (const char* a : {"disinfectant_start", "disinfectant_end", "disinfectant_start_sit", "disinfectant_end_sit"})
+    EXPECT_EQ(count(a), 0) << a;
+  h->advance(1500);
+  EXPECT_FLOAT_EQ(spray->x, 44);
+}
