@@ -49,9 +49,7 @@ std::shared_ptr<Bonsai> new_bonsai(float x, float y, Node* group) {
   tree->x = -4;
   tree->y = -9;
   (*b->items)["shelf"] = hall_image(shelf.get(), "bonsai_shelf.png", 73, 32);
-  auto shadow = hall_image(tree.get(), "bonsai_shadow.png", 48, 10, 4, -3);
-  shadow->blend = pd::BlendMode::Multiply;
-  (*b->items)["shadow"] = shadow;
+  (*b->items)["shadow"] = hall_shadow(tree.get(), "bonsai_shadow.png", 48, 10, 4, -3);
   (*b->items)["bonsai"] = hall_image(tree.get(), "bonsai.png", 83, 67, 0, 0, 0.5f, 1);
   for (int i = 0; i < 3; ++i) {
     auto bloom = hall_image(tree.get(), "bonsai_bloom.png", kBlooms[i].size, kBlooms[i].size, kBlooms[i].x, kBlooms[i].y);
@@ -218,9 +216,7 @@ std::shared_ptr<WateringCanDesk> new_watering_can_desk(float x, float y, Node* g
   auto can = std::make_shared<WateringCan>();
   can->name = "watering_can";
   can->fields["idx"] = "watering_can";
-  auto shadow = hall_image(can.get(), "watering_can_shadow.png", 49, 21, -3.5f, -8);
-  shadow->blend = pd::BlendMode::Multiply;
-  (*can->items)["shadow"] = shadow;
+  (*can->items)["shadow"] = hall_shadow(can.get(), "watering_can_shadow.png", 49, 21, -3.5f, -8);
   (*can->items)["can"] = hall_image(can.get(), "watering_can_purple.png", 83, 51, 0, 0, 0.5f, 1);
   auto rotated = hall_image(can.get(), "watering_can_rotated_purple.png", 83, 51, 0, 0, 0.5f, 1);
   rotated->alpha = 0;

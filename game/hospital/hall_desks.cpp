@@ -20,12 +20,6 @@ using platform::input::bus;
 
 constexpr const char* kMagazinesSheet = "images.hospital.hospital_reception.magazines";
 
-NodePtr shadow_image(Node* parent, const std::string& file, float w, float h, float x, float y) {
-  auto s = hall_image(parent, file, w, h, x, y);
-  s->blend = pd::BlendMode::Multiply;
-  return s;
-}
-
 template <class T>
 void listen(const std::shared_ptr<T>& object, Node& on) {
   std::weak_ptr<T> weak = object;
@@ -129,19 +123,19 @@ std::shared_ptr<ReceptionDesk> new_reception_desk(float x, float y, Node* group)
   auto mouse = std::make_shared<DeskMouse>();
   mouse->name = "mouse";
   auto ml = mouse->add_layer("mouse");
-  (*mouse->items)["shadow"] = shadow_image(ml.get(), "mouse_shadow.png", 33, 17, 0, 1.5f);
+  (*mouse->items)["shadow"] = hall_shadow(ml.get(), "mouse_shadow.png", 33, 17, 0, 1.5f);
   (*mouse->items)["mouse"] = hall_image(ml.get(), "mouse.png", 30, 17);
   listen(mouse, *mouse);
 
   auto pen = std::make_shared<DeskPen>();
   pen->name = "pen";
-  (*pen->items)["shadow"] = shadow_image(pen.get(), "flower_shadow.png", 35, 20, 3, -8);
+  (*pen->items)["shadow"] = hall_shadow(pen.get(), "flower_shadow.png", 35, 20, 3, -8);
   (*pen->items)["pen"] = hall_image(pen.get(), "pen.png", 42, 65, 0, 0, 0.5f, 1);
   listen(pen, *pen);
 
   auto flower = std::make_shared<DeskFlower>();
   flower->name = "flower";
-  (*flower->items)["shadow"] = shadow_image(flower.get(), "flower_shadow.png", 35, 20, 1, -8);
+  (*flower->items)["shadow"] = hall_shadow(flower.get(), "flower_shadow.png", 35, 20, 1, -8);
   (*flower->items)["flower"] = hall_image(flower.get(), "flower.png", 74, 145, 0, 0, 0.5f, 1);
   auto pot = pd::new_rect(flower.get(), 1, -25, 45, 50);
   pot->name = "pot";
@@ -209,7 +203,7 @@ std::shared_ptr<WaitingDesk> new_waiting_desk(float x, float y, Node* group, Rec
 
   auto mags = std::make_shared<DeskMagazines>();
   mags->name = "magazines";
-  (*mags->items)["shadow"] = shadow_image(mags.get(), "magazines_shadow.png", 92, 47, 1, 3);
+  (*mags->items)["shadow"] = hall_shadow(mags.get(), "magazines_shadow.png", 92, 47, 1, 3);
   NodePtr leaves;
   if (object_def::data_module(kMagazinesSheet)) {
     auto made = object_def::add_image(
@@ -233,7 +227,7 @@ std::shared_ptr<WaitingDesk> new_waiting_desk(float x, float y, Node* group, Rec
   spray->name = "spray";
   spray->fields["idx"] = "spray";
   auto main = spray->add_layer("main");
-  (*spray->items)["shadow"] = shadow_image(main.get(), "disinfectant_shadow.png", 39, 14, 1, -5.5f);
+  (*spray->items)["shadow"] = hall_shadow(main.get(), "disinfectant_shadow.png", 39, 14, 1, -5.5f);
   (*spray->items)["handle"] = hall_image(main.get(), "disinfectant_back.png", 11, 14, -10, -60, 0.5f, 0);
   (*spray->items)["spray"] = hall_image(main.get(), "disinfectant.png", 37, 65, 0, 0, 0.5f, 1);
   spray->x = 44;

@@ -186,6 +186,9 @@ void ReceptionWindow::set_weather(bool instant) {
       debug("window: " + file + (text ? " is not JSON" : " is missing") + "; no rain in the window");
       return;
     }
+    for (const char* key : {"maxParticles", "sourcePositionVariancex"})
+      if (!def.contains(key) || !def[key].is_number())
+        debug(std::string("window: ") + file + " has no number " + key + "; the rain keeps at least 10 drops");
     def["textureFileName"] = std::string("rain_particle") + pd::stage().metrics().image_suffix() + ".png";
     def["duration"] = -1;
     def["maxParticles"] = home_lib_inventory::window_rain_count(def);

@@ -27,6 +27,12 @@ NodePtr hall_image(Node* parent, const std::string& file, float w, float h, floa
   return img;
 }
 
+NodePtr hall_shadow(Node* parent, const std::string& file, float w, float h, float x, float y) {
+  auto s = hall_image(parent, file, w, h, x, y);
+  s->blend = pd::BlendMode::Multiply;
+  return s;
+}
+
 void hall_sound(const std::string& id) {
   if (auto* s = sounds::manager()) s->play_sound(id);
 }

@@ -9,8 +9,10 @@
 #include "game/core/globals.hpp"
 #include "game/core/launch_links.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/host.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/hospital/hospital_music.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -23,18 +25,30 @@
 
 namespace hospital_reception {
 
+double session_music_volume(const Warn& warn) {
+  const Json& session = display_host::session();
+  if (session.is_object() && session.contains("music_volume")) {
+    const Json& v = session["music_volume"];
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_null() && warn) warn("WARNING: music_volume " + v.dump() + " is no number; taken as 1");
+  }
+  return 1;
+}
+
+void fade_hospital_music(double share, const Warn& warn) {
+  auto* m = sounds::manager();
+  if (!m) return;
+  if (!m->hospital_music_channel) m->hospital_music_channel = m->bgMusic(std::string("amb_hospital_music"));
+  const double volume = share * session_music_volume(warn);
+  if (m->hospital_music_channel) platform::audio::fade_volume(*m->hospital_music_channel, volume, 750);
+}
+
 namespace {
 
 namespace scene = platform::scene;
 using platform::input::bus;
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-double music_volume() {
-  const Json& s = globals().session;
-  return s.is_object() && s.contains("music_volume") && s["music_volume"].is_number() ? s["music_volume"].get<double>()
-                                                                                      : 1.0;
-}
 
 class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
  public:
@@ -86,7 +100,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
       auto* s = sounds::manager();
       if (!s) return;
       if (!s->hospital_music_channel) s->hospital_music_channel = s->bgMusic("amb_hospital_music");
-      else platform::audio::fade_volume(*s->hospital_music_channel, music_volume(), 750);
+      else platform::audio::fade_volume(*s->hospital_music_channel, session_music_volume(), 750);
       return;
     }
     if (phase != "did") return;

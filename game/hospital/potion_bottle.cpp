@@ -38,13 +38,13 @@ std::shared_ptr<pd::Sprite> strip_sprite(Node* parent, const std::string& file, 
 
 std::shared_ptr<pd::Sprite> pipe_sprite(Node* parent, const std::string& file, const std::string& kind) {
   // The stream runs along the pipe in 10 frames; its tail drains in 6.
-  return kind == "start" ? strip_sprite(parent, file, 64, 48, 10, kind, 1500)
+  return kind == "start" ? strip_sprite(parent, file, 64, 48, 10, kind, kPipeStreamMs)
                          : strip_sprite(parent, file, 128, 96, 6, kind, 900);
 }
 
 std::shared_ptr<pd::Sprite> tube_sprite(Node* parent, const std::string& file) {
   // A tube empties in 12 frames over 2000 ms; its stream loops in 4.
-  return file == "emptying.png" ? strip_sprite(parent, file, 26, 50, 12, "play", 2000)
+  return file == "emptying.png" ? strip_sprite(parent, file, 26, 50, 12, "play", kTubePourMs)
                                 : strip_sprite(parent, file, 16, 60, 4, "play", 2000);
 }
 

@@ -102,7 +102,7 @@ void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, fl
 
 void light_flame_ring(DisplayObject& owner, bool on) {
   for (int i = 1; i <= 16; ++i)
-    for (const std::string key : {"fire_" + std::to_string(i), "fire_glow_" + std::to_string(i)})
+    for (const std::string& key : {"fire_" + std::to_string(i), "fire_glow_" + std::to_string(i)})
       if (auto f = item_of(owner, key))
         owner.add_transition(key, f, tween(800, {{"xScale", on ? 1 : 0.01}, {"yScale", on ? 1 : 0.01}, {"alpha", on ? 1 : 0}},
                                            std::string(on ? "outBack" : "outSine")));
@@ -426,6 +426,14 @@ void Pipe::play() {
   if (auto s = std::dynamic_pointer_cast<pd::Sprite>(item_of(*this, "pipe_color"))) {
     s->set_sequence("start");
     s->play();
+  } else {
+    // Without its stream the pipe still fills the bottle once the stream would have reached it.
+    std::weak_ptr<Pipe> w = std::static_pointer_cast<Pipe>(shared_from_this());
+    add_timer("stream_end", kPipeStreamMs, [w](platform::anim::TimerEvent&) {
+      auto pp = w.lock();
+      auto d = pp ? pp->device.lock() : nullptr;
+      if (auto b = d ? d->potion() : nullptr) b->fill_up();
+    });
   }
   hospital_potions::play("potion_spirale_fill", std::nullopt);
 }
@@ -549,7 +557,7 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
       return false;
     });
   } else {
-    debug("ERROR: the pipe's sheet pipe.png could not be made; the brew never reaches the bottle");
+    debug("ERROR: the pipe's sheet pipe.png could not be made; the bottle fills without the stream");
   }
   if (end) {
     end->alpha = 0;

@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/hospital/hospital_music.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/hospital/potion_parts.hpp"
 #include "platform/audio/audio.hpp"
@@ -28,16 +30,6 @@ namespace {
 std::weak_ptr<PotionScene>& current_slot() {
   static std::weak_ptr<PotionScene> s;
   return s;
-}
-
-double music_volume() {
-  const Json& session = display_host::session();
-  if (session.is_object() && session.contains("music_volume")) {
-    const Json& v = session["music_volume"];
-    if (v.is_number()) return v.get<double>();
-    if (!v.is_null()) debug("WARNING: music_volume " + v.dump() + " is no number; taken as 1");
-  }
-  return 1;
 }
 
 }  // namespace
@@ -185,14 +177,14 @@ class PotionsScene : public scene::Scene {
     if (object) object->destroy();
     object = new_hospital_potions();
     view->insert(object);
+    // Debug panels go into the scene's interface layer, above the workbench.
+    if (settings::flag("debug"))
+      if (auto& hud = home_lib_interface::module().main_interface) hud->fields["dbg_interface_handle"] = "hospital_potions.interface";
   }
 
   void show(const std::string& phase, const Json&) override {
     if (phase == "will") {
-      auto* m = sounds::manager();
-      if (!m) return;
-      if (!m->hospital_music_channel) m->hospital_music_channel = m->bgMusic(std::string("amb_hospital_music"));
-      if (m->hospital_music_channel) platform::audio::fade_volume(*m->hospital_music_channel, 0.5 * music_volume(), 750);
+      hospital_reception::fade_hospital_music(0.5, [](const std::string& m) { debug(m); });
     } else if (phase == "did") {
       utils::logScreen(scene::current_name());
       utils::logEvent("hospital_minigame", {{"minigame_played", "hospital_potions"}});
@@ -202,6 +194,8 @@ class PotionsScene : public scene::Scene {
 
   void hide(const std::string& phase) override {
     if (phase == "will") {
+      if (settings::flag("debug"))
+        if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
       if (object) object->destroy();
       object.reset();
     } else if (phase == "did") {

@@ -40,7 +40,7 @@ std::shared_ptr<Tube> new_tube(int id, const std::shared_ptr<PotionScene>& scene
     liquid->tint = {u[0], u[1], u[2], 1};
     (*t->items)["fill"] = liquid;
   } else {
-    debug("ERROR: tube " + std::to_string(id) + " has no liquid sheet; it cannot pour");
+    debug("ERROR: tube " + std::to_string(id) + " has no liquid sheet; it pours unseen");
   }
   utils::set_thumb_mask(back, std::string(kFolder) + "mg_tube_mask");
   (*t->items)["tube"] = picture(front.get(), "mg_tube.png", 30, 60);
@@ -104,7 +104,15 @@ void Tube::play() {
   start_x = local.x;
   start_y = local.y;
   is_playing = true;
-  if (auto f = std::dynamic_pointer_cast<pd::Sprite>(item_of(*this, "fill"))) f->play();
+  if (auto f = std::dynamic_pointer_cast<pd::Sprite>(item_of(*this, "fill"))) {
+    f->play();
+  } else {
+    // A tube without its liquid empties in the time its sheet would take.
+    std::weak_ptr<Tube> w = std::static_pointer_cast<Tube>(shared_from_this());
+    add_timer("pour_end", kTubePourMs, [w](platform::anim::TimerEvent&) {
+      if (auto t = w.lock(); t && t->is_playing) t->end_tube();
+    });
+  }
   if (auto p = std::dynamic_pointer_cast<pd::Sprite>(item_of(*this, "pour"))) {
     p->isVisible = true;
     p->alpha = 0;

@@ -35,6 +35,8 @@ void debug(const std::string& message);
 // The hall's picture `file` (in its folder) as a node of `parent`.
 NodePtr hall_image(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0,
                    float anchor_x = 0.5f, float anchor_y = 0.5f);
+// A prop's shadow: its picture, centred at (x, y), multiplied onto what lies below.
+NodePtr hall_shadow(Node* parent, const std::string& file, float w, float h, float x, float y);
 // The props' squash: scale steps over 150, 125, 100 and 75 ms on each node;
 // `done` after the last.
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,

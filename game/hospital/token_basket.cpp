@@ -66,9 +66,7 @@ std::shared_ptr<CoinsDesk> new_coins_desk(float x, float y, Node* group) {
   desk->basket = b;
   (*desk->items)["basket"] = b;
   for (const char* l : {"back", "middle", "front"}) b->add_layer(l);
-  auto shadow = hall_image((*b->layers)["back"].get(), "basket_shadow.png", 49, 19, 0, -10);
-  shadow->blend = pd::BlendMode::Multiply;
-  (*b->items)["shadow"] = shadow;
+  (*b->items)["shadow"] = hall_shadow((*b->layers)["back"].get(), "basket_shadow.png", 49, 19, 0, -10);
   (*b->items)["back"] = hall_image((*b->layers)["back"].get(), "basket_back.png", 61, 42, 0, 0, 0.5f, 1);
   (*b->items)["front"] = hall_image((*b->layers)["front"].get(), "basket_front.png", 61, 42, 0, 0, 0.5f, 1);
   b->spawn_coins(true);

@@ -11,6 +11,7 @@
 #include "game/display/host.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/effects/lib_particles.hpp"
+#include "game/hospital/hospital_music.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -164,17 +165,7 @@ void TreatmentScene::create(const Json&) {
 void TreatmentScene::show(const std::string& phase, const Json&) {
   g_current = this;
   if (phase == "will") {
-    auto* m = sounds::manager();
-    if (!m) return;
-    if (!m->hospital_music_channel) m->hospital_music_channel = m->bgMusic(std::string("amb_hospital_music"));
-    double volume = 1;
-    const Json& session = display_host::session();
-    if (session.is_object() && session.contains("music_volume")) {
-      const Json& v = session["music_volume"];
-      if (v.is_number()) volume = v.get<double>();
-      else if (!v.is_null()) debug("WARNING: music_volume " + v.dump() + " is no number; taken as 1");
-    }
-    if (m->hospital_music_channel) platform::audio::fade_volume(*m->hospital_music_channel, 0.5 * volume, 750);
+    hospital_reception::fade_hospital_music(0.5, [this](const std::string& m) { debug(m); });
   } else if (phase == "did") {
     utils::logScreen(name);
     utils::logEvent("hospital_minigame", {{"minigame_played", name}});

@@ -38,11 +38,6 @@ const Json& food(int id) { return home_lib_inventory::food_def(id); }
 float food_w(int id) { return food(id).value("w", 40.f); }
 float food_h(int id) { return food(id).value("h", 60.f); }
 
-std::shared_ptr<VendingMachine> the_machine() {
-  auto r = current_room();
-  return r ? std::dynamic_pointer_cast<VendingMachine>(r->item("vending_machine")) : nullptr;
-}
-
 }  // namespace
 
 const std::vector<VendingFood>& vending_foods() {

@@ -131,11 +131,12 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
 TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
   const std::string bought = file("bought.json"), again = file("again.json");
   std::string script = kToTheHall;
-  // Three walks right bring the pet beside the vending machine (the camera at -330).
-  script += "at 730 tap 470 300\n"
-            "at 910 tap 470 300\n"
-            "at 1090 tap 470 300\n"
-            "at 1270 tap 405 300\n"
+  // Three walks right bring the pet beside the vending machine (the camera at -330); the taps
+  // fall on the floor below the waiting table's spray and magazines.
+  script += "at 730 tap 470 315\n"
+            "at 910 tap 470 315\n"
+            "at 1090 tap 470 315\n"
+            "at 1270 tap 405 315\n"
             "at 1450 drag 384 155 317 158 20\n"
             "at 1530 drag 393 164 317 158 20\n"
             "at 1610 drag 385 171 317 158 20\n"

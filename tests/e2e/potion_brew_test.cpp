@@ -37,7 +37,7 @@ TEST_F(PotionBrew, TheDeskLeadsToABrewWhosePotionArrivesOnTheHallsTable) {
                     again = file("again.json");
   std::string s = kToTheHall;
   // Walks to the right end of the hall, where the desk stands.
-  for (int f = 730; f <= 1630; f += 180) s += "at " + std::to_string(f) + " tap 470 300\n";
+  for (int f = 730; f <= 1630; f += 180) s += "at " + std::to_string(f) + " tap 470 315\n";
   s += "at 1800 tap-node potion_desk\n"
        "at 1810 wait-scene hospital_potions 300\n"
        "at 1830 report " + bench + "\n";

@@ -242,6 +242,7 @@ void Runner::new_comet() {
     if (*progress >= 0.2) c->alpha = std::max(0.f, c->alpha - 0.04f);
     if (c->alpha <= 0) {
       ev.handle.cancel();
+      g->timers->erase("comet");
       g->add_timer("spawn_timer1", random_int(0, 5000), [w](TimerEvent&) {
         if (auto g2 = w.lock(); g2 && !g2->is_game_over && g2->dawn_stage < 3) g2->new_comet();
       });

@@ -1,7 +1,12 @@
 // Damaged inputs of the hall, each named in a debug line and survived with
 // nothing spent or lost: a treatment record without its potion, a potion
-// without a price, a cooked potion that names no food.
+// without a price, a cooked potion that names no food, a rain file that is
+// no JSON or lacks its keys, the curtains and the stream without pictures.
+#include <filesystem>
+#include <fstream>
+
 #include "game/core/settings.hpp"
+#include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -10,6 +15,7 @@
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/assets_overlay.hpp"
 
 namespace hr = hospital_reception;
 
@@ -80,4 +86,53 @@ TEST_F(HallBadInput, ACookedPotionThatNamesNoFoodBringsNothingToTheTable) {
     EXPECT_EQ(platform::scene::variable("potion_cooked"), false) << "read once, " << cooked;
   }
   EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+}
+
+TEST_F(HallBadInput, ARainFileThatIsNoJsonLeavesTheWindowDryAndOneWithoutItsKeysRainsTheLeast) {
+  enter();
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(hr::current_room()->item("window"));
+  ASSERT_TRUE(w);
+  lib_stats::set_game_data("world_weather", "rain", true);
+  struct Case {
+    const char* text;
+    const char* line;
+    bool rains;
+  } cases[] = {{"{maxParticles: 4", "world_rain.json is not JSON", false},
+               {"{}", "has no number maxParticles", true},
+               {"{\"maxParticles\": 30}", "has no number sourcePositionVariancex", true}};
+  const auto real = platform::fs::root(platform::fs::Folder::Resource);
+  const auto dir = std::filesystem::path(testing::TempDir()) / "hall_rain" / "images/zorarerar/weather";
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    std::ofstream(dir / "world_rain.json") << c.text;
+    platform::log::clear();
+    platform::fs::set_root(platform::fs::Folder::Resource, dir.parent_path().parent_path().parent_path());
+    w->set_weather(true);
+    platform::fs::set_root(platform::fs::Folder::Resource, real);
+    EXPECT_TRUE(platform::log::contains(c.line)) << c.text;
+    EXPECT_EQ(w->items->count("weather_emitter") == 1, c.rains) << c.text;
+  }
+}
+
+TEST_F(HallBadInput, WithoutTheCurtainsAndStreamPicturesPlaceholdersMoveAndPourAsTheRealOnes) {
+  AssetsOverlay changed({{"images/hospital/hospital_reception/curtains.png", std::nullopt},
+                         {"images/hospital/hospital_reception/sink_water.png", std::nullopt}},
+                        /*files=*/false);
+  enter();
+  EXPECT_TRUE(platform::log::contains("curtains.png' not found")) << "each missing picture is named";
+  EXPECT_TRUE(platform::log::contains("sink_water.png' not found"));
+  auto room = hr::current_room();
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(room->item("window"));
+  auto right = w ? std::dynamic_pointer_cast<platform::display::Sprite>(w->items->at("curtain_right")) : nullptr;
+  ASSERT_TRUE(right) << "the curtains keep their frames";
+  w->open(false);
+  h->advance(600);
+  EXPECT_EQ(right->sequence(), "close");
+  EXPECT_FALSE(right->isPlaying()) << "closed";
+  auto cooler = std::dynamic_pointer_cast<hr::WaterCooler>(room->item("water_cooler"));
+  ASSERT_TRUE(cooler);
+  cooler->touch({.phase = "ended"}, false);
+  h->advance(1200);
+  EXPECT_EQ(cooler->animation, 1) << "a pour";
+  EXPECT_TRUE(cooler->enabled);
 }

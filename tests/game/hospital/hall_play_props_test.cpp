@@ -1,7 +1,9 @@
 // The hall's play props in the running hall: masks and gloves pulled from
 // their boxes onto the pet and thrown into the bin, the poster's swing, the
-// water cooler's tank, cup stack and switch, and a cup drunk by the seated pet.
+// water cooler's tank, cup stack and switch, a cup drunk by the seated pet,
+// the desks' computer, mouse, pen, flower and magazines, and the spray.
 #include <algorithm>
+#include <filesystem>
 
 #include "game/character/lib_character.hpp"
 #include "game/home/home_lib_interface.hpp"
@@ -699,4 +701,30 @@ TEST_F(HallSpray, WithoutAPetTheSprayStillPuffsAndRaisesNothing) {
     EXPECT_EQ(count(a), 0) << a;
   h->advance(1500);
   EXPECT_FLOAT_EQ(spray->x, 44);
+}
+
+namespace {
+class HallDrawn : public HallProps {
+ protected:
+  HallDrawn() { gl = true; }
+};
+}  // namespace
+
+TEST_F(HallDrawn, TheWindowDarkensInTheRainBesideTheLitDoorsAndTheMaskedPet) {
+  auto w = std::dynamic_pointer_cast<hr::ReceptionWindow>(room->item("window"));
+  auto pet = room->pet();
+  ASSERT_TRUE(w && pet);
+  room->position_camera(240 - 297);
+  pet->walk_to(std::nullopt);
+  pet->x = 297 - 120;
+  hr::wear_accessory(hr::accessory_kind("mask"));
+  lib_stats::set_game_data("night", 0, true);
+  home_lib_interface::set_weather("rain");
+  h->advance(3700);
+  ASSERT_TRUE(w->items->count("weather_emitter"));
+  EXPECT_FLOAT_EQ(w->items->at("weather_darkness")->alpha, 1) << "bad weather by day darkens the sky";
+  EXPECT_TRUE(pet->options.custom_clothes.value("doc_mask", false));
+  const std::string path = testing::TempDir() + "hall_window_rain.png";
+  ASSERT_TRUE(h->screenshot_png(path));
+  EXPECT_GT(std::filesystem::file_size(path), 5000u);
 }

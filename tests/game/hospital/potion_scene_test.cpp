@@ -3,6 +3,8 @@
 // badge, and the ways out that must change scene once.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -13,7 +15,9 @@
 #include "game/state/state_defs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/assets_overlay.hpp"
 
 namespace hp = hospital_potions;
 
@@ -345,4 +349,66 @@ TEST_F(PotionSceneDrawn, TheWorkbenchWhileCookingShowsLiquidSteamAndTheBoard) {
   EXPECT_GT(std::filesystem::file_size(path), 5000u);
   EXPECT_EQ(s->device()->step, 4) << "drawn while cooking";
   EXPECT_TRUE(s->board()->items->count("potion_drawing"));
+}
+
+// A picture too small for its frames gives no sheet: the tubes pour unseen
+// and the bottle fills without the pipe's stream, in the sheets' own times.
+TEST_F(PotionScene, TubesAndPipeWithoutTheirSheetsStillBrewAndGrant) {
+  namespace pd = platform::display;
+  const std::string tiny = testing::TempDir() + "tiny_sheet.png";
+  ASSERT_TRUE(pd::save_png(tiny, 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200)));
+  std::ifstream in(tiny, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  AssetsOverlay changed({{"images/hospital/hospital_potions/emptying.png", bytes},
+                         {"images/hospital/hospital_potions/pipe.png", bytes}},
+                        /*files=*/false);
+  settings::set("debug", true);
+  platform::log::clear();
+  platform::scene::remove_observer(observer);
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+  h->advance(300);
+  start();
+  EXPECT_TRUE(platform::log::contains("has no liquid sheet")) << "a clear line for the tubes";
+  EXPECT_TRUE(platform::log::contains("the pipe's sheet pipe.png could not be made"));
+  const int before = lib_stats::get_food_qty(52);
+  brew({2, 3, 4});
+  auto dev = s->device();
+  EXPECT_TRUE(dev->is_full);
+  for (int i = 1; i <= 5; ++i) {
+    auto tube = s->holder()->hand()->tube(i);
+    if (tube && tube->in_pot) {
+      EXPECT_TRUE(tube->done) << "tube " << i << " finished its pour";
+    }
+  }
+  h->advance(1500);
+  press_start();
+  ASSERT_TRUE(wait_for([&] { return dev->potion() && dev->potion()->filled_up; }, 10000));
+  EXPECT_EQ(lib_stats::get_food_qty(52), before + 1);
+  ASSERT_TRUE(wait_for([&] { return corked(); }));
+  tap_bottle();
+  h->advance(2500);
+  EXPECT_EQ(platform::scene::current_name(), "hospital_reception");
+  settings::set("debug", false);
+}
+
+TEST_F(PotionScene, InDebugBuildsTheHudsDebugPanelsGoToTheScenesInterfaceWhileItIsShown) {
+  const bool was = settings::flag("debug");
+  platform::scene::remove_observer(observer);
+  for (bool debug : {false, true}) {
+    settings::set("debug", debug);
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+    h->advance(300);
+    auto& hud = home_lib_interface::module().main_interface;
+    ASSERT_TRUE(hud) << "the hall builds the HUD";
+    hud->fields.erase("dbg_interface_handle");
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_potions"));
+    h->advance(300);
+    EXPECT_EQ(hud->fields.value("dbg_interface_handle", ""), debug ? "hospital_potions.interface" : "") << debug;
+  }
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+  h->advance(500);
+  EXPECT_FALSE(home_lib_interface::module().main_interface->fields.contains("dbg_interface_handle"))
+      << "cleared as the scene hides";
+  settings::set("debug", was);
+  s.reset();
 }

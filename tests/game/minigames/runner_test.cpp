@@ -9,8 +9,11 @@
 
 #include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/display/osd.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
+#include "tests/support/assets_overlay.hpp"
 
 namespace mr = minigame_runner;
 using mr::Runner;
@@ -62,6 +65,18 @@ class RunnerTest : public MinigameTest {
     const auto s = physics_common::Screen::now();
     h->tap_at(s.cx + 100, s.top + 40);
     h->frames(1);
+  }
+  // The texts floating over the round (the score popups), a frame after they were asked for.
+  std::vector<std::string> popups() {
+    h->frames(1);
+    std::vector<std::string> out;
+    std::function<void(const platform::display::NodePtr&)> walk = [&](const platform::display::NodePtr& n) {
+      if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(n)) out.push_back(t->text());
+      for (const auto& c : n->children()) walk(c);
+    };
+    for (const auto& p : osd::items())
+      if (p && p->node) walk(p->node);
+    return out;
   }
   // Steps until the pet's box rests on a roof (at most two seconds).
   bool landed() {
@@ -166,10 +181,14 @@ TEST_F(RunnerTest, StarsCountFiveTenFifteenAndTheRatsBiteTakesThirty) {
   }
   EXPECT_EQ(g->score, 30);
   EXPECT_EQ(g->stars_collected, 3);
+  EXPECT_EQ(popups(), (std::vector<std::string>{"+ 5", "+ 10", "+ 15"})) << "each pickup floats its value";
   EXPECT_FALSE(g->item("star_101")) << "a collected star is gone";
   auto bitten = g->new_star(200, g->s.cx, g->s.cy);
   g->eat_star(bitten);
   EXPECT_EQ(g->score, 0);
+  const auto after_bite = popups();
+  ASSERT_FALSE(after_bite.empty());
+  EXPECT_EQ(after_bite.back(), "- 30");
   EXPECT_EQ(g->stars_collected, 3) << "never reset within a round";
   // A star eaten before any was collected costs nothing.
   go("minigame_choose_menu");
@@ -177,6 +196,9 @@ TEST_F(RunnerTest, StarsCountFiveTenFifteenAndTheRatsBiteTakesThirty) {
   auto* g2 = game();
   g2->eat_star(g2->new_star(300, g2->s.cx, g2->s.cy));
   EXPECT_EQ(g2->score, 0);
+  const auto last = popups();
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), "- 0");
   EXPECT_EQ(mscene()->game.visit_count(), 0);
 }
 
@@ -340,4 +362,68 @@ TEST_F(RunnerTest, TapsAndCollisionsAfterTheRoundIsGoneReachNothing) {
   platform::physics::world().step(1 / 60.0);
   h->frames(5);
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+}
+
+TEST_F(RunnerTest, TheCometFadesFromAFifthOfItsPathAndComesBackOnlyBeforeTheThirdStage) {
+  go("minigame_runner");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  // The roofs stand still, so the pet keeps its place while the sky is watched.
+  g->speed_level = 0;
+  for (int round = 0; round < 2; ++round) {
+    g->cancel_timer("spawn_timer1");
+    g->new_comet();
+    auto comet = g->comet_sprite;
+    ASSERT_TRUE(comet);
+    const double sc = comet->xScale;
+    // Ticks are the comet's moves; it fades 0.04 a tick from the tick its progress reaches 0.2.
+    int ticks = 0, first_fade = 0;
+    float x = comet->x;
+    for (int f = 0; f < 600 && comet->alpha > 0; ++f) {
+      h->frames(1);
+      if (comet->x != x) ++ticks;
+      x = comet->x;
+      if (!first_fade && comet->alpha < 1) first_fade = ticks;
+    }
+    ASSERT_FLOAT_EQ(comet->alpha, 0) << "gone";
+    // 0.2 of the path at 0.0115 to 0.0135 of it a tick, times the comet's scale.
+    EXPECT_GE(first_fade, static_cast<int>(0.2 / (0.0135 * sc))) << sc;
+    EXPECT_LE(first_fade, static_cast<int>(0.2 / (0.0115 * sc)) + 1) << sc;
+    EXPECT_NEAR(ticks - first_fade, 24, 1) << "25 steps of 0.04 (one more for the float's rest)";
+    EXPECT_FALSE(g->timers->count("comet")) << "its clock stopped";
+    ASSERT_TRUE(g->timers->count("spawn_timer1")) << "the next one waits";
+    // From the third stage the sky has no more comets.
+    g->dawn_stage = round == 0 ? 1 : 3;
+    bool again = false;
+    for (int f = 0; f < 310 && !again; ++f) {
+      h->frames(1);
+      again = comet->alpha > 0;
+    }
+    ASSERT_FALSE(g->is_game_over);
+    EXPECT_EQ(again, round == 0) << "within 5 s at stage " << g->dawn_stage;
+    if (round == 0)
+      for (int f = 0; f < 600 && comet->alpha > 0; ++f) h->frames(1);
+  }
+}
+
+TEST_F(RunnerTest, WithoutTheRatsModuleAnUnseenRatHuntsAndTheRoundStillEnds) {
+  AssetsOverlay changed({{"images/minigames/minigame_runner/rat/rat_skeleton.json", std::nullopt}}, /*files=*/false);
+  settings::set("debug", true);
+  go("minigame_runner");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(platform::log::contains("rat_skeleton could not be read")) << "a clear line";
+  EXPECT_FALSE(g->rat);
+  ASSERT_TRUE(g->rat_group && g->enemy_rect);
+  h->advance(1500);
+  tap();
+  h->advance(1500);
+  // The rat's box still bites: a run into it ends the round.
+  g->player_rect->x = g->rat_x + 15;
+  g->player_rect->y = g->rat_group->y - 45;
+  h->frames(3);
+  EXPECT_TRUE(g->is_game_over);
+  for (int i = 0; i < 100 && ui()->current_state != "game_over"; ++i) h->advance(100);
+  EXPECT_EQ(ui()->current_state, "game_over");
+  settings::set("debug", false);
 }

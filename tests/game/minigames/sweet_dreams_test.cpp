@@ -3,12 +3,15 @@
 // leap at the right moment lands, a pair turns, a hole's way leads past it
 // and a straight leap is swallowed, a clock planet left in time or burst,
 // forty landings to the completion title, pauses and a suspension.
+#include <filesystem>
 #include <cmath>
 
 #include "game/minigames/dream/minigame_sweet_dreams.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/display/texture.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
+#include "tests/support/assets_overlay.hpp"
 
 namespace sd = minigame_sweet_dreams;
 using sd::GroupKind;
@@ -382,4 +385,44 @@ TEST_F(SweetDreamsTest, LeavingHandsThePoolsBackAndADreamFromTheBedroomCreditsSl
   ASSERT_TRUE(game());
   EXPECT_EQ(game()->planet_parts["stars"].size(), 35u);
   EXPECT_TRUE(platform::particles::find_emitter("BalloonPopEmmiter"));
+}
+
+namespace {
+class SweetDreamsDrawn : public SweetDreamsTest {
+ protected:
+  SweetDreamsDrawn() { gl = true; }
+};
+}  // namespace
+
+TEST_F(SweetDreamsDrawn, APairBeyondAClockPlanetCountingDownUnderThePet) {
+  go("minigame_sweet_dreams");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  replace_planet_2();
+  auto boom = g->new_planet(2, g->cx, g->cy, 1, false, true);
+  g->new_planet(3, g->cx + 110, g->cy - 70, 1, false, false);
+  g->new_planet(4, g->cx + 180, g->cy + 70, 1, false, false);
+  g->planets_count = 4;
+  hop(boom);
+  h->advance(700);
+  ASSERT_TRUE(boom->groups->at("clock_group")->isVisible) << "counting down";
+  h->advance(static_cast<int>(boom->continue_count_time / 3));
+  EXPECT_TRUE(boom->layer("planet_back")->isVisible) << "not burst yet";
+  const std::string path = testing::TempDir() + "sweet_dreams_pair_clock.png";
+  ASSERT_TRUE(h->screenshot_png(path));
+  EXPECT_GT(std::filesystem::file_size(path), 5000u);
+}
+
+TEST_F(SweetDreamsTest, PoolPicturesMissingDrawPlaceholdersAndTheLeapStillLands) {
+  AssetsOverlay changed({{"images/minigames/minigame_sweet_dreams/bubble_blue.png", std::nullopt},
+                         {"images/minigames/minigame_sweet_dreams/black_hole_sheet.png", std::nullopt}},
+                        /*files=*/false);
+  go("minigame_sweet_dreams");
+  ASSERT_TRUE(game());
+  EXPECT_TRUE(platform::log::contains("bubble_blue.png' not found")) << "the missing picture is named";
+  EXPECT_EQ(game()->planet_parts["planets"].size(), 5u) << "the pool is full all the same";
+  wait_rotation(90);
+  h->tap_at(240, 300);
+  fly();
+  EXPECT_EQ(pet()->current_planet, 2);
 }
