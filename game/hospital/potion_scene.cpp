@@ -178,8 +178,8 @@ class PotionsScene : public scene::Scene {
     object = new_hospital_potions();
     view->insert(object);
     // Debug panels go into the scene's interface layer, above the workbench.
-    if (settings::flag("debug"))
-      if (auto& hud = home_lib_interface::module().main_interface) hud->fields["dbg_interface_handle"] = "hospital_potions.interface";
+    if (object->layers && object->layers->count("interface"))
+      home_lib_interface::set_dbg_interface_handle(object->layers->at("interface"));
   }
 
   void show(const std::string& phase, const Json&) override {
@@ -194,8 +194,8 @@ class PotionsScene : public scene::Scene {
 
   void hide(const std::string& phase) override {
     if (phase == "will") {
-      if (settings::flag("debug"))
-        if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+      if (object && object->layers && object->layers->count("interface"))
+        home_lib_interface::clear_dbg_interface_handle(object->layers->at("interface").get());
       if (object) object->destroy();
       object.reset();
     } else if (phase == "did") {

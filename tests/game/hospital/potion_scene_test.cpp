@@ -400,15 +400,20 @@ TEST_F(PotionScene, InDebugBuildsTheHudsDebugPanelsGoToTheScenesInterfaceWhileIt
     h->advance(300);
     auto& hud = home_lib_interface::module().main_interface;
     ASSERT_TRUE(hud) << "the hall builds the HUD";
-    hud->fields.erase("dbg_interface_handle");
     ASSERT_TRUE(platform::scene::goto_scene("hospital_potions"));
     h->advance(300);
-    EXPECT_EQ(hud->fields.value("dbg_interface_handle", ""), debug ? "hospital_potions.interface" : "") << debug;
+    auto scene = hp::current_potion_scene();
+    ASSERT_TRUE(scene);
+    auto held = hud->dbg_interface_handle.lock();
+    if (debug) {
+      EXPECT_EQ(held, scene->layers->at("interface")) << "the scene's interface layer";
+    } else {
+      EXPECT_FALSE(held) << "not without the debug setting";
+    }
   }
   ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
   h->advance(500);
-  EXPECT_FALSE(home_lib_interface::module().main_interface->fields.contains("dbg_interface_handle"))
-      << "cleared as the scene hides";
+  EXPECT_FALSE(home_lib_interface::module().main_interface->dbg_interface_handle.lock()) << "cleared as the scene hides";
   settings::set("debug", was);
   s.reset();
 }
