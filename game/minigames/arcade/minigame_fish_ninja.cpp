@@ -205,10 +205,16 @@ void FishNinja::wall_contact(const NodePtr& other) {
 }
 
 void FishNinja::spawn_fish() {
-  const int type = throw_type(counter + 1, random_int(1, 4), random_int(1, 5));
+  // Each draw is its own statement: the order of a call's arguments is the
+  // compiler's choice, and a seeded round must draw alike in every build.
+  const int type_draw = random_int(1, 5);
+  const int eel_draw = random_int(1, 4);
+  const int type = throw_type(counter + 1, eel_draw, type_draw);
   const double s = random_int(50, 100) / 100.0;
   const bool from_right = random_int(1, 2) == 1;
-  throw_fish(type, s, from_right, random_int(85, 170), random_int(80, 160));
+  const int side = random_int(80, 160);
+  const int up = random_int(85, 170);
+  throw_fish(type, s, from_right, up, side);
   std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
   add_timer("spawn_timer", spawn_delay(speed_factor, random_int(-1000, 1000)), [w](platform::anim::TimerEvent&) {
     auto g = w.lock();
@@ -638,7 +644,9 @@ void FishNinja::slice_item(const NodePtr& group) {
     if (auto body = physics::world().add_body(img, def)) {
       const bool is_head = std::string(half) == "_head";
       const float towards = (is_head == faces_left) ? -1.f : 1.f;
-      body->apply_linear_impulse(towards * random_int(150, 250) / 10.f * s, -random_int(20, 30) * s);
+      const int up = random_int(20, 30);
+      const int sideways = random_int(150, 250);
+      body->apply_linear_impulse(towards * sideways / 10.f * s, -up * s);
     }
   }
   (void)type;
