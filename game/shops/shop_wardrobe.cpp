@@ -168,6 +168,14 @@ WardrobeShopPtr new_shop_wardrobe() {
 
 // --- the category row and the carousel ---------------------------------------------------------------
 
+void WardrobeShop::play_clip(const std::string& clip, bool to_setup, bool forced) {
+  if (!cat || !cat->state) return;
+  cat->set_char_animation(clip, false, to_setup, forced, "wardrobe");
+  // Each clip of the stage hands back to the plain idle, looping.
+  auto now = cat->state->getCurrent(0);
+  if (now && now->name() == clip) cat->state->addAnimationByName(0, "idle1", true, 0);
+}
+
 void WardrobeShop::add_buttons() {
   const hli::ScreenMetrics m = hli::screen();
   const float safe = static_cast<float>(utils::get_safe_offset());
@@ -310,6 +318,7 @@ void WardrobeShop::add_cat_body(int slot, float x, float y) {
   if (body) {
     body->name = "body_" + std::to_string(slot);
     body->fields = {{"count_index", slot}};
+    (*items)[body->name] = body;  // destroyed with the shop, its frame listener too
   }
   bodies[static_cast<std::size_t>(slot - 1)] = body;
   body_groups[static_cast<std::size_t>(slot - 1)] = group;
@@ -417,7 +426,7 @@ void WardrobeShop::light_animation(const std::string& kind) {
   if (kind == "start") {
     std::weak_ptr<WardrobeShop> weak = std::static_pointer_cast<WardrobeShop>(shared_from_this());
     add_timer("wave_timer", 1000, [weak](platform::anim::TimerEvent&) {
-      if (auto self = weak.lock(); self && self->cat) self->cat->set_char_animation("wave3", false, true, false, "wardrobe");
+      if (auto self = weak.lock()) self->play_clip("wave3", true, false);
     });
     platform::anim::TransitionParams p;
     p.delay = 500;
@@ -524,16 +533,18 @@ bool WardrobeShop::on_item_touch(const pd::TouchEvent& e, const pd::NodePtr& tar
 
 void WardrobeShop::select(const pd::NodePtr& target, bool force_refresh) {
   const int slot = slot_of(target);
-  const Json* found = slot_item(slot);
-  if (!found) return;
-  const Json entry = *found;
+  if (const Json* found = slot_item(slot)) select_entry(*found, slot, target, force_refresh);
+}
+
+void WardrobeShop::select_entry(const Json& chosen, int slot, const pd::NodePtr& target, bool force_refresh) {
+  const Json entry = chosen;  // the list may be rebuilt under it
   const std::string category = active_button;
   const int id = entry.value("array_index", 0);
   mark_interacted();
   cat_level = lib_stats::level(true);
   play("shop_change_clothes");
   light_animation("changed");
-  active_target = target;
+  if (target) active_target = target;
   active_index = id;
   active_price = factored_price(entry);
   active_name = name_of(entry);
@@ -561,7 +572,7 @@ void WardrobeShop::select(const pd::NodePtr& target, bool force_refresh) {
   }
   const int locked = def_int(entry, "locked");
   active_locked = !active_owned && locked > cat_level;
-  active_count_index = slot;
+  if (slot > 0) active_count_index = slot;
   is_tail = is_tail_item(entry);
   buy_dialog(active_price == 0 || active_owned || locked == 0 ? "use" : "buy");
   if (cat) {
@@ -571,10 +582,10 @@ void WardrobeShop::select(const pd::NodePtr& target, bool force_refresh) {
       cat->block_tint_fur = category == "skins" && whole_of(saved).value_or(1) != id;
     }
     cancel_timer("wave_timer");
-    cat->set_char_animation("changing" + std::to_string(state_env::random_int(1, 4)), false, true, false, "wardrobe");
+    play_clip("changing" + std::to_string(state_env::random_int(1, 4)), true, false);
     cat->set_full_skin(over);
   }
-  if (!force_refresh) {
+  if (!force_refresh && target) {
     const float base = target->fields.value("base_scale", 1.0f);
     target->fields["bouncing"] = true;
     std::weak_ptr<pd::Node> wt = target;
@@ -588,6 +599,7 @@ void WardrobeShop::select(const pd::NodePtr& target, bool force_refresh) {
     ui_effects::bounce(target, p);
   }
   show_hide_remove_clothes(true);
+  if (slot < 1 || slot > 3) return;
   const auto& badge = locks[static_cast<std::size_t>(slot - 1)];
   if (!active_locked && badge && badge->fields.value("is_lock", false) == true) badge->isVisible = false;
 }
@@ -615,13 +627,8 @@ void WardrobeShop::refresh_selection() {
   // Paged away: the price button and the stage pet follow the item all the same.
   for (const Json& e : list)
     if (e.value("array_index", Json()) == *active_index) {
-      const int slot = active_count_index >= 1 ? active_count_index : 1;
-      auto& body = bodies[static_cast<std::size_t>(slot - 1)];
-      if (!body) return;
-      const Json shown = body->fields.value("item_index", Json());
-      body->fields["item_index"] = *active_index;
-      select(body_groups[static_cast<std::size_t>(slot - 1)], true);
-      body->fields["item_index"] = shown;
+      const Json entry = e;
+      select_entry(entry, 0, nullptr, true);
       return;
     }
 }
@@ -776,7 +783,7 @@ void WardrobeShop::buy_item() {
   buy_dialog("use");
   if (cat) {
     cat->refresh_skin_data();
-    cat->set_char_animation("excited1", false, true, true, "wardrobe");
+    play_clip("excited1", true, true);
   }
   if (active_count_index >= 1)
     if (const auto& badge = locks[static_cast<std::size_t>(active_count_index - 1)]) badge->isVisible = false;
@@ -802,7 +809,7 @@ void WardrobeShop::use_item(bool on) {
     clear_dependent_data(key, on ? id : 0);
   }
   if (cat) {
-    cat->set_char_animation(on ? "excited2" : "rage1", false, false, true, "wardrobe");
+    play_clip(on ? "excited2" : "rage1", false, true);
     cat->refresh_skin_data();
     cat->set_full_skin();
   }
@@ -825,7 +832,7 @@ void WardrobeShop::on_remove_clothes() {
   if (cat) {
     cat->refresh_skin_data();
     cat->set_full_skin();
-    cat->set_char_animation("rage1", false, true, true, "wardrobe");
+    play_clip("rage1", true, true);
     cat->reset_eyes();
   }
 }
@@ -851,7 +858,7 @@ void WardrobeShop::start_video() {
     clear_dependent_data(key, id);
     if (self->cat) {
       self->cat->refresh_skin_data();
-      self->cat->set_char_animation("excited1", false, true, true, "wardrobe");
+      self->play_clip("excited1", true, true);
     }
     bus().dispatch("daily_challenge", {{"task", category + "_change"}});
     std::string shown = cloth;

@@ -187,6 +187,11 @@ class WardrobeShop : public lib_object::DisplayObject {
 
   bool on_item_touch(const platform::display::TouchEvent& e, const platform::display::NodePtr& target, bool force_refresh = false);
   void select(const platform::display::NodePtr& target, bool force_refresh);
+  // Selects a list entry shown in `slot` (0: not shown) through `target` (the
+  // preview or badge touched; null keeps the last one).
+  void select_entry(const Json& entry, int slot, const platform::display::NodePtr& target, bool force_refresh);
+  // Plays one clip on the stage pet in the wardrobe's way, then its idle.
+  void play_clip(const std::string& clip, bool to_setup, bool forced);
   void clear_selection();
   void buy_dialog(const std::string& mode);
   bool on_price_button(const Json& event);

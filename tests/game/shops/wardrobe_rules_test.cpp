@@ -123,7 +123,9 @@ TEST_F(WardrobeRules, BadgesTakeTheFirstThatApplies) {
   globals().mirtal_settings["wardrobe_discounts"] = {{"sets", {{{"ids", {2}}, {"discount", 25}}}}};
   const Json sets = shops::get_wardrobe_items("sets");
   for (const Json& e : sets)
-    if (e["array_index"] == 2) EXPECT_EQ(shops::badge_of(e, "sets", 0)->file, "images/interface/discount/sale_sticker.png");
+    if (e["array_index"] == 2) {
+      EXPECT_EQ(shops::badge_of(e, "sets", 0)->file, "images/interface/discount/sale_sticker.png");
+    }
 }
 
 TEST_F(WardrobeRules, DiscountsOnSetsAndTheirBadInput) {
@@ -146,7 +148,9 @@ TEST_F(WardrobeRules, DiscountsOnSetsAndTheirBadInput) {
     globals().mirtal_settings["wardrobe_discounts"] = {{"sets", {{{"ids", {2}}, {"discount", c.discount}}}}};
     auto got = shops::get_discount("sets", 2);
     EXPECT_EQ(got.has_value(), c.price.has_value()) << c.discount;
-    if (got && c.price) EXPECT_EQ((*got)["price"], *c.price);
+    if (got && c.price) {
+      EXPECT_EQ((*got)["price"], *c.price);
+    }
     EXPECT_TRUE(reported(c.line)) << c.discount;
   }
   globals().mirtal_settings["wardrobe_discounts"] = {{"sets", "lots"}};

@@ -136,6 +136,11 @@ TEST_F(WardrobeShopTest, BuyWearTakeOffAndRefuse) {
   EXPECT_EQ(look("hat"), 3);
   EXPECT_EQ(wardrobe()->price_button->state, "use");
   EXPECT_TRUE(wardrobe()->price_button->is_selected);
+  // The pet's joy over the hat hands back to its looping idle.
+  frame_step(5000);
+  auto clip = wardrobe()->cat->state->getCurrent(0);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "idle1");
   ASSERT_EQ(analytics("shopping_clothes").size(), 1u);
   std::vector<std::string> tasks;
   for (auto& e : heard["daily_challenge"]) tasks.push_back(e.value("task", ""));
@@ -305,4 +310,24 @@ TEST_F(WardrobeShopTest, ClosingDuringTheVideoGrantsNothing) {
   EXPECT_EQ(look("hat"), 0);
   open_wardrobe();
   EXPECT_TRUE(wardrobe()) << "opens again";
+}
+
+TEST_F(WardrobeShopTest, TheBirthdayPromotionsInfoButtonOnlyWhileItRuns) {
+  open_wardrobe();
+  EXPECT_FALSE(wardrobe()->promo_button) << "off while the setting is absent";
+  close_shop();
+  globals().mirtal_settings["promo_params"] = {{"birthday_enabled", true}};
+  open_wardrobe();
+  auto button = wardrobe()->promo_button;
+  ASSERT_TRUE(button);
+  const hli::ScreenMetrics m = hli::screen();
+  EXPECT_NEAR(button->x, m.R - 30, 1);
+  EXPECT_NEAR(button->y, m.B - 30, 1);
+  tap_control(button);
+  auto layer = (*wardrobe()->layers)["interface"];
+  auto card = layer->find("promo_birthday_card");
+  ASSERT_TRUE(card) << "the placeholder card";
+  tap(m.CX - 100, m.B - 10);
+  frame_step(50);
+  EXPECT_FALSE(layer->find("promo_birthday_card")) << "a tap closes it";
 }
