@@ -331,3 +331,23 @@ TEST_F(WardrobeShopTest, TheBirthdayPromotionsInfoButtonOnlyWhileItRuns) {
   frame_step(50);
   EXPECT_FALSE(layer->find("promo_birthday_card")) << "a tap closes it";
 }
+
+TEST_F(WardrobeShopTest, ADiscountedSetAboveTheLevelCostsDiamondsOfTheFullPrice) {
+  Json w = state_defs::table("items_def_wardrobe");
+  w["sets"][2]["price"] = 130;
+  w["sets"][2]["locked"] = 9;
+  state_defs::set_table("items_def_wardrobe", w);
+  globals().mirtal_settings["wardrobe_discounts"] = {{"sets", {{{"ids", {3}}, {"discount", 25}}}}};
+  set_purse(500, 20);
+  open_wardrobe();
+  select(3);
+  EXPECT_EQ(wardrobe()->active_price, 98);
+  EXPECT_EQ(wardrobe()->price_button->state, "locked");
+  press_price();
+  frame_step(400);
+  auto dialog = slot();
+  ASSERT_TRUE(dialog);
+  auto tag = dialog->find("price_tag");
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->fields.value("price", 0), 13) << "130 / 10, rounded up";
+}
