@@ -138,6 +138,46 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   touch("ended", {142, 70});
   at += 2;
   line("report " + washed);
+  // A shampoo poured over the tub: ten drops of it turn the water.
+  at += 1;
+  line("touch began node shampoo_1");
+  for (int i = 1; i <= 5; ++i) {
+    at += 2;
+    touch("moved", {330 + (150 - 330) * i / 5.0f, 130 + (150 - 130) * i / 5.0f});
+  }
+  for (int i = 0; i < 60; ++i) {
+    ++at;
+    touch("moved", {150 + (i % 2 ? 3.0f : -3.0f), 150});
+  }
+  ++at;
+  touch("ended", {150, 150});
+  at += 60;
+  line("report " + file("shampooed.json"));
+  // A toy taken from the drawer (this seeded visit finds it shut) and let go over the tub lands in the water.
+  at += 1;
+  line("tap-node drawer_top");
+  at += 30;
+  line("touch began node toy_1");
+  at += 20;
+  for (int i = 1; i <= 4; ++i) {
+    ++at;
+    touch("moved", {340 + (120 - 340) * i / 4.0f, 190 + (160 - 190) * i / 4.0f});
+  }
+  ++at;
+  touch("ended", {120, 160});
+  at += 50;
+  line("report " + file("toy.json"));
+  // A candle, then the light switch, each touched while the pet sits in the water.
+  at += 1;
+  line("tap-node candle_1");
+  at += 3;
+  line("report " + file("candle.json"));
+  at += 40;
+  line("tap-node light_switch");
+  at += 3;
+  line("report " + file("switch.json"));
+  at += 10;
+  EXPECT_LT(at, 860 + 680) << "all of it within the ten seconds in the water";
   // Ten seconds after the water came, the pet is lifted out by its head and set down beside the tub.
   at = 860 + 680;
   for (float y = 118; y <= 200; y += 6) {
@@ -152,6 +192,21 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   }
   at += 60;
   line("report " + out);
+  // A towel rubbed over the pet on the floor.
+  ++at;
+  line("touch began node towel_1");
+  for (int i = 1; i <= 4; ++i) {
+    at += 2;
+    touch("moved", {353 + (330 - 353) * i / 4.0f, 288 + (215 - 288) * i / 4.0f});
+  }
+  for (int i = 0; i < 40; ++i) {
+    ++at;
+    touch("moved", {330 + (i % 2 ? 6.0f : -6.0f), 215 + (i % 4 < 2 ? 8.0f : -8.0f)});
+  }
+  line("report " + file("dried.json"));
+  ++at;
+  touch("ended", {330, 215});
+  at += 60;
   // Home: the room asks, the player leaves.
   ++at;
   line("tap-node exit_button");
@@ -192,6 +247,24 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   EXPECT_GT(e2e::stat(tw, "health"), 30) << "the shampooing";
   const Json g = saved_game()["game"];
   EXPECT_TRUE(g.contains("spa_bath_window_cover"));
+  // The tools, the candle and the switch.
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("shampooed.json")), "E_SHOWER_FOAM").is_object()) << "the water turned";
+  const Json toy = e2e::node(e2e::read_json(file("toy.json")), "toy_1");
+  ASSERT_TRUE(toy.is_object());
+  EXPECT_LT(std::abs(centre(toy).x - 125), 110) << "the toy floats in the tub";
+  EXPECT_LT(centre(toy).y, 273) << centre(toy).y;
+  // The candle's flame went out or came on; the switch turned the room dark or light.
+  const Json before = e2e::read_json(file("toy.json")), lit = e2e::read_json(file("candle.json")),
+             switched = e2e::read_json(file("switch.json"));
+  EXPECT_NE(e2e::node(before, "candle_1").value("height", 0.f), e2e::node(lit, "candle_1").value("height", 0.f));
+  EXPECT_NE(e2e::node(lit, "darkness_snapshot").is_object(), e2e::node(switched, "darkness_snapshot").is_object());
+  // The towel was rubbed over the pet and went home.
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("dried.json")), "towel_1").is_object());
+  int bath = 0;
+  std::ifstream journal(file("documents/analytics.jsonl"));
+  for (std::string l; std::getline(journal, l);)
+    bath += l.find("spa_visited") != std::string::npos && l.find("\"Bath\"") != std::string::npos;
+  EXPECT_EQ(bath, 1);
 }
 
 }  // namespace

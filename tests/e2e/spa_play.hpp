@@ -83,9 +83,13 @@ class Visit : public e2e::Case {
     line(b);
   }
   // A saved game in the town with the needs low, and today's challenge the
-  // task `task` (0 for none) with no progress yet.
-  void save_in_town(int task = 0) {
-    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"fun", 30}, {"health", 30}});
+  // task `task` (0 for none) with no progress yet. A task the pet's level
+  // does not reach yet is replaced by another at its first event: `level`
+  // raises the pet's.
+  void save_in_town(int task = 0, int level = 1) {
+    Json stats = {{"fun", 30}, {"health", 30}};
+    if (level > 1) stats["level"] = level;
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, stats);
     if (!task) return;
     const long long now = static_cast<long long>(std::time(nullptr));
     const Json t = {{"current_date", session::day_text(now)}, {"current_day", 1}, {"task", task},

@@ -4,6 +4,7 @@
 // light and the candle glow, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -642,6 +643,56 @@ TEST_F(BathTest, TheRoomOpensClosesAndOpensAgain) {
   EXPECT_EQ(analytics("spa_visited", "spa_room", "Bath"), 2);
 }
 
+
+TEST_F(BathTest, APetWithoutArmsSplashesNothingAndSaysSo) {
+  // The pet's skeleton without its two arm slots.
+  auto text = platform::fs::read_file("images/cats/skeleton_cat.json", platform::fs::Folder::Resource);
+  ASSERT_TRUE(text);
+  Json skel = Json::parse(*text);
+  auto& slots = skel["slots"];
+  slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Json& s) { return s.value("name", "") == "arm1" || s.value("name", "") == "arm2"; }),
+              slots.end());
+  for (auto& [skin, by_slot] : skel["skins"].items())
+    for (const char* s : {"arm1", "arm2"}) by_slot.erase(s);
+  AssetsOverlay overlay({{"images/cats/skeleton_cat.json", skel.dump()}});
+  ASSERT_TRUE(open_room());
+  ASSERT_TRUE(game->character);
+  fill_tub();
+  seat_in_tub();
+  platform::log::clear();
+  platform::input::bus().dispatch("start_particles", {{"which", "spa_splash"}});
+  h->frames(2);
+  EXPECT_TRUE(platform::log::contains("the pet has no picture in slot arm1; no splash from it"));
+  EXPECT_TRUE(platform::log::contains("the pet has no picture in slot arm2; no splash from it"));
+  EXPECT_TRUE(tub()->full) << "the bath goes on";
+  platform::scene::goto_scene("spa_reception");
+  h->advance(500);
+}
+
+TEST_F(BathTest, WithoutItsSheetTheRunningWaterIsAStillPictureAndStillRuns) {
+  {
+    ASSERT_TRUE(open_room());
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::display::Sprite>(tub()->item("running_water"))) << "the sheet animates it";
+    platform::scene::goto_scene("spa_reception");
+    h->advance(500);
+  }
+  AssetsOverlay overlay({{"images/spa/bath_scene/water_sprite/water_sprite.json", std::nullopt}});
+  platform::log::clear();
+  ASSERT_TRUE(open_room());
+  EXPECT_TRUE(platform::log::contains("the running water's sheet images.spa.bath_scene.water_sprite.water_sprite cannot be read"));
+  auto stream = tub()->item("running_water");
+  ASSERT_TRUE(stream);
+  EXPECT_FALSE(std::dynamic_pointer_cast<platform::display::Sprite>(stream));
+  valve("valve_hot");
+  h->advance(200);
+  EXPECT_TRUE(stream->isVisible) << "the water runs";
+  h->advance(1500);
+  valve("valve_hot");
+  h->advance(100);
+  EXPECT_TRUE(tub()->full);
+  platform::scene::goto_scene("spa_reception");
+  h->advance(500);
+}
 
 class BathPictureTest : public BathTest {
  protected:
