@@ -45,7 +45,7 @@ void set_defaults(Globals& g) {
 std::vector<std::string> empty_service_hooks() {
   const auto& s = globals().services;
   // A hook added to Services and not listed here fails this check.
-  static_assert(sizeof(Globals::Services) == 13 * sizeof(std::function<void()>));
+  static_assert(sizeof(Globals::Services) == 14 * sizeof(std::function<void()>));
   const std::pair<const char*, bool> hooks[] = {
       {"show_rate_dialog", bool(s.show_rate_dialog)},
       {"fix_minigame_levels", bool(s.fix_minigame_levels)},
@@ -56,6 +56,7 @@ std::vector<std::string> empty_service_hooks() {
       {"singular_log_event", bool(s.singular_log_event)},
       {"open_url", bool(s.open_url)},
       {"remote_config", s.remote_config.init && s.remote_config.fetch && s.remote_config.value},
+      {"firebase_guarded", bool(s.firebase_guarded)},
       {"console_start", bool(s.console_start)},
       {"console_print", bool(s.console_print)},
   };

@@ -114,6 +114,9 @@ struct Globals {
       std::function<void(std::function<void(const std::string& result)>)> fetch;
       std::function<std::optional<Json>(std::string_view key, std::string_view kind)> value;
     } remote_config;
+    // Filled by lib_firebase as it loads: runs a call into the analytics and
+    // remote-value plugin guarded (false when refused or it failed).
+    std::function<bool(std::string_view name, const std::function<void()>& call)> firebase_guarded;
     // The developer console; filled by the start-up.
     std::function<void(int font_size)> console_start;
     std::function<void(const std::string& text, const std::string& colour)> console_print;

@@ -331,10 +331,8 @@ void launch_game() {
 
   remote_values::apply_stored_remote_settings();
   lib_install_type::start();
-  if (settings::flag("firebase_remote_config")) {
-    lib_firebase::load();
-    lib_firebase::init_remote_config();
-  }
+  lib_firebase::load();
+  if (settings::flag("firebase_remote_config")) lib_firebase::init_remote_config();
   remote_values::load_firebase_remote_config([] {
     lib_install_type::set_remote_config_loaded();
     remote_values::apply_stored_remote_settings();

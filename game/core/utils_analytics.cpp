@@ -7,6 +7,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/plugins/analytics.hpp"
+#include "platform/plugins/remote_config.hpp"
 
 namespace utils {
 
@@ -37,6 +38,21 @@ std::string firebase_prep_string(std::string_view text, std::size_t max_bytes) {
   }
   debug("firebase_prep_string: " + s);
   return s;
+}
+
+// A call into the analytics side of the Firebase plugin goes through the
+// wrapper's guard once it is loaded, so a plugin that is not initialised
+// silences analytics with the rest.
+void firebase_call(std::string_view op, const std::function<void()>& call) {
+  auto& guard = globals().services.firebase_guarded;
+  if (!guard) {
+    call();
+    return;
+  }
+  guard(op, [&] {
+    platform::plugins::firebase().check(op);
+    call();
+  });
 }
 
 bool init_firebase_analytics() {
@@ -86,7 +102,7 @@ bool logEvent(const Json& category, const Json& params, const Json& extra) {
     if (name == "errors") {
       std::string text = record::to_text(params);
       if (!extra.is_null()) text += " " + record::to_text(extra);
-      sink().firebase_log_error(text);
+      firebase_call("log_error", [&] { sink().firebase_log_error(text); });
     } else if (params.is_object()) {
       Json prepared = Json::object();
       bool typed = false;
@@ -102,8 +118,10 @@ bool logEvent(const Json& category, const Json& params, const Json& extra) {
           prepared[key] = firebase_prep_string(record::to_text(v), kTextBytes);
         }
       }
-      if (typed) sink().firebase_log_event_typed(name, prepared);
-      else sink().firebase_log_event(name, prepared);
+      firebase_call("log_event", [&] {
+        if (typed) sink().firebase_log_event_typed(name, prepared);
+        else sink().firebase_log_event(name, prepared);
+      });
     }
   }
   platform::input::bus().dispatch("analytics_event", {{"log_name", category}, {"log_params", params}});
@@ -115,7 +133,7 @@ bool logScreen(const Json& name) {
   std::string text = record::to_text(name);
   debug("logScreen analytics screen_name : " + text);
   if (globals().utils.google_analytics) sink().ga_screen(text);
-  if (globals().utils.firebase) sink().firebase_set_screen(text);
+  if (globals().utils.firebase) firebase_call("set_screen", [&] { sink().firebase_set_screen(text); });
   platform::input::bus().dispatch("analytics_event", {{"log_name", "screen_view"}, {"log_params", {{"screen_name", name}}}});
   return true;
 }

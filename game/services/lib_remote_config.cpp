@@ -7,6 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
+#include "game/services/endpoint.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -21,29 +22,7 @@ void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("LIB_REMOTE_CONFIG", message);
 }
 
-// A host on this machine: 127.0.0.0/8, "localhost" or [::1], with or without a port.
-bool loopback(std::string_view host) {
-  const std::string_view name = host.substr(0, host.rfind(']') != std::string_view::npos ? host.rfind(']') + 1
-                                                                                          : host.find(':'));
-  const bool dotted = !name.empty() && name.find_first_not_of("0123456789.") == std::string_view::npos;
-  return (dotted && name.rfind("127.", 0) == 0) || name == "localhost" || name == "[::1]";
-}
-
-// Unreserved characters stay as they are, everything else goes %XX.
-std::string query_value(std::string_view v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+using service_endpoint::query_value;
 
 std::shared_ptr<Config>& startup_request() {
   static std::shared_ptr<Config> c;
@@ -61,9 +40,8 @@ Config::~Config() {
 
 std::string Config::get_url() const {
   const std::string host = settings::text(mode == "local" ? "remote_config_local_host" : "remote_config_host");
-  std::string scheme = mode == "local" ? "http://" : settings::text("network_mode", "https://");
-  // Plain http only to this machine; anywhere else the answer could be changed on the way.
-  if (scheme != "https://" && !loopback(host)) scheme = "https://";
+  const std::string scheme =
+      service_endpoint::scheme_for(host, mode == "local" ? "http://" : settings::text("network_mode", "https://"));
   const Json& s = globals().session;
   bool older = s.is_object() && s.contains("coppa") && record::to_text(s["coppa"]) == "false";
   const Json* version = settings::get("app_version");

@@ -1,6 +1,13 @@
 #pragma once
-// Attribution. No attribution plugin exists on this platform: init() marks
-// the module started and sends nothing, log_event() answers false.
+// Attribution: starts the attribution plugin with the game's credentials
+// (settings `singular_api_key`, `singular_secret`) once consent has
+// answered, records the first start of the install in "singular.json",
+// sends named events and ad impressions, and passes the device attribution
+// on as "singular_device_attribution" {data}. Nothing identifying reaches
+// the plugin before init() has started it: earlier events wait in a short
+// queue and go out, in order, as it starts.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,19 +18,43 @@ namespace lib_singular {
 using Json = nlohmann::json;
 
 struct InitParams {
-  bool limit_data_sharing = false;
+  std::optional<bool> limit_data_sharing;
 };
-// Once per run; does nothing without the plugin or without key and secret.
+// Takes the plugin (once; the start-up does it when `singular_enabled` is on).
+void load();
+bool loaded();
+// Once per run; without the plugin or the credentials it stays undone and
+// may run again.
 void init(const InitParams& params);
-bool started();
-// False when the plugin is not ready (always here).
-bool log_event(std::string_view name, const Json& params = Json::object());
-// The switch of the "analytics_event" forwarder; nothing sets it.
+// init() without a limit when the consent record's `consent_status` is
+// "OBTAINED" (any letter case), else with the limit.
+void init_with_cmp_data(const Json& consent);
+bool initialized();
+// Detaches the listeners; with `enabled` attaches the attribution listener
+// and, when switched on, the ad-counting and analytics-forwarding ones.
+void start(bool enabled);
+// True when handed to the plugin.
+bool log_event(std::string_view name, const Json& data = nullptr);
+// "ironsource" or "admob"; true when handed on.
+bool log_impression(std::string_view network, const Json& impression);
+// "singular.json" as read or made by init() (null before).
+const Json& singular_data();
+// The last device attribution received (null when none).
+const Json& device_attribution();
+
+inline constexpr const char* kFile = "singular.json";
+inline constexpr std::size_t kQueueLimit = 64;
+
+extern bool log_first_open_event;
+extern bool device_attribution_enabled;
+// The switches of the two optional listeners; nothing in the game sets them.
 extern bool on_analytics_event_enabled;
-// The event the forwarder would send for an "analytics_event", or null when
-// it would send none: only while the switch is on, only for `log_name`s
-// listed in `singular_forwarded_events`, typed values replaced by their
-// `value` and `_timestamp` added.
+extern bool on_ads_event_enabled;
+
+// The event the forwarder sends for an "analytics_event", or null when it
+// sends none: only for `log_name`s listed in `singular_forwarded_events`,
+// typed values replaced by their `value`, `_timestamp` = now unless a
+// parameter gives it.
 Json forwarded(const Json& analytics_event, std::int64_t now_seconds);
 void reset();
 

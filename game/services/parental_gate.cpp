@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "platform/anim/transitions.hpp"
@@ -32,6 +33,10 @@ constexpr std::pair<float, double> kShake[] = {{-5, 40}, {5, 80}, {-5, 80}, {3, 
 struct Module {
   std::optional<bool> on;  // the setting, read once
   std::weak_ptr<Dialog> open;
+  // The questions' own generator: seeded once, from --seed when given (so a
+  // replayed run asks the same questions however many frames came before),
+  // else from the clock.
+  std::optional<std::mt19937> random;
 };
 Module& module() {
   static Module m;
@@ -76,8 +81,18 @@ bool is_enabled() {
   return *m.on;
 }
 
+static std::mt19937& questions() {
+  Module& m = module();
+  if (!m.random) {
+    const auto seed = globals().seed ? *globals().seed
+                                     : static_cast<std::uint32_t>(globals().now_seconds ? globals().now_seconds() : 0);
+    m.random.emplace(seed);
+  }
+  return *m.random;
+}
+
 void Dialog::ask(bool easy) {
-  question = draw_question(easy, platform::math::random_engine());
+  question = draw_question(easy, questions());
   typed.clear();
   if (question_text_)
     question_text_->set_text(std::to_string(question.a) + " + " + std::to_string(question.b) + " = ");

@@ -8,6 +8,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/services/lib_notification.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -40,8 +41,9 @@ void choose_language(const Json& entry) {
   if (!session.is_object()) session = Json::object();
   session["language_index"] = index;
   utils::saveSession();
+  // The reminders already scheduled speak the old language: schedule them anew.
   if (session.value("notifications", false) == true && settings::flag("push_notifications"))
-    debug("notifications: no local notifications on this platform; nothing to schedule in the new language");
+    lib_notification::register_notifications();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/services/lib_gdpr_notice.hpp"
+#include "game/services/lib_notification.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
@@ -186,6 +188,8 @@ void new_interface(const Json& params) {
       });
     };
     if (mod.on_hud) mod.on_hud(true);
+    // The first HUD of the run starts the privacy notice strip (once per run).
+    lib_gdpr_notice::load();
     if (lib_stats::store().deeplink_scene_mode) {
       warn("blocking popups in deeplink_scene_mode");
     } else if (!mod.main_interface->check_show_special_popup(setting("promotion_popup"))) {
@@ -236,8 +240,11 @@ void update_price_button(Json params, std::function<void(bool)> room_callback) {
 
 void init_notifications() {
   auto& mod = module();
-  if (mod.notifications_init_blocked) debug("notifications_init_blocked");
-  else debug("local notifications are not part of this build");
+  if (mod.notifications_init_blocked) {
+    debug("notifications_init_blocked");
+  } else if (settings::flag("push_notifications") && !lib_notification::initialized()) {
+    lib_notification::init();
+  }
   mod.notifications_init_blocked = false;
 }
 

@@ -28,7 +28,9 @@
 #include "game/services/lib_firebase.hpp"
 #include "game/services/lib_gamenetworks.hpp"
 #include "game/services/lib_icloud.hpp"
+#include "game/services/lib_gdpr_notice.hpp"
 #include "game/services/lib_install_type.hpp"
+#include "game/services/lib_notification.hpp"
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/state/lib_daily_challenge.hpp"
@@ -58,6 +60,8 @@ inline void reset_game_modules() {
   lib_singular::reset();
   lib_firebase::reset();
   lib_install_type::reset();
+  lib_notification::reset();
+  lib_gdpr_notice::reset();
   lib_icloud::reset();
   lib_gamenetworks::reset();
   lib_post_install_events::reset();

@@ -1,0 +1,142 @@
+#include "game/promotions/lib_installed_apps.hpp"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "game/core/globals.hpp"
+#include "game/core/record.hpp"
+#include "game/core/settings.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/log/log.hpp"
+#include "platform/plugins/install_referrer.hpp"
+
+namespace lib_installed_apps {
+namespace {
+
+namespace anim = platform::anim;
+
+void debug(const std::string& m) {
+  if (settings::flag("debug")) platform::log::debug("LIB_INSTALLED_APPS", m);
+}
+
+int hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+double time_of(const Json& answer, const char* key) {
+  auto n = record::number_or_numeric_text(record::find(answer, key));
+  return n ? *n : 0;
+}
+
+}  // namespace
+
+std::string url_decode(std::string_view text) {
+  std::string spaced(text);
+  for (char& c : spaced)
+    if (c == '+') c = ' ';
+  std::string out;
+  out.reserve(spaced.size());
+  for (std::size_t i = 0; i < spaced.size(); ++i) {
+    if (spaced[i] == '%' && i + 2 < spaced.size() && hex(spaced[i + 1]) >= 0 &&
+        hex(spaced[i + 2]) >= 0) {
+      out += static_cast<char>(hex(spaced[i + 1]) * 16 + hex(spaced[i + 2]));
+      i += 2;
+    } else {
+      out += spaced[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> house_prefixes() {
+  const Json* v = settings::get("house_package_prefixes");
+  std::optional<Json> fb;
+  if (!v || !v->is_array()) {
+    fb = settings::fallback("house_package_prefixes");
+    v = fb && fb->is_array() ? &*fb : nullptr;
+  }
+  std::vector<std::string> out;
+  if (v)
+    for (const Json& p : *v)
+      if (p.is_string() && !p.get<std::string>().empty()) out.push_back(p.get<std::string>());
+  return out;
+}
+
+bool has_referrer() {
+  const bool simulator = globals().is_simulator && globals().is_simulator();
+  return !simulator && settings::flag("kestroEnterprise") && !settings::flag("install_referrer_disabled") &&
+         settings::text("targetPlatform") == "play";
+}
+
+void get_install_referrer(std::function<void(const Json&)> callback, double timeout_ms) {
+  struct Once {
+    bool done = false;
+    anim::TimerHandle timer;
+    std::function<void(const Json&)> cb;
+  };
+  auto once = std::make_shared<Once>();
+  once->cb = std::move(callback);
+  auto finish = [once](const Json& result) {
+    if (once->done) return;
+    once->done = true;
+    once->timer.cancel();
+    debug("get_install_referrer: " + record::dump(result));
+    if (once->cb) once->cb(result);
+  };
+  if (!has_referrer()) {
+    debug("plugin_crosspromo not initialised or function not implemented");
+    once->timer = anim::timers().perform_with_delay(1, [finish](anim::TimerEvent&) { finish({{"error", "not_available"}}); });
+    return;
+  }
+  auto& plugin = platform::plugins::install_referrer();
+  plugin.load_answers();
+  once->timer = anim::timers().perform_with_delay(timeout_ms, [finish](anim::TimerEvent&) { finish({{"error", "timeout"}}); });
+  try {
+    plugin.get_install_referrer([finish](const Json& a) {
+      if (!a.is_object()) {
+        finish({{"error", "not_available"}});
+      } else if (a.contains("error")) {
+        finish({{"error", record::to_text(a["error"])}, {"info", a.value("info", Json())}});
+      } else {
+        std::string ref = a.contains("referrerUrl") ? record::to_text(a["referrerUrl"]) : "";
+        if (ref == "null") ref.clear();
+        finish({{"referrer", ref}, {"install_time", time_of(a, "appInstallTime")}, {"click_time", time_of(a, "referrerClickTime")}});
+      }
+    });
+  } catch (const std::exception& e) {
+    debug(std::string("get_install_referrer raised: ") + e.what());
+    finish({{"error", "not_available"}});
+  }
+}
+
+std::string get_install_type(std::string_view referrer) {
+  std::string text(referrer);
+  if (text.find('=') == std::string::npos) text = url_decode(text);
+  std::map<std::string, std::string> params;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view part(text.data() + start, end - start);
+    if (auto eq = part.find('='); eq != std::string_view::npos && eq > 0)
+      params[url_decode(part.substr(0, eq))] = url_decode(part.substr(eq + 1));
+    start = end + 1;
+  }
+  auto has = [&](const char* k) { return params.count(k) > 0; };
+  auto val = [&](const char* k) { return has(k) ? params[k] : std::string(); };
+  for (const char* k : {"gclid", "gad_source", "gbraid", "wbraid"})
+    if (has(k)) return "paid";
+  if (val("utm_campaign") == "mg" || val("utm_campaign") == "icon") return "crosspromo";
+  const std::string source = val("utm_source");
+  for (const std::string& p : house_prefixes())
+    if (source.rfind(p, 0) == 0) return "crosspromo";
+  if (val("utm_medium") == "organic") return "organic";
+  if (has("utm_source") && !source.empty() && source != "(not set)" && source != "google-play") return "other";
+  return "unknown";
+}
+
+}  // namespace lib_installed_apps

@@ -1,0 +1,261 @@
+// The start-up services as a player meets them: consent asked on the first
+// start and remembered on the next, attribution and the install type
+// recorded, the reminders scheduled, the engagement milestone of the second
+// start, and the privacy strip leading through the question for parents to
+// the https privacy page. The stand-in plugins answer from their files in
+// the documents folder; a server on this machine answers the configuration
+// and privacy requests.
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "platform/fs/fs.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using e2e::Json;
+
+class StartupServices : public e2e::Case {
+ protected:
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  std::mutex mutex;
+  std::vector<std::string> requests;
+  Json strip = {{"t", "We keep your data safe\\nTap to read how"}, {"pp", "http://pomsi.example/plain-page"}};
+
+  void SetUp() override {
+    e2e::Case::SetUp();
+    server.Get("/c/mirtal_rc.php", [this](const httplib::Request& req, httplib::Response& res) {
+      keep(req);
+      res.set_content(R"({"success":true,"rd":1})", "application/json");
+    });
+    server.Get("/get_gdpr_config.php", [this](const httplib::Request& req, httplib::Response& res) {
+      keep(req);
+      res.set_content(strip.dump(), "application/json");
+    });
+    server.set_keep_alive_max_count(1);
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+    install();
+  }
+  void TearDown() override {
+    server.stop();
+    thread.join();
+    e2e::Case::TearDown();
+  }
+  void keep(const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(mutex);
+    requests.push_back(req.path);
+  }
+  // The build's assets with the services switched on, the stand-ins' files,
+  // and a stand-in browser on PATH that writes down every page it opens.
+  void install() {
+    const std::filesystem::path assets = home / "assets";
+    if (!std::filesystem::exists(assets))
+      std::filesystem::copy(platform::fs::root(platform::fs::Folder::Resource), assets,
+                            std::filesystem::copy_options::recursive);
+    std::ifstream in(assets / "core/settings.json");
+    Json s = Json::parse(in);
+    in.close();
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    s.update({{"targetPlatform", "play"},
+              {"show_cmp", true},
+              {"force_show_rewarded", true},
+              {"cmp_provider", "google_ump"},
+              {"singular_enabled", true},
+              {"singular_api_key", "e2e-api-key-1234"},
+              {"singular_secret", "e2e-secret-5678"},
+              {"disable_remote_config", false},
+              {"network_mode", "http://"},
+              {"remote_config_host", host},
+              {"gdpr_config_host", host},
+              {"web_host", "pomsi.example"},
+              {"push_notifications", true},
+              {"notifications", Json::array({{{"alert", "a"}}, {{"alert", "b"}}, {{"alert", "c"}}, {{"alert", "d"}},
+                                             {{"alert", "e"}}})}});
+    std::ofstream(assets / "core/settings.json") << s.dump(1);
+    std::filesystem::create_directories(home / "documents");
+    auto put = [&](const char* name, const Json& j) { std::ofstream(home / "documents" / name) << j.dump(); };
+    put("google_ump.json", {{"answer_ms", 2000}});
+    put("attribution.json", {{"device_attribution", {{"network", "Organic"}}}, {"attribution_ms", 300}});
+    put("notifications.json", {{"granted", true}});
+    put("install_referrer.json", {{"answer", "error"}});
+    std::filesystem::create_directories(home / "bin");
+    const std::string opener = (home / "bin" / "xdg-open").string();
+    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << file("opened.txt") << "'\n";
+    chmod(opener.c_str(), 0755);
+    environment = "PATH=" + (home / "bin").string() + ":" + std::getenv("PATH") + " POMSI_ASSETS=" + assets.string();
+  }
+  std::string text_of(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<Json> journal(const std::string& name) {
+    std::vector<Json> out;
+    std::istringstream in(text_of(file("documents/" + name)));
+    for (std::string line; std::getline(in, line);)
+      if (auto j = Json::parse(line, nullptr, false); !j.is_discarded()) out.push_back(j);
+    return out;
+  }
+  std::vector<Json> calls(const std::string& plugin, const std::string& op) {
+    std::vector<Json> out;
+    for (const Json& c : journal("plugin_calls.jsonl"))
+      if (c.value("plugin", "") == plugin && c.value("op", "") == op) out.push_back(c);
+    return out;
+  }
+  std::vector<Json> analytics(const std::string& name) {
+    std::vector<Json> out;
+    for (const Json& e : journal("analytics.jsonl"))
+      if (e.value("name", "") == name) out.push_back(e["params"]);
+    return out;
+  }
+  static int asked(const Json& report) {
+    const Json q = e2e::node(report, "gate_question");
+    int a = 0, b = 0;
+    if (!q.is_object() || std::sscanf(q.value("text", "").c_str(), "%d + %d", &a, &b) != 2) return -1;
+    return a + b;
+  }
+  static std::string typing(int at, int sum) {
+    std::string s;
+    for (char c : std::to_string(sum)) s += "at " + std::to_string(at++) + " tap-node gate_key_" + c + "\n";
+    return s + "at " + std::to_string(at) + " tap-node gate_continue\n";
+  }
+  static std::string to_the_strip() {
+    return "at 0 wait-scene home_livingroom 900\n"
+           "at 1 wait-node gdpr_notice_bg 600\n"
+           "at 20 tap-node gdpr_notice_bg\n";
+  }
+};
+
+TEST_F(StartupServices, AFirstStartAsksConsentRecordsTheInstallAndTheNextStartRemembers) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 600 suspend\n"
+                        "at 620 resume\n"
+                        "at 700 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  // Consent: asked once, answered two seconds later; attribution started only then, with the limit.
+  const auto answers = calls("google_ump", "answer");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["args"]["consent_status"], "OBTAINED");
+  const auto starts = calls("singular", "init");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_GE(starts[0]["ms"].get<double>(), answers[0]["ms"].get<double>());
+  EXPECT_EQ(starts[0]["args"]["limit_data_sharing"], "true");
+  EXPECT_EQ(starts[0]["args"]["api_key"], "****34") << "credentials are masked in every record";
+  EXPECT_EQ(text_of(file("documents/plugin_calls.jsonl")).find("e2e-secret"), std::string::npos);
+  EXPECT_EQ(r.output.find("e2e-secret"), std::string::npos);
+  // The install type: organic from the attribution, logged once after waiting for its answer.
+  EXPECT_EQ(r.report["session"]["install_type"], "organic");
+  EXPECT_EQ(r.report["session"]["install_type_source"], "singular");
+  const auto logged = analytics("install_type_organic");
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0]["wait_result"], "answer");
+  EXPECT_EQ(analytics("singular_attribution").size(), 1u);
+  // The configuration server switched the rate dialog on, and the privacy server was asked.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/c/mirtal_rc.php"), 1);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/get_gdpr_config.php"), 1);
+  }
+  const Json singular = e2e::read_json(file("documents/singular.json"));
+  ASSERT_TRUE(singular.is_object());
+  EXPECT_TRUE(singular["first_open"].is_number());
+  const auto events = calls("singular", "log_event");
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0]["args"]["name"], "first_open");
+  // The reminders: five, from an hour on.
+  const auto scheduled = calls("notifications", "schedule_notification");
+  ASSERT_EQ(scheduled.size(), 5u);
+  EXPECT_EQ(scheduled[0]["args"]["delay"], 3600);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  for (const std::string& line : e2e::log_lines(r.report, "WARNING"))
+    EXPECT_NE(line.find("drawing a placeholder"), std::string::npos) << "only missing pictures warn: " << line;
+
+  // 25 hours later: consent comes back at once, no second first_open, "early_retained" once.
+  r = play("at 0 wait-scene home_livingroom 900\nat 200 quit\n", "--clock-offset 90000");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const auto inits = calls("google_ump", "init");
+  const auto again = calls("google_ump", "answer");
+  ASSERT_EQ(inits.size(), 2u);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_LT(again[1]["ms"].get<double>() - inits[1]["ms"].get<double>(), 200) << "the stored consent answers at once";
+  std::vector<std::string> names;
+  for (const Json& e : calls("singular", "log_event")) names.push_back(e["args"]["name"]);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "first_open"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "early_retained"), 1);
+  EXPECT_EQ(e2e::read_json(file("documents/post_install_events.json"))["game_opened"], 2);
+  EXPECT_EQ(analytics("install_type_organic").size(), 2u) << "logged once in each run";
+  EXPECT_EQ(analytics("install_type_organic")[1]["wait_result"], "none");
+}
+
+TEST_F(StartupServices, TheStripLeadsThroughTheGateToTheHttpsPrivacyPage) {
+  const std::string args = "--seed 5";
+  e2e::Outcome r = play(to_the_strip() + "at 60 report " + file("gate.json") + "\nat 61 quit\n", args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json gate = e2e::read_json(file("gate.json"));
+  ASSERT_TRUE(e2e::node(gate, "parental_gate").is_object()) << "the tap asks the question for parents";
+  EXPECT_TRUE(e2e::node(gate, "gdpr_notice_line_2").is_object());
+  const int first = asked(gate);
+  ASSERT_GT(first, 0);
+  clear_home();
+  install();
+  r = play(to_the_strip() + typing(60, first + 1) + "at 120 report " + file("again.json") + "\nat 121 quit\n", args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json again = e2e::read_json(file("again.json"));
+  ASSERT_TRUE(e2e::node(again, "parental_gate").is_object()) << "a wrong sum leaves the gate up";
+  const int second = asked(again);
+  ASSERT_GT(second, 0);
+  clear_home();
+  install();
+  r = play(to_the_strip() + typing(60, first + 1) + typing(120, second) +
+               "at 220 report " + file("confirm.json") + "\n"
+               "at 230 tap-node native_alert_button_2\n"
+               "at 260 report " + file("done.json") + "\nat 261 quit\n",
+           args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json confirm = e2e::read_json(file("confirm.json"));
+  EXPECT_TRUE(e2e::node(confirm, "parental_gate").is_null());
+  EXPECT_TRUE(e2e::node(confirm, "native_alert_button_2").is_object()) << "the confirmation is up";
+  EXPECT_EQ(text_of(file("opened.txt")), "https://pomsi.example/privacy-policy.shtml\n")
+      << "the plain http page of the answer is not opened";
+  EXPECT_TRUE(e2e::read_json(file("documents/gdpr_notice.json")).value("seen", false));
+}
+
+TEST_F(StartupServices, TheBackKeyOnTheStripsGateOpensNothing) {
+  e2e::Outcome r = play(to_the_strip() + "at 60 report " + file("up.json") + "\n"
+                        "at 70 key back\n"
+                        "at 100 report " + file("closed.json") + "\nat 101 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("up.json")), "parental_gate").is_object());
+  const Json closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(closed, "parental_gate").is_null());
+  EXPECT_TRUE(e2e::node(closed, "gdpr_notice_bg").is_object()) << "the strip stays";
+  EXPECT_EQ(text_of(file("opened.txt")), "");
+}
+
+TEST_F(StartupServices, ScreenshotsOfTheStripAndOfTheGateOverTheRoom) {
+  strip = {{"t", "We keep your data safe\\nTap to read how"}};
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 1 wait-node gdpr_notice_bg 600\n"
+                        "at 20 screenshot " + file("strip.png") + "\n"
+                        "at 30 tap-node gdpr_notice_bg\n"
+                        "at 80 screenshot " + file("gate.png") + "\nat 81 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (const char* png : {"strip.png", "gate.png"}) {
+    ASSERT_TRUE(std::filesystem::exists(file(png))) << png;
+    EXPECT_GT(std::filesystem::file_size(file(png)), 1000u) << png;
+  }
+}
+
+}  // namespace
