@@ -332,7 +332,14 @@ void launch_game() {
   remote_values::apply_stored_remote_settings();
   lib_install_type::start();
   lib_firebase::load();
-  if (settings::flag("firebase_remote_config")) lib_firebase::init_remote_config();
+  if (settings::flag("firebase_remote_config")) {
+    lib_firebase::init_remote_config();
+    // The in-app defaults: each remote key's build value.
+    Json defaults = Json::object();
+    for (const Json& k : record::list_or_empty(remote_values::table(), "keys"))
+      if (const Json* v = settings::get(record::text(k, "key"))) defaults[record::text(k, "key")] = *v;
+    lib_firebase::set_remote_config_defaults(defaults);
+  }
   remote_values::load_firebase_remote_config([] {
     lib_install_type::set_remote_config_loaded();
     remote_values::apply_stored_remote_settings();

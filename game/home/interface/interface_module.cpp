@@ -10,6 +10,7 @@
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/services/lib_gdpr_notice.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/state/lib_stats.hpp"
@@ -240,9 +241,11 @@ void update_price_button(Json params, std::function<void(bool)> room_callback) {
 
 void init_notifications() {
   auto& mod = module();
+  // No permission request over a full-screen ad.
+  const bool after_ad = lib_ads::state().fullscreen_adverisment_mode;
   if (mod.notifications_init_blocked) {
     debug("notifications_init_blocked");
-  } else if (settings::flag("push_notifications") && !lib_notification::initialized()) {
+  } else if (!after_ad && settings::flag("push_notifications") && !lib_notification::initialized()) {
     lib_notification::init();
   }
   mod.notifications_init_blocked = false;
