@@ -7,6 +7,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/_tmp/simulated_ads.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -59,9 +60,9 @@ void load() {
     bool off = !startup_globals().updating_disabled;
     if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(off);
   });
-  // No ad network runs here: the stand-in's videos are switched on and off
-  // by hand to reach every offer's two faces.
-  add_button("cf_debug_ads_button", "ADS", 72, 36, [] { lib_ads::toggle_video(); });
+  // The simulated networks' videos are switched on and off by hand to reach
+  // every offer's two faces.
+  add_button("cf_debug_ads_button", "ADS", 72, 36, [] { simulated_ads::toggle_video(); });
   for (std::size_t i = 0; i < toggles().size(); ++i) place_toggle(toggles()[i], static_cast<int>(i));
 }
 

@@ -28,6 +28,9 @@
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/lib_ads/lib_ads_rv_delay.hpp"
+#include "game/lib_ads/lib_ads_utils.hpp"
+#include "game/_tmp/simulated_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/promotions/lib_promo.hpp"
 #include "game/services/lib_cmp.hpp"
@@ -196,14 +199,16 @@ void connect_interface_hooks() {
 }
 
 void setup_ads() {
+  simulated_ads::install();
   auto& ads = lib_ads_v2::load();
   startup_globals().lib_ads = true;
+  lib_ads_rv_delay::load(ads);
   lib_ads::load_stand_in();
   lib_interstitial_params::attach(ads);
   ads.autoinit(false);
   lib_exit_shop_ad::load_exit_shop_ad(ads);
   globals().services.set_min_time_between_ads = [](double seconds) {
-    if (auto* a = lib_ads_v2::get()) a->set_min_time_between_ads(seconds);
+    if (auto* a = lib_ads_v2::get()) a->set_min_time_between_ads(Json(seconds));
   };
   if (settings::flag("ironsource_impressions_log_firebase"))
     lib_ads_utils::get_ironsource_ad_impression_extras = [](const Json&) {

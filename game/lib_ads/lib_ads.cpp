@@ -13,6 +13,7 @@ namespace {
 
 State g_state;
 Json g_stand_in;  // "lib_ads.json", or null
+bool g_switch = false;  // a test drives the answers
 
 constexpr double kNoFillRetryMs = 1000;
 
@@ -80,7 +81,22 @@ void schedule_reload(const std::string& hook) {
 
 State& state() { return g_state; }
 
+// The library answers once it has started, or whenever ads are on; the
+// switch answers while a test drives it, or (with ads off) from "lib_ads.json".
+lib_ads_v2::Layer* live() {
+  if (g_switch) return nullptr;
+  auto* lib = lib_ads_v2::get();
+  if (!lib) return nullptr;
+  if (lib->initialized || settings::flag("showAds") || lib->show_rewarded) return lib;
+  return nullptr;
+}
+
 VideoAnswer is_video_ready(const std::string& hook, bool check_only) {
+  if (auto* lib = live()) {
+    auto r = lib->is_video_ready(hook, check_only);
+    note(check_only ? "check_is_video_ready" : "is_video_ready", hook, r.ok);
+    return {r.ok, r.reason.value_or("unknown")};
+  }
   VideoAnswer a = answer_for(hook);
   note(check_only ? "check_is_video_ready" : "is_video_ready", hook, a.ready);
   if (!a.ready && a.reason == "no_fill" && !check_only) schedule_reload(hook);
@@ -90,6 +106,11 @@ VideoAnswer is_video_ready(const std::string& hook, bool check_only) {
 VideoAnswer check_is_video_ready(const std::string& hook) { return is_video_ready(hook, true); }
 
 bool show_video(const std::string& hook) {
+  if (auto* lib = live()) {
+    note("show_video", hook, true);
+    lib->show_video_fn(hook);
+    return true;
+  }
   const bool ready = answer_for(hook).ready;
   note("show_video", hook, ready);
   if (!ready) {
@@ -116,9 +137,18 @@ bool show_video(const std::string& hook) {
   return true;
 }
 
-bool check_will_show_interstitial(const std::string&) { return g_state.interstitial_ready; }
+bool check_will_show_interstitial(const std::string& hook) {
+  if (auto* lib = live()) return lib->check_will_show_interstitial(hook).ok;
+  return g_state.interstitial_ready;
+}
 
 bool show_interstitial(const std::string& hook) {
+  if (auto* lib = live()) {
+    auto r = lib->show_interstitial_fn(hook, false, false, false);
+    note("show_interstitial", hook, r.ok);
+    if (!r.ok) platform::log::debug("LIB_ADS", "show_interstitial " + hook + ": " + r.reason.value_or(""));
+    return r.ok;
+  }
   note("show_interstitial", hook, g_state.interstitial_ready);
   if (!g_state.interstitial_ready) return false;
   g_state.interstitial_ready = false;
@@ -135,19 +165,19 @@ bool show_interstitial(const std::string& hook) {
 
 bool is_banner_shown() {
   const auto* layer = lib_ads_v2::get();
-  return layer && layer->is_banner_shown;
+  return layer ? layer->is_banner_shown : g_state.banner_available;
 }
 
 namespace test_switch {
 
-void ready_video(bool ready) {
+void ready_video(bool ready) { g_switch = true;
   g_state.video_ready = ready;
   preload_event(ready);
 }
 
-void not_ready_reason(const std::string& reason) { g_state.not_ready_reason = reason; }
+void not_ready_reason(const std::string& reason) { g_switch = true; g_state.not_ready_reason = reason; }
 
-void hook_video(const std::string& hook, bool ready, const std::string& reason) {
+void hook_video(const std::string& hook, bool ready, const std::string& reason) { g_switch = true;
   g_state.hooks[hook] = {{"video_ready", ready}, {"video_reason", reason}};
   preload_event(ready);
 }
@@ -166,14 +196,15 @@ void cover(bool on, const std::string& provider) {
   if (was && !on) platform::input::bus().dispatch("interstitialClose", Json::object());
 }
 
-void ready_interstitial(bool ready) { g_state.interstitial_ready = ready; }
+void ready_interstitial(bool ready) { g_switch = true; g_state.interstitial_ready = ready; }
 
 void banner(bool shown) {
+  g_switch = true;
   g_state.banner_available = shown;
   lib_ads_v2::load().is_banner_shown = shown;
 }
 
-void video_unit(bool on) { g_state.video_unit = on; }
+void video_unit(bool on) { g_switch = true; g_state.video_unit = on; }
 
 }  // namespace test_switch
 
@@ -181,6 +212,8 @@ void load_stand_in() {
   auto t = utils::loadTable("lib_ads.json");
   if (!t || !t->is_object()) return;
   g_stand_in = *t;
+  // With ads on the file configures the simulated networks instead.
+  if (live()) return;
   g_state.video_ready = flag_of(g_stand_in, "video_ready");
   g_state.not_ready_reason = text_of(g_stand_in, "video_reason", "not_initialized");
   g_state.hooks = g_stand_in.contains("hooks") && g_stand_in["hooks"].is_object() ? g_stand_in["hooks"] : Json::object();
@@ -188,54 +221,27 @@ void load_stand_in() {
   g_state.interstitial_ready = flag_of(g_stand_in, "interstitial_ready");
   g_state.banner_available = flag_of(g_stand_in, "banner");
   g_state.video_unit = flag_of(g_stand_in, "video_unit");
-  if (g_state.banner_available) lib_ads_v2::load().is_banner_shown = true;
+  if (auto* layer = lib_ads_v2::get(); layer && g_state.banner_available) layer->is_banner_shown = true;
   platform::log::debug("LIB_ADS", "stand-in answers from lib_ads.json");
 }
 
 void toggle_video() {
+  if (live()) return;  // the simulated network's own switch serves the running library
   const bool ready = !g_state.video_ready;
   g_state.hooks = Json::object();
-  test_switch::ready_video(ready);
+  g_state.video_ready = ready;
+  preload_event(ready);
   platform::log::debug("LIB_ADS", std::string("stand-in videos ") + (ready ? "ready" : "not ready"));
 }
 
 void reset() {
   g_state = State{};
   g_stand_in = nullptr;
+  g_switch = false;
 }
+
+bool switch_engaged() { return g_switch; }
+const Json& stand_in() { return g_stand_in; }
 
 }  // namespace lib_ads
 
-namespace lib_interstitial_placements {
-
-Json get_param(const std::string& placement) {
-  const Json& params = settings::params("interstitial_params");
-  auto it = params.find("new_placements");
-  if (it != params.end() && it->is_object()) return it->value(placement, Json());
-  if (settings::text("targetPlatform") == "android") {
-    if (placement == "level_done_every") return 2;
-    if (placement == "minigame_enter") return true;
-  }
-  return nullptr;
-}
-
-bool is_enabled(const std::string& placement) {
-  Json v = get_param(placement);
-  return (v.is_boolean() && v.get<bool>()) || (v.is_number() && v.get<double>() > 0);
-}
-
-bool show(const std::string& placement, const Json& params) {
-  if (!is_enabled(placement)) return false;
-  const std::string hook = placement == "level_done_every" ? "minigame_level_done_interstitial"
-                           : placement == "minigame_enter"  ? "minigame_enter_interstitial"
-                                                            : placement;
-  bool shown = lib_ads::show_interstitial(hook);
-  Json p = params.is_object() ? params : Json::object();
-  p["placement"] = placement;
-  p["shown"] = shown;
-  p["reason"] = shown ? "shown" : "not_ready";
-  utils::logEvent("new_placement_interstitial", p);
-  return shown;
-}
-
-}  // namespace lib_interstitial_placements

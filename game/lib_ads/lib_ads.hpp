@@ -1,11 +1,12 @@
 #pragma once
-// Rewarded videos, interstitials and the banner of the ad layer as the game
-// asks for them. No ad network exists on this platform, so the layer is a
-// stand-in: by default no video is ever ready ("not_initialized"), no
-// interstitial ever shows and no banner covers the screen. Tests drive it
-// through `test_switch`; the running game takes the same part from
-// "lib_ads.json" in the documents folder when one is there (the debug menu's
-// "ADS" button toggles the video at run time):
+// Rewarded videos, interstitials and the banner as the game asks for them.
+// Once ads are on (or the library has started) every call goes into the ad
+// library (lib_ads_v2.hpp) and its networks. With ads off, and while a test
+// drives `test_switch`, a switch answers instead: by default no video is ever
+// ready ("not_initialized"), no interstitial ever shows and no banner covers
+// the screen. "lib_ads.json" in the documents folder sets the switch while ads
+// are off, and is every simulated network's default while they are on (the
+// debug menu's "ADS" button toggles the videos at run time):
 //   {"video_ready": true,                 every hook has a video
 //    "video_reason": "no_fill",           the reason given while none is ready
 //    "hooks": {"shop_video": {"video_ready": false, "video_reason": "day_cap_reached"}},
@@ -21,6 +22,10 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace lib_ads_v2 {
+struct Layer;
+}
 
 namespace lib_ads {
 
@@ -99,19 +104,15 @@ void toggle_video();
 // Reads "lib_ads.json" (start-up calls it once; absent: nothing is ready).
 void load_stand_in();
 void reset();
+// A test drives the answers through test_switch (the library is bypassed).
+bool switch_engaged();
+// The ad library when it answers the game's calls (started, or ads on and
+// no test driving the switch); nullptr when the switch answers.
+lib_ads_v2::Layer* live();
+// "lib_ads.json" as read, or null.
+const Json& stand_in();
 
 }  // namespace lib_ads
 
-namespace lib_interstitial_placements {
-
-using Json = nlohmann::json;
-
-// The placement's value from `interstitial_params.new_placements`; on Android
-// builds without that object the built-in default; elsewhere null.
-Json get_param(const std::string& placement);
-bool is_enabled(const std::string& placement);
-// Shows the placement's interstitial when enabled; sends
-// "new_placement_interstitial"; returns whether one was shown.
-bool show(const std::string& placement, const Json& params = Json::object());
-
-}  // namespace lib_interstitial_placements
+// The placements live beside the calls that most of their callers also make.
+#include "game/lib_ads/lib_interstitial_placements.hpp"

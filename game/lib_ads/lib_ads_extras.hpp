@@ -1,29 +1,34 @@
 #pragma once
-// Modules that add members to the ad layer, and the ad utilities' hooks.
-#include <functional>
+// Modules that add members to the ad library: the paid-install interstitial
+// overrides, the exit-shop ad, and the banner rules.
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "game/lib_ads/lib_ads_v2.hpp"
 
 namespace lib_interstitial_params {
-// Adds check_xp_backfill_only(position) and get_time_between_ads_override()
-// (an override only for players whose install type is "paid").
+using Json = nlohmann::json;
+// `interstitial_paid_params` (the debug table in debug simulator runs), or
+// the default record {xp_backfill_only "paid"} when it is not a table.
+Json get();
+bool is_paid_override();
+// Seconds between interstitials for a paid install; nullopt otherwise.
+std::optional<double> get_time_between_ads();
+// True when a house ad must not take that waterfall position.
+bool is_xp_position_off(const Json& position);
+// Adds check_xp_backfill_only(position) and get_time_between_ads_override().
 void attach(lib_ads_v2::Layer& lib);
 }  // namespace lib_interstitial_params
 
 namespace lib_exit_shop_ad {
-// Adds show_exit_shop_ad(); with no ad network it shows nothing (false).
+// Adds show_exit_shop_ad(); the rotation itself is not built: it shows nothing (false).
 void load_exit_shop_ad(lib_ads_v2::Layer& lib);
 }  // namespace lib_exit_shop_ad
 
-namespace lib_ads_utils {
-// Extra parameters merged into "ad_impression" for each decoded impression.
-extern std::function<nlohmann::json(const nlohmann::json& impression)> get_ironsource_ad_impression_extras;
-}  // namespace lib_ads_utils
-
 namespace lib_banners_logic {
-// Installs the banner rules (once). The stand-in's banner (when it has one)
+// Installs the banner rules (once). The switch's banner (when it has one)
 // is hidden from an "open"/"on" of a kind until that kind's "close"/"off".
 void load();
 bool loaded();

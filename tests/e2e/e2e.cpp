@@ -124,6 +124,26 @@ Outcome Case::play(const std::string& script, const std::string& args, bool gl) 
   return r;
 }
 
+AssetsOverride::AssetsOverride(const std::filesystem::path& home, const Json& settings) {
+  const std::filesystem::path from = platform::fs::root(platform::fs::Folder::Resource);
+  path_ = home / "assets";
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+  std::filesystem::copy(from, path_, std::filesystem::copy_options::recursive);
+  Json s = read_json((path_ / "core/settings.json").string());
+  for (auto& [k, v] : settings.items()) s[k] = v;
+  std::ofstream(path_ / "core/settings.json") << s.dump(1);
+  const char* old = std::getenv("POMSI_ASSETS");
+  had_ = old != nullptr;
+  old_ = old ? old : "";
+  setenv("POMSI_ASSETS", path_.string().c_str(), 1);
+}
+
+AssetsOverride::~AssetsOverride() {
+  if (had_) setenv("POMSI_ASSETS", old_.c_str(), 1);
+  else unsetenv("POMSI_ASSETS");
+}
+
 Json read_json(const std::string& path) {
   std::ifstream in(path);
   if (!in) return nullptr;

@@ -56,6 +56,23 @@ class Case : public ::testing::Test {
   std::string file(const std::string& name) const { return (home / name).string(); }
 };
 
+// The build's own assets copied under `home`/assets with `settings` put over
+// core/settings.json, and POMSI_ASSETS pointing at the copy while this lives
+// (a store build's settings: ads on, a server's host, ...).
+class AssetsOverride {
+ public:
+  AssetsOverride(const std::filesystem::path& home, const Json& settings);
+  ~AssetsOverride();
+  AssetsOverride(const AssetsOverride&) = delete;
+  AssetsOverride& operator=(const AssetsOverride&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool had_ = false;
+  std::string old_;
+};
+
 // A JSON file (a mid-run report, a saved file), or null when it cannot be read.
 Json read_json(const std::string& path);
 // The first node of that name in a report, or null.

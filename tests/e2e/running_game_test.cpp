@@ -1,8 +1,6 @@
 // The running game as a player starts it: the pet moves through its clips,
 // an awake pet's needs fall and stay fallen in the saved game, play counts
 // for the daily challenge, and the seasonal request reaches its server.
-#include <httplib.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +11,7 @@
 #include "game/core/session.hpp"
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/support/loopback_server.hpp"
 
 namespace {
 
@@ -72,46 +71,22 @@ TEST_F(RunningGame, TrashCarriedToTheBinCountsForTodaysChallenge) {
   EXPECT_TRUE(saved_game()["game"]["kitchen_trash"].empty());
 }
 
-// The build's own assets, with the build settings that a store build with
-// remote configuration on would carry (and a debug build's lines, on ask).
-std::filesystem::path assets_with_remote_config(const std::filesystem::path& home, int port, bool debug = false) {
-  const std::filesystem::path from = platform::fs::root(platform::fs::Folder::Resource);
-  const std::filesystem::path to = home / "assets";
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-  std::ifstream in(to / "core/settings.json");
-  e2e::Json s = e2e::Json::parse(in);
-  in.close();
-  s["disable_remote_config"] = false;
-  s["network_mode"] = "http://";
-  s["remote_config_host"] = "127.0.0.1:" + std::to_string(port);
-  if (debug) s["debug"] = true;
-  std::ofstream(to / "core/settings.json") << s.dump(1);
-  return to;
-}
-
 TEST_F(RunningGame, WithRemoteConfigurationOnTheSeasonalRequestIsMadeOnce) {
-  httplib::Server server;
-  int requests = 0;
+  test_support::LoopbackServer server;
   std::string query;
-  server.Get("/c/mirtal_rc.php", [&](const httplib::Request& req, httplib::Response& res) {
-    ++requests;
+  server.route("/c/mirtal_rc.php", [&](const httplib::Request& req) {
     query = req.get_param_value("a");
-    res.set_content(R"({"success": true, "t": 1700000000})", "application/json");
+    return test_support::Answer{200, R"({"success": true, "t": 1700000000})"};
   });
-  server.set_keep_alive_max_count(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
-  const char* old = std::getenv("POMSI_ASSETS");
-  const std::string kept = old ? old : "";
-  setenv("POMSI_ASSETS", assets_with_remote_config(home, port).c_str(), 1);
-  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 180 quit\n");
-  if (old) setenv("POMSI_ASSETS", kept.c_str(), 1);
-  else unsetenv("POMSI_ASSETS");
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, {{"disable_remote_config", false}, {"network_mode", "http://"},
+                                      {"remote_config_host", server.host()}});
+    r = play("at 0 wait-scene home_livingroom 900\nat 180 quit\n");
+  }
   server.stop();
-  thread.join();
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(requests, 1) << r.output;
+  EXPECT_EQ(server.count("/c/mirtal_rc.php"), 1) << r.output;
   EXPECT_FALSE(query.empty());
 }
 
@@ -119,39 +94,30 @@ TEST_F(RunningGame, WithRemoteConfigurationOnTheSeasonalRequestIsMadeOnce) {
 // limit, takes it as a bad answer and plays on; the server finds the
 // connection closed long before its own cap.
 TEST_F(RunningGame, AnEndlessConfigurationAnswerIsCutAtItsLimitAndPlayGoesOn) {
-  httplib::Server server;
+  test_support::LoopbackServer server;
   std::atomic<std::size_t> sent{0};
-  std::atomic<bool> closed{false};
   constexpr std::size_t kCap = 256u << 20;  // the server's own bound
-  server.Get("/c/mirtal_rc.php", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("application/json", [&](std::size_t, httplib::DataSink& sink) {
-      static const std::string chunk = "{\"success\": true, \"pad\": \"" + std::string(64 * 1024, 'x');
-      if (sent >= kCap) {
-        sink.done();
-        return true;
-      }
-      if (!sink.write(chunk.data(), chunk.size())) {
-        closed = true;
-        return false;
-      }
-      sent += chunk.size();
+  test_support::Answer endless;
+  endless.stream = [&](httplib::DataSink& sink) {
+    static const std::string chunk = "{\"success\": true, \"pad\": \"" + std::string(64 * 1024, 'x');
+    if (sent >= kCap) {
+      sink.done();
       return true;
-    });
-  });
-  server.set_keep_alive_max_count(1);
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
-  const char* old = std::getenv("POMSI_ASSETS");
-  const std::string kept = old ? old : "";
-  setenv("POMSI_ASSETS", assets_with_remote_config(home, port, /*debug=*/true).c_str(), 1);
-  // Frames run faster than the network here: play long enough for the
-  // answer to pass its limit.
-  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 20000 quit\n");
-  if (old) setenv("POMSI_ASSETS", kept.c_str(), 1);
-  else unsetenv("POMSI_ASSETS");
+    }
+    if (!sink.write(chunk.data(), chunk.size())) return false;
+    sent += chunk.size();
+    return true;
+  };
+  server.route("/c/mirtal_rc.php", endless);
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, {{"disable_remote_config", false}, {"network_mode", "http://"},
+                                      {"remote_config_host", server.host()}, {"debug", true}});
+    // Frames run faster than the network here: play long enough for the
+    // answer to pass its limit.
+    r = play("at 0 wait-scene home_livingroom 900\nat 20000 quit\n");
+  }
   server.stop();
-  thread.join();
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_FALSE(e2e::log_lines(r.report, "ERROR: answer larger than 262144 bytes").empty()) << sent.load() << " bytes sent";
   EXPECT_LT(sent.load(), 64u << 20) << "the game read on past its limit";

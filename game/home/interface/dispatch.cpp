@@ -174,6 +174,8 @@ bool MainInterface::_button_handler(const Json& event) {
     if (!change_scene(scenes_def().at(index), effect, time, params)) return;
     target_index = index;
     changed = true;
+    // Every counted room change may bring the change-scene interstitial.
+    if (auto* ads = lib_ads_v2::get()) ads->change_scene("change_scene");
   };
 
   if (name == "button_close") {

@@ -1,6 +1,5 @@
 #include "services_fixture.hpp"
 
-#include <httplib.h>
 
 #include <stdexcept>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/net/net.hpp"
+#include "tests/support/loopback_server.hpp"
 
 namespace {
 
@@ -20,34 +20,25 @@ namespace {
 
 class RemoteConfigTest : public ServicesTest {
  protected:
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
+  std::unique_ptr<test_support::LoopbackServer> server;
   long status = 200;
   std::string body;
   std::string last_query;
 
   void SetUp() override {
     ServicesTest::SetUp();
-    server.Get("/c/mirtal_rc.php", [this](const httplib::Request& req, httplib::Response& res) {
+    server = std::make_unique<test_support::LoopbackServer>();
+    server->route("/c/mirtal_rc.php", [this](const httplib::Request& req) {
       last_query.clear();
       for (const auto& [k, v] : req.params) last_query += k + "=" + v + ";";
-      res.status = static_cast<int>(status);
-      res.set_content(body, "application/json");
+      return test_support::Answer{static_cast<int>(status), body};
     });
-    // One request per connection: a connection the client keeps alive would
-    // hold stop() until the server's keep-alive wait runs out.
-    server.set_keep_alive_max_count(1);
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
     settings::set("network_mode", "http://");
-    settings::set("remote_config_host", "127.0.0.1:" + std::to_string(port));
+    settings::set("remote_config_host", server->host());
     h->record("remote_config_event");
   }
   void TearDown() override {
-    server.stop();
-    thread.join();
+    server.reset();
     ServicesTest::TearDown();
   }
 
@@ -235,10 +226,10 @@ TEST_F(ServicesTest, AutoinitCancelsAndReschedulesTheStart) {
   ads.autoinit(true, 200);
   h->advance(220);
   ASSERT_EQ(h->events("lib_ads_v2_event").size(), 1u);
+  settings::set("showAds", true);
   globals().is_simulator = [] { return true; };
   ads.init();
   EXPECT_EQ(h->events("lib_ads_v2_event")[1]["info"], "is_simulator");
-  settings::set("showAds", true);
   globals().is_simulator = [] { return false; };
   ads.init();
   EXPECT_EQ(h->events("lib_ads_v2_event")[2]["info"], "no_provider_mode");
@@ -249,7 +240,7 @@ TEST_F(ServicesTest, MinimumTimeBetweenAdsTakesOnlyPositiveNumbers) {
   ads.set_min_time_between_ads(40);
   ads.set_min_time_between_ads(0);
   ads.set_min_time_between_ads(-3);
-  EXPECT_DOUBLE_EQ(ads.min_time_between_ads, 40);
+  EXPECT_DOUBLE_EQ(ads.C.MIN_TIME_BETWEEN_ADS, 40);
 }
 
 }  // namespace

@@ -20,7 +20,10 @@
 #include "game/core/utils.hpp"
 #include "game/display/lib_system_ui.hpp"
 #include "game/home/placeholder_rooms.hpp"
+#include "game/_tmp/simulated_ads.hpp"
+#include "game/lib_ads/lib_ads_adapter.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/promotions/lib_promo.hpp"
 #include "game/services/lib_cmp.hpp"
@@ -55,7 +58,9 @@ inline void reset_game_modules() {
   lib_database::close();
   lib_ads_v2::reset();
   lib_banners_logic::reset();
-  lib_ads_utils::get_ironsource_ad_impression_extras = nullptr;
+  lib_ads_utils::reset();
+  simulated_ads::reset();
+  lib_ads_adapter::reset_registry();
   lib_cmp::reset();
   lib_singular::reset();
   lib_firebase::reset();

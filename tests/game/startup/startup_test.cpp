@@ -213,7 +213,7 @@ TEST_F(StartupTest, RemoteValuesThatArriveApplyBeforeTheContinuation) {
   platform::plugins::remote_config().set_values({{"time_between_ads", "45"}});
   start_and_settle();
   ASSERT_NE(lib_ads_v2::get(), nullptr);
-  EXPECT_DOUBLE_EQ(lib_ads_v2::get()->min_time_between_ads, 45);
+  EXPECT_DOUBLE_EQ(lib_ads_v2::get()->C.MIN_TIME_BETWEEN_ADS, 45);
 }
 
 struct BackScene : scene::Scene {

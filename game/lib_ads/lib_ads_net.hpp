@@ -1,0 +1,26 @@
+#pragma once
+// The one address rule of every request the ad layer and the cross-promotion
+// send: https only, plain http only to a loopback host (a local test server),
+// every query value percent-encoded.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lib_ads_net {
+
+using Query = std::vector<std::pair<std::string, std::string>>;
+
+// RFC 3986 unreserved characters stay, every other byte becomes %XX.
+std::string percent_encode(std::string_view value);
+// True for 127.0.0.1 (any 127.x), localhost and [::1], with or without a port.
+bool is_loopback_host(std::string_view host);
+// `base` (scheme, host and path) with the query appended ("?k=v&k=v", values
+// encoded). Nullopt, with a debug line naming `what`, when the scheme is not
+// https and the host is not a loopback host over http.
+std::optional<std::string> checked_url(std::string_view base, const Query& query, std::string_view what);
+// An HTTP answer the ad layer accepts as an answer at all: 2xx or 304.
+bool is_answer_status(long status);
+
+}  // namespace lib_ads_net

@@ -1,0 +1,58 @@
+#pragma once
+// Stand-ins for the maker's native-utilities and ad-quality plugins. The
+// utilities make real random UUIDs; this platform has no Android id. The
+// ad-quality plugin answers its listener when told to (at once by default),
+// so tests can hold the answer back or drop it.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::plugins {
+
+class NativeUtils {
+ public:
+  void SetDebugMode(bool on) { debug_ = on; }
+  bool debug_mode() const { return debug_; }
+  // A new version-4 UUID, lower-case, from the system's random source.
+  std::string get_random_UUID();
+  // The device's Android id; "" here (not an Android device) unless a test set one.
+  std::string get_android_id() const { return android_id_; }
+  void set_android_id(std::string id) { android_id_ = std::move(id); }
+  int uuids_made() const { return uuids_; }
+  void reset() { *this = NativeUtils{}; }
+
+ private:
+  bool debug_ = false;
+  std::string android_id_;
+  int uuids_ = 0;
+};
+NativeUtils& nativeutils();
+
+class AdQuality {
+ public:
+  enum class Answer { AtOnce, Held, Never };
+  using Listener = std::function<void(const nlohmann::json& result)>;
+  void SetDebugMode(bool on) { debug_ = on; }
+  bool is_initialized() const { return initialized_; }
+  // {app_key, log_level} and a listener; the key is used, never kept.
+  void init(const nlohmann::json& params, Listener listener);
+  // Tests: how init answers, and the held answer delivered now.
+  void set_answer(Answer a) { answer_ = a; }
+  void deliver();
+  int init_calls() const { return init_calls_; }
+  std::optional<std::string> last_log_level() const { return log_level_; }
+  void reset() { *this = AdQuality{}; }
+
+ private:
+  bool debug_ = false;
+  bool initialized_ = false;
+  Answer answer_ = Answer::AtOnce;
+  Listener pending_;
+  int init_calls_ = 0;
+  std::optional<std::string> log_level_;
+};
+AdQuality& adquality();
+
+}  // namespace platform::plugins

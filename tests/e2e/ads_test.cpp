@@ -1,0 +1,112 @@
+// Ads as a store build runs them: the ad settings come from the ad server (a
+// local one here), the simulated network fills the rewarded video, and the
+// room's free-coins video is offered, watched to its end and paid once.
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/e2e.hpp"
+#include "tests/support/loopback_server.hpp"
+
+namespace {
+
+class Ads : public e2e::Case {};
+
+// One rewarded hook that the game may show once a day for the free coins.
+const e2e::Json kSettings = {
+    {"a", "pomsi"},
+    {"uh", 24},
+    {"h", "change_scene"},
+    {"s",
+     {{"windows",
+       {{{"p", "admob"}, {"pid", "rv-1"}, {"sid", "app-1"}, {"pr", 1}, {"ty", "rewarded_video"}, {"cap", 5},
+         {"v", 3}, {"shop_video", {{"shows_per_day", 1}}}}}}}}};
+
+int count_lines(const std::string& path, const std::string& needle) {
+  std::ifstream in(path);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) n += line.find(needle) != std::string::npos;
+  return n;
+}
+
+TEST_F(Ads, TheRoomsFreeCoinsVideoIsWatchedToItsEndAndPaidOnce) {
+  test_support::LoopbackServer server;
+  server.route("/ads/get_settings_v3.php", test_support::Answer{200, kSettings.dump()});
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
+  save_session({{"show_video", true}});
+  std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 1000})";
+  const std::string offered = file("offered.json"), playing = file("playing.json");
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, {{"showAds", true},
+                                      {"ads_provider_mode", "config"},
+                                      {"network_mode", "http://"},
+                                      {"lib_ads_settings_host", server.host()},
+                                      {"show_ad_loading_screen", true},
+                                      {"google_firebase", true}});
+    r = play("at 0 wait-scene home_livingroom 900\n"
+             "at 1 wait-node rewarded_coins_button 2400\n"
+             "at 30 report " + offered + "\n"
+             "at 31 tap-node rewarded_coins_button\n"
+             "at 60 wait-node video_button 300\n"
+             "at 70 tap-node video_button\n"
+             "at 90 report " + playing + "\n"
+             "at 300 quit\n");
+  }
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rfind("GET /ads/get_settings_v3.php?app=pomsi&store=windows&version=1&app_version=", 0), 0u)
+      << requests[0];
+  EXPECT_NE(requests[0].find("&as=0"), std::string::npos) << requests[0];
+
+  const e2e::Json o = e2e::read_json(offered);
+  EXPECT_EQ(o["scene"]["current"], "home_livingroom");
+  EXPECT_TRUE(e2e::node(o, "rewarded_coins_button").is_object());
+  const e2e::Json p = e2e::read_json(playing);
+  EXPECT_TRUE(e2e::node(p, "simulated_ad").is_object()) << "the placeholder is on screen";
+  EXPECT_TRUE(e2e::node(p, "simulated_ad_countdown").is_object());
+
+  EXPECT_EQ(saved_game()["stats"]["coins"], 125) << "the 25 coins once";
+  EXPECT_TRUE(e2e::node(r.report, "simulated_ad").is_null());
+  EXPECT_TRUE(e2e::node(r.report, "rewarded_coins_button").is_null()) << "the day cap hides the offer";
+
+  const e2e::Json data = e2e::read_json(file("documents/lib_ads_data.json"));
+  ASSERT_TRUE(data.is_object()) << r.tail();
+  EXPECT_TRUE(data["last_update"].is_number());
+  EXPECT_EQ(data["shop_video"].size(), 1u);
+  EXPECT_EQ(data["ads_counter"]["cnt"], 1);
+  EXPECT_TRUE(e2e::read_json(file("documents/lib_ads_settings.json")).is_object());
+  EXPECT_EQ(count_lines(file("documents/analytics.jsonl"), "\"rewarded_displayed\""), 1);
+  EXPECT_EQ(count_lines(file("documents/analytics.jsonl"), "\"ads_displayed_01\""), 1);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+TEST_F(Ads, ABadSettingsAnswerLeavesTheFileUnwrittenAndTheGamePlaying) {
+  struct Case {
+    const char* what;
+    test_support::Answer answer;
+  } cases[] = {{"server error", {500, "oops"}}, {"not JSON", {200, "<html>"}}, {"numeric app id", {200, R"({"a": 1, "s": {"windows": []}})"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_home();
+    test_support::LoopbackServer server;
+    server.route("/ads/get_settings_v3.php", c.answer);
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+    e2e::Outcome r;
+    {
+      e2e::AssetsOverride assets(home, {{"showAds", true}, {"ads_provider_mode", "config"}, {"network_mode", "http://"},
+                                        {"lib_ads_settings_host", server.host()}});
+      r = play("at 0 wait-scene home_livingroom 900\nat 400 quit\n");
+    }
+    server.stop();
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(server.count("/ads/get_settings_v3.php"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file("documents/lib_ads_settings.json")));
+    EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  }
+}
+
+}  // namespace
