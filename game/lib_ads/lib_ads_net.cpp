@@ -3,24 +3,9 @@
 #include <cctype>
 
 #include "platform/log/log.hpp"
+#include "platform/text/codec.hpp"
 
 namespace lib_ads_net {
-
-std::string percent_encode(std::string_view value) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool is_loopback_host(std::string_view host) {
   std::string_view h = host;
@@ -57,9 +42,9 @@ std::optional<std::string> checked_url(std::string_view base, const Query& query
   char sep = url.find('?') == std::string::npos ? '?' : '&';
   for (const auto& [key, value] : query) {
     url += sep;
-    url += percent_encode(key);
+    url += platform::text::url_encode(key);
     url += '=';
-    url += percent_encode(value);
+    url += platform::text::url_encode(value);
     sep = '&';
   }
   return url;

@@ -12,8 +12,6 @@ namespace lib_ads_net {
 
 using Query = std::vector<std::pair<std::string, std::string>>;
 
-// RFC 3986 unreserved characters stay, every other byte becomes %XX.
-std::string percent_encode(std::string_view value);
 // True for 127.0.0.1 (any 127.x), localhost and [::1], with or without a port.
 bool is_loopback_host(std::string_view host);
 // `base` (scheme, host and path) with the query appended ("?k=v&k=v", values

@@ -15,6 +15,8 @@ using lib_ads_fields::text_of;
 
 bool cooling_down(const Json& hook, double retry_time);
 bool tutorial_running();
+bool hook_capped(const Json& hook, double default_cap);
+bool any_hook_capped(const RoadMap& rm, double default_cap);
 
 namespace {
 
@@ -41,9 +43,7 @@ std::optional<bool> Layer::preload_video() {
         pos = rm.skipped.front();
         rm.skipped.erase(rm.skipped.begin());
       } else {
-        bool capped = false;
-        for (const Json& h : rm.hooks)
-          capped = capped || num_of(h, "displayed", 0) >= num_of(h, "cap", C.DEFAULT_CAP["video"]);
+        const bool capped = any_hook_capped(rm, C.DEFAULT_CAP["video"]);
         reset_road_map("video");
         set_preload_timer("video", capped ? C.PRELOAD_DELAY["video"] : C.ROUND_RETRY_TIME);
         return false;
@@ -53,7 +53,7 @@ std::optional<bool> Layer::preload_video() {
     if (!rm.starting_id) rm.starting_id = pos;
     Json& hook = *rm.hook_at(pos);
     const std::string p = text_of(hook, "p");
-    bool may = is_provider_ready(p) && num_of(hook, "displayed", 0) < num_of(hook, "cap", C.DEFAULT_CAP["video"]) &&
+    bool may = is_provider_ready(p) && !hook_capped(hook, C.DEFAULT_CAP["video"]) &&
                !cooling_down(hook, C.NO_FILL_RETRY_TIME);
     if (may && num_of(hook, "fpe", 0) == 1 && rm.last_provider_shown == p) {
       may = false;
@@ -76,7 +76,7 @@ std::optional<int> Layer::select_ready_video_hook(RoadMap& entry) {
     Json& h = *entry.hook_at(pos);
     const std::string p = text_of(h, "p");
     if (p.empty() || text_of(h, "ty") != "rewarded_video" || !is_provider_ready(p)) continue;
-    if (num_of(h, "displayed", 0) >= num_of(h, "cap", C.DEFAULT_CAP["video"])) continue;
+    if (hook_capped(h, C.DEFAULT_CAP["video"])) continue;
     auto& lib = providers_data[p].lib;
     if (!lib->is_rewarded_video_ready || !lib->is_rewarded_video_ready(h)) continue;
     entry.counter = pos;

@@ -31,6 +31,16 @@ bool cooling_down(const Json& hook, double retry_time) {
   return last && static_cast<double>(now()) - *last < retry_time;
 }
 
+bool hook_capped(const Json& hook, double default_cap) {
+  return num_of(hook, "displayed", 0) >= num_of(hook, "cap", default_cap);
+}
+
+bool any_hook_capped(const RoadMap& rm, double default_cap) {
+  for (const Json& h : rm.hooks)
+    if (hook_capped(h, default_cap)) return true;
+  return false;
+}
+
 bool tutorial_running() { return lib_stats::store().tutorial_mode; }
 
 bool Layer::ad_unit_enabled(std::string_view unit) const {
@@ -132,9 +142,7 @@ std::optional<bool> Layer::preload_interstitial() {
         rm.skipped.erase(rm.skipped.begin());
         at_house = false;
       } else {
-        bool capped = false;
-        for (const Json& h : rm.hooks)
-          capped = capped || num_of(h, "displayed", 0) >= num_of(h, "cap", C.DEFAULT_CAP["interstitial"]);
+        const bool capped = any_hook_capped(rm, C.DEFAULT_CAP["interstitial"]);
         if (!capped && !xp_backfill_mode.value_or(false)) {
           xp_backfill_mode = true;
           rm.counter = 0;
@@ -155,7 +163,7 @@ std::optional<bool> Layer::preload_interstitial() {
     const bool house_hook = p == C.HOUSE_NETWORK;
     bool may = is_provider_ready(p);
     if (may && house_hook && xp_counted_mode && !xp_backfill_mode.value_or(false) && pos != house) may = false;
-    if (may && num_of(hook, "displayed", 0) >= num_of(hook, "cap", C.DEFAULT_CAP["interstitial"])) {
+    if (may && hook_capped(hook, C.DEFAULT_CAP["interstitial"])) {
       may = false;
       if (house_hook && xp_counted_mode && !xp_backfill_mode.value_or(false)) {
         ++xp_position_counter;
