@@ -42,7 +42,7 @@ bool tutorial_running();
 
 bool can_display_ads() {
   if (!settings::flag("lib_ads_wait_consent")) return true;
-  return lib_cmp::can_request_ads();
+  return lib_cmp::can_display_ads();
 }
 
 Layer::~Layer() {

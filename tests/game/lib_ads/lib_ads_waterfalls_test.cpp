@@ -2,6 +2,9 @@
 // through the simulated network.
 #include "tests/game/lib_ads/lib_ads_fixture.hpp"
 
+#include "game/services/lib_cmp.hpp"
+#include "platform/plugins/consent.hpp"
+
 namespace {
 
 using namespace lib_ads_test;
@@ -58,7 +61,14 @@ TEST_F(AdLibrary, InvalidSettingsAreAnnouncedAndNothingIsServed) {
 }
 
 TEST_F(AdLibrary, ConsentIsWaitedForWithoutAnEvent) {
-  set("lib_ads_wait_consent", true);  // no consent provider here: ads may not be requested
+  // The consent provider has not answered yet: ads may not be requested.
+  set("lib_ads_wait_consent", true);
+  set("show_cmp", true);
+  set("cmp_provider", "google_ump");
+  platform::plugins::google_ump().reset();
+  platform::plugins::google_ump().configure({{"answer_ms", 60000}});
+  lib_cmp::reset();
+  lib_cmp::init({[](const Json&) {}});
   auto& lib = start();
   EXPECT_TRUE(events("lib_ads_v2_event").empty());
   EXPECT_TRUE(lib.auto_reinit_mode.value_or(false));
@@ -67,6 +77,8 @@ TEST_F(AdLibrary, ConsentIsWaitedForWithoutAnEvent) {
   platform::input::bus().dispatch("lib_cmp_event", {{"phase", "init"}});
   EXPECT_EQ(phases().front(), "pre_init");
   EXPECT_TRUE(lib.initialized);
+  lib_cmp::reset();
+  platform::plugins::google_ump().reset();
 }
 
 TEST_F(AdLibrary, AdaptersStartASecondApartAndTheFirstLoadsWaitForThem) {
