@@ -36,6 +36,7 @@ struct State {
   int retry_count = 0;
   anim::TimerHandle retry_timer;
   platform::input::ListenerId resume_listener = 0;
+  platform::input::ListenerId debug_listener = 0;
 };
 State g;
 
@@ -92,6 +93,19 @@ void schedule_retry() {
       }
       return false;
     });
+}
+
+// Debug runs print the provider's own "cmp_event" (with SFBX's analytics
+// consent when its notice comes up).
+void listen_to_provider() {
+  if (!settings::flag("debug") || g.debug_listener) return;
+  g.debug_listener = platform::input::bus().add("cmp_event", [](const Json& e) {
+    std::string line = "cmp_event: " + record::dump(e);
+    if (g.sfbx && record::text(e, "action") == "present_notice")
+      line += "; firebase consent: " + record::dump(g.sfbx->get_firebase_consent());
+    debug(line);
+    return false;
+  });
 }
 
 float def_or(const std::optional<float>& v, const std::optional<float>& fallback, float otherwise) {
@@ -175,6 +189,7 @@ std::string start_sfbx(const InitParams& params, const std::function<void(const 
     done(answer);
     raise();
   });
+  listen_to_provider();
   return "";
 }
 
@@ -183,9 +198,11 @@ std::string start_google(const std::function<void(const Json&)>& done) {
   g.google->init({{"test_device_id", nullptr}}, [done](const Json& a) {
     Json answer = as_record(a);
     if (record::text(answer, "result") != "success") schedule_retry();
+    debug("stored consent preferences: " + record::dump(g.google->get_stored_consent_preferences()));
     done(answer);
     raise();
   });
+  listen_to_provider();
   return "";
 }
 
@@ -321,6 +338,8 @@ void destroy() {
   if (g.button) g.button->remove_self();
   g.button = nullptr;
   stop_retrying();
+  if (g.debug_listener) platform::input::bus().remove(g.debug_listener);
+  g.debug_listener = 0;
 }
 
 void reset() {

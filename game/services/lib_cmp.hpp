@@ -62,6 +62,8 @@ void retry_google_ump();
 int retry_count();
 // The default settings button on screen, or null.
 platform::display::NodePtr settings_button();
+// Ends the settings button, the debug runs' listener to the provider's own
+// events and any retrying; the queries keep working.
 void destroy();
 void reset();
 

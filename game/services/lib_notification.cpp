@@ -69,15 +69,17 @@ std::vector<std::pair<std::size_t, Json>> usable_entries() {
 }
 
 // The language text of the entry at `index` (from 1), or nullopt when the
-// language has no `notifications` texts.
+// language has none for it (the entry keeps its own text then, rather than
+// going out empty).
 std::optional<std::string> language_text(std::size_t index) {
   const Json* texts = record::find(globals().curr_lang, "notifications");
   if (!texts) return std::nullopt;
   const Json* e = nullptr;
   if (texts->is_array() && index >= 1 && index <= texts->size()) e = &(*texts)[index - 1];
   else if (texts->is_object()) e = record::find(*texts, std::to_string(index));
-  if (!texts->is_array() && !texts->is_object()) return std::nullopt;
-  return e ? record::text(*e, "text") : std::string();
+  const Json* text = e ? record::find(*e, "text") : nullptr;
+  if (!text || !text->is_string() || text->get<std::string>().empty()) return std::nullopt;
+  return text->get<std::string>();
 }
 
 void schedule_entry(const Json& entry, double delay) {

@@ -1,6 +1,7 @@
 #include "platform/plugins/consent.hpp"
 
 #include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/text/json.hpp"
 
 namespace platform::plugins {
@@ -88,11 +89,17 @@ Json GoogleUmp::get_stored_consent_preferences() const {
 void Sfbx::init(const Json& options, ConsentListener listener) {
   record("init", options);
   const std::string result = result_of(++inits_);
+  if (!stored().is_object()) later(0, [] { input::bus().dispatch("cmp_event", Json{{"action", "present_notice"}}); });
   if (result == "not_a_record") {
     answer(listener, "consent form closed", nullptr);
     return;
   }
-  answer(listener, {{"result", result}},
+  ConsentListener told = [listener](const Json& a) {
+    if (a.is_object() && a.value("result", "") == "success")
+      input::bus().dispatch("cmp_event", Json{{"action", "consent_changed"}});
+    if (listener) listener(a);
+  };
+  answer(told, {{"result", result}},
          {{"consent_given", flag("consent_given", true)}, {"all_consents_accepted", flag("all_consents_accepted", true)}});
 }
 

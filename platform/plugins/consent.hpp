@@ -12,7 +12,9 @@
 //   can_request_ads (default true once given), privacy_options ("REQUIRED").
 // SFBX: is_subject_to_gdpr (default true), consent_given (default true once
 //   answered with success), all_consents_accepted (the same), consentables,
-//   extra_vendors (lists).
+//   extra_vendors (lists). Like the real plugin it raises its own global event
+//   "cmp_event" {action "present_notice"} when an init puts its notice up (no
+//   consent stored yet) and {action "consent_changed"} when the answer stores one.
 #include <functional>
 
 #include <nlohmann/json.hpp>

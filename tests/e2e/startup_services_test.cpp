@@ -10,16 +10,66 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ctime>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
 
 namespace {
 
 using e2e::Json;
+
+// A rectangle of a screenshot, in points of the 480 x 320 content area.
+struct Area {
+  const platform::display::Texture& t;
+  int x0, y0, x1, y1;
+  template <typename F>
+  void each(F f) const {
+    const int scale = t.width / 480;
+    for (int y = y0 * scale; y < y1 * scale; ++y)
+      for (int x = x0 * scale; x < x1 * scale; ++x) f(&t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4]);
+  }
+  int brightest() const {
+    int m = 0;
+    each([&](const std::uint8_t* p) { m = std::max({m, int(p[0]), int(p[1]), int(p[2])}); });
+    return m;
+  }
+  int darkest() const {
+    int m = 255;
+    each([&](const std::uint8_t* p) { m = std::min({m, int(p[0]), int(p[1]), int(p[2])}); });
+    return m;
+  }
+  // The largest difference within one colour channel.
+  int spread() const {
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    each([&](const std::uint8_t* p) {
+      for (int c = 0; c < 3; ++c) {
+        lo[c] = std::min(lo[c], int(p[c]));
+        hi[c] = std::max(hi[c], int(p[c]));
+      }
+    });
+    return std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  }
+  int count_white() const {
+    int n = 0;
+    each([&](const std::uint8_t* p) { n += p[0] >= 220 && p[1] >= 220 && p[2] >= 220; });
+    return n;
+  }
+  double mean() const {
+    double sum = 0;
+    int n = 0;
+    each([&](const std::uint8_t* p) {
+      sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      ++n;
+    });
+    return n ? sum / n : 0;
+  }
+};
 
 class StartupServices : public e2e::Case {
  protected:
@@ -28,13 +78,14 @@ class StartupServices : public e2e::Case {
   int port = 0;
   std::mutex mutex;
   std::vector<std::string> requests;
+  std::string config = R"({"success":true,"rd":1})";
   Json strip = {{"t", "We keep your data safe\\nTap to read how"}, {"pp", "http://pomsi.example/plain-page"}};
 
   void SetUp() override {
     e2e::Case::SetUp();
     server.Get("/c/mirtal_rc.php", [this](const httplib::Request& req, httplib::Response& res) {
       keep(req);
-      res.set_content(R"({"success":true,"rd":1})", "application/json");
+      res.set_content(config, "application/json");
     });
     server.Get("/get_gdpr_config.php", [this](const httplib::Request& req, httplib::Response& res) {
       keep(req);
@@ -79,6 +130,7 @@ class StartupServices : public e2e::Case {
               {"gdpr_config_host", host},
               {"web_host", "pomsi.example"},
               {"push_notifications", true},
+              {"push_notifications_smart", true},
               {"notifications", Json::array({{{"alert", "a"}}, {{"alert", "b"}}, {{"alert", "c"}}, {{"alert", "d"}},
                                              {{"alert", "e"}}})}});
     std::ofstream(assets / "core/settings.json") << s.dump(1);
@@ -93,6 +145,15 @@ class StartupServices : public e2e::Case {
     std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << file("opened.txt") << "'\n";
     chmod(opener.c_str(), 0755);
     environment = "PATH=" + (home / "bin").string() + ":" + std::getenv("PATH") + " POMSI_ASSETS=" + assets.string();
+  }
+  // Rewrites settings of the installed build.
+  void set(const Json& changes) {
+    const std::filesystem::path path = home / "assets/core/settings.json";
+    std::ifstream in(path);
+    Json s = Json::parse(in);
+    in.close();
+    s.update(changes);
+    std::ofstream(path) << s.dump(1);
   }
   std::string text_of(const std::string& path) {
     std::ifstream in(path);
@@ -173,10 +234,14 @@ TEST_F(StartupServices, AFirstStartAsksConsentRecordsTheInstallAndTheNextStartRe
   const auto events = calls("singular", "log_event");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0]["args"]["name"], "first_open");
-  // The reminders: five, from an hour on.
+  // The reminders: five, from an hour on, each with a text (the language's where it has one).
   const auto scheduled = calls("notifications", "schedule_notification");
   ASSERT_EQ(scheduled.size(), 5u);
   EXPECT_EQ(scheduled[0]["args"]["delay"], 3600);
+  std::set<std::string> texts;
+  for (const Json& n : scheduled) texts.insert(n["args"].value("text", ""));
+  EXPECT_EQ(texts, (std::set<std::string>{"Pomsi misses you! Come and play.", "Pomsi is hungry. Time for a snack!",
+                                          "Pomsi wants to play with you.", "d", "e"}));
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
   for (const std::string& line : e2e::log_lines(r.report, "WARNING"))
     EXPECT_NE(line.find("drawing a placeholder"), std::string::npos) << "only missing pictures warn: " << line;
@@ -196,6 +261,66 @@ TEST_F(StartupServices, AFirstStartAsksConsentRecordsTheInstallAndTheNextStartRe
   EXPECT_EQ(e2e::read_json(file("documents/post_install_events.json"))["game_opened"], 2);
   EXPECT_EQ(analytics("install_type_organic").size(), 2u) << "logged once in each run";
   EXPECT_EQ(analytics("install_type_organic")[1]["wait_result"], "none");
+}
+
+// The build has no rate dialog; the configuration server's "rd" switches it
+// on for the run, and its store page waits for the question for parents.
+TEST_F(StartupServices, TheServersSwitchBringsTheRateDialogWhoseStorePageAsksTheGate) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  set({{"rate_after_first_run", 1}});
+  const std::string to_the_next_room = "at 0 wait-scene home_livingroom 900\n"
+                                       "at 120 tap-node button_next\n"
+                                       "at 200 report " + file("rate.json") + "\n";
+  config = R"({"success":true,"rd":0})";
+  e2e::Outcome r = play(to_the_next_room + "at 201 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("rate.json")), "rate_dialog").is_null()) << "switched off by the server";
+
+  config = R"({"success":true,"rd":1})";
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});  // back in the room it left
+  r = play(to_the_next_room + "at 210 tap-node rate_button\n"
+                              "at 300 report " + file("gate.json") + "\n"
+                              "at 310 key back\n"
+                              "at 340 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("rate.json")), "rate_dialog").is_object()) << "switched on by the server";
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("gate.json")), "parental_gate").is_object()) << "the store page asks first";
+  EXPECT_TRUE(e2e::node(r.report, "parental_gate").is_null());
+  EXPECT_EQ(text_of(file("opened.txt")), "") << "the back key on the gate opens nothing";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Leaving the game (to the background or for good) sets the crops-ready
+// notice for the soonest crop; coming back takes it away.
+TEST_F(StartupServices, TheCropsReadyNoticeIsSetOnLeavingAndTakenBackOnReturn) {
+  const auto now = static_cast<std::int64_t>(std::time(nullptr));
+  save_game({{"tutorial_mode", false},
+             {"room", "home_livingroom"},
+             // A pumpkin (2 h) with 90 minutes left and a cauliflower (1 h) with 40.
+             {"pomsi_garden_field_1", {{"id", 1}, {"t", now - 1800}, {"kind", "garden"}, {"food_id", 74}}},
+             {"pomsi_garden_field_2", {{"id", 3}, {"t", now - 1200}, {"kind", "garden"}, {"food_id", 73}}}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 120 suspend\n"
+                        "at 140 resume\n"
+                        "at 200 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  std::vector<Json> garden;
+  for (const Json& c : calls("notifications", "schedule_notification"))
+    if (c["args"].value("tag", "") == "garden") garden.push_back(c);
+  ASSERT_EQ(garden.size(), 2u) << "once at the suspend, once at the exit";
+  for (const Json& g : garden) {
+    EXPECT_EQ(g["args"]["group"], "smart");
+    EXPECT_EQ(g["args"]["text"], "Your crops are ready. Pick them now!");
+    const double delay = g["args"]["delay"].get<double>();
+    EXPECT_GT(delay, 2400 + 300 - 60) << "the cauliflower's 40 minutes and five more";
+    EXPECT_LE(delay, 2400 + 300);
+  }
+  bool cleared_between = false;
+  for (const Json& c : calls("notifications", "clear_notifications"))
+    cleared_between = cleared_between || (c["args"].value("group", "") == "smart" &&
+                                          c["ms"].get<double>() > garden[0]["ms"].get<double>() &&
+                                          c["ms"].get<double>() < garden[1]["ms"].get<double>());
+  EXPECT_TRUE(cleared_between) << "the return takes the notice back";
 }
 
 TEST_F(StartupServices, TheStripLeadsThroughTheGateToTheHttpsPrivacyPage) {
@@ -252,10 +377,27 @@ TEST_F(StartupServices, ScreenshotsOfTheStripAndOfTheGateOverTheRoom) {
                         "at 80 screenshot " + file("gate.png") + "\nat 81 quit\n",
                         "", true);
   ASSERT_EQ(r.status, 0) << r.tail();
-  for (const char* png : {"strip.png", "gate.png"}) {
-    ASSERT_TRUE(std::filesystem::exists(file(png))) << png;
-    EXPECT_GT(std::filesystem::file_size(file(png)), 1000u) << png;
-  }
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  const auto strip_png = display::load_texture("strip.png", display::BaseDir::Temporary);
+  const auto gate_png = display::load_texture("gate.png", display::BaseDir::Temporary);
+  ASSERT_TRUE(strip_png && !strip_png->placeholder && gate_png && !gate_png->placeholder);
+  ASSERT_EQ(strip_png->width, gate_png->width);
+  const Area band_left{*strip_png, 4, 2, 150, 34}, band_middle{*strip_png, 170, 4, 310, 32},
+      below_band{*strip_png, 4, 38, 150, 70};
+  // The strip: black at 60 % over the room along the top 36 points, white lines in its middle.
+  EXPECT_LE(band_left.brightest(), 0.4 * 255 + 4) << "the room shows through at 40 %";
+  EXPECT_GT(band_left.mean(), 5) << "not a solid black";
+  EXPECT_GT(band_middle.count_white(), 200) << "the two lines";
+  EXPECT_GT(below_band.brightest(), 150) << "the room below the strip is not darkened";
+  // The gate: the room dimmed by 35 % around an undimmed panel.
+  const Area room_in_gate{*gate_png, 10, 200, 120, 310}, room_in_strip{*strip_png, 10, 200, 120, 310};
+  const double dimmed = room_in_gate.mean() / room_in_strip.mean();
+  EXPECT_GT(dimmed, 0.6);
+  EXPECT_LT(dimmed, 0.7);
+  const Area panel_corner{*gate_png, 152, 32, 176, 44};
+  EXPECT_LE(panel_corner.spread(), 4) << "one flat panel over the strip's lower edge";
+  EXPECT_GE(panel_corner.darkest(), 140) << "the panel is not dimmed";
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ void remove_listener(platform::input::ListenerId& id) {
 void video_reward_listener(const Json& event) {
   if (!event.is_object() || event.value("action", "") != "playback_ended") return;
   auto& mod = module();
+  mod.last_fullscreen_ad = globals().now_seconds();
   auto& hud = mod.main_interface;
   if (hud && hud->video_callback) {
     auto cb = std::move(hud->video_callback);
@@ -180,6 +181,8 @@ void new_interface(const Json& params) {
     add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
     add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
     add_listener(mod.speech_listener, "status_button", [](const Json& e) { on_speech_bubble(e); });
+    add_listener(mod.ad_close_listener, "interstitialClose",
+                 [](const Json&) { module().last_fullscreen_ad = globals().now_seconds(); });
     globals().services.open_url = [](const std::string& url) { return leave_app(url); };
     globals().services.show_rate_dialog = [](bool show, std::function<void(int)> answer) {
       auto& hud = module().main_interface;
@@ -241,12 +244,17 @@ void update_price_button(Json params, std::function<void(bool)> room_callback) {
 
 void init_notifications() {
   auto& mod = module();
-  // No permission request over a full-screen ad.
-  const bool after_ad = lib_ads::state().fullscreen_adverisment_mode;
   if (mod.notifications_init_blocked) {
     debug("notifications_init_blocked");
-  } else if (!after_ad && settings::flag("push_notifications") && !lib_notification::initialized()) {
-    lib_notification::init();
+  } else if (settings::flag("push_notifications") && !lib_notification::initialized()) {
+    // The permission request may come up: never over a full-screen ad, nor
+    // within 10 s after one.
+    const std::int64_t now = globals().now_seconds();
+    if (lib_ads::state().fullscreen_adverisment_mode) mod.last_fullscreen_ad = now;
+    if (mod.last_fullscreen_ad && now - *mod.last_fullscreen_ad < 10)
+      debug("notifications_init_blocked due to ad on screen / just closed");
+    else
+      lib_notification::init();
   }
   mod.notifications_init_blocked = false;
 }
@@ -335,6 +343,7 @@ bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
 void destroy_interface() {
   lib_stats::start_updating(false);
   drop_hud();
+  module().last_fullscreen_ad.reset();
 }
 
 void set_dbg_interface_handle(const NodePtr& layer) {
@@ -356,6 +365,7 @@ void drop_hud() {
   remove_listener(mod.video_listener);
   remove_listener(mod.remote_config_listener);
   remove_listener(mod.speech_listener);
+  remove_listener(mod.ad_close_listener);
   refresh_button_games({{"stop", true}});
   globals().services.show_rate_dialog = nullptr;
   if (mod.main_interface) {

@@ -3,6 +3,7 @@
 // changes, its popups layer, the back-key policy, the setters of its
 // widgets and the language-text lookup. Rooms call new_interface when they
 // have been shown and send the back key to onBackButtonPressed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +26,10 @@ struct Module {
   bool gpgs_already_signing_in = false;
   std::optional<bool> prevent_levelup_popup;
   platform::input::ListenerId update_listener = 0, system_listener = 0, video_listener = 0, remote_config_listener = 0,
-                              speech_listener = 0;
+                              speech_listener = 0, ad_close_listener = 0;
+  // When the last full-screen ad was seen on screen or ended (seconds since
+  // the epoch); the notification permission is not asked within 10 s of it.
+  std::optional<std::int64_t> last_fullscreen_ad;
   // Installed by an open watch-video dialog: its state switch.
   std::function<void(const std::string& state)> change_video_dialog_state;
   bool special_dialog_shown = false;

@@ -4,6 +4,7 @@
 #include "game/core/remote_values.hpp"
 #include "game/core/utils.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/log/log.hpp"
 
 namespace {
 
@@ -268,10 +269,15 @@ TEST_F(RemoteTest, SeasonalAnswerOfTheEndpoint) {
 
 TEST_F(RemoteTest, RemotePopupNameCannotOverwriteSessionKeys) {
   settings::set("firebase_remote_config", false);
-  globals().session = {{"promotion_popup", "promo_1"}};
-  remote_values::seasonal_request();
-  platform::input::bus().dispatch("remote_config_event", {{"status", "refresh"}, {"response", {{"popup", "music"}}}});
-  EXPECT_EQ(globals().session["promotion_popup"], "promo_1");
+  for (const Json& popup : {Json("music"), Json("../x"), Json(5)}) {
+    SCOPED_TRACE(popup.dump());
+    platform::log::clear();
+    globals().session = {{"promotion_popup", "promo_1"}};
+    remote_values::seasonal_request();
+    platform::input::bus().dispatch("remote_config_event", {{"status", "refresh"}, {"response", {{"popup", popup}}}});
+    EXPECT_EQ(globals().session["promotion_popup"], "promo_1");
+    EXPECT_TRUE(platform::log::contains("promotion popup name refused"));
+  }
 }
 
 TEST_F(RemoteTest, EndpointIgnoredWithRemoteValuesOrWhenDisabled) {

@@ -13,6 +13,8 @@
 #include "game/home/interface/rent_countdown.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_notification.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
@@ -311,6 +313,30 @@ TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
 }  // namespace
 
 namespace {
+
+// The notifications start (and may ask for their permission) at a HUD show,
+// but never while a full-screen ad is up nor in the 10 s after it closed.
+TEST_F(Hud, NotificationsStartNoSoonerThanTenSecondsAfterAFullScreenAd) {
+  std::int64_t now = 1'800'000'000;
+  globals().now_seconds = [&] { return now; };
+  lib_notification::reset();
+  settings::set("push_notifications", true);
+  globals().session["notifications"] = true;
+  lib_ads::test_switch::cover(true);
+  open("home_livingroom");
+  EXPECT_FALSE(lib_notification::initialized()) << "an ad is on screen";
+  now += 30;
+  lib_ads::test_switch::cover(false);
+  now += 9;
+  platform::log::clear();
+  open("home_kitchen");
+  EXPECT_FALSE(lib_notification::initialized()) << "9 s after the ad closed";
+  EXPECT_TRUE(platform::log::contains("notifications_init_blocked due to ad on screen / just closed"));
+  now += 1;
+  open("home_bathroom");
+  EXPECT_TRUE(lib_notification::initialized()) << "10 s after";
+  lib_notification::reset();
+}
 
 TEST_F(Hud, RentCountdownTicksAndReportsALateEndOnce) {
   std::int64_t now = 1'000'000;

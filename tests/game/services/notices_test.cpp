@@ -87,21 +87,24 @@ TEST_F(Notifications, DuplicatesFillSixteenSlotsUsingEveryTextOncePerRound) {
 }
 
 TEST_F(Notifications, DisabledAndBrokenEntriesAreLeftOutAndTheLanguageGivesTheText) {
-  settings::set("notifications",
-                Json::array({{{"alert", "one"}}, {{"alert", "off"}, {"disabled", true}}, {{"title", "no alert"}}}));
+  settings::set("notifications", Json::array({{{"alert", "one"}},
+                                              {{"alert", "off"}, {"disabled", true}},
+                                              {{"title", "no alert"}},
+                                              {{"alert", "four"}}}));
   start();
   auto s = series();
-  ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(s[0].text, "one");
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ((std::set<std::string>{s[0].text, s[1].text}), (std::set<std::string>{"one", "four"}));
   EXPECT_TRUE(platform::log::contains("notification entry 3 has no alert text"));
-  // In a language with its own texts (as a list or by index) they replace the alerts.
+  // In a language with its own texts (as a list or by index) they replace the
+  // alerts; an entry the language has no text for keeps its own.
   for (const Json& texts : {Json::array({{{"text", "eins"}}, {{"text", "zwei"}}, {{"text", "drei"}}}),
-                            Json{{"1", {{"text", "eins"}}}, {"3", {{"text", "drei"}}}}}) {
+                            Json{{"1", {{"text", "eins"}}}, {"3", {{"text", "drei"}}}, {"4", {{"text", ""}}}}}) {
     globals().curr_lang = {{"notifications", texts}};
     ASSERT_TRUE(lib_notification::register_notifications());
     std::set<std::string> got;
     for (const auto& p : series()) got.insert(p.text);
-    EXPECT_EQ(got, (std::set<std::string>{"eins", "drei"})) << texts.dump();
+    EXPECT_EQ(got, (std::set<std::string>{"eins", "drei", "four"})) << texts.dump();
   }
 }
 

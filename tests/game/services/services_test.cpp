@@ -96,6 +96,8 @@ TEST_F(RemoteConfigTest, FailedAnswersRaiseErrorsAndLeaveTheSettings) {
   };
   for (const Case& c : {Case{500, R"({"success":true,"rd":1})", "bad response code: 500"},
                         Case{200, "not json", "unsuccessful config response"},
+                        // A 304 is accepted, but HTTP carries no body with it: nothing to apply.
+                        Case{304, R"({"success":true,"rd":1})", "unsuccessful config response"},
                         Case{200, R"({"success":false,"rd":1})", "unsuccessful config response"},
                         Case{200, R"({"rd":1})", "unsuccessful config response"},
                         Case{200, R"([1,2])", "unsuccessful config response"}}) {

@@ -235,6 +235,28 @@ TEST_F(StartupServices, SfbxInTheEuShowsItsNoticeAndTheSettingsButton) {
   EXPECT_FALSE(lib_cmp::settings_button());
 }
 
+TEST_F(StartupServices, DebugRunsPrintTheProvidersOwnEventsUntilDestroyed) {
+  consent_settings("sfbx");
+  settings::set("cmp_sfbx_appkey", "appkey-123456");
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug" : "release");
+    lib_cmp::reset();
+    platform::fs::remove("sfbx_state.json", platform::fs::Folder::Documents);
+    platform::log::clear();
+    settings::set("debug", debug);
+    start_consent();
+    h->advance(100);
+    EXPECT_EQ(logged(R"(cmp_event: {"action":"present_notice")"), debug);
+    EXPECT_EQ(logged(R"(firebase consent: {"analytics_storage":"denied"})"), debug) << "the notice is up before any answer";
+    EXPECT_EQ(logged(R"(cmp_event: {"action":"consent_changed")"), debug);
+  }
+  lib_cmp::destroy();
+  platform::log::clear();
+  platform::input::bus().dispatch("cmp_event", Json{{"action", "present_notice"}});
+  EXPECT_FALSE(logged("cmp_event")) << "destroy stops the listener";
+  EXPECT_TRUE(lib_cmp::is_consent_given()) << "queries keep working";
+}
+
 // --- analytics and remote values ----------------------------------------------------------
 
 TEST_F(StartupServices, AFetchAnsweringAfterItsTimeOutIsDropped) {
