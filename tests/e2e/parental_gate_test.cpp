@@ -2,16 +2,17 @@
 // "Yes" brings up the question for parents; a wrong sum draws a new one, the
 // right sum opens the https privacy page in the browser, and the back key on
 // the gate opens nothing.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/gate_play.hpp"
 
 namespace {
+
+using gate_play::asked;
+using gate_play::typing;
 
 class ParentalGate : public e2e::Case {
  protected:
@@ -30,30 +31,10 @@ class ParentalGate : public e2e::Case {
     in.close();
     s["web_host"] = "pomsi.example";
     std::ofstream(assets / "core/settings.json") << s.dump(1);
-    std::filesystem::create_directories(home / "bin");
-    const std::string opener = (home / "bin" / "xdg-open").string();
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << file("opened.txt") << "'\n";
-    chmod(opener.c_str(), 0755);
+    gate_play::install_browser(home / "bin", file("opened.txt"));
     environment = "PATH=" + (home / "bin").string() + ":" + std::getenv("PATH") + " POMSI_ASSETS=" + assets.string();
   }
-  std::string opened() {
-    std::ifstream in(file("opened.txt"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // The sum the gate asks in a report, or -1.
-  static int asked(const e2e::Json& report) {
-    const e2e::Json q = e2e::node(report, "gate_question");
-    int a = 0, b = 0;
-    if (!q.is_object() || std::sscanf(q.value("text", "").c_str(), "%d + %d", &a, &b) != 2) return -1;
-    return a + b;
-  }
-  static std::string typing(int at, int sum) {
-    std::string s;
-    for (char c : std::to_string(sum)) s += "at " + std::to_string(at++) + " tap-node gate_key_" + c + "\n";
-    return s + "at " + std::to_string(at) + " tap-node gate_continue\n";
-  }
+  std::string opened() { return gate_play::read_text(file("opened.txt")); }
   // The first start up to the gate, by the privacy button and "Yes".
   static std::string to_the_gate() {
     return "at 0 wait-scene home_livingroom 900\n"

@@ -6,11 +6,11 @@
 // the documents folder; a server on this machine answers the configuration
 // and privacy requests.
 #include <httplib.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -19,10 +19,14 @@
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/gate_play.hpp"
 
 namespace {
 
 using e2e::Json;
+using gate_play::asked;
+using gate_play::read_text;
+using gate_play::typing;
 
 // A rectangle of a screenshot, in points of the 480 x 320 content area.
 struct Area {
@@ -140,10 +144,7 @@ class StartupServices : public e2e::Case {
     put("attribution.json", {{"device_attribution", {{"network", "Organic"}}}, {"attribution_ms", 300}});
     put("notifications.json", {{"granted", true}});
     put("install_referrer.json", {{"answer", "error"}});
-    std::filesystem::create_directories(home / "bin");
-    const std::string opener = (home / "bin" / "xdg-open").string();
-    std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> '" << file("opened.txt") << "'\n";
-    chmod(opener.c_str(), 0755);
+    gate_play::install_browser(home / "bin", file("opened.txt"));
     environment = "PATH=" + (home / "bin").string() + ":" + std::getenv("PATH") + " POMSI_ASSETS=" + assets.string();
   }
   // Rewrites settings of the installed build.
@@ -155,15 +156,9 @@ class StartupServices : public e2e::Case {
     s.update(changes);
     std::ofstream(path) << s.dump(1);
   }
-  std::string text_of(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::vector<Json> journal(const std::string& name) {
     std::vector<Json> out;
-    std::istringstream in(text_of(file("documents/" + name)));
+    std::istringstream in(read_text(file("documents/" + name)));
     for (std::string line; std::getline(in, line);)
       if (auto j = Json::parse(line, nullptr, false); !j.is_discarded()) out.push_back(j);
     return out;
@@ -179,17 +174,6 @@ class StartupServices : public e2e::Case {
     for (const Json& e : journal("analytics.jsonl"))
       if (e.value("name", "") == name) out.push_back(e["params"]);
     return out;
-  }
-  static int asked(const Json& report) {
-    const Json q = e2e::node(report, "gate_question");
-    int a = 0, b = 0;
-    if (!q.is_object() || std::sscanf(q.value("text", "").c_str(), "%d + %d", &a, &b) != 2) return -1;
-    return a + b;
-  }
-  static std::string typing(int at, int sum) {
-    std::string s;
-    for (char c : std::to_string(sum)) s += "at " + std::to_string(at++) + " tap-node gate_key_" + c + "\n";
-    return s + "at " + std::to_string(at) + " tap-node gate_continue\n";
   }
   static std::string to_the_strip() {
     return "at 0 wait-scene home_livingroom 900\n"
@@ -213,7 +197,7 @@ TEST_F(StartupServices, AFirstStartAsksConsentRecordsTheInstallAndTheNextStartRe
   EXPECT_GE(starts[0]["ms"].get<double>(), answers[0]["ms"].get<double>());
   EXPECT_EQ(starts[0]["args"]["limit_data_sharing"], "true");
   EXPECT_EQ(starts[0]["args"]["api_key"], "****34") << "credentials are masked in every record";
-  EXPECT_EQ(text_of(file("documents/plugin_calls.jsonl")).find("e2e-secret"), std::string::npos);
+  EXPECT_EQ(read_text(file("documents/plugin_calls.jsonl")).find("e2e-secret"), std::string::npos);
   EXPECT_EQ(r.output.find("e2e-secret"), std::string::npos);
   // The install type: organic from the attribution, logged once after waiting for its answer.
   EXPECT_EQ(r.report["session"]["install_type"], "organic");
@@ -286,7 +270,7 @@ TEST_F(StartupServices, TheServersSwitchBringsTheRateDialogWhoseStorePageAsksThe
   EXPECT_TRUE(e2e::node(e2e::read_json(file("rate.json")), "rate_dialog").is_object()) << "switched on by the server";
   EXPECT_TRUE(e2e::node(e2e::read_json(file("gate.json")), "parental_gate").is_object()) << "the store page asks first";
   EXPECT_TRUE(e2e::node(r.report, "parental_gate").is_null());
-  EXPECT_EQ(text_of(file("opened.txt")), "") << "the back key on the gate opens nothing";
+  EXPECT_EQ(read_text(file("opened.txt")), "") << "the back key on the gate opens nothing";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
@@ -351,7 +335,7 @@ TEST_F(StartupServices, TheStripLeadsThroughTheGateToTheHttpsPrivacyPage) {
   const Json confirm = e2e::read_json(file("confirm.json"));
   EXPECT_TRUE(e2e::node(confirm, "parental_gate").is_null());
   EXPECT_TRUE(e2e::node(confirm, "native_alert_button_2").is_object()) << "the confirmation is up";
-  EXPECT_EQ(text_of(file("opened.txt")), "https://pomsi.example/privacy-policy.shtml\n")
+  EXPECT_EQ(read_text(file("opened.txt")), "https://pomsi.example/privacy-policy.shtml\n")
       << "the plain http page of the answer is not opened";
   EXPECT_TRUE(e2e::read_json(file("documents/gdpr_notice.json")).value("seen", false));
 }
@@ -365,7 +349,7 @@ TEST_F(StartupServices, TheBackKeyOnTheStripsGateOpensNothing) {
   const Json closed = e2e::read_json(file("closed.json"));
   EXPECT_TRUE(e2e::node(closed, "parental_gate").is_null());
   EXPECT_TRUE(e2e::node(closed, "gdpr_notice_bg").is_object()) << "the strip stays";
-  EXPECT_EQ(text_of(file("opened.txt")), "");
+  EXPECT_EQ(read_text(file("opened.txt")), "");
 }
 
 TEST_F(StartupServices, ScreenshotsOfTheStripAndOfTheGateOverTheRoom) {

@@ -1,5 +1,6 @@
 #include "game/home/interface/interface_module.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -11,6 +12,7 @@
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/services/lib_gdpr_notice.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/state/lib_stats.hpp"
@@ -251,7 +253,9 @@ void init_notifications() {
     // within 10 s after one.
     const std::int64_t now = globals().now_seconds();
     if (lib_ads::state().fullscreen_adverisment_mode) mod.last_fullscreen_ad = now;
-    if (mod.last_fullscreen_ad && now - *mod.last_fullscreen_ad < 10)
+    std::int64_t last = mod.last_fullscreen_ad.value_or(0);
+    if (const auto* layer = lib_ads_v2::get()) last = std::max(last, layer->global_last_ad_shown);
+    if (now - last < 10)
       debug("notifications_init_blocked due to ad on screen / just closed");
     else
       lib_notification::init();

@@ -14,6 +14,7 @@
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/services/lib_notification.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
@@ -335,6 +336,13 @@ TEST_F(Hud, NotificationsStartNoSoonerThanTenSecondsAfterAFullScreenAd) {
   now += 1;
   open("home_bathroom");
   EXPECT_TRUE(lib_notification::initialized()) << "10 s after";
+  // The ad library keeps its own time of the last ad, which counts as well.
+  lib_notification::reset();
+  lib_ads_v2::load().global_last_ad_shown = now;
+  now += 9;
+  open("home_livingroom");
+  EXPECT_FALSE(lib_notification::initialized()) << "9 s after the library's last ad";
+  lib_ads_v2::reset();
   lib_notification::reset();
 }
 

@@ -541,13 +541,11 @@ TEST_F(StartupServices, WithoutThePluginTheReferrerAnswersNotAvailableLater) {
   EXPECT_EQ(got, (std::vector<Json>{{{"error", "not_available"}}}));
 }
 
-class InstallType : public StartupServices {
+// With attribution's credentials, as Attribution sets them.
+class InstallType : public Attribution {
  protected:
   void SetUp() override {
-    StartupServices::SetUp();
-    settings::set("singular_enabled", true);
-    settings::set("singular_api_key", "api-key-000111");
-    settings::set("singular_secret", "secret-000222");
+    Attribution::SetUp();
     settings::set("targetPlatform", "play");
     globals().session = {{"first_run", globals().now_seconds()}};
   }
@@ -658,14 +656,8 @@ TEST_F(InstallType, AnswersBeforeTheRemoteValuesAreLoggedInOrderAfterThem) {
 
 // --- engagement milestones ---------------------------------------------------------------------
 
-class Milestones : public StartupServices {
+class Milestones : public Attribution {
  protected:
-  void SetUp() override {
-    StartupServices::SetUp();
-    settings::set("singular_enabled", true);
-    settings::set("singular_api_key", "api-key-000111");
-    settings::set("singular_secret", "secret-000222");
-  }
   void run() {
     lib_post_install_events::reset();
     lib_post_install_events::load();
