@@ -331,17 +331,8 @@ void SpaBath::load_scene() {
 }
 
 void SpaBath::load_character() {
-  lib_character::Params pp;
-  pp.char_touch = true;
-  pp.char_flip = true;
-  pp.animation_file = "spa";
-  pp.speech_group = layer("interface");
-  pp.is_dirty = false;
-  pp.cant_talk = true;
-  pp.custom_clothes = spa_items::get_spa_clothes();
-  pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
   auto weak = std::weak_ptr<SpaBath>(std::static_pointer_cast<SpaBath>(shared_from_this()));
-  pp.pickup_callback = [weak]() -> Json {
+  auto pickup = [weak]() -> Json {
     auto s = weak.lock();
     if (!s || !s->character) return Json();
     const bool air = s->character->current_state == "air";
@@ -359,7 +350,7 @@ void SpaBath::load_character() {
     // A pet lifted out of the tub still lands on the floor line.
     return air ? Json() : Json{{"drop_y", kPetY}};
   };
-  auto p = lib_character::new_character(pp);
+  auto p = spa_items::new_towel_pet(layer("interface"), pickup);
   if (!p) {
     debug("the pet cannot be built; the room has no pet");
     return;

@@ -11,6 +11,7 @@
 #include "game/effects/lib_particles.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/random.hpp"
@@ -106,6 +107,32 @@ Json get_spa_clothes(const std::string& kind) {
   if (kind == "dentist") return Json::array({robe_skin(t.robe), turban_skin(t.turban)});
   return {{"clothes", t.robe}, {"hat", t.turban}, {"shoes", t.shoes}, {"keep_always_on", true},
           {"always_on_categories", Json::array({"hats"})}};
+}
+
+namespace {
+
+void demote_main_pets(Node& n) {
+  if (auto* c = dynamic_cast<lib_character::Character*>(&n)) c->is_main = false;
+  for (const auto& child : n.children())
+    if (child) demote_main_pets(*child);
+}
+
+}  // namespace
+
+std::shared_ptr<lib_character::Character> new_towel_pet(const NodePtr& speech_group,
+                                                        std::function<Json()> pickup_callback) {
+  demote_main_pets(display::stage().root());
+  lib_character::Params pp;
+  pp.char_touch = true;
+  pp.char_flip = true;
+  pp.animation_file = "spa";
+  pp.is_dirty = false;
+  pp.cant_talk = true;
+  pp.custom_clothes = get_spa_clothes();
+  pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
+  pp.speech_group = speech_group;
+  pp.pickup_callback = std::move(pickup_callback);
+  return lib_character::new_character(pp);
 }
 
 Json get_hospital_clothes() {

@@ -22,6 +22,10 @@
 #include "platform/anim/animatable.hpp"
 #include "platform/skeleton/skeleton.hpp"
 
+namespace lib_character {
+class Character;
+}
+
 namespace spa_items {
 
 using Json = nlohmann::json;
@@ -34,6 +38,13 @@ using platform::display::NodePtr;
 // already wears. With kind "dentist": the list of the outfit's two close-up
 // skin names [robe skin, turban skin] instead.
 Json get_spa_clothes(const std::string& kind = "");
+// The walking pet of a spa room in its towel outfit: it takes touches and
+// turns, stays clean, does not talk, wears no blush or earrings and speaks
+// into `speech_group`. It becomes the player's pet, so the game's actions
+// reach it: the pets of the screen being left, still on the stage while the
+// room is built, give up the player's id first. Null when it cannot be built.
+std::shared_ptr<lib_character::Character> new_towel_pet(const NodePtr& speech_group,
+                                                        std::function<Json()> pickup_callback);
 // A new hospital gown record on every call (callers add fields to it).
 Json get_hospital_clothes();
 // The close-up head's skins: fur, pupils, "c_no_tint", eyelashes (when the

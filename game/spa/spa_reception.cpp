@@ -57,12 +57,6 @@ std::string came_from() {
   return cur != "spa_reception" ? cur : sc::previous_name();
 }
 
-void demote_main_pets(pd::Node& n) {
-  if (auto* c = dynamic_cast<lib_character::Character*>(&n)) c->is_main = false;
-  for (const auto& child : n.children())
-    if (child) demote_main_pets(*child);
-}
-
 std::string main_event_id() {
   const Json* id = constants::get("default_character_event_id");
   return id && id->is_string() ? id->get<std::string>() : "main_character";
@@ -256,7 +250,7 @@ void ReceptionScene::build() {
     return r ? r->pet() : nullptr;
   };
   items["handkerchief_box"] = box;
-  furniture("sofa", 3, 105, 206, "back");
+  furniture("sofa", 3, 105, 206, "back")->name = "sofa";  // named for scripts
   const struct {
     const char* key;
     int id;
@@ -510,27 +504,14 @@ void ReceptionScene::add_scene_char(bool show) {
   if (!room) return;
   if (room->item("cat")) room->destroy_item("cat");
   if (show) {
-    // The screen being left still shows its pet while this one is built; the
-    // new pet is the player's, so the old one gives up the player's id.
-    demote_main_pets(pd::stage().root());
-    lib_character::Params pp;
-    pp.char_touch = true;
-    pp.char_flip = true;
-    pp.animation_file = "spa";
-    pp.is_dirty = false;
-    pp.cant_talk = true;
-    pp.custom_clothes = spa_items::get_spa_clothes();
-    pp.prevent_on_categories_def = Json::array({"blush", "earrings"});
-    pp.speech_group = room->layer("interface");
     // Lifted off the sofa, the pet still lands on the floor.
     std::weak_ptr<inv::ExtendedRoom> weak = room;
-    pp.pickup_callback = [weak, carry = inv::carry_pet_over_room(room)] {
+    auto cat = spa_items::new_towel_pet(room->layer("interface"), [weak, carry = inv::carry_pet_over_room(room)] {
       carry();
       auto r = weak.lock();
       auto p = r ? r->pet() : nullptr;
       return p && p->current_state != "air" ? Json{{"drop_y", kPetY}} : Json();
-    };
-    auto cat = lib_character::new_character(pp);
+    });
     if (cat) {
       cat->name = "cat";
       room->layer("character")->insert(cat);

@@ -18,7 +18,8 @@ using spa_play::P;
 
 class SpaBath : public spa_play::Visit {
  protected:
-  void save() { save_in_town(4); }  // today's task: a shower of ten seconds
+  // Today's task: a shower of ten seconds (a task from the pet's level 2 on).
+  void save() { save_in_town(4, 2); }
 };
 TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   // Where the reception's things stand once the pet has walked in.
@@ -39,7 +40,6 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   // Room points on the screen: the bottle stands at room x 255, the pet on room y 285.
   const float dx = perfume.x - 255, dy = pet.y - 285;
   const P can{573 + dx, 238 + dy};   // the trash can's foot; its mouth is 35 above
-  const P sofa{105 + dx, 206 + dy};  // the sofa's foot
 
   clear_home();
   save();
@@ -70,28 +70,30 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   touch("ended", {can.x, can.y - 20});
   at += 3;
   line("report " + thrown);
-  // The pet carried onto the sofa: lifted by its body and brought over the seat.
+  // The pet carried onto the sofa: lifted by its body and brought over the
+  // seat. The room scrolls while the carried pet is held near its edge, so the
+  // finger follows the sofa where it is shown at each move.
   at += 90;
   touch("began", {pet.x, pet.y - 40});
   at += 1;
   touch("moved", {pet.x, pet.y - 60});
-  for (int i = 1; i <= 6; ++i) {
+  for (int i = 0; i < 60; ++i) {
     at += 1;
-    touch("moved", {pet.x + (sofa.x - pet.x) * i / 6, pet.y - 60 + (sofa.y + 20 - pet.y + 60) * i / 6});
+    line("touch moved node sofa 0 20");
   }
   at += 1;
-  touch("ended", {sofa.x, sofa.y + 20});
+  line("touch ended node sofa 0 20");
   at += 40;
   line("report " + seated);
-  // And lifted off again, away from the sofa, to land on the floor.
+  // And lifted off again by its back, away from the sofa, to land on the floor.
   at += 1;
-  touch("began", {sofa.x, sofa.y - 20});
+  line("touch began node cat -14 31");
   at += 1;
-  touch("moved", {sofa.x, sofa.y - 36});
+  line("touch moved node cat -14 15");
   at += 1;
-  touch("moved", {sofa.x + 170, sofa.y - 40});
+  line("touch moved node sofa 170 -40");
   at += 1;
-  touch("ended", {sofa.x + 170, sofa.y - 40});
+  line("touch ended node sofa 170 -40");
   at += 90;
   line("report " + lifted);
   at += 1;
@@ -167,7 +169,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   touch("ended", {120, 160});
   at += 50;
   line("report " + file("toy.json"));
-  // A candle, then the light switch, each touched while the pet sits in the water.
+  // A candle, then the light switch twice, each touched while the pet sits in the water.
   at += 1;
   line("tap-node candle_1");
   at += 3;
@@ -176,6 +178,10 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   line("tap-node light_switch");
   at += 3;
   line("report " + file("switch.json"));
+  at += 20;
+  line("tap-node light_switch");
+  at += 3;
+  line("report " + file("switch_back.json"));
   at += 10;
   EXPECT_LT(at, 860 + 680) << "all of it within the ten seconds in the water";
   // Ten seconds after the water came, the pet is lifted out by its head and set down beside the tub.
@@ -224,7 +230,9 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   EXPECT_LT(std::abs(centre(trash).x - can.x), 25) << "it goes into the can";
   const Json s = e2e::read_json(seated);
   EXPECT_EQ(s["pet"]["sequence"], "spa_sofa_drop") << s["pet"].dump();
-  EXPECT_NEAR(s["pet"]["y"].get<float>(), sofa.y + 8, 8);
+  ASSERT_TRUE(e2e::node(s, "sofa").is_object());
+  EXPECT_NEAR(s["pet"]["y"].get<float>(), 206 + dy + 8, 8) << "on the seat";
+  EXPECT_NEAR(s["pet"]["x"].get<float>(), centre(e2e::node(s, "sofa")).x, 20) << "on the seat";
   const Json l = e2e::read_json(lifted);
   EXPECT_NEAR(l["pet"]["y"].get<float>(), pet.y, 2) << "back on the floor";
   const Json in = e2e::read_json(in_tub);
@@ -258,6 +266,19 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
              switched = e2e::read_json(file("switch.json"));
   EXPECT_NE(e2e::node(before, "candle_1").value("height", 0.f), e2e::node(lit, "candle_1").value("height", 0.f));
   EXPECT_NE(e2e::node(lit, "darkness_snapshot").is_object(), e2e::node(switched, "darkness_snapshot").is_object());
+  // The pet of the bath (not the reception's, still on the stage as the bath
+  // was built) answers each: the light turned off and on again plays both
+  // of its reactions in the water.
+  const std::pair<const char*, const char*> reactions[] = {
+      {"washed.json", "spa_shampooing"},          {"shampooed.json", "water_color_change"},
+      {"toy.json", "toy_in_bath"},                {"candle.json", "spa_bath_touch_candle"},
+      {"switch.json", "spa_bath_touch_candle"},   {"switch_back.json", "spa_bath_touch_candle"},
+      {"dried.json", "spa_towel_drying"}};
+  for (const auto& [report, sequence] : reactions) {
+    const Json pet = e2e::read_json(file(report))["pet"];
+    EXPECT_EQ(pet.value("sequence", "").rfind(sequence, 0), 0u) << report << ": " << pet.dump();
+  }
+  EXPECT_NE(e2e::read_json(file("switch.json"))["pet"]["sequence"], e2e::read_json(file("switch_back.json"))["pet"]["sequence"]);
   // The towel was rubbed over the pet and went home.
   EXPECT_TRUE(e2e::node(e2e::read_json(file("dried.json")), "towel_1").is_object());
   int bath = 0;
@@ -265,6 +286,9 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   for (std::string l; std::getline(journal, l);)
     bath += l.find("spa_visited") != std::string::npos && l.find("\"Bath\"") != std::string::npos;
   EXPECT_EQ(bath, 1);
+  const Json challenge = e2e::read_json(file("documents/lib_challenge_data.json"));
+  EXPECT_EQ(challenge.value("task", 0), 4) << challenge.dump();
+  EXPECT_TRUE(challenge.value("is_completed", false)) << "ten seconds in the filled tub: " << challenge.dump();
 }
 
 }  // namespace
