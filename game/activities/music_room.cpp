@@ -13,6 +13,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
@@ -33,6 +34,7 @@ namespace {
 // beat's length, and the step waits one beat.
 Song make_song(std::string name, int beat, const std::vector<std::vector<std::string>>& beats) {
   Song s{std::move(name), {}};
+  if (beats.empty()) return s;
   for (const auto& b : beats) {
     SongStep step{beat, {}};
     for (const auto& n : b) step.sounds.push_back({n, n.size() <= 1 ? 200 : beat - 20});
@@ -47,25 +49,35 @@ Song make_song(std::string name, int beat, const std::vector<std::vector<std::st
 
 }  // namespace
 
-const std::vector<Song>& midi_songs_def() {
-  static const std::vector<Song> songs = {
-      make_song("little_star_a.mid", 420,
-                {{"w1", "bas4", "2"}, {"w1", "3"}, {"w5", "bas11", "4"}, {"w5", "3"},
-                 {"w6", "bas13", "2", "flute10"}, {"w6", "3"}, {"w5", "bas11", "4"}, {"3"},
-                 {"w4", "bas9", "2"}, {"w4", "3"}, {"w3", "bas8", "4"}, {"w3", "3"},
-                 {"w2", "bas6", "2", "flute5"}, {"w2", "3"}, {"w1", "bas4", "5"}, {"3"}}),
-      make_song("jingle_100_a.mid", 300,
-                {{"w3", "bas8", "2"}, {"w3", "3"}, {"w3", "bas8", "4"}, {"3"},
-                 {"w3", "bas8", "2"}, {"w3", "3"}, {"w3", "bas8", "4"}, {"3", "1"},
-                 {"w3", "bas8", "2", "flute12"}, {"w5", "3"}, {"w1", "bas4", "4"}, {"w2", "3"},
-                 {"w3", "bas8", "5", "flute17"}, {"3"}, {"1"}, {"3"}}),
-      make_song("march_b.mid", 360,
-                {{"w1", "bas4", "2"}, {"b1", "3"}, {"w3", "bas8", "4"}, {"b2", "6"},
-                 {"w5", "bas11", "2"}, {"b3", "7"}, {"w8", "bas16", "4", "flute15"}, {"8"},
-                 {"w7", "bas14", "2"}, {"b5", "3"}, {"w5", "bas11", "4"}, {"b4", "3"},
-                 {"w3", "bas8", "2", "flute8"}, {"w2", "3"}, {"w1", "bas4", "5"}, {"3"}}),
-  };
-  return songs;
+std::vector<Song> midi_songs_def() {
+  using Json = nlohmann::json;
+  std::vector<Song> out;
+  const Json& table = state_defs::table("midi_songs_def");
+  if (!table.is_array()) {
+    display_host::debug("MUSIC_ROOM", "the song table is not a list; no song");
+    return out;
+  }
+  for (const Json& entry : table) {
+    const Json name = entry.is_object() ? entry.value("name", Json()) : Json();
+    const Json beat = entry.is_object() ? entry.value("beat", Json()) : Json();
+    const Json beats = entry.is_object() ? entry.value("beats", Json()) : Json();
+    if (!name.is_string() || !beat.is_number_integer() || beat.get<int>() <= 20 || !beats.is_array()) {
+      display_host::debug("MUSIC_ROOM", "a song entry without a name, a beat over 20 ms or beats is left out: " +
+                                            entry.dump());
+      continue;
+    }
+    std::vector<std::vector<std::string>> notes;
+    for (const Json& b : beats) {
+      std::vector<std::string> codes;
+      if (b.is_array())
+        for (const Json& c : b)
+          if (c.is_string()) codes.push_back(c.get<std::string>());
+      if (codes.empty()) display_host::debug("MUSIC_ROOM", "song " + name.get<std::string>() + ": a beat without notes rests");
+      notes.push_back(std::move(codes));
+    }
+    out.push_back(make_song(name.get<std::string>(), beat.get<int>(), notes));
+  }
+  return out;
 }
 
 std::vector<const Song*> offered_songs(const std::vector<Song>& songs, bool christmas) {
@@ -193,7 +205,8 @@ class MusicScene : public platform::scene::Scene {
  private:
   lib_object::ObjectPtr room_;
   std::vector<Key> keys_;  // by id - 1
-  std::vector<const Song*> songs_;
+  std::vector<Song> all_songs_;
+  std::vector<const Song*> songs_;  // into all_songs_
   int current_song = 1;
   bool is_playing = false, closing_ = false, screen_playing = false;
   std::map<std::string, bool> switches_{{"drums", false}, {"bass", false}, {"flute", false}, {"piano", false}};
@@ -265,7 +278,8 @@ class MusicScene : public platform::scene::Scene {
 
     const Json* packs = settings::get("item_packs");
     const bool christmas = packs && packs->is_object() && packs->value("christmas", false) == true;
-    songs_ = offered_songs(midi_songs_def(), christmas);
+    all_songs_ = midi_songs_def();
+    songs_ = offered_songs(all_songs_, christmas);
     if (songs_.empty()) debug("no song to offer; the switches light and nothing plays");
     build_circles();
     for (int c = 1; c <= 32; ++c)

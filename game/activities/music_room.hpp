@@ -24,8 +24,11 @@ struct Song {
   std::vector<SongStep> notes;
 };
 
-// The built-in songs, in their order.
-const std::vector<Song>& midi_songs_def();
+// The songs of the table "midi_songs_def" (data/midi_songs_def.json), in
+// their order: each {name, beat (ms), beats: [[note code, ...], ...]}, a
+// step a beat. An entry without a name, a beat over 20 ms or a list of beats
+// is left out with a debug line.
+std::vector<Song> midi_songs_def();
 // The songs the room offers: without the Christmas content the song
 // "jingle_100_a.mid" is left out; a song without steps always is.
 std::vector<const Song*> offered_songs(const std::vector<Song>& songs, bool christmas);

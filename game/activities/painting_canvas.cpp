@@ -310,7 +310,10 @@ void PaintingCanvas::undo_last() {
   if (before >= 1) {
     recent_->children().back()->remove_self();
     pending_clear = false;
-  } else if (eraser_undo && previous && fs::exists(temp_name(*previous), fs::Folder::Temporary)) {
+  } else if (eraser_undo && previous && !fs::exists(temp_name(*previous), fs::Folder::Temporary)) {
+    debug("the temporary image " + temp_name(*previous) + " is missing; the eraser stroke stays");
+    eraser_undo = false;
+  } else if (eraser_undo && previous) {
     const std::string name = temp_name(*previous);
     pd::release_texture(name, pd::BaseDir::Temporary);
     auto img = std::make_shared<pd::Image>(pd::load_texture(name, pd::BaseDir::Temporary), kWidth, kHeight);
@@ -371,14 +374,18 @@ void PaintingCanvas::reset_scene() {
   stroke_.reset();
   const int n = home_rooms::gallery_counter(gallery, 1);
   NodePtr base;
-  if (current && fs::exists(temp_name(*current), fs::Folder::Temporary)) {
+  const bool temp_there = current && fs::exists(temp_name(*current), fs::Folder::Temporary);
+  if (current && !temp_there) debug("the temporary image " + temp_name(*current) + " is missing; the picture starts from the last painting");
+  const bool painting_there = n > 0 && fs::exists(home_rooms::gallery_file(1, n), fs::Folder::Documents);
+  if (temp_there) {
     pd::release_texture(temp_name(*current), pd::BaseDir::Temporary);
     base = std::make_shared<pd::Image>(pd::load_texture(temp_name(*current), pd::BaseDir::Temporary), kWidth, kHeight);
-  } else if (n > 0 && fs::exists(home_rooms::gallery_file(1, n), fs::Folder::Documents)) {
+  } else if (painting_there) {
     pd::release_texture(home_rooms::gallery_file(1, n), pd::BaseDir::Documents);
     base = std::make_shared<pd::Image>(pd::load_texture(home_rooms::gallery_file(1, n), pd::BaseDir::Documents), kWidth,
                                        kHeight);
   } else {
+    if (n > 0) debug("the painting " + home_rooms::gallery_file(1, n) + " is missing; the picture starts blank");
     base = blank_sheet();
   }
   base->name = "base_image";

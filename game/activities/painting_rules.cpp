@@ -164,8 +164,12 @@ void trim_gallery_list(Json& list) {
   while (list.size() > 1) {
     const Json entry = list.back();
     list.erase(list.size() - 1);
-    if (entry.is_string() && is_temp_image_name(entry.get<std::string>())) fs::remove(entry.get<std::string>(), fs::Folder::Temporary);
-    else debug("gallery list entry " + entry.dump() + " is no temporary image; nothing deleted");
+    if (entry.is_string() && is_temp_image_name(entry.get<std::string>())) {
+      if (!fs::remove(entry.get<std::string>(), fs::Folder::Temporary))
+        debug("the temporary image " + entry.get<std::string>() + " of an earlier session is gone already");
+    } else {
+      debug("gallery list entry " + entry.dump() + " is no temporary image; nothing deleted");
+    }
   }
   write_gallery_list(list);
 }

@@ -14,6 +14,7 @@
 #include "game/home/inventory/tween.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/input/touch.hpp"
 
 namespace spa_common {
 
@@ -96,5 +97,55 @@ inline void lift_above_finger(lib_object::DisplayObject& owner, const std::strin
     if (*offset >= 50) te.handle.cancel();
   }, 50);
 }
+
+// A copy of a shelf item carried under one finger (the face care's fruit
+// slices, the dentist's diamonds): it takes that finger's touches, keeps its
+// offset from the finger and rises clear of it from the first move. The
+// owner keeps the carry while it lives.
+struct FingerCarry {
+  std::string timer;  // of the rise
+  float dx = 0, dy = 0, last_y = 0;
+  bool rising = false;
+
+  // The touch `e` that began on the shelf item goes on with `copy`, which lies
+  // in `layer`: `handler` gets the finger's touches, the first of them a
+  // move to where the finger is now.
+  void begin(const platform::display::NodePtr& copy, platform::display::Node& layer, const platform::display::TouchEvent& e,
+             std::function<bool(const platform::display::TouchEvent&, const platform::display::NodePtr&)> handler) {
+    std::weak_ptr<platform::display::Node> wc = copy;
+    copy->fields["listener"] = copy->add_touch_listener([wc, handler](const platform::display::TouchEvent& ev) {
+      auto n = wc.lock();
+      return n && handler(ev, n);
+    });
+    platform::input::set_focus(copy, e.id);
+    const auto f = layer.content_to_local(e.x, e.y);
+    dx = copy->x - f.x;
+    dy = f.y - copy->y;
+    last_y = f.y;
+    rising = false;
+    platform::display::TouchEvent moved = e;
+    moved.phase = "moved";
+    handler(moved, copy);
+  }
+  // A move of the finger: the copy follows it.
+  void move(lib_object::DisplayObject& owner, const platform::display::NodePtr& copy, platform::display::Node& layer,
+            const platform::display::TouchEvent& e) {
+    if (!rising) {
+      rising = true;
+      lift_above_finger(owner, timer, copy, &dy, &last_y);
+    }
+    const auto f = layer.content_to_local(e.x, e.y);
+    last_y = f.y;
+    copy->x = f.x + dx;
+    copy->y = f.y - dy;
+  }
+  // The finger is lifted: the copy lets go of its touches.
+  void end(lib_object::DisplayObject& owner, const platform::display::NodePtr& copy, const platform::display::TouchEvent& e) {
+    platform::input::set_focus(nullptr, e.id);
+    owner.cancel_timer(timer);
+    rising = false;
+    if (copy->fields.contains("listener")) copy->remove_listener(copy->fields["listener"].get<std::uint64_t>());
+  }
+};
 
 }  // namespace spa_common

@@ -748,41 +748,24 @@ bool Dentist::on_diamond_touch(const TouchEvent& e, const NodePtr& d) {
     copy->fields = {{"copy", true}, {"def_id", id}, {"key", key}};
     (*items)[key] = copy;
     add_transition(key, copy, tween(150, {{"xScale", 0.35}, {"yScale", 0.35}}, "outSine"));
-    std::weak_ptr<Node> wc = copy;
-    copy->fields["listener"] = copy->add_touch_listener([weak, wc](const TouchEvent& ev) {
-      auto s = weak.lock();
-      auto n = wc.lock();
-      return s && n && s->on_diamond_touch(ev, n);
-    });
-    platform::input::set_focus(copy, e.id);
-    const auto f = drag->content_to_local(e.x, e.y);
-    diamond_dx_ = copy->x - f.x;
-    diamond_dy_ = f.y - copy->y;
-    diamond_last_y_ = f.y;
     carrying_diamond_ = true;
-    TouchEvent moved = e;
-    moved.phase = "moved";
-    on_diamond_touch(moved, copy);
+    diamond_carry_.begin(copy, *drag, e, [weak](const TouchEvent& ev, const NodePtr& n) {
+      auto s = weak.lock();
+      return s && s->on_diamond_touch(ev, n);
+    });
     play("spa_pick_diamond");
     return true;
   }
   if (!is_copy || !carrying_diamond_) return true;
   const std::string key = d->fields.value("key", "");
   if (e.phase == "moved") {
-    if (!timers || !timers->count("diamond_offset"))
-      spa_common::lift_above_finger(*this, "diamond_offset", d, &diamond_dy_, &diamond_last_y_);
-    const auto f = drag->content_to_local(e.x, e.y);
-    d->x = f.x + diamond_dx_;
-    d->y = f.y - diamond_dy_;
-    diamond_last_y_ = f.y;
+    diamond_carry_.move(*this, d, *drag, e);
     return true;
   }
   if (e.phase != "ended" && e.phase != "cancelled") return true;
-  platform::input::set_focus(nullptr, e.id);
-  cancel_timer("diamond_offset");
+  diamond_carry_.end(*this, d, e);
   close_mouth(1750);
   carrying_diamond_ = false;
-  if (d->fields.contains("listener")) d->remove_listener(d->fields["listener"].get<std::uint64_t>());
   const int id = d->fields.value("def_id", 1);
   const auto c = d->parent()->local_to_content(d->x, d->y);
   const Tooth* best = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/display/lib_object_spine.hpp"
+#include "game/spa/spa_common.hpp"
 #include "game/spa/spa_room_frame.hpp"
 
 namespace spa_dentist {
@@ -183,7 +184,7 @@ class Dentist : public spa_rooms::SpaGame {
   bool scratch_stain(Target& t, std::size_t index, platform::display::Vec2 p, float y, float prev_y);
   std::string current_animation() const;
   bool carrying_diamond_ = false;
-  float diamond_dx_ = 0, diamond_dy_ = 0, diamond_last_y_ = 0, diamond_lift_ = 0;
+  spa_common::FingerCarry diamond_carry_{"diamond_offset"};
 };
 
 std::shared_ptr<Dentist> new_spa_dentist();

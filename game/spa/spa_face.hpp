@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/display/lib_object_spine.hpp"
+#include "game/spa/spa_common.hpp"
 #include "game/spa/spa_room_frame.hpp"
 #include "platform/skeleton/skeleton.hpp"
 
@@ -254,8 +255,7 @@ class FaceCare : public spa_rooms::SpaGame {
   void hand_out_pad(const TouchEvent& e);
   void fruit_dropped(const NodePtr& copy);
   NodePtr held_fruit_;
-  float fruit_dy_ = 0, fruit_dx_ = 0, fruit_last_y_ = 0;
-  bool fruit_lifting_ = false;
+  spa_common::FingerCarry fruit_carry_{"fruit_lift"};
 };
 
 std::shared_ptr<FaceCare> new_spa_facecare();

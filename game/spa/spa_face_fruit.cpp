@@ -67,22 +67,11 @@ bool FaceCare::on_fruit_touch(const TouchEvent& e, const NodePtr& fruit) {
     (*items)[key] = copy;
     const float sign = sx < 0 ? -1.0f : 1.0f;
     add_transition(key + "_grow", copy, tween(1000, {{"xScale", 1.5 * sign}, {"yScale", 1.5}}, "outElastic"));
-    std::weak_ptr<Node> wc = copy;
-    copy->fields["listener"] = copy->add_touch_listener([weak, wc](const TouchEvent& ev) {
-      auto s = weak.lock();
-      auto n = wc.lock();
-      return s && n && s->on_fruit_touch(ev, n);
-    });
-    platform::input::set_focus(copy, e.id);
-    const auto f = drag->content_to_local(e.x, e.y);
-    fruit_dx_ = copy->x - f.x;
-    fruit_dy_ = f.y - copy->y;
-    fruit_last_y_ = f.y;
-    fruit_lifting_ = false;
     held_fruit_ = copy;
-    TouchEvent moved = e;
-    moved.phase = "moved";
-    on_fruit_touch(moved, copy);
+    fruit_carry_.begin(copy, *drag, e, [weak](const TouchEvent& ev, const NodePtr& n) {
+      auto s = weak.lock();
+      return s && s->on_fruit_touch(ev, n);
+    });
     close_eyes(true);
     play("spa_pick_fruit");
     progress("show", true);
@@ -90,21 +79,12 @@ bool FaceCare::on_fruit_touch(const TouchEvent& e, const NodePtr& fruit) {
   }
   if (!is_copy || held_fruit_ != fruit) return true;
   if (e.phase == "moved") {
-    if (!fruit_lifting_) {
-      // Within 100 ms the slice rises 50 points above the finger, clear of it.
-      fruit_lifting_ = true;
-      spa_common::lift_above_finger(*this, "fruit_lift", fruit, &fruit_dy_, &fruit_last_y_);
-    }
-    const auto f = drag->content_to_local(e.x, e.y);
-    fruit_last_y_ = f.y;
-    fruit->x = f.x + fruit_dx_;
-    fruit->y = f.y - fruit_dy_;
+    // Within 100 ms the slice rises 50 points above the finger, clear of it.
+    fruit_carry_.move(*this, fruit, *drag, e);
     return true;
   }
   if (e.phase != "ended" && e.phase != "cancelled") return true;
-  platform::input::set_focus(nullptr, e.id);
-  cancel_timer("fruit_lift");
-  if (fruit->fields.contains("listener")) fruit->remove_listener(fruit->fields["listener"].get<std::uint64_t>());
+  fruit_carry_.end(*this, fruit, e);
   held_fruit_ = nullptr;
   fruit_dropped(fruit);
   progress("show", false, false, 1000);

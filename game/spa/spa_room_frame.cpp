@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
@@ -272,6 +271,16 @@ void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::s
 
 // --- the scene -------------------------------------------------------------------------
 
+namespace {
+
+platform::display::NodePtr interface_layer(const std::shared_ptr<SpaGame>& game) {
+  if (!game || !game->layers) return nullptr;
+  auto it = game->layers->find("interface");
+  return it != game->layers->end() ? it->second : nullptr;
+}
+
+}  // namespace
+
 SpaRoomScene::SpaRoomScene(std::string scene, GameFactory factory) : factory_(std::move(factory)) {
   name = std::move(scene);
   functions["onBackButtonPressed"] = [this](const Json&) { return back_key(); };
@@ -294,7 +303,8 @@ void SpaRoomScene::create(const Json&) {
   }
   view->insert(game);
   lib_stats::set_update_timer_data("spa");
-  if (settings::flag("debug") && hud) hud->fields["dbg_interface_handle"] = name;
+  // Developer panels draw above the room, not under it on the hidden HUD.
+  home_lib_interface::set_dbg_interface_handle(interface_layer(game));
 }
 
 void SpaRoomScene::show(const std::string& phase, const Json&) {
@@ -309,7 +319,7 @@ void SpaRoomScene::hide(const std::string& phase) {
 }
 
 void SpaRoomScene::destroy() {
-  if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+  home_lib_interface::clear_dbg_interface_handle(interface_layer(game).get());
   if (game) game->destroy();
   game.reset();
 }

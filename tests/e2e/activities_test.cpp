@@ -140,6 +140,32 @@ TEST_F(Activities, StrokesAndAStickerAtTheEaselHangOnTheRoomsEasel) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// The list names a painting and an image of an unfinished session that are
+// both gone: the room's easel stays empty, the easel opens on a blank sheet,
+// and the new painting is saved under the next number and hangs in the room.
+TEST_F(Activities, APaintingGoneFromTheDocumentsIsFollowedByTheNextNumber) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}});
+  std::ofstream(file("documents/gallery_snapshots")) << e2e::Json::array({1, "gallery_tmp_snapshot3.png"}).dump();
+  const std::string room = file("room.json"), easel = file("easel.json"), after = file("after.json");
+  e2e::Outcome r = play("at 0 wait-scene home_art_room 900\n"
+                        "at 10 report " + room + "\n"
+                        "at 20 tap 95 150\n"
+                        "at 60 report " + easel + "\n"
+                        "at 70 drag 200 150 300 200 10\n"
+                        "at 100 tap-node drawing_home\n"
+                        "at 160 report " + after + "\n"
+                        "at 170 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_FALSE(e2e::node(e2e::read_json(room), "canvas").is_object()) << "nothing to hang";
+  const e2e::Json e = e2e::read_json(easel);
+  EXPECT_EQ(e["scene"]["overlay"], "home_gallery_drawing");
+  EXPECT_TRUE(e2e::node(e2e::read_json(after), "canvas").is_object()) << "the new painting hangs on the room's easel";
+  EXPECT_TRUE(std::filesystem::exists(file("documents/gallery_snapshot_1_2.png")));
+  EXPECT_EQ(e2e::read_json(file("documents/gallery_snapshots")), e2e::Json::array({2}));
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 // Today's challenge is to paint a picture: the painting left on the easel
 // completes it.
 TEST_F(Activities, APaintingLeftOnTheEaselCompletesTodaysPaintingChallenge) {

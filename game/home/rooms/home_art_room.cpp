@@ -113,7 +113,11 @@ void update_easel(RoomScene& s) {
   easel->destroy_item("canvas");
   const int n = gallery_counter(s.fields.value("easel_table", Json::object()), 1);
   const std::string file = n > 0 ? gallery_file(1, n) : "";
-  if (file.empty() || !platform::fs::exists(file, platform::fs::Folder::Documents)) return;
+  if (file.empty()) return;
+  if (!platform::fs::exists(file, platform::fs::Folder::Documents)) {
+    debug("the painting " + file + " is missing; the easel stays empty");
+    return;
+  }
   auto back = (*easel->layers)["back"];
   auto img = pd::new_image(back.get(), file, 80.24f, 76.7f, pd::BaseDir::Documents);
   img->name = "canvas";

@@ -10,7 +10,6 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
-#include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
@@ -360,8 +359,8 @@ class Sink : public DisplayObject {
       ui_effects::bounce(n, b);
       return true;
     };
-    if (settings::flag("debug"))
-      if (auto& hud = home_lib_interface::module().main_interface) hud->fields["dbg_interface_handle"] = true;
+    // Developer panels draw above the sink, not under it on the hidden HUD.
+    home_lib_interface::set_dbg_interface_handle(layer("interface"));
     play("sink_tran");
   }
 
@@ -860,7 +859,7 @@ class SinkScene : public platform::scene::Scene {
     if (sink_) {
       sink_->play_water_loop(false);
       sink_->stop_drain_sound();
-      if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+      home_lib_interface::clear_dbg_interface_handle(sink_->layer("interface").get());
       sink_->destroy();
     }
     sink_.reset();

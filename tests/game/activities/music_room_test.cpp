@@ -2,9 +2,16 @@
 
 #include <set>
 
+#include "game/activities/activities.hpp"
 #include "game/activities/music_room.hpp"
+#include "game/core/settings.hpp"
+#include "game/state/state_defs.hpp"
+#include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
+#include "tests/support/harness.hpp"
 
 namespace act = activities;
+using json = nlohmann::json;
 using Kind = act::Note::Kind;
 
 TEST(MusicRoom, NoteCodesByTheirLength) {
@@ -68,4 +75,86 @@ TEST(MusicRoom, ChristmasSongOnlyWithTheChristmasContentAndSongsWithoutStepsLeft
   std::vector<act::Song> odd = {{"empty.mid", {}}, {"jingle_100_a.mid", {{100, {{"1", 50}}}}}};
   EXPECT_TRUE(act::offered_songs(odd, false).empty()) << "nothing left to play";
   EXPECT_EQ(act::offered_songs(odd, true).size(), 1u);
+}
+
+// The room played in the running loop, without a room beneath, on a song
+// table the test writes.
+class MusicRoomScene : public ::testing::Test {
+ protected:
+  std::unique_ptr<test_support::Harness> h;
+  void SetUp() override {
+    h = std::make_unique<test_support::Harness>();
+    settings::set("debug", true);
+    settings::set("item_packs", json{{"christmas", false}});
+    act::register_scenes();
+  }
+  void TearDown() override {
+    platform::scene::reset();
+    state_defs::reset();
+    h.reset();
+  }
+  void open() {
+    platform::log::clear();
+    ASSERT_TRUE(platform::scene::show_overlay("music_room"));
+    h->advance(300);
+    ASSERT_EQ(platform::scene::overlay_name(), "music_room");
+  }
+  void close() {
+    ASSERT_TRUE(h->tap("music_home"));
+    h->advance(600);
+    ASSERT_EQ(platform::scene::overlay_name(), "");
+  }
+  // Keys shown pressed.
+  int keys_down() {
+    int n = 0;
+    for (int id = 1; id <= 19; ++id) {
+      auto k = h->find("piano_key_" + std::to_string(id));
+      n += k && k->children().size() > 1 && !k->children()[1]->isVisible;
+    }
+    return n;
+  }
+  static json song(const char* name, json beats) { return {{"name", name}, {"beat", 300}, {"beats", std::move(beats)}}; }
+};
+
+// With no song to offer (the Christmas song alone, without the Christmas
+// content; a song without beats), a switch lights, nothing plays, the song
+// arrows change nothing and the keys still sound; the room closes and opens
+// again alike. The same table with the Christmas content plays its song.
+TEST_F(MusicRoomScene, WithoutASongTheSwitchesLightAndNothingPlays) {
+  const json beats = json::array({json::array({"w1"}), json::array({"w3"})});
+  json no_beat = {{"name", "no_beat.mid"}};
+  no_beat["beats"] = beats;
+  state_defs::set_table("midi_songs_def",
+                        json::array({song("jingle_100_a.mid", beats), song("silent.mid", json::array()), 7, no_beat}));
+  for (int round = 0; round < 2; ++round) {
+    open();
+    EXPECT_TRUE(platform::log::contains("no song to offer")) << round;
+    EXPECT_TRUE(platform::log::contains("song silent.mid has no steps")) << round;
+    EXPECT_TRUE(platform::log::contains("a song entry without a name")) << round;
+    EXPECT_FALSE(h->find("song_circle_1")) << "no song, no circle";
+    ASSERT_TRUE(h->tap("switch_piano"));
+    h->advance(100);
+    ASSERT_TRUE(h->find("switch_piano_on"));
+    EXPECT_TRUE(h->find("switch_piano_on")->isVisible) << "the switch lights";
+    h->advance(2000);
+    EXPECT_EQ(keys_down(), 0) << "no song presses a key";
+    h->tap("music_next");
+    h->tap("music_prev");
+    h->advance(1000);
+    EXPECT_EQ(keys_down(), 0);
+    close();
+  }
+  settings::set("item_packs", json{{"christmas", true}});
+  open();
+  EXPECT_FALSE(platform::log::contains("no song to offer"));
+  ASSERT_TRUE(h->find("song_circle_1"));
+  EXPECT_FALSE(h->find("song_circle_2")) << "the song without beats is left out";
+  ASSERT_TRUE(h->tap("switch_piano"));
+  bool pressed = false;
+  for (int i = 0; i < 20 && !pressed; ++i) {
+    h->advance(50);
+    pressed = keys_down() > 0;
+  }
+  EXPECT_TRUE(pressed) << "the Christmas song presses its keys";
+  close();
 }

@@ -3,13 +3,17 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/activities/activities.hpp"
 #include "game/activities/painting_canvas.hpp"
 #include "game/activities/painting_rules.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/scene/scene.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_home.hpp"
 
@@ -302,4 +306,97 @@ TEST(PaintingScreenshot, MarkerCrossingItselfRainbowAndStamps) {
   const std::string shot = (std::filesystem::temp_directory_path() / "pomsi-easel-strokes.png").string();
   EXPECT_TRUE(h.screenshot_png(shot));
   owner->destroy();
+}
+
+// The easel played in the running loop, without a room beneath, over
+// paintings and temporary images that are gone. On the GL renderer: a
+// painting is a capture of the canvas.
+class EaselSceneTest : public ::testing::Test {
+ protected:
+  test_support::TempHome home{"easel"};
+  std::unique_ptr<test_support::Harness> h = std::make_unique<test_support::Harness>(true);
+  std::int64_t finger = 40;
+  void SetUp() override {
+    settings::set("debug", true);
+    act::register_scenes();
+  }
+  void TearDown() override {
+    platform::scene::reset();
+    h.reset();
+  }
+  void open() {
+    platform::log::clear();
+    platform::scene::Options o;
+    o.params = {{"id", 1}};
+    ASSERT_TRUE(platform::scene::show_overlay("home_gallery_drawing", o));
+    h->advance(500);
+    ASSERT_EQ(platform::scene::overlay_name(), "home_gallery_drawing");
+  }
+  void stroke() {
+    ++finger;
+    platform::input::touch("began", 200, 150, finger, h->loop().now_ms());
+    h->frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      platform::input::touch("moved", 200 + 12.f * i, 150 + 6.f * i, finger, h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", 296, 198, finger, h->loop().now_ms());
+    h->frames(2);
+  }
+  void home_button() {
+    ASSERT_TRUE(h->tap("drawing_home"));
+    h->advance(800);
+    ASSERT_EQ(platform::scene::overlay_name(), "");
+  }
+  json table() { return utils::loadTable("gallery_snapshots").value_or(json()); }
+  bool painting(int n) { return fs::exists("gallery_snapshot_1_" + std::to_string(n) + ".png", fs::Folder::Documents); }
+};
+
+// The list names painting 1 and an image of an unfinished session, neither
+// of which is there: the easel starts blank and says why, and the next
+// painting is saved as number 2.
+TEST_F(EaselSceneTest, AMissingPaintingStartsABlankSheetAndTheNextIsSaved) {
+  utils::saveTable(json::array({1, "gallery_tmp_snapshot3.png"}), "gallery_snapshots");
+  open();
+  EXPECT_TRUE(platform::log::contains("the painting gallery_snapshot_1_1.png is missing"));
+  EXPECT_TRUE(platform::log::contains("the temporary image gallery_tmp_snapshot3.png of an earlier session is gone"));
+  stroke();
+  home_button();
+  EXPECT_TRUE(painting(2));
+  EXPECT_EQ(table(), json::array({2}));
+  // Open, close and open again: the new painting is the picture's start.
+  open();
+  EXPECT_FALSE(platform::log::contains("is missing"));
+  home_button();
+  EXPECT_TRUE(painting(2)) << "closing without a stroke keeps the painting";
+}
+
+// The temporary image of this session is deleted behind the easel's back:
+// the picture rebuilt after a suspend starts from the last painting, with a
+// debug line, and painting and saving go on.
+TEST_F(EaselSceneTest, AMissingTemporaryImageRebuildsFromTheLastPainting) {
+  open();
+  stroke();
+  home_button();
+  ASSERT_TRUE(painting(1));
+  open();
+  stroke();
+  h->advance(3200);  // three seconds without a touch write the temporary image
+  const json list = table();
+  ASSERT_GE(list.size(), 2u) << list;
+  ASSERT_TRUE(list.back().is_string()) << list;
+  const std::string temp = list.back();
+  ASSERT_TRUE(fs::exists(temp, fs::Folder::Temporary));
+  fs::remove(temp, fs::Folder::Temporary);
+  platform::input::bus().dispatch("system", {{"type", "applicationSuspend"}});
+  h->frames(2);
+  platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
+  h->frames(2);
+  EXPECT_TRUE(platform::log::contains("the temporary image " + temp + " is missing"));
+  ASSERT_TRUE(h->find("base_image"));
+  stroke();
+  home_button();
+  EXPECT_TRUE(painting(2));
+  EXPECT_FALSE(painting(1)) << "the earlier painting goes once the new one is stored";
+  EXPECT_EQ(table(), json::array({2}));
 }

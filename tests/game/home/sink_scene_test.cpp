@@ -3,6 +3,7 @@
 // that washes both paws, and the friend-visit transit's way home.
 #include <gtest/gtest.h>
 
+#include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/sink_scene.hpp"
 #include "platform/log/log.hpp"
@@ -120,6 +121,26 @@ TEST_F(SinkSceneTest, AFullWashIsRewardedOnceAndTheHudsEmittersStay) {
   EXPECT_FALSE(platform::physics::world().running()) << "the world it started is stopped";
   (void)hud_type;
   (void)hud_emitter;
+}
+
+// With the setting `debug` on, the sink hands the HUD the layer of its home
+// button for developer panels and takes it back as it closes.
+TEST_F(SinkSceneTest, TheSinkLendsItsInterfaceLayerToTheHudWhileItIsOpen) {
+  settings::set("debug", true);
+  home_lib_interface::new_interface({{"current_scene", "home_bathroom"}});
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(platform::scene::goto_scene("sink_scene"));
+  h->advance(300);
+  const auto held = hud->dbg_interface_handle.lock();
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(h->find("exit"));
+  EXPECT_EQ(h->find("exit")->parent(), held.get());
+  platform::scene::current()->call("onBackButtonPressed", Json());
+  h->advance(300);
+  EXPECT_EQ(platform::scene::current()->name, "home_bathroom");
+  EXPECT_FALSE(hud->dbg_interface_handle.lock()) << "taken back with the sink";
+  settings::set("debug", false);
 }
 
 TEST_F(SinkSceneTest, CleanPawsEarnNothingAndOnePawIsNotAWash) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_dentist.hpp"
 #include "game/spa/spa_items.hpp"
@@ -312,6 +313,28 @@ TEST_F(DentistTest, TheHomeButtonAsksOnceAndStayingKeepsTheRoomPlayable) {
   EXPECT_TRUE(game->enabled);
   EXPECT_FALSE(ui->exit_button.is_pressed);
   EXPECT_EQ(platform::scene::current_name(), "spa_dentist");
+}
+
+// With the setting `debug` on, the room hands the HUD its interface layer
+// for developer panels and takes it back as it goes; a layer of the
+// reception's does not clear the room's.
+TEST_F(DentistTest, TheRoomLendsItsInterfaceLayerToTheHudWhileItIsOpen) {
+  settings::set("debug", true);
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(open_room());
+  const auto held = hud->dbg_interface_handle.lock();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held, game->layers->at("interface"));
+  EXPECT_EQ(game->interface()->parent(), held.get()) << "the layer of the room's buttons";
+  const auto other = platform::display::new_group(nullptr);
+  home_lib_interface::clear_dbg_interface_handle(other.get());
+  EXPECT_EQ(hud->dbg_interface_handle.lock(), held);
+  EXPECT_TRUE(platform::scene::goto_scene("spa_reception"));
+  h->advance(800);
+  EXPECT_EQ(platform::scene::get_scene("spa_dentist"), nullptr);
+  EXPECT_FALSE(hud->dbg_interface_handle.lock()) << "taken back with the room";
+  settings::set("debug", false);
 }
 
 TEST_F(DentistTest, AfterTheTickTheBackKeyOnlyClosesTheFinishedDialog) {
