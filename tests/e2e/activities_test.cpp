@@ -92,6 +92,52 @@ TEST_F(Activities, ABallDroppedOnTheTreeHangsInTheLivingRoom) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// The grill from the town and the tree from the living room open, close and
+// open again in one visit.
+TEST_F(Activities, TheGrillAndTheTreeOpenAgainAfterClosing) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string s = "at 0 wait-scene home_zorarerar 900\n";
+  for (int i = 0; i < 3; ++i) {
+    const int t = 20 + 200 * i;
+    s += e2e::step(t, "tap-node grill");
+    s += e2e::step(t + 100, "report " + file("grill" + std::to_string(i) + ".json"));
+    s += e2e::step(t + 110, i % 2 ? "key back" : "tap-node cooking_home");
+    s += e2e::step(t + 190, "report " + file("town" + std::to_string(i) + ".json"));
+  }
+  s += e2e::step(700, "quit");
+  e2e::Outcome r = play(s, "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e2e::read_json(file("grill" + std::to_string(i) + ".json"))["scene"]["overlay"], "baking_scene_grill") << i;
+    const e2e::Json t = e2e::read_json(file("town" + std::to_string(i) + ".json"));
+    EXPECT_EQ(t["scene"]["overlay"], "") << i;
+    EXPECT_EQ(t["scene"]["current"], "home_zorarerar") << i;
+  }
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+
+  clear_home();
+  record_patch = {{"rooms", {{"livingroom", {{"bookshelf", 11}}}}}};
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  s = "at 0 wait-scene home_livingroom 900\n";
+  for (int i = 0; i < 3; ++i) {
+    const int t = 20 + 200 * i;
+    s += e2e::step(t, "tap-node christmas_tree");
+    s += e2e::step(t + 10, "wait-scene christmas_tree 120");
+    s += e2e::step(t + 60, "report " + file("tree" + std::to_string(i) + ".json"));
+    s += e2e::step(t + 70, i % 2 ? "key back" : "tap-node tree_home");
+    s += e2e::step(t + 80, "wait-scene home_livingroom 120");
+    s += e2e::step(t + 120, "report " + file("room" + std::to_string(i) + ".json"));
+  }
+  s += e2e::step(700, "quit");
+  r = play(s);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(e2e::read_json(file("tree" + std::to_string(i) + ".json"))["scene"]["current"], "christmas_tree") << i;
+    EXPECT_EQ(e2e::read_json(file("room" + std::to_string(i) + ".json"))["scene"]["current"], "home_livingroom") << i;
+  }
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 TEST_F(Activities, DrumsForTenSecondsInTheMusicRoomLeaveTheNeedsAlone) {
   save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}}, {{"food", 60}, {"fun", 60}});
   const std::string open = file("open.json"), playing = file("playing.json");

@@ -10,6 +10,7 @@ struct Cycle {
 struct Visit {
   const char* room;
   std::vector<Cycle> cycles;  // each played three times, in order
+  bool visited = false;       // the room was seen before (no first-visit show)
 };
 }  // namespace
 
@@ -23,13 +24,16 @@ TEST_F(Overlays, EachOverlayOfTheRoomsOpensAndClosesThreeTimesInOneVisit) {
         {"music_room", {"tap 385 190"}, {"key back"}},
         {"music_room", {"tap 385 190"}, {"tap-node music_home"}}}},
       {"home_kitchen",
-       {{"shop_food", {"tap-node button_shop", "tap-node shop_button_food"}, {"tap-node button_close"}},
-        {"scene_settings", {"tap-node button_settings"}, {"tap-node button_cross"}}}},
+       {{"baking_scene", {"tap 300 100", "drag 275 110 240 256 12", "wait-node cooking_home 300"}, {"tap-node cooking_home"}},
+        {"baking_scene_ice", {"tap 300 100", "drag 325 110 240 256 12", "wait-node cooking_home 300"}, {"key back"}},
+        {"shop_food", {"tap-node button_shop", "tap-node shop_button_food"}, {"tap-node button_close"}},
+        {"scene_settings", {"tap-node button_settings"}, {"tap-node button_cross"}}},
+       true},
   };
   for (const Visit& v : visits) {
     SCOPED_TRACE(v.room);
     clear_home();
-    save_game({{"tutorial_mode", false}, {"room", v.room}});
+    save_game({{"tutorial_mode", false}, {"room", v.room}, {"kitchen_visited", v.visited}});
     std::string script = "at 0 wait-scene " + std::string(v.room) + " 900\n";
     int at = 20, n = 0;
     auto step = [&](const std::string& verb, int gap) {
