@@ -10,6 +10,7 @@
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/hospital/pill_maze.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/anim/anim.hpp"
 #include "platform/particles/particles.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/input/touch.hpp"
@@ -21,6 +22,9 @@ using Json = nlohmann::json;
 
 struct Hospital : HomeWorld {
   Hospital() : HomeWorld("hospital") {
+    // Each run's loop starts its clock at 0: the timers left by an earlier
+    // run would otherwise wait for a time that never comes again.
+    platform::anim::reset();
     lib_character::install_animation_tables();
     hospital::register_scenes();
     platform::scene::register_scene("hospital_reception", [] { return std::make_shared<platform::scene::Scene>(); });
@@ -28,7 +32,7 @@ struct Hospital : HomeWorld {
   void frames(int n) {
     for (int i = 0; i < n; ++i) loop.frame();
   }
-  void touch(const char* phase, float x, float y) { platform::input::touch(phase, x, y, 77, loop.now_ms()); }
+  void touch(const char* phase, float x, float y, int id = 77) { platform::input::touch(phase, x, y, id, loop.now_ms()); }
 };
 
 void BM_BuildTreatmentScene(benchmark::State& state) {
@@ -114,6 +118,14 @@ void BM_FeverEarViewFrameWithFiveGerms(benchmark::State& state) {
 }
 BENCHMARK(BM_FeverEarViewFrameWithFiveGerms)->Unit(benchmark::kMillisecond);
 
+// The fleas count from their own fields: alive while not dead.
+int fleas_alive(hospital::Patient& tail) {
+  int alive = 0;
+  for (auto& [k, v] : *tail.items)
+    alive += k.rfind("bug_", 0) == 0 && v->fields.contains("bug_id") && !v->fields.value("is_dead", false);
+  return alive;
+}
+
 void BM_TailFrameWithThreeFleasAndMist(benchmark::State& state) {
   Hospital w;
   lib_stats::set_disease("tail");
@@ -125,17 +137,29 @@ void BM_TailFrameWithThreeFleasAndMist(benchmark::State& state) {
     state.SkipWithError("no spray");
     return;
   }
-  // Three fleas out and the mist flowing.
-  int alive = 0;
-  for (int i = 0; i < 240 && alive < 3; ++i) {
+  // The spray is held up in the top corner, so its mist flows over the
+  // room without reaching the tail and the three fleas stay alive under it.
+  const auto s = hospital::screen();
+  for (int i = 0; i < 300 && fleas_alive(*sc->patient) < 3; ++i) {
+    w.touch("moved", s.right - 10, s.top + 30, 5);
     w.loop.frame();
-    alive = 0;
-    for (auto& [k, v] : *sc->patient->items)
-      alive += k.rfind("bug_", 0) == 0 && v->fields.contains("bug_id") && !v->fields.value("is_dead", false);
   }
-  state.counters["fleas"] = alive;
-  state.counters["particles"] = static_cast<double>(platform::particles::live_count());
-  for (auto _ : state) w.loop.frame();
+  const int before = fleas_alive(*sc->patient);
+  const double mist = static_cast<double>(platform::particles::live_count());
+  if (before < 3 || mist == 0) {
+    platform::scene::reset();
+    state.SkipWithError("the fleas or the mist did not come");
+    return;
+  }
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    w.touch("moved", s.right - 10 - (flip ? 1 : 0), s.top + 30, 5);
+    w.loop.frame();
+  }
+  state.counters["fleas"] = before;
+  state.counters["fleas_at_end"] = fleas_alive(*sc->patient);
+  state.counters["particles"] = mist;
   platform::scene::reset();
 }
 BENCHMARK(BM_TailFrameWithThreeFleasAndMist)->Unit(benchmark::kMillisecond);

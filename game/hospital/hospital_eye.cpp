@@ -1071,6 +1071,16 @@ void EyeTray::check_eyes_for_lenses(Tool& lens) {
 
 }  // namespace
 
+bool open_eye_step(Patient& eye, int step) {
+  auto* p = dynamic_cast<EyePatient*>(&eye);
+  if (!p) return false;
+  if (step == 1) p->machine_1_step();
+  else if (step == 2) p->machine_2_step();
+  else if (step == 3) p->eye_patch_step();
+  else return false;
+  return true;
+}
+
 display::Vec2 t_point(Tool& lens) { return lens.parent()->local_to_content(lens.x - 7, lens.y + 7); }
 
 SceneDef eye_scene() { return scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE"); }

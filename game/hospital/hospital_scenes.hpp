@@ -12,6 +12,11 @@ SceneDef tail_scene();
 // Opens the fever's ear view at once, as the glass at the ear does; false
 // for a tray that is not the fever's.
 bool open_ear_view(Tray& tray);
+// Brings the eye's next machine or tools as the end of the step before
+// does: 1 the cross machine with its remotes, 2 the lens machine with the
+// lenses on the shelf, 3 the eye patches; false for a patient that is not
+// the eye's or another step.
+bool open_eye_step(Patient& eye, int step);
 // Starts the tail's fleas as its second step does (`fast` as the spray's
 // press), and opens its magnified view as the magnifier does; false for a
 // patient that is not the tail's.

@@ -1,40 +1,23 @@
-// The eye treatment played by finger from a save sick with it, entered from
-// the games menu's hospital band: the cleaning tools, both crosses steered
+// The eye treatment played by finger from a save sick with it, entered as a
+// player enters it, from the town through the hall's door: the cleaning tools, both crosses steered
 // onto the eyes with the remotes, the lenses tried on each eye until the
 // right one locks, and an eye patch; then the finished dialog's home button.
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 
 namespace {
 
-const e2e::Json kSickKitchen = {{"tutorial_mode", false},
-                                {"room", "home_kitchen"},
-                                {"sick",
-                                 {{"disease_id", 4},
-                                  {"name", "eye"},
-                                  {"animation", "sick_eye"},
-                                  {"animation_sit", "sick_eye_sit"}}}};
+const e2e::Json kSick = {{"tutorial_mode", false},
+                         {"room", "home_livingroom"},
+                         {"sick",
+                          {{"disease_id", 4}, {"name", "eye"}, {"animation", "sick_eye"}, {"animation_sit", "sick_eye_sit"}}}};
 
-struct Script {
-  std::string text =
-      "at 0 wait-scene home_kitchen 900\n"
-      "at 10 tap-node button_games\n"
-      "at 20 wait-scene minigame_choose_menu 300\n"
-      "at 30 drag 240 300 240 20 10\n"
-      "at 60 drag 240 300 240 20 10\n"
-      "at 100 tap-node hospital_button_38\n"
-      "at 110 wait-scene hospital_eye 300\n";
-  long frame = 110;
-  void at(long later, const std::string& step) {
-    frame += later;
-    text += "at " + std::to_string(frame) + " " + step + "\n";
-  }
-  void hold(const std::string& node, float dx, float dy, int frames) {
-    for (int i = 0; i < frames; ++i)
-      at(1, "touch moved node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
-  }
+// Entered through the eye's door in the hall.
+struct Script : hospital_play::Script {
+  Script() : hospital_play::Script(hospital_play::from_the_hall("eye")) {}
+  void hold(const std::string& node, float dx, float dy, int frames) { moves(node, dx, dy, frames, 0); }
   void press(const std::string& button, int frames) {
     at(2, "touch began node " + button);
     at(frames, "touch ended 0 0");
@@ -52,7 +35,7 @@ class HospitalEye : public e2e::Case {
 };
 
 TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
-  save_game(kSickKitchen, {{"health", 40}});
+  save_game(kSick, {{"health", 40}});
   Script s;
   s.at(110, "report " + file("start.json"));
   // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
@@ -116,7 +99,7 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
 
 // The first step drawn on the GL renderer: the office, the pet and the tray.
 TEST_F(HospitalEye, TheFirstStepIsDrawn) {
-  save_game(kSickKitchen);
+  save_game(kSick);
   Script s;
   s.at(110, "screenshot " + file("eye_first_step.png"));
   s.at(1, "quit");

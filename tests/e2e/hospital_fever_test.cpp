@@ -1,44 +1,27 @@
 // The fever treatment played by finger from a save sick with fever, entered
-// from the games menu's hospital band: every tool of both steps, the ear
+// as a player enters it, from the town through the hall's door: every tool of both steps, the ear
 // view's germs under the laser, the finished dialog's home button. The saved
 // game is healthy afterwards; a quit halfway keeps the fever.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 
 namespace {
 
-const e2e::Json kSickKitchen = {{"tutorial_mode", false},
-                                {"room", "home_kitchen"},
-                                {"sick",
-                                 {{"disease_id", 3},
-                                  {"name", "fever"},
-                                  {"animation", "sick_fever"},
-                                  {"animation_sit", "sick_fever_sit"}}}};
+const e2e::Json kSick = {{"tutorial_mode", false},
+                         {"room", "home_livingroom"},
+                         {"sick",
+                          {{"disease_id", 3},
+                           {"name", "fever"},
+                           {"animation", "sick_fever"},
+                           {"animation_sit", "sick_fever_sit"}}}};
 
-const char* kToTheFever =
-    "at 0 wait-scene home_kitchen 900\n"
-    "at 10 tap-node button_games\n"
-    "at 20 wait-scene minigame_choose_menu 300\n"
-    "at 30 drag 240 300 240 20 10\n"
-    "at 60 drag 240 300 240 20 10\n"
-    "at 100 tap-node hospital_button_37\n"
-    "at 110 wait-scene hospital_fever 300\n";
-
-// A script that counts its own frames.
-struct Script {
-  std::string text = kToTheFever;
-  long frame = 110;
-  void at(long later, const std::string& step) {
-    frame += later;
-    text += "at " + std::to_string(frame) + " " + step + "\n";
-  }
-  void hold(const std::string& node, float dx, float dy, int frames) {
-    for (int i = 0; i < frames; ++i)
-      at(1, "touch moved node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
-  }
+// Entered through the fever's door in the hall.
+struct Script : hospital_play::Script {
+  Script() : hospital_play::Script(hospital_play::from_the_hall("fever")) {}
+  void hold(const std::string& node, float dx, float dy, int frames) { moves(node, dx, dy, frames, 0); }
   // Picks a tool up, keeps it at the node's offset, lets it go there.
   void use(const std::string& tool, const std::string& node, float dx, float dy, int frames) {
     at(2, "touch began node " + tool);
@@ -67,10 +50,13 @@ class HospitalFever : public e2e::Case {
 };
 
 TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception) {
-  save_game(kSickKitchen, {{"health", 40}});
+  save_game(kSick, {{"health", 40}});
   // The symptoms drawn under this seed: which rashes and how many germs.
   const std::string probe = file("probe.json");
-  e2e::Outcome first = play(std::string(kToTheFever) + "at 200 report " + probe + "\nat 201 quit\n", "--seed 7");
+  Script p;
+  p.at(90, "report " + probe);
+  p.at(1, "quit");
+  e2e::Outcome first = play(p.text, "--seed 7");
   ASSERT_EQ(first.status, 0) << first.tail();
   const e2e::Json seen = e2e::read_json(probe);
   const auto rashes = shown(seen, "doc_rash");
@@ -79,7 +65,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   ASSERT_GE(germs.size(), 3u);
 
   clear_home();
-  save_game(kSickKitchen, {{"health", 40}});
+  save_game(kSick, {{"health", 40}});
   Script s;
   s.at(90, "report " + file("start.json"));
   // Step 1: the thermometer in the mouth, the ice pack on the forehead, a spoon of syrup.
@@ -125,7 +111,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
 }
 
 TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
-  save_game(kSickKitchen, {{"health", 40}});
+  save_game(kSick, {{"health", 40}});
   Script s;
   s.at(90, "touch began node thermometer");
   s.hold("snout", 68.3f, 93.3f, 20);

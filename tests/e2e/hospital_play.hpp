@@ -46,6 +46,59 @@ inline Script from_the_menu(int button, const std::string& scene, const std::str
   return s;
 }
 
+// From the living room to the town map, along the circle to the hospital
+// (five walks to the right), and into the hall through its door.
+inline Script to_the_hall() {
+  Script s;
+  s.text =
+      "at 0 wait-scene home_livingroom 900\n"
+      "at 20 tap-node button_world\n"
+      "at 30 wait-scene home_zorarerar 300\n"
+      "at 60 tap 460 250\n"
+      "at 180 tap 460 250\n"
+      "at 300 tap 460 250\n"
+      "at 420 tap 460 250\n"
+      "at 540 tap 460 250\n"
+      "at 700 tap-node hospital\n"
+      "at 710 wait-scene hospital_reception 300\n";
+  s.frame = 710;
+  return s;
+}
+
+// From the town into the hall, along it to a treatment's door and in: the
+// pet walks to each tap on the floor and the camera follows it (150 points
+// a walk); the door is tapped at the top of its doorway, above the pet
+// standing before it. A pet sick with the door's disease goes straight in.
+inline Script from_the_hall(const std::string& disease) {
+  struct Walk {
+    const char* disease;
+    std::vector<const char*> taps;
+    int door_x;
+  };
+  // Past the tail's door the potions table stands on the floor's right
+  // half: that walk's tap is on the floor above it.
+  static const Walk walks[] = {
+      {"fever", {"10 300", "10 300", "10 300"}, 231},
+      {"stomach", {}, 332},
+      {"head", {"470 300", "470 300"}, 372},
+      {"tail", {"470 300", "470 300", "470 300", "470 300", "470 240"}, 281},
+      {"eye", {"470 300", "470 300", "470 300", "470 300", "470 240", "470 300"}, 390},
+  };
+  Script s = to_the_hall();
+  for (const auto& w : walks) {
+    if (w.disease != disease) continue;
+    s.at(21, "");
+    long walk = 0;  // the first tap comes at once, each later one when the walk before it ended
+    for (const char* t : w.taps) {
+      s.at(walk, std::string("tap ") + t);
+      walk = 180;
+    }
+    s.at(walk, "tap " + std::to_string(w.door_x) + " 105");
+    s.at(10, "wait-scene hospital_" + disease + " 300");
+  }
+  return s;
+}
+
 // The finished dialog's home button back to the hall.
 inline void home(Script& s) {
   s.at(30, "tap-node home_button");

@@ -1,5 +1,7 @@
 // The head, stomach and tail treatments played by finger from saves sick
-// with them: each to the finished dialog and back to the hall, healed; the
+// with them, entered through their doors in the hall (the stomach once from
+// the games menu): each to the finished dialog and back to
+// the hall, healed; the
 // stomach's second bottle unlocked by a watched video, or paid for with
 // coins and locked again on the next visit; the tail's spray paid with coins.
 #include <filesystem>
@@ -54,8 +56,8 @@ class HospitalTreatments : public e2e::Case {
 };
 
 TEST_F(HospitalTreatments, TheHeadIsCuredFromTheScannerToTheTissues) {
-  save_game(sick(5, "head", "home_kitchen"), {{"health", 40}});
-  Script s = hospital_play::from_the_menu(39, "hospital_head");
+  save_game(sick(5, "head", "home_livingroom"), {{"health", 40}});
+  Script s = hospital_play::from_the_hall("head");
   hospital_play::head(s, "screenshot " + file("brain.png"), "report " + file("rollon.json"));
   // 200 ms to the sparkle and "healthy", 500 ms more to the win, two seconds to the dialog.
   s.at(200, "report " + file("cured.json"));
@@ -72,12 +74,12 @@ TEST_F(HospitalTreatments, TheHeadIsCuredFromTheScannerToTheTissues) {
 
 TEST_F(HospitalTreatments, TheStomachsSecondBottleOpensForAWatchedVideo) {
   auto prepare = [this] {
-    save_game(sick(2, "stomach", "home_kitchen"), {{"health", 40}, {"coins", 5}});
+    save_game(sick(2, "stomach", "home_livingroom"), {{"health", 40}, {"coins", 5}});
     save_session({{"show_video", true}});
     std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})";
   };
   prepare();
-  Script s = hospital_play::from_the_menu(36, "hospital_stomach");
+  Script s = hospital_play::from_the_hall("stomach");
   hospital_play::stomach_to_pills(s);
   s.at(1, "report " + file("locked.json"));
   s.at(2, "tap-node pills2");
@@ -137,12 +139,12 @@ TEST_F(HospitalTreatments, TheSecondBottlePaidWithCoinsIsLockedAgainOnTheNextVis
 
 TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged) {
   auto prepare = [this] {
-    save_game(sick(1, "tail", "home_kitchen"), {{"health", 40}, {"coins", 100}});
+    save_game(sick(1, "tail", "home_livingroom"), {{"health", 40}, {"coins", 100}});
     save_session({{"show_video", false}});
   };
   prepare();
   // The things on the tail under this seed.
-  Script probe = hospital_play::from_the_menu(35, "hospital_tail");
+  Script probe = hospital_play::from_the_hall("tail");
   probe.at(90, "report " + file("start.json"));
   probe.at(1, "quit");
   ASSERT_EQ(play(probe.text, "--seed 5").status, 0);
@@ -150,7 +152,7 @@ TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged
   clear_home();
   prepare();
 
-  Script s = hospital_play::from_the_menu(35, "hospital_tail");
+  Script s = hospital_play::from_the_hall("tail");
   s.at(80, "");
   hospital_play::tail_clean(s, start);
   s.at(150, "report " + file("bugs.json"));
