@@ -1197,6 +1197,13 @@ bool open_ear_view(Tray& tray) {
   return true;
 }
 
+bool open_fever_step(Tray& tray, int step) {
+  auto* t = dynamic_cast<FeverTray*>(&tray);
+  if (!t || step != 2) return false;
+  t->show_menu(false, 1);
+  return true;
+}
+
 SceneDef fever_scene() { return scene_def<FeverPatient, FeverTray>("hospital_fever", "HOSPITAL_FEVER"); }
 
 }  // namespace hospital

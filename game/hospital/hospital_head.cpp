@@ -1096,6 +1096,15 @@ void HeadPatient::create_rollon(int n, float y) {
 
 }  // namespace
 
+bool open_head_step(Patient& head, int step) {
+  auto* p = dynamic_cast<HeadPatient*>(&head);
+  if (!p) return false;
+  if (step == 2) p->create_nerves();
+  else if (step == 3) p->start_cream_step();
+  else return false;
+  return true;
+}
+
 SceneDef head_scene() { return scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD"); }
 
 }  // namespace hospital

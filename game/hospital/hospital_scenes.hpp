@@ -12,11 +12,19 @@ SceneDef tail_scene();
 // Opens the fever's ear view at once, as the glass at the ear does; false
 // for a tray that is not the fever's.
 bool open_ear_view(Tray& tray);
-// Brings the eye's next machine or tools as the end of the step before
-// does: 1 the cross machine with its remotes, 2 the lens machine with the
-// lenses on the shelf, 3 the eye patches; false for a patient that is not
-// the eye's or another step.
+// Each treatment's later steps, brought as the end of the step before
+// brings them; false for another treatment or a step it does not have.
+// Eye: 1 the cross machine with its remotes, 2 the lens machine with the
+// lenses on the shelf, 3 the eye patches.
 bool open_eye_step(Patient& eye, int step);
+// Fever: 2 the eye drops, the balm and the glass (the shelf slides out and in).
+bool open_fever_step(Tray& fever, int step);
+// Head: 2 the nerves in the zoomed scanner, 3 the roll-ons.
+bool open_head_step(Patient& head, int step);
+// Stomach: 2 the probe, 3 the tissues, 4 the pill bottles; tail: 2 the
+// magnifier and the spray, 3 the bandages (the shelf slides out and in).
+bool open_stomach_step(Tray& stomach, int step);
+bool open_tail_step(Tray& tail, int step);
 // Starts the tail's fleas as its second step does (`fast` as the spray's
 // press), and opens its magnified view as the magnifier does; false for a
 // patient that is not the tail's.

@@ -502,8 +502,15 @@ class PillBottle : public DisplayObject {
     }
     pill->isVisible = false;
     p->mouth_opened = false;
-    for (auto& b : {t->pills1, t->pills2})
-      if (b) b->drags = false;
+    // One pill a visit: a pill another finger holds goes back to its bottle.
+    for (auto& b : {t->pills1, t->pills2}) {
+      if (!b) continue;
+      b->drags = false;
+      if (b.get() != this && b->pill && b->pill->focused) {
+        b->pill->focused = false;
+        b->back_transition();
+      }
+    }
     p->set_animation("eat", true);
     play("tablet_use");
     std::weak_ptr<StomachTray> wt = t;
@@ -652,6 +659,13 @@ void StomachTray::pill_eaten(int id) {
 }
 
 }  // namespace
+
+bool open_stomach_step(Tray& tray, int step) {
+  auto* t = dynamic_cast<StomachTray*>(&tray);
+  if (!t || step < 2 || step > 4) return false;
+  t->show_hide_menu(false, step);
+  return true;
+}
 
 SceneDef stomach_scene() {
   return scene_def<StomachPatient, StomachTray>("hospital_stomach", "HOSPITAL_STOMACH", true);

@@ -1086,34 +1086,23 @@ std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   const std::string sheet_key = "bug_" + std::to_string(kind);
   const std::string data_file = kTail + "bug" + std::to_string(kind) + ".json";
   auto data = utils::loadTable(data_file, platform::fs::Folder::Resource);
-  std::vector<display::Sequence> seqs;
-  std::vector<display::FrameRect> frames;
-  int sw = 0, sh = 0;
-  if (data && data->is_object()) {
-    const Json& o = (*data)["options"];
-    if (o.is_object() && o["frames"].is_array())
-      for (auto& f : o["frames"])
-        if (f.is_object()) frames.push_back({f.value("x", 0), f.value("y", 0), f.value("width", 0), f.value("height", 0)});
-    if (o.is_object()) {
-      sw = o.value("sheetContentWidth", 0);
-      sh = o.value("sheetContentHeight", 0);
-    }
-    if ((*data)["sequences"].is_array())
-      for (auto& s : (*data)["sequences"]) {
-        if (!s.is_object() || !s["frames"].is_array()) continue;
-        display::Sequence q;
-        q.name = s.value("name", std::to_string(seqs.size() + 1));
-        for (auto& f : s["frames"])
-          if (f.is_number_integer()) q.frames.push_back(f.get<int>());
-        q.time = s.value("time", 0.0);
-        q.loopCount = s.value("loopCount", 0);
-        if (!q.frames.empty()) seqs.push_back(q);
-      }
-  }
-  if (frames.empty() || seqs.size() < 2) {
-    scene->debug("ERROR: the flea data '" + data_file + "' has no frames or fewer than two sequences");
+  const FleaSheet sheet = read_flea_sheet(data ? &*data : nullptr);
+  if (!sheet.error.empty()) {
+    scene->debug("ERROR: the flea data '" + data_file + "' makes no flea: " + sheet.error);
     return nullptr;
   }
+  std::vector<display::FrameRect> frames;
+  for (const auto& f : sheet.frames) frames.push_back({f.x, f.y, f.width, f.height});
+  std::vector<display::Sequence> seqs;
+  for (const auto& q : sheet.sequences) {
+    display::Sequence d;
+    d.name = q.name;
+    d.frames = q.frames;
+    d.time = q.time;
+    d.loopCount = q.loop_count;
+    seqs.push_back(d);
+  }
+  const int sw = sheet.sheet_width, sh = sheet.sheet_height;
   if (!sprites->count(sheet_key))
     if (auto sheet = display::new_image_sheet(kTail + "bug" + std::to_string(kind) + ".png", frames, sw, sh))
       (*sprites)[sheet_key] = sheet;
@@ -1412,6 +1401,13 @@ bool press_spray(Tray& tray) {
   e.y = at.y;
   e.id = 5;
   return t->on_tail_tool(*t->spray, e);
+}
+
+bool open_tail_step(Tray& tray, int step) {
+  auto* t = dynamic_cast<TailTray*>(&tray);
+  if (!t || (step != 2 && step != 3)) return false;
+  t->show_hide_menu(false, step);
+  return true;
 }
 
 SceneDef tail_scene() { return scene_def<TailCloseup, TailTray>("hospital_tail", "HOSPITAL-TAIL", true); }

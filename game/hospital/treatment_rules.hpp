@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math/geometry.hpp"
 
 namespace hospital {
@@ -122,6 +124,25 @@ struct BugSides {
 void choose_bug_side(BugSides& s);
 // The kind of a new flea from a draw of 1..100 and the first kind in play.
 int bug_kind(int draw, int first_kind);
+
+// A flea's sprite sheet from its data module: the frame rectangles and the
+// sequences, the walks first and the death last.
+struct FleaSheet {
+  struct Frame {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  struct Sequence {
+    std::string name;
+    std::vector<int> frames;
+    double time = 0;
+    int loop_count = 0;
+  };
+  std::vector<Frame> frames;
+  std::vector<Sequence> sequences;
+  int sheet_width = 0, sheet_height = 0;
+  std::string error;  // why the data makes no flea ("" when it does)
+};
+FleaSheet read_flea_sheet(const nlohmann::json* data);
 
 // --- Shared -----------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 magnifier's see-through glass, at both image scales: the lens targets' round
 window, the fever bar's tube, the big spoon's bowl of syrup; the frame halves
 of the magnifier (the tail's close-up and the fever's ear view draw the same
-picture) and the faint light over its glass. Run from the repository root;
+picture), the faint light over its glass, and the eye test's lenses and
+the frame of its targets. Run from the repository root;
 writes under assets/."""
 import os
 import sys
@@ -39,6 +40,17 @@ PICTURES = {
         (P.arc(0, 0, 175, 125, 145, 8), (1, 1, 1, 0.15), None, 0),
     ]),
 }
+# The eye test's four lenses: clear glass in a rim, one more line on the rim
+# for each strength.
+EYE = "images/hospital/hospital_eye/"
+for n in range(1, 5):
+    layers = [(P.ellipse(0, 0, 62, 72), (0.85, 0.95, 1, 0.25), P.hexrgba("4a5a78"), 8),
+              (P.arc(-8, 12, 40, 100, 160, 6), (1, 1, 1, 0.5), None, 0)]
+    layers += [(P.arc(0, 0, 54 - 5 * k, 200, 340, 2), P.hexrgba("4a5a78"), None, 0) for k in range(n)]
+    PICTURES[EYE + "e_lens%d" % n] = (140, 160, layers)
+# A lens target's frame around the masked window of its picture.
+PICTURES[EYE + "e_image_frame"] = (84, 84, [(P.subtract(P.ellipse(0, 0, 41, 41), P.ellipse(0, 0, 36, 36)),
+                                              P.hexrgba("d8dde6"), P.hexrgba("4a5a78"), 2)])
 
 
 def main():

@@ -255,6 +255,7 @@ def closeup():
     add("d_pupil1_l", "pupil_left", "d_pupil1_l"); add("d_pupil1_r", "pupil_right", "d_pupil1_r")
     add("doc_eye_l", "eye_l", "0"); add("eye_bags_l", "eye_l", "0"); add("eye_bags_r", "eye_r", "0")
     add("doc_rash1", "cheek_l", "0"); add("doc_fever", "head", "0"); add("doc_head_gel1", "head", "0")
+    add("doc_head_gel2", "head", "0"); add("doc_head_gel3", "head", "0"); add("head_green", "head", "0")
     add("doc_ice_pack", "head", "0"); add("doc_thermometer", "jaw", "0")
     add("mask_1", "cheek_l", "0"); add("mask_2", "cheek_r", "0"); add("mask_top", "head", "0")
     add("fruit_left", "eye_l", "0"); add("fruit_right", "eye_r", "0")
@@ -274,14 +275,15 @@ def closeup():
     for k in (1, 5): att("eyes", "d_eyes%d" % k, w=380, h=120 if k == 1 else 40)
     att("d_pupil1_l", "d_pupil1_l", w=50, h=60); att("d_pupil1_r", "d_pupil1_r", w=50, h=60)
     for s in ("ear_left_green", "ear_right_green", "ear_germ1", "l_ear_over", "doc_eye_l", "eye_bags_l", "eye_bags_r",
-              "doc_rash1", "doc_fever", "doc_head_gel1", "doc_ice_pack", "doc_thermometer", "mask_1", "mask_2",
+              "doc_rash1", "doc_fever", "doc_head_gel1", "doc_head_gel2", "doc_head_gel3", "head_green", "doc_ice_pack", "doc_thermometer", "mask_1", "mask_2",
               "mask_top", "fruit_left", "fruit_right", "hat", "d_d1_over", "d_d2_over", "d_stain1", "d_stain2",
               "d_stain3", "d1_diamond"):
         att(s, "0", w=2, h=2, name="empty")  # a drawn, invisible picture: an empty slot keeps a position
         dflt[s]["0"]["color"] = "ffffff00"
     for n, s in (("ear_left_green", "ear_left_green"), ("ear_right_green", "ear_right_green"), ("ear_germ1", "ear_germ1"),
                  ("doc_eye_l", "doc_eye_l"), ("doc_rash1", "doc_rash1"), ("doc_fever", "doc_fever"),
-                 ("doc_head_gel1", "doc_head_gel1"), ("doc_ice_pack", "doc_ice_pack"), ("doc_thermometer", "doc_thermometer")):
+                 ("doc_head_gel1", "doc_head_gel1"), ("doc_head_gel2", "doc_head_gel2"), ("doc_head_gel3", "doc_head_gel3"),
+                 ("head_green", "head_green"), ("doc_ice_pack", "doc_ice_pack"), ("doc_thermometer", "doc_thermometer")):
         att(s, n, w=120, h=80)
     masks = ["chocholate", "white", "honey", "green", "red"]
     for c in masks:
@@ -298,10 +300,13 @@ def closeup():
         skins["pupils%d" % i] = {"d_pupil1_l": {"d_pupil1_l": reg(0, 0, 50, 60, name="pupils%d_l" % i)},
                                  "d_pupil1_r": {"d_pupil1_r": reg(0, 0, 50, 60, name="pupils%d_r" % i)}}
         skins["eyelashes%d" % i] = {}
-    for n in ("rope_fever", "rope_stomach", "rope_eyes", "doc_stomach_green", "doc_head_red", "doc_head_gel2",
-              "doc_head_gel3", "doc_mask", "doc_ear_germ1", "eyepatch"):
+    for n in ("rope_fever", "rope_stomach", "rope_eyes", "doc_stomach_green", "doc_head_red", "doc_mask",
+              "doc_ear_germ1", "eyepatch"):
         skins[n] = {}
-    skins["doc_head_gel1"] = {"doc_head_gel1": {"doc_head_gel1": reg(0, 200, 200, 80)}}
+    # The head's three gel layers, one a roll-on, across the forehead.
+    for i, y in ((1, 200), (2, 170), (3, 140)):
+        g = "doc_head_gel%d" % i
+        skins[g] = {g: {g: reg(0, y, 200, 80)}}
     skins["doc_ear_germ1"] = {"ear_germ1": {"ear_germ1": reg(0, 0, 60, 60)}}
     for k in (1, 2):
         for side, s in (("l", "eye_bags_l"), ("r", "eye_bags_r")):

@@ -84,6 +84,7 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   s.at(30, "quit");
   e2e::Outcome r = play(s.text, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_EQ(e2e::read_json(file("start.json"))["scene"]["previous"], "hospital_reception") << "in through the door";
   EXPECT_FALSE(e2e::node(e2e::read_json(file("machine1.json")), "remote_left_up").is_null()) << "machine 1 came";
   EXPECT_FALSE(e2e::node(e2e::read_json(file("machine2.json")), "lens_target_1").is_null()) << "machine 2 came";
   EXPECT_FALSE(e2e::node(e2e::read_json(file("patches.json")), "eyepatch_2").is_null()) << "the patches came";

@@ -97,6 +97,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   e2e::Outcome r = play(s.text, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail(3000);
   EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  EXPECT_EQ(e2e::read_json(file("start.json"))["scene"]["previous"], "hospital_reception") << "in through the door";
   const e2e::Json thermometer = e2e::read_json(file("thermometer.json"));
   EXPECT_FALSE(e2e::node(thermometer, "power_bar_group").is_null()) << "the fever bar shows";
   const e2e::Json ear = e2e::read_json(file("ear.json"));

@@ -149,6 +149,7 @@ TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged
   probe.at(1, "quit");
   ASSERT_EQ(play(probe.text, "--seed 5").status, 0);
   const Json start = e2e::read_json(file("start.json"));
+  EXPECT_EQ(start["scene"]["previous"], "hospital_reception") << "in through the door";
   clear_home();
   prepare();
 

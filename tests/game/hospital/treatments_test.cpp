@@ -209,6 +209,34 @@ TEST(TreatmentRules, TheFleaLineAndStretchesAndSides) {
   EXPECT_FLOAT_EQ(hospital::wad_dirt({0, 0.5f, 1, 0.5f}), 0.5f);
 }
 
+// A flea needs frames and at least a walk and a death; anything less is
+// named, and frame numbers outside the sheet are dropped.
+TEST(TreatmentRules, AFleaSheetNeedsFramesAndTwoSequences) {
+  const Json frames = {{"frames", {{{"x", 0}, {"y", 0}, {"width", 30}, {"height", 20}},
+                                   {{"x", 30}, {"y", 0}, {"width", 30}, {"height", 20}}}}};
+  struct Case {
+    Json data;
+    const char* error;
+  } cases[] = {
+      {Json(), "no data"},
+      {Json::array(), "no data"},
+      {Json::object(), "no frames"},
+      {{{"options", {{"frames", "many"}}}, {"sequences", {{{"name", "walk"}, {"frames", {1}}}}}}, "no frames"},
+      {{{"options", frames}, {"sequences", {{{"name", "walk"}, {"frames", {1, 2}}}}}}, "fewer than two sequences"},
+      {{{"options", frames}, {"sequences", {{{"name", "walk"}, {"frames", {1, 2}}}, {{"name", "dead"}, {"frames", {9}}}}}},
+       "fewer than two sequences"},
+      {{{"options", frames}, {"sequences", {{{"name", "walk"}, {"frames", {1, 2}}}, {{"name", "dead"}, {"frames", {2}}}}}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    const auto sheet = hospital::read_flea_sheet(c.data.is_null() ? nullptr : &c.data);
+    EXPECT_EQ(sheet.error, c.error) << c.data.dump();
+    if (!*c.error) {
+      EXPECT_EQ(sheet.sequences.back().name, "dead") << "the death is the last";
+    }
+  }
+}
+
 // --- Scenes -----------------------------------------------------------------
 
 class Reception : public scene::Scene {};
@@ -350,6 +378,31 @@ TEST_F(Lock, TheLookFollowsTheSwitchTheLevelAndTheReadyVideo) {
     EXPECT_EQ(look(l), c.look) << c.show_video << " " << c.level << " " << c.ready;
     l.lock(false);
     EXPECT_FALSE(l.look("lock")->parent()->isVisible) << "unlocked: the look is gone";
+  }
+}
+
+// Video levels that are no table or no number are named and read as no
+// level needed: the ready video is offered.
+TEST_F(Lock, RewardedVideoParamsOfTheWrongTypeAreNamedAndNeedNoLevel) {
+  display_host::session()["show_video"] = true;
+  lib_stats::set_stats_data("level", 1, true);
+  lib_ads::test_switch::ready_video(true);
+  struct Case {
+    Json params;
+    const char* line;
+  } cases[] = {{"three", "rewarded_video_params is not a table"},
+               {{{"potions_level", "three"}}, "rewarded_video_params.potions_level is not a level"},
+               {{{"potions_level", -2}}, "rewarded_video_params.potions_level is not a level"}};
+  for (const auto& c : cases) {
+    settings::set("rewarded_video_params", c.params);
+    platform::log::clear();
+    auto fresh = std::make_shared<lib_object::DisplayObject>();
+    tray->layer("menu")->insert(fresh);
+    hospital::ToolLock l(hospital::pill_lock(), fresh, tray);
+    l.lock(true);
+    EXPECT_TRUE(platform::log::contains(c.line)) << c.params.dump();
+    EXPECT_EQ(look(l), "video") << c.params.dump();
+    EXPECT_TRUE(l.is_locked);
   }
 }
 

@@ -1,0 +1,845 @@
+// The treatments' tools held by a finger over the pet: what each does at its
+// reach and just beyond it, when each counts as done, and what ends a step.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "game/display/host.hpp"
+#include "game/hospital/eye_drops.hpp"
+#include "game/hospital/treatment_rules.hpp"
+#include "game/hospital/hospital_scenes.hpp"
+#include "game/hospital/pill_maze.hpp"
+#include "game/home/interface/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/particles/particles.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/log/log.hpp"
+#include "tests/game/home/room_scene_fixture.hpp"
+
+namespace {
+
+using hospital::TouchEvent;
+using platform::display::Vec2;
+namespace scene = platform::scene;
+
+class Reception : public scene::Scene {};
+
+class Tools : public RoomSceneTest {
+ protected:
+  hospital::TreatmentScene* sc = nullptr;
+  void SetUp() override {
+    RoomSceneTest::SetUp();
+    hospital::register_scenes();
+    h->record("analytics_event");
+    h->record("post_install_event");
+    if (!scene::has_scene("hospital_reception"))
+      scene::register_scene("hospital_reception", [] { return std::make_shared<Reception>(); });
+  }
+  void TearDown() override {
+    state_env::hooks().random_int = nullptr;
+    RoomSceneTest::TearDown();
+  }
+  // A fresh visit, its patient in place and its tray in view.
+  void visit(const std::string& name, const char* disease) {
+    if (sc) {
+      sc->is_cured = true;
+      scene::goto_scene("hospital_reception");
+      h->advance(400);
+    }
+    lib_stats::set_disease(disease);
+    ASSERT_TRUE(scene::goto_scene(name));
+    h->advance(1600);
+    sc = hospital::current_scene();
+    ASSERT_TRUE(sc && sc->menu && sc->patient);
+  }
+  TouchEvent touch(const char* phase, Vec2 at) {
+    TouchEvent e;
+    e.phase = phase;
+    e.x = at.x;
+    e.y = at.y;
+    e.id = 4;
+    return e;
+  }
+  hospital::ToolPtr tool(const std::string& name) { return std::dynamic_pointer_cast<hospital::Tool>(h->find(name)); }
+  Vec2 slot(const std::string& name, float lx = 0, float ly = 0) {
+    auto im = sc->patient->slot_image(name);
+    EXPECT_TRUE(im) << name;
+    return im ? hospital::to_screen(*im, lx, ly) : Vec2{0, 0};
+  }
+  // The tool's own touch handler, as the finger's touches reach it.
+  bool send(hospital::Tool& t, const char* phase, Vec2 at) { return t.dispatch_touch(touch(phase, at)); }
+  // Picks a tool up where it lies and lets its glide to the finger end.
+  void pick(hospital::Tool& t) {
+    ASSERT_TRUE(send(t, "began", hospital::to_screen(t)));
+    h->advance(300);
+  }
+  // Moves the held tool so that its point `now` (on the screen) comes to `to`.
+  void move_by(hospital::Tool& t, Vec2 now, Vec2 to) {
+    auto f = t.parent()->local_to_content(t.last_x, t.last_y);
+    send(t, "moved", {f.x + to.x - now.x, f.y + to.y - now.y});
+  }
+  // Its own point (lx, ly) onto `to`.
+  void hold(hospital::Tool& t, Vec2 to, float lx = 0, float ly = 0) { move_by(t, hospital::to_screen(t, lx, ly), to); }
+  void release(hospital::Tool& t) {
+    auto f = t.parent()->local_to_content(t.last_x, t.last_y);
+    send(t, "ended", f);
+  }
+  // The middle of a node's drawn bounds, where a script aims at it.
+  Vec2 centre(const std::string& name) {
+    auto n = h->find(name);
+    EXPECT_TRUE(n) << name;
+    if (!n) return {0, 0};
+    const auto b = n->content_bounds();
+    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  }
+  // A finger through the real input, one frame a step.
+  void finger(const char* phase, Vec2 at, int id = 6) {
+    platform::input::touch(phase, at.x, at.y, id, h->loop().now_ms());
+    h->frames(1);
+  }
+  int events(const char* name, const char* log_name = nullptr) {
+    int n = 0;
+    for (auto& e : h->events(name)) n += !log_name || e.value("log_name", "") == log_name;
+    return n;
+  }
+};
+
+Vec2 plus(Vec2 a, float dx, float dy) { return {a.x + dx, a.y + dy}; }
+
+// --- Eye: cleaning ------------------------------------------------------------
+
+// Each end of the stick cleans the dirt it is held on: the dirt loses 0.005
+// a tick, vanishes at once at 0.45, and darkens that end's mark; the stick is
+// done when both are gone.
+TEST_F(Tools, TheCottonStickFadesEachDirtATickAtATimeAndVanishesItAt045) {
+  visit("hospital_eye", "eye");
+  auto stick = tool("cotton_stick");
+  ASSERT_TRUE(stick);
+  pick(*stick);
+  struct Case {
+    const char* dirt;
+    float end_x, end_y;
+    const char* mark;
+  } cases[] = {{"eye_l_dirt", -33, -35, "dirt_a"}, {"eye_r_dirt", 33, 35, "dirt_b"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dirt);
+    auto dirt = sc->patient->slot_image(c.dirt);
+    ASSERT_TRUE(dirt);
+    const float mark_before = stick->items->at(c.mark)->alpha;
+    int moves = 0;
+    float last = dirt->alpha;
+    while (!dirt->fields.value("is_cured", false) && moves < 300) {
+      // The end, not the stick's centre, goes onto the dirt.
+      move_by(*stick, plus(hospital::to_screen(*stick), c.end_x, c.end_y), slot(c.dirt));
+      h->frames(1);
+      ++moves;
+      if (dirt->alpha > 0) {
+        EXPECT_LE(last - dirt->alpha, 0.0051f) << "at most one step a tick";
+        EXPECT_GT(dirt->alpha, 0.44f) << "no fade below 0.45";
+      }
+      last = dirt->alpha;
+    }
+    EXPECT_GE(moves, 100) << "0.55 of opacity in steps of 0.005";
+    EXPECT_LE(moves, 125);
+    EXPECT_EQ(dirt->alpha, 0);
+    EXPECT_GT(stick->items->at(c.mark)->alpha, mark_before + 0.5f) << "the end that worked picked the dirt up";
+  }
+  EXPECT_TRUE(stick->tool_done);
+  EXPECT_EQ(sc->patient->current_clip(), "doc_eye_treatment_end");
+  release(*stick);
+  h->advance(500);
+  // Done: picked up again it is refused, and the pet says no.
+  pick(*stick);
+  h->advance(200);
+  EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+}
+
+// One move at an eye bag starts its whole 1000 ms fade; the tube is done when
+// both fades have ended, even let go by then.
+TEST_F(Tools, OneTouchOfAnEyeBagFadesItAndTheTubeIsDoneWhenBothHaveFaded) {
+  visit("hospital_eye", "eye");
+  auto tube = tool("cream_tube");
+  ASSERT_TRUE(tube);
+  pick(*tube);
+  auto working_point = [&] { return plus(hospital::to_screen(*tube), -32, 38); };
+  move_by(*tube, working_point(), slot("cloudy_eye_l", 0, 55));
+  h->frames(1);
+  move_by(*tube, working_point(), {400, 40});  // away at once
+  h->advance(1100);
+  EXPECT_FALSE(tube->tool_done) << "one side faded";
+  move_by(*tube, working_point(), slot("cloudy_eye_r", 15, 45));
+  h->frames(1);
+  release(*tube);
+  h->advance(850);
+  EXPECT_FALSE(tube->tool_done) << "the right side still fading";
+  h->advance(300);
+  EXPECT_TRUE(tube->tool_done);
+}
+
+// The drops fall only from above an eye, within 40 px of the left one and
+// 30 px of the right one's drop mark.
+TEST_F(Tools, DropsFallOnlyFromAboveAnEyeWithinItsReach) {
+  struct Case {
+    const char* eye;
+    float mark_y;  // the eye's point the reach is measured from
+    float dx, dy;
+    bool falls;
+  } cases[] = {{"cloudy_eye_l", 0, 0, -35, true},  {"cloudy_eye_l", 0, 0, -42, false},
+               {"cloudy_eye_l", 0, 0, 20, false},  {"cloudy_eye_r", -10, 0, -25, true},
+               {"cloudy_eye_r", -10, 0, -33, false}, {"cloudy_eye_r", -10, 20, -10, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.eye) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+    visit("hospital_eye", "eye");
+    auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
+    ASSERT_TRUE(drops);
+    pick(*drops);
+    auto eye = sc->patient->slot_image(c.eye);
+    for (int i = 0; i < 3; ++i) {
+      hold(*drops, plus(slot(c.eye, 0, c.mark_y), c.dx, c.dy), 0, -55);
+      h->frames(1);
+    }
+    h->advance(700);
+    EXPECT_EQ(eye->alpha < 0.99f, c.falls) << eye->alpha;
+  }
+}
+
+// A drop lands every 300 ms while the tip stays above the eye; the eye
+// clears within five drops, and both cleared finish the bottle.
+TEST_F(Tools, DropsClearEachEyeInAFewDropsAndBothFinishTheBottle) {
+  visit("hospital_eye", "eye");
+  auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
+  ASSERT_TRUE(drops);
+  pick(*drops);
+  for (auto [eye, mark_y, dy] : {std::tuple{"cloudy_eye_l", 0.f, -30.f}, std::tuple{"cloudy_eye_r", -10.f, -20.f}}) {
+    const std::string name = eye;
+    auto im = sc->patient->slot_image(name);
+    for (int f = 0; f < 120 && !im->fields.value("is_cured", false); ++f) {
+      hold(*drops, plus(slot(name, 0, mark_y), 0, dy), 0, -55);
+      h->frames(1);
+    }
+    EXPECT_TRUE(im->fields.value("is_cured", false)) << name << " in two seconds";
+    // On the way to the other eye the finger passes over the cheek.
+    hold(*drops, {400, 40}, 0, -55);
+    h->frames(1);
+  }
+  h->advance(400);
+  EXPECT_TRUE(drops->tool_done);
+}
+
+// --- Eye: machines ------------------------------------------------------------
+
+// A cross moving past its target stops there when it comes within 5 px, not
+// at 6.
+TEST_F(Tools, ACrossLocksOntoItsEyeWithin5PxAndMovesOnAt6) {
+  for (float off : {6.f, 5.f}) {
+    SCOPED_TRACE(off);
+    visit("hospital_eye", "eye");
+    ASSERT_TRUE(hospital::open_eye_step(*sc->patient, 1));
+    h->advance(1200);
+    auto cross = h->find("e_cross_left");
+    auto up = h->find("remote_left_up");
+    ASSERT_TRUE(cross && up);
+    const float tx = cross->fields.value("target_x", 0.f), ty = cross->fields.value("target_y", 0.f);
+    cross->x = tx - off;
+    cross->y = ty + 12;
+    up->dispatch_touch(touch("began", hospital::to_screen(*up)));
+    h->advance(500);
+    up->dispatch_touch(touch("ended", hospital::to_screen(*up)));
+    h->advance(600);
+    if (off > 5) {
+      EXPECT_FLOAT_EQ(cross->x, tx - off);
+      EXPECT_LT(cross->y, ty - 5) << "it moved on past the eye";
+    } else {
+      EXPECT_FLOAT_EQ(cross->x, tx);
+      EXPECT_FLOAT_EQ(cross->y, ty) << "snapped onto the eye";
+    }
+  }
+}
+
+// Every lens on the left eye leaves the picture blurred by the difference of
+// the two blurs; only the target's own strength locks, and each lens put on
+// replaces the one before.
+TEST_F(Tools, OnlyTheTargetsLensSharpensItsPictureAndLocks) {
+  visit("hospital_eye", "eye");
+  ASSERT_TRUE(hospital::open_eye_step(*sc->patient, 2));
+  h->advance(1200);
+  auto pic = h->find("lens_target_1");
+  ASSERT_TRUE(pic && pic->effect());
+  const float original = pic->parent()->fields.value("original_blur_size", 0.f);
+  const int type = pic->parent()->fields.value("lens_type", 0);
+  ASSERT_GE(type, 1);
+  std::string before;
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::string name = "lens_" + std::to_string(k) + "_" + std::to_string(k);
+    auto lens = tool(name);
+    ASSERT_TRUE(lens);
+    pick(*lens);
+    move_by(*lens, hospital::t_point(*lens), slot("cloudy_eye_l"));
+    h->frames(1);
+    EXPECT_FLOAT_EQ(pic->effect()->inputs.at("horizontalBlurSize")[0], std::abs(original - 5.f * k));
+    if (!before.empty()) {
+      EXPECT_FALSE(h->find(before)) << "the lens before was taken out";
+    }
+    const bool right = k == type;
+    EXPECT_EQ(lens->takes_touches, !right) << "a right lens locks mid-drag";
+    release(*lens);
+    h->advance(700);
+    EXPECT_TRUE(h->find(name)) << "a lens on an eye stays there";
+    if (right) {
+      EXPECT_FLOAT_EQ(pic->effect()->inputs.at("horizontalBlurSize")[0], 0);
+      break;
+    }
+    before = name;
+  }
+  // A fresh lens let go over neither eye falls away for good.
+  auto fresh = tool("lens_1_5");
+  ASSERT_TRUE(fresh);
+  pick(*fresh);
+  move_by(*fresh, hospital::t_point(*fresh), {240, 250});
+  release(*fresh);
+  h->advance(1000);
+  EXPECT_FALSE(fresh->takes_touches);
+  EXPECT_GT(hospital::to_screen(*fresh).y, hospital::screen().bottom);
+}
+
+// A patch let go within 175 px of the left eye goes on and cures the pet;
+// at 175 it goes back to its slot.
+TEST_F(Tools, APatchWithin175PxOfTheLeftEyeGoesOnAndFartherReturns) {
+  for (float d : {174.f, 175.f}) {
+    SCOPED_TRACE(d);
+    visit("hospital_eye", "eye");
+    ASSERT_TRUE(hospital::open_eye_step(*sc->patient, 3));
+    h->advance(1500);
+    auto patch = tool("eyepatch_2");
+    ASSERT_TRUE(patch);
+    pick(*patch);
+    hold(*patch, plus(slot("cloudy_eye_l"), d, 0));
+    release(*patch);
+    h->advance(500);
+    if (d < 175) {
+      EXPECT_TRUE(sc->is_cured);
+      EXPECT_EQ(lib_stats::get_game_data("eye_eyepatch_id", true), 2);
+    } else {
+      EXPECT_FALSE(sc->is_cured);
+      EXPECT_FLOAT_EQ(patch->x, patch->original_x.value_or(-1)) << "back in its slot";
+    }
+  }
+}
+
+// --- Fever ----------------------------------------------------------------------
+
+class FeverTools : public Tools {
+ protected:
+  // A visit with the fewest (4 rashes, 3 germs) or the most (6, 5)
+  // symptoms, its second step's tools on the shelf.
+  void second_step(bool most) {
+    state_env::hooks().random_int = [most](int lo, int hi) { return most ? hi : lo; };
+    visit("hospital_fever", "fever");
+    state_env::hooks().random_int = nullptr;
+    ASSERT_TRUE(hospital::open_fever_step(*sc->menu, 2));
+    h->advance(2000);
+  }
+  std::vector<std::string> rashes() {
+    std::vector<std::string> out;
+    for (auto& r : sc->patient->targets["rashes"]) out.push_back(r.value("name", ""));
+    return out;
+  }
+  // The balm's nozzle held on a rash until it is treated.
+  bool treat(hospital::Tool& cream, const std::string& rash) {
+    auto im = sc->patient->slot_image(rash);
+    auto nozzle = cream.items->at("nozzle");
+    for (int f = 0; f < 200 && im && !im->fields.value("is_done", false); ++f) {
+      move_by(cream, hospital::to_screen(*nozzle), hospital::to_screen(*im));
+      h->frames(1);
+    }
+    return im && im->fields.value("is_done", false);
+  }
+  // Drops into both eyes until the bottle is done.
+  void clear_eyes() {
+    auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
+    ASSERT_TRUE(drops);
+    pick(*drops);
+    for (const char* pupil : {"d_pupil1_l", "d_pupil1_r"}) {
+      for (int f = 0; f < 150 && !drops->tool_done; ++f) {
+        hold(*drops, plus(slot(pupil, 0, 1), 0, -8), 0, -40);
+        h->frames(1);
+      }
+      hold(*drops, {400, 40}, 0, -40);
+      h->frames(1);
+    }
+    EXPECT_TRUE(drops->tool_done);
+    // The pet's drops clip ends while the bottle is still held.
+    h->advance(2500);
+    release(*drops);
+  }
+  void balm_all() {
+    auto cream = tool("cream");
+    ASSERT_TRUE(cream);
+    pick(*cream);
+    for (auto& r : rashes()) EXPECT_TRUE(treat(*cream, r)) << r;
+    // The last rash fades out while the balm is held.
+    h->advance(400);
+    release(*cream);
+  }
+  // The ear view opened and every germ popped under the laser, which is let go.
+  void laser_all() {
+    ASSERT_TRUE(hospital::open_ear_view(*sc->menu));
+    h->advance(1600);
+    auto laser = tool("laser");
+    ASSERT_TRUE(laser);
+    pick(*laser);
+    for (int g = 1; h->find("germ_" + std::to_string(g)); ++g) {
+      auto germ = h->find("germ_" + std::to_string(g));
+      for (int f = 0; f < 140; ++f) {
+        move_by(*laser, hospital::to_screen(*laser->items->at("laser_flash")), hospital::to_screen(*germ));
+        h->frames(1);
+      }
+      h->advance(800);
+    }
+    release(*laser);
+  }
+};
+
+// The ice pack before the thermometer is refused: "no" 350 ms after the
+// pick-up and the bar stays away.
+TEST_F(FeverTools, TheIcePackBeforeTheThermometerIsRefused) {
+  visit("hospital_fever", "fever");
+  auto ice = tool("ice");
+  ASSERT_TRUE(ice);
+  pick(*ice);
+  hold(*ice, slot("doc_fever", 0, 0));
+  release(*ice);
+  h->advance(200);
+  EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+  EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
+}
+
+// The spoon let go away from the mouth glides back and keeps its syrup; the
+// bottle takes the finger again, and the dose swallowed ends the step.
+TEST_F(FeverTools, TheSpoonLetGoAwayFromTheMouthKeepsItsSyrup) {
+  visit("hospital_fever", "fever");
+  // A finger carries each tool to a point beside the slot, as a player's does.
+  auto use = [&](const char* tool_name, const char* slot_name, float dx, float dy) {
+    finger("began", centre(tool_name));
+    for (int i = 0; i < 20; ++i) finger("moved", plus(centre(slot_name), dx, dy));
+    finger("ended", plus(centre(slot_name), dx, dy));
+  };
+  use("thermometer", "snout", 68.3f, 93.3f);
+  h->advance(4800);
+  use("ice", "doc_fever", 0, 73.6f);
+  h->advance(3800);
+  auto syrup = h->find("big_syrup");
+  ASSERT_TRUE(syrup);
+  use("syrup_bottle", "snout", 160, 120);
+  h->advance(1000);
+  EXPECT_TRUE(syrup->isVisible) << "the spoon kept its syrup";
+  EXPECT_FALSE(h->find("eye_drops"));
+  use("syrup_bottle", "snout", 69.5f, 25);
+  h->advance(4000);
+  EXPECT_TRUE(h->find("eye_drops")) << "swallowed: the second step's tools";
+}
+
+// Four or six rashes: the balm goes on being taken until the last one is
+// treated, and is refused from then on.
+TEST_F(FeverTools, TheBalmIsRefusedOnlyAfterTheLastRash) {
+  for (bool most : {false, true}) {
+    SCOPED_TRACE(most ? "six rashes" : "four rashes");
+    second_step(most);
+    auto list = rashes();
+    ASSERT_EQ(list.size(), most ? 6u : 4u);
+    auto cream = tool("cream");
+    ASSERT_TRUE(cream);
+    pick(*cream);
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) EXPECT_TRUE(treat(*cream, list[i])) << list[i];
+    release(*cream);
+    h->advance(600);
+    pick(*cream);
+    h->advance(300);
+    EXPECT_NE(sc->patient->current_clip(), "doc_no") << "one rash left";
+    EXPECT_TRUE(treat(*cream, list.back()));
+    release(*cream);
+    h->advance(600);
+    pick(*cream);
+    h->advance(300);
+    EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+    release(*cream);
+  }
+}
+
+// The cure waits after the last job by what finished it: 800 ms after the
+// drops, 500 after the balm, 300 after the glass comes back from the ear.
+TEST_F(FeverTools, TheCureWaitsAfterTheLastJobByItsTool) {
+  struct Case {
+    const char* last;
+    double delay;
+  } cases[] = {{"eye_drops", 800}, {"cream", 500}, {"glass", 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    second_step(false);
+    const std::string last = c.last;
+    if (last != "eye_drops") clear_eyes();
+    if (last != "cream") balm_all();
+    if (last != "glass") laser_all();
+    h->advance(1500);
+    ASSERT_FALSE(sc->is_cured);
+    if (last == "eye_drops") clear_eyes();
+    else if (last == "cream") balm_all();
+    else laser_all();
+    // From the moment the last tool starts back to the shelf.
+    auto back = tool(last);
+    for (int f = 0; f < 200 && !(back && back->transition()); ++f) h->frames(1);
+    ASSERT_TRUE(back && back->transition());
+    h->advance(c.delay - 60);
+    EXPECT_FALSE(sc->is_cured);
+    h->advance(120);
+    EXPECT_TRUE(sc->is_cured);
+  }
+}
+
+// --- Head ---------------------------------------------------------------------
+
+class HeadTools : public Tools {
+ protected:
+  // The scanner pulled down and locked; ten seconds later it is zoomed in.
+  void zoomed_scanner() {
+    visit("hospital_head", "head");
+    auto m = h->find("machine_1");
+    ASSERT_TRUE(m);
+    m->dispatch_touch(touch("began", {240, 0}));
+    m->dispatch_touch(touch("moved", {240, 199}));
+    m->dispatch_touch(touch("ended", {240, 199}));
+    h->advance(10200);
+  }
+  platform::display::NodePtr area(int nerve, int end) {
+    auto g = h->find("nerve_end_" + std::to_string(nerve) + "_" + std::to_string(end));
+    if (g)
+      for (auto& c : g->children())
+        if (c->fields.contains("nerve_index")) return c;
+    ADD_FAILURE() << "no touch area on nerve " << nerve << " end " << end;
+    return nullptr;
+  }
+  Vec2 end_at(int nerve, int end) {
+    return hospital::to_screen(*h->find("nerve_end_" + std::to_string(nerve) + "_" + std::to_string(end)));
+  }
+  // A drag on a nerve end's touch area through the points given.
+  void drag(int nerve, int end, const std::vector<Vec2>& path) {
+    auto a = area(nerve, end);
+    if (!a) return;
+    a->dispatch_touch(touch("began", end_at(nerve, end)));
+    for (auto& p : path) {
+      a->dispatch_touch(touch("moved", p));
+      h->frames(1);
+    }
+    a->dispatch_touch(touch("ended", path.back()));
+    h->frames(1);
+  }
+  bool joined(int nerve) { return !area(nerve, 1)->isHitTestable && !area(nerve, 2)->isHitTestable; }
+};
+
+// A nerve joins dragged from either end onto the other; a drag that leaves
+// the 135 px ring or passes another nerve's end breaks off; a joined end
+// takes no drag, so only the third joined nerve ends the puzzle.
+TEST_F(HeadTools, ANerveJoinsEitherWayAndBreaksOffAtTheRingOrAnotherEnd) {
+  zoomed_scanner();
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 2));
+  h->advance(1200);
+  const auto s = hospital::screen();
+  auto toward = [&](Vec2 p, float r) {
+    const float dx = p.x - s.cx, dy = p.y - s.cy, d = std::max(1.f, std::hypot(dx, dy));
+    return Vec2{s.cx + dx / d * r, s.cy + dy / d * r};
+  };
+  drag(1, 1, {plus(end_at(1, 1), 3, 3), end_at(1, 2)});
+  EXPECT_TRUE(joined(1)) << "from its first end";
+  drag(2, 2, {plus(end_at(2, 2), 3, 3), end_at(2, 1)});
+  EXPECT_TRUE(joined(2)) << "from its second end";
+  drag(3, 1, {toward(end_at(3, 1), 136), end_at(3, 2)});
+  EXPECT_FALSE(joined(3)) << "out of the ring";
+  drag(3, 1, {end_at(1, 1), end_at(3, 2)});
+  EXPECT_FALSE(joined(3)) << "over nerve 1's end";
+  // A joined nerve dragged again counts nothing.
+  drag(1, 1, {end_at(1, 2)});
+  h->advance(2600);
+  EXPECT_NEAR(h->find("nerve_group1")->alpha, 1, 1e-3) << "two nerves: the puzzle goes on";
+  drag(3, 2, {toward(end_at(3, 2), 134), end_at(3, 1)});
+  EXPECT_TRUE(joined(3)) << "inside the ring";
+  h->advance(2600);
+  EXPECT_NEAR(h->find("nerve_group1")->alpha, 0, 1e-3) << "three nerves: the puzzle fades";
+}
+
+// The gel's last wipe lands just after its tissue is let go: that tissue
+// falls unfinished, so a second one rises, and letting it go begins the
+// ending; a third rises and, let go after the ending began, starts nothing
+// again: one cure, one finish.
+TEST_F(HeadTools, ATissueLetGoAfterTheEndingBeganStartsNothing) {
+  home_lib_interface::register_dialogs();
+  home_lib_interface::new_interface({{"current_scene", "home_kitchen"}});
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  // A roll-on painted on the forehead, as a finger does.
+  finger("began", centre("rollon_group1"));
+  for (int i = 0; i < 90; ++i) finger("moved", plus(centre("doc_head_gel1"), 54.85f + (i % 2 ? 3 : -3), -49.85f));
+  finger("ended", plus(centre("doc_head_gel1"), 54.85f, -49.85f));
+  h->advance(3300);
+  auto gel = h->find("doc_head_gel1");
+  ASSERT_TRUE(gel && h->find("tissue_1")) << "the tissues came";
+  ASSERT_GT(gel->alpha, 0.5f) << "painted";
+  finger("began", centre("tissue_1"));
+  int i = 0;
+  for (; i < 300 && gel->alpha > 0.2f + 0.008f + 1e-4f; ++i)
+    finger("moved", plus(centre("doc_head_gel1"), 63.4f + (i % 2 ? 3 : -3), 12));
+  // The last wipe and the release in one frame.
+  const Vec2 last = plus(centre("doc_head_gel1"), 63.4f + (i % 2 ? 3 : -3), 12);
+  platform::input::touch("moved", last.x, last.y, 6, h->loop().now_ms());
+  finger("ended", last);
+  h->advance(100);
+  EXPECT_LE(gel->alpha, 0.2f) << "the gel cleared after its tissue fell";
+  EXPECT_FALSE(sc->is_cured);
+  h->advance(300);
+  ASSERT_TRUE(h->find("tissue_2")) << "a second tissue rose";
+  finger("began", centre("tissue_2"));
+  finger("ended", plus(centre("tissue_2"), -60, 0));
+  h->advance(300);
+  EXPECT_TRUE(sc->is_cured) << "the ending began";
+  ASSERT_TRUE(h->find("tissue_3"));
+  h->advance(300);
+  finger("began", centre("tissue_3"));
+  finger("ended", plus(centre("tissue_3"), -60, 0));
+  // The end sparkle ran once, from 700 to 1500 ms after the ending began; a
+  // second ending would have lit it again now.
+  h->advance(1200);
+  auto sparkle = platform::particles::find_emitter("SparkleEmmiter");
+  ASSERT_TRUE(sparkle);
+  EXPECT_FALSE(sparkle->is_active()) << "the sparkle came once";
+  h->advance(3000);
+  EXPECT_EQ(events("analytics_event", "hospital_minigame_finished"), 1);
+  EXPECT_EQ(events("post_install_event"), 1);
+}
+
+// --- Stomach -------------------------------------------------------------------
+
+// The gel pours from under 25 px and goes on until 35 px; a drop in flight
+// lands when the bottle moves away, and none follows it.
+TEST_F(Tools, TheGelPoursFromUnder25PxUntilPast35AndADropInFlightStillLands) {
+  visit("hospital_stomach", "stomach");
+  auto gel = tool("gel");
+  auto blob = h->find("gel_blob");
+  ASSERT_TRUE(gel && blob);
+  pick(*gel);
+  auto at = [&](float d) {
+    for (int i = 0; i < 2; ++i) {
+      hold(*gel, plus(hospital::to_screen(*blob, 0, -30), 0, -d), 0, -62);
+      h->frames(1);
+    }
+  };
+  const float a0 = blob->alpha;
+  at(30);
+  h->advance(600);
+  EXPECT_FALSE(h->find("gel_drop")) << "30 px: not yet";
+  EXPECT_FLOAT_EQ(blob->alpha, a0);
+  at(20);
+  EXPECT_TRUE(h->find("gel_drop"));
+  at(30);
+  h->advance(900);
+  EXPECT_GE(blob->alpha, a0 + 0.29f) << "between 25 and 35 the pouring goes on";
+  for (int f = 0; f < 40 && !h->find("gel_drop"); ++f) h->frames(1);
+  ASSERT_TRUE(h->find("gel_drop"));
+  // Where the growth under way will end; the falling drop adds to that.
+  const float grown = blob->fields.value("grow_alpha", blob->alpha);
+  at(40);
+  h->advance(700);
+  EXPECT_NEAR(blob->alpha, std::min(1.f, grown + 0.15f), 0.01f) << "the falling drop landed";
+  EXPECT_FALSE(h->find("gel_drop"));
+  const float after = blob->alpha;
+  h->advance(700);
+  EXPECT_FLOAT_EQ(blob->alpha, after) << "no more drops past 35 px";
+}
+
+// The probe: under 50 px it starts, under 35 it spreads the gel by 0.002 a
+// move, past 70 it stops.
+TEST_F(Tools, TheProbeStartsUnder50SpreadsUnder35AndStopsPast70) {
+  visit("hospital_stomach", "stomach");
+  ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 2));
+  h->advance(1500);
+  auto probe = tool("ultrasound");
+  auto blob = h->find("gel_blob");
+  ASSERT_TRUE(probe && blob);
+  pick(*probe);
+  auto& p = *sc->patient;
+  struct Case {
+    float d;
+    bool grows;
+    const char* clip_group;
+  } cases[] = {{60, false, ""},  {45, false, "ultrasound_start"}, {30, true, "ultrasound_start"},
+               {60, false, "ultrasound_start"}, {75, false, "ultrasound_end"}, {55, false, "ultrasound_end"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.d);
+    const float before = blob->xScale;
+    hold(*probe, plus(hospital::to_screen(*blob), c.d, 0), -10, 42);
+    if (c.grows) EXPECT_NEAR(blob->xScale, before + 0.002f, 1e-4);
+    else EXPECT_FLOAT_EQ(blob->xScale, before);
+    if (*c.clip_group) EXPECT_TRUE(p.in_group(p.current_clip(), c.clip_group)) << p.current_clip();
+    else EXPECT_FALSE(p.in_group(p.current_clip(), "ultrasound_start")) << p.current_clip();
+  }
+}
+
+// A pill swallowed while another finger holds the other bottle's pill: that
+// pill goes back, and one maze opens, for the swallowed pill.
+TEST_F(Tools, ASecondPillHeldWhenTheFirstIsSwallowedGoesBackAndOneMazeOpens) {
+  display_host::session()["show_video"] = false;
+  lib_stats::set_stats_data("coins", 100, true);
+  visit("hospital_stomach", "stomach");
+  ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 4));
+  h->advance(1500);
+  ASSERT_TRUE(h->tap("lock_price")) << "the second bottle bought";
+  h->advance(300);
+  auto b1 = h->find("pills1"), b2 = h->find("pills2");
+  auto pill1 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_1"));
+  auto pill2 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_2"));
+  ASSERT_TRUE(b1 && b2 && pill1 && pill2);
+  // Each finger's moves bring its pill toward the mouth by what is left of the way.
+  auto carry = [&](platform::display::Node& bottle, hospital::Tool& pill, int id, Vec2 to) {
+    Vec2 f = hospital::to_screen(pill);
+    auto e = touch("began", f);
+    e.id = id;
+    bottle.dispatch_touch(e);
+    h->advance(200);
+    for (int i = 0; i < 6; ++i) {
+      const auto now = hospital::to_screen(pill);
+      f = {f.x + to.x - now.x, f.y + to.y - now.y};
+      auto m = touch("moved", f);
+      m.id = id;
+      bottle.dispatch_touch(m);
+      h->frames(1);
+    }
+    return f;
+  };
+  const Vec2 mouth = slot("snout", 5, 0);
+  carry(*b2, *pill2, 21, {mouth.x + 80, mouth.y});  // held aside
+  const Vec2 f1 = carry(*b1, *pill1, 22, mouth);
+  auto up = touch("ended", f1);
+  up.id = 22;
+  b1->dispatch_touch(up);
+  EXPECT_FALSE(pill1->isVisible) << "swallowed";
+  EXPECT_FALSE(pill2->focused) << "the held pill was let go";
+  h->advance(400);
+  EXPECT_FLOAT_EQ(pill2->x, pill2->original_x.value_or(-1)) << "back in its bottle";
+  h->advance(900);
+  int mazes = 0, pill = 0;
+  std::function<void(platform::display::Node&)> walk = [&](platform::display::Node& n) {
+    for (auto& c : n.children()) {
+      if (auto m = std::dynamic_pointer_cast<hospital::PillMaze>(c)) {
+        ++mazes;
+        pill = m->pill_id;
+      }
+      walk(*c);
+    }
+  };
+  walk(*sc->menu);
+  EXPECT_EQ(mazes, 1);
+  EXPECT_EQ(pill, 1);
+}
+
+// --- Tail ----------------------------------------------------------------------
+
+// The wad: a move at a spot takes 0.007 off it and restarts its ten ticks of
+// 0.005; under 0.25 it is wiped, and the wad's dirt follows the spots.
+TEST_F(Tools, TheWadWipesASpotByMovesAndTicksAndDarkensWithTheTail) {
+  visit("hospital_tail", "tail");
+  auto wad = tool("wad");
+  auto spot = h->find("dirt1");
+  ASSERT_TRUE(wad && spot);
+  pick(*wad);
+  const float a0 = spot->alpha;
+  hold(*wad, hospital::to_screen(*spot));
+  EXPECT_NEAR(spot->alpha, a0 - 0.007f, 1e-4) << "at once";
+  h->frames(12);
+  EXPECT_NEAR(spot->alpha, a0 - 0.007f - 10 * 0.005f, 1e-3) << "ten ticks, then it rests";
+  int moves = 1;
+  while (!spot->fields.value("done", false) && moves < 200) {
+    hold(*wad, plus(hospital::to_screen(*spot), moves % 2 ? 1.f : -1.f, 0));
+    h->frames(1);
+    ++moves;
+  }
+  EXPECT_TRUE(spot->fields.value("done", false));
+  h->advance(200);
+  EXPECT_EQ(spot->alpha, 0);
+  std::vector<float> alphas;
+  for (int i = 1; h->find("dirt" + std::to_string(i)); ++i) alphas.push_back(h->find("dirt" + std::to_string(i))->alpha);
+  hold(*wad, {400, 60});
+  EXPECT_NEAR(wad->items->at("t_wad2")->alpha, hospital::wad_dirt(alphas), 1e-4);
+}
+
+// A roll let go more than 160 px left of the shelf goes onto the tail and
+// cures the pet; less far it returns.
+TEST_F(Tools, ABandageGoesOnOnlyCarriedPastTheShelfLessOneSixty) {
+  for (float left : {72.5f, 73.5f}) {
+    SCOPED_TRACE(left);
+    visit("hospital_tail", "tail");
+    ASSERT_TRUE(hospital::open_tail_step(*sc->menu, 3));
+    h->advance(1500);
+    auto roll = tool("menu_bandage_2");
+    ASSERT_TRUE(roll);
+    // The rolls rest 87 px left of the shelf.
+    const float rest = roll->x;
+    pick(*roll);
+    hold(*roll, plus(hospital::to_screen(*roll), rest - left - roll->x, 0));
+    release(*roll);
+    h->advance(800);
+    if (left < 73) {
+      EXPECT_FALSE(sc->is_cured);
+      EXPECT_FLOAT_EQ(roll->x, rest) << "back on the shelf";
+    } else {
+      EXPECT_TRUE(sc->is_cured);
+      EXPECT_EQ(lib_stats::get_game_data("tail_bandage_id", true), 2);
+    }
+  }
+}
+
+// --- Drawn -----------------------------------------------------------------------
+
+class Drawn : public Tools {
+ protected:
+  Drawn() { gl = true; }
+  void shot(const std::string& name) {
+    const std::string path = testing::TempDir() + name;
+    ASSERT_TRUE(h->screenshot_png(path));
+    EXPECT_GT(std::filesystem::file_size(path), 5000u) << path;
+  }
+};
+
+// The lens machine over the pet, the left eye's picture made sharp by its lens.
+TEST_F(Drawn, TheLensStepWithOneLensRight) {
+  visit("hospital_eye", "eye");
+  ASSERT_TRUE(hospital::open_eye_step(*sc->patient, 2));
+  h->advance(1500);
+  const int type = h->find("lens_target_1")->parent()->fields.value("lens_type", 1);
+  auto lens = tool("lens_" + std::to_string(type) + "_" + std::to_string(type));
+  ASSERT_TRUE(lens);
+  pick(*lens);
+  move_by(*lens, hospital::t_point(*lens), slot("cloudy_eye_l"));
+  release(*lens);
+  h->advance(700);
+  shot("hospital_lens_step.png");
+}
+
+// The ear view with its germs inside the see-through magnifier.
+TEST_F(Drawn, TheEarView) {
+  visit("hospital_fever", "fever");
+  ASSERT_TRUE(hospital::open_ear_view(*sc->menu));
+  h->advance(1600);
+  shot("hospital_ear_view.png");
+}
+
+// The tail's magnified view: the fleas on the tail inside the lens.
+TEST_F(Drawn, TheTailsMagnifiedView) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::open_magnifier(*sc->patient));
+  h->advance(2500);
+  shot("hospital_tail_magnified.png");
+}
+
+}  // namespace
