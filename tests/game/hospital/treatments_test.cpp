@@ -20,6 +20,7 @@
 #include "game/state/state_env.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/random.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
 namespace {
@@ -256,6 +257,12 @@ class Treatments : public RoomSceneTest {
     return hospital::current_scene();
   }
   platform::display::NodePtr node(const std::string& name) { return h->find(name); }
+  // The state fixture's dice answer each draw's low end; these visits draw
+  // from the game's own generator instead, seeded here.
+  void seeded_dice(std::uint32_t seed) {
+    state_env::hooks().random_int = nullptr;
+    platform::math::fix_random_seed(seed);
+  }
 };
 
 TEST_F(Treatments, TheScannerHangsAbove120LocksThereAndTheBrainFollowsTenSecondsLater) {
@@ -468,8 +475,9 @@ TEST_F(Lock, OnlyAWatchedVideoUnlocksAndAGoneToolIgnoresItsVideo) {
 }
 
 TEST_F(Treatments, TwentyFleasComeAtMostThreeAtATimeOfOneOneTapKind) {
-  for (std::uint32_t seed : {2u, 3u, 8u}) {
-    platform::math::fix_random_seed(seed);
+  std::set<int> one_tap_kinds;
+  for (std::uint32_t seed : {2u, 3u, 8u, 11u}) {
+    seeded_dice(seed);
     auto* sc = visit("hospital_tail", "tail");
     ASSERT_TRUE(sc && sc->patient);
     ASSERT_TRUE(hospital::spawn_fleas(*sc->patient, false));
@@ -493,11 +501,83 @@ TEST_F(Treatments, TwentyFleasComeAtMostThreeAtATimeOfOneOneTapKind) {
     EXPECT_EQ(highest, 20) << seed;
     EXPECT_LE(most_alive, 3);
     EXPECT_FALSE(kinds.count(1) && kinds.count(3)) << "one one-tap kind a visit";
+    for (int k : {1, 3})
+      if (kinds.count(k)) one_tap_kinds.insert(k);
     h->advance(1500);
     EXPECT_TRUE(node("menu_bandage_1")) << "twenty killed: the bandage rolls";
     scene::goto_scene("hospital_reception");
     h->advance(400);
   }
+  EXPECT_EQ(one_tap_kinds.size(), 2u) << "either one-tap kind may be the visit's";
+}
+
+// In the magnified view a flea dies at its kind's count of taps: one for
+// kinds 1 and 3, two for kind 2, three for kind 4; fewer only make it jump.
+TEST_F(Treatments, EachFleaKindDiesAtItsOwnCountOfTaps) {
+  const std::map<int, int> taps = {{1, 1}, {2, 2}, {3, 1}, {4, 3}};
+  std::set<int> seen;
+  for (std::uint32_t seed : {2u, 3u, 8u, 11u}) {
+    seeded_dice(seed);
+    auto* sc = visit("hospital_tail", "tail");
+    ASSERT_TRUE(sc && sc->patient);
+    ASSERT_TRUE(hospital::spawn_fleas(*sc->patient, false));
+    ASSERT_TRUE(hospital::open_magnifier(*sc->patient));
+    h->advance(700);
+    std::set<std::string> tapped;
+    for (int step = 0; step < 80 && sc->patient->items; ++step) {
+      h->advance(100);
+      std::vector<std::pair<std::string, platform::display::NodePtr>> fresh;
+      for (auto& [k, v] : *sc->patient->items)
+        if (k.rfind("bug_", 0) == 0 && v->fields.contains("bug_id") && !v->fields.value("is_dead", false) &&
+            !tapped.count(k))
+          fresh.emplace_back(k, v);
+      for (auto& f : fresh) {
+        const std::string name = f.first;
+        auto bug = f.second;
+        tapped.insert(name);
+        const int kind = bug->fields["bug_id"].get<int>(), need = taps.at(kind);
+        seen.insert(kind);
+        for (int n = 1; n <= need; ++n) {
+          bug->dispatch_touch(ev("began", bug->x, bug->y));
+          EXPECT_EQ(bug->fields.value("is_dead", false), n == need) << "kind " << kind << ", tap " << n;
+          h->advance(250);
+        }
+      }
+    }
+    scene::goto_scene("hospital_reception");
+    h->advance(400);
+  }
+  EXPECT_TRUE(seen.count(2) && seen.count(4)) << "both kinds that take more than one tap came";
+}
+
+// The spray's first press sends the magnifier away; a press let go before
+// the can has turned makes no mist, a held one does.
+TEST_F(Treatments, AShortSprayPressMakesNoMistAndTheFirstPressSendsTheMagnifierAway) {
+  auto* sc = visit("hospital_tail", "tail");
+  ASSERT_TRUE(sc && sc->menu);
+  auto mist = [] {
+    int n = 0;
+    platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+      n += !p.dead() && p.type_name() == "P_TAIL_SPRAY";
+    });
+    return n;
+  };
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));
+  auto spray = node("spray"), magnifier = node("magnifier");
+  ASSERT_TRUE(spray && magnifier);
+  const float at_rest = magnifier->x;
+  h->advance(100);
+  spray->dispatch_touch(ev("ended", 400, 200));
+  h->advance(600);
+  EXPECT_EQ(mist(), 0) << "let go after 100 ms";
+  EXPECT_GT(magnifier->x, at_rest + 50) << "off the shelf";
+  auto spray_tool = std::dynamic_pointer_cast<hospital::Tool>(spray);
+  ASSERT_TRUE(spray_tool);
+  const auto p = hospital::to_screen(*spray_tool);
+  spray->dispatch_touch(ev("began", p.x, p.y));
+  h->advance(600);
+  EXPECT_GT(mist(), 0) << "held: the mist flows";
+  spray->dispatch_touch(ev("ended", p.x, p.y));
 }
 
 }  // namespace
