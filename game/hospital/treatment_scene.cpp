@@ -120,8 +120,8 @@ void TreatmentScene::debug(const std::string& message) const {
 }
 
 void TreatmentScene::destroy_scene_objects() {
-  if (settings::flag("debug"))
-    if (auto& hud = home_lib_interface::module().main_interface) hud->fields.erase("dbg_interface_handle");
+  if (menu)
+    if (auto ui = menu->layer("interface")) home_lib_interface::clear_dbg_interface_handle(ui.get());
   if (patient) {
     auto p = patient;
     patient.reset();
@@ -144,9 +144,9 @@ void TreatmentScene::build_scene_objects() {
     menu = def.new_tray(*this);
     if (menu) view->insert(menu);
   }
-  // The debug panels go above the treatment.
-  if (settings::flag("debug"))
-    if (auto& hud = home_lib_interface::module().main_interface) hud->fields["dbg_interface_handle"] = true;
+  // The debug panels go into the tray's interface layer, above the treatment.
+  if (menu)
+    if (auto ui = menu->layer("interface")) home_lib_interface::set_dbg_interface_handle(ui);
 }
 
 void TreatmentScene::create(const Json&) {

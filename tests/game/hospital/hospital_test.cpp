@@ -8,6 +8,7 @@
 #include "game/display/host.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/home/interface/dialog_frame.hpp"
+#include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -194,6 +195,35 @@ TEST_F(HospitalTest, EveryVisitBuildsAFreshTreatment) {
   ASSERT_TRUE(again && again->patient);
   EXPECT_FALSE(again->is_cured);
   EXPECT_GE(again->patient->targets["germs"].size(), 3u);
+}
+
+// With the debug setting on, the HUD's debug panels go into the shown
+// treatment's tray interface layer, and the handle goes with the scene.
+TEST_F(HospitalTest, InDebugBuildsTheHudsDebugPanelsGoAboveTheTreatment) {
+  with_hud();
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  const bool was = settings::flag("debug");
+  const std::pair<const char*, const char*> visits[] = {{"hospital_eye", "eye"},   {"hospital_fever", "fever"},
+                                                        {"hospital_head", "head"}, {"hospital_stomach", "stomach"},
+                                                        {"hospital_tail", "tail"}};
+  for (bool debug : {false, true}) {
+    settings::set("debug", debug);
+    for (const auto& [scene_name, disease] : visits) {
+      auto* sc = visit(scene_name, disease);
+      ASSERT_TRUE(sc && sc->menu) << scene_name;
+      auto held = hud->dbg_interface_handle.lock();
+      if (debug) {
+        EXPECT_EQ(held, sc->menu->layer("interface")) << scene_name << ": the tray's interface layer";
+      } else {
+        EXPECT_FALSE(held) << scene_name << ": not without the debug setting";
+      }
+      scene::goto_scene("hospital_reception");
+      h->advance(400);
+      EXPECT_FALSE(hud->dbg_interface_handle.lock()) << scene_name << ": cleared as the scene hides";
+    }
+  }
+  settings::set("debug", was);
 }
 
 TEST_F(HospitalTest, MusicVolumeThatIsNoNumberIsNamedAndTakenAsFull) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/display/host.hpp"
@@ -797,6 +798,144 @@ TEST_F(Tools, ABandageGoesOnOnlyCarriedPastTheShelfLessOneSixty) {
       EXPECT_EQ(lib_stats::get_game_data("tail_bandage_id", true), 2);
     }
   }
+}
+
+// The tweezers take an item when their tip comes within 10 px of its grab
+// point (its centre moved by its grab offsets), lay it on the plate within
+// the drop distance drawn at the grab, and let it fall out of view when they
+// are let go holding it.
+TEST_F(Tools, TheTweezersTakeByTheGrabPointAndDropOnThePlateOrLetFall) {
+  // The drop distance drawn at each grab: 32 (of 25 to 40).
+  state_env::hooks().random_int = [](int lo, int hi) { return lo == 25 && hi == 40 ? 32 : lo; };
+  visit("hospital_tail", "tail");
+  auto tw = tool("tweezers");
+  ASSERT_TRUE(tw);
+  const Vec2 grab{static_cast<float>(tw->extra.value("grab_offset_x", 0.0)),
+                  static_cast<float>(tw->extra.value("grab_offset_y", 0.0))};
+  // Brings the tweezers' tip to a point.
+  auto tip_to = [&](Vec2 p) { hold(*tw, {p.x + grab.x, p.y + grab.y}); };
+  // Two leaves with offsets along one axis each.
+  std::vector<platform::display::NodePtr> leaves;
+  for (int i = 1; auto g = h->find("leaf_group" + std::to_string(i)); ++i)
+    if (g->fields.value("type", "") == "leaf" && (g->fields.contains("grab_offset_x") || g->fields.contains("grab_offset_y")))
+      leaves.push_back(g);
+  ASSERT_GE(leaves.size(), 2u);
+  const auto* cut = leaves[0]->parent();
+  pick(*tw);
+  h->advance(500);  // the plate slides in under the held tweezers
+  auto plate = h->find("plate");
+  ASSERT_TRUE(plate);
+  for (std::size_t n = 0; n < 2; ++n) {
+    auto leaf = leaves[n];
+    const float gx = static_cast<float>(leaf->fields.value("grab_offset_x", 0.0));
+    const float gy = static_cast<float>(leaf->fields.value("grab_offset_y", 0.0));
+    const float len = std::hypot(gx, gy);
+    const Vec2 at = hospital::to_screen(*leaf), away{-gx / len, -gy / len};
+    // Past the centre, on the side away from the offset: 10.4 and 9.6 px from the grab point.
+    tip_to({at.x + away.x * (10.4f - len), at.y + away.y * (10.4f - len)});
+    EXPECT_FALSE(leaf->fields.value("is_picked", false)) << "leaf " << n << " out of reach, " << 10.4f - len << " px from its centre";
+    tip_to({at.x + away.x * (9.6f - len), at.y + away.y * (9.6f - len)});
+    ASSERT_TRUE(leaf->fields.value("is_picked", false)) << "leaf " << n;
+    EXPECT_EQ(leaf->parent(), tw.get()) << "held in the tweezers";
+    if (n == 0) {
+      const Vec2 pc = hospital::to_screen(*plate);
+      tip_to({pc.x + 32.5f, pc.y});
+      EXPECT_EQ(leaf->parent(), tw.get()) << "beyond the drop distance";
+      tip_to({pc.x + 31.5f, pc.y});
+      EXPECT_EQ(leaf->parent(), plate->parent()) << "on the plate";
+    }
+  }
+  // Let go holding the second leaf: it falls below the screen and stays off the tail.
+  auto falling = leaves[1];
+  release(*tw);
+  h->advance(900);
+  EXPECT_NE(falling->parent(), cut) << "not back on the tail";
+  EXPECT_GT(hospital::to_screen(*falling).y, hospital::screen().bottom) << "out of view";
+  EXPECT_FALSE(tw->extra.value("has_item", true));
+}
+
+// The magnifier let go with its lens point less than r + 5 from the centre of
+// one of the tail's lens circles opens the magnified view; at r + 5 it goes
+// back to the shelf.
+TEST_F(Tools, TheMagnifierOpensTheViewOnlyWithItsLensWithinRPlusFiveOfTheTail) {
+  for (float off : {34.9f, 35.f}) {  // the first circle: (100, 14), r 30
+    SCOPED_TRACE(off);
+    visit("hospital_tail", "tail");
+    ASSERT_TRUE(hospital::open_tail_step(*sc->menu, 2));
+    h->advance(1500);
+    auto mag = tool("magnifier");
+    auto tail = h->find("tail_group");
+    ASSERT_TRUE(mag && tail);
+    pick(*mag);
+    // The tail swings: its circle is taken where it is now.
+    const Vec2 c = tail->local_to_content(100, 14);
+    hold(*mag, {c.x, c.y - off}, -12, -12);
+    const Vec2 lens = hospital::to_screen(*mag, -12, -12);
+    ASSERT_NEAR(std::hypot(lens.x - c.x, lens.y - c.y), off, 1e-3);
+    release(*mag);
+    h->advance(800);
+    if (off < 35) {
+      EXPECT_EQ(mag->type, "magnifier_used");
+      EXPECT_FALSE(mag->isVisible);
+    } else {
+      EXPECT_EQ(mag->type, "magnifier");
+      EXPECT_FLOAT_EQ(mag->x, mag->original_x.value_or(-1)) << "back on the shelf";
+    }
+  }
+}
+
+// Under the mist a flea dies after 50 ms a tap it needs plus 150; taken out
+// of the mist before that it lives, and its wait starts again from nothing.
+TEST_F(Tools, AFleaLeavingTheMistInTimeLivesAndItsWaitStartsAfresh) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));  // held from here on: the mist flows
+  platform::display::NodePtr bug;
+  for (int i = 0; i < 200 && !bug; ++i) {
+    h->frames(1);
+    bug = h->find("bug_1");
+  }
+  ASSERT_TRUE(bug);
+  // The flea stays where the test puts it: off the screen until its first 500 ms are over.
+  auto* flea = dynamic_cast<lib_object::DisplayObject*>(bug.get());
+  ASSERT_TRUE(flea);
+  flea->cancel_timer("move");
+  flea->cancel_transition("move_transition");
+  flea->cancel_transition("scale");
+  bug->x = -2000;
+  h->advance(600);
+  // The taps a kind needs: one, two for kind 2, three for kind 4.
+  const int kind = bug->fields.value("bug_id", 1);
+  const double wait = 50.0 * (kind == 2 ? 2 : kind == 4 ? 3 : 1) + 150;
+  // The widest live mist particle clearly seen (the mist is at most 0.3 opaque; 0.2 counts), on the screen.
+  auto mist = [&]() -> std::optional<Vec2> {
+    std::optional<Vec2> best;
+    float widest = 0;
+    platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+      if (p.dead() || p.type_name() != "P_TAIL_SPRAY" || p.alpha <= 0.25f || p.width * p.scale <= widest) return;
+      widest = p.width * p.scale;
+      best = p.screen();
+    });
+    return best;
+  };
+  auto in_mist = [&](double ms) {
+    const double end = h->loop().now_ms() + ms;
+    while (h->loop().now_ms() < end) {
+      auto m = mist();
+      ASSERT_TRUE(m) << "the spray is held";
+      const auto l = bug->parent()->content_to_local(m->x, m->y);
+      bug->x = l.x;
+      bug->y = l.y;
+      h->frames(1);
+    }
+  };
+  in_mist(wait - 60);
+  bug->x = -2000;
+  h->advance(100);
+  EXPECT_FALSE(bug->fields.value("is_dead", false)) << "out of the mist in time";
+  in_mist(wait - 60);
+  EXPECT_FALSE(bug->fields.value("is_dead", false)) << "the wait began again";
+  in_mist(120);
+  EXPECT_TRUE(bug->fields.value("is_dead", false)) << "the whole wait under the mist";
 }
 
 // --- Drawn -----------------------------------------------------------------------
