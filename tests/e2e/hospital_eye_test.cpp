@@ -12,7 +12,7 @@ namespace {
 const e2e::Json kSick = {{"tutorial_mode", false},
                          {"room", "home_livingroom"},
                          {"sick",
-                          {{"disease_id", 4}, {"name", "eye"}, {"animation", "sick_eye"}, {"animation_sit", "sick_eye_sit"}}}};
+                          {{"disease_id", 4}, {"name", "eye"}, {"animation", "sick_eyes"}, {"animation_sit", "sick_eyes_sit"}}}};
 
 // Entered through the eye's door in the hall.
 struct Script : hospital_play::Script {

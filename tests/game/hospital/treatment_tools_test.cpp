@@ -542,7 +542,8 @@ class HeadTools : public Tools {
 
 // A nerve joins dragged from either end onto the other; a drag that leaves
 // the 135 px ring or passes another nerve's end breaks off; a joined end
-// takes no drag, so only the third joined nerve ends the puzzle.
+// takes no drag, so only the third joined nerve ends the puzzle, and the
+// roll-ons follow it seven seconds later.
 TEST_F(HeadTools, ANerveJoinsEitherWayAndBreaksOffAtTheRingOrAnotherEnd) {
   zoomed_scanner();
   ASSERT_TRUE(hospital::open_head_step(*sc->patient, 2));
@@ -568,6 +569,65 @@ TEST_F(HeadTools, ANerveJoinsEitherWayAndBreaksOffAtTheRingOrAnotherEnd) {
   EXPECT_TRUE(joined(3)) << "inside the ring";
   h->advance(2600);
   EXPECT_NEAR(h->find("nerve_group1")->alpha, 0, 1e-3) << "three nerves: the puzzle fades";
+  // The scanner leaves; the roll-ons come seven seconds after the third nerve.
+  h->advance(4300);
+  EXPECT_FALSE(h->find("rollon_group1")) << "6.9 s";
+  h->advance(200);
+  EXPECT_TRUE(h->find("rollon_group1")) << "7.1 s";
+}
+
+// A roll-on paints its own gel layer 0.06 a tick and takes as much off the
+// other two; a tick is set only by a move with the ball under 70 px from the
+// layer, at most one in 50 ms. The first layer made opaque ends the cream,
+// and no roll-on is picked up after that.
+TEST_F(HeadTools, ARollOnPaintsItsLayerOnlyWhileRolledNearAndFadesTheOthers) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1"), r2 = tool("rollon_group2"), r3 = tool("rollon_group3");
+  auto g1 = h->find("doc_head_gel1"), g2 = h->find("doc_head_gel2"), g3 = h->find("doc_head_gel3");
+  ASSERT_TRUE(r1 && r2 && r3 && g1 && g2 && g3);
+  // One move a frame, the ball (120 px up the roll-on) rocking about a point
+  // `off` px right of the layer's origin.
+  auto roll = [&](hospital::Tool& r, platform::display::Node& gel, float off, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      hold(r, plus(hospital::to_screen(gel), off + (i % 2 ? 1.f : -1.f), 0), 0, -120);
+      h->frames(1);
+    }
+  };
+  pick(*r1);
+  roll(*r1, *g1, 72, 30);
+  h->advance(100);
+  EXPECT_EQ(g1->alpha, 0) << "70 px and more away";
+  roll(*r1, *g1, 0, 1);
+  h->advance(400);
+  EXPECT_NEAR(g1->alpha, 0.06f, 1e-4) << "held still after one move: one tick";
+  int ticks = 1;
+  while (g1->alpha < 0.47f && ticks++ < 40) {
+    roll(*r1, *g1, 0, 1);
+    h->advance(60);
+  }
+  EXPECT_NEAR(g1->alpha, 0.48f, 1e-3);
+  release(*r1);
+  h->advance(400);
+  pick(*r2);
+  for (int n = 0; n < 4; ++n) {
+    roll(*r2, *g2, 0, 1);
+    h->advance(60);
+  }
+  EXPECT_NEAR(g2->alpha, 0.24f, 1e-3);
+  EXPECT_NEAR(g1->alpha, 0.24f, 1e-3) << "the other layer fades as this one grows";
+  for (int n = 0; n < 40 && g2->alpha < 1; ++n) {
+    roll(*r2, *g2, 0, 1);
+    h->advance(60);
+  }
+  EXPECT_EQ(g2->alpha, 1);
+  EXPECT_EQ(g1->alpha, 0);
+  EXPECT_EQ(g3->alpha, 0);
+  release(*r2);
+  h->advance(100);
+  send(*r3, "began", hospital::to_screen(*r3));
+  EXPECT_FALSE(r3->focused) << "the cream is done: no roll-on is picked up";
 }
 
 // The gel's last wipe lands just after its tissue is let go: that tissue
