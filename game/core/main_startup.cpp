@@ -206,7 +206,7 @@ void setup_ads() {
   lib_ads::load_stand_in();
   lib_interstitial_params::attach(ads);
   ads.autoinit(false);
-  lib_exit_shop_ad::load_exit_shop_ad(ads);
+  lib_exit_shop_ad::load_exit_shop_ad(&ads);
   globals().services.set_min_time_between_ads = [](double seconds) {
     if (auto* a = lib_ads_v2::get()) a->set_min_time_between_ads(Json(seconds));
   };

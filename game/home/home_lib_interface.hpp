@@ -17,6 +17,7 @@ struct Flags {
   bool shop_mode = false;
   bool edit_mode = false;
   bool keep_edit_mode = false;
+  bool special_dialog_shown = false;  // the seasonal specials popup is open
   int scene_direction = 1;  // the pet's facing in a newly built room
   std::string current_scene;
   // Set from a touch on a town place that leads into a minigame until the

@@ -1,7 +1,9 @@
 #pragma once
 // Modules that add members to the ad library: the paid-install interstitial
-// overrides, the exit-shop ad, and the banner rules.
+// overrides, the exit-shop rotation, and the banner rule book.
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,16 +25,51 @@ void attach(lib_ads_v2::Layer& lib);
 }  // namespace lib_interstitial_params
 
 namespace lib_exit_shop_ad {
-// Adds show_exit_shop_ad(); the rotation itself is not built: it shows nothing (false).
-void load_exit_shop_ad(lib_ads_v2::Layer& lib);
+using Json = nlohmann::json;
+// What the rotation needs of the cross-promotion creatives; their module
+// fills it when it loads. Empty members read as creatives not ready.
+struct Crosspromo {
+  std::function<void()> init;
+  std::function<bool()> initialized;
+  std::function<bool()> all_data_ready;
+  std::function<Json()> get_games_data;  // the visible creatives, each with its app_sku
+  std::function<void(const std::string& app_sku)> new_crosspromo;  // opens the slider at that app
+};
+Crosspromo& crosspromo();
+// Leaving the furniture shop: the slider or a forced "exit_shop"
+// interstitial in cycles of the remote counts, under the first-open delay,
+// the delay since the last full-screen ad and the hourly cap. True when a
+// kind was shown (and recorded in "exit_shop_views").
+bool show_exit_shop_ad();
+// Adds show_exit_shop_ad() to the library.
+void load_exit_shop_ad(lib_ads_v2::Layer* lib);
 }  // namespace lib_exit_shop_ad
 
 namespace lib_banners_logic {
-// Installs the banner rules (once). The switch's banner (when it has one)
-// is hidden from an "open"/"on" of a kind until that kind's "close"/"off".
+// Installs the rule book (once): every scene's show phases, overlay shows and
+// hides and "interstitialClose" ask it whether the banner shows.
 void load();
 bool loaded();
-// Shows or hides the top banner by the game's state.
-void check_show_banner(const std::string& kind, const std::string& action, const std::string& overlay = "");
+// kind "show" (will/did), "overlay" (show/hide), "crosspromo" (open/close),
+// "special_popup" (open/close), "edit_mode" (on/off), "shop_mode" (off).
+// `overlay` is used when the scene manager reports no open overlay.
+void check_show_banner(const std::string& kind, const std::string& phase, const std::string& overlay = "");
+
+enum class Effect { none, show, hide };
+struct Decision {
+  Effect effect = Effect::none;
+  std::string reason;
+  int rule = 11;  // which rule decided (debug lines)
+};
+// The states the rules read.
+struct Facts {
+  std::string scene, overlay;
+  bool tutorial = false, fullscreen_ad = false, shop_mode = false, edit_mode = false, special_dialog_shown = false;
+};
+Facts current_facts(const std::string& overlay = "");
+Decision decide(const std::string& kind, const std::string& phase, const Facts& facts);
+const std::set<std::string>& banner_scenes();
+// The analytics bucket of a whole number of seconds (">120" ... "<5").
+std::string time_string(double seconds);
 void reset();
 }  // namespace lib_banners_logic

@@ -144,6 +144,10 @@ struct Layer {
   bool panel_disabled_on_next_show = false;
   bool rewarded_video_success = false;
   int change_scene_counter = 0;
+  // The exit-shop rotation: slots left in the current cycle and the bag of
+  // promoted apps not yet drawn.
+  int int_cnt = 0, cpr_cnt = 0;
+  std::vector<std::string> crosspromo_skus;
   std::shared_ptr<platform::display::Node> ad_loading_screen, banner_bg;
 
   // Members that other ad modules attach (each tested for presence).

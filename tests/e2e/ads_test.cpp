@@ -109,4 +109,49 @@ TEST_F(Ads, ABadSettingsAnswerLeavesTheFileUnwrittenAndTheGamePlaying) {
   }
 }
 
+TEST_F(Ads, LeavingAShopBringsTheExitShopInterstitialAndItsCloseReturnsTheBanner) {
+  const e2e::Json settings = {
+      {"a", "pomsi"},
+      {"uh", 24},
+      {"h", "change_scene,exit_shop"},
+      {"s", {{"windows", {{{"p", "admob"}, {"pid", "int-1"}, {"sid", "app-1"}, {"pr", 1}, {"ty", "interstitial"}}}}}}};
+  test_support::LoopbackServer server;
+  server.route("/ads/get_settings_v3.php", test_support::Answer{200, settings.dump()});
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  std::ofstream(file("documents/lib_ads.json")) << R"({"interstitial_ready": true, "interstitial_ms": 1000})";
+  const std::string shop = file("shop.json"), showing = file("showing.json");
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, {{"showAds", true},
+                                      {"ads_provider_mode", "config"},
+                                      {"network_mode", "http://"},
+                                      {"lib_ads_settings_host", server.host()},
+                                      {"exit_shop_interstitial_cnt", 1}});
+    r = play("at 0 wait-scene home_livingroom 900\n"
+             "at 900 tap-node button_shop\n"
+             "at 940 tap-node shop_button_food\n"
+             "at 990 report " + shop + "\n"
+             "at 1000 tap-node button_close\n"
+             "at 1020 report " + showing + "\n"
+             "at 1200 quit\n");
+  }
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  EXPECT_NE(e2e::read_json(shop)["scene"]["overlay"], "") << "the food shop is open";
+  EXPECT_TRUE(e2e::node(e2e::read_json(showing), "simulated_ad").is_object()) << "the interstitial is on screen";
+  EXPECT_TRUE(e2e::node(r.report, "simulated_ad").is_null()) << "and closed";
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+
+  const e2e::Json data = e2e::read_json(file("documents/lib_ads_data.json"));
+  ASSERT_TRUE(data["exit_shop_views"].is_array()) << data.dump();
+  ASSERT_EQ(data["exit_shop_views"].size(), 1u);
+  EXPECT_EQ(data["exit_shop_views"][0]["kind"], "interstitial");
+  const std::string analytics = file("documents/analytics.jsonl");
+  EXPECT_EQ(count_lines(analytics, "\"interstitial_displayed\""), 1);
+  EXPECT_GE(count_lines(analytics, "\"banner_hide\""), 1) << "the shop took the banner away";
+  EXPECT_EQ(count_lines(analytics, "Show scene home_livingroom"), 1) << "the close brought it back";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 }  // namespace

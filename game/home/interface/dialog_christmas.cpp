@@ -11,6 +11,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"
+#include "game/home/home_lib_interface.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -159,7 +160,7 @@ FrameDialogPtr new_specials_dialog(MainInterface* hud) {
       if (auto* sc = scene::current(); sc && sc->has_function("set_slot"))
         sc->call("set_slot", {{"slot", "bookshelf"}, {"id", kTreeVariant}});
     if (lib_banners_logic::loaded()) {
-      module().special_dialog_shown = false;
+      home_lib_interface::flags().special_dialog_shown = false;
       lib_banners_logic::check_show_banner("special_popup", "close");
     }
     platform::input::bus().dispatch("on_continue_event", Json::object());

@@ -10,6 +10,7 @@
 #include "game/home/interface/shop_menu.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -308,6 +309,7 @@ bool MainInterface::_button_handler(const Json& event) {
       if (!scene::show_overlay(shop->second, o)) warn("shop screen \"" + shop->second + "\" is missing");
     } else {
       fl.edit_mode = true;
+      if (lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("edit_mode", "on");
       edit_shown_time = globals().run_time_ms ? globals().run_time_ms() : 0;
       hide_shop_buttons();
       if (auto* cur = scene::current(); cur && cur->has_function("edit")) cur->call("edit", true);

@@ -32,7 +32,6 @@ struct Module {
   std::optional<std::int64_t> last_fullscreen_ad;
   // Installed by an open watch-video dialog: its state switch.
   std::function<void(const std::string& state)> change_video_dialog_state;
-  bool special_dialog_shown = false;
   // Makers of the items other modules own; the HUD places what they make
   // when it builds its items (none: the item is left out).
   std::function<NodePtr()> new_crosspromo_button;

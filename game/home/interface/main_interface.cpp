@@ -9,6 +9,7 @@
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -225,6 +226,8 @@ void MainInterface::end_shop_menu() {
 void MainInterface::end_edit_mode() {
   if (!flags().edit_mode) return;
   destroy_edit_buttons();
+  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
+    lib_banners_logic::check_show_banner("edit_mode", "off");
   if (auto* cur = scene::current(); cur && cur->has_function("edit")) cur->call("edit", false);
   if (edit_shown_time) {
     if (now_ms() - *edit_shown_time > 5000 || edit_was_interacted)
@@ -249,6 +252,8 @@ void MainInterface::end_shop_mode() {
     if (s->has_function("on_end_shop_mode")) s->call("on_end_shop_mode");
   }
   flags().shop_mode = false;
+  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
+    lib_banners_logic::check_show_banner("shop_mode", "off");
   check_show_next_level();
   check_show_daily_reward();
 }

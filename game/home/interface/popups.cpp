@@ -266,7 +266,7 @@ void MainInterface::show_specials_dialog(bool show, const std::string& kind) {
   d->fields["is_special"] = true;
   if (d->fields.value("stand_in", false)) {
     lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject&) {
-      module().special_dialog_shown = false;
+      flags().special_dialog_shown = false;
       if (lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("special_popup", "close");
       platform::input::bus().dispatch("on_continue_event");
     });
@@ -274,7 +274,7 @@ void MainInterface::show_specials_dialog(bool show, const std::string& kind) {
   on_popup_create();
   if (lib_banners_logic::loaded()) {
     lib_banners_logic::check_show_banner("special_popup", "open");
-    module().special_dialog_shown = true;
+    flags().special_dialog_shown = true;
   }
 }
 

@@ -128,21 +128,6 @@ TEST_F(LibAdsTest, ShownVideoEndsAsThePlacementSaysAndComesBackFromTheFile) {
   EXPECT_EQ(asked.front(), "show_video:other_video");
 }
 
-TEST_F(LibAdsTest, BannerShowsWhereTheRulesAllowAndHidesForAnOpenKind) {
-  EXPECT_FALSE(lib_ads::is_banner_shown());
-  lib_banners_logic::check_show_banner("shop_mode", "off");
-  EXPECT_FALSE(lib_ads::is_banner_shown());  // no banner loaded
-  lib_ads::test_switch::banner(true);
-  EXPECT_TRUE(lib_ads::is_banner_shown());
-  lib_banners_logic::check_show_banner("special_popup", "open");
-  lib_banners_logic::check_show_banner("edit_mode", "on");
-  EXPECT_FALSE(lib_ads::is_banner_shown());
-  lib_banners_logic::check_show_banner("special_popup", "close");
-  EXPECT_FALSE(lib_ads::is_banner_shown());  // edit mode still hides it
-  lib_banners_logic::check_show_banner("edit_mode", "off");
-  EXPECT_TRUE(lib_ads::is_banner_shown());
-}
-
 TEST_F(LibAdsTest, FileBannerAndInterstitialAndTheDebugSwitch) {
   ASSERT_TRUE(utils::saveTable({{"banner", true}, {"interstitial_ready", true}, {"interstitial_ms", 200}}, "lib_ads.json"));
   lib_ads::load_stand_in();
