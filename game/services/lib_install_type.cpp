@@ -11,6 +11,7 @@
 #include "game/core/utils.hpp"
 #include "game/promotions/lib_installed_apps.hpp"
 #include "game/services/lib_singular.hpp"
+#include "game/state/state_env.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
@@ -44,11 +45,7 @@ State g;
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("LIB_INSTALL_TYPE", m);
 }
-Json& ses() {
-  Json& s = globals().session;
-  if (!s.is_object()) s = Json::object();
-  return s;
-}
+Json& ses() { return state_env::session(); }
 std::optional<std::string> stored(const char* key) {
   const Json* v = record::find(ses(), key);
   if (!v || !v->is_string()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
@@ -44,11 +45,7 @@ State g;
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("LIB_NOTIFICATION", m);
 }
-Json& ses() {
-  Json& s = globals().session;
-  if (!s.is_object()) s = Json::object();
-  return s;
-}
+Json& ses() { return state_env::session(); }
 double now() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
 double running_seconds() { return std::floor((globals().run_time_ms ? globals().run_time_ms() : 0) / 1000); }
 bool simulator() { return globals().is_simulator && globals().is_simulator(); }
