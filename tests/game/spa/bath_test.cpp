@@ -12,6 +12,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_bath.hpp"
 #include "game/spa/spa_items.hpp"
+#include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
@@ -643,6 +644,32 @@ TEST_F(BathTest, TheRoomOpensClosesAndOpensAgain) {
   EXPECT_EQ(analytics("spa_visited", "spa_room", "Bath"), 2);
 }
 
+
+// Reached through the reception, whose pet is still on the stage while the
+// bath is built: the bath's pet becomes the player's and plays the candle's
+// reaction; the reception's, built anew on the way back, is the player's again.
+TEST_F(BathTest, FromTheReceptionTheBathsPetIsThePlayersAndReacts) {
+  ASSERT_TRUE(enter());
+  auto hall_pet = reception()->pet();
+  ASSERT_TRUE(hall_pet && hall_pet->is_main);
+  ASSERT_TRUE(open_room());
+  auto pet = game->character;
+  ASSERT_TRUE(pet);
+  EXPECT_TRUE(pet->is_main);
+  EXPECT_EQ(pet->event_id, lib_stats::default_event_id());
+  EXPECT_FALSE(hall_pet->is_main) << "the reception's pet gave up the player's id";
+  auto c1 = std::static_pointer_cast<spa_items::Candle>(game->item("candle_1"));
+  tap(screen(c1));
+  h->advance(100);
+  EXPECT_EQ(pet->curr_sequence.rfind(c1->is_on ? "spa_floor_touch_candle" : "spa_floor_touch_candle_off", 0), 0u)
+      << pet->curr_sequence;
+  EXPECT_TRUE(platform::scene::goto_scene("spa_reception"));
+  h->advance(500);
+  auto back = reception()->pet();
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->is_main);
+  EXPECT_FALSE(pet->is_main);
+}
 
 TEST_F(BathTest, APetWithoutArmsSplashesNothingAndSaysSo) {
   // The pet's skeleton without its two arm slots.
