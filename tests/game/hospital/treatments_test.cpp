@@ -263,6 +263,14 @@ class Treatments : public RoomSceneTest {
     state_env::hooks().random_int = nullptr;
     platform::math::fix_random_seed(seed);
   }
+  // A tail visit drawn from `seed`, its fleas coming and its magnified view open.
+  hospital::Patient* magnified_tail(std::uint32_t seed) {
+    seeded_dice(seed);
+    auto* sc = visit("hospital_tail", "tail");
+    if (!sc || !sc->patient || !hospital::spawn_fleas(*sc->patient, false) || !hospital::open_magnifier(*sc->patient))
+      return nullptr;
+    return sc->patient.get();
+  }
 };
 
 TEST_F(Treatments, TheScannerHangsAbove120LocksThereAndTheBrainFollowsTenSecondsLater) {
@@ -477,17 +485,14 @@ TEST_F(Lock, OnlyAWatchedVideoUnlocksAndAGoneToolIgnoresItsVideo) {
 TEST_F(Treatments, TwentyFleasComeAtMostThreeAtATimeOfOneOneTapKind) {
   std::set<int> one_tap_kinds;
   for (std::uint32_t seed : {2u, 3u, 8u, 11u}) {
-    seeded_dice(seed);
-    auto* sc = visit("hospital_tail", "tail");
-    ASSERT_TRUE(sc && sc->patient);
-    ASSERT_TRUE(hospital::spawn_fleas(*sc->patient, false));
-    ASSERT_TRUE(hospital::open_magnifier(*sc->patient));
+    auto* tail = magnified_tail(seed);
+    ASSERT_TRUE(tail) << seed;
     std::set<int> kinds;
     int most_alive = 0, highest = 0;
-    for (int step = 0; step < 600 && sc->patient->items; ++step) {
+    for (int step = 0; step < 600 && tail->items; ++step) {
       h->advance(100);
       int alive = 0;
-      for (auto& [k, v] : *sc->patient->items) {
+      for (auto& [k, v] : *tail->items) {
         if (k.rfind("bug_", 0) != 0 || !v->fields.contains("bug_id")) continue;
         highest = std::max(highest, std::stoi(k.substr(4)));
         kinds.insert(v->fields["bug_id"].get<int>());
@@ -517,17 +522,14 @@ TEST_F(Treatments, EachFleaKindDiesAtItsOwnCountOfTaps) {
   const std::map<int, int> taps = {{1, 1}, {2, 2}, {3, 1}, {4, 3}};
   std::set<int> seen;
   for (std::uint32_t seed : {2u, 3u, 8u, 11u}) {
-    seeded_dice(seed);
-    auto* sc = visit("hospital_tail", "tail");
-    ASSERT_TRUE(sc && sc->patient);
-    ASSERT_TRUE(hospital::spawn_fleas(*sc->patient, false));
-    ASSERT_TRUE(hospital::open_magnifier(*sc->patient));
+    auto* tail = magnified_tail(seed);
+    ASSERT_TRUE(tail) << seed;
     h->advance(700);
     std::set<std::string> tapped;
-    for (int step = 0; step < 80 && sc->patient->items; ++step) {
+    for (int step = 0; step < 80 && tail->items; ++step) {
       h->advance(100);
       std::vector<std::pair<std::string, platform::display::NodePtr>> fresh;
-      for (auto& [k, v] : *sc->patient->items)
+      for (auto& [k, v] : *tail->items)
         if (k.rfind("bug_", 0) == 0 && v->fields.contains("bug_id") && !v->fields.value("is_dead", false) &&
             !tapped.count(k))
           fresh.emplace_back(k, v);
