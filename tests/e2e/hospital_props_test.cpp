@@ -6,24 +6,12 @@
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 
 namespace {
 
 using Json = e2e::Json;
-
-// From the living room to the town map, along the circle to the hospital
-// and into the hall.
-const char* kToTheHall =
-    "at 0 wait-scene home_livingroom 900\n"
-    "at 20 tap-node button_world\n"
-    "at 30 wait-scene home_zorarerar 300\n"
-    "at 60 tap 460 250\n"
-    "at 180 tap 460 250\n"
-    "at 300 tap 460 250\n"
-    "at 420 tap 460 250\n"
-    "at 540 tap 460 250\n"
-    "at 700 tap-node hospital\n"
-    "at 710 wait-scene hospital_reception 300\n";
+using hospital_play::kToTheHall;
 
 bool wears(const Json& report, const std::string& skin) {
   for (const auto& s : report["pet"]["skins"])

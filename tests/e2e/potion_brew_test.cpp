@@ -5,9 +5,10 @@
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 
-// The way from the living room into the hall (hospital_test.cpp).
-extern const char* kToTheHall;
+// The way from the living room into the hall.
+using hospital_play::kToTheHall;
 
 namespace {
 
