@@ -32,6 +32,7 @@
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/_tmp/simulated_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/promotions/lib_installed_apps.hpp"
 #include "game/promotions/lib_promo.hpp"
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_deeplink.hpp"
@@ -199,6 +200,7 @@ void connect_interface_hooks() {
 }
 
 void setup_ads() {
+  lib_installed_apps::init();
   simulated_ads::install();
   auto& ads = lib_ads_v2::load();
   startup_globals().lib_ads = true;

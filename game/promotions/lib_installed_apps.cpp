@@ -9,7 +9,10 @@
 #include "game/core/settings.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
+#include "platform/plugins/crosspromo.hpp"
 #include "platform/plugins/install_referrer.hpp"
+#include "platform/text/codec.hpp"
 
 namespace lib_installed_apps {
 namespace {
@@ -137,6 +140,143 @@ std::string get_install_type(std::string_view referrer) {
   if (val("utm_medium") == "organic") return "organic";
   if (has("utm_source") && !source.empty() && source != "(not set)" && source != "google-play") return "other";
   return "unknown";
+}
+
+// --- installed apps, opening and inline install ------------------------------
+
+namespace {
+
+struct Handles {
+  bool initialised = false;
+  bool apps_taken = false;
+};
+Handles& handles() {
+  static Handles h;
+  return h;
+}
+
+void not_available() { debug("plugin_crosspromo not initialised or function not implemented"); }
+
+// The installed-apps handle, taken (and set to the debug mode) the first time.
+platform::plugins::CrossPromo* apps_plugin() {
+  if (!has_installed_apps()) return nullptr;
+  auto& p = platform::plugins::crosspromo();
+  if (!handles().apps_taken) {
+    handles().apps_taken = true;
+    p.load_answers();
+    p.set_debug_mode(settings::flag("debug"));
+  }
+  return &p;
+}
+
+// The maker's apps a debug simulator run may pretend are installed.
+const std::vector<std::string>& builtin_debug_apps() {
+  static const std::vector<std::string> apps = {
+      "org.pomsi.garden",  "org.pomsi.bakery",  "org.pomsi.puzzles", "org.pomsi.colors", "org.pomsi.music",
+      "net.pomsi.doctor",  "net.pomsi.farm",    "net.pomsi.dress",   "net.pomsi.cars",   "net.pomsi.ocean"};
+  return apps;
+}
+
+bool is_openable_page(const std::string& url) {
+  for (const char* scheme : {"https://", "market://", "itms-apps://"})
+    if (url.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool has_installed_apps() {
+  const bool simulator = globals().is_simulator && globals().is_simulator();
+  const std::string store = settings::text("targetPlatform");
+  return !simulator && settings::flag("kestroEnterprise") && !settings::flag("installed_apps_disabled") &&
+         (store == "play" || store == "amazon" || store == "itunes");
+}
+
+std::pair<bool, std::string> is_app_installed(const std::string& package) {
+  auto* p = apps_plugin();
+  if (!p) {
+    not_available();
+    return {false, "not available"};
+  }
+  return {p->is_app_installed({{"package", package}}), ""};
+}
+
+std::pair<std::optional<std::vector<std::string>>, std::string> get_installed_apps() {
+  std::optional<std::vector<std::string>> list;
+  std::string reason;
+  if (auto* p = apps_plugin()) {
+    list.emplace();
+    for (const Json& id : p->get_installed_apps())
+      if (id.is_string()) list->push_back(id.get<std::string>());
+  } else {
+    not_available();
+    reason = "not available";
+  }
+  const bool simulator = globals().is_simulator && globals().is_simulator();
+  if (settings::flag("debug") && simulator && settings::flag("simulate_installed_apps") &&
+      !settings::flag("installed_apps_disabled")) {
+    list = builtin_debug_apps();
+    if (const Json* d = settings::get("debug_installed_apps"); d && d->is_array()) {
+      list->clear();
+      for (const Json& id : *d)
+        if (id.is_string()) list->push_back(id.get<std::string>());
+    }
+  }
+  if (list) {
+    std::string names;
+    for (const auto& id : *list) names += (names.empty() ? "" : ", ") + id;
+    debug("installed apps: [" + names + "]");
+  }
+  return {list, reason};
+}
+
+std::string store_page(const std::string& package, const std::optional<std::string>& app_store_id) {
+  const std::string store = settings::text("targetPlatform");
+  if (store == "play") return "https://play.google.com/store/apps/details?id=" + platform::text::url_encode(package);
+  if (store == "itunes" && app_store_id && !app_store_id->empty())
+    return "https://apps.apple.com/app/id" + platform::text::url_encode(*app_store_id);
+  return "";
+}
+
+bool open_app(const std::string& package, const std::optional<std::string>& app_store_id,
+              const std::optional<std::string>& store_url) {
+  const std::string page = store_url ? *store_url : store_page(package, app_store_id);
+  if (auto* p = apps_plugin()) return p->open_app({{"package", package}, {"store_url", page}});
+  not_available();
+  if (page.empty()) return false;
+  if (!is_openable_page(page)) {
+    debug("open_app: refused store page without https: " + page);
+    return false;
+  }
+  platform::native::open_url(page);
+  return true;
+}
+
+bool inline_install(const std::string& package, const std::optional<std::string>& app_id,
+                    const std::optional<std::string>& referrer, const std::optional<std::string>& mode) {
+  auto* p = apps_plugin();
+  if (!p) {
+    not_available();
+    return false;
+  }
+  Json request = {{"package", package}};
+  if (app_id) request["app_id"] = *app_id;
+  if (referrer && !referrer->empty()) request["referrer"] = *referrer;
+  if (mode && *mode == "store") request["mode"] = "store";
+  return p->inline_install(request);
+}
+
+void init() {
+  if (handles().initialised) return;
+  handles().initialised = true;
+  apps_plugin();
+}
+
+bool initialised() { return handles().initialised; }
+
+void reset() {
+  handles() = {};
+  platform::plugins::crosspromo().reset();
 }
 
 }  // namespace lib_installed_apps
