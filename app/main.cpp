@@ -28,6 +28,7 @@
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/salon/scene_hairdresser.hpp"
+#include "game/services/screens/services_screens.hpp"
 #include "game/spa/spa_reception.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
   placeholder_rooms::register_missing();
   shops::register_scenes();
   activities::register_scenes();
-  home_lib_interface::register_stand_ins();
+  services_screens::register_scenes();
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });

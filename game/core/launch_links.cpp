@@ -71,6 +71,21 @@ void zoom_camera(GameHandle& game, const NodePtr& item, double zoom_x) {
 
 Hooks& hooks() { return g_hooks; }
 
+std::vector<std::string> empty_hooks() {
+  const std::pair<const char*, bool> all[] = {
+      {"main_interface_button_handler", bool(g_hooks.main_interface_button_handler)},
+      {"main_interface_item", bool(g_hooks.main_interface_item)},
+      {"new_hint_hand", bool(g_hooks.new_hint_hand)},
+      {"click_hint", bool(g_hooks.click_hint)},
+      {"destroy_hint", bool(g_hooks.destroy_hint)},
+      {"tutorial_mode", bool(g_hooks.tutorial_mode)},
+  };
+  std::vector<std::string> empty;
+  for (const auto& [name, filled] : all)
+    if (!filled) empty.push_back(name);
+  return empty;
+}
+
 const std::map<std::string, std::string>& scene_keys() {
   static const std::map<std::string, std::string> keys = {
       {"kitchen", "home_kitchen"},       {"bathroom", "home_bathroom"},   {"livingroom", "home_livingroom"},
@@ -203,7 +218,10 @@ void on_scene_load(const Params& params) {
 lib_deeplink::InitOptions routes(const Json& launch_args) {
   lib_deeplink::InitOptions o;
   o.launch_args = launch_args.is_object() ? launch_args : Json::object();
-  for (const auto& [key, name] : scene_keys()) o.allowed_scenes[key] = {name};
+  o.own_scheme = settings::text("url_scheme");
+  // While the tutorial runs a link changes no scene, cold or warm.
+  for (const auto& [key, name] : scene_keys())
+    o.allowed_scenes[key] = {name, [](const std::string&) { return not_in_tutorial({}); }};
   o.allowed_actions["shop"] = {shop, not_in_tutorial};
   o.allowed_actions["hint"] = {hint, not_in_tutorial};
   o.allowed_actions["on_scene_load"] = {on_scene_load, not_in_tutorial};

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,9 @@ struct Hooks {
   std::function<bool()> tutorial_mode;
 };
 Hooks& hooks();
+// The names of the hooks still empty (the running game fills every one
+// while a main interface exists).
+std::vector<std::string> empty_hooks();
 
 // key -> scene name, as the routes give them.
 const std::map<std::string, std::string>& scene_keys();

@@ -37,8 +37,10 @@
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_deeplink.hpp"
 #include "game/services/lib_firebase.hpp"
-#include "game/services/lib_gamenetworks.hpp"
-#include "game/services/lib_icloud.hpp"
+#include "game/services/gamenetworks/game_services.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
+#include "game/home/interface/privacy_button.hpp"
+#include "game/services/gamenetworks/lib_icloud.hpp"
 #include "game/services/lib_install_type.hpp"
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_remote_config.hpp"
@@ -191,12 +193,25 @@ void connect_interface_hooks() {
     if (lib_gamenetworks::loaded()) lib_gamenetworks::get_achievements();
   };
   ui.achievement_increment = [](const std::string& id, double steps) {
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment(id, steps);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement(id, steps);
   };
   ui.event_increment = [](const std::string& id, double steps) {
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::event_increment(id, steps);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::submit_event(id, steps);
   };
   ui.icloud_is_connected = [] { return lib_gamenetworks::loaded() && lib_gamenetworks::is_connected(); };
+  auto& gs = game_services::hooks();
+  gs.show_achievements = [] {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->show_achievements(true);
+    else {
+      scene::Options o;
+      o.isModal = true;
+      scene::show_overlay("scene_achievements", o);
+    }
+  };
+  gs.check_show_achievement = [] {
+    if (auto& hud = home_lib_interface::module().main_interface) hud->check_show_achievement();
+  };
+  gs.leave_app = [](const std::string& url) { return home_lib_interface::leave_app(url); };
 }
 
 void setup_ads() {

@@ -16,6 +16,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -103,7 +104,7 @@ void set_max_width(Node* node, std::optional<double> limit) {
   if (*limit < w && w > 0) node->xScale = node->yScale = static_cast<float>(*limit / w);
 }
 
-void loading_screen(bool on) { dbg(std::string("loading_screen ") + (on ? "on" : "off") + ": no native indicator"); }
+void loading_screen(bool on) { platform::native::show_activity_indicator(on); }
 
 void show_loading(bool on) {
   if (g_loading) g_loading->remove_self();

@@ -33,7 +33,7 @@ struct ThumbMaskOptions {
 void set_thumb_mask(const platform::display::NodePtr& node, const std::string& mask_base,
                     const ThumbMaskOptions& options = {});
 void set_max_width(platform::display::Node* node, std::optional<double> limit);
-// The native activity indicator; the desktop has none.
+// The native activity indicator (drawn by the platform over the game).
 void loading_screen(bool on);
 void show_loading(bool on);
 platform::display::NodePtr loading_img();

@@ -9,7 +9,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/sick_potion.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/input/event_bus.hpp"
@@ -185,7 +185,7 @@ void Door::drink_sick_potion(const Json& potion) {
   Json effects = potion.value("effects", Json::array());
   platform::input::bus().dispatch("stats_update",
                                   {{"action", "idle"}, {"effects", effects}, {"mood_override", {{"action", "clear"}}}});
-  if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+  if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_magic_potion", 1);
   open(!opened);
 }
 

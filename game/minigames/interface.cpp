@@ -16,7 +16,7 @@
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -723,7 +723,7 @@ void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
     else
       go();
   } else if (type == "leaderboards") {
-    if (lib_gamenetworks::signed_in()) {
+    if (lib_gamenetworks::is_initialized()) {
       lib_gamenetworks::show_leaderboard(scene_name);
     } else {
       lib_gamenetworks::signout();

@@ -20,7 +20,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/sick_potion.hpp"
 #include "game/minigames/ui_parts.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -373,23 +373,23 @@ void Menu::build_game_services(display::Node& group, float challenge_x, float y)
 
 void Menu::game_services_press(const std::string& which) {
   auto sign_in = [] {
-    lib_gamenetworks::signout();
-    lib_gamenetworks::user_signin([](bool) {
-      if (auto* s = scene::current(); s && s->has_function("signin_cancelled") && !lib_gamenetworks::is_connected())
-        s->call("signin_cancelled");
-    });
+    // Stored first: a refused sign-in, which may answer at once, turns it
+    // off again and reaches signin_cancelled through the facade.
     if (!globals().session.is_object()) globals().session = Json::object();
     globals().session["gpgs"] = true;
     utils::saveSession();
+    lib_gamenetworks::signout();
+    lib_gamenetworks::user_signin();
   };
   if (which == "button_signin") {
-    sign_in();
     if (auto b = item("button_signin")) b->isVisible = false;
     for (const char* n : {"button_leaderboards", "button_achievements"})
       if (auto b = item(n)) b->isVisible = true;
+    // Last: a refused sign-in shows the sign-in button again.
+    sign_in();
     return;
   }
-  if (lib_gamenetworks::signed_in() && lib_gamenetworks::is_connected()) {
+  if (lib_gamenetworks::is_initialized() && lib_gamenetworks::is_connected()) {
     if (which == "button_leaderboards") lib_gamenetworks::show_leaderboards();
     else lib_gamenetworks::show_achievements();
   } else {
@@ -650,7 +650,7 @@ void Menu::sick_potion_offer(const Entry& e) {
   potion["potion_id"] = pid;
   const std::string treatment = e.rec.scene_name, disease = e.rec.desease_name;
   auto make_sick_and_go = [treatment, disease] {
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_magic_potion", 1);
     lib_stats::set_disease(disease, -50);
     scene::goto_scene(treatment);
   };

@@ -9,7 +9,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/core/utils.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -344,7 +344,7 @@ bool MinigameScene::game_paused() const { return game.is_paused && game.is_pause
 void MinigameScene::clear() {
   if (game.visit_count && !row.achievement.empty()) {
     const int steps = game.visit_count();
-    if (steps > 0 && startup_globals().gamenetworks) lib_gamenetworks::achievement_increment(row.achievement, steps);
+    if (steps > 0 && startup_globals().gamenetworks) lib_gamenetworks::increment_achievement(row.achievement, steps);
   }
   if (game.object) game.object->destroy();
   game = Game{};

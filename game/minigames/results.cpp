@@ -10,7 +10,7 @@
 #include "game/home/interface/dialog_double_coins.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
@@ -139,8 +139,8 @@ void MinigameUI::game_over_increase_stats(int coins, double score, std::optional
     const bool silent = coins == 0 && !from_game_over;
     lib_stats::inc_stats_data("coins", coins, true, "minigames", silent, scene_name);
     if (game_services()) {
-      lib_gamenetworks::achievement_increment("achievement_money_maker", coins);
-      lib_gamenetworks::event_increment("event_earn_coins", coins);
+      lib_gamenetworks::increment_achievement("achievement_money_maker", coins);
+      lib_gamenetworks::submit_event("event_earn_coins", coins);
     }
     log_minigame_round(coins, reason, score);
     if (!silent) utils::logEvent("minigame_earned_any_coins", {{"did_earn_coins", coins > 0 ? 1 : 0}});

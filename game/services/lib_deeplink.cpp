@@ -1,5 +1,6 @@
 #include "game/services/lib_deeplink.hpp"
 
+#include <cctype>
 #include <set>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/codec.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace lib_deeplink {
 namespace {
@@ -23,6 +25,30 @@ void debug(const std::string& message) {
 }
 // Refusals are reported whatever the setting: a link comes from outside.
 void warn(const std::string& message) { platform::log::debug("LIB_DEEPLINK", message); }
+
+// Link text as it may be printed: valid UTF-8 without control bytes, cut short.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, 120)) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b < 0x20 || b == 0x7f ? '?' : c;
+  }
+  if (!platform::text::utf8::valid(out)) {
+    for (char& c : out)
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  if (text.size() > 120) out += "...";
+  return out;
+}
+
+// A link from outside: the launch URL or an application-open event.
+void handle_outside_link(std::string_view url, bool cold_start) {
+  if (!has_own_scheme(url)) {
+    warn("WARNING: a link from outside without the game's own scheme is ignored: " + shown(url));
+    return;
+  }
+  handle_deeplink_url(url, cold_start);
+}
 
 struct State {
   Module module;
@@ -178,7 +204,7 @@ std::optional<std::string> get_goto_scene() {
   }
   auto r = m.params.allowed_scenes.find(it->second);
   if (r == m.params.allowed_scenes.end()) {
-    debug("get_goto_scene: scene key not allowed: " + it->second);
+    debug("get_goto_scene: scene key not allowed: " + shown(it->second));
     return std::nullopt;
   }
   if (r->second.condition && !r->second.condition(r->second.scene_name)) {
@@ -203,15 +229,20 @@ bool handle_deeplink_url(std::string_view url, bool cold_start) {
     warn("ERROR: handle_deeplink_url before init");
     return false;
   }
+  if (url.size() > kMaxUrlBytes) {
+    warn("WARNING: a link of " + std::to_string(url.size()) + " bytes is refused (at most " +
+         std::to_string(kMaxUrlBytes) + ")");
+    return false;
+  }
   destroy_hint_hand();
   Params params = parse_url_query(url);
   s.module.deeplink_data = params;
   if (params.empty()) warn("WARNING: the link has no parameters");
 
   if (auto it = params.find("action"); it != params.end() && !get_action())
-    warn("WARNING: unknown action: " + it->second);
+    warn("WARNING: unknown action: " + shown(it->second));
   if (auto it = params.find("scene"); it != params.end() && !s.module.params.allowed_scenes.count(it->second))
-    warn("WARNING: unknown scene key: " + it->second);
+    warn("WARNING: unknown scene key: " + shown(it->second));
 
   std::function<void()> run = bind_action(params);
   std::optional<std::string> target = get_goto_scene();
@@ -251,7 +282,7 @@ void start(bool on) {
     if (!e.is_object() || e.value("type", "") != "applicationOpen") return false;
     auto url = e.find("url");
     if (url == e.end() || !url->is_string() || url->get<std::string>().empty()) return false;
-    handle_deeplink_url(url->get<std::string>(), false);
+    handle_outside_link(url->get<std::string>(), false);
     return false;
   });
   s.deeplink_listener = bus.add("deeplink", [](const Json& e) {
@@ -270,9 +301,18 @@ void init(InitOptions options) {
   if (args.is_object()) {
     auto url = args.find("url");
     if (url != args.end() && url->is_string() && !url->get<std::string>().empty())
-      handle_deeplink_url(url->get<std::string>(), true);
+      handle_outside_link(url->get<std::string>(), true);
   }
   start(true);
+}
+
+bool has_own_scheme(std::string_view url) {
+  const std::string& scheme = st().module.params.own_scheme;
+  if (scheme.empty() || url.size() <= scheme.size() || url[scheme.size()] != ':') return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != std::tolower(static_cast<unsigned char>(scheme[i])))
+      return false;
+  return true;
 }
 
 void destroy() { start(false); }

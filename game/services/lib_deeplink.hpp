@@ -37,8 +37,15 @@ struct Action {
   std::string name{};  // the link name when left empty
 };
 
+// Longer links are refused: no link of the game comes near it.
+inline constexpr std::size_t kMaxUrlBytes = 4096;
+
 struct InitOptions {
   Json launch_args = Json::object();  // {url} of the link that launched the game
+  // Links from outside the game (the launch URL, application-open events)
+  // are taken only with this scheme ("pomsi" takes "pomsi://..."); empty
+  // takes none. Links the game hands over itself are not checked.
+  std::string own_scheme{};
   std::map<std::string, SceneRoute> allowed_scenes;
   std::map<std::string, Action> allowed_actions;
   std::function<void(const Params&)> on_cold_start, on_warm_start;
@@ -67,8 +74,11 @@ Module& module();
 // Stores the options, handles the launch URL as a cold start and starts
 // listening to application-open events and the "deeplink" event.
 void init(InitOptions options);
-// One link. False (and a debug line) before init().
+// One link. False (and a debug line) before init() and for a link longer
+// than kMaxUrlBytes.
 bool handle_deeplink_url(std::string_view url, bool cold_start = false);
+// Whether a link from outside has the game's own scheme.
+bool has_own_scheme(std::string_view url);
 // The scene of the last link through the allowed scenes; nullopt when it had
 // none, a name not in the table, or a refused condition.
 std::optional<std::string> get_goto_scene();

@@ -12,7 +12,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "game/state/state_defs.hpp"
@@ -349,7 +349,7 @@ void GardenPlot::collect() {
     enabled = false;
     const CropDef& def = defs[crop_id - 1];
     lib_stats::inc_food_qty(def.food_def_id, n, true);
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment(def.achievement, n);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement(def.achievement, n);
     const auto& m = pd::stage().metrics();
     std::weak_ptr<GardenPlot> weak = std::static_pointer_cast<GardenPlot>(shared_from_this());
     for (int i = 1; i <= n; ++i) {

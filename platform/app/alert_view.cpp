@@ -8,7 +8,7 @@
 
 namespace platform::app {
 namespace {
-display::NodePtr g_view;
+display::NodePtr g_view, g_indicator;
 native::AlertHandle g_shown = 0;
 
 display::NodePtr build(const native::Alert& a) {
@@ -24,8 +24,10 @@ display::NodePtr build(const native::Alert& a) {
   auto box = new_rounded_rect(root.get(), cx, cy, w, h, 12);
   box->fill = Paint::solid({0.97f, 0.97f, 0.97f, 1});
   auto title = new_text(root.get(), a.title, cx, cy - h / 2 + 22, "DejaVuSans-Bold", 16);
+  title->name = "native_alert_title";
   title->tint = {0.1f, 0.1f, 0.1f, 1};
   auto msg = new_text(root.get(), a.message, cx, cy - 8, "", 12);
+  msg->name = "native_alert_message";
   msg->set_wrap_width(w - 30);
   msg->align = "center";
   msg->tint = {0.2f, 0.2f, 0.2f, 1};
@@ -48,9 +50,33 @@ display::NodePtr build(const native::Alert& a) {
   }
   return root;
 }
+
+// A dim spinner-like badge while the activity indicator is on.
+void sync_indicator() {
+  const bool on = native::activity_indicator_shown();
+  if (!on) {
+    if (g_indicator) g_indicator->remove_self();
+    g_indicator.reset();
+    return;
+  }
+  if (!g_indicator || !g_indicator->on_stage()) {
+    using namespace display;
+    const auto& m = stage().metrics();
+    g_indicator = std::make_shared<Node>(Node::Kind::Group);
+    g_indicator->name = "activity_indicator";
+    auto badge = new_rounded_rect(g_indicator.get(), m.contentWidth / 2, m.contentHeight / 2, 56, 56, 10);
+    badge->fill = Paint::solid({0, 0, 0, 0.6f});
+    auto ring = new_circle(g_indicator.get(), m.contentWidth / 2, m.contentHeight / 2, 14);
+    ring->fill = Paint::solid({1, 1, 1, 0.8f});
+    stage().root().insert(g_indicator);
+  }
+  g_indicator->to_front();
+}
+
 }  // namespace
 
 void sync_alert_view() {
+  sync_indicator();
   auto open = native::pending_alerts();
   native::AlertHandle front = open.empty() ? 0 : open.front().handle;
   if (front == g_shown && (!g_view || g_view->on_stage())) {

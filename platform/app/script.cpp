@@ -12,6 +12,7 @@
 
 #include "platform/app/report.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
@@ -81,6 +82,9 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     s.text = a[0];
   } else if (v == "key") {
     if (!(e = count(1, 1, "key back|NAME")).empty()) return e;
+    s.text = a[0];
+  } else if (v == "open-url") {
+    if (!(e = count(1, 1, "open-url URL")).empty()) return e;
     s.text = a[0];
   } else if (v == "wait-scene" || v == "wait-node") {
     if (!(e = count(1, 2, (v + " NAME [MAX_FRAMES]").c_str())).empty()) return e;
@@ -307,6 +311,9 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
     }
   } else if (v == "clock") {
     loop_.move_clock(s.seconds);
+  } else if (v == "open-url") {
+    // The running game is opened again from outside with a link.
+    input::bus().dispatch("system", nlohmann::json{{"type", "applicationOpen"}, {"url", s.text}});
   } else if (v == "suspend") {
     loop_.suspend();
   } else if (v == "resume") {

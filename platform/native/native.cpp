@@ -23,6 +23,7 @@ std::vector<OpenAlert> g_alerts;
 AlertHandle g_next_alert = 1;
 UrlOpener g_opener;
 std::atomic<bool> g_exit{false};
+bool g_indicator = false;
 
 bool sdl_open(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) {
@@ -81,6 +82,9 @@ AlertHandle show_alert(std::string title, std::string message, std::vector<std::
                       std::move(callback)});
   return handle;
 }
+
+void show_activity_indicator(bool on) { g_indicator = on; }
+bool activity_indicator_shown() { return g_indicator; }
 
 std::vector<Alert> pending_alerts() {
   std::vector<Alert> out;

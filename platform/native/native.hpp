@@ -40,6 +40,11 @@ bool answer(AlertHandle handle, int index);
 // Same as answer(handle, 0).
 bool cancel(AlertHandle handle);
 
+// The native activity indicator (a spinner over the game that takes no
+// touches away from alerts); the UI layer draws it while it is shown.
+void show_activity_indicator(bool on);
+bool activity_indicator_shown();
+
 // Opens a web page, store page or mail link in the system's handler. Accepted
 // schemes: "https:" (pages and store pages) and "mailto:". Anything else, and
 // any address with spaces or control characters, is refused with a debug line.

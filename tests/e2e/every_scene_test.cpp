@@ -42,6 +42,8 @@ const SceneCase kScenes[] = {
     {"baking_scene"}, {"baking_scene_grill"}, {"baking_scene_ice"},
     // The HUD's screens.
     {"scene_achievements"}, {"scene_settings"},
+    // The title screen.
+    {"scene_menu"},
     // The shops open over the room a player opens them from.
     {"shop_food", nullptr, false, "home_kitchen"}, {"shop_potions", nullptr, false, "home_bathroom"},
     {"shop_inapps", nullptr, false, "home_livingroom"}, {"shop_phones", nullptr, false, "home_livingroom"},

@@ -27,7 +27,7 @@ TEST_F(Overlays, EachOverlayOfTheRoomsOpensAndClosesThreeTimesInOneVisit) {
        {{"baking_scene", {"tap 300 100", "drag 275 110 240 256 12", "wait-node cooking_home 300"}, {"tap-node cooking_home"}},
         {"baking_scene_ice", {"tap 300 100", "drag 325 110 240 256 12", "wait-node cooking_home 300"}, {"key back"}},
         {"shop_food", {"tap-node button_shop", "tap-node shop_button_food"}, {"tap-node button_close"}},
-        {"scene_settings", {"tap-node button_settings"}, {"tap-node button_cross"}}},
+        {"scene_settings", {"tap-node button_settings"}, {"tap-node settings_close"}}},
        true},
   };
   for (const Visit& v : visits) {

@@ -11,7 +11,7 @@
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
@@ -149,8 +149,8 @@ void DoubleCoinsButton::double_game_coins(bool success) {
     lib_stats::inc_stats_data("coins", A * (F - 1), true, "rewards", false, p.log_kind);
     bounce_amount(p.coins_text);
     if (startup_globals().gamenetworks && lib_gamenetworks::loaded()) {
-      if (p.is_minigame_achievement) lib_gamenetworks::achievement_increment("achievement_money_maker", A * (F - 1));
-      lib_gamenetworks::event_increment("event_earn_coins", A * (F - 1));
+      if (p.is_minigame_achievement) lib_gamenetworks::increment_achievement("achievement_money_maker", A * (F - 1));
+      lib_gamenetworks::submit_event("event_earn_coins", A * (F - 1));
     }
   }
   if (p.diamonds_text) {

@@ -18,7 +18,7 @@
 #include "game/home/interface/toggle_button.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"

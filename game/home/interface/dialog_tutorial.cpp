@@ -10,7 +10,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/toggle_button.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"

@@ -6,7 +6,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 
@@ -30,7 +30,7 @@ Json potion_def(int id) {
 }
 
 void apply_potion(const Json& def, const std::function<void()>& go) {
-  if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+  if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_magic_potion", 1);
   lib_stats::set_game_data("cat_sleeping", 0, true);
   Json effects = def.contains("effects") && def["effects"].is_array() ? def["effects"] : Json::array();
   if (def.contains("extra_popup_effects") && def["extra_popup_effects"].is_array())

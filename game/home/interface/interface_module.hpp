@@ -101,9 +101,4 @@ void video_reward_listener(const Json& event);
 // Back to the title screen.
 void return_to_menu();
 
-// Stand-in screens for places that have no scene of their own yet: the
-// shops, the settings and achievements overlays, the Christmas tree and the
-// friend-visit transit. Registers only names that have no scene.
-void register_stand_ins();
-
 }  // namespace home_lib_interface

@@ -13,7 +13,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"

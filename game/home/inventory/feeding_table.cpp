@@ -15,7 +15,7 @@
 #include "game/home/interface/toggle_button.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
@@ -752,7 +752,7 @@ void KitchenTable::finish_meal(const NodePtr& it) {
       drink->start();
     }
     play("eat_potion");
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_magic_potion", 1);
   }
   if (sofa) action = "hospital_s_eat";
   // Once the eating animation ends, a pet still on the waiting sofa sits

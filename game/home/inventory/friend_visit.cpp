@@ -15,7 +15,7 @@
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "game/state/state_defs.hpp"
@@ -327,7 +327,7 @@ bool Room::on_nosing(const Json& event) {
     }
   }
   friend_give_prize(e);
-  if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_food_detective", 1);
+  if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_food_detective", 1);
   return false;
 }
 

@@ -11,7 +11,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/anim/easing.hpp"
 #include "platform/display/stage.hpp"
@@ -137,7 +137,7 @@ void Rat::hit() {
   mode = "dizzy";
   cancel_transition("move");
   set_animation("hit");
-  if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_mouse_hunter", 1);
+  if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_mouse_hunter", 1);
   speed = kStunnedSpeed;
 }
 

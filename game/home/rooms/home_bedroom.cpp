@@ -15,7 +15,7 @@
 #include "game/home/inventory/bedroom_objects.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/home/rooms/room_actions.hpp"
 #include "game/state/lib_stats.hpp"
@@ -343,7 +343,7 @@ struct Bedroom {
   void apply_potion(const Json& potion) {
     auto bed = get<inv::Bed>("bed");
     put_cat_in_bed(false, std::nullopt, bed ? std::optional<float>(bed->x) : std::nullopt);
-    if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_magic_potion", 1);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_magic_potion", 1);
     raise("eat_potion_good", {{"effects", potion.value("effects", Json::array())}});
     auto p = pet();
     if (p) {

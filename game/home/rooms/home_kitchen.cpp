@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
 #include "game/home/interface/overlay_openers.hpp"
@@ -319,7 +319,7 @@ void add_uncooked_food(RoomScene& s, bool show, const std::string& overlay = "")
       }
       lib_stats::set_game_data("oven_food_id", 0);
       lib_stats::set_game_data("oven_food_smoked", nullptr);
-      if (lib_gamenetworks::loaded()) lib_gamenetworks::achievement_increment("achievement_bread_boss", 1);
+      if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_bread_boss", 1);
     } else if (auto f = fridge_of(s)) {
       inv::fridge_add_food(*f, 0, inv::cooked_food_def("done"));
       if (auto d = f->item_of("second_door")) f->open(false, d);

@@ -19,7 +19,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
@@ -853,7 +853,7 @@ class SinkScene : public platform::scene::Scene {
       bus().dispatch("daily_challenge", {{"task", "hands_washed"}});
       lib_stats::set_game_data("sink_last_wash", state_env::now());
       if (startup_globals().gamenetworks && lib_gamenetworks::loaded())
-        lib_gamenetworks::achievement_increment("achievement_clean_hands", 1);
+        lib_gamenetworks::increment_achievement("achievement_clean_hands", 1);
       bus().dispatch("stats_update", {{"action", "hands_washed"}});
     }
     if (sink_) {

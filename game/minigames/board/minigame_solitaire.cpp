@@ -11,7 +11,7 @@
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/minigames/versus/versus_game.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
@@ -478,7 +478,7 @@ void Solitaire::give_score(bool row_done, bool game_done) {
 
 void Solitaire::on_game_completed() {
   dbg("GAME COMPLETED");
-  if (startup_globals().gamenetworks) lib_gamenetworks::achievement_increment("achievement_card_master", 1);
+  if (startup_globals().gamenetworks) lib_gamenetworks::increment_achievement("achievement_card_master", 1);
   const auto& m = display::stage().metrics();
   std::weak_ptr<Solitaire> w = std::static_pointer_cast<Solitaire>(shared_from_this());
   for (int k = 1; k <= 5; ++k) {

@@ -12,7 +12,7 @@
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/physics/physics_common.hpp"
 #include "game/minigames/ui_parts.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
@@ -1337,7 +1337,7 @@ class HillRacing : public lib_object::DisplayObject {
   void teardown() {
     debug("Destroy hill racing minigame");
     // Sent on every visit, an empty one too, so the service sees each drive.
-    if (startup_globals().gamenetworks) lib_gamenetworks::achievement_increment("achievement_car_driver", fuel_cans);
+    if (startup_globals().gamenetworks) lib_gamenetworks::increment_achievement("achievement_car_driver", fuel_cans);
     if (frame_listener) platform::input::bus().remove(frame_listener);
     frame_listener = 0;
     cancel_all_loops();

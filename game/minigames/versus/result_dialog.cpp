@@ -12,7 +12,7 @@
 #include "game/home/interface/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/ui_parts.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/input/event_bus.hpp"
@@ -143,8 +143,8 @@ void ResultDialog::build() {
     if (final_coins > 0 && !params.credited_coins) {
       lib_stats::inc_stats_data("coins", final_coins, false, "minigames", false, params.scene_name);
       if (startup_globals().gamenetworks) {
-        lib_gamenetworks::achievement_increment("achievement_money_maker", final_coins);
-        lib_gamenetworks::event_increment("event_earn_coins", final_coins);
+        lib_gamenetworks::increment_achievement("achievement_money_maker", final_coins);
+        lib_gamenetworks::submit_event("event_earn_coins", final_coins);
       }
     }
     if (params.log_round) params.log_round(final_coins);

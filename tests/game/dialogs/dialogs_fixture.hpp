@@ -12,7 +12,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "tests/game/home/hud_fixture.hpp"
 
 class Dialogs : public Hud {

@@ -9,6 +9,7 @@
 #include "game/display/lib_overlay.hpp"
 #include "game/display/lib_system_ui.hpp"
 #include "game/display/utils_screen.hpp"
+#include "platform/native/native.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
@@ -243,7 +244,9 @@ TEST_F(ScreenTest, DeveloperHelpers) {
   EXPECT_TRUE(platform::log::contains("| MEM: "));
   utils::monitorMem(true);
   utils::loading_screen(true);
-  EXPECT_TRUE(platform::log::contains("no native indicator"));
+  EXPECT_TRUE(platform::native::activity_indicator_shown());
+  utils::loading_screen(false);
+  EXPECT_FALSE(platform::native::activity_indicator_shown());
 }
 
 }  // namespace

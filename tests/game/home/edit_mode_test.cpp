@@ -173,7 +173,6 @@ class EditSticksTest : public RoomTest {
   void SetUp() override {
     RoomTest::SetUp();
     home_rooms::register_rooms();
-    hli::register_stand_ins();
   }
   void TearDown() override {
     hli::destroy_interface();

@@ -23,7 +23,6 @@ class EditPictureTest : public RoomTest {
     RoomTest::SetUp();
     lib_ads::reset();
     home_rooms::register_rooms();
-    hli::register_stand_ins();
     hli::install_rewarded_coins_button();
   }
   void TearDown() override {

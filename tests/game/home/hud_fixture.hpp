@@ -1,6 +1,7 @@
 #pragma once
 // The HUD over plain room-like scenes that keep its contract: each calls
 // new_interface when shown.
+#include "game/services/screens/services_screens.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/shops/shop_frame.hpp"
@@ -26,7 +27,7 @@ class Hud : public RoomTest {
       scene::register_scene(n, [] { return std::make_shared<PlainRoom>(); });
     scene::register_scene("minigame_choose_menu", [] { return std::make_shared<scene::Scene>(); });
     shops::register_scenes();
-    hli::register_stand_ins();
+    services_screens::register_scenes();
     home_rooms::register_visit_friend();
   }
   void TearDown() override {

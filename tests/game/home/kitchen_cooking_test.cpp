@@ -24,7 +24,6 @@ class KitchenCookingTest : public RoomSceneTest {
   home_rooms::RoomScene* sc = nullptr;
   void SetUp() override {
     RoomSceneTest::SetUp();
-    home_lib_interface::register_stand_ins();
     activities::register_scenes();
   }
   void enter() {

@@ -102,7 +102,6 @@ class OverlayOpenersTest : public RoomTest {
     RoomTest::SetUp();
     home_rooms::register_rooms();
     shops::register_scenes();
-    hli::register_stand_ins();
     activities::register_scenes();
     lib_ads::reset();
   }

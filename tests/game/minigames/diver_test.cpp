@@ -7,7 +7,7 @@
 #include "game/minigames/bar/diver_creature.hpp"
 #include "game/minigames/bar/minigame_diver.hpp"
 #include "game/minigames/bar/minigame_diver_module.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "tests/game/minigames/menu_entry.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 

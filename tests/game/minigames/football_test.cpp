@@ -2,7 +2,7 @@
 // slide, the prediction, and the scene played through touches: goals, saves,
 // misses, the continue, the game over, and the goals sent once on leaving.
 #include "game/minigames/physics/minigame_football.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"

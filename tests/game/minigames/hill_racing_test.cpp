@@ -7,7 +7,7 @@
 
 #include "game/core/startup_globals.hpp"
 #include "game/minigames/physics/minigame_hill_racing.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"

@@ -4,8 +4,9 @@
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/core/utils.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "platform/plugins/game_services.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -628,10 +629,17 @@ TEST_F(InterfaceTest, ContinueClockFillsItsTwoHalvesInTurn) {
 // button between home and restart; it opens the game's leaderboard.
 TEST_F(InterfaceTest, ResultsWithOnlineGameServices) {
   startup_globals().gamenetworks = true;
-  lib_gamenetworks::reset();
-  lib_gamenetworks::load();
-  lib_gamenetworks::test_switch::connect(true);
   settings::set("game_services_enabled", true);
+  settings::set("is_gpgs_platform", true);
+  settings::set("kestroEnterprise", true);
+  settings::set("leaderboards", {{"minigame_2048", {{settings::text("targetPlatform"), "CgkI_2048"}}}});
+  globals().is_simulator = [] { return false; };
+  lib_gamenetworks::reset();
+  platform::plugins::reset_game_service_plugins();
+  platform::plugins::gpgs().config.sign_in = "success";
+  lib_gamenetworks::load();
+  h->advance(150);
+  lib_gamenetworks::signin();
   globals().session["gpgs"] = true;
   stub("minigame_2048");
   go("minigame_2048");
@@ -649,5 +657,8 @@ TEST_F(InterfaceTest, ResultsWithOnlineGameServices) {
   h->tap("over_leaderboards");
   h->advance(500);
   EXPECT_NE(std::find(calls.begin(), calls.end(), "show_leaderboard:minigame_2048"), calls.end());
+  EXPECT_EQ(platform::plugins::gpgs().last("leaderboards_show"), Json({{"leaderboard_id", "CgkI_2048"}}));
   startup_globals().gamenetworks = false;
+  lib_gamenetworks::reset();
+  platform::plugins::reset_game_service_plugins();
 }

@@ -4,9 +4,10 @@
 #include <set>
 
 #include "game/display/scroll_view.hpp"
+#include "platform/plugins/game_services.hpp"
 #include "platform/display/stage.hpp"
 #include "game/minigames/ui_parts.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -346,10 +347,14 @@ TEST_F(MenuTest, EntryWithoutItsNameTextShowsItsInternalName) {
 // buttons open the service's lists; on-device services have no leaderboards.
 TEST_F(MenuTest, GameServicesButtonsFollowTheConnection) {
   startup_globals().gamenetworks = true;
-  lib_gamenetworks::reset();
-  lib_gamenetworks::load();
   settings::set("game_services_enabled", true);
   settings::set("is_gpgs_platform", true);
+  settings::set("kestroEnterprise", true);
+  globals().is_simulator = [] { return false; };
+  lib_gamenetworks::reset();
+  platform::plugins::reset_game_service_plugins();
+  lib_gamenetworks::load();
+  h->advance(150);
   platform::scene::register_scene("home_kitchen", [] { return std::make_shared<platform::scene::Scene>(); });
   auto reenter = [&] {
     go("home_kitchen");
@@ -371,9 +376,12 @@ TEST_F(MenuTest, GameServicesButtonsFollowTheConnection) {
   h->tap("button_signin");
   h->advance(300);
   EXPECT_TRUE(asked("user_signin"));
-  EXPECT_EQ(globals().session.value("gpgs", false), true);
+  // The stand-in service refuses it: the menu reads the connection again.
+  EXPECT_EQ(globals().session.value("gpgs", true), false);
+  EXPECT_TRUE(shown("button_signin"));
 
-  lib_gamenetworks::test_switch::connect(true);
+  platform::plugins::gpgs().config.sign_in = "success";
+  lib_gamenetworks::signin();
   bool signed_in_event = false;
   auto id = platform::input::bus().add("gameServicesEvent", [&](const Json&) { return signed_in_event = true, false; });
   reenter();
@@ -392,4 +400,6 @@ TEST_F(MenuTest, GameServicesButtonsFollowTheConnection) {
   EXPECT_FALSE(h->find("button_leaderboards"));
   EXPECT_FLOAT_EQ(h->find("button_achievements")->x, h->find("button_signin")->x);
   startup_globals().gamenetworks = false;
+  lib_gamenetworks::reset();
+  platform::plugins::reset_game_service_plugins();
 }

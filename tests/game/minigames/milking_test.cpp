@@ -3,7 +3,7 @@
 // as food 2, no coins, "cow_sleep", two achievement steps), drops landing
 // after the time ran out, and a pause holding the count-down.
 #include "game/minigames/arcade/minigame_milking.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/core/startup_globals.hpp"
 #include "platform/input/touch.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"

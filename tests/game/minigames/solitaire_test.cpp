@@ -10,7 +10,7 @@
 #include "game/minigames/board/minigame_solitaire.hpp"
 #include "game/minigames/board/solitaire_rules.hpp"
 #include "game/minigames/ui_parts.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 

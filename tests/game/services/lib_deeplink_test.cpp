@@ -4,6 +4,7 @@
 
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ class DeeplinkTest : public ServicesTest {
 
   lib_deeplink::InitOptions options(const std::string& url = "") {
     lib_deeplink::InitOptions o;
+    o.own_scheme = "pomsi";
     if (!url.empty()) o.launch_args = {{"url", url}};
     o.allowed_scenes = {{"kitchen", {"home_kitchen"}},
                         {"livingroom", {"home_livingroom"}},
@@ -209,6 +211,52 @@ TEST_F(DeeplinkTest, StopListening) {
   lib_deeplink::start(true);
   platform::input::bus().dispatch("system", {{"type", "applicationOpen"}, {"url", "pomsi://x?action=ping"}});
   EXPECT_EQ(ran.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Links from outside are taken only with the game's own scheme, in any case
+// of letters; the game's own links (promotions) are not checked.
+TEST_F(DeeplinkTest, OutsideLinksNeedTheOwnScheme) {
+  struct Case {
+    const char* url;
+    bool taken;
+  };
+  const Case cases[] = {{"pomsi://x?action=ping", true}, {"POMSI://x?action=ping", true},
+                        {"https://x?action=ping", false}, {"pomsix://x?action=ping", false},
+                        {"pomsi?action=ping", false},     {"?action=ping", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    lib_deeplink::reset();
+    ran.clear();
+    lib_deeplink::init(options());
+    go("home_livingroom");
+    platform::input::bus().dispatch("system", {{"type", "applicationOpen"}, {"url", c.url}});
+    h->frames(2);
+    EXPECT_EQ(ran.size(), c.taken ? 1u : 0u);
+    lib_deeplink::reset();
+    ran.clear();
+    lib_deeplink::init(options(c.url));
+    go("home_kitchen");
+    h->frames(2);
+    EXPECT_EQ(ran.size(), c.taken ? 1u : 0u) << "cold start";
+  }
+  lib_deeplink::handle_deeplink_url("https://promo?action=ping");
+  EXPECT_EQ(ran.size(), 1u) << "the game's own link";
+}
+
+TEST_F(DeeplinkTest, AHugeLinkOrBadBytesEndWithALine) {
+  lib_deeplink::init(options());
+  go("home_livingroom");
+  const std::string huge = "pomsi://x?action=ping&pad=" + std::string(10 * 1024, 'a');
+  EXPECT_FALSE(lib_deeplink::handle_deeplink_url(huge));
+  EXPECT_TRUE(platform::log::contains("bytes is refused"));
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(lib_deeplink::handle_deeplink_url("pomsi://x?scene=\xff\xfe\x01&action=\xc3"));
+  EXPECT_TRUE(platform::log::contains("unknown scene key: ???"));
+  for (const auto& line : platform::log::recent()) EXPECT_TRUE(platform::text::utf8::valid(line)) << line;
 }
 
 }  // namespace

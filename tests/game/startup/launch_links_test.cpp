@@ -79,7 +79,7 @@ class LaunchLinksTest : public StartupTest {
 
   void SetUp() override {
     StartupTest::SetUp();
-    settings::load({{"debug", false}});
+    settings::load({{"debug", false}, {"url_scheme", "pomsi"}});
     lib_stats::store().tutorial_mode = false;
     auto& hk = launch_links::hooks();
     hk.tutorial_mode = [] { return lib_stats::store().tutorial_mode; };

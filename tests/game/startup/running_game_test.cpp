@@ -5,7 +5,9 @@
 #include <set>
 #include <thread>
 
+#include "game/core/launch_links.hpp"
 #include "game/core/record.hpp"
+#include "game/services/gamenetworks/game_services.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
@@ -25,6 +27,8 @@ TEST_F(StartupTest, AfterARealStartOnlyTheHooksOfAbsentModulesAreEmpty) {
   // dialog while it exists; every service is connected.
   EXPECT_TRUE(home_lib_interface::module().main_interface);
   EXPECT_EQ(empty_service_hooks(), std::vector<std::string>{});
+  EXPECT_EQ(launch_links::empty_hooks(), std::vector<std::string>{});
+  EXPECT_EQ(game_services::empty_hooks(), std::vector<std::string>{});
   EXPECT_TRUE(static_cast<bool>(main_startup::hooks().configure_bitmap_fonts));
 }
 

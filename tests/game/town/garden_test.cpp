@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/town/dialog_garden.hpp"

@@ -1,0 +1,152 @@
+#include "game/services/gamenetworks/lib_firebase_gs.hpp"
+
+#include "game/core/settings.hpp"
+#include "game/services/gamenetworks/lib_gpgs_v3.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/plugins/game_services.hpp"
+#include "platform/text/json.hpp"
+
+namespace lib_firebase_gs {
+namespace {
+
+namespace gs = game_services;
+using Json = nlohmann::json;
+
+bool g_loaded = false;
+
+void debug(const std::string& m) { gs::debug("LIB_FIREBASE_GS", m); }
+platform::plugins::FirebaseGsPlugin& plugin() { return platform::plugins::firebase_gs(); }
+// Present on the same builds as the Google Play Games plugin.
+bool present() { return lib_gpgs_v3::plugin_wanted() && plugin().config.present; }
+bool success(const Json& e) { return e.value("status", "") == "success"; }
+std::string text_of(const Json& e, const char* key) {
+  auto it = e.find(key);
+  return it != e.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
+
+bool Module::init() {
+  if (!settings::flag("is_gpgs_platform")) return false;
+  if (!present()) {
+    debug("INFO: the Firebase game-services plugin is not part of this build");
+    return false;
+  }
+  if (!listener_)
+    listener_ = platform::input::bus().add("firebase_gs_event", [](const Json& e) {
+      debug("firebase_gs_event: " + e.dump());
+      return false;
+    });
+  plugin().init();
+  initialized = true;
+  return true;
+}
+
+void Module::login(bool user_prompt, gs::Callback callback) {
+  if (!initialized || is_connected()) {
+    if (callback) callback(false);
+    return;
+  }
+  plugin().sign_in({{"silent", !user_prompt}}, [callback](const Json& e) {
+    const bool ok = success(e);
+    gs::raise({.action = e.value("mode", "") == "silent" ? "signin" : "user_signin", .status = ok});
+    if (callback) callback(ok);
+  });
+}
+
+void Module::logout(bool, gs::Callback callback) {
+  if (!is_connected()) return;
+  plugin().sign_out([callback](const Json& e) {
+    if (!success(e)) return;
+    gs::raise({.action = "user_signout", .status = true});
+    if (callback) callback(true);
+  });
+}
+
+bool Module::is_connected(bool report) {
+  const bool connected = initialized && present() && plugin().is_connected();
+  if (report) gs::raise({.action = "check_signin", .status = connected});
+  return connected;
+}
+
+void Module::show_achievements() {
+  if (auto& show = gs::hooks().show_achievements) show();
+}
+
+void Module::increment_achievement(const std::string&, const Json& steps, const std::string& game_id) {
+  double n = 1;
+  if (auto v = gs::as_number(steps)) n = *v;
+  gs::raise({.action = "increment_achievement", .status = true, .real_name = game_id, .value = n});
+}
+
+bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
+                           bool silent) {
+  if (!is_connected()) {
+    if (!silent) gs::raise({.action = "save_game", .status = false});
+    return true;
+  }
+  if (content.empty()) return false;
+  plugin().load_data([=](const Json& loaded) {
+    if (!success(loaded)) {
+      if (!silent) gs::raise({.action = "save_game", .status = false});
+      return;
+    }
+    if (silent && gs::saved_level_is_higher(text_of(loaded, "contents"))) {
+      debug("silent save skipped: the saved game has a higher level");
+      return;
+    }
+    plugin().save_data({{"filename", name}, {"description", description}, {"contents", content}},
+                       [silent](const Json& saved) {
+                         if (!silent) gs::raise({.action = "save_game", .status = success(saved)});
+                       });
+  });
+  return true;
+}
+
+void Module::open_snapshot(const std::string&, bool check, gs::Callback callback, bool silent) {
+  const std::string action = check ? "check_load_game" : "load_game";
+  const std::uint64_t cb = gs::keep(std::move(callback));
+  auto fail = [action, silent, cb] { gs::raise({.action = silent ? "load_silent" : action, .status = false, .callback = cb}); };
+  if (!is_connected()) return fail();
+  plugin().load_data([action, cb, fail](const Json& e) {
+    const std::string contents = text_of(e, "contents");
+    if (!success(e) || e.value("action", "") != "load" || !platform::text::parse_json(contents)) return fail();
+    gs::raise({.action = action, .status = true, .real_name = contents, .value = text_of(e, "description"),
+               .callback = cb});
+  });
+}
+
+std::string Module::get_account() { return is_connected() ? plugin().get_account() : ""; }
+
+void Module::reset_state() {
+  Backend::reset_state();
+  if (listener_) platform::input::bus().remove(listener_);
+  listener_ = 0;
+}
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+Module& load() {
+  Module& m = module();
+  if (!g_loaded) {
+    g_loaded = true;
+    if (present()) {
+      plugin().load_config();
+      plugin().set_debug_mode(settings::flag("debug"));
+    }
+    m.start_autoinit();
+  }
+  return m;
+}
+
+bool loaded() { return g_loaded; }
+
+void reset() {
+  module().reset_state();
+  g_loaded = false;
+}
+
+}  // namespace lib_firebase_gs

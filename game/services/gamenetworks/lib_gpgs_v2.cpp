@@ -1,0 +1,265 @@
+#include "game/services/gamenetworks/lib_gpgs_v2.hpp"
+
+#include "game/core/settings.hpp"
+#include "platform/plugins/game_services.hpp"
+
+namespace lib_gpgs_v2 {
+namespace {
+
+namespace gs = game_services;
+using Json = nlohmann::json;
+
+bool g_loaded = false;
+
+void debug(const std::string& m) { gs::debug("LIB_GPGS_V2", m); }
+platform::plugins::GpgsBinding& binding() { return platform::plugins::gpgs_binding(); }
+bool is_error(const Json& e) { return !e.is_object() || e.value("isError", true) != false; }
+std::string error_message(const Json& e) {
+  auto it = e.find("errorMessage");
+  return it != e.end() && it->is_string() ? it->get<std::string>() : "";
+}
+const Json* snapshot_of(const Json& e) {
+  auto it = e.find("snapshot");
+  return it != e.end() && it->is_object() ? &*it : nullptr;
+}
+std::string text_of(const Json& s, const char* key) {
+  auto it = s.find(key);
+  return it != s.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
+
+bool Module::init() {
+  if (settings::text("targetPlatform") != "play") return false;
+  if (settings::flag("debug")) binding().set_debug(true);
+  initialized = true;
+  gs::raise({.action = "initialized", .status = true});
+  return true;
+}
+
+void Module::login(bool user_prompt, gs::Callback callback) {
+  if (!initialized || is_connected()) {
+    if (callback) callback(false);
+    return;
+  }
+  login_attempt_was_already_made = true;
+  const std::uint64_t cb = gs::keep(std::move(callback));
+  const std::string action = user_prompt ? "user_signin" : "signin";
+  binding().login(user_prompt, [action, cb](const Json& e) {
+    if (is_error(e)) {
+      gs::Answer a{.action = action, .status = false, .callback = cb};
+      if (e.value("errorCode", 0) == platform::plugins::GpgsBinding::kCancelled) a.real_name = "user_canceled_signin";
+      gs::raise(a);
+    } else if (e.value("phase", "") == "logged_out") {
+      gs::raise({.action = "user_logout", .status = true, .callback = cb});
+    } else {
+      gs::raise({.action = action, .status = true, .callback = cb});
+    }
+  });
+}
+
+void Module::logout(bool, gs::Callback) {
+  if (!is_connected()) return;
+  binding().logout();
+  gs::raise({.action = "signout", .status = true});
+}
+
+bool Module::is_connected(bool report) {
+  const bool connected = login_attempt_was_already_made && binding().is_connected();
+  if (report) gs::raise({.action = "check_signin", .status = connected});
+  return connected;
+}
+
+void Module::show_leaderboard(const std::string& service_id) { show_leaderboard(service_id, false, ""); }
+
+void Module::show_leaderboard(const std::string& service_id, bool friends_only, const std::string& time_span) {
+  if (!is_connected()) return;
+  Json p = Json::object();
+  if (!service_id.empty()) {
+    p["leaderboardId"] = service_id;
+    p["friendsOnly"] = friends_only;
+    if (!time_span.empty()) p["timeSpan"] = time_span;
+  }
+  binding().show_leaderboard(p);
+}
+
+bool Module::submit_leaderboard_score(const std::string& service_id, const Json& score, const std::string& game_id) {
+  if (!is_connected()) {
+    gs::raise({.action = "set_high_score", .status = false, .real_name = game_id, .value = score});
+    return true;
+  }
+  if (service_id.empty() || !score.is_number()) return false;
+  binding().submit_score({{"leaderboardId", service_id}, {"score", score}}, [game_id, score](const Json& e) {
+    gs::raise({.action = "set_high_score", .status = !is_error(e), .real_name = game_id, .value = score});
+  });
+  return true;
+}
+
+void Module::show_achievements() {
+  if (is_connected()) binding().show_achievements();
+}
+
+void Module::increment_achievement(const std::string& service_id, const Json& steps, const std::string& game_id) {
+  double n = 1;
+  if (auto v = gs::as_number(steps)) n = *v;
+  if (!is_connected()) {
+    gs::raise({.action = "increment_achievement", .status = false, .real_name = game_id, .value = n});
+    return;
+  }
+  if (service_id.empty() || n <= 0) return;
+  binding().increment_achievement({{"achievementId", service_id}, {"numSteps", n}}, [game_id, n](const Json& e) {
+    gs::raise({.action = "increment_achievement", .status = !is_error(e), .real_name = game_id, .value = n});
+  });
+}
+
+void Module::unlock_achievement(const std::string& service_id, const std::string& game_id) {
+  if (!is_connected()) {
+    gs::raise({.action = "unlock_achievement", .status = false, .real_name = game_id});
+    return;
+  }
+  if (service_id.empty()) return;
+  binding().unlock_achievement({{"achievementId", service_id}}, [game_id](const Json& e) {
+    if (!is_error(e)) gs::raise({.action = "unlock_achievement", .status = true, .real_name = game_id});
+  });
+}
+
+void Module::load_achievements(bool reload) {
+  if (!is_connected()) {
+    gs::raise({.action = "get_achievements", .status = false});
+    return;
+  }
+  binding().load_achievements(reload, [](const Json& e) {
+    auto list = e.find("achievements");
+    if (is_error(e) || list == e.end() || !list->is_array()) {
+      gs::raise({.action = "get_achievements", .status = false});
+      return;
+    }
+    Json steps = Json::object();
+    for (const Json& a : *list) {
+      if (!a.is_object() || !a.contains("identifier") || !a["identifier"].is_string()) continue;
+      auto s = a.find("currentStepCount");
+      if (s == a.end() || !s->is_number()) continue;
+      steps[a["identifier"].get<std::string>()] = *s;
+    }
+    gs::raise({.action = "get_achievements", .status = true, .real_name = steps.dump()});
+  });
+}
+
+void Module::submit_event(const std::string& service_id, const Json& count, const std::string& game_id) {
+  double n = 1;
+  if (auto v = gs::as_number(count)) n = *v;
+  if (!is_connected()) {
+    gs::raise({.action = "submit_event", .status = false, .real_name = game_id, .value = n});
+    return;
+  }
+  if (n <= 0 || service_id.empty()) return;
+  binding().increment_event({{"eventId", service_id}, {"steps", n}});
+}
+
+void Module::show_snapshots_dialog(const std::string& title) {
+  if (!is_connected()) return;
+  binding().show_snapshots(
+      {{"title", title.empty() ? "My Savegames" : title}, {"allowAdd", false}, {"allowDelete", false}, {"maxSnapshots", 5}});
+}
+
+bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
+                           bool silent) {
+  if (!is_connected()) {
+    if (!silent) gs::raise({.action = "save_game", .status = false});
+    return true;
+  }
+  if (name.empty() || content.empty()) return false;
+  auto fail = [silent](const std::string& why) {
+    if (!silent) gs::raise({.action = "save_game", .status = false, .real_name = why});
+  };
+  binding().open_snapshot({{"filename", name}, {"create", true}}, [=](const Json& e) {
+    const Json* s = snapshot_of(e);
+    if (is_error(e) || !s) return fail(is_error(e) ? error_message(e) : "no snapshot");
+    if (silent && gs::saved_level_is_higher(text_of(*s, "contents"))) {
+      debug("silent save skipped: the saved game has a higher level");
+      return;
+    }
+    binding().save_snapshot({{"snapshotId", text_of(*s, "snapshotId")}, {"contents", content}, {"description", description}},
+                            [silent](const Json& r) {
+                              if (silent) return;
+                              gs::Answer a{.action = "save_game", .status = !is_error(r)};
+                              if (is_error(r)) a.real_name = error_message(r);
+                              gs::raise(a);
+                            });
+  });
+  return true;
+}
+
+void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
+  const std::string action = check ? "check_load_game" : "load_game";
+  const std::uint64_t cb = gs::keep(std::move(callback));
+  auto fail = [action, silent, cb](std::optional<std::string> why) {
+    gs::Answer a{.action = silent ? "load_silent" : action, .status = false, .callback = cb};
+    if (why) a.real_name = *why;
+    gs::raise(a);
+  };
+  if (!is_connected()) return fail(std::nullopt);
+  if (name.empty()) {
+    gs::take({{"callback", cb}});
+    return;
+  }
+  binding().open_snapshot({{"filename", name}, {"create", false}}, [action, cb, fail](const Json& e) {
+    if (is_error(e)) return fail(error_message(e));
+    const Json* s = snapshot_of(e);
+    if (!s) return fail(std::nullopt);
+    gs::raise({.action = action, .status = true, .real_name = text_of(*s, "contents"),
+               .value = text_of(*s, "description"), .callback = cb});
+  });
+}
+
+void Module::load_snapshots(bool reload) {
+  if (!is_connected()) return;
+  binding().load_snapshots(reload, [](const Json& e) { debug("saved games: " + e.dump()); });
+}
+
+bool Module::delete_snapshot(const std::string& name) {
+  if (!is_connected()) {
+    gs::raise({.action = "delete_game", .status = false});
+    return true;
+  }
+  if (name.empty()) return false;
+  binding().open_snapshot({{"filename", name}, {"create", false}}, [](const Json& e) {
+    const Json* s = snapshot_of(e);
+    if (is_error(e) || !s) {
+      gs::raise({.action = "delete_game", .status = false});
+      return;
+    }
+    binding().delete_snapshot(text_of(*s, "snapshotId"),
+                              [](const Json& r) { gs::raise({.action = "delete_game", .status = !is_error(r)}); });
+  });
+  return true;
+}
+
+void Module::reset_state() {
+  Backend::reset_state();
+  login_attempt_was_already_made = false;
+}
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+Module& load() {
+  Module& m = module();
+  if (!g_loaded) {
+    g_loaded = true;
+    binding().load_config();
+    m.start_autoinit();
+  }
+  return m;
+}
+
+bool loaded() { return g_loaded; }
+
+void reset() {
+  module().reset_state();
+  g_loaded = false;
+}
+
+}  // namespace lib_gpgs_v2

@@ -1,0 +1,302 @@
+#include "game/services/gamenetworks/lib_gpgs_v3.hpp"
+
+#include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/native/native.hpp"
+#include "platform/plugins/game_services.hpp"
+
+namespace lib_gpgs_v3 {
+namespace {
+
+namespace gs = game_services;
+using Json = nlohmann::json;
+
+bool g_loaded = false;
+
+void debug(const std::string& m) { gs::debug("LIB_GPGS_V3", m); }
+platform::plugins::GpgsPlugin& plugin() { return platform::plugins::gpgs(); }
+bool gpgs_build() { return settings::flag("is_gpgs_platform"); }
+bool present() { return plugin_wanted() && plugin().config.present; }
+bool failed(const Json& e) {
+  const std::string s = e.value("status", "");
+  return s == "error" || s == "fatal_error";
+}
+// Per-call answers count only "error" as a failure.
+bool call_failed(const Json& e) { return e.value("status", "") == "error"; }
+std::string info(const Json& e) {
+  auto it = e.find("info");
+  return it != e.end() && it->is_string() ? it->get<std::string>() : "";
+}
+// Each call's listener hears only the answer of its own action and mode.
+platform::plugins::PluginListener for_call(const char* action, const char* mode, std::function<void(const Json&)> fn) {
+  return [action, mode, fn = std::move(fn)](const Json& e) {
+    if (e.value("action", "") == action && e.value("mode", "") == mode) fn(e);
+  };
+}
+
+}  // namespace
+
+bool plugin_wanted() {
+  const bool simulator = globals().is_simulator && globals().is_simulator();
+  const Json* enabled = settings::get("game_services_enabled");
+  return enabled && enabled->is_boolean() && enabled->get<bool>() && !simulator && settings::flag("kestroEnterprise") &&
+         gpgs_build();
+}
+
+bool Module::init() {
+  if (!gpgs_build()) return false;
+  if (initialized || initializing) return true;
+  initializing = true;
+  start(true);
+  if (present()) {
+    plugin().set_debug_mode(settings::flag("debug"));
+    plugin().init();
+  } else {
+    debug("INFO: the plugin is not part of this build");
+  }
+  return true;
+}
+
+void Module::start(bool on) {
+  if (listener_) platform::input::bus().remove(listener_);
+  listener_ = 0;
+  if (on)
+    listener_ = platform::input::bus().add("gpgs_event", [this](const Json& e) {
+      on_event(e);
+      return false;
+    });
+}
+
+void Module::on_event(const Json& e) {
+  const std::string action = e.value("action", "");
+  if (action == "init") {
+    initialized = !failed(e);
+    initializing = false;
+    gs::raise({.action = "initialized", .status = initialized});
+  } else if (action == "plugin") {
+    initializing = false;
+  } else if (action == "availability") {
+    gpgs_unavailable = failed(e);
+    gpgs_unavailable_error = gpgs_unavailable ? info(e) : "";
+  } else if (action == "sign_in") {
+    const std::uint64_t cb = login_callback;
+    login_callback = 0;
+    gs::Answer a{.action = e.value("mode", "") == "silent" ? "signin" : "user_signin", .status = !failed(e),
+                 .callback = cb};
+    if (failed(e)) a.real_name = info(e);
+    gs::raise(a);
+  } else if (action == "sign_out") {
+    if (failed(e)) return;
+    const std::uint64_t cb = logout_callback;
+    logout_callback = 0;
+    gs::raise({.action = "user_signout", .status = true, .callback = cb});
+  } else if (action == "request") {
+    if (failed(e) && info(e) == "gpgs_not_available") show_unavailable_alert();
+  }
+}
+
+void Module::show_unavailable_alert() {
+  if (!gpgs_unavailable) return;
+  std::string message = "Google Play Services are not available on this device.";
+  if (!gpgs_unavailable_error.empty()) message += "\nError: " + gpgs_unavailable_error;
+  platform::native::show_alert("Google Play Services", message, {"OK"}, {});
+}
+
+void Module::login(bool user_prompt, gs::Callback callback) {
+  if (initialized && !is_connected()) {
+    login_callback = gs::keep(std::move(callback));
+    plugin().sign_in({{"silent", !user_prompt}});
+    return;
+  }
+  if (!initialized && user_prompt) show_unavailable_alert();
+  if (callback) callback(false);
+}
+
+void Module::logout(bool full, gs::Callback callback) {
+  if (!initialized || !is_connected()) return;
+  logout_callback = gs::keep(std::move(callback));
+  gs::raise({.action = "signout", .status = true});
+  plugin().sign_out({{"full_signout", full}});
+}
+
+bool Module::is_connected(bool report) {
+  const bool connected = initialized && plugin().is_connected();
+  if (report) gs::raise({.action = "check_signin", .status = connected});
+  return connected;
+}
+
+void Module::show_leaderboard(const std::string& service_id) {
+  if (!is_connected()) return;
+  plugin().leaderboards_show(service_id.empty() ? Json::object() : Json{{"leaderboard_id", service_id}});
+}
+
+bool Module::submit_leaderboard_score(const std::string& service_id, const Json& score, const std::string& game_id) {
+  if (!is_connected()) {
+    gs::raise({.action = "set_high_score", .status = false, .real_name = game_id, .value = score});
+    return true;
+  }
+  if (service_id.empty() || !score.is_number()) return false;
+  plugin().leaderboards_submit({{"leaderboard_id", service_id}, {"score", score}},
+                               for_call("leaderboards", "submit", [game_id, score](const Json& e) {
+                                 gs::raise({.action = "set_high_score", .status = !call_failed(e),
+                                            .real_name = game_id, .value = score});
+                               }));
+  return true;
+}
+
+void Module::show_achievements() {
+  if (is_connected()) plugin().achievements_show();
+}
+
+void Module::increment_achievement(const std::string& service_id, const Json& steps, const std::string& game_id) {
+  double n = 1;
+  if (auto v = gs::as_number(steps)) n = *v;
+  if (!is_connected()) {
+    gs::raise({.action = "increment_achievement", .status = false, .real_name = game_id, .value = n});
+    return;
+  }
+  if (service_id.empty() || n <= 0) return;
+  plugin().achievements_increment({{"achievement_id", service_id}, {"steps", n}},
+                                  for_call("achievements", "increment", [game_id, n](const Json& e) {
+                                    gs::raise({.action = "increment_achievement", .status = !call_failed(e),
+                                               .real_name = game_id, .value = n});
+                                  }));
+}
+
+void Module::unlock_achievement(const std::string& service_id, const std::string& game_id) {
+  if (!is_connected()) {
+    gs::raise({.action = "unlock_achievement", .status = false, .real_name = game_id});
+    return;
+  }
+  if (service_id.empty()) return;
+  plugin().achievements_unlock({{"achievement_id", service_id}},
+                               for_call("achievements", "unlock", [game_id](const Json& e) {
+                                 // A refused unlock is not answered.
+                                 if (!call_failed(e))
+                                   gs::raise({.action = "unlock_achievement", .status = true, .real_name = game_id});
+                               }));
+}
+
+void Module::load_achievements(bool reload) {
+  if (!is_connected()) {
+    gs::raise({.action = "get_achievements", .status = false});
+    return;
+  }
+  plugin().achievements_load({{"reload", reload}}, for_call("achievements", "load", [](const Json& e) {
+                               auto data = e.find("data");
+                               if (call_failed(e) || data == e.end() || !data->is_array()) {
+                                 gs::raise({.action = "get_achievements", .status = false});
+                                 return;
+                               }
+                               Json steps = Json::object();
+                               for (const Json& entry : *data) {
+                                 if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
+                                 auto s = entry.find("currentSteps");
+                                 if (s == entry.end() || !s->is_number()) continue;
+                                 steps[entry["id"].get<std::string>()] = *s;
+                               }
+                               gs::raise({.action = "get_achievements", .status = true, .real_name = steps.dump()});
+                             }));
+}
+
+void Module::show_snapshots_dialog(const std::string& title) {
+  if (!is_connected()) return;
+  plugin().snapshots_show({{"title", title.empty() ? "My Savegames" : title},
+                           {"allow_add", false},
+                           {"allow_delete", false},
+                           {"limit", 5}});
+}
+
+bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
+                           bool silent) {
+  if (!is_connected()) {
+    if (!silent) gs::raise({.action = "save_game", .status = false});
+    return true;
+  }
+  if (name.empty() || content.empty()) return false;
+  plugin().snapshots_open(
+      {{"filename", name}, {"create", false}},
+      for_call("snapshots", "open", [name, content, description, silent](const Json& e) {
+        if (call_failed(e) && info(e) != "SNAPSHOT_NOT_FOUND") {
+          if (!silent) gs::raise({.action = "save_game", .status = false, .real_name = info(e)});
+          return;
+        }
+        if (silent) {
+          auto data = e.find("data");
+          if (data != e.end() && data->is_object()) {
+            auto c = data->find("contents");
+            if (c != data->end() && c->is_string() && gs::saved_level_is_higher(c->get<std::string>())) {
+              debug("silent save skipped: the saved game has a higher level");
+              return;
+            }
+          }
+        }
+        plugin().snapshots_save(
+            {{"description", description}, {"filename", name}, {"create", true}, {"contents", content}},
+            for_call("snapshots", "save", [silent](const Json& s) {
+              if (silent) return;
+              gs::Answer a{.action = "save_game", .status = !call_failed(s)};
+              if (call_failed(s)) a.real_name = info(s);
+              gs::raise(a);
+            }));
+      }));
+  return true;
+}
+
+void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
+  const std::string action = check ? "check_load_game" : "load_game";
+  const std::uint64_t cb = gs::keep(std::move(callback));
+  auto fail = [action, silent, cb](std::optional<std::string> why) {
+    gs::Answer a{.action = silent ? "load_silent" : action, .status = false, .callback = cb};
+    if (why) a.real_name = *why;
+    gs::raise(a);
+  };
+  if (!is_connected()) return fail(std::nullopt);
+  if (name.empty()) {
+    gs::take({{"callback", cb}});
+    return;
+  }
+  plugin().snapshots_open({{"filename", name}, {"create", false}},
+                          for_call("snapshots", "open", [action, cb, fail](const Json& e) {
+                            if (call_failed(e)) return fail(info(e));
+                            auto data = e.find("data");
+                            if (data == e.end() || !data->is_object()) return fail(std::nullopt);
+                            gs::Answer a{.action = action, .status = true, .callback = cb};
+                            if (auto c = data->find("contents"); c != data->end()) a.real_name = *c;
+                            if (auto d = data->find("description"); d != data->end()) a.value = *d;
+                            gs::raise(a);
+                          }));
+}
+
+void Module::reset_state() {
+  Backend::reset_state();
+  start(false);
+  login_callback = logout_callback = 0;
+  gpgs_unavailable = false;
+  gpgs_unavailable_error.clear();
+}
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+Module& load() {
+  Module& m = module();
+  if (!g_loaded) {
+    g_loaded = true;
+    if (plugin_wanted()) plugin().load_config();
+    m.start_autoinit();
+  }
+  return m;
+}
+
+bool loaded() { return g_loaded; }
+
+void reset() {
+  module().reset_state();
+  g_loaded = false;
+}
+
+}  // namespace lib_gpgs_v3

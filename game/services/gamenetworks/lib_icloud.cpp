@@ -1,0 +1,185 @@
+#include "game/services/gamenetworks/lib_icloud.hpp"
+
+#include "game/core/settings.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/plugins/game_services.hpp"
+
+namespace lib_icloud {
+namespace {
+
+namespace gs = game_services;
+using Json = nlohmann::json;
+
+bool g_loaded = false;
+
+void debug(const std::string& m) { gs::debug("LIB_ICLOUD", m); }
+platform::plugins::CloudRecords& service() { return platform::plugins::cloud_records(); }
+
+// A text field of a record; nullopt when absent or of another type.
+std::optional<std::string> text_field(const Json& record, const char* field) {
+  if (!record.is_object()) return std::nullopt;
+  auto fields = record.find("fields");
+  if (fields == record.end() || !fields->is_object()) return std::nullopt;
+  auto f = fields->find(field);
+  if (f == fields->end() || !f->is_object() || f->value("type", "") != "string") return std::nullopt;
+  auto s = f->find("string");
+  if (s == f->end() || !s->is_string()) return std::nullopt;
+  return s->get<std::string>();
+}
+
+bool is_error(const Json& answer) { return !answer.is_object() || answer.value("isError", true) != false; }
+int error_code(const Json& answer) {
+  auto it = answer.find("errorCode");
+  return it != answer.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+const Json* record_of(const Json& answer) {
+  auto it = answer.find("record");
+  return it != answer.end() && it->is_object() ? &*it : nullptr;
+}
+
+}  // namespace
+
+bool Module::init() {
+  if (settings::text("targetPlatform") != "itunes") {
+    debug("not an itunes build");
+    return false;
+  }
+  if (initialized) return true;
+  system_listener_ = platform::input::bus().add("system", [this](const Json& e) {
+    if (e.value("type", "") == "applicationResume") check_connected();
+    return false;
+  });
+  initialized = true;
+  check_connected();
+  return true;
+}
+
+void Module::check_connected() {
+  if (!initialized) return;
+  service().account_status([this](const Json& a) {
+    const std::string status = a.value("status", "");
+    connected = status == "ok";
+    debug("account status: " + status);
+  });
+}
+
+bool Module::save_snapshot(const std::string& name, const std::string& data, const std::string& description,
+                           bool silent) {
+  auto fail = [silent](bool network) {
+    if (silent) return;
+    gs::Answer a{.action = "save_game", .status = false};
+    if (network) a.real_name = "network_unavailable";
+    gs::raise(a);
+  };
+  if (!connected) {
+    fail(false);
+    return true;
+  }
+  if (name.empty() || data.empty()) return false;
+  service().fetch(name, [=, this](const Json& answer) {
+    Json record;
+    if (is_error(answer)) {
+      const int code = error_code(answer);
+      if (code != ERROR_CODE_RECORD_NOT_FOUND) {
+        debug("save: fetch failed with code " + std::to_string(code));
+        fail(code == ERROR_CODE_NETWORK_UNAVAILABLE);
+        return;
+      }
+      record = {{"recordType", "save_game"}, {"recordName", name}, {"fields", Json::object()}};
+    } else if (const Json* r = record_of(answer)) {
+      record = *r;
+      if (silent && gs::saved_level_is_higher(text_field(record, "contents").value_or(""))) {
+        debug("silent save skipped: the cloud save has a higher level");
+        return;
+      }
+    } else {
+      fail(false);
+      return;
+    }
+    if (!record["fields"].is_object()) record["fields"] = Json::object();
+    record["fields"]["contents"] = {{"type", "string"}, {"string", data}};
+    record["fields"]["description"] = {{"type", "string"}, {"string", description}};
+    service().save(record, [silent](const Json& saved) {
+      if (silent) return;
+      const bool ok = !is_error(saved) && record_of(saved);
+      gs::Answer a{.action = "save_game", .status = ok};
+      if (!ok && error_code(saved) == ERROR_CODE_NETWORK_UNAVAILABLE) a.real_name = "network_unavailable";
+      gs::raise(a);
+    });
+  });
+  return true;
+}
+
+void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
+  const std::string action = check ? "check_load_game" : "load_game";
+  const std::string failure = silent ? "load_silent" : action;
+  const std::uint64_t cb = gs::keep(std::move(callback));
+  // A missing record is marked as the other backends mark a missing snapshot,
+  // so a save on request can tell "no save yet" from a failure.
+  auto fail = [failure, cb](int code) {
+    gs::Answer a{.action = failure, .status = false, .callback = cb};
+    if (code == ERROR_CODE_NETWORK_UNAVAILABLE) a.real_name = "network_unavailable";
+    else if (code == ERROR_CODE_RECORD_NOT_FOUND) a.real_name = "SNAPSHOT_NOT_FOUND";
+    gs::raise(a);
+  };
+  if (!connected) return fail(0);
+  if (name.empty()) {
+    debug("open: no snapshot name");
+    gs::take({{"callback", cb}});
+    return;
+  }
+  service().fetch(name, [=](const Json& answer) {
+    if (is_error(answer)) return fail(error_code(answer));
+    const Json* r = record_of(answer);
+    if (!r) return fail(0);
+    gs::Answer a{.action = action, .status = true, .callback = cb};
+    if (auto c = text_field(*r, "contents")) a.real_name = *c;
+    if (auto d = text_field(*r, "description")) a.value = *d;
+    gs::raise(a);
+  });
+}
+
+bool Module::delete_snapshot(const std::string& name) {
+  if (!connected) {
+    gs::raise({.action = "delete_game", .status = false});
+    return true;
+  }
+  if (name.empty()) return false;
+  service().remove(name, [](const Json& answer) {
+    if (!answer.is_object() || !answer.contains("isError")) return;
+    gs::raise({.action = "delete_game", .status = !is_error(answer)});
+  });
+  return true;
+}
+
+void Module::reset_state() {
+  Backend::reset_state();
+  if (system_listener_) platform::input::bus().remove(system_listener_);
+  system_listener_ = 0;
+  connected = false;
+}
+
+Module& module() {
+  static Module m;
+  return m;
+}
+
+Module& load() {
+  Module& m = module();
+  if (!g_loaded) {
+    g_loaded = true;
+    service().load_config();
+    m.start_autoinit();
+  }
+  return m;
+}
+
+bool loaded() { return g_loaded; }
+bool is_connected() { return module().connected; }
+
+void reset() {
+  module().reset_state();
+  g_loaded = false;
+}
+
+}  // namespace lib_icloud

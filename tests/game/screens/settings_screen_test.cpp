@@ -1,0 +1,205 @@
+// The settings screen: which boxes each build shows and where, the cloud
+// switch on every store, the sliders, the version text and the banner strip.
+#include <filesystem>
+
+#include "game/home/interface/generic_widgets.hpp"
+#include "game/services/screens/scene_settings.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
+#include "platform/widget/slider.hpp"
+#include "screens_fixture.hpp"
+
+namespace {
+
+class Settings : public ScreensTest {
+ protected:
+  bool switch_on(const std::string& name) {
+    auto n = h->find("switch_" + name);
+    auto* sw = dynamic_cast<home_lib_interface::UiSwitch*>(n.get());
+    return sw && sw->is_selected;
+  }
+  float box_x(const std::string& name) { return h->find("box_" + name)->x; }
+  float box_y(const std::string& name) { return h->find("box_" + name)->y; }
+};
+
+TEST_F(Settings, EachBuildShowsItsCloudBoxOrNone) {
+  struct Case {
+    const char* what;
+    Json overrides;
+    bool facade;
+    std::string variant;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"no facade", Json::object(), false, "", {}, {"box_cloud", "switch_google_play"}},
+      {"on the device", {{"local_game_services", true}}, true, "backup", {"box_cloud", "button_backup_info"},
+       {"switch_google_play", "button_cloud_save", "button_cloud_load"}},
+      {"Google Play", Json::object(), true, "google", {"switch_google_play", "button_cloud_save", "googleplay_badge"},
+       {"button_backup_info"}},
+      {"iCloud", {{"targetPlatform", "itunes"}, {"is_gpgs_platform", false}}, true, "icloud",
+       {"switch_google_play", "button_cloud_save", "button_cloud_load"}, {"googleplay_badge"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_modules();
+    globals().is_simulator = [] { return false; };
+    lib_stats::store().data = lib_stats::new_record();
+    build(c.overrides, c.facade);
+    open_settings();
+    EXPECT_EQ(scene_settings::cloud_variant(), c.variant);
+    for (const auto& n : c.present) EXPECT_TRUE(h->find(n)) << n;
+    for (const auto& n : c.absent) EXPECT_FALSE(h->find(n)) << n;
+    if (c.facade) {
+      // Language and sound in the first row, cloud and music in the second.
+      EXPECT_EQ(box_y("language"), box_y("sound"));
+      EXPECT_EQ(box_x("cloud"), box_x("language"));
+      EXPECT_EQ(box_y("cloud"), box_y("music"));
+    } else {
+      EXPECT_EQ(box_x("sound"), box_x("language"));
+      EXPECT_EQ(box_y("sound"), box_y("music"));
+    }
+    EXPECT_FALSE(h->find("box_notifications"));
+    scene::hide_overlay();
+    h->advance(300);
+  }
+}
+
+TEST_F(Settings, TheBackupTitleFallsBackWithoutItsText) {
+  build({{"local_game_services", true}});
+  globals().curr_lang = {{"settings_title", {{"text", "SETTINGS"}}}};
+  open_settings();
+  auto title = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("cloud_title"));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "GAME BACKUP");
+}
+
+TEST_F(Settings, TheICloudSwitchStaysOffWithoutAnAccount) {
+  for (const std::string account : {"no_account", "ok"}) {
+    SCOPED_TRACE(account);
+    reset_modules();
+    globals().is_simulator = [] { return false; };
+    lib_stats::store().data = lib_stats::new_record();
+    plugins::cloud_records().config.account_status = account;
+    build({{"targetPlatform", "itunes"}, {"is_gpgs_platform", false}});
+    plugins::cloud_records().config.account_status = account;
+    lib_icloud::module().check_connected();
+    open_settings();
+    EXPECT_FALSE(switch_on("google_play"));
+    h->tap("switch_google_play");
+    h->advance(50);
+    const bool ok = account == "ok";
+    EXPECT_EQ(switch_on("google_play"), ok);
+    EXPECT_EQ(globals().session["icloud_connected"], ok);
+    auto alerts = platform::native::pending_alerts();
+    EXPECT_EQ(alerts.size(), ok ? 0u : 1u);
+    if (!ok) EXPECT_EQ(alerts.front().title, "iCloud");
+    for (const auto& a : alerts) platform::native::cancel(a.handle);
+    scene::hide_overlay();
+    h->advance(300);
+  }
+}
+
+TEST_F(Settings, ACancelledGoogleSignInLeavesTheSwitchOffAndGpgsFalse) {
+  build();
+  plugins::gpgs().config.sign_in = "cancel";
+  open_settings();
+  h->tap("switch_google_play");
+  h->advance(50);
+  EXPECT_EQ(plugins::gpgs().last("sign_in"), Json({{"silent", false}}));
+  EXPECT_FALSE(switch_on("google_play"));
+  EXPECT_EQ(globals().session["gpgs"], false);
+}
+
+TEST_F(Settings, OpeningWhileSignedInRaisesOneCompletedSignInEachTime) {
+  build();
+  plugins::gpgs().config.sign_in = "success";
+  lib_gamenetworks::signin();
+  h->record("gameServicesEvent");
+  for (int round = 1; round <= 2; ++round) {
+    open_settings();
+    EXPECT_TRUE(switch_on("google_play"));
+    int completed = 0;
+    for (const auto& e : h->events("gameServicesEvent"))
+      if (e.value("action", "") == "user_signin" && e.value("status", "") == "true") ++completed;
+    EXPECT_EQ(completed, round);
+    EXPECT_EQ(globals().session["gpgs"], true);
+    scene::hide_overlay();
+    h->advance(300);
+  }
+}
+
+TEST_F(Settings, APressOnTheTrackSetsTheVolumeAtOnceAndTheEndSavesTheSession) {
+  build();
+  globals().session["music_volume"] = 0.2;
+  open_settings();
+  utils::saveSession();
+  auto slider = std::dynamic_pointer_cast<platform::widget::Slider>(h->find("slider_music"));
+  ASSERT_TRUE(slider);
+  auto [x, y] = at("slider_music");
+  platform::input::touch("began", x, y, 7, 0);
+  h->advance(20);
+  EXPECT_NEAR(globals().session["music_volume"].get<double>(), 0.5, 0.02);
+  EXPECT_NEAR((*utils::loadTable("session.dat"))["music_volume"].get<double>(), 0.2, 1e-9)
+      << "not written before the drag ends";
+  platform::input::touch("moved", x + slider->track_width() / 4, y, 7, 0);
+  platform::input::touch("ended", x + slider->track_width() / 4, y, 7, 0);
+  h->advance(20);
+  EXPECT_NEAR(globals().session["music_volume"].get<double>(), 0.75, 0.03);
+  auto saved = utils::loadTable("session.dat");
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR((*saved)["music_volume"].get<double>(), 0.75, 0.03);
+}
+
+TEST_F(Settings, TheVersionTextNamesTheVersionAndTheStore) {
+  struct Case {
+    std::string device;
+    Json overrides;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"2.1", Json::object(), "v.2.1.p"},
+      {"", {{"app_version", "1.165"}}, "v.1.165.p"},
+      {"3.0", {{"targetPlatform", "amazon"}, {"build_info", " (42)"}}, "v.3.0.a (42)"},
+  };
+  for (const auto& c : cases) {
+    Json b = base_settings();
+    for (auto& [k, v] : c.overrides.items()) b[k] = v;
+    settings::load(b);
+    EXPECT_EQ(scene_settings::version_text(c.device), c.text);
+  }
+}
+
+TEST_F(Settings, WithABannerThePanelKeepsClearOfTheStrip) {
+  build({{"showAds", true}});
+  open_settings();
+  auto frame = h->find("settings_frame");
+  ASSERT_TRUE(frame);
+  const auto b = frame->content_bounds();
+  const auto& m = platform::display::stage().metrics();
+  EXPECT_GE(b.yMin, m.screenOriginY + 50 + 15 - 0.5f);
+  // The dim still covers the screen.
+  const auto d = h->find("full_bg")->content_bounds();
+  EXPECT_LE(d.yMin, m.screenOriginY + 0.5f);
+}
+
+TEST_F(Settings, TheCloseButtonIgnoresTouchesDuringThePopIn) {
+  build();
+  scene::goto_scene("home_livingroom");
+  h->advance(100);
+  scene::show_overlay("scene_settings");
+  h->advance(30);
+  h->tap("settings_close");
+  h->advance(30);
+  EXPECT_EQ(scene::overlay_name(), "scene_settings");
+  h->advance(400);
+  h->tap("settings_close");
+  h->advance(500);
+  EXPECT_EQ(scene::overlay_name(), "");
+  // Built anew the next time.
+  scene::show_overlay("scene_settings");
+  h->advance(400);
+  EXPECT_TRUE(h->find("settings_panel"));
+}
+
+}  // namespace
