@@ -84,6 +84,33 @@ void raise(const Answer& a) {
   platform::input::bus().dispatch(kEvent, std::move(e));
 }
 
+double steps_or_one(const Json& steps) { return as_number(steps).value_or(1); }
+
+OpenAnswer::OpenAnswer(bool check, Callback callback, bool silent)
+    : action_(check ? "check_load_game" : "load_game"), silent_(silent), callback_(keep(std::move(callback))) {}
+
+void OpenAnswer::fail(std::optional<std::string> why) const {
+  Answer a{.action = silent_ ? "load_silent" : action_, .status = false, .callback = callback_};
+  if (why) a.real_name = *why;
+  raise(a);
+}
+
+void OpenAnswer::found(const Json& contents, const Json& description) const {
+  Answer a{.action = action_, .status = true, .callback = callback_};
+  if (!contents.is_null()) a.real_name = contents;
+  if (!description.is_null()) a.value = description;
+  raise(a);
+}
+
+void OpenAnswer::drop() const { take({{"callback", callback_}}); }
+
+void answer_save(bool silent, bool ok, std::optional<std::string> why) {
+  if (silent) return;
+  Answer a{.action = "save_game", .status = ok};
+  if (!ok && why) a.real_name = *why;
+  raise(a);
+}
+
 void Backend::start_autoinit() {
   if (autoinit_timer) return;
   autoinit_timer = platform::anim::timers().perform_with_delay(kAutoInitMs, [this](platform::anim::TimerEvent&) {

@@ -47,6 +47,28 @@ std::string as_text(const Json& value);
 // The event's number text read back; nullopt when it is not a number.
 std::optional<double> as_number(const Json& value);
 
+// Steps or counts as a backend sends them: 1 when not a number.
+double steps_or_one(const Json& steps);
+
+// The answer an open of a snapshot owes its caller: "check_load_game" or
+// "load_game", a failure of a silent open as "load_silent", each with the
+// caller's callback.
+class OpenAnswer {
+ public:
+  OpenAnswer(bool check, Callback callback, bool silent);
+  void fail(std::optional<std::string> why = std::nullopt) const;
+  void found(const Json& contents, const Json& description) const;
+  // No answer at all (no name): the callback is forgotten.
+  void drop() const;
+
+ private:
+  std::string action_;
+  bool silent_;
+  std::uint64_t callback_;
+};
+// The answer of a save: none when silent.
+void answer_save(bool silent, bool ok, std::optional<std::string> why = std::nullopt);
+
 // The operations of a game-services backend. A backend without a service
 // answers as not connected.
 class Backend {

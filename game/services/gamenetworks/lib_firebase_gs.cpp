@@ -74,45 +74,36 @@ void Module::show_achievements() {
 }
 
 void Module::increment_achievement(const std::string&, const Json& steps, const std::string& game_id) {
-  double n = 1;
-  if (auto v = gs::as_number(steps)) n = *v;
+  const double n = gs::steps_or_one(steps);
   gs::raise({.action = "increment_achievement", .status = true, .real_name = game_id, .value = n});
 }
 
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
   if (!is_connected()) {
-    if (!silent) gs::raise({.action = "save_game", .status = false});
+    gs::answer_save(silent, false);
     return true;
   }
   if (content.empty()) return false;
   plugin().load_data([=](const Json& loaded) {
-    if (!success(loaded)) {
-      if (!silent) gs::raise({.action = "save_game", .status = false});
-      return;
-    }
+    if (!success(loaded)) return gs::answer_save(silent, false);
     if (silent && gs::saved_level_is_higher(text_of(loaded, "contents"))) {
       debug("silent save skipped: the saved game has a higher level");
       return;
     }
     plugin().save_data({{"filename", name}, {"description", description}, {"contents", content}},
-                       [silent](const Json& saved) {
-                         if (!silent) gs::raise({.action = "save_game", .status = success(saved)});
-                       });
+                       [silent](const Json& saved) { gs::answer_save(silent, success(saved)); });
   });
   return true;
 }
 
 void Module::open_snapshot(const std::string&, bool check, gs::Callback callback, bool silent) {
-  const std::string action = check ? "check_load_game" : "load_game";
-  const std::uint64_t cb = gs::keep(std::move(callback));
-  auto fail = [action, silent, cb] { gs::raise({.action = silent ? "load_silent" : action, .status = false, .callback = cb}); };
-  if (!is_connected()) return fail();
-  plugin().load_data([action, cb, fail](const Json& e) {
+  const gs::OpenAnswer answer(check, std::move(callback), silent);
+  if (!is_connected()) return answer.fail();
+  plugin().load_data([answer](const Json& e) {
     const std::string contents = text_of(e, "contents");
-    if (!success(e) || e.value("action", "") != "load" || !platform::text::parse_json(contents)) return fail();
-    gs::raise({.action = action, .status = true, .real_name = contents, .value = text_of(e, "description"),
-               .callback = cb});
+    if (!success(e) || e.value("action", "") != "load" || !platform::text::parse_json(contents)) return answer.fail();
+    answer.found(contents, text_of(e, "description"));
   });
 }
 

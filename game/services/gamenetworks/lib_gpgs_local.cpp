@@ -44,8 +44,7 @@ void Module::show_achievements() {
 }
 
 void Module::increment_achievement(const std::string&, const Json& steps, const std::string& game_id) {
-  double n = 1;
-  if (auto v = gs::as_number(steps)) n = *v;
+  const double n = gs::steps_or_one(steps);
   gs::raise({.action = "increment_achievement", .status = true, .real_name = game_id, .value = n});
 }
 

@@ -100,8 +100,7 @@ void Module::show_achievements() {
 }
 
 void Module::increment_achievement(const std::string& service_id, const Json& steps, const std::string& game_id) {
-  double n = 1;
-  if (auto v = gs::as_number(steps)) n = *v;
+  const double n = gs::steps_or_one(steps);
   if (!is_connected()) {
     gs::raise({.action = "increment_achievement", .status = false, .real_name = game_id, .value = n});
     return;
@@ -146,8 +145,7 @@ void Module::load_achievements(bool reload) {
 }
 
 void Module::submit_event(const std::string& service_id, const Json& count, const std::string& game_id) {
-  double n = 1;
-  if (auto v = gs::as_number(count)) n = *v;
+  const double n = gs::steps_or_one(count);
   if (!is_connected()) {
     gs::raise({.action = "submit_event", .status = false, .real_name = game_id, .value = n});
     return;
@@ -165,13 +163,11 @@ void Module::show_snapshots_dialog(const std::string& title) {
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
   if (!is_connected()) {
-    if (!silent) gs::raise({.action = "save_game", .status = false});
+    gs::answer_save(silent, false);
     return true;
   }
   if (name.empty() || content.empty()) return false;
-  auto fail = [silent](const std::string& why) {
-    if (!silent) gs::raise({.action = "save_game", .status = false, .real_name = why});
-  };
+  auto fail = [silent](const std::string& why) { gs::answer_save(silent, false, why); };
   binding().open_snapshot({{"filename", name}, {"create", true}}, [=](const Json& e) {
     const Json* s = snapshot_of(e);
     if (is_error(e) || !s) return fail(is_error(e) ? error_message(e) : "no snapshot");
@@ -180,35 +176,20 @@ bool Module::save_snapshot(const std::string& name, const std::string& content, 
       return;
     }
     binding().save_snapshot({{"snapshotId", text_of(*s, "snapshotId")}, {"contents", content}, {"description", description}},
-                            [silent](const Json& r) {
-                              if (silent) return;
-                              gs::Answer a{.action = "save_game", .status = !is_error(r)};
-                              if (is_error(r)) a.real_name = error_message(r);
-                              gs::raise(a);
-                            });
+                            [silent](const Json& r) { gs::answer_save(silent, !is_error(r), error_message(r)); });
   });
   return true;
 }
 
 void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
-  const std::string action = check ? "check_load_game" : "load_game";
-  const std::uint64_t cb = gs::keep(std::move(callback));
-  auto fail = [action, silent, cb](std::optional<std::string> why) {
-    gs::Answer a{.action = silent ? "load_silent" : action, .status = false, .callback = cb};
-    if (why) a.real_name = *why;
-    gs::raise(a);
-  };
-  if (!is_connected()) return fail(std::nullopt);
-  if (name.empty()) {
-    gs::take({{"callback", cb}});
-    return;
-  }
-  binding().open_snapshot({{"filename", name}, {"create", false}}, [action, cb, fail](const Json& e) {
-    if (is_error(e)) return fail(error_message(e));
+  const gs::OpenAnswer answer(check, std::move(callback), silent);
+  if (!is_connected()) return answer.fail();
+  if (name.empty()) return answer.drop();
+  binding().open_snapshot({{"filename", name}, {"create", false}}, [answer](const Json& e) {
+    if (is_error(e)) return answer.fail(error_message(e));
     const Json* s = snapshot_of(e);
-    if (!s) return fail(std::nullopt);
-    gs::raise({.action = action, .status = true, .real_name = text_of(*s, "contents"),
-               .value = text_of(*s, "description"), .callback = cb});
+    if (!s) return answer.fail();
+    answer.found(text_of(*s, "contents"), text_of(*s, "description"));
   });
 }
 

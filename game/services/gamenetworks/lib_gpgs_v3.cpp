@@ -150,8 +150,7 @@ void Module::show_achievements() {
 }
 
 void Module::increment_achievement(const std::string& service_id, const Json& steps, const std::string& game_id) {
-  double n = 1;
-  if (auto v = gs::as_number(steps)) n = *v;
+  const double n = gs::steps_or_one(steps);
   if (!is_connected()) {
     gs::raise({.action = "increment_achievement", .status = false, .real_name = game_id, .value = n});
     return;
@@ -211,17 +210,14 @@ void Module::show_snapshots_dialog(const std::string& title) {
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
   if (!is_connected()) {
-    if (!silent) gs::raise({.action = "save_game", .status = false});
+    gs::answer_save(silent, false);
     return true;
   }
   if (name.empty() || content.empty()) return false;
   plugin().snapshots_open(
       {{"filename", name}, {"create", false}},
       for_call("snapshots", "open", [name, content, description, silent](const Json& e) {
-        if (call_failed(e) && info(e) != "SNAPSHOT_NOT_FOUND") {
-          if (!silent) gs::raise({.action = "save_game", .status = false, .real_name = info(e)});
-          return;
-        }
+        if (call_failed(e) && info(e) != "SNAPSHOT_NOT_FOUND") return gs::answer_save(silent, false, info(e));
         if (silent) {
           auto data = e.find("data");
           if (data != e.end() && data->is_object()) {
@@ -234,38 +230,22 @@ bool Module::save_snapshot(const std::string& name, const std::string& content, 
         }
         plugin().snapshots_save(
             {{"description", description}, {"filename", name}, {"create", true}, {"contents", content}},
-            for_call("snapshots", "save", [silent](const Json& s) {
-              if (silent) return;
-              gs::Answer a{.action = "save_game", .status = !call_failed(s)};
-              if (call_failed(s)) a.real_name = info(s);
-              gs::raise(a);
-            }));
+            for_call("snapshots", "save",
+                     [silent](const Json& s) { gs::answer_save(silent, !call_failed(s), info(s)); }));
       }));
   return true;
 }
 
 void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
-  const std::string action = check ? "check_load_game" : "load_game";
-  const std::uint64_t cb = gs::keep(std::move(callback));
-  auto fail = [action, silent, cb](std::optional<std::string> why) {
-    gs::Answer a{.action = silent ? "load_silent" : action, .status = false, .callback = cb};
-    if (why) a.real_name = *why;
-    gs::raise(a);
-  };
-  if (!is_connected()) return fail(std::nullopt);
-  if (name.empty()) {
-    gs::take({{"callback", cb}});
-    return;
-  }
+  const gs::OpenAnswer answer(check, std::move(callback), silent);
+  if (!is_connected()) return answer.fail();
+  if (name.empty()) return answer.drop();
   plugin().snapshots_open({{"filename", name}, {"create", false}},
-                          for_call("snapshots", "open", [action, cb, fail](const Json& e) {
-                            if (call_failed(e)) return fail(info(e));
+                          for_call("snapshots", "open", [answer](const Json& e) {
+                            if (call_failed(e)) return answer.fail(info(e));
                             auto data = e.find("data");
-                            if (data == e.end() || !data->is_object()) return fail(std::nullopt);
-                            gs::Answer a{.action = action, .status = true, .callback = cb};
-                            if (auto c = data->find("contents"); c != data->end()) a.real_name = *c;
-                            if (auto d = data->find("description"); d != data->end()) a.value = *d;
-                            gs::raise(a);
+                            if (data == e.end() || !data->is_object()) return answer.fail();
+                            answer.found(data->value("contents", Json()), data->value("description", Json()));
                           }));
 }
 

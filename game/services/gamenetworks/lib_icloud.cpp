@@ -66,10 +66,7 @@ void Module::check_connected() {
 bool Module::save_snapshot(const std::string& name, const std::string& data, const std::string& description,
                            bool silent) {
   auto fail = [silent](bool network) {
-    if (silent) return;
-    gs::Answer a{.action = "save_game", .status = false};
-    if (network) a.real_name = "network_unavailable";
-    gs::raise(a);
+    gs::answer_save(silent, false, network ? std::optional<std::string>("network_unavailable") : std::nullopt);
   };
   if (!connected) {
     fail(false);
@@ -100,42 +97,35 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
     record["fields"]["contents"] = {{"type", "string"}, {"string", data}};
     record["fields"]["description"] = {{"type", "string"}, {"string", description}};
     service().save(record, [silent](const Json& saved) {
-      if (silent) return;
       const bool ok = !is_error(saved) && record_of(saved);
-      gs::Answer a{.action = "save_game", .status = ok};
-      if (!ok && error_code(saved) == ERROR_CODE_NETWORK_UNAVAILABLE) a.real_name = "network_unavailable";
-      gs::raise(a);
+      gs::answer_save(silent, ok,
+                      error_code(saved) == ERROR_CODE_NETWORK_UNAVAILABLE ? std::optional<std::string>("network_unavailable")
+                                                                          : std::nullopt);
     });
   });
   return true;
 }
 
 void Module::open_snapshot(const std::string& name, bool check, gs::Callback callback, bool silent) {
-  const std::string action = check ? "check_load_game" : "load_game";
-  const std::string failure = silent ? "load_silent" : action;
-  const std::uint64_t cb = gs::keep(std::move(callback));
+  const gs::OpenAnswer answer(check, std::move(callback), silent);
   // A missing record is marked as the other backends mark a missing snapshot,
   // so a save on request can tell "no save yet" from a failure.
-  auto fail = [failure, cb](int code) {
-    gs::Answer a{.action = failure, .status = false, .callback = cb};
-    if (code == ERROR_CODE_NETWORK_UNAVAILABLE) a.real_name = "network_unavailable";
-    else if (code == ERROR_CODE_RECORD_NOT_FOUND) a.real_name = "SNAPSHOT_NOT_FOUND";
-    gs::raise(a);
+  auto fail = [answer](int code) {
+    if (code == ERROR_CODE_NETWORK_UNAVAILABLE) answer.fail("network_unavailable");
+    else if (code == ERROR_CODE_RECORD_NOT_FOUND) answer.fail("SNAPSHOT_NOT_FOUND");
+    else answer.fail();
   };
   if (!connected) return fail(0);
   if (name.empty()) {
     debug("open: no snapshot name");
-    gs::take({{"callback", cb}});
-    return;
+    return answer.drop();
   }
-  service().fetch(name, [=](const Json& answer) {
-    if (is_error(answer)) return fail(error_code(answer));
-    const Json* r = record_of(answer);
+  service().fetch(name, [answer, fail](const Json& reply) {
+    if (is_error(reply)) return fail(error_code(reply));
+    const Json* r = record_of(reply);
     if (!r) return fail(0);
-    gs::Answer a{.action = action, .status = true, .callback = cb};
-    if (auto c = text_field(*r, "contents")) a.real_name = *c;
-    if (auto d = text_field(*r, "description")) a.value = *d;
-    gs::raise(a);
+    const auto contents = text_field(*r, "contents"), description = text_field(*r, "description");
+    answer.found(contents ? Json(*contents) : Json(), description ? Json(*description) : Json());
   });
 }
 

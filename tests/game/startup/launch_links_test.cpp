@@ -188,13 +188,20 @@ TEST_F(LaunchLinksTest, WithoutAMainInterfaceTheShopDoesNothing) {
   EXPECT_TRUE(pressed.empty());
 }
 
-TEST_F(LaunchLinksTest, ActionsAreRefusedDuringTheTutorialButTheSceneStillChanges) {
-  lib_stats::store().tutorial_mode = true;
+// During the tutorial an opened link neither changes the scene nor runs its
+// action; afterwards the same link does both.
+TEST_F(LaunchLinksTest, DuringTheTutorialAWarmLinkChangesNoScene) {
   go("home_livingroom");
+  lib_stats::store().tutorial_mode = true;
+  open_link("scene=kitchen&action=shop&kind=food");
+  h->advance(200);
+  EXPECT_EQ(scene::current_name(), "home_livingroom");
+  EXPECT_TRUE(pressed.empty());
+  lib_stats::store().tutorial_mode = false;
   open_link("scene=kitchen&action=shop&kind=food");
   h->advance(200);
   EXPECT_EQ(scene::current_name(), "home_kitchen");
-  EXPECT_TRUE(pressed.empty());
+  EXPECT_EQ(pressed.size(), 1u);
 }
 
 TEST_F(LaunchLinksTest, TheConditionIsAskedWhenTheActionRunsNotWhenTheLinkArrives) {

@@ -116,7 +116,7 @@ TEST_P(BadLinkTest, IsReportedAndTheGameStillStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadLinkTest,
-                         ::testing::Values(BadLinkCase{"::::%%%", "the link has no parameters"},
+                         ::testing::Values(BadLinkCase{"::::%%%", "without the game's own scheme is ignored"},
                                            BadLinkCase{"pomsi://open?=x&&&", "the link has no parameters"},
                                            BadLinkCase{"pomsi://open?scene=garden", "unknown scene key: garden"},
                                            BadLinkCase{"pomsi://open?action=explode", "unknown action: explode"}));
