@@ -142,13 +142,16 @@ TEST_F(Settings, APressOnTheTrackSetsTheVolumeAtOnceAndTheEndSavesTheSession) {
   EXPECT_NEAR(globals().session["music_volume"].get<double>(), 0.5, 0.02);
   EXPECT_NEAR((*utils::loadTable("session.dat"))["music_volume"].get<double>(), 0.2, 1e-9)
       << "not written before the drag ends";
-  platform::input::touch("moved", x + slider->track_width() / 4, y, 7, 0);
-  platform::input::touch("ended", x + slider->track_width() / 4, y, 7, 0);
+  const float to = x + slider->track_width() / 4;
+  const double expected = slider->value_at(to) / 100;
+  EXPECT_GT(expected, 0.5);
+  platform::input::touch("moved", to, y, 7, 0);
+  platform::input::touch("ended", to, y, 7, 0);
   h->advance(20);
-  EXPECT_NEAR(globals().session["music_volume"].get<double>(), 0.75, 0.03);
+  EXPECT_NEAR(globals().session["music_volume"].get<double>(), expected, 0.01);
   auto saved = utils::loadTable("session.dat");
   ASSERT_TRUE(saved);
-  EXPECT_NEAR((*saved)["music_volume"].get<double>(), 0.75, 0.03);
+  EXPECT_NEAR((*saved)["music_volume"].get<double>(), expected, 0.01);
 }
 
 TEST_F(Settings, TheVersionTextNamesTheVersionAndTheStore) {
