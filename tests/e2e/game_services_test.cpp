@@ -194,4 +194,73 @@ TEST_F(GameServices, AnOpenedLinkOpensItsSceneAndShop) {
   EXPECT_EQ(r.report["scene"]["overlay"], "shop_food");
 }
 
+// A Google Play build: sign in from the settings, save (no save yet: saved
+// at once), level up (the reward dialog saves silently), save again (the
+// question names both levels), load it back and confirm: the game restarts
+// and holds the saved level.
+TEST_F(GameServices, ACloudSaveIsMadeAskedAboutAndLoadedBack) {
+  use_build({{"targetPlatform", "play"}, {"is_gpgs_platform", true}, {"game_services_enabled", true},
+             {"local_game_services", false}});
+  plugins({{"gpgs", {{"sign_in", "success"}}}});
+  // Signed out: the player signs in from the settings.
+  save_session({{"gpgs", false}, {"language_index", 1}});
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
+            {{"food", 20}, {"wc", 50}, {"health", 90}, {"level", 2}, {"progress", 99}});
+  const std::string signed_in = file("signed.json"), saved = file("saved.json"), levelled = file("levelled.json"),
+                    question = file("question.json"), load_question = file("load_question.json"),
+                    loaded = file("loaded.json");
+  auto press = [](int at, const char* node) {
+    return step(at, std::string("touch began node ") + node) + step(at + 1, std::string("touch ended node ") + node);
+  };
+  std::string script = "at 0 wait-scene home_kitchen 900\n"
+                       "at 20 tap-node button_settings\n"
+                       "at 40 wait-node settings_panel\n"
+                       "at 70 tap-node switch_google_play\n"
+                       "at 90 report " + signed_in + "\n" +
+                       press(100, "button_cloud_save") +
+                       "at 110 wait-node native_alert 120\n"
+                       "at 115 report " + saved + "\n"
+                       "at 120 tap-node native_alert_button_1\n"
+                       "at 140 tap-node settings_close\n"
+                       "at 200 tap 130 170\n"
+                       "at 240 drag 155 247 255 215 20\n"
+                       "at 300 wait-node exit_button 600\n"
+                       "at 330 report " + levelled + "\n"
+                       "at 340 tap-node exit_button\n"
+                       "at 400 tap-node button_settings\n"
+                       "at 420 wait-node settings_panel\n" +
+                       press(450, "button_cloud_save") +
+                       "at 460 wait-node native_alert 120\n"
+                       "at 465 report " + question + "\n"
+                       "at 470 tap-node native_alert_button_2\n"
+                       "at 490 wait-node native_alert 120\n"
+                       "at 495 tap-node native_alert_button_1\n" +
+                       press(520, "button_cloud_load") +
+                       "at 530 wait-node native_alert 120\n"
+                       "at 535 report " + load_question + "\n"
+                       "at 540 tap-node native_alert_button_2\n"
+                       "at 560 wait-node native_alert 300\n"
+                       "at 565 report " + loaded + "\n"
+                       "at 570 tap-node native_alert_button_1\n"
+                       "at 600 wait-scene home_kitchen 600\n"
+                       "at 660 quit\n";
+  e2e::Outcome r = play(script);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json si = e2e::read_json(signed_in);
+  EXPECT_EQ(si["session"]["gpgs"], true);
+  EXPECT_EQ(node_text(e2e::read_json(saved), "native_alert_message"), "The game has been saved.");
+  const e2e::Json lv = e2e::read_json(levelled);
+  EXPECT_EQ(lv["record"]["stats"]["level"], 3);
+  const std::string asked = node_text(e2e::read_json(question), "native_alert_message");
+  EXPECT_NE(asked.find("Saved level: 3"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Current level: 3"), std::string::npos) << asked;
+  const std::string want = node_text(e2e::read_json(load_question), "native_alert_message");
+  EXPECT_NE(want.find("Level: 3"), std::string::npos) << want;
+  EXPECT_EQ(node_text(e2e::read_json(loaded), "native_alert_message"), "The game has been loaded.");
+  EXPECT_EQ(r.report["scene"]["previous"], "scene_restart");
+  EXPECT_EQ(saved_game()["stats"]["level"], 3);
+  EXPECT_TRUE(std::filesystem::exists(file("documents/pomsi_save"))) << "the loaded copy";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 }  // namespace
