@@ -1,6 +1,7 @@
 #include "platform/app/alert_view.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -40,11 +41,19 @@ display::NodePtr build(const native::Alert& a) {
     b->fill = Paint::solid({0.25f, 0.55f, 0.95f, 1});
     auto handle = a.handle;
     int index = static_cast<int>(i) + 1;
-    b->add_tap_listener([handle, index](const TouchEvent&) {
+    // Only a finger that went down on the button answers: one lifted from
+    // the press that raised the alert must not dismiss it.
+    auto pressed = std::make_shared<std::int64_t>(-1);
+    b->add_tap_listener([handle, index, pressed](const TouchEvent& e) {
+      if (*pressed != e.id) return true;
+      *pressed = -1;
       native::answer(handle, index);
       return true;
     });
-    b->add_touch_listener([](const TouchEvent&) { return true; });
+    b->add_touch_listener([pressed](const TouchEvent& e) {
+      if (e.phase == "began") *pressed = e.id;
+      return true;
+    });
     auto label = new_text(root.get(), labels[i], bx, cy + h / 2 - 25, "DejaVuSans-Bold", 13);
     label->tint = {1, 1, 1, 1};
   }

@@ -224,6 +224,27 @@ TEST(AlertView, ShowsTheOldestAlertAndAnswersTheTappedButton) {
   EXPECT_FALSE(h.find("native_alert"));
 }
 
+// A button pressed in the game may raise an alert at once; the finger lifted
+// from it over the alert's button leaves the alert open.
+TEST(AlertView, AFingerThatWentDownBeforeTheAlertDoesNotAnswerIt) {
+  test_support::Harness h;
+  int answer = -1;
+  auto button = display::new_rect(nullptr, 240, 210, 480, 40);
+  button->add_touch_listener([&](const display::TouchEvent& e) {
+    if (e.phase == "began") native::show_alert("Saved", "The game has been saved.", {"OK"}, [&](int i) { answer = i; });
+    return true;
+  });
+  input::touch("began", 240, 210, 7, 0);
+  h.frames(1);
+  ASSERT_TRUE(h.find("native_alert"));
+  input::touch("ended", 240, 210, 7, 20);
+  h.frames(1);
+  EXPECT_EQ(answer, -1);
+  EXPECT_TRUE(h.find("native_alert"));
+  ASSERT_TRUE(h.tap("native_alert_button_1"));
+  EXPECT_EQ(answer, 1);
+}
+
 TEST(AlertView, AnAlertCoversTheSceneBelow) {
   test_support::Harness h;
   auto under = display::new_rect(nullptr, 240, 160, 480, 320);
