@@ -69,13 +69,13 @@ int RecordingPlugin::count(std::string_view op) const {
 
 Json RecordingPlugin::last(std::string_view op) const {
   for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
-    if (it->op == op) return it->params;
+    if (it->op == op) return it->args;
   return nullptr;
 }
 
 void RecordingPlugin::note(std::string op, Json params) {
   if (calls_.size() >= kMaxCalls) calls_.erase(calls_.begin(), calls_.begin() + kMaxCalls / 2);
-  calls_.push_back({std::move(op), params.is_null() ? Json::object() : std::move(params)});
+  calls_.push_back({"", std::move(op), params.is_null() ? Json::object() : std::move(params)});
 }
 
 Json game_services_config(std::string_view section) {

@@ -20,12 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform::plugins {
+#include "platform/plugins/stand_in.hpp"
 
-struct PluginCall {
-  std::string op;
-  nlohmann::json params = nlohmann::json::object();
-};
+namespace platform::plugins {
 
 class RecordingPlugin {
  public:

@@ -73,7 +73,7 @@ TEST_F(Hud, ARoundOfTheHudFromTheBathroom) {
   step("report " + file("shop_closed.json"));
   step("tap-node button_settings");
   step("report " + file("settings.json"));
-  step("tap-node button_cross");
+  step("tap-node settings_close");
   step("report " + file("settings_closed.json"));
   step("tap-node button_friend");
   step("report " + file("friend.json"), 10);

@@ -50,7 +50,7 @@ TEST_F(Startup, ALaunchLinkOutsideTheTutorialOpensItsScene) {
 }
 
 TEST_F(Startup, AMalformedLinkIsReportedAndTheGameStillStarts) {
-  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n", "--url '%%%:::'");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 1 quit\n", "--url 'pomsi://%%%:::'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(e2e::log_lines(r.report, "the link has no parameters").empty()) << r.report["log"].dump();
 }

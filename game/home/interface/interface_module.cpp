@@ -7,12 +7,14 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/lib_gdpr_notice.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/state/lib_stats.hpp"
@@ -199,8 +201,12 @@ void new_interface(const Json& params) {
     if (lib_stats::store().deeplink_scene_mode) {
       warn("blocking popups in deeplink_scene_mode");
     } else if (!mod.main_interface->check_show_special_popup(setting("promotion_popup"))) {
-      // No game-services backend exists here: the silent sign-in is not tried.
-      if (!lib_stats::store().tutorial_mode && !mod.gpgs_already_signing_in) debug("no game services to sign in to");
+      const Json& ses = globals().session;
+      const bool gpgs = ses.is_object() && ses.value("gpgs", Json()) == true;
+      if (startup_globals().gamenetworks && lib_gamenetworks::loaded() && !lib_stats::store().tutorial_mode && gpgs) {
+        lib_stats::store().sign_in_user = true;
+        if (!mod.gpgs_already_signing_in) lib_gamenetworks::signin();
+      }
     }
   } else {
     mod.main_interface->enable(true);

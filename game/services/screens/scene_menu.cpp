@@ -7,6 +7,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
+#include "game/services/lib_gdpr_notice.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -162,6 +163,10 @@ class MenuScene : public scene::Scene {
     view->insert(menu);
     menu->create();
     menu->start(true);
+  }
+  void show(const std::string& phase, const pd::Json&) override {
+    // The strip's module starts itself once per run; later visits add nothing.
+    if (phase == "will" && !settings::flag("hide_gdpr_notice")) lib_gdpr_notice::load();
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(kName);

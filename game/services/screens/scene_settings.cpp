@@ -21,6 +21,7 @@
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/gamenetworks/lib_icloud.hpp"
 #include "game/services/lib_cmp.hpp"
+#include "game/services/lib_notification.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/shapes.hpp"
@@ -465,17 +466,7 @@ void Panel::switch_button_touch(const std::string& name, bool state, hli::UiSwit
     set_session("show_video", state);
     platform::input::bus().dispatch("rewarded_video_event", Json{{"action", "preload"}});
   } else if (name == "notifications") {
-    set_session("notifications", state);
-    auto& n = notifications();
-    if (state) {
-      if (n.initialized && n.initialized()) {
-        if (n.register_notifications) n.register_notifications(true);
-      } else if (n.init) {
-        n.init(true);
-      }
-    } else if (n.cancel_notifications) {
-      n.cancel_notifications();
-    }
+    lib_notification::set_switch(state);
   } else if (name == "google_play" && settings::text("targetPlatform") == "itunes") {
     const bool account = lib_icloud::is_connected();
     const bool on = state && account;
@@ -544,11 +535,6 @@ class SettingsScene : public scene::Scene {
 };
 
 }  // namespace
-
-Notifications& notifications() {
-  static Notifications n;
-  return n;
-}
 
 std::string cloud_variant() {
   if (!facade()) return "";

@@ -13,15 +13,6 @@ namespace scene_settings {
 
 using Json = nlohmann::json;
 
-// The local-notifications module the notifications switch drives.
-struct Notifications {
-  std::function<bool()> initialized;
-  std::function<void(bool reschedule)> register_notifications;
-  std::function<void(bool user_initiated)> init;
-  std::function<void()> cancel_notifications;
-};
-Notifications& notifications();
-
 // The cloud box's variant for the current build: "icloud", "backup",
 // "google", or "" without the game-services facade.
 std::string cloud_variant();

@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "game/home/interface/generic_widgets.hpp"
+#include "game/services/lib_notification.hpp"
 #include "game/services/screens/scene_settings.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/plugins/notifications.hpp"
 #include "platform/widget/slider.hpp"
 #include "screens_fixture.hpp"
 
@@ -93,7 +95,9 @@ TEST_F(Settings, TheICloudSwitchStaysOffWithoutAnAccount) {
     EXPECT_EQ(globals().session["icloud_connected"], ok);
     auto alerts = platform::native::pending_alerts();
     EXPECT_EQ(alerts.size(), ok ? 0u : 1u);
-    if (!ok) EXPECT_EQ(alerts.front().title, "iCloud");
+    if (!ok && !alerts.empty()) {
+      EXPECT_EQ(alerts.front().title, "iCloud");
+    }
     for (const auto& a : alerts) platform::native::cancel(a.handle);
     scene::hide_overlay();
     h->advance(300);
@@ -203,6 +207,40 @@ TEST_F(Settings, TheCloseButtonIgnoresTouchesDuringThePopIn) {
   scene::show_overlay("scene_settings");
   h->advance(400);
   EXPECT_TRUE(h->find("settings_panel"));
+}
+
+// The notifications switch hands its state to the reminders module: a
+// refused permission turns it back off, a granted one schedules the series,
+// and off cancels it.
+TEST_F(Settings, TheNotificationsSwitchSchedulesCancelsAndFollowsThePermission) {
+  build({{"push_notifications", true}, {"notifications", Json::array({{{"alert", "one"}}, {{"alert", "two"}}})}});
+  lib_notification::reset();
+  plugins::notifications().configure({{"granted", false}, {"permission_answer", "deny"}});
+  globals().session["notifications"] = false;
+  open_settings();
+  ASSERT_TRUE(h->find("switch_notifications"));
+  EXPECT_FALSE(switch_on("notifications"));
+
+  h->tap("switch_notifications");
+  h->frames(3);
+  EXPECT_EQ(plugins::notifications().find("request_permission").size(), 1u) << "asked as the player's request";
+  EXPECT_EQ(globals().session["notifications"], false);
+  EXPECT_FALSE(switch_on("notifications")) << "the switch follows the refusal";
+
+  plugins::notifications().configure({{"granted", true}});
+  h->tap("switch_notifications");
+  h->frames(3);
+  EXPECT_TRUE(switch_on("notifications"));
+  EXPECT_EQ(globals().session["notifications"], true);
+  EXPECT_EQ(plugins::notifications().pending().size(), 2u);
+
+  const std::size_t cancels = plugins::notifications().find("cancel_all").size();
+  h->tap("switch_notifications");
+  h->frames(1);
+  EXPECT_EQ(globals().session["notifications"], false);
+  EXPECT_GT(plugins::notifications().find("cancel_all").size(), cancels);
+  EXPECT_TRUE(plugins::notifications().pending().empty());
+  lib_notification::reset();
 }
 
 }  // namespace
