@@ -27,6 +27,7 @@
 #include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/promotions/lib_crosspromo_icon.hpp"
 #include "game/salon/scene_hairdresser.hpp"
 #include "game/services/screens/services_screens.hpp"
 #include "game/spa/spa_reception.hpp"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
   services_screens::register_scenes();
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();
+  lib_crosspromo_icon::install();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
   home_lib_interface::module().minigames_def = [] {
     nlohmann::json out = nlohmann::json::array();
