@@ -391,6 +391,7 @@ void Slider::fix_middles_neighbours(std::optional<int> index, std::optional<std:
 }
 
 void Slider::on_creative_displayed(const std::string& mode, const std::string& direction) {
+  if (pages.empty()) return;
   const int m = get_middle_creative().first;
   if (m == current_creative_id) return;
   if (m < 1 || m > count()) {

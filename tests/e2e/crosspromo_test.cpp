@@ -4,8 +4,12 @@
 // the download button asks the question for parents and then the store's
 // install sheet with the slider's referrer, and closing brings the banner
 // back.
+#include <array>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/display/texture.hpp"
 
 #include "tests/e2e/e2e.hpp"
 #include "tests/e2e/gate_play.hpp"
@@ -190,6 +194,76 @@ TEST_F(Crosspromo, ACorruptCreativesFileAsksTheListAgain) {
   for (const auto& f : std::filesystem::directory_iterator(home / "documents"))
     aside |= f.path().filename().string().rfind("crosspromo_icon.json.unreadable-", 0) == 0;
   EXPECT_TRUE(aside) << "and kept aside, not lost";
+}
+
+TEST_F(Crosspromo, LeavingTheShopOpensTheSliderAsTheRotationsTurn) {
+  test_support::serve_creatives(server, creatives());
+  start_files();
+  e2e::Json s = settings();
+  s["exit_shop_crosspromo_cnt"] = 1;
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, s);
+    r = play("at 0 wait-scene home_livingroom 900\n"
+             "at 1 wait-node crosspromo_icon_1 1500\n"
+             "at 10 tap-node button_shop\n"
+             "at 50 tap-node shop_button_food\n"
+             "at 100 tap-node button_close\n"
+             "at 150 report " + file("exit.json") + "\n"
+             "at 160 tap-node crosspromo_close\n"
+             "at 230 quit\n");
+  }
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json exit = e2e::read_json(file("exit.json"));
+  ASSERT_TRUE(e2e::node(exit, "crosspromo_slider").is_object()) << "the rotation's slider turn";
+  EXPECT_TRUE(e2e::node(r.report, "crosspromo_slider").is_null());
+  const e2e::Json data = e2e::read_json(file("documents/lib_ads_data.json"));
+  ASSERT_TRUE(data["exit_shop_views"].is_array()) << data.dump();
+  ASSERT_EQ(data["exit_shop_views"].size(), 1u);
+  EXPECT_EQ(data["exit_shop_views"][0]["kind"], "crosspromo");
+  EXPECT_EQ(lines_with(file("documents/analytics.jsonl"), "Close crosspromo"), 1) << "its close brought the banner back";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The slider drawn over the living room: the creative's picture fills the
+// screen, its red download button stands at the bottom right, the close
+// button at the top right.
+TEST_F(Crosspromo, TheSliderIsDrawnOverTheRoom) {
+  test_support::serve_creatives(server, creatives());
+  start_files();
+  e2e::Outcome r;
+  {
+    e2e::AssetsOverride assets(home, settings());
+    r = play("at 0 wait-scene home_livingroom 900\n"
+             "at 1 wait-node crosspromo_icon_1 1500\n"
+             "at 10 tap-node crosspromo_icon_1\n"
+             "at 60 screenshot " + file("slider.png") + "\n"
+             "at 61 quit\n",
+             "", true);
+  }
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("slider.png", display::BaseDir::Temporary);
+  ASSERT_TRUE(pic && !pic->placeholder && pic->width > 0) << "the screenshot was written";
+  auto at = [&](float x, float y) {
+    const int px = static_cast<int>(x * pic->width / 480.f), py = static_cast<int>(y * pic->height / 320.f);
+    const std::size_t i = (static_cast<std::size_t>(py) * pic->width + px) * 4;
+    return std::array<int, 3>{pic->pixels[i], pic->pixels[i + 1], pic->pixels[i + 2]};
+  };
+  auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(got[k] - want[k]) > 24) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(at(150, 120), {200, 80, 120})) << "the creative's own picture";
+  const auto button = at(320, 285);
+  EXPECT_GT(button[0], 180) << "the red download button";
+  EXPECT_LT(button[1], 110);
+  const auto close = at(455, 13);
+  EXPECT_GT(close[0] + close[1] + close[2], 600) << "the white close button";
 }
 
 }  // namespace
