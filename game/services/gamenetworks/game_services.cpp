@@ -111,6 +111,13 @@ void answer_save(bool silent, bool ok, std::optional<std::string> why) {
   raise(a);
 }
 
+void Backend::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  load_plugin();
+  start_autoinit();
+}
+
 void Backend::start_autoinit() {
   if (autoinit_timer) return;
   autoinit_timer = platform::anim::timers().perform_with_delay(kAutoInitMs, [this](platform::anim::TimerEvent&) {
@@ -123,6 +130,7 @@ void Backend::reset_state() {
   autoinit_timer.cancel();
   autoinit_timer = {};
   initialized = initializing = false;
+  loaded_ = false;
 }
 
 bool saved_level_is_higher(const std::string& content) {

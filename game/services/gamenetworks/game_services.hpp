@@ -79,6 +79,10 @@ class Backend {
   bool initializing = false;
   platform::anim::TimerHandle autoinit_timer;
 
+  // Loads the backend once: what it reads of its plugin, then its start
+  // 100 ms later. After reset_state() it loads again.
+  void load();
+  bool loaded() const { return loaded_; }
   // Starts the backend 100 ms from now (once).
   void start_autoinit();
   virtual bool init() = 0;
@@ -104,7 +108,28 @@ class Backend {
   virtual void load_snapshots(bool reload) {}
   virtual bool delete_snapshot(const std::string& name) { return false; }
   virtual void reset_state();
+
+ protected:
+  // What the backend reads of its plugin when it is loaded.
+  virtual void load_plugin() {}
+
+ private:
+  bool loaded_ = false;
 };
+
+// The one backend of type M; load_backend<M>() loads it first. Each
+// backend's module(), load() and reset() are these.
+template <class M>
+M& the_backend() {
+  static M m;
+  return m;
+}
+template <class M>
+M& load_backend() {
+  M& m = the_backend<M>();
+  m.load();
+  return m;
+}
 
 // A silent save's level guard: true when `content` is a readable export of
 // a higher level than the player's own, so the save must not replace it.

@@ -12,8 +12,6 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-bool g_loaded = false;
-
 void debug(const std::string& m) { gs::debug("LIB_FIREBASE_GS", m); }
 platform::plugins::FirebaseGsPlugin& plugin() { return platform::plugins::firebase_gs(); }
 // Present on the same builds as the Google Play Games plugin.
@@ -115,29 +113,11 @@ void Module::reset_state() {
   listener_ = 0;
 }
 
-Module& module() {
-  static Module m;
-  return m;
-}
-
-Module& load() {
-  Module& m = module();
-  if (!g_loaded) {
-    g_loaded = true;
-    if (present()) {
-      plugin().load_config();
-      plugin().set_debug_mode(settings::flag("debug"));
-    }
-    m.start_autoinit();
+void Module::load_plugin() {
+  if (present()) {
+    plugin().load_config();
+    plugin().set_debug_mode(settings::flag("debug"));
   }
-  return m;
-}
-
-bool loaded() { return g_loaded; }
-
-void reset() {
-  module().reset_state();
-  g_loaded = false;
 }
 
 }  // namespace lib_firebase_gs

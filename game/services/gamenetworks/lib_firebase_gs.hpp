@@ -26,12 +26,12 @@ class Module : public game_services::Backend {
   void reset_state() override;
 
  private:
+  void load_plugin() override;
   std::uint64_t listener_ = 0;
 };
 
-Module& load();
-bool loaded();
-Module& module();
-void reset();
+inline Module& load() { return game_services::load_backend<Module>(); }
+inline Module& module() { return game_services::the_backend<Module>(); }
+inline void reset() { module().reset_state(); }
 
 }  // namespace lib_firebase_gs

@@ -11,8 +11,6 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-bool g_loaded = false;
-
 void debug(const std::string& m) { gs::debug("LIB_GPGS_LOCAL", m); }
 
 // The backup information alert: the save button asked (check) or the load.
@@ -58,25 +56,5 @@ void Module::open_snapshot(const std::string&, bool check, gs::Callback, bool si
   if (!silent && initialized && settings::text("targetPlatform") == "play") show_backup_info(check);
 }
 
-Module& module() {
-  static Module m;
-  return m;
-}
-
-Module& load() {
-  Module& m = module();
-  if (!g_loaded) {
-    g_loaded = true;
-    m.start_autoinit();
-  }
-  return m;
-}
-
-bool loaded() { return g_loaded; }
-
-void reset() {
-  module().reset_state();
-  g_loaded = false;
-}
 
 }  // namespace lib_gpgs_local

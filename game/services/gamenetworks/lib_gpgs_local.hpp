@@ -22,9 +22,8 @@ class Module : public game_services::Backend {
   void open_snapshot(const std::string& name, bool check, game_services::Callback callback, bool silent) override;
 };
 
-Module& load();
-bool loaded();
-Module& module();
-void reset();
+inline Module& load() { return game_services::load_backend<Module>(); }
+inline Module& module() { return game_services::the_backend<Module>(); }
+inline void reset() { module().reset_state(); }
 
 }  // namespace lib_gpgs_local

@@ -9,8 +9,6 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-bool g_loaded = false;
-
 void debug(const std::string& m) { gs::debug("LIB_GPGS_V2", m); }
 platform::plugins::GpgsBinding& binding() { return platform::plugins::gpgs_binding(); }
 bool is_error(const Json& e) { return !e.is_object() || e.value("isError", true) != false; }
@@ -221,26 +219,8 @@ void Module::reset_state() {
   login_attempt_was_already_made = false;
 }
 
-Module& module() {
-  static Module m;
-  return m;
-}
-
-Module& load() {
-  Module& m = module();
-  if (!g_loaded) {
-    g_loaded = true;
-    binding().load_config();
-    m.start_autoinit();
-  }
-  return m;
-}
-
-bool loaded() { return g_loaded; }
-
-void reset() {
-  module().reset_state();
-  g_loaded = false;
+void Module::load_plugin() {
+  binding().load_config();
 }
 
 }  // namespace lib_gpgs_v2

@@ -35,11 +35,13 @@ class Module : public game_services::Backend {
   void load_snapshots(bool reload) override;
   bool delete_snapshot(const std::string& name) override;
   void reset_state() override;
+
+ private:
+  void load_plugin() override;
 };
 
-Module& load();
-bool loaded();
-Module& module();
-void reset();
+inline Module& load() { return game_services::load_backend<Module>(); }
+inline Module& module() { return game_services::the_backend<Module>(); }
+inline void reset() { module().reset_state(); }
 
 }  // namespace lib_gpgs_v2

@@ -12,8 +12,6 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-bool g_loaded = false;
-
 void debug(const std::string& m) { gs::debug("LIB_GPGS_V3", m); }
 platform::plugins::GpgsPlugin& plugin() { return platform::plugins::gpgs(); }
 bool gpgs_build() { return settings::flag("is_gpgs_platform"); }
@@ -257,26 +255,8 @@ void Module::reset_state() {
   gpgs_unavailable_error.clear();
 }
 
-Module& module() {
-  static Module m;
-  return m;
-}
-
-Module& load() {
-  Module& m = module();
-  if (!g_loaded) {
-    g_loaded = true;
-    if (plugin_wanted()) plugin().load_config();
-    m.start_autoinit();
-  }
-  return m;
-}
-
-bool loaded() { return g_loaded; }
-
-void reset() {
-  module().reset_state();
-  g_loaded = false;
+void Module::load_plugin() {
+  if (plugin_wanted()) plugin().load_config();
 }
 
 }  // namespace lib_gpgs_v3

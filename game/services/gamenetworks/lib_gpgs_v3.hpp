@@ -39,6 +39,7 @@ class Module : public game_services::Backend {
   void show_unavailable_alert();
 
  private:
+  void load_plugin() override;
   std::uint64_t listener_ = 0;
   void on_event(const Json& e);
 };
@@ -47,9 +48,8 @@ class Module : public game_services::Backend {
 // simulator, a build with native plugins, a Google Play Games build.
 bool plugin_wanted();
 
-Module& load();
-bool loaded();
-Module& module();
-void reset();
+inline Module& load() { return game_services::load_backend<Module>(); }
+inline Module& module() { return game_services::the_backend<Module>(); }
+inline void reset() { module().reset_state(); }
 
 }  // namespace lib_gpgs_v3

@@ -10,8 +10,6 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-bool g_loaded = false;
-
 void debug(const std::string& m) { gs::debug("LIB_ICLOUD", m); }
 platform::plugins::CloudRecords& service() { return platform::plugins::cloud_records(); }
 
@@ -149,27 +147,9 @@ void Module::reset_state() {
   connected = false;
 }
 
-Module& module() {
-  static Module m;
-  return m;
+void Module::load_plugin() {
+  service().load_config();
 }
-
-Module& load() {
-  Module& m = module();
-  if (!g_loaded) {
-    g_loaded = true;
-    service().load_config();
-    m.start_autoinit();
-  }
-  return m;
-}
-
-bool loaded() { return g_loaded; }
 bool is_connected() { return module().connected; }
-
-void reset() {
-  module().reset_state();
-  g_loaded = false;
-}
 
 }  // namespace lib_icloud

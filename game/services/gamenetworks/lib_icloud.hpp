@@ -33,14 +33,14 @@ class Module : public game_services::Backend {
   void reset_state() override;
 
  private:
+  void load_plugin() override;
   std::uint64_t system_listener_ = 0;
 };
 
 // Loads the module (once): it starts itself 100 ms later.
-Module& load();
-bool loaded();
-Module& module();
+inline Module& load() { return game_services::load_backend<Module>(); }
+inline Module& module() { return game_services::the_backend<Module>(); }
 bool is_connected();
-void reset();
+inline void reset() { module().reset_state(); }
 
 }  // namespace lib_icloud

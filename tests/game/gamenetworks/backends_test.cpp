@@ -1,6 +1,10 @@
 // The four game-services backends and the iCloud store, each against its
 // stand-in plugin: the start, sign-in, the silent level guard, missing
 // snapshots and failures.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "gamenetworks_fixture.hpp"
 
 namespace {
@@ -197,6 +201,72 @@ TEST_F(Backends, TheFirebaseBackendSavesAfterALoadAndAnswersItsCallbackAfterTheE
   plugins::firebase_gs().config.data = {{"contents", "not json"}};
   fb.open_snapshot("pomsi_save", false, {}, false);
   EXPECT_EQ(answers.back(), Json({{"action", "load_game"}, {"status", "false"}}));
+}
+
+// Each backend reads its plugin's settings and times its start on the first
+// load only; after a reset it loads afresh.
+TEST_F(Backends, EachBackendLoadsOnceAndAgainAfterAReset) {
+  struct Case {
+    const char* name;
+    Json build;
+    std::function<gs::Backend&()> load;
+    std::function<void()> reset;
+    std::function<std::string*()> setting;  // the one the documents file sets; none on the device
+  };
+  const Json itunes = {{"targetPlatform", "itunes"}, {"snapshot_file_name", "pomsi_save"}};
+  const Case cases[] = {
+      {"lib_gpgs_local", play_settings(true), [] () -> gs::Backend& { return lib_gpgs_local::load(); },
+       lib_gpgs_local::reset, [] { return static_cast<std::string*>(nullptr); }},
+      {"lib_gpgs_v2", play_settings(), [] () -> gs::Backend& { return lib_gpgs_v2::load(); }, lib_gpgs_v2::reset,
+       [] { return &plugins::gpgs_binding().config.error_message; }},
+      {"lib_gpgs_v3", play_settings(), [] () -> gs::Backend& { return lib_gpgs_v3::load(); }, lib_gpgs_v3::reset,
+       [] { return &plugins::gpgs().config.sign_in; }},
+      {"lib_firebase_gs", play_settings(), [] () -> gs::Backend& { return lib_firebase_gs::load(); },
+       lib_firebase_gs::reset, [] { return &plugins::firebase_gs().config.account; }},
+      {"lib_icloud", itunes, [] () -> gs::Backend& { return lib_icloud::load(); }, lib_icloud::reset,
+       [] { return &plugins::cloud_records().config.account_status; }},
+  };
+  const auto docs = platform::fs::root(platform::fs::Folder::Documents);
+  std::filesystem::create_directories(docs);
+  std::ofstream(docs / "game_services.json")
+      << R"({"gpgs": {"sign_in": "from file"}, "gpgs_v2": {"error_message": "from file"},
+             "firebase_gs": {"account": "from file"}, "icloud": {"account_status": "from file"}})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_modules();
+    settings::load(c.build);
+    gs::Backend& b = c.load();
+    EXPECT_STREQ(b.name(), c.name);
+    EXPECT_TRUE(b.loaded());
+    std::string* setting = c.setting();
+    if (setting) {
+      EXPECT_EQ(*setting, "from file");
+      *setting = "changed";
+    }
+    h->advance(50);
+    EXPECT_FALSE(b.initialized);
+    h->advance(100);
+    EXPECT_TRUE(b.initialized);
+
+    // A second load neither reads the file nor starts the backend again.
+    b.initialized = false;
+    EXPECT_EQ(&c.load(), &b);
+    h->advance(200);
+    EXPECT_FALSE(b.initialized);
+    if (setting) {
+      EXPECT_EQ(*setting, "changed");
+    }
+
+    c.reset();
+    EXPECT_FALSE(b.loaded());
+    c.load();
+    if (setting) {
+      EXPECT_EQ(*setting, "from file");
+    }
+    h->advance(150);
+    EXPECT_TRUE(b.initialized);
+    c.reset();
+  }
 }
 
 // --- the iCloud store ------------------------------------------------------------------

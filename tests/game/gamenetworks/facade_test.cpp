@@ -206,7 +206,7 @@ TEST_F(GameServicesTest, OnTheDeviceAnIncrementCountsAtOnceAndNothingIsBuffered)
 TEST_F(GameServicesTest, ABrokenBufferFileReadsAsEmptyAndTextValuesCountFromZero) {
   const auto docs = platform::fs::root(platform::fs::Folder::Documents);
   std::filesystem::create_directories(docs);
-  for (const std::string bytes : {std::string(R"({"achievement": {"achievement_bread_boss": {"action": "incr)"),
+  for (const std::string& bytes : {std::string(R"({"achievement": {"achievement_bread_boss": {"action": "incr)"),
                                   std::string(R"({"achievement": {"achievement_bread_boss": {"action": "increment", "value": "lots"}}})")}) {
     reset_modules();
     lib_stats::store().data = lib_stats::new_record();
