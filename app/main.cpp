@@ -167,10 +167,13 @@ int main(int argc, char** argv) {
   main_startup::Options start;
   if (!options.url.empty()) start.launch_args = {{"url", options.url}};
   start.first_scene = options.scene;
-  // A shop opens over the room a player opens it from.
+  // A shop opens over the room a player opens it from, the settings and the
+  // achievements over the screens a player opens them from.
   if (auto shop = shops::start_shop(options.scene)) {
     start.first_scene = shop->room;
     shops::open_on_arrival(*shop);
+  } else if (auto under = services_screens::start_over(options.scene)) {
+    start.first_scene = *under;
   }
   start.seed = options.seed;
   main_startup::load(start);

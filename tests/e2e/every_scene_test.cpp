@@ -40,8 +40,8 @@ const SceneCase kScenes[] = {
     {"hospital_tail"},
     // Cooking.
     {"baking_scene"}, {"baking_scene_grill"}, {"baking_scene_ice"},
-    // The HUD's screens.
-    {"scene_achievements"}, {"scene_settings"},
+    // The HUD's screens, over the screens a player opens them from.
+    {"scene_achievements", nullptr, false, "minigame_choose_menu"}, {"scene_settings", nullptr, false, "home_livingroom"},
     // The title screen.
     {"scene_menu"},
     // The shops open over the room a player opens them from.

@@ -158,6 +158,54 @@ TEST_F(GameServices, BreadBakedShowsOneStepOnTheAchievementsScreen) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
+// Started by name, the settings open over the saved room and the
+// achievements over the games menu; each closes to what is under it and
+// opens again the way a player opens it.
+TEST_F(GameServices, TheScreensStartedByNameCloseToWhatIsUnderThemAndOpenAgain) {
+  struct Case {
+    const char* scene;
+    const char* under;
+    const char* shown;  // a node of the open screen
+    const char* close;
+    std::string back_in;  // the player's way back in, from frame 100
+  };
+  const Case cases[] = {
+      {"scene_settings", "home_kitchen", "settings_panel", "settings_close", "at 100 tap-node button_settings\n"},
+      // The games menu built before the game services had started has no
+      // achievements button: through the room and into the menu again.
+      {"scene_achievements", "minigame_choose_menu", "achievements_list", "achievements_close",
+       "at 100 tap-node menu_home_button\n"
+       "at 101 wait-scene home_kitchen 300\n"
+       "at 120 tap-node button_games\n"
+       "at 121 wait-scene minigame_choose_menu 300\n"
+       "at 160 tap-node button_achievements\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}});
+    const std::string opened = file("opened.json"), closed = file("closed.json"), again = file("again.json");
+    e2e::Outcome r = play(std::string("at 0 wait-scene ") + c.under + " 900\n" +
+                              "at 1 wait-node " + c.shown + " 300\n"
+                              "at 20 report " + opened + "\n"
+                              "at 30 tap-node " + c.close + "\n"
+                              "at 90 report " + closed + "\n" +
+                              c.back_in +
+                              "at 200 wait-node " + c.shown + " 300\n"
+                              "at 220 report " + again + "\n"
+                              "at 230 tap-node " + c.close + "\n"
+                              "at 290 quit\n",
+                          std::string("--scene ") + c.scene);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(e2e::read_json(opened)["scene"]["current"], c.under);
+    EXPECT_EQ(e2e::read_json(opened)["scene"]["overlay"], c.scene);
+    EXPECT_EQ(e2e::read_json(closed)["scene"]["overlay"], "");
+    EXPECT_EQ(e2e::read_json(again)["scene"]["overlay"], c.scene);
+    EXPECT_EQ(r.report["scene"]["overlay"], "");
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  }
+}
+
 // A cold start with the game's own scheme opens the link's scene and shop;
 // another scheme is ignored and the saved room opens.
 TEST_F(GameServices, ALaunchLinkNeedsTheGamesOwnScheme) {
