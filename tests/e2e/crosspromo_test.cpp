@@ -34,6 +34,24 @@ class Crosspromo : public e2e::Case {
     return {{"showAds", true},           {"show_crosspromo_button", true}, {"show_crosspromo_icon", true},
             {"network_mode", "http://"}, {"crosspromo_host", server.host()}, {"targetPlatform", "play"}};
   }
+  void SetUp() override {
+    e2e::Case::SetUp();
+    test_support::serve_creatives(server, creatives());
+    start_files();
+  }
+  // The living room once its icon shows; `script` goes on from there.
+  static std::string with_icon(const std::string& script, int wait_frames = 1500) {
+    return "at 0 wait-scene home_livingroom 900\nat 1 wait-node crosspromo_icon_1 " + std::to_string(wait_frames) +
+           "\n" + script;
+  }
+  // A run on the settings copy, `extra` laid over the case's settings.
+  e2e::Outcome run_game(const std::string& script, const e2e::Json& extra = e2e::Json::object(),
+                        const std::string& args = "", bool gl = false) {
+    e2e::Json s = settings();
+    for (auto& [k, v] : extra.items()) s[k] = v;
+    e2e::AssetsOverride assets(home, s);
+    return play(script, args, gl);
+  }
   void start_files() {
     save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
     // The store's install sheet shows on this device.
@@ -56,9 +74,7 @@ class Crosspromo : public e2e::Case {
   // Icon, slider, a swipe to the second page, the right arrow to the third,
   // and its download button.
   std::string to_the_gate() {
-    return "at 0 wait-scene home_livingroom 900\n"
-           "at 1 wait-node crosspromo_icon_1 1500\n"
-           "at 10 report " + file("room.json") + "\n"
+    return with_icon("at 10 report " + file("room.json") + "\n"
            "at 11 tap-node crosspromo_icon_1\n"
            "at 60 report " + file("slider.json") + "\n"
            "at 70 drag 320 160 250 160 6\n"
@@ -66,19 +82,13 @@ class Crosspromo : public e2e::Case {
            "at 130 tap-node arrow_right\n"
            "at 180 report " + file("arrow.json") + "\n"
            "at 190 tap-node download_button_3\n"
-           "at 220 report " + file("gate.json") + "\n";
+           "at 220 report " + file("gate.json") + "\n");
   }
 };
 
 TEST_F(Crosspromo, TheLivingRoomIconOpensTheSliderWhoseDownloadPassesTheGateToTheInstallSheet) {
-  test_support::serve_creatives(server, creatives());
   const std::string args = "--seed 5";
-  start_files();
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play(to_the_gate() + "at 221 quit\n", args);
-  }
+  e2e::Outcome r = run_game(to_the_gate() + "at 221 quit\n", {}, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   const int sum = asked(e2e::read_json(file("gate.json")));
   ASSERT_GT(sum, 0) << "the download button asks the question for parents first";
@@ -86,12 +96,9 @@ TEST_F(Crosspromo, TheLivingRoomIconOpensTheSliderWhoseDownloadPassesTheGateToTh
 
   clear_home();
   start_files();
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play(to_the_gate() + typing(230, sum) + "at 320 report " + file("installed.json") +
-                 "\nat 330 tap-node crosspromo_close\nat 400 quit\n",
-             args);
-  }
+  r = run_game(to_the_gate() + typing(230, sum) + "at 320 report " + file("installed.json") +
+                   "\nat 330 tap-node crosspromo_close\nat 400 quit\n",
+               {}, args);
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
 
@@ -134,22 +141,14 @@ TEST_F(Crosspromo, TheLivingRoomIconOpensTheSliderWhoseDownloadPassesTheGateToTh
 }
 
 TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeTheNextRun) {
-  test_support::serve_creatives(server, creatives());
-  start_files();
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node crosspromo_icon_1 1500\n"
-             "at 10 tap-node crosspromo_icon_1\n"
-             "at 60 key back\n"
-             "at 100 report " + file("closed.json") + "\n"
-             "at 110 wait-node crosspromo_icon_2 4000\n"
-             "at 120 tap-node crosspromo_icon_2\n"
-             "at 170 report " + file("again.json") + "\n"
-             "at 180 tap-node crosspromo_close\n"
-             "at 240 quit\n");
-  }
+  e2e::Outcome r = run_game(with_icon("at 10 tap-node crosspromo_icon_1\n"
+                                      "at 60 key back\n"
+                                      "at 100 report " + file("closed.json") + "\n"
+                                      "at 110 wait-node crosspromo_icon_2 4000\n"
+                                      "at 120 tap-node crosspromo_icon_2\n"
+                                      "at 170 report " + file("again.json") + "\n"
+                                      "at 180 tap-node crosspromo_close\n"
+                                      "at 240 quit\n"));
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(e2e::read_json(file("closed.json")), "crosspromo_slider").is_null());
   EXPECT_EQ(e2e::read_json(file("closed.json"))["scene"]["current"], "home_livingroom") << "the back key stayed with it";
@@ -160,12 +159,7 @@ TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeThe
   const int fetched = static_cast<int>(server.requests().size());
 
   // The next run shows the kept creatives at once, asking nothing.
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node crosspromo_icon_1 120\n"
-             "at 10 quit\n");
-  }
+  r = run_game(with_icon("at 10 quit\n", 120));
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(r.report, "crosspromo_icon_1").is_object());
@@ -174,16 +168,8 @@ TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeThe
 }
 
 TEST_F(Crosspromo, ACorruptCreativesFileAsksTheListAgain) {
-  test_support::serve_creatives(server, creatives());
-  start_files();
   std::ofstream(file("documents/crosspromo_icon.json")) << "{\"assets_data\": [";
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node crosspromo_icon_1 1500\n"
-             "at 10 quit\n");
-  }
+  e2e::Outcome r = run_game(with_icon("at 10 quit\n"));
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(r.report, "crosspromo_icon_1").is_object());
@@ -197,22 +183,13 @@ TEST_F(Crosspromo, ACorruptCreativesFileAsksTheListAgain) {
 }
 
 TEST_F(Crosspromo, LeavingTheShopOpensTheSliderAsTheRotationsTurn) {
-  test_support::serve_creatives(server, creatives());
-  start_files();
-  e2e::Json s = settings();
-  s["exit_shop_crosspromo_cnt"] = 1;
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, s);
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node crosspromo_icon_1 1500\n"
-             "at 10 tap-node button_shop\n"
-             "at 50 tap-node shop_button_food\n"
-             "at 100 tap-node button_close\n"
-             "at 150 report " + file("exit.json") + "\n"
-             "at 160 tap-node crosspromo_close\n"
-             "at 230 quit\n");
-  }
+  e2e::Outcome r = run_game(with_icon("at 10 tap-node button_shop\n"
+                                      "at 50 tap-node shop_button_food\n"
+                                      "at 100 tap-node button_close\n"
+                                      "at 150 report " + file("exit.json") + "\n"
+                                      "at 160 tap-node crosspromo_close\n"
+                                      "at 230 quit\n"),
+                            {{"exit_shop_crosspromo_cnt", 1}});
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
   const e2e::Json exit = e2e::read_json(file("exit.json"));
@@ -230,18 +207,10 @@ TEST_F(Crosspromo, LeavingTheShopOpensTheSliderAsTheRotationsTurn) {
 // screen, its red download button stands at the bottom right, the close
 // button at the top right.
 TEST_F(Crosspromo, TheSliderIsDrawnOverTheRoom) {
-  test_support::serve_creatives(server, creatives());
-  start_files();
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, settings());
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node crosspromo_icon_1 1500\n"
-             "at 10 tap-node crosspromo_icon_1\n"
-             "at 60 screenshot " + file("slider.png") + "\n"
-             "at 61 quit\n",
-             "", true);
-  }
+  e2e::Outcome r = run_game(with_icon("at 10 tap-node crosspromo_icon_1\n"
+                                      "at 60 screenshot " + file("slider.png") + "\n"
+                                      "at 61 quit\n"),
+                            {}, "", true);
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
   namespace display = platform::display;
