@@ -28,6 +28,7 @@
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
+#include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/salon/scene_hairdresser.hpp"
 #include "game/services/screens/services_screens.hpp"
 #include "game/spa/spa_reception.hpp"
@@ -40,6 +41,7 @@
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/random.hpp"
+#include "platform/plugins/ad_plugins.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace {
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
     return out;
   };
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
+  if (options.developer) lib_ads_networks::register_test_columns_scene();
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::string names;
     for (const auto& n : scene::scene_names()) names += " " + n;
@@ -161,6 +164,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   play_report::install();
+  platform::app::set_report_section("plugins", [] { return platform::plugins::ad_plugins_report(); });
   std::unique_ptr<app::ScriptPlayer> player;
   if (script) player = std::make_unique<app::ScriptPlayer>(std::move(*script), loop);
 

@@ -28,6 +28,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/lib_ads/lib_ads_rv_delay.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/_tmp/simulated_ads.hpp"
@@ -216,6 +217,7 @@ void connect_interface_hooks() {
 
 void setup_ads() {
   lib_installed_apps::init();
+  lib_ads_networks::install();
   simulated_ads::install();
   auto& ads = lib_ads_v2::load();
   startup_globals().lib_ads = true;

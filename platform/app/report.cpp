@@ -19,7 +19,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<const char*, 8> kKeys = {"scene", "record", "session", "pet", "nodes", "sounds", "counts", "log"};
+constexpr std::array<const char*, 9> kKeys = {"scene", "record", "session", "pet", "nodes", "sounds", "counts", "log", "plugins"};
 
 std::map<std::string, ReportSection>& sections() {
   static std::map<std::string, ReportSection> s;

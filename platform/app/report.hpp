@@ -2,7 +2,7 @@
 // The state report of a run: one JSON document a tester (or a tool) reads to
 // judge what the running game shows, without reading code. Its top-level
 // keys are fixed: scene {current, previous, overlay}, record, session, pet,
-// nodes, sounds, counts, log. The platform fills what it knows; the game
+// nodes, sounds, counts, log, plugins. The platform fills what it knows; the game
 // fills the parts only it knows (record, session, pet, sound ids) through
 // sections; a key whose section is missing is null.
 #include <functional>

@@ -21,6 +21,18 @@ std::string NativeUtils::get_random_UUID() {
   return out;
 }
 
+std::string NativeUtils::get_android_id() {
+  if (android_id_.empty()) {
+    std::random_device rd;
+    char out[17];
+    const unsigned high = rd();
+    const unsigned low = rd();
+    std::snprintf(out, sizeof out, "%08x%08x", high, low);
+    android_id_ = out;
+  }
+  return android_id_;
+}
+
 NativeUtils& nativeutils() {
   static NativeUtils n;
   return n;

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the maker's native-utilities and ad-quality plugins. The
-// utilities make real random UUIDs; this platform has no Android id. The
+// utilities make real random UUIDs and an Android-style device id. The
 // ad-quality plugin answers its listener when told to (at once by default),
 // so tests can hold the answer back or drop it.
 #include <functional>
@@ -17,8 +17,9 @@ class NativeUtils {
   bool debug_mode() const { return debug_; }
   // A new version-4 UUID, lower-case, from the system's random source.
   std::string get_random_UUID();
-  // The device's Android id; "" here (not an Android device) unless a test set one.
-  std::string get_android_id() const { return android_id_; }
+  // The device's Android id: 16 lower-case hexadecimal digits, made once
+  // per run from the system's random source unless one was set.
+  std::string get_android_id();
   void set_android_id(std::string id) { android_id_ = std::move(id); }
   int uuids_made() const { return uuids_; }
   void reset() { *this = NativeUtils{}; }

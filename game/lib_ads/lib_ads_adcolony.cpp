@@ -1,0 +1,113 @@
+// The AdColony adapter: interstitials and rewarded videos by zone; the
+// network starts with the zone list of every AdColony hook.
+#include "game/core/settings.hpp"
+#include "game/lib_ads/lib_ads_networks.hpp"
+#include "game/lib_ads/lib_ads_utils.hpp"
+
+namespace lib_ads_networks {
+
+using lib_ads_contract::Column;
+
+Json Adcolony::zones(const Json& sid) {
+  if (!sid.is_string()) return sid;
+  Json out = Json::array();
+  const std::string s = sid.get<std::string>();
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    const std::size_t comma = s.find(',', start);
+    const std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!part.empty()) out.push_back(part);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+Adcolony::Adcolony() : Network("adcolony", "AdColonyEvent", {}) {
+  table = lib_ads_contract::rows({"interstitial/loaded", "interstitial/noads", "interstitial/closed", "interstitial/opened",
+                                  "interstitial/clicked", "rewardedVideo/loaded", "rewardedVideo/noads",
+                                  "rewardedVideo/show_video_finished", "rewardedVideo/show_video_error",
+                                  "rewardedVideo/show_video_aborted", "rewardedVideo/show_video_started",
+                                  "rewardedVideo/clicked"});
+  table.push_back({"init", "success", "", ""});
+  keeps_flag = true;
+  load_plugin(lib_ads_contract::common_plugin_rule());
+
+  set_test_mode = [this](bool on) { call("set_test_mode", {on}); };
+  on_adsRequest = [this](const Json& e) {
+    map_native(e, [this](const lib_ads_contract::Row& r) {
+      if (std::string(r.type) == "init") set_test_mode(settings::flag("ads_test_mode"));
+    });
+  };
+  init = [this](const Json& hook) {
+    debug("init");
+    if (initialized) return;
+    status("init");
+    initialized = true;
+    auto pid = field(hook, "pid");
+    const Json sid = hook.is_object() ? hook.value("sid", Json()) : Json();
+    if (pid && (sid.is_string() || sid.is_array())) {
+      if (sid.is_string()) debug("Convert zones to table");
+      const Json z = zones(sid);
+      debug("zones: " + z.dump());
+      if (plugin) {
+        call("init", {*pid, z, lib_ads_utils::gdpr_consent, lib_ads_utils::gdpr_request});
+        if (lib_ads_contract::store() != "itunes") set_test_mode(settings::flag("ads_test_mode"));
+      }
+    }
+    subscribe_native();
+  };
+  auto load = [this](const char* op, const char* log) {
+    return [=, this](const Json& hook) {
+      debug(op);
+      auto sid = field(hook, "sid");
+      if (!sid) return;
+      status(log);
+      call(op, {*sid, field(hook, "pid") ? Json(*field(hook, "pid")) : Json()});
+    };
+  };
+  load_interstitial = load("load_interstitial", "interstitial_load");
+  load_rewarded_video = load("load_video", "rewarded_load");
+  show_interstitial = [this](const Json&) {
+    debug("show_interstitial");
+    status("interstitial_show");
+    call("show_interstitial");
+  };
+  is_rewarded_video_ready = [this](const Json&) { return call_bool("is_video_loaded"); };
+  show_rewarded_video = [this](const Json& hook) {
+    debug("show_rewarded_video");
+    status("rewarded_show");
+    auto sid = field(hook, "sid");
+    if (!plugin || !sid || !is_rewarded_video_ready(hook)) return;
+    rewarded_video_preloaded = false;
+    call("show_video", {*sid});
+  };
+  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+
+  test = [this](float x, float y) {
+    const Json t = lib_ads_contract::test_params("adcolony");
+    print_r(t, "adcolony test params:");
+    const Json init_p = t.value("init_params", Json()), inter = t.value("interstitial_params", Json()),
+               rewarded = t.value("rewarded_video_params", Json());
+    Column c(x, y);
+    c.button("Init", [this, init_p] { init(init_p); });
+    c.gap();
+    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
+    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    c.button("Interstitial ready", [this] {
+      debug(std::string("Interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
+    });
+    c.gap();
+    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
+    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
+    c.button("Rewarded Ready", [this, rewarded] {
+      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
+    });
+    c.gap();
+    c.button("Test mode ON", [this] { set_test_mode(true); });
+    c.button("Test mode OFF", [this] { set_test_mode(false); });
+    return c.group;
+  };
+}
+
+}  // namespace lib_ads_networks

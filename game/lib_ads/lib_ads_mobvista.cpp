@@ -1,0 +1,100 @@
+// The Mobvista adapter: the Mintegral network under its former name, with
+// skippable interstitial videos; ad units by `sid`, the rewarded show by
+// `tid` then `sid`.
+#include "game/lib_ads/lib_ads_networks.hpp"
+#include "game/lib_ads/lib_ads_utils.hpp"
+
+namespace lib_ads_networks {
+
+using lib_ads_contract::Column;
+
+Mobvista::Mobvista()
+    : Network("mobvista", "MobvistaEvent",
+              lib_ads_contract::rows({"interstitial/loaded", "interstitial/noads", "interstitial/closed",
+                                      "interstitial/opened", "interstitial/clicked", "rewardedVideo/loaded",
+                                      "rewardedVideo/noads", "rewardedVideo/show_video_finished",
+                                      "rewardedVideo/show_video_error", "rewardedVideo/show_video_aborted",
+                                      "rewardedVideo/show_video_started", "rewardedVideo/clicked"})) {
+  keeps_flag = true;
+  load_plugin(lib_ads_contract::common_plugin_rule());
+
+  init = [this](const Json& hook) {
+    debug("init");
+    if (initialized) return;
+    status("init");
+    initialized = true;
+    if (auto pid = field(hook, "pid"); pid && plugin)
+      call("init", {*pid, mintegral_app_key(), lib_ads_utils::gdpr_consent, lib_ads_utils::gdpr_request});
+    subscribe_native();
+  };
+  auto load = [this](const char* op, const char* log) {
+    return [=, this](const Json& hook) {
+      debug(op);
+      auto sid = field(hook, "sid");
+      if (!sid) return;
+      status(log);
+      call(op, {*sid});
+    };
+  };
+  load_interstitial = load("load_interstitial", "interstitial_load");
+  load_video = load("load_skippable_video", "video_load");
+  load_rewarded_video = load("load_video", "rewarded_load");
+  show_interstitial = [this](const Json&) {
+    debug("show_interstitial");
+    status("interstitial_show");
+    call("show_interstitial");
+  };
+  show_video_checked = [this](const Json&) {
+    debug("show_video");
+    status("video_show");
+    if (!plugin) return false;
+    call("show_skippable_video");
+    return true;
+  };
+  show_video = [this](const Json& hook) { show_video_checked(hook); };
+  is_rewarded_video_ready = [this](const Json& hook) {
+    auto sid = field(hook, "sid");
+    const bool ready = plugin && sid && call_bool("is_video_loaded", {*sid});
+    debug(std::string("is_rewarded_video_ready: ") + (ready ? "true" : "false"));
+    return ready;
+  };
+  show_rewarded_video = [this](const Json& hook) {
+    debug("show_rewarded_video");
+    status("rewarded_show");
+    auto sid = field(hook, "sid"), tid = field(hook, "tid");
+    if (!plugin || !sid || !tid || !is_rewarded_video_ready(hook)) return;
+    rewarded_video_preloaded = false;
+    call("show_video", {*tid, *sid});
+  };
+  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+
+  test = [this](float x, float y) {
+    const Json t = lib_ads_contract::test_params("mobvista");
+    print_r(t, "mobvista test params:");
+    const Json inter = t.value("interstitial_params", Json()), video = t.value("video_params", Json()),
+               rewarded = t.value("rewarded_video_params", Json());
+    Column c(x, y);
+    c.button("Init", [this, inter] { init(inter); });
+    c.gap();
+    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
+    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    c.button("Interstitial Ready", [this] {
+      debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
+    });
+    c.gap();
+    c.button("Load Video", [this, video] { load_video(video); });
+    c.button("Show Video", [this, video] { show_video(video); });
+    c.button("Video Ready", [this] {
+      debug(std::string("skippable video ready: ") + (call_bool("is_skippable_video_loaded") ? "true" : "false"));
+    });
+    c.gap();
+    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
+    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
+    c.button("Rewarded Ready", [this, rewarded] {
+      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
+    });
+    return c.group;
+  };
+}
+
+}  // namespace lib_ads_networks

@@ -1,0 +1,568 @@
+#include "platform/plugins/ad_plugins.hpp"
+
+#include <algorithm>
+
+#include "platform/anim/timers.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/fs/fs.hpp"
+#include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
+
+namespace platform::plugins {
+namespace {
+
+constexpr const char* kConfigFile = "ad_plugins.json";
+constexpr const char* kPluginPrefix = "plugin.mirtal.lib_ads.";
+constexpr double kUnreachableMs = 500;
+constexpr double kShowStepMs = 1000;
+constexpr double kFirstStatusMs = 100;
+
+void debug(const std::string& m) { platform::log::debug("AD_PLUGINS", m); }
+
+using R = AdOp::Role;
+
+AdOp rec(std::string op, Json answer = nullptr, std::vector<int> secret = {}) {
+  AdOp o;
+  o.op = std::move(op);
+  o.answer = std::move(answer);
+  o.secret_args = std::move(secret);
+  return o;
+}
+AdOp act(std::string op, R role, std::string type, int placement = 0, std::string kind = "") {
+  AdOp o;
+  o.op = std::move(op);
+  o.role = role;
+  o.type = std::move(type);
+  o.kind = kind.empty() ? o.type : std::move(kind);
+  o.placement = placement;
+  return o;
+}
+
+const std::vector<std::string> kInterstitialShow = {"opened", "closed"};
+const std::vector<std::string> kRewardedShow = {"show_video_started", "show_video_finished"};
+
+std::map<std::string, AdProfile> make_profiles() {
+  std::map<std::string, AdProfile> p;
+  auto add = [&](AdProfile prof) {
+    if (prof.show.empty()) prof.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", kRewardedShow}};
+    if (prof.early.empty()) prof.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted"}}};
+    p[prof.network] = std::move(prof);
+  };
+  const auto banner_ops = [] {
+    return std::vector<AdOp>{rec("show_banner"), rec("hide_banner"), rec("destroy_banner")};
+  };
+  {
+    AdProfile a{"admob", "AdmobEvent"};
+    a.ops = {rec("SetDebugMode"), rec("set_init_on_background_thread"), act("init", R::Init, ""),
+             rec("set_test_devices", nullptr, {0}), rec("set_test_mode"), rec("set_auto_banner_sticker"),
+             rec("get_auto_banner_sticker"), rec("show_banner_sticker"), rec("list_test_devices"),
+             rec("get_banner_info", Json{{"width", 320}, {"height", 50}}), rec("open_ad_inspector"),
+             act("load_interstitial", R::Load, "interstitial"), act("is_interstitial_loaded", R::Ready, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_banner", R::Banner, "banner"),
+             act("load_video", R::Load, "rewardedVideo"), act("is_video_loaded", R::Ready, "rewardedVideo", -1),
+             act("show_video", R::Show, "rewardedVideo", -1), act("load_native_ad", R::Load, "native_ad"),
+             act("show_native_ad", R::Show, "native_ad", -1)};
+    for (auto& b : banner_ops()) a.ops.push_back(b);
+    a.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", kRewardedShow}, {"native_ad", kInterstitialShow}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted"}}, {"native_ad", {"closed"}}};
+    add(a);
+  }
+  {
+    AdProfile a{"ironsource", "IronsourceEvent"};
+    a.ops = {rec("SetDebugMode"), rec("set_rv_manual_mode"), rec("set_level_play_listeners"), rec("set_banners_enabled"),
+             rec("set_max_banner_width"), rec("enable_impression_listener"), rec("enable_test_suite"),
+             rec("launch_test_suite"), act("init", R::Init, ""), rec("set_auto_banner_sticker"),
+             rec("get_auto_banner_sticker"), rec("show_banner_sticker"), rec("check_integration"),
+             act("load_interstitial", R::Load, "interstitial"), act("is_interstitial_loaded", R::Ready, "interstitial"),
+             act("show_interstitial", R::Show, "interstitial"), act("load_video", R::Load, "rewardedVideo"),
+             act("is_video_loaded", R::Ready, "rewardedVideo"), act("show_video", R::Show, "rewardedVideo"),
+             act("load_banner", R::Banner, "banner"), rec("enable_admob_test_mode", nullptr, {0}),
+             rec("set_admob_configuration")};
+    a.ops[8].secret_args = {0};  // init: the app key
+    for (auto& b : banner_ops()) a.ops.push_back(b);
+    a.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", {"opened", "show_video_finished", "closed"}}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted", "closed"}}};
+    a.ironsource_extras = true;
+    a.ad_unit_ids = true;
+    add(a);
+  }
+  {
+    AdProfile a{"vungle", "VungleEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial"),
+             act("show_interstitial", R::Show, "interstitial"), act("is_interstitial_loaded", R::Ready, "interstitial"),
+             act("load_video", R::Load, "rewardedVideo"), act("show_video", R::Show, "rewardedVideo"),
+             act("is_video_loaded", R::Ready, "rewardedVideo"), rec("SetSDKLogging"), rec("get_gdpr_status", 1),
+             rec("set_gdpr_status")};
+    add(a);
+  }
+  {
+    AdProfile a{"mintegral", "MintegralEvent"};
+    a.ops = {rec("set_debug_mode"), act("init", R::Init, ""), rec("set_auto_banner_sticker"),
+             rec("get_auto_banner_sticker"), rec("show_banner_sticker"),
+             act("load_interstitial", R::Load, "interstitial"), act("show_interstitial", R::Show, "interstitial"),
+             act("is_interstitial_loaded", R::Ready, "interstitial"), act("load_video", R::Load, "rewardedVideo"),
+             act("show_video", R::Show, "rewardedVideo"), act("is_video_loaded", R::Ready, "rewardedVideo"),
+             act("load_banner", R::Banner, "banner")};
+    a.ops[1].secret_args = {1};  // init: the app key
+    for (auto& b : banner_ops()) a.ops.push_back(b);
+    add(a);
+  }
+  {
+    AdProfile a{"mobvista", "MobvistaEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial"),
+             act("show_interstitial", R::Show, "interstitial", -1),
+             act("is_interstitial_loaded", R::Ready, "interstitial", -1),
+             act("load_skippable_video", R::Load, "interstitial", 0, "skippable"),
+             act("show_skippable_video", R::Show, "interstitial", -1, "skippable"),
+             act("is_skippable_video_loaded", R::Ready, "interstitial", -1, "skippable"),
+             act("load_video", R::Load, "rewardedVideo"), act("show_video", R::Show, "rewardedVideo", 1),
+             act("is_video_loaded", R::Ready, "rewardedVideo")};
+    a.ops[1].secret_args = {1};
+    add(a);
+  }
+  {
+    AdProfile a{"adcolony", "AdColonyEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), rec("set_test_mode"),
+             act("load_interstitial", R::Load, "interstitial"), act("show_interstitial", R::Show, "interstitial", -1),
+             act("is_interstitial_loaded", R::Ready, "interstitial", -1), act("load_video", R::Load, "rewardedVideo"),
+             act("show_video", R::Show, "rewardedVideo"), act("is_video_loaded", R::Ready, "rewardedVideo", -1)};
+    a.init_answer = {{"type", "init"}, {"status", "success"}};
+    add(a);
+  }
+  {
+    AdProfile a{"applovin", "ApplovinEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), rec("set_test_mode"),
+             act("load_interstitial", R::Load, "interstitial"), act("show_interstitial", R::Show, "interstitial"),
+             act("is_interstitial_loaded", R::Ready, "interstitial"), act("load_video", R::Load, "rewardedVideo"),
+             act("show_video", R::Show, "rewardedVideo"), act("is_video_loaded", R::Ready, "rewardedVideo"),
+             rec("show_mediation_debugger")};
+    a.show = {{"interstitial", {"displayed", "closed"}}, {"rewardedVideo", kRewardedShow}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_cancelled"}}};
+    add(a);
+  }
+  // The desktop library's entries, under the names of their operations there.
+  {
+    AdProfile a{"admob", "AdmobEvent"};
+    a.ops = {act("load_interstitial", R::Load, "interstitial", 0), act("isLoaded", R::Ready, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_banner", R::Banner, "banner"),
+             rec("show_banner"), rec("hide_banner"), act("load_video", R::Load, "rewardedVideo"),
+             act("isVideoLoaded", R::Ready, "rewardedVideo", -1), act("show_video", R::Show, "rewardedVideo", -1),
+             rec("on_pause"), rec("on_resume"), rec("on_destroy")};
+    a.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", kRewardedShow}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted"}}};
+    p["lib_mirtal_win.Admob"] = a;
+  }
+  {
+    AdProfile a{"chartboost", "ChartboostEvent"};
+    a.ops = {act("load", R::Load, "interstitial", -1), act("isLoaded", R::Ready, "interstitial", -1),
+             act("show", R::Show, "interstitial", -1), rec("on_pause"), rec("on_resume"), rec("destroy")};
+    a.show = {{"interstitial", kInterstitialShow}};
+    a.early = {{"interstitial", {"closed"}}};
+    p["lib_mirtal_win.Chartboost"] = a;
+  }
+  {
+    AdProfile a{"fyber", "FyberEvent"};
+    a.ops = {act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_video", R::Load, "rewardedVideo", -1),
+             act("show_video", R::Show, "rewardedVideo", -1), act("create_banner", R::Banner, "banner", -1),
+             rec("show_banner"), rec("hide_banner"), rec("destroy_banner")};
+    a.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", kRewardedShow}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted"}}};
+    p["lib_mirtal_win.Fyber"] = a;
+  }
+  return p;
+}
+
+struct World {
+  std::map<std::string, AdProfile> profiles = make_profiles();
+  std::map<std::string, std::unique_ptr<AdPlugin>> plugins;  // by plugin name
+  Json config = Json::object();                              // by network
+};
+World& w() {
+  static World world;
+  return world;
+}
+
+std::string text(const Json& j, const char* k, const std::string& otherwise = "") {
+  auto it = j.is_object() ? j.find(k) : j.end();
+  return it != j.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+double number(const Json& j, const char* k, double otherwise) {
+  auto it = j.is_object() ? j.find(k) : j.end();
+  return it != j.end() && it->is_number() ? it->get<double>() : otherwise;
+}
+
+AdPlugin* make(const std::string& name, const std::string& profile_key) {
+  auto& ws = w();
+  if (auto it = ws.plugins.find(name); it != ws.plugins.end()) return it->second.get();
+  auto prof = ws.profiles.find(profile_key);
+  if (prof == ws.profiles.end()) return nullptr;
+  auto plugin = std::make_unique<AdPlugin>(prof->second);
+  if (auto c = ws.config.find(prof->second.network); c != ws.config.end()) plugin->configure(*c);
+  return ws.plugins.emplace(name, std::move(plugin)).first->second.get();
+}
+
+}  // namespace
+
+struct AdPlugin::Show {
+  std::string type, placement;
+  std::vector<std::string> statuses;
+  std::size_t next = 0;
+  double step_ms = 0;
+  display::NodePtr view;
+};
+
+std::string mask_secret(const Json& value) {
+  if (value.is_array()) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < value.size(); ++i) out += (i ? "," : "") + mask_secret(value[i]);
+    return out + "]";
+  }
+  if (!value.is_string()) return value.is_null() ? "" : "****";
+  const std::string& s = value.get_ref<const std::string&>();
+  if (s.empty()) return s;
+  return "****" + (s.size() > 4 ? s.substr(s.size() - 4) : std::string());
+}
+
+AdPlugin::AdPlugin(AdProfile profile) : profile_(std::move(profile)), alive_(std::make_shared<bool>(true)) {}
+
+AdPlugin::~AdPlugin() {
+  *alive_ = false;
+  if (show_ && show_->view) show_->view->remove_self();
+}
+
+const AdOp* AdPlugin::find(std::string_view op) const {
+  for (const auto& o : profile_.ops)
+    if (o.op == op) return &o;
+  return nullptr;
+}
+
+bool AdPlugin::has(std::string_view op) const { return find(op) != nullptr; }
+
+std::string AdPlugin::provider() const { return text(config_, "provider", profile_.network); }
+
+void AdPlugin::configure(const Json& config) {
+  if (!config.is_null() && !config.is_object()) {
+    debug(profile_.network + ": the script is not an object; the network stays unreachable");
+    config_ = Json();
+    return;
+  }
+  config_ = config;
+}
+
+Json AdPlugin::script(const std::string& placement) const {
+  const Json* places = config_.is_object() && config_.contains("placements") ? &config_["placements"] : nullptr;
+  if (places && places->is_object()) {
+    if (auto it = places->find(placement); it != places->end() && it->is_object()) return *it;
+    if (auto it = places->find("*"); it != places->end() && it->is_object()) return *it;
+  }
+  return {{"load", "noads"}, {"info", "no network"}, {"load_ms", kUnreachableMs}};
+}
+
+std::string AdPlugin::placement_of(const AdOp& op, const Json& args) const {
+  if (op.placement >= 0 && args.is_array() && static_cast<std::size_t>(op.placement) < args.size()) {
+    const Json& a = args[op.placement];
+    if (a.is_string()) return a.get<std::string>();
+    if (a.is_number()) return a.dump();
+    return "";
+  }
+  if (op.placement < 0)
+    if (auto it = current_.find(op.kind); it != current_.end()) return it->second;
+  return "";
+}
+
+void AdPlugin::after(double ms, std::function<void()> fn) {
+  std::weak_ptr<bool> alive = alive_;
+  anim::timers().perform_with_delay(ms, [alive, fn = std::move(fn)](anim::TimerEvent&) {
+    if (auto a = alive.lock(); a && *a) fn();
+  });
+}
+
+Json AdPlugin::call(std::string_view name, const Json& args_in) {
+  const Json args = args_in.is_array() ? args_in : Json::array({args_in});
+  const AdOp* op = find(name);
+  AdCall c{std::string(name), args, anim::timers().now()};
+  if (op)
+    for (int i : op->secret_args)
+      if (i >= 0 && static_cast<std::size_t>(i) < c.args.size() && !c.args[i].is_null()) c.args[i] = mask_secret(c.args[i]);
+  calls_.push_back(std::move(c));
+  if (!op) {
+    debug(profile_.network + ": no operation " + std::string(name));
+    return nullptr;
+  }
+  switch (op->role) {
+    case R::Record:
+      if (op->op == "get_auto_banner_sticker") {
+        const AdCall* set = last("set_auto_banner_sticker");
+        return set && !set->args.empty() ? set->args[0] : Json(false);
+      }
+      if (op->op == "show_banner") banner_shown_ = loaded("banner", current_["banner"]);
+      if (op->op == "hide_banner") banner_shown_ = false;
+      if (op->op == "destroy_banner") {
+        banner_shown_ = false;
+        loaded_["banner"].clear();
+      }
+      return op->answer;
+    case R::Init: {
+      const double ms = number(config_, "init_ms", kFirstStatusMs);
+      if (profile_.init_answer.is_object()) {
+        const std::string type = text(profile_.init_answer, "type"), status = text(profile_.init_answer, "status");
+        after(ms, [this, type, status] { raise(type, status); });
+      }
+      if (profile_.ironsource_extras) after(ms, [this] { raise_named("IronsourceInit", Json::object()); });
+      return nullptr;
+    }
+    case R::Load:
+    case R::Banner: {
+      const std::string placement = placement_of(*op, args);
+      current_[op->kind] = placement;
+      load(*op, placement);
+      return nullptr;
+    }
+    case R::Ready:
+      return loaded(op->kind, placement_of(*op, args));
+    case R::Show: {
+      const std::string placement = placement_of(*op, args);
+      if (!loaded(op->kind, placement)) {
+        debug(profile_.network + ": " + op->op + " with nothing loaded for '" + placement + "'");
+        return nullptr;
+      }
+      loaded_[op->kind][placement] = false;
+      start_show(op->type, placement);
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void AdPlugin::load(const AdOp& op, const std::string& placement) {
+  const Json s = script(placement);
+  const std::string answer = text(s, "load", "noads");
+  if (answer != "loaded" && answer != "noads") return;
+  const double ms = number(s, "load_ms", kUnreachableMs);
+  const std::string info = text(s, "info", "no fill");
+  const std::string type = op.type, kind = op.kind;
+  auto settle = [this, answer, info, type, kind, placement] {
+    loaded_[kind][placement] = answer == "loaded";
+    if (type == "banner") banner_shown_ = answer == "loaded";
+    Json extra = Json::object();
+    if (answer == "noads") extra["info"] = info;
+    if (profile_.ad_unit_ids) extra["ad_unit_id"] = placement;
+    raise(type, answer, extra);
+  };
+  if (ms <= 0) settle();
+  else after(ms, settle);
+}
+
+bool AdPlugin::loaded(const std::string& kind, const std::string& placement) const {
+  auto k = loaded_.find(kind);
+  if (k == loaded_.end()) return false;
+  auto p = k->second.find(placement);
+  return p != k->second.end() && p->second;
+}
+
+void AdPlugin::raise(const std::string& type, const std::string& status, const Json& extra) {
+  Json e = extra.is_object() ? extra : Json::object();
+  e["name"] = profile_.event_name;
+  e["provider"] = provider();
+  e["type"] = type;
+  e["status"] = status;
+  raise_named(profile_.event_name, e);
+}
+
+void AdPlugin::raise_named(const std::string& name, const Json& event) {
+  Json e = event;
+  e["name"] = name;
+  raised_.push_back(e);
+  input::bus().dispatch(name, e);
+}
+
+void AdPlugin::start_show(const std::string& type, const std::string& placement) {
+  if (show_) finish_show();
+  const Json s = script(placement);
+  auto show = std::make_shared<Show>();
+  show->type = type;
+  show->placement = placement;
+  if (s.contains("show") && s["show"].is_array()) {
+    for (const Json& st : s["show"])
+      if (st.is_string()) show->statuses.push_back(st.get<std::string>());
+  } else if (auto it = profile_.show.find(type); it != profile_.show.end()) {
+    show->statuses = it->second;
+  }
+  const auto& m = display::stage().metrics();
+  auto g = display::new_group(nullptr);
+  g->name = "ad_plugin_show";
+  auto bg = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
+  bg->name = "ad_plugin_background";
+  bg->tint = {0.1f, 0.1f, 0.12f, 1};
+  bg->add_touch_listener([](const display::TouchEvent&) { return true; });
+  auto title = display::new_text(g.get(), profile_.network + " " + (type == "rewardedVideo" ? "rewarded video" : type),
+                                 m.contentWidth / 2, m.contentHeight / 2 - 12, "DejaVuSans-Bold", 18);
+  title->name = "ad_plugin_title";
+  auto sub = display::new_text(g.get(), placement, m.contentWidth / 2, m.contentHeight / 2 + 14, "DejaVuSans", 12);
+  sub->name = "ad_plugin_placement";
+  sub->tint = {0.75f, 0.75f, 0.75f, 1};
+  auto close = display::new_rect(g.get(), m.screenOriginX + m.actualContentWidth - 20, m.screenOriginY + 20, 28, 28);
+  close->name = "ad_plugin_close";
+  close->tint = {0.85f, 0.3f, 0.3f, 1};
+  std::weak_ptr<bool> alive = alive_;
+  close->add_tap_listener([this, alive](const display::TouchEvent&) {
+    if (auto a = alive.lock(); a && *a) end_show_early();
+    return true;
+  });
+  display::stage().root().insert(g);
+  show->view = g;
+  show_ = show;
+  show->step_ms = number(s, "show_ms", kShowStepMs);
+  std::weak_ptr<Show> weak = show;
+  after(kFirstStatusMs, [this, weak] { step_show(weak); });
+}
+
+void AdPlugin::step_show(const std::weak_ptr<Show>& weak) {
+  auto sh = weak.lock();
+  if (!sh || sh != show_) return;
+  if (sh->next >= sh->statuses.size()) {
+    finish_show();
+    return;
+  }
+  const std::string status = sh->statuses[sh->next++];
+  Json extra = Json::object();
+  if (profile_.ad_unit_ids) extra["ad_unit_id"] = sh->placement;
+  raise(sh->type, status, extra);
+  if (profile_.ironsource_extras && sh->next == 1 && config_.is_object() && config_.contains("impression")) {
+    const Json& imp = config_["impression"];
+    raise_named("IronsourceImpressionEvent", {{"impressionData", imp.is_string() ? imp.get<std::string>() : imp.dump()}});
+  }
+  if (sh != show_) return;
+  if (sh->next >= sh->statuses.size()) finish_show();
+  else after(sh->step_ms, [this, weak] { step_show(weak); });
+}
+
+void AdPlugin::finish_show() {
+  auto sh = std::move(show_);
+  show_.reset();
+  if (sh && sh->view) sh->view->remove_self();
+}
+
+void AdPlugin::end_show_early() {
+  auto sh = show_;
+  if (!sh) return;
+  const Json s = script(sh->placement);
+  std::vector<std::string> statuses;
+  if (s.contains("early") && s["early"].is_array()) {
+    for (const Json& st : s["early"])
+      if (st.is_string()) statuses.push_back(st.get<std::string>());
+  } else if (auto it = profile_.early.find(sh->type); it != profile_.early.end()) {
+    statuses = it->second;
+  }
+  finish_show();
+  for (const auto& st : statuses) {
+    Json extra = Json::object();
+    if (profile_.ad_unit_ids) extra["ad_unit_id"] = sh->placement;
+    raise(sh->type, st, extra);
+  }
+}
+
+int AdPlugin::count(std::string_view op) const {
+  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const AdCall& c) { return c.op == op; }));
+}
+
+const AdCall* AdPlugin::last(std::string_view op) const {
+  for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+    if (it->op == op) return &*it;
+  return nullptr;
+}
+
+Json AdPlugin::report() const {
+  Json calls = Json::array(), raised = Json::array();
+  for (const auto& c : calls_) calls.push_back({{"op", c.op}, {"args", c.args}, {"at_ms", c.at_ms}});
+  for (const auto& e : raised_) raised.push_back(e);
+  return {{"network", profile_.network}, {"calls", calls}, {"raised", raised}, {"banner_shown", banner_shown_}};
+}
+
+void AdPlugin::reset() {
+  *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  finish_show();
+  calls_.clear();
+  raised_.clear();
+  loaded_.clear();
+  current_.clear();
+  banner_shown_ = false;
+}
+
+const std::map<std::string, AdProfile>& ad_profiles() { return w().profiles; }
+
+AdPlugin* ad_plugin(std::string_view plugin_name) {
+  const std::string name(plugin_name);
+  if (name.rfind(kPluginPrefix, 0) != 0) return nullptr;
+  std::string network = name.substr(std::char_traits<char>::length(kPluginPrefix));
+  // The mediation build of AdMob is the same network.
+  const std::string profile = network == "admob_mediation" ? "admob" : network;
+  if (profile.find('.') != std::string::npos) return nullptr;
+  return make(name, profile);
+}
+
+bool load_ad_plugins_config() {
+  auto text_file = fs::read_file(kConfigFile, fs::Folder::Documents);
+  if (!text_file) return true;
+  Json doc = Json::parse(*text_file, nullptr, false);
+  if (!doc.is_object()) {
+    debug(std::string(kConfigFile) + " is not a JSON object: every ad network stays unreachable");
+    return false;
+  }
+  w().config = Json::object();
+  for (auto& [network, script] : doc.items()) {
+    if (!script.is_object()) {
+      debug(std::string(kConfigFile) + ": '" + network + "' is not an object; that network stays unreachable");
+      continue;
+    }
+    w().config[network] = script;
+  }
+  for (auto& [name, plugin] : w().plugins) {
+    auto c = w().config.find(plugin->profile().network);
+    plugin->configure(c != w().config.end() ? *c : Json());
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, AdPlugin*>> ad_plugins_in_use() {
+  std::vector<std::pair<std::string, AdPlugin*>> out;
+  for (auto& [name, plugin] : w().plugins) out.emplace_back(name, plugin.get());
+  return out;
+}
+
+Json ad_plugins_report() {
+  Json out = Json::object();
+  for (auto& [name, plugin] : w().plugins) out[name] = plugin->report();
+  return out;
+}
+
+void reset_ad_plugins() {
+  w().plugins.clear();
+  w().config = Json::object();
+}
+
+AdPlugin& MirtalWin::entry(const std::string& network) {
+  return *make("lib_mirtal_win." + network, "lib_mirtal_win." + network);
+}
+
+void MirtalWin::Admob(const std::string& op, const Json& args, const Callback& callback) {
+  Json answer = entry("Admob").call(op, args);
+  if ((op == "isLoaded" || op == "isVideoLoaded") && callback) callback(answer.is_boolean() && answer.get<bool>());
+}
+
+bool MirtalWin::Chartboost(const std::string& op, const Json& args) {
+  Json answer = entry("Chartboost").call(op, args);
+  return answer.is_boolean() && answer.get<bool>();
+}
+
+void MirtalWin::Fyber(const std::string& op, const Json& args) { entry("Fyber").call(op, args); }
+
+MirtalWin& lib_mirtal_win() {
+  static MirtalWin lib;
+  return lib;
+}
+
+}  // namespace platform::plugins
