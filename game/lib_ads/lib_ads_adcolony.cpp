@@ -92,17 +92,12 @@ Adcolony::Adcolony() : Network("adcolony", "AdColonyEvent", {}) {
     Column c(x, y);
     c.button("Init", [this, init_p] { init(init_p); });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial ready", [this] {
       debug(std::string("Interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
-    });
+    rewarded_buttons(c, rewarded);
     c.gap();
     c.button("Test mode ON", [this] { set_test_mode(true); });
     c.button("Test mode OFF", [this] { set_test_mode(false); });

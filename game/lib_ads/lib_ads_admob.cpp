@@ -247,21 +247,12 @@ Admob::Admob()
       e["name"] = "info_event";
       platform::input::bus().dispatch("info_event", e);
     });
-    c.toggle(std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"), [this](platform::widget::PushButton& b) {
-      auto_banner_sticker = !auto_banner_sticker;
-      call("set_auto_banner_sticker", {auto_banner_sticker, banner_sticker_image});
-      debug("auto banner sticker: " + call("get_auto_banner_sticker").dump());
-      call("show_banner_sticker", {auto_banner_sticker});
-      Column::relabel(b, std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"));
-    });
+    sticker_button(c, auto_banner_sticker, banner_sticker_image);
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial ready", [this] { debug(std::string("Interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false")); });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] { debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false")); });
+    rewarded_buttons(c, rewarded);
     c.gap();
     c.button("Set Test Devices", [this] { call("set_test_devices", Json::array({Json(test_devices)})); });
     c.button("List Test Devices", [this] { call("list_test_devices"); });

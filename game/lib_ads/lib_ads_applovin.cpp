@@ -56,8 +56,7 @@ Applovin::Applovin()
     Column c(x, y, 0);
     c.button("Init", [this] { init(Json()); });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("is Interstitial Ready", [=, this] {
       const bool ready = call_bool("is_interstitial_loaded", {zone(inter)});
       debug(std::string("interstitial ready: ") + (ready ? "true" : "false"));
@@ -68,13 +67,7 @@ Applovin::Applovin()
       c.button("Load interstitial NO zone", [this] { load_interstitial(Json()); });
     }
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("is Rewarded Ready", [this, rewarded] {
-      const bool ready = is_rewarded_video_ready(rewarded);
-      debug(std::string("video ready: ") + (ready ? "true" : "false"));
-      lib_ads_contract::raise_info("applovin", "rewarded_ready", ready);
-    });
+    rewarded_buttons(c, rewarded, true, "is Rewarded Ready");
     if (!max) {
       c.gap();
       c.button("Load Rewarded NO zone", [this] { load_rewarded_video(Json()); });

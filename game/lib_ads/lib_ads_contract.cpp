@@ -70,15 +70,18 @@ bool secret_key(const std::string& k) {
          settings::is_secret(k);
 }
 
-Json masked(const Json& v) {
+Json masked(const Json& v, const std::vector<std::string>& extra) {
   if (v.is_object()) {
     Json out = Json::object();
-    for (auto& [k, x] : v.items()) out[k] = secret_key(k) ? Json(platform::plugins::mask_secret(x)) : masked(x);
+    for (auto& [k, x] : v.items()) {
+      const bool secret = secret_key(k) || std::find(extra.begin(), extra.end(), k) != extra.end();
+      out[k] = secret ? Json(platform::plugins::mask_secret(x)) : masked(x, extra);
+    }
     return out;
   }
   if (v.is_array()) {
     Json out = Json::array();
-    for (const Json& x : v) out.push_back(masked(x));
+    for (const Json& x : v) out.push_back(masked(x, extra));
     return out;
   }
   return v;
@@ -135,7 +138,7 @@ void Network::status(const std::string& action) const { lib_ads_utils::log({{"ca
 void Network::print_r(const Json& value, const std::string& caption) const {
   if (!debug_on()) return;
   debug(caption);
-  utils::print_r(masked(value), "LIB_ADS_" + upper(provider) + " ");
+  utils::print_r(masked(value, secret_fields), "LIB_ADS_" + upper(provider) + " ");
 }
 
 void Network::load_plugin(bool condition, const std::string& plugin_name, const std::string& debug_op,
@@ -224,6 +227,34 @@ std::optional<std::string> Network::field(const Json& hook, const char* key) con
     return std::nullopt;
   }
   return it->get<std::string>();
+}
+
+void Network::interstitial_buttons(Column& c, const Json& params) {
+  c.button("Load interstitial", [this, params] { load_interstitial(params); });
+  c.button("Show interstitial", [this, params] { show_interstitial(params); });
+}
+
+void Network::rewarded_buttons(Column& c, const Json& params, bool info, const std::string& ready) {
+  c.button("Load Rewarded", [this, params] { load_rewarded_video(params); });
+  c.button("Show Rewarded", [this, params] { show_rewarded_video(params); });
+  c.button(ready, [this, params, info] {
+    const bool r = is_rewarded_video_ready(params);
+    debug(std::string("video ready: ") + (r ? "true" : "false"));
+    if (info) raise_info(provider, "rewarded_ready", r);
+  });
+}
+
+void Network::sticker_button(Column& c, bool& flag, int image) {
+  auto label = [&flag] { return std::string("Banner sticker: ") + (flag ? "ON" : "OFF"); };
+  c.toggle(label(), [this, &flag, image, label](platform::widget::PushButton& b) {
+    flag = !flag;
+    if (has("set_auto_banner_sticker")) {
+      call("set_auto_banner_sticker", {flag, image});
+      debug("auto banner sticker: " + call("get_auto_banner_sticker").dump());
+      call("show_banner_sticker", {flag});
+    }
+    Column::relabel(b, label());
+  });
 }
 
 void add_module(const std::string& network, Maker maker) { mods().makers[network] = std::move(maker); }

@@ -18,7 +18,7 @@
 #include "platform/display/node.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/plugins/ad_plugins.hpp"
-#include "platform/widget/push_button.hpp"
+#include "platform/widget/android_button.hpp"
 
 namespace lib_ads_contract {
 
@@ -54,6 +54,8 @@ bool debug_on();
 // native plugins and the Android plugins usable.
 bool common_plugin_rule();
 
+class Column;
+
 class Network : public lib_ads_adapter::Adapter {
  public:
   Network(std::string name, std::string event_name, Table table);
@@ -63,6 +65,8 @@ class Network : public lib_ads_adapter::Adapter {
 
   std::string provider, event_name, category;
   std::string caption;  // heads the printout of each native event
+  // Hook fields that hold a key of the app's account (never printed in the clear).
+  std::vector<std::string> secret_fields;
   Table table;
   bool initialized = false;
   // The cached rewarded state, for networks that keep one.
@@ -104,6 +108,14 @@ class Network : public lib_ads_adapter::Adapter {
   // name and provider, with text `type` and `status` listed in the table;
   // `also` runs for a matched row before the answer is raised.
   void map_native(const Json& event, const std::function<void(const Row&)>& also = {});
+
+  // Test-column rows every network shares: "Load interstitial" and "Show
+  // interstitial"; "Load Rewarded", "Show Rewarded" and a readiness button that
+  // prints "video ready: " and with `info` raises "info_event"; the
+  // "Banner sticker: ON/OFF" switch over `flag` and `image`.
+  void interstitial_buttons(Column& c, const Json& params);
+  void rewarded_buttons(Column& c, const Json& params, bool info = false, const std::string& ready = "Rewarded Ready");
+  void sticker_button(Column& c, bool& flag, int image);
 
   // A hook's text field; nullopt when missing, and when not text (with a debug line).
   std::optional<std::string> field(const Json& hook, const char* key) const;

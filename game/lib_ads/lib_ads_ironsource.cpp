@@ -8,6 +8,7 @@
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/services/lib_singular.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
@@ -39,6 +40,7 @@ Ironsource::Ironsource()
                                       "rewardedVideo/show_video_error", "rewardedVideo/show_video_aborted",
                                       "rewardedVideo/closed", "rewardedVideo/clicked", "banner/loaded", "banner/noads",
                                       "banner/clicked"})) {
+  secret_fields = {"pid"};  // the app key
   mediation_mode = settings::flag("ironsource_mediation");
   const Json* demand = settings::get("ironsource_demandOnly");
   demand_only = !mediation_mode && !(demand && demand->is_boolean() && !demand->get<bool>());
@@ -52,10 +54,7 @@ Ironsource::Ironsource()
   max_banner_width = static_cast<int>(settings::number("max_banner_width", 0));
   const bool attribution = to_attribution && settings::flag("singular_enabled");
   platform_name = [] { return platform::device::platform_name(); };
-  log_impression = [this](const std::string& network, const Json&) {
-    debug("log_impression - attribution plugin not loaded: " + network);
-    return false;
-  };
+  log_impression = [](const std::string& network, const Json& record) { return lib_singular::log_impression(network, record); };
   load_plugin(lib_ads_contract::common_plugin_rule(), "", "SetDebugMode", Json::array({lib_ads_contract::debug_on(), false}));
 
   auto sid_of = [this](const Json& hook) { return field(hook, "sid"); };
@@ -246,17 +245,12 @@ Ironsource::Ironsource()
     Column c(x, y);
     c.button("Init", [this, inter] { init(inter); });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial Ready", [this, inter] {
       lib_ads_contract::raise_info("ironsource", "interstitial_ready", is_interstitial_ready(inter));
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      lib_ads_contract::raise_info("ironsource", "rewarded_ready", is_rewarded_video_ready(rewarded));
-    });
+    rewarded_buttons(c, rewarded, true);
     c.gap();
     c.button("Check integration", [this] { call("check_integration"); });
     if (settings::flag("ironsource_test_suite")) {
@@ -334,14 +328,7 @@ Ironsource::Ironsource()
       c.button("Hide banner", [this, banner_hook] { hide_banner(banner_hook()); });
       c.button("Unhide banner", [this, banner_hook] { show_banner(banner_hook()); });
       c.button("Destroy banner", [this, banner_hook] { destroy_banner(banner_hook()); });
-      c.toggle(std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"), [this](platform::widget::PushButton& b) {
-        auto_banner_sticker = !auto_banner_sticker;
-        if (has("set_auto_banner_sticker")) {
-          call("set_auto_banner_sticker", {auto_banner_sticker, banner_sticker_image});
-          call("show_banner_sticker", {auto_banner_sticker});
-        }
-        Column::relabel(b, std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"));
-      });
+      sticker_button(c, auto_banner_sticker, banner_sticker_image);
     }
     return c.group;
   };

@@ -5,6 +5,7 @@
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/services/lib_cmp.hpp"
 #include "platform/anim/timers.hpp"
 
 namespace lib_ads_networks {
@@ -22,6 +23,8 @@ Mintegral::Mintegral()
                                       "rewardedVideo/show_video_started", "rewardedVideo/clicked", "banner/loaded",
                                       "banner/noads", "banner/clicked"})) {
   caption = "MINTEGRAL ADS EVENT:";
+  is_subject_to_gdpr = [] { return lib_cmp::is_subject_to_gdpr(); };
+  is_consent_accepted = [] { return lib_cmp::is_consent_accepted(); };
   banner_sticker_image = static_cast<int>(settings::number("banner_sticker", 2));
   auto_banner_sticker = banner_sticker_image != 0;
   load_plugin(lib_ads_contract::kestro() && lib_ads_utils::use_android_plugins, "", "set_debug_mode");
@@ -116,21 +119,14 @@ Mintegral::Mintegral()
     Column c(x, y);
     c.button("Init", [this, inter] { init(inter); });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial Ready", [this, inter] {
       const bool ready = is_interstitial_ready(inter);
       debug(std::string("interstitial ready: ") + (ready ? "true" : "false"));
       lib_ads_contract::raise_info("mintegral", "interstitial_ready", ready);
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      const bool ready = is_rewarded_video_ready(rewarded);
-      debug(std::string("video ready: ") + (ready ? "true" : "false"));
-      lib_ads_contract::raise_info("mintegral", "rewarded_ready", ready);
-    });
+    rewarded_buttons(c, rewarded, true);
     c.gap();
     c.toggle("Banner pos: " + banner_place, [this](platform::widget::PushButton& b) {
       banner_place = banner_place == "top" ? "bottom" : "top";
@@ -161,15 +157,7 @@ Mintegral::Mintegral()
     c.button("Hide banner", [this] { hide_banner(Json()); });
     c.button("Unhide banner", [this] { show_banner(Json()); });
     c.button("Destroy banner", [this] { destroy_banner(Json()); });
-    c.toggle(std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"), [this](platform::widget::PushButton& b) {
-      auto_banner_sticker = !auto_banner_sticker;
-      if (has("set_auto_banner_sticker")) {
-        call("set_auto_banner_sticker", {auto_banner_sticker, banner_sticker_image});
-        debug("auto banner sticker: " + call("get_auto_banner_sticker").dump());
-        call("show_banner_sticker", {auto_banner_sticker});
-      }
-      Column::relabel(b, std::string("Banner sticker: ") + (auto_banner_sticker ? "ON" : "OFF"));
-    });
+    sticker_button(c, auto_banner_sticker, banner_sticker_image);
     return c.group;
   };
 }

@@ -76,8 +76,7 @@ Mobvista::Mobvista()
     Column c(x, y);
     c.button("Init", [this, inter] { init(inter); });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial Ready", [this] {
       debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
     });
@@ -88,11 +87,7 @@ Mobvista::Mobvista()
       debug(std::string("skippable video ready: ") + (call_bool("is_skippable_video_loaded") ? "true" : "false"));
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
-    });
+    rewarded_buttons(c, rewarded);
     return c.group;
   };
 }

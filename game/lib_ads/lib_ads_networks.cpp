@@ -9,10 +9,7 @@ void install() {
   add_module("admob", [] { return std::make_shared<Admob>(); });
   add_module("ironsource", [] { return std::make_shared<Ironsource>(); });
   add_module("vungle", [] { return std::make_shared<Vungle>(); });
-  add_module("mintegral", [] {
-    auto m = std::make_shared<Mintegral>();
-    return m;
-  });
+  add_module("mintegral", [] { return std::make_shared<Mintegral>(); });
   add_module("mobvista", [] { return std::make_shared<Mobvista>(); });
   add_module("adcolony", [] { return std::make_shared<Adcolony>(); });
   add_module("applovin", [] { return std::make_shared<Applovin>(); });

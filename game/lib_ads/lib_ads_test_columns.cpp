@@ -8,6 +8,7 @@
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/skeleton/module.hpp"
 
@@ -49,13 +50,17 @@ struct TestColumnsScene : platform::scene::Scene {
     auto bg = display::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
     bg->name = "ad_test_background";
     bg->tint = {0.95f, 0.95f, 0.95f, 1};
-    bg->add_touch_listener([this](const display::TouchEvent& e) {
+    std::weak_ptr<display::Node> weak_bg = bg;
+    bg->add_touch_listener([this, weak_bg](const display::TouchEvent& e) {
       if (!column) return true;
       if (e.phase == "began") {
+        platform::input::set_focus(weak_bg.lock(), e.id);
         drag_from = e.y;
         column_from = column->y;
       } else if (e.phase == "moved") {
         column->y = std::min(column_top(), column_from + (e.y - drag_from));
+      } else if (e.phase == "ended" || e.phase == "cancelled") {
+        platform::input::set_focus(nullptr, e.id);
       }
       return true;
     });

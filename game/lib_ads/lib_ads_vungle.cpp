@@ -110,18 +110,13 @@ Vungle::Vungle()
         init(p);
       });
     c.gap();
-    c.button("Load interstitial", [this, inter] { load_interstitial(inter); });
-    c.button("Show interstitial", [this, inter] { show_interstitial(inter); });
+    interstitial_buttons(c, inter);
     c.button("Interstitial ready", [this, inter] {
       auto sid = field(inter, "sid");
       debug(std::string("interstitial ready: ") + (sid && call_bool("is_interstitial_loaded", {*sid}) ? "true" : "false"));
     });
     c.gap();
-    c.button("Load Rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
-    c.button("Show Rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded Ready", [this, rewarded] {
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
-    });
+    rewarded_buttons(c, rewarded);
     if (has("SetSDKLogging")) {
       c.gap();
       c.toggle("Turn SDK logging ON", [this](platform::widget::PushButton& b) {

@@ -133,8 +133,9 @@ AdPlugin* ad_plugin(std::string_view plugin_name);
 const std::map<std::string, AdProfile>& ad_profiles();
 // Reads "ad_plugins.json" from the documents folder and configures every
 // stand-in by network (the desktop library's entries too). A missing file
-// leaves them unreachable; a malformed one does too, with a debug line. False
-// when the file was there but could not be used.
+// changes nothing; a malformed one changes nothing either and says so in a
+// debug line (false), and an entry that is no object leaves its network
+// unreachable.
 bool load_ad_plugins_config();
 // Every stand-in made so far (plugins and desktop entries).
 std::vector<std::pair<std::string, AdPlugin*>> ad_plugins_in_use();

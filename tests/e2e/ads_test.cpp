@@ -1,5 +1,5 @@
 // Ads as a store build runs them: the ad settings come from the ad server (a
-// local one here), the simulated network fills the rewarded video, and the
+// local one here), AdMob's desktop library fills the rewarded video, and the
 // room's free-coins video is offered, watched to its end and paid once.
 #include <fstream>
 #include <sstream>
@@ -34,7 +34,8 @@ TEST_F(Ads, TheRoomsFreeCoinsVideoIsWatchedToItsEndAndPaidOnce) {
   server.route("/ads/get_settings_v3.php", test_support::Answer{200, kSettings.dump()});
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
   save_session({{"show_video", true}});
-  std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 1000})";
+  // AdMob on the desktop store: its desktop library fills the video.
+  std::ofstream(file("documents/ad_plugins.json")) << R"({"admob": {"placements": {"*": {"load": "loaded", "load_ms": 200, "show_ms": 800}}}})";
   const std::string offered = file("offered.json"), playing = file("playing.json");
   e2e::Outcome r;
   {
@@ -66,11 +67,11 @@ TEST_F(Ads, TheRoomsFreeCoinsVideoIsWatchedToItsEndAndPaidOnce) {
   EXPECT_EQ(o["scene"]["current"], "home_livingroom");
   EXPECT_TRUE(e2e::node(o, "rewarded_coins_button").is_object());
   const e2e::Json p = e2e::read_json(playing);
-  EXPECT_TRUE(e2e::node(p, "simulated_ad").is_object()) << "the placeholder is on screen";
-  EXPECT_TRUE(e2e::node(p, "simulated_ad_countdown").is_object());
+  EXPECT_TRUE(e2e::node(p, "ad_plugin_show").is_object()) << "the placeholder is on screen";
+  EXPECT_EQ(e2e::node(p, "ad_plugin_title")["text"], "admob rewarded video");
 
   EXPECT_EQ(saved_game()["stats"]["coins"], 125) << "the 25 coins once";
-  EXPECT_TRUE(e2e::node(r.report, "simulated_ad").is_null());
+  EXPECT_TRUE(e2e::node(r.report, "ad_plugin_show").is_null());
   EXPECT_TRUE(e2e::node(r.report, "rewarded_coins_button").is_null()) << "the day cap hides the offer";
 
   const e2e::Json data = e2e::read_json(file("documents/lib_ads_data.json"));

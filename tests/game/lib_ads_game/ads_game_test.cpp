@@ -21,7 +21,7 @@ const Json kDocument = {
     {"s",
      {{"windows",
        {{{"p", "admob"}, {"pid", "rv"}, {"pr", 1}, {"ty", "rewarded_video"}, {"cap", 5}, {"shop_video", {{"shows_per_day", 1}}}},
-        {{"p", "applovin"}, {"pid", "in"}, {"pr", 1}, {"ty", "interstitial"}, {"s", 1}, {"cap", 1}}}}}}};
+        {{"p", "admob"}, {"pid", "in"}, {"pr", 1}, {"ty", "interstitial"}, {"s", 1}, {"cap", 1}}}}}}};
 
 class AdsInGame : public StartupTest {
  protected:
@@ -37,8 +37,9 @@ class AdsInGame : public StartupTest {
     overrides = {{"showAds", true}, {"ads_provider_mode", "config"}, {"show_ad_loading_screen", true}};
     save_game({{"room", "home_livingroom"}, {"tutorial_mode", false}});
     ASSERT_TRUE(utils::saveTable(kDocument, "lib_ads_settings.json"));
-    ASSERT_TRUE(utils::saveTable({{"video_ready", true}, {"video_ms", 1000}, {"interstitial_ready", true}, {"interstitial_ms", 500}},
-                                 "lib_ads.json"));
+    // AdMob's desktop library fills every unit.
+    ASSERT_TRUE(utils::saveTable({{"admob", {{"placements", {{"*", {{"load", "loaded"}, {"load_ms", 100}, {"show_ms", 500}}}}}}}},
+                                 "ad_plugins.json"));
     for (const char* e : {"rewarded_video_event", "interstitialClose"}) h->record(e);
   }
   void started() {
@@ -79,7 +80,7 @@ TEST_F(AdsInGame, TheFreeCoinsVideoIsOfferedPlayedBehindItsCoverAndPaidOnce) {
   h->frames(1);
   EXPECT_EQ(lib_ads_rv_delay::state().skip_frame_count, 0);
   EXPECT_TRUE(h->find("ad_loading_screen")) << "the black cover";
-  EXPECT_TRUE(shown("simulated_ad"));
+  EXPECT_TRUE(shown("ad_plugin_show"));
   h->advance(1500);
   EXPECT_FALSE(ads->fullscreen_adverisment_mode);
   EXPECT_EQ(coins(), before + 25);
@@ -128,15 +129,15 @@ class AdsInGameDrawn : public AdsInGame {
   AdsInGameDrawn() { gl = true; }
 };
 
-TEST_F(AdsInGameDrawn, TheSimulatedRewardedVideoOverTheLivingRoom) {
+TEST_F(AdsInGameDrawn, TheRewardedVideosPlaceholderOverTheLivingRoom) {
   overrides["show_ad_loading_screen"] = false;
   started();
   lib_ads::show_video("shop_video");
   h->advance(300);
-  ASSERT_TRUE(shown("simulated_ad"));
+  ASSERT_TRUE(shown("ad_plugin_show"));
   const auto dir = home / "pictures";
   std::filesystem::create_directories(dir);
-  const std::string path = (dir / "simulated_rewarded_video.png").string();
+  const std::string path = (dir / "rewarded_video_placeholder.png").string();
   ASSERT_TRUE(h->screenshot_png(path));
   EXPECT_GT(std::filesystem::file_size(path), 3000u);
   auto px = h->pixel(60, 250);

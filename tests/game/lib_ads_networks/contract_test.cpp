@@ -1,6 +1,11 @@
 // What every adapter shares: one start and one subscription, no bridge and
 // no answer, and an answer that comes inside the load call.
+#include <filesystem>
+#include <fstream>
+
 #include "game/core/utils.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/skeleton/module.hpp"
 #include "game/state/lib_stats.hpp"
 #include "tests/game/lib_ads_networks/networks_fixture.hpp"
 
@@ -67,6 +72,43 @@ TEST_F(Contract, ALoadWithoutItsIdDoesNothingAtAll) {
   EXPECT_EQ(plugin("admob")->count("load_video") + plugin("admob")->count("load_interstitial"), 0);
   EXPECT_FALSE(logged("ads_admob", "rewarded_load"));
   EXPECT_TRUE(platform::log::contains("hook field pid is not a text")) << "a numeric pid is named";
+}
+
+// A test table that is not JSON, or whose entry is no record, gives columns
+// without ids: their buttons pass nothing on, and nothing breaks.
+TEST_F(Contract, ABadTestTableGivesAColumnWithoutIds) {
+  store("play", true);
+  const auto resources = home->path() / "resources";
+  std::filesystem::create_directories(resources / "lib_ads");
+  const std::string old_base = platform::display::base_dir(platform::display::BaseDir::Resource);
+  platform::display::set_base_dir(platform::display::BaseDir::Resource, resources.string());
+  struct Case {
+    const char* what;
+    const char* text;
+  } cases[] = {{"not JSON", "{play"}, {"entry not a record", R"({"play": {"admob": 5}})"}, {"store missing", R"({"itunes": {}})"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream(resources / "lib_ads" / "lib_ads_settings_test.json") << c.text;
+    }
+    platform::skeleton::clear_module_cache();
+    platform::plugins::reset_ad_plugins();
+    auto a = make<Admob>();
+    EXPECT_EQ(lib_ads_contract::test_params("admob"), Json::object());
+    auto column = a->test(0, 0);
+    ASSERT_NE(column, nullptr);
+    auto init = std::dynamic_pointer_cast<platform::widget::PushButton>(column->find("ad_test_init"));
+    auto load = std::dynamic_pointer_cast<platform::widget::PushButton>(column->find("ad_test_load_rewarded"));
+    ASSERT_TRUE(init && load);
+    init->press(Json::object());
+    load->press(Json::object());
+    EXPECT_TRUE(a->initialized);
+    EXPECT_EQ(a->plugin->count("init"), 0) << "no ids";
+    EXPECT_EQ(a->plugin->count("load_video"), 0);
+  }
+  EXPECT_TRUE(platform::log::contains("test table entry for admob is not a record; none used"));
+  platform::display::set_base_dir(platform::display::BaseDir::Resource, old_base);
+  platform::skeleton::clear_module_cache();
 }
 
 // The whole ad library over the AdMob stand-in, which answers inside the
