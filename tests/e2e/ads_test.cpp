@@ -119,7 +119,8 @@ TEST_F(Ads, LeavingAShopBringsTheExitShopInterstitialAndItsCloseReturnsTheBanner
   test_support::LoopbackServer server;
   server.route("/ads/get_settings_v3.php", test_support::Answer{200, settings.dump()});
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
-  std::ofstream(file("documents/lib_ads.json")) << R"({"interstitial_ready": true, "interstitial_ms": 1000})";
+  // AdMob on the desktop store: its desktop library fills the interstitial.
+  std::ofstream(file("documents/ad_plugins.json")) << R"({"admob": {"placements": {"*": {"load": "loaded", "load_ms": 200, "show_ms": 900}}}})";
   const std::string shop = file("shop.json"), showing = file("showing.json");
   e2e::Outcome r;
   {
@@ -140,8 +141,8 @@ TEST_F(Ads, LeavingAShopBringsTheExitShopInterstitialAndItsCloseReturnsTheBanner
   ASSERT_EQ(r.status, 0) << r.tail();
 
   EXPECT_NE(e2e::read_json(shop)["scene"]["overlay"], "") << "the food shop is open";
-  EXPECT_TRUE(e2e::node(e2e::read_json(showing), "simulated_ad").is_object()) << "the interstitial is on screen";
-  EXPECT_TRUE(e2e::node(r.report, "simulated_ad").is_null()) << "and closed";
+  EXPECT_TRUE(e2e::node(e2e::read_json(showing), "ad_plugin_show").is_object()) << "the interstitial is on screen";
+  EXPECT_TRUE(e2e::node(r.report, "ad_plugin_show").is_null()) << "and closed";
   EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
 
   const e2e::Json data = e2e::read_json(file("documents/lib_ads_data.json"));
