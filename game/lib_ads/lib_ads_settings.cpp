@@ -11,6 +11,7 @@
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/device/device.hpp"
 #include "platform/log/log.hpp"
+#include "platform/plugins/ad_plugins.hpp"
 #include "platform/net/net.hpp"
 
 namespace lib_ads_v2 {
@@ -389,7 +390,14 @@ void Layer::parse_settings() {
     reset_road_map(kind);
   }
   if (settings::flag("debug"))
-    for (auto& [kind, rm] : road_map) debug("road map " + kind + ": " + rm.hooks.dump());
+    for (auto& [kind, rm] : road_map) {
+      // A hook's ids may be an account's keys: only their last characters are printed.
+      Json shown = rm.hooks;
+      for (Json& h : shown)
+        for (const char* id : {"pid", "sid", "tid"})
+          if (h.is_object() && h.contains(id) && !h[id].is_null()) h[id] = platform::plugins::mask_secret(h[id]);
+      debug("road map " + kind + ": " + shown.dump());
+    }
 }
 
 void Layer::reset_road_map(const std::string& kind) {

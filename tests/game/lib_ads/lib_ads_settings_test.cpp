@@ -362,4 +362,20 @@ TEST_F(AdSettings, NoLineOrEventShowsTheAdvertisingId) {
   (void)lib;
 }
 
+TEST_F(AdSettings, TheRoadMapsDebugLinesShowOnlyTheLastCharactersOfEveryId) {
+  set("debug", true);
+  auto& lib = lib_ads_v2::load();
+  lib.PROVIDERS = {{"ironsource", "lib_ads_ironsource"}, {"admob", "lib_ads_admob"}};
+  lib.settings = document({hook("ironsource", "rewarded_video", 1, {{"pid", "is-app-key-0123456789"}, {"sid", "RewardedUnit"}}),
+                           hook("admob", "interstitial", 2, {{"pid", "ca-app-pub-1111/2222"}, {"tid", "unit-abcdef"}})});
+  platform::log::clear();
+  lib.parse_settings();
+  EXPECT_TRUE(platform::log::contains("road map video"));
+  EXPECT_TRUE(platform::log::contains("****6789"));
+  for (const char* id : {"is-app-key-0123456789", "RewardedUnit", "ca-app-pub-1111/2222", "unit-abcdef"})
+    EXPECT_FALSE(platform::log::contains(id)) << id;
+  EXPECT_EQ(lib.road_map["video"].hooks[0]["pid"], "is-app-key-0123456789") << "only the printout is masked";
+}
+
+
 }  // namespace
