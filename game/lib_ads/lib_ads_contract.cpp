@@ -197,10 +197,10 @@ void Network::map_native(const Json& e, const std::function<void(const Row&)>& a
     if (it == e.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
   };
-  if (text("name") != event_name || text("provider") != provider) return;
-  const auto type = text("type"), st = text("status");
+  if (check_source && (text("name") != event_name || text("provider") != provider)) return;
+  const auto type = text("type"), st = text(status_key.c_str());
   if (!type || !st) {
-    debug("native event without a text type or status; ignored");
+    debug("native event without a text type or " + status_key + "; ignored");
     return;
   }
   const auto row = std::find_if(table.begin(), table.end(), [&](const Row& r) { return *type == r.type && *st == r.status; });
@@ -214,6 +214,7 @@ void Network::map_native(const Json& e, const std::function<void(const Row&)>& a
   if (!*row->action) return;
   Json extra = {{"_event", e}};
   if (row->info && e.contains("info")) extra["info"] = e["info"];
+  if (row->data && e.contains("data")) extra["data"] = e["data"];
   lib_ads_adapter::raise_unit_event(event_for_type(row->type), provider, row->action,
                                     row->success < 0 ? std::nullopt : std::optional<bool>(row->success == 1), extra);
 }

@@ -35,6 +35,7 @@ struct Row {
   int success = -1;  // -1: no `success`; 0 / 1
   bool info = false;  // copies the native `info`
   int flag = -1;      // -1: leaves `rewarded_video_preloaded`; 0 / 1 sets it
+  bool data = false;  // copies the native `data` (a reward's)
 };
 using Table = std::vector<Row>;
 
@@ -64,6 +65,10 @@ class Network : public lib_ads_adapter::Adapter {
   Network& operator=(const Network&) = delete;
 
   std::string provider, event_name, category;
+  // Whether a native event must carry the network's `name` and `provider`.
+  bool check_source = true;
+  // The native field that holds the status ("phase" for a listener-style plugin).
+  std::string status_key = "status";
   std::string caption;  // heads the printout of each native event
   // Hook fields that hold a key of the app's account (never printed in the clear).
   std::vector<std::string> secret_fields;
@@ -105,7 +110,8 @@ class Network : public lib_ads_adapter::Adapter {
   int subscriptions(const std::string& event) const;
 
   // The common mapping of a native event. Acts only on the network's event
-  // name and provider, with text `type` and `status` listed in the table;
+  // name and provider (unless `check_source` is off), with text `type` and
+  // status listed in the table;
   // `also` runs for a matched row before the answer is raised.
   void map_native(const Json& event, const std::function<void(const Row&)>& also = {});
 

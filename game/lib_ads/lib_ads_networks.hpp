@@ -2,7 +2,11 @@
 // The network adapters (modules "lib_ads.lib_ads_<network>"), one file each:
 // lib_ads_admob.cpp, lib_ads_ironsource.cpp, lib_ads_vungle.cpp,
 // lib_ads_mintegral.cpp, lib_ads_mobvista.cpp, lib_ads_adcolony.cpp,
-// lib_ads_applovin.cpp. Each picks its bridge when it is made, which is once
+// lib_ads_applovin.cpp, lib_ads_appodeal.cpp, lib_ads_avocarrot.cpp,
+// lib_ads_chartboost.cpp, lib_ads_fyber.cpp, lib_ads_kidoz.cpp,
+// lib_ads_unityads.cpp, lib_ads_huawei.cpp, lib_ads_inmobi.cpp,
+// lib_ads_banner_networks.cpp (myTarget, OneMobile, Smaato, StartApp) and
+// lib_ads_superawesome.cpp. Each picks its bridge when it is made, which is once
 // per run, at the ad library's first request for it.
 #include <functional>
 #include <map>
@@ -99,6 +103,84 @@ struct Applovin : Network {
   Applovin();
   bool max = false;
 };
+
+struct Appodeal : Network {
+  Appodeal();
+  platform::plugins::AppodealPlugin* published = nullptr;
+  // The plugin's ad kinds for the init flags ("banner", "interstitial", "rewardedVideo").
+  static Json ad_kinds(const Json& params);
+};
+
+struct Avocarrot : Network {
+  Avocarrot();
+  Json test_devices;
+  std::function<void()> is_rewarded_video_ready_check_async;
+};
+
+struct Chartboost : Network {
+  Chartboost();
+  platform::plugins::MirtalWin* desktop = nullptr;
+  bool sdk_logging = false;
+  std::function<bool()> is_loaded;
+  std::function<void(bool paused)> on_pause;
+  std::function<void()> on_destroy;
+};
+
+struct Fyber : Network {
+  Fyber();
+  platform::plugins::MirtalWin* library = nullptr;  // "mirtalLib" on the App Store, the desktop library on "windows"
+};
+
+struct Kidoz : Network {
+  Kidoz();
+};
+
+struct Unityads : Network {
+  Unityads();
+  bool sdk_debug = false;
+};
+
+struct Huawei : Network {
+  Huawei();
+  static constexpr const char* kTestInterstitial[2] = {"fbyha3wf0q3xy6", "sapzf2ovdvt2o0"};
+  static constexpr const char* kTestRewarded = "jtgjs7rmsze9rx";
+  static constexpr const char* kTestBanner = "czcmr8go83iik9";
+  bool banners_enabled = true;
+  int banner_sticker_image = 2;
+  bool auto_banner_sticker = true;
+  int test_pid_index = 0;  // 0: no test interstitial load yet
+  Json banner_args(const Json& hook, const std::string& placement) const;
+};
+
+struct Inmobi : Network {
+  Inmobi();
+};
+
+// myTarget, OneMobile, Smaato and StartApp: one shape, their differences as data.
+struct BannerNetwork : Network {
+  struct Profile {
+    const char* name;
+    const char* event;
+    bool on_itunes;      // the plugin also loads on the App Store
+    bool rewarded;       // serves rewarded videos
+    bool skippable;      // serves skippable interstitial videos
+    bool cached_ready;   // rewarded readiness is the cached flag (else the plugin's)
+    bool start_needs_pid;  // init starts (and subscribes) only with `pid`
+    // Which hook ids each load sends: "sid", "pid+sid" or "" (none).
+    const char* load_ids;
+  };
+  static const Profile& profile(const std::string& network);
+  explicit BannerNetwork(const std::string& network);
+  const Profile& p;
+};
+
+struct Superawesome : Network {
+  Superawesome();
+  bool webview_check = false;
+};
+
+// The fixed test ids of the columns that use no test table (settings, never printed).
+std::string setting_text(const char* key);
 
 // The app key of the network's account (setting `mintegral_app_key`).
 std::string mintegral_app_key();

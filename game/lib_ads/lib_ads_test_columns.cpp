@@ -20,8 +20,8 @@ namespace display = platform::display;
 const char* kEvents[] = {"interstitial_event", "video_event", "banner_event", "panel_event", "native_ad_event"};
 constexpr std::size_t kStrip = 10;
 
-// The store's networks that have an adapter module, in name order; every
-// module when the store lists none of them.
+// The store's networks that have an adapter module, in name order, then
+// every other adapter module, so that each column can be reached.
 std::vector<std::string> store_networks() {
   std::vector<std::string> out;
   auto config = platform::skeleton::load_module("lib_ads.lib_ads_config");
@@ -32,7 +32,9 @@ std::vector<std::string> store_networks() {
       const Json& on = (*config)[store].value(name, Json(false));
       if (on.is_boolean() && on.get<bool>()) out.push_back(name);
     }
-  return out.empty() ? modules : out;
+  for (const auto& name : modules)
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+  return out;
 }
 
 struct TestColumnsScene : platform::scene::Scene {
@@ -119,6 +121,9 @@ struct TestColumnsScene : platform::scene::Scene {
     column = mod->test(m.screenOriginX + 8, column_top());
     column->name = "ad_test_column";
     view->insert(column);
+    // Wider buttons (AdMob's sizes) share the column's centre: keep them on screen.
+    const float left = column->content_bounds().xMin;
+    if (left < m.screenOriginX + 4) column->x += m.screenOriginX + 4 - left;
     strip->to_front();
   }
 

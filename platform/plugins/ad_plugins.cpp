@@ -41,6 +41,10 @@ AdOp act(std::string op, R role, std::string type, int placement = 0, std::strin
 
 const std::vector<std::string> kInterstitialShow = {"opened", "closed"};
 const std::vector<std::string> kRewardedShow = {"show_video_started", "show_video_finished"};
+const std::map<std::string, std::vector<std::string>> kFyberShow = {
+    {"interstitial", {"displayed", "show_interstitial_closed"}}, {"rewardedVideo", kRewardedShow}};
+const std::map<std::string, std::vector<std::string>> kFyberEarly = {
+    {"interstitial", {"show_interstitial_closed"}}, {"rewardedVideo", {"show_video_aborted"}}};
 
 std::map<std::string, AdProfile> make_profiles() {
   std::map<std::string, AdProfile> p;
@@ -141,6 +145,121 @@ std::map<std::string, AdProfile> make_profiles() {
     a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_cancelled"}}};
     add(a);
   }
+  {
+    AdProfile a{"avocarrot", "AvocarrotEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial"),
+             act("is_interstitial_ready", R::Ready, "interstitial", -1), act("show_interstitial", R::Show, "interstitial", -1),
+             act("load_banner", R::Banner, "banner"), act("load_video", R::Load, "rewardedVideo"),
+             act("is_video_ready", R::Ready, "rewardedVideo", -1), act("is_video_loaded", R::Ready, "rewardedVideo", -1),
+             act("show_video", R::Show, "rewardedVideo", -1), rec("set_test_devices", nullptr, {0}),
+             rec("list_test_devices"), rec("show_banner"), rec("hide_banner")};
+    a.show = {{"interstitial", {"displayed", "closed"}}, {"rewardedVideo", kRewardedShow}};
+    add(a);
+  }
+  {
+    AdProfile a{"chartboost", "ChartboostEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load", R::Load, "interstitial", -1),
+             act("isLoaded", R::Ready, "interstitial", -1), act("show", R::Show, "interstitial", -1),
+             act("load_video", R::Load, "rewardedVideo", -1), act("is_video_loaded", R::Ready, "rewardedVideo", -1),
+             act("show_video", R::Show, "rewardedVideo", -1), rec("SetSDKLogging")};
+    a.ops[1].secret_args = {1};  // init: the app signature
+    add(a);
+  }
+  {
+    AdProfile a{"fyber", "FyberEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_banner", R::Banner, "banner", -1),
+             act("load_video", R::Load, "rewardedVideo", -1), act("show_video", R::Show, "rewardedVideo", -1)};
+    a.ops[1].secret_args = {0, 1};
+    for (auto& b : banner_ops()) a.ops.push_back(b);
+    a.show = kFyberShow;
+    a.early = kFyberEarly;
+    add(a);
+  }
+  {
+    AdProfile a{"kidoz", "KidozEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1),
+             act("is_interstitial_loaded", R::Ready, "interstitial", -1), act("load_video", R::Load, "rewardedVideo", -1),
+             act("show_video", R::Show, "rewardedVideo", -1), act("is_video_loaded", R::Ready, "rewardedVideo", -1),
+             rec("show_banner")};
+    a.show = {{"interstitial", {"displayed", "closed"}}, {"rewardedVideo", {"displayed", "reward", "closed"}}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"closed"}}};
+    a.words = {{"noads", "failed"}};
+    add(a);
+  }
+  {
+    AdProfile a{"unityads", "UnityAdsEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""),
+             act("load_skippable_video", R::Load, "interstitial", 0, "skippable"),
+             act("is_skippable_video_loaded", R::Ready, "interstitial", 0, "skippable"),
+             act("show_skippable_video", R::Show, "interstitial", 0, "skippable"),
+             act("load_video", R::Load, "rewardedVideo"), act("is_video_loaded", R::Ready, "rewardedVideo"),
+             act("show_video", R::Show, "rewardedVideo")};
+    a.show = {{"interstitial", {"displayed", "finished"}}, {"rewardedVideo", kRewardedShow}};
+    a.early = {{"interstitial", {"finished"}}, {"rewardedVideo", {"show_video_aborted"}}};
+    add(a);
+  }
+  {
+    AdProfile a{"huawei", "HuaweiAdsEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), rec("set_auto_banner_sticker"),
+             rec("get_auto_banner_sticker"), rec("show_banner_sticker"), act("load_interstitial", R::Load, "interstitial"),
+             act("is_interstitial_loaded", R::Ready, "interstitial", -1),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_video", R::Load, "rewardedVideo"),
+             act("is_video_loaded", R::Ready, "rewardedVideo", -1), act("show_video", R::Show, "rewardedVideo", -1),
+             act("load_banner", R::Banner, "banner"), rec("set_content_rating")};
+    for (auto& b : banner_ops()) a.ops.push_back(b);
+    a.show = {{"interstitial", {"displayed", "closed"}}, {"rewardedVideo", kRewardedShow}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_cancelled"}}};
+    add(a);
+  }
+  {
+    AdProfile a{"inmobi", "InMobiEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial"),
+             act("show_interstitial", R::Show, "interstitial"), act("is_interstitial_loaded", R::Ready, "interstitial"),
+             act("load_banner", R::Banner, "banner"), rec("show_banner"), rec("hide_banner"),
+             act("load_video", R::Load, "rewardedVideo"), act("show_video", R::Show, "rewardedVideo"),
+             act("is_video_loaded", R::Ready, "rewardedVideo")};
+    a.ops[1].secret_args = {0};  // init: the account id
+    add(a);
+  }
+  // The four banner networks: which argument carries the placement of a load.
+  for (const auto& [name, event, at] : std::vector<std::tuple<std::string, std::string, int>>{
+           {"mytarget", "MyTargetEvent", 0}, {"onemobile", "OnemobileEvent", 1}, {"smaato", "SmaatoEvent", 1},
+           {"startapp", "StartAppEvent", -1}}) {
+    AdProfile a{name, event};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), act("load_interstitial", R::Load, "interstitial", at),
+             act("show_interstitial", R::Show, "interstitial", -1), act("load_banner", R::Banner, "banner", at),
+             rec("show_banner"), rec("hide_banner")};
+    if (name != "onemobile") {
+      a.ops.push_back(act("load_video", R::Load, "rewardedVideo", at));
+      a.ops.push_back(act("show_video", R::Show, "rewardedVideo", -1));
+    }
+    if (name == "smaato") {
+      a.ops.push_back(act("load_skippable_video", R::Load, "interstitial", at, "skippable"));
+      a.ops.push_back(act("show_skippable_video", R::Show, "interstitial", -1, "skippable"));
+    }
+    if (name == "startapp") {
+      a.ops.push_back(act("is_video_loaded", R::Ready, "rewardedVideo", -1));
+      a.ops.push_back(act("is_interstitial_loaded", R::Ready, "interstitial", -1));
+      a.ops[1].secret_args = {0};  // init: the application id
+    }
+    add(a);
+  }
+  {
+    AdProfile a{"superawesome", "SuperawesomeEvent"};
+    a.ops = {rec("SetDebugMode"), act("init", R::Init, ""), rec("set_test_mode"), rec("set_parental_gate_mode"),
+             act("load_interstitial", R::Load, "interstitial"), act("show_interstitial", R::Show, "interstitial"),
+             act("is_interstitial_loaded", R::Ready, "interstitial"),
+             act("load_skippable_video", R::Load, "interstitial", 0, "skippable"),
+             act("show_skippable_video", R::Show, "interstitial", 0, "skippable"),
+             act("is_skippable_video_loaded", R::Ready, "interstitial", 0, "skippable"),
+             act("load_video", R::Load, "rewardedVideo"), act("show_video", R::Show, "rewardedVideo"),
+             act("is_video_loaded", R::Ready, "rewardedVideo"), rec("check_webview"), rec("set_webview_check")};
+    a.show = {{"interstitial", {"displayed", "closed"}}, {"rewardedVideo", {"show_video_started", "show_video_finished", "closed"}}};
+    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"closed"}}};
+    add(a);
+  }
   // The desktop library's entries, under the names of their operations there.
   {
     AdProfile a{"admob", "AdmobEvent"};
@@ -167,8 +286,9 @@ std::map<std::string, AdProfile> make_profiles() {
              act("show_interstitial", R::Show, "interstitial", -1), act("load_video", R::Load, "rewardedVideo", -1),
              act("show_video", R::Show, "rewardedVideo", -1), act("create_banner", R::Banner, "banner", -1),
              rec("show_banner"), rec("hide_banner"), rec("destroy_banner")};
-    a.show = {{"interstitial", kInterstitialShow}, {"rewardedVideo", kRewardedShow}};
-    a.early = {{"interstitial", {"closed"}}, {"rewardedVideo", {"show_video_aborted"}}};
+    a.ops[0].secret_args = {0, 1};
+    a.show = kFyberShow;
+    a.early = kFyberEarly;
     p["lib_mirtal_win.Fyber"] = a;
   }
   return p;
@@ -223,6 +343,32 @@ std::string mask_secret(const Json& value) {
   const std::string& s = value.get_ref<const std::string&>();
   if (s.empty()) return s;
   return "****" + (s.size() > 4 ? s.substr(s.size() - 4) : std::string());
+}
+
+display::NodePtr new_show_placeholder(const std::string& network, const std::string& type, const std::string& placement,
+                                      std::function<void()> on_close) {
+  const auto& m = display::stage().metrics();
+  auto g = display::new_group(nullptr);
+  g->name = "ad_plugin_show";
+  auto bg = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
+  bg->name = "ad_plugin_background";
+  bg->tint = {0.1f, 0.1f, 0.12f, 1};
+  bg->add_touch_listener([](const display::TouchEvent&) { return true; });
+  auto title = display::new_text(g.get(), network + " " + (type == "rewardedVideo" ? "rewarded video" : type),
+                                 m.contentWidth / 2, m.contentHeight / 2 - 12, "DejaVuSans-Bold", 18);
+  title->name = "ad_plugin_title";
+  auto sub = display::new_text(g.get(), mask_secret(placement), m.contentWidth / 2, m.contentHeight / 2 + 14, "DejaVuSans", 12);
+  sub->name = "ad_plugin_placement";
+  sub->tint = {0.75f, 0.75f, 0.75f, 1};
+  auto close = display::new_rect(g.get(), m.screenOriginX + m.actualContentWidth - 20, m.screenOriginY + 20, 28, 28);
+  close->name = "ad_plugin_close";
+  close->tint = {0.85f, 0.3f, 0.3f, 1};
+  close->add_tap_listener([on_close = std::move(on_close)](const display::TouchEvent&) {
+    if (on_close) on_close();
+    return true;
+  });
+  display::stage().root().insert(g);
+  return g;
 }
 
 AdPlugin::AdPlugin(AdProfile profile) : profile_(std::move(profile)), alive_(std::make_shared<bool>(true)) {}
@@ -367,7 +513,8 @@ void AdPlugin::raise(const std::string& type, const std::string& status, const J
   e["name"] = profile_.event_name;
   e["provider"] = provider();
   e["type"] = type;
-  e["status"] = status;
+  auto word = profile_.words.find(status);
+  e["status"] = word != profile_.words.end() ? word->second : status;
   raise_named(profile_.event_name, e);
 }
 
@@ -390,29 +537,10 @@ void AdPlugin::start_show(const std::string& type, const std::string& placement)
   } else if (auto it = profile_.show.find(type); it != profile_.show.end()) {
     show->statuses = it->second;
   }
-  const auto& m = display::stage().metrics();
-  auto g = display::new_group(nullptr);
-  g->name = "ad_plugin_show";
-  auto bg = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
-  bg->name = "ad_plugin_background";
-  bg->tint = {0.1f, 0.1f, 0.12f, 1};
-  bg->add_touch_listener([](const display::TouchEvent&) { return true; });
-  auto title = display::new_text(g.get(), profile_.network + " " + (type == "rewardedVideo" ? "rewarded video" : type),
-                                 m.contentWidth / 2, m.contentHeight / 2 - 12, "DejaVuSans-Bold", 18);
-  title->name = "ad_plugin_title";
-  auto sub = display::new_text(g.get(), placement, m.contentWidth / 2, m.contentHeight / 2 + 14, "DejaVuSans", 12);
-  sub->name = "ad_plugin_placement";
-  sub->tint = {0.75f, 0.75f, 0.75f, 1};
-  auto close = display::new_rect(g.get(), m.screenOriginX + m.actualContentWidth - 20, m.screenOriginY + 20, 28, 28);
-  close->name = "ad_plugin_close";
-  close->tint = {0.85f, 0.3f, 0.3f, 1};
   std::weak_ptr<bool> alive = alive_;
-  close->add_tap_listener([this, alive](const display::TouchEvent&) {
+  show->view = new_show_placeholder(profile_.network, type, placement, [this, alive] {
     if (auto a = alive.lock(); a && *a) end_show_early();
-    return true;
   });
-  display::stage().root().insert(g);
-  show->view = g;
   show_ = show;
   show->step_ms = number(s, "show_ms", kShowStepMs);
   std::weak_ptr<Show> weak = show;
@@ -496,6 +624,8 @@ const std::map<std::string, AdProfile>& ad_profiles() { return w().profiles; }
 
 AdPlugin* ad_plugin(std::string_view plugin_name) {
   const std::string name(plugin_name);
+  // The one plugin outside the family.
+  if (name == "plugin.mirtal.huawei.ads") return make(name, "huawei");
   if (name.rfind(kPluginPrefix, 0) != 0) return nullptr;
   std::string network = name.substr(std::char_traits<char>::length(kPluginPrefix));
   // The mediation build of AdMob is the same network.
@@ -524,6 +654,8 @@ bool load_ad_plugins_config() {
     auto c = w().config.find(plugin->profile().network);
     plugin->configure(c != w().config.end() ? *c : Json());
   }
+  auto a = w().config.find("appodeal");
+  appodeal_plugin().configure(a != w().config.end() ? *a : Json());
   return true;
 }
 
@@ -536,16 +668,18 @@ std::vector<std::pair<std::string, AdPlugin*>> ad_plugins_in_use() {
 Json ad_plugins_report() {
   Json out = Json::object();
   for (auto& [name, plugin] : w().plugins) out[name] = plugin->report();
+  if (!appodeal_plugin().calls().empty()) out["appodeal"] = appodeal_plugin().report();
   return out;
 }
 
 void reset_ad_plugins() {
   w().plugins.clear();
   w().config = Json::object();
+  appodeal_plugin().reset();
 }
 
 AdPlugin& MirtalWin::entry(const std::string& network) {
-  return *make("lib_mirtal_win." + network, "lib_mirtal_win." + network);
+  return *make(name_ + "." + network, "lib_mirtal_win." + network);
 }
 
 void MirtalWin::Admob(const std::string& op, const Json& args, const Callback& callback) {
@@ -564,5 +698,170 @@ MirtalWin& lib_mirtal_win() {
   static MirtalWin lib;
   return lib;
 }
+
+MirtalWin& mirtal_lib() {
+  static MirtalWin lib("mirtalLib");
+  return lib;
+}
+
+// --- the published plugin that caches by itself ------------------------------
+
+void AppodealPlugin::record(std::string op, Json args) { calls_.push_back({std::move(op), std::move(args), anim::timers().now()}); }
+
+int AppodealPlugin::count(std::string_view op) const {
+  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const AdCall& c) { return c.op == op; }));
+}
+
+void AppodealPlugin::after(double ms, std::function<void()> fn) {
+  std::weak_ptr<bool> alive = alive_;
+  anim::timers().perform_with_delay(ms, [alive, fn = std::move(fn)](anim::TimerEvent&) {
+    if (auto a = alive.lock(); a && *a) fn();
+  });
+}
+
+void AppodealPlugin::configure(const Json& config) {
+  if (!config.is_null() && !config.is_object()) {
+    debug("appodeal: the script is not an object; nothing is ever cached");
+    config_ = Json();
+    return;
+  }
+  config_ = config;
+}
+
+void AppodealPlugin::phase(const std::string& kind, const std::string& p, const Json& data) {
+  Json e = {{"provider", "appodeal"}, {"type", kind}, {"phase", p}};
+  if (!data.is_null()) e["data"] = data;
+  raised_.push_back(e);
+  if (listener_) listener_(e);
+}
+
+void AppodealPlugin::cache(const std::string& kind) {
+  const Json cached = config_.is_object() ? config_.value("cached", Json::object()) : Json::object();
+  const bool fills = cached.is_object() && cached.value(kind, Json(false)) == Json(true);
+  after(number(config_, "cache_ms", kUnreachableMs), [this, kind, fills] {
+    cached_[kind] = fills;
+    phase(kind, fills ? "loaded" : "failed");
+  });
+}
+
+void AppodealPlugin::init(Listener listener, const Json& options) {
+  Json o = options;
+  if (o.is_object() && o.contains("appKey")) o["appKey"] = mask_secret(o["appKey"]);
+  record("init", Json::array({o}));
+  listener_ = std::move(listener);
+  kinds_.clear();
+  if (options.is_object() && options.contains("adTypes") && options["adTypes"].is_array()) {
+    for (const Json& k : options["adTypes"])
+      if (k.is_string()) kinds_.push_back(k.get<std::string>());
+  } else {
+    kinds_ = {"banner", "interstitial", "rewardedVideo"};
+  }
+  after(kFirstStatusMs, [this] { phase("", "init"); });
+  for (const auto& k : kinds_) cache(k);
+}
+
+bool AppodealPlugin::isLoaded(const std::string& kind, const Json& options) {
+  record("isLoaded", options.is_null() ? Json::array({kind}) : Json::array({kind, options}));
+  auto it = cached_.find(kind);
+  return it != cached_.end() && it->second;
+}
+
+void AppodealPlugin::show(const std::string& kind, const Json& options) {
+  record("show", options.is_null() ? Json::array({kind}) : Json::array({kind, options}));
+  if (!cached_[kind]) {
+    debug("appodeal: show of " + kind + " with nothing cached");
+    return;
+  }
+  if (kind == "banner") {
+    banner_shown_ = true;
+    return;
+  }
+  if (view_) finish();
+  cached_[kind] = false;
+  showing_kind_ = kind;
+  phases_.clear();
+  next_ = 0;
+  const Json* script = config_.is_object() && config_.contains("show") ? &config_["show"] : nullptr;
+  if (script && script->is_object() && script->contains(kind) && (*script)[kind].is_array()) {
+    for (const Json& p : (*script)[kind])
+      if (p.is_string()) phases_.push_back(p.get<std::string>());
+  } else {
+    phases_ = kind == "rewardedVideo" ? std::vector<std::string>{"playbackBegan", "playbackEnded", "closed"}
+                                      : std::vector<std::string>{"displayed", "closed"};
+  }
+  std::weak_ptr<bool> alive = alive_;
+  view_ = new_show_placeholder("appodeal", kind, "", [this, alive] {
+    if (auto a = alive.lock(); a && *a) end_show_early();
+  });
+  after(kFirstStatusMs, [this] { step(); });
+}
+
+void AppodealPlugin::step() {
+  if (!view_) return;
+  if (next_ >= phases_.size()) {
+    finish();
+    return;
+  }
+  const std::string p = phases_[next_++];
+  const Json reward = config_.is_object() ? config_.value("reward", Json{{"amount", 1}, {"name", "reward"}}) : Json{{"amount", 1}, {"name", "reward"}};
+  phase(showing_kind_, p, p == "playbackEnded" ? reward : Json());
+  if (!view_) return;
+  if (next_ >= phases_.size()) finish();
+  else after(number(config_, "show_ms", kShowStepMs), [this] { step(); });
+}
+
+void AppodealPlugin::finish() {
+  auto v = std::move(view_);
+  view_.reset();
+  if (v) v->remove_self();
+  if (!showing_kind_.empty()) cache(showing_kind_);
+  showing_kind_.clear();
+}
+
+void AppodealPlugin::end_show_early() {
+  if (!view_) return;
+  const std::string kind = showing_kind_;
+  std::vector<std::string> phases = {"closed"};
+  const Json* early = config_.is_object() && config_.contains("early") ? &config_["early"] : nullptr;
+  if (early && early->is_object() && early->contains(kind) && (*early)[kind].is_array()) {
+    phases.clear();
+    for (const Json& p : (*early)[kind])
+      if (p.is_string()) phases.push_back(p.get<std::string>());
+  }
+  finish();
+  for (const auto& p : phases) phase(kind, p);
+}
+
+void AppodealPlugin::hide(const std::string& kind) {
+  record("hide", Json::array({kind}));
+  if (kind == "banner") banner_shown_ = false;
+}
+
+Json AppodealPlugin::report() const {
+  Json calls = Json::array();
+  for (const auto& c : calls_) calls.push_back({{"op", c.op}, {"args", c.args}, {"at_ms", c.at_ms}});
+  return {{"network", "appodeal"}, {"calls", calls}, {"raised", raised_}, {"banner_shown", banner_shown_}};
+}
+
+void AppodealPlugin::reset() {
+  *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  if (view_) view_->remove_self();
+  view_.reset();
+  listener_ = nullptr;
+  calls_.clear();
+  raised_.clear();
+  cached_.clear();
+  kinds_.clear();
+  showing_kind_.clear();
+  banner_shown_ = false;
+  config_ = Json();
+}
+
+AppodealPlugin& appodeal_plugin() {
+  static AppodealPlugin plugin;
+  return plugin;
+}
+
 
 }  // namespace platform::plugins

@@ -30,6 +30,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform::display {
+class Node;
+}
+
 namespace platform::plugins {
 
 using Json = nlohmann::json;
@@ -58,6 +62,8 @@ struct AdProfile {
   bool ironsource_extras = false;
   // Events carry `ad_unit_id` = the placement.
   bool ad_unit_ids = false;
+  // The network's own words for the answers of a load ("noads" -> "failed").
+  std::map<std::string, std::string> words;
 };
 
 struct AdCall {
@@ -68,6 +74,11 @@ struct AdCall {
 
 // A secret's last four characters behind asterisks ("****1a2b").
 std::string mask_secret(const Json& value);
+
+// A plain full-screen placeholder of a running show naming the network, on
+// the stage; a tap on its corner control ("ad_plugin_close") calls on_close.
+std::shared_ptr<display::Node> new_show_placeholder(const std::string& network, const std::string& type,
+                                                    const std::string& placement, std::function<void()> on_close);
 
 class AdPlugin {
  public:
@@ -143,11 +154,64 @@ std::vector<std::pair<std::string, AdPlugin*>> ad_plugins_in_use();
 Json ad_plugins_report();
 void reset_ad_plugins();
 
+// The stand-in for a network's published plugin that caches one ad of each
+// kind by itself and reports its phases to the listener given at the start
+// ({provider, type: the kind, phase, data}). Its script, "appodeal" in
+// "ad_plugins.json" (every key optional):
+//   cached: {"interstitial": true, "rewardedVideo": true, "banner": true}
+//   cache_ms: time to fill (or fail) after the start and after each show
+//   show: {kind: [phases]}, show_ms, early: {kind: [phases]}, reward: data
+// Without a script nothing is ever cached and every kind fails.
+class AppodealPlugin {
+ public:
+  using Listener = std::function<void(const Json& event)>;
+  // options {appKey, testMode, autoCache, adTypes (optional list of kinds)}.
+  void init(Listener listener, const Json& options);
+  bool isLoaded(const std::string& kind, const Json& options = Json());
+  void show(const std::string& kind, const Json& options = Json());
+  void hide(const std::string& kind);
+
+  void configure(const Json& config);
+  const std::vector<AdCall>& calls() const { return calls_; }
+  int count(std::string_view op) const;
+  const std::vector<Json>& raised() const { return raised_; }
+  bool showing() const { return static_cast<bool>(view_); }
+  bool banner_shown() const { return banner_shown_; }
+  // A tap on the placeholder's corner: the script's early phases.
+  void end_show_early();
+  Json report() const;
+  void reset();
+
+ private:
+  Json config_;
+  Listener listener_;
+  std::vector<AdCall> calls_;
+  std::vector<Json> raised_;
+  std::map<std::string, bool> cached_;
+  std::vector<std::string> kinds_;
+  std::string showing_kind_;
+  std::vector<std::string> phases_;
+  std::size_t next_ = 0;
+  std::shared_ptr<display::Node> view_;
+  bool banner_shown_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  void record(std::string op, Json args);
+  void phase(const std::string& kind, const std::string& phase, const Json& data = Json());
+  void cache(const std::string& kind);
+  void step();
+  void finish();
+  void after(double ms, std::function<void()> fn);
+};
+// The published plugin, present on every store and build.
+AppodealPlugin& appodeal_plugin();
+
 // The desktop store's ad library: one entry per network, each taking an
 // operation text first. Loads and shows answer through the networks' native
 // events ("AdmobEvent", "ChartboostEvent", "FyberEvent").
 class MirtalWin {
  public:
+  // `name` prefixes its entries in the report ("lib_mirtal_win.Admob").
+  explicit MirtalWin(std::string name = "lib_mirtal_win") : name_(std::move(name)) {}
   using Callback = std::function<void(bool loaded)>;
   // "load_interstitial", "isLoaded" (callback), "show_interstitial",
   // "load_banner", "show_banner", "hide_banner", "load_video", "show_video",
@@ -159,7 +223,13 @@ class MirtalWin {
   // "show_video", "create_banner", "show_banner", "hide_banner", "destroy_banner".
   void Fyber(const std::string& op, const Json& args = Json::array());
   AdPlugin& entry(const std::string& network);
+
+ private:
+  std::string name_;
 };
 MirtalWin& lib_mirtal_win();
+// The maker's library module "mirtalLib" of the App Store build: the same
+// Fyber entry as the desktop library's.
+MirtalWin& mirtal_lib();
 
 }  // namespace platform::plugins

@@ -134,4 +134,75 @@ TEST_F(AdNetworks, TheTestColumnsSceneOpensInDeveloperRunsAndItsButtonsDriveTheP
   EXPECT_TRUE(e2e::node(r.report, "ad_plugin_show").is_null());
 }
 
+// The second wave of networks as the game reaches them: a store whose ad
+// settings name only that network's rewarded hook plays the room's
+// free-coins video through its plugin to the reward.
+struct RewardedCase {
+  const char* store;
+  const char* network;
+  const char* plugin;
+  e2e::Json hook;
+  e2e::Json init_args;
+};
+
+class AdNetworksRewarded : public AdNetworks {
+ protected:
+  void plays_through(const RewardedCase& c) {
+    test_support::LoopbackServer server;
+    e2e::Json hook = c.hook;
+    hook["p"] = c.network;
+    hook["pr"] = 1;
+    hook["ty"] = "rewarded_video";
+    hook["cap"] = 5;
+    const e2e::Json doc = {{"a", "pomsi"}, {"uh", 24}, {"h", "change_scene"}, {"s", {{c.store, e2e::Json::array({hook})}}}};
+    server.route("/ads/get_settings_v3.php", test_support::Answer{200, doc.dump()});
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
+    save_session({{"show_video", true}});
+    std::filesystem::create_directories(file("documents"));
+    std::ofstream(file("documents/ad_plugins.json"))
+        << e2e::Json{{c.network, {{"placements", {{"*", {{"load", "loaded"}, {"load_ms", 300}, {"show_ms", 600}}}}}}}}.dump();
+    const std::string playing = file("playing.json");
+    e2e::Outcome r;
+    {
+      e2e::AssetsOverride assets(home, {{"targetPlatform", c.store},
+                                        {"showAds", true},
+                                        {"ads_provider_mode", "config"},
+                                        {"network_mode", "http://"},
+                                        {"lib_ads_settings_host", server.host()},
+                                        {"google_firebase", true}});
+      r = play("at 0 wait-scene home_livingroom 900\n"
+               "at 1 wait-node rewarded_coins_button 2400\n"
+               "at 31 tap-node rewarded_coins_button\n"
+               "at 60 wait-node video_button 300\n"
+               "at 70 tap-node video_button\n"
+               "at 85 report " + playing + "\n"
+               "at 400 quit\n");
+    }
+    server.stop();
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const e2e::Json& plugin = r.report["plugins"][c.plugin];
+    ASSERT_TRUE(plugin.is_object()) << r.report["plugins"].dump();
+    const e2e::Json* init = first_call(plugin, "init");
+    ASSERT_TRUE(init) << plugin.dump();
+    EXPECT_EQ((*init)["args"], c.init_args);
+    EXPECT_EQ(calls(plugin, "init"), 1);
+    EXPECT_TRUE(e2e::node(e2e::read_json(playing), "ad_plugin_show").is_object()) << "the network's placeholder is on screen";
+    EXPECT_EQ(calls(plugin, "show_video"), 1);
+    EXPECT_TRUE(e2e::node(r.report, "ad_plugin_show").is_null()) << "the show ended";
+    EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+    EXPECT_EQ(saved_game()["stats"]["coins"], 125) << "rewarded once";
+    EXPECT_EQ(count_lines(file("documents/analytics.jsonl"), "\"rewarded_finished\"", std::string("ads_") + c.network), 1);
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  }
+};
+
+TEST_F(AdNetworksRewarded, APlayBuildPlaysTheRewardedVideoThroughUnityAds) {
+  plays_through({"play", "unityads", "plugin.mirtal.lib_ads.unityads", {{"pid", "unity-game"}, {"sid", "rv-unity"}},
+                 e2e::Json::array({"unity-game", false, false, false})});
+}
+
+TEST_F(AdNetworksRewarded, AHuaweiBuildPlaysTheRewardedVideoThroughHuaweiAds) {
+  plays_through({"huawei", "huawei", "plugin.mirtal.huawei.ads", {{"pid", "rv-huawei"}}, e2e::Json::array({false, false})});
+}
+
 }  // namespace

@@ -34,7 +34,10 @@ class NetworksCase : public ::testing::Test {
   std::unique_ptr<test_support::TempHome> home;
   std::unique_ptr<test_support::Harness> h;
   Json build = {{"targetPlatform", "play"}, {"kestroEnterprise", true}, {"app_version", "1.0"},
-                {"more_games_app_id", "pomsi"}, {"debug", true}, {"mintegral_app_key", "00112233445566778899aabbccddeeff"}};
+                {"more_games_app_id", "pomsi"}, {"debug", true}, {"mintegral_app_key", "00112233445566778899aabbccddeeff"},
+                {"inmobi_account_id", "9f3b6c21d84e4a7f8e05b2c1a6d7e390"},
+                {"appodeal_test_key", "e1f2a3b4c5d60718293a4b5c6d7e8f90a1b2c3d4e5f60718"}, {"fyber_test_pid", "58213"},
+                {"fyber_test_sid", "3c5e7a9b1d2f4e6a8c0b2d4f6a8e0c2b"}, {"startapp_test_app_id", "204517938"}};
   bool gl = false;
 
   void SetUp() override {
@@ -70,9 +73,9 @@ class NetworksCase : public ::testing::Test {
     lib_ads_utils::load();
     lib_ads_utils::use_android_plugins = android_plugins;
   }
-  template <class T>
-  std::shared_ptr<T> make() {
-    return std::make_shared<T>();
+  template <class T, class... Args>
+  std::shared_ptr<T> make(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
   }
   AdPlugin* plugin(const std::string& network) { return platform::plugins::ad_plugin("plugin.mirtal.lib_ads." + network); }
   // Every network's placements fill at once.

@@ -16,6 +16,8 @@ struct Network {
   Json init_params;
   // "type status event action success info log flag"; "-" for none.
   std::vector<const char*> rows;
+  // The plugin calls the adapter's listener itself, with the status as "phase".
+  bool listener = false;
 };
 
 const char* kInterstitial[] = {
@@ -43,8 +45,131 @@ std::vector<const char*> with(std::initializer_list<const char*> own, bool banne
   return out;
 }
 
+// Rows of several networks beyond the common ones.
+std::vector<const char*> join(std::initializer_list<std::vector<const char*>> parts) {
+  std::vector<const char*> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+const std::vector<const char*> kOpened = {"interstitial opened interstitial_event displayed - - interstitial_displayed -"};
+const std::vector<const char*> kDisplayed = {"interstitial displayed interstitial_event displayed - - interstitial_displayed -",
+                                             "interstitial opened - - - - - -"};
+// Rewarded rows of the networks that keep the flag and copy no `info`.
+const std::vector<const char*> kRewardedFlagged = {
+    "rewardedVideo loaded video_event preload 1 - rewarded_loaded 1",
+    "rewardedVideo noads video_event preload 0 - rewarded_noads 0",
+    "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+    "rewardedVideo show_video_error video_event playback_ended 0 - rewarded_error -",
+    "rewardedVideo show_video_aborted video_event playback_ended 0 - rewarded_aborted -",
+    "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+    "rewardedVideo clicked - - - - rewarded_clicked -",
+    "rewardedVideo closed - - - - - -",
+};
+const std::vector<const char*> kInter(std::begin(kInterstitial), std::end(kInterstitial));
+const std::vector<const char*> kBanners(std::begin(kBanner), std::end(kBanner));
+
 std::vector<Network> networks() {
+  auto banner_network = [](const char* name, const char* event, Json init, std::vector<const char*> rewarded) {
+    return Network{name, event, [name] { return std::make_shared<BannerNetwork>(name); }, std::move(init),
+                   join({kInter, kOpened, kBanners, rewarded})};
+  };
   return {
+      {"appodeal", "", [] { return std::make_shared<Appodeal>(); }, Json::object(),
+       {"interstitial loaded - - - - interstitial_loaded -", "interstitial failed - - - - interstitial_noads -",
+        "interstitial displayed interstitial_event displayed - - interstitial_displayed -",
+        "interstitial closed interstitial_event closed - - interstitial_closed -",
+        "interstitial clicked - - - - interstitial_clicked -", "rewardedVideo loaded - - - - rewarded_loaded -",
+        "rewardedVideo failed - - - - rewarded_noads -",
+        "rewardedVideo playbackBegan video_event displayed - - rewarded_displayed -",
+        "rewardedVideo playbackEnded video_event playback_ended 1 - rewarded_finished -",
+        "rewardedVideo closed video_event closed - - rewarded_closed -",
+        "rewardedVideo clicked - - - - rewarded_clicked -", "banner loaded - - - - banner_loaded -",
+        "banner failed - - - - banner_noads -", "banner clicked - - - - banner_clicked -", "banner init - - - - - -",
+        "interstitial noads - - - - - -"},
+       true},
+      {"avocarrot", "AvocarrotEvent", [] { return std::make_shared<Avocarrot>(); }, Json::object(),
+       join({kInter, kDisplayed, kBanners,
+             {"rewardedVideo loaded video_event preload 1 - rewarded_loaded 1",
+              "rewardedVideo noads video_event preload 0 - rewarded_noads 0",
+              "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+              "rewardedVideo show_video_aborted video_event playback_ended 0 - rewarded_aborted -",
+              "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+              "rewardedVideo clicked - - - - rewarded_clicked -", "rewardedVideo show_video_error - - - - - -"}})},
+      {"chartboost", "ChartboostEvent", [] { return std::make_shared<Chartboost>(); }, {{"pid", "app"}, {"sid", "sig"}},
+       join({{"interstitial loaded interstitial_event preload 1 - interstitial_loaded -",
+              "interstitial noads interstitial_event preload 0 - interstitial_noads -",
+              "interstitial closed interstitial_event closed - - interstitial_closed -",
+              "interstitial clicked - - - - interstitial_clicked -", "banner loaded - - - - - -",
+              "rewardedVideo opened - - - - - -"},
+             kOpened, kRewardedFlagged})},
+      {"fyber", "FyberEvent", [] { return std::make_shared<Fyber>(); }, {{"pid", "app"}, {"sid", "key"}},
+       join({{"interstitial loaded interstitial_event preload 1 - interstitial_loaded -",
+              "interstitial noads interstitial_event preload 0 info interstitial_noads -",
+              "interstitial displayed interstitial_event displayed - - interstitial_displayed -",
+              "interstitial show_interstitial_error interstitial_event closed - - interstitial_error -",
+              "interstitial show_interstitial_closed interstitial_event closed - - interstitial_closed -",
+              "interstitial show_interstitial_clicked - - - - interstitial_clicked -",
+              "interstitial opened - - - - - -", "interstitial closed - - - - - -",
+              "rewardedVideo loaded video_event preload 1 - rewarded_loaded 1",
+              "rewardedVideo noads video_event preload 0 - rewarded_noads 0",
+              "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+              "rewardedVideo show_video_error video_event playback_ended 0 - rewarded_error -",
+              "rewardedVideo show_video_aborted video_event playback_ended 0 - rewarded_aborted -",
+              "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+              "rewardedVideo closed - - - - - -", "rewardedVideo clicked - - - - - -"},
+             kBanners})},
+      {"kidoz", "KidozEvent", [] { return std::make_shared<Kidoz>(); }, {{"pid", "p"}, {"sid", "s"}},
+       {"interstitial loaded interstitial_event preload 1 - interstitial_loaded -",
+        "interstitial failed interstitial_event preload 0 - interstitial_noads -",
+        "interstitial displayed interstitial_event displayed - - interstitial_displayed -",
+        "interstitial closed interstitial_event closed - - interstitial_closed -",
+        "banner loaded banner_event show 1 - banner_loaded -", "banner failed banner_event show 0 - banner_noads -",
+        "panelView loaded panel_event preload 1 - panel_loaded -", "panelView failed panel_event preload 0 - panel_noads -",
+        "panelView displayed panel_event displayed - - panel_displayed -",
+        "panelView closed panel_event closed - - panel_closed -",
+        "rewardedVideo loaded video_event preload 1 - rewarded_loaded -",
+        "rewardedVideo failed video_event preload 0 - rewarded_noads -",
+        "rewardedVideo displayed video_event displayed - - rewarded_displayed -",
+        "rewardedVideo reward video_event playback_ended 1 - rewarded_finished -",
+        "rewardedVideo closed video_event closed - - rewarded_closed -", "interstitial noads - - - - - -",
+        "interstitial clicked - - - - - -", "rewardedVideo show_video_finished - - - - - -"}},
+      {"unityads", "UnityAdsEvent", [] { return std::make_shared<Unityads>(); }, {{"pid", "game"}},
+       {"interstitial loaded interstitial_event preload 1 - interstitial_loaded -",
+        "interstitial noads interstitial_event preload 0 - interstitial_noads -",
+        "interstitial displayed interstitial_event displayed - - interstitial_displayed -",
+        "interstitial finished interstitial_event closed - - interstitial_closed -",
+        "rewardedVideo loaded video_event preload 1 - rewarded_loaded -",
+        "rewardedVideo noads video_event preload 0 - rewarded_noads -",
+        "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+        "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+        "rewardedVideo show_video_aborted video_event playback_ended 0 - rewarded_aborted -",
+        "rewardedVideo show_video_error - - - - - -", "rewardedVideo closed - - - - - -",
+        "interstitial closed - - - - - -", "banner loaded - - - - - -"}},
+      {"huawei", "HuaweiAdsEvent", [] { return std::make_shared<Huawei>(); }, Json::object(),
+       join({kInter, kDisplayed, kBanners,
+             {"rewardedVideo loaded video_event preload 1 - rewarded_loaded -",
+              "rewardedVideo noads video_event preload 0 - rewarded_noads -",
+              "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+              "rewardedVideo show_video_error video_event playback_ended 0 - rewarded_error -",
+              "rewardedVideo show_video_cancelled video_event playback_ended 0 - rewarded_cancelled -",
+              "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+              "rewardedVideo clicked - - - - rewarded_clicked -", "rewardedVideo closed - - - - - -"}})},
+      {"inmobi", "InMobiEvent", [] { return std::make_shared<Inmobi>(); }, Json::object(),
+       join({kInter, kOpened, kBanners, kRewardedFlagged})},
+      banner_network("mytarget", "MyTargetEvent", Json::object(), kRewardedFlagged),
+      banner_network("onemobile", "OnemobileEvent", {{"pid", "p"}}, {"rewardedVideo loaded - - - - - -"}),
+      banner_network("smaato", "SmaatoEvent", {{"pid", "p"}}, kRewardedFlagged),
+      banner_network("startapp", "StartAppEvent", {{"pid", "p"}}, kRewardedFlagged),
+      {"superawesome", "SuperawesomeEvent", [] { return std::make_shared<Superawesome>(); }, Json::object(),
+       join({kInter, kDisplayed,
+             {"rewardedVideo loaded video_event preload 1 - rewarded_loaded -",
+              "rewardedVideo noads video_event preload 0 - rewarded_noads -",
+              "rewardedVideo show_video_finished video_event playback_ended 1 - rewarded_finished -",
+              "rewardedVideo show_video_error video_event playback_ended 0 - rewarded_error -",
+              "rewardedVideo show_video_started video_event displayed - - rewarded_displayed -",
+              "rewardedVideo closed video_event closed - - rewarded_closed -",
+              "rewardedVideo clicked - - - - rewarded_clicked -", "rewardedVideo show_video_aborted - - - - - -",
+              "banner loaded - - - - - -"}})},
       {"admob", "AdmobEvent", [] { return std::make_shared<Admob>(); }, {{"pid", "p"}, {"sid", "app"}},
        with({"interstitial opened interstitial_event displayed - - interstitial_displayed -",
              "rewardedVideo loaded video_event preload 1 - rewarded_loaded 1",
@@ -125,7 +250,10 @@ TEST_F(StatusTables, EachNativeStatusGivesItsAnswerLogLineAndFlag) {
       platform::log::clear();
       a->rewarded_video_preloaded = flag == "1" ? false : true;  // so a set shows
       const bool was = a->rewarded_video_preloaded;
-      native(n.event, {{"provider", n.name}, {"type", type}, {"status", status}, {"info", "why"}});
+      const std::string key = n.listener ? "phase" : "status";
+      const Json sent = {{"provider", n.name}, {"type", type}, {key, status}, {"info", "why"}};
+      if (n.listener) a->on_adsRequest(sent);
+      else native(n.event, sent);
       if (event == "-") {
         EXPECT_EQ(normalized_count(), before);
       } else {
@@ -136,7 +264,7 @@ TEST_F(StatusTables, EachNativeStatusGivesItsAnswerLogLineAndFlag) {
         if (success == "-") EXPECT_FALSE(e.contains("success"));
         else EXPECT_EQ(e["success"], success == "1");
         EXPECT_EQ(e.contains("info"), info == "info");
-        EXPECT_EQ(e["_event"]["status"], status) << "the native event rides along";
+        EXPECT_EQ(e["_event"][key], status) << "the native event rides along";
       }
       if (log != "-") EXPECT_TRUE(logged("ads_" + n.name, log));
       else EXPECT_FALSE(platform::log::contains("\"category\":\"ads_" + n.name + "\"")) << "no status-log line";

@@ -1,6 +1,7 @@
 // The developer scene of the adapters' test columns, touched as a
 // developer touches it, and drawn.
 #include <filesystem>
+#include <set>
 
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
@@ -59,13 +60,26 @@ TEST_F(TestColumns, AdmobsRewardedVideoIsStartedLoadedAndShownFromItsColumn) {
 
 TEST_F(TestColumns, TheArrowsStepThroughTheStoresAdaptersAndComeBack) {
   std::vector<std::string> seen = {network()};
-  for (int i = 0; i < 3; ++i) {
+  const std::size_t all = lib_ads_contract::module_names().size();
+  for (std::size_t i = 0; i < all; ++i) {
     ASSERT_TRUE(h->tap("ad_test_next"));
     h->frames(2);
     seen.push_back(network());
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"admob", "applovin", "ironsource", "admob"}));
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
+            (std::vector<std::string>{"admob", "applovin", "ironsource", "unityads"}))
+      << "the store's own adapters first";
+  EXPECT_EQ(seen.back(), "admob") << "round again";
+  EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), all) << "every adapter's column is reached";
   ASSERT_TRUE(h->tap("ad_test_prev"));
+  h->frames(2);
+  EXPECT_EQ(network(), "vungle") << "back from the first to the last";
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(h->tap("ad_test_next"));
+    h->frames(2);
+  }
+  EXPECT_EQ(network(), "applovin");
+  ASSERT_TRUE(h->tap("ad_test_next"));
   h->frames(2);
   EXPECT_EQ(network(), "ironsource");
   EXPECT_TRUE(shown("ad_test_check_integration"));
