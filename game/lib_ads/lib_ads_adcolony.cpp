@@ -93,9 +93,7 @@ Adcolony::Adcolony() : Network("adcolony", "AdColonyEvent", {}) {
     c.button("Init", [this, init_p] { init(init_p); });
     c.gap();
     interstitial_buttons(c, inter);
-    c.button("Interstitial ready", [this] {
-      debug(std::string("Interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
-    });
+    ready_button(c, "Interstitial ready", "Interstitial ready: ", [this] { return call_bool("is_interstitial_loaded"); });
     c.gap();
     rewarded_buttons(c, rewarded);
     c.gap();

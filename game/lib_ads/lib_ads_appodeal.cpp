@@ -118,15 +118,11 @@ Appodeal::Appodeal()
     c.button("Load banner", [this] { load_banner(Json::object()); });
     c.button("Show banner", [this] { show_banner(Json::object()); });
     c.button("Hide banner", [this] { hide_banner(Json::object()); });
-    c.button("Banner ready", [this] {
-      debug(std::string("banner ready: ") + (published->isLoaded("banner", {{"yAlign", "top"}}) ? "true" : "false"));
-    });
+    ready_button(c, "Banner ready", "banner ready: ", [this] { return published->isLoaded("banner", {{"yAlign", "top"}}); });
     c.gap();
     c.button("Load interstitial", [this] { load_interstitial(Json::object()); });
     c.button("Show interstitial", [this] { show_interstitial(Json::object()); });
-    c.button("Interstitial ready", [this] {
-      debug(std::string("interstitial ready: ") + (published->isLoaded("interstitial") ? "true" : "false"));
-    });
+    ready_button(c, "Interstitial ready", "interstitial ready: ", [this] { return published->isLoaded("interstitial"); });
     c.gap();
     c.button("Load rewarded", [this] { load_rewarded_video(Json::object()); });
     c.button("Show rewarded", [this] { show_rewarded_video(Json::object()); });

@@ -23,17 +23,7 @@ Chartboost::Chartboost()
   if (lib_ads_contract::store() == "windows") desktop = &platform::plugins::lib_mirtal_win();
   else load_plugin(lib_ads_contract::common_plugin_rule());
 
-  init = [this](const Json& hook) {
-    debug("init");
-    if (initialized) return;
-    initialized = true;
-    auto pid = field(hook, "pid"), sid = field(hook, "sid");
-    if (pid && sid) {
-      status("init");
-      call("init", {*pid, *sid});
-    }
-    subscribe_native();
-  };
+  init = [this](const Json& hook) { init_with_pid_and_sid(hook); };
   is_loaded = [this] {
     if (plugin) return call_bool("isLoaded");
     return desktop ? desktop->Chartboost("isLoaded") : false;

@@ -184,6 +184,18 @@ void Network::subscribe_native() {
   });
 }
 
+void Network::init_with_pid_and_sid(const Json& hook) {
+  debug("init");
+  if (initialized) return;
+  initialized = true;
+  auto pid = field(hook, "pid"), sid = field(hook, "sid");
+  if (pid && sid) {
+    status("init");
+    call("init", {*pid, *sid});
+  }
+  subscribe_native();
+}
+
 int Network::subscriptions(const std::string& event) const { return listeners_.count(event) ? 1 : 0; }
 
 void Network::map_native(const Json& e, const std::function<void(const Row&)>& also) {
@@ -243,6 +255,10 @@ void Network::rewarded_buttons(Column& c, const Json& params, bool info, const s
     debug(std::string("video ready: ") + (r ? "true" : "false"));
     if (info) raise_info(provider, "rewarded_ready", r);
   });
+}
+
+void Network::ready_button(Column& c, const std::string& label, const std::string& prefix, std::function<bool()> ready) {
+  c.button(label, [this, prefix, ready = std::move(ready)] { debug(prefix + (ready() ? "true" : "false")); });
 }
 
 void Network::sticker_button(Column& c, bool& flag, int image) {

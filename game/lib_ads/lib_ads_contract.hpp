@@ -18,7 +18,7 @@
 #include "platform/display/node.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/plugins/ad_plugins.hpp"
-#include "platform/widget/android_button.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace lib_ads_contract {
 
@@ -107,6 +107,10 @@ class Network : public lib_ads_adapter::Adapter {
   void unsubscribe(const std::string& event);
   // Subscribes on_adsRequest to the network's native event.
   void subscribe_native();
+  // The start of the networks that need `pid` and `sid`: once, whatever the
+  // hook holds; with both ids the status log "init" and the plugin's
+  // init(pid, sid); then the subscription.
+  void init_with_pid_and_sid(const Json& hook);
   int subscriptions(const std::string& event) const;
 
   // The common mapping of a native event. Acts only on the network's event
@@ -122,6 +126,8 @@ class Network : public lib_ads_adapter::Adapter {
   void interstitial_buttons(Column& c, const Json& params);
   void rewarded_buttons(Column& c, const Json& params, bool info = false, const std::string& ready = "Rewarded Ready");
   void sticker_button(Column& c, bool& flag, int image);
+  // A button that prints `prefix` and the answer of `ready` as a debug line.
+  void ready_button(Column& c, const std::string& label, const std::string& prefix, std::function<bool()> ready);
 
   // A hook's text field; nullopt when missing, and when not text (with a debug line).
   std::optional<std::string> field(const Json& hook, const char* key) const;

@@ -99,9 +99,7 @@ Fyber::Fyber()
     c.gap();
     c.button("Load rewarded", [this] { load_rewarded_video(Json()); });
     c.button("Show rewarded", [this] { show_rewarded_video(Json()); });
-    c.button("Rewarded ready", [this] {
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(Json()) ? "true" : "false"));
-    });
+    ready_button(c, "Rewarded ready", "video ready: ", [this] { return is_rewarded_video_ready(Json()); });
     return c.group;
   };
 }

@@ -39,17 +39,7 @@ Kidoz::Kidoz()
       });
     });
   };
-  init = [this](const Json& hook) {
-    debug("init");
-    if (initialized) return;
-    initialized = true;
-    auto pid = field(hook, "pid"), sid = field(hook, "sid");
-    if (pid && sid) {
-      status("init");
-      call("init", {*pid, *sid});
-    }
-    subscribe_native();
-  };
+  init = [this](const Json& hook) { init_with_pid_and_sid(hook); };
   auto op = [this](const char* name, const char* plugin_op, const char* log) {
     return [=, this](const Json&) {
       debug(name);
@@ -77,9 +67,7 @@ Kidoz::Kidoz()
     c.button("Kidoz Init", [this, init_p] { init(init_p); });
     c.gap(0.5f);
     interstitial_buttons(c, Json::object());
-    c.button("Interstitial ready", [this] {
-      debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
-    });
+    ready_button(c, "Interstitial ready", "interstitial ready: ", [this] { return call_bool("is_interstitial_loaded"); });
     c.gap(0.5f);
     c.button("Load Rewarded", [this] { load_rewarded_video(Json()); });
     c.button("Show Rewarded", [this] { show_rewarded_video(Json()); });

@@ -77,9 +77,7 @@ Mobvista::Mobvista()
     c.button("Init", [this, inter] { init(inter); });
     c.gap();
     interstitial_buttons(c, inter);
-    c.button("Interstitial Ready", [this] {
-      debug(std::string("interstitial ready: ") + (call_bool("is_interstitial_loaded") ? "true" : "false"));
-    });
+    ready_button(c, "Interstitial Ready", "interstitial ready: ", [this] { return call_bool("is_interstitial_loaded"); });
     c.gap();
     c.button("Load Video", [this, video] { load_video(video); });
     c.button("Show Video", [this, video] { show_video(video); });

@@ -57,6 +57,21 @@ bool PushButton::touch(const display::TouchEvent& e) {
   return true;
 }
 
+namespace {
+
+// Hands the button its touches and puts it under `parent`.
+PushButtonPtr finish(const PushButtonPtr& b, display::Node* parent) {
+  std::weak_ptr<PushButton> weak = b;
+  b->add_touch_listener([weak](const display::TouchEvent& e) {
+    auto s = weak.lock();
+    return s ? s->touch(e) : false;
+  });
+  if (parent) parent->insert(b);
+  return b;
+}
+
+}  // namespace
+
 PushButtonPtr new_push_button(display::Node* parent, const std::string& normal, const std::string& pressed, float w,
                               float h) {
   auto b = std::make_shared<PushButton>();
@@ -65,13 +80,22 @@ PushButtonPtr new_push_button(display::Node* parent, const std::string& normal, 
   auto p = display::new_image(b.get(), pressed, w, h);
   p->name = "over";
   p->isVisible = false;
-  std::weak_ptr<PushButton> weak = b;
-  b->add_touch_listener([weak](const display::TouchEvent& e) {
-    auto s = weak.lock();
-    return s ? s->touch(e) : false;
-  });
-  if (parent) parent->insert(b);
-  return b;
+  return finish(b, parent);
+}
+
+PushButtonPtr new_android_button(display::Node* parent, const std::string& label, float w, float h, float font_size) {
+  auto b = std::make_shared<PushButton>();
+  auto n = display::new_rounded_rect(b.get(), 0, 0, w, h, 3);
+  n->name = "default";
+  n->tint = {0.84f, 0.84f, 0.84f, 1};
+  auto p = display::new_rounded_rect(b.get(), 0, 0, w, h, 3);
+  p->name = "over";
+  p->tint = {0.6f, 0.6f, 0.62f, 1};
+  p->isVisible = false;
+  auto t = display::new_text(b.get(), label, 0, 0, "DejaVuSans", font_size);
+  t->name = "label";
+  t->tint = {0.1f, 0.1f, 0.1f, 1};
+  return finish(b, parent);
 }
 
 }  // namespace platform::widget

@@ -44,6 +44,10 @@ using PushButtonPtr = std::shared_ptr<PushButton>;
 PushButtonPtr new_push_button(display::Node* parent, const std::string& normal, const std::string& pressed, float w,
                               float h);
 
+// The Android look: a flat grey rounded button with its label (a text node
+// named "label") in `font_size` points, darker while pressed.
+PushButtonPtr new_android_button(display::Node* parent, const std::string& label, float w, float h, float font_size = 12);
+
 // The content bounds of `node` contain (x, y), edges included; true when the
 // node draws nothing to measure.
 bool is_within_bounds(const display::Node& node, float x, float y);

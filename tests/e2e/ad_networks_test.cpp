@@ -11,7 +11,40 @@
 
 namespace {
 
-class AdNetworks : public e2e::Case {};
+class AdNetworks : public e2e::Case {
+ protected:
+  // A build of `store` with ads on and the ad settings `doc` served, its
+  // plugin stand-ins set by `plugins`, started as a player starts it: the
+  // room's free-coins offer is taken and its video asked for, the running
+  // game is reported to `playing`, and the run ends a few seconds later.
+  e2e::Outcome play_free_coins_video(const std::string& store, const e2e::Json& doc, const std::string& plugins,
+                                     const std::string& playing) {
+    test_support::LoopbackServer server;
+    server.route("/ads/get_settings_v3.php", test_support::Answer{200, doc.dump()});
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
+    save_session({{"show_video", true}});
+    std::filesystem::create_directories(file("documents"));
+    std::ofstream(file("documents/ad_plugins.json")) << plugins;
+    e2e::Outcome r;
+    {
+      e2e::AssetsOverride assets(home, {{"targetPlatform", store},
+                                        {"showAds", true},
+                                        {"ads_provider_mode", "config"},
+                                        {"network_mode", "http://"},
+                                        {"lib_ads_settings_host", server.host()},
+                                        {"google_firebase", true}});
+      r = play("at 0 wait-scene home_livingroom 900\n"
+               "at 1 wait-node rewarded_coins_button 2400\n"
+               "at 31 tap-node rewarded_coins_button\n"
+               "at 60 wait-node video_button 300\n"
+               "at 70 tap-node video_button\n"
+               "at 85 report " + playing + "\n"
+               "at 400 quit\n");
+    }
+    server.stop();
+    return r;
+  }
+};
 
 const e2e::Json kSettings = {
     {"a", "pomsi"},
@@ -42,32 +75,10 @@ int count_lines(const std::string& path, const std::string& a, const std::string
 }
 
 TEST_F(AdNetworks, APlayBuildStartsAdmobAndIronsourceASecondApartAndPlaysTheRewardedVideoThroughAdmob) {
-  test_support::LoopbackServer server;
-  server.route("/ads/get_settings_v3.php", test_support::Answer{200, kSettings.dump()});
-  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
-  save_session({{"show_video", true}});
-  std::filesystem::create_directories(file("documents"));
-  std::ofstream(file("documents/ad_plugins.json")) << R"({
-    "admob": {"placements": {"*": {"load": "loaded", "load_ms": 300, "show_ms": 600}}},
-    "ironsource": {"placements": {"*": {"load": "loaded", "load_ms": 300}}}})";
   const std::string playing = file("playing.json");
-  e2e::Outcome r;
-  {
-    e2e::AssetsOverride assets(home, {{"targetPlatform", "play"},
-                                      {"showAds", true},
-                                      {"ads_provider_mode", "config"},
-                                      {"network_mode", "http://"},
-                                      {"lib_ads_settings_host", server.host()},
-                                      {"google_firebase", true}});
-    r = play("at 0 wait-scene home_livingroom 900\n"
-             "at 1 wait-node rewarded_coins_button 2400\n"
-             "at 31 tap-node rewarded_coins_button\n"
-             "at 60 wait-node video_button 300\n"
-             "at 70 tap-node video_button\n"
-             "at 85 report " + playing + "\n"
-             "at 400 quit\n");
-  }
-  server.stop();
+  const e2e::Outcome r = play_free_coins_video("play", kSettings, R"({
+    "admob": {"placements": {"*": {"load": "loaded", "load_ms": 300, "show_ms": 600}}},
+    "ironsource": {"placements": {"*": {"load": "loaded", "load_ms": 300}}}})", playing);
   ASSERT_EQ(r.status, 0) << r.tail();
 
   const e2e::Json& plugins = r.report["plugins"];
@@ -148,37 +159,15 @@ struct RewardedCase {
 class AdNetworksRewarded : public AdNetworks {
  protected:
   void plays_through(const RewardedCase& c) {
-    test_support::LoopbackServer server;
     e2e::Json hook = c.hook;
     hook["p"] = c.network;
     hook["pr"] = 1;
     hook["ty"] = "rewarded_video";
     hook["cap"] = 5;
     const e2e::Json doc = {{"a", "pomsi"}, {"uh", 24}, {"h", "change_scene"}, {"s", {{c.store, e2e::Json::array({hook})}}}};
-    server.route("/ads/get_settings_v3.php", test_support::Answer{200, doc.dump()});
-    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
-    save_session({{"show_video", true}});
-    std::filesystem::create_directories(file("documents"));
-    std::ofstream(file("documents/ad_plugins.json"))
-        << e2e::Json{{c.network, {{"placements", {{"*", {{"load", "loaded"}, {"load_ms", 300}, {"show_ms", 600}}}}}}}}.dump();
+    const e2e::Json plugins = {{c.network, {{"placements", {{"*", {{"load", "loaded"}, {"load_ms", 300}, {"show_ms", 600}}}}}}}};
     const std::string playing = file("playing.json");
-    e2e::Outcome r;
-    {
-      e2e::AssetsOverride assets(home, {{"targetPlatform", c.store},
-                                        {"showAds", true},
-                                        {"ads_provider_mode", "config"},
-                                        {"network_mode", "http://"},
-                                        {"lib_ads_settings_host", server.host()},
-                                        {"google_firebase", true}});
-      r = play("at 0 wait-scene home_livingroom 900\n"
-               "at 1 wait-node rewarded_coins_button 2400\n"
-               "at 31 tap-node rewarded_coins_button\n"
-               "at 60 wait-node video_button 300\n"
-               "at 70 tap-node video_button\n"
-               "at 85 report " + playing + "\n"
-               "at 400 quit\n");
-    }
-    server.stop();
+    const e2e::Outcome r = play_free_coins_video(c.store, doc, plugins.dump(), playing);
     ASSERT_EQ(r.status, 0) << r.tail();
     const e2e::Json& plugin = r.report["plugins"][c.plugin];
     ASSERT_TRUE(plugin.is_object()) << r.report["plugins"].dump();
