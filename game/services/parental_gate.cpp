@@ -92,7 +92,10 @@ static std::mt19937& questions() {
 }
 
 void Dialog::ask(bool easy) {
-  question = draw_question(easy, questions());
+  // A new question is never the one just answered wrong.
+  const Question previous = question;
+  do question = draw_question(easy, questions());
+  while (question.a == previous.a && question.b == previous.b);
   typed.clear();
   if (question_text_)
     question_text_->set_text(std::to_string(question.a) + " + " + std::to_string(question.b) + " = ");
