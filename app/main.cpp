@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "app/demo_scene.hpp"
-#include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/play_report.hpp"
+#include "game/_tmp/scene_character_test.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/launch_links.hpp"
 #include "game/core/main_startup.hpp"
@@ -125,20 +125,6 @@ int main(int argc, char** argv) {
   home_zorarerar::register_scene();
   scene_hairdresser::register_scene();
   hospital_reception::register_scenes();
-  // The debug menu's town toggles: the snow-pile editor, and the pet on or off the current screen.
-  cf_debug_lib::add_toggle("SNOW", [](bool on) { home_zorarerar::toggle_snow_spots_edit(on); });
-  cf_debug_lib::add_toggle("PET", [](bool on) {
-    if (auto* s = scene::current(); s && s->has_function("add_scene_char")) s->functions["add_scene_char"]({{"show", on}});
-  });
-  // The pet's list of speech texts to try (shown with the setting `debug` on).
-  cf_debug_lib::add_toggle("SPEECH", [](bool) {
-    auto* h = dynamic_cast<launch_links::HasGameHandle*>(scene::current());
-    auto* game = h ? h->get_game_handle() : nullptr;
-    if (auto pet = game ? std::dynamic_pointer_cast<lib_character::Character>(game->item("cat")) : nullptr)
-      pet->toggle_debug_speech_menu();
-    else
-      platform::log::debug("cf_debug", "no pet on this screen to speak");
-  });
   spa_reception::register_scenes();
   placeholder_rooms::register_missing();
   shops::register_scenes();
@@ -156,7 +142,11 @@ int main(int argc, char** argv) {
     return out;
   };
   lib_seasonal_content::set_furniture_source(home_lib_inventory_def::pack_furniture);
-  if (options.developer) lib_ads_networks::register_test_columns_scene();
+  // The developer screens exist only in developer runs.
+  if (options.developer) {
+    lib_ads_networks::register_test_columns_scene();
+    developer_scenes::register_all();
+  }
   if (!options.scene.empty() && !scene::has_scene(options.scene)) {
     std::string names;
     for (const auto& n : scene::scene_names()) names += " " + n;
@@ -180,6 +170,7 @@ int main(int argc, char** argv) {
     start.first_scene = *under;
   }
   start.seed = options.seed;
+  start.developer = options.developer;
   main_startup::load(start);
   int status = loop.run();
   const int pictures = log::missing_count(log::Missing::Picture);

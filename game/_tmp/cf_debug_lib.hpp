@@ -1,23 +1,126 @@
 #pragma once
-// The debug menu (only with the setting `cf_debug`). Built minimal here: a
-// "DEBUG" button at the top left whose tap toggles `updating_disabled`, and
-// an "ADS" button beside it that readies or takes away the stand-in's videos,
-// then the screens' own toggles (the town's snow editor and pet), each a
-// button that flips its state and hands it on.
+// The debug menu: a green slide-out panel hanging off the right screen edge
+// (a fish on its handle) holding every entry as a grid of buttons, and in
+// the simulator a compact "VIDEO MENU" shown with the key "v". It lives only
+// in debug runs with the setting `cf_debug`; the start-up loads it once and
+// it stays above every scene for the rest of the run.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/display/node.hpp"
+#include <nlohmann/json.hpp>
+
+#include "platform/display/shapes.hpp"
+#include "platform/input/touch.hpp"
 
 namespace cf_debug_lib {
 
-// Builds the menu and adds it to the stage (once).
+using Json = nlohmann::json;
+namespace display = platform::display;
+
+// A rounded button with a centred label in the menu's green look.
+class MenuButton : public display::Node {
+ public:
+  MenuButton(float w, float h, float radius, float text_size);
+  std::shared_ptr<display::RoundedRect> shape;
+  std::shared_ptr<display::Text> text;
+  std::function<void(MenuButton&)> on_release;
+  void set_label(const std::string& label);
+  std::string label() const { return text ? text->text() : ""; }
+  void set_pressed(bool pressed);
+  bool pressed() const { return pressed_; }
+  // A label wider than this is scaled down evenly to fit (0: never).
+  float fit_width = 0;
+
+ private:
+  bool pressed_ = false, focused_ = false;
+  bool touch(const display::TouchEvent& e);
+};
+using MenuButtonPtr = std::shared_ptr<MenuButton>;
+
+struct Entry {
+  std::string name;
+  std::string label;
+  std::string kind = "button";  // or "break"
+  std::function<void(MenuButton& pressed)> callback;
+};
+// The entry list as the state gives it now (labels of switches follow it).
+std::vector<Entry> build_entries();
+// The list the panel was built from (empty before load()).
+const std::vector<Entry>& menu_entries();
+// The first button entry of that name, or null.
+const Entry* find_entry(const std::string& name);
+
+// Where each button of the list goes in the panel's scroll view: its left
+// side and top, three to a row, a break ending the row it is in.
+struct Slot {
+  std::size_t entry;  // index into the list
+  float x, y;
+};
+std::vector<Slot> layout(const std::vector<Entry>& entries);
+
+// What a released handle drag of d points (start x minus end x) does.
+enum class HandleRelease { Open, Close, Toggle, Back };
+HandleRelease handle_release(float d);
+
+// Loads the module once: builds the panel and, in the simulator, listens
+// for the key "v".
 void load();
-// Adds a toggle button labelled `label` (its node "cf_debug_<label>_toggle",
-// lower case); a tap flips it and calls `on_change` with the new state.
-// Toggles added before load() appear when the menu is built.
-void add_toggle(const std::string& label, std::function<void(bool on)> on_change);
-platform::display::NodePtr menu();
+bool loaded();
+void init();
+bool key(const platform::input::KeyEvent& event);
+
+// The panel: open or closed, at once or with a bounce.
+void show(bool shown, bool instant = false);
+bool panel_shown();
+float open_x();
+float closed_x();
+display::NodePtr panel();
+display::NodePtr video_menu();
+// Shows or hides the VIDEO MENU (built on first use).
+void show_video_menu(bool shown);
+
+// The style of an ad event's popup: by its action and success.
+int style_for(const Json& ad_event);
+// Forwards an ad event to the on-screen display as a popup.
+void osd_display_event(const Json& event);
+
+// Ads forced off (remembering what was on) or restored.
+void set_ads_off(bool off);
+
+// Copies fields onto the current scene's pet, re-reads its look and lets the
+// store pick its next clips. Nothing when the scene has no pet.
+void refresh_pet(const Json& fields = Json::object());
+
+// The module's state for the run.
+struct ModuleState {
+  bool fps = false;
+  std::string draw_mode;
+  display::NodePtr particlesStatusText;
+  std::uint64_t particles_listener = 0;
+  display::NodePtr safe_zone, soft_button, safe_area;
+  display::NodePtr l_n, l_p, l_t, l_test;
+  bool osd_ad_events_enabled = false;
+  std::vector<std::uint64_t> ad_event_listeners;
+  std::optional<Json> ads_off_saved;
+  bool banner_flag_locked = false;
+  std::uint64_t banner_lock_listener = 0;
+  bool sim_ads_loaded = false;
+};
+ModuleState& state();
+
+// The actions that change the game (cheats, switches) and those that inspect
+// and switch the running program (tools), by entry name.
+std::function<void(MenuButton&)> cheat_action(const std::string& name);
+std::function<void(MenuButton&)> tool_action(const std::string& name);
+
+// Debug line of the menu: "CF_LIB (<seconds>): message" while the setting
+// `debug` was on at load.
+void debug(const std::string& message);
+
+// Forgets the menu (tests).
 void reset();
 
 }  // namespace cf_debug_lib

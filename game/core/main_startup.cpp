@@ -173,7 +173,8 @@ void delayed_step() {
   goto_first_scene();
   lib_post_install_events::load();
   input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
-  if (settings::flag("cf_debug")) cf_debug_lib::load();
+  // Debug tools only in debug runs: a build or a file that sets cf_debug alone shows none.
+  if (settings::flag("debug") && settings::flag("cf_debug")) cf_debug_lib::load();
 }
 
 // What the game state asks of the in-room interface and the game services.
@@ -468,6 +469,8 @@ void load(const Options& options) {
   s.options = options;
   if (options.build_settings.is_object()) settings::load(options.build_settings);
   else settings::load_build();
+  // A developer run is the debug build in the simulator.
+  if (options.developer) settings::set("debug", true);
   // Debug lines (missing pictures and sounds among them) are printed only in
   // debug runs; otherwise the exit line counts the missing files.
   platform::log::set_print_debug(settings::flag("debug"));

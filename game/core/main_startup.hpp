@@ -26,6 +26,7 @@ enum class Phase { None, Loaded, Started, BackupChecked, SessionReady, Launched,
 struct Options {
   Json launch_args = Json::object();  // {url} of a launch link
   std::string first_scene;            // replaces the first-scene rule (developer runs)
+  bool developer = false;             // --developer: the debug build in the simulator
   // Starts the game's random source here instead of at the clock (a replayable run).
   std::optional<std::uint32_t> seed;
   // The build settings table; null reads the build's own (core/settings.json).

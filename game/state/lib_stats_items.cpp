@@ -1,5 +1,6 @@
 // Owned items ("lib_stats_owned.json") and rents ("lib_stats_rented.json").
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "game/state/lib_stats.hpp"
@@ -130,7 +131,8 @@ int get_food_qty(const Json& food_id) {
 int inc_food_qty(const Json& food_id, int n, bool no_unlock) {
   if (id_text(food_id).empty()) return 0;
   Json& e = owned_food(food_id);
-  int qty = std::max(0, static_cast<int>(number_or(member(e, "qty"), 0)) + n);
+  const double sum = number_or(member(e, "qty"), 0) + static_cast<double>(n);
+  const int qty = static_cast<int>(std::clamp(sum, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
   e["qty"] = qty;
   if (!no_unlock) e["owned"] = true;
   save_owned();

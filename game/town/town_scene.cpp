@@ -176,14 +176,13 @@ void TownScene::create(const Json& params) {
   add_scene_char(!st.friend_mode && !home_lib_interface::flags().shop_mode &&
                      lib_stats::get_game_data("cat_sleeping", true) != 1,
                  true);
-  if (home_zorarerar::snow_spots_edit()) snow_spots_edit(true);
+  if (home_zorarerar::snow_spots_edit() || platform::scene::variable("snow_spots_edit") == true) snow_spots_edit(true);
 }
 
 void TownScene::snow_spots_edit(bool on) {
   if (!world) return;
   if (snow_edit) {
-    snow_edit->select(0);
-    snow_edit->remove_self();
+    snow_edit->destroy();
     snow_edit.reset();
   }
   if (on) {
@@ -203,6 +202,7 @@ void TownScene::snow_spots_edit(bool on) {
 
 void toggle_snow_spots_edit(bool on) {
   home_zorarerar::snow_spots_edit() = on;
+  platform::scene::set_variable("snow_spots_edit", on);
   platform::input::bus().dispatch("weather_event",
                                   {{"action", "weather_changed"}, {"weather", home_lib_interface::get_weather()}});
   if (auto* t = TownScene::current()) t->snow_spots_edit(on);
@@ -533,6 +533,7 @@ void TownScene::destroy() {
   boat.reset();
   if (weather) weather->on_destroy();
   weather.reset();
+  if (snow_edit) snow_edit->destroy();
   snow_edit.reset();
   drag_timer_.cancel();
   if (drag_channel_) platform::audio::stop(*drag_channel_);

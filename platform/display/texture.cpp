@@ -1,4 +1,5 @@
 #include "platform/display/texture.hpp"
+#include "platform/display/texture_memory.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -166,6 +167,12 @@ void release_texture(const std::string& file, BaseDir base) {
 
 void clear_texture_cache() { g_cache.clear(); }
 std::size_t texture_cache_size() { return g_cache.size(); }
+std::size_t texture_memory_bytes() {
+  std::size_t bytes = 0;
+  for (const auto& [key, t] : g_cache)
+    if (t) bytes += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+  return bytes;
+}
 
 void set_base_dir(BaseDir base, const std::string& directory) { g_dirs[base] = directory; }
 

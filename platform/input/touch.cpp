@@ -1,4 +1,5 @@
 #include "platform/input/touch.hpp"
+#include "platform/input/text_input.hpp"
 
 #include <SDL.h>
 
@@ -166,7 +167,33 @@ void remove_key_listener(std::uint64_t id) {
   std::erase_if(st().keys, [id](auto& p) { return p.first == id; });
 }
 
+namespace {
+std::weak_ptr<TextReceiver>& text_receiver() {
+  static std::weak_ptr<TextReceiver> r;
+  return r;
+}
+}  // namespace
+
+void set_text_focus(std::shared_ptr<TextReceiver> receiver) {
+  const bool on = receiver != nullptr;
+  text_receiver() = receiver;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+}
+
+std::shared_ptr<TextReceiver> text_focus() { return text_receiver().lock(); }
+
+void text(const std::string& typed) {
+  if (auto r = text_focus(); r && r->on_text) r->on_text(typed);
+}
+
 bool key(const std::string& name, const std::string& phase) {
+  if (auto r = text_focus(); r && (name == "backspace" || name == "return")) {
+    if (phase == "down" && r->on_key) r->on_key(name);
+    return true;
+  }
   std::string n = name;
   if (n == "escape" || n == "backspace" || (st().developer && n == "q")) n = "back";
   KeyEvent e{n, phase};
@@ -219,6 +246,10 @@ void handle_sdl_event(const SDL_Event& e, double t) {
       std::string n = SDL_GetKeyName(e.key.keysym.sym);
       std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
       key(n, e.type == SDL_KEYDOWN ? "down" : "up");
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      text(e.text.text);
       break;
     }
     default: break;

@@ -101,10 +101,11 @@ TEST_F(Spa, ASpaBubbleOpensTheReception) {
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
   // Where the bubble's row is in the list: the rows past the list's foot are scrolled up first.
   const std::string menu = file("menu.json");
-  e2e::Outcome m = play("at 0 wait-scene home_livingroom 900\n"
-                        "at 30 tap-node cf_debug_speech_toggle\n"
-                        "at 40 report " + menu + "\n"
-                        "at 50 quit\n");
+  // The menu's panel opened by its handle; its "Speech" entry closes it again.
+  const std::string speech = "at 30 tap-node cf_debug_handle\nat 75 tap-node cf_debug_button_toggle_speech_test\n";
+  e2e::Outcome m = play("at 0 wait-scene home_livingroom 900\n" + speech +
+                        "at 120 report " + menu + "\n"
+                        "at 130 quit\n");
   ASSERT_EQ(m.status, 0) << m.tail();
   const Json list = e2e::read_json(menu);
   const Json box = e2e::node(list, "debug_speech_menu"), row = e2e::node(list, "debug_speech_spa_face");
@@ -112,7 +113,7 @@ TEST_F(Spa, ASpaBubbleOpensTheReception) {
   const float top = box.value("y", 0.f), row_y = row.value("y", 0.f);
   // Drags of 100 points up, from the list's foot, until the row shows in its top half.
   std::string drags;
-  int at = 35;
+  int at = 120;
   for (float y = row_y; y > top + 140; y -= 100, at += 25) {
     char d[96];
     std::snprintf(d, sizeof d, "at %d drag 40 %.0f 40 %.0f 20\n", at, top + 140, top + 40);
@@ -125,7 +126,7 @@ TEST_F(Spa, ASpaBubbleOpensTheReception) {
                            "at " + std::to_string(at + 40) + " wait-scene spa_reception 300\n"
                            "at " + std::to_string(at + 150) + " report " + in + "\n"
                            "at " + std::to_string(at + 160) + " quit\n";
-  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 30 tap-node cf_debug_speech_toggle\n" + drags + rest);
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n" + speech + drags + rest);
   ASSERT_EQ(r.status, 0) << r.tail();
   ASSERT_TRUE(e2e::node(e2e::read_json(said), "speech_bubble").is_object()) << r.tail();
   const Json a = e2e::read_json(in);

@@ -22,12 +22,13 @@ TEST_F(TownBubbles, TheRatBubbleOpensTheTownAtTheRatHouse) {
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
   const std::string said = file("said.json");
   e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
-                        "at 30 tap-node cf_debug_speech_toggle\n"
-                        "at 40 tap-node debug_speech_action_disturb_rat\n"
-                        "at 50 report " + said + "\n"
-                        "at 60 tap-node speech_bubble\n"
-                        "at 70 wait-scene home_zorarerar 300\n"
-                        "at 120 quit\n");
+                        "at 30 tap-node cf_debug_handle\n"
+                        "at 75 tap-node cf_debug_button_toggle_speech_test\n"
+                        "at 120 tap-node debug_speech_action_disturb_rat\n"
+                        "at 130 report " + said + "\n"
+                        "at 140 tap-node speech_bubble\n"
+                        "at 150 wait-scene home_zorarerar 300\n"
+                        "at 200 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json before = e2e::read_json(said);
   ASSERT_TRUE(e2e::node(before, "speech_bubble").is_object()) << r.output;

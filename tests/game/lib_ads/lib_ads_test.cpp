@@ -140,31 +140,14 @@ TEST_F(LibAdsTest, FileBannerAndInterstitialAndTheDebugSwitch) {
   EXPECT_EQ(h->events("interstitialClose").size(), 1u);
   EXPECT_TRUE(lib_ads::check_will_show_interstitial("exit_game"));  // the file readies the next one
 
-  cf_debug_lib::load();
-  ASSERT_NE(h->find("cf_debug_ads_button"), nullptr);
+  // The debug menu's "Simulated ads" readies and takes away every hook's video.
   EXPECT_FALSE(lib_ads::check_is_video_ready("shop_video").ready);
-  ASSERT_TRUE(h->tap("cf_debug_ads_button"));
+  lib_ads::toggle_video();
   EXPECT_TRUE(lib_ads::check_is_video_ready("shop_video").ready);
   ASSERT_FALSE(events().empty());
   EXPECT_EQ(events().back().value("success", false), true);
-  ASSERT_TRUE(h->tap("cf_debug_ads_button"));
+  lib_ads::toggle_video();
   EXPECT_FALSE(lib_ads::check_is_video_ready("shop_video").ready);
-
-  // A screen's toggle, added before or after the menu is built, flips and hands its state on.
-  std::vector<bool> snow, pet;
-  cf_debug_lib::add_toggle("PET", [&pet](bool on) { pet.push_back(on); });
-  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));
-  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));
-  EXPECT_EQ(pet, (std::vector<bool>{true, false}));
-  cf_debug_lib::reset();
-  cf_debug_lib::add_toggle("SNOW", [&snow](bool on) { snow.push_back(on); });
-  cf_debug_lib::load();
-  ASSERT_TRUE(h->tap("cf_debug_snow_toggle"));
-  EXPECT_EQ(snow, (std::vector<bool>{true}));
-  ASSERT_TRUE(h->tap("cf_debug_pet_toggle"));  // kept across a rebuilt menu, its state too
-  EXPECT_EQ(pet, (std::vector<bool>{true, false, true}));
-  cf_debug_lib::add_toggle("SNOW", {});
-  cf_debug_lib::add_toggle("PET", {});
 }
 
 }  // namespace

@@ -293,11 +293,11 @@ TEST_F(StartupTest, SetUpdatingDisabledTakesOnlyExactlyTrue) {
 }
 
 TEST_F(StartupTest, DevelopmentMachineMutesTheNewSessionAndDebugMenuBuildsItself) {
-  overrides = {{"is_development_machine", true}, {"cf_debug", true}};
+  overrides = {{"is_development_machine", true}, {"cf_debug", true}, {"debug", true}};
   start_and_settle();
   EXPECT_EQ(globals().session["music"], false);
   EXPECT_EQ(globals().session["sound"], false);
-  EXPECT_NE(cf_debug_lib::menu(), nullptr);
+  EXPECT_NE(cf_debug_lib::panel(), nullptr);
 }
 
 TEST_F(StartupTest, TheBackupCheckHoldsEverythingBackUntilThePlayerAnswers) {
