@@ -98,7 +98,7 @@ void after(double ms, std::function<void()> fn) {
   st().timers.push_back(anim::timers().perform_with_delay(ms, [fn = std::move(fn)](anim::TimerEvent&) { fn(); }));
 }
 
-bool debug_simulator() { return settings::flag("debug") && globals().is_simulator && globals().is_simulator(); }
+bool debug_simulator() { return developer_run(); }
 
 Json& session_record() {
   Json& s = globals().session;
@@ -463,6 +463,8 @@ std::string choose_first_scene(bool mark_link) {
 }  // namespace
 
 std::string first_scene_name() { return choose_first_scene(false); }
+
+bool developer_run() { return settings::flag("debug") && globals().is_simulator && globals().is_simulator(); }
 
 void load(const Options& options) {
   State& s = st();

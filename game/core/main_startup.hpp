@@ -45,6 +45,10 @@ Phase phase();
 // The scene the first-scene rule picks now (game state and launch link).
 std::string first_scene_name();
 
+// A developer run: the debug build in the simulator (--developer). The
+// developer tools, their scenes and the development commands exist only there.
+bool developer_run();
+
 // Installed into the utility table by the start function.
 void set_updating_disabled(bool flag);
 

@@ -101,7 +101,7 @@ TEST_F(CoreTest, SfxSuffixAndModules) {
   globals().is_simulator = [] { return true; };
   EXPECT_EQ(utils::get_sfx_suffix(), ".ogg");
   EXPECT_TRUE(utils::isModuleAvailable("core.constants"));
-  EXPECT_FALSE(utils::isModuleAvailable("_import.is_dev_machine"));
+  EXPECT_FALSE(utils::isModuleAvailable("_import.no_such_module"));
   EXPECT_FALSE(utils::isModuleAvailable(""));
 }
 
