@@ -23,7 +23,8 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/services/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gpgs_v2.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
@@ -401,16 +402,17 @@ Action tool_action(const std::string& name) {
       {"crosspromo_https", [](MenuButton&) { debug("Crosspromo https: the more-games list is not in this build"); }},
       {"gpgs_snapshots_load",
        [](MenuButton&) {
-         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks) debug("load_snapshots(true)");
+         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks) lib_gpgs_v2::load().load_snapshots(true);
        }},
       {"gpgs_snapshots_dialog",
        [](MenuButton&) {
-         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks) debug("show_snapshots_dialog()");
+         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks)
+           lib_gpgs_v2::load().show_snapshots_dialog("");
        }},
       {"gpgs_achievement",
        [](MenuButton&) {
          if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks && lib_gamenetworks::loaded())
-           lib_gamenetworks::achievement_increment("achievement_mouse_hunter", 1);
+           lib_gamenetworks::increment_achievement("achievement_mouse_hunter", 1);
        }},
       {"firebase_data", [](MenuButton&) { firebase_data(); }},
       {"osd_ad_events", [](MenuButton& b) { toggle_ad_events(b); }},
