@@ -11,6 +11,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "game/core/utils_developer.hpp"
 #include "game/display/scroll_view.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -29,48 +30,26 @@ namespace input = platform::input;
 
 constexpr const char* kBold = "DejaVuSans-Bold";
 
-display::Color rgb(double r, double g, double b, double a = 255) {
-  return {static_cast<float>(r / 255), static_cast<float>(g / 255), static_cast<float>(b / 255),
-          static_cast<float>(a / 255)};
-}
-// The menu's palette.
-const display::Color kBg = rgb(0, 128, 0, 192), kStroke = rgb(0, 96, 0), kLogo = rgb(0, 96, 0),
-                     kHandle = rgb(0, 255, 0, 128);
+namespace sp = cf_slide_panel;
 
-struct Screen {
-  float left, right, top, bottom, cx, cy, w, h;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  return {m.screenOriginX,           m.contentWidth - m.screenOriginX, m.screenOriginY,
-          m.contentHeight - m.screenOriginY, m.contentWidth / 2,       m.contentHeight / 2,
-          m.contentWidth - 2 * m.screenOriginX, m.contentHeight - 2 * m.screenOriginY};
+// The menu's palette.
+const sp::Palette& green() {
+  static const sp::Palette p{sp::rgb(0, 128, 0, 192), sp::rgb(0, 96, 0), sp::rgb(0, 96, 0), sp::rgb(0, 255, 0, 128)};
+  return p;
 }
 
 struct Menu {
   bool loaded = false;
   bool print = false;  // the setting `debug` at load
   std::vector<Entry> entries;
-  display::NodePtr panel, handle, logo;
-  std::shared_ptr<scroll_view::ScrollView> scroll;
-  bool shown = false;
-  anim::TransitionHandle show_tr;
-  float grab_dx = 0;
-  bool handle_focus = false;
+  sp::PanelPtr slide;
   display::NodePtr video;
   std::vector<std::pair<std::string, MenuButtonPtr>> video_buttons;
-  std::uint64_t key_listener = 0, scene_observer = 0;
-  anim::TimerHandle raise_timer;
+  std::uint64_t key_listener = 0;
 };
 Menu& menu() {
   static Menu m;
   return m;
-}
-
-// A frame that takes every touch landing on it and does nothing with it.
-void swallow_touches(display::Node& n) {
-  n.add_touch_listener([](const display::TouchEvent&) { return true; });
-  n.add_tap_listener([](const display::TouchEvent&) { return true; });
 }
 
 Json session_value(const std::string& key) {
@@ -137,45 +116,9 @@ std::string state_label(const std::string& name) {
 
 // --- the panel -----------------------------------------------------------------
 
-void move_panel_to(float x, bool instant) {
-  Menu& m = menu();
-  m.show_tr.cancel();
-  if (instant) {
-    m.panel->x = x;
-    return;
-  }
-  anim::TransitionParams p;
-  p.time = std::fabs(m.panel->x - x) / 0.75;
-  p.easing = "outBounce";
-  p.props = {{"x", x}};
-  m.show_tr = anim::transitions().to(m.panel, p);
-}
-
-bool handle_touch(const display::TouchEvent& e) {
-  Menu& m = menu();
-  if (e.phase == "began") {
-    m.show_tr.cancel();
-    input::set_focus(m.handle, e.id);
-    m.handle_focus = true;
-    m.grab_dx = e.x - m.panel->x;
-  } else if (e.phase == "moved" && m.handle_focus) {
-    m.panel->x = std::clamp(e.x - m.grab_dx, open_x(), closed_x());
-  } else if ((e.phase == "ended" || e.phase == "cancelled") && m.handle_focus) {
-    input::set_focus(nullptr, e.id);
-    m.handle_focus = false;
-    switch (handle_release(e.xStart - e.x)) {
-      case HandleRelease::Open: show(true); break;
-      case HandleRelease::Close: show(false); break;
-      case HandleRelease::Toggle: show(!m.shown); break;
-      case HandleRelease::Back: show(m.shown); break;
-    }
-  }
-  return true;
-}
-
 MenuButtonPtr make_button(display::Node* parent, const std::string& node_name, const Entry& e, float w, float h,
                           float radius, float size) {
-  auto b = std::make_shared<MenuButton>(w, h, radius, size);
+  auto b = std::make_shared<MenuButton>(w, h, radius, size, green());
   b->name = node_name;
   b->set_label(e.label);
   auto cb = e.callback;
@@ -188,53 +131,11 @@ MenuButtonPtr make_button(display::Node* parent, const std::string& node_name, c
 
 void build_panel() {
   Menu& m = menu();
-  const Screen s = screen();
-  m.panel = display::new_group(nullptr);
-  m.panel->name = "cf_debug_panel";
-  auto bg = display::new_group(m.panel.get());
-  bg->name = "bg";
-  auto layer = display::new_group(m.panel.get());
-  layer->name = "menu";
-  const float fw = s.w - 40, fh = s.h - 40;
-  auto frame = display::new_rounded_rect(bg.get(), fw / 2, 0, fw, fh, 10);
-  frame->name = "cf_debug_frame";
-  frame->fill = display::Paint::solid(kBg);
-  frame->strokeColor = kStroke;
-  frame->strokeWidth = 3;
-  swallow_touches(*frame);
-  auto handle = display::new_rounded_rect(bg.get(), -2 - 7.5f, 0, 15, 50, 7.5f);
-  handle->name = "cf_debug_handle";
-  handle->fill = display::Paint::solid(kHandle);
-  handle->strokeColor = kStroke;
-  handle->strokeWidth = 3;
-  handle->isHitTestable = true;
-  handle->add_touch_listener(handle_touch);
-  m.handle = handle;
-  auto logo = display::new_text(bg.get(), "<\xC2\xB0)))>{", handle->x, 0, kBold, 8);
-  logo->name = "cf_debug_logo";
-  logo->tint = kLogo;
-  logo->rotation = 270;
-  m.logo = logo;
-
-  scroll_view::Options o;
-  o.x = 10;
-  o.y = -fh / 2 + 10;
-  o.width = fw - 40;
-  o.height = fh - 40;
-  o.scroll_height = 800;
-  m.scroll = scroll_view::new_scroll_view(layer.get(), o);
-  m.scroll->name = "cf_debug_scroll";
-  for (const Slot& slot : layout(m.entries)) {
-    const Entry& e = m.entries[slot.entry];
-    auto b = make_button(m.scroll->content.get(), "cf_debug_button_" + e.name, e, 100, 14, 7, 10);
-    b->x = slot.x + 50;
-    b->y = slot.y + 7;
-    b->fit_width = 95;
-    b->set_label(e.label);
-  }
-  m.panel->y = s.cy;
-  m.panel->x = closed_x();
-  m.shown = false;
+  sp::Options o;
+  o.name = "cf_debug";
+  o.colors = green();
+  m.slide = std::make_shared<sp::Panel>(o);
+  m.slide->add_buttons(m.entries);
 }
 
 // --- the VIDEO MENU --------------------------------------------------------------
@@ -251,7 +152,7 @@ const std::vector<std::vector<std::string>>& video_rows() {
 
 void build_video_menu() {
   Menu& m = menu();
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   std::vector<std::vector<const Entry*>> rows;
   for (const auto& names : video_rows()) {
     std::vector<const Entry*> row;
@@ -268,13 +169,13 @@ void build_video_menu() {
   m.video->x = s.cx;
   m.video->y = s.cy;
   auto frame = display::new_rounded_rect(m.video.get(), 0, 0, w, h, 10);
-  frame->fill = display::Paint::solid(kBg);
-  frame->strokeColor = kStroke;
+  frame->fill = display::Paint::solid(green().bg);
+  frame->strokeColor = green().stroke;
   frame->strokeWidth = 3;
-  swallow_touches(*frame);
+  sp::swallow_touches(*frame);
   auto title = display::new_text(m.video.get(), "VIDEO MENU", -w / 2 + 12, -h / 2 + 10, kBold, 11);
   title->anchorX = 0;
-  title->tint = kHandle;
+  title->tint = green().handle;
   Entry close{"close", "X", "button", [](MenuButton&) { show_video_menu(false); }};
   auto x = make_button(m.video.get(), "cf_debug_video_close", close, 16, 16, 8, 10);
   x->x = w / 2;
@@ -292,62 +193,12 @@ void build_video_menu() {
     }
   auto hint = display::new_text(m.video.get(), "If interface is hidden, use Q button on your keyboard to exit scenes.",
                                 0, h / 2 - 14, kBold, 9);
-  hint->tint = kHandle;
+  hint->tint = green().handle;
   m.video->isVisible = false;
+  sp::keep_in_front(m.video);
 }
 
 }  // namespace
-
-// --- MenuButton ---------------------------------------------------------------------
-
-MenuButton::MenuButton(float w, float h, float radius, float text_size) {
-  shape = display::new_rounded_rect(this, 0, 0, w, h, radius);
-  shape->strokeWidth = 2;
-  shape->isHitTestable = true;
-  text = display::new_text(this, "", 0, 0, kBold, text_size);
-  set_pressed(false);
-  // On the button itself: a touch on its label reaches it before the scroll view it sits in.
-  add_touch_listener([this](const display::TouchEvent& e) { return touch(e); });
-}
-
-void MenuButton::set_label(const std::string& label) {
-  text->set_text(label);
-  text->xScale = text->yScale = 1;
-  const float tw = text->width();
-  if (fit_width > 0 && tw > fit_width) text->xScale = text->yScale = fit_width / tw;
-}
-
-void MenuButton::set_pressed(bool pressed) {
-  pressed_ = pressed;
-  shape->fill = display::Paint::solid(pressed ? kLogo : kHandle);
-  shape->strokeColor = pressed ? kHandle : kLogo;
-  text->tint = pressed ? kHandle : kLogo;
-}
-
-bool MenuButton::touch(const display::TouchEvent& e) {
-  auto self = std::static_pointer_cast<MenuButton>(shared_from_this());
-  if (e.phase == "began") {
-    input::set_focus(self, e.id);
-    focused_ = true;
-    set_pressed(true);
-  } else if (e.phase == "moved" && focused_) {
-    // A drag that leaves the button hands the touch to the scroll view under it.
-    const Menu& m = menu();
-    if (m.scroll && m.scroll->hand_over(e)) {
-      focused_ = false;
-      set_pressed(false);
-      return true;
-    }
-    set_pressed(shape->content_bounds().contains(e.x, e.y));
-  } else if ((e.phase == "ended" || e.phase == "cancelled") && focused_) {
-    input::set_focus(nullptr, e.id);
-    focused_ = false;
-    const bool inside = pressed_ && e.phase == "ended";
-    set_pressed(false);
-    if (inside && on_release) on_release(*self);
-  }
-  return true;
-}
 
 // --- the list -----------------------------------------------------------------------
 
@@ -380,29 +231,6 @@ const Entry* find_entry(const std::string& name) {
   return nullptr;
 }
 
-std::vector<Slot> layout(const std::vector<Entry>& entries) {
-  std::vector<Slot> out;
-  int column = 1;
-  float top = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const bool brk = entries[i].kind == "break";
-    if (column > 3 || brk) {
-      column = 1;
-      top += 19;
-    }
-    if (brk) continue;
-    out.push_back({i, (column - 1) * 110.f, top});
-    ++column;
-  }
-  return out;
-}
-
-HandleRelease handle_release(float d) {
-  if (std::fabs(d) >= 50) return d > 0 ? HandleRelease::Open : HandleRelease::Close;
-  if (std::fabs(d) <= 2) return HandleRelease::Toggle;
-  return HandleRelease::Back;
-}
-
 // --- the module ---------------------------------------------------------------------
 
 void debug(const std::string& message) {
@@ -423,21 +251,8 @@ bool loaded() { return menu().loaded; }
 void init() {
   Menu& m = menu();
   debug("init()");
-  if (!m.panel) build_panel();
-  m.panel->y = screen().cy;
-  m.panel->to_front();
-  // Screens built after the menu (the HUD of a new room) must not cover it.
-  if (!m.scene_observer)
-    m.scene_observer = platform::scene::add_observer([](const std::string& op, const std::string&, const Json& o) {
-      if (op != "show" || o.value("phase", "") != "did") return;
-      Menu& mm = menu();
-      mm.raise_timer.cancel();
-      mm.raise_timer = anim::timers().perform_with_delay(1, [](anim::TimerEvent&) {
-        Menu& m2 = menu();
-        if (m2.panel) m2.panel->to_front();
-        if (m2.video) m2.video->to_front();
-      });
-    });
+  if (!m.slide) build_panel();
+  m.slide->raise();
   if (platform::device::is_simulator()) {
     if (m.key_listener) input::remove_key_listener(m.key_listener);
     m.key_listener = input::add_key_listener(key);
@@ -452,17 +267,14 @@ bool key(const platform::input::KeyEvent& event) {
 }
 
 void show(bool shown, bool instant) {
-  Menu& m = menu();
-  if (!m.panel) return;
-  m.panel->to_front();
-  move_panel_to(shown ? open_x() : closed_x(), instant);
-  m.shown = shown;
+  if (auto& p = menu().slide) p->show(shown, instant);
 }
 
-bool panel_shown() { return menu().shown; }
-float open_x() { return screen().left + 50; }
-float closed_x() { return screen().right; }
-display::NodePtr panel() { return menu().panel; }
+bool panel_shown() { return menu().slide && menu().slide->shown; }
+float open_x() { return utils::screen_edges().left + 50; }
+float closed_x() { return utils::screen_edges().right; }
+display::NodePtr panel() { return menu().slide ? menu().slide->root : nullptr; }
+sp::PanelPtr slide_panel() { return menu().slide; }
 display::NodePtr video_menu() { return menu().video; }
 
 void show_video_menu(bool shown) {
@@ -473,7 +285,7 @@ void show_video_menu(bool shown) {
     for (auto& [name, b] : m.video_buttons) {
       if (name == "toggle_ads") b->set_label(state().ads_off_saved ? "Ads OFF" : "Ads ON");
       if (name == "toggle_wof") b->set_label(state_label("toggle_wof"));
-      if (name == "hide_debug_fish") b->set_label(m.handle && m.handle->alpha > 0 ? "Hide debug fish" : "Show debug fish");
+      if (name == "hide_debug_fish") b->set_label(m.slide && m.slide->handle_visible() ? "Hide debug fish" : "Show debug fish");
     }
   }
   m.video->isVisible = shown;
@@ -494,7 +306,7 @@ int style_for(const Json& ad_event) {
 void osd_display_event(const Json& event) {
   lib_osd_settings::OSD_LIB_PATH() = "_tmp.osd.";
   lib_osd::load();
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   std::uniform_int_distribution<int> d(static_cast<int>(std::ceil(s.left)), static_cast<int>(std::floor(s.right)));
   const int x = d(globals().random);
   input::bus().dispatch("osd_display",
@@ -508,11 +320,8 @@ ModuleState& state() {
 
 void reset() {
   Menu& m = menu();
-  m.show_tr.cancel();
-  m.raise_timer.cancel();
-  if (m.scene_observer) platform::scene::remove_observer(m.scene_observer);
+  sp::reset_front();
   if (m.key_listener) input::remove_key_listener(m.key_listener);
-  if (m.panel) m.panel->remove_self();
   if (m.video) m.video->remove_self();
   m = Menu{};
   ModuleState& s = state();

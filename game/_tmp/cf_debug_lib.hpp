@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/_tmp/cf_slide_panel.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 
@@ -20,50 +21,21 @@ namespace cf_debug_lib {
 using Json = nlohmann::json;
 namespace display = platform::display;
 
-// A rounded button with a centred label in the menu's green look.
-class MenuButton : public display::Node {
- public:
-  MenuButton(float w, float h, float radius, float text_size);
-  std::shared_ptr<display::RoundedRect> shape;
-  std::shared_ptr<display::Text> text;
-  std::function<void(MenuButton&)> on_release;
-  void set_label(const std::string& label);
-  std::string label() const { return text ? text->text() : ""; }
-  void set_pressed(bool pressed);
-  bool pressed() const { return pressed_; }
-  // A label wider than this is scaled down evenly to fit (0: never).
-  float fit_width = 0;
+// The menu's buttons and entries, laid out like every developer panel's.
+using MenuButton = cf_slide_panel::Button;
+using MenuButtonPtr = cf_slide_panel::ButtonPtr;
+using Entry = cf_slide_panel::Entry;
+using cf_slide_panel::HandleRelease;
+using cf_slide_panel::handle_release;
+using cf_slide_panel::layout;
+using cf_slide_panel::Slot;
 
- private:
-  bool pressed_ = false, focused_ = false;
-  bool touch(const display::TouchEvent& e);
-};
-using MenuButtonPtr = std::shared_ptr<MenuButton>;
-
-struct Entry {
-  std::string name;
-  std::string label;
-  std::string kind = "button";  // or "break"
-  std::function<void(MenuButton& pressed)> callback;
-};
 // The entry list as the state gives it now (labels of switches follow it).
 std::vector<Entry> build_entries();
 // The list the panel was built from (empty before load()).
 const std::vector<Entry>& menu_entries();
 // The first button entry of that name, or null.
 const Entry* find_entry(const std::string& name);
-
-// Where each button of the list goes in the panel's scroll view: its left
-// side and top, three to a row, a break ending the row it is in.
-struct Slot {
-  std::size_t entry;  // index into the list
-  float x, y;
-};
-std::vector<Slot> layout(const std::vector<Entry>& entries);
-
-// What a released handle drag of d points (start x minus end x) does.
-enum class HandleRelease { Open, Close, Toggle, Back };
-HandleRelease handle_release(float d);
 
 // Loads the module once: builds the panel and, in the simulator, listens
 // for the key "v".
@@ -78,6 +50,7 @@ bool panel_shown();
 float open_x();
 float closed_x();
 display::NodePtr panel();
+cf_slide_panel::PanelPtr slide_panel();
 display::NodePtr video_menu();
 // Shows or hides the VIDEO MENU (built on first use).
 void show_video_menu(bool shown);

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "game/core/utils_developer.hpp"
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/fps.hpp"
 #include "game/_tmp/lib_debug_helper.hpp"
@@ -41,15 +42,6 @@ namespace {
 namespace scene = platform::scene;
 namespace input = platform::input;
 using Action = std::function<void(MenuButton&)>;
-
-struct Edges {
-  float left, right, top, bottom, cx, cy;
-};
-Edges edges() {
-  const auto& m = display::stage().metrics();
-  return {m.screenOriginX, m.contentWidth - m.screenOriginX, m.screenOriginY, m.contentHeight - m.screenOriginY,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
 
 void invert_setting(const char* key) { settings::set(key, !settings::flag(key)); }
 
@@ -97,7 +89,7 @@ void toggle_fps() {
     return;
   }
   auto c = fps::PerformanceOutput::new_();
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   c->group->x = e.left + 10;
   c->group->y = e.bottom - 8;
   c->framerate->tint = {1, 0, 0, 1};
@@ -115,7 +107,7 @@ void toggle_particles() {
     return;
   }
   const auto& m = display::stage().metrics();
-  auto t = display::new_text(nullptr, "PARTICLES: 0", m.contentWidth / 4, edges().bottom - 8, "DejaVuSans-Bold", 8);
+  auto t = display::new_text(nullptr, "PARTICLES: 0", m.contentWidth / 4, utils::screen_edges().bottom - 8, "DejaVuSans-Bold", 8);
   t->name = "cf_debug_particles";
   t->tint = {1, 0, 0, 1};
   st.particlesStatusText = t;
@@ -170,10 +162,7 @@ display::NodePtr interface_target() {
 }
 
 void set_handle_visible(bool on) {
-  if (auto p = panel()) {
-    for (const char* n : {"cf_debug_handle", "cf_debug_logo"})
-      if (auto node = p->find(n)) node->alpha = on ? 1.f : 0.f;
-  }
+  if (auto p = slide_panel()) p->set_handle_visible(on);
 }
 
 void toggle_interface() {
@@ -221,7 +210,7 @@ void toggle_languages() {
     }
     return;
   }
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   const float y = e.bottom - 6;
   const display::Color yellow{1, 1, 0, 1};
   const Json* entry = languages::entry(globals().session.is_object() ? globals().session.value("language_index", 1) : 1);
@@ -352,7 +341,7 @@ Action tool_action(const std::string& name) {
       {"toggle_soft_button",
        [](MenuButton&) {
          toggle_overlay(state().soft_button, [] {
-           const Edges e = edges();
+           const auto e = utils::screen_edges();
            auto r = display::new_rounded_rect(nullptr, e.cx, e.bottom - 10, 180, 5, 2);
            r->name = "cf_debug_soft_button";
            r->fill = display::Paint::solid({0, 0, 0, 0.5f});
@@ -372,9 +361,8 @@ Action tool_action(const std::string& name) {
       {"toggle_interface", [](MenuButton&) { toggle_interface(); }},
       {"hide_debug_fish",
        [](MenuButton& b) {
-         auto p = panel();
-         auto handle = p ? p->find("cf_debug_handle") : nullptr;
-         const bool visible = !(handle && handle->alpha > 0);
+         auto p = slide_panel();
+         const bool visible = !(p && p->handle_visible());
          set_handle_visible(visible);
          show(false);
          b.set_label(visible ? "Hide debug fish" : "Show debug fish");
@@ -442,8 +430,10 @@ void set_ads_off(bool off) {
     }
     if (layer) {
       layer->hide_banner(true);
+      layer->hide_panel();
       layer->is_banner_shown = false;
     }
+    utils::removeSimulateAds();
     settings::set("showAds", false);
     settings::set("force_show_rewarded", false);
     settings::set("banners_disabled", true);

@@ -1,3 +1,4 @@
+#include "game/core/utils_developer.hpp"
 #include "game/_tmp/lib_debug_helper.hpp"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 
 namespace lib_debug_helper {
 namespace {
-
-struct Edges {
-  float left, right, top, bottom, cx, cy, w;
-};
-Edges edges() {
-  const auto& m = display::stage().metrics();
-  return {m.screenOriginX, m.contentWidth - m.screenOriginX, m.screenOriginY, m.contentHeight - m.screenOriginY,
-          m.contentWidth / 2, m.contentHeight / 2, m.contentWidth - 2 * m.screenOriginX};
-}
 
 // The left and right safe-area inset, taken once.
 float safe_inset() {
@@ -48,7 +40,7 @@ std::shared_ptr<display::Quad> display_bounds(const display::NodePtr& object, bo
 }
 
 void Ruler::update() {
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", y);
   info->set_text(buf);
@@ -63,7 +55,7 @@ bool Ruler::touch(const display::TouchEvent& ev) {
     platform::input::set_focus(items->at("touch"), ev.id);
     focus_ = true;
   } else if (ev.phase == "moved" && focus_) {
-    const Edges e = edges();
+    const auto e = utils::screen_edges();
     y = std::clamp(ev.y, e.top, e.bottom);
     update();
   } else if (ev.phase == "ended" || ev.phase == "cancelled") {
@@ -74,7 +66,7 @@ bool Ruler::touch(const display::TouchEvent& ev) {
 }
 
 RulerPtr new_ruller(const RulerOptions& options) {
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   auto r = std::make_shared<Ruler>();
   r->name = "ruller";
   display::adopt(nullptr, r);

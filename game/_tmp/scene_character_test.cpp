@@ -1,3 +1,4 @@
+#include "game/core/utils_developer.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 
 #include <algorithm>
@@ -31,15 +32,6 @@ constexpr const char* kBold = "DejaVuSans-Bold";
 
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("SCENE_CHARACTER_TEST", m);
-}
-
-struct Screen {
-  float top, cx, w, h;
-};
-Screen screen() {
-  const auto& m = pd::stage().metrics();
-  return {m.screenOriginY, m.contentWidth / 2, m.contentWidth - 2 * m.screenOriginX,
-          m.contentHeight - 2 * m.screenOriginY};
 }
 
 // A rectangle button with a centred label: yellow on black outline, black
@@ -93,7 +85,7 @@ class CharacterTestScene : public scene::Scene, public launch_links::HasGameHand
     if (object) object->destroy();
     object = std::make_shared<TestObject>();
     object->name = "character_test";
-    const Screen s = screen();
+    const auto s = utils::screen_edges();
     object->x = s.cx;
     object->y = s.top;
     view->insert(object);
@@ -132,7 +124,7 @@ int hue_index(double fraction, int n) {
 }
 
 void TestObject::create() {
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   const float A = static_cast<float>(settings::number("ads_offset", 0));
   auto bg = pd::new_rect(this, 0, s.h / 2, s.w, s.h);
   bg->fill = pd::Paint::solid({0.7f, 0.7f, 0.7f, 1});
@@ -170,7 +162,7 @@ void TestObject::enable_osd(bool flag) {
 }
 
 void TestObject::create_character() {
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   auto layer = add_layer("character");
   layer->x = 100;
   layer->y = s.h - 30;
@@ -195,7 +187,7 @@ void TestObject::create_character() {
 }
 
 float TestObject::create_animations_list(float y) {
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   const float L = -0.4f * s.w;
   auto ui = add_layer("interface");
   std::weak_ptr<TestObject> weak = std::static_pointer_cast<TestObject>(shared_from_this());
@@ -373,7 +365,7 @@ void TestObject::play_variant(const std::string& sequence, int i, const Json& va
     character->set_animation_sequence(
         {{"sequence", clips.is_array() ? clips : Json::array()}, {"anim_name", "test"}, {"to_setup", true}});
   }
-  const Screen s = screen();
+  const auto s = utils::screen_edges();
   osd::Params p;
   p.text = name;
   p.font = "SourceSans";
@@ -531,7 +523,9 @@ std::vector<Failure> check(const nlohmann::json& texts, pd::Node& into, float& y
     }
     for (auto sub = v.begin(); sub != v.end(); ++sub) {
       const Json& r = sub.value();
-      one(key + " - " + sub.key(), r.is_object() && r.contains("text") ? record::to_text(r["text"]) : "nil");
+      const bool has_text = r.is_object() && r.contains("text");
+      if (!has_text) debug("no text: " + key + " - " + sub.key());
+      one(key + " - " + sub.key(), has_text ? record::to_text(r["text"]) : "nil");
     }
   }
   return out;

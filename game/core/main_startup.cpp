@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/_tmp/cf_debug_lib.hpp"
+#include "game/_tmp/cf_debug_panels.hpp"
 #include "game/_tmp/console.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
@@ -174,7 +175,10 @@ void delayed_step() {
   lib_post_install_events::load();
   input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
   // Debug tools only in debug runs: a build or a file that sets cf_debug alone shows none.
-  if (settings::flag("debug") && settings::flag("cf_debug")) cf_debug_lib::load();
+  if (settings::flag("debug") && settings::flag("cf_debug")) {
+    cf_debug_lib::load();
+    cf_debug_panels::load();
+  }
 }
 
 // What the game state asks of the in-room interface and the game services.

@@ -270,24 +270,41 @@ void Loop::frame() {
   }
   ++frames_;
   now_ = frames_ * kFrameMs;
+  auto mark = std::chrono::steady_clock::now();
+  auto lap = [&](Phase p) {
+    if (!phase_observer_) return;
+    const auto t = std::chrono::steady_clock::now();
+    auto observer = phase_observer_;
+    observer(p, std::chrono::duration<double, std::milli>(t - mark).count());
+    mark = t;
+  };
   run_phase(Phase::Input);
   poll_events();
+  lap(Phase::Input);
   run_phase(Phase::Services);
+  lap(Phase::Services);
   run_phase(Phase::Timers);
+  lap(Phase::Timers);
   run_phase(Phase::Transitions);
   display::update_sprites(now_);
+  lap(Phase::Transitions);
   dispatch_frame_event(0, "enterFrame");
   run_phase(Phase::Frame);
+  lap(Phase::Frame);
   run_phase(Phase::Physics);
+  lap(Phase::Physics);
   dispatch_frame_event(1, "lateEnterFrame");
   run_phase(Phase::LateFrame);
+  lap(Phase::LateFrame);
   dispatch_frame_event(2, "lateUpdate");
   run_phase(Phase::FrameEnd);
+  lap(Phase::FrameEnd);
   render::set_effect_time(static_cast<float>(now_ / 1000.0));
   list_.clear();
   list_.build(display::stage().root());
   run_phase(Phase::Render);
   renderer_->draw(list_, display::stage().metrics());
+  lap(Phase::Render);
   if (after_draw_) after_draw_();
 }
 

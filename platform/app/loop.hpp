@@ -76,6 +76,10 @@ class Loop {
   // Runs after the frame has been drawn and before it is shown (screenshots,
   // input scripts); once per frame.
   void set_after_draw(std::function<void()> fn) { after_draw_ = std::move(fn); }
+  // Hears how long each phase of every frame took, in wall-clock
+  // milliseconds, with what ran around it (polling, the frame events,
+  // drawing). Null removes it.
+  void set_phase_observer(std::function<void(Phase, double ms)> observer) { phase_observer_ = std::move(observer); }
   // Receives every SDL event before the loop's own handling.
   void set_event_handler(std::function<void(const SDL_Event&)> handler);
 
@@ -117,6 +121,7 @@ class Loop {
   nlohmann::json frame_events_[3];  // enterFrame, lateEnterFrame, lateUpdate
   std::function<void(const SDL_Event&)> handler_;
   std::function<void()> after_draw_;
+  std::function<void(Phase, double)> phase_observer_;
   double start_wall_ = 0, clock_offset_ = 0;
   int status_ = 0;
   display::DrawList list_;

@@ -25,6 +25,8 @@ struct Metrics {
   // The image suffix the stage's table gives this scale ("" for the base images).
   std::string suffix;
   const char* image_suffix() const { return suffix.c_str(); }
+  // What the screen shows wherever nothing is drawn.
+  Color background{0, 0, 0, 1};
 };
 
 class Stage {
@@ -39,6 +41,7 @@ class Stage {
   // The game may move the origin (clamping to a design area).
   void set_screen_origin(float x, float y);
   void set_safe_insets(Insets insets);
+  void set_background(Color c) { metrics_.background = c; }
   // Suffixes of denser image files, each with the least device pixels per
   // point from which it is used; the highest one reached wins. Empty (the
   // start): base images only.

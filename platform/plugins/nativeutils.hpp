@@ -22,11 +22,15 @@ class NativeUtils {
   std::string get_android_id();
   void set_android_id(std::string id) { android_id_ = std::move(id); }
   int uuids_made() const { return uuids_; }
+  // Makes the named alternate icon the app's icon ("Default": the primary
+  // one); here the name is only kept.
+  void set_app_icon(std::string name) { app_icon_ = std::move(name); }
+  const std::string& app_icon() const { return app_icon_; }
   void reset() { *this = NativeUtils{}; }
 
  private:
   bool debug_ = false;
-  std::string android_id_;
+  std::string android_id_, app_icon_;
   int uuids_ = 0;
 };
 NativeUtils& nativeutils();

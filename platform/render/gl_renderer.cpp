@@ -173,7 +173,7 @@ class GlRenderer : public Renderer {
     render_passes(list);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pw, ph);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(m.background.r, m.background.g, m.background.b, m.background.a);
     glClear(GL_COLOR_BUFFER_BIT);
     float ox = -(m.actualContentWidth - m.contentWidth) / 2, oy = -(m.actualContentHeight - m.contentHeight) / 2;
     Target t{pw, ph, m.scale, ox, oy, false};

@@ -11,7 +11,8 @@ class DebugMenu : public e2e::Case {};
 bool has_debug_node(const Json& report) {
   if (!report.contains("nodes")) return false;
   for (const auto& n : report["nodes"])
-    if (n.value("name", "").rfind("cf_debug", 0) == 0) return true;
+    for (const char* prefix : {"cf_debug", "cf_object_browser"})
+      if (n.value("name", "").rfind(prefix, 0) == 0) return true;
   return false;
 }
 

@@ -29,15 +29,20 @@ std::shared_ptr<ShadowRect> new_shadow(display::Node* parent, float w, float h, 
 void tween_color(lib_object::DisplayObject& owner, const std::shared_ptr<ShadowRect>& shadow, Color to, double ms,
                  const std::string& easing);
 
-struct ButtonOptions {
+// What every object of the display is made with: its place, name, group
+// and style, and the hooks of its maker's touches.
+struct ObjectOptions {
   float x = 0, y = 0;
   std::string idx;
   display::Node* group = nullptr;
   std::optional<int> style_id;  // none: one of the eight at random
+  std::function<void(const display::TouchEvent&)> on_began, on_ended;
+};
+
+struct ButtonOptions : ObjectOptions {
   bool inverted = false;
   float width = 10, height = 5;
   std::optional<std::string> label;
-  std::function<void(const display::TouchEvent&)> on_began, on_ended;
 };
 
 class OsdButton : public lib_object::DisplayObject {

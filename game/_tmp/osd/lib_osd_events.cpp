@@ -1,3 +1,4 @@
+#include "game/core/utils_developer.hpp"
 #include "game/_tmp/osd/lib_osd_events.hpp"
 
 #include <algorithm>
@@ -56,14 +57,6 @@ void list_rows(const Json& rec, int level, int depth, std::vector<Row>& out) {
   }
 }
 
-struct Edges {
-  float top, bottom, cx, cy;
-};
-Edges edges() {
-  const auto& m = platform::display::stage().metrics();
-  return {m.screenOriginY, m.contentHeight - m.screenOriginY, m.contentWidth / 2, m.contentHeight / 2};
-}
-
 void close_popup(const std::string& idx) {
   Module& m = mod();
   if (!m.view) return;
@@ -74,7 +67,7 @@ void close_popup(const std::string& idx) {
 void rise(const PopupPtr& p, double delay) {
   Module& m = mod();
   if (!m.view || !p) return;
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   const float half = p->c_h.value_or(p->content_bounds().height() / 2);
   const float target = m.view->content_to_local(0, e.top + half).y;
   const double distance = std::fabs(p->y - target);
@@ -104,7 +97,7 @@ void show_popup(const Json& event) {
     print({"main view doesn't exist - exiting"});
     return;
   }
-  const Edges e = edges();
+  const auto e = utils::screen_edges();
   ++m.item_id;
   const std::string idx = "item_" + std::to_string(m.item_id);
   const float ex = static_cast<float>(record::number(event, "x", e.cx));
@@ -228,7 +221,7 @@ void init(const lib_osd_buttons::InitOptions& options) {
   }
   m.initialized = true;
   if (!m.view) {
-    const Edges e = edges();
+    const auto e = utils::screen_edges();
     const auto& met = platform::display::stage().metrics();
     m.view = lib_object::new_object();
     m.view->name = "osd_view";

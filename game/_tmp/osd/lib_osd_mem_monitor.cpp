@@ -129,17 +129,11 @@ void MemMonitor::measure(double now_ms, double heap_kb, double texture_bytes) {
 MemMonitorPtr new_osd_mem_monitor(const MonitorOptions& options) {
   if (!lib_osd_windows::initialized()) return nullptr;
   const auto& m = display::stage().metrics();
-  lib_osd_windows::WindowOptions wo;
-  wo.x = options.x.value_or(m.contentWidth / 2);
-  wo.y = options.y.value_or(m.screenOriginY);
-  wo.style_id = options.style_id;
-  wo.group = options.group;
-  wo.idx = options.idx;
-  wo.pinnable = options.pinnable;
-  wo.has_menu = options.has_menu;
-  wo.slideable = options.slideable;
-  wo.menu_offset_y = options.menu_offset_y;
-  wo.close_label = options.close_label;
+  lib_osd_windows::WindowOptions wo = options;
+  if (wo.x == 0 && wo.y == 0) {
+    wo.x = m.contentWidth / 2;
+    wo.y = m.screenOriginY;
+  }
   wo.no_size = true;
   auto mon = std::make_shared<MemMonitor>();
   mon->monitor = options;

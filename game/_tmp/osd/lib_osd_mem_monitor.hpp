@@ -13,15 +13,10 @@ namespace lib_osd_mem_monitor {
 
 namespace display = platform::display;
 
-struct MonitorOptions {
+// The monitor's rows and its window; a window left at (0, 0) goes to the top edge's centre.
+struct MonitorOptions : lib_osd_windows::WindowOptions {
+  MonitorOptions() { idx = "mem_monitor"; }
   bool show_mem = true, show_tex = true, show_fps = true;
-  std::optional<int> style_id;
-  display::Node* group = nullptr;
-  std::string idx = "mem_monitor";
-  bool pinnable = false, has_menu = false, slideable = false;
-  float menu_offset_y = 0;
-  std::string close_label = "Remove me";
-  std::optional<float> x, y;  // default: the top edge's centre
 };
 
 class MemMonitor : public lib_osd_windows::OsdWindow {

@@ -16,18 +16,13 @@ namespace lib_osd_windows {
 namespace display = platform::display;
 using lib_osd_styles::Color;
 
-struct WindowOptions {
-  float x = 0, y = 0;
-  std::string idx;
-  display::Node* group = nullptr;
-  std::optional<int> style_id;
+struct WindowOptions : lib_osd_buttons::ObjectOptions {
   bool pinnable = false, slideable = false, has_menu = false;
   bool tap_close = false;  // a double tap closes it even with a menu
   std::string close_label = "Remove me";
   float menu_offset_y = 0;
   bool no_size = false;
   float width = 100, height = 50;
-  std::function<void(const display::TouchEvent&)> on_began, on_ended;
 };
 
 // How long a touch is held before the window grows, and before it pins.

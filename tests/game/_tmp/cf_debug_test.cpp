@@ -11,6 +11,7 @@
 #include "game/town/town_scene.hpp"
 #include "game/core/languages.hpp"
 #include "game/core/record.hpp"
+#include "game/core/utils_developer.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/touch.hpp"
@@ -259,8 +260,12 @@ TEST_F(DebugMenu, AdsOffTwiceBringsEveryValueBack) {
   settings::set("banners_disabled", false);
   globals().mirtal_settings.erase("rewarded_videos_disabled");
   globals().session["show_video"] = true;
+  settings::set("simulateAds", true);
+  utils::simulateAds();
+  ASSERT_TRUE(utils::developer().ad);
   press("toggle_ads");
   EXPECT_EQ(label("toggle_ads"), "Ads OFF");
+  EXPECT_FALSE(utils::developer().ad) << "the placeholder banner goes too";
   EXPECT_FALSE(settings::flag("showAds"));
   EXPECT_TRUE(settings::flag("banners_disabled"));
   EXPECT_TRUE(settings::flag("rewarded_videos_disabled"));
@@ -431,6 +436,68 @@ TEST_F(DebugMenu, LanguageSwitcherWrapsBothWaysAndSavesTheChoice) {
   EXPECT_EQ((*saved)["language_index"], n);
   press("languages");
   EXPECT_FALSE(h->find("cf_debug_language_next"));
+}
+
+// Scripted touches on the town in a developer run: two piles added on the
+// ground, one dragged outwards and given its next picture, the other held
+// away, and the list exported.
+TEST_F(DebugMenu, SnowSpotsEditedByTouchOnTheTown) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  start_developer();
+  press("snow_spots_edit");
+  auto* town = home_zorarerar::TownScene::current();
+  ASSERT_TRUE(town && town->snow_edit);
+  auto ed = town->snow_edit;
+  ed->list = Json::array();
+  ed->apply(std::nullopt);
+  auto& w = *ed->p.world;
+  // Screen points `rim` points from the circle's rim, `deg` degrees off straight up.
+  const auto c = w.local_to_content(ed->p.core_x, ed->p.core_y);
+  const auto rim_top = w.local_to_content(ed->p.core_x, ed->p.core_y - ed->p.radius);
+  const float scale = std::hypot(rim_top.x - c.x, rim_top.y - c.y) / ed->p.radius;
+  auto ground = [&](float rim, float deg) {
+    const float d = (ed->p.radius + rim) * scale, a = deg * 3.14159265f / 180;
+    return std::pair<float, float>{c.x + d * std::sin(a), c.y - d * std::cos(a)};
+  };
+  auto centre = [&](int n) {
+    auto b = ed->pile(n)->items["snow"]->content_bounds();
+    return std::pair<float, float>{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  };
+  auto swipe = [&](std::pair<float, float> from, float dx, float dy) {
+    platform::input::touch("began", from.first, from.second, 7, h->loop().now_ms());
+    h->frames(1);
+    for (int i = 1; i <= 5; ++i) {
+      platform::input::touch("moved", from.first + dx * i / 5, from.second + dy * i / 5, 7, h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", from.first + dx, from.second + dy, 7, h->loop().now_ms());
+    h->frames(1);
+  };
+  const auto a = ground(-60, -4), b = ground(-60, 4);
+  ASSERT_GT(a.second, 0) << "the ground is on screen";
+  h->tap_at(a.first, a.second);
+  h->tap_at(b.first, b.second);
+  ASSERT_EQ(ed->list.size(), 2u);
+  const int offset = ed->list[0]["offset"];
+  swipe(centre(1), 0, -20 * scale);
+  EXPECT_NEAR(ed->list[0]["offset"].get<int>(), offset + 20, 3) << "dragged outwards";
+  const int id = ed->list[0]["id"];
+  auto [x, y] = centre(1);
+  h->tap_at(x, y);
+  EXPECT_EQ(ed->list[0]["id"], id % 4 + 1) << "the selected pile's next picture";
+  auto [x2, y2] = centre(2);
+  platform::input::touch("began", x2, y2, 8, h->loop().now_ms());
+  h->advance(750);
+  EXPECT_EQ(ed->list.size(), 1u) << "held away";
+  platform::input::touch("ended", x2, y2, 8, h->loop().now_ms());
+  h->frames(1);
+  ASSERT_TRUE(h->tap("snow_button_export"));
+  auto text = platform::fs::read_file(home_lib_snow_edit::kFile, platform::fs::Folder::Documents);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("id = " + std::to_string(id % 4 + 1) + ", offset = " + ed->list[0]["offset"].dump()),
+            std::string::npos)
+      << *text;
+  EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 3) << *text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // of the character test scene.
 #include <gtest/gtest.h>
 
+#include "game/core/settings.hpp"
+#include "tests/support/temp_home.hpp"
 #include "game/_tmp/console.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 #include "game/core/data_module.hpp"
@@ -142,3 +144,27 @@ TEST(CharacterTest, PitchFilterAndHueRules) {
 }
 
 }  // namespace
+
+// Language texts without a `text` read "nil" with a debug line; the walk
+// goes on, and only the texts the font cannot draw are kept.
+TEST(FontTest, EntriesWithoutTextAndCharactersTheFontLacks) {
+  test_support::TempHome home("font-test");
+  platform::log::clear();
+  settings::load({{"targetPlatform", "windows"}, {"debug", true}});
+  auto group = platform::display::new_group(nullptr);
+  const Json texts = {{"font_name", "SourceSans"},
+                      {"hello", {{"text", "Hello"}}},
+                      {"menu", {{"a", {{"size", 12}}}, {"b", 5}, {"c", {{"text", "B\xEE\x80\x80"}}}}},
+                      {"count", 3},
+                      {"notifications", {{"text", "\xEE\x80\x80"}}},
+                      {"odd", {{"text", "A\xEE\x80\x80"}}}};
+  float y = 15;
+  const auto failures = scene_font_test::check(texts, *group, y);
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].key, "menu - c");
+  EXPECT_EQ(failures[1].key, "odd");
+  EXPECT_TRUE(platform::log::contains("no text: menu - a"));
+  EXPECT_TRUE(platform::log::contains("no text: menu - b"));
+  EXPECT_GT(y, 15);
+  group->remove_self();
+}

@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "game/_tmp/cf_debug_lib.hpp"
+#include "game/_tmp/cf_debug_panels.hpp"
+#include "game/_tmp/cf_object_browser.hpp"
 #include "game/_tmp/osd/lib_osd_events.hpp"
 #include "game/_tmp/osd/lib_osd_mem_monitor.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/state/lib_stats.hpp"
 #include "platform/input/event_bus.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -79,6 +82,31 @@ TEST_F(DebugPictures, PopupsOfThreeStylesBesideTheMemoryMonitor) {
   EXPECT_EQ(shown, 3);
   EXPECT_TRUE(mon->isVisible);
   EXPECT_LE(mon->content_bounds().yMin, 1.f) << "the monitor hangs from the top edge";
+}
+
+TEST_F(DebugPictures, TheGameStateBrowserTwoLevelsDeep) {
+  go("home_livingroom");
+  lib_stats::store().data["stats"] = {{"coins", 120}, {"food", {{"apple", 3}, {"fish", 1}}}};
+  cf_object_browser::init();
+  auto& s = cf_object_browser::state();
+  s.panel->show(true, true);
+  s.main_row->expand();
+  cf_object_browser::RowPtr stats;
+  for (const auto& r : s.main_row->rows)
+    if (r->title->text() == "table : stats") stats = r;
+  ASSERT_TRUE(stats);
+  stats->expand();
+  ASSERT_FALSE(stats->rows.empty());
+  stats->rows.front()->expand();
+  h->frames(2);
+  const std::string file = out("browser.png");
+  ASSERT_TRUE(h->screenshot_png(file));
+  EXPECT_GT(std::filesystem::file_size(file), 1000u);
+  // The blue frame covers the room at the bottom right.
+  const auto c = at(400, 290);
+  EXPECT_GT(c.b, c.r + 0.1f);
+  EXPECT_GT(c.b, c.g + 0.1f);
+  cf_debug_panels::reset();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/_tmp/cf_debug_lib.hpp"
+#include "game/_tmp/cf_debug_panels.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/launch_links.hpp"
@@ -72,6 +73,7 @@ inline void reset_game_modules() {
   lib_post_install_events::reset();
   lib_promo::reset();
   cf_debug_lib::reset();
+  cf_debug_panels::reset();
   lib_system_ui::unload();
   sounds::release();
   platform::plugins::remote_config().reset();
