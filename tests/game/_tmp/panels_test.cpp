@@ -227,7 +227,7 @@ TEST_F(Browser, ExpandCollapseAndTheHundredthMark) {
     int row;
     std::size_t shown;
     const char* last;
-  } cases[] = {{3, 100, "99 : 100  ... continues ..."}, {2, 100, "99 : k1099  ... continues ..."}};
+  } cases[] = {{2, 100, "99 : 100  ... continues ..."}, {3, 100, "99 : k1099  ... continues ..."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     auto r = row(root, c.row);
