@@ -10,6 +10,20 @@
 #include "platform/display/texture_memory.hpp"
 #include "platform/input/event_bus.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define POMSI_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POMSI_ASAN_HEAP 1
+#endif
+#endif
+#ifndef POMSI_ASAN_HEAP
+#define POMSI_ASAN_HEAP 0
+#endif
+#if POMSI_ASAN_HEAP
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace lib_osd_mem_monitor {
 namespace {
 struct Module {
@@ -31,7 +45,10 @@ std::string mem_text(double heap_kb) { return fixed8(heap_kb / 1000); }
 std::string tex_text(double texture_bytes) { return fixed8(texture_bytes / 1000000); }
 
 double heap_in_use_kb() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#if POMSI_ASAN_HEAP
+  // The address sanitizer's allocator stands in for malloc's, which then counts nothing.
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / 1024;
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
   const struct mallinfo2 mi = mallinfo2();
   return static_cast<double>(mi.uordblks + mi.hblkhd) / 1024;
 #else
