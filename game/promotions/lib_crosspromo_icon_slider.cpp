@@ -217,8 +217,7 @@ void Slider::create(const std::string& sku) {
   CY = m.center_y;
 
   // The scenes' own back-key handling stays out while the slider is open.
-  blocked_before_ = startup_globals().KEY_EVENT_BLOCKED;
-  startup_globals().KEY_EVENT_BLOCKED = true;
+  key_hold_ = startup_globals().KEY_EVENT_BLOCKED.take();
   std::weak_ptr<Slider> weak = std::static_pointer_cast<Slider>(shared_from_this());
   key_listener_ = platform::input::add_key_listener([weak](const platform::input::KeyEvent& e) {
     auto s = weak.lock();
@@ -545,7 +544,7 @@ void Slider::close() {
 void Slider::on_destroyed() {
   if (destroyed_) return;
   destroyed_ = true;
-  startup_globals().KEY_EVENT_BLOCKED = blocked_before_;
+  key_hold_.release();
   if (key_listener_) platform::input::remove_key_listener(key_listener_);
   key_listener_ = 0;
   release_focus_within(*this, finger_);

@@ -50,7 +50,7 @@ class Slider : public lib_object::DisplayObject {
  private:
   friend class Page;
   friend SliderPtr new_crosspromo(const std::string& sku);
-  bool blocked_before_ = false;
+  KeyBlock::Hold key_hold_;  // the back key stays with the slider while it is open
   std::uint64_t key_listener_ = 0;
   float last_x_ = 0;
   bool destroyed_ = false, closing_ = false;

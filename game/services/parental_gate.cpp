@@ -193,7 +193,7 @@ void Dialog::destroy() {
   anim::transitions().cancel(*this);
   if (key_listener_) platform::input::remove_key_listener(key_listener_);
   key_listener_ = 0;
-  startup_globals().KEY_EVENT_BLOCKED = blocked_before_;
+  key_hold_.release();
   Module& m = module();
   if (m.open.lock().get() == this) m.open.reset();
   request = {};
@@ -266,8 +266,7 @@ DialogPtr new_dialog(Request r) {
 
   d->ask(settings::text("parental_gate_mode", "hard") == "easy");
   auto& g = startup_globals();
-  d->blocked_before_ = g.KEY_EVENT_BLOCKED;
-  g.KEY_EVENT_BLOCKED = true;
+  d->key_hold_ = g.KEY_EVENT_BLOCKED.take();
   d->key_listener_ = platform::input::add_key_listener([weak](const platform::input::KeyEvent& e) {
     auto s = weak.lock();
     if (!s || e.keyName != "back") return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/startup_globals.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/display/node.hpp"
 #include "platform/display/shapes.hpp"
@@ -48,7 +49,7 @@ class Dialog : public platform::display::Node {
   std::shared_ptr<platform::display::Text> question_text_, answer_text_;
   platform::anim::TimerHandle timer_;
   std::uint64_t key_listener_ = 0;
-  bool blocked_before_ = false;
+  KeyBlock::Hold key_hold_;  // the back key stays with the gate while it is open
   bool destroyed_ = false;
   void ask(bool easy);
   void show_typed();

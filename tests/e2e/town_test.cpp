@@ -13,6 +13,7 @@
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/cooking_scripts.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/support/env_guard.hpp"
 
 class Town : public e2e::Case {
  protected:
@@ -130,6 +131,16 @@ TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndLeavingItReturnsToTheSameSp
 }
 
 TEST_F(Town, AGardenBedIsSownGrowsWhileAwayIsSpedUpAndHarvested) {
+  // Half an hour passes while away; a run that crossed local midnight would
+  // meet the new day's reward over the bed, so the case runs in a time zone
+  // where it is midday now.
+  test_support::EnvGuard tz_guard({"TZ"});
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const int east = 12 - utc.tm_hour;  // hours to add to UTC for local midday
+  setenv("TZ", ("MID" + std::to_string(-east)).c_str(), 1);
+  tzset();
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 500}, {"diamonds", 20}});
   const std::string seeds = file("seeds.json"), half = file("half.json"), timer = file("timer.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"

@@ -256,6 +256,33 @@ TEST_F(StartupTest, TheBackKeyIsConsumedAndOnlyItsDownPhaseReachesTheScene) {
   EXPECT_EQ(presses, 1);
 }
 
+TEST(KeyBlock, StaysSetWhileAnyHolderIsOpenAndThenReadsThePlainValueAgain) {
+  for (const bool plain : {false, true}) {
+    KeyBlock block;
+    block = plain;
+    auto slider = block.take();
+    auto gate = block.take();
+    gate.release();  // the gate over the slider closes first
+    EXPECT_TRUE(block) << "the slider still holds the back key";
+    gate.release();  // giving back twice changes nothing
+    EXPECT_EQ(block.holds(), 1u);
+    {
+      auto moved = std::move(slider);
+      EXPECT_FALSE(slider.held());
+      EXPECT_TRUE(block);
+    }  // a holder that goes away gives its hold back
+    EXPECT_EQ(bool(block), plain);
+  }
+  // A hold that outlives its block is harmless.
+  KeyBlock::Hold stray;
+  {
+    KeyBlock gone;
+    stray = gone.take();
+  }
+  stray.release();
+  EXPECT_FALSE(stray.held());
+}
+
 TEST_F(StartupTest, TheBackKeyInASceneWithoutAHandlerIsConsumedAndDoesNothing) {
   start_and_settle();
   ASSERT_EQ(scene::current_name(), "home_livingroom");
