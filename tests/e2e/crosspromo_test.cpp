@@ -39,8 +39,10 @@ class Crosspromo : public e2e::Case {
     test_support::serve_creatives(server, creatives());
     start_files();
   }
-  // The living room once its icon shows; `script` goes on from there.
-  static std::string with_icon(const std::string& script, int wait_frames = 1500) {
+  // The living room once its icon shows; `script` goes on from there. The icon
+  // comes over HTTP, so the wait is long enough for a loaded machine (it ends
+  // as soon as the icon shows).
+  static std::string with_icon(const std::string& script, int wait_frames = 20000) {
     return "at 0 wait-scene home_livingroom 900\nat 1 wait-node crosspromo_icon_1 " + std::to_string(wait_frames) +
            "\n" + script;
   }
@@ -144,7 +146,7 @@ TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeThe
   e2e::Outcome r = run_game(with_icon("at 10 tap-node crosspromo_icon_1\n"
                                       "at 60 key back\n"
                                       "at 100 report " + file("closed.json") + "\n"
-                                      "at 110 wait-node crosspromo_icon_2 4000\n"
+                                      "at 110 wait-node crosspromo_icon_2 20000\n"
                                       "at 120 tap-node crosspromo_icon_2\n"
                                       "at 170 report " + file("again.json") + "\n"
                                       "at 180 tap-node crosspromo_close\n"
