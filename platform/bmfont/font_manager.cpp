@@ -28,6 +28,7 @@ constexpr int kCacheVersion = 1;
 constexpr const char* kCacheDir = "bmfonts";
 
 const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* kDejaVuRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kNotoCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
 const char* kNotoCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 // Faces of the Noto CJK collections.
@@ -46,6 +47,7 @@ struct FontSource {
 const std::map<std::string, FontSource, std::less<>>& font_sources() {
   static const std::map<std::string, FontSource, std::less<>> s{
       {"SourceSans", {kDejaVuBold, 0, false}},
+      {"open_sans_regular_64", {kDejaVuRegular, 0, false}},
       {"SourceHanSans_outline", {kNotoCjkBold, kFaceJapanese, true}},
       {"chinese_48", {kNotoCjkRegular, kFaceChinese, false}},
       {"chinese_48_outline", {kNotoCjkBold, kFaceChinese, true}},

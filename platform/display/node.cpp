@@ -400,7 +400,8 @@ void Node::collect_hits(float cx, float cy, std::vector<NodePtr>& out) {
     Bounds b;
     own_bounds(b);
     Vec2 p = content_to_local(cx, cy);
-    Vec2 off = anchor_offset();
+    // The clip rectangle the container draws with (see clip_bounds).
+    Vec2 off{-anchorX * (b.xMax - b.xMin), -anchorY * (b.yMax - b.yMin)};
     if (!(p.x >= b.xMin + off.x && p.x <= b.xMax + off.x && p.y >= b.yMin + off.y && p.y <= b.yMax + off.y))
       return;
   }

@@ -135,6 +135,14 @@ TEST_F(DisplayTest, ContainerClipsHitsToItsArea) {
   stage().root().collect_hits(105, 100, hits);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0], wide);
+  // The area is centred on the box as it is drawn: its top-left quarter too.
+  hits.clear();
+  stage().root().collect_hits(92, 97, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], wide);
+  hits.clear();
+  stage().root().collect_hits(115, 100, hits);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(DisplayTest, MaskedNodesAreHitOnlyWhereTheMaskShows) {
