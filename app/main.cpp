@@ -27,6 +27,7 @@
 #include "game/shops/shops.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/salon/scene_hairdresser.hpp"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();
   lib_crosspromo_icon::install();
+  crosspromo_menu::register_scene();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
   home_lib_interface::module().minigames_def = [] {
     nlohmann::json out = nlohmann::json::array();

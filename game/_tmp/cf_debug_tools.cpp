@@ -24,6 +24,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/promotions/crosspromo_menu.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/gamenetworks/lib_gpgs_v2.hpp"
 #include "game/state/lib_stats.hpp"
@@ -386,8 +387,16 @@ Action tool_action(const std::string& name) {
          if (globals().utils.set_updating_disabled)
            globals().utils.set_updating_disabled(!startup_globals().updating_disabled);
        }},
-      {"crosspromo_http", [](MenuButton&) { debug("Crosspromo http: the more-games list is not in this build"); }},
-      {"crosspromo_https", [](MenuButton&) { debug("Crosspromo https: the more-games list is not in this build"); }},
+      {"crosspromo_http",
+       [](MenuButton&) {
+         crosspromo_menu::set_network_mode(false);
+         crosspromo_menu::askForDownload(0);
+       }},
+      {"crosspromo_https",
+       [](MenuButton&) {
+         crosspromo_menu::set_network_mode(true);
+         crosspromo_menu::askForDownload(0);
+       }},
       {"gpgs_snapshots_load",
        [](MenuButton&) {
          if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks) lib_gpgs_v2::load().load_snapshots(true);

@@ -85,7 +85,12 @@ std::string encode(const Json& map) {
   return out;
 }
 
-Json decode(std::string_view text) {
+Json decode(std::string_view text, const std::vector<std::string>& text_keys) {
+  auto as_text = [&text_keys](const std::string& key) {
+    for (const auto& k : text_keys)
+      if (k == key) return true;
+    return false;
+  };
   Json out = Json::object();
   for (const std::string& rec : split(text, "~")) {
     std::size_t arrow = rec.find("<=>");
@@ -97,14 +102,14 @@ Json decode(std::string_view text) {
     // holds ":" is read back whole.
     std::size_t colon = key_part.find(':');
     if (colon == std::string::npos) {
-      out[read_key(key_part)] = read_value(value);
+      out[read_key(key_part)] = as_text(key_part) ? Json(value) : read_value(value);
       continue;
     }
     std::string outer = read_key(key_part.substr(0, colon));
     std::string inner = read_key(key_part.substr(colon + 1));
     Json& slot = out[outer];
     if (!slot.is_object()) slot = Json::object();
-    slot[inner] = read_value(value);
+    slot[inner] = as_text(key_part.substr(colon + 1)) ? Json(value) : read_value(value);
   }
   return out;
 }
@@ -122,7 +127,7 @@ bool Save(const Json& map, std::string_view name) {
   return false;
 }
 
-std::optional<Json> Load(std::string_view name, fs::Folder folder) {
+std::optional<Json> Load(std::string_view name, fs::Folder folder, const std::vector<std::string>& text_keys) {
   auto bytes = fs::read_file(name, folder);
   if (!bytes) {
     platform::log::debug("LOAD_SAVE", "No data to load yet.");
@@ -135,7 +140,7 @@ std::optional<Json> Load(std::string_view name, fs::Folder folder) {
     utils::keep_unreadable_aside(name, folder, *bytes);
     return std::nullopt;
   }
-  return decode(*bytes);
+  return decode(*bytes, text_keys);
 }
 
 }  // namespace load_save

@@ -17,8 +17,10 @@ using Json = nlohmann::json;
 
 // The file text for `map` (records in the map's order).
 std::string encode(const Json& map);
-// The map a file text stands for.
-Json decode(std::string_view text);
+// The map a file text stands for. Values of the fields named in `text_keys`
+// (the key of a plain record, the inner key of a nested one) stay text, so
+// an identifier such as "007" reads back as written.
+Json decode(std::string_view text, const std::vector<std::string>& text_keys = {});
 
 // Writes `map` to the documents folder, replacing the file whole. False when
 // it could not be written, or (with a debug line, the file left as it was)
@@ -28,7 +30,8 @@ bool Save(const Json& map, std::string_view name = "data.txt");
 // file cannot be opened. A documents or caches file that is not text (NUL
 // bytes, broken UTF-8) is kept aside and reported, and also gives nullopt.
 std::optional<Json> Load(std::string_view name = "data.txt",
-                         platform::fs::Folder folder = platform::fs::Folder::Documents);
+                         platform::fs::Folder folder = platform::fs::Folder::Documents,
+                         const std::vector<std::string>& text_keys = {});
 
 }  // namespace load_save
 

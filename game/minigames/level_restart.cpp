@@ -134,7 +134,6 @@ void register_scenes() {
   lib_daily_challenge_def::set_minigames_source([] { return minigames_def::as_json(); });
   for (const auto& r : minigames_def::records())
     if (r.scene_name != "coming_soon") register_plain(r.scene_name, "minigame_choose_menu");
-  register_plain("minigame_crosspromo_menu", "minigame_choose_menu");
 }
 
 void reset_for_tests() {

@@ -81,6 +81,11 @@ std::string creative_image_url(const Json& creative);
 // only as a plain file name of [A-Za-z0-9._-] ending in ".png" (never "." or
 // ".."); nullopt otherwise.
 std::optional<std::string> cache_file_name(std::string_view url);
+// The plain picture name of an address (as cache_file_name) when the
+// documents folder holds no file of that name that the game owns (the art
+// room's paintings); nullopt otherwise. Clean-ups of pictures that older
+// layouts kept in the documents folder delete only such names.
+std::optional<std::string> removable_documents_picture(std::string_view url);
 // The name a picture is shown under ("-hd.png" becomes ".png"), so that the
 // display layer's high-resolution rule finds the "-hd" file itself.
 std::string display_name(const std::string& file_name);

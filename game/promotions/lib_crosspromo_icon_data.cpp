@@ -282,6 +282,12 @@ std::optional<std::string> cache_file_name(std::string_view url) {
   return std::string(name);
 }
 
+std::optional<std::string> removable_documents_picture(std::string_view url) {
+  auto name = cache_file_name(url);
+  if (!name || name->rfind("gallery_", 0) == 0) return std::nullopt;
+  return name;
+}
+
 std::string display_name(const std::string& file_name) {
   constexpr std::string_view hd = "-hd.png";
   if (file_name.size() > hd.size() && file_name.compare(file_name.size() - hd.size(), hd.size(), hd) == 0)
@@ -531,8 +537,8 @@ void clean_cache_once() {
   for (const Json& c : assets(stored))
     for (const char* rec : {"icon", "image_portrait", "image_landscape"})
       for (const char* key : {"image", "image_hd"}) {
-        auto name = cache_file_name(record::text(record::object_or_empty(c, rec), key));
-        if (name && name->rfind("gallery_", 0) != 0) names.push_back(*name);
+        if (auto name = removable_documents_picture(record::text(record::object_or_empty(c, rec), key)))
+          names.push_back(*name);
       }
   if (!names.empty()) lib_cache::remove_documents_files(names);
 }

@@ -350,6 +350,14 @@ bool MainInterface::_button_handler(const Json& event) {
         set_breadcrumbs({{"action", "remove"}, {"menu", "main_menu"}, {"button", "button_games"}, {"refresh", true}});
       }
     }
+  } else if (name == "button_crosspromo") {
+    if (!stats.friend_mode) {
+      const std::string to = text_of(target, "scene_name");
+      if (change_scene(to.empty() ? "minigame_crosspromo_menu" : to, "fade", 250)) {
+        for (const char* l : {"status", "next_prev", "other", "shop", "shop_menu"}) show_layer(l, false);
+        changed = true;
+      }
+    }
   } else if (name == "button_world") {
     if (current != 6) {
       utils::logEvent("visit_world_button", Json::object());

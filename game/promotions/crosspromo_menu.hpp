@@ -1,0 +1,141 @@
+#pragma once
+// The more-games list: the maker's other games as a scrolling grid of icons,
+// six to a row, each with a badge (play when installed, new when it first
+// came in the latest list, download otherwise).
+//
+// Data side (crosspromo_menu_data.cpp): the games list from the
+// cross-promotion server, kept in the key-value files "crossPromo.data"
+// (the games) and "crossPromoVersion.data" (its version and date); the icons
+// fetched one at a time into the caches folder "crosspromo_menu/"; the list
+// and icons shipped in "cross/" when the download does not complete in ten
+// seconds; installed detection, order and the split between games to get
+// and games the player has.
+// Screen side (crosspromo_menu_grid.cpp): the grid, the tap action through
+// the question for parents, and (crosspromo_menu_scene.cpp) the more-games
+// scene "minigame_crosspromo_menu".
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/display/node.hpp"
+
+namespace crosspromo_menu {
+
+using Json = nlohmann::json;
+using platform::display::NodePtr;
+
+inline constexpr const char* kListFile = "crossPromo.data";
+inline constexpr const char* kVersionFile = "crossPromoVersion.data";
+inline constexpr const char* kCacheFolder = "crosspromo_menu";
+inline constexpr const char* kResourceFolder = "cross";
+inline constexpr const char* kListPath = "/cooking_games/list.php";
+inline constexpr const char* kVersionPath = "/cooking_games/version.php";
+inline constexpr int kChecks = 20;
+inline constexpr double kCheckMs = 500;
+inline constexpr int kMaxRefreshes = 20;
+inline constexpr const char* kSceneName = "minigame_crosspromo_menu";
+
+// --- games list ---------------------------------------------------------------
+
+// The fields a game entry keeps; all of them are text.
+const std::vector<std::string>& entry_fields();
+// The entry as it is stored: its known fields as text (a numeric `app_id`
+// becomes its decimal text). Nullopt, with `why`, when the entry is not an
+// object, a value would break the data file (":", "~" or "<=>"; only a
+// loopback test server's port may follow its host), or an icon address has no
+// plain ".png" file name.
+std::optional<Json> accept_entry(const Json& entry, std::string* why = nullptr);
+// The stored list as an array in list order; nullopt when the file is missing
+// or does not read as a list. Entries spoiled in the file are left out.
+std::optional<Json> read_list(const std::string& name = kListFile, bool resource = false);
+// Writes the games (an array) as the stored list.
+bool save_list(const Json& games);
+// {version, last_update, from_web}; missing values as 0, 0, false.
+Json version_record();
+bool write_version(double version, std::int64_t last_update, bool from_web);
+void set_list_from_web(bool flag);
+// "cross/crossPromo_<targetPlatform>.data".
+std::string resource_list_name();
+
+// The games list last saved in this run (null before), and the list the
+// grid shows.
+const Json& data();
+const Json& current_list();
+
+// "https://" unless set_network_mode(false) or the setting `network_mode`.
+const std::string& scheme();
+void set_network_mode(bool secure);
+
+// The icon address for this screen's suffix, its file name (a plain ".png"
+// name, else nullopt) and its download address ("/icons/" as "/new_icons/").
+std::string icon_address(const Json& entry);
+std::optional<std::string> icon_file(const Json& entry);
+std::string download_address(const std::string& address);
+// Every entry of the stored list has its icon in the cache (an icon the
+// server refused in this run counts as settled); false without a list.
+bool all_icons_present();
+// Fetches the first missing icon of `data`, then the next when it is in.
+void icon_chain();
+
+// The list and version requests' addresses (nullopt without a server or
+// when the address rule refuses them).
+std::optional<std::string> list_url(double version);
+std::optional<std::string> version_url();
+// The list answer (also the tests' entry).
+void on_list_answer(bool network_error, long status, const std::string& body);
+// Starts a list or icon download and the icon checks; false when the
+// network test fails (an alert tells the player).
+bool askForDownload(int version);
+// Prepares the current list and builds the grid.
+void generate();
+
+// Installed detection and the showing order.
+bool installed_detection_on();
+void refresh_installed_list();
+bool is_installed(const Json& entry);
+struct Order {
+  std::vector<std::size_t> indexes;  // into the current list, in showing order
+  std::size_t split = 0;             // games not installed that come first
+};
+Order visible_order(const Json& list);
+bool crosspromo_switch(const std::string& key, bool fallback);
+int hide_threshold();
+
+// --- grid ----------------------------------------------------------------------
+
+struct GridParams {
+  NodePtr parent_group;  // a scroll view; its content receives the grid
+  float size_x = 96, size_y = 130;
+  std::optional<float> start_x;  // half the content width
+  float start_y = 0;
+  float offset_x = 10, offset_y = 80;
+  platform::display::TouchListener listener;
+  NodePtr background;
+  NodePtr title;
+  std::int64_t refresh_seconds = 0;  // 0: the configuration's
+};
+
+bool init(const std::optional<GridParams>& params);
+void openDownloadURL(std::size_t index);
+void destroy();
+// The grid group while a grid is open.
+NodePtr grid_group();
+// Icon `index`'s pressed look (its badge's pressed image).
+void activate(const NodePtr& icon, bool on);
+// Inline install is on (remote switch, else the build setting, else "play").
+bool inline_install_on();
+// "utm_source=<sku>&utm_campaign=mg".
+std::string referrer();
+
+// --- scene --------------------------------------------------------------------
+
+void register_scene();
+// Forgets everything (tests, a new run).
+void reset();
+
+}  // namespace crosspromo_menu
