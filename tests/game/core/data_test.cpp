@@ -13,7 +13,8 @@ using Folder = platform::fs::Folder;
 
 TEST_F(CoreTest, SettingsCatalogueHoldsEveryKeyOnce) {
   const Json& keys = settings::catalogue()["keys"];
-  ASSERT_EQ(keys.size(), 192u);
+  // At least the keys the game had when this was written; modules add theirs.
+  ASSERT_GE(keys.size(), 192u);
   std::set<std::string> names;
   for (const Json& e : keys) names.insert(e["key"].get<std::string>());
   EXPECT_EQ(names.size(), keys.size());
