@@ -26,6 +26,10 @@ constexpr const char* kCloseImage = "images/cross_icon/xp_cancel.png";
 constexpr float kCloseSize = 40;
 constexpr double kBackKeyDelay = 1000;  // ms
 constexpr double kPulseTime = 750;      // ms each way
+// Template numbers beyond this are no sizes or positions of a screen (and
+// would not fit the display's floats).
+constexpr double kLargest = 1e6;
+constexpr float kMaxBlur = 256;  // points
 
 void debug(const std::string& message) { platform::log::debug("lib_ads_mirtal_view", message); }
 
@@ -45,7 +49,7 @@ class Fields {
   std::optional<double> number(std::string_view key) const {
     const Json* v = record::find(item_, key);
     if (!v || v->is_null()) return std::nullopt;
-    if (auto n = record::number_or_numeric_text(v); n && std::isfinite(*n)) return n;
+    if (auto n = record::number_or_numeric_text(v); n && std::fabs(*n) <= kLargest) return n;
     wrong(key, "a number", *v);
     return std::nullopt;
   }
@@ -115,7 +119,7 @@ const std::vector<EffectSpec>& effect_specs() {
       {"filter.brightness", {{"intensity", {0, 0, 0, 0}, -1, 1}}},
       {"filter.hue", {{"angle", {0, 0, 0, 0}, -3600, 3600}}},
       {"filter.blurGaussian",
-       {{"horizontalBlurSize", {8, 0, 0, 0}, 0, 256}, {"verticalBlurSize", {8, 0, 0, 0}, 0, 256}}},
+       {{"horizontalBlurSize", {8, 0, 0, 0}, 0, kMaxBlur}, {"verticalBlurSize", {8, 0, 0, 0}, 0, kMaxBlur}}},
   };
   return specs;
 }
@@ -516,7 +520,7 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
       if (f.has("blur")) {
         const Json* v = record::find(item, "blur");
         auto size = record::number_or_numeric_text(v);
-        const float s = size && std::isfinite(*size) ? static_cast<float>(*size) : 64;
+        const float s = size ? static_cast<float>(std::clamp(*size, 0.0, static_cast<double>(kMaxBlur))) : 64;
         obj->set_effect("filter.blurGaussian");
         obj->set_effect_input("horizontalBlurSize", {s, 0, 0, 0});
         obj->set_effect_input("verticalBlurSize", {s, 0, 0, 0});

@@ -328,6 +328,11 @@ TEST_F(ViewLayout, WrongTypedFieldsAreNamedAndTheRestIsBuilt) {
                    {{"odd", {{"type", "rect"}, {"z", {1}}, {"x", "left"}, {"w", Json::object()}, {"layer", 7},
                              {"group", false}, {"touch_id", 3}, {"position", {1}}, {"color", "red"},
                              {"custom_params", "all"}, {"effect", {{"name", 9}}}, {"animate", "often"}}},
+                    {"huge", {{"type", "rating"}, {"x", 1e300}, {"y", "-1e300"}, {"z", 1e300}, {"item_width", 1e300},
+                              {"stars_scale", -1e300}, {"position", "relative"}, {"block", 1e300},
+                              {"offset_x", 1e300}}},
+                    {"huge_rect", {{"type", "rect"}, {"w", 1e300}, {"h", 10}, {"blur", 1e300},
+                                   {"custom_params", {{"x", 1e300}, {"xScale", 1e300}}}}},
                     {"strange", "not an item"},
                     {"unknown", {{"type", "video"}}}}}});
   ASSERT_NE(v, nullptr);
@@ -339,6 +344,14 @@ TEST_F(ViewLayout, WrongTypedFieldsAreNamedAndTheRestIsBuilt) {
   EXPECT_TRUE(platform::log::contains("template item 'odd': layer is not a text"));
   EXPECT_TRUE(platform::log::contains("items.strange is not an object"));
   EXPECT_TRUE(platform::log::contains("type 'video' makes nothing"));
+  // Numbers no screen has count as missing.
+  auto huge = item("huge_rect");
+  ASSERT_NE(huge, nullptr);
+  EXPECT_FLOAT_EQ(huge->width(), 320);
+  EXPECT_FLOAT_EQ(huge->x, 0);
+  EXPECT_FLOAT_EQ(huge->xScale, 1);
+  EXPECT_FLOAT_EQ(huge->effect()->inputs.at("horizontalBlurSize")[0], 256);
+  EXPECT_NE(item("huge"), nullptr);
   EXPECT_NE(h->find("xp_view_close"), nullptr);
   v->destroy();
   auto empty = build({{"items", 7}});
