@@ -1,5 +1,6 @@
 #include "game/core/utils_developer.hpp"
 #include "game/_tmp/scene_character_test.hpp"
+#include "game/_tmp/lib_ads_test.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -541,5 +542,6 @@ namespace developer_scenes {
 void register_all() {
   scene_character_test::register_scene();
   scene_font_test::register_scene();
+  ads_test_scene::register_scene();
 }
 }  // namespace developer_scenes

@@ -8,6 +8,7 @@
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/plugins/xp_video.hpp"
 
 namespace platform::plugins {
 namespace {
@@ -357,7 +358,7 @@ display::NodePtr new_show_placeholder(const std::string& network, const std::str
   auto title = display::new_text(g.get(), network + " " + (type == "rewardedVideo" ? "rewarded video" : type),
                                  m.contentWidth / 2, m.contentHeight / 2 - 12, "DejaVuSans-Bold", 18);
   title->name = "ad_plugin_title";
-  auto sub = display::new_text(g.get(), mask_secret(placement), m.contentWidth / 2, m.contentHeight / 2 + 14, "DejaVuSans", 12);
+  auto sub = display::new_text(g.get(), mask_secret(Json(placement)), m.contentWidth / 2, m.contentHeight / 2 + 14, "DejaVuSans", 12);
   sub->name = "ad_plugin_placement";
   sub->tint = {0.75f, 0.75f, 0.75f, 1};
   auto close = display::new_rect(g.get(), m.screenOriginX + m.actualContentWidth - 20, m.screenOriginY + 20, 28, 28);
@@ -669,6 +670,7 @@ Json ad_plugins_report() {
   Json out = Json::object();
   for (auto& [name, plugin] : w().plugins) out[name] = plugin->report();
   if (!appodeal_plugin().calls().empty()) out["appodeal"] = appodeal_plugin().report();
+  if (xp_video().used()) out[XpVideo::kName] = xp_video().report();
   return out;
 }
 
@@ -676,6 +678,7 @@ void reset_ad_plugins() {
   w().plugins.clear();
   w().config = Json::object();
   appodeal_plugin().reset();
+  xp_video().reset();
 }
 
 AdPlugin& MirtalWin::entry(const std::string& network) {
