@@ -80,7 +80,6 @@ struct ModuleState {
   std::optional<Json> ads_off_saved;
   bool banner_flag_locked = false;
   std::uint64_t banner_lock_listener = 0;
-  bool sim_ads_loaded = false;
 };
 ModuleState& state();
 

@@ -371,11 +371,8 @@ Action tool_action(const std::string& name) {
       {"languages", [](MenuButton&) { toggle_languages(); }},
       {"load_simulated_ads",
        [](MenuButton& b) {
-         // The simulated network plays every network here: its videos come and go.
-         ModuleState& st = state();
-         st.sim_ads_loaded = !st.sim_ads_loaded;
-         simulated_ads::toggle_video();
-         b.set_label(st.sim_ads_loaded ? "Unload sim ads" : "Load sim ads");
+         simulated_ads::load_simulated_ads(true, !simulated_ads::simulated_ads_loaded());
+         b.set_label(simulated_ads::simulated_ads_loaded() ? "Unload sim ads" : "Load sim ads");
        }},
       {"toggle_ads",
        [](MenuButton& b) {

@@ -4,8 +4,10 @@
 #include <map>
 #include <memory>
 
+#include "game/_tmp/simulated_ads_state.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
-#include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/anim/timers.hpp"
@@ -27,7 +29,6 @@ constexpr std::size_t kMaxCalls = 500;
 struct World {
   Json configured = Json::object();  // network -> unit -> scenario
   Json file = Json::object();        // "lib_ads.json" as every network's default
-  std::optional<bool> video_toggle;  // the debug menu's switch
   std::map<std::string, bool> loaded;   // network/unit -> has an ad
   std::map<std::string, bool> refilled;  // network/unit -> a no-fill came, the next fills
   std::vector<Call> calls;
@@ -81,7 +82,6 @@ Json scenario(const std::string& network, const std::string& unit) {
   }
   merge(w().configured.value("*", Json()));
   merge(w().configured.value(network, Json()));
-  if (unit == "video" && w().video_toggle) s["load"] = *w().video_toggle ? "fill" : "no_fill";
   return s;
 }
 
@@ -268,18 +268,14 @@ lib_ads_adapter::AdapterPtr make(const std::string& network) {
 
 }  // namespace
 
-lib_ads_adapter::AdapterPtr get_lib_ads_simulated_plugin(const Json& params) {
-  const std::string network = text(params, "provider", "");
-  if (network.empty()) return nullptr;
-  if (network == "mirtal" && lib_ads_adapter::has_registered("mirtal")) return lib_ads_adapter::make_adapter("mirtal");
-  return make(network);
-}
-
 void install() {
   load_file();
-  lib_ads_adapter::set_simulated_factory([](const std::string& network) {
-    return get_lib_ads_simulated_plugin({{"provider", network}});
-  });
+  detail::Network& n = detail::net();
+  n.is_simulator = globals().is_simulator && globals().is_simulator();
+  n.allow_simulated_ads = n.is_simulator && settings::flag("debug");
+  lib_ads_adapter::set_simulated_factory([](const std::string& network) { return make(network); });
+  lib_ads_adapter::set_forced_simulation_factory(
+      [](const std::string& network) { return get_lib_ads_simulated_plugin({{"provider", network}}); });
 }
 
 void configure(const std::string& network, const std::string& unit, const Json& scenario) {
@@ -302,14 +298,8 @@ void reset() {
   for (auto& t : w().timers) t.cancel();
   remove_placeholder();
   w() = World{};
-}
-
-void toggle_video() {
-  const bool now_on = !w().video_toggle.value_or(flag(w().file, "video_ready"));
-  w().video_toggle = now_on;
-  debug(std::string("simulated videos ") + (now_on ? "fill" : "no fill"));
-  lib_ads::toggle_video();
-  if (auto* lib = lib_ads_v2::get(); lib && now_on && lib->initialized) lib->set_preload_timer("video", 0);
+  detail::reset_windows();
+  detail::reset_network();
 }
 
 const std::vector<Call>& calls() { return w().calls; }

@@ -91,9 +91,20 @@ lib_ads_v2::Layer* live() {
   return nullptr;
 }
 
+namespace {
+// The rewarded-video calls also reach a library whose entry points another
+// module has taken over.
+lib_ads_v2::Layer* video_live() {
+  if (auto* lib = live()) return lib;
+  if (g_switch) return nullptr;
+  auto* lib = lib_ads_v2::get();
+  return lib && lib->entry_points_taken ? lib : nullptr;
+}
+}  // namespace
+
 VideoAnswer is_video_ready(const std::string& hook, bool check_only) {
-  if (auto* lib = live()) {
-    auto r = lib->is_video_ready(hook, check_only);
+  if (auto* lib = video_live(); lib && lib->is_video_ready_fn) {
+    auto r = lib->is_video_ready_fn(hook, check_only);
     note(check_only ? "check_is_video_ready" : "is_video_ready", hook, r.ok);
     return {r.ok, r.reason.value_or("unknown")};
   }
@@ -106,7 +117,7 @@ VideoAnswer is_video_ready(const std::string& hook, bool check_only) {
 VideoAnswer check_is_video_ready(const std::string& hook) { return is_video_ready(hook, true); }
 
 bool show_video(const std::string& hook) {
-  if (auto* lib = live()) {
+  if (auto* lib = video_live(); lib && lib->show_video_fn) {
     note("show_video", hook, true);
     lib->show_video_fn(hook);
     return true;

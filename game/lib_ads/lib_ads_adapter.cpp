@@ -15,6 +15,10 @@ Factory& simulated() {
   static Factory f;
   return f;
 }
+Factory& forced() {
+  static Factory f;
+  return f;
+}
 
 }  // namespace
 
@@ -25,6 +29,10 @@ void set_simulated_factory(Factory factory) { simulated() = std::move(factory); 
 bool has_simulated() { return static_cast<bool>(simulated()); }
 
 AdapterPtr make_simulated(const std::string& network) { return simulated() ? simulated()(network) : nullptr; }
+void set_forced_simulation_factory(Factory factory) { forced() = std::move(factory); }
+AdapterPtr make_forced_simulated(const std::string& network) {
+  return forced() ? forced()(network) : make_simulated(network);
+}
 
 AdapterPtr make_adapter(const std::string& network) {
   if (auto it = registry().find(network); it != registry().end() && it->second)
@@ -35,6 +43,7 @@ AdapterPtr make_adapter(const std::string& network) {
 void reset_registry() {
   registry().clear();
   simulated() = nullptr;
+  forced() = nullptr;
 }
 
 void raise_unit_event(const std::string& unit, const std::string& provider, const std::string& action,

@@ -45,6 +45,10 @@ bool has_simulated();
 AdapterPtr make_adapter(const std::string& network);
 // The simulated adapter (nullptr when none is installed).
 AdapterPtr make_simulated(const std::string& network);
+// The adapters of forced simulation (`debug` with `force_simulated_ads`): the
+// simulated ad network's, else the simulated adapter above.
+void set_forced_simulation_factory(Factory factory);
+AdapterPtr make_forced_simulated(const std::string& network);
 void reset_registry();
 
 // {provider, action, success?, info?, format?, _event?} raised under `unit`.

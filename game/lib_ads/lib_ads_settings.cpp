@@ -121,6 +121,7 @@ Layer::Layer() {
   PROVIDERS = providers_for(provider_mode);
   banner_border_enabled = settings::flag("banner_border");
   show_video_fn = [this](const std::optional<std::string>& h) { show_video(h); };
+  is_video_ready_fn = [this](const std::optional<std::string>& h, bool check_only) { return is_video_ready(h, check_only); };
   show_interstitial_fn = [this](const Json& h, bool f, bool p, bool c) { return show_interstitial(h, f, p, c); };
   refresh_mirtal_settings();
 }
@@ -351,7 +352,7 @@ void Layer::parse_settings() {
       Provider pr;
       pr.provider = p;
       pr.lib = simulated ? (p == C.HOUSE_NETWORK && lib_ads_adapter::has_registered(p) ? lib_ads_adapter::make_adapter(p)
-                                                                                       : lib_ads_adapter::make_simulated(p))
+                                                                                       : lib_ads_adapter::make_forced_simulated(p))
                          : lib_ads_adapter::make_adapter(p);
       pr.init_params = ids();
       if (p == "appodeal") pr.init_params[ty] = true;

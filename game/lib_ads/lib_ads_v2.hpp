@@ -157,6 +157,12 @@ struct Layer {
   std::function<bool(const std::string& network)> check_provider_disabled;
   // The full-screen shows, replaced by the show wrapper.
   std::function<void(const std::optional<std::string>& hook_name)> show_video_fn;
+  // The game's rewarded-video entry points (lib_ads::is_video_ready and
+  // show_video go through these and show_video_fn). The simulated network's
+  // takeover mode replaces both and sets `entry_points_taken`, so they answer
+  // the game also while ads are off.
+  std::function<Answer(const std::optional<std::string>& hook_name, bool check_only)> is_video_ready_fn;
+  bool entry_points_taken = false;
   std::function<Answer(const Json& hook_name, bool force, bool panel_off, bool check_only)> show_interstitial_fn;
 
   // --- settings and road map ----------------------------------------------

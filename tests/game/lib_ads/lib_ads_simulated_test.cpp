@@ -95,19 +95,6 @@ TEST_F(Simulated, BadConfigurationFilesGiveNoFillAndAClearLine) {
   }
 }
 
-TEST_F(Simulated, TheDebugSwitchFillsEveryNetworksVideos) {
-  auto& lib = running(document({hook("admob", "rewarded_video", 1)}));
-  EXPECT_FALSE(lib.is_video_ready(std::string("v")).ok);
-  simulated_ads::toggle_video();
-  h->advance(100000);  // past the no-fill cool-down of the first round
-  EXPECT_TRUE(lib.is_video_ready(std::string("v")).ok);
-  simulated_ads::toggle_video();
-  lib.show_video(std::string("v"));
-  h->advance(3000);
-  h->advance(60000);
-  EXPECT_FALSE(lib.is_video_ready(std::string("v")).ok);
-}
-
 // --- the show wrapper ----------------------------------------------------------------
 
 TEST_F(Simulated, AWrappedInterstitialIsSavedThenShownTwoFramesLater) {
