@@ -740,8 +740,9 @@ void CreativeView::ensure_close_control() {
   for (const auto& c : closers)
     if (usable(c)) return;
   debug("the template has no visible close control; the view adds its own");
-  auto layer = add_layer("xp_close");
-  auto button = pd::new_image(layer.get(), kCloseImage, kCloseSize, kCloseSize);
+  // Above every layer, and in none a template can name.
+  auto top = pd::new_group(this);
+  auto button = pd::new_image(top.get(), kCloseImage, kCloseSize, kCloseSize);
   button->name = "xp_view_close";
   button->x = W / 2 - kCloseSize / 2 - 6;
   button->y = -H / 2 + kCloseSize / 2 + 6;
