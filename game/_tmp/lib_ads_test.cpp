@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/lib_ads/lib_ads_xp_video.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -90,6 +91,11 @@ std::vector<std::string> panel_names() {
 
 void register_scene() {
   add_panel("xp_video", [](float x, float y) { return lib_ads_xp_video::test(x, y); });
+  // Its buttons are centred on the panel's x and start at its y.
+  add_panel("lib_ads", [](float x, float y) -> platform::display::NodePtr {
+    lib_ads_v2::Layer* lib = lib_ads_v2::get();
+    return lib ? lib->test(x + 75, y + 15) : nullptr;
+  });
   platform::scene::register_scene(kSceneName, [] { return std::make_shared<TestScene>(); });
 }
 

@@ -358,6 +358,14 @@ void Column::relabel(platform::widget::PushButton& button, const std::string& la
   if (auto t = std::dynamic_pointer_cast<platform::display::Text>(button.find("label"))) t->set_text(label);
 }
 
+PanelGroup::~PanelGroup() {
+  for (auto id : listeners_) platform::input::bus().remove(id);
+}
+
+void PanelGroup::listen(const std::string& event, platform::input::Listener fn) {
+  listeners_.push_back(platform::input::bus().add(event, std::move(fn)));
+}
+
 void raise_info(const std::string& provider, const std::string& key, bool value) {
   platform::input::bus().dispatch("info_event", Json{{"name", "info_event"}, {"provider", provider}, {key, value ? "true" : "false"}});
 }

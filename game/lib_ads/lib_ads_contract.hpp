@@ -169,6 +169,16 @@ class Column {
   static std::string node_name(const std::string& label);
 };
 
+// A test panel's group: the bus listeners it takes go when it goes.
+class PanelGroup : public platform::display::Node {
+ public:
+  ~PanelGroup() override;
+  void listen(const std::string& event, platform::input::Listener fn);
+
+ private:
+  std::vector<platform::input::ListenerId> listeners_;
+};
+
 // Raises {name "info_event", provider, key: "true"/"false"}.
 void raise_info(const std::string& provider, const std::string& key, bool value);
 

@@ -256,6 +256,9 @@ struct Layer {
   // Debug switches of set_debug_params.
   Json debug_params = Json::object();
 
+  // The developer panel of buttons that drive the library by hand, at (x, y).
+  platform::display::NodePtr test(float x = 0, float y = 0);
+
  private:
   friend struct Impl;
   std::vector<platform::input::ListenerId> unit_listeners_;

@@ -76,6 +76,8 @@ struct Module {
   bool wrapped = false;
   PanelLines lines;
   PanelHost host;
+  // The player covers the game and takes the back key itself while a video is on screen.
+  KeyBlock::Hold player_hold;
 };
 
 Module& raw() {
@@ -136,6 +138,8 @@ void core_listener(const Json& event) {
     m.state.init_success = phase == "onInitSuccess";
     if (phase == "onInitFailed") m.state.initialized = false;
   }
+  if (phase == "onAdDisplayed" && !m.player_hold.held()) m.player_hold = startup_globals().KEY_EVENT_BLOCKED.take();
+  if (phase == "onAdClosed" || phase == "onAdFailedToDisplay") m.player_hold.release();
   if (m.client) {
     Listener client = m.client;  // the client may replace itself while it runs
     client(event);
@@ -451,15 +455,6 @@ void set_look(TestEndcard& look, const std::string& field, const Json& v) {
   else if (field == "ad_sticker") look.ad_sticker = text();
 }
 
-// The panel's group: it stops listening to the ad events when it goes.
-class Panel : public display::Node {
- public:
-  std::vector<platform::input::ListenerId> listeners;
-  ~Panel() override {
-    for (auto id : listeners) platform::input::bus().remove(id);
-  }
-};
-
 // Buttons carry names of their own, apart from the other panels' "ad_test_" ones.
 pw::PushButtonPtr named(pw::PushButtonPtr b) {
   b->name = "xp_video_" + b->name.substr(std::string("ad_test_").size());
@@ -484,7 +479,7 @@ void wrap_listener_once() {
 display::NodePtr test(float x, float y) {
   Module& m = module();
   wrap_listener_once();
-  auto panel = std::make_shared<Panel>();
+  auto panel = std::make_shared<lib_ads_contract::PanelGroup>();
   panel->name = "xp_video_panel";
   panel->x = x;
   panel->y = y;
@@ -507,14 +502,14 @@ display::NodePtr test(float x, float y) {
   for (const char* ev : {"interstitial_event", "video_event"}) {
     std::weak_ptr<display::Text> weak = event_line;
     const std::string name = ev;
-    panel->listeners.push_back(platform::input::bus().add(ev, [weak, name](const Json& e) {
+    panel->listen(ev, [weak, name](const Json& e) {
       if (e.value("provider", Json()) != "mirtal") return false;
       std::string out = name + " " + e.value("action", std::string("?"));
       if (e.contains("success")) out += " success=" + text_of(e["success"]);
       if (e.contains("info") && !e["info"].is_null()) out += " " + text_of(e["info"]);
       write(weak, out);
       return false;
-    }));
+    });
   }
 
   auto st = std::make_shared<PanelState>();

@@ -51,6 +51,7 @@ TEST_F(XpVideoPanel, ATestVideoFromThePanelPlaysToItsEndCardAndCloses) {
   EXPECT_TRUE(e2e::node(shown, "xp_video_player").is_object()) << "the video's placeholder was on screen";
   EXPECT_TRUE(e2e::node(r.report, "xp_video_player").is_null()) << "and is gone";
   EXPECT_EQ(r.report["scene"]["current"], "lib_ads_test");
+  EXPECT_TRUE(e2e::node(r.report, "lib_ads_test_init").is_object()) << "the ad library's panel beside it";
   const e2e::Json& plugin = r.report["plugins"]["plugin.mirtal.lib_ads.xp_video"];
   EXPECT_EQ(calls(plugin, "init"), 1);
   EXPECT_EQ(calls(plugin, "load"), 1);

@@ -263,6 +263,24 @@ TEST_F(XpVideoCase, AVideoPlaysThroughEveryPhaseWithTheFieldsOfItsTable) {
   EXPECT_EQ(stages, (std::vector<std::string>{"json", "download", "download", "done"}));
 }
 
+// The back key belongs to the player while its video is on screen, and to
+// the game again once it closes or fails to show.
+TEST_F(XpVideoCase, TheBackKeyIsBlockedWhileAVideoIsOnScreen) {
+  started();
+  auto& blocked = startup_globals().KEY_EVENT_BLOCKED;
+  for (const char* show : {"play", "fail"}) {
+    SCOPED_TRACE(show);
+    plugin().configure({{"show", show}});
+    xpv::load("interstitial", xpv::test_response("interstitial"), true, "", "");
+    h->advance(600);
+    ASSERT_TRUE(xpv::show("interstitial", 0).success);
+    h->frames(2);
+    EXPECT_EQ(static_cast<bool>(blocked), std::string(show) == "play");
+    if (plugin().showing()) ASSERT_TRUE(h->tap("xp_video_skip"));
+    EXPECT_FALSE(blocked);
+  }
+}
+
 TEST_F(XpVideoCase, TheSecondLoadOfAVideoComesFromTheCache) {
   started();
   for (int i = 0; i < 2; ++i) {
@@ -550,13 +568,16 @@ TEST_F(XpVideoCase, TheTestSceneShowsItsPanelsSideBySide) {
   };
   ads_test_scene::add_panel("second", box("replaced_box"));
   ads_test_scene::add_panel("second", box("second_box"));
-  EXPECT_EQ(ads_test_scene::panel_names(), (std::vector<std::string>{"xp_video", "second"})) << "one entry per name";
+  EXPECT_EQ(ads_test_scene::panel_names(), (std::vector<std::string>{"xp_video", "lib_ads", "second"})) << "one entry per name";
+  lib_ads_v2::load();
   platform::scene::goto_scene(ads_test_scene::kSceneName);
   h->frames(2);
   auto first = h->find("xp_video_panel");
+  auto library = h->find("lib_ads_panel");
   auto second = h->find("second");
-  ASSERT_TRUE(first && second);
-  EXPECT_GT(second->x, first->x + 150);
+  ASSERT_TRUE(first && library && second);
+  EXPECT_GT(library->x, first->x + 150);
+  EXPECT_GT(second->x, library->x + 75);
   EXPECT_TRUE(h->find("xp_video_init"));
   EXPECT_TRUE(h->find("second_box"));
   EXPECT_FALSE(h->find("replaced_box")) << "a panel of the same name is replaced";
