@@ -75,7 +75,6 @@ struct Module {
   Listener plugin_listener;
   bool wrapped = false;
   PanelLines lines;
-  PanelHost host;
   // The player covers the game and takes the back key itself while a video is on screen.
   KeyBlock::Hold player_hold;
 };
@@ -83,6 +82,13 @@ struct Module {
 Module& raw() {
   static Module m;
   return m;
+}
+
+// The adapter's wiring, kept apart from the module: filling it at start-up
+// must not load the plugin before the settings are there.
+PanelHost& host_slot() {
+  static PanelHost h;
+  return h;
 }
 
 void core_listener(const Json& event);
@@ -361,7 +367,7 @@ std::string on_off(bool on) { return on ? "on" : "off"; }
 
 // The adapter's operation when it has filled it, else the player's own.
 PanelHost effective_host() {
-  PanelHost h = module().host;
+  PanelHost h = host_slot();
   if (!h.init)
     h.init = [] {
       const Result r = lib_ads_xp_video::init([](const Json&) {}, {settings::flag("parental_gate"), settings::flag("lib_ads_inline_install")});
@@ -621,7 +627,7 @@ display::NodePtr test(float x, float y) {
   return panel;
 }
 
-PanelHost& panel_host() { return module().host; }
+PanelHost& panel_host() { return host_slot(); }
 
 void reset() { raw() = Module{}; }
 

@@ -103,7 +103,8 @@ PanelHost& panel_host();
 // The debug test panel at (x, y).
 platform::display::NodePtr test(float x, float y);
 
-// Unloads the module: the next call loads it (and the plugin) again.
+// Unloads the module: the next call loads it (and the plugin) again. The
+// panel host stays as the adapter filled it.
 void reset();
 
 }  // namespace lib_ads_xp_video

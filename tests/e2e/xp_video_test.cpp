@@ -33,7 +33,7 @@ TEST_F(XpVideoPanel, ATestVideoFromThePanelPlaysToItsEndCardAndCloses) {
   const std::string playing = file("playing.json");
   e2e::Outcome r;
   {
-    e2e::AssetsOverride assets(home, {{"targetPlatform", "itunes"}, {"kestroEnterprise", true}});
+    e2e::AssetsOverride assets(home, {{"targetPlatform", "itunes"}, {"kestroEnterprise", true}, {"xp_video_enabled", true}});
     r = play("at 0 wait-scene lib_ads_test 900\n"
              "at 5 tap-node xp_video_init\n"
              "at 30 tap-node xp_video_load_ok\n"

@@ -26,6 +26,7 @@ XpVideo& plugin() { return platform::plugins::xp_video(); }
 class XpVideoCase : public AdsCase {
  protected:
   std::vector<Json> events;  // what the client listener heard
+  xpv::PanelHost adapter_host;  // what the game wired, put back afterwards
 
   XpVideoCase() { build["targetPlatform"] = "itunes"; }
   void SetUp() override {
@@ -34,8 +35,11 @@ class XpVideoCase : public AdsCase {
     plugin().reset();
     xpv::reset();
     parental_gate::reset();
+    adapter_host = xpv::panel_host();
+    xpv::panel_host() = {};  // the panel over the player alone
   }
   void TearDown() override {
+    xpv::panel_host() = adapter_host;
     plugin().reset();
     xpv::reset();
     parental_gate::reset();
@@ -102,6 +106,15 @@ TEST_F(XpVideoCase, WithoutThePluginEveryOperationRefuses) {
     EXPECT_TRUE(plugin().calls().empty());
     settings::load(build);
   }
+}
+
+// The adapter fills the panel host at start-up, before the settings are
+// read: that must not decide the plugin's load.
+TEST_F(XpVideoCase, FillingThePanelHostDoesNotLoadTheModule) {
+  settings::load(Json::object());
+  xpv::panel_host().version = [] { return std::string("1.24"); };
+  settings::load(build);
+  EXPECT_TRUE(xpv::available());
 }
 
 TEST_F(XpVideoCase, TheSimulatorPlaysTheStandInWhenItsFileIsThere) {
