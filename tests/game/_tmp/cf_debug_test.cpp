@@ -7,11 +7,13 @@
 #include "game/_tmp/fps.hpp"
 #include "game/_tmp/osd/lib_osd_events.hpp"
 #include "game/_tmp/scene_character_test.hpp"
+#include "game/_tmp/simulated_ads.hpp"
 #include "game/town/snow_edit.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/utils_developer.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/touch.hpp"
@@ -252,6 +254,20 @@ TEST_F(DebugMenu, ChristmasSwitchedOnWhileThePlayerTurnedItOff) {
   press("toggle_xmas");
   EXPECT_EQ(label("toggle_xmas"), "Enable christmas");
   EXPECT_EQ(globals().session["christmas_enabled"], false);
+}
+
+TEST_F(DebugMenu, SimulatedAdsSwitchesTheRewardedVideosToTheSimulatedNetworkAndBack) {
+  start_developer();
+  press("load_simulated_ads");
+  EXPECT_TRUE(simulated_ads::simulated_ads_loaded());
+  EXPECT_EQ(label("load_simulated_ads"), "Unload sim ads");
+  EXPECT_FALSE(lib_ads::check_is_video_ready("shop_video").ready);
+  h->advance(2100);
+  EXPECT_TRUE(lib_ads::check_is_video_ready("shop_video").ready) << "a simulated video, with ads off as they are";
+  press("load_simulated_ads");
+  EXPECT_FALSE(simulated_ads::simulated_ads_loaded());
+  EXPECT_EQ(label("load_simulated_ads"), "Load sim ads");
+  EXPECT_FALSE(lib_ads::check_is_video_ready("shop_video").ready);
 }
 
 TEST_F(DebugMenu, AdsOffTwiceBringsEveryValueBack) {
