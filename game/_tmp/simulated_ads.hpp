@@ -12,9 +12,9 @@
 //
 // The scripted stand-in: one adapter that plays any network without an
 // adapter module of its own with the real unit events, so the ad library runs
-// whole on a machine without ad networks. Tests configure it per network and unit; the running game reads
-// "lib_ads.json" in the documents folder, whose top-level switches are every
-// network's default:
+// whole on a machine without ad networks. Tests configure it per network and
+// unit; the running game reads "lib_ads.json" in the documents folder, whose
+// top-level switches are every network's default:
 //   {"video_ready": true, "refill": true, "video_end": "rewarded", "video_ms": 2000,
 //    "interstitial_ready": true, "interstitial_ms": 1500, "banner": true,
 //    "networks": {"admob": {"video": {"load": "no_fill"}, "interstitial": {...}}}}
