@@ -7,6 +7,8 @@
 
 #include "game/_tmp/console.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/character/test_animations.hpp"
+#include "game/home/rooms/home_livingroom_test.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
@@ -543,5 +545,7 @@ void register_all() {
   scene_character_test::register_scene();
   scene_font_test::register_scene();
   ads_test_scene::register_scene();
+  home_livingroom_test::register_scene();
+  test_animations::register_scene();
 }
 }  // namespace developer_scenes

@@ -1,7 +1,10 @@
 // The living room: the pet's play room with the wool ball, the fishbowl, the
-// radio, the television and the sofa it can sit on (and fall off).
+// radio, the television and the sofa it can sit on (and fall off); and its
+// developers' copy "home_livingroom_test" on the wide, scrolling room.
 #include <algorithm>
 #include <cmath>
+
+#include "game/core/constants.hpp"
 
 #include "game/character/lib_character.hpp"
 #include "game/display/host.hpp"
@@ -26,6 +29,21 @@ using platform::input::bus;
 constexpr float kFloorLine = 245;
 constexpr float kSofaWindow = 55;
 constexpr float kParkDistance = 40;
+constexpr float kTestWidth = 1500;
+
+// Where the developers' copy differs from the living room.
+struct Variant {
+  bool wide = false;            // the 1500-point test room
+  float bookshelf_x = 45;
+  bool log_names = true;        // the games button is pressed with an analytics name
+  bool photo_pet = true;        // the selfie is handed the pet
+  const char* tree_night = "lvr_xmas_tree_darkness.png";
+};
+const Variant& variant(const RoomScene& s) {
+  static const Variant home{};
+  static const Variant test{true, -450, false, false, "spruce_night1.png"};
+  return s.def.room_name == "livingroom_test" ? test : home;
+}
 
 template <class T>
 std::shared_ptr<T> item(const RoomScene& s, const std::string& key) {
@@ -55,7 +73,16 @@ void press_hud(const Json& target) {
   if (auto& hud = home_lib_interface::module().main_interface) hud->_button_handler({{"target", target}});
 }
 
-std::string sofa_action() { return inv::banner_on(true) ? "l_sofa_drop" : "sofa_drop"; }
+// The games button, with the analytics name the living room gives it.
+void press_games(const RoomScene& s, const char* log_event_name) {
+  Json target = {{"name", "button_games"}};
+  if (variant(s).log_names) target["log_event_name"] = log_event_name;
+  press_hud(target);
+}
+
+std::string sofa_action(const RoomScene& s) {
+  return !variant(s).wide && inv::banner_on(true) ? "l_sofa_drop" : "sofa_drop";
+}
 
 void stop_listening_fall(RoomScene& s) {
   if (!s.room) return;
@@ -75,7 +102,7 @@ bool put_on_sofa(RoomScene& s, bool silent) {
   auto sofa = item<inv::Furniture>(s, "sofa");
   if (!pet || !sofa || visiting(s)) return false;
   if (pet->walking()) pet->walk_to(std::nullopt, false, true);
-  if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", sofa_action()}, {"speak", !silent}})) return false;
+  if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", sofa_action(s)}, {"speak", !silent}})) return false;
   pet->cancel_transition("posy_reset");
   if (auto l = s.room->layer("character")) l->insert(pet);
   pet->char_flip_base = sofa->x;
@@ -94,6 +121,7 @@ bool put_on_sofa(RoomScene& s, bool silent) {
     return false;
   });
   task("put_on_sofa");
+  if (variant(s).wide) pet->fix_camera = true;
   return true;
 }
 
@@ -102,7 +130,8 @@ namespace {
 void on_cat_fall(RoomScene& s) {
   auto pet = pet_of(s);
   if (!pet) return;
-  lib_stats::set_disease(Json::array({"tail", "head"}));
+  // The test room asks for a disease the table lacks, which changes nothing.
+  lib_stats::set_disease(variant(s).wide ? Json("broken") : Json::array({"tail", "head"}));
   s.room->reset_character({{"x", pet->x}});
   pet->set_char_flip(false);
   pet->current_state = "floor_broken";
@@ -114,23 +143,30 @@ bool floor_tap(RoomScene& s, const pd::TouchEvent& e) {
   auto pet = pet_of(s);
   if (e.phase != "began" || visiting(s) || !pet) return true;
   auto local = s.room->content_to_local(e.x, e.y);
-  if (pet->current_state == "sofa" && e.y > kFloorLine) {
+  // The wide room measures in its own (scrolled) coordinates.
+  const bool wide = variant(s).wide;
+  const float y = wide ? local.y : e.y;
+  if (pet->current_state == "sofa" && y > kFloorLine) {
     const auto& sc = s.room->scr;
-    s.room->reset_character({{"x", std::clamp(local.x, sc.L + 70, sc.R - 70)}});
+    const float lo = wide ? *s.room->options.char_min_x : sc.L + 70, hi = wide ? *s.room->options.char_max_x : sc.R - 70;
+    s.room->reset_character({{"x", std::clamp(local.x, lo, hi)}});
+    if (wide) pet->fix_camera = true;
     bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}});
-  } else if (pet->current_state == "floor" && e.y >= kFloorLine) {
+  } else if (pet->current_state == "floor" && y >= kFloorLine) {
     pet->walk_to(local.x);
   }
   return true;
 }
 
 // Over the sofa's drop window: the carried pet's content point lies within
-// 55 px of the sofa's x and above its y + 10.
+// 55 px of the sofa's x and above its y less `drop_offset_y`. The finger's
+// point is where the pet goes with this move.
 bool over_sofa(const RoomScene& s, float x, float y) {
   auto sofa = item<inv::Furniture>(s, "sofa");
   if (!sofa) return false;
   auto p = s.room->content_to_local(x, y);
-  return std::abs(p.x - sofa->x) < kSofaWindow && p.y < sofa->y + 10;
+  const float offset = static_cast<float>(constants::number("drop_offset_y", -10));
+  return std::abs(p.x - sofa->x) < kSofaWindow && p.y < sofa->y - offset;
 }
 
 // The pet's touches: lifted off the sofa or the floor where it fell, and
@@ -152,7 +188,19 @@ bool character_touch(RoomScene& s, const Json& e) {
     const float sx = e.value("xStart", x), sy = e.value("yStart", y);
     if (st != "air" && sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && pet->touch_on_spine(x, y)) {
       pet->mute();
-      s.room->reset_character({{"x", pet->x}});
+      if (variant(s).wide) {
+        // Lifted off where it sat: the pet's own carrying takes it from there.
+        auto* parent = pet->parent();
+        const auto at = parent ? parent->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
+        s.room->reset_character({{"x", pet->x}});
+        if (auto* now = pet->parent()) {
+          const auto local = now->content_to_local(at.x, at.y);
+          pet->x = local.x;
+          pet->y = local.y;
+        }
+      } else {
+        s.room->reset_character({{"x", pet->x}});
+      }
     } else if (st == "air") {
       const bool over = over_sofa(s, x, y) && lib_stats::health_priority().is_null() && !lib_stats::wc_priority();
       if (over != pet->fields.value("can_drop", false))
@@ -238,13 +286,13 @@ void photo_taken(RoomScene& s) {
   if (visiting(s) || !painting) return;
   if (!painting->is_selfie) {
     painting->set(11);
-    lib_stats::set_room_data("livingroom", "painting", 11);
+    lib_stats::set_room_data(s.def.room_name, "painting", 11);
   }
   if (auto photo = std::dynamic_pointer_cast<inv::SelfiePhoto>(painting->item_of("painting"))) {
     inv::SelfieOptions o;
     o.take_new = true;
     auto pet = pet_of(s);
-    o.character = pet.get();
+    if (variant(s).photo_pet) o.character = pet.get();
     photo->load_selfie(o);
   }
   if (on_floor(s)) gated("take_selfie");
@@ -290,11 +338,11 @@ void build_livingroom(RoomScene& s) {
 
   inv::BookshelfParams bp;
   bp.furniture.id = room.slot_id("bookshelf");
-  bp.furniture.x = 45;
+  bp.furniture.x = variant(s).bookshelf_x;
   bp.furniture.y = kFloorLine;
   bp.furniture.group = middle.get();
   bp.furniture.callback = [&s](const inv::NodePtr& t, const Json&) { drawer_opened(s, t, "open_lvr_bookshelf_"); };
-  bp.gamebox_callback = [] { press_hud({{"name", "button_games"}, {"log_event_name", "minigames_gamebox_click"}}); };
+  bp.gamebox_callback = [&s] { press_games(s, "minigames_gamebox_click"); };
   bp.xmas_tree_callback = [] { press_hud({{"name", "button_xmas_tree"}}); };
   bp.on_set_callback = [&s](inv::Furniture&) {
     if (s.room && s.room->item("darkness")) refresh_tree_darkness(s);
@@ -408,7 +456,7 @@ void build_livingroom(RoomScene& s) {
   tp.x = 428;
   tp.y = kFloorLine - 48 + 1.5f;
   tp.group = middle.get();
-  tp.callback = [] { press_hud({{"name", "button_games"}, {"log_event_name", "minigames_tv_click"}}); };
+  tp.callback = [&s] { press_games(s, "minigames_tv_click"); };
   auto tv = inv::new_livingroom_tv(std::move(tp));
   (*room.items)["tv"] = tv;
   radio->to_front();
@@ -419,8 +467,8 @@ void build_livingroom(RoomScene& s) {
   s.build_slot(carpet_sd);
 
   const auto& m = pd::stage().metrics();
-  auto tree_night = pd::new_image(room.layer("darkness").get(), "images/home/livingroom/lvr_xmas_tree_darkness.png", 704,
-                                  m.actualContentHeight);
+  auto tree_night = pd::new_image(room.layer("darkness").get(), std::string("images/home/livingroom/") + variant(s).tree_night,
+                                  704, m.actualContentHeight);
   tree_night->x = room.scr.C;
   tree_night->y = m.contentHeight / 2;
   tree_night->name = "xmas_tree_darkness";
@@ -440,7 +488,13 @@ void build_livingroom(RoomScene& s) {
         lib_stats::set_game_data("livingroom_fish_dead", true);
       }
   };
-  setup_wheel_toy(s);
+  setup_wheel_toy(s, !variant(s).wide);
+  if (variant(s).wide) {
+    auto label = pd::new_text(room.layer("interface").get(), "TEST SCENE", room.scr.C, m.contentHeight - m.screenOriginY - 10,
+                              "DejaVuSans-Bold", 10);
+    label->name = "dbg_info";
+    (*room.items)["dbg_info"] = label;
+  }
 }
 
 // After the framework's on_create: the bowl's dirt and the fish's death from
@@ -532,6 +586,54 @@ const RoomDef& livingroom_def() {
                         {"wall", {{"x", 405}, {"y", 109}, {"fixed", true}}},
                         {"fish", {{"x", 99}, {"y", 211}, {"r", 180}, {"fixed", true}}},
                         {"wool", {{"x", 210}, {"y", 178}, {"fixed", true}}}};
+    return r;
+  }();
+  return d;
+}
+
+const RoomDef& livingroom_test_def() {
+  static const RoomDef d = [] {
+    RoomDef r = livingroom_def();
+    r.scene_name = "home_livingroom_test";
+    r.room_name = "livingroom_test";
+    r.catalog_room = "livingroom";
+    r.width = kTestWidth;
+    r.gift_box = false;
+    r.light_task = "livingroom_light";
+    r.layers = {"back",  "middle", "character", "wof",      "front",    "goodies",
+                "trash", "table",  "darkness",  "interface", "edit_buttons"};
+    // Lifted off the sofa where it sat, the pet still lands on the floor.
+    r.on_pet = [](RoomScene& s) {
+      auto pet = pet_of(s);
+      if (!pet) return;
+      pet->touch_override = [&s](const Json& e) { return character_touch(s, e); };
+      std::weak_ptr<lib_character::Character> weak = pet;
+      const float floor_y = s.def.pet_y;
+      auto carry = pet->options.pickup_callback;
+      pet->options.pickup_callback = [weak, floor_y, carry] {
+        if (auto p = weak.lock(); p && p->current_state == "air") p->original_y = floor_y;
+        return carry ? carry() : Json();
+      };
+    };
+    r.after_create = [](RoomScene& s) {
+      restore_livingroom(s);
+      refresh_tree_darkness(s);
+      if (s.room) s.room->put_on_sofa = [&s](bool silent) { return put_on_sofa(s, silent); };
+    };
+    r.edit_positions = {{"bookshelf", {{"x", 20}, {"y", -20}}},
+                        {"window", {{"x", -15}, {"y", 43}}},
+                        {"curtain", {{"x", 20}, {"y", -30}}},
+                        {"table", {{"x", 30}, {"y", -40}}},
+                        {"sofa", {{"x", 30}, {"y", -18}, {"r", 180}}},
+                        {"pillow_left", {{"x", 0}, {"y", 0}}},
+                        {"pillow_right", {{"x", 0}, {"y", 0}}},
+                        {"tv_drawer", {{"x", -20}, {"y", -10}, {"r", 180}}},
+                        {"carpet", {{"x", 20}, {"y", -5}}},
+                        {"painting", {{"x", 345}, {"y", 138}, {"fixed", true}}},
+                        {"floor", {{"x", 450}, {"y", 270}, {"fixed", true}}},
+                        {"wall", {{"x", 420}, {"y", 110}, {"fixed", true}}},
+                        {"fish", {{"x", 122}, {"y", 210}, {"r", 180}, {"fixed", true}}},
+                        {"wool", {{"x", 207}, {"y", 178}, {"fixed", true}}}};
     return r;
   }();
   return d;

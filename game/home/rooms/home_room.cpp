@@ -97,7 +97,7 @@ void RoomScene::create(const Json& params) {
     pet->current_state = "floor";
     if (def.on_reset) def.on_reset(*this, opts, true);
   };
-  fields["allow_gift_box"] = def.home_room;
+  fields["allow_gift_box"] = def.home_room && def.gift_box;
   room->create();
   view->insert(room);
   // The bedroom shows its sleeping pet; elsewhere a sleeping pet is in bed.
@@ -110,8 +110,12 @@ void RoomScene::create(const Json& params) {
 
 void RoomScene::build() {
   const inv::Screen& s = room->scr;
-  for (const char* l : kLayers)
-    if (std::string(l) != "wof" || def.room_name == "livingroom") room->add_layer(l);
+  if (!def.layers.empty()) {
+    for (const auto& l : def.layers) room->add_layer(l);
+  } else {
+    for (const char* l : kLayers)
+      if (std::string(l) != "wof" || def.room_name == "livingroom") room->add_layer(l);
+  }
   room->gift_box_params = {{"x", def.gift_box_x}, {"y", def.gift_box_y}};
   const float width = def.width.value_or(pd::stage().metrics().actualContentWidth);
   auto back = room->layer("back");
@@ -215,7 +219,7 @@ void RoomScene::read_daytime() {
   // The views outside follow the time of day.
   for (const auto& sd : def.slots)
     if (auto w = sd.kind == "window" ? std::dynamic_pointer_cast<inv::Window>(room->item(sd.slot)) : nullptr) {
-      if (def.room_name == "art_room") w->set_art_room_view(daytime, sd.mirrored);
+      if (def.kind_room() == "art_room") w->set_art_room_view(daytime, sd.mirrored);
       else w->set_view(daytime);
     }
 }
@@ -236,7 +240,8 @@ void RoomScene::on_light(bool silent) {
     auto pet = room->pet();
     if (pet && pet->current_state == "floor" && (!has_windows() || light() > kSleepDarkness))
       platform::input::bus().dispatch("stats_update", {{"action", on ? "turn_light_on" : "turn_light_off"}});
-    platform::input::bus().dispatch("daily_challenge", {{"task", def.room_name + "_light"}});
+    platform::input::bus().dispatch("daily_challenge",
+                                    {{"task", def.light_task.empty() ? def.room_name + "_light" : def.light_task}});
   }
   lib_stats::set_game_data(def.light_key, on ? 1 : 0);
   if (def.on_light) def.on_light(*this, silent);
@@ -244,14 +249,14 @@ void RoomScene::on_light(bool silent) {
 
 void RoomScene::build_slot(const SlotDef& sd) {
   const std::string cat =
-      sd.catalog.empty() ? home_lib_inventory_def::slot_catalog(def.room_name, sd.slot) : sd.catalog;
+      sd.catalog.empty() ? home_lib_inventory_def::slot_catalog(def.kind_room(), sd.slot) : sd.catalog;
   if (cat.empty()) return;
   const Json id = sd.fixed_id ? Json(sd.fixed_id) : room->slot_id(sd.slot);
   auto group = room->layer(sd.layer);
   pd::NodePtr obj;
   if (sd.kind == "window") {
     inv::WindowParams wp;
-    wp.kind = def.room_name;
+    wp.kind = def.kind_room();
     wp.id = id;
     wp.x = sd.x;
     wp.y = sd.y;
@@ -272,7 +277,7 @@ void RoomScene::build_slot(const SlotDef& sd) {
   } else if (sd.kind == "painting") {
     inv::PaintingParams pp;
     pp.def_name = cat;
-    pp.kind = def.room_name;
+    pp.kind = def.kind_room();
     pp.id = id;
     pp.x = sd.x;
     pp.y = sd.y;

@@ -74,6 +74,15 @@ struct RoomDef {
   std::function<Json(class RoomScene&)> back_key;
   bool light_mean = false;  // the darkness level is the windows' mean, not the darkest
   std::function<void(class RoomScene&)> scene_functions;  // the room's own scene functions
+  // A copy of another room stored under its own room name: the room whose
+  // slot catalogs and window and painting kinds it shows ("" this room).
+  std::string catalog_room;
+  // The room's layers bottom to top; empty: the home rooms' layers.
+  std::vector<std::string> layers;
+  bool gift_box = true;     // false: no gift box comes here
+  std::string light_task;  // the switch's daily task; "": room name + "_light"
+  // The catalog room, or the room itself.
+  const std::string& kind_room() const { return catalog_room.empty() ? room_name : catalog_room; }
 };
 
 // The sticks' places of a room: its table, or the default.
@@ -121,6 +130,13 @@ const RoomDef& kitchen_def();
 const RoomDef& livingroom_def();
 const RoomDef& bedroom_def();
 const RoomDef& art_room_def();
+// The developers' wide copy of the living room (1500 points, its own room
+// name "livingroom_test"), registered in developer runs only.
+const RoomDef& livingroom_test_def();
+
+// The living rooms' sofa: seats the pet (silent: without speech); false
+// without a pet, during a visit, or when the game-state store refuses.
+bool put_on_sofa(RoomScene& s, bool silent);
 
 // Registers the five room scenes, the sink scene and the friend-visit transit.
 void register_rooms();

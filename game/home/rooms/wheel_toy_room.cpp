@@ -31,7 +31,7 @@ void break_and_remove(RoomScene& s, const std::shared_ptr<inv::WofToy>& toy) {
   });
 }
 
-void on_tap(RoomScene& s) {
+void on_tap(RoomScene& s, bool coins_off) {
   auto toy = toy_of(s);
   if (!toy) return;
   const auto [available, free] = hli::check_wheel_of_fortune();
@@ -41,10 +41,10 @@ void on_tap(RoomScene& s) {
     hli::enable_interface(false);
     if (pet_on_floor(s)) bus.dispatch("stats_update", {{"action", "wof_spin"}});
     const bool free_spin = free;
-    toy->spin(true, [free_spin] {
+    toy->spin(true, [free_spin, coins_off] {
       hli::show_wheel_of_fortune(true, free_spin);
       hli::enable_interface(true);
-      hli::enable_coins(false);
+      if (coins_off) hli::enable_coins(false);
     });
   } else {
     if (pet_on_floor(s)) bus.dispatch("stats_update", {{"action", "wof_break"}});
@@ -54,10 +54,10 @@ void on_tap(RoomScene& s) {
 
 }  // namespace
 
-void setup_wheel_toy(RoomScene& s) {
+void setup_wheel_toy(RoomScene& s, bool wheel_hooks) {
   if (!s.room) return;
   std::weak_ptr<inv::Room> weak = s.room;
-  s.room->on_exit_wof = [weak](bool spun) {
+  if (wheel_hooks) s.room->on_exit_wof = [weak](bool spun) {
     auto r = weak.lock();
     if (!r || !spun) return;
     auto p = r->pet();
@@ -75,7 +75,7 @@ void setup_wheel_toy(RoomScene& s) {
   p.y = 293;
   auto layer = s.room->layer("wof");
   p.group = layer ? layer.get() : s.room.get();
-  p.callback = [&s] { on_tap(s); };
+  p.callback = [&s, wheel_hooks] { on_tap(s, wheel_hooks); };
   auto toy = inv::new_wof_toy(std::move(p));
   toy->fields["idx"] = "wof_toy";
   (*s.room->items)["wof_toy"] = toy;

@@ -6,8 +6,10 @@
 
 namespace home_rooms {
 
-// At build: the toy when the wheel is available, and the room's reaction to the wheel closing.
-void setup_wheel_toy(RoomScene& s);
+// At build: the toy when the wheel is available, and the room's reaction to
+// the wheel closing. Without `wheel_hooks` (the test room) the wheel opens
+// with the coin bars as they are and the room does not react to its close.
+void setup_wheel_toy(RoomScene& s, bool wheel_hooks = true);
 void wheel_toy_edit(RoomScene& s, bool on);
 // The pet fell: the toy goes still, and breaks apart 300 ms later.
 void break_wheel_toy(RoomScene& s);

@@ -347,7 +347,7 @@ TEST_F(DebugMenu, ThePanelOpenedAndScrolledPressesTheCheats) {
   ASSERT_TRUE(cdl::panel_shown());
   auto scroll = std::dynamic_pointer_cast<scroll_view::ScrollView>(h->find("cf_debug_scroll"));
   ASSERT_TRUE(scroll);
-  ASSERT_TRUE(h->drag("cf_debug_button_dirty_rooms", 0, -150, 10));
+  ASSERT_TRUE(h->drag("cf_debug_button_dirty_rooms", 0, -170, 10));
   h->advance(100);
   EXPECT_LT(scroll->position(), -100);
   ASSERT_TRUE(h->tap("cf_debug_button_xp_inc"));
