@@ -1,10 +1,19 @@
 #include "game/promotions/promo_birthday.hpp"
 
+#include <ctime>
+
+#include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
-#include "game/display/host.hpp"
-#include "platform/bmfont/bitmap_text.hpp"
+#include "game/core/startup_globals.hpp"
+#include "game/core/utils.hpp"
+#include "game/display/lib_display_metrics.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
+#include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -12,56 +21,280 @@ namespace promotions::promo_birthday {
 
 namespace pd = platform::display;
 
-bool is_enabled() {
-  const auto& p = settings::params("promo_params");
-  return p.value("birthday_enabled", nlohmann::json(false)) == true;
-}
-
 namespace {
 
-// The card the info button opens; a tap anywhere closes it.
-void open_card(pd::Node* parent) {
-  if (!parent) return;
-  const auto& m = pd::stage().metrics();
-  const float w = m.actualContentWidth, h = m.actualContentHeight;
-  const float cx = m.screenOriginX + w / 2, cy = m.screenOriginY + h / 2;
-  auto card = pd::new_group(parent);
-  card->name = "promo_birthday_card";
-  auto dim = pd::new_rect(card.get(), cx, cy, w, h);
-  dim->tint = {0, 0, 0, 0.5f};
-  dim->isHitTestable = true;
-  auto box = pd::new_rounded_rect(card.get(), cx, cy, 220, 120, 12);
-  box->tint = {0.96f, 0.94f, 0.88f, 1};
-  auto title = platform::bmfont::new_bitmap_text(card.get(), "promo_birthday", cx, cy, display_host::font_name(), 16);
-  title->tint = {0.3f, 0.2f, 0.25f, 1};
-  std::weak_ptr<pd::Node> weak = card;
-  dim->add_touch_listener([weak](const pd::TouchEvent& e) {
-    if (e.phase == "ended")
-      if (auto c = weak.lock()) c->remove_self();
-    return true;
-  });
+constexpr Row kRows[] = {
+    {1, "English", "%m/%d/%Y", "Pomsi's Birthday Party!", "All clothes are free until %s!"},
+    {2, "Chinese", "%Y年%m月%d日", "Pomsi的生日派对！", "所有服装免费，截止到%s！"},
+    {3, "French", "%d/%m/%Y", "La fête d'anniversaire de Pomsi !", "Tous les vêtements sont gratuits jusqu'au %s !"},
+    {4, "German", "%d.%m.%Y", "Pomsis Geburtstagsparty!", "Alle Kleider sind bis zum %s gratis!"},
+    {5, "Indonesian", "%d/%m/%Y", "Pesta Ulang Tahun Pomsi!", "Semua pakaian gratis sampai %s!"},
+    {6, "Italian", "%d/%m/%Y", "La festa di compleanno di Pomsi!", "Tutti i vestiti sono gratis fino al %s!"},
+    {7, "Korean", "%Y년 %m월 %d일", "Pomsi의 생일 파티!", "%s까지 모든 옷이 무료예요!"},
+    {8, "Polish", "%d.%m.%Y", "Przyjęcie urodzinowe Pomsi!", "Wszystkie ubrania są za darmo do %s!"},
+    {9, "Portugese", "%d/%m/%Y", "Festa de aniversário do Pomsi!", "Todas as roupas são grátis até %s!"},
+    {10, "Romunian", "%d.%m.%Y", "Petrecerea de ziua lui Pomsi!", "Toate hainele sunt gratuite până pe %s!"},
+    {11, "Russian", "%d.%m.%Y", "Вечеринка в честь дня рождения Pomsi!", "Вся одежда бесплатна до %s!"},
+    {12, "Spanish", "%d/%m/%Y", "¡La fiesta de cumpleaños de Pomsi!", "¡Toda la ropa es gratis hasta el %s!"},
+    {13, "Turkish", "%d.%m.%Y", "Pomsi'nin Doğum Günü Partisi!", "Tüm kıyafetler %s tarihine kadar ücretsiz!"},
+    {14, "Ukrainian", "%d.%m.%Y", "Вечірка на день народження Pomsi!", "Увесь одяг безкоштовний до %s!"},
+    {15, "Vietnamese", "%d/%m/%Y", "Tiệc sinh nhật của Pomsi!", "Tất cả quần áo đều miễn phí đến %s!"},
+    {16, "Japanese", "%Y年%m月%d日", "Pomsiのお誕生日パーティー！", "%sまで、すべての服が無料！"}};
+
+struct State {
+  std::optional<std::int64_t> last_displayed;
+  std::weak_ptr<Popup> popup;
+};
+State& state() {
+  static State s;
+  return s;
+}
+
+void debug(const std::string& message) {
+  if (settings::flag("debug")) platform::log::debug("PROMO_BIRTHDAY", message);
+}
+
+std::int64_t now() {
+  return globals().now_seconds ? globals().now_seconds() : static_cast<std::int64_t>(std::time(nullptr));
+}
+
+const Json& params() { return settings::params("promo_params"); }
+
+double number_setting(const char* key, double fallback) {
+  auto n = record::number_or_numeric_text(record::find(params(), key));
+  return n ? *n : fallback;
+}
+
+std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string today_text() {
+  const std::time_t t = static_cast<std::time_t>(now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return two(tm.tm_mday) + "." + two(tm.tm_mon + 1) + "." + std::to_string(tm.tm_year + 1900);
+}
+
+int read_count() {
+  auto rec = utils::loadTable(kCountFile);
+  if (!rec) return 0;
+  auto n = record::number_or_numeric_text(record::find(*rec, "cnt"));
+  if (!n) {
+    debug("WARNING: " + std::string(kCountFile) + " holds no count; counting from 0");
+    return 0;
+  }
+  return static_cast<int>(*n);
+}
+
+void count_show() {
+  auto rec = utils::loadTable(kCountFile);
+  Json out = rec && rec->is_object() ? *rec : Json::object();
+  out["cnt"] = read_count() + 1;
+  utils::saveTable(out, kCountFile);
+}
+
+void check_show_banner(const std::string& phase) {
+  if (lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("special_popup", phase);
 }
 
 }  // namespace
 
+// --- texts -------------------------------------------------------------------------
+
+const Row* row_for_index(int index) {
+  for (const Row& r : kRows)
+    if (r.index == index) return &r;
+  return nullptr;
+}
+
+const Row* player_row() {
+  const Json* idx = record::find(globals().session, "language_index");
+  auto n = idx ? record::number(idx) : std::nullopt;
+  const int index = n ? static_cast<int>(*n) : 1;
+  // The game's languages list has its own order: its English name picks the
+  // row, so a German player reads German whatever its place in the menu.
+  if (const Json* entry = languages::entry(index)) {
+    const std::string name = record::text(*entry, "name_english");
+    for (const Row& r : kRows)
+      if (name == r.name_english) return &r;
+  }
+  return row_for_index(index);
+}
+
+std::string dated_text(const Row& row, const std::string& date) {
+  const bool shape = date.size() == 10 && date[2] == '.' && date[5] == '.';
+  bool digits = shape;
+  for (std::size_t i = 0; digits && i < date.size(); ++i)
+    if (i != 2 && i != 5 && (date[i] < '0' || date[i] > '9')) digits = false;
+  if (!digits) {
+    debug("ERROR: could not parse date: " + date);
+    return "";
+  }
+  const std::string d = date.substr(0, 2), m = date.substr(3, 2), y = date.substr(6, 4);
+  std::string formatted;
+  const std::string fmt = row.date_format;
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt[i] == '%' && i + 1 < fmt.size() && (fmt[i + 1] == 'd' || fmt[i + 1] == 'm' || fmt[i + 1] == 'Y')) {
+      formatted += fmt[i + 1] == 'd' ? d : fmt[i + 1] == 'm' ? m : y;
+      ++i;
+    } else {
+      formatted += fmt[i];
+    }
+  }
+  std::string text = row.text;
+  const auto at = text.find("%s");
+  return at == std::string::npos ? text : text.replace(at, 2, formatted);
+}
+
+// --- switch and limits ---------------------------------------------------------------
+
+bool is_enabled() {
+  const bool on = record::is_true(params(), "birthday_enabled");
+  debug(std::string("promo is enabled: ") + (on ? "true" : "false"));
+  return on;
+}
+
+bool check_show_promo(const ShowOptions& options) {
+  if (!is_enabled()) {
+    debug("WARNING: promo disabled - check_show_promo");
+    return false;
+  }
+  State& s = state();
+  bool allowed = true;
+  if (options.check_count) allowed = read_count() < number_setting("birthday_max_shows", 1);
+  const std::int64_t t = now();
+  if (allowed && options.check_session) {
+    const double delay = number_setting("birthday_session_delay", kDefaultSessionDelay);
+    const double last = s.last_displayed ? static_cast<double>(*s.last_displayed) : static_cast<double>(t) - delay;
+    allowed = delay - (static_cast<double>(t) - last) <= 0;
+  }
+  if (!allowed) return false;
+  const Json* end = record::find(params(), "birthday_end_date");
+  new_promo(end && !end->is_null() ? record::to_text(*end) : today_text());
+  if (options.check_count) count_show();
+  if (options.check_session) s.last_displayed = t;
+  return true;
+}
+
+// --- the popup ---------------------------------------------------------------------
+
+void Popup::create(const std::string& end_date) {
+  name = "promo_birthday_popup";
+  const auto m = lib_display_metrics::current();
+  auto back = add_layer("back");
+  auto front = add_layer("front");
+  auto bg = pd::new_rect(back.get(), 0, 0, m.W, m.H);
+  bg->name = "promo_birthday_bg";
+  bg->fill.color = {0, 0, 0, 1};
+  bg->alpha = 0.75f;
+  std::weak_ptr<Popup> weak = std::static_pointer_cast<Popup>(shared_from_this());
+  bg->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto p = weak.lock();
+    return p ? p->touch(e) : true;
+  });
+  (*items)["bg"] = bg;
+  constexpr float kW = 384, kH = 216;
+  auto picture = pd::new_image(front.get(), kPicture, kW, kH);
+  picture->name = "promo_birthday_image";
+  (*items)["promo_image"] = picture;
+  if (const Row* row = player_row()) {
+    auto title = pd::new_text(front.get(), row->title, 0, -kH / 2 - 10, kFont, 20);
+    title->name = "promo_birthday_title";
+    title->anchorY = 1;
+    title->align = "center";
+    (*items)["title"] = title;
+    auto text = pd::new_text(front.get(), dated_text(*row, end_date), 0, kH / 2 + 10, kFont, 16);
+    text->name = "promo_birthday_text";
+    text->anchorY = 0;
+    text->align = "center";
+    (*items)["text"] = text;
+  }
+  x = m.center_x;
+  y = m.center_y;
+  start(true);
+  show();
+}
+
+void Popup::show() {
+  cancel_transition(std::string("show"));
+  auto front = (*layers)["front"];
+  front->xScale = front->yScale = 0.5f;
+  platform::anim::TransitionParams p;
+  p.time = 250;
+  p.easing = "outSine";
+  p.props = {{"xScale", 1.0}, {"yScale", 1.0}};
+  add_transition("show", front, std::move(p));
+}
+
+bool Popup::touch(const pd::TouchEvent& e) {
+  auto bg = (*items)["bg"];
+  if (e.phase == "began") {
+    platform::input::set_focus(bg, e.id);
+    finger_ = e.id;
+    return true;
+  }
+  if ((e.phase == "ended" || e.phase == "cancelled") && finger_ && *finger_ == e.id &&
+      platform::input::focus(e.id) == bg) {
+    platform::input::set_focus(nullptr, e.id);
+    finger_.reset();
+    auto keep = shared_from_this();
+    destroy();
+  }
+  return true;
+}
+
+void Popup::start(bool on) {
+  if (on == started) return;
+  started = on;
+  check_show_banner(on ? "open" : "close");
+  auto& g = startup_globals();
+  // The back key is swallowed while the popup is open; what another layer
+  // below had set comes back when it closes.
+  if (on) {
+    key_event_blocked_before = g.KEY_EVENT_BLOCKED_HANDELED;
+    g.KEY_EVENT_BLOCKED_HANDELED = true;
+  } else {
+    g.KEY_EVENT_BLOCKED_HANDELED = key_event_blocked_before;
+  }
+}
+
+PopupPtr new_promo(const std::string& end_date) {
+  if (auto open = state().popup.lock()) open->destroy();
+  auto p = std::make_shared<Popup>();
+  lib_object::extend_on_destroy(*p, [](lib_object::DisplayObject& o) {
+    auto& self = static_cast<Popup&>(o);
+    if (state().popup.lock().get() == &self) state().popup.reset();
+    self.start(false);
+  });
+  pd::stage().root().insert(p);
+  p->create(end_date);
+  state().popup = p;
+  return p;
+}
+
+PopupPtr popup() { return state().popup.lock(); }
+
+// --- the button ----------------------------------------------------------------------
+
 pd::NodePtr get_promo_button(const ButtonParams& p) {
-  if (!p.group) return nullptr;
-  auto b = platform::widget::new_push_button(p.group.get(), "images/interface/ui_info.png",
-                                             "images/interface/ui_info_touch.png", 30, 30);
+  if (!is_enabled()) {
+    debug("WARNING: promo disabled - show_promo_button");
+    return nullptr;
+  }
+  auto b = platform::widget::new_push_button(p.group.get(), "images/interface/button_info.png",
+                                             "images/interface/button_info_touch.png", 37, 37);
   b->name = "promo_button";
   b->x = p.x;
   b->y = p.y;
-  std::weak_ptr<pd::Node> group = p.group;
-  b->on_release = [group](const nlohmann::json&, const pd::NodePtr&) {
-    if (auto g = group.lock()) open_card(g.get());
+  b->on_release = [](const Json&, const pd::NodePtr&) {
+    check_show_promo();
     return true;
   };
   return b;
 }
 
-void check_show_promo(bool check_session) {
-  platform::log::debug("PROMO_BIRTHDAY", std::string("no birthday popup in this build") +
-                                             (check_session ? " (session checked)" : ""));
+void reset() {
+  if (auto p = state().popup.lock()) p->destroy();
+  state() = State{};
 }
 
 }  // namespace promotions::promo_birthday

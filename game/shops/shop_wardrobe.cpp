@@ -920,7 +920,7 @@ void register_wardrobe_scene() {
           shop->promo_button->name = "promo_button";
           (*shop->items)["promo_button"] = shop->promo_button;
         }
-        promotions::promo_birthday::check_show_promo(true);
+        promotions::promo_birthday::check_show_promo({.check_session = true});
       }
       return shop;
     });

@@ -14,6 +14,7 @@
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/promotions/lib_promo.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/lib_gdpr_notice.hpp"
 #include "game/services/lib_notification.hpp"
@@ -270,11 +271,33 @@ void init_notifications() {
 }
 
 bool check_promo_popup() {
-  // Promotions are off in this build: nothing is ever due.
-  return false;
+  // The first-run tutorial keeps the room to itself; the button still works.
+  if (lib_stats::store().tutorial_mode) return false;
+  return lib_promo::check_show_promo({.check_count = true, .check_session = true});
 }
 
-void check_promo_button() {}
+void check_promo_button() {
+  auto& hud = module().main_interface;
+  if (!hud) return;
+  const Json* on = lib_promo::get_setting("ui_button");
+  const bool wanted = on && *on == true && lib_promo::is_enabled();
+  auto existing = hud->item("button_promo");
+  if (!wanted) {
+    if (existing) hud->destroy_item("button_promo");
+    return;
+  }
+  if (existing) return;
+  const ScreenMetrics s = screen();
+  lib_promo::ButtonOptions o;
+  o.group = hud->layer("other");
+  o.x = s.R - s.m - 15;
+  o.y = s.top_row_y + 155;
+  o.notify_not_ready = true;
+  if (auto b = lib_promo::get_promo_button(o)) {
+    b->name = "button_promo";
+    (*hud->items)["button_promo"] = b;
+  }
+}
 
 void refresh_button_games(const Json& options) {
   auto& mod = module();

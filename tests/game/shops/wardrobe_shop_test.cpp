@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "game/promotions/promo_birthday.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/shops/shop_wardrobe.hpp"
 #include "game/state/lib_stats.hpp"
@@ -312,24 +313,33 @@ TEST_F(WardrobeShopTest, ClosingDuringTheVideoGrantsNothing) {
   EXPECT_TRUE(wardrobe()) << "opens again";
 }
 
-TEST_F(WardrobeShopTest, TheBirthdayPromotionsInfoButtonOnlyWhileItRuns) {
+TEST_F(WardrobeShopTest, TheBirthdayPromotionGreetsOncePerRunAndItsInfoButtonOpensItAgain) {
+  promotions::promo_birthday::reset();
   open_wardrobe();
   EXPECT_FALSE(wardrobe()->promo_button) << "off while the setting is absent";
+  EXPECT_FALSE(promotions::promo_birthday::popup());
   close_shop();
-  globals().mirtal_settings["promo_params"] = {{"birthday_enabled", true}};
+  globals().mirtal_settings["promo_params"] = {{"birthday_enabled", true}, {"birthday_end_date", "05.03.2024"}};
   open_wardrobe();
+  auto greeting = promotions::promo_birthday::popup();
+  ASSERT_TRUE(greeting) << "the wardrobe greets with the birthday popup";
   auto button = wardrobe()->promo_button;
   ASSERT_TRUE(button);
   const hli::ScreenMetrics m = hli::screen();
   EXPECT_NEAR(button->x, m.R - 30, 1);
   EXPECT_NEAR(button->y, m.B - 30, 1);
-  tap_control(button);
-  auto layer = (*wardrobe()->layers)["interface"];
-  auto card = layer->find("promo_birthday_card");
-  ASSERT_TRUE(card) << "the placeholder card";
   tap(m.CX - 100, m.B - 10);
   frame_step(50);
-  EXPECT_FALSE(layer->find("promo_birthday_card")) << "a tap closes it";
+  EXPECT_FALSE(promotions::promo_birthday::popup()) << "a tap closes it";
+  close_shop();
+  open_wardrobe();
+  EXPECT_FALSE(promotions::promo_birthday::popup()) << "not again within the session delay";
+  tap_control(wardrobe()->promo_button);
+  ASSERT_TRUE(promotions::promo_birthday::popup()) << "the info button opens it";
+  tap(m.CX, m.CY);
+  frame_step(50);
+  EXPECT_FALSE(promotions::promo_birthday::popup());
+  promotions::promo_birthday::reset();
 }
 
 TEST_F(WardrobeShopTest, ADiscountedSetAboveTheLevelCostsDiamondsOfTheFullPrice) {
