@@ -1,0 +1,92 @@
+// The remote promotion in the running game: fetched once the remote values
+// are in, shown by the HUD in the next room it is built in, counted in the
+// device record, and its linked image opens the link's room.
+#include "game/core/lib_cache.hpp"
+#include "game/core/record.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/promotions/lib_promo.hpp"
+#include "platform/net/net.hpp"
+#include "startup_fixture.hpp"
+#include "tests/support/crosspromo_server.hpp"
+
+namespace {
+
+namespace scene = platform::scene;
+
+class PromoRoom : public StartupTest {
+ protected:
+  test_support::LoopbackServer server;
+
+  void SetUp() override {
+    StartupTest::SetUp();
+    Json data = {{"event_name", "spring"},
+                 {"texts", {{"title", {{"English", "Spring party"}}}, {"event_ends", {{"English", "Until %s"}}}}},
+                 {"images",
+                  {{"promo_image",
+                    {{"image", "promo_image.png"},
+                     {"width", 480},
+                     {"height", 270},
+                     {"params", {{"url", "pomsi://open?scene=kitchen"}}}}}}}};
+    server.route("/promo/spring/promo_data.json", test_support::Answer{200, data.dump()});
+    server.route("/promo/spring/promo_image.png",
+                 test_support::Answer{200, test_support::png_bytes(48, 27), "image/png"});
+    overrides = {{"network_mode", "http://"},
+                 {"promo_host", server.host()},
+                 {"promo_params", {{"enabled", true}, {"promo_name", "spring"}, {"end_date", "31.12.2099"}}}};
+  }
+  void arrive(const std::string& room) {
+    scene::goto_scene(room);
+    h->advance(600);
+    ASSERT_EQ(scene::current_name(), room);
+  }
+  int shows() { return static_cast<int>(record::number(lib_promo::load_local_data(), "cnt", 0)); }
+};
+
+TEST_F(PromoRoom, TheLivingRoomShowsThePromotionOnceAndItsImageOpensTheLinkedRoom) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}});
+  start_and_settle();
+  ASSERT_TRUE(lib_promo::initialized());
+  // The first room was built while the download ran.
+  for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
+    platform::net::pump_until_idle(50);
+    h->advance(50);
+  }
+  ASSERT_TRUE(lib_promo::check_show_promo({false, false, true})) << "the promotion is on the device";
+  EXPECT_FALSE(lib_promo::promo_popup());
+
+  arrive("home_livingroom");
+  ASSERT_TRUE(lib_promo::promo_popup()) << "the HUD asked for the automatic show";
+  EXPECT_EQ(shows(), 1) << "the show is counted on the device";
+  EXPECT_TRUE(h->find("promo_image"));
+  ASSERT_TRUE(h->tap("promo_image"));
+  h->advance(800);
+  EXPECT_FALSE(lib_promo::promo_popup());
+  EXPECT_EQ(scene::current_name(), "home_kitchen") << "the link's room";
+
+  arrive("home_livingroom");
+  EXPECT_FALSE(lib_promo::promo_popup()) << "one automatic show per device";
+  EXPECT_EQ(shows(), 1);
+}
+
+TEST_F(PromoRoom, DuringTheTutorialTheRoomShowsNoPromotionButTheButtonDoes) {
+  overrides["promo_params"]["ui_button"] = true;
+  save_game({{"tutorial_mode", true}, {"room", "home_bedroom"}});
+  start_and_settle();
+  for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
+    platform::net::pump_until_idle(50);
+    h->advance(50);
+  }
+  arrive("home_livingroom");
+  EXPECT_FALSE(lib_promo::promo_popup());
+  EXPECT_EQ(shows(), 0);
+  auto button = home_lib_interface::module().main_interface
+                    ? home_lib_interface::module().main_interface->item("button_promo")
+                    : nullptr;
+  ASSERT_TRUE(button) << "the HUD offers the promotion button";
+  ASSERT_TRUE(h->tap("button_promo"));
+  h->advance(50);
+  EXPECT_TRUE(lib_promo::promo_popup());
+  EXPECT_EQ(shows(), 0) << "shows on demand are not counted";
+}
+
+}  // namespace
