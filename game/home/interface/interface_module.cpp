@@ -272,15 +272,15 @@ void init_notifications() {
 
 bool check_promo_popup() {
   // The first-run tutorial keeps the room to itself; the button still works.
-  if (lib_stats::store().tutorial_mode) return false;
+  if (lib_stats::store().tutorial_mode || !lib_promo::is_enabled()) return false;
   return lib_promo::check_show_promo({.check_count = true, .check_session = true});
 }
 
 void check_promo_button() {
   auto& hud = module().main_interface;
   if (!hud) return;
-  const Json* on = lib_promo::get_setting("ui_button");
-  const bool wanted = on && *on == true && lib_promo::is_enabled();
+  const Json* on = lib_promo::is_enabled() ? lib_promo::get_setting("ui_button") : nullptr;
+  const bool wanted = on && *on == true;
   auto existing = hud->item("button_promo");
   if (!wanted) {
     if (existing) hud->destroy_item("button_promo");

@@ -6,6 +6,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/promotions/lib_promo.hpp"
 #include "platform/net/net.hpp"
+#include "platform/widget/push_button.hpp"
 #include "startup_fixture.hpp"
 #include "tests/support/crosspromo_server.hpp"
 
@@ -83,7 +84,9 @@ TEST_F(PromoRoom, DuringTheTutorialTheRoomShowsNoPromotionButTheButtonDoes) {
                     ? home_lib_interface::module().main_interface->item("button_promo")
                     : nullptr;
   ASSERT_TRUE(button) << "the HUD offers the promotion button";
-  ASSERT_TRUE(h->tap("button_promo"));
+  auto push = std::dynamic_pointer_cast<platform::widget::PushButton>(button);
+  ASSERT_TRUE(push);
+  push->press(Json::object());
   h->advance(50);
   EXPECT_TRUE(lib_promo::promo_popup());
   EXPECT_EQ(shows(), 0) << "shows on demand are not counted";
