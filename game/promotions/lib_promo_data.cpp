@@ -1,6 +1,8 @@
 // The promotion's switches, its download into the caches folder, the device
 // record and the cache cleaning.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ctime>
 
 #include "game/core/globals.hpp"
@@ -28,6 +30,11 @@ void debug(const std::string& message) {
 }
 
 std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::int64_t whole(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<std::int64_t>(std::clamp(v, -1e12, 1e12));
+}
 
 void log_event(const std::string& name, Json params) {
   if (!params.is_object()) params = Json::object();
@@ -385,7 +392,7 @@ bool ensure_promo_data() {
   const std::int64_t t = now();
   const std::int64_t wait =
       s.download_failed_at
-          ? *s.download_failed_at + static_cast<std::int64_t>(get_number_setting("retry_delay", kDefaultRetryDelay)) - t
+          ? *s.download_failed_at + whole(get_number_setting("retry_delay", kDefaultRetryDelay)) - t
           : 0;
   if (wait > 0) {
     debug("INFO: last download failed, next try in: " + std::to_string(wait));

@@ -1,5 +1,6 @@
 // The promotion popup, its show rules, the information button and the
 // module's start.
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
@@ -140,7 +141,7 @@ std::optional<std::string> date_format_for(std::string_view name_english, int in
 std::pair<int, std::string> player_language() {
   const Json* idx = record::find(globals().session, "language_index");
   auto n = idx ? record::number(idx) : std::nullopt;
-  const int index = n ? static_cast<int>(*n) : 1;
+  const int index = n ? static_cast<int>(std::clamp<double>(*n, -1, 1000)) : 1;
   const Json& list = languages_list();
   if (index >= 1 && static_cast<std::size_t>(index) <= list.size()) {
     const std::string name = record::text(list[static_cast<std::size_t>(index - 1)], "name_english");
@@ -466,7 +467,7 @@ bool check_show_promo(const ShowOptions& options) {
   if (options.check_count) {
     Json rec = load_local_data();
     auto cnt = record::number_or_numeric_text(record::find(rec, "cnt"));
-    rec["cnt"] = static_cast<std::int64_t>(cnt ? *cnt : 0) + 1;
+    rec["cnt"] = whole(cnt ? *cnt : 0) + 1;
     save_local_data(rec);
   }
   if (options.check_session) s.last_displayed = t;

@@ -33,6 +33,9 @@ State& state();
 
 void debug(const std::string& message);
 std::int64_t now();
+// A number from a file or a switch as a whole number, held within +-1e12 (a
+// wild value must not overflow the conversion).
+std::int64_t whole(double v);
 // logEvent with `promo_name` (the setting's, as text, unless given).
 void log_event(const std::string& name, Json params);
 // The folder of a promotion's files in the caches folder ("promo/<name>/"):

@@ -1,5 +1,7 @@
 #include "game/promotions/promo_birthday.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "game/core/globals.hpp"
@@ -82,7 +84,7 @@ int read_count() {
     debug("WARNING: " + std::string(kCountFile) + " holds no count; counting from 0");
     return 0;
   }
-  return static_cast<int>(*n);
+  return std::isfinite(*n) ? static_cast<int>(std::clamp<double>(*n, -1e9, 1e9)) : 0;
 }
 
 void count_show() {
@@ -109,7 +111,7 @@ const Row* row_for_index(int index) {
 const Row* player_row() {
   const Json* idx = record::find(globals().session, "language_index");
   auto n = idx ? record::number(idx) : std::nullopt;
-  const int index = n ? static_cast<int>(*n) : 1;
+  const int index = n && std::isfinite(*n) ? static_cast<int>(std::clamp<double>(*n, -1, 1000)) : 1;
   // The game's languages list has its own order: its English name picks the
   // row, so a German player reads German whatever its place in the menu.
   if (const Json* entry = languages::entry(index)) {

@@ -117,6 +117,10 @@ TEST_F(Birthday, ABrokenCountFileCountsFromZeroAndIsKeptAside) {
   ASSERT_TRUE(fs::write_file(pb::kCountFile, fs::Folder::Documents, "{\"cnt\": \"many\"}"));
   EXPECT_TRUE(pb::check_show_promo({true, false}));
   EXPECT_EQ(count(), 1);
+  ASSERT_TRUE(fs::write_file(pb::kCountFile, fs::Folder::Documents, "{\"cnt\": 1e300}"));
+  EXPECT_FALSE(pb::check_show_promo({true, false})) << "a wild count is far above the limit";
+  globals().session["language_index"] = 1e300;
+  EXPECT_FALSE(pb::player_row());
 }
 
 TEST_F(Birthday, ATapAnywhereClosesItTheBackKeyDoesNotAndTheFlagComesBack) {

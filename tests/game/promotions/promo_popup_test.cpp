@@ -134,6 +134,11 @@ TEST_F(PromoPopup, TwoAutomaticShowsAtMostAndTheButtonIsNeitherCountedNorDelayed
   ASSERT_TRUE(make_ready());
   EXPECT_TRUE(lp::check_show_promo(automatic)) << "a numeric text counts as its number";
   EXPECT_EQ(shown_count(), 3);
+  lp::destroy_promo_popup();
+  offset += 100;
+  ASSERT_TRUE(lp::save_local_data({{"cnt", -1e300}}));
+  EXPECT_TRUE(lp::check_show_promo(automatic)) << "a wild count in the record is far below the limit";
+  EXPECT_LT(record::number(lp::load_local_data(), "cnt", 0), 0);
 }
 
 TEST_F(PromoPopup, CheckOnlyBuildsAndCountsNothingButStillRemovesTheHint) {
