@@ -1,6 +1,7 @@
 #include "game/lib_ads/lib_ads_networks.hpp"
 
 #include "game/core/settings.hpp"
+#include "game/lib_ads/lib_ads_mirtal.hpp"
 #include "platform/plugins/ad_plugins.hpp"
 
 namespace lib_ads_networks {
@@ -27,6 +28,7 @@ void install() {
   for (const char* n : {"mytarget", "onemobile", "smaato", "startapp"})
     add_module(n, [n] { return std::make_shared<BannerNetwork>(n); });
   add_module("superawesome", [] { return std::make_shared<Superawesome>(); });
+  lib_ads_mirtal::install();
   lib_ads_contract::register_modules();
   platform::plugins::load_ad_plugins_config();
 }

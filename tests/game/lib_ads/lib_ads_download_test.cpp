@@ -87,7 +87,7 @@ TEST_F(Download, AnswersThatAreNotValidSettingsLeaveTheFileAlone) {
     EXPECT_FALSE(utils::fileExists("lib_ads_settings.json"));
     EXPECT_EQ(lib.data.contains("last_update"), c.restarts_interval);
     EXPECT_EQ(last_info(), "initialized") << "the build's default settings apply";
-    EXPECT_EQ(lib.settings["s"]["windows"].size(), 8u);
+    EXPECT_EQ(lib.settings["s"]["windows"].size(), 9u);
   }
 }
 

@@ -66,8 +66,8 @@ TEST_F(TestColumns, TheArrowsStepThroughTheStoresAdaptersAndComeBack) {
     h->frames(2);
     seen.push_back(network());
   }
-  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
-            (std::vector<std::string>{"admob", "applovin", "ironsource", "unityads"}))
+  EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 5),
+            (std::vector<std::string>{"admob", "applovin", "ironsource", "mirtal", "unityads"}))
       << "the store's own adapters first";
   EXPECT_EQ(seen.back(), "admob") << "round again";
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), all) << "every adapter's column is reached";

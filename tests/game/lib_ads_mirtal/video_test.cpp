@@ -1,0 +1,279 @@
+// House videos through the adapter: the wait for the player's start, the
+// video answer handed to the player, its events turned into the adapter's
+// statuses, the load in flight, one ping per status, and the click that
+// opens the store through the question for parents.
+#include "tests/game/lib_ads_mirtal/mirtal_fixture.hpp"
+
+#include <algorithm>
+
+#include "platform/native/native.hpp"
+
+namespace {
+
+using namespace mirtal_test;
+using test_support::HouseAdServer;
+
+// A player that answers as the test says and records what it was asked.
+struct FakePlayer {
+  bool available = true;
+  bool initialized = false;
+  std::optional<bool> init_success;
+  bool ready = false;  // a loaded video of any type
+  std::pair<bool, std::string> load_answer{true, ""};
+  std::function<void(const Json&)> listener;
+  std::vector<Json> loads, shows;
+  int inits = 0;
+
+  xp::VideoPlayer player() {
+    xp::VideoPlayer p;
+    p.available = [this] { return available; };
+    p.plugin_version = [] { return std::optional<std::string>("2.0"); };
+    p.ready_for_loads = [this] { return available && initialized && init_success == true; };
+    p.initialized = [this] { return initialized; };
+    p.init_success = [this] { return init_success; };
+    p.init = [this](std::function<void(const Json&)> l, const Json&) {
+      ++inits;
+      listener = std::move(l);
+      initialized = true;
+      init_success.reset();
+      return std::pair<bool, std::string>{true, ""};
+    };
+    p.load = [this](const std::string& type, const std::string& answer, bool test, const std::string& notify_url,
+                    const std::optional<std::string>& token) {
+      loads.push_back({{"type", type}, {"answer", answer}, {"test", test}, {"notify_url", notify_url},
+                       {"token", token ? Json(*token) : Json()}});
+      return load_answer;
+    };
+    p.is_ready = [this](const std::string&) { return ready; };
+    p.show = [this](const std::string& type, const Json& skip) {
+      shows.push_back({{"type", type}, {"skip", skip}});
+      return std::pair<bool, std::string>{true, ""};
+    };
+    p.set_inline_install = [](bool) {};
+    return p;
+  }
+  void event(const std::string& phase, Json fields = Json::object()) {
+    fields["phase"] = phase;
+    if (!fields.contains("ad_type")) fields["ad_type"] = "interstitial";
+    if (listener) listener(fields);
+  }
+};
+
+class Video : public MirtalCase {
+ protected:
+  FakePlayer fake;
+  void SetUp() override {
+    MirtalCase::SetUp();
+    settings::set("xp_video_enabled", true);
+    video_module();
+  }
+  void video_module() {
+    xp::reset();
+    lib_ads_contract::reset_modules();
+    xp::set_video_player_loader([this] { return std::optional<xp::VideoPlayer>(fake.player()); });
+    xp::module();
+  }
+  // Started, the player's start answered.
+  void ready_player() {
+    started();
+    ASSERT_EQ(fake.inits, 1);
+    fake.event("onInitSuccess");
+    fake.init_success = true;
+  }
+};
+
+TEST_F(Video, ALoadWaitsForThePlayersStartAndHandsItTheAnswer) {
+  house->creative(HouseAdServer::video_answer("rid-v1"));
+  started();
+  mod().load_interstitial({{"pid", "house-1"}});
+  h->advance(1000);
+  platform::net::pump_until_idle(10);
+  EXPECT_TRUE(house->asked("creative").empty()) << "the player is still starting";
+  fake.event("onInitSuccess");
+  fake.init_success = true;
+  settle();
+  const auto asked = house->asked("creative");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(HouseAdServer::value(asked[0], "t"), "interstitial");
+  EXPECT_EQ(HouseAdServer::value(asked[0], "xpv"), "2.0");
+  ASSERT_EQ(fake.loads.size(), 1u);
+  const Json& l = fake.loads[0];
+  EXPECT_EQ(Json::parse(l["answer"].get<std::string>())["request_id"], "rid-v1");
+  EXPECT_EQ(l["test"], false);
+  const std::string notify = l["notify_url"];
+  EXPECT_NE(notify.find("&t=interstitial&xpv=2.0&rid=rid-v1"), std::string::npos) << notify;
+  EXPECT_EQ(HouseAdServer::decrypt(l["token"], xp::kNullAdid), std::string(xp::kNullAdid) + "org.pomsi.cars");
+  EXPECT_TRUE(statuses().empty()) << "the player reports the load";
+
+  fake.ready = true;
+  fake.event("onAdLoaded");
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded"}));
+  EXPECT_EQ(last("interstitial_event")["format"], "video");
+  EXPECT_TRUE(mod().is_interstitial_ready(Json()));
+}
+
+TEST_F(Video, APlayerThatNeverAnswersItsStartHoldsTheLoadThreeSecondsAtMost) {
+  house->creative(HouseAdServer::no_fill());
+  started();
+  mod().load_interstitial({{"pid", "house-1"}});
+  h->advance(2900);
+  platform::net::pump_until_idle(10);
+  EXPECT_TRUE(house->asked("creative").empty());
+  h->advance(400);
+  settle();
+  EXPECT_EQ(house->asked("creative").size(), 1u);
+  EXPECT_EQ(HouseAdServer::value(house->asked("creative")[0], "t"), "") << "not ready: no video keys";
+}
+
+TEST_F(Video, ALoadInFlightIsNotAskedAgainUntil180Seconds) {
+  ready_player();
+  house->creative(HouseAdServer::video_answer());
+  load_interstitial();
+  ASSERT_EQ(house->asked("creative").size(), 1u);
+  h->advance(179000);
+  load_interstitial();
+  EXPECT_EQ(house->asked("creative").size(), 1u) << "179 s: still loading";
+  h->advance(1000);
+  load_interstitial();
+  EXPECT_EQ(house->asked("creative").size(), 2u) << "180 s: asked again";
+  // A video still ready in the player answers "loaded" again without a request.
+  fake.ready = true;
+  fake.event("onAdLoaded");
+  mod().interstitial->_is_ready = false;
+  load_interstitial();
+  EXPECT_EQ(house->asked("creative").size(), 2u);
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded", "loaded"}));
+  EXPECT_EQ(house->pings(), (std::vector<std::string>{"loaded"})) << "one ping per status and answer";
+}
+
+TEST_F(Video, TheShowAndThePlayersEvents) {
+  ready_player();
+  house->creative(HouseAdServer::video_answer());
+  load_interstitial();
+  fake.ready = true;
+  fake.event("onAdLoaded");
+  mod().show_interstitial({{"pid", "house-1"}, {"skip_after_s", 5}});
+  ASSERT_EQ(fake.shows.size(), 1u);
+  EXPECT_EQ(fake.shows[0]["skip"], 5);
+  EXPECT_EQ(mod().interstitial->video_state, std::optional<std::string>("showing"));
+  mod().show_interstitial({{"pid", "house-1"}});
+  EXPECT_EQ(fake.shows.size(), 1u) << "a second show while showing is ignored";
+
+  fake.event("onAdDisplayed");
+  fake.event("onAdDisplayed");
+  fake.event("onAdProgress", {{"quartile", 50}});
+  fake.event("onAdProgress", {{"quartile", 100}});
+  fake.event("onAdRewarded", {{"notified", true}});
+  fake.event("onAdClosed", {{"rewarded", true}});
+  settle();
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded", "displayed", "displayed", "completed", "rewarded", "closed"}));
+  auto pings = house->pings();
+  std::sort(pings.begin(), pings.end());
+  EXPECT_EQ(pings, (std::vector<std::string>{"completed", "displayed", "loaded"}))
+      << "two displays give one ping; a notified reward none";
+  EXPECT_EQ(last("MirtalAdsEvent")["rewarded"], true);
+  EXPECT_FALSE(mod().interstitial->video_state);
+  EXPECT_EQ(last("interstitial_event")["action"], "closed");
+
+  // A show without a ready video fails at once.
+  fake.ready = false;
+  mod().interstitial->_is_ready = true;
+  mod().show_interstitial({{"pid", "house-1"}});
+  EXPECT_EQ(last("MirtalAdsEvent")["status"], "show_failed");
+  EXPECT_EQ(last("MirtalAdsEvent")["info"], "not_ready");
+  EXPECT_EQ(last("interstitial_event")["success"], false);
+}
+
+TEST_F(Video, AClickOpensTheStoreThroughTheGateAndAClickOnAReplacedAnswerOnlyPings) {
+  std::vector<std::string> opened;
+  platform::native::set_url_opener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  settings::set("parental_gate", false);  // the gate's own switch lets it through at once
+  ready_player();
+  house->creative(HouseAdServer::video_answer("rid-a"));
+  load_interstitial();
+  fake.ready = true;
+  fake.event("onAdLoaded");
+  mod().show_interstitial({{"pid", "house-1"}});
+  const Json click = {{"sku", "org.pomsi.cars"}, {"url", "https://play.google.com/store/apps/details?id=org.pomsi.cars"},
+                      {"creative_id", 9001}};
+  fake.event("onAdClicked", click);
+  fake.event("onAdClicked", click);
+  settle();
+  EXPECT_EQ(opened.size(), 2u);
+  int clicked = 0;
+  for (const auto& s : statuses()) clicked += s == "clicked";
+  EXPECT_EQ(clicked, 1) << "one click a showing";
+  ASSERT_FALSE(house->asked("ping").empty());
+  const auto ping = house->last_ping("clicked");
+  EXPECT_EQ(HouseAdServer::value(ping, "rid"), "rid-a");
+  EXPECT_EQ(HouseAdServer::decrypt(HouseAdServer::value(ping, "asku"), xp::kNullAdid),
+            std::string(xp::kNullAdid) + "org.pomsi.cars");
+
+  // With the question for parents up, a newer answer replaces the clicked
+  // one: the click still pings, under the answer it came from.
+  fake.event("onAdClosed");
+  parental_gate::reset();
+  settings::set("parental_gate", true);
+  fake.ready = false;
+  house->creative(HouseAdServer::video_answer("rid-c"));
+  load_interstitial();
+  fake.ready = true;
+  fake.event("onAdLoaded");
+  mod().show_interstitial({{"pid", "house-1"}});
+  fake.event("onAdClicked", click);
+  auto gate = parental_gate::open_gate();
+  ASSERT_TRUE(gate) << "a click asks the parents first";
+  fake.event("onAdClosed");
+  house->creative(HouseAdServer::video_answer("rid-d"));
+  fake.ready = false;
+  load_interstitial();
+  ASSERT_EQ(mod().interstitial->request_id, "rid-d");
+  const int sum = gate->question.sum();
+  for (char d : std::to_string(sum)) gate->press(std::string(1, d));
+  gate->press("continue");
+  h->advance(1100);
+  settle();
+  EXPECT_EQ(opened.size(), 3u);
+  clicked = 0;
+  for (const auto& s : statuses()) clicked += s == "clicked";
+  EXPECT_EQ(clicked, 1) << "the replaced answer raises nothing";
+  EXPECT_EQ(HouseAdServer::value(house->last_ping("clicked"), "rid"), "rid-c");
+  platform::native::set_url_opener(nullptr);
+}
+
+TEST_F(Video, RewardedLoadsNeedTheHouseVideo) {
+  started();
+  mod().load_rewarded_video({{"pid", "house-rv"}});
+  h->advance(3500);
+  EXPECT_EQ(last("video_event")["info"], "xp_video_disabled") << "the player never got ready";
+  fake.init_success = true;
+  house->creative(HouseAdServer::video_answer());
+  mod().load_rewarded_video({{"pid", "house-rv"}});
+  settle();
+  ASSERT_EQ(fake.loads.size(), 1u);
+  EXPECT_EQ(fake.loads[0]["type"], "rewarded");
+  fake.ready = true;
+  fake.event("onAdLoaded", {{"ad_type", "rewarded"}});
+  EXPECT_EQ(last("video_event")["action"], "preload");
+  EXPECT_EQ(last("video_event")["success"], true);
+  mod().show_rewarded_video({{"pid", "house-rv"}});
+  ASSERT_EQ(fake.shows.size(), 1u);
+  EXPECT_EQ(fake.shows[0]["type"], "rewarded");
+  fake.event("onAdRewarded", {{"ad_type", "rewarded"}});
+  EXPECT_EQ(last("video_event")["action"], "playback_ended");
+  EXPECT_EQ(last("video_event")["success"], true);
+}
+
+TEST_F(Video, APlayerThatRefusesTheLoadEndsInNoAd) {
+  ready_player();
+  fake.load_answer = {false, "expired"};
+  house->creative(HouseAdServer::video_answer());
+  load_interstitial();
+  EXPECT_EQ(last("MirtalAdsEvent")["info"], "video load: expired");
+  EXPECT_FALSE(mod().interstitial->video_state);
+}
+
+}  // namespace
