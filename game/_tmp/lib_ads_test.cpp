@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/lib_ads/lib_ads_mirtal.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/lib_ads/lib_ads_xp_video.hpp"
 #include "platform/display/shapes.hpp"
@@ -96,6 +97,7 @@ void register_scene() {
     lib_ads_v2::Layer* lib = lib_ads_v2::get();
     return lib ? lib->test(x + 75, y + 15) : nullptr;
   });
+  add_panel("mirtal", [](float x, float y) { return lib_ads_mirtal::test(x, y); });
   platform::scene::register_scene(kSceneName, [] { return std::make_shared<TestScene>(); });
 }
 

@@ -15,6 +15,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads_adapter.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
+#include "game/lib_ads/lib_ads_xp_video.hpp"
 #include "game/promotions/lib_installed_apps.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
@@ -586,8 +587,43 @@ std::shared_ptr<Adapter> module() {
   return a;
 }
 
+namespace {
+
+// The house video player of the game: lib_ads_xp_video as the adapter sees it.
+VideoPlayer xp_video_player() {
+  namespace v = lib_ads_xp_video;
+  VideoPlayer p;
+  p.available = [] { return v::available(); };
+  p.plugin_version = [] { return v::plugin_version(); };
+  p.ready_for_loads = [] { return v::ready_for_loads(); };
+  p.initialized = [] { return v::state().initialized; };
+  p.init_success = [] { return v::state().init_success; };
+  p.init = [](std::function<void(const Json&)> listener, const Json& options) {
+    const v::Result r = v::init(std::move(listener), {record::is_true(options, "parental_gate"),
+                                                      record::is_true(options, "inline_install")});
+    return std::pair<bool, std::string>{r.success, r.reason};
+  };
+  p.load = [](const std::string& type, const std::string& answer, bool test, const std::string& notify_url,
+              const std::optional<std::string>& token) {
+    const v::Result r = v::load(type, answer, test, notify_url, token.value_or(""));
+    return std::pair<bool, std::string>{r.success, r.reason};
+  };
+  p.is_ready = [](const std::string& type) { return v::is_ready(type); };
+  p.show = [](const std::string& type, const Json& skip) {
+    const auto seconds = record::number(&skip);
+    const v::Result r = v::show(type, seconds);
+    return std::pair<bool, std::string>{r.success, r.reason};
+  };
+  p.set_inline_install = [](bool on) { v::set_inline_install(on); };
+  p.inline_campaign = v::INLINE_CAMPAIGN;
+  return p;
+}
+
+}  // namespace
+
 void install() {
   lib_ads_contract::add_module(kNetwork, [] { return std::make_shared<Adapter>(); });
+  set_video_player_loader([] { return std::optional<VideoPlayer>(xp_video_player()); });
 }
 
 void reset() { current().reset(); }

@@ -198,7 +198,7 @@ class HouseRequest {
   void release_keys();
 };
 
-// The player of the house videos as the adapter sees it; the game wires it
+// The player of the house videos as the adapter sees it; install() wires it
 // to lib_ads_xp_video, tests to their own.
 struct VideoPlayer {
   std::function<bool()> available;
@@ -266,7 +266,8 @@ class Adapter : public lib_ads_contract::Network {
 
 // The adapter module of this run (made on first need), and a fresh one for tests.
 std::shared_ptr<Adapter> module();
-// Adds the module to the ad library's list ("lib_ads_networks::install").
+// Adds the module to the ad library's list ("lib_ads_networks::install") and
+// gives it the house video player.
 void install();
 void reset();
 

@@ -581,7 +581,7 @@ TEST_F(XpVideoCase, TheTestSceneShowsItsPanelsSideBySide) {
   };
   ads_test_scene::add_panel("second", box("replaced_box"));
   ads_test_scene::add_panel("second", box("second_box"));
-  EXPECT_EQ(ads_test_scene::panel_names(), (std::vector<std::string>{"xp_video", "lib_ads", "second"})) << "one entry per name";
+  EXPECT_EQ(ads_test_scene::panel_names(), (std::vector<std::string>{"xp_video", "lib_ads", "mirtal", "second"})) << "one entry per name";
   lib_ads_v2::load();
   platform::scene::goto_scene(ads_test_scene::kSceneName);
   h->frames(2);

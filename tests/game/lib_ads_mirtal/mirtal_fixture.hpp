@@ -79,6 +79,7 @@ class MirtalCase : public ::testing::Test {
   std::shared_ptr<xp::Adapter> fresh_module() {
     xp::reset();
     lib_ads_contract::reset_modules();
+    xp::install();
     xp::set_video_player_loader(nullptr);
     return xp::module();
   }

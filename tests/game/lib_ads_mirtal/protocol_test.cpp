@@ -309,4 +309,46 @@ TEST_F(Protocol, OpeningThePromotedApp) {
   platform::native::set_url_opener(nullptr);
 }
 
+TEST_F(Protocol, TheTokensAndTheInstalledAppsNeverReachTheLog) {
+  ASSERT_TRUE(utils::saveTable({{"adid", "9f0e8d7c-6b5a-4938-8271-605f4e3d2c1b"}}, lib_ads_utils::ADID_FILENAME));
+  ASSERT_TRUE(lib_ads_utils::load_adid());
+  platform::plugins::crosspromo().configure({{"installed", {"org.pomsi.farm", "com.other.app"}}});
+  fresh_module();
+  house->template_version("tpl_basic.json", 3);
+  house->creative(house->static_answer());
+  platform::log::clear();
+  started();
+  load_interstitial();
+  ASSERT_EQ(statuses(), (std::vector<std::string>{"loaded"}));
+  ASSERT_TRUE(platform::log::contains("creative request")) << "the request itself is logged";
+  const auto& a = mod();
+  ASSERT_FALSE(a.installed_apps.empty());
+  for (const std::string& secret : {a.aaid, a.own_token, a.installed_apps, a.adid})
+    for (const std::string& form : {secret, platform::text::url_encode(secret)})
+      EXPECT_FALSE(platform::log::contains(form)) << form;
+}
+
+TEST_F(Protocol, AddressesOutsideTheAddressRuleAreNeverAsked) {
+  // A plain-http server that is not this machine.
+  settings::set("crosspromo_endpoint_server", "http://ads.example.com");
+  fresh_module();
+  EXPECT_FALSE(mod().endpoint);
+  started();
+  load_interstitial();
+  EXPECT_EQ(last("MirtalAdsEvent")["info"], "Error: no house-ad server");
+  EXPECT_TRUE(server->requests().empty()) << "no creative request, no referrer ping";
+
+  // A picture on a plain-http host that is not this machine.
+  settings::load(build);
+  fresh_module();
+  house->template_version("tpl_basic.json", 3);
+  Json answer = house->static_answer();
+  answer["assets"]["assets"]["bg"] = "ads.example.com/bg.png";
+  house->creative(answer);
+  started();
+  load_interstitial();
+  EXPECT_EQ(last("MirtalAdsEvent")["info"], "Error: bad asset datahttp://ads.example.com/bg.png");
+  EXPECT_EQ(server->count("/xpimg/bg.png"), 0);
+}
+
 }  // namespace

@@ -179,4 +179,17 @@ TEST_F(Show, ASecondShowRemovesTheEarlierViewWithoutAnEvent) {
   EXPECT_NE(h->find("xp_creative_view"), first);
 }
 
+TEST_F(Show, AViewPingOnPlainHttpToAnotherHostIsNotSent) {
+  Json answer = house->static_answer();
+  answer["assets"]["url_view"] = "http://ads.example.com/xpview?c=1";
+  house->creative(answer);
+  loaded();
+  mod().show_interstitial({{"pid", "house-1"}});
+  settle(4);
+  EXPECT_TRUE(h->find("xp_creative_view"));
+  EXPECT_EQ(statuses().back(), "displayed");
+  EXPECT_EQ(server->count("/xpview"), 0);
+  EXPECT_TRUE(platform::log::contains("refused plain http address: http://ads.example.com/xpview"));
+}
+
 }  // namespace

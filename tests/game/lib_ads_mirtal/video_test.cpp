@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "game/lib_ads/lib_ads_xp_video.hpp"
 #include "platform/native/native.hpp"
+#include "platform/plugins/xp_video.hpp"
 
 namespace {
 
@@ -70,6 +72,7 @@ class Video : public MirtalCase {
   void video_module() {
     xp::reset();
     lib_ads_contract::reset_modules();
+    xp::install();
     xp::set_video_player_loader([this] { return std::optional<xp::VideoPlayer>(fake.player()); });
     xp::module();
   }
@@ -273,6 +276,53 @@ TEST_F(Video, APlayerThatRefusesTheLoadEndsInNoAd) {
   house->creative(HouseAdServer::video_answer());
   load_interstitial();
   EXPECT_EQ(last("MirtalAdsEvent")["info"], "video load: expired");
+  EXPECT_FALSE(mod().interstitial->video_state);
+}
+
+// The game's own player: the house video wrapper over its plugin stand-in.
+class GamePlayer : public MirtalCase {
+ protected:
+  GamePlayer() {
+    build["targetPlatform"] = "itunes";
+    build["xp_video_enabled"] = true;
+  }
+  void SetUp() override {
+    MirtalCase::SetUp();
+    globals().is_simulator = [] { return false; };
+    platform::plugins::xp_video().reset();
+    lib_ads_xp_video::reset();
+    xp::reset();
+    lib_ads_contract::reset_modules();
+    xp::install();
+    xp::module();
+  }
+  void TearDown() override {
+    platform::plugins::xp_video().reset();
+    lib_ads_xp_video::reset();
+    MirtalCase::TearDown();
+  }
+};
+
+TEST_F(GamePlayer, AHouseVideoIsLoadedPlayedToItsEndAndClosedThroughTheWrapper) {
+  house->creative(Answer{200, lib_ads_xp_video::test_response("interstitial")});
+  started();
+  ASSERT_TRUE(lib_ads_xp_video::ready_for_loads()) << "the adapter's start started the player";
+  load_interstitial();
+  settle(20);
+  ASSERT_EQ(statuses(), (std::vector<std::string>{"loaded"}));
+  EXPECT_EQ(HouseAdServer::value(house->asked("creative")[0], "t"), "interstitial");
+  EXPECT_EQ(HouseAdServer::value(house->asked("creative")[0], "xpv"), *lib_ads_xp_video::plugin_version());
+  EXPECT_TRUE(mod().is_interstitial_ready(Json()));
+  mod().show_interstitial({{"pid", "house-1"}});
+  h->advance(500);
+  EXPECT_TRUE(h->find("xp_video_player")) << "the placeholder video plays";
+  h->advance(25000);
+  ASSERT_TRUE(h->tap("xp_video_close")) << "the end card's close";
+  settle(4);
+  const auto s = statuses();
+  for (const char* st : {"displayed", "completed", "closed"})
+    EXPECT_NE(std::find(s.begin(), s.end(), st), s.end()) << st;
+  EXPECT_EQ(last("interstitial_event")["action"], "closed");
   EXPECT_FALSE(mod().interstitial->video_state);
 }
 
