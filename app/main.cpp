@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
   }
   start.seed = options.seed;
   start.developer = options.developer;
+  start.load = options.load;
   main_startup::load(start);
   int status = loop.run();
   const int pictures = log::missing_count(log::Missing::Picture);

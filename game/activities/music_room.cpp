@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "game/activities/cooking_frame.hpp"
 #include "game/audio/sounds.hpp"
@@ -47,6 +48,27 @@ Song make_song(std::string name, int beat, const std::vector<std::vector<std::st
   return s;
 }
 
+// {name, notes: [{delay, sounds: [{note, duration}]}]}; nullopt for any other entry.
+std::optional<Song> converted_song(const nlohmann::json& entry) {
+  using Json = nlohmann::json;
+  if (!entry.is_object() || !entry.contains("notes") || !entry["notes"].is_array()) return std::nullopt;
+  const Json name = entry.value("name", Json());
+  if (!name.is_string()) return std::nullopt;
+  Song s{name.get<std::string>(), {}};
+  auto whole = [](const Json& v) { return v.is_number() ? static_cast<int>(std::clamp(v.get<double>(), 0.0, 3.6e6)) : 0; };
+  for (const Json& st : entry["notes"]) {
+    if (!st.is_object() || !st.contains("sounds") || !st["sounds"].is_array()) continue;
+    SongStep step{whole(st.value("delay", Json())), {}};
+    for (const Json& snd : st["sounds"])
+      if (snd.is_object() && snd.contains("note") && snd["note"].is_string())
+        step.sounds.push_back({snd["note"].get<std::string>(), whole(snd.value("duration", Json()))});
+    if (!step.sounds.empty()) s.notes.push_back(std::move(step));
+  }
+  // A song of silent notes would start over at once, without end.
+  if (!s.notes.empty()) s.notes.back().delay = std::max(s.notes.back().delay, 1);
+  return s;
+}
+
 }  // namespace
 
 std::vector<Song> midi_songs_def() {
@@ -58,6 +80,11 @@ std::vector<Song> midi_songs_def() {
     return out;
   }
   for (const Json& entry : table) {
+    // The song converter writes each step as it is played.
+    if (auto song = converted_song(entry)) {
+      out.push_back(std::move(*song));
+      continue;
+    }
     const Json name = entry.is_object() ? entry.value("name", Json()) : Json();
     const Json beat = entry.is_object() ? entry.value("beat", Json()) : Json();
     const Json beats = entry.is_object() ? entry.value("beats", Json()) : Json();

@@ -26,8 +26,9 @@ struct Song {
 
 // The songs of the table "midi_songs_def" (data/midi_songs_def.json), in
 // their order: each {name, beat (ms), beats: [[note code, ...], ...]}, a
-// step a beat. An entry without a name, a beat over 20 ms or a list of beats
-// is left out with a debug line.
+// step a beat; or, as the song converter writes them, {name, notes: [{delay,
+// sounds: [{note, duration}]}]}. An entry without a name, a beat over 20 ms
+// or a list of beats is left out with a debug line.
 std::vector<Song> midi_songs_def();
 // The songs the room offers: without the Christmas content the song
 // "jingle_100_a.mid" is left out; a song without steps always is.

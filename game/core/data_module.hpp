@@ -1,29 +1,5 @@
 #pragma once
-// A reader of the data-module text the development tools write: "return "
-// and a literal table, or lines "local NAME = " and a literal table. Only
-// that fixed form is read — tables of named, bracketed and positional
-// fields holding numbers, double-quoted texts, true, false and nil, with
-// "--" comments — and nothing in the text is ever run.
-#include <optional>
-#include <string>
-#include <string_view>
+// The game reaches the fixed-form data-module reader under its own name.
+#include "platform/text/data_module.hpp"
 
-#include <nlohmann/json.hpp>
-
-namespace data_module {
-
-using Json = nlohmann::json;
-
-struct Read {
-  // Each assigned name with its table; the returned table under "return".
-  Json values = Json::object();
-  std::string error;  // "" when the whole text was read
-  bool ok() const { return error.empty(); }
-};
-Read read(std::string_view text);
-
-// A table text: an object for named fields, a list when the fields are
-// positional or numbered 1..n without holes.
-std::optional<Json> read_table(std::string_view text, std::string* error = nullptr);
-
-}  // namespace data_module
+namespace data_module = platform::text::data_module;

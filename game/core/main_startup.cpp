@@ -4,6 +4,7 @@
 
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/cf_debug_panels.hpp"
+#include "game/_tmp/developer_modules.hpp"
 #include "game/_tmp/console.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
@@ -179,6 +180,7 @@ void delayed_step() {
     cf_debug_lib::load();
     cf_debug_panels::load();
   }
+  if (!st().options.load.empty() && developer_run()) developer_modules::load(st().options.load);
 }
 
 // What the game state asks of the in-room interface and the game services.

@@ -27,6 +27,7 @@ struct Options {
   Json launch_args = Json::object();  // {url} of a launch link
   std::string first_scene;            // replaces the first-scene rule (developer runs)
   bool developer = false;             // --developer: the debug build in the simulator
+  std::string load;                   // --load: a development module run with the first scene (developer runs)
   // Starts the game's random source here instead of at the clock (a replayable run).
   std::optional<std::uint32_t> seed;
   // The build settings table; null reads the build's own (core/settings.json).

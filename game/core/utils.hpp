@@ -49,6 +49,9 @@ std::vector<std::string> print_r_lines(const Json& value, std::string_view prefi
 // Text of a literal table constructor. Not an object or array: an error line
 // and "".
 std::string table_2_literal(const Json& table, std::string_view indent = "", bool compact = false);
+// A text as table_2_literal writes it: in double quotes, with backslash,
+// quote and line breaks escaped.
+std::string literal_text(std::string_view text);
 std::string base64_encode(std::string_view bytes);
 std::string base64_decode(std::string_view text);
 

@@ -42,22 +42,6 @@ void print_into(std::vector<std::string>& out, const Json& t, const std::string&
   }
 }
 
-// Backslash, quote and line breaks, in keys and values alike, so that any
-// text round-trips through the literal.
-std::string literal_text(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out + "\"";
-}
-
 void literal_into(std::string& out, const Json& t, const std::string& indent, bool compact, bool top) {
   const char* nl = compact ? "" : "\n";
   const char* sep = compact ? "=" : " = ";
@@ -88,6 +72,22 @@ void literal_into(std::string& out, const Json& t, const std::string& indent, bo
 }
 
 }  // namespace
+
+// Backslash, quote and line breaks, in keys and values alike, so that any
+// text round-trips through the literal.
+std::string literal_text(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
 
 std::vector<std::string> print_r_lines(const Json& value, std::string_view prefix, int depth_limit) {
   std::vector<std::string> out;

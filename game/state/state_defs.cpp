@@ -6,6 +6,7 @@
 #include "game/state/state_env.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/skeleton/module.hpp"
 
 namespace state_defs {
 
@@ -22,8 +23,11 @@ const Json& table(std::string_view name) {
   Json value = Json::object();
   std::string file = "data/" + std::string(name) + ".json";
   if (auto text = platform::fs::read_file(file, platform::fs::Folder::Resource)) {
+    // A table the development converters wrote is in the data-module form.
+    std::string error;
     if (auto j = state_env::parse(*text)) value = std::move(*j);
-    else platform::log::debug("STATE_DEFS", "ERROR: " + file + " is not JSON");
+    else if (auto m = platform::skeleton::read_module_text(*text, &error)) value = std::move(*m);
+    else platform::log::debug("STATE_DEFS", "ERROR: " + file + " does not read: " + error);
   } else {
     platform::log::debug("STATE_DEFS", "ERROR: " + file + " missing");
   }

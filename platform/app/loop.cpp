@@ -90,6 +90,7 @@ Options parse_args(int argc, const char* const* argv) {
       {"--url", [&](const std::string&, const std::string& v) { o.url = v; }},
       {"--play", [&](const std::string&, const std::string& v) { o.play = v; }},
       {"--report", [&](const std::string&, const std::string& v) { o.report = v; }},
+      {"--load", [&](const std::string&, const std::string& v) { o.load = v; }},
       {"--frames",
        [&](const std::string& f, const std::string& v) {
          long long n = 0;
@@ -116,12 +117,14 @@ Options parse_args(int argc, const char* const* argv) {
   }
   // No frame is drawn, so there would be nothing to write.
   if (o.frames == 0 && !o.screenshot.empty()) o.errors.push_back("--screenshot needs --frames of 1 or more");
+  // The development modules write the game's data files: never in a player's run.
+  if (!o.load.empty() && !o.developer) o.errors.push_back("--load runs a development module only in a developer run (--developer)");
   return o;
 }
 
 const char* usage() {
   return "usage: pomsi [--headless] [--scene NAME] [--frames N] [--screenshot FILE] [--url URL] [--developer] "
-         "[--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N] [--help]";
+         "[--load NAME] [--null-renderer] [--play FILE] [--report FILE] [--clock-offset SECONDS] [--seed N] [--help]";
 }
 
 Loop::Loop() {

@@ -44,6 +44,7 @@ struct Options {
   std::string screenshot;   // --screenshot FILE (the last frame as PNG)
   std::string url;          // --url URL (launch link)
   bool developer = false;   // --developer: a developer run ("simulator" environment)
+  std::string load;         // --load NAME: a development module run once the game has started (developer runs)
   bool null_renderer = false;  // --null-renderer: no GL at all
   bool help = false;        // --help: the usage line, nothing run
   std::string play;         // --play FILE: an input script

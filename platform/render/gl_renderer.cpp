@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
 
@@ -196,7 +197,10 @@ class GlRenderer : public Renderer {
   }
 
   bool capture(const display::Node& node, std::vector<std::uint8_t>& rgba, int& w, int& h) override {
-    display::Bounds b = node.content_bounds();
+    // A clipping container pictures its box, however far its children reach.
+    display::Bounds b = node.kind() == display::Node::Kind::Container
+                            ? static_cast<const display::Container&>(node).clip_bounds()
+                            : node.content_bounds();
     float scale = std::max(1.0f, display::stage().metrics().scale);
     w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
     h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));

@@ -6,6 +6,7 @@
 
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/data_module.hpp"
 
 namespace platform::skeleton {
 
@@ -59,16 +60,48 @@ ModulePtr load_module(std::string_view dotted) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded()) {
-    log::debug("skeleton", "ERROR: module is not valid JSON: " + std::string(dotted));
+  std::string error;
+  auto j = read_module_text(ss.str(), &error);
+  if (!j) {
+    log::debug("skeleton", "ERROR: module does not read: " + std::string(dotted) + ": " + error);
     return nullptr;
   }
-  auto rec = std::make_shared<const nlohmann::json>(std::move(j));
+  auto rec = std::make_shared<const nlohmann::json>(std::move(*j));
   cache()[*rel] = rec;
   return rec;
 }
 
 void clear_module_cache() { cache().clear(); }
+
+void forget_module(std::string_view dotted) {
+  if (auto rel = module_path(dotted)) cache().erase(*rel);
+}
+
+std::optional<nlohmann::json> read_module_text(std::string_view text, std::string* error) {
+  std::string_view head = text;
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  while (!head.empty() && (head.front() == ' ' || head.front() == '\t' || head.front() == '\r' || head.front() == '\n'))
+    head.remove_prefix(1);
+  const bool fixed_form = head.substr(0, 7) == "return " || head.substr(0, 7) == "return\n" ||
+                          head.substr(0, 6) == "local " || head.substr(0, 2) == "--";
+  if (fixed_form) {
+    auto r = platform::text::data_module::read(head);
+    if (!r.ok()) {
+      if (error) *error = r.error;
+      return std::nullopt;
+    }
+    if (!r.values.contains("return") || !r.values["return"].is_structured()) {
+      if (error) *error = "the module returns no table";
+      return std::nullopt;
+    }
+    return std::move(r.values["return"]);
+  }
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    if (error) *error = "not JSON";
+    return std::nullopt;
+  }
+  return j;
+}
 
 }  // namespace platform::skeleton

@@ -18,9 +18,10 @@ using input::Json;
 
 TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
   const char* ok[] = {"pomsi", "--headless", "--scene", "home_kitchen", "--frames", "60", "--screenshot", "out.png",
-                      "--url", "pomsi://open?scene=town", "--developer"};
-  auto o = app::parse_args(11, ok);
+                      "--url", "pomsi://open?scene=town", "--developer", "--load", "midi_to_array"};
+  auto o = app::parse_args(13, ok);
   EXPECT_TRUE(o.errors.empty());
+  EXPECT_EQ(o.load, "midi_to_array");
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.developer);
   EXPECT_EQ(o.scene, "home_kitchen");
@@ -49,6 +50,7 @@ TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
       {{"pomsi", "--clock-offset", "-3155760001"}, "within a century either way"},
       {{"pomsi", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
       {{"pomsi", "--seed", "99999999999"}, "--seed needs a whole number"},
+      {{"pomsi", "--load", "csv_parse"}, "--load runs a development module only in a developer run"},
   };
   for (auto& b : bad) {
     auto r = app::parse_args(static_cast<int>(b.argv.size()), b.argv.data());

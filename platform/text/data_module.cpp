@@ -1,11 +1,12 @@
-#include "game/core/data_module.hpp"
+#include "platform/text/data_module.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
-namespace data_module {
+namespace platform::text::data_module {
 namespace {
 
 // Nesting beyond this is refused, so that a hostile text cannot exhaust the stack.
@@ -54,7 +55,7 @@ struct Parser {
       if (s[i] == '\n') return fail("a line break inside a text");
       if (s[i] == '\\' && i + 1 < s.size()) {
         const char c = s[++i];
-        out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
       } else {
         out += s[i];
       }
@@ -140,20 +141,27 @@ struct Parser {
         break;
       }
     }
-    // A list when the numbers run 1..n and nothing is named.
+    // A list when nothing is named and the numbers run from 1 with at most as
+    // many holes as fields: the writers leave a list's empty positions out.
+    const auto count = static_cast<std::int64_t>(numbered.size());
+    std::int64_t top = 0;
     bool list = !has_named;
+    for (const auto& f : numbered) {
+      if (f.first < 1 || f.first > 2 * count) list = false;
+      top = std::max(top, f.first);
+    }
     if (list) {
-      std::vector<Json*> slots(numbered.size(), nullptr);
-      for (auto& [k, v] : numbered) {
-        if (k < 1 || k > static_cast<std::int64_t>(numbered.size()) || slots[k - 1]) {
+      std::vector<Json*> slots(static_cast<std::size_t>(top), nullptr);
+      for (auto& f : numbered) {
+        if (slots[f.first - 1]) {
           list = false;
           break;
         }
-        slots[k - 1] = &v;
+        slots[f.first - 1] = &f.second;
       }
       if (list) {
         out = Json::array();
-        for (auto* v : slots) out.push_back(std::move(*v));
+        for (auto* v : slots) out.push_back(v ? std::move(*v) : Json());
         return true;
       }
     }
@@ -178,6 +186,15 @@ Read read(std::string_view text) {
     }
     if (word == "return") {
       target = "return";
+      // "return NAME" hands back a table assigned before.
+      const std::size_t mark = p.i;
+      std::string ref;
+      if (p.name(ref) && r.values.contains(ref)) {
+        r.values["return"] = r.values[ref];
+        p.eat(';');
+        continue;
+      }
+      p.i = mark;
     } else if (word == "local") {
       if (!p.name(target) || !p.eat('=')) {
         p.fail("'local NAME =' expected");
@@ -206,4 +223,4 @@ std::optional<Json> read_table(std::string_view text, std::string* error) {
   return v;
 }
 
-}  // namespace data_module
+}  // namespace platform::text::data_module
