@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/_tmp/console.hpp"
+#include "game/_tmp/crosspromo_test.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/character/test_animations.hpp"
 #include "game/home/rooms/home_livingroom_test.hpp"
@@ -547,5 +548,6 @@ void register_all() {
   ads_test_scene::register_scene();
   home_livingroom_test::register_scene();
   test_animations::register_scene();
+  crosspromo_test::register_scene();
 }
 }  // namespace developer_scenes

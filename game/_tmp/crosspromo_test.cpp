@@ -1,0 +1,46 @@
+#include "game/_tmp/crosspromo_test.hpp"
+
+#include <memory>
+
+#include "game/promotions/crosspromo.hpp"
+#include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace crosspromo_test {
+namespace {
+
+namespace pd = platform::display;
+namespace scene = platform::scene;
+
+class CrosspromoTestScene : public scene::Scene {
+ public:
+  void create(const nlohmann::json&) override {
+    const auto& m = pd::stage().metrics();
+    auto bg = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
+    bg->tint = {0.85f, 0.9f, 0.95f, 1};
+    auto label = pd::new_text(view.get(), "crosspromo_test: more-games carousel", m.contentWidth / 2, m.screenOriginY + 20,
+                              "DejaVuSans-Bold", 14);
+    label->tint = {0.2f, 0.25f, 0.3f, 1};
+    // The carousel across the middle; a tapped game opens its store page.
+    auto holder = pd::new_group(view.get());
+    holder->name = "crosspromo_test_carousel";
+    holder->y = m.contentHeight / 2;
+    crosspromo::Params p;
+    p.parent_group = holder;
+    p.item_callback = [](std::size_t position) { crosspromo::openDownloadURL(position); };
+    crosspromo::init(p);
+  }
+  void hide(const std::string& phase) override {
+    if (phase == "did") scene::remove_scene(name);
+  }
+  void destroy() override { crosspromo::destroy(); }
+};
+
+}  // namespace
+
+void register_scene() {
+  scene::register_scene(kSceneName, [] { return std::make_shared<CrosspromoTestScene>(); });
+}
+
+}  // namespace crosspromo_test
