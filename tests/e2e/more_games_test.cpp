@@ -37,7 +37,10 @@ class MoreGames : public e2e::Case {
   }
   e2e::Outcome run_game(const std::string& script) {
     e2e::AssetsOverride assets(home, {{"showAds", true}, {"network_mode", "http://"}, {"crosspromo_host", server.host()}});
-    return play(script);
+    // Drawn frames: a headless run without drawing can pass the list's ten
+    // seconds of waiting before the local server has answered on a loaded
+    // machine, and the screen would rightly show the shipped list.
+    return play(script, "", true);
   }
   std::string text_of(const std::string& path) {
     std::ifstream in(path);

@@ -39,7 +39,8 @@ class Promotion : public e2e::Case {
   // popup that is open is closed by a tap on its dim background (the touch
   // steps are skipped while none is shown).
   std::string walk() {
-    std::string s = "at 0 wait-scene home_kitchen 900\n";
+    // The first room may already show it when the download was quick.
+    std::string s = "at 0 wait-scene home_kitchen 900\nat 9 report " + file("start.json") + "\n";
     int at = 10;
     for (int i = 0; i < kRounds; ++i) {
       const bool to_living = i % 2 == 0;
@@ -75,20 +76,25 @@ TEST_F(Promotion, ThePopupFromThePromotionServerShowsOnceInARoomAndNotAgain) {
   EXPECT_NE(lines[1].find(".png?ts="), std::string::npos) << "only the variant of this screen" << lines[1];
   for (const auto& line : lines) EXPECT_EQ(line.substr(line.size() - 9), " HTTP/1.1") << line;
 
-  std::vector<int> shown;
+  std::vector<std::string> shown;  // the reports that show the popup
+  int first = -1;                  // the round that showed it (-1: the first room)
+  if (!e2e::node(e2e::read_json(file("start.json")), "promo_popup").is_null()) shown.push_back(file("start.json"));
   for (int i = 0; i < kRounds; ++i) {
-    const Json report = e2e::read_json(file("round_" + std::to_string(i) + ".json"));
+    const std::string name = file("round_" + std::to_string(i) + ".json");
+    const Json report = e2e::read_json(name);
     ASSERT_TRUE(report.is_object()) << i;
     EXPECT_EQ(report["scene"]["current"], i % 2 == 0 ? "home_livingroom" : "home_kitchen") << i;
-    if (!e2e::node(report, "promo_popup").is_null()) shown.push_back(i);
+    if (e2e::node(report, "promo_popup").is_null()) continue;
+    shown.push_back(name);
+    if (first < 0 && shown.size() == 1) first = i;
   }
-  ASSERT_EQ(shown.size(), 1u) << "exactly one round shows the popup";
-  const Json with_popup = e2e::read_json(file("round_" + std::to_string(shown[0]) + ".json"));
+  ASSERT_EQ(shown.size(), 1u) << "exactly one room shows the popup";
+  const Json with_popup = e2e::read_json(shown[0]);
   EXPECT_TRUE(e2e::node(with_popup, "promo_image").is_object());
   EXPECT_TRUE(e2e::node(with_popup, "close_button").is_object());
   EXPECT_EQ(e2e::node(with_popup, "event_ends")["text"], "Until 12/31/2099");
   EXPECT_EQ(e2e::node(with_popup, "title")["text"], "Spring party");
-  EXPECT_LT(shown[0] + 2, kRounds) << "the room is left and entered again after the popup";
+  EXPECT_LT(first + 2, kRounds) << "the room is left and entered again after the popup";
   EXPECT_TRUE(e2e::node(r.report, "promo_popup").is_null());
 
   // The device record: the downloaded version and the one automatic show.
