@@ -108,12 +108,12 @@ struct EffectInput {
   std::array<float, 4> fallback;
   float lo, hi;
 };
-struct EffectSpec {
+struct EffectKind {
   const char* name;
   std::vector<EffectInput> inputs;
 };
-const std::vector<EffectSpec>& effect_specs() {
-  static const std::vector<EffectSpec> specs{
+const std::vector<EffectKind>& effect_kinds() {
+  static const std::vector<EffectKind> kinds{
       {"filter.grayscale", {}},
       {"filter.exposure", {{"exposure", {0, 0, 0, 0}, -10, 10}}},
       {"filter.brightness", {{"intensity", {0, 0, 0, 0}, -1, 1}}},
@@ -121,11 +121,11 @@ const std::vector<EffectSpec>& effect_specs() {
       {"filter.blurGaussian",
        {{"horizontalBlurSize", {8, 0, 0, 0}, 0, kMaxBlur}, {"verticalBlurSize", {8, 0, 0, 0}, 0, kMaxBlur}}},
   };
-  return specs;
+  return kinds;
 }
-const EffectSpec* find_effect(const std::string& name) {
+const EffectKind* find_effect(const std::string& name) {
   const std::string full = name.rfind("filter.", 0) == 0 ? name : "filter." + name;
-  for (const auto& s : effect_specs())
+  for (const auto& s : effect_kinds())
     if (full == s.name) return &s;
   return nullptr;
 }
@@ -159,16 +159,16 @@ void apply_effect(pd::Node& node, const Json& effect, const Fields& f) {
   const Fields e(effect, f.name() + ".effect");
   const std::string name = e.text("name");
   if (name.empty()) return;
-  const EffectSpec* spec = find_effect(name);
-  if (!spec) {
+  const EffectKind* kind = find_effect(name);
+  if (!kind) {
     debug("WARNING: template item '" + f.name() + "': effect '" + name + "' is not one the view offers; ignored");
     return;
   }
-  node.set_effect(spec->name);
+  node.set_effect(kind->name);
   const Json* params = e.object("params");
   if (!params) return;
   auto input_named = [&](const std::string& key) -> const EffectInput* {
-    for (const auto& in : spec->inputs)
+    for (const auto& in : kind->inputs)
       if (key == in.name) return &in;
     return nullptr;
   };
