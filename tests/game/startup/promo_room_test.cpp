@@ -1,6 +1,10 @@
 // The remote promotion in the running game: fetched once the remote values
 // are in, shown by the HUD in the next room it is built in, counted in the
 // device record, and its linked image opens the link's room.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -16,6 +20,10 @@ namespace scene = platform::scene;
 
 class PromoRoom : public StartupTest {
  protected:
+  // The promotion's data is held back until the first room is built, so the
+  // download can never win the race with the start-up (the server is
+  // destroyed first, so the held answer never outlives the flag).
+  std::atomic<bool> released{false};
   test_support::LoopbackServer server;
 
   void SetUp() override {
@@ -28,12 +36,29 @@ class PromoRoom : public StartupTest {
                      {"width", 480},
                      {"height", 270},
                      {"params", {{"url", "pomsi://open?scene=kitchen"}}}}}}}};
-    server.route("/promo/spring/promo_data.json", test_support::Answer{200, data.dump()});
+    std::string body = data.dump();
+    server.route("/promo/spring/promo_data.json", test_support::LoopbackServer::Script([this, body](const auto&) {
+                   for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                   return test_support::Answer{200, body};
+                 }));
     server.route("/promo/spring/promo_image.png",
                  test_support::Answer{200, test_support::png_bytes(48, 27), "image/png"});
     overrides = {{"network_mode", "http://"},
                  {"promo_host", server.host()},
                  {"promo_params", {{"enabled", true}, {"promo_name", "spring"}, {"end_date", "31.12.2099"}}}};
+  }
+  void TearDown() override {
+    released = true;
+    StartupTest::TearDown();
+  }
+  // Starts the game in the saved room, then lets the promotion's data come.
+  void start_then_release() {
+    start_and_settle();
+    released = true;
+    for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
+      platform::net::pump_until_idle(50);
+      h->advance(50);
+    }
   }
   void arrive(const std::string& room) {
     scene::goto_scene(room);
@@ -45,13 +70,8 @@ class PromoRoom : public StartupTest {
 
 TEST_F(PromoRoom, TheLivingRoomShowsThePromotionOnceAndItsImageOpensTheLinkedRoom) {
   save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}});
-  start_and_settle();
+  start_then_release();
   ASSERT_TRUE(lib_promo::initialized());
-  // The first room was built while the download ran.
-  for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
-    platform::net::pump_until_idle(50);
-    h->advance(50);
-  }
   ASSERT_TRUE(lib_promo::check_show_promo({false, false, true})) << "the promotion is on the device";
   EXPECT_FALSE(lib_promo::promo_popup());
 
@@ -72,11 +92,7 @@ TEST_F(PromoRoom, TheLivingRoomShowsThePromotionOnceAndItsImageOpensTheLinkedRoo
 TEST_F(PromoRoom, DuringTheTutorialTheRoomShowsNoPromotionButTheButtonDoes) {
   overrides["promo_params"]["ui_button"] = true;
   save_game({{"tutorial_mode", true}, {"room", "home_bedroom"}});
-  start_and_settle();
-  for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
-    platform::net::pump_until_idle(50);
-    h->advance(50);
-  }
+  start_then_release();
   arrive("home_livingroom");
   EXPECT_FALSE(lib_promo::promo_popup());
   EXPECT_EQ(shows(), 0);
