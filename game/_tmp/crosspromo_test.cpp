@@ -1,8 +1,10 @@
 #include "game/_tmp/crosspromo_test.hpp"
 
 #include <memory>
+#include <vector>
 
 #include "game/promotions/crosspromo.hpp"
+#include "game/promotions/lib_crosspromo_v3.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/scene/scene.hpp"
@@ -12,15 +14,18 @@ namespace {
 
 namespace pd = platform::display;
 namespace scene = platform::scene;
+namespace v3 = lib_crosspromo_v3;
 
 class CrosspromoTestScene : public scene::Scene {
  public:
+  std::vector<v3::ButtonPtr> buttons;
+
   void create(const nlohmann::json&) override {
     const auto& m = pd::stage().metrics();
     auto bg = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
     bg->tint = {0.85f, 0.9f, 0.95f, 1};
-    auto label = pd::new_text(view.get(), "crosspromo_test: more-games carousel", m.contentWidth / 2, m.screenOriginY + 20,
-                              "DejaVuSans-Bold", 14);
+    auto label = pd::new_text(view.get(), "crosspromo_test: more-games carousel and button", m.contentWidth / 2,
+                              m.screenOriginY + 20, "DejaVuSans-Bold", 14);
     label->tint = {0.2f, 0.25f, 0.3f, 1};
     // The carousel across the middle; a tapped game opens its store page.
     auto holder = pd::new_group(view.get());
@@ -30,11 +35,32 @@ class CrosspromoTestScene : public scene::Scene {
     p.parent_group = holder;
     p.item_callback = [](std::size_t position) { crosspromo::openDownloadURL(position); };
     crosspromo::init(p);
+    // The list screen's button, the mini and the micro one side by side; each
+    // places itself in the bottom-right corner, so the smaller two move left.
+    v3::ButtonParams mini, micro;
+    mini.mini = true;
+    micro.micro = true;
+    float shift = 0;
+    for (const auto& bp : {v3::ButtonParams{}, mini, micro}) {
+      auto b = v3::new_crosspromo_button(bp);
+      b->name = "crosspromo_test_button_" + std::to_string(buttons.size() + 1);
+      b->x -= shift;
+      shift += 120;
+      // Shown whatever the remote switch says: this screen is for looking.
+      b->isVisible = true;
+      view->insert(b);
+      buttons.push_back(b);
+    }
   }
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);
   }
-  void destroy() override { crosspromo::destroy(); }
+  void destroy() override {
+    crosspromo::destroy();
+    v3::destroy();
+    for (auto& b : buttons) b->destroy();
+    buttons.clear();
+  }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The developer screen "crosspromo_test": the more-games carousel, which no
-// game screen places.
+// The developer screen "crosspromo_test": the more-games carousel and the
+// more-games list screen's button in its three sizes, which no game screen
+// places.
 namespace crosspromo_test {
 
 inline constexpr const char* kSceneName = "crosspromo_test";

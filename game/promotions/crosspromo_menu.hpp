@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/display/node.hpp"
+#include "platform/net/net.hpp"
 
 namespace crosspromo_menu {
 
@@ -46,10 +47,10 @@ inline constexpr const char* kSceneName = "minigame_crosspromo_menu";
 const std::vector<std::string>& entry_fields();
 // The entry as it is stored: its known fields as text (a numeric `app_id`
 // becomes its decimal text). Nullopt, with `why`, when the entry is not an
-// object, a value would break the data file (":", "~" or "<=>"; only a
-// loopback test server's port may follow its host), or an icon address has no
-// plain ".png" file name.
-std::optional<Json> accept_entry(const Json& entry, std::string* why = nullptr);
+// object, an icon address has no plain ".png" file name, or (for the
+// key-value file) a value would break the file (":", "~" or "<=>"; only a
+// loopback test server's port may follow its host).
+std::optional<Json> accept_entry(const Json& entry, std::string* why = nullptr, bool key_value_file = true);
 // The stored list as an array in list order; nullopt when the file is missing
 // or does not read as a list. Entries spoiled in the file are left out.
 std::optional<Json> read_list(const std::string& name = kListFile, bool resource = false);
@@ -81,6 +82,12 @@ std::string download_address(const std::string& address);
 bool all_icons_present();
 // Fetches the first missing icon of `data`, then the next when it is in.
 void icon_chain();
+// One icon download into `folder` of the caches under `file`, by the address
+// rule; only a PNG from a 2xx or 304 answer is kept (anything else is deleted
+// and reported refused). 0 when the address is refused (nothing is asked).
+enum class IconOutcome { stored, refused, network_error };
+platform::net::Handle download_icon(const std::string& folder, const std::string& address, const std::string& file,
+                                    std::function<void(IconOutcome)> done);
 
 // The list and version requests' addresses (nullopt without a server or
 // when the address rule refuses them).
@@ -122,6 +129,10 @@ struct GridParams {
 
 bool init(const std::optional<GridParams>& params);
 void openDownloadURL(std::size_t index);
+// What a tap on a game does once the question for parents is answered: the
+// installed game opens, else the store's install sheet, the App Store app or
+// the store page. True when something was opened.
+bool open_game_now(const Json& entry);
 void destroy();
 // The grid group while a grid is open.
 NodePtr grid_group();

@@ -91,29 +91,14 @@ void send_list_request() {
 
 void fetch_icon(const std::string& address, const std::string& file) {
   State& s = state();
-  auto url = lib_ads_net::checked_url(scheme() + download_address(address), {}, "more-games icon");
-  if (!url) {
-    s.refused_icons.insert(file);
-    return;
-  }
-  lib_cache::ensure_dir(kCacheFolder);
-  debug("downloading icon " + *url);
-  const std::string path = icon_path(file);
-  s.icon_request = platform::net::download(*url, path, fs::Folder::Caches, [path, file](const platform::net::Response& r) {
+  s.icon_request = download_icon(kCacheFolder, address, file, [file](IconOutcome outcome) {
     State& st = state();
     st.icon_request = 0;
-    if (r.is_error) {
-      debug("Network error - download failed");
-      return;
-    }
-    // An error page saved as the icon would pass for it for a month.
-    if (!lib_ads_net::is_answer_status(r.status) || !is_png_file(path)) {
-      debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
-      fs::remove(path, fs::Folder::Caches);
-      st.refused_icons.insert(file);
-    }
+    if (outcome == IconOutcome::network_error) return;
+    if (outcome == IconOutcome::refused) st.refused_icons.insert(file);
     icon_chain();
   });
+  if (!s.icon_request) s.refused_icons.insert(file);
 }
 
 // The check every 500 ms after a download was started.
@@ -147,7 +132,7 @@ const std::vector<std::string>& entry_fields() {
   return f;
 }
 
-std::optional<Json> accept_entry(const Json& entry, std::string* why) {
+std::optional<Json> accept_entry(const Json& entry, std::string* why, bool key_value_file) {
   auto refuse = [why](const std::string& reason) -> std::optional<Json> {
     if (why) *why = reason;
     return std::nullopt;
@@ -159,8 +144,8 @@ std::optional<Json> accept_entry(const Json& entry, std::string* why) {
     if (!v || v->is_null()) continue;
     if (!v->is_string() && !v->is_number()) return refuse(key + " is not text");
     const std::string text = v->is_string() ? v->get<std::string>() : record::to_text(*v);
-    if (text.find('~') != std::string::npos || text.find("<=>") != std::string::npos ||
-        (text.find(':') != std::string::npos && !colon_allowed(key, text)))
+    if (key_value_file && (text.find('~') != std::string::npos || text.find("<=>") != std::string::npos ||
+                           (text.find(':') != std::string::npos && !colon_allowed(key, text))))
       return refuse(key + " holds \":\" or \"~\": " + text);
     out[key] = text;
   }
@@ -271,6 +256,30 @@ bool all_icons_present() {
     if (!lib_cache::file_exists(icon_path(*file))) return false;
   }
   return true;
+}
+
+platform::net::Handle download_icon(const std::string& folder, const std::string& address, const std::string& file,
+                                    std::function<void(IconOutcome)> done) {
+  auto url = lib_ads_net::checked_url(scheme() + download_address(address), {}, "more-games icon");
+  if (!url) return 0;
+  lib_cache::ensure_dir(folder);
+  debug("downloading icon " + *url);
+  const std::string path = folder + "/" + file;
+  return platform::net::download(*url, path, fs::Folder::Caches, [path, done](const platform::net::Response& r) {
+    if (r.is_error) {
+      debug("Network error - download failed");
+      if (done) done(IconOutcome::network_error);
+      return;
+    }
+    // An error page saved as the icon would pass for it for a month.
+    if (!lib_ads_net::is_answer_status(r.status) || !is_png_file(path)) {
+      debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
+      fs::remove(path, fs::Folder::Caches);
+      if (done) done(IconOutcome::refused);
+      return;
+    }
+    if (done) done(IconOutcome::stored);
+  });
 }
 
 void icon_chain() {

@@ -97,29 +97,15 @@ float full_screen_height() {
 
 void open_entry(const Json& entry) {
   const std::string sku = record::text(entry, "app_sku");
-  const std::string store_page = record::text(entry, "url_store").empty() ? "" : "https://" + record::text(entry, "url_store");
-  const std::optional<std::string> store_url = store_page.empty() ? std::nullopt : std::optional<std::string>(store_page);
   const bool installed = is_installed(entry);
   const Json log = {{"app_sku", sku.empty() ? "not_set" : sku},
                     {"installed", installed},
                     {"app_id", record::text(entry, "app_id")},
                     {"store", settings::text("targetPlatform")}};
-  if (installed) {
-    utils::logEvent("crosspromo_menu", log);
-    lib_installed_apps::open_app(sku, std::nullopt, store_url);
-    return;
-  }
-  bool taken = false;
-  if (!sku.empty() && inline_install_on() && lib_installed_apps::inline_install(sku, std::nullopt, referrer())) {
-    taken = true;
-  } else if (settings::text("targetPlatform") == "itunes" && !sku.empty()) {
-    lib_installed_apps::open_app(sku, std::nullopt, store_url);
-    taken = true;
-  } else if (store_url) {
-    platform::native::open_url(*store_url);
-    taken = true;
-  }
-  if (taken) utils::logEvent("crosspromo_menu", log);
+  // An installed game is logged before it opens; another only once
+  // something opened for it.
+  if (installed) utils::logEvent("crosspromo_menu", log);
+  if (open_game_now(entry) && !installed) utils::logEvent("crosspromo_menu", log);
 }
 
 }  // namespace
@@ -222,6 +208,24 @@ bool init(const std::optional<GridParams>& params) {
   });
   s.refreshes = 0;
   generate();
+  return true;
+}
+
+bool open_game_now(const Json& entry) {
+  const std::string sku = record::text(entry, "app_sku");
+  const std::string page = record::text(entry, "url_store");
+  const std::optional<std::string> store_url = page.empty() ? std::nullopt : std::optional<std::string>("https://" + page);
+  if (is_installed(entry)) {
+    lib_installed_apps::open_app(sku, std::nullopt, store_url);
+    return true;
+  }
+  if (!sku.empty() && inline_install_on() && lib_installed_apps::inline_install(sku, std::nullopt, referrer())) return true;
+  if (settings::text("targetPlatform") == "itunes" && !sku.empty()) {
+    lib_installed_apps::open_app(sku, std::nullopt, store_url);
+    return true;
+  }
+  if (!store_url) return false;
+  platform::native::open_url(*store_url);
   return true;
 }
 

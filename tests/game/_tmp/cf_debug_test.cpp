@@ -8,6 +8,8 @@
 #include "game/_tmp/osd/lib_osd_events.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 #include "game/_tmp/simulated_ads.hpp"
+#include "game/promotions/crosspromo_menu.hpp"
+#include "game/promotions/lib_crosspromo_v3.hpp"
 #include "game/town/snow_edit.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/core/languages.hpp"
@@ -514,6 +516,29 @@ TEST_F(DebugMenu, SnowSpotsEditedByTouchOnTheTown) {
             std::string::npos)
       << *text;
   EXPECT_EQ(std::count(text->begin(), text->end(), '\n'), 3) << *text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugMenu, TheCrosspromoEntriesSetTheMoreGamesSchemeAndTheTestScreenShowsTheListButton) {
+  start_developer();
+  press("crosspromo_http");
+  EXPECT_EQ(crosspromo_menu::scheme(), "http://");
+  press("crosspromo_https");
+  EXPECT_EQ(crosspromo_menu::scheme(), "https://");
+  ASSERT_TRUE(platform::scene::goto_scene("crosspromo_test"));
+  h->advance(400);
+  for (const char* b : {"crosspromo_test_button_1", "crosspromo_test_button_2", "crosspromo_test_button_3"})
+    EXPECT_TRUE(h->find(b)) << b;
+  ASSERT_TRUE(h->tap("crosspromo_test_button_3"));
+  h->advance(800);
+  ASSERT_TRUE(lib_crosspromo_v3::crosspromo_obj()) << "the tap opened the list screen";
+  EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED);
+  lib_crosspromo_v3::reset();
+  crosspromo_menu::reset();
+  EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
 }
 
 }  // namespace
