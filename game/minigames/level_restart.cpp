@@ -1,6 +1,7 @@
 // The restart scene, the stand-in scenes, and the registration of all.
 #include <memory>
 
+#include "game/promotions/crosspromo_menu.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigame_choose_menu.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
@@ -137,6 +138,7 @@ void register_scenes() {
 }
 
 void reset_for_tests() {
+  crosspromo_menu::reset();
   minigames_def::reset();
   minigame_lib_ui::round_counters() = {};
   minigame_lib_ui::forget_rounds();

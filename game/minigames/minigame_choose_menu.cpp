@@ -20,6 +20,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/sick_potion.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/promotions/crosspromo_menu.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_daily_challenge_def.hpp"
@@ -132,6 +133,8 @@ std::shared_ptr<Menu> new_choose_menu_minigame() {
     m.interface_video_callback.reset();
     if (!m.go_to_minigame)
       if (auto* s = sounds::manager()) s->startRadioMusic(true);
+    // The more-games screen opened from here has taken the grid over by now.
+    if (m.scroll && crosspromo_menu::grid_parent() == m.scroll.get()) crosspromo_menu::destroy();
   };
   return menu;
 }
@@ -232,7 +235,33 @@ void Menu::build() {
     add_entry(*e, col_x(++col), hy);
     last_hospital_y = hy;
   }
-  scroll->set_scroll_height(last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f);
+  const float list_end = last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f;
+  scroll->set_scroll_height(list_end);
+  if (more) {
+    // The maker's other games below the list, in the more-games grid with a
+    // band and a heading of their own.
+    const float games_y = list_end + 20;
+    auto games_band = display::new_rect(scroll->content.get(), m.actualContentWidth / 2, games_y - 12,
+                                        m.actualContentWidth, 88);
+    games_band->name = "more_games_band";
+    games_band->anchorY = 0;
+    games_band->tint = {1, 0.8f, 0.35f, 1};
+    auto games_heading = platform::bmfont::new_bitmap_text(scroll->content.get(), text("mng_menu_download"),
+                                                           m.actualContentWidth / 2, games_y, font(), 12.5f);
+    games_heading->name = "more_games_heading";
+    crosspromo_menu::GridParams gp;
+    gp.size_x = 55.25f;
+    gp.size_y = 76.5f;
+    gp.start_x = col_x(1);
+    gp.start_y = games_y + 48.4f + 15;
+    gp.offset_x = 76;
+    gp.offset_y = 88;
+    gp.parent_group = scroll;
+    gp.listener = crosspromo_menu::icon_touch_listener(scroll);
+    gp.background = games_band;
+    crosspromo_menu::set_tap_lock(false);
+    crosspromo_menu::init(gp);
+  }
 
   // Top bar.
   auto bar = display::new_group((*layers)["interface"].get());

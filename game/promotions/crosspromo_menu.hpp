@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@
 
 #include "platform/display/node.hpp"
 #include "platform/net/net.hpp"
+
+namespace scroll_view {
+class ScrollView;
+}
 
 namespace crosspromo_menu {
 
@@ -138,6 +143,19 @@ void destroy();
 NodePtr grid_group();
 // Icon `index`'s pressed look (its badge's pressed image).
 void activate(const NodePtr& icon, bool on);
+// The grid's icon touches, on the more-games screen and in the games menu:
+// a press lights the icon, a release inside bounces it and opens its game
+// (through the question for parents), a finger moving more than 20 points up
+// or down hands the touch to `view`, which scrolls. `pressed` hears each
+// press. One tap at a time: the lock is freed when the bounce ends and by
+// free_tap_lock() (a new screen).
+platform::display::TouchListener icon_touch_listener(std::weak_ptr<scroll_view::ScrollView> view,
+                                                     std::function<void()> pressed = {});
+bool tap_locked();
+void set_tap_lock(bool taken);
+// The parent the open grid was given, so that a screen closes only its own
+// grid (null while none is open).
+const platform::display::Node* grid_parent();
 // Inline install is on (remote switch, else the build setting, else "play").
 bool inline_install_on();
 // "utm_source=<sku>&utm_campaign=mg".

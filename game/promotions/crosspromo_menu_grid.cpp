@@ -1,11 +1,14 @@
 // The grid of game icons and the tap action.
 #include <algorithm>
+#include <cmath>
 
+#include "game/audio/sounds.hpp"
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/scroll_view.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/promotions/crosspromo_menu_config.hpp"
 #include "game/promotions/crosspromo_menu_state.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
@@ -14,8 +17,10 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
 #include "platform/text/codec.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace crosspromo_menu {
 
@@ -108,7 +113,74 @@ void open_entry(const Json& entry) {
   if (open_game_now(entry) && !installed) utils::logEvent("crosspromo_menu", log);
 }
 
+void bounce(const NodePtr& node, std::function<void()> done) {
+  auto p = std::make_shared<ui_effects::BounceParams>();
+  p->times = {80, 100, 80};
+  p->scales = {0.9, 1.05, 1};
+  p->callback = std::move(done);
+  ui_effects::bounce(node, p);
+}
+
+void highlight(const NodePtr& icon, bool on) {
+  activate(icon, on);
+  if (icon->kind() == pd::Node::Kind::Image) {
+    icon->set_effect(on ? "filter.exposure" : "");
+    if (on) icon->set_effect_input("exposure", {0.25f, 0, 0, 0});
+  }
+  icon->fields["is_activated"] = on;
+}
+
+constexpr float kHandOver = 20;  // points a finger moves up or down before the grid scrolls
+
 }  // namespace
+
+pd::TouchListener icon_touch_listener(std::weak_ptr<scroll_view::ScrollView> view, std::function<void()> pressed) {
+  return [view, pressed](const pd::TouchEvent& e) {
+    auto icon = e.target.lock();
+    if (!icon) return true;
+    const bool focused = platform::input::focus(e.id) == icon;
+    if (e.phase == "began") {
+      platform::input::set_focus(icon, e.id);
+      if (pressed) pressed();
+      highlight(icon, true);
+      return true;
+    }
+    if (!focused) return true;
+    const bool inside = platform::widget::is_within_bounds(*icon, e.x, e.y);
+    if (e.phase == "moved") {
+      highlight(icon, inside);
+      if (std::abs(e.y - e.yStart) > kHandOver) {
+        platform::input::set_focus(nullptr, e.id);
+        highlight(icon, false);
+        if (auto v = view.lock()) v->take_focus(e);
+      }
+      return true;
+    }
+    platform::input::set_focus(nullptr, e.id);
+    highlight(icon, false);
+    if (e.phase != "ended" || !inside || state().tap_lock) return true;
+    state().tap_lock = true;
+    if (auto* m = sounds::manager()) m->play_sound("button_sound");
+    std::weak_ptr<pd::Node> weak = icon;
+    bounce(icon, [weak] {
+      state().tap_lock = false;
+      auto i = weak.lock();
+      if (!i) return;
+      utils::logEvent("crosspromo", {{"crosspromo_app", i->fields.value("app_name", "")}});
+      if (auto index = i->fields.find("crosspromo_index"); index != i->fields.end() && index->is_number_unsigned())
+        openDownloadURL(index->get<std::size_t>());
+    });
+    return true;
+  };
+}
+
+bool tap_locked() { return state().tap_lock; }
+void set_tap_lock(bool taken) { state().tap_lock = taken; }
+
+const pd::Node* grid_parent() {
+  const State& s = state();
+  return s.group ? s.params.parent_group.get() : nullptr;
+}
 
 void detail::remove_dots() {
   State& s = state();

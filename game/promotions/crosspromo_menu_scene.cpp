@@ -35,11 +35,6 @@ namespace scene = platform::scene;
 
 constexpr const char* kInterfaceFolder = "images/interface/";
 constexpr const char* kMenuFolder = "images/minigames/minigame_choose_menu/";
-constexpr float kHandOver = 20;  // points a finger moves up or down before the grid scrolls
-
-// Free with each new screen; taken by a tap until its bounce has ended, and
-// for good by the home button, since the screen then leaves.
-bool tap_lock = false;
 
 home_lib_interface::MainInterface* hud() { return home_lib_interface::module().main_interface.get(); }
 
@@ -71,59 +66,6 @@ void leave() {
   o.effect = startup_globals().effect_next;
   o.time = startup_globals().effect_time;
   scene::goto_scene(destination(), o);
-}
-
-void highlight(const NodePtr& icon, bool on) {
-  activate(icon, on);
-  if (icon->kind() == pd::Node::Kind::Image) {
-    icon->set_effect(on ? "filter.exposure" : "");
-    if (on) icon->set_effect_input("exposure", {0.25f, 0, 0, 0});
-  }
-  icon->fields["is_activated"] = on;
-}
-
-class MoreGamesScene;
-
-// The icon touch handler: a press lights the icon, a release inside opens
-// the game, a finger moving up or down scrolls the grid instead.
-pd::TouchListener icon_listener(std::weak_ptr<scroll_view::ScrollView> view, std::function<void()> pressed) {
-  return [view, pressed](const pd::TouchEvent& e) {
-    auto icon = e.target.lock();
-    if (!icon) return true;
-    const bool focused = platform::input::focus(e.id) == icon;
-    if (e.phase == "began") {
-      platform::input::set_focus(icon, e.id);
-      pressed();
-      highlight(icon, true);
-      return true;
-    }
-    if (!focused) return true;
-    const bool inside = platform::widget::is_within_bounds(*icon, e.x, e.y);
-    if (e.phase == "moved") {
-      highlight(icon, inside);
-      if (std::abs(e.y - e.yStart) > kHandOver) {
-        platform::input::set_focus(nullptr, e.id);
-        highlight(icon, false);
-        if (auto v = view.lock()) v->take_focus(e);
-      }
-      return true;
-    }
-    platform::input::set_focus(nullptr, e.id);
-    highlight(icon, false);
-    if (e.phase != "ended" || !inside || tap_lock) return true;
-    tap_lock = true;
-    play_button_sound();
-    std::weak_ptr<pd::Node> weak = icon;
-    bounce(icon, [weak] {
-      tap_lock = false;
-      auto i = weak.lock();
-      if (!i) return;
-      utils::logEvent("crosspromo", {{"crosspromo_app", i->fields.value("app_name", "")}});
-      if (auto index = i->fields.find("crosspromo_index"); index != i->fields.end() && index->is_number_unsigned())
-        openDownloadURL(index->get<std::size_t>());
-    });
-    return true;
-  };
 }
 
 lib_object::ObjectPtr build_screen(const std::function<void()>& pressed) {
@@ -166,7 +108,7 @@ lib_object::ObjectPtr build_screen(const std::function<void()>& pressed) {
   p.offset_x = 76;
   p.offset_y = 88;
   p.parent_group = view;
-  p.listener = icon_listener(view, pressed);
+  p.listener = icon_touch_listener(view, pressed);
   p.background = bg;
   init(p);
 
@@ -182,8 +124,9 @@ lib_object::ObjectPtr build_screen(const std::function<void()>& pressed) {
   ho.active_name = std::string(kInterfaceFolder) + "ui_button_home_touch.png";
   ho.width = ho.height = 35;
   auto home = home_lib_interface::new_toggle_button(ho, [](const pd::TouchEvent& e, home_lib_interface::ToggleButton& b) {
-    if (e.phase != "ended" || tap_lock) return;
-    tap_lock = true;
+    // The lock stays taken: the screen leaves.
+    if (e.phase != "ended" || tap_locked()) return;
+    set_tap_lock(true);
     play_button_sound();
     bounce(b.shared_from_this(), [] { leave(); });
   });
@@ -220,6 +163,7 @@ class MoreGamesScene : public scene::Scene {
   bool is_loaded = false;
   bool was_interacted = false;
   double shown_time = 0;
+  const platform::display::Node* grid_owner = nullptr;
 
   MoreGamesScene() {
     functions["onBackButtonPressed"] = [this](const Json&) -> Json {
@@ -243,9 +187,10 @@ class MoreGamesScene : public scene::Scene {
   void create(const Json&) override {
     lib_stats::store().minigame_return_scene = nullptr;
     if (screen) screen->destroy();
-    tap_lock = false;
+    set_tap_lock(false);
     was_interacted = false;
     screen = build_screen([this] { was_interacted = true; });
+    if (auto view = screen->groups->find("scroll"); view != screen->groups->end()) grid_owner = view->second.get();
     view->insert(screen);
     if (auto* h = hud()) {
       h->isVisible = true;
@@ -272,7 +217,8 @@ class MoreGamesScene : public scene::Scene {
     }
   }
   void destroy() override {
-    crosspromo_menu::destroy();
+    // The games menu shown next may have opened the grid in its own list.
+    if (grid_owner && grid_parent() == grid_owner) crosspromo_menu::destroy();
     if (screen) screen->destroy();
     screen.reset();
     scene::set_variable("crosspromo_from_minigame", nullptr);

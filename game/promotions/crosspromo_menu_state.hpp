@@ -44,6 +44,7 @@ struct State {
   lib_object::ObjectPtr dots;
   std::vector<GridIcon> icons;
   bool built_from_cache = false;
+  bool tap_lock = false;
   platform::input::ListenerId system_listener = 0;
 };
 

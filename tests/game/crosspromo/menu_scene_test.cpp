@@ -90,6 +90,38 @@ TEST_F(MoreGamesScene, FromTheGamesMenuToAGameThroughTheGateAndBack) {
   EXPECT_EQ(analytics("crosspromo_visited").size(), 1u) << "an icon was pressed";
 }
 
+TEST_F(MoreGamesScene, TheGamesMenuHoldsTheGridBelowItsListAndEachScreenClosesOnlyItsOwn) {
+  platform::plugins::crosspromo().configure({{"inline_install", true}});
+  stored({game("1", "farm"), game("2", "cars")});
+  go("minigame_choose_menu");
+  auto list = std::dynamic_pointer_cast<scroll_view::ScrollView>(h->find("items_menu"));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(icons().size(), 2u);
+  EXPECT_EQ(mg::grid_parent(), list.get());
+  EXPECT_GT(h->find("more_games_heading")->y, h->find("hospital_heading")->y);
+  EXPECT_GT(icons()[0]->y, h->find("more_games_heading")->y);
+  list->scroll_to(list->min_y());
+  h->advance(100);
+  ASSERT_TRUE(h->tap("more_games_icon_2"));
+  h->advance(400);
+  const auto sheets = platform::plugins::crosspromo().find("inline_install");
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].args["referrer"], "utm_source=org.pomsi.game&utm_campaign=mg");
+
+  // The more-games screen takes the grid over, and the menu it leads back
+  // to gets its own again.
+  ASSERT_TRUE(h->tap("more_games_button"));
+  h->advance(600);
+  ASSERT_EQ(scene::current_name(), "minigame_crosspromo_menu");
+  EXPECT_EQ(mg::grid_parent(), h->find("more_games_scroll").get());
+  EXPECT_EQ(icons().size(), 2u);
+  ASSERT_TRUE(h->tap("more_games_home_button"));
+  h->advance(600);
+  ASSERT_EQ(scene::current_name(), "minigame_choose_menu");
+  EXPECT_EQ(mg::grid_parent(), h->find("items_menu").get());
+  EXPECT_EQ(icons().size(), 2u);
+}
+
 TEST_F(MoreGamesScene, TheWayBackFollowsWhereThePlayerCameFrom) {
   struct Case {
     const char* what;
