@@ -177,6 +177,19 @@ TEST_F(Hud, GamesAndWorldButtonsLeaveTheRoom) {
   EXPECT_TRUE(hud.layer("currency")->isVisible);
 }
 
+TEST_F(Hud, TheCrossPromotionTargetLeadsToTheMoreGamesScreenOutsideAVisit) {
+  scene::register_scene("minigame_crosspromo_menu", [] { return std::make_shared<scene::Scene>(); });
+  for (bool visit : {true, false}) {
+    SCOPED_TRACE(visit);
+    lib_stats::store().friend_mode = visit;
+    auto& hud = open("home_kitchen");
+    press("button_crosspromo");
+    EXPECT_EQ(scene::current_name(), visit ? "home_kitchen" : "minigame_crosspromo_menu");
+    if (!visit) EXPECT_FALSE(hud.layer("other")->isVisible) << "the room layers go with the room";
+  }
+  lib_stats::store().friend_mode = false;
+}
+
 TEST_F(Hud, BackKeyClosesTheShopThenAsksToQuit) {
   auto& hud = open("home_kitchen");
   press("button_buy", {{"which", "food"}});
