@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/_tmp/cf_debug_lib.hpp"
+#include "game/_tmp/crosspromo_test.hpp"
 #include "game/_tmp/fps.hpp"
 #include "game/_tmp/osd/lib_osd_events.hpp"
 #include "game/_tmp/scene_character_test.hpp"
@@ -45,8 +46,9 @@ class DebugMenu : public StartupTest {
     StartupTest::TearDown();
   }
   // A developer run: the debug build in the simulator, its machine file read.
-  void start_developer() {
+  void start_developer(const std::string& first_scene = "") {
     main_startup::Options o;
+    o.first_scene = first_scene;
     o.build_settings = build_settings();
     for (auto& [k, v] : overrides.items()) o.build_settings[k] = v;
     o.developer = true;
@@ -523,22 +525,43 @@ TEST_F(DebugMenu, SnowSpotsEditedByTouchOnTheTown) {
 namespace {
 
 TEST_F(DebugMenu, TheCrosspromoEntriesSetTheMoreGamesSchemeAndTheTestScreenShowsTheListButton) {
-  start_developer();
+  // Started on the screen, as --scene crosspromo_test does: a first run's
+  // living room would leave its start-up dialog over a screen reached from it.
+  start_developer(crosspromo_test::kSceneName);
+  ASSERT_EQ(platform::scene::current_name(), crosspromo_test::kSceneName);
   press("crosspromo_http");
   EXPECT_EQ(crosspromo_menu::scheme(), "http://");
   press("crosspromo_https");
   EXPECT_EQ(crosspromo_menu::scheme(), "https://");
-  ASSERT_TRUE(platform::scene::goto_scene("crosspromo_test"));
-  h->advance(400);
   for (const char* b : {"crosspromo_test_button_1", "crosspromo_test_button_2", "crosspromo_test_button_3"})
     EXPECT_TRUE(h->find(b)) << b;
-  ASSERT_TRUE(h->tap("crosspromo_test_button_3"));
+  EXPECT_TRUE(h->find("crosspromo_test_carousel"));
+  // Opened, closed by the back key and opened again, from the smallest button.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(h->tap("crosspromo_test_button_3"));
+    h->advance(800);
+    ASSERT_TRUE(lib_crosspromo_v3::crosspromo_obj()) << "the tap opened the list screen";
+    EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED);
+    platform::input::key("back", "down");
+    platform::input::key("back", "up");
+    h->advance(400);
+    EXPECT_FALSE(lib_crosspromo_v3::crosspromo_obj());
+    EXPECT_FALSE(h->find("crosspromo_v3"));
+    EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
+  }
+  // Leaving the screen with the list open takes the list along.
+  ASSERT_TRUE(h->tap("crosspromo_test_button_1"));
   h->advance(800);
-  ASSERT_TRUE(lib_crosspromo_v3::crosspromo_obj()) << "the tap opened the list screen";
-  EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED);
-  lib_crosspromo_v3::reset();
-  crosspromo_menu::reset();
+  ASSERT_TRUE(lib_crosspromo_v3::crosspromo_obj());
+  ASSERT_TRUE(platform::scene::goto_scene(scene_font_test::kSceneName));
+  h->advance(1000);
+  EXPECT_FALSE(h->find("crosspromo_v3"));
   EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
+  ASSERT_TRUE(platform::scene::goto_scene(crosspromo_test::kSceneName));
+  h->advance(1000);
+  EXPECT_TRUE(h->find("crosspromo_test_button_1"));
+  EXPECT_TRUE(h->find("crosspromo_test_carousel"));
 }
 
 }  // namespace
