@@ -9,17 +9,15 @@
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
-#include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_display_metrics.hpp"
 #include "game/display/osd.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/promotions/lib_promo_state.hpp"
+#include "game/promotions/promo_popup_frame.hpp"
 #include "game/services/lib_deeplink.hpp"
-#include "platform/anim/transitions.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
@@ -32,7 +30,6 @@ namespace lib_promo {
 
 using namespace detail;
 namespace pd = platform::display;
-namespace anim = platform::anim;
 
 namespace {
 
@@ -59,10 +56,6 @@ bool full_screen_ad_on() {
   if (lib_ads::state().fullscreen_adverisment_mode) return true;
   const auto* layer = lib_ads_v2::get();
   return layer && layer->fullscreen_adverisment_mode;
-}
-
-void check_show_banner(const std::string& phase) {
-  if (lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("special_popup", phase);
 }
 
 bool inside(const pd::Node& node, float x, float y) { return platform::widget::is_within_bounds(node, x, y); }
@@ -362,16 +355,7 @@ bool PromoPopup::key(const std::string& key_name, const std::string& phase) {
 }
 
 void PromoPopup::start(bool on) {
-  if (on == started) return;
-  started = on;
-  check_show_banner(on ? "open" : "close");
-  auto& g = startup_globals();
-  if (on) {
-    key_event_blocked_before = g.KEY_EVENT_BLOCKED_HANDELED;
-    g.KEY_EVENT_BLOCKED_HANDELED = true;
-  } else {
-    g.KEY_EVENT_BLOCKED_HANDELED = key_event_blocked_before;
-  }
+  if (!promotions::popup_frame::hold_screen(on, started, key_event_blocked_before)) return;
   if (key_listener_) platform::input::remove_key_listener(key_listener_);
   key_listener_ = 0;
   if (on) {
@@ -383,17 +367,7 @@ void PromoPopup::start(bool on) {
   }
 }
 
-void PromoPopup::show() {
-  cancel_transition(std::string("show"));
-  auto front = (*layers)["front"];
-  if (!front) return;
-  front->xScale = front->yScale = content_scale / 2;
-  anim::TransitionParams p;
-  p.time = 250;
-  p.easing = "outSine";
-  p.props = {{"xScale", content_scale}, {"yScale", content_scale}};
-  add_transition("show", front, std::move(p));
-}
+void PromoPopup::show() { promotions::popup_frame::grow_in(*this, content_scale); }
 
 PopupPtr new_promo(const Json& data, const Json& end_date) {
   auto p = std::make_shared<PromoPopup>();

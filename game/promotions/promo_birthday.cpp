@@ -8,11 +8,9 @@
 #include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
-#include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_display_metrics.hpp"
-#include "game/lib_ads/lib_ads_extras.hpp"
-#include "platform/anim/transitions.hpp"
+#include "game/promotions/promo_popup_frame.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
@@ -92,10 +90,6 @@ void count_show() {
   Json out = rec && rec->is_object() ? *rec : Json::object();
   out["cnt"] = read_count() + 1;
   utils::saveTable(out, kCountFile);
-}
-
-void check_show_banner(const std::string& phase) {
-  if (lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("special_popup", phase);
 }
 
 }  // namespace
@@ -216,16 +210,7 @@ void Popup::create(const std::string& end_date) {
   show();
 }
 
-void Popup::show() {
-  cancel_transition(std::string("show"));
-  auto front = (*layers)["front"];
-  front->xScale = front->yScale = 0.5f;
-  platform::anim::TransitionParams p;
-  p.time = 250;
-  p.easing = "outSine";
-  p.props = {{"xScale", 1.0}, {"yScale", 1.0}};
-  add_transition("show", front, std::move(p));
-}
+void Popup::show() { promotions::popup_frame::grow_in(*this, 1); }
 
 bool Popup::touch(const pd::TouchEvent& e) {
   auto bg = (*items)["bg"];
@@ -244,20 +229,7 @@ bool Popup::touch(const pd::TouchEvent& e) {
   return true;
 }
 
-void Popup::start(bool on) {
-  if (on == started) return;
-  started = on;
-  check_show_banner(on ? "open" : "close");
-  auto& g = startup_globals();
-  // The back key is swallowed while the popup is open; what another layer
-  // below had set comes back when it closes.
-  if (on) {
-    key_event_blocked_before = g.KEY_EVENT_BLOCKED_HANDELED;
-    g.KEY_EVENT_BLOCKED_HANDELED = true;
-  } else {
-    g.KEY_EVENT_BLOCKED_HANDELED = key_event_blocked_before;
-  }
-}
+void Popup::start(bool on) { promotions::popup_frame::hold_screen(on, started, key_event_blocked_before); }
 
 PopupPtr new_promo(const std::string& end_date) {
   if (auto open = state().popup.lock()) open->destroy();
