@@ -111,6 +111,28 @@ void answer_save(bool silent, bool ok, std::optional<std::string> why) {
   raise(a);
 }
 
+std::optional<bool> save_refused(bool connected, bool silent, bool has_arguments) {
+  if (!connected) {
+    answer_save(silent, false);
+    return true;
+  }
+  if (!has_arguments) return false;
+  return std::nullopt;
+}
+
+bool save_may_write(const char* module, bool silent, bool read_ok, const std::string& saved_contents,
+                    std::optional<std::string> why) {
+  if (!read_ok) {
+    answer_save(silent, false, std::move(why));
+    return false;
+  }
+  if (silent && saved_level_is_higher(saved_contents)) {
+    debug(module, "silent save skipped: the saved game has a higher level");
+    return false;
+  }
+  return true;
+}
+
 void Backend::load() {
   if (loaded_) return;
   loaded_ = true;

@@ -68,6 +68,16 @@ class OpenAnswer {
 };
 // The answer of a save: none when silent.
 void answer_save(bool silent, bool ok, std::optional<std::string> why = std::nullopt);
+// A save's checks before it asks its service: nullopt when it may go on,
+// else what save_snapshot returns: true once a backend that is not
+// connected has answered a failed save, false for missing arguments.
+std::optional<bool> save_refused(bool connected, bool silent, bool has_arguments);
+// What a save does with its read of the saved game before it writes: a
+// failed read answers a failed save (with `why`); a silent save over a saved
+// game of a higher level stops, with a line under `module`. True when the
+// write may go on.
+bool save_may_write(const char* module, bool silent, bool read_ok, const std::string& saved_contents,
+                    std::optional<std::string> why = std::nullopt);
 
 // The operations of a game-services backend. A backend without a service
 // answers as not connected.

@@ -12,7 +12,8 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-void debug(const std::string& m) { gs::debug("LIB_FIREBASE_GS", m); }
+constexpr const char* kModule = "LIB_FIREBASE_GS";
+void debug(const std::string& m) { gs::debug(kModule, m); }
 platform::plugins::FirebaseGsPlugin& plugin() { return platform::plugins::firebase_gs(); }
 // Present on the same builds as the Google Play Games plugin.
 bool present() { return lib_gpgs_v3::plugin_wanted() && plugin().config.present; }
@@ -78,17 +79,9 @@ void Module::increment_achievement(const std::string&, const Json& steps, const 
 
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
-  if (!is_connected()) {
-    gs::answer_save(silent, false);
-    return true;
-  }
-  if (content.empty()) return false;
+  if (auto refused = gs::save_refused(is_connected(), silent, !content.empty())) return *refused;
   plugin().load_data([=](const Json& loaded) {
-    if (!success(loaded)) return gs::answer_save(silent, false);
-    if (silent && gs::saved_level_is_higher(text_of(loaded, "contents"))) {
-      debug("silent save skipped: the saved game has a higher level");
-      return;
-    }
+    if (!gs::save_may_write(kModule, silent, success(loaded), text_of(loaded, "contents"))) return;
     plugin().save_data({{"filename", name}, {"description", description}, {"contents", content}},
                        [silent](const Json& saved) { gs::answer_save(silent, success(saved)); });
   });

@@ -9,7 +9,8 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-void debug(const std::string& m) { gs::debug("LIB_GPGS_V2", m); }
+constexpr const char* kModule = "LIB_GPGS_V2";
+void debug(const std::string& m) { gs::debug(kModule, m); }
 platform::plugins::GpgsBinding& binding() { return platform::plugins::gpgs_binding(); }
 bool is_error(const Json& e) { return !e.is_object() || e.value("isError", true) != false; }
 std::string error_message(const Json& e) {
@@ -160,19 +161,13 @@ void Module::show_snapshots_dialog(const std::string& title) {
 
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
-  if (!is_connected()) {
-    gs::answer_save(silent, false);
-    return true;
-  }
-  if (name.empty() || content.empty()) return false;
-  auto fail = [silent](const std::string& why) { gs::answer_save(silent, false, why); };
+  if (auto refused = gs::save_refused(is_connected(), silent, !name.empty() && !content.empty())) return *refused;
   binding().open_snapshot({{"filename", name}, {"create", true}}, [=](const Json& e) {
     const Json* s = snapshot_of(e);
-    if (is_error(e) || !s) return fail(is_error(e) ? error_message(e) : "no snapshot");
-    if (silent && gs::saved_level_is_higher(text_of(*s, "contents"))) {
-      debug("silent save skipped: the saved game has a higher level");
+    const bool read = !is_error(e) && s;
+    if (!gs::save_may_write(kModule, silent, read, read ? text_of(*s, "contents") : "",
+                            is_error(e) ? error_message(e) : "no snapshot"))
       return;
-    }
     binding().save_snapshot({{"snapshotId", text_of(*s, "snapshotId")}, {"contents", content}, {"description", description}},
                             [silent](const Json& r) { gs::answer_save(silent, !is_error(r), error_message(r)); });
   });

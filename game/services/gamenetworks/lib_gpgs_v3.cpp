@@ -12,7 +12,8 @@ namespace {
 namespace gs = game_services;
 using Json = nlohmann::json;
 
-void debug(const std::string& m) { gs::debug("LIB_GPGS_V3", m); }
+constexpr const char* kModule = "LIB_GPGS_V3";
+void debug(const std::string& m) { gs::debug(kModule, m); }
 platform::plugins::GpgsPlugin& plugin() { return platform::plugins::gpgs(); }
 bool gpgs_build() { return settings::flag("is_gpgs_platform"); }
 bool present() { return plugin_wanted() && plugin().config.present; }
@@ -22,10 +23,11 @@ bool failed(const Json& e) {
 }
 // Per-call answers count only "error" as a failure.
 bool call_failed(const Json& e) { return e.value("status", "") == "error"; }
-std::string info(const Json& e) {
-  auto it = e.find("info");
+std::string text_of(const Json& e, const char* key) {
+  auto it = e.find(key);
   return it != e.end() && it->is_string() ? it->get<std::string>() : "";
 }
+std::string info(const Json& e) { return text_of(e, "info"); }
 // Each call's listener hears only the answer of its own action and mode.
 platform::plugins::PluginListener for_call(const char* action, const char* mode, std::function<void(const Json&)> fn) {
   return [action, mode, fn = std::move(fn)](const Json& e) {
@@ -207,25 +209,15 @@ void Module::show_snapshots_dialog(const std::string& title) {
 
 bool Module::save_snapshot(const std::string& name, const std::string& content, const std::string& description,
                            bool silent) {
-  if (!is_connected()) {
-    gs::answer_save(silent, false);
-    return true;
-  }
-  if (name.empty() || content.empty()) return false;
+  if (auto refused = gs::save_refused(is_connected(), silent, !name.empty() && !content.empty())) return *refused;
   plugin().snapshots_open(
       {{"filename", name}, {"create", false}},
       for_call("snapshots", "open", [name, content, description, silent](const Json& e) {
-        if (call_failed(e) && info(e) != "SNAPSHOT_NOT_FOUND") return gs::answer_save(silent, false, info(e));
-        if (silent) {
-          auto data = e.find("data");
-          if (data != e.end() && data->is_object()) {
-            auto c = data->find("contents");
-            if (c != data->end() && c->is_string() && gs::saved_level_is_higher(c->get<std::string>())) {
-              debug("silent save skipped: the saved game has a higher level");
-              return;
-            }
-          }
-        }
+        // No snapshot yet is a first save.
+        const bool read = !call_failed(e) || info(e) == "SNAPSHOT_NOT_FOUND";
+        auto data = e.find("data");
+        const std::string saved = data != e.end() && data->is_object() ? text_of(*data, "contents") : "";
+        if (!gs::save_may_write(kModule, silent, read, saved, info(e))) return;
         plugin().snapshots_save(
             {{"description", description}, {"filename", name}, {"create", true}, {"contents", content}},
             for_call("snapshots", "save",

@@ -66,11 +66,7 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
   auto fail = [silent](bool network) {
     gs::answer_save(silent, false, network ? std::optional<std::string>("network_unavailable") : std::nullopt);
   };
-  if (!connected) {
-    fail(false);
-    return true;
-  }
-  if (name.empty() || data.empty()) return false;
+  if (auto refused = gs::save_refused(connected, silent, !name.empty() && !data.empty())) return *refused;
   service().fetch(name, [=, this](const Json& answer) {
     Json record;
     if (is_error(answer)) {
