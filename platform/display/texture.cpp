@@ -147,7 +147,9 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
       log::debug("display", "ERROR: cannot decode image '" + file + "': " + IMG_GetError());
     }
   } else {
-    log::missing(log::Missing::Picture, file, "display", "WARNING: image '" + file + "' not found, drawing a placeholder");
+    log::missing(log::Missing::Picture, file, "display",
+                 "WARNING: image '" + file + "' not found, drawing a placeholder (" + std::to_string(want_w) + "x" +
+                     std::to_string(want_h) + ")");
   }
   if (!t) t = make_placeholder(file, want_w, want_h);
   g_cache[key] = t;
