@@ -24,6 +24,9 @@ class CircleCount : public lib_object::DisplayObject {
   std::string prefix = "x";
   bool skip_prefix = false;
   std::shared_ptr<platform::bmfont::BitmapText> text;
+  // The node's property setter by key (transitions, definitions) stays
+  // visible beside the badge's own set_number.
+  using lib_object::DisplayObject::set_number;
   // 0..99 behind the prefix; a missing number shows 0.
   void set_number(std::optional<double> n);
 };

@@ -23,6 +23,7 @@
 #include "game/home/placeholder_rooms.hpp"
 #include "game/_tmp/simulated_ads.hpp"
 #include "game/lib_ads/lib_ads_adapter.hpp"
+#include "game/lib_ads/lib_ads_contract.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
@@ -62,6 +63,7 @@ inline void reset_game_modules() {
   lib_ads_utils::reset();
   simulated_ads::reset();
   lib_ads_adapter::reset_registry();
+  lib_ads_contract::reset_modules();
   lib_cmp::reset();
   lib_singular::reset();
   lib_firebase::reset();
