@@ -1,6 +1,7 @@
 // The more-games screen as a player reaches it: from the living room through
 // the games menu's more-games button, its games and icons coming from the
 // cross-promotion server (a local one here).
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -35,12 +36,27 @@ class MoreGames : public e2e::Case {
         server.route(std::string("/new_icons/") + name + suffix + ".png", test_support::Answer{200, png, "image/png"});
     save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
   }
-  e2e::Outcome run_game(const std::string& script) {
-    e2e::AssetsOverride assets(home, {{"showAds", true}, {"network_mode", "http://"}, {"crosspromo_host", server.host()}});
+  e2e::Outcome run_game(const std::string& script, const std::string& args = "") {
+    e2e::AssetsOverride assets(home, {{"showAds", true},
+                                      {"network_mode", "http://"},
+                                      {"crosspromo_host", server.host()},
+                                      {"crosspromo_endpoint_server", "http://" + server.host()}});
     // Drawn frames: a headless run without drawing can pass the list's ten
     // seconds of waiting before the local server has answered on a loaded
     // machine, and the screen would rightly show the shipped list.
-    return play(script, "", true);
+    return play(script, args, true);
+  }
+  // Warnings of the more-games modules and their pictures (the build's other
+  // pictures are placeholders that warn on their own).
+  static std::vector<std::string> own_warnings(const e2e::Json& report) {
+    std::vector<std::string> out;
+    for (const std::string& line : e2e::log_lines(report, "WARNING"))
+      for (const char* tag : {"MORE MIRTAL GAMES", "CROSSPROMO", "'cross_v3/", "'cross/", "crosspromo_v3/", "crosspromo_menu/"})
+        if (line.find(tag) != std::string::npos) {
+          out.push_back(line);
+          break;
+        }
+    return out;
   }
   std::string text_of(const std::string& path) {
     std::ifstream in(path);
@@ -60,6 +76,7 @@ TEST_F(MoreGames, TheGamesMenuLeadsToTheServersGamesWithTheirIcons) {
                             "at 50 report " + file("grid.json") + "\n"
                             "at 60 tap-node more_games_home_button\n"
                             "at 61 wait-scene minigame_choose_menu 600\n"
+                            "at 62 wait-node more_games_icon_3 600\n"
                             "at 70 quit\n");
   server.stop();
   ASSERT_EQ(r.status, 0) << r.tail();
@@ -83,7 +100,54 @@ TEST_F(MoreGames, TheGamesMenuLeadsToTheServersGamesWithTheirIcons) {
   EXPECT_NE(stored.find("3:app_name<=>bake~"), std::string::npos) << stored;
   EXPECT_NE(text_of(file("documents/crossPromoVersion.data")).find("version<=>5~"), std::string::npos);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu") << "the home button leads back to the games menu";
+  // Back in the games menu, its own grid below the list holds the same games.
+  EXPECT_TRUE(e2e::node(r.report, "more_games_heading").is_object());
+  for (const char* n : {"more_games_icon_1", "more_games_icon_2", "more_games_icon_3"})
+    EXPECT_EQ(e2e::node(r.report, n)["kind"], "image") << n;
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  EXPECT_TRUE(own_warnings(r.report).empty()) << r.report["log"].dump();
+}
+
+// The list screen that no game screen places, on its developer screen: its
+// button opens it over everything with the server's games, the back key closes
+// it, and it opens again.
+TEST_F(MoreGames, TheListScreensButtonShowsTheServersGamesTwice) {
+  const std::string first = file("first.json"), second = file("second.json");
+  e2e::Outcome r = run_game("at 0 wait-scene crosspromo_test 900\n"
+                            "at 5 tap-node crosspromo_test_button_1\n"
+                            "at 6 wait-node crosspromo_v3_tile_3 1200\n"
+                            "at 30 report " + first + "\n"
+                            "at 31 key back\n"
+                            "at 60 tap-node crosspromo_test_button_2\n"
+                            "at 61 wait-node crosspromo_v3_tile_3 1200\n"
+                            "at 90 report " + second + "\n"
+                            "at 91 key back\n"
+                            "at 120 quit\n",
+                            "--developer --scene crosspromo_test");
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    const e2e::Json shown = e2e::read_json(path);
+    EXPECT_TRUE(e2e::node(shown, "crosspromo_v3_header").is_object());
+    EXPECT_TRUE(e2e::node(shown, "crosspromo_v3_loading").is_null());
+    EXPECT_TRUE(e2e::node(shown, "crosspromo_v3_tile_3").is_object());
+    EXPECT_TRUE(e2e::node(shown, "crosspromo_v3_tile_4").is_null()) << "the server's three games, not the shipped list";
+    EXPECT_EQ(e2e::node(shown, "icon")["kind"], "image") << "an icon from the cache";
+  }
+  EXPECT_TRUE(e2e::node(r.report, "crosspromo_v3").is_null()) << "the back key closed it";
+  EXPECT_EQ(r.report["scene"]["current"], "crosspromo_test");
+  const auto requests = server.requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(),
+                       "GET /cooking_games/list.php?store=windows&app=pomsi&version=0 HTTP/1.1"),
+            1)
+      << "the second opening finds the list and its icons stored";
+  const e2e::Json stored = e2e::read_json(file("documents/crosspromo_v3.json"));
+  ASSERT_TRUE(stored.is_array()) << text_of(file("documents/crosspromo_v3.json"));
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0]["app_id"], "00f") << "the identifier stays text";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  EXPECT_TRUE(own_warnings(r.report).empty()) << r.report["log"].dump();
 }
 
 }  // namespace
