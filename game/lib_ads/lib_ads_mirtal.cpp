@@ -619,11 +619,39 @@ VideoPlayer xp_video_player() {
   return p;
 }
 
+// The house video player's test panel drives this adapter. The adapter is
+// made only when a button asks for it, so installing loads nothing early.
+void fill_video_panel_host() {
+  namespace v = lib_ads_xp_video;
+  auto result = [](const std::pair<bool, std::string>& r) { return v::Result{r.first, r.second}; };
+  v::PanelHost& host = v::panel_host();
+  host.version = [] { return std::string(VERSION); };
+  host.video_enabled = [] { return module()->video_enabled(); };
+  host.init = [result] {
+    auto a = module();
+    a->init(a->test_params());
+    return result(a->init_video());
+  };
+  host.init_video = [result] { return result(module()->init_video()); };
+  host.test_load = [result](const std::string& ad_type, const std::optional<std::string>& answer) {
+    return result(module()->test_load(ad_type, answer));
+  };
+  host.interstitial_ready = [] { return module()->is_interstitial_ready(Json::object()); };
+  host.rewarded_ready = [] { return module()->is_rewarded_video_ready(Json::object()); };
+  host.show = [](const std::string& ad_type, const Json& options) {
+    auto a = module();
+    if (ad_type == "rewarded") a->show_rewarded_video(options);
+    else a->show_interstitial(options);
+  };
+  host.inline_install_enabled = [] { return inline_install_enabled(); };
+}
+
 }  // namespace
 
 void install() {
   lib_ads_contract::add_module(kNetwork, [] { return std::make_shared<Adapter>(); });
   set_video_player_loader([] { return std::optional<VideoPlayer>(xp_video_player()); });
+  fill_video_panel_host();
 }
 
 void reset() { current().reset(); }

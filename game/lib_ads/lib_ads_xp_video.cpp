@@ -370,8 +370,7 @@ PanelHost effective_host() {
   PanelHost h = host_slot();
   if (!h.init)
     h.init = [] {
-      const Result r = lib_ads_xp_video::init([](const Json&) {}, {settings::flag("parental_gate"), settings::flag("lib_ads_inline_install")});
-      write(module().lines.status, "init: " + std::string(r.success ? "true" : "false") + (r.reason.empty() ? "" : " " + r.reason));
+      return lib_ads_xp_video::init([](const Json&) {}, {settings::flag("parental_gate"), settings::flag("lib_ads_inline_install")});
     };
   if (!h.init_video) h.init_video = h.init;
   if (!h.video_enabled) h.video_enabled = [] { return settings::flag("xp_video_enabled") && ready_for_loads(); };
@@ -520,13 +519,16 @@ display::NodePtr test(float x, float y) {
 
   auto st = std::make_shared<PanelState>();
   auto say = [](const std::string& text) { write(module().lines.status, text); };
+  auto report_init = [say](const Result& r) {
+    say("init: " + std::string(r.success ? "true" : "false") + (r.reason.empty() ? "" : " " + r.reason));
+  };
   lib_ads_contract::Column c(0, 0, 45);
-  named(c.button("Init", [host] { host.init(); }));
-  named(c.toggle("Video enabled: " + on_off(settings::flag("xp_video_enabled")), [host](pw::PushButton& b) {
+  named(c.button("Init", [host, report_init] { report_init(host.init()); }));
+  named(c.toggle("Video enabled: " + on_off(settings::flag("xp_video_enabled")), [host, report_init](pw::PushButton& b) {
     const bool on = !settings::flag("xp_video_enabled");
     settings::set("xp_video_enabled", on);
     lib_ads_contract::Column::relabel(b, "Video enabled: " + on_off(on));
-    if (on) host.init_video();
+    if (on) report_init(host.init_video());
   }));
 
   // The two ad types share one row.

@@ -83,14 +83,16 @@ void listener(const Json& event);
 // The JSON text of a test answer; the scenario defaults to "ok".
 std::string test_response(const std::string& ad_type, const std::string& scenario = "ok");
 
-// What the test panel drives: the house-ad adapter's own operations, which it
-// fills when it loads. Until then the panel starts, loads and shows through
-// the player directly.
+// What the test panel drives: the house-ad adapter's own operations, which
+// the adapter fills when it is installed. Without them the panel starts,
+// loads and shows through the player directly.
 struct PanelHost {
   std::function<std::string()> version;  // the adapter's VERSION
   std::function<bool()> video_enabled;
-  std::function<void()> init;            // init with the test parameters, then init_video
-  std::function<void()> init_video;
+  // init with the test parameters, then init_video; both answer what the
+  // player's start answered.
+  std::function<Result()> init;
+  std::function<Result()> init_video;
   // A test answer, or nullopt for a real request to the server.
   std::function<Result(const std::string& ad_type, const std::optional<std::string>& test_response)> test_load;
   std::function<bool()> interstitial_ready, rewarded_ready;

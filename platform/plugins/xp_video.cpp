@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <set>
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -47,6 +48,11 @@ struct XpVideo::Show {
   int quartile = 0;
   bool rewarded = false;
   bool end_card = false;
+  // Touches that began on the player. A native player's view sees only
+  // touches that start on it: the release of the touch that asked for the
+  // show is no tap on the video.
+  std::set<std::int64_t> pressed;
+  bool own_tap(std::int64_t id) { return pressed.erase(id) > 0; }
 };
 
 double XpVideo::now_seconds() const {
@@ -262,9 +268,16 @@ void XpVideo::start_playback(const std::string& type, const Json& answer, std::o
   auto bg = display::new_rect(g.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
   bg->name = "xp_video_screen";
   bg->tint = {0.08f, 0.1f, 0.16f, 1};
-  bg->add_touch_listener([](const display::TouchEvent&) { return true; });
-  bg->add_tap_listener([this](const display::TouchEvent&) {
-    tap_video();
+  std::weak_ptr<Show> weak = sh;
+  bg->add_touch_listener([weak](const display::TouchEvent& e) {
+    if (auto s = weak.lock()) {
+      if (e.phase == "began") s->pressed.insert(e.id);
+      else if (e.phase == "cancelled") s->pressed.erase(e.id);
+    }
+    return true;
+  });
+  bg->add_tap_listener([this, weak](const display::TouchEvent& e) {
+    if (owns_tap(weak, e.id)) tap_video();
     return true;
   });
   auto title = display::new_text(g.get(), "house video: " + answer.value("app", std::string("?")), m.contentWidth / 2,
@@ -276,7 +289,6 @@ void XpVideo::start_playback(const std::string& type, const Json& answer, std::o
   display::stage().root().insert(g);
   sh->view = g;
 
-  std::weak_ptr<Show> weak = sh;
   later(0, [this, weak] {
     auto s = weak.lock();
     if (!s || s != show_) return;
@@ -290,8 +302,8 @@ void XpVideo::start_playback(const std::string& type, const Json& answer, std::o
       auto skip = display::new_rect(s->view.get(), mm.screenOriginX + mm.actualContentWidth - 36, mm.screenOriginY + 20, 56, 24);
       skip->name = "xp_video_skip";
       skip->tint = {0.3f, 0.3f, 0.35f, 1};
-      skip->add_tap_listener([this](const display::TouchEvent&) {
-        tap_skip();
+      skip->add_tap_listener([this, weak](const display::TouchEvent& e) {
+        if (owns_tap(weak, e.id)) tap_skip();
         return true;
       });
       auto t = display::new_text(s->view.get(), "Skip", skip->x, skip->y, "DejaVuSans", 11);
@@ -329,6 +341,7 @@ void XpVideo::end_card() {
     return;
   }
   sh->end_card = true;
+  std::weak_ptr<Show> weak = sh;
   if (auto skip = sh->view->find("xp_video_skip")) skip->remove_self();
   if (auto skip = sh->view->find("xp_video_skip_label")) skip->remove_self();
   const auto& m = display::stage().metrics();
@@ -337,8 +350,8 @@ void XpVideo::end_card() {
                                  m.actualContentHeight * 0.7f);
     pic->name = "xp_video_endcard";
     pic->tint = card.contains("image") ? display::Color{0.35f, 0.5f, 0.7f, 1} : display::Color{0.25f, 0.25f, 0.3f, 1};
-    pic->add_tap_listener([this](const display::TouchEvent&) {
-      tap_cta();
+    pic->add_tap_listener([this, weak](const display::TouchEvent& e) {
+      if (owns_tap(weak, e.id)) tap_cta();
       return true;
     });
   }
@@ -347,8 +360,8 @@ void XpVideo::end_card() {
   auto button = display::new_rect(sh->view.get(), cx, cy, 120, 32);
   button->name = "xp_video_cta";
   button->tint = {0.18f, 0.72f, 0.18f, 1};
-  button->add_tap_listener([this](const display::TouchEvent&) {
-    tap_cta();
+  button->add_tap_listener([this, weak](const display::TouchEvent& e) {
+    if (owns_tap(weak, e.id)) tap_cta();
     return true;
   });
   const Json label = card.value("button_text", Json());
@@ -359,10 +372,15 @@ void XpVideo::end_card() {
                              m.screenOriginY + 20, 28, 28);
   x->name = "xp_video_close";
   x->tint = {0.85f, 0.3f, 0.3f, 1};
-  x->add_tap_listener([this](const display::TouchEvent&) {
-    tap_close();
+  x->add_tap_listener([this, weak](const display::TouchEvent& e) {
+    if (owns_tap(weak, e.id)) tap_close();
     return true;
   });
+}
+
+bool XpVideo::owns_tap(const std::weak_ptr<Show>& weak, std::int64_t touch_id) {
+  auto sh = weak.lock();
+  return sh && sh == show_ && sh->own_tap(touch_id);
 }
 
 bool XpVideo::on_end_card() const { return show_ && show_->end_card; }

@@ -28,7 +28,8 @@
 //
 // The placeholder ("xp_video_player") has a "xp_video_skip" control once the
 // skip time has passed, and its end card an "xp_video_cta" install button and
-// an "xp_video_close" control; a tap on the video itself is a click.
+// an "xp_video_close" control; a tap on the video itself is a click. Like a
+// native player's own view, it takes only taps whose touch began on it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,8 @@ class XpVideo : public StandIn {
   void end_card();
   void close(bool early);
   void click();
+  // Whether a tap belongs to the player on screen: its touch began there.
+  bool owns_tap(const std::weak_ptr<Show>& weak, std::int64_t touch_id);
 };
 
 XpVideo& xp_video();

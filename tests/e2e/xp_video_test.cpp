@@ -1,6 +1,7 @@
 // The developer scene of the ad test panels: its house video panel starts
-// the video plugin (its stand-in, switched on in the simulator by its file),
-// loads a test video, plays it to its end card and closes it.
+// the house-ad adapter and the video plugin (its stand-in, switched on in the
+// simulator by its file), loads a test video through the adapter, plays it to
+// its end card and closes it; the tap on "Show" is no click on the video.
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +50,8 @@ TEST_F(XpVideoPanel, ATestVideoFromThePanelPlaysToItsEndCardAndCloses) {
   ASSERT_EQ(r.status, 0) << r.tail();
   const e2e::Json shown = e2e::read_json(playing);
   EXPECT_TRUE(e2e::node(shown, "xp_video_player").is_object()) << "the video's placeholder was on screen";
+  EXPECT_TRUE(e2e::node(shown, "parental_gate").is_null()) << "the show's tap asked nothing";
+  EXPECT_EQ(e2e::node(r.report, "xp_video_event")["text"], "interstitial_event closed") << "the adapter's own event";
   EXPECT_TRUE(e2e::node(r.report, "xp_video_player").is_null()) << "and is gone";
   EXPECT_EQ(r.report["scene"]["current"], "lib_ads_test");
   EXPECT_TRUE(e2e::node(r.report, "lib_ads_test_init").is_object()) << "the ad library's panel beside it";
@@ -60,6 +63,7 @@ TEST_F(XpVideoPanel, ATestVideoFromThePanelPlaysToItsEndCardAndCloses) {
   for (const char* phase : {"onInitSuccess", "onAdLoaded", "onAdDisplayed", "onAdClosed"})
     EXPECT_NE(std::find(p.begin(), p.end(), phase), p.end()) << phase << " in " << plugin["raised"].dump();
   EXPECT_EQ(std::count(p.begin(), p.end(), std::string("onAdProgress")), 4);
+  EXPECT_EQ(std::count(p.begin(), p.end(), std::string("onAdClicked")), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 

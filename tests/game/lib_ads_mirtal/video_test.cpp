@@ -326,4 +326,72 @@ TEST_F(GamePlayer, AHouseVideoIsLoadedPlayedToItsEndAndClosedThroughTheWrapper) 
   EXPECT_FALSE(mod().interstitial->video_state);
 }
 
+// The house video panel drives the adapter: its start starts the adapter and
+// the player, its test answer goes through the adapter's request, its show
+// through the adapter's show. The touch that pressed "Show" ends over the
+// freshly shown video and is no click on it; a tap that begins on the video
+// is one, and asks the parents before the store opens.
+TEST_F(GamePlayer, ThePanelDrivesTheAdapterAndTheShowsOwnTapIsNoClick) {
+  std::vector<std::string> opened;
+  platform::native::set_url_opener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  settings::set("parental_gate", true);
+  auto panel = lib_ads_xp_video::test(0, 0);
+  platform::display::stage().root().insert(panel);
+  auto text = [&](const std::string& name) {
+    auto t = std::dynamic_pointer_cast<platform::display::Text>(h->find(name));
+    return t ? t->text() : std::string("(none)");
+  };
+  EXPECT_EQ(text("xp_video_status"), "mirtal 1.24 / xp_video 1.11 / plugin 2.4.0 / video off");
+  ASSERT_TRUE(h->tap("xp_video_init"));
+  settle();
+  EXPECT_TRUE(mod().initialized) << "the panel's start is the adapter's";
+  ASSERT_TRUE(lib_ads_xp_video::ready_for_loads());
+  EXPECT_EQ(platform::plugins::xp_video().find("init").size(), 1u) << "one start of the plugin";
+
+  ASSERT_TRUE(h->tap("xp_video_load_ok"));
+  h->advance(600);
+  ASSERT_EQ(statuses(), (std::vector<std::string>{"loaded"}));
+  ASSERT_TRUE(mod().interstitial);
+  EXPECT_EQ(mod().interstitial->kind, std::optional<std::string>("video"));
+  EXPECT_TRUE(house->asked("creative").empty()) << "a test answer asks no server";
+  ASSERT_TRUE(h->tap("xp_video_is_ready"));
+  EXPECT_EQ(text("xp_video_status"), "ready int: true rv: false");
+
+  // The column is taller than the screen: it is scrolled so "Show" is on
+  // screen, where the video will cover it.
+  auto show = h->find("xp_video_show");
+  ASSERT_TRUE(show);
+  const auto& m = platform::display::stage().metrics();
+  panel->y -= (show->content_bounds().yMin + show->content_bounds().yMax) / 2 - m.contentHeight / 2;
+  ASSERT_TRUE(h->tap("xp_video_show"));
+  h->advance(100);
+  ASSERT_TRUE(h->find("xp_video_player"));
+  EXPECT_FALSE(parental_gate::open_gate()) << "the show's own tap is no click";
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded", "displayed"}));
+
+  ASSERT_TRUE(h->tap("xp_video_screen"));
+  auto gate = parental_gate::open_gate();
+  ASSERT_TRUE(gate) << "a tap on the video is a click";
+  EXPECT_TRUE(opened.empty());
+  for (char d : std::to_string(gate->question.sum())) gate->press(std::string(1, d));
+  gate->press("continue");
+  h->advance(1100);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://apps.apple.com/app/id", 0), 0u) << opened[0];
+
+  h->advance(25000);
+  ASSERT_TRUE(h->tap("xp_video_close"));
+  settle(4);
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded", "displayed", "clicked", "completed", "closed"}));
+  EXPECT_EQ(last("interstitial_event")["action"], "closed");
+  int clicks = 0;
+  for (const auto& e : platform::plugins::xp_video().raised()) clicks += e.value("phase", "") == "onAdClicked";
+  EXPECT_EQ(clicks, 1);
+  panel->remove_self();
+  platform::native::set_url_opener(nullptr);
+}
+
 }  // namespace
