@@ -11,11 +11,13 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <thread>
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/net/net.hpp"
 
 namespace platform::app {
 namespace {
@@ -323,6 +325,7 @@ int Loop::run() {
   Uint64 start = sdl_ ? SDL_GetTicks64() : 0;
   check_exit_signal(*this);
   while (!exit_ && (options_.frames < 0 || frames_ < options_.frames)) {
+    const auto began = std::chrono::steady_clock::now();
     frame();
     check_exit_signal(*this);
     bool last = exit_ || (options_.frames >= 0 && frames_ >= options_.frames);
@@ -342,6 +345,12 @@ int Loop::run() {
       double due = frames_ * kFrameMs;
       double real = static_cast<double>(SDL_GetTicks64() - start);
       if (due > real) SDL_Delay(static_cast<Uint32>(due - real));
+    } else if (net::in_flight() > 0) {
+      // Unpaced frames would run the game's time-outs out long before a
+      // busy machine has delivered the answer.
+      std::this_thread::sleep_until(
+          began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double, std::milli>(kFrameMs)));
     }
   }
   system_event("applicationExit");

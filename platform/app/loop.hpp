@@ -18,6 +18,11 @@
 // the system clock in a window; in headless runs it is the start time plus
 // the frame clock, so a scripted minute is a minute however fast the frames
 // compute. Both add the offset that --clock-offset and `clock` steps set.
+//
+// A headless run computes its frames as fast as it can, except while an HTTP
+// transfer is in flight: then each frame takes at least its step of real
+// time, so the game's waits on a server (counted in frame time) give the
+// transfer the real time they give it on a device.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -87,7 +92,8 @@ class Loop {
   // One frame: every phase in order. Advances the clock first.
   void frame();
   // Runs until exit is asked for or options.frames frames have run, paced to
-  // 60 frames a second when a window is shown; writes the screenshot.
+  // 60 frames a second when a window is shown (and headless while a transfer
+  // is in flight); writes the screenshot.
   int run();
   void request_exit() { exit_ = true; }
   // Ends the run with `status` (the first non-zero status asked for wins).

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <optional>
 
 #include "platform/anim/anim.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/app/script.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
+#include "platform/net/net.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/loopback_server.hpp"
 
 using namespace platform;
 using input::Json;
@@ -120,6 +124,41 @@ TEST(Loop, AnExitSignalEndsTheRunAfterItsFrameWithTheExitEvent) {
         ::testing::ExitedWithCode(0), "")
         << strsignal(sig);
   }
+}
+
+// A headless run computes frames as fast as it can, but not while a transfer
+// is in flight: a frame then takes at least its step of real time, so a wait
+// of N frames gives a slow server N steps of real time.
+TEST(Loop, AHeadlessRunKeepsTheFramePaceWhileATransferIsInFlight) {
+  test_support::LoopbackServer server;
+  server.route("/slow", test_support::Answer{200, "ok", "text/plain", {}, 250});
+  app::reset_platform();
+  app::Loop loop;
+  app::Options o;
+  o.headless = true;
+  o.frames = 60 * 60;  // a bound should the answer never come
+  loop.init_null(o);
+  loop.add_step(app::Phase::Services, [](double) { net::pump(); });
+  std::optional<net::Response> answer;
+  long answered_at = 0;
+  net::Options timeout;
+  timeout.timeout_ms = 20000;
+  const auto began = std::chrono::steady_clock::now();
+  net::get(
+      "http://" + server.host() + "/slow",
+      [&](const net::Response& r) {
+        answer = r;
+        answered_at = loop.frame_count();
+        loop.request_exit();
+      },
+      timeout);
+  loop.run();
+  const double real_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  ASSERT_TRUE(answer) << "no answer within a minute of frames";
+  EXPECT_EQ(answer->status, 200) << answer->error;
+  EXPECT_GE(real_ms, 250);
+  EXPECT_LE(answered_at, real_ms / app::kFrameMs + 2) << "the frames ran ahead of the transfer";
+  app::reset_platform();
 }
 
 TEST(Loop, ApplicationEventsAndTheLaunchUrl) {
