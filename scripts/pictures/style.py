@@ -62,8 +62,8 @@ HD = "-hd"          # the high-density twin's suffix, twice the size
 
 
 def color(name):
-    """A palette colour by name; a "#rrggbb" passes through."""
-    return name if name.startswith("#") else PALETTE[name]
+    """A palette colour by name; a "#rrggbb" or a gradient's "url(#id)" passes through."""
+    return name if name.startswith(("#", "url(")) else PALETTE[name]
 
 
 def mix(a, b, t):
