@@ -4,25 +4,23 @@
 #include <cctype>
 #include <cmath>
 
-#include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
-#include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/toggle_button.hpp"
+#include "game/services/screens/screen_frame.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/event_bus.hpp"
-#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -93,28 +91,14 @@ void Panel::create() {
   dim->y = s.CY;
   dim->alpha = 0.5f;
   std::weak_ptr<Panel> w = std::static_pointer_cast<Panel>(shared_from_this());
-  std::weak_ptr<pd::Node> wdim = dim;
-  dim->add_touch_listener([w, wdim](const pd::TouchEvent& e) {
-    auto p = w.lock();
-    auto d = wdim.lock();
-    if (!p || !d) return true;
-    if (e.phase == "began") platform::input::set_focus(d, e.id);
-    else if (e.phase == "ended" || e.phase == "cancelled") {
-      platform::input::set_focus(nullptr, e.id);
-      if (e.phase == "ended") p->close(false);
-    }
-    return true;
+  screen_frame::close_on_tap(dim, [w] {
+    if (auto p = w.lock()) p->close(false);
   });
 
   const float bw = std::min(s.W - 40, 440.f), bh = s.H - 24;
   front->x = s.CX;
   front->y = s.CY;
-  auto frame = hli::new_ui_bg_box({.def_id = "round", .width = bw, .height = bh});
-  frame->name = "achievements_box";
-  frame->isHitTestable = true;
-  frame->add_touch_listener([](const pd::TouchEvent&) { return true; });
-  front->insert(frame);
-  box = frame;
+  box = screen_frame::new_frame(front.get(), "achievements_box", bw, bh);
   const float top = -bh / 2;
 
   close_button = hli::new_toggle_button({.unactive_name = std::string(hli::kFolder) + "ui_mg_cancel.png",
@@ -136,14 +120,9 @@ void Panel::create() {
       return lang[key]["text"].get<std::string>();
     return std::string(otherwise);
   };
-  auto title = platform::bmfont::new_bitmap_text(front.get(), text_of("achievements_title", "ACHIEVEMENTS"), 0,
-                                                 top + 20, display_host::font_name(), hli::text_sizes().title);
-  title->name = "achievements_title";
+  screen_frame::add_title(front.get(), "achievements", text_of("achievements_title", "ACHIEVEMENTS"), top + 20, bw - 40,
+                          top + 36);
   const auto& c = hli::colours().title;
-  title->tint = {c[0], c[1], c[2], 1};
-  auto line = pd::new_image(front.get(), std::string(hli::kMinigameUiFolder) + "ui_mg_line.png", bw - 40, 3);
-  line->name = "achievements_line";
-  line->y = top + 36;
   auto medal = pd::new_image(front.get(), std::string(kFolder) + "ai_medal.png", 22, 26);
   medal->name = "achievements_medal";
   medal->x = -bw / 2 + 32;
@@ -266,16 +245,7 @@ NodePtr Panel::new_progress_bar(double steps, double max_steps) {
   return g;
 }
 
-void Panel::show() {
-  auto front = (*layers)["front"];
-  dim->alpha = 0;
-  add_transition("dim", dim, platform::anim::TransitionParams{.time = 150, .props = {{"alpha", 0.5}}});
-  front->xScale = front->yScale = 0;
-  auto params = std::make_shared<ui_effects::BounceParams>();
-  params->times = {120, 80, 50};
-  params->scales = {1.1, 0.95, 1};
-  ui_effects::bounce(front, params);
-}
+void Panel::show() { screen_frame::pop_in(*this, dim, (*layers)["front"]); }
 
 void Panel::start(bool shown) {
   platform::input::bus().dispatch("achievements_display_event", Json{{"phase", shown ? "show" : "hide"}});
@@ -288,13 +258,7 @@ void Panel::close(bool with_button) {
     if (auto& hud = hli::module().main_interface) hud->show_achievements(false);
     else if (scene::overlay_name() == kName) scene::hide_overlay();
   };
-  if (!with_button) return finish();
-  if (auto* m = sounds::manager()) m->play_sound("button_sound");
-  auto params = std::make_shared<ui_effects::BounceParams>();
-  params->times = {50, 50, 50, 50};
-  params->scales = {0.9, 1.1, 0.95, 1};
-  params->callback = finish;
-  ui_effects::bounce(close_button, params);
+  screen_frame::close(with_button, close_button, finish);
 }
 
 class AchievementsScene : public scene::Scene {

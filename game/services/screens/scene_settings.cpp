@@ -11,7 +11,6 @@
 #include "game/display/host.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/sprite_sheets_def.hpp"
-#include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -22,11 +21,11 @@
 #include "game/services/gamenetworks/lib_icloud.hpp"
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_notification.hpp"
+#include "game/services/screens/screen_frame.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
-#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
@@ -70,16 +69,6 @@ void set_session(const char* key, Json value) {
 
 void play(const char* id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
-}
-
-// The press bounce of the panel's buttons, then `done`.
-void bounce_then(const NodePtr& node, std::function<void()> done) {
-  if (!node) return done();
-  auto params = std::make_shared<ui_effects::BounceParams>();
-  params->times = {50, 50, 50, 50};
-  params->scales = {0.9, 1.1, 0.95, 1};
-  params->callback = std::move(done);
-  ui_effects::bounce(node, params);
 }
 
 bool facade() { return startup_globals().gamenetworks && lib_gamenetworks::loaded(); }
@@ -201,7 +190,7 @@ void Panel::build_cloud_box(const std::string& variant, float x, float y) {
                                         .width = 30, .height = 30},
                                        [](const pd::TouchEvent& e, hli::ToggleButton& b) {
                                          if (e.phase != "began") return;
-                                         bounce_then(b.shared_from_this(), [] {
+                                         screen_frame::bounce_then(b.shared_from_this(), [] {
                                            lib_gamenetworks::check_load_game(settings::text("snapshot_file_name"));
                                          });
                                        });
@@ -279,17 +268,8 @@ void Panel::build() {
   dim->alpha = 0.5f;
   dim->isHitTestable = true;
   auto w = weak();
-  std::weak_ptr<pd::Node> wdim = dim;
-  dim->add_touch_listener([w, wdim](const pd::TouchEvent& e) {
-    auto p = w.lock();
-    auto d = wdim.lock();
-    if (!p || !d) return true;
-    if (e.phase == "began") platform::input::set_focus(d, e.id);
-    if (e.phase == "ended") {
-      platform::input::set_focus(nullptr, e.id);
-      if (p->popped_in && !p->closing) p->close(false);
-    }
-    return true;
+  screen_frame::close_on_tap(dim, [w] {
+    if (auto p = w.lock(); p && p->popped_in && !p->closing) p->close(false);
   });
 
   const std::string variant = cloud_variant();
@@ -304,21 +284,10 @@ void Panel::build() {
   panel->name = "settings_panel";
   panel->x = s.CX;
   panel->y = s.CY;
-  auto frame = hli::new_ui_bg_box({.def_id = "round", .width = pw, .height = ph});
-  frame->name = "settings_frame";
-  frame->isHitTestable = true;
-  frame->add_touch_listener([](const pd::TouchEvent&) { return true; });  // the panel keeps its touches
-  panel->insert(frame);
+  screen_frame::new_frame(panel.get(), "settings_frame", pw, ph);
 
   const float top = -ph / 2;
-  auto title = platform::bmfont::new_bitmap_text(panel.get(), hli::get_text("settings_title"), 0, top + 18,
-                                                 display_host::font_name(), hli::text_sizes().title);
-  title->name = "settings_title";
-  const auto& c = hli::colours().title;
-  title->tint = {c[0], c[1], c[2], 1};
-  auto line = pd::new_image(panel.get(), std::string(hli::kMinigameUiFolder) + "ui_mg_line.png", pw - 30, 3);
-  line->name = "settings_line";
-  line->y = top + kTitleH - 4;
+  screen_frame::add_title(panel.get(), "settings", hli::get_text("settings_title"), top + 18, pw - 30, top + kTitleH - 4);
 
   const float lx = -(kBoxW + kGap) / 2, rx = (kBoxW + kGap) / 2;
   const float row1 = top + kTitleH + kBoxH / 2, row2 = row1 + kBoxH + kGap;
@@ -419,16 +388,9 @@ void Panel::clear_banner() {
 
 void Panel::pop_in() {
   auto w = weak();
-  dim->alpha = 0;
-  add_transition("dim", dim, platform::anim::TransitionParams{.time = 150, .props = {{"alpha", 0.5}}});
-  panel->xScale = panel->yScale = 0;
-  auto params = std::make_shared<ui_effects::BounceParams>();
-  params->times = {120, 80, 50};
-  params->scales = {1.1, 0.95, 1};
-  params->callback = [w] {
+  screen_frame::pop_in(*this, dim, panel, [w] {
     if (auto p = w.lock()) p->popped_in = true;
-  };
-  ui_effects::bounce(panel, params);
+  });
 }
 
 void Panel::listen() {
@@ -495,9 +457,7 @@ void Panel::close(bool with_button) {
     if (auto& hud = hli::module().main_interface) hud->show_settings(false);
     else scene::hide_overlay();
   };
-  if (!with_button) return finish();
-  play("button_sound");
-  bounce_then(items->count("settings_close") ? items->at("settings_close") : nullptr, finish);
+  screen_frame::close(with_button, items->count("settings_close") ? items->at("settings_close") : nullptr, finish);
 }
 
 std::shared_ptr<Panel> new_panel() {
