@@ -57,36 +57,22 @@ Adcolony::Adcolony() : Network("adcolony", "AdColonyEvent", {}) {
     }
     subscribe_native();
   };
-  auto load = [this](const char* op, const char* log) {
-    return [=, this](const Json& hook) {
-      debug(op);
-      auto sid = field(hook, "sid");
-      if (!sid) return;
-      status(log);
-      call(op, {*sid, field(hook, "pid") ? Json(*field(hook, "pid")) : Json()});
-    };
-  };
-  load_interstitial = load("load_interstitial", "interstitial_load");
-  load_rewarded_video = load("load_video", "rewarded_load");
-  show_interstitial = [this](const Json&) {
-    debug("show_interstitial");
-    status("interstitial_show");
-    call("show_interstitial");
-  };
-  is_rewarded_video_ready = [this](const Json&) { return call_bool("is_video_loaded"); };
-  show_rewarded_video = [this](const Json& hook) {
-    debug("show_rewarded_video");
-    status("rewarded_show");
+  // A load names the zone, and the app when the hook has it.
+  auto zone_ids = [this](const Json& hook) -> std::optional<Json> {
     auto sid = field(hook, "sid");
-    if (!plugin || !sid || !is_rewarded_video_ready(hook)) return;
-    rewarded_video_preloaded = false;
-    call("show_video", {*sid});
+    if (!sid) return std::nullopt;
+    auto pid = field(hook, "pid");
+    return Json::array({*sid, pid ? Json(*pid) : Json()});
   };
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+  load_interstitial = call_step("load_interstitial", "interstitial_load", zone_ids);
+  load_rewarded_video = call_step("load_video", "rewarded_load", zone_ids);
+  show_interstitial = call_step("show_interstitial", "interstitial_show");
+  is_rewarded_video_ready = [this](const Json&) { return call_bool("is_video_loaded"); };
+  show_rewarded_video = rewarded_show(id_of("sid"));
+  print_system_events();
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("adcolony");
-    print_r(t, "adcolony test params:");
+    const Json t = printed_test_params();
     const Json init_p = t.value("init_params", Json()), inter = t.value("interstitial_params", Json()),
                rewarded = t.value("rewarded_video_params", Json());
     Column c(x, y);

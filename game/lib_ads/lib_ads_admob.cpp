@@ -207,8 +207,7 @@ Admob::Admob()
   };
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("admob");
-    print_r(t, "admob test params:");
+    const Json t = printed_test_params();
     const Json banner = t.value("banner_params", Json::object()), inter = t.value("interstitial_params", Json::object()),
                rewarded = t.value("rewarded_video_params", Json::object());
     Column c(x, y);

@@ -50,8 +50,7 @@ Applovin::Applovin()
   };
 
   test = [=, this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("applovin");
-    print_r(t, "applovin test params:");
+    const Json t = printed_test_params();
     const Json inter = t.value("interstitial_params", Json()), rewarded = t.value("rewarded_video_params", Json());
     Column c(x, y, 0);
     c.button("Init", [this] { init(Json()); });

@@ -55,20 +55,14 @@ Avocarrot::Avocarrot()
   show_banner = [this](const Json&) { call("show_banner"); };
   hide_banner = [this](const Json&) { call("hide_banner"); };
   is_rewarded_video_ready = [this](const Json&) { return call_bool("is_video_ready"); };
-  show_rewarded_video = [this](const Json& hook) {
-    debug("show_rewarded_video");
-    status("rewarded_show");
-    if (!plugin || !is_rewarded_video_ready(hook)) return;
-    rewarded_video_preloaded = false;
-    call("show_video");
-  };
+  show_rewarded_video = rewarded_show();
   // The plugin answers its callback with the loaded state; the stand-in answers at once.
   is_rewarded_video_ready_check_async = [this] {
     if (!plugin) return;
     const Json a = call("is_video_loaded");
     if (a.is_boolean()) rewarded_video_preloaded = a.get<bool>();
   };
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+  print_system_events();
 
   test = [this](float x, float y) {
     const Json banner = {{"pid", "5a1c3e7b-2d4f-4a86-9b0e-c7d2f1a3e845"}, {"yAlign", "top"}, {"size", "small"}},

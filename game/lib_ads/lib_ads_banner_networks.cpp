@@ -68,24 +68,8 @@ BannerNetwork::BannerNetwork(const std::string& network)
     else if (pid) call("init", {*pid});
     subscribe_native();
   };
-  auto load = [=, this](const char* name, const char* op, const char* log) {
-    return [=, this](const Json& hook) {
-      debug(name);
-      auto a = ids_of(hook);
-      if (!a) return;
-      status(log);
-      call(op, *a);
-    };
-  };
-  auto show = [this](const char* name, const char* op, const char* log) {
-    return [=, this](const Json&) {
-      debug(name);
-      status(log);
-      call(op);
-    };
-  };
-  load_interstitial = load("load_interstitial", "load_interstitial", "interstitial_load");
-  show_interstitial = show("show_interstitial", "show_interstitial", "interstitial_show");
+  load_interstitial = call_step("load_interstitial", "interstitial_load", ids_of);
+  show_interstitial = call_step("show_interstitial", "interstitial_show");
   load_banner = [=, this](const Json& hook) {
     debug("load_banner");
     auto a = ids_of(hook);
@@ -99,19 +83,13 @@ BannerNetwork::BannerNetwork(const std::string& network)
   hide_banner = [this](const Json&) { call("hide_banner"); };
   onSystemEvent = [](const Json&) {};
   if (p.rewarded) {
-    load_rewarded_video = load("load_rewarded_video", "load_video", "rewarded_load");
+    load_rewarded_video = call_step("load_video", "rewarded_load", ids_of, "load_rewarded_video");
     is_rewarded_video_ready = [this](const Json&) { return p.cached_ready ? rewarded_video_preloaded : call_bool("is_video_loaded"); };
-    show_rewarded_video = [this](const Json& hook) {
-      debug("show_rewarded_video");
-      status("rewarded_show");
-      if (!plugin || !is_rewarded_video_ready(hook)) return;
-      rewarded_video_preloaded = false;
-      call("show_video");
-    };
+    show_rewarded_video = rewarded_show();
   }
   if (p.skippable) {
-    load_video = load("load_video", "load_skippable_video", "video_load");
-    show_video = show("show_video", "show_skippable_video", "video_show");
+    load_video = call_step("load_skippable_video", "video_load", ids_of, "load_video");
+    show_video = call_step("show_skippable_video", "video_show", {}, "show_video");
   }
 
   test = [this](float x, float y) {

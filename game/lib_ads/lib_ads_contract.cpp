@@ -141,6 +141,12 @@ void Network::print_r(const Json& value, const std::string& caption) const {
   utils::print_r(masked(value, secret_fields), "LIB_ADS_" + upper(provider) + " ");
 }
 
+Json Network::printed_test_params() const {
+  const Json t = test_params(provider);
+  print_r(t, provider + " test params:");
+  return t;
+}
+
 void Network::load_plugin(bool condition, const std::string& plugin_name, const std::string& debug_op,
                           const Json& debug_args) {
   plugin = nullptr;
@@ -194,6 +200,39 @@ void Network::init_with_pid_and_sid(const Json& hook) {
     call("init", {*pid, *sid});
   }
   subscribe_native();
+}
+
+Network::Ids Network::id_of(const char* key) const {
+  return [this, key](const Json& hook) -> std::optional<Json> {
+    auto id = field(hook, key);
+    if (!id) return std::nullopt;
+    return Json::array({*id});
+  };
+}
+
+std::function<void(const Json& hook)> Network::call_step(const char* op, const char* log, Ids ids, const char* name) {
+  return [this, op, log, ids = std::move(ids), name](const Json& hook) {
+    debug(name ? name : op);
+    const std::optional<Json> args = ids ? ids(hook) : Json::array();
+    if (!args) return;
+    status(log);
+    call(op, *args);
+  };
+}
+
+std::function<void(const Json& hook)> Network::rewarded_show(Ids ids) {
+  return [this, ids = std::move(ids)](const Json& hook) {
+    debug("show_rewarded_video");
+    status("rewarded_show");
+    const std::optional<Json> args = ids ? ids(hook) : Json::array();
+    if (!plugin || !args || !is_rewarded_video_ready(hook)) return;
+    rewarded_video_preloaded = false;
+    call("show_video", *args);
+  };
+}
+
+void Network::print_system_events() {
+  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
 }
 
 int Network::subscriptions(const std::string& event) const { return listeners_.count(event) ? 1 : 0; }

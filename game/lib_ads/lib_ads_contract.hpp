@@ -91,6 +91,8 @@ class Network : public lib_ads_adapter::Adapter {
   void status(const std::string& action) const;
   // A record printed one entry a line under `caption`, secrets masked.
   void print_r(const Json& value, const std::string& caption) const;
+  // The network's test parameters (test_params), printed first.
+  Json printed_test_params() const;
 
   // Loads the plugin "plugin.mirtal.lib_ads.<name>" (or `plugin_name`) when
   // `condition` holds, and sets its debug mode with `debug_op` (skipped when
@@ -107,6 +109,21 @@ class Network : public lib_ads_adapter::Adapter {
   void unsubscribe(const std::string& event);
   // Subscribes on_adsRequest to the network's native event.
   void subscribe_native();
+  // The plugin's arguments that a hook gives; nullopt when it lacks an id
+  // they need. An empty one gives no arguments for every hook.
+  using Ids = std::function<std::optional<Json>(const Json& hook)>;
+  // One text field of the hook as the only argument.
+  Ids id_of(const char* key) const;
+  // A load or show by the hook's ids: the debug line `name` (`op` when
+  // null); with the ids, the status log `log` and the plugin's `op`.
+  std::function<void(const Json& hook)> call_step(const char* op, const char* log, Ids ids = {},
+                                                  const char* name = nullptr);
+  // The rewarded show of the networks that keep the cached flag: the debug
+  // line and the status log; with the plugin, the ids and a ready video, the
+  // flag cleared and the plugin's "show_video".
+  std::function<void(const Json& hook)> rewarded_show(Ids ids = {});
+  // The system-event listener of the networks that only print the type.
+  void print_system_events();
   // The start of the networks that need `pid` and `sid`: once, whatever the
   // hook holds; with both ids the status log "init" and the plugin's
   // init(pid, sid); then the subscription.

@@ -76,15 +76,8 @@ Inmobi::Inmobi()
     debug(std::string("is_rewarded_video_ready: ") + (r ? "true" : "false"));
     return r;
   };
-  show_rewarded_video = [=, this](const Json& hook) {
-    debug("show_rewarded_video");
-    status("rewarded_show");
-    auto pid = pid_of(hook);
-    if (!plugin || !pid || !is_rewarded_video_ready(hook)) return;
-    rewarded_video_preloaded = false;
-    call("show_video", {*pid});
-  };
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+  show_rewarded_video = rewarded_show(id_of("pid"));
+  print_system_events();
 
   test = [this](float x, float y) {
     const Json t = lib_ads_contract::test_params("inmobi");

@@ -235,11 +235,10 @@ Ironsource::Ironsource()
   show_banner = banner_op("show_banner");
   hide_banner = banner_op("hide_banner");
   destroy_banner = banner_op("destroy_banner");
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+  print_system_events();
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("ironsource");
-    print_r(t, "ironsource test params:");
+    const Json t = printed_test_params();
     const Json inter = t.value("interstitial_params", Json::object()), rewarded = t.value("rewarded_video_params", Json::object()),
                banner = t.value("banner_params", Json::object());
     Column c(x, y);

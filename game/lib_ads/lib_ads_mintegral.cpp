@@ -65,17 +65,8 @@ Mintegral::Mintegral()
     }
     subscribe_native();
   };
-  auto with_ids = [=, this](const char* op, const char* log) {
-    return [=, this](const Json& hook) {
-      debug(op);
-      if (auto a = ids(hook)) {
-        status(log);
-        call(op, *a);
-      }
-    };
-  };
-  load_interstitial = with_ids("load_interstitial", "interstitial_load");
-  load_rewarded_video = with_ids("load_video", "rewarded_load");
+  load_interstitial = call_step("load_interstitial", "interstitial_load", ids);
+  load_rewarded_video = call_step("load_video", "rewarded_load", ids);
   show_interstitial = [=, this](const Json& hook) {
     debug("show_interstitial");
     status("interstitial_show");
@@ -109,11 +100,10 @@ Mintegral::Mintegral()
   show_banner = [this](const Json&) { call("show_banner"); };
   hide_banner = [this](const Json&) { call("hide_banner"); };
   destroy_banner = [this](const Json&) { call("destroy_banner"); };
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+  print_system_events();
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("mintegral");
-    print_r(t, "mintegral test params:");
+    const Json t = printed_test_params();
     const Json inter = t.value("interstitial_params", Json::object()), rewarded = t.value("rewarded_video_params", Json::object()),
                banner = t.value("banner_params", Json::object());
     Column c(x, y);

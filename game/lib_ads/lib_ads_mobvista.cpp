@@ -27,23 +27,10 @@ Mobvista::Mobvista()
       call("init", {*pid, mintegral_app_key(), lib_ads_utils::gdpr_consent, lib_ads_utils::gdpr_request});
     subscribe_native();
   };
-  auto load = [this](const char* op, const char* log) {
-    return [=, this](const Json& hook) {
-      debug(op);
-      auto sid = field(hook, "sid");
-      if (!sid) return;
-      status(log);
-      call(op, {*sid});
-    };
-  };
-  load_interstitial = load("load_interstitial", "interstitial_load");
-  load_video = load("load_skippable_video", "video_load");
-  load_rewarded_video = load("load_video", "rewarded_load");
-  show_interstitial = [this](const Json&) {
-    debug("show_interstitial");
-    status("interstitial_show");
-    call("show_interstitial");
-  };
+  load_interstitial = call_step("load_interstitial", "interstitial_load", id_of("sid"));
+  load_video = call_step("load_skippable_video", "video_load", id_of("sid"));
+  load_rewarded_video = call_step("load_video", "rewarded_load", id_of("sid"));
+  show_interstitial = call_step("show_interstitial", "interstitial_show");
   show_video_checked = [this](const Json&) {
     debug("show_video");
     status("video_show");
@@ -58,19 +45,15 @@ Mobvista::Mobvista()
     debug(std::string("is_rewarded_video_ready: ") + (ready ? "true" : "false"));
     return ready;
   };
-  show_rewarded_video = [this](const Json& hook) {
-    debug("show_rewarded_video");
-    status("rewarded_show");
+  show_rewarded_video = rewarded_show([this](const Json& hook) -> std::optional<Json> {
     auto sid = field(hook, "sid"), tid = field(hook, "tid");
-    if (!plugin || !sid || !tid || !is_rewarded_video_ready(hook)) return;
-    rewarded_video_preloaded = false;
-    call("show_video", {*tid, *sid});
-  };
-  onSystemEvent = [this](const Json& e) { debug("onSystemEvent: " + (e.is_object() ? e.value("type", "") : std::string())); };
+    if (!sid || !tid) return std::nullopt;
+    return Json::array({*tid, *sid});
+  });
+  print_system_events();
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("mobvista");
-    print_r(t, "mobvista test params:");
+    const Json t = printed_test_params();
     const Json inter = t.value("interstitial_params", Json()), video = t.value("video_params", Json()),
                rewarded = t.value("rewarded_video_params", Json());
     Column c(x, y);

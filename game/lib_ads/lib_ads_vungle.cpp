@@ -82,14 +82,7 @@ Vungle::Vungle()
     auto sid = field(hook, "sid");
     return plugin && sid && call_bool("is_video_loaded", {*sid});
   };
-  show_rewarded_video = [this](const Json& hook) {
-    debug("show_rewarded_video");
-    status("rewarded_show");
-    auto sid = field(hook, "sid");
-    if (!plugin || !sid || !is_rewarded_video_ready(hook)) return;
-    rewarded_video_preloaded = false;
-    call("show_video", {*sid});
-  };
+  show_rewarded_video = rewarded_show(id_of("sid"));
   onSystemEvent = [this](const Json& e) {
     const std::string type = e.is_object() ? e.value("type", "") : "";
     debug("onSystemEvent: " + type);
@@ -97,8 +90,7 @@ Vungle::Vungle()
   };
 
   test = [this](float x, float y) {
-    const Json t = lib_ads_contract::test_params("vungle");
-    print_r(t, "vungle test params:");
+    const Json t = printed_test_params();
     const Json init_p = t.value("init_params", Json::object()), inter = t.value("interstitial_params", Json::object()),
                rewarded = t.value("rewarded_video_params", Json::object());
     Column c(x, y, 0);
