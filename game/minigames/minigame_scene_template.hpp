@@ -5,6 +5,7 @@
 // hooks). A row without a constructor is a game not built yet: its scene is
 // not registered here.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,5 +162,35 @@ class MinigameScene : public platform::scene::Scene {
   void debug(const std::string& message) const;
   bool debug_on_load = false;
 };
+
+// The interface getter a game object keeps.
+using UiFn = std::function<minigame_lib_ui::MinigameUI*()>;
+
+// A game object of type T (with `ui`, build() and teardown()) named like its
+// scene: given the interface getter, its teardown run first when it is
+// destroyed, and built.
+template <class T>
+std::shared_ptr<T> make_game(const std::string& name, UiFn ui) {
+  auto g = std::make_shared<T>();
+  g->name = name;
+  g->ui = std::move(ui);
+  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<T&>(o).teardown(); });
+  g->build();
+  return g;
+}
+
+// Gives the scene its constructor: the game built by `make` with the scene's
+// interface, the usual hooks, then any `extra` that the game adds.
+template <class T>
+void register_game(const std::string& scene_name, std::function<std::shared_ptr<T>(UiFn)> make,
+                   std::function<void(Game&, const std::shared_ptr<T>&)> extra = {}) {
+  set_constructor(scene_name, [make, extra](MinigameScene& scene, const Json&) {
+    auto* sc = &scene;
+    auto game = make([sc] { return sc->minigame_ui.get(); });
+    auto hooks = game_hooks(game);
+    if (extra) extra(hooks, game);
+    return hooks;
+  });
+}
 
 }  // namespace minigame_scene_template

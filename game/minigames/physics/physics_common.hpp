@@ -16,7 +16,7 @@
 
 namespace physics_common {
 
-using UiFn = std::function<minigame_lib_ui::MinigameUI*()>;
+using minigame_scene_template::UiFn;
 
 // An image named `key` in `parent`, kept among the owner's items.
 platform::display::NodePtr put_image(lib_object::DisplayObject& owner, const std::string& key,
@@ -27,32 +27,9 @@ platform::display::NodePtr put_image(lib_object::DisplayObject& owner, const std
 // holds it) the interface's death controller opens the continue or results.
 void show_over_after(lib_object::DisplayObject& owner, double ms, UiFn ui);
 
-// Builds a game object of type T (with `ui`, build() and teardown()) named
-// like its scene; its teardown runs first when it is destroyed.
-template <class T>
-std::shared_ptr<T> make_game(const char* name, UiFn ui) {
-  auto g = std::make_shared<T>();
-  g->name = name;
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<T&>(o).teardown(); });
-  g->build();
-  return g;
-}
-
-// Gives the scene its constructor: the game built by `make`, hooked to the
-// scene's interface object; `extra` adds what a game gives beyond the usual.
-template <class T>
-void register_game(const char* scene_name, std::function<std::shared_ptr<T>(UiFn)> make,
-                   std::function<void(minigame_scene_template::Game&, const std::shared_ptr<T>&)> extra = {}) {
-  minigame_scene_template::set_constructor(
-      scene_name, [make, extra](minigame_scene_template::MinigameScene& scene, const nlohmann::json&) {
-        auto* sc = &scene;
-        auto game = make([sc] { return sc->minigame_ui.get(); });
-        auto hooks = minigame_scene_template::game_hooks(game);
-        if (extra) extra(hooks, game);
-        return hooks;
-      });
-}
+// The game object's making and scene registration are the scene template's.
+using minigame_scene_template::make_game;
+using minigame_scene_template::register_game;
 
 // Edges of the visible screen in content coordinates, and its centre.
 struct Screen {

@@ -566,12 +566,7 @@ std::shared_ptr<Game1010> as_game(const lib_object::ObjectPtr& g) { return std::
 }  // namespace
 
 lib_object::ObjectPtr new_1010_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
-  auto g = std::make_shared<Game1010>();
-  g->name = "minigame_1010";
-  g->ui = std::move(ui);
-  lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) { static_cast<Game1010&>(o).teardown(); });
-  g->build();
-  return g;
+  return minigame_scene_template::make_game<Game1010>("minigame_1010", std::move(ui));
 }
 
 Board* board_of(const lib_object::ObjectPtr& game) {
@@ -597,11 +592,9 @@ void redraw(const lib_object::ObjectPtr& game) {
 }
 
 void register_scene() {
-  minigame_scene_template::set_constructor(
-      "minigame_1010", [](minigame_scene_template::MinigameScene& scene, const nlohmann::json&) {
-        auto* sc = &scene;
-        return minigame_scene_template::game_hooks(as_game(new_1010_minigame([sc] { return sc->minigame_ui.get(); })));
-      });
+  minigame_scene_template::register_game<Game1010>("minigame_1010", [](minigame_scene_template::UiFn ui) {
+    return minigame_scene_template::make_game<Game1010>("minigame_1010", std::move(ui));
+  });
 }
 
 }  // namespace minigame_1010
