@@ -10,9 +10,20 @@ F = "images/interface/"
 def boxes():
     # The dialog box: a soft framed panel cut into a corner, an edge, a side and the centre.
     U.nine(lambda k: F + "ui_box_%s.png" % k, lambda w, h: S.panel(0, 0, w, h), 20, 20, 100)
-    # The video dialog's box, in the sky colour of the video offers.
-    U.nine(lambda k: F + "videos/ui_box_video_%s.png" % k if k.startswith(("bottom", "center")) else None,
-           lambda w, h: S.panel(0, 0, w, h, fill="sky", inner="paper"), 20, 20, 52)
+    # The video dialog's box: a sky band round a paper centre. Its corner and edge pieces stand
+    # at the top and at the bottom alike, so each is the same read upside down: the band has an
+    # outline on both sides, the corner is a rounded end.
+    lw = S.LINE * 0.8
+    band = [S.rect(0, 0, 20, 20, "sky", None, 0, 0), S.line(0, lw / 2, 20, lw / 2, "outline", lw),
+            S.line(0, 20 - lw / 2, 20, 20 - lw / 2, "outline", lw)]
+    S.write(F + "videos/ui_box_video_bottom.png", S.doc(20, 20, band), 20, 20)
+    S.write(F + "videos/ui_box_video_bottom_l.png",
+            S.doc(20, 20, S.path("M21 %g H10 A%g %g 0 0 0 10 %g H21" % (lw / 2, 10 - lw / 2, 10 - lw / 2, 20 - lw / 2),
+                                 "sky", "outline", lw)), 20, 20)
+    S.write(F + "videos/ui_box_video_center_l.png",
+            S.doc(20, 52, [S.rect(0, 0, 20, 52, "sky", None, 0, 0), S.line(lw / 2, 0, lw / 2, 52, "outline", lw),
+                           S.line(20 - lw / 2, 0, 20 - lw / 2, 52, "outline", lw)]), 20, 52)
+    S.write(F + "videos/ui_box_video_center.png", S.doc(20, 52, S.rect(0, 0, 20, 52, "paper", None, 0, 0)), 20, 52)
     # List entries: a thinner box without the panel's inner border, sunny while pressed.
     for suffix, fill in (("", "paper"), ("_touch", "lemon")):
         U.nine(lambda k: F + "ui_box2_%s%s.png" % (k, suffix),
