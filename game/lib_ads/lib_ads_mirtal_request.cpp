@@ -44,12 +44,6 @@ std::string append(const std::string& url, const lib_ads_net::Query& query) {
   return lib_ads_net::checked_url(url, query, "house-ad request").value_or("");
 }
 
-bool is_png_file(const std::string& path) {
-  static const std::string kMagic = "\x89PNG\r\n\x1a\n";
-  auto bytes = platform::fs::read_file(path, platform::fs::Folder::Caches);
-  return bytes && bytes->compare(0, kMagic.size(), kMagic) == 0;
-}
-
 // The image address with the suffix before ".png".
 std::string suffixed(const std::string& url, const std::string& suffix) {
   if (suffix.empty() || url.size() < 4 || url.compare(url.size() - 4, 4, ".png") != 0) return url;
@@ -400,7 +394,7 @@ void HouseRequest::next_download() {
         }
         // Only a real PNG counts: anything else would stay in the cache
         // under the picture's name for a month.
-        if (!is_png_file(path)) {
+        if (!lib_ads_net::is_png_file(path, platform::fs::Folder::Caches)) {
           drop();
           fail("asset data error: not a PNG", {{"url", url}});
           return;

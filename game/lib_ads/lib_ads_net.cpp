@@ -52,4 +52,10 @@ std::optional<std::string> checked_url(std::string_view base, const Query& query
 
 bool is_answer_status(long status) { return (status >= 200 && status < 300) || status == 304; }
 
+bool is_png_file(const std::string& path, platform::fs::Folder folder) {
+  static const std::string kSignature = "\x89PNG\r\n\x1a\n";
+  auto bytes = platform::fs::read_file(path, folder);
+  return bytes && bytes->compare(0, kSignature.size(), kSignature) == 0;
+}
+
 }  // namespace lib_ads_net

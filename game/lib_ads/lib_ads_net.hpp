@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/fs.hpp"
+
 namespace lib_ads_net {
 
 using Query = std::vector<std::pair<std::string, std::string>>;
@@ -20,5 +22,8 @@ bool is_loopback_host(std::string_view host);
 std::optional<std::string> checked_url(std::string_view base, const Query& query, std::string_view what);
 // An HTTP answer the ad layer accepts as an answer at all: 2xx or 304.
 bool is_answer_status(long status);
+// The file begins with the PNG signature (a downloaded picture, not an error
+// page saved under its name).
+bool is_png_file(const std::string& path, platform::fs::Folder folder);
 
 }  // namespace lib_ads_net

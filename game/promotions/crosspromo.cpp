@@ -133,29 +133,17 @@ void request_remote_version() {
 }
 
 void request_list() {
-  State& s = state();
-  if (s.list_request) {
-    debug("a list request is under way; no second one");
-    return;
-  }
-  const double version = stored_version();
-  auto url = server_url(mg::kListPath,
-                        {{"store", settings::text("targetPlatform")},
-                         {"app", settings::text("more_games_app_id")},
-                         {"version", record::number_text(version)}},
-                        "games list");
-  if (!url) return;
-  debug("requesting the games list: " + *url);
-  s.list_request = platform::net::get(*url, [](const platform::net::Response& r) {
-    state().list_request = 0;
-    on_list_answer(r.is_error, r.status, r.body);
-  });
-}
-
-bool is_png_file(const std::string& name) {
-  auto bytes = fs::read_file(name, fs::Folder::Documents);
-  static const std::string kMagic = "\x89PNG\r\n\x1a\n";
-  return bytes && bytes->compare(0, kMagic.size(), kMagic) == 0;
+  mg::send_list_request(
+      state().list_request,
+      [] {
+        const double version = stored_version();
+        return server_url(mg::kListPath,
+                          {{"store", settings::text("targetPlatform")},
+                           {"app", settings::text("more_games_app_id")},
+                           {"version", record::number_text(version)}},
+                          "games list");
+      },
+      on_list_answer, debug);
 }
 
 void download_icon(const Json& entry, const std::string& file) {
@@ -171,25 +159,12 @@ void download_icon(const Json& entry, const std::string& file) {
       return;
     }
     // A page saved under an icon's name would count as the icon.
-    if (!lib_ads_net::is_answer_status(r.status) || !is_png_file(file)) {
+    if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(file, fs::Folder::Documents)) {
       debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + file);
       fs::remove(file, fs::Folder::Documents);
     }
   });
   state().icon_requests.push_back(*handle);
-}
-
-bool save_stored_list(const Json& games) {
-  Json map = Json::object();
-  int i = 0;
-  for (const Json& g : games) map[std::to_string(++i)] = g;
-  // The entries were checked on arrival; an address may carry a test
-  // server's port, which Save's stricter rule would refuse.
-  if (!fs::write_file(mg::kListFile, fs::Folder::Documents, load_save::encode(map))) {
-    debug("ERROR: could not write " + std::string(mg::kListFile));
-    return false;
-  }
-  return true;
 }
 
 void remove_dots() {
@@ -327,11 +302,6 @@ bool on_slide_touch(const pd::TouchEvent& e) {
 
 // --- building -----------------------------------------------------------------
 
-std::string file_name(const std::string& address) {
-  const auto slash = address.rfind('/');
-  return slash == std::string::npos ? address : address.substr(slash + 1);
-}
-
 void create_cross_slider(bool from_resources) {
   State& s = state();
   if (!s.group) return;
@@ -340,18 +310,8 @@ void create_cross_slider(bool from_resources) {
   s.row_built = true;
   const pd::BaseDir base = from_resources ? pd::BaseDir::Resource : pd::BaseDir::Documents;
   for (std::size_t i = 0; i < s.current.size(); ++i) {
-    const std::string name = file_name(record::text(s.current[i], "url_icon"));
-    const std::string path = from_resources ? std::string(mg::kResourceFolder) + "/" + name : name;
-    NodePtr slide;
-    if (lib_crosspromo_icon::cache_file_name(name) && pd::texture_file_exists(path, base)) {
-      slide = pd::new_image(s.group.get(), path, s.params.size_x, s.params.size_y, base);
-    } else {
-      debug("icon could not be loaded: " + name);
-      auto r = pd::new_rect(s.group.get(), 0, 0, s.params.size_x, s.params.size_y);
-      r->alpha = 0;
-      r->isHitTestable = true;
-      slide = r;
-    }
+    NodePtr slide = mg::new_icon_image(s.group.get(), s.current[i], from_resources ? mg::kResourceFolder : "", base,
+                                       s.params.size_x, s.params.size_y, true, debug);
     slide->name = "crosspromo_slide_" + std::to_string(i + 1);
     slide->anchorX = 0.5f;
     slide->anchorY = kAnchorY;
@@ -392,11 +352,7 @@ void check_download() {
 
 bool askForDownload(int version) {
   State& s = state();
-  if (!utils::testNetworkConnection()) {
-    platform::native::show_alert("More games", "You need working internet connection to see other games!", {"OK"},
-                                 [](int) {});
-    return false;
-  }
+  if (!mg::network_or_alert()) return false;
   if (version == 0) write_record(mg::kVersionFile, 0);
   request_list();
   if (s.group && !s.dots) {
@@ -464,23 +420,11 @@ void on_list_answer(bool network_error, long status, const std::string& body) {
     debug("games list request failed");
     return;
   }
-  auto answer = lib_ads_net::is_answer_status(status) ? record::parse(body) : std::nullopt;
-  if (!answer || !answer->is_object()) {
-    debug("games list answer ignored (status " + std::to_string(status) + ", not a JSON object)");
-    return;
-  }
-  write_record(mg::kVersionFile, record::number_or_numeric_text(record::find(*answer, "version")).value_or(0));
-  Json games = Json::array();
-  for (const Json& g : record::list_or_empty(*answer, "games")) {
-    std::string why;
-    if (auto e = mg::accept_entry(g, &why)) {
-      e->erase("new");
-      games.push_back(std::move(*e));
-    } else {
-      debug("game dropped (" + why + ")");
-    }
-  }
-  if (!games.empty() && save_stored_list(games)) {
+  auto answer = mg::read_list_answer(status, body, true, debug);
+  if (!answer) return;
+  write_record(mg::kVersionFile, answer->version);
+  const Json& games = answer->games;
+  if (!games.empty() && mg::write_list_file(games, debug)) {
     if (!s.skip_icons) {
       for (const Json& e : games) {
         auto file = icon_file(e);

@@ -18,12 +18,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/display/node.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/net/net.hpp"
 
 namespace scroll_view {
@@ -59,7 +61,7 @@ std::optional<Json> accept_entry(const Json& entry, std::string* why = nullptr, 
 // The stored list as an array in list order; nullopt when the file is missing
 // or does not read as a list. Entries spoiled in the file are left out.
 std::optional<Json> read_list(const std::string& name = kListFile, bool resource = false);
-// Writes the games (an array) as the stored list.
+// Writes the games (an array) as the stored list and keeps them as data().
 bool save_list(const Json& games);
 // {version, last_update, from_web}; missing values as 0, 0, false.
 Json version_record();
@@ -117,6 +119,60 @@ struct Order {
 Order visible_order(const Json& list);
 bool crosspromo_switch(const std::string& key, bool fallback);
 int hide_threshold();
+
+// --- what the carousel and the list screen share with this list ------------------
+
+using DebugLine = void (*)(const std::string&);
+
+// Writes the games (an array) as "crossPromo.data" and nothing else; false,
+// after a debug line, when the file cannot be written.
+bool write_list_file(const Json& games, DebugLine debug);
+// A games-list answer as every games list reads it: the answer's version (0
+// when it has none) and its games through accept_entry, their `new` marks
+// taken off. Nullopt when the answer is no JSON object of a 2xx or 304
+// answer; `debug` hears that and each game dropped.
+struct ListAnswer {
+  double version = 0;
+  Json games = Json::array();
+};
+std::optional<ListAnswer> read_list_answer(long status, const std::string& body, bool key_value_file, DebugLine debug);
+// The network test; when it fails, an alert tells the player the games
+// need a working connection.
+bool network_or_alert();
+// Marks `new` on each game whose `app_id` text no entry of `known` has; true
+// when one was marked.
+bool mark_new_games(Json& games, const Json& known);
+// Sends the list request to the address `url` gives, unless `in_flight`
+// holds one under way (one list request at a time); `on_answer` hears the
+// answer once `in_flight` is cleared. `in_flight` lives in a module's state.
+void send_list_request(platform::net::Handle& in_flight, const std::function<std::optional<std::string>()>& url,
+                       void (*on_answer)(bool network_error, long status, const std::string& body), DebugLine debug);
+
+// An icon cache filled one download at a time.
+struct IconChain {
+  platform::net::Handle request = 0;
+  // Icons the server answered with something that is not a PNG: not asked
+  // again in this run.
+  std::set<std::string> refused;
+};
+// Every entry of `list` has its icon in `folder` of the caches (an icon
+// refused in this run counts as settled); false without a list.
+bool icons_present(const std::optional<Json>& list, const std::string& folder, const IconChain& chain);
+// Downloads the first icon of `list` that `folder` of the caches lacks; when
+// it is in, or refused, `walk` runs to fetch the next. Nothing while one is
+// under way; a network error ends the chain. `chain` lives in a module's
+// state.
+void next_icon(IconChain& chain, const Json& list, const std::string& folder, std::function<void()> walk);
+// The picture named after the entry's `url_icon` in `folder` ("" for the
+// folder's top) of `base`, under `parent` at w x h. When there is none, the
+// debug line "icon could not be loaded: " and the name, then a fully
+// transparent rectangle of that size that still takes touches
+// (`placeholder`) or null.
+NodePtr new_icon_image(platform::display::Node* parent, const Json& entry, const std::string& folder,
+                       platform::display::BaseDir base, float w, float h, bool placeholder, DebugLine debug);
+// The icons of `list` that an older layout kept in the documents folder are
+// deleted there: only plain icon names that no module of the game owns.
+void remove_documents_icons(const std::optional<Json>& list);
 
 // --- grid ----------------------------------------------------------------------
 

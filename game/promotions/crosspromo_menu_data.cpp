@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "game/core/globals.hpp"
 #include "game/core/lib_cache.hpp"
@@ -64,41 +65,12 @@ bool colon_allowed(const std::string& key, const std::string& value) {
          lib_ads_net::is_loopback_host(host);
 }
 
-std::string icon_path(const std::string& file) { return std::string(kCacheFolder) + "/" + file; }
-
-bool is_png_file(const std::string& path) {
-  auto bytes = fs::read_file(path, fs::Folder::Caches);
-  static const std::string kMagic = "\x89PNG\r\n\x1a\n";
-  return bytes && bytes->compare(0, kMagic.size(), kMagic) == 0;
-}
-
 void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
 
-void send_list_request() {
-  State& s = state();
-  if (s.list_request) {
-    debug("a list request is under way; no second one");
-    return;
-  }
-  auto url = list_url(record::number(version_record(), "version", 0));
-  if (!url) return;
-  debug("requesting the games list: " + *url);
-  s.list_request = platform::net::get(*url, [](const platform::net::Response& r) {
-    state().list_request = 0;
-    on_list_answer(r.is_error, r.status, r.body);
-  });
-}
-
-void fetch_icon(const std::string& address, const std::string& file) {
-  State& s = state();
-  s.icon_request = download_icon(kCacheFolder, address, file, [file](IconOutcome outcome) {
-    State& st = state();
-    st.icon_request = 0;
-    if (outcome == IconOutcome::network_error) return;
-    if (outcome == IconOutcome::refused) st.refused_icons.insert(file);
-    icon_chain();
-  });
-  if (!s.icon_request) s.refused_icons.insert(file);
+void request_list() {
+  send_list_request(
+      state().list_request, [] { return list_url(record::number(version_record(), "version", 0)); }, on_list_answer,
+      debug);
 }
 
 // The check every 500 ms after a download was started.
@@ -181,15 +153,7 @@ std::optional<Json> read_list(const std::string& name, bool resource) {
 }
 
 bool save_list(const Json& games) {
-  Json map = Json::object();
-  int i = 0;
-  for (const Json& g : games) map[std::to_string(++i)] = g;
-  // The entries were checked on arrival; an address may carry a test
-  // server's port, which Save's stricter rule would refuse.
-  if (!fs::write_file(kListFile, fs::Folder::Documents, load_save::encode(map))) {
-    debug("ERROR: could not write " + std::string(kListFile));
-    return false;
-  }
+  if (!write_list_file(games, debug)) return false;
   state().data = games;
   return true;
 }
@@ -246,17 +210,7 @@ std::string download_address(const std::string& address) {
   return out;
 }
 
-bool all_icons_present() {
-  auto stored = read_list();
-  if (!stored) return false;
-  const State& s = state();
-  for (const Json& e : *stored) {
-    auto file = icon_file(e);
-    if (!file || s.refused_icons.count(*file)) continue;
-    if (!lib_cache::file_exists(icon_path(*file))) return false;
-  }
-  return true;
-}
+bool all_icons_present() { return icons_present(read_list(), kCacheFolder, state().chain); }
 
 platform::net::Handle download_icon(const std::string& folder, const std::string& address, const std::string& file,
                                     std::function<void(IconOutcome)> done) {
@@ -272,7 +226,7 @@ platform::net::Handle download_icon(const std::string& folder, const std::string
       return;
     }
     // An error page saved as the icon would pass for it for a month.
-    if (!lib_ads_net::is_answer_status(r.status) || !is_png_file(path)) {
+    if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(path, fs::Folder::Caches)) {
       debug("icon refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
       fs::remove(path, fs::Folder::Caches);
       if (done) done(IconOutcome::refused);
@@ -284,13 +238,7 @@ platform::net::Handle download_icon(const std::string& folder, const std::string
 
 void icon_chain() {
   State& s = state();
-  if (!s.data.is_array() || s.icon_request) return;
-  for (const Json& e : s.data) {
-    auto file = icon_file(e);
-    if (!file || s.refused_icons.count(*file) || lib_cache::file_exists(icon_path(*file))) continue;
-    fetch_icon(icon_address(e), *file);
-    if (s.icon_request) return;
-  }
+  if (s.data.is_array()) next_icon(s.chain, s.data, kCacheFolder, icon_chain);
 }
 
 // --- requests ---------------------------------------------------------------------
@@ -320,60 +268,31 @@ void on_list_answer(bool network_error, long status, const std::string& body) {
     debug("games list request failed");
     return;
   }
-  auto answer = lib_ads_net::is_answer_status(status) ? record::parse(body) : std::nullopt;
-  if (!answer || !answer->is_object()) {
-    debug("games list answer ignored (status " + std::to_string(status) + ", not a JSON object)");
-    return;
-  }
+  auto answer = read_list_answer(status, body, true, debug);
+  if (!answer) return;
   const bool stored_from_web = fs::exists(kListFile, fs::Folder::Documents) && record::is_true(version_record(), "from_web");
-  auto version = record::number_or_numeric_text(record::find(*answer, "version"));
-  write_version(version ? *version : 0, now(), true);
-  Json games = Json::array();
-  for (const Json& g : record::list_or_empty(*answer, "games")) {
-    std::string why;
-    if (auto e = accept_entry(g, &why)) {
-      e->erase("new");
-      games.push_back(std::move(*e));
-    } else {
-      debug("game dropped (" + why + ")");
-    }
-  }
-  if (games.empty()) {
+  write_version(answer->version, now(), true);
+  if (answer->games.empty()) {
     debug("the answer holds no games; the stored list stays");
     return;
   }
-  if (stored_from_web) {
-    std::vector<std::string> known;
-    if (auto stored = read_list())
-      for (const Json& e : *stored) known.push_back(record::text(e, "app_id"));
-    bool any = false;
-    for (Json& g : games)
-      if (std::find(known.begin(), known.end(), record::text(g, "app_id")) == known.end()) {
-        g["new"] = true;
-        any = true;
-      }
-    if (any) raise_new_apps(true);
-  }
-  save_list(games);
+  if (stored_from_web && mark_new_games(answer->games, read_list().value_or(Json::array()))) raise_new_apps(true);
+  save_list(answer->games);
   icon_chain();
 }
 
 bool askForDownload(int version) {
   State& s = state();
-  if (!utils::testNetworkConnection()) {
-    platform::native::show_alert("More games", "You need working internet connection to see other games!", {"OK"},
-                                 [](int) {});
-    return false;
-  }
+  if (!network_or_alert()) return false;
   if (version == 0) {
     if (s.data.is_array()) {
       icon_chain();
     } else {
       write_version(0, now(), record::is_true(version_record(), "from_web"));
-      send_list_request();
+      request_list();
     }
   } else {
-    send_list_request();
+    request_list();
   }
   if (s.group && !s.dots) {
     lib_loading::DotsOptions o;
@@ -478,14 +397,113 @@ Order visible_order(const Json& list) {
 void detail::first_opening_cleanup() {
   lib_cache::ensure_dir(kCacheFolder);
   lib_cache::cleanup(kCacheFolder);
-  // An older layout kept the icons in the documents folder. Only plain icon
-  // names that no module of the game owns there are taken, whatever the list
-  // says.
+  remove_documents_icons(read_list());
+}
+
+// --- shared with the carousel and the list screen ------------------------------------
+
+bool write_list_file(const Json& games, DebugLine debug) {
+  Json map = Json::object();
+  int i = 0;
+  for (const Json& g : games) map[std::to_string(++i)] = g;
+  // The entries were checked on arrival; an address may carry a test
+  // server's port, which Save's stricter rule would refuse.
+  if (!fs::write_file(kListFile, fs::Folder::Documents, load_save::encode(map))) {
+    debug("ERROR: could not write " + std::string(kListFile));
+    return false;
+  }
+  return true;
+}
+
+std::optional<ListAnswer> read_list_answer(long status, const std::string& body, bool key_value_file, DebugLine debug) {
+  auto answer = lib_ads_net::is_answer_status(status) ? record::parse(body) : std::nullopt;
+  if (!answer || !answer->is_object()) {
+    debug("games list answer ignored (status " + std::to_string(status) + ", not a JSON object)");
+    return std::nullopt;
+  }
+  ListAnswer out;
+  out.version = record::number_or_numeric_text(record::find(*answer, "version")).value_or(0);
+  for (const Json& g : record::list_or_empty(*answer, "games")) {
+    std::string why;
+    if (auto e = accept_entry(g, &why, key_value_file)) {
+      e->erase("new");
+      out.games.push_back(std::move(*e));
+    } else {
+      debug("game dropped (" + why + ")");
+    }
+  }
+  return out;
+}
+
+bool network_or_alert() {
+  if (utils::testNetworkConnection()) return true;
+  platform::native::show_alert("More games", "You need working internet connection to see other games!", {"OK"},
+                               [](int) {});
+  return false;
+}
+
+bool mark_new_games(Json& games, const Json& known) {
+  std::set<std::string> ids;
+  for (const Json& e : known) ids.insert(record::text(e, "app_id"));
+  bool any = false;
+  for (Json& g : games)
+    if (!ids.count(record::text(g, "app_id"))) {
+      g["new"] = true;
+      any = true;
+    }
+  return any;
+}
+
+void send_list_request(platform::net::Handle& in_flight, const std::function<std::optional<std::string>()>& url,
+                       void (*on_answer)(bool, long, const std::string&), DebugLine debug) {
+  if (in_flight) {
+    debug("a list request is under way; no second one");
+    return;
+  }
+  auto address = url();
+  if (!address) return;
+  debug("requesting the games list: " + *address);
+  platform::net::Handle* slot = &in_flight;
+  in_flight = platform::net::get(*address, [slot, on_answer](const platform::net::Response& r) {
+    *slot = 0;
+    on_answer(r.is_error, r.status, r.body);
+  });
+}
+
+bool icons_present(const std::optional<Json>& list, const std::string& folder, const IconChain& chain) {
+  if (!list) return false;
+  for (const Json& e : *list) {
+    auto file = icon_file(e);
+    if (!file || chain.refused.count(*file)) continue;
+    if (!lib_cache::file_exists(folder + "/" + *file)) return false;
+  }
+  return true;
+}
+
+void next_icon(IconChain& chain, const Json& list, const std::string& folder, std::function<void()> walk) {
+  if (chain.request) return;
+  for (const Json& e : list) {
+    auto file = icon_file(e);
+    if (!file || chain.refused.count(*file) || lib_cache::file_exists(folder + "/" + *file)) continue;
+    IconChain* c = &chain;
+    const std::string name = *file;
+    chain.request = download_icon(folder, icon_address(e), name, [c, name, walk](IconOutcome outcome) {
+      c->request = 0;
+      if (outcome == IconOutcome::network_error) return;
+      if (outcome == IconOutcome::refused) c->refused.insert(name);
+      if (walk) walk();
+    });
+    if (chain.request) return;
+    chain.refused.insert(name);
+  }
+}
+
+void remove_documents_icons(const std::optional<Json>& list) {
+  if (!list) return;
   Json names = Json::array();
-  if (auto stored = read_list())
-    for (const Json& e : *stored)
-      for (const char* key : kIconFields)
-        if (auto name = lib_crosspromo_icon::removable_documents_picture(record::text(e, key))) names.push_back(*name);
+  for (const Json& e : *list)
+    for (const char* key : kIconFields)
+      if (auto name = lib_crosspromo_icon::removable_documents_picture(record::text(e, key))) names.push_back(*name);
   if (!names.empty()) lib_cache::remove_documents_files(names);
 }
 

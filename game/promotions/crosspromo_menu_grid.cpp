@@ -31,11 +31,6 @@ namespace {
 namespace pd = platform::display;
 namespace cfg = crosspromo_menu_config;
 
-std::string file_name(const std::string& address) {
-  const auto slash = address.rfind('/');
-  return slash == std::string::npos ? address : address.substr(slash + 1);
-}
-
 NodePtr badge_image(pd::Node* parent, std::string_view image, float w, float h, float x, float y) {
   auto b = pd::new_image(parent, std::string(cfg::icon_dir) + std::string(image), w, h);
   b->x = x;
@@ -47,19 +42,9 @@ void place_icon(std::size_t position, std::size_t index, bool from_resources) {
   State& s = state();
   const GridParams& p = s.params;
   const Json& entry = s.current[index];
-  const std::string name = file_name(record::text(entry, "url_icon"));
-  const std::string path = from_resources ? std::string(kResourceFolder) + "/" + name : std::string(kCacheFolder) + "/" + name;
-  const pd::BaseDir base = from_resources ? pd::BaseDir::Resource : pd::BaseDir::Caches;
-  NodePtr icon;
-  if (lib_crosspromo_icon::cache_file_name(name) && pd::texture_file_exists(path, base)) {
-    icon = pd::new_image(s.group.get(), path, p.size_x, p.size_y, base);
-  } else {
-    debug("icon could not be loaded: " + name);
-    auto r = pd::new_rect(s.group.get(), 0, 0, p.size_x, p.size_y);
-    r->alpha = 0;
-    r->isHitTestable = true;
-    icon = r;
-  }
+  NodePtr icon = new_icon_image(s.group.get(), entry, from_resources ? kResourceFolder : kCacheFolder,
+                                from_resources ? pd::BaseDir::Resource : pd::BaseDir::Caches, p.size_x, p.size_y,
+                                true, debug);
   icon->name = "more_games_icon_" + std::to_string(position);
   icon->x = s.col_x;
   icon->y = s.row_y;
@@ -111,14 +96,6 @@ void open_entry(const Json& entry) {
   // something opened for it.
   if (installed) utils::logEvent("crosspromo_menu", log);
   if (open_game_now(entry) && !installed) utils::logEvent("crosspromo_menu", log);
-}
-
-void bounce(const NodePtr& node, std::function<void()> done) {
-  auto p = std::make_shared<ui_effects::BounceParams>();
-  p->times = {80, 100, 80};
-  p->scales = {0.9, 1.05, 1};
-  p->callback = std::move(done);
-  ui_effects::bounce(node, p);
 }
 
 void highlight(const NodePtr& icon, bool on) {
@@ -180,6 +157,30 @@ void set_tap_lock(bool taken) { state().tap_lock = taken; }
 const pd::Node* grid_parent() {
   const State& s = state();
   return s.group ? s.params.parent_group.get() : nullptr;
+}
+
+NodePtr new_icon_image(pd::Node* parent, const Json& entry, const std::string& folder, pd::BaseDir base, float w,
+                       float h, bool placeholder, DebugLine debug) {
+  const std::string address = record::text(entry, "url_icon");
+  const auto slash = address.rfind('/');
+  const std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
+  const std::string path = folder.empty() ? name : folder + "/" + name;
+  if (lib_crosspromo_icon::cache_file_name(name) && pd::texture_file_exists(path, base))
+    return pd::new_image(parent, path, w, h, base);
+  debug("icon could not be loaded: " + name);
+  if (!placeholder) return nullptr;
+  auto r = pd::new_rect(parent, 0, 0, w, h);
+  r->alpha = 0;
+  r->isHitTestable = true;
+  return r;
+}
+
+void detail::bounce(const NodePtr& node, std::function<void()> done) {
+  auto p = std::make_shared<ui_effects::BounceParams>();
+  p->times = {80, 100, 80};
+  p->scales = {0.9, 1.05, 1};
+  p->callback = std::move(done);
+  ui_effects::bounce(node, p);
 }
 
 void detail::remove_dots() {
@@ -347,7 +348,7 @@ void reset() {
   State& s = state();
   destroy();
   if (s.list_request) platform::net::cancel(s.list_request);
-  if (s.icon_request) platform::net::cancel(s.icon_request);
+  if (s.chain.request) platform::net::cancel(s.chain.request);
   s = State{};
 }
 

@@ -9,7 +9,6 @@
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
-#include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -42,14 +41,6 @@ double run_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
 
 void play_button_sound() {
   if (auto* m = sounds::manager()) m->play_sound("button_sound");
-}
-
-void bounce(const NodePtr& node, std::function<void()> done) {
-  auto p = std::make_shared<ui_effects::BounceParams>();
-  p->times = {80, 100, 80};
-  p->scales = {0.9, 1.05, 1};
-  p->callback = std::move(done);
-  ui_effects::bounce(node, p);
 }
 
 std::string destination() {

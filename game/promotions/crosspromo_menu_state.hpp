@@ -1,6 +1,7 @@
 #pragma once
 // What the data side, the grid and the scene of crosspromo_menu share.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,10 +32,8 @@ struct State {
   platform::anim::TimerHandle check_timer;
   int refreshes = 0;
   std::optional<std::vector<std::string>> installed;
-  platform::net::Handle list_request = 0, icon_request = 0;
-  // Icons the server answered with something that is not a PNG: not asked
-  // again in this run.
-  std::set<std::string> refused_icons;
+  platform::net::Handle list_request = 0;
+  IconChain chain;
   bool first_opening_done = false;
 
   // Grid.
@@ -56,6 +55,9 @@ void build_grid(bool from_resources);
 // Removes the icons and badges (the grid group stays).
 void clear_icons();
 void remove_dots();
+// The press bounce of an icon and of the home button (80, 100 and 80 ms to
+// 0.9, 1.05 and 1), then `done`.
+void bounce(const NodePtr& node, std::function<void()> done);
 // The first opening of a grid in a run: old icons leave the cache, and the
 // icons an older layout kept in the documents folder go there.
 void first_opening_cleanup();

@@ -179,12 +179,6 @@ bool same_answer(const Json& current, const Json& fresh) {
   return true;
 }
 
-bool is_png_file(const std::string& path) {
-  auto bytes = fs::read_file(path, fs::Folder::Caches);
-  static const std::string kMagic = "\x89PNG\r\n\x1a\n";
-  return bytes && bytes->compare(0, kMagic.size(), kMagic) == 0;
-}
-
 std::int64_t last_update() {
   auto local = utils::loadTable(kLocalFile);
   auto n = local ? record::number(record::find(*local, "last_update")) : std::nullopt;
@@ -226,7 +220,7 @@ void fetch_picture(const std::string& url, const std::string& name) {
     }
     // An error page or a picture of another kind would pass for the icon
     // for a month; only a PNG from a real answer counts.
-    if (!lib_ads_net::is_answer_status(r.status) || !is_png_file(path)) {
+    if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(path, fs::Folder::Caches)) {
       debug("ERROR: picture refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
       fs::remove(path, fs::Folder::Caches);
       return;

@@ -21,8 +21,6 @@ namespace pd = platform::display;
 namespace anim = platform::anim;
 using pd::NodePtr;
 
-std::string image(const std::string& name) { return std::string(kResourceFolder) + "/" + name; }
-
 bool games_on() { return record::truthy(settings::get("more_mirtal_games")); }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // checks and the layout.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 
 #include "game/core/globals.hpp"
 #include "game/core/lib_cache.hpp"
@@ -13,7 +11,6 @@
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads_net.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
-#include "game/promotions/lib_crosspromo_icon.hpp"
 #include "game/promotions/lib_crosspromo_v3_state.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
@@ -33,9 +30,9 @@ void debug(const std::string& message) { platform::log::debug("MORE MIRTAL GAMES
 
 std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : 0; }
 
-void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
+std::string image(const std::string& name) { return std::string(kResourceFolder) + "/" + name; }
 
-std::string icon_path(const std::string& file) { return std::string(kCacheFolder) + "/" + file; }
+void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
 
 }  // namespace detail
 
@@ -77,19 +74,9 @@ double stored_version() {
   return 0;
 }
 
-void send_list_request() {
-  State& s = state();
-  if (s.list_request) {
-    debug("a list request is under way; no second one");
-    return;
-  }
-  auto url = list_url(stored_version());
-  if (!url) return;
-  debug("requesting the games list: " + *url);
-  s.list_request = platform::net::get(*url, [](const platform::net::Response& r) {
-    state().list_request = 0;
-    on_list_answer(r.is_error, r.status, r.body);
-  });
+void request_list() {
+  crosspromo_menu::send_list_request(state().list_request, [] { return list_url(stored_version()); }, on_list_answer,
+                                     debug);
 }
 
 void store_list(const Json& list) {
@@ -175,37 +162,11 @@ std::optional<Json> resource_list() {
 const Json& data() { return state().data; }
 const Json& current_list() { return state().current; }
 
-bool all_icons_cached() {
-  auto list = read_list();
-  if (!list) return false;
-  const State& s = state();
-  for (const Json& e : *list) {
-    auto file = crosspromo_menu::icon_file(e);
-    if (!file || s.refused_icons.count(*file)) continue;
-    if (!lib_cache::file_exists(icon_path(*file))) return false;
-  }
-  return true;
-}
+bool all_icons_cached() { return crosspromo_menu::icons_present(read_list(), kCacheFolder, state().chain); }
 
 void icon_chain() {
   State& s = state();
-  if (!s.data.is_array() || s.icon_request) return;
-  for (const Json& e : s.data) {
-    auto file = crosspromo_menu::icon_file(e);
-    if (!file || s.refused_icons.count(*file) || lib_cache::file_exists(icon_path(*file))) continue;
-    const std::string name = *file;
-    s.icon_request = crosspromo_menu::download_icon(kCacheFolder, crosspromo_menu::icon_address(e), name,
-                                                    [name](crosspromo_menu::IconOutcome outcome) {
-                                                      State& st = state();
-                                                      st.icon_request = 0;
-                                                      if (outcome == crosspromo_menu::IconOutcome::network_error) return;
-                                                      if (outcome == crosspromo_menu::IconOutcome::refused)
-                                                        st.refused_icons.insert(name);
-                                                      icon_chain();
-                                                    });
-    if (s.icon_request) return;
-    s.refused_icons.insert(name);
-  }
+  if (s.data.is_array()) crosspromo_menu::next_icon(s.chain, s.data, kCacheFolder, icon_chain);
 }
 
 // --- requests ---------------------------------------------------------------------------
@@ -234,42 +195,17 @@ void on_list_answer(bool network_error, long status, const std::string& body) {
     debug("Network error!");
     return;
   }
-  auto answer = lib_ads_net::is_answer_status(status) ? record::parse(body) : std::nullopt;
-  if (!answer || !answer->is_object()) {
-    debug("games list answer ignored (status " + std::to_string(status) + ", not a JSON object)");
-    return;
-  }
+  auto answer = crosspromo_menu::read_list_answer(status, body, false, debug);
+  if (!answer) return;
   const bool from_web = record::is_true(version_record(), "from_web");
-  auto version = record::number_or_numeric_text(record::find(*answer, "version"));
-  write_version(version ? *version : 0, now(), true);
-  Json games = Json::array();
-  for (const Json& g : record::list_or_empty(*answer, "games")) {
-    std::string why;
-    if (auto e = crosspromo_menu::accept_entry(g, &why, false)) {
-      e->erase("new");
-      games.push_back(std::move(*e));
-    } else {
-      debug("game dropped (" + why + ")");
-    }
-  }
-  if (games.empty()) {
+  write_version(answer->version, now(), true);
+  if (answer->games.empty()) {
     debug("the answer holds no games; the stored list stays");
     return;
   }
-  auto stored = read_list();
-  s.current = stored ? *stored : Json::array();
-  if (from_web) {
-    std::set<std::string> known;
-    for (const Json& e : s.current) known.insert(record::text(e, "app_id"));
-    bool any = false;
-    for (Json& g : games)
-      if (!known.count(record::text(g, "app_id"))) {
-        g["new"] = true;
-        any = true;
-      }
-    if (any) raise_new_apps(true);
-  }
-  store_list(games);
+  s.current = read_list().value_or(Json::array());
+  if (from_web && crosspromo_menu::mark_new_games(answer->games, s.current)) raise_new_apps(true);
+  store_list(answer->games);
 }
 
 void load_games_list(const std::weak_ptr<Screen>& screen) {
@@ -300,10 +236,10 @@ void askForDownload(int version, const std::weak_ptr<Screen>& screen) {
       icon_chain();
     } else {
       write_version(0, now(), record::is_true(version_record(), "from_web"));
-      send_list_request();
+      request_list();
     }
   } else {
-    send_list_request();
+    request_list();
   }
   if (auto sc = screen.lock()) sc->show_dots();
   s.check_count = 0;
@@ -348,14 +284,8 @@ void init() {
     s.cleaned = true;
     lib_cache::ensure_dir(kCacheFolder);
     lib_cache::cleanup(kCacheFolder);
-    // Earlier builds kept the icons in the documents folder; only plain icon
-    // names that no module of the game owns are deleted there.
-    Json names = Json::array();
-    if (auto list = read_list())
-      for (const Json& e : *list)
-        for (const char* key : {"url_icon", "url_icon_hd", "url_icon_xhd"})
-          if (auto name = lib_crosspromo_icon::removable_documents_picture(record::text(e, key))) names.push_back(*name);
-    if (!names.empty()) lib_cache::remove_documents_files(names);
+    // Earlier builds kept the icons in the documents folder.
+    crosspromo_menu::remove_documents_icons(read_list());
   }
   platform::input::bus().remove(s.system_listener);
   s.system_listener = platform::input::bus().add("system", [](const Json& e) {
@@ -389,7 +319,7 @@ void reset() {
   destroy();
   platform::input::bus().remove(s.system_listener);
   if (s.list_request) platform::net::cancel(s.list_request);
-  if (s.icon_request) platform::net::cancel(s.icon_request);
+  if (s.chain.request) platform::net::cancel(s.chain.request);
   s = State{};
 }
 

@@ -11,7 +11,6 @@
 #include "game/display/lib_loading.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
-#include "game/promotions/lib_crosspromo_icon.hpp"
 #include "game/promotions/lib_crosspromo_v3_state.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/shapes.hpp"
@@ -34,8 +33,6 @@ constexpr double kFadeMs = 200;
 constexpr float kHandOver = 10;  // points up or down before the grid scrolls
 constexpr float kBadgeDx = 0.45f * 96, kBadgeDy = -0.45f * 130;
 
-std::string image(const std::string& name) { return std::string(kResourceFolder) + "/" + name; }
-
 void button_click() {
   if (auto* m = sounds::manager()) m->play_sound("button_sound");
 }
@@ -45,11 +42,6 @@ void show_badge(const NodePtr& tile, bool pressed) {
   if (auto b = tile->find("icon_unactive")) b->isVisible = !pressed;
   if (auto b = tile->find("icon_active")) b->isVisible = pressed;
   tile->fields["is_activated"] = pressed;
-}
-
-std::string file_name(const std::string& address) {
-  const auto slash = address.rfind('/');
-  return slash == std::string::npos ? address : address.substr(slash + 1);
 }
 
 }  // namespace
@@ -203,14 +195,8 @@ void Screen::create_cross_slider(bool from_resources) {
       tile->xScale = tile->yScale = l.scale;
       tile->fields["crosspromo_index"] = index;
       tile->fields["app_name"] = record::text(entry, "app_name");
-      const std::string name = file_name(record::text(entry, "url_icon"));
-      const std::string path = folder + "/" + name;
-      if (lib_crosspromo_icon::cache_file_name(name) && pd::texture_file_exists(path, base)) {
-        auto icon = pd::new_image(tile.get(), path, 96, 130, base);
+      if (auto icon = crosspromo_menu::new_icon_image(tile.get(), entry, folder, base, 96, 130, false, debug))
         icon->name = "icon";
-      } else {
-        debug("icon could not be loaded: " + name);
-      }
       std::string kind = "download_button", pressed = "download_button_active";
       float size = 30;
       if (crosspromo_menu::is_installed(entry)) {

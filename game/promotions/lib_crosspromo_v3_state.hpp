@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_v3.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
@@ -24,17 +24,16 @@ struct State {
   platform::input::ListenerId system_listener = 0;
   std::optional<Layout> layout;
   float safe_inset = 0;
-  platform::net::Handle list_request = 0, icon_request = 0;
-  // Icons the server answered with something that is not a PNG: not asked
-  // again in this run.
-  std::set<std::string> refused_icons;
+  platform::net::Handle list_request = 0;
+  crosspromo_menu::IconChain chain;
 };
 
 State& state();
 void debug(const std::string& message);
 std::int64_t now();
 void raise_new_apps(bool status);
-std::string icon_path(const std::string& file);
+// "cross_v3/<name>", a picture of the screen and the button.
+std::string image(const std::string& name);
 // init() when the module has not run it yet.
 void ensure_init();
 

@@ -141,11 +141,7 @@ std::string suffixed_name(const std::string& name) {
   return name.substr(0, name.size() - ext.size()) + suffix + std::string(ext);
 }
 
-bool is_png_file(const std::string& path) {
-  static const std::string kSignature = "\x89PNG\r\n\x1a\n";
-  auto bytes = fs::read_file(path, fs::Folder::Caches);
-  return bytes && bytes->compare(0, kSignature.size(), kSignature) == 0;
-}
+bool is_png_file(const std::string& path) { return lib_ads_net::is_png_file(path, fs::Folder::Caches); }
 
 std::string data_problem(const Json& data, const std::string& promo_name) {
   const Json* name = record::find(data, "event_name");
