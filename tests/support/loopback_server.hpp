@@ -2,14 +2,17 @@
 // One local HTTP server for the tests of the game's servers (the ad settings,
 // the remote configuration, the cross-promotion): cpp-httplib on 127.0.0.1 at
 // an ephemeral port, one scripted answer per path (status, headers, body,
-// delay, or a dropped connection), and every request line as it arrived.
+// delay, or a dropped connection), answers a test holds back until it wants
+// them, and every request line as it arrived.
 // Header-only: a test program that includes it links cpp-httplib.
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,6 +61,21 @@ class LoopbackServer {
     routes_[path] = std::move(script);
   }
 
+  // Requests for `path` are counted as they come but not answered until
+  // release(path), so the test, not the machine's speed, decides when the
+  // answer can arrive. Stopping the server lets held answers go.
+  void hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.insert(path);
+  }
+  void release(const std::string& path) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_.erase(path);
+    }
+    released_.notify_all();
+  }
+
   // "GET /path?query HTTP/1.1" for every request, in arrival order.
   std::vector<std::string> requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -72,6 +90,11 @@ class LoopbackServer {
 
   void stop() {
     if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    released_.notify_all();
     server_.stop();
     thread_.join();
   }
@@ -80,11 +103,12 @@ class LoopbackServer {
   void serve(const httplib::Request& req, httplib::Response& res) {
     Script script;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
       requests_.push_back(req.method + " " + req.target + " " + req.version);
       paths_.push_back(req.path);
       auto it = routes_.find(req.path);
       if (it != routes_.end()) script = it->second;
+      released_.wait(lock, [&] { return stopping_ || !held_.count(req.path); });
     }
     Answer a = script ? script(req) : Answer{404, "", "text/plain"};
     if (a.delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delay_ms));
@@ -107,6 +131,9 @@ class LoopbackServer {
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
+  std::condition_variable released_;
+  std::set<std::string> held_;
+  bool stopping_ = false;
   std::map<std::string, Script> routes_;
   std::vector<std::string> requests_, paths_;
 };

@@ -82,9 +82,9 @@ TEST_F(MoreGamesData, AnswersThatAreNotAListLeaveTheStoredListAsItWas) {
 TEST_F(MoreGamesData, AStaleListWaitsForTheRefreshAndNoSecondRequestGoesOutWhileOneIsUnderWay) {
   const Json list = Json::array({game("1", "farm")});
   stored(list, 90000);
-  test_support::Answer slow{200, Json{{"version", 3}, {"games", {game("1", "farm"), game("2", "cars")}}}.dump()};
-  slow.delay_ms = 1500;
-  server->route("/cooking_games/list.php", slow);
+  const std::string path = "/cooking_games/list.php";
+  server->route(path, {200, Json{{"version", 3}, {"games", {game("1", "farm"), game("2", "cars")}}}.dump()});
+  server->hold(path);
   serve_icons(Json::array({game("2", "cars")}));
   ASSERT_TRUE(open_grid());
   // Each check finds the old icons all there and prepares again; the
@@ -92,6 +92,7 @@ TEST_F(MoreGamesData, AStaleListWaitsForTheRefreshAndNoSecondRequestGoesOutWhile
   h->advance(2600);
   EXPECT_TRUE(platform::log::contains("a list request is under way; no second one"));
   EXPECT_TRUE(icons().empty()) << "a stale list is not shown before its refresh";
+  server->release(path);
   settle();
   EXPECT_EQ(list_requests(), std::vector<std::string>{"GET /cooking_games/list.php?store=play&app=pomsi&version=1 HTTP/1.1"});
   EXPECT_EQ(icons().size(), 2u);

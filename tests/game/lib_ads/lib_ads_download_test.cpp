@@ -98,7 +98,7 @@ TEST_F(Download, ASlowOrDroppedAnswerIsANetworkError) {
     SetUp();
     test_support::Answer a{200, kValid.dump()};
     if (drop) a.drop = true;
-    else a.delay_ms = 1500;
+    else server->hold("/ads/get_settings_v3.php");  // answered only once the server stops
     auto& lib = download(a, 300);
     EXPECT_FALSE(utils::fileExists("lib_ads_settings.json"));
     EXPECT_FALSE(lib.data.contains("last_update"));

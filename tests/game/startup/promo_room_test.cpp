@@ -1,10 +1,6 @@
 // The remote promotion in the running game: fetched once the remote values
 // are in, shown by the HUD in the next room it is built in, counted in the
 // device record, and its linked image opens the link's room.
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -20,10 +16,7 @@ namespace scene = platform::scene;
 
 class PromoRoom : public StartupTest {
  protected:
-  // The promotion's data is held back until the first room is built, so the
-  // download can never win the race with the start-up (the server is
-  // destroyed first, so the held answer never outlives the flag).
-  std::atomic<bool> released{false};
+  static constexpr const char* kData = "/promo/spring/promo_data.json";
   test_support::LoopbackServer server;
 
   void SetUp() override {
@@ -36,25 +29,20 @@ class PromoRoom : public StartupTest {
                      {"width", 480},
                      {"height", 270},
                      {"params", {{"url", "pomsi://open?scene=kitchen"}}}}}}}};
-    std::string body = data.dump();
-    server.route("/promo/spring/promo_data.json", test_support::LoopbackServer::Script([this, body](const auto&) {
-                   for (int i = 0; i < 1000 && !released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                   return test_support::Answer{200, body};
-                 }));
+    server.route(kData, test_support::Answer{200, data.dump()});
+    // Held back until the first room is built, so the download can never win
+    // the race with the start-up.
+    server.hold(kData);
     server.route("/promo/spring/promo_image.png",
                  test_support::Answer{200, test_support::png_bytes(48, 27), "image/png"});
     overrides = {{"network_mode", "http://"},
                  {"promo_host", server.host()},
                  {"promo_params", {{"enabled", true}, {"promo_name", "spring"}, {"end_date", "31.12.2099"}}}};
   }
-  void TearDown() override {
-    released = true;
-    StartupTest::TearDown();
-  }
   // Starts the game in the saved room, then lets the promotion's data come.
   void start_then_release() {
     start_and_settle();
-    released = true;
+    server.release(kData);
     for (int i = 0; i < 20 && !lib_promo::check_show_promo({false, false, true}); ++i) {
       platform::net::pump_until_idle(50);
       h->advance(50);
