@@ -151,4 +151,31 @@ TEST_F(InstalledApps, ABrokenStandInFileReadsAsNothingInstalled) {
   }
 }
 
+// The install type of a referrer: the paid markers first, then the
+// cross-promotion campaigns and the house packages, then organic, then any
+// other source.
+TEST_F(InstalledApps, TheInstallTypeOfAReferrer) {
+  settings::set("house_package_prefixes", Json::array({"org.pomsi.", "net.pomsi."}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "unknown"},
+      {"gclid=", "paid"},
+      {"gad_source=1&utm_campaign=mg", "paid"},
+      {"gbraid=x", "paid"},
+      {"wbraid=x&utm_medium=organic", "paid"},
+      {"utm_source=google-play&utm_medium=organic", "organic"},
+      {"utm_source=google-play", "unknown"},
+      {"utm_source=(not set)", "unknown"},
+      {"utm_source=(not+set)", "unknown"},  // "+" is a space
+      {"utm_campaign=icon", "crosspromo"},
+      {"utm_campaign=MG", "unknown"},
+      {"utm_source=net.pomsi.cars&utm_medium=organic", "crosspromo"},
+      {"utm_source=newsletter&utm_medium=cpc", "other"},
+      {"utm_source%3Dnewsletter%26utm_medium%3Dorganic", "organic"},  // wholly encoded
+      {"utm%5Fsource=newsletter", "other"},                           // an encoded name
+      {"utm_medium=organic&utm_source=x&utm_medium=cpc", "other"},   // the last medium counts
+      {"utm_medium=cpc&utm_source=x&utm_medium=organic", "organic"},
+  };
+  for (const auto& [referrer, type] : cases) EXPECT_EQ(lib_installed_apps::get_install_type(referrer), type) << referrer;
+}
+
 }  // namespace

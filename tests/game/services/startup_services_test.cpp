@@ -541,6 +541,36 @@ TEST_F(StartupServices, WithoutThePluginTheReferrerAnswersNotAvailableLater) {
   EXPECT_EQ(got, (std::vector<Json>{{{"error", "not_available"}}}));
 }
 
+// The referrer's callback runs once: an answer after the time-out is not
+// passed on, a plugin that raises answers before the call returns and its
+// time-out never follows, and a "null" address is an empty referrer.
+TEST_F(StartupServices, TheReferrerCallbackRunsOnceWhateverThePluginDoes) {
+  settings::set("targetPlatform", "play");
+  auto& plugin = platform::plugins::install_referrer();
+  std::vector<Json> got;
+  auto collect = [&got](const Json& r) { got.push_back(r); };
+
+  plugin.configure({{"referrerUrl", "utm_source=x"}, {"answer_ms", 300}});
+  lib_installed_apps::get_install_referrer(collect, 100);
+  h->advance(500);
+  EXPECT_EQ(got, (std::vector<Json>{{{"error", "timeout"}}}));
+  EXPECT_EQ(plugin.find("referrer_answer").size(), 1u) << "the plugin did answer, late";
+
+  got.clear();
+  plugin.configure({{"answer", "throw"}});
+  lib_installed_apps::get_install_referrer(collect, 100);
+  EXPECT_EQ(got, (std::vector<Json>{{{"error", "not_available"}}}));
+  h->advance(300);
+  EXPECT_EQ(got.size(), 1u);
+
+  got.clear();
+  plugin.configure({{"referrerUrl", "null"}, {"appInstallTime", 1700000000}});
+  lib_installed_apps::get_install_referrer(collect);
+  h->frames(2);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["referrer"], "");
+}
+
 // With attribution's credentials, as Attribution sets them.
 class InstallType : public Attribution {
  protected:
