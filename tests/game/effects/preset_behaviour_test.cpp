@@ -181,8 +181,13 @@ TEST_F(Behaviour, EmitterFilesMakeRunningEmittersInTheirParent) {
   EXPECT_TRUE(e->is_active());
   h.advance(1000);
   EXPECT_GT(e->live_count(), 0u);
-  EXPECT_TRUE(platform::log::contains("images/zorarerar/weather/snow_particle1.png"))
-      << "the texture lies beside the file (a placeholder here)";
+  // A bare texture name is looked up beside the emitter file: one that has no
+  // picture names that path in its placeholder line.
+  p.image = "no_such_flake.png";
+  lib_kestro_particles::new_emitter(p);
+  h.advance(100);
+  EXPECT_TRUE(platform::log::contains("images/zorarerar/weather/no_such_flake.png"))
+      << "the texture lies beside the file";
 
   p.json = "images/zorarerar/weather/world_rain.json";
   p.image = "rain_particle.png";
