@@ -133,6 +133,18 @@ bool save_may_write(const char* module, bool silent, bool read_ok, const std::st
   return true;
 }
 
+void answer_achievements(const Json* list, const char* id_key, const char* steps_key) {
+  if (!list || !list->is_array()) return raise({.action = "get_achievements", .status = false});
+  Json steps = Json::object();
+  for (const Json& a : *list) {
+    if (!a.is_object() || !a.contains(id_key) || !a[id_key].is_string()) continue;
+    auto s = a.find(steps_key);
+    if (s == a.end() || !s->is_number()) continue;
+    steps[a[id_key].get<std::string>()] = *s;
+  }
+  raise({.action = "get_achievements", .status = true, .real_name = steps.dump()});
+}
+
 void Backend::load() {
   if (loaded_) return;
   loaded_ = true;

@@ -141,6 +141,11 @@ M& load_backend() {
   return m;
 }
 
+// The answer of an achievements load: the steps {id: steps} of the records
+// of `list` with a text `id_key` and a number `steps_key` (others left out);
+// a failure when there is no list.
+void answer_achievements(const Json* list, const char* id_key, const char* steps_key);
+
 // A silent save's level guard: true when `content` is a readable export of
 // a higher level than the player's own, so the save must not replace it.
 bool saved_level_is_higher(const std::string& content);

@@ -128,18 +128,7 @@ void Module::load_achievements(bool reload) {
   }
   binding().load_achievements(reload, [](const Json& e) {
     auto list = e.find("achievements");
-    if (is_error(e) || list == e.end() || !list->is_array()) {
-      gs::raise({.action = "get_achievements", .status = false});
-      return;
-    }
-    Json steps = Json::object();
-    for (const Json& a : *list) {
-      if (!a.is_object() || !a.contains("identifier") || !a["identifier"].is_string()) continue;
-      auto s = a.find("currentStepCount");
-      if (s == a.end() || !s->is_number()) continue;
-      steps[a["identifier"].get<std::string>()] = *s;
-    }
-    gs::raise({.action = "get_achievements", .status = true, .real_name = steps.dump()});
+    gs::answer_achievements(is_error(e) || list == e.end() ? nullptr : &*list, "identifier", "currentStepCount");
   });
 }
 

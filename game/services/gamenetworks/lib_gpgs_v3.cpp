@@ -184,18 +184,8 @@ void Module::load_achievements(bool reload) {
   }
   plugin().achievements_load({{"reload", reload}}, for_call("achievements", "load", [](const Json& e) {
                                auto data = e.find("data");
-                               if (call_failed(e) || data == e.end() || !data->is_array()) {
-                                 gs::raise({.action = "get_achievements", .status = false});
-                                 return;
-                               }
-                               Json steps = Json::object();
-                               for (const Json& entry : *data) {
-                                 if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string()) continue;
-                                 auto s = entry.find("currentSteps");
-                                 if (s == entry.end() || !s->is_number()) continue;
-                                 steps[entry["id"].get<std::string>()] = *s;
-                               }
-                               gs::raise({.action = "get_achievements", .status = true, .real_name = steps.dump()});
+                               gs::answer_achievements(call_failed(e) || data == e.end() ? nullptr : &*data, "id",
+                                                       "currentSteps");
                              }));
 }
 
