@@ -79,25 +79,7 @@ FrameDialogPtr new_tree_unlock_dialog(MainInterface* hud, DialogCallback on_unlo
   t->set_align("left");
   const int price = christmas_tree_price(setting("christmas_price_factor"));
   std::weak_ptr<FrameDialog> weak = d;
-  auto tag = new_price([weak](const Json&, const NodePtr& node) {
-    if (auto self = weak.lock()) {
-      pd::TouchEvent e;
-      e.phase = "ended";
-      e.target = node;
-      self->touch(e);
-    }
-    return true;
-  }, PriceOptions{"big"});
-  tag->name = "price_tag";
-  PriceValue v;
-  v.price = " " + std::to_string(price) + " ";
-  v.currency = "diamonds";
-  tag->set_value(v);
-  tag->fields["type"] = "buy";
-  d->front()->insert(tag);
-  tag->x = tag->content_bounds().width() / 2;
-  tag->y = 75;
-  (*d->items)["price_tag"] = tag;
+  d->add_price_tag(price, 75);
   d->add_exit_button();
   bg_only_when_begun_there(*d);
   d->action = [weak, hud, price, on_unlocked](const pd::TouchEvent&, const NodePtr&, const std::string& type) {

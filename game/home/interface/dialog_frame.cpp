@@ -17,6 +17,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -153,6 +154,32 @@ NodePtr FrameDialog::add_separator(float width, float y, const std::string& key)
   line->name = key;
   (*items)[key] = line;
   return line;
+}
+
+std::shared_ptr<PriceTag> FrameDialog::add_price_tag(int price, float y) {
+  std::weak_ptr<FrameDialog> weak = std::static_pointer_cast<FrameDialog>(shared_from_this());
+  auto tag = new_price(
+      [weak](const Json&, const NodePtr& node) {
+        if (auto self = weak.lock()) {
+          pd::TouchEvent e;
+          e.phase = "ended";
+          e.target = node;
+          self->touch(e);
+        }
+        return true;
+      },
+      PriceOptions{"big"});
+  tag->name = "price_tag";
+  PriceValue v;
+  v.price = " " + std::to_string(price) + " ";
+  v.currency = "diamonds";
+  tag->set_value(v);
+  tag->fields["type"] = "buy";
+  front()->insert(tag);
+  tag->x = tag->content_bounds().width() / 2;
+  tag->y = y;
+  (*items)["price_tag"] = tag;
+  return tag;
 }
 
 std::shared_ptr<ToggleButton> FrameDialog::add_button(const std::string& key, const std::string& type,

@@ -18,6 +18,7 @@
 namespace home_lib_interface {
 
 class MainInterface;
+class PriceTag;
 class UiBgBox;
 class ToggleButton;
 
@@ -104,6 +105,9 @@ class FrameDialog : public HudDialog {
   std::shared_ptr<ToggleButton> add_button(const std::string& key, const std::string& type, const std::string& image,
                                            const std::string& image_touch, float w, float h, float x, float y,
                                            platform::display::Node* parent = nullptr);
+  // The big diamonds tag "price_tag" of the front layer, its left edge at the
+  // centre, at `y`: a tap on it is the dialog's "buy".
+  std::shared_ptr<PriceTag> add_price_tag(int price, float y);
   // The opening: lock, dim fade, bounce-in, unlock (then `then`).
   void open(bool animate, std::function<void()> then = {});
   // The frame's touch rule.

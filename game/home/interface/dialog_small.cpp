@@ -263,27 +263,9 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   const int price = locked_diamond_price(def.contains("price") ? def["price"] : Json(0));
   std::weak_ptr<FrameDialog> weak = d;
   if (kind != "coming_soon") {
-    auto tag = new_price([weak](const Json&, const NodePtr& node) {
-      auto self = weak.lock();
-      if (!self) return true;
-      pd::TouchEvent e;
-      e.phase = "ended";
-      e.target = node;
-      self->touch(e);
-      return true;
-    }, PriceOptions{"big"});
-    tag->name = "price_tag";
-    PriceValue v;
-    v.price = " " + std::to_string(price) + " ";
-    v.currency = "diamonds";
-    tag->set_value(v);
-    tag->fields["type"] = "buy";
+    auto tag = d->add_price_tag(price, y + 48);
     tag->fields["price"] = price;
     tag->fields["target_item"] = params.is_object() && params.contains("locked_item") ? params["locked_item"] : Json();
-    d->front()->insert(tag);
-    tag->x = tag->content_bounds().width() / 2;
-    tag->y = y + 48;
-    (*d->items)["price_tag"] = tag;
   }
   d->add_exit_button();
 
