@@ -42,8 +42,7 @@ double now_ms() { return platform::anim::timers().now(); }
 bool is_sick() { return !lib_stats::health_priority().is_null(); }
 
 // What the bathroom keeps while it is built.
-struct Bathroom {
-  RoomScene* scene = nullptr;
+struct Bathroom : RoomState {
   std::optional<int> loop_channel;
   bool bath_used = false, sponge_used = false, towel_used = false;
   double sponge_last = 0, teeth_last = 0;
@@ -52,17 +51,6 @@ struct Bathroom {
   int messy_counter = 0;
   bool brush_stroke = false;
 
-  inv::Room& room() const { return *scene->room; }
-  PetPtr pet() const { return scene->room ? scene->room->pet() : nullptr; }
-  bool visiting() const { return scene->room && scene->room->friend_mode; }
-  template <class T>
-  std::shared_ptr<T> get(const std::string& key) const {
-    return scene->room ? std::dynamic_pointer_cast<T>(scene->room->item(key)) : nullptr;
-  }
-  std::string state() const {
-    auto p = pet();
-    return p ? p->current_state : "";
-  }
   bool timer_running(const std::string& name) const { return room().timers && room().timers->count(name) > 0; }
 
   void stop_loop_sound() {

@@ -62,24 +62,12 @@ void set_sleeping(bool on) {
   lib_stats::set_game_data("cat_sleeping", on ? 1 : 0);
 }
 
-struct Bedroom {
-  RoomScene* scene = nullptr;
+struct Bedroom : RoomState {
   bool can_dream = false, is_waking_up = false;
   int hold = -1;
   bool holding = false;
   float touch_x = 0, touch_y = 0;
 
-  inv::Room& room() const { return *scene->room; }
-  PetPtr pet() const { return scene->room ? scene->room->pet() : nullptr; }
-  bool visiting() const { return scene->room && scene->room->friend_mode; }
-  template <class T>
-  std::shared_ptr<T> get(const std::string& key) const {
-    return scene->room ? std::dynamic_pointer_cast<T>(scene->room->item(key)) : nullptr;
-  }
-  std::string state() const {
-    auto p = pet();
-    return p ? p->current_state : "";
-  }
   bool lamp_on() const {
     auto l = get<inv::BedroomLamp>("lamp");
     return l && l->switched_on.value_or(false);

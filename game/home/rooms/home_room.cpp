@@ -429,4 +429,9 @@ void register_rooms() {
   register_sink_scene();
 }
 
+std::string RoomState::state() const {
+  auto p = pet();
+  return p ? p->current_state : "";
+}
+
 }  // namespace home_rooms

@@ -124,6 +124,21 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   bool handling_back_ = false;
 };
 
+// What a room's own state (the scene's `extra`) reaches of its scene: the
+// room, its pet, whether it is a friend's visit, its items by key and the
+// pet's state ("" without a pet).
+struct RoomState {
+  RoomScene* scene = nullptr;
+  home_lib_inventory::Room& room() const { return *scene->room; }
+  std::shared_ptr<lib_character::Character> pet() const { return scene->room ? scene->room->pet() : nullptr; }
+  bool visiting() const { return scene->room && scene->room->friend_mode; }
+  template <class T>
+  std::shared_ptr<T> get(const std::string& key) const {
+    return scene->room ? std::dynamic_pointer_cast<T>(scene->room->item(key)) : nullptr;
+  }
+  std::string state() const;
+};
+
 // The room layouts.
 const RoomDef& bathroom_def();
 const RoomDef& kitchen_def();
