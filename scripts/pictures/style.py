@@ -180,6 +180,14 @@ def fit(fragment, x, y, w, h, share=1.0, view=36):
 _emoji_cache = {}
 
 
+def _note_input(path):
+    """Tells scripts/generate that this family read `path`, so a change to it makes the family again."""
+    manifest = os.environ.get("POMSI_PICTURES_MANIFEST")
+    if manifest:
+        with open(manifest, "a", encoding="utf-8") as f:
+            f.write("input:" + os.path.relpath(path, os.path.join(ROOT, "..")) + "\n")
+
+
 def emoji(name):
     """The inside of an emoji picture of the bundled set, in a 36 x 36 box. `name` is its Unicode
     name ("RED APPLE", "COUCH AND LAMP") or its file name under scripts/pictures/emoji/ without
@@ -189,6 +197,7 @@ def emoji(name):
         name = "-".join("%x" % ord(ch) for ch in unicodedata.lookup(name) if ord(ch) != 0xFE0F)
     if name not in _emoji_cache:
         p = os.path.join(EMOJI_DIR, name + ".svg")
+        _note_input(p)
         with open(p, encoding="utf-8") as f:
             s = f.read()
         m = re.search(r"<svg[^>]*>(.*)</svg>", s, re.S)
