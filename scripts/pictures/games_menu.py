@@ -133,6 +133,8 @@ def tiles():
                      S.rect(40, 9, 7, 3, "red", None, 0, 0.5)]
         body.append(S.fit(art(), 3, 3, 49, 47, 0.78))
         S.write(F + "icon_%s.png" % name, S.doc(55, 55, body), 55, 55)
+        if name.startswith("hospital_"):  # the treatment's own icon, shown when it is cured
+            S.write(F + "mg_icon_%s.png" % name[len("hospital_"):], S.doc(55, 55, body), 75, 75)
 
 
 def backdrop():

@@ -1,6 +1,7 @@
 """The main interface over every room: the band behind the top row, the four need gauges and
-their masks, the level badge and its progress bar, the coin and diamond counters, and the round
-buttons of the top row with their pressed twins."""
+their masks, the level badge and its progress bar, the coin and diamond counters, the round
+buttons of the top row with their pressed twins (and the larger shop and games buttons some
+layouts use), and the needs' small effect icons."""
 import style as S
 import _ui as U
 
@@ -121,6 +122,22 @@ def buttons():
                 U.round_button(36, "sky", U.arrow(6, 8, 24, 20, "white", 2.5), touch, 0.7), 36, 36)
 
 
+def effect_icons():
+    # What a food from the garden gives: health, food, fun.
+    for i in (1, 2, 3):
+        S.write(F + "outside/ui_status%d_icon_13.png" % i, S.doc(11, 11, S.fit(need_icons()[i], 0, 0, 11, 11)), 11, 11)
+
+
+def bigger_buttons():
+    # The larger shop and games buttons some layouts use: a round back and the icon over it.
+    for name, emoji, w, h in (("ui_shop_cart", "SHOPPING TROLLEY", 22, 22), ("ui_mg_console", "VIDEO GAME", 32, 27)):
+        S.write(F + "ui_bigger/%s.png" % name, S.doc(w, h, S.fit(S.emoji(emoji), 0, 0, w, h)), w, h)
+        S.write(F + "ui_bigger/%s_active.png" % name, S.doc(w, h, S.fit(S.emoji(emoji), 0, 0, w, h, 0.9)), w, h)
+    S.write(F + "ui_bigger/ui_shop_pomsi_icon.png", U.round_button(59, "sun"), 59, 59)
+    S.write(F + "ui_bigger/ui_mg_square.png", S.doc(65, 65, [S.rect(2, 2, 61, 59, "orange", "outline", 3, 16),
+                                                             S.rect(10, 6, 45, 10, "white", None, 0, 5, 0.3)]), 65, 65)
+
+
 def band():
     # Multiplied over the top of the room: a soft shade that fades to nothing (white).
     S.write(F + "ui_status_bg_main.png",
@@ -131,4 +148,6 @@ gauges()
 level()
 counters()
 buttons()
+effect_icons()
+bigger_buttons()
 band()

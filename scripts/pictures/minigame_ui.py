@@ -91,6 +91,9 @@ def clock():
                                           [S.circle(29.5 + 23 * c, 29.5 + 23 * s, 1.5, "outline", None, 0)
                                            for c, s in ((1, 0), (-1, 0), (0, 1), (0, -1))]), 59, 59)
     S.write(F + "ui_mg_clock_fill.png", S.doc(17.5, 35, S.rect(0, 0, 17.5, 35, "sky", None, 0, 0)), 17.5, 35)
+    # The clock's turning mask: its right half shows what is under it.
+    S.write(F + "ui_mg_clock_mask.png", S.doc(48, 48, [S.rect(0, 0, 48, 48, "#000000", None, 0, 0),
+                                                       S.rect(24, 0, 24, 48, "#ffffff", None, 0, 0)]), 48, 48)
     S.write(F + "ui_mg_clock_pointer.png", S.doc(5, 18, S.rect(0.5, 0.5, 4, 17, "red", "outline", 1, 2)), 5, 18)
 
 
@@ -113,7 +116,8 @@ def round_buttons():
     tick = S.path("M9 19 L15 26 L28 10", None, "white", 6)
     for name, fill, icon in (("button_tick_45", "green", tick), ("button_x_45", "red", cross)):
         for state, touch in (("unactive", False), ("active", True)):
-            S.write(I + "%s_%s.png" % (name, state), U.round_button(45, fill, icon, touch, 0.6), 45, 45)
+            for folder in (I, F):
+                S.write(folder + "%s_%s.png" % (name, state), U.round_button(45, fill, icon, touch, 0.6), 45, 45)
     # The game services: achievements and the leaderboards.
     for touch in (False, True):
         S.write(F + "ui_g_achievements%s.png" % ("_touch" if touch else ""),
@@ -128,7 +132,8 @@ def results():
              S.circle(34, 50, 24, "orange", "outline", 3), S.circle(34, 50, 18, "sun", S.darker("orange", 0.1), 2),
              S.polygon(U.star_points(34, 51, 12, 5.5), "lemon", S.darker("orange", 0.15), 1.5)]
     S.write(F + "ui_mg_medal.png", S.doc(68, 78, medal), 68, 78)
-    S.write(I + "ui_mg_big_coins.png", S.doc(20, 20, U.coin(10, 10, 8.5, 1.8)), 20, 20)
+    for folder in (I, F):
+        S.write(folder + "ui_mg_big_coins.png", S.doc(20, 20, U.coin(10, 10, 8.5, 1.8)), 20, 20)
     S.write(I + "ui_milk_icon.png", S.doc(18, 18, S.fit(S.emoji("GLASS OF MILK"), 0, 0, 18, 18)), 18, 18)
     # Sparkles thrown by a win and by doubled coins.
     S.write(F + "particle_star.png", S.doc(20, 20, S.polygon(U.star_points(10, 10.5, 9.5, 4), "sun", None, 0)), 20, 20)

@@ -1,7 +1,8 @@
 """The pictures of the offers and rewards: the daily gift (its box, lid, shine and title band),
 the daily challenge's day boxes and tick, the video buttons and signs, the free-coins button,
 the double-coins button, the small dialogs' buttons and frame, the sale sticker, the level-up
-list's icons, the tutorial's badge, dots and done button, the hint hand, and the rooms' shop buttons."""
+list's icons, the tutorial's badge, dots and done button, the hint hand, the sparkles and small
+popups, and the rooms' shop buttons."""
 # inputs: assets/languages/languages.json
 import style as S
 import _ui as U
@@ -174,6 +175,24 @@ def hint_hand():
     S.write(I + "hand.png", S.doc(30, 36, S.fit(S.emoji("WHITE UP POINTING INDEX"), 0, 0, 30, 36)), 30, 36)
 
 
+def sparkles():
+    # A twinkle thrown by particles over the rooms, games and treatments.
+    S.write(I + "ui_particle_blink.png",
+            S.doc(20, 20, [S.polygon(U.star_points(10, 10, 9.5, 2.6, 4), "white", None, 0),
+                           S.circle(10, 10, 2.5, "lemon", None, 0)]), 20, 20)
+    S.write(I + "speech/heart.png", S.doc(27, 24, S.fit(S.emoji("HEAVY BLACK HEART"), 0, 0, 27, 24)), 27, 24)
+    # The room's gift box of diamonds: the diamond, its glow and its sparkle.
+    S.write(V + "giftbox_diamond.png", S.doc(26, 26, U.diamond(13, 13, 24, 20, 1.8)), 26, 26)
+    S.write(V + "giftbox_diamond_glow.png", S.doc(55, 55, U.glow(55, "sky")), 55, 55)
+    S.write(V + "giftbox_diamond_sparkle_1.png",
+            S.doc(19, 22, S.polygon(U.star_points(9.5, 11, 9, 2.5, 4), "white", None, 0)), 19, 22)
+    # The coins a treatment costs, and the treatments' locked tools.
+    S.write(I + "popup_coins.png", S.doc(102, 75, [U.coin(30 + 14 * k, 46 - 5 * (k % 2), 16, 2.2) for k in range(4)] +
+                                         [U.coin(44, 30, 16, 2.2), U.coin(60, 28, 16, 2.2)]), 102, 75)
+    S.write(I + "popup_stomach.png", S.doc(53, 69, S.fit(S.emoji("NAUSEATED FACE"), 0, 0, 53, 69, 0.9)), 53, 69)
+    S.write(I + "popup_tail.png", S.doc(123, 68, S.fit(S.emoji("ADHESIVE BANDAGE"), 0, 0, 123, 68, 0.9)), 123, 68)
+
+
 def room_shop_buttons():
     # The rooms' buttons to the food, wardrobe and potions shops (on while pressed).
     for name, emoji, fill in (("food", "RED APPLE", "mint"), ("wardrobe", "T-SHIRT", "pink"), ("potions", "ALEMBIC", "lilac")):
@@ -190,4 +209,5 @@ discount()
 level_icons()
 tutorial_badges()
 hint_hand()
+sparkles()
 room_shop_buttons()

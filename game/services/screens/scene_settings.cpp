@@ -42,6 +42,9 @@ using pd::NodePtr;
 constexpr const char* kName = "scene_settings";
 constexpr float kBoxW = 136, kBoxH = 62, kLowH = 34, kGap = 8, kPad = 12, kTitleH = 38;
 constexpr float kBannerStrip = 50, kBannerClearance = 15;
+// The emoji set's licence (CC BY 4.0) asks for its credit where players see it.
+constexpr const char* kEmojiCredit =
+    "Emoji graphics: Twemoji, (c) Twitter, Inc and other contributors, licensed under CC BY 4.0";
 
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("SCENE_SETTINGS", m);
@@ -374,6 +377,16 @@ void Panel::place_version() {
   text->y = s.B - 4 - root->y;
   text->tint = {1, 1, 1, 1};
   (*items)["version_text"] = text;
+  // The credit takes the rest of the bottom line, to the right of the version.
+  auto credit = pd::new_text(root.get(), kEmojiCredit, 0, 0, "", 8);
+  credit->name = "credits_text";
+  credit->anchorX = 1;
+  credit->anchorY = 1;
+  credit->x = s.R - s.m - root->x;
+  credit->y = s.B - 4 - root->y;
+  credit->tint = {1, 1, 1, 1};
+  hli::fit_width(*credit, std::max(1.f, s.W - 2 * s.m - text->width() - 12));
+  (*items)["credits_text"] = credit;
 }
 
 void Panel::clear_banner() {

@@ -1,11 +1,13 @@
 // The settings screen: which boxes each build shows and where, the cloud
-// switch on every store, the sliders, the version text and the banner strip.
+// switch on every store, the sliders, the version text, the emoji set's credit and the
+// banner strip.
 #include <filesystem>
 
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/services/screens/scene_settings.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/plugins/notifications.hpp"
@@ -175,6 +177,23 @@ TEST_F(Settings, TheVersionTextNamesTheVersionAndTheStore) {
     settings::load(b);
     EXPECT_EQ(scene_settings::version_text(c.device), c.text);
   }
+}
+
+TEST_F(Settings, TheEmojiCreditStandsOnTheBottomLineBesideTheVersion) {
+  build();
+  open_settings();
+  auto credit = std::dynamic_pointer_cast<platform::display::Text>(h->find("credits_text"));
+  ASSERT_TRUE(credit);
+  EXPECT_NE(credit->text().find("Twemoji"), std::string::npos) << credit->text();
+  EXPECT_NE(credit->text().find("CC BY 4.0"), std::string::npos) << credit->text();
+  EXPECT_TRUE(credit->isVisible);
+  const auto c = credit->content_bounds();
+  const auto v = h->find("version_text")->content_bounds();
+  const auto& m = platform::display::stage().metrics();
+  EXPECT_GT(c.xMax - c.xMin, 0) << "the line has a width";
+  EXPECT_GE(c.xMin, v.xMax) << "beside the version, not over it";
+  EXPECT_LE(c.xMax, m.contentWidth - m.screenOriginX + 0.5f) << "on the screen";
+  EXPECT_NEAR(c.yMax, v.yMax, 0.5f) << "on the version's line";
 }
 
 TEST_F(Settings, WithABannerThePanelKeepsClearOfTheStrip) {
