@@ -6,23 +6,20 @@ import _ui as U
 F = "images/shop/inapps/"
 
 
-def pile(n):
-    parts = []
-    rows = [(18, 52, 5), (26, 40, 4), (34, 28, 3)][:n]
-    for cx, y, k in rows:
-        for i in range(k):
-            parts.append(U.coin(cx + i * 12 + (6 if y == 40 else 0) - (6 if y == 28 else 0), y, 9, 2))
-    return parts
-
-
 def boxes():
     W, H = 480, 360
     body = [S.rect(0, 0, W, H, S.gradient("#fff1c9", "orange"), None, 0, 0)]
-    body += [S.circle((k * 71) % W, 30 + (k * 43) % 290, 5 + k % 3 * 4, "white", None, 0, 0.3) for k in range(26)]
+    seed = 7
+    for k in range(26):  # bubbles scattered by a small fixed sequence, the same every run
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        x, y = seed % W, (seed // W) % H
+        body.append(S.circle(x, y, 5 + k % 3 * 4, "white", None, 0, 0.3))
     S.write(F + "bg.png", S.doc(W, H, body), W, H)
-    S.write(F + "box_yellow.png", S.doc(125, 122, S.panel(0, 0, 125, 122, fill="sun", inner="lemon")), 125, 122)
-    coins = [U.coin(28 + 14 * i, 50 - 6 * (i % 2), 10, 2) for i in range(3)] + \
-            [U.coin(20 + 14 * i, 58 - 4 * (i % 2), 11, 2) for i in range(5)]
+    # An offer's box: a sunny panel with an orange band behind the amount written on top.
+    S.write(F + "box_yellow.png", S.doc(125, 122, [S.panel(0, 0, 125, 122, fill="sun", inner="lemon"),
+                                                   S.rect(7, 7, 111, 26, "orange", None, 0, 9)]), 125, 122)
+    coins = [U.coin(28 + 14 * i, 50 - 6 * (i % 2), 9.5, 2) for i in range(3)] + \
+            [U.coin(15 + 13.5 * i, 59 - 4 * (i % 2), 10, 2) for i in range(5)]
     S.write(F + "pack_c1.png", S.doc(85, 72, [S.fit(S.emoji("MONEY BAG"), 20, 2, 46, 46)] + coins), 85, 72)
     S.write(F + "pack_c2.png", S.doc(85, 72, coins + [S.rect(46, 6, 34, 26, "blue", "outline", 2.2, 6),
                                                       S.polygon([(58, 12), (58, 26), (70, 19)], "white", None, 0)]), 85, 72)
