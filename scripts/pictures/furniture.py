@@ -112,7 +112,6 @@ def table(w, h, c, pat, cloth=True):
     body.append(S.rect(2, 2, w - 4, 14, "wood", "outline", S.LINE, 5))
     if cloth:
         wave = "".join("q%g 8 %g 0" % ((w - 8) / 12, (w - 8) / 6) for _ in range(6))
-        body.append(S.path("M4 10 L%g 10 L%g %g %s Z" % (w - 4, w - 4, h * 0.42, ""), c, "outline", 2))
         body.append(S.path("M4 10 L4 %g %s L%g 10 Z" % (h * 0.42, wave, w - 4), c, "outline", 2))
         if pat:
             body.append(H.pattern(pat, 6, 12, w - 12, h * 0.3 - 4, c))
@@ -310,6 +309,206 @@ def xmas_tree_shelf(w, h):
     return S.doc(w, h, body)
 
 
+def oven_door(w, h, c):
+    """The oven's door: a window onto the dark oven and a handle bar."""
+    return S.doc(w, h, [S.rect(1, 1, w - 2, h - 2, c, "outline", 2, 5),
+                        S.rect(w / 2 - 18, 6, 36, 5, "stone", "outline", 1.5, 2),
+                        S.rect(8, 16, w - 16, h - 28, "#4a3850", "outline", 1.5, 5),
+                        S.rect(12, 20, (w - 24) * 0.4, 5, "white", None, 0, 2, 0.4)])
+
+
+def oven_inside(w, h):
+    return S.doc(w, h, [S.rect(0, 0, w, h, "#3d2c44", "outline", 2, 4),
+                        S.rect(4, h * 0.55, w - 8, 3, "stone", None, 0, 1),
+                        S.circle(w / 2, 10, 4, "orange", None, 0, 0.8)])
+
+
+def fridge_inside(w, h):
+    """The cold inside: light shelves, a bottle and an egg tray in the door's shade."""
+    body = [S.rect(0, 0, w, h, "#e6f5ff", "outline", 2, 4)]
+    for k in (0.33, 0.62, 0.85):
+        body.append(S.rect(3, h * k, w - 6, 3, "#b8dbf0", "outline", 1, 1))
+    body += [S.rect(w - 18, h * 0.62 - 22, 9, 22, "#9fe0ff", "outline", 1.2, 3),
+             S.rect(w - 16, h * 0.62 - 27, 5, 6, "blue", None, 0, 1)]
+    return S.doc(w, h, body)
+
+
+def fridge(var, w, h, c, pat):
+    return cupboard(var, w, h, c, pat, legs=False)
+
+
+def fridge_door(w, h, c, pat):
+    body = [S.rect(1, 1, w - 2, h - 2, c, "outline", 2, 8),
+            S.rect(w - 10, h * 0.2, 5, h * 0.45, "stone", "outline", 1.5, 2),
+            S.rect(6, 6, 8, h - 12, "white", None, 0, 4, 0.35)]
+    if pat:
+        body.append(H.pattern(pat, 4, 4, w - 16, h - 8, c))
+    return S.doc(w, h, body)
+
+
+def sink_top(var, w, h, c, pat, bath=False):
+    """A sink cupboard: a counter with its basin on top of the doors."""
+    extra = S.rect(w / 2 - 22, 1, 44, 8, "#dff3ff", "outline", 2, 4)
+    return cupboard(var, w, h, c, pat, legs=False, top="white", extra=extra)
+
+
+def faucet(w, h, c):
+    return S.doc(w, h, [S.rect(w / 2 - 3, h * 0.35, 6, h * 0.65 - 1, "stone", "outline", 1.5, 2),
+                        S.path("M%g %g Q%g 2 %g %g" % (w / 2, h * 0.45, w / 2, w - 4, h * 0.45), None, "outline", 5),
+                        S.path("M%g %g Q%g 2 %g %g" % (w / 2, h * 0.45, w / 2, w - 4, h * 0.45), None, "stone", 3),
+                        S.circle(w / 2 - 8, h * 0.3, 3.5, c, "outline", 1.5)])
+
+
+def mirror(w, h, c, pat):
+    return S.doc(w, h, [S.rect(1.5, 1.5, w - 3, h - 3, c, "outline", S.LINE, 14),
+                        S.rect(5, 7, w - 10, h - 14, "#cfeeff", "outline", 1.5, 12)]
+                 + ([H.pattern(pat, 3, 3, w - 6, 6, c)] if pat else []))
+
+
+def mirror_inside(w, h):
+    return S.doc(w, h, [S.rect(0, 0, w, h, S.gradient("#dff3ff", "#b8dcf2"), None, 0, 12),
+                        S.line(10, 16, 22, 4, "white", 4, 0.8), S.line(12, 30, 30, 10, "white", 3, 0.6)])
+
+
+def wall_shelf(w, h, c, pat):
+    return S.doc(w, h, [S.rect(1, 1, w - 2, 8, c, "outline", 2, 3),
+                        S.polygon([(10, 9), (20, 9), (12, h - 1)], S.darker(c, 0.2), "outline", 1.5),
+                        S.polygon([(w - 10, 9), (w - 20, 9), (w - 12, h - 1)], S.darker(c, 0.2), "outline", 1.5)])
+
+
+def bath(w, h, c, pat):
+    body = [S.rect(18, h - 12, 14, 11, "stone", "outline", 2, 4), S.rect(w - 32, h - 12, 14, 11, "stone", "outline", 2, 4),
+            S.path("M4 16 L%g 16 L%g %g Q%g %g %g %g L%g %g Q14 %g 10 %g Z" % (
+                w - 4, w - 10, h - 36, w - 14, h - 12, w - 40, h - 12, 40, h - 12, h - 12, h - 36), c, "outline", S.LINE),
+            S.rect(2, 10, w - 4, 10, "white", "outline", 2, 5)]
+    if pat:
+        body.append(H.pattern(pat, 20, 26, w - 40, h - 46, c))
+    body.append(S.path("M20 30 q4 20 20 30", None, "white", 3, 0.6))
+    return S.doc(w, h, body)
+
+
+def toilet(w, h, c, pat):
+    return S.doc(w, h, [S.rect(8, 2, w - 16, 40, "white", "outline", 2, 8),
+                        S.rect(12, 6, w - 24, 32, c, None, 0, 6, 0.6),
+                        S.path("M4 44 L%g 44 Q%g 70 %g 72 L%g %g L%g %g L20 72 Q4 70 4 44Z" % (
+                            w - 4, w - 4, w - 20, w - 22, h - 2, 22, h - 2), "white", "outline", 2),
+                        S.ellipse(w / 2, 46, w / 2 - 4, 5, S.lighter(c, 0.3), "outline", 2)])
+
+
+def toilet_cover(w, h, c, closed):
+    if closed:
+        return S.doc(w, h, [S.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, c, "outline", 2),
+                            S.ellipse(w / 2, h / 2 - 2, w / 2 - 8, h / 2 - 6, S.lighter(c, 0.3), None, 0)])
+    return S.doc(w, h, [S.rect(4, 2, w - 8, h - 4, c, "outline", 2, 12),
+                        S.rect(10, 6, w - 20, h - 14, S.lighter(c, 0.3), None, 0, 8)])
+
+
+def flusher(w, h, c):
+    return S.doc(w, h, [S.rect(1, 1, w - 2, h - 2, "stone", "outline", 1.2, 3), S.rect(3, 3, w - 6, h - 6, c, None, 0, 2)])
+
+
+def toilet_brush(w, h):
+    return S.doc(w, h, [S.rect(w / 2 - 1.5, 2, 3, h * 0.6, "blue", "outline", 1, 1),
+                        S.rect(1.5, h * 0.55, w - 3, h * 0.45 - 1.5, "white", "outline", 1.5, 4)])
+
+
+def small_shelf(w, h):
+    return S.doc(w, h, [S.rect(1, 1, w - 2, h * 0.5, "white", "outline", 1.5, 3),
+                        S.rect(w * 0.3, 1, w * 0.14, h - 2, "#e6e0ee", "outline", 1.2, 2)])
+
+
+def bed_back(w, h, c, pat):
+    """The bed behind the pet: headboard, footboard, the frame and the mattress with its pillow."""
+    body = [S.rect(4, 4, 36, h - 6, c, "outline", S.LINE, 14),
+            S.rect(10, 12, 24, h * 0.42, S.lighter(c, 0.3), S.darker(c, 0.2), 1.5, 9),
+            S.rect(w - 34, h * 0.4, 30, h * 0.6 - 2, c, "outline", S.LINE, 12),
+            S.rect(16, h * 0.72, w - 34, h * 0.18, S.darker(c, 0.08), "outline", 2, 5),
+            S.rect(22, h * 0.5, w - 46, h * 0.26, "white", "outline", 2, 9),
+            S.line(28, h * 0.7, w - 30, h * 0.7, "sky", 2, 0.7),
+            S.path("M36 %g Q34 %g 58 %g Q84 %g 82 %g Q84 %g 58 %g Q34 %g 36 %g Z" % (
+                h * 0.52, h * 0.36, h * 0.38, h * 0.36, h * 0.46, h * 0.56, h * 0.55, h * 0.56, h * 0.52), "white", "outline", 2),
+            S.path("M44 %g q14 4 28 0" % (h * 0.47), None, "stone", 1.5, 0.8)]
+    if pat:
+        body.append(H.pattern(pat, 8, 10, 28, h * 0.4, c))
+    return S.doc(w, h, body)
+
+
+def bed_front(w, h, c, pat):
+    """The bed's front rail, over the pet lying in it."""
+    body = [S.rect(14, 2, w - 28, h * 0.55, S.darker(c, 0.1), "outline", S.LINE, 8)]
+    for lx in (16, w - 26):
+        body.append(S.rect(lx, h * 0.5, 10, h * 0.5 - 2, "wood_dark", "outline", 2, 3))
+    if pat:
+        body.append(H.pattern(pat, 16, 4, w - 32, h * 0.5 - 4, c))
+    return S.doc(w, h, body)
+
+
+def blanket(w, h, c, pat):
+    wave = "".join("q%g 6 %g 0" % ((w - 8) / 16, (w - 8) / 8) for _ in range(8))
+    body = [S.path("M4 6 Q%g 0 %g 6 L%g %g L4 %g Z" % (w / 2, w - 4, w - 4, h - 8, h - 8), c, "outline", 2),
+            S.path("M4 %g %s" % (h - 8, wave), S.darker(c, 0.1), "outline", 2)]
+    body.append(S.rect(6, 8, w - 12, 8, "white", None, 0, 4, 0.6))
+    if pat:
+        body.append(H.pattern(pat, 8, 18, w - 16, h - 30, c))
+    else:
+        for k in range(4):
+            body.append(S.line(20 + k * (w - 40) / 3, 20, 20 + k * (w - 40) / 3, h - 12, S.darker(c, 0.12), 2))
+    return S.doc(w, h, body)
+
+
+def clock(w, h, c):
+    cx, cy, r = w / 2, h * 0.55, min(w, h * 0.9) / 2 - 3
+    return S.doc(w, h, [S.circle(cx - r * 0.6, cy - r * 0.85, 5, c, "outline", 1.5),
+                        S.circle(cx + r * 0.6, cy - r * 0.85, 5, c, "outline", 1.5),
+                        S.circle(cx, cy, r, c, "outline", 2), S.circle(cx, cy, r - 4, "white", None, 0),
+                        S.line(cx, cy, cx, cy - r * 0.55, "ink", 2), S.line(cx, cy, cx + r * 0.4, cy, "ink", 2),
+                        S.line(cx - r * 0.6, h - 2, cx - r * 0.4, cy + r * 0.8, "outline", 2),
+                        S.line(cx + r * 0.6, h - 2, cx + r * 0.4, cy + r * 0.8, "outline", 2)])
+
+
+def lamp(w, h, c, pat):
+    body = [S.polygon([(8, h * 0.45), (w - 8, h * 0.45), (w - 2, 4), (2, 4)][::-1], c, "outline", 2),
+            S.rect(w / 2 - 2.5, h * 0.45, 5, h * 0.4, "wood_dark", "outline", 1.5, 2),
+            S.ellipse(w / 2, h - 5, w * 0.3, 4, S.darker(c, 0.2), "outline", 1.5)]
+    if pat:
+        body.append(H.pattern(pat, 6, 6, w - 12, h * 0.35, c))
+    return S.doc(w, h, body)
+
+
+TOYS = ["bear", "duck", "bunny", "ball", "fish", "mouse", "star", "owl"]
+
+
+def toy(w, h, c, kind):
+    cx, cy = w / 2, h / 2 + 2
+    if kind in ("bear", "bunny", "mouse", "owl"):
+        ears = {"bear": [S.circle(cx - 10, cy - 12, 5, c, "outline", 1.5), S.circle(cx + 10, cy - 12, 5, c, "outline", 1.5)],
+                "bunny": [S.ellipse(cx - 6, cy - 15, 4, 9, c, "outline", 1.5), S.ellipse(cx + 6, cy - 15, 4, 9, c, "outline", 1.5)],
+                "mouse": [S.circle(cx - 11, cy - 9, 7, c, "outline", 1.5), S.circle(cx + 11, cy - 9, 7, c, "outline", 1.5)],
+                "owl": [S.polygon([(cx - 12, cy - 6), (cx - 10, cy - 16), (cx - 4, cy - 10)], c, "outline", 1.5),
+                        S.polygon([(cx + 12, cy - 6), (cx + 10, cy - 16), (cx + 4, cy - 10)], c, "outline", 1.5)]}[kind]
+        face = [S.circle(cx, cy, 12, c, "outline", 1.8), S.circle(cx - 4.5, cy - 2, 1.8, "ink", None, 0),
+                S.circle(cx + 4.5, cy - 2, 1.8, "ink", None, 0), S.ellipse(cx, cy + 4, 4, 3, S.lighter(c, 0.5), "outline", 1)]
+        return S.doc(w, h, ears + face)
+    if kind == "duck":
+        return S.doc(w, h, [S.ellipse(cx, cy + 5, 14, 9, c, "outline", 1.8), S.circle(cx - 5, cy - 6, 8, c, "outline", 1.8),
+                            S.polygon([(cx - 13, cy - 6), (cx - 19, cy - 3), (cx - 12, cy - 2)], "orange", "outline", 1.2),
+                            S.circle(cx - 6, cy - 8, 1.6, "ink", None, 0)])
+    if kind == "ball":
+        return S.doc(w, h, [S.circle(cx, cy, 14, c, "outline", 1.8), S.path("M%g %g q14 8 28 0" % (cx - 14, cy), None, "white", 3),
+                            S.path("M%g %g q-8 14 0 28" % (cx, cy - 14), None, "white", 3)])
+    if kind == "fish":
+        return S.doc(w, h, [S.ellipse(cx - 2, cy, 12, 8, c, "outline", 1.8),
+                            S.polygon([(cx + 9, cy), (cx + 17, cy - 7), (cx + 17, cy + 7)], c, "outline", 1.8),
+                            S.circle(cx - 7, cy - 2, 1.6, "ink", None, 0)])
+    return S.doc(w, h, [H.star(cx, cy, 15, c, "outline"), S.circle(cx - 3, cy - 1, 1.5, "ink", None, 0),
+                        S.circle(cx + 3, cy - 1, 1.5, "ink", None, 0)])
+
+
+def baking_tray(w, h, n):
+    return S.doc(w, h, [S.rect(1, h * 0.3, w - 2, h * 0.7 - 1, "stone", "outline", 1.8, 4),
+                        S.rect(5, h * 0.3 + 2, w - 10, 3, "white", None, 0, 1, 0.6)])
+
+
 def draw(slot, role, rec, var):
     """The SVG of one catalog picture, or None when this family does not draw it."""
     w, h = rec.get("width"), rec.get("height")
@@ -323,7 +522,17 @@ def draw(slot, role, rec, var):
     if role == "inside":
         if slot == "livingroom_bookshelf":
             return bookshelf_inside(w, h)
+        if slot == "kitchen_oven":
+            return oven_inside(w, h)
+        if slot == "kitchen_fridge":
+            return fridge_inside(w, h)
+        if slot == "bathroom_mirror":
+            return mirror_inside(w, h)
         return H.inside(w, h, 1 if h < 60 else 2)
+    if slot == "kitchen_oven" and role == "door.closed":
+        return oven_door(w, h, c)
+    if slot == "kitchen_fridge" and role.endswith("door.closed"):
+        return fridge_door(w, h, c, pat)
     if role.endswith("door.closed"):
         return H.door(w, h, c, double=bool(var.get(role.split(".")[0], {}).get("mirrored")), pat=pat)
     if role.endswith("door.opened"):
@@ -361,13 +570,46 @@ def draw(slot, role, rec, var):
     if slot in ("livingroom_tv_shelf", "livingroom_tv_drawer", "bedroom_lamp_drawer", "kitchen_drawer",
                 "bedroom_wardrobe", "bathroom_med_cabinet", "kitchen_upper_drawer"):
         return cupboard(var, w, h, c, pat, legs=slot not in ("bathroom_med_cabinet", "kitchen_upper_drawer"))
+    if slot == "kitchen_fridge":
+        return fridge(var, w, h, c, pat)
+    if slot == "kitchen_oven":
+        return cupboard(var, w, h, c, pat, legs=False, top=S.darker(c, 0.15),
+                        extra="".join(S.circle(14 + k * 10, 4.5, 2.2, "ink", None, 0) for k in range(4)))
+    if slot in ("kitchen_sink", "bathroom_sink"):
+        if role == "faucet":
+            return faucet(w, h, c)
+        return sink_top(var, w, h, c, pat)
+    if slot == "bathroom_mirror":
+        return mirror(w, h, c, pat)
+    if slot == "kitchen_shelf":
+        return wall_shelf(w, h, c, pat)
+    if slot in ("kitchen_table", "bathroom_table", "hospital_table"):
+        return table(w, h, c, pat)
+    if slot == "bathroom_bath":
+        return bath(w, h, c, pat)
+    if slot == "bathroom_toilet":
+        return {"toilet": lambda: toilet(w, h, c, pat), "cover": lambda: toilet_cover(w, h, c, False),
+                "cover_closed": lambda: toilet_cover(w, h, c, True), "flusher": lambda: flusher(w, h, c),
+                "brush": lambda: toilet_brush(w, h), "shelf": lambda: small_shelf(w, h)}.get(role, lambda: None)()
+    if slot == "bedroom_bed":
+        return bed_back(w, h, c, pat) if role == "back" else bed_front(w, h, c, pat)
+    if slot == "bedroom_blanket":
+        return blanket(w, h, c, pat)
+    if slot == "bedroom_clock":
+        return clock(w, h, c)
+    if slot == "bedroom_lamp":
+        return lamp(w, h, c, pat)
+    if slot == "bedroom_toy":
+        return toy(w, h, c, TOYS[(n - 1) % len(TOYS)])
     return None
 
 
 SLOTS = ["window", "window_outside", "window_art_room_outside", "painting", "carpet", "art_room_carpet", "curtain",
          "livingroom_bookshelf", "livingroom_table", "livingroom_sofa", "livingroom_tv_shelf", "livingroom_tv_drawer",
          "livingroom_pillow", "livingroom_ball", "bedroom_lamp_drawer", "kitchen_drawer", "bedroom_wardrobe",
-         "bathroom_med_cabinet", "kitchen_upper_drawer"]
+         "bathroom_med_cabinet", "kitchen_upper_drawer", "kitchen_fridge", "kitchen_oven", "kitchen_sink", "bathroom_sink",
+         "bathroom_mirror", "kitchen_shelf", "kitchen_table", "bathroom_table", "hospital_table", "bathroom_bath",
+         "bathroom_toilet", "bedroom_bed", "bedroom_blanket", "bedroom_clock", "bedroom_lamp", "bedroom_toy"]
 
 
 def main():
@@ -378,6 +620,8 @@ def main():
                 S.write(rec["image"], svg, rec["width"], rec["height"])
     S.write("images/home/home_recycle/window_cover.png", blind(108, 108), 108, 108)
     S.write("images/home/livingroom/lvr_photo_bg.png", photo_bg(132, 107), 132, 107)
+    for v in S.load_json("data/home_lib_inventory_def.json").get("baking_items", []):
+        S.write(v["img"], baking_tray(v["w"], v["h"], H.number(v["img"])), v["w"], v["h"])
 
 
 if __name__ == "__main__":

@@ -93,19 +93,20 @@ def footprint(w, h, n):
     for k in range(3):
         x = 10 + k * (w - 20) / 2
         y = h * (0.35 if k % 2 == 0 else 0.65)
-        body.append(S.ellipse(x, y, 5, 4, "#7a5a3a", None, 0, 0.7))
+        body.append(S.ellipse(x, y, 5, 4, "#a88a6a", None, 0))
         for t in (-4, 0, 4):
-            body.append(S.circle(x + t, y - 5, 1.6, "#7a5a3a", None, 0, 0.7))
+            body.append(S.circle(x + t, y - 5, 1.6, "#a88a6a", None, 0))
     return S.doc(w, h, body)
 
 
 def dirt_floor(w, h):
-    """A dusty film over the whole floor with darker smudges."""
-    body = [S.rect(0, 0, w, h, "#a08060", None, 0, 0, 0.3)]
+    """A dusty film over the whole floor with darker smudges. The game multiplies it over the
+    floor, so it is opaque: white would leave the floor as it is, the browns darken it."""
+    body = [S.rect(0, 0, w, h, "#eadfcf", None, 0, 0)]
     for k in range(26):
         x = (k * 53) % w
         y = h * 0.2 + ((k * 37) % 70) / 70.0 * h * 0.75
-        body.append(S.ellipse(x, y, 8 + k % 9, 3 + k % 3, "#8a6a48", None, 0, 0.35))
+        body.append(S.ellipse(x, y, 8 + k % 9, 3 + k % 3, "#cdb797", None, 0))
     return S.doc(w, h, body)
 
 
@@ -115,7 +116,52 @@ def cloud(w, h, n):
                         S.circle(w * 0.78, h * 0.65, h * 0.25, "#d8d0c8", None, 0, 0.9)])
 
 
+def particle(kind, w, h):
+    """The small pictures that rise from the pet: drops, hearts, notes, flames, ice."""
+    if kind == "drop":
+        return S.doc(w, h, [S.path("M%g 1 Q%g %g %g %g A%g %g 0 0 1 1 %g Q1 %g %g 1Z" % (
+            w / 2, w - 1, h * 0.55, w - 1, h * 0.65, w / 2 - 1, w / 2 - 1, h * 0.65, h * 0.55, w / 2), "#8fd3ff", "#4fa8f0", 1)])
+    if kind == "heart":
+        return S.doc(w, h, [S.group(S.path("M11 19 C2 12 0 7 4 3 C7 1 10 2 11 5 C12 2 15 1 18 3 C22 7 20 12 11 19Z", "rose", "outline", 1.5),
+                                    "scale(%g %g)" % (w / 22.0, h / 20.0))])
+    if kind == "note":
+        return S.doc(w, h, [S.ellipse(w * 0.35, h * 0.78, w * 0.25, h * 0.14, "violet", "outline", 1.2),
+                            S.rect(w * 0.52, 2, 2.5, h * 0.74, "violet", "outline", 0.8, 1),
+                            S.path("M%g 3 q%g 3 %g 10" % (w * 0.55, w * 0.4, w * 0.25), None, "violet", 2.5)])
+    if kind == "fire":
+        return S.doc(w, h, [S.path("M%g 1 Q%g %g %g %g Q%g %g %g %g Q1 %g %g 1Z" % (
+            w / 2, w - 1, h * 0.5, w * 0.75, h - 1, w / 2, h * 0.9, w * 0.25, h - 1, h * 0.5, w / 2), "orange", "red", 1.2),
+                            S.ellipse(w / 2, h * 0.7, w * 0.18, h * 0.2, "sun", None, 0)])
+    return S.doc(w, h, [S.polygon([(w / 2, 1), (w - 1, h / 2), (w / 2, h - 1), (1, h / 2)], "#dff3ff", "#8fd3ff", 1.2),
+                        S.line(w / 2, 4, w / 2, h - 4, "white", 1.2)])
+
+
+def rat_part(part, w, h):
+    """The rat's skeleton parts (it runs facing right): body, head, tail and legs."""
+    fur = "#b7aebf"
+    if part == "body":
+        return S.doc(w, h, [S.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 3, fur, "outline", 1.6),
+                            S.ellipse(w / 2 + 3, h * 0.62, w * 0.28, h * 0.22, "#d8d0de", None, 0)])
+    if part == "head":
+        return S.doc(w, h, [S.circle(w * 0.35, h * 0.28, w * 0.2, "#f0b7c8", "outline", 1.4),
+                            S.path("M%g %g Q%g %g %g %g Q%g %g %g %g Z" % (w * 0.15, h * 0.4, w * 0.6, h * 0.15, w - 2, h * 0.6,
+                                                                       w * 0.55, h * 0.85, w * 0.15, h * 0.4), fur, "outline", 1.4),
+                            S.circle(w - 3, h * 0.6, 2.4, "rose", None, 0), S.circle(w * 0.58, h * 0.45, 2.2, "ink", None, 0),
+                            S.line(w * 0.8, h * 0.62, w - 1, h * 0.5, "outline", 0.8)])
+    if part == "tail":
+        return S.doc(w, h, [S.path("M1 %g Q%g 0 %g %g" % (h / 2, w / 2, w - 1, h / 2), None, "#f0b7c8", 2.5)])
+    return S.doc(w, h, [S.rect(1, h / 2 - 2.5, w - 2, 5, fur, "outline", 1, 2.5), S.circle(w - 3, h / 2, 2.5, "#f0b7c8", None, 0)])
+
+
 def main():
+    for part, w, h in (("body", 50, 40), ("head", 35, 35), ("tail", 23, 8), ("arm1", 20, 8), ("arm2", 20, 8)):
+        S.write("images/home/rat/%s.png" % part, rat_part(part.rstrip("12"), w, h), w, h)
+    for name, kind, w, h in (("water_drop", "drop", 8, 12), ("heart", "heart", 22, 20), ("note1", "note", 18, 22),
+                             ("note2", "note", 18, 22), ("fire_particle", "fire", 20, 24), ("ice_particle", "ice", 16, 16)):
+        S.write("images/home/%s.png" % name, particle(kind, w, h), w, h)
+    # The minigames' balls live with the living room's toys.
+    S.write("images/home/livingroom/ball_basket.png", S.doc(54, 54, [S.fit(S.emoji("BASKETBALL AND HOOP"), 0, 0, 54, 54)]), 54, 54)
+    S.write("images/home/livingroom/ball_football.png", S.doc(46, 46, [S.fit(S.emoji("SOCCER BALL"), 0, 0, 46, 46)]), 46, 46)
     S.write(R + "bin_back.png", bin_back(35, 53), 35, 53)
     S.write(R + "bin_front.png", bin_front(35, 53), 35, 53)
     S.write(R + "bin_shadow.png", H.floor_shadow(45, 10), 45, 10)

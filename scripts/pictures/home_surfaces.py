@@ -42,11 +42,14 @@ def floor_boards(c, pat):
 
 
 def floor_rhombs(c, pat):
-    """Bathroom floor: diamond tiles with grout lines."""
+    """Bathroom floor: diamond tiles with grout lines, four to a picture."""
     t = TILE
-    body = [S.rect(0, 0, t, t, S.lighter(c, 0.3), None, 0, 0, 0.7),
-            S.polygon([(t / 2, 2), (t - 2, t / 2), (t / 2, t - 2), (2, t / 2)], c, S.darker(c, 0.3), 2, 0.9),
-            S.polygon([(t / 2, 12), (t - 12, t / 2), (t / 2, t - 12), (12, t / 2)], S.lighter(c, 0.35), None, 0, 0.6)]
+    h = t / 2
+    body = [S.rect(0, 0, t, t, S.lighter(c, 0.3), None, 0, 0, 0.7)]
+    for ox in (0, h):
+        for oy in (0, h):
+            body.append(S.polygon([(ox + h / 2, oy + 1.5), (ox + h - 1.5, oy + h / 2), (ox + h / 2, oy + h - 1.5),
+                                   (ox + 1.5, oy + h / 2)], c, S.darker(c, 0.3), 1.5, 0.9))
     if pat:
         body.append(H.pattern(pat, 0, 0, t, t, c, 0.5))
     return S.doc(t, t, body)
@@ -136,6 +139,8 @@ def main():
                 S.write(rec["image"], wall_border(c, pat), W, BORDER_H)
             elif role == "tiles":
                 S.write(rec["image"], wall_pattern(c, H.number(rec["image"])), TILE, TILE)
+    # The easel's close-up lays the art room's wall pattern over the whole screen.
+    S.write("images/home/home_wall/art_tiles1.png", S.doc(480, 320, [H.pattern("sparkle", 0, 0, 480, 320, "white", 0.25)]), 480, 320)
     for role, rec, var in H.catalog_images("kitchen_tiles"):
         c, pat = H.skin(var)
         S.write(rec["image"], kitchen_tiles(c, pat), TILE, TILE)
