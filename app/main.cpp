@@ -22,6 +22,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/activities/activities.hpp"
+#include "game/audio/sounds.hpp"
 #include "game/home/placeholder_rooms.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/shops/shops.hpp"
@@ -37,6 +38,7 @@
 #include "game/state/lib_seasonal_content.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/app/report.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/app/script.hpp"
 #include "platform/fs/fs.hpp"
@@ -188,5 +190,10 @@ int main(int argc, char** argv) {
       if (!status) status = app::kExitOutput;
     }
   }
+  // The decoded sounds go, and the mixer closes, while the audio module's
+  // state still lives: a mixer left running into the program's exit would
+  // report channel ends into freed memory.
+  ::sounds::release();
+  platform::audio::shutdown();
   return status;
 }

@@ -622,8 +622,10 @@ def spray(rng, seconds=0.6, pitch=1.0, loop=False):
 
 
 @family
-def snip(rng, count=2, spacing=0.14, pitch=1.0):
-    """Scissors: a bright metal snip."""
+def snip(rng, count=2, spacing=0.14, pitch=1.0, seconds=None):
+    """Scissors: bright metal snips (`seconds` long when given, snipping all the while)."""
+    if seconds is not None:
+        count = max(1, int(seconds / spacing))
     buf = np.zeros(1)
     for i in range(count):
         n = n_of(0.08)
@@ -856,8 +858,10 @@ def ring(rng, pitch=1.0, rings=2, kind="phone"):
 
 
 @family
-def tick(rng, count=4, rate=2.0, pitch=1.0, tock=True):
-    """A clock: alternating tick and tock."""
+def tick(rng, count=4, rate=2.0, pitch=1.0, tock=True, seconds=None):
+    """A clock: alternating tick and tock (`seconds` long when given)."""
+    if seconds is not None:
+        count = max(1, int(seconds * rate))
     buf = np.zeros(1)
     for i in range(count):
         c = click(rng, pitch * (1 if i % 2 == 0 or not tock else 0.75))
@@ -988,6 +992,42 @@ def instrument(rng, timbre="piano", midi=60, seconds=1.2):
 def drum(rng, kind="kick", pitch=1.0):
     """One drum of a kit."""
     return hit(kind, rng, pitch)
+
+
+@family
+def crackle(rng, seconds=1.0, density=30.0, sizzle=0.5, pitch=1.0, loop=False):
+    """Fire and frying: a bed of hiss (`sizzle`) with crackles scattered through it."""
+    n = n_of(seconds)
+    s = sizzle * 0.3 * band_noise(rng, n, 2000 * pitch, 9000, 0.5)
+    for _ in range(int(density * seconds)):
+        m = n_of(0.01)
+        c = band(noise(rng, m), 1500 * pitch, 8000) * exp_env(m, 0.002) * rng.uniform(0.3, 1.0)
+        at = int(rng.integers(0, n))
+        seg = place(np.zeros(n), c, at)
+        s += wrap_loop(seg, n)
+    return s if loop else s * adsr(n, 0.02, 1, 1, 0.1)
+
+
+@family
+def applause(rng, seconds=1.6, hands=14):
+    """A small crowd clapping."""
+    n = n_of(seconds)
+    buf = np.zeros(n)
+    for h in range(hands):
+        rate = rng.uniform(4, 7)
+        t = rng.uniform(0, 0.2)
+        while t < seconds - 0.1:
+            buf = place(buf, hit("clap", rng, rng.uniform(0.8, 1.2), rng.uniform(0.3, 0.7)), n_of(t))
+            t += 1 / rate * rng.uniform(0.9, 1.1)
+    return buf[:n] * hump(n, 0.2, 0.7)
+
+
+@family
+def boing(rng, pitch=1.0, seconds=0.45):
+    """A spring: a tone bending up and wobbling as it dies (a trampoline, a jump on springs)."""
+    n = n_of(seconds)
+    f = 150 * pitch * rng.uniform(0.9, 1.1) * log_glide(1.0, 2.2, n, 0.4) * (1 + 0.08 * np.sin(phase_of(18, n)))
+    return (sine(f, n) + 0.3 * sine(2 * f, n)) * exp_env(n, seconds * 0.5)
 
 
 # ---------------------------------------------------------------- notes and drums

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,16 @@ std::vector<std::string> log_lines(const Json& report, const std::string& needle
     for (const auto& l : report["log"])
       if (l.is_string() && l.get<std::string>().find(needle) != std::string::npos) out.push_back(l);
   return out;
+}
+
+int missing_sounds(const std::string& output) {
+  // "... N pictures and M sounds are missing from this build ..."
+  const std::string tail = " sounds are missing";
+  const auto end = output.rfind(tail);
+  if (end == std::string::npos) return 0;
+  auto from = end;
+  while (from > 0 && std::isdigit(static_cast<unsigned char>(output[from - 1]))) --from;
+  return from < end ? std::stoi(output.substr(from, end - from)) : 0;
 }
 
 }  // namespace e2e

@@ -81,5 +81,8 @@ Json node(const Json& report, const std::string& name);
 double stat(const Json& report, const std::string& name);
 // The report's log lines that contain `needle`.
 std::vector<std::string> log_lines(const Json& report, const std::string& needle);
+// How many sound files a run could not load, as its exit line counts them (0
+// when the line names none).
+int missing_sounds(const std::string& output);
 
 }  // namespace e2e

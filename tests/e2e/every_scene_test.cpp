@@ -135,6 +135,7 @@ TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
                                 "at 240 quit\n",
                                 "--scene " + name);
     EXPECT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(e2e::missing_sounds(r.output), 0) << "every sound it played has its file: " << r.tail(600);
     EXPECT_TRUE(r.report.is_object()) << "no report";
     const e2e::Json seen = e2e::read_json(mid);
     const e2e::Json scene = seen.is_object() ? seen.value("scene", e2e::Json::object()) : e2e::Json::object();

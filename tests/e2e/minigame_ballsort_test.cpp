@@ -2,45 +2,12 @@
 // chosen on the panel, the dealt level read from the report and solved by
 // taps a solver picks (the same seed deals it again), then home from the
 // level-done popup to the results with the coins of the level's points.
-#include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "tests/e2e/e2e.hpp"
-#include "tests/support/ballsort_solver.hpp"
+#include "tests/e2e/ballsort_play.hpp"
 
-namespace {
-
-const char* kToBallsort =
-    "at 0 wait-scene minigame_choose_menu 900\n"
-    "at 10 tap-node scene_button_9\n"
-    "at 20 wait-scene minigame_ballsort 300\n"
-    "at 40 tap-node play_button\n";
-
-// The tubes (left to right) with their balls from the bottom up, by the
-// places of the tube and ball pictures in the report.
-test_support::SortTubes tubes_of(const e2e::Json& report) {
-  std::map<float, int> tube_x;  // centre x -> tube number
-  std::vector<std::tuple<float, float, int>> balls;
-  for (const auto& n : report["nodes"]) {
-    const std::string name = n["name"];
-    const float cx = n["x"].get<float>() + n["width"].get<float>() / 2, cy = n["y"].get<float>() + n["height"].get<float>() / 2;
-    if (name.rfind("tube_", 0) == 0 && name.rfind("tube_touch", 0) != 0) tube_x[cx] = std::stoi(name.substr(5));
-    if (name.rfind("ball_", 0) == 0) balls.emplace_back(cx, cy, std::stoi(name.substr(5)));
-  }
-  test_support::SortTubes t(tube_x.size());
-  std::sort(balls.begin(), balls.end(), [](auto& a, auto& b) { return std::get<1>(a) > std::get<1>(b); });
-  for (auto& [x, y, colour] : balls) {
-    int best = 0;
-    float d = 1e9;
-    for (auto& [tx, number] : tube_x)
-      if (std::fabs(tx - x) < d) d = std::fabs(tx - x), best = number;
-    if (best) t[best - 1].push_back(colour);
-  }
-  return t;
-}
-
-}  // namespace
+using ballsort_play::kToBallsort;
+using ballsort_play::tubes_of;
 
 class Ballsort : public e2e::Case {};
 

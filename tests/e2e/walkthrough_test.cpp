@@ -1,7 +1,7 @@
 // A fresh game walked through as a new player meets it: the welcome and the
 // tutorial, the daily gift, every room and the town by the arrows, and the
-// games menu. A normal run like this logs no WARNING or ERROR, except the
-// lines for pictures this build does not ship.
+// games menu. A normal run like this misses no sound file and logs no WARNING
+// or ERROR, except the lines for pictures this build does not ship.
 #include "tests/e2e/e2e.hpp"
 
 class Walkthrough : public e2e::Case {};
@@ -29,6 +29,7 @@ TEST_F(Walkthrough, AFreshGameThroughTheTutorialRoomsTownAndGamesLogsNoProblems)
   e2e::Outcome r = play(script, "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
+  EXPECT_EQ(e2e::missing_sounds(r.output), 0) << r.tail(600);
   std::vector<std::string> problems;
   for (const auto& line : r.report["log"])
     if (line.get<std::string>().find("not found, drawing a placeholder") == std::string::npos)
