@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
     return app::kExitOutput;
   }
+  // Unpaced headless frames run far ahead of the mixer's real time: there a
+  // sound lasts its length on the frame clock instead.
+  platform::audio::set_frame_clocked(options.headless);
   app::Loop loop;
   if (!loop.init(options) && !options.headless) {
     std::fprintf(stderr, "pomsi: no display to open a window on; --headless runs without one\n");

@@ -103,6 +103,9 @@ struct Channel {
   bool silent_busy = false;
   bool paused = false;
   bool silent_finite = false;
+  // Kept plays (no mixer, or frame-clocked): when a finite play ends, on the
+  // frame clock, and when it was paused.
+  double ends_ms = 0, paused_ms = 0;
 };
 
 struct Ended {
@@ -116,6 +119,7 @@ struct State {
   bool device = false;
   bool sdl_audio_ours = false;
   bool pitch_ok = false;
+  int bytes_per_ms_x1000 = 0;  // decoded bytes a second of the device's format
   std::array<Channel, kChannelCount> channels;
   int reserved = 0;
   double master = 1.0;
@@ -125,6 +129,12 @@ struct State {
 
 State g;
 std::array<PitchState, kChannelCount> g_pitch;
+// Plays kept on the frame clock instead of the mixer's (outlives shutdown).
+bool g_frame_clocked = false;
+
+// True while the mixer itself plays the channels; otherwise the plays are
+// kept here (no device, or plays on the frame clock).
+bool mixing() { return g.device && !g_frame_clocked; }
 
 std::mutex g_queue_mutex;
 std::vector<Ended> g_queue;
@@ -151,7 +161,7 @@ bool check(int channel, const char* op) {
 Channel& at(int channel) { return g.channels[static_cast<size_t>(channel - 1)]; }
 
 bool busy(int channel) {
-  if (g.device) return Mix_Playing(to_mixer_channel(channel)) != 0;
+  if (mixing()) return Mix_Playing(to_mixer_channel(channel)) != 0;
   return at(channel).silent_busy;
 }
 
@@ -163,7 +173,7 @@ bool paused_mark(int channel) {
 }
 
 void apply_volume(int channel) {
-  if (!g.device) return;
+  if (!mixing()) return;
   const Channel& c = at(channel);
   const double heard = std::clamp(c.volume * c.gain * g.master, 0.0, 1.0);
   Mix_Volume(to_mixer_channel(channel), static_cast<int>(std::lround(heard * MIX_MAX_VOLUME)));
@@ -172,7 +182,7 @@ void apply_volume(int channel) {
 void halt(int channel) {
   Channel& c = at(channel);
   c.fade.active = false;
-  if (g.device) {
+  if (mixing()) {
     c.paused = false;
     Mix_HaltChannel(to_mixer_channel(channel));
   } else if (c.silent_busy) {
@@ -262,6 +272,7 @@ bool init() {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &chans);
   g.pitch_ok = format == AUDIO_S16SYS && chans == 2;
+  g.bytes_per_ms_x1000 = freq * chans * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
   for (int ch = 1; ch <= kChannelCount; ++ch) apply_volume(ch);
   return true;
 }
@@ -293,12 +304,15 @@ void shutdown() {
 
 bool has_device() { return g.device; }
 
+void set_frame_clocked(bool on) { g_frame_clocked = on; }
+
 void pump() {
-  if (!g.device) {
-    // Without a mixer a finite play lasts until the next frame.
+  if (!mixing()) {
+    // A kept finite play lasts its sound's length on the frame clock (until
+    // the next frame when nothing was decoded).
     for (int ch = 1; ch <= kChannelCount; ++ch) {
       Channel& c = at(ch);
-      if (c.silent_busy && c.silent_finite && !c.paused) {
+      if (c.silent_busy && c.silent_finite && !c.paused && g.now_ms >= c.ends_ms) {
         c.silent_busy = false;
         push_end(to_mixer_channel(ch), true);
       }
@@ -431,7 +445,7 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
     c.gain = 1.0;
   }
   apply_volume(ch);
-  if (g.device) {
+  if (mixing()) {
     // A busy channel reports its old play's end from inside this call.
     if (Mix_PlayChannel(to_mixer_channel(ch), sound->chunk, loops) < 0) {
       say("play \"" + sound->path + "\": " + Mix_GetError());
@@ -444,6 +458,10 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
     c.silent_busy = true;
     c.paused = false;
     c.silent_finite = loops >= 0;
+    const double length_ms = sound->chunk && g.bytes_per_ms_x1000 > 0
+                                 ? 1000.0 * static_cast<double>(sound->chunk->alen) / g.bytes_per_ms_x1000
+                                 : 0.0;
+    c.ends_ms = g.now_ms + length_ms * (loops + 1);
   }
   c.plays.push_back(Play{sound, options.on_complete, loops, g.now_ms});
   return ch;
@@ -451,15 +469,18 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
 
 bool pause(int channel) {
   if (!check(channel, "pause") || !is_playing(channel)) return false;
-  if (g.device) Mix_Pause(to_mixer_channel(channel));
+  if (mixing()) Mix_Pause(to_mixer_channel(channel));
   at(channel).paused = true;
+  at(channel).paused_ms = g.now_ms;
   return true;
 }
 
 bool resume(int channel) {
   if (!check(channel, "resume") || !is_paused(channel)) return false;
-  if (g.device) Mix_Resume(to_mixer_channel(channel));
+  if (mixing()) Mix_Resume(to_mixer_channel(channel));
   at(channel).paused = false;
+  // A kept play's end moves by the time it was paused.
+  at(channel).ends_ms += g.now_ms - at(channel).paused_ms;
   return true;
 }
 
@@ -563,7 +584,7 @@ bool set_pitch(int channel, double pitch) {
     return false;
   }
   c.pitch = pitch;
-  if (!g.device) return true;
+  if (!mixing()) return true;
   if (!g.pitch_ok) {
     say("set_pitch: the device format does not allow pitch");
     return true;

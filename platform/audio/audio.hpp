@@ -43,6 +43,11 @@ bool init();
 void shutdown();
 // True while a real mixer device is open (false in silent mode).
 bool has_device();
+// Plays on the frame clock: files are still decoded, but the channels are
+// kept here and a play ends when its sound's length has passed on the clock
+// of update(), however fast the frames run (unpaced headless runs). Nothing
+// is heard. Off at start; kept across shutdown.
+void set_frame_clocked(bool on);
 
 // Runs the completion callbacks queued since the last call; the main loop
 // calls it once a frame, before timers.

@@ -232,7 +232,7 @@ TEST_F(SpaTest, TheSpaMusicKeepsOneChannelAcrossTheRoomsAndStopsOutsideTheSpa) {
   ASSERT_TRUE(platform::scene::goto_scene("home_livingroom"));
   h->advance(1500);
   EXPECT_FALSE(m.spa_music_channel);
-  EXPECT_FALSE(platform::audio::is_playing(ch)) << "faded out";
+  EXPECT_NE(platform::audio::playing_path(ch), wav.string()) << "faded out (the room's own sounds may take the channel)";
   sounds::release();
   display_host::session().erase("music_volume");
 }
