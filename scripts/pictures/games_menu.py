@@ -1,5 +1,6 @@
-"""The games menu: its backdrop, the shade under its top bar, and one tile for every game of
-the list (and the hospital's treatments), each a rounded coloured tile with the game's sign."""
+"""The games menu: its backdrop, the shade under its top bar, one tile for every game of the
+list (and the hospital's treatments), each a rounded coloured tile with the game's sign, and
+its button to the maker's other games."""
 import style as S
 import _ui as U
 
@@ -155,5 +156,18 @@ def backdrop():
     S.write("images/interface/ui_menu_shadow.png", shade, W, 45)
 
 
+def more_games():
+    # The games menu's button to the maker's other games: a fan of three game tiles.
+    body = []
+    for k, (fill, dx, rot) in enumerate((("sky", -22, -12), ("rose", 22, 12), ("sun", 0, 0))):
+        body.append(S.group([S.rect(28.5, 10, 36, 36, fill, "outline", 2.4, 9),
+                             S.polygon(U.star_points(46.5, 28.5, 10, 4.5), "white", None, 0, 0.85)],
+                            "translate(%g 0) rotate(%g 46.5 34)" % (dx, rot)))
+    body += [S.circle(46.5, 55, 11, "green", "outline", 2.2), S.rect(40, 53.5, 13, 3.2, "white", None, 0, 1.5),
+             S.rect(44.9, 48.5, 3.2, 13, "white", None, 0, 1.5)]
+    S.write("images/interface/ingame_crosspromo/more_mirtal_2.png", S.doc(93, 68, body), 93, 68)
+
+
 tiles()
 backdrop()
+more_games()

@@ -30,7 +30,7 @@ def gauges():
     S.write(F + "ui_status_glow.png", S.doc(35, 35, U.glow(35, "sun")), 35, 35)
     for i, icon in need_icons().items():
         for touch in (False, True):
-            share = 0.52 if touch else 0.56
+            share = 0.6 if touch else 0.64
             body = [S.circle(c, c, r, None, "outline", S.LINE * 0.8),
                     S.fit(icon, 0, 0, size, size, share)]
             S.write(F + "ui_status%d%s.png" % (i, "_touch" if touch else ""), S.doc(size, size, body), size, size)
