@@ -138,8 +138,12 @@ bool set_ui_mask(platform::display::Node& node, const std::string& base) {
   const bool hd = std::string(display::stage().metrics().image_suffix()) == "-hd";
   const std::string file = std::string(kUiFolder) + base + (hd ? "-hd.png" : ".png");
   if (!display::texture_file_exists(file)) return false;
-  node.set_mask(display::load_texture(file));
-  if (auto* mp = node.mask_props()) mp->xScale = mp->yScale = hd ? 0.5f : 1.0f;
+  auto tex = display::load_texture(file);
+  node.set_mask(tex);
+  // A texture read from an "-hd" file already counts two pixels a point;
+  // only one that did not say so is halved here.
+  const bool halve = hd && tex && tex->pixel_scale == 1;
+  if (auto* mp = node.mask_props()) mp->xScale = mp->yScale = halve ? 0.5f : 1.0f;
   return true;
 }
 

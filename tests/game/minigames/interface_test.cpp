@@ -6,6 +6,7 @@
 #include "game/core/utils.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/plugins/game_services.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -120,6 +121,27 @@ TEST_F(InterfaceTest, TimeBarTicksAddsTimeAndEnds) {
   ui()->current_time = 29;
   ui()->increase_progress(30, 2);
   EXPECT_EQ(ui()->current_time, 30);
+}
+
+// The time bar's fill shows through its mask along the whole bar, on a
+// high-density screen as on a plain one: the mask is as wide as the bar.
+TEST_F(InterfaceTest, TheTimeBarsMaskSpansTheBar) {
+  auto& stage = platform::display::stage();
+  const std::string before = stage.metrics().image_suffix();
+  for (const auto& [suffix, scene] : {std::pair<std::string, std::string>{"", "minigame_free_flow"},
+                                      {"-hd", "minigame_paint"}}) {
+    SCOPED_TRACE(suffix);
+    stage.set_image_suffixes({{suffix, 0}});
+    stub(scene);
+    go(scene);
+    auto group = h->find("fill_group");
+    ASSERT_TRUE(group && group->mask() && group->mask_props());
+    const auto& m = *group->mask();
+    ASSERT_TRUE(m.texture);
+    const float points = m.texture->width / m.texture->pixel_scale * m.xScale;
+    EXPECT_NEAR(points, 148, 2) << "the bar is 150 points wide";
+  }
+  stage.set_image_suffixes({{before, 0}});
 }
 
 TEST_F(InterfaceTest, PausePopupByButtonAndBackKeyAndPlayTimeExcludesIt) {
