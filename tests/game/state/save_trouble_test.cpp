@@ -468,13 +468,17 @@ TEST_F(SaveTroubleTest, TheSideCopyStandsInWhenNoRowReads) {
 // A save that meets the lock returns at once; the newest record goes to the
 // side copy; the next save point saves; a long lock is told once.
 TEST_F(SaveTroubleTest, ASaveThatMeetsALockGivesUpAtOnceAndTheNextOneLands) {
+  // A save that waited for the lock would take the whole long wait; half of it
+  // is far more than a loaded machine needs for a save that gives up at once.
+  lib_database::set_lock_wait_ms(20000);
   ASSERT_TRUE(lib_database::write_record(record(1)));
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(db().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(lib_database::write_record(record(2)));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(10000));
+  lib_database::set_lock_wait_ms(200);
   EXPECT_EQ(lib_database::copy_id(), 2);  // one past the newest row
   EXPECT_TRUE(lib_database::save_due());  // no back-off: the next save point tries
   EXPECT_TRUE(alerts().empty());
