@@ -391,3 +391,12 @@ def broom(k):
 
 sheet("broom/hairdresser_broom", 75, 172, [broom(k) for k in range(6)])
 png("broom/broom_shadow", 77, 42, shade(77, 42))
+
+
+# ---- what the lights, the bouquet and the perfume give off ----
+for n, c in ((1, "pink"), (2, "sky"), (3, "lemon")):
+    png("hairdresser_light%d_particle" % n, 24, 24, [S.circle(12, 12, 10, c, None, 0, 0.5), S.circle(12, 12, 5, "white", None, 0, 0.8)])
+png("hairdresser_light_particle", 24, 24, [S.circle(12, 12, 10, "#fff6c2", None, 0, 0.5), S.circle(12, 12, 4, "white", None, 0, 0.9)])
+png("hairdresser_parfume_particle", 35, 35, [S.circle(17.5, 17.5, 14, "pink", None, 0, 0.35), S.circle(13, 13, 4, "white", None, 0, 0.6)])
+for n, c in enumerate(("pink", "rose", "lemon", "lilac"), 1):
+    png("hairdresser_bouquet_petal%d" % n, 13, 13, [S.path("M 6.5 1 Q 12 5 6.5 12 Q 1 5 6.5 1 Z", c, "outline", 1)])
