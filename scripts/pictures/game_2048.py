@@ -1,0 +1,61 @@
+"""Pictures of 2048 in space: the night sky and its stars (also behind four in a row), the
+board, every numbered tile from 2 up to the winning 131072 (a colour for each), and the flying
+saucer that watches."""
+import style as S
+import _figures as FIG
+
+F = "images/minigames/minigame_2048/"
+COLOURS = ["cream", "lemon", "sun", "orange", "coral", "rose", "pink", "lilac", "violet", "sky", "blue", "mint",
+           "green", "leaf", "navy", "red", "wood"]
+DARK_TEXT = {"cream", "lemon", "sun", "orange", "mint", "sky", "pink", "lilac"}
+
+
+def space():
+    S.write(F + "20_bg.png", S.doc(480, 360, S.rect(0, 0, 480, 360, S.gradient("#1f2350", "#5a3f86"), None, 0, 0)),
+            480, 360)
+    stars = []
+    for k in range(70):
+        x, y = (k * 211) % 700 + 2, (k * 137) % 352 + 4
+        stars.append(S.circle(x, y, 0.8 + (k % 4) * 0.5, ["white", "lemon", "sky"][k % 3], None, 0, 0.9))
+    for k in range(8):
+        x, y = (k * 263) % 660 + 20, (k * 89) % 320 + 20
+        stars.append(S.path("M%g %g Q%g %g %g %g Q%g %g %g %g Q%g %g %g %g Q%g %g %g %g Z" % (
+            x, y - 7, x, y, x + 7, y, x, y, x, y + 7, x, y, x - 7, y, x, y, x, y - 7), "white", None, 0))
+    stars += [S.circle(620, 60, 22, "#f4c9a0", "outline", 2.4), S.ellipse(620, 60, 36, 8, None, "#ffe7b8", 3),
+              S.circle(612, 54, 5, "#e0a97c", None, 0), S.circle(70, 300, 12, "#a9d8ff", "outline", 2)]
+    S.write(F + "20_stars.png", S.doc(704, 360, stars), 704, 360)
+
+
+def board():
+    n = 284
+    body = [S.rect(2, 2, n - 4, n - 4, "#3a3f78", "outline", S.LINE, 16)]
+    cell = (n - 12) / 4
+    for r in range(4):
+        for c in range(4):
+            body.append(S.rect(8 + c * cell + 2, 8 + r * cell + 2, cell - 4, cell - 4, "#565c9c", None, 0, 10))
+    S.write(F + "20_grid.png", S.doc(n, n, body), n, n)
+
+
+def tiles():
+    v = 2
+    for k, c in enumerate(COLOURS):
+        s = str(v)
+        size = {1: 34, 2: 32, 3: 27, 4: 21, 5: 17, 6: 14}[len(s)]
+        ink = "ink" if c in DARK_TEXT else "white"
+        body = [S.rect(2, 3, 62, 62, S.darker(c, 0.2), "outline", 2.4, 11),
+                S.rect(2, 1, 62, 58, c, "outline", 2.4, 11),
+                S.rect(8, 5, 50, 12, "white", None, 0, 6, 0.3),
+                S.text(33, 31, s, size, ink)]
+        S.write(F + "20_%d.png" % v, S.doc(66, 66, body), 66, 66)
+        v *= 2
+
+
+def ufo():
+    S.write(F + "ufo/ufo.png", S.doc(80, 30, FIG.ufo_hull(80, 30, "lilac")), 80, 30)
+    S.write(F + "ufo/dome.png", S.doc(40, 28, FIG.ufo_dome(40, 28)), 40, 28)
+
+
+space()
+board()
+tiles()
+ufo()
