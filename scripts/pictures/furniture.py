@@ -509,6 +509,50 @@ def baking_tray(w, h, n):
                         S.rect(5, h * 0.3 + 2, w - 10, 3, "white", None, 0, 1, 0.6)])
 
 
+def shirt(cx, top, c):
+    """A shirt on a hanger."""
+    return (S.path("M%g %g q0 -6 5 -6" % (cx, top), None, "stone", 1.5)
+            + S.line(cx - 10, top + 4, cx + 10, top + 4, "stone", 1.5)
+            + S.path("M%g %g L%g %g L%g %g L%g %g L%g %g L%g %g L%g %g L%g %g Z" % (
+                cx - 6, top + 4, cx - 14, top + 10, cx - 11, top + 16, cx - 8, top + 14, cx - 8, top + 38,
+                cx + 8, top + 38, cx + 8, top + 14, cx + 11, top + 16), c, "outline", 1.5)
+            .replace(" Z", " L%g %g L%g %g Z" % (cx + 14, top + 10, cx + 6, top + 4)))
+
+
+def stock(slot, w, h):
+    """What a cupboard holds, drawn on its dark inside: clothes, plates and cups, bottles, towels."""
+    body = [S.rect(0, 0, w, h, "#8a6a7e", "outline", 2, 4)]
+    if slot == "bedroom_wardrobe":
+        body.append(S.rect(4, 12, w - 8, 3, "stone", None, 0, 1))
+        for k, c in enumerate(["pink", "sky", "sun", "mint"]):
+            body.append(shirt(14 + k * (w - 28) / 3, 16, c))
+        body.append(S.rect(3, h * 0.7, w - 6, 4, "wood", None, 0, 1))
+        body += [S.rect(10 + k * 30, h * 0.7 - 12, 22, 12, c, "outline", 1.5, 3) for k, c in enumerate(["red", "blue", "green"])]
+    elif slot in ("kitchen_upper_drawer", "kitchen_drawer"):
+        body.append(S.rect(3, h * 0.62, w - 6, 3, "wood", None, 0, 1))
+        n = max(2, int(w / 22))
+        for k in range(n):
+            x = 6 + k * (w - 12) / n
+            if k % 2:
+                body.append(S.rect(x + 2, h * 0.62 - 14, 13, 14, ["sky", "pink", "sun"][k % 3], "outline", 1.5, 3))
+            else:
+                body.append(S.ellipse(x + 8, h * 0.62 - 8, 8, 8, "white", "outline", 1.5))
+    elif slot in ("kitchen_sink", "bathroom_sink", "bathroom_med_cabinet"):
+        y = h * 0.55 if h > 60 else h * 0.8
+        body.append(S.rect(3, y, w - 6, 3, "wood", None, 0, 1))
+        cols = ["mint", "sky", "pink", "sun"] if slot != "bathroom_med_cabinet" else ["red", "white", "green", "sky"]
+        for k, c in enumerate(cols[: max(2, int(w / 18))]):
+            bw = 10
+            body.append(S.rect(6 + k * (bw + 5), y - 20, bw, 20, c, "outline", 1.5, 3))
+            body.append(S.rect(6 + k * (bw + 5) + 3, y - 24, 4, 5, "stone", "outline", 1, 1))
+        if h > 60:
+            body += [S.rect(8, h - 20, w - 16, 10, "white", "outline", 1.5, 3), S.rect(8, h - 30, w - 16, 10, "sky", "outline", 1.5, 3)]
+    return S.doc(w, h, body)
+
+
+STOCKED = ("bedroom_wardrobe", "kitchen_upper_drawer", "kitchen_sink", "bathroom_sink", "bathroom_med_cabinet")
+
+
 def draw(slot, role, rec, var):
     """The SVG of one catalog picture, or None when this family does not draw it."""
     w, h = rec.get("width"), rec.get("height")
@@ -528,6 +572,8 @@ def draw(slot, role, rec, var):
             return fridge_inside(w, h)
         if slot == "bathroom_mirror":
             return mirror_inside(w, h)
+        if slot in STOCKED:
+            return stock(slot, w, h)
         return H.inside(w, h, 1 if h < 60 else 2)
     if slot == "kitchen_oven" and role == "door.closed":
         return oven_door(w, h, c)

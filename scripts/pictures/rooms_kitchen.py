@@ -159,6 +159,7 @@ def main():
         S.write(D + "kit_food_bag_%s.png" % kind, food_bag(64, 66, kind == "full"), 64, 66)
     S.write(D + "kit_napkin.png", napkin(91, 24), 91, 24)
     S.write(D + "kit_baking_tray_shadow.png", H.floor_shadow(46, 5), 46, 5)
+    S.write(D + "kit_food_circle.png", S.doc(16, 16, [S.circle(8, 8, 7, "red", "white", 1.5)]), 16, 16)
     S.write(D + "table_arrow.png", arrow(36, 36, False), 36, 36)
     S.write(D + "table_arrow_touch.png", arrow(36, 36, True), 36, 36)
     S.write(D + "unlock_shine.png", unlock_shine(78, 78), 78, 78)

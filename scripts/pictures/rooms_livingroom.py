@@ -195,6 +195,8 @@ def main():
     S.write(D + "lvr_tv_console.png", console(40, 12), 40, 12)
     S.write(D + "lvr_feather_particle.png", feather(13, 36), 13, 36)
     S.write(D + "lvr_xmas_tree_darkness.png", tree_night(704, 320), 704, 320)
+    # The developers' wide copy of the room keeps its tree elsewhere: lit from the middle.
+    S.write(D + "spruce_night1.png", tree_night(704, 320, 352, 175), 704, 320)
 
 
 if __name__ == "__main__":
