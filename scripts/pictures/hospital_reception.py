@@ -161,6 +161,8 @@ png(R + "table_glass", 190, 132, [S.rect(3, 3, 184, 126, "#dff6ff", None, 0, 8, 
                                   S.path("M 20 10 L 60 10 L 30 120 L 10 120 Z", "white", None, 0, 0.35)])
 png(R + "table1", 126, 76, table(126, 76))
 png(R + "table2", 210, 73, table(210, 73, "white"))
+# the feeding table the hall sets out for the pet's meal
+png("images/hospital/reception_table", 210, 73, table(210, 73, "cream"))
 png(R + "waiting_table", 172, 90, table(172, 90, "wood"))
 png(R + "coins_table", 89, 67, table(89, 67, "lilac"))
 png(R + "tissues_shelf", 60, 32, [S.rect(2, 4, 56, 10, "white", "outline", 2, 3), S.path("M 8 14 L 14 30 M 52 14 L 46 30", None, "grey", 3)])

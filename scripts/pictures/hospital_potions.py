@@ -1,0 +1,169 @@
+"""The potions room: its wall and table, the chalk board with the recipes'
+drawings, the shelf of tubes behind its glass door, the ingredients' tree, jar
+and plate, the burner and the cooking pot with its pipe and streams, the
+bottles (healing and curing) with their fills, corks and labels, the start
+button, and the masks that cut the glass, the tubes, the pot and the bottle.
+Strip sheets lie frame after frame from the left, at the frame sizes the room's
+code cuts them at."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import style as S  # noqa: E402
+
+P = "images/hospital/hospital_potions/"
+BG = P + "background_items/"
+GLASS = "#e6f7ff"
+# The fills of the recipes' bottles, and the labels and board drawings of what they cure:
+# 1 stomach, 2 head, 3 tail, 4 fever, 5 eye, 6 heal (fills); labels 1 stomach, 2 head, 3 fever, 4 tail, 5 eye, 6 heal.
+FILLS = {1: "#fe392c", 2: "#65d51b", 3: "#f7933d", 4: "#f982e6", 5: "#a8c9ff", 6: "#00acfc"}
+LABELS = {1: "PILL", 2: "BRAIN", 3: "THERMOMETER", 4: "PAW PRINTS", 5: "EYE", 6: "HEAVY BLACK HEART"}
+
+
+def png(rel, w, h, body):
+    S.write(rel + ".png", S.doc(w, h, body), w, h)
+
+
+def icon(name, x, y, size):
+    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
+
+
+def mask(rel, w, h, shapes):
+    png(rel, w, h, [S.rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes)
+
+
+def shadow(w, h, alpha=0.22):
+    return [S.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, "outline", None, 0, alpha * 0.6),
+            S.ellipse(w / 2, h / 2, w / 2 - 4, h / 2 - 3, "outline", None, 0, alpha)]
+
+
+def strip(rel, fw, fh, frames):
+    png(rel, fw * len(frames), fh, [S.group(f, "translate(%g 0)" % (i * fw)) for i, f in enumerate(frames)])
+
+
+# ---- the room ----
+png(P + "mg_bg_pattern", 35, 360, [S.rect(0, 0, 35, 360, "#efe4ff", None, 0, 0), S.rect(0, 0, 17.5, 360, "#e6d9fb", None, 0, 0)] +
+    [S.circle(17.5, 20 + 40 * k, 3, "white", None, 0, 0.8) for k in range(9)])
+png(P + "mg_table", 704, 160, [S.rect(-4, 6, 712, 30, "wood", "outline", 4, 10), S.rect(-4, 34, 712, 126, "wood_dark", "outline", 4, 0),
+                               S.rect(-4, 34, 712, 10, S.darker("wood_dark", 0.15), None, 0, 0)] +
+    [S.line(x, 46, x, 160, S.darker("wood_dark", 0.1), 3) for x in range(60, 704, 120)])
+png(P + "mg_bg_item1", 83, 85, [S.path("M 10 84 L 14 40 L 69 40 L 73 84 Z", "violet", "outline", 2.5), icon("POTTED PLANT", 41.5, 30, 50)])
+png(P + "mg_bg_item2", 113, 88, [S.rect(4, 60, 105, 10, "wood", "outline", 2.5, 3), icon("TEST TUBE", 22, 40, 34), icon("ALEMBIC", 56, 34, 46),
+                                 icon("CRYSTAL BALL", 92, 42, 32)])
+png(P + "mg_bg_item3", 83, 120, [S.rect(8, 4, 67, 112, "#c7a6ff", "outline", 3, 8), S.rect(16, 12, 51, 44, "#efe4ff", "outline", 2, 4),
+                                 S.rect(16, 64, 51, 44, "#efe4ff", "outline", 2, 4), icon("HERB", 41.5, 34, 30), icon("MUSHROOM", 41.5, 86, 30)])
+png(P + "mg_bg_item4", 136, 87, [S.rect(4, 4, 128, 79, "white", "outline", 3, 8), S.rect(12, 12, 112, 63, "#fff6e6", None, 0, 4),
+                                 icon("ALEMBIC", 40, 44, 40), S.path("M 70 30 L 110 30 M 70 44 L 104 44 M 70 58 L 112 58", None, "stone", 4)])
+
+
+# ---- the board ----
+png(P + "mg_board", 170, 108, [S.rect(3, 3, 164, 102, "wood", "outline", 3, 8), S.rect(11, 11, 148, 86, "#3f6b52", None, 0, 4),
+                               S.path("M 20 30 q 20 -10 40 0 M 20 80 q 30 8 60 0", None, "white", 2, 0.35)])
+png(P + "mg_chalk", 7, 20, [S.rect(1, 1, 5, 18, "white", "outline", 1, 2)])
+png(P + "mg_board_tube_color", 13, 25, [S.rect(2, 2, 9, 21, "white", "outline", 1.5, 4.5), S.rect(3.5, 10, 6, 12, "white", None, 0, 3)])
+for n, what in LABELS.items():
+    png(P + "mg_board_label%d" % n, 40, 33, [S.group(icon(what, 20, 16.5, 28), opacity=0.9),
+                                            S.rect(3, 2, 34, 29, None, "white", 1.5, 6, 0.6)])
+
+
+# ---- the tubes' closet ----
+png(P + "mg_closet", 240, 117, [S.rect(2, 2, 236, 113, "#b89af0", "outline", 3, 10), S.rect(6, 14, 228, 91, "#efe4ff", "outline", 2, 4),
+                                S.rect(6, 86, 228, 8, "wood", "outline", 2, 2)])
+png(P + "mg_closet_glass", 232, 85, [S.rect(2, 2, 228, 81, GLASS, "#7fb6d6", 2.5, 6, ), S.path("M 20 6 L 44 6 L 24 80 L 8 80 Z", "white", None, 0, 0.45)])
+mask(P + "mg_closet_mask", 240, 117, [S.rect(4, 16, 232, 85, "#ffffff", None, 0, 4)])
+png(P + "mg_tube", 30, 60, [S.path("M 5 4 L 25 4 L 25 48 A 10 10 0 0 1 5 48 Z", GLASS, "outline", 2, ), S.rect(3, 2, 24, 5, "white", "outline", 1.5, 2),
+                            S.rect(8, 10, 3, 34, "white", None, 0, 1.5, 0.8)])
+mask(P + "mg_tube_mask", 30, 60, [S.rect(4, 5, 22, 54, "#ffffff", None, 0, 10)])
+png(P + "mg_machine_hand_handle", 13, 15, [S.rect(2, 2, 9, 11, "#9bb0c8", "outline", 1.5, 3)])
+strip(P + "emptying", 26, 50, [[S.rect(7, 6 + k * 3.6, 12, 40 - k * 3.6, "white", None, 0, 5)] for k in range(12)])
+strip(P + "pouring", 16, 60, [[S.rect(5, 0, 6, 60, "white", None, 0, 3, 0.9), S.circle(8, (15 * k) % 60, 2, "white", None, 0)] for k in range(4)])
+
+
+# ---- ingredients: the tree, the jar and the plate ----
+png(BG + "mg_tree", 61, 85, [S.rect(27, 50, 7, 33, "wood_dark", "outline", 2, 2), S.circle(30.5, 32, 26, "green", "outline", 2.5),
+                             S.circle(18, 40, 12, "green", "outline", 2), S.circle(44, 40, 12, "green", "outline", 2)])
+png(BG + "mg_tree_shadow", 55, 23, shadow(55, 23))
+TREE = [("CHERRIES", 30, 40), ("PEAR", 27, 40), ("TANGERINE", 35, 35), ("RED APPLE", 28, 29), ("LEMON", 24, 32),
+        ("PEACH", 27, 40), ("KIWIFRUIT", 36, 27), ("GRAPES", 28, 28)]
+for n, (what, w, h) in enumerate(TREE, 1):
+    png(BG + "mg_tree_item%d" % n, w, h, [icon(what, w / 2, h / 2, min(w, h))])
+png(BG + "mg_jar_bg", 103, 98, [S.rect(10, 16, 83, 80, "#d7f0ff", "#7fb6d6", 2.5, 18)])
+png(BG + "mg_jar_fg", 103, 98, [S.path("M 10 30 Q 10 16 28 16 L 75 16 Q 93 16 93 30 L 93 80 Q 93 96 75 96 L 28 96 Q 10 96 10 80 Z M 16 34 L 16 80 Q 16 90 28 90 L 75 90 Q 87 90 87 80 L 87 34 Z",
+                                       "#bfe6ff", "outline", 2.5), S.rect(20, 4, 63, 14, "wood", "outline", 2.5, 4),
+                                S.path("M 22 30 L 30 30 L 24 80 L 20 80 Z", "white", None, 0, 0.5)])
+JAR = [("SNAIL", 43, 50), ("HONEY POT", 47, 46), ("SPIDER", 46, 43), ("WORM", 51, 32), ("FROG FACE", 46, 43), ("FEATHER", 55, 34)]
+for n, (what, w, h) in enumerate(JAR, 1):
+    png(BG + "mg_jar_item%d" % n, w, h, [icon(what, w / 2, h / 2, min(w, h))])
+png(BG + "mg_plate", 133, 66, [S.ellipse(66.5, 33, 63, 26, "white", "outline", 3), S.ellipse(66.5, 33, 46, 17, "#f2f6fa", None, 0)])
+png(BG + "mg_plate_shadow", 133, 45, shadow(133, 45))
+png(BG + "mg_plate_shadow1", 50, 19, shadow(50, 19))
+png(BG + "mg_plate_shadow2", 43, 23, shadow(43, 23))
+PLATE = [("MUSHROOM", 48, 35), ("GARLIC", 58, 27), ("ONION", 49, 36), ("HOT PEPPER", 43, 41), ("SALT SHAKER", 58, 36), ("HERB", 36, 41)]
+for n, (what, w, h) in enumerate(PLATE, 1):
+    png(BG + "mg_plate_item%d" % n, w, h, [icon(what, w / 2, h / 2, min(w, h))])
+
+
+# ---- the burner, the pot, its pipe and streams ----
+png(P + "mg_burner", 152, 102, [S.path("M 20 100 L 36 30 L 116 30 L 132 100", None, "#5a5060", 8), S.rect(26, 20, 100, 16, "#7b8a9e", "outline", 3, 6),
+                                S.ellipse(76, 28, 30, 6, "#3a2e40", None, 0)])
+png(P + "mg_burner_shadow", 150, 90, shadow(150, 90, 0.18))
+png(P + "mg_burner_flame", 8, 10, [S.path("M 4 0 C 7 4 8 6 8 7 A 4 3 0 0 1 0 7 C 0 6 1 4 4 0 Z", "orange", None, 0),
+                                   S.path("M 4 4 C 5 6 6 7 6 8 A 2 2 0 0 1 2 8 C 2 7 3 6 4 4 Z", "lemon", None, 0)])
+png(P + "mg_burner_flame_glow", 13, 13, [S.circle(6.5, 6.5, 6, "orange", None, 0, 0.4)])
+png(P + "mg_burner_glow", 93, 50, [S.ellipse(46.5, 25, 45, 24, "orange", None, 0, 0.22), S.ellipse(46.5, 25, 28, 14, "sun", None, 0, 0.25)])
+png(P + "mg_cooking_pot_bg", 120, 110, [S.ellipse(60, 26, 54, 14, "#5a5060", "outline", 3)])
+png(P + "mg_cooking_pot_fg", 120, 110, [S.path("M 6 26 Q 8 104 60 106 Q 112 104 114 26 Q 112 40 60 40 Q 8 40 6 26 Z", "#6b7a8f", "outline", 3.5),
+                                        S.ellipse(60, 26, 54, 14, None, "outline", 3.5), S.rect(-2, 40, 12, 8, "#6b7a8f", "outline", 2, 3),
+                                        S.rect(110, 40, 12, 8, "#6b7a8f", "outline", 2, 3), S.path("M 22 60 Q 30 86 52 94", None, "white", 4, 0.35)])
+mask(P + "cooking_pot_mask", 120, 170, [S.ellipse(60, 115, 54, 52, "#ffffff", None, 0)])
+mask(P + "mg_cooking_pot_mask4", 80, 216, [S.rect(0, 0, 80, 216, "#ffffff", None, 0, 6)])
+# the liquid's surface: the colour one is tinted to the potion
+png(P + "mg_cooking_pot_potion_top_color", 111, 20, [S.ellipse(55.5, 10, 53, 9, "white", None, 0)])
+png(P + "mg_cooking_pot_potion_top", 111, 20, [S.ellipse(55.5, 10, 53, 9, None, "white", 2, 0.6), S.ellipse(40, 8, 12, 3, "white", None, 0, 0.5),
+                                               S.circle(74, 10, 3, "white", None, 0, 0.6)])
+png(P + "mg_cooking_pot_element1", 33, 75, [S.rect(13, 4, 7, 70, "#9bb0c8", "outline", 2, 3), S.rect(4, 66, 25, 8, "#9bb0c8", "outline", 2, 3)])
+png(P + "mg_cooking_pot_element2", 60, 123, [S.rect(26, 10, 8, 110, "#9bb0c8", "outline", 2, 3), S.rect(6, 112, 48, 10, "#9bb0c8", "outline", 2, 4),
+                                             S.rect(10, 4, 40, 10, "#9bb0c8", "outline", 2, 4)])
+png(P + "mg_cookig_pot_element3", 25, 20, [S.rect(2, 4, 21, 12, "#9bb0c8", "outline", 2, 4)])
+png(P + "mg_cooking_pot_pipe_fg", 135, 98, [S.path("M 10 10 Q 120 10 120 90", None, GLASS, 14), S.path("M 10 10 Q 120 10 120 90", None, "#7fb6d6", 2, 0.8)])
+strip(P + "pipe", 64, 48, [[S.path("M 0 24 L %g 24" % (64 * (k + 1) / 10.0), None, "white", 8)] for k in range(10)])
+strip(P + "end", 128, 96, [[S.path("M %g 10 Q 120 10 120 %g" % (10 + 18 * k, 90 - 12 * k), None, "white", 8, max(0.2, 1 - 0.15 * k))] for k in range(6)])
+png(P + "mg_table_pad", 220, 87, [S.ellipse(110, 50, 106, 34, "#c9d3de", "outline", 3), S.ellipse(110, 46, 90, 26, "#e1e7ee", None, 0)])
+png(P + "mg_particle_bubble", 65, 65, [S.circle(32.5, 32.5, 28, "white", "white", 3, 0.35), S.circle(22, 22, 7, "white", None, 0, 0.8)])
+png(P + "mg_particle_burst", 65, 65, [S.group(S.line(32.5, 6, 32.5, 16, "white", 4), "rotate(%d 32.5 32.5)" % (k * 45)) for k in range(8)])
+
+
+# ---- the bottles ----
+def bottle(heal, front):
+    w = 75 if heal else 68
+    if heal:
+        outline = "M %g 4 L %g 4 L %g 24 Q %g 30 %g 52 Q %g 80 %g 80 Q 4 80 4 52 Q 4 30 %g 24 Z" % (
+            w / 2 - 9, w / 2 + 9, w / 2 + 9, w - 4, w - 4, w - 4, w / 2, w / 2 - 9)
+    else:
+        outline = "M %g 4 L %g 4 L %g 26 L %g 78 Q %g 81 %g 81 L 8 81 Q 3 81 4 78 L %g 26 Z" % (
+            w / 2 - 8, w / 2 + 8, w / 2 + 8, w - 4, w - 3, w - 8, w / 2 - 8)
+    if front:
+        return [S.path(outline, GLASS, "outline", 3, ), S.path(outline, None, "outline", 3),
+                S.path("M %g 32 Q %g 40 %g 62" % (w * 0.26, w * 0.16, w * 0.2), None, "white", 5, 0.7)]
+    return [S.path(outline, "#f4fbff", None, 0)]
+
+
+for heal in (True, False):
+    kind = "heal" if heal else "sick"
+    w = 75 if heal else 68
+    png(P + "mg_potion_bottle_%s_bg" % kind, w, 83, bottle(heal, False))
+    png(P + "mg_potion_bottle_%s_fg" % kind, w, 83, [S.group(bottle(heal, True), opacity=0.55)] + [bottle(heal, True)[1]])
+png(P + "mg_potion_bottle_heal_shadow", 58, 25, shadow(58, 25))
+png(P + "mg_potion_bottle_sick_shadow", 73, 31, shadow(73, 31))
+mask(P + "mg_potion_bottle_heal_mask_rectangle", 70, 64, [S.rect(0, 0, 70, 64, "#ffffff", None, 0, 2)])
+for n, c in FILLS.items():
+    png(P + "mg_potion_fill%d" % n, 66, 50, [S.rect(0, 0, 66, 50, c, None, 0, 0), S.rect(0, 0, 66, 6, S.lighter(c, 0.3), None, 0, 0),
+                                            S.circle(20, 24, 4, "white", None, 0, 0.5), S.circle(44, 34, 3, "white", None, 0, 0.5)])
+for n, what in LABELS.items():
+    png(P + "mg_label%d" % n, 25, 25, [S.circle(12.5, 12.5, 11, "white", "outline", 1.5), icon(what, 12.5, 12.5, 15)])
+png(P + "mg_bottle_cork", 24, 20, [S.path("M 4 2 L 20 2 L 18 18 L 6 18 Z", "wood", "outline", 2)])
+png(P + "mg_bottle_cap", 24, 20, [S.rect(2, 2, 20, 16, "red", "outline", 2, 4), S.line(6, 6, 6, 14, "white", 1.5, 0.6)])
+png(P + "mg_back_button_base", 60, 50, [S.rect(3, 10, 54, 36, "#9bb0c8", "outline", 2.5, 12)])
+png(P + "mg_start_button2", 30, 30, [S.circle(15, 15, 13, "grey", "outline", 2), S.polygon([(11, 8), (22, 15), (11, 22)], "white", None, 0)])
+png(P + "mg_start_button3", 50, 45, [S.circle(25, 22.5, 21, "green", "outline", 2.5), S.circle(25, 22.5, 21, "lemon", None, 0, 0.2),
+                                     S.polygon([(19, 12), (35, 22.5), (19, 33)], "white", None, 0)])
