@@ -207,12 +207,21 @@ for k in (1, 2, 3):
 
 
 # ---- the head room ----
-png(HEAD + "h_machine_back", 459, 427, [S.rect(40, 30, 379, 380, "#eef2f6", "outline", 4, 60)])
-png(HEAD + "h_machine_front", 459, 427, [S.path("M 40 90 Q 40 30 100 30 L 359 30 Q 419 30 419 90 L 419 350 Q 419 410 359 410 L 100 410 Q 40 410 40 350 Z "
-                                                "M 76 60 L 76 380 L 383 380 L 383 60 Z", "#d7dde6", "outline", 4),
-                                         S.rect(190, 388, 80, 14, "sky", "outline", 2, 7)])
-png(HEAD + "h_machine_purple", 306, 322, [S.rect(3, 3, 300, 316, "#6d4fd0", "outline", 3, 20)])
-png(HEAD + "h_machine_green1", 306, 322, [S.rect(3, 3, 300, 316, "#2f8f5a", "outline", 3, 20)])
+# the scanner's frame lies over its screen (306 x 322 in the middle): both halves leave the screen's window open
+WINDOW = "M 80 56 L 80 371 L 379 371 L 379 56 Z"
+png(HEAD + "h_machine_back", 459, 427, [S.path("M 40 90 Q 40 30 100 30 L 359 30 Q 419 30 419 90 L 419 350 Q 419 410 359 410 L 100 410 "
+                                               "Q 40 410 40 350 Z " + WINDOW, "#b8c7d6", None, 0)])
+png(HEAD + "h_machine_front", 459, 427, [S.path("M 40 90 Q 40 30 100 30 L 359 30 Q 419 30 419 90 L 419 350 Q 419 410 359 410 L 100 410 "
+                                                "Q 40 410 40 350 Z " + WINDOW, "#eef2f6", "outline", 4),
+                                         S.rect(190, 382, 80, 14, "sky", "outline", 2, 7)])
+def screen(c):
+    """The scanner's screen, a faint grid over its colour."""
+    grid = [S.line(3, y, 303, y, "white", 1, 0.15) for y in range(23, 322, 40)] + [S.line(x, 3, x, 319, "white", 1, 0.15) for x in range(33, 306, 40)]
+    return [S.rect(3, 3, 300, 316, c, "outline", 3, 20)] + grid
+
+
+png(HEAD + "h_machine_purple", 306, 322, screen("#6d4fd0"))
+png(HEAD + "h_machine_green1", 306, 322, screen("#2f8f5a"))
 png(HEAD + "h_machine_green2", 306, 322, [S.path("M 20 20 L 120 20 L 40 300 L 20 300 Z", "white", None, 0, 0.18)])
 png(HEAD + "h_machine_handle", 274, 96, [S.path("M 20 90 L 20 40 Q 20 10 50 10 L 224 10 Q 254 10 254 40 L 254 90", None, "#9bb0c8", 16),
                                          S.path("M 20 90 L 20 40 Q 20 10 50 10 L 224 10 Q 254 10 254 40 L 254 90", None, "outline", 3)])
@@ -273,11 +282,16 @@ for n, (w, h, c) in ((1, (37, 72, "#ffd84d")), (2, (45, 73, "#ff9ec7"))):
                                           icon("PILL", w / 2, h * 0.66, w * 0.55)])
 png(STO + "pill1", 22, 18, [S.group([S.rect(2, 5, 18, 8, "#ffd84d", "outline", 1.5, 4), S.rect(11, 5, 9, 8, "white", "outline", 1.5, 4)])])
 png(STO + "pill2", 22, 18, [S.circle(11, 9, 7.5, "#ff9ec7", "outline", 1.5), S.line(5, 9, 17, 9, "outline", 1)])
+def cell(rel, body):
+    """A maze cell: drawn on a 64 grid, written at the 45 x 45 the maze lays it at."""
+    png(rel, 45, 45, [S.group(body, "scale(%g)" % (45 / 64.0))])
+
+
 png(STO + "intestines_bg", 449, 308, [S.rect(3, 3, 443, 302, "#ffe3ea", "outline", 3, 30), S.rect(14, 14, 421, 280, "#ffd0dc", None, 0, 22)])
-png(STO + "intestine1", 64, 64, [S.rect(-2, 18, 68, 28, "#ff9ec7", None, 0, 0), S.line(-2, 18, 66, 18, "#c2708a", 3), S.line(-2, 46, 66, 46, "#c2708a", 3)])
-png(STO + "intestine1_fade", 64, 64, [S.rect(-2, 18, 40, 28, "#ff9ec7", None, 0, 0), S.ellipse(38, 32, 10, 14, "#ff9ec7", None, 0),
+cell(STO + "intestine1", [S.rect(-2, 18, 68, 28, "#ff9ec7", None, 0, 0), S.line(-2, 18, 66, 18, "#c2708a", 3), S.line(-2, 46, 66, 46, "#c2708a", 3)])
+cell(STO + "intestine1_fade", [S.rect(-2, 18, 40, 28, "#ff9ec7", None, 0, 0), S.ellipse(38, 32, 10, 14, "#ff9ec7", None, 0),
                                       S.path("M -2 18 L 38 18 A 10 14 0 0 1 38 46 L -2 46", None, "#c2708a", 3)])
-png(STO + "intestine2", 64, 64, [S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 L 66 18 L 46 18 L 46 -2 Z", "#ff9ec7", None, 0),
+cell(STO + "intestine2", [S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 L 66 18 L 46 18 L 46 -2 Z", "#ff9ec7", None, 0),
                                  S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 M 46 -2 L 46 18 L 66 18", None, "#c2708a", 3)])
 png(STO + "checkpoint", 30, 30, [S.circle(15, 15, 12, "lemon", "outline", 2), icon("SPARKLES", 15, 15, 16)])
 for box, c in (("tissue_box1", "#8fe3b0"), ("tissue_box", "#8fd3ff")):
