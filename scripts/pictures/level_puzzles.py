@@ -1,7 +1,6 @@
-"""Pictures of ball sort: the thirteen balls, the two glass halves of a
-tube (see-through, so the balls show between them), its shadow and the
-background. Run from the repository root; writes under assets/."""
-import colorsys
+"""Pictures of simon says' ring of bulbs and of the shell game (its table,
+box, shadow, stink wisp and the poop's parts). Run from the repository root;
+writes under assets/."""
 import os
 import sys
 
@@ -9,7 +8,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "skeletons"))
 import pngdraw as P  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-BALLSORT = "images/minigames/minigame_ballsort/"
 
 
 def save(rel, w, h, rows):
@@ -69,32 +67,8 @@ def shuffle_pictures():
 
 
 def main():
-    for k in range(1, 14):
-        r, g, b = colorsys.hsv_to_rgb((k - 1) / 13.0, 0.75 if k % 2 else 0.95, 0.95 if k % 3 else 0.7)
-        save(BALLSORT + "ball_sort%d.png" % k, *P.render(37, 40, [
-            (P.ellipse(0, 0, 17, 17), (r, g, b, 1), (r * 0.6, g * 0.6, b * 0.6, 1), 2),
-            (P.ellipse(-6, 7, 5, 4), (1, 1, 1, 0.7), None, 0)], scale=1))
-    glass = (0.85, 0.95, 1, 0.18)
-    edge = (0.9, 0.97, 1, 0.8)
-    save(BALLSORT + "ball_sort_tube_ellipse_back.png", *P.render(65, 196, [
-        (P.rounded_rect(0, 0, 50, 190, 24), glass, None, 0)], scale=1))
-    save(BALLSORT + "ball_sort_tube_ellipse_front.png", *P.render(65, 196, [
-        (P.rounded_rect(0, 0, 50, 190, 24), None, edge, 3),
-        (P.rounded_rect(-14, 10, 5, 140, 2.5), (1, 1, 1, 0.35), None, 0)], scale=1))
-    save(BALLSORT + "ball_sort_shadow.png", *P.render(58, 23, [(P.ellipse(0, 0, 27, 9), (0, 0, 0, 0.35), None, 0)],
-                                                      scale=1))
-    # The glass mask (white shows, black hides) and the glow that sweeps in it.
-    save(BALLSORT + "ball_sort_tube_glass_ellipse_mask.png", *P.render(68, 200, [
-        (P.rounded_rect(0, 0, 80, 210, 0), P.hexrgba("#000000"), None, 0),
-        (P.rounded_rect(0, 0, 46, 186, 22), P.hexrgba("#ffffff"), None, 0)], scale=1))
-    save(BALLSORT + "grid_glow.png", *P.render(20, 100, [
-        (P.rounded_rect(0, 0, 12, 96, 6), (1, 1, 1, 0.35), None, 0),
-        (P.rounded_rect(0, 0, 5, 90, 2.5), (1, 1, 1, 0.8), None, 0)], scale=1))
     save(SIMON + "lights_lights.png", *bulbs())
     shuffle_pictures()
-    save(BALLSORT + "ball_sort_bg2.png", *P.render(704, 360, [
-        (P.rounded_rect(0, 0, 704, 360, 0), P.hexrgba("#2e3b66"), None, 0),
-        (P.ellipse(0, -60, 420, 160), P.hexrgba("#3b4a7d"), None, 0)], scale=0.5))
 
 
 if __name__ == "__main__":
