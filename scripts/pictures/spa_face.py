@@ -91,3 +91,5 @@ def sparkle(k):
 
 
 png("images/spa/particles/sparkle_sparkle", 192, 96, [S.group(sparkle(k), "translate(%d %d)" % ((k % 4) * 48, (k // 4) * 48)) for k in range(8)])
+png("images/spa/particles/spray_cloud", 49, 49, [S.circle(24.5, 24.5, 22, "white", None, 0, 0.35), S.circle(18, 20, 11, "white", None, 0, 0.5),
+                                                 S.circle(31, 28, 12, "white", None, 0, 0.45)])

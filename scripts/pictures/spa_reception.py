@@ -160,3 +160,4 @@ png("trash_bin_closed", 35, 62, [S.path("M 3 18 L 7 60 L 28 60 L 32 18 Z", SPA_D
 S.write("images/spa/dentist_scene/tool_shadow_multiply.png", S.doc(60, 24, [S.ellipse(30, 12, 28, 10, "#d5cfdd", None, 0)]), 60, 24)
 for n in (1, 2):
     png("bamboo_leaf%d" % n, 16, 8, [S.path("M 1 4 Q 8 %d 15 4 Q 8 %d 1 4 Z" % ((0, 8) if n == 1 else (1, 7)), "leaf", "outline", 1)])
+png("flower_petal1", 12, 12, [S.path("M 6 1 Q 11 5 6 11 Q 1 5 6 1 Z", "rose", "outline", 1)])
