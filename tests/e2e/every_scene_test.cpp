@@ -4,6 +4,8 @@
 // an error escaping into the error reports.
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +100,19 @@ std::vector<std::string> error_reports(const std::string& journal) {
   return out;
 }
 
+// The pictures a run drew placeholders for, from the report's warnings
+// "image 'FILE' not found, drawing a placeholder".
+std::vector<std::string> missing_pictures(const e2e::Json& report) {
+  const std::string head = "image '", tail = "' not found, drawing a placeholder";
+  std::vector<std::string> out;
+  for (const std::string& line : e2e::log_lines(report, tail)) {
+    const auto end = line.find(tail);
+    const auto from = line.rfind(head, end);
+    if (from != std::string::npos) out.push_back(line.substr(from + head.size(), end - from - head.size()));
+  }
+  return out;
+}
+
 const SceneCase* find_case(const std::string& name) {
   for (const auto& c : kScenes)
     if (name == c.name) return &c;
@@ -161,4 +176,31 @@ TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
     for (const auto& e : error_reports(file("documents/analytics.jsonl")))
       ADD_FAILURE() << "an error escaped on leaving:" << e;
   }
+}
+
+// Enabled once every family of pictures is drawn: today many screens still
+// draw labelled placeholders.
+TEST_F(EveryScene, DISABLED_DrawsEveryPictureItNames) {
+  const std::vector<std::string> names = registered_names(run("--headless --null-renderer --scene no_such_scene").output);
+  ASSERT_FALSE(names.empty());
+  std::map<std::string, std::set<std::string>> missing;  // file -> the screens that asked for it
+  for (const std::string& name : names) {
+    clear_home();
+    const SceneCase* c = find_case(name);
+    const std::string shown = c && c->lands_in ? c->lands_in : name;
+    const e2e::Outcome r = play("at 0 wait-scene " + shown + " 900\n"
+                                "at 240 quit\n",
+                                "--scene " + name);
+    EXPECT_EQ(r.status, 0) << name << ": " << r.tail();
+    EXPECT_TRUE(r.report.is_object()) << name << ": no report";
+    for (const std::string& f : missing_pictures(r.report)) missing[f].insert(name);
+  }
+  std::ostringstream list;
+  for (const auto& entry : missing) {
+    list << "\n  " << entry.first << " (";
+    const char* sep = "";
+    for (const auto& scene : entry.second) list << sep << scene, sep = " ";
+    list << ")";
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << list.str();
 }
