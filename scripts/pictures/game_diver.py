@@ -1,8 +1,9 @@
 """Pictures of the diver: the sky and the sea, the sandy floor, its bricks, rocks and wreck,
 the island, the pearl shells and their pearls, the treasure chest empty and full, the air
 bubble, the swaying algae and the swimming sheets (the submarine, the small fish, the jelly,
-the tuna, the shark and the turtle), each frame where its sheet's table puts it."""
-# inputs: assets/images/minigames/minigame_diver
+the tuna, the shark and the turtle), each frame where its sheet's table (written by
+scripts/skeletons/diver_sheets.py) puts it."""
+# inputs: scripts/skeletons/diver_sheets.py
 import math
 
 import style as S
