@@ -4,10 +4,10 @@ import math
 import style as S
 
 
-def radial(gid, stops):
-    """A radial gradient; a last stop of opacity 0 also fades to black, so a light drawn with
-    additive blending ends softly whichever channel the renderer reads."""
-    if stops[-1][2] == 0:
+def radial(gid, stops, additive=False):
+    """A radial gradient. For a light drawn with additive blending (`additive`), a last stop of
+    opacity 0 also fades to black, so it ends softly whichever channel the renderer reads."""
+    if additive and stops[-1][2] == 0:
         stops = stops[:-1] + [(stops[-1][0], "#000000", 0)]
     S._gradients.append('<radialGradient id="%s">%s</radialGradient>' % (gid, "".join(
         '<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (o, S.color(c), a) for o, c, a in stops)))
@@ -39,9 +39,9 @@ def star(cx, cy, r, fill, stroke=None, width=0, inner=0.45, points=5):
     return S.polygon(pts, fill, stroke, width)
 
 
-def glow(gid, w, h, c="lemon", core="white"):
-    """A soft round light w x h, bright in the middle (drawn with additive blending)."""
-    return S.ellipse(w / 2, h / 2, w / 2, h / 2, radial(gid, [(0, core, 1), (0.35, c, 0.8), (1, c, 0)]), None, 0)
+def glow(gid, w, h, c="lemon", core="white", additive=False):
+    """A soft round light w x h, bright in the middle."""
+    return S.ellipse(w / 2, h / 2, w / 2, h / 2, radial(gid, [(0, core, 1), (0.35, c, 0.8), (1, c, 0)], additive), None, 0)
 
 
 def sky_dots(w, h, n, seed=0, c="white", top_share=1.0):

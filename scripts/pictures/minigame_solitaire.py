@@ -19,7 +19,7 @@ def scenery():
     S.write(F + "bg.png", S.doc(w, h, body), w, h)
     for k, (cw, ch, bumps) in enumerate([(193, 106, 4), (218, 121, 5), (78, 33, 3), (110, 47, 3)], start=1):
         S.write(F + "cloud%d.png" % k, S.doc(cw, ch, SKY.cloud(cw, ch, "white", "outline", 2.5, bumps)), cw, ch)
-    S.write(F + "firefly.png", S.doc(25, 25, SKY.glow("sol_ff", 25, 25, "lemon")), 25, 25)
+    S.write(F + "firefly.png", S.doc(25, 25, SKY.glow("sol_ff", 25, 25, "lemon", additive=True)), 25, 25)
 
 
 def face(rank):
