@@ -116,12 +116,14 @@ def flyers():
 
 
 def stars():
-    fw, body = 30, []
+    # Other games read this sheet as seven 32 x 32 frames, the run as seven of 30 x 30 from the left:
+    # frames of 32 serve both.
+    fw, body = 32, []
     for k in range(7):
         t = math.cos(k / 7 * 2 * math.pi)
         rx = 12 * abs(t) + 2
-        body.append(S.group(SKY.star(0, 0, 12, "sun", "outline", 1.4), "translate(%g 15) scale(%g 1)" % (k * fw + 15, rx / 12)))
-    S.write(F + "star_sprite_sheet.png", S.doc(7 * fw, 30, body), 7 * fw, 30)
+        body.append(S.group(SKY.star(0, 0, 12, "sun", "outline", 1.4), "translate(%g 15.5) scale(%g 1)" % (k * fw + 15.5, rx / 12)))
+    S.write(F + "star_sprite_sheet.png", S.doc(7 * fw, 32, body), 7 * fw, 32)
     S.write(F + "r_particle.png", S.doc(17, 20, SKY.star(8.5, 10.5, 8, "lemon", None, 0, 0.4, 4)), 17, 20)
 
 
