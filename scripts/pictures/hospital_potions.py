@@ -20,16 +20,11 @@ FILLS = {1: "#fe392c", 2: "#65d51b", 3: "#f7933d", 4: "#f982e6", 5: "#a8c9ff", 6
 LABELS = {1: "PILL", 2: "BRAIN", 3: "THERMOMETER", 4: "PAW PRINTS", 5: "EYE", 6: "HEAVY BLACK HEART"}
 
 
-def png(rel, w, h, body):
-    S.write(rel + ".png", S.doc(w, h, body), w, h)
+png = S.picture
+icon = S.emoji_at
 
 
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
-
-
-def mask(rel, w, h, shapes):
-    png(rel, w, h, [S.rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes)
+mask = S.mask_picture
 
 
 def shadow(w, h, alpha=0.22):

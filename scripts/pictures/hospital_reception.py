@@ -18,17 +18,11 @@ V = R + "vending_machine/"
 WALL, WAINSCOT = "#e6f6f1", "#bfe6da"
 
 
-def png(rel, w, h, body, hd=True):
-    S.write(rel + ".png", S.doc(w, h, body), w, h, hd)
+png = S.picture
+icon = S.emoji_at
 
 
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
-
-
-def mask(rel, w, h, shapes):
-    """A mask: black all round, white where the masked picture shows."""
-    png(rel, w, h, [S.rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes)
+mask = S.mask_picture
 
 
 def white(shape_fn, *a):

@@ -24,17 +24,11 @@ FUR = ["f4a259", "fbfbfb", "5b5b5b", "c8a27a", "d9d9d9", "2f2f35", "e8c07d", "a7
 PALE = "#f4f4f4"
 
 
-def png(rel, w, h, body):
-    S.write(rel + ".png", S.doc(w, h, body), w, h)
+png = S.picture
+icon = S.emoji_at
 
 
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
-
-
-def mask(rel, w, h, shapes):
-    """A mask: black all round, white where the masked picture shows."""
-    png(rel, w, h, [S.rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes)
+mask = S.mask_picture
 
 
 def shadow(w, h, alpha=0.22):

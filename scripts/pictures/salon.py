@@ -18,12 +18,11 @@ CHROME = "#dfe4ec"
 
 
 def png(rel, w, h, body, hd=True):
-    S.write(H + rel + ".png", S.doc(w, h, body), w, h, hd)
+    S.picture(H + rel, w, h, body, hd)
 
 
 def mask(rel, w, h, shapes):
-    """Black all round, white where the masked picture shows."""
-    png(rel, w, h, [S.rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes)
+    S.mask_picture(H + rel, w, h, shapes)
 
 
 def shade(w, h, alpha=0.22):
@@ -34,10 +33,7 @@ def shade(w, h, alpha=0.22):
 
 def sheet(rel, fw, fh, frames):
     png(rel, fw * len(frames), fh, [S.group(f, "translate(%g 0)" % (i * fw)) for i, f in enumerate(frames)])
-
-
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
+icon = S.emoji_at
 
 
 # ---- the masks (kept at their sizes and shapes) ----

@@ -27,12 +27,8 @@ MASKS = {"chocholate": "#8a5634", "green": "#9ad67a", "honey": "#f5c04a", "red":
 GEMS = ["#ff6f9f", "#4fa8f0", "#5cc878", "#ffd84d", "#c7a6ff", "#ff8a65"]
 
 
-def png(rel, w, h, body, hd=True):
-    S.write(rel + ".png", S.doc(w, h, body), w, h, hd)
-
-
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
+png = S.picture
+icon = S.emoji_at
 
 
 def shade(w, h, alpha=0.22):

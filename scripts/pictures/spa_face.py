@@ -16,12 +16,8 @@ CREAMS = {"chocholate": ("#8a5634", 86, 74), "green": ("#9ad67a", 83, 79), "hone
 JADE = "#8fd9b0"
 
 
-def png(rel, w, h, body, hd=True):
-    S.write(rel + ".png", S.doc(w, h, body), w, h, hd)
-
-
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
+png = S.picture
+icon = S.emoji_at
 
 
 bg = [S.rect(0, 0, 704, 360, S.gradient("#fff3f8", "#ffe3ee"), None, 0, 0), S.rect(0, 250, 704, 110, "#f7d6e4", None, 0, 0),

@@ -17,11 +17,8 @@ DESK = "#f6efe4"
 
 
 def png(rel, w, h, body, hd=True):
-    S.write(R + rel + ".png", S.doc(w, h, body), w, h, hd)
-
-
-def icon(name, x, y, size):
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
+    S.picture(R + rel, w, h, body, hd)
+icon = S.emoji_at
 
 
 def shade(w, h, alpha=0.22):

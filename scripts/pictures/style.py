@@ -224,6 +224,21 @@ def tinted(fragment, c, amount=1.0):
     return '<g filter="url(#%s)">%s</g>' % (fid, fragment)
 
 
+def emoji_at(name, x, y, size):
+    """An emoji of the set `size` wide, centred on (x, y)."""
+    return fit(emoji(name), x - size / 2, y - size / 2, size, size)
+
+
+def picture(rel, w, h, body, hd=True):
+    """Queues assets/<rel>.png: `body` (fragments) in a w x h document (see `write`)."""
+    write(rel + ".png", doc(w, h, body), w, h, hd)
+
+
+def mask_picture(rel, w, h, shapes, hd=True):
+    """A mask: black all round, white where the masked picture shows."""
+    picture(rel, w, h, [rect(-1, -1, w + 2, h + 2, "#000000", None, 0, 0)] + shapes, hd)
+
+
 def doc(w, h, body):
     """A whole SVG document of w x h pixels (the 1x size) around `body`."""
     global _gradients

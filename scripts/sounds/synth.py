@@ -241,13 +241,13 @@ def sweep(x, centres, width=0.6, frame=512):
     starts = np.arange(count) * hop
     idx = starts[:, None] + np.arange(frame)[None, :]
     frames = padded[idx] * win
-    spec = np.fft.rfft(frames, axis=1)
+    spectrum = np.fft.rfft(frames, axis=1)
     f = np.maximum(np.fft.rfftfreq(frame, 1 / SR), 1.0)
     cpad = np.concatenate([np.full(frame // 2, centres[0]), np.asarray(centres, float),
                            np.full(count * hop + frame, centres[-1])])
     c = np.maximum(cpad[starts + frame // 2], 20.0)
     gains = np.exp(-0.5 * (np.log2(f[None, :] / c[:, None]) / (width / 2)) ** 2)
-    out_frames = np.fft.irfft(spec * gains, frame, axis=1) * win
+    out_frames = np.fft.irfft(spectrum * gains, frame, axis=1) * win
     out = np.zeros_like(padded)
     np.add.at(out, idx, out_frames)
     return out[frame // 2: frame // 2 + n]
