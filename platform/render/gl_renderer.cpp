@@ -28,7 +28,8 @@ enum Variant : unsigned {
   kTextured = 1,
   kMasked = 2,
   kFlipped = 4,
-  kVariants = 8,
+  kPremultiplied = 8,
+  kVariants = 16,
 };
 
 std::string defines(unsigned variant) {
@@ -36,6 +37,7 @@ std::string defines(unsigned variant) {
   if (variant & kTextured) d += "#define TEXTURED\n";
   if (variant & kMasked) d += "#define MASKED\n";
   if (variant & kFlipped) d += "#define FLIPPED\n";
+  if (variant & kPremultiplied) d += "#define PREMULTIPLIED\n";
   return d;
 }
 
@@ -92,6 +94,9 @@ const char* kMain = R"(
 void main() {
   color_scale = v_color;
   vec4 c = kernel(v_uv);
+#ifdef PREMULTIPLIED
+  c.rgb *= c.a;  // before the mask, which scales colour and alpha alike
+#endif
 #ifdef MASKED
   float m = 0.0;
   if (v_mask_uv.x >= 0.0 && v_mask_uv.x <= 1.0 && v_mask_uv.y >= 0.0 && v_mask_uv.y <= 1.0)
@@ -376,6 +381,13 @@ class GlRenderer : public Renderer {
     }
   }
 
+  // Textures hold straight (not premultiplied) alpha. Multiply and screen
+  // need the colour weighted by its alpha in both blend terms, which the
+  // blend unit cannot do, so their batches draw with the premultiplied
+  // variant: multiply gives dst * (src * a + 1 - a), screen
+  // src * a + dst * (1 - src * a), and a see-through pixel leaves dst as it was.
+  static bool premultiplies(BlendMode mode) { return mode == BlendMode::Multiply || mode == BlendMode::Screen; }
+
   static void set_blend(BlendMode mode) {
     glEnable(GL_BLEND);
     switch (mode) {
@@ -412,7 +424,8 @@ class GlRenderer : public Renderer {
       // Targets are drawn with content y up the rows, so no texture needs
       // the flipped variant today.
       const bool masked = b.mask && b.mask->texture;
-      const unsigned variant = (b.texture ? kTextured : 0u) | (masked ? kMasked : 0u);
+      const unsigned variant =
+          (b.texture ? kTextured : 0u) | (masked ? kMasked : 0u) | (premultiplies(b.blend) ? kPremultiplied : 0u);
       Program* p = b.effect ? program_for(b.effect->name, variant) : nullptr;
       if (!p) p = program_for("", variant);
       if (!p) return;

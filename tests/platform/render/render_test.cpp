@@ -154,6 +154,54 @@ TEST_F(RenderTest, EveryShaderVariantKeepsItsPartsTogether) {
   EXPECT_TRUE(near(h.pixel(310, 100), {0, 0, 0, 1}));     // hidden by the mask
 }
 
+TEST_F(RenderTest, MultiplyAndScreenWeighColourByAlpha) {
+  // Over mid grey, pictures whose pixels are white or black at several
+  // alphas (and a half-faded node): a see-through pixel leaves the grey as it
+  // was, whatever colour it carries, and a partly see-through one blends only
+  // by its alpha.
+  struct Case {
+    display::BlendMode blend;
+    std::uint8_t rgb, a;
+    float node_alpha;
+    float want;
+  };
+  const Case cases[] = {
+      {display::BlendMode::Multiply, 255, 0, 1, 0.5f},     // see-through white
+      {display::BlendMode::Multiply, 255, 128, 1, 0.5f},   // half see-through white
+      {display::BlendMode::Multiply, 0, 0, 1, 0.5f},       // see-through black
+      {display::BlendMode::Multiply, 0, 128, 1, 0.25f},    // half see-through black
+      {display::BlendMode::Multiply, 0, 255, 0.5f, 0.25f}, // black on a half-faded node
+      {display::BlendMode::Multiply, 0, 255, 1, 0},        // opaque black
+      {display::BlendMode::Screen, 255, 0, 1, 0.5f},
+      {display::BlendMode::Screen, 255, 128, 1, 0.75f},
+      {display::BlendMode::Screen, 255, 255, 0.5f, 0.75f},
+      {display::BlendMode::Screen, 255, 255, 1, 1},
+  };
+  auto bg = display::new_rect(nullptr, 240, 160, 480, 320);
+  bg->fill = display::Paint::solid({0.5f, 0.5f, 0.5f, 1});
+  std::vector<std::shared_ptr<display::Image>> pictures;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::vector<std::uint8_t> px(4 * 4 * 4, c.rgb);
+    for (std::size_t k = 3; k < px.size(); k += 4) px[k] = c.a;
+    auto img = std::make_shared<display::Image>(display::make_texture(4, 4, px), 30, 30);
+    img->x = 30 + 40 * static_cast<float>(i % 10);
+    img->y = 100;
+    img->alpha = c.node_alpha;
+    img->blend = c.blend;
+    display::adopt(nullptr, img);
+    pictures.push_back(img);
+  }
+  h.frames(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    auto got = h.pixel(pictures[i]->x, pictures[i]->y);
+    EXPECT_TRUE(near(got, {c.want, c.want, c.want, 1}, 0.03f))
+        << display::blend_name(c.blend) << " rgb " << int(c.rgb) << " alpha " << int(c.a) << " node alpha "
+        << c.node_alpha << ": got " << (got ? got->r : -1.0f) << ", want " << c.want;
+  }
+}
+
 TEST_F(RenderTest, CaptureWritesAPngOfTheNodeAloneTopRowFirst) {
   auto g = display::new_group();
   g->name = "badge";
