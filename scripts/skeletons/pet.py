@@ -1,110 +1,36 @@
-"""The pet's skeleton, its part pictures, and its animation, sequence and hair-colour tables.
+"""The pet's skeleton and its animation, sequence and hair-colour tables.
 
-Writes under assets/images/cats/: skeleton_cat.json, the part pictures in pet/,
-def_animations.json, def_sequences.json and def_hair_colors.json. The clip files
-in animations/ are not written here; their index says which bones, slots,
-attachments and events the skeleton must declare.
+Writes under assets/images/cats/: skeleton_cat.json, def_animations.json,
+def_sequences.json and def_hair_colors.json. The part pictures it places are
+drawn by scripts/pictures/pet.py. The clip files in animations/ are not
+written here; their index says which bones, slots, attachments and events the
+skeleton must declare.
 """
 import json
 import os
 
-import pngdraw as d
-
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets") + "/"
 CATS = ROOT + "images/cats/"
-PICS = CATS + "pet/"
-
-LINE = d.hexrgba("6b5a55")
-DARK = d.hexrgba("2b2024")
-WHITE = d.hexrgba("ffffff")
-CREAM = d.hexrgba("fff6ea")
-PINK = d.hexrgba("f6a9b6")
 
 # --------------------------------------------------------------- pictures
-PICTURES = {}
+# The part pictures (drawn by scripts/pictures/pet.py into images/cats/pet/) and
+# the size each is placed at, in skeleton units.
+PICTURES = {
+    "head": (330, 270), "ear": (120, 130), "eyes": (180, 100), "pupil": (44, 54), "eyelids_closed": (184, 104),
+    "eyelids_half": (184, 104), "snout": (110, 80), "mouth_closed": (70, 36), "mouth_open": (70, 44),
+    "mouth_sad": (70, 36), "mouth_smile": (70, 40), "whiskers": (180, 60), "body": (280, 320), "belly": (170, 200),
+    "chest": (150, 100), "arm": (150, 64), "leg": (110, 170), "tail": (150, 60), "tail2": (140, 56),
+    "cheeks": (210, 60), "blush": (210, 60), "book": (140, 110), "fishing_rod": (300, 24), "basketball": (120, 120),
+    "fish": (150, 70), "shirt": (290, 230), "dress": (300, 250), "shorts": (270, 120), "shoe": (110, 60),
+    "cap": (240, 130), "tophat": (200, 180), "beanie": (240, 150), "santa": (240, 190), "witch": (240, 200),
+    "party": (160, 190), "glasses": (190, 76), "earring": (34, 44), "necklace": (170, 80), "eyelashes": (190, 60),
+    "hair_tuft": (200, 130), "hair_bob": (320, 170), "hair_curl": (220, 160), "hair_messy": (240, 120),
+    "hair_elastic": (60, 44), "hair_band": (320, 70), "hair_clip": (70, 40), "phone": (54, 92), "dirt": (220, 200),
+    "thermometer": (120, 40), "eyepatch": (110, 90), "stomach_mark": (120, 120), "bandage": (130, 60),
+    "head_bandage": (260, 80), "doc_mask": (120, 80), "glove": (76, 66), "backpack": (140, 170),
+    "hat_plain": (200, 110),
+}
 
-
-def pic(name, w, h, layers):
-    PICTURES[name] = (w, h, layers)
-    return "pet/" + name
-
-
-def fur(f, lw=7):
-    return (f, WHITE, LINE, lw)
-
-
-def cap(ax, ay, bx, by, width):
-    return d.segment(ax, ay, bx, by, width)
-
-
-pic("head", 330, 270, [fur(d.union(d.ellipse(0, 5, 155, 122), d.ellipse(-105, -60, 55, 42), d.ellipse(110, -62, 55, 42)))])
-pic("ear", 120, 130, [fur(d.polygon([(-48, -58), (50, -58), (-2, 58)])), (d.polygon([(-26, -46), (28, -46), (-1, 30)]), PINK, None, 0)])
-pic("eyes", 180, 100, [(d.ellipse(-32, 0, 28, 36), WHITE, DARK, 5), (d.ellipse(36, 0, 31, 39), WHITE, DARK, 5)])
-pic("pupil", 44, 54, [(d.ellipse(0, 0, 18, 23), d.hexrgba("d9d9d9"), DARK, 3), (d.ellipse(0, -1, 9, 13), DARK, None, 0),
-                      (d.ellipse(5, 9, 5, 5), WHITE, None, 0)])
-lids = d.union(d.ellipse(-32, 0, 32, 40), d.ellipse(36, 0, 35, 43))
-pic("eyelids_closed", 184, 104, [fur(lids, 5), (d.arc(-32, 8, 22, 200, 340, 5), None, DARK, 0), (d.arc(-32, 8, 22, 200, 340, 5), DARK, None, 0),
-                                 (d.arc(36, 8, 24, 200, 340, 5), DARK, None, 0)])
-pic("eyelids_half", 184, 104, [fur(lambda x, y: max(lids(x, y), -(y - 2)), 5), (d.segment(-60, 2, 68, 2, 5), DARK, None, 0)])
-pic("snout", 110, 80, [(d.union(d.ellipse(-20, -10, 27, 21), d.ellipse(21, -10, 27, 21)), CREAM, LINE, 4),
-                       (d.polygon([(-14, 22), (14, 22), (0, 6)]), d.hexrgba("e47a8c"), DARK, 3)])
-pic("mouth_closed", 70, 36, [(d.arc(-9, 8, 10, 195, 345, 4), DARK, None, 0), (d.arc(9, 8, 10, 195, 345, 4), DARK, None, 0)])
-pic("mouth_open", 70, 44, [(d.ellipse(0, 0, 18, 16), d.hexrgba("6a2c34"), DARK, 3), (d.ellipse(0, -8, 11, 6), PINK, None, 0)])
-pic("mouth_sad", 70, 36, [(d.arc(0, -12, 15, 25, 155, 4), DARK, None, 0)])
-pic("mouth_smile", 70, 40, [(d.arc(0, 10, 17, 200, 340, 4), DARK, None, 0)])
-pic("whiskers", 180, 60, [(d.union(cap(-70, 0, 78, 20, 3), cap(-70, 0, 82, 0, 3), cap(-70, 0, 78, -20, 3)), d.hexrgba("4d4040"), None, 0)])
-pic("body", 280, 320, [fur(d.ellipse(0, 0, 130, 150))])
-pic("belly", 170, 200, [(d.ellipse(0, 0, 76, 90), CREAM, None, 0)])
-pic("chest", 150, 100, [(d.polygon([(-60, 30), (60, 30), (45, -10), (25, 5), (10, -35), (-8, 2), (-28, -25), (-40, 5)]), CREAM, None, 0)])
-pic("arm", 150, 64, [fur(d.union(cap(-58, 0, 40, 0, 50), d.ellipse(48, 0, 28, 26)))])
-pic("leg", 110, 170, [fur(d.union(d.rounded_rect(0, 15, 80, 130, 38), d.ellipse(10, -55, 48, 27)))])
-pic("tail", 150, 60, [fur(cap(-62, 0, 62, 0, 48))])
-pic("tail2", 140, 56, [fur(cap(-58, 0, 48, 0, 44))])
-pic("cheeks", 210, 60, [(d.ellipse(-55, 0, 30, 16), d.hexrgba("ff8fa3aa"), None, 0), (d.ellipse(70, 0, 30, 16), d.hexrgba("ff8fa3aa"), None, 0)])
-pic("blush", 210, 60, [(d.ellipse(-55, 0, 32, 18), d.hexrgba("ff6f8fcc"), None, 0), (d.ellipse(70, 0, 32, 18), d.hexrgba("ff6f8fcc"), None, 0)])
-pic("book", 140, 110, [(d.rounded_rect(0, 0, 130, 100, 10), d.hexrgba("c0392b"), DARK, 4), (d.rounded_rect(0, 0, 110, 84, 6), d.hexrgba("fdfaf2"), None, 0),
-                       (d.segment(0, -40, 0, 40, 4), DARK, None, 0)])
-pic("fishing_rod", 300, 24, [(cap(-145, 0, 145, 0, 8), d.hexrgba("8b5a2b"), DARK, 2), (d.ellipse(-110, -4, 10, 10), d.hexrgba("555555"), DARK, 2)])
-pic("basketball", 120, 120, [(d.ellipse(0, 0, 56, 56), d.hexrgba("e8772e"), DARK, 5), (d.segment(-56, 0, 56, 0, 4), DARK, None, 0),
-                             (d.segment(0, -56, 0, 56, 4), DARK, None, 0)])
-pic("fish", 150, 70, [(d.union(d.ellipse(-10, 0, 52, 26), d.polygon([(35, 0), (70, 26), (70, -26)])), WHITE, DARK, 4), (d.ellipse(-42, 6, 5, 5), DARK, None, 0)])
-pic("shirt", 290, 230, [(d.union(d.rounded_rect(0, -10, 250, 200, 60), d.polygon([(-100, 80), (100, 80), (60, 110), (-60, 110)])), WHITE, LINE, 5),
-                        (d.polygon([(-30, 112), (30, 112), (0, 70)]), d.hexrgba("ffffff"), LINE, 4)])
-pic("dress", 300, 250, [(d.polygon([(-90, 115), (90, 115), (145, -120), (-145, -120)]), WHITE, LINE, 5)])
-pic("shorts", 270, 120, [(d.subtract(d.rounded_rect(0, 0, 260, 110, 30), d.polygon([(-15, -60), (15, -60), (0, -20)])), WHITE, LINE, 5)])
-pic("shoe", 110, 60, [(d.ellipse(0, 0, 50, 24), WHITE, LINE, 5)])
-pic("cap", 240, 130, [(d.union(lambda x, y: max(d.ellipse(-10, -30, 95, 95)(x, y), -(y + 30)), d.rounded_rect(80, -38, 130, 22, 10)), WHITE, LINE, 5)])
-pic("tophat", 200, 180, [(d.union(d.rounded_rect(0, 15, 120, 150, 12), d.rounded_rect(0, -70, 190, 26, 12)), WHITE, LINE, 5)])
-pic("beanie", 240, 150, [(d.union(lambda x, y: max(d.ellipse(0, -40, 110, 100)(x, y), -(y + 45)), d.ellipse(0, 55, 22, 22)), WHITE, LINE, 5)])
-pic("santa", 240, 190, [(d.polygon([(-105, -70), (100, -70), (70, 60)]), d.hexrgba("d62c2c"), LINE, 5), (d.rounded_rect(0, -72, 230, 34, 17), WHITE, LINE, 4),
-                        (d.ellipse(75, 62, 22, 22), WHITE, LINE, 4)])
-pic("witch", 240, 200, [(d.polygon([(-70, -70), (70, -70), (30, 95)]), d.hexrgba("3b2a55"), LINE, 5), (d.rounded_rect(0, -75, 235, 24, 12), d.hexrgba("3b2a55"), LINE, 4)])
-pic("party", 160, 190, [(d.polygon([(-60, -80), (60, -80), (0, 80)]), d.hexrgba("3fb7e8"), LINE, 5), (d.ellipse(0, 82, 15, 15), d.hexrgba("ffd23f"), LINE, 3)])
-pic("glasses", 190, 76, [(d.ellipse(-32, 0, 33, 30), None, DARK, 7), (d.ellipse(38, 0, 36, 32), None, DARK, 7), (d.segment(1, 6, 2, 6, 6), DARK, None, 0),
-                         (d.arc(0, 0, 12, 20, 160, 5), DARK, None, 0)])
-pic("earring", 34, 44, [(d.segment(0, 18, 0, 8, 3), DARK, None, 0), (d.ellipse(0, -4, 12, 12), WHITE, LINE, 3)])
-pic("necklace", 170, 80, [(d.arc(0, 40, 70, 200, 340, 6), WHITE, None, 0), (d.ellipse(0, -25, 14, 14), WHITE, LINE, 3)])
-pic("eyelashes", 190, 60, [(d.union(cap(-50, 0, -62, 18, 5), cap(-35, 8, -42, 26, 5), cap(50, 2, 64, 20, 5), cap(68, 0, 84, 14, 5)), WHITE, None, 0)])
-pic("hair_tuft", 200, 130, [(d.polygon([(-80, -40), (-60, 30), (-35, 0), (-15, 58), (10, 5), (35, 50), (50, 0), (85, 25), (80, -40)]), WHITE, LINE, 5)])
-pic("hair_bob", 320, 170, [(lambda x, y: max(d.ellipse(0, -10, 158, 80)(x, y), -(y + 30)), WHITE, LINE, 5)])
-pic("hair_curl", 220, 160, [(d.union(d.ellipse(-40, -20, 55, 45), d.ellipse(30, 0, 60, 55), d.ellipse(-70, 40, 35, 35)), WHITE, LINE, 5)])
-pic("hair_messy", 240, 120, [(d.union(cap(-90, 0, -60, 50, 10), cap(-30, 0, -20, 55, 10), cap(20, 0, 40, 52, 10), cap(70, 0, 95, 40, 10)), WHITE, LINE, 3)])
-pic("hair_elastic", 60, 44, [(d.ellipse(0, 0, 22, 14), None, WHITE, 9)])
-pic("hair_band", 320, 70, [(d.arc(0, -120, 150, 60, 120, 14), WHITE, None, 0)])
-pic("hair_clip", 70, 40, [(d.union(d.polygon([(-30, -16), (-30, 16), (0, 0)]), d.polygon([(30, -16), (30, 16), (0, 0)])), WHITE, LINE, 3)])
-pic("phone", 54, 92, [(d.rounded_rect(0, 0, 50, 88, 10), d.hexrgba("e0e0e0"), DARK, 4), (d.rounded_rect(0, 4, 38, 62, 4), d.hexrgba("5fb0e8"), None, 0)])
-pic("dirt", 220, 200, [(d.union(d.ellipse(-60, 40, 40, 28), d.ellipse(50, -30, 45, 30), d.ellipse(20, 60, 22, 16), d.ellipse(-40, -60, 26, 18)), d.hexrgba("7a5230b0"), None, 0)])
-pic("thermometer", 120, 40, [(cap(-50, 0, 40, 0, 12), WHITE, DARK, 3), (d.ellipse(45, 0, 12, 12), d.hexrgba("e53935"), DARK, 3)])
-pic("eyepatch", 110, 90, [(d.ellipse(0, 0, 40, 34), d.hexrgba("333333"), DARK, 3), (cap(-55, 25, 55, 25, 6), d.hexrgba("333333"), None, 0)])
-pic("stomach_mark", 120, 120, [(d.arc(0, 0, 40, 0, 300, 9), d.hexrgba("7cbf4a"), None, 0), (d.arc(0, 0, 20, 0, 300, 8), d.hexrgba("7cbf4a"), None, 0)])
-pic("bandage", 130, 60, [(d.rounded_rect(0, 0, 120, 46, 14), d.hexrgba("fff8e6"), LINE, 4), (d.segment(-10, -12, 10, 12, 5), d.hexrgba("d9b38c"), None, 0),
-                         (d.segment(-10, 12, 10, -12, 5), d.hexrgba("d9b38c"), None, 0)])
-pic("head_bandage", 260, 80, [(d.arc(0, -110, 140, 55, 125, 34), d.hexrgba("fff8e6"), None, 0), (d.rounded_rect(30, 20, 40, 14, 3), d.hexrgba("e53935"), None, 0),
-                              (d.rounded_rect(30, 20, 14, 40, 3), d.hexrgba("e53935"), None, 0)])
-pic("doc_mask", 120, 80, [(d.rounded_rect(0, 0, 100, 60, 18), d.hexrgba("a8d8f0"), LINE, 4), (d.segment(-50, 20, -70, 35, 3), DARK, None, 0)])
-pic("glove", 76, 66, [(d.ellipse(0, 0, 34, 29), d.hexrgba("6fa8dc"), LINE, 4)])
-pic("backpack", 140, 170, [(d.rounded_rect(0, 0, 120, 150, 35), WHITE, LINE, 5), (d.rounded_rect(0, -30, 80, 50, 14), WHITE, LINE, 4)])
-pic("hat_plain", 200, 110, [(d.union(lambda x, y: max(d.ellipse(0, -30, 80, 80)(x, y), -(y + 30)), d.rounded_rect(0, -34, 190, 18, 9)), WHITE, LINE, 5)])
 
 # --------------------------------------------------------------- skeleton
 
@@ -120,7 +46,7 @@ def reg(x=0, y=0, w=100, h=100, rot=0, name=None, color=None):
 
 
 def on(picture, x=0, y=0, rot=0, color=None):
-    w, h, _ = PICTURES[picture]
+    w, h = PICTURES[picture]
     return reg(x, y, w, h, rot, "pet/" + picture, color)
 
 
@@ -604,9 +530,6 @@ def write_json(path, data):
 
 def main():
     index = json.load(open(CATS + "animations/index.json"))
-    os.makedirs(PICS, exist_ok=True)
-    for name, (w, h, layers) in PICTURES.items():
-        d.write_png(PICS + name + ".png", *d.render(w, h, layers))
     write_json(CATS + "skeleton_cat.json", skeleton(index))
     anims = animations(index)
     ids = {r["name"]: int(r["id"]) for r in anims}

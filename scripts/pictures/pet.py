@@ -1,0 +1,598 @@
+"""The pet's part pictures, under images/cats/pet/.
+
+The skeleton (written by scripts/skeletons/pet.py) names every part and the size it
+is drawn at in skeleton units; each picture here is drawn in those units, with the
+origin at its centre and y up as the skeleton has it, and written at half that size
+(its "-hd" twin at the full size). A part is placed on its bone by its centre, so a
+drawing keeps its shapes where the skeleton expects them: the eyes over the pupils'
+bones, the paw at the arm's far end, the foot at the bottom of the leg.
+
+Parts the game colours are drawn white and grey: the fur (tinted by the skin's
+colour and turned by the fur slider), the hair (tinted by the hair colour), and
+clothes, hats, shoes, phones and trinkets (tinted by their skin's colour). Only
+things whose colour is what they are (the belly, the nose, a santa hat, a bandage)
+carry their own.
+"""
+# inputs: assets/images/cats/skeleton_cat.json
+import itertools
+import math
+
+import style as S
+
+OUT = "images/cats/pet/"
+LINE = S.color("outline")
+INK = S.color("ink")
+WHITE = "#ffffff"
+SHADE = "#dccfdb"       # the shaded side of a white part (tints with it)
+DEEP = "#cfc3d0"        # stripes, seams and folds on a white part
+CREAM = S.color("cream")
+CREAM_SHADE = "#f6e2cc"
+PINK = S.lighter("pink", 0.25)
+NOSE = S.mix("rose", "pink", 0.4)
+MOUTH = "#8a3550"
+TONGUE = S.color("pink")
+
+FUR_LINE = 10            # outline of the big fur parts, in skeleton units (half that in pixels)
+PART_LINE = 8            # outline of the smaller parts and the clothes
+
+_ids = itertools.count(1)
+
+
+# ---- shapes in skeleton units, y up -----------------------------------------------
+# A shape is an SVG element with "%s" where its paint goes, so one outline can be
+# filled, stroked or used as a clip.
+
+def E(cx, cy, rx, ry):
+    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g"%%s/>' % (cx, cy, rx, ry)
+
+
+def C(cx, cy, r):
+    return E(cx, cy, r, r)
+
+
+def R(cx, cy, w, h, r=0):
+    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g"%%s/>' % (cx - w / 2, cy - h / 2, w, h, min(r, w / 2, h / 2))
+
+
+def CAP(ax, ay, bx, by, width):
+    """A capsule from (ax, ay) to (bx, by), `width` across."""
+    length = math.hypot(bx - ax, by - ay) + width
+    angle = math.degrees(math.atan2(by - ay, bx - ax))
+    cx, cy = (ax + bx) / 2, (ay + by) / 2
+    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" transform="rotate(%g %g %g)"%%s/>'
+            % (cx - length / 2, cy - width / 2, length, width, width / 2, angle, cx, cy))
+
+
+def P(d):
+    return '<path d="%s"%%s/>' % d
+
+
+def POLY(points):
+    return '<polygon points="%s"%%s/>' % " ".join("%g,%g" % p for p in points)
+
+
+def paint(fill=None, stroke=None, width=0, opacity=None):
+    s = ' fill="%s"' % (fill or "none")
+    if stroke:
+        s += ' stroke="%s" stroke-width="%g" stroke-linejoin="round" stroke-linecap="round"' % (stroke, width)
+    if opacity is not None:
+        s += ' opacity="%g"' % opacity
+    return s
+
+
+def fill(shapes, colour, opacity=None):
+    return "".join(s % paint(colour, opacity=opacity) for s in shapes)
+
+
+def stroke(shapes, colour, width, opacity=None):
+    return "".join(s % paint(None, colour, width, opacity) for s in shapes)
+
+
+def clipped(shapes, body):
+    """`body` shown only inside the union of `shapes`."""
+    cid = "c%d" % next(_ids)
+    return '<clipPath id="%s">%s</clipPath><g clip-path="url(#%s)">%s</g>' % (
+        cid, "".join(s % "" for s in shapes), cid, "".join(body))
+
+
+def blob(shapes, colour=WHITE, line=PART_LINE, shade=SHADE, lift=None, inside=()):
+    """The union of `shapes` in one outline `line` wide (drawn outside them), lit from the upper
+    left: the lower right rim in `shade`. `inside` is drawn over the fill, within the outline."""
+    lift = lift if lift is not None else line * 1.6
+    body = [fill(shapes, shade)] if shade else []
+    body.append('<g transform="translate(%g %g)">%s</g>' % (-lift * 0.45, lift, fill(shapes, colour)))
+    body.extend(inside)
+    return [stroke(shapes, LINE, line * 2), fill(shapes, colour), clipped(shapes, body)]
+
+
+def arc_path(cx, cy, r, a0, a1):
+    """A circle's arc from angle a0 to a1 (degrees, counter-clockwise, y up)."""
+    x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+    x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+    large = 1 if (a1 - a0) % 360 > 180 else 0
+    return "M %g %g A %g %g 0 %d 1 %g %g" % (x0, y0, r, r, large, x1, y1)
+
+
+def curve(d, colour, width):
+    return P(d) % paint(None, colour, width)
+
+
+def outlined_curve(d, colour, width, line=None):
+    """A stroke `width` wide with an outline round it."""
+    line = PART_LINE / 2 if line is None else line
+    return P(d) % paint(None, LINE, width + 2 * line) + P(d) % paint(None, colour, width)
+
+
+def shine(cx, cy, rx, ry, rot=0, opacity=0.7):
+    t = ' transform="rotate(%g %g %g)"' % (rot, cx, cy) if rot else ""
+    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#ffffff" opacity="%g"%s/>' % (cx, cy, rx, ry, opacity, t)
+
+
+# ---- the fur -----------------------------------------------------------------------
+
+def head():
+    skull = E(0, 8, 146, 112)
+    cheeks = [E(-96, -50, 56, 44), E(100, -52, 56, 44)]
+    tufts = [POLY([(-112, -18), (-151, -58), (-104, -74)]), POLY([(-88, -80), (-118, -100), (-60, -92)]),
+             POLY([(116, -20), (152, -60), (108, -76)]), POLY([(92, -82), (120, -102), (64, -94)])]
+    stripes = [CAP(x, 116, x + dx, 80, w) for x, dx, w in ((28, 4, 13), (52, 0, 15), (76, -4, 13))]
+    inside = [fill(stripes, DEEP)]
+    return blob([skull] + cheeks + tufts, line=FUR_LINE, lift=18, inside=inside)
+
+
+def ear():
+    outer = P("M -44 -52 Q -22 6 -6 46 Q -2 56 4 46 Q 26 4 46 -52 Z")
+    inner = P("M -26 -40 Q -12 0 -2 28 Q 0 34 3 28 Q 16 0 28 -40 Z")
+    tuft = [curve("M -4 -30 Q -8 -8 -14 6", S.lighter(PINK, 0.6), 5), curve("M 8 -30 Q 10 -10 14 0", S.lighter(PINK, 0.6), 5)]
+    return blob([outer], line=FUR_LINE, lift=10, inside=[fill([inner], PINK)] + tuft)
+
+
+EYE_L, EYE_R = (-32, 0, 28, 36), (36, 0, 31, 39)
+
+
+def eyes():
+    whites = [E(*EYE_L), E(*EYE_R)]
+    lid_shadow = [E(cx + 4, cy + ry * 0.9, rx * 1.1, ry * 0.45) for cx, cy, rx, ry in (EYE_L, EYE_R)]
+    return [stroke(whites, LINE, 12), fill(whites, WHITE), clipped(whites, [fill(lid_shadow, "#dcdcec")])]
+
+
+def pupil():
+    iris = E(0, 0, 20, 25)
+    return [iris % paint("#d9d9d9", LINE, 3),
+            clipped([iris], [fill([E(0, -14, 18, 12)], "#f2f2f2")]),
+            E(0, -1, 10, 14) % paint("#2b1f2a"),
+            C(6, 9, 5.5) % paint(WHITE), C(-7, -11, 2.5) % paint(WHITE, opacity=0.9)]
+
+
+LIDS = [E(-32, 0, 32, 40), E(36, 0, 35, 43)]
+
+
+def eyelids_closed():
+    lashes = [curve(arc_path(cx, 8, r, 200, 340), INK, 6) for cx, r in ((-32, 21), (36, 23))]
+    return blob(LIDS, line=5, lift=8) + lashes
+
+
+def eyelids_half():
+    upper = [R(0, 27, 184, 50)]
+    lid = blob(LIDS, line=5, lift=8)
+    edges = [curve("M -62 2 L -1 2", INK, 6), curve("M 3 2 L 69 2", INK, 6)]
+    return [clipped(upper, lid)] + edges
+
+
+def body():
+    return blob([E(0, 0, 127, 147)], line=9, lift=20)
+
+
+def belly():
+    patch = [E(0, 0, 74, 88)]
+    return [fill(patch, CREAM_SHADE), clipped(patch, ['<g transform="translate(-5 10)">%s</g>' % fill(patch, CREAM)])]
+
+
+def chest():
+    fluff = P("M -60 32 L 60 32 Q 56 8 44 -8 Q 36 0 26 4 Q 20 -20 10 -34 Q 2 -16 -8 0 Q -18 -12 -28 -24 "
+              "Q -34 -6 -40 4 Q -52 14 -60 32 Z")
+    return [fluff % paint(CREAM, CREAM, 6), curve("M -30 -6 Q -28 4 -22 10", CREAM_SHADE, 5),
+            curve("M 12 -18 Q 14 -4 20 4", CREAM_SHADE, 5)]
+
+
+def arm():
+    limb = [CAP(-44, 0, 26, 0, 44), E(42, 0, 25, 24)]
+    toes = [curve("M 52 -14 Q 58 -6 60 -2", DEEP, 4), curve("M 52 14 Q 58 6 60 2", DEEP, 4)]
+    return blob(limb, line=PART_LINE, lift=10, inside=toes)
+
+
+def leg():
+    limb = [R(0, 12, 76, 128, 38), E(4, -52, 42, 24)]
+    toes = [curve("M 8 -70 L 10 -58", DEEP, 4), curve("M 26 -68 L 28 -57", DEEP, 4)]
+    return blob(limb, line=PART_LINE, lift=10, inside=toes)
+
+
+def tail():
+    stripes = [CAP(x, 26, x - 8, -26, 12) for x in (-24, 6, 36)]
+    return blob([CAP(-45, 0, 45, 0, 42)], line=PART_LINE, lift=9, inside=[fill(stripes, DEEP)])
+
+
+def tail2():
+    stripes = [CAP(x, 26, x - 8, -26, 11) for x in (-20, 8)]
+    return blob([CAP(-42, 0, 40, 0, 40)], line=PART_LINE, lift=9, inside=[fill(stripes, DEEP)])
+
+
+# ---- the face ----------------------------------------------------------------------
+
+def snout():
+    lobes = [E(-20, -10, 27, 21), E(21, -10, 27, 21)]
+    dots = [C(x, y, 2.6) % paint(DEEP) for x, y in ((-30, -6), (-20, -14), (-32, -18), (30, -6), (20, -14), (32, -18))]
+    nose = P("M -14 20 Q 0 26 14 20 Q 12 10 0 4 Q -12 10 -14 20 Z")
+    return ([stroke(lobes, LINE, 8), fill(lobes, CREAM), clipped(lobes, [fill([E(6, -28, 50, 12)], CREAM_SHADE)])]
+            + dots + [nose % paint(NOSE, LINE, 4), shine(-4, 18, 5, 2.5, 0, 0.8)])
+
+
+def mouth_closed():
+    return [curve("M -20 7 Q -10 -8 0 3 Q 10 -8 20 7", INK, 5)]
+
+
+def mouth_open():
+    mouth = P("M -19 8 Q 0 12 19 8 Q 18 -16 0 -17 Q -18 -16 -19 8 Z")
+    return [mouth % paint(MOUTH, INK, 4), clipped([mouth], [fill([E(0, -14, 12, 8)], TONGUE)])]
+
+
+def mouth_sad():
+    return [curve(arc_path(0, -12, 15, 30, 150), INK, 5)]
+
+
+def mouth_smile():
+    return [curve("M -18 8 Q 0 -14 18 8", INK, 5), curve("M -21 10 L -16 6", INK, 4), curve("M 21 10 L 16 6", INK, 4)]
+
+
+def whiskers():
+    return [curve(d, LINE, 3.5) for d in ("M -70 4 Q 4 12 78 22", "M -70 0 Q 6 0 82 0", "M -70 -4 Q 4 -12 78 -22")]
+
+
+def cheeks():
+    return ([fill([E(-55, 0, 30, 16), E(70, 0, 30, 16)], "#ff8fa3", 0.45),
+             fill([E(-55, 0, 22, 11), E(70, 0, 22, 11)], "#ff8fa3", 0.35)])
+
+
+def blush():
+    return ([fill([E(-55, 0, 32, 18), E(70, 0, 32, 18)], "#ff6f8f", 0.55),
+             fill([E(-55, 0, 24, 12), E(70, 0, 24, 12)], "#ff6f8f", 0.4)]
+            + [curve("M %g 6 L %g -6" % (x, x + 8), WHITE, 3) for x in (-66, -52, 60, 74)])
+
+
+# ---- things the pet holds --------------------------------------------------------
+
+def book():
+    cover = [R(0, 0, 128, 98, 10)]
+    pages = [R(-27, 2, 52, 80, 6), R(27, 2, 52, 80, 6)]
+    lines = [curve("M %g %g L %g %g" % (x, y, x + 34, y), S.color("grey"), 3) for x in (-44, 10) for y in (22, 8, -6, -20)]
+    return [fill(cover, S.color("red")), stroke(cover, LINE, 6),
+            stroke(pages, LINE, 3), fill(pages, S.color("paper"))] + lines + [curve("M 0 40 L 0 -38", LINE, 4)]
+
+
+def fishing_rod():
+    rod = P("M -146 -3 L 144 -1.5 L 144 1.5 L -146 5 Z")
+    return [rod % paint(S.color("wood_dark"), LINE, 3), R(-128, 1, 22, 12, 4) % paint(S.color("wood"), LINE, 2.5),
+            C(-106, -1, 8) % paint(S.color("stone"), LINE, 2.5), C(-106, -1, 2.5) % paint(LINE)]
+
+
+def basketball():
+    ball = [C(0, 0, 54)]
+    seams = [curve("M -54 0 L 54 0", LINE, 4), curve("M 0 -54 L 0 54", LINE, 4),
+             curve("M -38 38 Q -14 0 -38 -38", LINE, 4), curve("M 38 38 Q 14 0 38 -38", LINE, 4)]
+    return [stroke(ball, LINE, 8), fill(ball, "#f08a3c"),
+            clipped(ball, [fill([C(10, -12, 56)], "#e07028"), fill([C(-4, 6, 50)], "#f08a3c")] + seams),
+            shine(-22, 26, 14, 8, 35, 0.5)]
+
+
+def fish():
+    body_ = [E(-10, 0, 50, 25)]
+    tail_ = P("M 30 0 Q 52 18 68 24 Q 60 0 68 -24 Q 52 -18 30 0 Z")
+    fin = P("M -20 22 Q -6 34 10 22 Z")
+    return ([fin % paint(WHITE, LINE, 4), tail_ % paint(WHITE, LINE, 4)]
+            + blob(body_, line=3, lift=8, inside=[curve("M -34 16 Q -26 0 -34 -16", DEEP, 3),
+                                                  curve("M 0 10 Q 6 6 12 10", DEEP, 3), curve("M 8 -4 Q 14 -8 20 -4", DEEP, 3)])
+            + [C(-42, 6, 5) % paint(INK), C(-43.5, 7.5, 1.6) % paint(WHITE)])
+
+
+def phone():
+    case = [R(0, 0, 48, 86, 10)]
+    return ([stroke(case, LINE, 6), fill(case, "#e4e4e4"),
+             R(0, 4, 36, 60, 4) % paint(S.color("sky")), shine(-8, 20, 5, 14, -15, 0.5),
+             C(0, -33, 3.5) % paint("#bdbdbd"), R(0, 38, 12, 3, 1.5) % paint("#bdbdbd")])
+
+
+# ---- clothes and hats (white: the skin gives the colour) -------------------------
+
+def shirt():
+    # hugs the body (its ellipse sits 15 above the shirt's centre) between the hem and the neck
+    cloth = [E(0, 15, 136, 156)]
+    band = [R(0, 5, 290, 216)]
+    sleeves = [E(-108, 62, 34, 38), E(116, 58, 34, 38)]
+    collar = P("M -34 108 L 0 70 L 34 108")
+    inside = [curve("M -120 -88 Q 0 -110 120 -88", DEEP, 5), curve("M -96 40 Q -88 60 -92 84", DEEP, 4),
+              curve("M 104 36 Q 96 58 100 80", DEEP, 4)]
+    return [clipped(band, blob(cloth + sleeves, line=5, lift=14, inside=inside)),
+            curve("M -40 110 L 0 68 L 40 110", LINE, 12), curve("M -40 110 L 0 68 L 40 110", WHITE, 5),
+            collar % paint(None, DEEP, 3)]
+
+
+def dress():
+    # a fitted top on the body (its ellipse sits 30 above the dress's centre) and a flared skirt with a wavy hem
+    top = [E(0, 30, 134, 154)]
+    band = [R(0, 70, 300, 90)]
+    waves = " ".join("Q %g -124 %g -112" % (x + 16, x + 32) for x in range(-136, 136, 32))
+    skirt = P("M -96 30 L -136 -112 %s L 96 30 Z" % waves)
+    pleats = [curve("M %g 20 Q %g -40 %g -100" % (x, x * 1.2, x * 1.45), DEEP, 4) for x in (-48, 0, 48)]
+    return (blob([skirt], line=5, lift=14, inside=pleats)
+            + [clipped(band, blob(top, line=5, lift=10))]
+            + [R(0, 28, 200, 20, 10) % paint(DEEP, LINE, 4), C(0, 28, 10) % paint(WHITE, LINE, 3)])
+
+
+def shorts():
+    # the body's lower curve (its ellipse sits 105 above the shorts' centre), from the waist down
+    cloth = [E(0, 105, 136, 158)]
+    band = [R(0, 0, 270, 110)]
+    inside = [R(0, 44, 270, 14) % paint(DEEP), curve("M 0 38 L 0 -40", DEEP, 4)]
+    return [clipped(band, blob(cloth, line=5, lift=10, inside=inside))]
+
+
+def shoe():
+    upper = P("M -48 -12 Q -50 20 -24 24 Q 4 26 20 12 Q 48 8 50 -10 Z")
+    sole = [R(0, -15, 100, 16, 8)]
+    laces = [curve("M %g 18 L %g 6" % (x, x + 6), DEEP, 4) for x in (-12, 2)]
+    return blob([upper], line=4, lift=8, inside=laces) + [stroke(sole, LINE, 8), fill(sole, DEEP)]
+
+
+def dome(cx, cy, rx, ry, cut):
+    """The top of an ellipse above y = cut."""
+    w = rx * math.sqrt(max(0.0, 1 - ((cut - cy) / ry) ** 2))
+    # from the left end over the top to the right: the angle falls (sweep 0 with y up)
+    return P("M %g %g A %g %g 0 %d 0 %g %g Z" % (cx - w, cut, rx, ry, 1 if cut < cy else 0, cx + w, cut))
+
+
+def cap():
+    crown = dome(-10, -32, 92, 92, -32)
+    brim = R(62, -38, 104, 22, 11)
+    seams = [curve("M -10 56 Q -40 20 -50 -30", DEEP, 4), curve("M -10 56 Q 20 20 30 -30", DEEP, 4)]
+    return (blob([brim], line=4, lift=6) + blob([crown], line=5, lift=14, inside=seams)
+            + [C(-10, 58, 8) % paint(WHITE, LINE, 3)])
+
+
+def tophat():
+    crown = R(0, 15, 120, 146, 12)
+    brim = R(0, -70, 186, 24, 12)
+    return (blob([crown], line=5, lift=12, inside=[R(0, -36, 130, 28) % paint(DEEP)])
+            + blob([brim], line=5, lift=6))
+
+
+def beanie():
+    crown = dome(0, -46, 106, 96, -46)
+    cuff = R(0, -52, 216, 30, 15)
+    ribs = [curve("M %g -40 L %g -64" % (x, x), DEEP, 4) for x in range(-84, 96, 24)]
+    return (blob([crown], line=5, lift=14, inside=[curve("M -70 0 Q 0 -16 70 0", DEEP, 4)])
+            + blob([cuff], line=5, lift=6, inside=ribs) + blob([C(0, 56, 15)], line=4, lift=5))
+
+
+def santa():
+    cone = P("M -100 -60 Q -40 70 40 74 Q 70 70 78 52 Q 60 20 96 -60 Z")
+    return ([cone % paint(S.color("red"), LINE, 8),
+             clipped([cone], [P("M 96 -60 Q 60 20 78 52 L 120 60 L 120 -60 Z") % paint(S.darker("red", 0.15))])]
+            + blob([R(0, -66, 224, 36, 18)], line=4, lift=6) + blob([C(80, 60, 20)], line=4, lift=6))
+
+
+def witch():
+    purple = "#5b3f8a"
+    cone = P("M -66 -64 Q -40 20 10 60 Q 26 76 52 92 Q 34 60 40 20 Q 50 -20 66 -64 Z")
+    brim = [E(0, -70, 114, 18)]
+    return ([cone % paint(purple, LINE, 8), R(0, -50, 134, 18, 4) % paint(S.color("sun"), LINE, 3)]
+            + [stroke(brim, LINE, 8), fill(brim, purple), shine(-40, -64, 30, 5, 0, 0.25)])
+
+
+def party():
+    cone = POLY([(-58, -78), (58, -78), (0, 72)])
+    dots = [C(x, y, 8) for x, y in ((-24, -50), (20, -40), (-6, -8), (16, 24), (-28, -78), (34, -74), (0, 44))]
+    return ([stroke([cone], LINE, 8), fill([cone], S.color("sky")), clipped([cone], [fill(dots, S.color("pink")),
+             fill([R(0, -74, 130, 10)], S.color("lemon"))])]
+            + [C(0, 78, 13) % paint(S.color("sun"), LINE, 4)])
+
+
+def hat_plain():
+    crown = dome(0, -30, 78, 78, -30)
+    brim = R(0, -34, 186, 20, 10)
+    return (blob([crown], line=5, lift=12, inside=[R(0, -18, 160, 18) % paint(DEEP)]) + blob([brim], line=4, lift=5))
+
+
+def backpack():
+    bag = [R(0, 0, 116, 146, 34)]
+    pocket = [R(0, -30, 76, 48, 14)]
+    return (blob(bag, line=5, lift=10, inside=[curve("M -40 50 Q 0 66 40 50", DEEP, 4)])
+            + blob(pocket, line=4, lift=6) + [R(0, -10, 26, 8, 4) % paint(DEEP)])
+
+
+# ---- trinkets (white: the skin gives the colour) ---------------------------------
+
+def glasses():
+    rims = [E(-32, 0, 31, 28), E(38, 0, 34, 29)]
+    bridge = "M -2 8 Q 2 14 6 8"
+    return ([stroke(rims, LINE, 13), fill(rims, WHITE, 0.25), stroke(rims, "#e8e8e8", 6),
+             P(bridge) % paint(None, LINE, 11), P(bridge) % paint(None, "#e8e8e8", 5)]
+            + [shine(x, 10, 6, 12, -30, 0.6) for x in (-44, 26)])
+
+
+def earring():
+    return [curve("M 0 20 L 0 8", INK, 3), C(0, -4, 11) % paint(WHITE, LINE, 3), shine(-3, -1, 4, 3, -30, 0.9)]
+
+
+def necklace():
+    string = arc_path(0, 40, 70, 200, 340)
+    beads = [C(70 * math.cos(math.radians(a)), 40 + 70 * math.sin(math.radians(a)), 5) for a in (215, 235, 305, 325)]
+    pendant = P("M 0 -38 Q -18 -22 -12 -14 Q -6 -8 0 -14 Q 6 -8 12 -14 Q 18 -22 0 -38 Z")
+    return ([outlined_curve(string, WHITE, 5, 2), stroke(beads, LINE, 5), fill(beads, WHITE),
+             pendant % paint(WHITE, LINE, 3)])
+
+
+def eyelashes():
+    lashes = ["M -50 2 Q -60 10 -64 20", "M -36 8 Q -40 18 -44 28", "M 50 4 Q 60 12 66 22", "M 68 0 Q 78 6 86 14"]
+    return [curve(d, WHITE, 5) for d in lashes]
+
+
+# ---- hair (white: the hair colour tints it) ----------------------------------------
+
+def hair_tuft():
+    locks = P("M -78 -40 Q -84 10 -60 34 Q -54 8 -38 0 Q -32 40 -14 58 Q -6 24 8 8 Q 18 40 36 50 "
+              "Q 38 20 50 4 Q 70 18 86 24 Q 82 -10 78 -40 Z")
+    strands = [curve("M -50 -30 Q -52 -6 -44 10", DEEP, 4), curve("M 0 -30 Q -4 0 -8 24", DEEP, 4),
+               curve("M 44 -30 Q 40 -10 40 16", DEEP, 4)]
+    return blob([locks], line=5, lift=12, inside=strands)
+
+
+def hair_bob():
+    crown = dome(0, -10, 148, 74, -30)
+    fringe = P("M -148 -30 %s L 148 -30 Z" % " ".join("Q %g -48 %g -30" % (x + 18.5, x + 37) for x in range(-148, 148, 37)))
+    strands = [curve("M %g 40 Q %g 0 %g -30" % (x, x * 1.1, x * 1.2), DEEP, 4) for x in (-70, -20, 30, 80)]
+    return blob([crown, fringe], line=5, lift=14, inside=strands)
+
+
+def hair_curl():
+    curls = [E(-40, -20, 52, 42), E(30, 0, 56, 52), E(-66, 38, 32, 32), E(-4, 50, 30, 28), E(66, -40, 30, 26)]
+    swirls = [curve(arc_path(x, y, r, 120, 400), DEEP, 4) for x, y, r in ((30, 4, 22), (-42, -22, 18), (-66, 38, 12))]
+    return blob(curls, line=5, lift=12, inside=swirls)
+
+
+def hair_messy():
+    return [outlined_curve(d, WHITE, 14, 3) for d in ("M -90 0 Q -86 30 -62 48", "M -30 0 Q -34 30 -20 52",
+                                                      "M 20 0 Q 22 28 40 48", "M 70 0 Q 76 24 94 38")]
+
+
+def hair_elastic():
+    ring = [E(0, 0, 21, 13)]
+    knots = [C(21 * math.cos(a), 13 * math.sin(a), 6) for a in (math.radians(d) for d in range(0, 360, 45))]
+    return [stroke(ring, LINE, 14), stroke(knots, LINE, 3), fill(knots, WHITE), stroke(ring, WHITE, 8)]
+
+
+def hair_band():
+    band = arc_path(0, -120, 150, 60, 120)
+    return [outlined_curve(band, WHITE, 14, 4), curve(arc_path(0, -120, 150, 66, 114), DEEP, 3)]
+
+
+def hair_clip():
+    bow = P("M 0 0 Q -18 -18 -28 -14 Q -34 0 -28 14 Q -18 18 0 0 Q 18 18 28 14 Q 34 0 28 -14 Q 18 -18 0 0 Z")
+    return [bow % paint(WHITE, LINE, 3), curve("M -20 -6 Q -14 0 -20 6", DEEP, 2.5), curve("M 20 -6 Q 14 0 20 6", DEEP, 2.5),
+            R(0, 0, 12, 14, 5) % paint(WHITE, LINE, 3)]
+
+
+# ---- dirt and the sick pet's marks -------------------------------------------------
+
+def splat(cx, cy, r, seed):
+    """A mud splat: a blot with a ragged rim (bumps of differing size round it)."""
+    n = 9
+    pts = []
+    for k in range(n):
+        a = 2 * math.pi * k / n + seed
+        bump = 1.0 + 0.28 * math.sin(seed * 7.3 + k * 2.1)
+        pts.append((cx + r * bump * math.cos(a), cy + r * bump * math.sin(a) * 0.8))
+    d = "M %g %g " % ((pts[0][0] + pts[-1][0]) / 2, (pts[0][1] + pts[-1][1]) / 2)
+    for k in range(n):
+        p, q = pts[k], pts[(k + 1) % n]
+        d += "Q %g %g %g %g " % (p[0], p[1], (p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+    return P(d + "Z")
+
+
+def dirt():
+    mud, wet = "#6e4a2a", "#8d6742"
+    blots = [splat(-60, 40, 34, 0.3), splat(50, -30, 38, 1.1), splat(22, 62, 18, 2.0), splat(-42, -60, 22, 2.7)]
+    drops = [C(-12, 8, 8), C(88, 18, 7), C(-92, -18, 6), C(60, 70, 6), C(-96, 64, 5), C(0, -84, 5)]
+    return [fill(blots + drops, mud, 0.78), fill([E(-68, 48, 12, 7), E(40, -20, 14, 7), E(18, 66, 6, 4)], wet, 0.8)]
+
+
+def thermometer():
+    tube = [CAP(-50, 0, 40, 0, 12)]
+    return [stroke(tube, LINE, 7), fill(tube, WHITE), curve("M -4 0 L 40 0", S.color("red"), 5),
+            C(45, 0, 12) % paint(S.color("red"), LINE, 3.5), shine(41, 4, 4, 3, 0, 0.8)]
+
+
+def eyepatch():
+    strap = [CAP(-50, 25, 50, 25, 7)]
+    patch = [E(0, 0, 38, 32)]
+    return [stroke(strap, LINE, 4), fill(strap, "#3a3240"), stroke(patch, LINE, 6), fill(patch, "#3a3240"),
+            shine(-12, 12, 12, 6, -25, 0.25)]
+
+
+def stomach_mark():
+    green = S.color("green")
+    swirl = "M 0 0 Q 14 0 14 -12 Q 12 -28 -6 -28 Q -30 -26 -30 -2 Q -28 28 2 30 Q 38 28 40 -6"
+    return [outlined_curve(swirl, green, 9, 3), C(40, -8, 6) % paint(green)]
+
+
+def bandage():
+    strip = [R(0, 0, 118, 44, 20)]
+    pad = [R(0, 0, 40, 30, 8)]
+    holes = [C(x, y, 2.2) % paint("#d9b38c") for x in (-44, -34, 34, 44) for y in (-8, 8)]
+    return (blob(strip, "#f8dfbf", line=3, shade="#ebc9a2", lift=6) + [fill(pad, "#fff8ee"), stroke(pad, "#e6c29a", 2)]
+            + holes + [curve("M -8 -8 L 8 8", S.color("red"), 4), curve("M -8 8 L 8 -8", S.color("red"), 4)])
+
+
+def head_bandage():
+    band = arc_path(0, -110, 140, 58, 122)
+    return [outlined_curve(band, "#fff8ee", 30, 3), curve(arc_path(0, -110, 150, 70, 110), "#eadfcf", 3),
+            R(30, 20, 36, 12, 3) % paint(S.color("red")), R(30, 20, 12, 36, 3) % paint(S.color("red"))]
+
+
+def doc_mask():
+    mask = [R(0, 0, 98, 58, 18)]
+    pleats = [curve("M -36 %g L 36 %g" % (y, y), S.darker("sky", 0.12), 3) for y in (12, 0, -12)]
+    return ([curve("M -48 16 Q -62 26 -72 34", LINE, 3), curve("M 48 16 Q 58 24 56 34", LINE, 3)]
+            + blob(mask, S.lighter("sky", 0.3), line=3, shade=S.color("sky"), lift=6, inside=pleats))
+
+
+def glove():
+    hand = [E(0, 4, 32, 25)]
+    cuff = [R(-22, -14, 22, 34, 8)]
+    return (blob(cuff, "#8fc1ee", line=3, shade="#6fa8dc", lift=4)
+            + blob(hand, "#8fc1ee", line=3, shade="#6fa8dc", lift=6, inside=[curve("M 14 18 Q 24 12 26 4", "#6fa8dc", 3)]))
+
+
+DRAWINGS = {
+    "head": head, "ear": ear, "eyes": eyes, "pupil": pupil, "eyelids_closed": eyelids_closed,
+    "eyelids_half": eyelids_half, "snout": snout, "mouth_closed": mouth_closed, "mouth_open": mouth_open,
+    "mouth_sad": mouth_sad, "mouth_smile": mouth_smile, "whiskers": whiskers, "body": body, "belly": belly,
+    "chest": chest, "arm": arm, "leg": leg, "tail": tail, "tail2": tail2, "cheeks": cheeks, "blush": blush,
+    "book": book, "fishing_rod": fishing_rod, "basketball": basketball, "fish": fish, "shirt": shirt,
+    "dress": dress, "shorts": shorts, "shoe": shoe, "cap": cap, "tophat": tophat, "beanie": beanie,
+    "santa": santa, "witch": witch, "party": party, "glasses": glasses, "earring": earring,
+    "necklace": necklace, "eyelashes": eyelashes, "hair_tuft": hair_tuft, "hair_bob": hair_bob,
+    "hair_curl": hair_curl, "hair_messy": hair_messy, "hair_elastic": hair_elastic, "hair_band": hair_band,
+    "hair_clip": hair_clip, "phone": phone, "dirt": dirt, "thermometer": thermometer, "eyepatch": eyepatch,
+    "stomach_mark": stomach_mark, "bandage": bandage, "head_bandage": head_bandage, "doc_mask": doc_mask,
+    "glove": glove, "backpack": backpack, "hat_plain": hat_plain,
+}
+
+
+def part_sizes():
+    """Every "pet/..." picture the skeleton names, with the size (in skeleton units) it is drawn at."""
+    sizes = {}
+    for skin in S.load_json("images/cats/skeleton_cat.json")["skins"].values():
+        for attachments in skin.values():
+            for a in attachments.values():
+                name = a.get("name", "")
+                if not name.startswith("pet/"):
+                    continue
+                size = (a["width"], a["height"])
+                if sizes.setdefault(name[4:], size) != size:
+                    raise SystemExit("pet: the skeleton draws %s at two sizes, %s and %s" % (name, sizes[name[4:]], size))
+    return sizes
+
+
+def main():
+    sizes = part_sizes()
+    unknown = sorted(set(sizes) - set(DRAWINGS))
+    if unknown:
+        raise SystemExit("pet: the skeleton names parts with no drawing: " + ", ".join(unknown))
+    for name in sorted(sizes):
+        w, h = sizes[name]
+        body_ = DRAWINGS[name]()
+        svg = S.doc(w, h, [S.group(body_, "translate(%g %g) scale(1 -1)" % (w / 2, h / 2))])
+        S.write(OUT + name + ".png", svg, w / 2, h / 2)
+
+
+main()
