@@ -64,6 +64,19 @@ def gift():
     lid = [S.path("M30 12 C20 0 10 4 16 11 Z", "sun", "outline", 2), S.path("M30 12 C40 0 50 4 44 11 Z", "sun", "outline", 2),
            S.rect(1.5, 11, 57, 16, "rose", "outline", 2.5, 4), S.rect(24.5, 11, 11, 16, "sun", "outline", 2, 0)]
     S.write(V + "giftbox_1.png", S.doc(60, 29, lid), 60, 29)
+    # The box a video opens: the same box with the film sign on its front.
+    S.write(V + "giftbox_ad_2.png", S.doc(61, 61, body + [S.rect(17, 27, 27, 22, "white", "outline", 1.8, 5),
+                                                           film(20, 29, 21, 18)]), 61, 61)
+    S.write(V + "giftbox_ad_3.png", S.doc(61, 13, S.rect(3, 2, 55, 10, S.darker("rose", 0.35), "outline", 2, 3)), 61, 13)
+    # Opened and emptied: the box with its dark inside, the lid fallen against its right side.
+    for name, sign in (("giftbox_empty", False), ("giftbox_ad_empty", True)):
+        open_box = [S.rect(8, 24, 55, 46, "rose", "outline", 2.5, 5), S.rect(30, 24, 11, 46, "sun", "outline", 2, 0),
+                    S.ellipse(35.5, 26, 25, 5, S.darker("rose", 0.45), "outline", 2)]
+        if sign:
+            open_box += [S.rect(22, 40, 27, 22, "white", "outline", 1.8, 5), film(25, 42, 21, 18)]
+        fallen = S.group(lid, "translate(66 16) rotate(28 30 15)")
+        S.write(V + name + ".png", S.doc(109, 74, open_box + [fallen]), 109, 74)
+        S.write(V + name + "_shadow.png", S.doc(81, 29, U.soft_shadow(40.5, 14.5, 40, 13, 0.45)), 81, 29)
     S.write(V + "gift_shadow.png", S.doc(60, 20, U.soft_shadow(30, 10, 30, 9, 0.45)), 60, 20)
     gid = "giftshine"
     S._gradients.append('<linearGradient id="%s" x1="0" y1="1" x2="0" y2="0"><stop offset="0" stop-color="%s" '
@@ -155,6 +168,9 @@ def level_icons():
              "earings": "RING", "necklace": "PRAYER BEADS", "food": "RED APPLE", "furniture": "COUCH AND LAMP"}
     for name, emoji in icons.items():
         S.write(I + "next_level/ui_icon_levels_%s.png" % name, S.doc(20, 20, S.fit(S.emoji(emoji), 0, 0, 20, 20)), 20, 20)
+    # The rows of things bought with coins outside the wardrobe: phones, the house's outside, crops.
+    for name, emoji in (("phone", "MOBILE PHONE"), ("home", "HOUSE WITH GARDEN"), ("crops", "SEEDLING")):
+        S.write(I + "next_level/ui_icons_levels_%s.png" % name, S.doc(20, 20, S.fit(S.emoji(emoji), 0, 0, 20, 20)), 20, 20)
 
 
 def tutorial_badges():
@@ -168,6 +184,24 @@ def tutorial_badges():
                 S.rect(8, 1.5, 98, 24, "rose", "outline", 2.4, 7),
                 S.text(57, 14, word, 13, "white", stroke=S.darker("rose", 0.4), width=2.5)]
         S.write(I + "languages/tutorial_languages/%s.png" % badge, S.doc(114, 29, body), 114, 29)
+
+
+def edit_sticks():
+    # A room object's edit pin: a stick from its foot (the bottom-left corner; top-right when
+    # mirrored, "-2") to a round head with a pencil; "off" while pressed, "_new" with a red dot
+    # when the object has new variants.
+    w, h = 29, 46
+    for mirrored in (False, True):
+        foot, head = ((4.5, 38.8), (15.5, 13)) if not mirrored else ((23.4, 4.2), (13.5, 33))
+        for name, fill, dot in (("ui_edit_stick_on", "sun", False), ("ui_edit_stick_on_new", "sun", True),
+                                ("ui_edit_stick_off", U.pressed("sun"), False)):
+            body = [S.line(foot[0], foot[1], head[0], head[1], "outline", 5), S.line(foot[0], foot[1], head[0], head[1], "wood", 2.5),
+                    S.circle(foot[0], foot[1], 2.5, "wood", "outline", 1.5),
+                    S.circle(head[0], head[1], 11.5, fill, "outline", 2.2),
+                    S.fit(S.emoji("270f"), head[0] - 11, head[1] - 11, 22, 22, 0.7)]
+            if dot:
+                body.append(S.circle(head[0] + 8, head[1] - 8, 4, "red", "outline", 1.4))
+            S.write(I + name + ("-2" if mirrored else "") + ".png", S.doc(w, h, body), w, h)
 
 
 def hint_hand():
@@ -208,6 +242,7 @@ small_dialogs()
 discount()
 level_icons()
 tutorial_badges()
+edit_sticks()
 hint_hand()
 sparkles()
 room_shop_buttons()

@@ -183,4 +183,15 @@ int missing_sounds(const std::string& output) {
   return from < end ? std::stoi(output.substr(from, end - from)) : 0;
 }
 
+std::vector<std::string> missing_pictures(const Json& report) {
+  const std::string head = "image '", tail = "' not found, drawing a placeholder";
+  std::vector<std::string> out;
+  for (const std::string& line : log_lines(report, tail)) {
+    const auto end = line.find(tail);
+    const auto from = line.rfind(head, end);
+    if (from != std::string::npos) out.push_back(line.substr(from + head.size(), end - from - head.size()));
+  }
+  return out;
+}
+
 }  // namespace e2e

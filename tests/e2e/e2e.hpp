@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,5 +85,8 @@ std::vector<std::string> log_lines(const Json& report, const std::string& needle
 // How many sound files a run could not load, as its exit line counts them (0
 // when the line names none).
 int missing_sounds(const std::string& output);
+// The pictures a run drew placeholders for, from the report's warnings
+// "image 'FILE' not found, drawing a placeholder".
+std::vector<std::string> missing_pictures(const Json& report);
 
 }  // namespace e2e

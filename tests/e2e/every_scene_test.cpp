@@ -100,19 +100,6 @@ std::vector<std::string> error_reports(const std::string& journal) {
   return out;
 }
 
-// The pictures a run drew placeholders for, from the report's warnings
-// "image 'FILE' not found, drawing a placeholder".
-std::vector<std::string> missing_pictures(const e2e::Json& report) {
-  const std::string head = "image '", tail = "' not found, drawing a placeholder";
-  std::vector<std::string> out;
-  for (const std::string& line : e2e::log_lines(report, tail)) {
-    const auto end = line.find(tail);
-    const auto from = line.rfind(head, end);
-    if (from != std::string::npos) out.push_back(line.substr(from + head.size(), end - from - head.size()));
-  }
-  return out;
-}
-
 const SceneCase* find_case(const std::string& name) {
   for (const auto& c : kScenes)
     if (name == c.name) return &c;
@@ -178,9 +165,9 @@ TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
   }
 }
 
-// Enabled once every family of pictures is drawn: today many screens still
-// draw labelled placeholders.
-TEST_F(EveryScene, DISABLED_DrawsEveryPictureItNames) {
+TEST_F(EveryScene, DrawsEveryPictureItNames) {
+  // The engine's demonstration names this file so that it shows the placeholder.
+  const std::set<std::string> absent_on_purpose = {"images/demo/missing_cat.png"};
   const std::vector<std::string> names = registered_names(run("--headless --null-renderer --scene no_such_scene").output);
   ASSERT_FALSE(names.empty());
   std::map<std::string, std::set<std::string>> missing;  // file -> the screens that asked for it
@@ -193,7 +180,8 @@ TEST_F(EveryScene, DISABLED_DrawsEveryPictureItNames) {
                                 "--scene " + name);
     EXPECT_EQ(r.status, 0) << name << ": " << r.tail();
     EXPECT_TRUE(r.report.is_object()) << name << ": no report";
-    for (const std::string& f : missing_pictures(r.report)) missing[f].insert(name);
+    for (const std::string& f : e2e::missing_pictures(r.report))
+      if (!absent_on_purpose.count(f)) missing[f].insert(name);
   }
   std::ostringstream list;
   for (const auto& entry : missing) {

@@ -379,9 +379,12 @@ TEST_F(StartupServices, ScreenshotsOfTheStripAndOfTheGateOverTheRoom) {
   const double dimmed = room_in_gate.mean() / room_in_strip.mean();
   EXPECT_GT(dimmed, 0.6);
   EXPECT_LT(dimmed, 0.7);
-  const Area panel_corner{*gate_png, 152, 32, 176, 44};
-  EXPECT_LE(panel_corner.spread(), 4) << "one flat panel over the strip's lower edge";
-  EXPECT_GE(panel_corner.darkest(), 140) << "the panel is not dimmed";
+  // The panel's violet band behind its heading, left of the words, where the strip's lower edge
+  // runs under it: one flat colour, as bright as drawn (violet's darkest channel is 111; dimmed
+  // by 35 % it would be 72, under the strip 44).
+  const Area panel_band{*gate_png, 166, 32, 196, 44};
+  EXPECT_LE(panel_band.spread(), 4) << "one flat panel over the strip's lower edge";
+  EXPECT_GE(panel_band.darkest(), 105) << "the panel is not dimmed";
 }
 
 }  // namespace
