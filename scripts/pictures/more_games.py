@@ -1,147 +1,143 @@
-"""The more-games grid: the three badges (download, play, new) with the
-pressed looks of the first two, the loading dot, and the icons of the games list shipped for
-the desktop store ("cross/"), and the images of the more-games list screen
-with its own icons ("cross_v3/"), each at its size and twice that for "-hd".
-Run from the repository root; writes under assets/."""
-import math
+"""The maker's other games. The more-games grid ("images/interface/"): the download and play
+badges with their pressed looks and the "new" badge, and the dot of the loading row. The icons
+of the games list shipped for the desktop store, one for each game of the shipped lists
+("cross/" at the grid's size, "cross_v3/" at the list screen's). The list screen ("cross_v3/"):
+the background pattern, the header strip, the maker's logo, the close button, the title's game
+pad, its badges and "new" marks, and the buttons that open it (large, small and round).
+# inputs: assets/cross/crossPromo_windows.data assets/cross_v3/crosspromo_v3_windows.json scripts/pictures/cross_icon.py
+"""
+import json
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "skeletons"))
-import pngdraw as P  # noqa: E402
+import style as S
+import _ui as U
+import cross_icon as X
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-WHITE = (1, 1, 1, 1)
-DARK = P.hexrgba("2b2b2b")
-
-
-def save(path, w, h, layers):
-    for suffix, scale in (("", 1), ("-hd", 2)):
-        out = os.path.join(ROOT, path + suffix + ".png")
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        P.write_png(out, *P.render(w, h, layers, scale=scale))
-
-
-def star(cx, cy, r_out, r_in, n=5):
-    pts = []
-    for i in range(2 * n):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.pi / 2 + i * math.pi / n
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-    return P.polygon(pts)
+# What each shipped game's icon shows, by its icon's file name, and the tile's colour.
+GAME_LOOKS = {
+    "farm": ("TRACTOR", "mint"),
+    "bakery": ("CROISSANT", "orange"),
+    "cars": ("AUTOMOBILE", "sky"),
+    "doctor": ("STETHOSCOPE", "pink"),
+    "garden": ("SUNFLOWER", "green"),
+    "space": ("ROCKET", "night"),
+    "puzzle": ("JIGSAW PUZZLE PIECE", "lilac"),
+    "music": ("GUITAR", "sun"),
+}
 
 
-def badges():
-    down_arrow = P.union(P.segment(0, 6, 0, -2, 3), P.polygon([(-5, -1), (5, -1), (0, -7)]))
-    play = P.polygon([(-3.5, 6), (-3.5, -6), (6.5, 0)])
-    for name, fill, edge, glyph in (
-        ("ui_icon_download", "1e88e5", "0d47a1", down_arrow),
-        ("ui_icon_download_touch", "64b5f6", "1565c0", down_arrow),
-        ("ui_icon_play", "43a047", "1b5e20", play),
-        ("ui_icon_play_touch", "81c784", "2e7d32", play),
-    ):
-        save("images/interface/" + name, 25, 25,
-             [(P.ellipse(0, 0, 11.2, 11.2), P.hexrgba(fill), WHITE, 1.8), (glyph, WHITE, None, 0)])
-    # The loading dots shown while the list is awaited.
-    save("images/minigames/ui_minigames/crosspromotion_dot", 16, 16, [(P.ellipse(0, 0, 6.5, 6.5), WHITE, P.hexrgba("9e9e9e"), 1.2)])
-    save("images/interface/new", 30, 30,
-         [(star(0, 0, 14, 9, 8), P.hexrgba("e53935"), WHITE, 1.5), (star(0, 0, 5, 2.4), WHITE, None, 0)])
-
-
-# The games the desktop build lists when the server cannot be reached: the
-# icon's file name, its two colours and a glyph.
-GAMES = [
-    ("farm", "8bc34a", "33691e", lambda: P.union(P.polygon([(-12, -8), (12, -8), (12, 6), (0, 15), (-12, 6)]))),
-    ("bakery", "ffb74d", "e65100", lambda: P.union(P.ellipse(0, 2, 14, 9), P.rounded_rect(0, -7, 24, 8, 3))),
-    ("cars", "e57373", "b71c1c", lambda: P.union(P.rounded_rect(0, 0, 28, 10, 4), P.rounded_rect(0, 7, 16, 8, 3),
-                                                  P.ellipse(-8, -6, 4, 4), P.ellipse(8, -6, 4, 4))),
-    ("doctor", "4dd0e1", "006064", lambda: P.union(P.rounded_rect(0, 0, 8, 26, 2), P.rounded_rect(0, 0, 26, 8, 2))),
-    ("garden", "aed581", "558b2f", lambda: P.union(*[P.ellipse(8 * math.cos(a), 8 * math.sin(a), 6, 6)
-                                                     for a in (0.3, 1.55, 2.8, 4.05, 5.3)], P.ellipse(0, 0, 5, 5))),
-    ("space", "7986cb", "1a237e", lambda: star(0, 0, 15, 6)),
-    ("puzzle", "f06292", "880e4f", lambda: P.union(P.rounded_rect(0, 0, 22, 22, 3), P.ellipse(11, 0, 5, 5),
-                                                    P.ellipse(0, 11, 5, 5))),
-    ("music", "ba68c8", "4a148c", lambda: P.union(P.ellipse(-6, -9, 5, 4), P.segment(-1.5, -9, -1.5, 12, 3),
-                                                   P.segment(-1.5, 12, 9, 8, 3))),
-]
-
-
-def icons():
-    for name, light, dark, make in GAMES:
-        shape = make()
-        glyph = lambda x, y, shape=shape: shape(x, y - 10)  # noqa: E731
-        # A rounded app tile over a white name strip, the grid's 55.25 x 76.5.
-        save("cross/" + name, 56, 77, [
-            (P.rounded_rect(0, 0, 54, 75, 10), WHITE, P.hexrgba(dark), 1.5),
-            (P.rounded_rect(0, 10, 48, 48, 9), P.hexrgba(light), P.hexrgba(dark), 1.5),
-            (glyph, WHITE, P.hexrgba(dark), 1),
-            (P.rounded_rect(0, -27, 36, 6, 3), P.hexrgba(light), None, 0),
-        ])
-
-
-def scaled(layers, k, dy):
-    """The layers drawn k times larger and dy higher."""
+def shipped_games(rel):
+    """(icon file name without ".png", short name) of each game of a shipped list: the key-value
+    file of the grid ("N:key<=>value~") or the list screen's JSON array."""
+    path = os.path.join(S.ROOT, rel)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if rel.endswith(".json"):
+        entries = json.loads(text)
+    else:
+        by_pos = {}
+        for field in filter(None, text.split("~")):
+            pos, _, rest = field.partition(":")
+            key, _, value = rest.partition("<=>")
+            by_pos.setdefault(int(pos), {})[key] = value
+        entries = [by_pos[k] for k in sorted(by_pos)]
     out = []
-    for f, fill, line, width in layers:
-        out.append(((lambda f: lambda x, y: f(x / k, (y - dy) / k) * k)(f), fill, line, width * k))
+    for e in entries:
+        icon = e["url_icon"].rsplit("/", 1)[-1]
+        if not icon.endswith(".png"):
+            raise SystemExit("%s: icon %r is no .png file" % (rel, icon))
+        name = icon[:-4]
+        if name not in GAME_LOOKS:
+            raise SystemExit("%s: no look for the game %r (add it to GAME_LOOKS)" % (rel, name))
+        # "Pomsi Farm" reads "Farm" on its own tile
+        out.append((name, e.get("app_name", name).split()[-1]))
     return out
 
 
+def game_icon(w, h, name, label):
+    """A white card with the game's picture on a coloured square and its name below."""
+    emoji, fill = GAME_LOOKS[name]
+    k = w / 96.0
+    lw = 2.4 * k
+    sq = w - 14 * k
+    return S.doc(w, h, [S.rect(lw / 2, lw / 2, w - lw, h - lw, "white", "outline", lw, 16 * k),
+                        S.rect(7 * k, 7 * k, sq, sq, S.gradient(S.lighter(fill, 0.3), fill), "outline", lw, 14 * k),
+                        S.rect(14 * k, 11 * k, sq - 14 * k, 12 * k, "white", None, 0, 6 * k, 0.3),
+                        S.fit(S.emoji(emoji), 7 * k, 7 * k, sq, sq, 0.74),
+                        S.text(w / 2, (7 * k + sq + h - lw) / 2 + 0.5 * k, label, 15 * k, "ink")])
+
+
+def pad(cx, cy, w):
+    """A white game pad, w wide, centred on (cx, cy)."""
+    k = w / 30.0
+    h = 17 * k
+    x, y = cx - w / 2, cy - h / 2
+    return "".join([S.rect(x, y, w, h, "white", "outline", 1.8 * k, h / 2),
+                    S.rect(x + 5 * k, cy - 1.5 * k, 9 * k, 3 * k, "violet", None, 0, 1 * k),
+                    S.rect(x + 8 * k, cy - 4.5 * k, 3 * k, 9 * k, "violet", None, 0, 1 * k),
+                    S.circle(x + 20 * k, cy + 2 * k, 2.2 * k, "red", None, 0),
+                    S.circle(x + 24.5 * k, cy - 2 * k, 2.2 * k, "sun", None, 0)])
+
+
+def burst(size, points=8):
+    """The red "new" burst with a white star in its middle."""
+    c = size / 2
+    return S.doc(size, size, [S.polygon(U.star_points(c, c, size * 0.47, size * 0.33, points), "red", "outline",
+                                        size * 0.06),
+                              S.polygon(U.star_points(c, c + size * 0.01, size * 0.2, size * 0.09), "white", None, 0)])
+
+
+def badges():
+    F = "images/interface/"
+    for touch in (False, True):
+        t = "_touch" if touch else ""
+        S.write(F + "ui_icon_download%s.png" % t, U.round_button(25, "blue", X.download_glyph(False), touch, 0.72), 25, 25)
+        S.write(F + "ui_icon_play%s.png" % t, U.round_button(25, "green", X.play_glyph(None), touch, 0.66), 25, 25)
+    S.write(F + "new.png", burst(30), 30, 30)
+    S.write("images/minigames/ui_minigames/crosspromotion_dot.png",
+            S.doc(16, 16, S.circle(8, 8, 6, "white", "outline", 1.6)), 16, 16)
+
+
 def list_screen():
-    """The list screen's images in "cross_v3/": the background pattern, the
-    header, the maker's logo, the close control, the title's console, the
-    badges, the "new" marks, the three buttons and the icons of the shipped
-    desktop list (96 x 130)."""
-    folder = "cross_v3/"
-    lilac, deep = P.hexrgba("b39ddb"), P.hexrgba("5e35b1")
-    dots = [(P.ellipse(x, y, 5, 5), (1, 1, 1, 0.35), None, 0) for x in (-32, 32) for y in (-32, 32)]
-    save(folder + "pattern", 128, 128, [(P.rounded_rect(0, 0, 128, 128, 0), P.hexrgba("7e57c2"), None, 0)] + dots +
-         [(P.ellipse(0, 0, 9, 9), (1, 1, 1, 0.25), None, 0)])
-    save(folder + "white_bg", 480, 53, [(P.rounded_rect(0, 0, 480, 53, 0), WHITE, None, 0),
-                                        (P.segment(-240, -25, 240, -25, 3), lilac, None, 0)])
-    save(folder + "mirtal", 70, 40, [
-        (P.rounded_rect(0, 0, 68, 38, 12), deep, None, 0),
-        (P.union(P.segment(-22, -9, -22, 9, 4), P.segment(-22, 9, -13, -2, 4), P.segment(-13, -2, -4, 9, 4),
-                 P.segment(-4, 9, -4, -9, 4)), WHITE, None, 0),
-        (star(16, 0, 11, 5), P.hexrgba("ffd54f"), None, 0)])
-    save(folder + "close_button", 38, 38, [
-        (P.ellipse(0, 0, 17, 17), P.hexrgba("e53935"), WHITE, 2.5),
-        (P.union(P.segment(-7, -7, 7, 7, 4), P.segment(-7, 7, 7, -7, 4)), WHITE, None, 0)])
-    save(folder + "console_icon", 30, 28, [
-        (P.rounded_rect(0, 0, 28, 18, 8), deep, None, 0),
-        (P.union(P.segment(-9, 0, -3, 0, 3), P.segment(-6, -3, -6, 3, 3)), WHITE, None, 0),
-        (P.ellipse(6, 2, 2, 2), WHITE, None, 0), (P.ellipse(9, -2, 2, 2), WHITE, None, 0)])
-    down_arrow = P.union(P.segment(0, 7, 0, -2, 3.5), P.polygon([(-6, -1), (6, -1), (0, -8)]))
-    play = P.polygon([(-4, 7), (-4, -7), (8, 0)])
-    for name, fill, glyph in (("download_button", "1e88e5", down_arrow), ("download_button_active", "64b5f6", down_arrow),
-                              ("play_button", "43a047", play), ("play_button_active", "81c784", play)):
-        save(folder + name, 30, 30, [(P.ellipse(0, 0, 13.5, 13.5), P.hexrgba(fill), WHITE, 2), (glyph, WHITE, None, 0)])
-    save(folder + "new_big", 36, 36, [(star(0, 0, 17, 11, 8), P.hexrgba("e53935"), WHITE, 1.5),
-                                      (star(0, 0, 6, 2.8), WHITE, None, 0)])
-    save(folder + "new_mini", 25, 25, [(P.ellipse(0, 0, 11, 11), P.hexrgba("e53935"), WHITE, 1.5),
-                                       (star(0, 0, 6, 2.8), WHITE, None, 0)])
-    pad = [(P.rounded_rect(0, 0, 26, 16, 7), WHITE, None, 0),
-           (P.union(P.segment(-8, 0, -3, 0, 3), P.segment(-5.5, -2.5, -5.5, 2.5, 3)), deep, None, 0),
-           (P.ellipse(5, 2, 2, 2), deep, None, 0), (P.ellipse(8, -2, 2, 2), deep, None, 0)]
-    save(folder + "more_mirtal_games", 88, 83, [(P.rounded_rect(0, 0, 84, 79, 18), deep, WHITE, 3)] + scaled(pad, 1.8, 8))
-    save(folder + "more_mirtal_mini", 55, 33, [(P.rounded_rect(0, 0, 53, 31, 10), deep, WHITE, 2)] + pad)
-    save(folder + "more_mirtal_micro", 34, 34, [(P.ellipse(0, 0, 15.5, 15.5), deep, WHITE, 2)] + scaled(pad, 0.9, 0))
-    for name, light, dark, make in GAMES:
-        shape = make()
-        glyph = lambda x, y, shape=shape: shape(x / 1.7, (y - 17) / 1.7) * 1.7  # noqa: E731
-        save(folder + name, 96, 130, [
-            (P.rounded_rect(0, 0, 93, 127, 16), WHITE, P.hexrgba(dark), 2.5),
-            (P.rounded_rect(0, 17, 82, 82, 15), P.hexrgba(light), P.hexrgba(dark), 2.5),
-            (glyph, WHITE, P.hexrgba(dark), 1.7),
-            (P.rounded_rect(0, -46, 62, 10, 5), P.hexrgba(light), None, 0),
-        ])
+    F = "cross_v3/"
+    # A tile that repeats: light dots and small stars on violet, whole inside the tile or
+    # repeated at each edge it crosses, so the seams never show.
+    tile = [S.rect(-1, -1, 130, 130, "violet", None, 0, 0)]
+    for x, y in ((32, 32), (96, 96)):
+        tile.append(S.circle(x, y, 6, "white", None, 0, 0.22))
+    for x, y in ((96, 32), (32, 96)):
+        tile.append(S.polygon(U.star_points(x, y, 7, 3), "white", None, 0, 0.22))
+    for x in (0, 128):
+        for y in (0, 128):
+            tile.append(S.circle(x, y, 9, "lilac", None, 0, 0.5))
+    S.write(F + "pattern.png", S.doc(128, 128, tile), 128, 128)
+    S.write(F + "white_bg.png", S.doc(480, 53, [S.rect(-1, -1, 482, 50, S.gradient("white", "cream"), None, 0, 0),
+                                                S.rect(-1, 49.5, 482, 4, "lilac", None, 0, 0)]), 480, 53)
+    S.write(F + "mirtal.png", S.doc(70, 40, [
+        S.shadow(1.5, 1.5, 67, 35, 12), S.rect(1.5, 1.5, 67, 35, "violet", "outline", 2.4, 12),
+        S.text(23, 23.5, "M", 21, "white", stroke="outline", width=2.5),
+        S.polygon(U.star_points(49, 19.5, 11, 4.8), "sun", "outline", 1.8)]), 70, 40)
+    S.write(F + "close_button.png", U.round_button(38, "red", X.cross_glyph("white"), False, 0.6), 38, 38)
+    S.write(F + "console_icon.png", S.doc(30, 28, pad(15, 14, 28)), 30, 28)
+    for touch, suffix in ((False, ""), (True, "_active")):
+        S.write(F + "download_button%s.png" % suffix, U.round_button(30, "blue", X.download_glyph(False), touch, 0.72), 30, 30)
+        S.write(F + "play_button%s.png" % suffix, U.round_button(30, "green", X.play_glyph(None), touch, 0.66), 30, 30)
+    S.write(F + "new_big.png", burst(36), 36, 36)
+    S.write(F + "new_mini.png", S.doc(25, 25, [S.circle(12.5, 12.5, 10.8, "red", "outline", 1.8),
+                                               S.polygon(U.star_points(12.5, 12.8, 6, 2.6), "white", None, 0)]), 25, 25)
+    # The buttons that open the list: violet, with the game pad.
+    S.write(F + "more_mirtal_games.png", U.rounded_button(88, 83, "violet", pad(18, 18, 34), r=18), 88, 83)
+    S.write(F + "more_mirtal_mini.png", U.rounded_button(55, 33, "violet", pad(18, 18, 35), r=11), 55, 33)
+    S.write(F + "more_mirtal_micro.png", U.round_button(34, "violet", pad(18, 18, 34), False, 0.9), 34, 34)
 
 
-def main():
-    badges()
-    icons()
-    list_screen()
+def icons():
+    for rel, folder, w, h in (("cross/crossPromo_windows.data", "cross/", 56, 77),
+                              ("cross_v3/crosspromo_v3_windows.json", "cross_v3/", 96, 130)):
+        for name, label in shipped_games(rel):
+            S.write(folder + name + ".png", game_icon(w, h, name, label), w, h)
 
 
-if __name__ == "__main__":
-    main()
+badges()
+list_screen()
+icons()
