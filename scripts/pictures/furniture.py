@@ -665,7 +665,11 @@ def main():
             if svg:
                 S.write(rec["image"], svg, rec["width"], rec["height"])
     S.write("images/home/home_recycle/window_cover.png", blind(108, 108), 108, 108)
+    # The window's layers show through the whole pane.
+    S.mask_picture("images/home/home_recycle/window_cover_mask", 108, 108, [S.rect(0, 0, 108, 108, "white", None, 0, 0)])
     S.write("images/home/livingroom/lvr_photo_bg.png", photo_bg(132, 107), 132, 107)
+    # The pet's photo shows inside the frame's opening.
+    S.mask_picture("images/home/livingroom/lvr_photo_mask", 132, 107, [S.rect(6, 6, 120, 95, "white", None, 0, 0)])
     for v in S.load_json("data/home_lib_inventory_def.json").get("baking_items", []):
         S.write(v["img"], baking_tray(v["w"], v["h"], H.number(v["img"])), v["w"], v["h"])
 

@@ -1,20 +1,16 @@
-"""Pictures of the jigsaw pieces: for each of the 15 piece shapes its
-outline, its mask (white shows, black hides) and its drop shadow, drawn in
-the shape's base orientation; knobs stand in the 40-unit band beyond the
-160-unit cell and holes are the same knob cut into the cell, so the masks of
-two neighbours interlock exactly. Also the three grid previews, the wood
-strip and the hint button. Run from the repository root; writes under assets/."""
+"""Pictures of the jigsaw pieces: for each of the 15 piece shapes its outline, its mask (white
+shows, black hides) and its drop shadow, drawn in the shape's base orientation from one path.
+A knob stands in the 40-unit band beyond the 160-unit cell and a hole is the same knob cut into
+the cell, so the masks of two neighbours interlock exactly. Also the wood strip behind the board
+and the hint button."""
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "skeletons"))
-import pngdraw as P  # noqa: E402
+import style as S
+import _ui as U
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 JIGSAW = "images/minigames/minigame_jigsaw/"
 
-# name suffix, size, shadow size, base edges (top, right, bottom, left)
+# name suffix, size, shadow size, base edges (top, right, bottom, left: 0 flat, 1 knob, -1 hole)
 ROWS = [
     ("corner_0", 160, 160, 192, 192, (0, -1, -1, 0)),
     ("corner_1", 200, 160, 224, 192, (0, 1, -1, 0)),
@@ -33,83 +29,99 @@ ROWS = [
     ("inner_4", 240, 240, 256, 256, (1, 1, 1, 1)),
 ]
 
-KNOB_R, KNOB_OUT, NECK = 19, 19, 18
+CELL, BAND = 160, 40
+# A knob: a round head of radius KNOB_R whose centre stands KNOB_R beyond the edge, on a neck
+# NECK wide; a hole is the same shape turned into the cell.
+KNOB_R, NECK = 19.0, 18.0
+# Where the neck's sides meet the head's circle, measured out from the edge.
+NECK_TOP = KNOB_R - math.sqrt(KNOB_R ** 2 - (NECK / 2) ** 2)
+
+# The picture files are drawn at these shares of the piece's units (the game scales them).
+OUTLINE_SCALE, SHADOW_SCALE = 0.5, 0.5
 
 
-def save(rel, w, h, rows):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    P.write_png(path, w, h, rows)
+def piece_path(w, h, edges, ox=0.0, oy=0.0):
+    """The piece's outline as one closed path in its w x h units, the cell offset by the knobs on
+    its top and left, the whole moved by (ox, oy). It runs clockwise: top, right, bottom, left."""
+    t, _, _, l = edges
+    x0 = ox + (BAND if l > 0 else 0)
+    y0 = oy + (BAND if t > 0 else 0)
+    x1, y1 = x0 + CELL, y0 + CELL
+    # Each edge: its start, its direction along the outline and its outward normal.
+    sides = [((x0, y0), (1, 0), (0, -1)), ((x1, y0), (0, 1), (1, 0)),
+             ((x1, y1), (-1, 0), (0, 1)), ((x0, y1), (0, -1), (-1, 0))]
+    d = "M%g %g" % (x0, y0)
+    for ((sx, sy), (ux, uy), (nx, ny)), e in zip(sides, edges):
+        if e:
+            mx, my = sx + ux * CELL / 2, sy + uy * CELL / 2
+
+            def at(a, b):
+                # a along the edge from its midpoint, b out of the piece (into it for a hole)
+                return mx + ux * a + nx * b * e, my + uy * a + ny * b * e
+            # The neck up to the head, round the head the long way, and back down.
+            d += " L%g %g L%g %g" % (at(-NECK / 2, 0) + at(-NECK / 2, NECK_TOP))
+            d += " A%g %g 0 1 %d %g %g" % ((KNOB_R, KNOB_R, 1 if e > 0 else 0) + at(NECK / 2, NECK_TOP))
+            d += " L%g %g" % at(NECK / 2, 0)
+        d += " L%g %g" % (sx + ux * CELL, sy + uy * CELL)
+    return d + " Z"
 
 
-def knob(ex, ey, nx, ny, sign):
-    """A knob (sign +1) or the hole it fits (sign -1) on the edge whose
-    midpoint is (ex, ey) and whose outward normal is (nx, ny)."""
-    cx, cy = ex + sign * nx * KNOB_OUT, ey + sign * ny * KNOB_OUT
-    head = P.ellipse(cx, cy, KNOB_R, KNOB_R)
-    neck = P.segment(ex - sign * nx * 2, ey - sign * ny * 2, cx, cy, NECK)
-    return P.union(head, neck)
+def pieces():
+    for name, w, h, sw, sh, edges in ROWS:
+        shape = piece_path(w, h, edges)
+        # The mask cuts the picture: hard black round the piece, white inside.
+        S.mask_picture(JIGSAW + "mask_" + name, w, h, [S.path(shape, "white", None, 0)])
+        # The outline lies over the cut picture and over the board's faint preview; half of it
+        # falls outside a flat edge, where the neighbour's half meets it.
+        S.write(JIGSAW + "outline_%s.png" % name,
+                S.doc(w, h, [S.path(shape, None, "#ffffff", 7, 0.45), S.path(shape, None, "outline", 4)]),
+                w * OUTLINE_SCALE, h * OUTLINE_SCALE)
+        # A soft shadow under a lifted piece, in a canvas a little larger than the piece.
+        fid = "pieceblur"
+        S._gradients.append('<filter id="%s" x="-20%%" y="-20%%" width="140%%" height="140%%">'
+                            '<feGaussianBlur stdDeviation="5"/></filter>' % fid)
+        body = S.path(piece_path(w, h, edges, (sw - w) / 2, (sh - h) / 2), "shadow", None, 0, 0.45)
+        S.write(JIGSAW + "shadow_%s.png" % name, S.doc(sw, sh, '<g filter="url(#%s)">%s</g>' % (fid, body)),
+                sw * SHADOW_SCALE, sh * SHADOW_SCALE)
 
 
-def piece_shape(w, h, edges):
-    """Signed distance of the piece in the picture's units, origin at the
-    centre, y up; the cell is offset by the knobs on its top and left."""
-    t, r, b, l = edges
-    x0 = -w / 2 + (40 if l > 0 else 0)
-    y1 = h / 2 - (40 if t > 0 else 0)
-    x1, y0 = x0 + 160, y1 - 160
-    cell = P.rounded_rect((x0 + x1) / 2, (y0 + y1) / 2, 160, 160, 0)
-    mids = [((x0 + x1) / 2, y1, 0, 1), (x1, (y0 + y1) / 2, 1, 0), ((x0 + x1) / 2, y0, 0, -1), (x0, (y0 + y1) / 2, -1, 0)]
-    knobs = [knob(ex, ey, nx, ny, 1) for (ex, ey, nx, ny), e in zip(mids, edges) if e > 0]
-    holes = [knob(ex, ey, nx, ny, -1) for (ex, ey, nx, ny), e in zip(mids, edges) if e < 0]
-    shape = P.union(cell, *knobs) if knobs else cell
-    if holes:
-        shape = P.subtract(shape, P.union(*holes))
-    return shape
+def wood(w=95, h=360):
+    """A strip of the table's wood: two planks with their grain and a knot; the game lays strips
+    side by side, every other one upside down."""
+    planks = [(0, 47), (47, 48)]
+    parts = []
+    for i, (x, pw) in enumerate(planks):
+        fill = "wood" if i == 0 else S.mix("wood", "orange", 0.25)
+        parts.append(S.rect(x, -2, pw, h + 4, fill, None, 0, 0))
+        for g in range(4):
+            gx = x + 7 + g * (pw - 14) / 3.0
+            wob = 3 + (g + i) % 3
+            d = "M%g %g" % (gx, -2)
+            for yy in range(0, h + 40, 40):
+                d += " Q%g %g %g %g" % (gx + (wob if (yy // 40 + g) % 2 else -wob), yy + 20, gx, yy + 40)
+            parts.append(S.path(d, None, S.darker(fill, 0.12), 1.4, 0.6))
+        ky = 90 + 150 * i
+        parts.append(S.ellipse(x + pw * 0.55, ky, 6, 10, S.darker(fill, 0.15), S.darker(fill, 0.3), 1.4))
+        parts.append(S.ellipse(x + pw * 0.55, ky, 11, 17, None, S.darker(fill, 0.18), 1.2, 0.7))
+        # the gap between planks, with a light edge beside it
+        parts.append(S.rect(x, -2, 2, h + 4, "wood_dark", None, 0, 0))
+        parts.append(S.rect(x + 2, -2, 1.5, h + 4, "white", None, 0, 0, 0.25))
+    return S.doc(w, h, parts)
 
 
-def grid_preview(n):
-    """70 x 70: the cut lines of an n x n puzzle with a bump on each edge."""
-    white = (1, 1, 1, 0.85)
-    step = 70 / n
-    layers = []
-    for k in range(1, n):
-        c = -35 + k * step
-        for j in range(n):
-            m = -35 + (j + 0.5) * step
-            sign = 1 if (j + k) % 2 else -1
-            layers.append((P.segment(c, -35 + j * step, c, m - 3, 1.2), white, None, 0))
-            layers.append((P.segment(c, m + 3, c, -35 + (j + 1) * step, 1.2), white, None, 0))
-            layers.append((P.arc(c + sign * 2, m, 3, -90 if sign > 0 else 90, 90 if sign > 0 else 270, 1.2), white, None, 0))
-            layers.append((P.segment(-35 + j * step, c, m - 3, c, 1.2), white, None, 0))
-            layers.append((P.segment(m + 3, c, -35 + (j + 1) * step, c, 1.2), white, None, 0))
-            layers.append((P.arc(m, c + sign * 2, 3, 0 if sign > 0 else 180, 180 if sign > 0 else 360, 1.2), white, None, 0))
-    return P.render(70, 70, layers, scale=2)
+def hint(on):
+    """The round hint button: a light bulb, lit while the preview shows."""
+    bulb = S.emoji("ELECTRIC LIGHT BULB")
+    if not on:
+        bulb = S.tinted(bulb, "stone", 0.8)
+    return U.round_button(34, "green" if on else "sun", bulb, share=0.72)
 
 
 def main():
-    black, white = P.hexrgba("#000000"), P.hexrgba("#ffffff")
-    line = P.hexrgba("#4a3420")
-    for name, w, h, sw, sh, edges in ROWS:
-        shape = piece_shape(w, h, edges)
-        save(JIGSAW + "mask_%s.png" % name,
-             *P.render(w, h, [(P.rounded_rect(0, 0, w + 4, h + 4, 0), black, None, 0), (shape, white, None, 0)], scale=1))
-        save(JIGSAW + "outline_%s.png" % name, *P.render(w, h, [(shape, None, line, 3)], scale=0.5))
-        soft = lambda x, y, f=shape: f(x, y) - 6  # noqa: E731
-        save(JIGSAW + "shadow_%s.png" % name,
-             *P.render(sw, sh, [(soft, (0, 0, 0, 0.25), None, 0), (shape, (0, 0, 0, 0.3), None, 0)], scale=0.5))
-    for d in (1, 2, 3):
-        save(JIGSAW + "grid_preview_%d.png" % d, *grid_preview(d + 2))
-    wood = [(P.rounded_rect(0, 0, 95, 360, 0), P.hexrgba("#c8904f"), None, 0)]
-    for k in range(6):
-        x = -40 + 16 * k
-        wood.append((P.segment(x + 4 * math.sin(k), -180, x - 3 * math.cos(k), 180, 2.5), P.hexrgba("#a87034"), None, 0))
-    save(JIGSAW + "wood.png", *P.render(95, 360, wood, scale=1))
-    for state, fill in (("off", "#f2c14e"), ("on", "#7fd36b")):
-        save(JIGSAW + "ui_mg_hint_%s.png" % state,
-             *P.render(34, 34, [(P.ellipse(0, 0, 16, 16), P.hexrgba(fill), P.hexrgba("#6a4a20"), 2),
-                                (P.ellipse(0, 3, 6, 7), white, None, 0),
-                                (P.rounded_rect(0, -8, 6, 5, 1), white, None, 0)], scale=2))
+    pieces()
+    S.write(JIGSAW + "wood.png", wood(), 95, 360)
+    for state in ("off", "on"):
+        S.write(JIGSAW + "ui_mg_hint_%s.png" % state, hint(state == "on"), 68, 68)
 
 
 if __name__ == "__main__":
