@@ -220,28 +220,34 @@ def tail2():
 # ---- the face ----------------------------------------------------------------------
 
 def snout():
-    lobes = [E(-20, -10, 27, 21), E(21, -10, 27, 21)]
-    dots = [C(x, y, 2.6) % paint(DEEP) for x, y in ((-30, -6), (-20, -14), (-32, -18), (30, -6), (20, -14), (32, -18))]
+    # the mouth hangs from the lobes' lower edge (it is placed 38 below the snout's centre)
+    lobes = [E(-19, -7, 26, 19), E(20, -7, 26, 19)]
+    dots = [C(x, y, 2.6) % paint(DEEP) for x, y in ((-30, -4), (-20, -12), (-32, -16), (30, -4), (20, -12), (32, -16))]
     nose = P("M -14 20 Q 0 26 14 20 Q 12 10 0 4 Q -12 10 -14 20 Z")
     return ([stroke(lobes, LINE, 8), fill(lobes, CREAM), clipped(lobes, [fill([E(6, -28, 50, 12)], CREAM_SHADE)])]
-            + dots + [nose % paint(NOSE, LINE, 4), shine(-4, 18, 5, 2.5, 0, 0.8)])
+            + dots + [curve("M 0.5 6 L 0.5 -14", INK, 3.5), nose % paint(NOSE, LINE, 4), shine(-4, 18, 5, 2.5, 0, 0.8)])
+
+
+# The mouth sits on the chin's outline: a cream rim round each line keeps it clear of it.
+def mouth_line(d, width=5):
+    return P(d) % paint(None, CREAM, width + 7) + P(d) % paint(None, INK, width)
 
 
 def mouth_closed():
-    return [curve("M -20 7 Q -10 -8 0 3 Q 10 -8 20 7", INK, 5)]
+    return [mouth_line("M -18 9 Q -9 -7 0 5 Q 9 -7 18 9")]
 
 
 def mouth_open():
     mouth = P("M -19 8 Q 0 12 19 8 Q 18 -16 0 -17 Q -18 -16 -19 8 Z")
-    return [mouth % paint(MOUTH, INK, 4), clipped([mouth], [fill([E(0, -14, 12, 8)], TONGUE)])]
+    return [mouth % paint(None, CREAM, 11), mouth % paint(MOUTH, INK, 4), clipped([mouth], [fill([E(0, -14, 12, 8)], TONGUE)])]
 
 
 def mouth_sad():
-    return [curve(arc_path(0, -12, 15, 30, 150), INK, 5)]
+    return [mouth_line(arc_path(0, -12, 15, 30, 150))]
 
 
 def mouth_smile():
-    return [curve("M -18 8 Q 0 -14 18 8", INK, 5), curve("M -21 10 L -16 6", INK, 4), curve("M 21 10 L 16 6", INK, 4)]
+    return [mouth_line("M -18 8 Q 0 -14 18 8"), mouth_line("M -21 10 L -16 6", 4), mouth_line("M 21 10 L 16 6", 4)]
 
 
 def whiskers():
@@ -304,36 +310,34 @@ def phone():
 # ---- clothes and hats (white: the skin gives the colour) -------------------------
 
 def shirt():
-    # hugs the body (its ellipse sits 15 above the shirt's centre) between the hem and the neck
-    cloth = [E(0, 15, 136, 156)]
-    band = [R(0, 5, 290, 216)]
+    # hugs the body (its ellipse, 136 x 156 here, sits 15 above the shirt's centre) from the hem to the shoulders
+    cloth = P("M -89 -103 Q 0 -116 89 -103 A 136 156 0 0 1 127 70 Q 100 104 44 112 L -44 112 "
+              "Q -100 104 -127 70 A 136 156 0 0 1 -89 -103 Z")
     sleeves = [E(-108, 62, 34, 38), E(116, 58, 34, 38)]
-    collar = P("M -34 108 L 0 70 L 34 108")
-    inside = [curve("M -120 -88 Q 0 -110 120 -88", DEEP, 5), curve("M -96 40 Q -88 60 -92 84", DEEP, 4),
-              curve("M 104 36 Q 96 58 100 80", DEEP, 4)]
-    return [clipped(band, blob(cloth + sleeves, line=5, lift=14, inside=inside)),
-            curve("M -40 110 L 0 68 L 40 110", LINE, 12), curve("M -40 110 L 0 68 L 40 110", WHITE, 5),
-            collar % paint(None, DEEP, 3)]
+    inside = [curve("M -96 40 Q -88 60 -92 84", DEEP, 4), curve("M 104 36 Q 96 58 100 80", DEEP, 4),
+              curve("M -84 -86 Q 0 -100 84 -86", DEEP, 4)]
+    collar = "M -40 110 L 0 68 L 40 110"
+    return (blob([cloth] + sleeves, line=5, lift=14, inside=inside)
+            + [curve(collar, LINE, 12), curve(collar, WHITE, 5), P("M -34 108 L 0 70 L 34 108") % paint(None, DEEP, 3)])
 
 
 def dress():
-    # a fitted top on the body (its ellipse sits 30 above the dress's centre) and a flared skirt with a wavy hem
-    top = [E(0, 30, 134, 154)]
-    band = [R(0, 70, 300, 90)]
-    waves = " ".join("Q %g -124 %g -112" % (x + 16, x + 32) for x in range(-136, 136, 32))
-    skirt = P("M -96 30 L -136 -112 %s L 96 30 Z" % waves)
-    pleats = [curve("M %g 20 Q %g -40 %g -100" % (x, x * 1.2, x * 1.45), DEEP, 4) for x in (-48, 0, 48)]
-    return (blob([skirt], line=5, lift=14, inside=pleats)
-            + [clipped(band, blob(top, line=5, lift=10))]
-            + [R(0, 28, 200, 20, 10) % paint(DEEP, LINE, 4), C(0, 28, 10) % paint(WHITE, LINE, 3)])
+    # a bodice on the body (its ellipse, 134 x 154 here, sits 30 above the dress's centre) with a scoop neck,
+    # and a flared skirt with a wavy hem
+    bodice = P("M -134 22 L 134 22 A 134 154 0 0 1 129 70 Q 90 108 40 114 Q 0 90 -40 114 Q -90 108 -129 70 "
+               "A 134 154 0 0 1 -134 22 Z")
+    waves = " ".join("Q %g -124 %g -112" % (x + 18, x + 36) for x in range(-144, 144, 36))
+    skirt = P("M -130 34 L -144 -112 %s L 130 34 Z" % waves)
+    pleats = [curve("M %g 20 Q %g -40 %g -100" % (x, x * 1.05, x * 1.1), DEEP, 4) for x in (-72, -24, 24, 72)]
+    return (blob([skirt], line=5, lift=14, inside=pleats) + blob([bodice], line=5, lift=10)
+            + [R(0, 28, 264, 20, 10) % paint(DEEP, LINE, 4), C(0, 28, 10) % paint(WHITE, LINE, 3)])
 
 
 def shorts():
-    # the body's lower curve (its ellipse sits 105 above the shorts' centre), from the waist down
-    cloth = [E(0, 105, 136, 158)]
-    band = [R(0, 0, 270, 110)]
-    inside = [R(0, 44, 270, 14) % paint(DEEP), curve("M 0 38 L 0 -40", DEEP, 4)]
-    return [clipped(band, blob(cloth, line=5, lift=10, inside=inside))]
+    # the body's lower curve (its ellipse, 136 x 158 here, sits 105 above the shorts' centre) below the waist
+    cloth = P("M -127.5 50 L 127.5 50 A 136 158 0 0 0 -127.5 50 Z")
+    inside = [R(0, 42, 270, 12) % paint(DEEP), curve("M 0 36 L 0 -44", DEEP, 4)]
+    return blob([cloth], line=5, lift=10, inside=inside)
 
 
 def shoe():
@@ -439,10 +443,11 @@ def eyelashes():
 # ---- hair (white: the hair colour tints it) ----------------------------------------
 
 def hair_tuft():
-    locks = P("M -78 -40 Q -84 10 -60 34 Q -54 8 -38 0 Q -32 40 -14 58 Q -6 24 8 8 Q 18 40 36 50 "
-              "Q 38 20 50 4 Q 70 18 86 24 Q 82 -10 78 -40 Z")
-    strands = [curve("M -50 -30 Q -52 -6 -44 10", DEEP, 4), curve("M 0 -30 Q -4 0 -8 24", DEEP, 4),
-               curve("M 44 -30 Q 40 -10 40 16", DEEP, 4)]
+    # soft locks curling up from a fringe over the forehead
+    locks = P("M -80 -30 Q -94 18 -66 42 Q -58 14 -38 6 Q -38 42 -10 56 Q -4 22 12 10 Q 26 42 52 46 "
+              "Q 44 14 60 2 Q 80 10 90 24 Q 90 -6 80 -30 Q 0 -50 -80 -30 Z")
+    strands = [curve("M -56 -30 Q -66 0 -62 26", DEEP, 4), curve("M -14 -34 Q -20 10 -12 40", DEEP, 4),
+               curve("M 30 -34 Q 30 6 46 32", DEEP, 4)]
     return blob([locks], line=5, lift=12, inside=strands)
 
 
