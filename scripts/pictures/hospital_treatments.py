@@ -254,7 +254,7 @@ for n, (w, h, ew, eh) in enumerate(PIECES, 1):
     png(HEAD + "h_brain%d_shadow" % n, w, h, [S.group(S.path(blob, "#bbbbbb", None, 0), "translate(3 4) scale(0.95)", 0.6)])
     png(HEAD + "h_brain%d_shine" % n, w, h, [S.ellipse(w * 0.35, h * 0.3, w * 0.14, h * 0.1, "white", None, 0, 0.8)])
     png(HEAD + "h_brain%d_edge" % n, ew, eh, [S.rect(2, 2, ew - 4, eh - 4, None, "#9b9b9b", 2, 8)])
-for n, c in ((1, "#ff9ec7"), (2, "#8fd3ff")):
+for n, c in ((1, "#ff9ec7"), (2, "#8fd3ff"), (3, "#8fe3b0")):
     png(HEAD + "h_rollon%d" % n, 78, 133, [S.path("M 16 40 Q 16 24 39 24 Q 62 24 62 40 L 58 128 L 20 128 Z", c, "outline", 3),
                                           S.rect(26, 70, 26, 34, "white", "outline", 2, 4), icon("BRAIN", 39, 87, 18)])
     png(HEAD + "h_rollon%d_cap" % n, 78, 133, [S.path("M 18 40 Q 18 4 39 4 Q 60 4 60 40 Z", S.darker(c, 0.15), "outline", 3)])
@@ -288,10 +288,13 @@ cell(STO + "intestine1_fade", [S.rect(-2, 18, 40, 28, "#ff9ec7", None, 0, 0), S.
 cell(STO + "intestine2", [S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 L 66 18 L 46 18 L 46 -2 Z", "#ff9ec7", None, 0),
                                  S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 M 46 -2 L 46 18 L 66 18", None, "#c2708a", 3)])
 png(STO + "checkpoint", 30, 30, [S.circle(15, 15, 12, "lemon", "outline", 2), icon("SPARKLES", 15, 15, 16)])
-for box, c in (("tissue_box1", "#8fe3b0"), ("tissue_box", "#8fd3ff")):
-    png(STO + box + "_back", 70, 60, [S.rect(6, 16, 58, 14, S.darker(c, 0.2), "outline", 2, 3)])
-    png(STO + box + "_front", 70, 60, [S.rect(3, 20, 64, 38, c, "outline", 2.5, 6), S.ellipse(35, 22, 16, 4, "white", "outline", 1.5),
-                                       icon("HEAVY BLACK HEART", 35, 40, 14)])
+# The tissue boxes at the sizes the rooms draw them: the head's in its room, the stomach's in its.
+for folder, box, c, w, h in ((HEAD, "tissue_box1", "#8fe3b0", 80, 105), (STO, "tissue_box", "#8fd3ff", 68, 114)):
+    top = h * 0.42
+    png(folder + box + "_back", w, h, [S.rect(6, top - 8, w - 12, 14, S.darker(c, 0.2), "outline", 2, 3)])
+    png(folder + box + "_front", w, h, [S.rect(3, top, w - 6, h - top - 3, c, "outline", 2.5, 6),
+                                        S.ellipse(w / 2, top + 2, w * 0.24, 4, "white", "outline", 1.5),
+                                        icon("HEAVY BLACK HEART", w / 2, top + (h - top) * 0.55, 16)])
 png(STO + "tissue_in", 34, 69, [S.path("M 6 68 Q 2 30 12 4 Q 17 16 22 4 Q 32 30 28 68 Z", "white", "outline", 2)])
 png(STO + "tissue_out", 70, 73, [S.path("M 6 66 Q 10 12 35 6 Q 60 12 64 66 Q 35 56 6 66 Z", "white", "outline", 2)])
 png(STO + "tissue_crumbled", 41, 36, [S.path("M 6 18 Q 4 4 20 4 Q 38 2 36 18 Q 38 34 20 32 Q 4 34 6 18 Z", "white", "outline", 2),

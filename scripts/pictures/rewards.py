@@ -74,7 +74,7 @@ def gift():
                     S.ellipse(35.5, 26, 25, 5, S.darker("rose", 0.45), "outline", 2)]
         if sign:
             open_box += [S.rect(22, 40, 27, 22, "white", "outline", 1.8, 5), film(25, 42, 21, 18)]
-        fallen = S.group(lid, "translate(66 16) rotate(28 30 15)")
+        fallen = S.group(lid, "translate(60 34) scale(0.75) rotate(32 30 15)")
         S.write(V + name + ".png", S.doc(109, 74, open_box + [fallen]), 109, 74)
         S.write(V + name + "_shadow.png", S.doc(81, 29, U.soft_shadow(40.5, 14.5, 40, 13, 0.45)), 81, 29)
     S.write(V + "gift_shadow.png", S.doc(60, 20, U.soft_shadow(30, 10, 30, 9, 0.45)), 60, 20)
@@ -207,6 +207,15 @@ def edit_sticks():
 def hint_hand():
     # The hand that shows where to touch.
     S.write(I + "hand.png", S.doc(30, 36, S.fit(S.emoji("WHITE UP POINTING INDEX"), 0, 0, 30, 36)), 30, 36)
+    # The ring that pulses where to touch: a sheet of 16 frames of 64 in four columns, the ring
+    # widening and fading from frame to frame.
+    frames = []
+    for k in range(16):
+        t = k / 15.0
+        cx, cy = (k % 4) * 64 + 32, (k // 4) * 64 + 32
+        frames += [S.circle(cx, cy, 10 + 18 * t, None, "white", 6 - 3 * t, 1 - 0.8 * t),
+                   S.circle(cx, cy, 10 + 18 * t, None, "sun", 3 - 1.5 * t, 1 - 0.8 * t)]
+    S.write(I + "circle_hint.png", S.doc(256, 256, frames), 256, 256)
 
 
 def sparkles():

@@ -202,3 +202,19 @@ items()
 need_icons()
 papers()
 shop()
+
+
+def unbaked():
+    # The kitchen's foods before they are cooked: a dough ball for the bread, the jelly still runny.
+    dough = [S.ellipse(42, 50, 36, 22, "#f6e3c1", "outline", 2.5), S.ellipse(34, 42, 14, 6, "white", None, 0, 0.45),
+             S.path("M 26 52 Q 42 58 58 52", None, "#d9b98a", 2)] + \
+            [S.circle(x, y, 1.4, "white", None, 0, 0.9) for x, y in ((22, 46), (50, 40), (60, 50), (38, 60), (30, 36))]
+    S.write(F + "bread_dough.png", S.doc(84, 76, dough), 84, 76)
+    jelly = [S.path("M 5 12 Q 32.5 20 60 12 L 54 40 Q 32.5 46 11 40 Z", S.lighter("sky", 0.6), "outline", 2.2),
+             S.path("M 8 20 Q 32.5 28 57 20 L 53 38 Q 32.5 43 12 38 Z", "rose", None, 0, 0.8),
+             S.ellipse(32.5, 12, 27.5, 5, "white", "outline", 2.2, 0.6),
+             S.ellipse(20, 28, 3, 5, "white", None, 0, 0.5)]
+    S.write(F + "fruit_jelly_raw.png", S.doc(65, 47, jelly), 65, 47)
+
+
+unbaked()

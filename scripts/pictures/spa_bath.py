@@ -189,3 +189,10 @@ png("stone_shadow1", 45, 18, shade(45, 18))
 png("stone_shadow2", 66, 25, shade(66, 25))
 png("stone_flower1", 29, 18, [icon("BLOSSOM", 14.5, 9, 17)])
 png("stone_flower2", 26, 23, [icon("CHERRY BLOSSOM", 13, 11.5, 21)])
+
+# The water a shampoo's bubbles drip, tinted like the bottle.
+for tint, c in (("green", "#9be0b4"), ("orange", "#ffc98a"), ("pink", "#ffb3d1")):
+    for n in (1, 2):
+        S.picture("images/spa/particles/fn_water_particle%d-%s" % (n, tint), 6, 9,
+                  [S.path("M 3 %g C 4 3 5.6 5 5.6 6 A 2.6 2.6 0 0 1 0.4 6 C 0.4 5 2 3 3 %g Z" % (0.6 + n * 0.2, 0.6 + n * 0.2),
+                          c, S.darker(c, 0.3), 0.7)])

@@ -89,3 +89,8 @@ def sparkle(k):
 png("images/spa/particles/sparkle_sparkle", 192, 96, [S.group(sparkle(k), "translate(%d %d)" % ((k % 4) * 48, (k // 4) * 48)) for k in range(8)])
 png("images/spa/particles/spray_cloud", 49, 49, [S.circle(24.5, 24.5, 22, "white", None, 0, 0.35), S.circle(18, 20, 11, "white", None, 0, 0.5),
                                                  S.circle(31, 28, 12, "white", None, 0, 0.45)])
+
+# What a cotton pad takes off the face: a smudge in each mask's colour.
+for name, c in (("chocholate", "#7a4a2a"), ("white", "#e9e3ee"), ("honey", "#f2b33d"), ("green", "#7cc36b"), ("red", "#e8606a")):
+    png(F + "cotton_pad_" + name, 76, 46, [S.path("M 18 22 Q 22 10 38 12 Q 56 10 58 22 Q 58 34 40 34 Q 20 36 18 22 Z", c, None, 0, 0.75),
+                                           S.circle(28, 18, 3, c, None, 0, 0.6), S.circle(50, 28, 2.5, c, None, 0, 0.6)])

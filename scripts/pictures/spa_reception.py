@@ -158,3 +158,17 @@ S.write("images/spa/dentist_scene/tool_shadow_multiply.png", S.doc(60, 24, [S.el
 for n in (1, 2):
     png("bamboo_leaf%d" % n, 16, 8, [S.path("M 1 4 Q 8 %d 15 4 Q 8 %d 1 4 Z" % ((0, 8) if n == 1 else (1, 7)), "leaf", "outline", 1)])
 png("flower_petal1", 12, 12, [S.path("M 6 1 Q 11 5 6 11 Q 1 5 6 1 Z", "rose", "outline", 1)])
+
+# A perfume's puff, in the bottle's colour.
+for n, c in enumerate(("pink", "lilac", "sky"), 1):
+    png("parfume%d_particle" % n, 35, 35, [S.circle(17.5, 17.5, 14, c, None, 0, 0.35), S.circle(13, 13, 4, "white", None, 0, 0.6)])
+# The bits of rubbish a player throws in the bin: a crumpled paper and a banana peel.
+png("trash1", 21, 20, [S.path("M 3 10 Q 2 3 10 3 Q 19 2 18 10 Q 19 18 10 17 Q 2 18 3 10 Z", "white", "outline", 1.8),
+                       S.path("M 6 9 l 4 3 l 3 -4 l 3 3", None, "stone", 1.2)])
+png("trash2", 33, 28, [S.path("M 16 6 Q 10 16 3 22 Q 10 24 16 16 Q 22 24 30 22 Q 22 16 16 6 Z", "sun", "outline", 2),
+                       S.rect(14, 2, 4, 6, "wood_dark", "outline", 1.2, 1)])
+# The treatment rooms' pictures in the dialog that ends a treatment.
+for name, emoji, fill in (("icon_spa_dentist", "TOOTH", SPA), ("icon_spa_makeup", "LIPSTICK", "#ffd6e6"),
+                          ("icon_spa_nails", "NAIL POLISH", "#efe2ff")):
+    S.picture("images/spa/game_finish_icons/" + name, 75, 75,
+              [S.rect(1.5, 1.5, 72, 72, fill, "outline", 3, 12), S.fit(S.emoji(emoji), 0, 0, 75, 75, 0.72)])
