@@ -1,6 +1,8 @@
 """Pictures of the balloon popping game: the sunny sky and the party bunting along its top, the
 heart balloons in the four colours and the golden one with its bits, the treats floating
-inside the balloons, the ticking bomb's two frames and the crumbs a popped treat leaves."""
+inside the balloons, the ticking bomb's two frames, the puff where a treat pops and the crumbs it leaves."""
+
+import math
 
 import style as S
 import _sky as SKY
@@ -36,6 +38,13 @@ def treats():
     for k, name in enumerate(TREATS, start=1):
         body = [S.fit(S.emoji(name), 15.5, 12, 44, 44, 1.0)]
         S.write(F + "pb_food%d.png" % k, S.doc(75, 86, body), 75, 86)
+    # The puff where a treat pops out: a little white cloud of round bumps with a few sparkles.
+    body = [S.circle(17 + 9.5 * math.cos(a), 17 + 9.5 * math.sin(a), 7, "white", "outline", 1.6)
+            for a in (i * math.pi / 3 + 0.3 for i in range(6))]
+    body.append(S.circle(17, 17, 10, "white", None, 0))
+    body += [SKY.star(17 + 15 * math.cos(a), 17 + 15 * math.sin(a), 2.6, "sun", None, 0, 0.45, 4)
+             for a in (i * math.pi / 2 + 0.8 for i in range(4))]
+    S.write(F + "pb_pop.png", S.doc(34, 34, body), 34, 34)
     S.write(F + "pb_pop_particle.png", S.doc(8, 8, S.circle(4, 4, 3, "orange", "outline", 1)), 8, 8)
 
 

@@ -8,6 +8,7 @@
 
 #include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 namespace {
 
@@ -73,23 +74,13 @@ TEST_F(ArcadeRounds, CatchToAContinueAndTheResults) {
 TEST_F(ArcadeRounds, MilkingWithFourFingersToTwoPots) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"diamonds", 0}, {"coins", 100}, {"level", 3}});
   const std::string results = file("results.json");
-  std::string script = kToTheMenu;
-  script +=
-      "at 40 tap-node scene_button_7\n"
-      "at 50 wait-scene minigame_milking 300\n";
-  // The teats' touch areas: the centre of each, 20 below its top.
-  const int xs[4] = {185, 221, 259, 297}, ys[4] = {63, 46, 68, 45};
-  auto touch = [&](int frame, const char* phase, int n, int dy) {
-    script += "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(xs[n]) + " " +
-              std::to_string(ys[n] + dy) + " " + std::to_string(n + 1) + "\n";
-  };
-  for (int round = 0; round < 25; ++round) {
-    const int f0 = 310 + 30 * round;
-    for (int n = 0; n < 4; ++n) touch(f0, "began", n, 0);
-    for (int i = 1; i <= 10; ++i)
-      for (int n = 0; n < 4; ++n) touch(f0 + i, "moved", n, 6 * i);
-    for (int n = 0; n < 4; ++n) touch(f0 + 11, "ended", n, 60);
-  }
+  e2e::Script s;
+  s.text = std::string(kToTheMenu) +
+           "at 40 tap-node scene_button_7\n"
+           "at 50 wait-scene minigame_milking 300\n";
+  s.frame = 50;
+  minigame_rounds::milking_pulls(s);
+  std::string script = s.text;
   script +=
       "at 4000 report " + results + "\n"
       "at 4010 tap-node over_home\n"

@@ -22,6 +22,23 @@ struct Outcome {
   std::string tail(std::size_t n = 4000) const { return output.size() > n ? output.substr(output.size() - n) : output; }
 };
 
+// A play script that counts its own frames: each step comes `later` frames
+// after the one before (a wait step holds the count while it waits).
+struct Script {
+  std::string text;
+  long frame = 0;
+  // An empty step only lets the frames pass.
+  void at(long later, const std::string& step) {
+    frame += later;
+    if (!step.empty()) text += "at " + std::to_string(frame) + " " + step + "\n";
+  }
+  void moves(const std::string& node, float dx, float dy, int frames, float wobble = 1) {
+    for (int i = 0; i < frames; ++i)
+      at(1, "touch moved node " + node + " " + std::to_string(dx + (i % 2 ? wobble : -wobble)) + " " +
+                std::to_string(dy));
+  }
+};
+
 class Case : public ::testing::Test {
  protected:
   std::filesystem::path home;

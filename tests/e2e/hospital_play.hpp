@@ -13,21 +13,7 @@ namespace hospital_play {
 
 using Json = e2e::Json;
 
-// A script that counts its own frames.
-struct Script {
-  std::string text;
-  long frame = 0;
-  // An empty step only lets the frames pass.
-  void at(long later, const std::string& step) {
-    frame += later;
-    if (!step.empty()) text += "at " + std::to_string(frame) + " " + step + "\n";
-  }
-  void moves(const std::string& node, float dx, float dy, int frames, float wobble = 1) {
-    for (int i = 0; i < frames; ++i)
-      at(1, "touch moved node " + node + " " + std::to_string(dx + (i % 2 ? wobble : -wobble)) + " " +
-                std::to_string(dy));
-  }
-};
+using Script = e2e::Script;
 
 inline std::string num(double v) { return std::to_string(v); }
 

@@ -10,8 +10,12 @@
 
 #include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 namespace {
+
+using minigame_rounds::in_frame_order;
+using minigame_rounds::k1010Drags;
 
 e2e::Json read_json(const std::string& path) {
   std::ifstream in(path);
@@ -23,73 +27,6 @@ e2e::Json read_json(const std::string& path) {
 std::string text_of(const e2e::Json& report, const std::string& name) {
   auto n = e2e::node(report, name);
   return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
-
-// The drags of the seed-7 round, one every 40 frames (found by playing the
-// seed once, each drop chosen from the shelf the last report showed): a row
-// clears by frame 320, the first loss comes at frame 1490 and the second
-// after 2060.
-const char* kDrags =
-    "at 60 drag 438.5 106.0 148.8 53.3 6\n"
-    "at 100 drag 438.5 186.0 167.2 60.2 6\n"
-    "at 140 drag 438.5 266.0 199.4 46.4 6\n"
-    "at 180 drag 438.5 106.0 240.8 53.3 6\n"
-    "at 220 drag 438.5 186.0 305.2 46.4 6\n"
-    "at 260 drag 438.5 266.0 355.8 46.4 6\n"
-    "at 300 drag 438.5 106.0 383.4 67.1 6\n"
-    "at 340 drag 438.5 186.0 185.6 46.4 6\n"
-    "at 380 drag 438.5 266.0 286.8 53.3 6\n"
-    "at 420 drag 438.5 106.0 259.2 46.4 6\n"
-    "at 460 drag 438.5 186.0 351.2 46.4 6\n"
-    "at 500 drag 438.5 266.0 351.2 83.2 6\n"
-    "at 540 drag 438.5 106.0 130.4 69.4 6\n"
-    "at 580 drag 438.5 186.0 217.8 99.3 6\n"
-    "at 620 drag 438.5 266.0 277.6 115.4 6\n"
-    "at 660 drag 438.5 106.0 167.2 152.2 6\n"
-    "at 700 drag 438.5 186.0 217.8 145.3 6\n"
-    "at 740 drag 438.5 266.0 263.8 92.4 6\n"
-    "at 780 drag 438.5 106.0 282.2 152.2 6\n"
-    "at 820 drag 438.5 186.0 314.4 159.1 6\n"
-    "at 860 drag 438.5 266.0 148.8 115.4 6\n"
-    "at 900 drag 438.5 106.0 374.2 152.2 6\n"
-    "at 940 drag 438.5 186.0 360.4 138.4 6\n"
-    "at 980 drag 438.5 266.0 153.4 175.2 6\n"
-    "at 1020 drag 438.5 106.0 176.4 168.3 6\n"
-    "at 1060 drag 438.5 186.0 286.8 161.4 6\n"
-    "at 1100 drag 438.5 266.0 236.2 198.2 6\n"
-    "at 1140 drag 438.5 106.0 286.8 191.3 6\n"
-    "at 1180 drag 438.5 186.0 374.2 221.2 6\n"
-    "at 1220 drag 438.5 266.0 167.2 221.2 6\n"
-    "at 1260 drag 438.5 106.0 268.4 244.2 6\n"
-    "at 1300 drag 438.5 186.0 309.8 237.3 6\n"
-    "at 1340 drag 438.5 266.0 185.6 276.4 6\n"
-    "at 1380 drag 438.5 186.0 378.8 237.3 6\n"
-    "at 1420 drag 438.5 266.0 328.2 267.2 6\n"
-    "at 1500 tap-node cnt_price_button\n"
-    "at 1580 drag 438.5 106.0 130.4 46.4 6\n"
-    "at 1620 drag 438.5 186.0 153.4 46.4 6\n"
-    "at 1660 drag 438.5 266.0 176.4 46.4 6\n"
-    "at 1700 drag 438.5 106.0 217.8 53.3 6\n"
-    "at 1740 drag 438.5 186.0 263.8 53.3 6\n"
-    "at 1780 drag 438.5 266.0 328.2 60.2 6\n"
-    "at 1820 drag 438.5 106.0 360.4 67.1 6\n"
-    "at 1860 drag 438.5 186.0 167.2 83.2 6\n"
-    "at 1900 drag 438.5 266.0 332.8 53.3 6\n"
-    "at 1940 drag 438.5 106.0 222.4 46.4 6\n"
-    "at 1980 drag 438.5 186.0 383.4 60.2 6\n"
-    "at 2020 drag 438.5 266.0 217.8 99.3 6\n"
-    "at 2060 drag 438.5 106.0 236.2 267.2 6\n";
-
-// The script's lines in frame order (stable for equal frames).
-std::string in_frame_order(const std::string& text) {
-  std::vector<std::pair<long, std::string>> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.emplace_back(std::stol(line.substr(3)), line);
-  std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::string out;
-  for (auto& l : lines) out += l.second + "\n";
-  return out;
 }
 
 }  // namespace
@@ -107,7 +44,7 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
       "at 55 report " + first + "\n"
       "at 330 report " + cleared + "\n"
       "at 1495 report " + during + "\n";
-  script += kDrags;
+  script += k1010Drags;
   script += "at 2180 report " + results + "\n"
             "at 2190 quit\n";
   e2e::Outcome r = play(in_frame_order(script), "--url pomsi://open?scene=minigames --seed 7");

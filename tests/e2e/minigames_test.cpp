@@ -6,24 +6,11 @@
 #include <sstream>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 namespace {
 
-// Swipes on the 2048 board, one every 20 frames from frame 50, turning
-// clockwise (up, right, down, left); `extra` lines go in at their frames.
-std::string swipes(int count, const std::map<int, std::string>& extra) {
-  static const int dirs[4][2] = {{0, -40}, {40, 0}, {0, 40}, {-40, 0}};
-  std::ostringstream s;
-  auto it = extra.begin();
-  for (int i = 0; i < count; ++i) {
-    const int frame = 50 + 20 * i;
-    for (; it != extra.end() && it->first < frame; ++it) s << "at " << it->first << " " << it->second << "\n";
-    const auto* d = dirs[i % 4];
-    s << "at " << frame << " drag 240 170 " << 240 + d[0] << " " << 170 + d[1] << " 3\n";
-  }
-  for (; it != extra.end(); ++it) s << "at " << it->first << " " << it->second << "\n";
-  return s.str();
-}
+using minigame_rounds::swipes;
 
 std::string text_of(const e2e::Json& report, const std::string& name) {
   auto n = e2e::node(report, name);
