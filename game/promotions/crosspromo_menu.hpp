@@ -124,6 +124,13 @@ int hide_threshold();
 
 using DebugLine = void (*)(const std::string&);
 
+// The game's clock in seconds, which the lists' dates are kept in (0 before
+// the game sets it).
+std::int64_t now();
+// Tells the more-games buttons (the "new_crosspromo_apps" event) whether a
+// list holds games the player has not seen yet.
+void raise_new_apps(bool status);
+
 // Writes the games (an array) as "crossPromo.data" and nothing else; false,
 // after a debug line, when the file cannot be written.
 bool write_list_file(const Json& games, DebugLine debug);

@@ -33,9 +33,11 @@ State& state() {
 
 void debug(const std::string& message) { platform::log::debug("CROSSPROMO_MENU", message); }
 
+}  // namespace detail
+
 std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : 0; }
 
-}  // namespace detail
+void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
 
 using namespace detail;
 
@@ -64,8 +66,6 @@ bool colon_allowed(const std::string& key, const std::string& value) {
   return !port.empty() && std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
          lib_ads_net::is_loopback_host(host);
 }
-
-void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
 
 void request_list() {
   send_list_request(

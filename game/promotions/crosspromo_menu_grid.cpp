@@ -238,7 +238,7 @@ void detail::build_grid(bool from_resources) {
     const float content_h = b.yMax > b.yMin ? b.yMax - b.yMin : 0;
     view->set_scroll_height(content_h + p.size_y / 4 + (p.title ? p.title->y : 0));
   }
-  platform::input::bus().dispatch("new_crosspromo_apps", {{"status", false}});
+  raise_new_apps(false);
 }
 
 // --- the grid's functions ----------------------------------------------------------

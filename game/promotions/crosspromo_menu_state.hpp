@@ -49,7 +49,6 @@ struct State {
 
 State& state();
 void debug(const std::string& message);
-std::int64_t now();
 // Builds the grid from the icon cache, or from "cross/" after the fallback.
 void build_grid(bool from_resources);
 // Removes the icons and badges (the grid group stays).

@@ -9,6 +9,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/lib_ads/lib_ads_net.hpp"
+#include "game/promotions/crosspromo_overlay.hpp"
 #include "game/promotions/lib_crosspromo_icon_state.hpp"
 #include "game/promotions/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
@@ -32,7 +33,6 @@ namespace anim = platform::anim;
 namespace {
 
 constexpr const char* kFolder = "images/cross_icon/";
-constexpr double kFadeMs = 200;
 constexpr double kArrowMoveMs = 500;
 constexpr double kPulseMs = 750;
 constexpr double kSwipeMs = 250;
@@ -339,16 +339,10 @@ void Slider::create(const std::string& sku) {
   });
   (*items)["close"] = close_button;
 
-  // It shows at once, barely, so that it already catches every touch.
-  alpha = 0.01f;
-  anim::TransitionParams fade;
-  fade.time = kFadeMs;
-  fade.easing = "inSine";
-  fade.props = {{"alpha", 1.0}};
-  fade.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-    if (auto s = weak.lock(); s && !s->destroyed_ && s->enabled != false) s->enabled = true;
-  };
-  transition() = anim::transitions().to(weak, std::move(fade));
+  crosspromo_overlay::fade_in(*this, [](lib_object::DisplayObject& v) {
+    auto& s = static_cast<Slider&>(v);
+    if (!s.destroyed_ && s.enabled != false) s.enabled = true;
+  });
 }
 
 std::pair<int, std::string> Slider::get_middle_creative() const {
@@ -510,14 +504,7 @@ bool Slider::on_arrow_touch(const std::string& arrow, const pd::TouchEvent& e, b
 }
 
 bool Slider::key(const std::string& key_name, const std::string& phase) {
-  if (key_name != "back") return false;
-  // The question for parents above the slider takes the key itself.
-  if (parental_gate::open_gate()) return true;
-  if (phase == "down" && !destroyed_) {
-    enabled = false;
-    close();
-  }
-  return true;
+  return crosspromo_overlay::back_key(key_name, phase, destroyed_, [this] { close(); });
 }
 
 void Slider::take_focus(const NodePtr& node, std::int64_t finger) {
@@ -529,16 +516,7 @@ void Slider::close() {
   if (destroyed_ || closing_) return;
   closing_ = true;
   enabled = false;
-  transition().cancel();
-  std::weak_ptr<Slider> weak = std::static_pointer_cast<Slider>(shared_from_this());
-  anim::TransitionParams fade;
-  fade.time = kFadeMs;
-  fade.easing = "inSine";
-  fade.props = {{"alpha", 0.0}};
-  fade.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-    if (auto s = weak.lock()) s->destroy();
-  };
-  transition() = anim::transitions().to(weak, std::move(fade));
+  crosspromo_overlay::fade_out(*this, [](lib_object::DisplayObject& v) { v.destroy(); });
 }
 
 void Slider::on_destroyed() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/globals.hpp"
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
@@ -28,11 +27,7 @@ State& state() {
 
 void debug(const std::string& message) { platform::log::debug("MORE MIRTAL GAMES", message); }
 
-std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : 0; }
-
 std::string image(const std::string& name) { return std::string(kResourceFolder) + "/" + name; }
-
-void raise_new_apps(bool status) { platform::input::bus().dispatch("new_crosspromo_apps", {{"status", status}}); }
 
 }  // namespace detail
 
@@ -70,7 +65,7 @@ double stored_version() {
   auto rec = utils::loadTable(kVersionFile);
   auto v = rec ? record::number(record::find(*rec, "version")) : std::nullopt;
   if (v) return *v;
-  write_version(0, now(), record::is_true(version_record(), "from_web"));
+  write_version(0, crosspromo_menu::now(), record::is_true(version_record(), "from_web"));
   return 0;
 }
 
@@ -198,13 +193,13 @@ void on_list_answer(bool network_error, long status, const std::string& body) {
   auto answer = crosspromo_menu::read_list_answer(status, body, false, debug);
   if (!answer) return;
   const bool from_web = record::is_true(version_record(), "from_web");
-  write_version(answer->version, now(), true);
+  write_version(answer->version, crosspromo_menu::now(), true);
   if (answer->games.empty()) {
     debug("the answer holds no games; the stored list stays");
     return;
   }
   s.current = read_list().value_or(Json::array());
-  if (from_web && crosspromo_menu::mark_new_games(answer->games, s.current)) raise_new_apps(true);
+  if (from_web && crosspromo_menu::mark_new_games(answer->games, s.current)) crosspromo_menu::raise_new_apps(true);
   store_list(answer->games);
 }
 
@@ -216,14 +211,14 @@ void load_games_list(const std::weak_ptr<Screen>& screen) {
     return;
   }
   const Json rec = version_record();
-  if (static_cast<std::int64_t>(record::number(rec, "last_update", 0)) + kRefreshSeconds <= now() &&
+  if (static_cast<std::int64_t>(record::number(rec, "last_update", 0)) + kRefreshSeconds <= crosspromo_menu::now() &&
       s.refreshes < kMaxRefreshes) {
     ++s.refreshes;
     askForDownload(1, screen);
   } else if (all_icons_cached()) {
     s.current = *read_list();
     if (std::any_of(s.current.begin(), s.current.end(), [](const Json& e) { return record::is_true(e, "new"); }))
-      raise_new_apps(true);
+      crosspromo_menu::raise_new_apps(true);
   } else {
     askForDownload(0, screen);
   }
@@ -235,7 +230,7 @@ void askForDownload(int version, const std::weak_ptr<Screen>& screen) {
     if (s.data.is_array()) {
       icon_chain();
     } else {
-      write_version(0, now(), record::is_true(version_record(), "from_web"));
+      write_version(0, crosspromo_menu::now(), record::is_true(version_record(), "from_web"));
       request_list();
     }
   } else {

@@ -11,6 +11,7 @@
 #include "game/display/lib_loading.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
+#include "game/promotions/crosspromo_overlay.hpp"
 #include "game/promotions/lib_crosspromo_v3_state.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/shapes.hpp"
@@ -29,7 +30,6 @@ namespace pd = platform::display;
 namespace anim = platform::anim;
 using pd::NodePtr;
 
-constexpr double kFadeMs = 200;
 constexpr float kHandOver = 10;  // points up or down before the grid scrolls
 constexpr float kBadgeDx = 0.45f * 96, kBadgeDy = -0.45f * 130;
 
@@ -150,15 +150,7 @@ void Screen::create() {
 
   generate();
 
-  alpha = 0.01f;
-  anim::TransitionParams fade;
-  fade.time = kFadeMs;
-  fade.easing = "inSine";
-  fade.props = {{"alpha", 1.0}};
-  fade.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-    if (auto s = weak.lock()) s->enabled = true;
-  };
-  transition() = anim::transitions().to(weak, std::move(fade));
+  crosspromo_overlay::fade_in(*this, [](lib_object::DisplayObject& v) { static_cast<Screen&>(v).enabled = true; });
 }
 
 void Screen::generate() {
@@ -235,7 +227,7 @@ void Screen::create_cross_slider(bool from_resources) {
   }
   const pd::Bounds b = view->content->content_bounds();
   view->set_scroll_height((b.yMax > b.yMin ? b.yMax - b.yMin : 0) + 35);
-  raise_new_apps(false);
+  crosspromo_menu::raise_new_apps(false);
 }
 
 bool Screen::touch(const pd::TouchEvent& e) {
@@ -298,31 +290,19 @@ void Screen::open_game(std::size_t index) {
 }
 
 bool Screen::key(const std::string& key_name, const std::string& phase) {
-  if (key_name != "back") return false;
-  // The question for parents above the list takes the key itself.
-  if (parental_gate::open_gate()) return true;
-  if (phase == "down" && !destroyed_) close();
-  return true;
+  return crosspromo_overlay::back_key(key_name, phase, destroyed_, [this] { close(); });
 }
 
 void Screen::close() {
   if (destroyed_ || closing_) return;
   closing_ = true;
   enabled = false;
-  transition().cancel();
-  std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(shared_from_this());
-  anim::TransitionParams fade;
-  fade.time = kFadeMs;
-  fade.easing = "inSine";
-  fade.props = {{"alpha", 0.0}};
-  fade.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-    auto s = weak.lock();
-    if (!s) return;
-    if (s->finger_) platform::input::set_focus(nullptr, *s->finger_);
-    s->enabled = true;
-    s->destroy();
-  };
-  transition() = anim::transitions().to(weak, std::move(fade));
+  crosspromo_overlay::fade_out(*this, [](lib_object::DisplayObject& v) {
+    auto& s = static_cast<Screen&>(v);
+    if (s.finger_) platform::input::set_focus(nullptr, *s.finger_);
+    s.enabled = true;
+    s.destroy();
+  });
 }
 
 void Screen::on_destroyed() {

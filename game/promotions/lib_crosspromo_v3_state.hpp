@@ -30,8 +30,6 @@ struct State {
 
 State& state();
 void debug(const std::string& message);
-std::int64_t now();
-void raise_new_apps(bool status);
 // "cross_v3/<name>", a picture of the screen and the button.
 std::string image(const std::string& name);
 // init() when the module has not run it yet.
