@@ -140,7 +140,23 @@ def badges():
     S.write(F + "ui_settings_icon.png", S.doc(18, 18, S.fit(S.emoji("GEAR"), 0, 0, 18, 18)), 18, 18)
 
 
+def grow_timer():
+    # The garden's growing bar: a sunken pill, a green fill the game stretches from the left, a
+    # shine over both, and the clock signs beside the time.
+    w, h = 130, 20
+    S.write(F + "outside/ui_mg_bar2_back.png", S.doc(w, h, U.pill(w, h, S.darker("cream", 0.12))), w, h)
+    S.write(F + "outside/ui_mg_bar2_fill.png", S.doc(w, h, U.pill(w, h, "green", S.darker("green", 0.3))), w, h)
+    S.write(F + "outside/ui_mg_bar2_shine.png", S.doc(w, h, S.rect(8, 4, w - 16, 4, "white", None, 0, 2, 0.45)), w, h)
+    for name, size in (("ui_icon_timer_11", 14), ("ui_icon_timer_12", 12)):
+        c, r, lw = size / 2, size / 2 - 1, max(1.2, size / 9)
+        S.write(F + "outside/%s.png" % name, S.doc(size, size, [S.circle(c, c, r, "white", "outline", lw),
+                                                               S.line(c, c, c, c - r * 0.6, "outline", lw),
+                                                               S.line(c, c, c + r * 0.45, c + r * 0.2, "outline", lw)]),
+                size, size)
+
+
 boxes()
 bars()
 widgets()
 badges()
+grow_timer()

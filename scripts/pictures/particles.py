@@ -1,7 +1,9 @@
 """The small pictures the treatments' and the salon's particle effects throw: bubbles, foam,
 drops, steam and smoke, dust, glitter and crumbs, leaves and petals, and the tufts of fur a
-cleaned tail sheds (one per fur colour). Sizes are those the effects draw them at."""
+cleaned tail sheds (one per fur colour), and the big star of a finished board game. Sizes are
+those the effects draw them at."""
 import style as S
+import _ui as U
 
 P = "images/particles/"
 
@@ -104,3 +106,6 @@ for name, fill in FUR.items():
         [S.path("M6 20 Q1 12 3 2 Q6 8 6 2 Q8 9 10 3 Q11 13 6 20 Z", fill, "outline", 1.2)])
 # The loose hair the pet sheds while it is brushed.
 png("images/cats/other/bth_hair_particle_1", 10, 10, [S.path("M2 9 Q3 4 8 1 Q6 5 8 9 Q5 7 2 9 Z", FUR["orange"], "outline", 1)])
+# The big star a finished deal or a sorted tube throws.
+png(P + "star_particle", 90, 90, [S.polygon(U.star_points(45, 47, 42, 18), "sun", "outline", 3),
+                                  S.ellipse(34, 34, 8, 5, "white", None, 0, 0.6)])

@@ -186,6 +186,13 @@ def tutorial_badges():
         S.write(I + "languages/tutorial_languages/%s.png" % badge, S.doc(114, 29, body), 114, 29)
 
 
+def small_marks():
+    # The cookie strip's close mark (white on the dark strip) and the privacy options' button.
+    S.write(I + "ui_cookies_close.png", S.doc(10, 10, [S.line(2, 2, 8, 8, "white", 2), S.line(8, 2, 2, 8, "white", 2)]), 10, 10)
+    S.write("gdpr/gdpr_icon.png", S.doc(40, 38, [S.rect(1.5, 1.5, 37, 35, "violet", "outline", 2.4, 10),
+                                                 S.fit(S.emoji("SHIELD"), 1.5, 1.5, 37, 35, 0.72)]), 40, 38)
+
+
 def edit_sticks():
     # A room object's edit pin: a stick from its foot (the bottom-left corner; top-right when
     # mirrored, "-2") to a round head with a pencil; "off" while pressed, "_new" with a red dot
@@ -216,6 +223,15 @@ def hint_hand():
         frames += [S.circle(cx, cy, 10 + 18 * t, None, "white", 6 - 3 * t, 1 - 0.8 * t),
                    S.circle(cx, cy, 10 + 18 * t, None, "sun", 3 - 1.5 * t, 1 - 0.8 * t)]
     S.write(I + "circle_hint.png", S.doc(256, 256, frames), 256, 256)
+    # The hint hand of the launch links and the start-up, and its tap: six frames of 64 in a row,
+    # a ring opening under the finger.
+    S.write("lib_hint_hand/hand.png", S.doc(32, 45, S.fit(S.emoji("WHITE UP POINTING INDEX"), 0, 0, 32, 45)), 32, 45)
+    taps = []
+    for k in range(6):
+        t = k / 5.0
+        taps += [S.circle(k * 64 + 32, 32, 8 + 20 * t, None, "white", 6 - 3 * t, 1 - 0.75 * t),
+                 S.circle(k * 64 + 32, 32, 8 + 20 * t, None, "sky", 3 - 1.5 * t, 1 - 0.75 * t)]
+    S.write("lib_hint_hand/tap_tap.png", S.doc(384, 64, taps), 384, 64)
 
 
 def sparkles():
@@ -251,6 +267,7 @@ small_dialogs()
 discount()
 level_icons()
 tutorial_badges()
+small_marks()
 edit_sticks()
 hint_hand()
 sparkles()

@@ -196,3 +196,5 @@ for tint, c in (("green", "#9be0b4"), ("orange", "#ffc98a"), ("pink", "#ffb3d1")
         S.picture("images/spa/particles/fn_water_particle%d-%s" % (n, tint), 6, 9,
                   [S.path("M 3 %g C 4 3 5.6 5 5.6 6 A 2.6 2.6 0 0 1 0.4 6 C 0.4 5 2 3 3 %g Z" % (0.6 + n * 0.2, 0.6 + n * 0.2),
                           c, S.darker(c, 0.3), 0.7)])
+# The finger's wipe on the steamed window: a soft round mark, erased out of the steam.
+S.picture(B + "eraser", 10, 10, [S.circle(5, 5, 4.8, "white", None, 0, 0.5), S.circle(5, 5, 3.6, "white", None, 0)])

@@ -25,6 +25,7 @@
 #include "platform/native/native.hpp"
 #include "platform/net/net.hpp"
 #include "platform/plugins/crosspromo.hpp"
+#include "tests/game/crosspromo/menu_fixture.hpp"
 #include "tests/support/crosspromo_server.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_home.hpp"
@@ -34,54 +35,26 @@ namespace {
 using Json = nlohmann::json;
 namespace v3 = lib_crosspromo_v3;
 namespace fs = platform::fs;
+using promo_test::kEpoch;
 
-constexpr std::int64_t kEpoch = 1'700'000'000;
-
-class ListScreen : public ::testing::Test {
+// The list screen's case is the more-games list's, with a Windows store
+// build's settings and the list screen's module reset too.
+class ListScreen : public more_games_test::MoreGamesCase {
  protected:
-  std::unique_ptr<test_support::TempHome> home;
-  std::unique_ptr<test_support::Harness> h;
-  std::unique_ptr<test_support::LoopbackServer> server;
-  std::vector<std::string> opened;
-
-  void SetUp() override {
-    home = std::make_unique<test_support::TempHome>("crosspromo-v3");
-    platform::log::set_echo(false);
-    platform::log::clear();
-    reset_globals();
-    server = std::make_unique<test_support::LoopbackServer>();
-    settings::load({{"targetPlatform", "windows"},
-                    {"sku", "org.pomsi.game"},
-                    {"more_games_app_id", "pomsi"},
-                    {"kestroEnterprise", true},
-                    {"network_mode", "http://"},
-                    {"crosspromo_endpoint_server", "http://" + server->host()},
-                    {"parental_gate", false},
-                    {"more_mirtal_games", true}});
-    h = std::make_unique<test_support::Harness>();
-    platform::display::set_base_dir(platform::display::BaseDir::Caches,
-                                    platform::fs::root(platform::fs::Folder::Caches).string());
-    globals().now_seconds = [] { return kEpoch + static_cast<std::int64_t>(globals().run_time_ms() / 1000); };
-    lib_installed_apps::reset();
-    v3::reset();
-    crosspromo_menu::reset();
-    parental_gate::reset();
-    platform::native::set_url_opener([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-    for (const char* e : {"analytics_event", "new_crosspromo_apps"}) h->record(e);
+  std::string home_name() const override { return "crosspromo-v3"; }
+  Json settings_json() const override {
+    return {{"targetPlatform", "windows"},
+            {"sku", "org.pomsi.game"},
+            {"more_games_app_id", "pomsi"},
+            {"kestroEnterprise", true},
+            {"network_mode", "http://"},
+            {"crosspromo_endpoint_server", "http://" + server->host()},
+            {"parental_gate", false},
+            {"more_mirtal_games", true}};
   }
-  void TearDown() override {
-    platform::native::set_url_opener({});
+  void reset_modules() override {
     v3::reset();
     crosspromo_menu::reset();
-    parental_gate::reset();
-    lib_installed_apps::reset();
-    h.reset();
-    server.reset();
-    reset_globals();
-    home.reset();
   }
   Json game(const std::string& id, const std::string& name) const {
     const std::string base = server->host() + "/icons/" + name;
@@ -108,12 +81,6 @@ class ListScreen : public ::testing::Test {
     for (const auto& g : list)
       if (auto f = crosspromo_menu::icon_file(g)) fs::write_file(std::string("crosspromo_v3/") + *f, fs::Folder::Caches, png);
   }
-  void settle(int rounds = 40) {
-    for (int i = 0; i < rounds; ++i) {
-      h->advance(150);
-      platform::net::pump_until_idle(40);
-    }
-  }
   std::vector<platform::display::NodePtr> tiles() {
     std::vector<platform::display::NodePtr> out;
     for (int p = 1;; ++p) {
@@ -128,13 +95,6 @@ class ListScreen : public ::testing::Test {
     return out;
   }
   int list_requests() { return server->count("/cooking_games/list.php"); }
-  std::vector<Json> analytics(const std::string& name) {
-    std::vector<Json> out;
-    for (const auto& e : h->events("analytics_event"))
-      if (e.value("log_name", "") == name) out.push_back(e.value("log_params", Json::object()));
-    return out;
-  }
-  void installed(const Json& packages) { platform::plugins::crosspromo().configure({{"installed", packages}}); }
   void back_key() {
     platform::input::key("back", "down");
     platform::input::key("back", "up");

@@ -1,8 +1,8 @@
 #pragma once
-// The more-games list over a stepped clock: a fresh home, the loopback
-// server as the cross-promotion server ("/cooking_games/list.php" and the
-// icons under "/new_icons/"), the wall clock following the frame clock from
-// a fixed second, and the analytics and list events recorded.
+// The more-games list over a stepped clock (promo_case.hpp), the server
+// answering "/cooking_games/list.php" and the icons under "/new_icons/", with
+// the analytics and list events recorded and the pages handed to the system
+// kept.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +28,7 @@
 #include "tests/support/crosspromo_server.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_home.hpp"
+#include "tests/game/crosspromo/promo_case.hpp"
 
 namespace more_games_test {
 
@@ -35,56 +36,35 @@ using Json = nlohmann::json;
 namespace mg = crosspromo_menu;
 namespace fs = platform::fs;
 
-inline constexpr std::int64_t kEpoch = 1'700'000'000;
+using promo_test::kEpoch;
 
-class MoreGamesCase : public ::testing::Test {
+class MoreGamesCase : public promo_test::PromoCase {
  protected:
-  std::unique_ptr<test_support::TempHome> home;
-  std::unique_ptr<test_support::Harness> h;
-  std::unique_ptr<test_support::LoopbackServer> server;
-  std::int64_t offset = 0;  // seconds the wall clock runs ahead of the frame clock
   std::vector<std::string> opened;  // pages handed to the system
-  bool gl = false;
 
+  std::string home_name() const override { return "moregames"; }
+  Json settings_json() const override {
+    return {{"targetPlatform", "play"},
+            {"sku", "org.pomsi.game"},
+            {"more_games_app_id", "pomsi"},
+            {"kestroEnterprise", true},
+            {"network_mode", "http://"},
+            {"crosspromo_host", server->host()},
+            {"parental_gate", false},
+            {"debug", false}};
+  }
+  std::vector<std::string> recorded() const override { return {"analytics_event", "new_crosspromo_apps"}; }
+  void reset_modules() override { mg::reset(); }
   void SetUp() override {
-    home = std::make_unique<test_support::TempHome>("moregames");
-    platform::log::set_echo(false);
-    platform::log::clear();
-    reset_globals();
-    server = std::make_unique<test_support::LoopbackServer>();
-    settings::load({{"targetPlatform", "play"},
-                    {"sku", "org.pomsi.game"},
-                    {"more_games_app_id", "pomsi"},
-                    {"kestroEnterprise", true},
-                    {"network_mode", "http://"},
-                    {"crosspromo_host", server->host()},
-                    {"parental_gate", false},
-                    {"debug", false}});
-    h = std::make_unique<test_support::Harness>(gl);
-    platform::display::set_base_dir(platform::display::BaseDir::Caches,
-                                    platform::fs::root(platform::fs::Folder::Caches).string());
-    globals().now_seconds = [this] {
-      return kEpoch + offset + static_cast<std::int64_t>(globals().run_time_ms() / 1000);
-    };
-    globals().session = Json::object();
-    lib_installed_apps::reset();
-    mg::reset();
-    parental_gate::reset();
+    PromoCase::SetUp();
     platform::native::set_url_opener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
-    for (const char* e : {"analytics_event", "new_crosspromo_apps"}) h->record(e);
   }
   void TearDown() override {
     platform::native::set_url_opener({});
-    mg::reset();
-    parental_gate::reset();
-    lib_installed_apps::reset();
-    h.reset();
-    server.reset();
-    reset_globals();
-    home.reset();
+    PromoCase::TearDown();
   }
 
   std::string host() const { return server->host(); }
@@ -122,13 +102,6 @@ class MoreGamesCase : public ::testing::Test {
     static const std::string png = test_support::png_bytes(8, 8);
     for (const auto& g : list)
       if (auto f = mg::icon_file(g)) fs::write_file(std::string("crosspromo_menu/") + *f, fs::Folder::Caches, png);
-  }
-  // Frames and network answers until the list and icon chain have settled.
-  void settle(int rounds = 40) {
-    for (int i = 0; i < rounds; ++i) {
-      h->advance(150);
-      platform::net::pump_until_idle(40);
-    }
   }
   std::shared_ptr<scroll_view::ScrollView> view;
   std::shared_ptr<platform::display::Quad> background;
@@ -168,12 +141,6 @@ class MoreGamesCase : public ::testing::Test {
       if (r.find("_icons/") != std::string::npos) out.push_back(r);
     return out;
   }
-  std::vector<Json> analytics(const std::string& name) {
-    std::vector<Json> out;
-    for (const auto& e : h->events("analytics_event"))
-      if (e.value("log_name", "") == name) out.push_back(e.value("log_params", Json::object()));
-    return out;
-  }
   std::vector<bool> list_events() {
     std::vector<bool> out;
     for (const auto& e : h->events("new_crosspromo_apps")) out.push_back(e.value("status", false));
@@ -195,7 +162,6 @@ class MoreGamesCase : public ::testing::Test {
         if (h->find(std::string("more_games_badge_") + kind + "_" + std::to_string(p))) out.push_back(kind);
     return out;
   }
-  void installed(const Json& packages) { platform::plugins::crosspromo().configure({{"installed", packages}}); }
   bool cached(const std::string& name) { return fs::exists("crosspromo_menu/" + name, fs::Folder::Caches); }
 };
 

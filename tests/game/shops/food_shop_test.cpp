@@ -76,14 +76,7 @@ TEST_F(Shops, ALockedFoodIsUnlockedForDiamondsAndSellsForCoinsAtOnce) {
   const int before = qty(item->id);
   tap_control(item->picture);
   frame_step(400);
-  auto dialog = slot();
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->name, "locked_dialog");
-  auto tag = dialog->find("price_tag");
-  ASSERT_TRUE(tag);
-  const double price = tag->fields.value("price", 0.0);
-  tap_control(tag);
-  frame_step(400);
+  const double price = pay_locked_dialog();
   EXPECT_EQ(diamonds(), 50 - price);
   EXPECT_EQ(qty(item->id), before + 1);
   EXPECT_TRUE(lib_stats::is_food_owned(item->id));

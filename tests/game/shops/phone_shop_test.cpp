@@ -130,15 +130,8 @@ TEST_F(PhoneShopTest, TooFewCoinsOpenBuyMoreAndALockedRingtoneGoesForDiamonds) {
   ASSERT_EQ(phones()->price_button->state, "locked");
   press_price();
   frame_step(400);
-  auto dialog = slot();
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->name, "locked_dialog");
-  auto tag = dialog->find("price_tag");
-  ASSERT_TRUE(tag);
-  const double price = tag->fields.value("price", 0.0);
+  const double price = pay_locked_dialog();
   EXPECT_GT(price, 0);
-  tap_control(tag);
-  frame_step(400);
   EXPECT_EQ(diamonds(), 20 - price);
   EXPECT_EQ(coins(), 29);
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "ringtone", 5));

@@ -52,6 +52,24 @@ class Shops : public Dialogs {
     tap_node(n);
     frame_step(50);
   }
+  // Pays the open locked dialog's price with its price tag and lets the purchase land: the price
+  // paid, or -1 (a failure) when no locked dialog with a tag is open.
+  double pay_locked_dialog() {
+    auto dialog = slot();
+    if (!dialog || dialog->name != "locked_dialog") {
+      ADD_FAILURE() << "no locked dialog is open: " << (dialog ? dialog->name : "none");
+      return -1;
+    }
+    auto tag = dialog->find("price_tag");
+    if (!tag) {
+      ADD_FAILURE() << "the locked dialog has no price tag";
+      return -1;
+    }
+    const double price = tag->fields.value("price", 0.0);
+    tap_control(tag);
+    frame_step(400);
+    return price;
+  }
   double coins() { return lib_stats::get_stats_data("coins", true).get<double>(); }
   double diamonds() { return lib_stats::get_stats_data("diamonds", true).get<double>(); }
   void set_purse(double c, double d) {

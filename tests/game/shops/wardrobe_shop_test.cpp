@@ -187,11 +187,7 @@ TEST_F(WardrobeShopTest, ALockedHatForDiamondsKeepsTheBuyGuardUntilTheDialogClos
   press_price();
   frame_step(400);
   EXPECT_TRUE(wardrobe()->purchase_in_progress);
-  auto dialog = slot();
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(dialog->name, "locked_dialog");
-  tap_control(dialog->find("price_tag"));
-  frame_step(400);
+  EXPECT_EQ(pay_locked_dialog(), 10);
   EXPECT_EQ(diamonds(), 10);
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 7));
   EXPECT_EQ(look("hat"), 7);
