@@ -127,7 +127,7 @@ def list_screen():
                                                S.polygon(U.star_points(12.5, 12.8, 6, 2.6), "white", None, 0)]), 25, 25)
     # The buttons that open the list: violet, with the game pad.
     S.write(F + "more_mirtal_games.png", U.rounded_button(88, 83, "violet", pad(18, 18, 34), r=18), 88, 83)
-    S.write(F + "more_mirtal_mini.png", U.rounded_button(55, 33, "violet", pad(18, 18, 35), r=11), 55, 33)
+    S.write(F + "more_mirtal_mini.png", U.rounded_button(55, 33, "violet", pad(18, 18, 50), r=11), 55, 33)
     S.write(F + "more_mirtal_micro.png", U.round_button(34, "violet", pad(18, 18, 34), False, 0.9), 34, 34)
 
 

@@ -81,8 +81,11 @@ def birthday():
         body += [S.rect(x, 196, 40, 34, fill, "outline", S.LINE, 5), S.rect(x + 16, 196, 8, 34, ribbon, None, 0, 0),
                  S.rect(x - 3, 188, 46, 11, fill, "outline", S.LINE, 4), S.rect(x + 16, 188, 8, 11, ribbon, None, 0, 0),
                  S.ellipse(x + 12, 185, 8, 5, ribbon, "outline", 2), S.ellipse(x + 28, 185, 8, 5, ribbon, "outline", 2)]
-    body.append(S.rect(1.5, 1.5, w - 3, h - 3, None, "outline", S.LINE, 18))
-    S.picture("promotions/promo_birthday", w, h, body)
+    # Everything stays inside the rounded frame.
+    clip = '<clipPath id="birthday_frame"><rect x="1.5" y="1.5" width="%g" height="%g" rx="18"/></clipPath>' % (w - 3, h - 3)
+    S.picture("promotions/promo_birthday", w, h,
+              [clip, '<g clip-path="url(#birthday_frame)">%s</g>' % "".join(body),
+               S.rect(1.5, 1.5, w - 3, h - 3, None, "outline", S.LINE, 18)])
 
 
 def main():
