@@ -1,7 +1,7 @@
 """The food shop and every food of the food table: the shop's wall, its shelves and the shopping
 bag, the papers that list what a food gives and their small need icons, and each food's picture
 at the size the table gives it and at the kitchen table's size (the potions are drawn by
-shop_potions)."""
+shop_potions), and the memory game's food cards."""
 # inputs: assets/data/items_def_food.json
 import style as S
 import _ui as U
@@ -138,6 +138,24 @@ def items():
             S.write(F + img + ".png", S.doc(72, 65, S.fit(draw(), 0, 0, 72, 65, 0.92)), 72, 65)
 
 
+# The memory game's cards: each a food of the set, at the card picture's own size.
+CARDS = {
+    "f_drink": ["GLASS OF MILK", "CUP WITH STRAW", "HOT BEVERAGE", "BEVERAGE BOX", "BUBBLE TEA", "TROPICAL DRINK"],
+    "f_sweets": ["COOKIE", "DOUGHNUT", "LOLLIPOP", "CANDY", "CHOCOLATE BAR", "CUPCAKE", "SHORTCAKE", "BIRTHDAY CAKE",
+                 "ICE CREAM", "SOFT ICE CREAM", "CUSTARD", "HONEY POT", "PIE", "PANCAKES", "WAFFLE"],
+    "f_vege": ["CARROT", "BROCCOLI", "TOMATO", "CUCUMBER", "EAR OF MAIZE", "LEAFY GREEN", "GARLIC", "ONION"],
+    "f_fruit": ["RED APPLE", "BANANA", "STRAWBERRY", "GRAPES", "WATERMELON", "PINEAPPLE", "CHERRIES"],
+    "f_meal": ["SLICE OF PIZZA", "HAMBURGER", "HOT DOG", "TACO", "BURRITO", "SANDWICH", "SPAGHETTI", "COOKED RICE",
+               "POULTRY LEG", "STEAMING BOWL", "POT OF FOOD", "GREEN SALAD", "DUMPLING", "SHALLOW PAN OF FOOD"],
+}
+
+
+def cards():
+    for stem, names in CARDS.items():
+        for k, name in enumerate(names, start=1):
+            S.write(ITEMS + "%s%d.png" % (stem, k), S.doc(84, 76, S.fit(e(name), 0, 0, 84, 76, 0.92)), 84, 76)
+
+
 def need_icons():
     icons = {"food": "POULTRY LEG", "health": "HEAVY BLACK HEART", "happiness": "SMILING FACE WITH SMILING EYES",
              "sleep": "SLEEPING SYMBOL"}
@@ -199,6 +217,7 @@ def shop():
 
 
 items()
+cards()
 need_icons()
 papers()
 shop()

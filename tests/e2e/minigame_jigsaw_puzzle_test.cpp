@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/puzzle_play.hpp"
 
 namespace {
+
+using puzzle_play::jigsaw_centres;
 
 // The menu scrolled so that the jigsaw's entry shows, easy chosen and Play
 // pressed.
@@ -18,19 +21,6 @@ const char* kToJigsaw =
     "at 70 wait-scene minigame_jigsaw_puzzle 300\n"
     "at 100 tap-node slider_marker_1\n"
     "at 110 tap-node play_button\n";
-
-struct Centre {
-  double x, y;
-};
-std::vector<Centre> centres(const e2e::Json& report) {
-  std::vector<Centre> out;
-  for (int i = 1; i <= 9; ++i) {
-    auto n = e2e::node(report, "jigsaw_piece_" + std::to_string(i));
-    if (n.is_null()) return {};
-    out.push_back({n["x"].get<double>() + n["width"].get<double>() / 2, n["y"].get<double>() + n["height"].get<double>() / 2});
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ TEST_F(JigsawPuzzle, MenuToTheEasyPuzzleDraggedHomeAndTheResults) {
   e2e::Json h = e2e::read_json(homes);
   ASSERT_EQ(h["scene"]["current"], "minigame_jigsaw_puzzle") << h["scene"].dump();
   EXPECT_EQ(h["scene"]["previous"], "minigame_choose_menu");
-  const auto home = centres(h), spot = centres(e2e::read_json(spots));
+  const auto home = jigsaw_centres(h), spot = jigsaw_centres(e2e::read_json(spots));
   ASSERT_EQ(home.size(), 9u) << "pieces not found at home";
   ASSERT_EQ(spot.size(), 9u) << "pieces not found at the sides";
   for (const auto& s : spot) EXPECT_TRUE(s.x < 120 || s.x > 360) << s.x;

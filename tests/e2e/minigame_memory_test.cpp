@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/puzzle_play.hpp"
 
 class Memory : public e2e::Case {
  protected:
@@ -25,17 +26,6 @@ class Memory : public e2e::Case {
            "at 50 tap-node difficulty_area_" + std::to_string(difficulty) + "\n"
            "at 60 tap-node button_play\n";
   }
-  // Card centres by picture name, two a name.
-  std::map<std::string, std::vector<std::pair<int, int>>> pairs(const e2e::Json& report) {
-    std::map<std::string, std::vector<std::pair<int, int>>> out;
-    for (const auto& n : report["nodes"]) {
-      const std::string name = n.value("name", "");
-      if (name.rfind("tile_", 0) != 0 || n.value("kind", "") != "group") continue;
-      out[name].push_back({static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
-                           static_cast<int>(n["y"].get<double>() + n["height"].get<double>() / 2)});
-    }
-    return out;
-  }
 };
 
 TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
@@ -44,7 +34,7 @@ TEST_F(Memory, TwoPlayersDrawOnFourByThree) {
   const std::string dealt = file("dealt.json");
   e2e::Outcome first = play(to_board(2, 2) + "at 120 report " + dealt + "\nat 121 quit\n", args);
   ASSERT_EQ(first.status, 0) << first.tail(3000);
-  auto cards = pairs(e2e::read_json(dealt));
+  auto cards = puzzle_play::memory_pairs(e2e::read_json(dealt));
   ASSERT_EQ(cards.size(), 6u);
   std::vector<std::vector<std::pair<int, int>>> p;
   for (auto& [name, at] : cards) {
@@ -126,7 +116,7 @@ TEST_F(Memory, FactorTwoStampThenTheDoubleCoinsVideo) {
   const std::string dealt = file("dealt.json");
   e2e::Outcome first = play(start + "at 120 report " + dealt + "\nat 121 quit\n", args);
   ASSERT_EQ(first.status, 0) << first.tail(3000);
-  auto cards = pairs(e2e::read_json(dealt));
+  auto cards = puzzle_play::memory_pairs(e2e::read_json(dealt));
   ASSERT_EQ(cards.size(), 10u);
 
   clear_home();

@@ -7,8 +7,12 @@
 #include <queue>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/puzzle_play.hpp"
 
 namespace {
+
+using puzzle_play::slide_board;
+using puzzle_play::slide_solve;
 
 // The menu scrolled so that the slide puzzle's entry shows, Play pressed on
 // the panel with the stored choice (picture 1, easy).
@@ -18,58 +22,6 @@ const char* kToPuzzle =
     "at 60 tap-node scene_button_18\n"
     "at 70 wait-scene minigame_slide_puzzle 300\n"
     "at 100 tap-node play_button\n";
-
-// The tile index at each position 1..9, read from the tiles' places.
-std::vector<int> board_of(const e2e::Json& report) {
-  std::vector<std::pair<float, float>> at(10);
-  float x0 = 1e9, y0 = 1e9, size = 0;
-  for (int i = 1; i <= 9; ++i) {
-    auto n = e2e::node(report, "puzzle_tile_" + std::to_string(i));
-    if (n.is_null()) return {};
-    at[i] = {n["x"].get<float>(), n["y"].get<float>()};
-    x0 = std::min(x0, at[i].first);
-    y0 = std::min(y0, at[i].second);
-    size = std::max(size, n["width"].get<float>());
-  }
-  std::vector<int> board(10, 0);
-  for (int i = 1; i <= 9; ++i) {
-    const int col = static_cast<int>(std::lround((at[i].first - x0) / size)),
-              row = static_cast<int>(std::lround((at[i].second - y0) / size));
-    if (col < 0 || col > 2 || row < 0 || row > 2) return {};
-    board[row * 3 + col + 1] = i;
-  }
-  return board;
-}
-
-// The tiles to tap, in order, that bring a 3 x 3 board home (breadth first).
-std::vector<int> solve(const std::vector<int>& start) {
-  using B = std::vector<int>;
-  std::map<B, std::pair<B, int>> seen;  // board -> (previous board, tile tapped)
-  B goal{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::queue<B> q;
-  q.push(start);
-  seen[start] = {{}, 0};
-  while (!q.empty()) {
-    B b = q.front();
-    q.pop();
-    if (b == goal) break;
-    const int e = static_cast<int>(std::find(b.begin() + 1, b.end(), 9) - b.begin());
-    const int r = (e - 1) / 3, c = (e - 1) % 3;
-    for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-      if (r + dr < 0 || r + dr > 2 || c + dc < 0 || c + dc > 2) continue;
-      const int p = (r + dr) * 3 + c + dc + 1;
-      B n = b;
-      std::swap(n[p], n[e]);
-      if (seen.count(n)) continue;
-      seen[n] = {b, b[p]};
-      q.push(n);
-    }
-  }
-  std::vector<int> taps;
-  for (B b = goal; seen.count(b) && seen[b].second; b = seen[b].first) taps.push_back(seen[b].second);
-  std::reverse(taps.begin(), taps.end());
-  return taps;
-}
 
 }  // namespace
 
@@ -87,9 +39,9 @@ TEST_F(SlidePuzzle, MenuToASolvedEasyPuzzleAndTheResults) {
   EXPECT_EQ(s["scene"]["previous"], "minigame_choose_menu");
   // The first visit stored the default choice.
   EXPECT_EQ(e2e::read_json(file("documents/slide.json")), (e2e::Json{{"puzzle_index", 1}, {"difficulty", 1}}));
-  const auto board = board_of(s);
+  const auto board = slide_board(s);
   ASSERT_EQ(board.size(), 10u) << "tiles not found";
-  const auto taps = solve(board);
+  const auto taps = slide_solve(board);
   ASSERT_FALSE(taps.empty());
 
   // Second run, same seed: the same shuffle, tapped home.

@@ -4,13 +4,16 @@
 // menu again; no picture the walk asks for is missing, and a missing one is
 // named.
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/ballsort_play.hpp"
 #include "tests/e2e/minigame_rounds.hpp"
+#include "tests/e2e/puzzle_play.hpp"
 
 namespace {
 
@@ -21,7 +24,7 @@ using e2e::Script;
 struct Game {
   int button;  // scene_button_N: its place in the menu
   const char* scene;
-  void (*round)(Script&);
+  std::function<void(Script&)> round;
   // The results' home button, which shows once the results have come in.
   const char* result = "over_home";
   // Where that button leads when it is not the menu: a room, whose games
@@ -57,7 +60,7 @@ void versus_panel(Script& s) {
   s.at(10, "tap-node button_play");
 }
 
-const Game kFirstScreen[] = {
+const std::vector<Game> kFirstScreen = {
     {1, "minigame_2048", [](Script& s) {  // swiped round and round until no swipe moves a tile
        s.text += minigame_rounds::swipes(140, {}, static_cast<int>(s.frame) + 10);
        s.at(10 + 20 * 140, "");
@@ -116,7 +119,7 @@ const Game kFirstScreen[] = {
      }, "button_home"},
 };
 
-const Game kBelowTheFirstScreen[] = {
+const std::vector<Game> kBelowTheFirstScreen = {
     {19, "minigame_space_shooter", [](Script&) {}},  // the rocket left where it is
     {20, "minigame_basketball", [](Script& s) { s.at(40, "drag 240 265 240 165 16"); }},
     {21, "minigame_football", [](Script& s) {  // kicks off to the side
@@ -181,7 +184,7 @@ const Game kBelowTheFirstScreen[] = {
      }, "button_home"},
 };
 
-const Game kDreams[] = {
+const std::vector<Game> kDreams = {
     // The roofs' runner goes home to the bedroom.
     {30, "minigame_runner", [](Script&) {}, "over_home", "home_bedroom"},
     {31, "minigame_nightmare", [](Script& s) {  // a swipe while the next room is still dark
@@ -191,25 +194,113 @@ const Game kDreams[] = {
     {32, "minigame_sweet_dreams", [](Script& s) { taps(s, 8, 90, "tap 240 250"); }},
 };
 
+// A puzzle of the walk. Its deal comes from the seed, so a first run that
+// enters it the same way reads the deal, and the walk's round solves it.
+struct Puzzle {
+  int button;
+  const char* scene;
+  void (*setup)(Script&);  // the setup panel's choice, played
+  std::vector<long> looks;  // frames after the setup at which the first run reports
+  // The round from the end of the setup on, given the first run's reports;
+  // false when they show no deal it can solve.
+  bool (*solve)(Script&, const std::vector<e2e::Json>& seen);
+  const char* result = "over_home";
+};
+
+const std::vector<Puzzle> kPuzzles = {
+    {5, "minigame_memory",
+     [](Script& s) {  // one player on 4 x 3
+       s.at(20, "tap-node player_place_1");
+       s.at(10, "tap-node difficulty_area_2");
+       s.at(10, "tap-node button_play");
+     },
+     {60},
+     [](Script& s, const std::vector<e2e::Json>& seen) {  // each pair turned in turn
+       const auto cards = puzzle_play::memory_pairs(seen[0]);
+       s.at(60, "");
+       for (const auto& entry : cards) {
+         if (entry.second.size() != 2) return false;
+         for (const auto& at : entry.second) s.at(3, "tap " + std::to_string(at.first) + " " + std::to_string(at.second));
+         s.at(100, "");
+       }
+       return cards.size() == 6;
+     },
+     "button_home"},
+    {9, "minigame_ballsort", [](Script& s) { s.at(20, "tap-node play_button"); }, {220},
+     [](Script& s, const std::vector<e2e::Json>& seen) {  // the solver's moves, then home from the level-done popup
+       const auto moves = test_support::solve_sort(ballsort_play::tubes_of(seen[0]));
+       s.at(220, "");
+       for (const auto& move : moves) {
+         s.at(0, "tap-node tube_" + std::to_string(move.first + 1));
+         s.at(45, "tap-node tube_" + std::to_string(move.second + 1));
+         s.at(65, "");
+       }
+       s.at(1, "wait-node level_done_home 600");
+       s.at(10, "tap-node level_done_home");
+       return !moves.empty();
+     }},
+    {17, "minigame_jigsaw_puzzle",
+     [](Script& s) {  // the easy puzzle
+       s.at(30, "tap-node slider_marker_1");
+       s.at(10, "tap-node play_button");
+     },
+     {90, 210},  // the pieces shown at home, then at the sides
+     [](Script& s, const std::vector<e2e::Json>& seen) {  // each piece dragged home, then the finished picture tapped
+       const auto home = puzzle_play::jigsaw_centres(seen[0]), spot = puzzle_play::jigsaw_centres(seen[1]);
+       s.at(220, "");
+       for (std::size_t i = 0; i < home.size() && i < spot.size(); ++i)
+         s.at(12, "drag " + std::to_string(spot[i].x) + " " + std::to_string(spot[i].y) + " " + std::to_string(home[i].x) +
+                      " " + std::to_string(home[i].y) + " 6");
+       s.at(10, "wait-node shine 300");
+       s.at(120, "tap 240 160");
+       return home.size() == 9 && spot.size() == 9;
+     }},
+    {18, "minigame_slide_puzzle", [](Script& s) { s.at(30, "tap-node play_button"); }, {220},
+     [](Script& s, const std::vector<e2e::Json>& seen) {  // the tiles tapped home, then the finished picture tapped
+       const auto board = puzzle_play::slide_board(seen[0]);
+       const auto taps = board.empty() ? std::vector<int>{} : puzzle_play::slide_solve(board);
+       s.at(218, "");
+       for (int tile : taps) s.at(12, "tap-node puzzle_tile_" + std::to_string(tile));
+       s.at(10, "wait-node shine 300");
+       s.at(120, "tap 240 160");
+       return !taps.empty();
+     }},
+};
+
 class PictureWalkGames : public e2e::Case {
  protected:
   void SetUp() override {
     e2e::Case::SetUp();
+    fresh_home();
+  }
+
+  void fresh_home() {
+    clear_home();
     save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}, {"level", 20}, {"diamonds", 0}});
     // Block blast stays closed until bought.
     std::ofstream(file("documents/lib_stats_owned.json")) << R"({"minigames":{"minigame_block_blast":{"owned":true}}})";
   }
 
-  template <std::size_t N>
-  void walk(const Game (&games)[N]) {
+  // From the living room through the games button to the menu.
+  static Script to_the_menu() {
     Script s;
     s.text = "at 0 wait-scene home_livingroom 900\n";
     s.at(10, "tap-node button_games");
+    return s;
+  }
+
+  // From the menu into a game by its button.
+  static void enter(Script& s, int button, const std::string& scene) {
+    s.at(10, "wait-scene minigame_choose_menu 300");
+    show_in_menu(s, button);
+    s.at(0, "tap-node scene_button_" + std::to_string(button));
+    s.at(10, "wait-scene " + scene + " 300");
+  }
+
+  void walk(const std::vector<Game>& games) {
+    Script s = to_the_menu();
     for (const Game& g : games) {
-      s.at(10, "wait-scene minigame_choose_menu 300");
-      show_in_menu(s, g.button);
-      s.at(0, "tap-node scene_button_" + std::to_string(g.button));
-      s.at(10, std::string("wait-scene ") + g.scene + " 300");
+      enter(s, g.button, g.scene);
       g.round(s);
       s.at(1, std::string("wait-node ") + g.result + " 6000");
       s.at(30, "report " + file(std::string(g.scene) + ".json"));
@@ -253,3 +344,33 @@ TEST_F(PictureWalkGames, TheGamesOfTheMenusFirstScreen) { walk(kFirstScreen); }
 TEST_F(PictureWalkGames, TheGamesBelowTheMenusFirstScreen) { walk(kBelowTheFirstScreen); }
 
 TEST_F(PictureWalkGames, TheDreamGames) { walk(kDreams); }
+
+TEST_F(PictureWalkGames, ThePuzzles) {
+  std::vector<Game> games;
+  for (const Puzzle& p : kPuzzles) {
+    SCOPED_TRACE(p.scene);
+    Script s = to_the_menu();
+    enter(s, p.button, p.scene);
+    p.setup(s);
+    const long from = s.frame;
+    std::vector<std::string> files;
+    for (long look : p.looks) {
+      files.push_back(file(std::string(p.scene) + "_deal" + std::to_string(files.size()) + ".json"));
+      s.at(from + look - s.frame, "report " + files.back());
+    }
+    s.at(1, "quit");
+    const e2e::Outcome first = play(s.text, "--seed 7");
+    ASSERT_EQ(first.status, 0) << first.tail();
+    std::vector<e2e::Json> seen;
+    for (const auto& f : files) seen.push_back(e2e::read_json(f));
+    Script probe;
+    ASSERT_TRUE(p.solve(probe, seen)) << "no deal read, or no way through it";
+    games.push_back({p.button, p.scene, [p, seen](Script& r) {
+                       p.setup(r);
+                       p.solve(r, seen);
+                     },
+                     p.result});
+  }
+  fresh_home();
+  walk(games);
+}
