@@ -6,6 +6,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/display/object_def.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
@@ -220,6 +221,10 @@ DialogPtr new_dialog(Request r) {
   dim->add_touch_listener([](const pd::TouchEvent&) { return true; });
   dim->add_tap_listener([](const pd::TouchEvent&) { return true; });
   pd::new_image(d.get(), image("bg"), 183, 265)->name = "gate_panel";
+  // The padlock rocking on the panel's band, right of the heading and clear of the close button.
+  const auto [lock, lock_sheet] = object_def::add_image(
+      {{"sprite_data", "images.parental_gate.age_gate"}, {"image", image("age_gate")}, {"x", 62}, {"y", -104}}, d.get());
+  if (lock) lock->name = "gate_animation";
 
   auto heading = [&](const char* text, float y) {
     auto shadow = pd::new_text(d.get(), text, 0, y + 1, kFont, 13);

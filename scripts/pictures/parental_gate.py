@@ -1,7 +1,11 @@
 """The grown-ups' gate: its panel, the keypad's keys and their number labels, Continue, Cancel and
 the close button. The panel is drawn around the places the gate's code puts things at: the
 heading on a violet band at the top, the sum in a white slot under it, the keypad, the two
-buttons along the bottom (the close button stands on its top-right corner)."""
+buttons along the bottom (the close button stands on its top-right corner), and the padlock
+rocking on the band.
+# inputs: assets/images/parental_gate/age_gate.json"""
+import math
+
 import style as S
 import _ui as U
 
@@ -51,6 +55,24 @@ def buttons():
     S.write(F + "cancel_big.png", U.round_button(41, "red", cross, False, 0.55), 41, 41)
 
 
+def padlock_sheet():
+    # The padlock on the band, rocking one way and back over the frames the sheet's table lays out.
+    sheet = S.load_json(F + "age_gate.json")["sheet"]
+    frames = sheet["frames"]
+    body = []
+    for k, f in enumerate(frames):
+        angle = 12 * math.sin(k / len(frames) * 2 * math.pi)
+        lock = [S.path("M 7 11 V 8 A 5 5 0 0 1 17 8 V 11", None, "outline", 4.2),
+                S.path("M 7 11 V 8 A 5 5 0 0 1 17 8 V 11", None, "stone", 2),
+                S.rect(4, 10.5, 16, 11.5, "sun", "outline", 2, 3.5), S.circle(12, 15.5, 1.8, "outline", None, 0),
+                S.rect(11.3, 16, 1.4, 3.2, "outline", None, 0, 0.7)]
+        body.append(S.group(lock, "translate(%g %g) scale(%g %g) rotate(%.2f 12 20)"
+                            % (f["x"], f["y"], f["width"] / 24.0, f["height"] / 24.0, angle)))
+    w, h = sheet["sheetContentWidth"], sheet["sheetContentHeight"]
+    S.write(F + "age_gate.png", S.doc(w, h, body), w, h)
+
+
 panel()
 keys()
 buttons()
+padlock_sheet()

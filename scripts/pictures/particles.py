@@ -81,6 +81,7 @@ png(P + "hairdryer_air", 24, 24, [S.path("M3 8 Q12 4 21 8", None, "white", 2.5, 
 png(P + "broom_dust", 40, 30, puff(40, 30, "#d8c9b4", 0.6))
 png(P + "baby_powder_particle", 24, 24, puff(24, 24, "white", 0.7))
 png(P + "blush_powder", 20, 20, puff(20, 20, "#ff9ec7", 0.6))
+png(P + "hairbrush_hair", 6, 14, [S.path("M 2 13 Q 5 8 2 4 Q 1 2 4 1", None, "wood_dark", 1.4)])
 png(P + "nail_dust", 4, 4, [S.circle(2, 2, 1.8, "#f3e6d8", None, 0)])
 png(P + "scratch_flake", 5, 5, [S.polygon([(0.5, 2), (3, 0.5), (4.5, 3), (2, 4.5)], "#e8dccb", None, 0)])
 png(P + "fish_food_particle", 5, 5, [S.circle(2.5, 2.5, 2, "wood", S.darker("wood", 0.3), 0.6)])

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "services_fixture.hpp"
@@ -96,6 +97,20 @@ TEST_F(ParentalGate, TheRightSumPassesAfterItsPauseAndTheFlagComesBack) {
   EXPECT_EQ(pg::open_gate(), nullptr);
   EXPECT_EQ(h->find("parental_gate"), nullptr);
   EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
+}
+
+// The padlock on the panel plays its rocking from the sheet's table, round and round.
+TEST_F(ParentalGate, ThePadlockRocksOnThePanel) {
+  pg::show_dialog(request());
+  auto lock = std::dynamic_pointer_cast<platform::display::Sprite>(h->find("gate_animation"));
+  ASSERT_NE(lock, nullptr) << "a sprite of images/parental_gate/age_gate.json";
+  EXPECT_EQ(lock->sequence(), "rock");
+  std::set<int> seen;
+  for (int i = 0; i < 40; ++i) {
+    seen.insert(lock->frame());
+    h->advance(75);
+  }
+  EXPECT_EQ(seen.size(), 8u) << "every frame comes round, again and again";
 }
 
 TEST_F(ParentalGate, AWrongAnswerShakesAndAsksANewQuestion) {
