@@ -49,25 +49,46 @@ def fish_colour(n):
     return H.COLOURS[H.colour_name(skins[n - 1])] if n <= len(skins) else "#ffa64d"
 
 
+# The fish's skeleton lays a body 200 wide (in its units; the pictures are a quarter of them)
+# out in a body picture 320 wide: the head's bone stands above the body's front end, the fins
+# hang from its belly and the tail starts at its back end. Each part is drawn where its bone
+# puts it, so the parts make one fish.
+
+
 def fish_body(w, h, c):
-    return S.doc(w, h, [S.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, c, "outline", 1.6),
-                        S.path("M%g 4 q-4 %g 0 %g" % (w * 0.4, h / 2 - 4, h - 8), None, S.darker(c, 0.2), 1.3),
-                        S.path("M%g 4 q-4 %g 0 %g" % (w * 0.25, h / 2 - 4, h - 8), None, S.darker(c, 0.2), 1.3),
-                        S.ellipse(w * 0.55, h * 0.32, w * 0.18, h * 0.1, "white", None, 0, 0.5)])
+    """The body in the middle 200 of the picture's 320, its tail end at the tail's bone."""
+    rx, ry, cx, cy = w * 100 / 320, h / 2 - 2, w / 2, h / 2
+    return S.doc(w, h, [S.ellipse(cx, cy, rx, ry, c, "outline", 1.6),
+                        S.path("M%g %g q-3 %g 0 %g" % (cx - rx * 0.25, cy - ry * 0.8, ry * 0.8, ry * 1.6), None,
+                               S.darker(c, 0.2), 1.3),
+                        S.path("M%g %g q-3 %g 0 %g" % (cx - rx * 0.55, cy - ry * 0.6, ry * 0.6, ry * 1.2), None,
+                               S.darker(c, 0.2), 1.3),
+                        S.ellipse(cx + rx * 0.1, cy - ry * 0.45, rx * 0.35, ry * 0.18, "white", None, 0, 0.5)])
 
 
 def fish_head(w, h):
-    c = FISH[1]
-    return S.doc(w, h, [S.circle(w / 2, h / 2, w / 2 - 2, c, "outline", 1.6),
-                        S.circle(w * 0.6, h * 0.4, w * 0.17, "white", "outline", 1.2),
-                        S.circle(w * 0.64, h * 0.4, w * 0.08, "ink", None, 0),
-                        S.path("M%g %g q4 3 8 0" % (w * 0.55, h * 0.68), None, "ink", 1.4)])
+    """The face: the head's bone stands above the body's front end, so the eye and the smile are
+    drawn low in its picture, where they fall on the body's front."""
+    ex, ey = w * 0.3, h * 0.78
+    return S.doc(w, h, [S.circle(ex, ey, 3.6, "white", "outline", 1.1), S.circle(ex + 0.9, ey, 1.8, "ink", None, 0),
+                        S.circle(ex + 1.4, ey - 0.9, 0.6, "white", None, 0),
+                        S.path("M%g %g q2.2 2 4.4 0" % (w * 0.4, h * 0.93), None, "ink", 1.1)])
 
 
-def fin(w, h, c=None):
+def fin(w, h, c=None, share=0.45):
+    """A fin from its bone's start (the picture's left edge, at the body) along `share` of it."""
     c = c or S.darker(FISH[1], 0.1)
-    return S.doc(w, h, [S.path("M1 %g Q%g 0 %g %g Q%g %g 1 %g Z" % (h / 2, w / 2, w - 1, h / 2, w / 2, h, h / 2),
-                               c, "outline", 1.2)])
+    L = w * share
+    return S.doc(w, h, [S.path("M0.8 %g Q%g 0.8 %g %g Q%g %g 0.8 %g Z" % (h / 2, L * 0.5, L, h / 2, L * 0.5, h - 0.8,
+                                                                           h / 2), c, "outline", 1.1)])
+
+
+def tail(w, h, c=None):
+    """The tail fin: narrow where it leaves the body's back end, fanning out into two lobes."""
+    c = c or S.darker(FISH[1], 0.1)
+    L = w * 0.62
+    return S.doc(w, h, [S.path("M0.8 %g L%g 0.6 Q%g %g %g %g Q%g %g %g %g Z" % (
+        h / 2, L, L * 0.8, h / 2, L, h - 0.6, L * 0.5, h / 2 + 1, 0.8, h / 2), c, "outline", 1.1)])
 
 
 def camera(w, h):
@@ -181,7 +202,7 @@ def main():
     for n in range(1, 7):
         S.write(D + "fish/fish_body%d.png" % n, fish_body(80, 30, fish_colour(n)), 80, 30)
     S.write(D + "fish/head.png", fish_head(35, 35), 35, 35)
-    S.write(D + "fish/tail.png", fin(23, 8), 23, 8)
+    S.write(D + "fish/tail.png", tail(23, 8), 23, 8)
     S.write(D + "fish/arm1.png", fin(20, 8), 20, 8)
     S.write(D + "fish/arm2.png", fin(20, 8), 20, 8)
     S.write(D + "lvr_camera.png", camera(49, 24), 49, 24)
