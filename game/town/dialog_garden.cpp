@@ -9,6 +9,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"
@@ -119,7 +120,11 @@ std::shared_ptr<ProgressTimer> new_progress_timer(std::int64_t start_time, doubl
   const std::string dir = "images/interface/outside/";
   auto back = pd::new_image(t.get(), dir + "ui_mg_bar2_back.png", 130, 20);
   back->name = "back";
-  auto fill = pd::new_image(t.get(), dir + "ui_mg_bar2_fill.png", 130, 20);
+  // The fill shrinks towards its left end inside a group masked to the bar's pill.
+  auto fill_group = pd::new_group(t.get());
+  fill_group->name = "fill_group";
+  utils::set_thumb_mask(fill_group, dir + "ui_mg_bar2_mask");
+  auto fill = pd::new_image(fill_group.get(), dir + "ui_mg_bar2_fill.png", 130, 20);
   fill->name = "fill";
   fill->anchorX = 0;
   fill->x = -65;

@@ -147,6 +147,10 @@ def grow_timer():
     S.write(F + "outside/ui_mg_bar2_back.png", S.doc(w, h, U.pill(w, h, S.darker("cream", 0.12))), w, h)
     S.write(F + "outside/ui_mg_bar2_fill.png", S.doc(w, h, U.pill(w, h, "green", S.darker("green", 0.3))), w, h)
     S.write(F + "outside/ui_mg_bar2_shine.png", S.doc(w, h, S.rect(8, 4, w - 16, 4, "white", None, 0, 2, 0.45)), w, h)
+    # The fill shows only inside the pill, so its end stays round as it empties.
+    for scale, suffix in ((1, ""), (2, "-hd")):
+        U.mask(F + "outside/ui_mg_bar2_mask%s.png" % suffix, w, h,
+               lambda x, y: S.rect(x + 1, y + 1, w - 2, h - 2, "white", None, 0, (h - 2) / 2), pad=2, scale=scale)
     for name, size in (("ui_icon_timer_11", 14), ("ui_icon_timer_12", 12)):
         c, r, lw = size / 2, size / 2 - 1, max(1.2, size / 9)
         S.write(F + "outside/%s.png" % name, S.doc(size, size, [S.circle(c, c, r, "white", "outline", lw),

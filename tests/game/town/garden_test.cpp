@@ -55,6 +55,11 @@ TEST_F(Garden, TheBarEmptiesAndEndsOnceWithoutDividingByZero) {
   auto bar = hi::new_progress_timer(clock - 600, 3600);
   EXPECT_EQ(bar->text(), "00:50:00");
   EXPECT_NEAR(bar->fill(), 3000.0 / 3600, 1e-6);
+  // The fill empties towards its left end inside the bar's pill-shaped mask.
+  auto group = bar->find("fill_group");
+  ASSERT_TRUE(group && group->mask() && group->mask()->texture);
+  EXPECT_NE(group->mask()->texture->file.find("ui_mg_bar2_mask"), std::string::npos);
+  EXPECT_EQ(bar->find("fill")->parent(), group.get());
   clock += 1;
   EXPECT_EQ(bar->text(), "00:49:59");
   int ends = 0;
