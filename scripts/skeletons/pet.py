@@ -1,7 +1,8 @@
-"""The pet's skeleton and its animation, sequence and hair-colour tables.
+"""The pet's skeleton and its hair-colour table.
 
-Writes under assets/images/cats/: skeleton_cat.json, def_animations.json,
-def_sequences.json and def_hair_colors.json. The part pictures it places are
+Writes under assets/images/cats/: skeleton_cat.json and def_hair_colors.json.
+The animation and sequence tables (def_animations.json, def_sequences.json)
+are data kept by hand beside the clips they name. The part pictures it places are
 drawn by scripts/pictures/pet.py. The clip files in animations/ are not
 written here; their index says which bones, slots, attachments and events the
 skeleton must declare.
@@ -299,210 +300,7 @@ def skeleton(index):
     return {"skeleton": {"width": 600, "height": 720}, "bones": bones, "slots": slots, "skins": skins(), "events": events}
 
 
-# --------------------------------------------------------------- tables
-# The floor clips hold the first ids, so the ids that the data fixes (27 to 31)
-# stay where they are.
-PLANNED = ["idle1", "idle2", "idle3", "walk1", "walk_sick1", "hanging1", "fall1", "eat1", "eat2", "eat_no1",
-           "happy1", "excited1", "excited2", "no1", "hungry1", "tired1", "wc_need1", "sick1", "wave3", "rage1",
-           "changing1", "changing2", "changing3", "changing4", "sit1", "touch1"]
-FIXED = ["bored1", "bored2", "bored3", "burp1", "burp2"]
-NOTES = {"bored3": "looks towards the need bars, bored"}
-
-
-def animations(index):
-    names = PLANNED + FIXED
-    for c in index["clips"]:
-        if c["name"] not in names:
-            names.append(c["name"])
-    assert names.index("bored1") == 26 and names.index("burp2") == 30
-    authored = {c["name"] for c in index["clips"]}
-    rows = []
-    for i, n in enumerate(names, 1):
-        note = NOTES.get(n, "" if n in authored else "no clip data yet")
-        rows.append({"id": str(i), "note": note, "name": n})
-    return rows
-
-
-NEEDS = ("health", "food", "fun", "sleep")
-
-
-def variant(start=(), loop=(), end=(), loops=None, random_loops=False, next_=("idle",), must_finish=False,
-            max_plays=None, not_friend=False, notes=None, **bounds):
-    v = {}
-    if start: v["id_animation_start"] = list(start)
-    if loop: v["id_animation_loop"] = list(loop)
-    if end: v["id_animation_end"] = list(end)
-    if loops: v["loops"] = loops
-    if random_loops: v["random_loops"] = 1
-    if next_: v["next_animations"] = list(next_)
-    if must_finish: v["must_finish"] = 1
-    if max_plays: v["max_plays"] = max_plays
-    if not_friend: v["not_friend"] = 1
-    for n in NEEDS:
-        lo, hi = bounds.get(n, (0, 100))
-        v[n + "_min"], v[n + "_max"] = lo, hi
-    if notes: v["notes"] = notes
-    return v
-
-
-def one_each(clips, **kw):
-    return [variant(loop=[c], **kw) for c in clips]
-
-
-def sequences(events_def, diseases):
-    S = {}
-    low_fun = {"fun": (0, 49)}
-    good_fun = {"fun": (50, 100)}
-    S["idle"] = (one_each(["idle1", "idle2", "idle3"], **good_fun) + one_each(["bored1", "bored2"], **low_fun) +
-                 [variant(loop=["bored3"], not_friend=True, notes="looks at the need bars, which a friend's home lacks", **low_fun)])
-    S["random"] = one_each(["3a", "bored4", "bored5", "burp1", "burp2", "burp3"])
-    S["walk"] = [variant(loop=["walk1"])]
-    S["walk_sick"] = [variant(loop=["walk_sick1"])]
-    S["hanging"] = [variant(loop=["hanging1"])]
-    S["dummy_event"] = [variant(loop=["idle1"])]
-    S["deny_action"] = [variant(loop=["no1"])]
-    S["eat"] = one_each(["eat1", "eat2"])
-    S["eat_no"] = [variant(loop=["eat_no1"])]
-    S["hungry_start"] = [variant(loop=["hungry1"], loops=2)]
-    S["tired_start"] = [variant(loop=["tired1"], loops=2)]
-    S["start_wc_need"] = [variant(loop=["wc_need1"], loops=2)]
-    S["hit_floor"] = [variant(loop=["fall1"])]
-    S["tutorial_start"] = [variant(loop=["ani_start"], must_finish=True)]
-    S["test_animation"] = [variant(loop=["3a"])]
-    S["extra_character_animation"] = one_each(["3a", "happy1"])
-    # the spa's receptionist: she idles and types, and greets with a wave
-    S["spa_receptionist_idle"] = [variant(loop=["idle1", "spa_receptionist_typing", "idle2"], next_=["spa_receptionist_idle"])]
-    S["spa_receptionist_hello"] = [variant(loop=["spa_receptionist_hello"], next_=["spa_receptionist_idle"])]
-    S["receptionist_hospital"] = one_each(["3a", "idle1"])
-    S["hospital_s_idle"] = [variant(loop=["sit1"])]
-    for n in ("sofa_drop", "l_sofa_drop", "spa_sofa_drop", "hospital_sofa_drop", "spa_sofa_sit"):
-        S[n] = [variant(loop=["sit1"])]
-    for d_ in diseases.values():
-        for k in ("animation", "animation_sit"):
-            if d_.get(k):
-                S[d_[k]] = [variant(loop=["sick1"], loops=2)]
-    # the shop and the wardrobe
-    S["wardrobe"] = [variant(loop=["changing%d" % i]) for i in range(1, 5)]
-    # basketball: "holding" clips only follow "holding" ones
-    S["basketball_trick"] = [
-        variant(start=["basketball4"], loop=["basketball5"], loops=3, random_loops=True, end=["basketball14"]),
-        variant(loop=["basketball4a", "basketball6", "basketball7", "basketball14a"]),
-        variant(loop=["basketball4", "basketball9", "basketball5a", "basketball14"]),
-        variant(loop=["basketball1", "basketball2", "basketball3"]),
-        variant(loop=["basketball10"]), variant(loop=["basketball11"]),
-    ]
-    S["basketball"] = [
-        variant(start=["basketball4"], loop=["basketball5", "basketball6", "basketball8"], loops=2, end=["basketball12"], next_=["basketball"]),
-        variant(loop=["basketball4a", "basketball7a", "basketball9a", "basketball5a", "basketball8a", "basketball14a"], next_=["basketball"]),
-        variant(loop=["basketball13"], next_=["basketball"]),
-        variant(loop=["basketball10a", "basketball11a"], next_=["basketball"]),
-        variant(loop=["basketball-walk-l"], next_=["basketball"]),
-        variant(loop=["basketball-walk-r"], next_=["basketball"]),
-    ]
-    # bed
-    bed = ["idle_bed"]
-    S["idle_bed"] = one_each(["bed_idle%d" % i for i in range(1, 14)], next_=bed)
-    S["idle_bed_with_need"] = one_each(["bed_hungry1", "bed_hungry2", "bed_wc_need1", "bed_wc_need2"], next_=bed)
-    S["idle_bed_hungry"] = one_each(["bed_hungry1", "bed_hungry2", "bed_hungry3"], next_=bed)
-    S["idle_bed_wc"] = one_each(["bed_wc_need1", "bed_wc_need2", "bed_wc_need3"], next_=bed)
-    S["read_book"] = [variant(start=["bed_book1"], loop=["bed_book2", "bed_book3"], loops=2, random_loops=True,
-                              end=["bed_book4", "bed_book5"], next_=bed)]
-    S["bed_pleased"] = [variant(loop=["bed_cuddle1"], next_=bed)]
-    S["cuddle"] = [variant(loop=["bed_cuddle2"], next_=bed)]
-    S["bed_hit"] = one_each(["bed_hit1", "bed_hit2"], next_=bed)
-    S["put_toy_in_bed"] = [variant(loop=["bed_cuddle1"], next_=bed)]
-    S["change_furniture_bed"] = [variant(loop=["bed_idle9"], next_=bed)]
-    S["deny_action_bed"] = [variant(loop=["bed_no"], next_=bed)]
-    deep = ["deep_sleep"]
-    S["sleep"] = [variant(start=["bed_sleepy%d" % i], loop=["bed_sleep1", "bed_sleep2"], next_=deep) for i in range(1, 8)]
-    S["deep_sleep"] = one_each(["bed_sleep1", "bed_sleep2", "bed_sleep3", "bed_sleep8", "bed_sleep9", "bed_sleep10"], next_=deep)
-    S["deep_nightmare"] = one_each(["bed_sleep5", "bed_sleep6"], next_=deep)
-    S["sweet_dreams"] = one_each(["bed_sleep4", "bed_sleep7"], next_=deep)
-    S["wake_up"] = one_each(["bed_wakeup1", "bed_wakeup2", "bed_wakeup3"], next_=bed)
-    # boat
-    boat = ["idle_boat"]
-    S["idle_boat"] = (one_each(["boat_idle%d" % i for i in range(1, 7)], next_=boat) +
-                      one_each(["boat_bored%d" % i for i in range(1, 7)], next_=boat, **low_fun) +
-                      one_each(["boat_tired1", "boat_tired2"], next_=boat, sleep=(0, 30)) +
-                      one_each(["boat_r%d" % i for i in (2, 3, 4, 7, 8, 10, 12, 16, 18, 19, 20, 23)], next_=boat))
-    S["idle_boat_sick"] = one_each(["boat_sick1", "boat_sick2", "boat_sick3"], next_=boat)
-    S["idle_boat_wc"] = [variant(start=["boat_wc1"], loop=["boat_wc2"], end=["boat_wc3"], next_=boat)]
-    S["idle_boat_hungry"] = [variant(start=["boat_hungry1"], loop=["boat_hungry2"], next_=boat),
-                             variant(loop=["boat_hungry3", "boat_hungry4"], next_=boat)]
-    S["boat_start"] = one_each(["boat_start1", "boat_start2"], next_=boat)
-    S["deny_action_boat"] = [variant(loop=["boat_no"], next_=boat)]
-    S["change_daytime_boat"] = one_each(["boat_r9", "boat_r17"], next_=boat)
-    S["touch_boat"] = one_each(["boat_r11", "boat_r13", "boat_r5", "boat_r21"], next_=boat)
-    S["touch_stick_hero_boat"] = [variant(loop=["boat_r6"], next_=boat)]
-    S["bird_touch_boat"] = one_each(["boat_r22", "boat_r1"], next_=boat)
-    S["ufo_touch_boat"] = one_each(["boat_r14", "boat_r15"], next_=boat)
-    # fishing: every attempt ends on a clip that raises "fishing_stop"
-    wait = ["boat_f_waiting1", "boat_f_waiting2", "boat_f_waiting3"]
-    S["fishing_fish"] = [variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
-                                 end=["boat_f_fish_bites", "boat_f_pull1", "boat_f_pull2", "boat_f_pull_out%d" % k,
-                                      "boat_f_catch%d" % (1 + (k - 2) % 4), "boat_f_end"], next_=boat, must_finish=True)
-                         for k in range(2, 8)]
-    S["fishing_other"] = [
-        variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
-                end=["boat_f_fish_bites", "boat_f_fish_letgo", "boat_f_waiting4", "boat_f_letgo_stick"], next_=boat, must_finish=True),
-        variant(start=["boat_f_grab_stick1", "boat_f_start_fishing"], loop=wait, loops=2, random_loops=True,
-                end=["boat_f_fish_bites", "boat_f_pull3", "boat_f_pull_out1", "boat_f_catch5", "boat_f_end"], next_=boat, must_finish=True),
-        variant(start=["boat_f_grab_stick2", "boat_f_start_fishing"], loop=["boat_f_waiting4", "boat_f_waiting5"],
-                end=["boat_f_out", "boat_f_letgo_stick"], next_=boat, must_finish=True),
-    ]
-    # every other action of the game: a short reaction on the floor
-    pleasant = ("touch_", "turn_", "open_", "spa_", "hairdresser_", "enter_", "exit_", "friend_", "wof_", "collect_",
-                "plant_", "watering", "grow_", "feed_", "finish_", "take_", "toy_", "wool_", "pick_up", "blow_", "heal",
-                "hospital_healthy", "sweet", "eat_potion_good", "change_")
-    for action, entry in events_def.items():
-        anim = entry.get("animation") if isinstance(entry, dict) else None
-        name = anim.get("anim_name") if isinstance(anim, dict) else None
-        if not name or name in S:
-            continue
-        if name.startswith(("fail_", "stop_freezing_freeze", "stop_boiling_hot", "eat_potion_bad", "shower_start_angry",
-                            "soaping_start_bath_angry", "get_sick")):
-            S[name] = one_each(["rage1", "no1"])
-        elif name.startswith(pleasant):
-            S[name] = one_each(["happy1", "excited1", "excited2"])
-        else:
-            S[name] = [variant(loop=["touch1"])]
-    # the town's own reactions (a touched place, bird or UFO; "tuch_fridge" is the name the places use),
-    # kept last in the table and over any plain reaction given above
-    town = {
-        "tuch_fridge": ["happy1", "excited1", "touch1"],
-        "touch_car": ["excited1", "excited2"],
-        "touch_friend": ["wave3", "happy1"],
-        "touch_clothes_store": ["happy1", "excited2"],
-        "touch_hospital_healthy": ["happy1", "wave3"],
-        "touch_hospital_ill": ["sick1"],
-        "touch_stick_hero": ["excited1", "touch1"],
-        "gardening": ["gardening1", "gardening2"],
-        "football_trick": ["excited2", "excited1"],
-        "bird_touch": ["happy1", "excited1"],
-        "ufo_touch": ["excited2", "wave3"],
-    }
-    for name, clips in town.items():
-        S.pop(name, None)
-        S[name] = one_each(clips)
-    return S
-
-
-def numbered(seqs, ids):
-    out = {}
-    for name, vs in seqs.items():
-        rows = []
-        for k, v in enumerate(vs, 1):
-            row = {"name": name}
-            for key, val in v.items():
-                if key.startswith("id_animation_"):
-                    val = [ids[c] for c in val]
-                row[key] = val
-            row["id"] = k
-            rows.append(row)
-        out[name] = rows
-    return out
-
-
+# --------------------------------------------------------------- hair colours
 HAIR_COLOURS = [("3b2a20", "6b4d3a", "22170f"), ("e8c07d", "f7dfa8", "b8904f"), ("1e1e24", "4a4a55", "0b0b0e"),
                 ("c0392b", "e8685a", "8e2419"), ("f4d03f", "fbe78c", "c9a826"), ("8e44ad", "b57ad1", "5e2c73"),
                 ("2e86c1", "6fb3e3", "1c5a85"), ("27ae60", "6ed69b", "1a7642"), ("ff7eb9", "ffb3d6", "d45a92"),
@@ -531,12 +329,6 @@ def write_json(path, data):
 def main():
     index = json.load(open(CATS + "animations/index.json"))
     write_json(CATS + "skeleton_cat.json", skeleton(index))
-    anims = animations(index)
-    ids = {r["name"]: int(r["id"]) for r in anims}
-    events_def = json.load(open(ROOT + "data/lib_stats_events_def.json"))
-    diseases = json.load(open(ROOT + "data/diseases_def.json"))
-    write_json(CATS + "def_animations.json", anims)
-    write_json(CATS + "def_sequences.json", numbered(sequences(events_def, diseases), ids))
     write_json(CATS + "def_hair_colors.json", hair_colours())
 
 
