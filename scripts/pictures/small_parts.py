@@ -1,11 +1,10 @@
 """Small pictures several screens share: the colour sliders' strips and their bar,
-the particles' puffs and the sparkling star, the notification glow, the shine behind a reward and the privacy
+the particles' puffs, the notification glow, the shine behind a reward and the privacy
 notice's close button. Run from anywhere; writes under assets/."""
 # inputs: assets/images/hue_slider/hue_colors.json assets/images/hue_slider/hue_colors_fur.json
 import math
 
 import style as S
-import _sky as SKY
 
 HUE = "images/hue_slider/"
 
@@ -45,12 +44,6 @@ def main():
                            S.circle(7.5, 7.5, 6, "white", "outline", 2)]), 15, 15)
     S.write("images/particles/mg_particle_smoke.png", puff(32, "white", "stone"), 32, 32)
     S.write("images/particles/bad_breath_cloud.png", puff(32, "#d8f5a2", "#9fd46a", 0.9), 32, 32)
-    # A sparkle for the bursts of stars (drawn over the scene, or added to it): a soft glow round a
-    # round-tipped yellow star with a white heart.
-    S.write("images/particles/star_particle.png",
-            S.doc(20, 20, [SKY.glow("star_glow", 20, 20, "lemon", "white"),
-                           SKY.star(10, 10.5, 8.5, "sun", "lemon", 1.2, 0.48),
-                           SKY.star(10, 10.5, 4, "white", None, 0, 0.5)]), 20, 20)
     S.write("images/notifications/notification_glow.png", puff(150, "#fff8c4", "sun", 0.85), 150, 150)
     # Soft rays round a bright centre, behind a potion or prize that shines.
     rays = [S.path("M 89.5 89.5 L %g %g A 90 90 0 0 1 %g %g Z" % (

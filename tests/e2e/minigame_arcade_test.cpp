@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 class Arcade : public e2e::Case {
  protected:
@@ -37,13 +38,7 @@ TEST_F(Arcade, FishNinjaSwipesToTheResults) {
   // then the pause popup's quit.
   std::string moves;
   int f = 220;
-  for (int i = 0; i < 40; ++i, f += 30) {
-    const int y = 110 + (i % 4) * 30;
-    moves += "at " + std::to_string(f) + " touch began 20 " + std::to_string(y) + "\n";
-    for (int k = 1; k <= 11; ++k)
-      moves += "at " + std::to_string(f + k) + " touch moved " + std::to_string(20 + 40 * k) + " " + std::to_string(y) + "\n";
-    moves += "at " + std::to_string(f + 12) + " touch ended 460 " + std::to_string(y) + "\n";
-  }
+  for (int i = 0; i < 40; ++i, f += 30) moves += minigame_rounds::stroke(f, 110 + (i % 4) * 30);
   // A shock from the last stroke holds the pause for 700 ms: the pause waits a second.
   const std::string after = "at " + std::to_string(f + 60) + " tap-node pause_button\n" + "at " +
                             std::to_string(f + 100) + " tap-node pause_confirm_quit\n";

@@ -6,19 +6,15 @@
 #include <cmath>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 namespace {
+
+using minigame_rounds::give_up_shot;
 
 std::string text_of(const e2e::Json& report, const std::string& name) {
   auto n = e2e::node(report, name);
   return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
-
-// A tap on the sky starts the meter, a second one swings; 4.5 s later the
-// retry bubble beside the golfer gives the ball up.
-std::string give_up_shot(int at) {
-  return "at " + std::to_string(at) + " tap 240 60\nat " + std::to_string(at + 12) + " tap 240 60\nat " +
-         std::to_string(at + 270) + " tap 117 173\n";
 }
 
 }  // namespace

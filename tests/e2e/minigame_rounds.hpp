@@ -114,6 +114,22 @@ inline void milking_pulls(e2e::Script& s) {
   }
 }
 
+// Golf: a tap on the sky starts the meter, a second one swings; 4.5 s later the
+// retry bubble beside the golfer gives the ball up.
+inline std::string give_up_shot(long at) {
+  return "at " + std::to_string(at) + " tap 240 60\nat " + std::to_string(at + 12) + " tap 240 60\nat " +
+         std::to_string(at + 270) + " tap 117 173\n";
+}
+
+// Fish ninja: a stroke across the pond at height y from frame `at`, a point
+// every frame, 12 frames long.
+inline std::string stroke(long at, int y) {
+  std::string s = "at " + std::to_string(at) + " touch began 20 " + std::to_string(y) + "\n";
+  for (int k = 1; k <= 11; ++k)
+    s += "at " + std::to_string(at + k) + " touch moved " + std::to_string(20 + 40 * k) + " " + std::to_string(y) + "\n";
+  return s + "at " + std::to_string(at + 12) + " touch ended 460 " + std::to_string(y) + "\n";
+}
+
 // The lines of a recorded script from before frame `before`, each moved
 // `by` frames later.
 inline std::string shifted(const std::string& recorded, long by, long before) {

@@ -47,13 +47,6 @@ void taps(Script& s, int count, long every, const std::string& step) {
   for (int i = 0; i < count; ++i) s.at(every, step);
 }
 
-// A stroke across the screen at height y, a point every frame.
-void stroke(Script& s, int y) {
-  s.at(0, "touch began 20 " + std::to_string(y));
-  for (int k = 1; k <= 11; ++k) s.at(1, "touch moved " + std::to_string(20 + 40 * k) + " " + std::to_string(y));
-  s.at(1, "touch ended 460 " + std::to_string(y));
-}
-
 // The setup panel of a game against the computer, easy, played.
 void versus_panel(Script& s) {
   s.at(20, "tap-node level_area_1");
@@ -78,9 +71,7 @@ const std::vector<Game> kFirstScreen = {
        s.at(200, "");
        for (int i = 0; i < 120; ++i) {
          s.at(30, "");
-         const long at = s.frame;
-         stroke(s, 110 + (i % 4) * 30);
-         s.frame = at;
+         s.text += minigame_rounds::stroke(s.frame, 110 + (i % 4) * 30);
        }
        s.at(12, "");
      }},
@@ -154,13 +145,13 @@ const std::vector<Game> kBelowTheFirstScreen = {
          for (int pass = 0; pass < 12; ++pass) s.at(55, "tap " + std::to_string(240 - ((pass % 6 + 1) * 78 - 273)) + " 130");
        }
      }},
-    {27, "minigame_golf", [](Script& s) {  // swings, each ball given up through the retry bubble
-       s.at(30, "");
+    {27, "minigame_golf", [](Script& s) {  // the seed-7 hole in one, then each ball given up through the retry bubble
+       s.at(30, "touch began 240 60 3");  // as the aim swings past the first hole's line
+       s.at(33, "touch ended 240 60 3");
+       s.at(548, "");
        for (int ball = 0; ball < 14; ++ball) {
-         s.at(1, "tap 240 60");
-         s.at(12, "tap 240 60");
-         s.at(258, "tap 117 173");
-         s.at(60, "");
+         s.text += minigame_rounds::give_up_shot(s.frame + 1);
+         s.at(330, "");
        }
      }},
     {28, "minigame_air_hockey", [](Script& s) {  // each resting puck nudged over the line
