@@ -291,12 +291,9 @@ def juice(w, h):
 
 
 def jet(fw, fh, frames):
-    body = []
-    for f in range(frames):
-        x0 = f * fw
-        body.append(S.rect(x0 + fw / 2 - 4, 0, 8, fh - 6, "orange", None, 0, 4, 0.9))
-        body.append(S.circle(x0 + fw / 2 + ((f % 2) * 2 - 1) * 3, fh - 6 - f * 6, 3, "sun", None, 0))
-    return S.doc(fw * frames, fh, body)
+    return H.strip(fw, fh, frames, lambda f, x0: [
+        S.rect(x0 + fw / 2 - 4, 0, 8, fh - 6, "orange", None, 0, 4, 0.9),
+        S.circle(x0 + fw / 2 + ((f % 2) * 2 - 1) * 3, fh - 6 - f * 6, 3, "sun", None, 0)])
 
 
 def powder(w, h):

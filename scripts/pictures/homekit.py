@@ -89,6 +89,23 @@ def skin(variant):
 
 # ---- shapes every room uses ------------------------------------------------
 
+def strip(fw, fh, frames, frame):
+    """A sheet of `frames` frames of fw x fh side by side: `frame(f, x0)` gives the fragments of
+    frame f (from 0), whose left edge is at x0."""
+    body = []
+    for f in range(frames):
+        body += frame(f, f * fw)
+    return S.doc(fw * frames, fh, body)
+
+
+def raised_button(w, h, pressed, glyph, drop=1.5):
+    """The rooms' round orange button with a white glyph: lifted on its darker rim, pressed down
+    onto it (and a little darker). `glyph` gives the fragments of the glyph."""
+    c = "orange" if not pressed else S.darker("orange", 0.15)
+    return S.doc(w, h, [S.circle(w / 2, h / 2 + drop, w / 2 - 2, S.darker(c, 0.25), "outline", 2),
+                        S.circle(w / 2, h / 2 - (0 if pressed else 1), w / 2 - 2.5, c, "outline", 2)] + glyph)
+
+
 def floor_shadow(w, h):
     """The soft dark oval under a piece of furniture (the game draws it see-through)."""
     return S.doc(w, h, [S.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, "shadow", None, 0, 0.55),

@@ -32,15 +32,11 @@ def shower(w, h):
 
 def water(fw, fh, frames):
     """Falling water, a strip of frames whose drops move down."""
-    body = []
-    for f in range(frames):
-        x0 = f * fw
-        body.append(S.rect(x0 + 8, 0, fw - 16, fh, "#9fdcff", None, 0, 8, 0.35))
-        for k in range(7):
-            x = x0 + 8 + (k * 13) % (fw - 16)
-            y = ((k * 23 + f * fh / frames) % fh)
-            body.append(S.ellipse(x, y, 1.6, 5, "#5fb8f0", None, 0, 0.9))
-    return S.doc(fw * frames, fh, body)
+    def frame(f, x0):
+        return [S.rect(x0 + 8, 0, fw - 16, fh, "#9fdcff", None, 0, 8, 0.35)] + \
+            [S.ellipse(x0 + 8 + (k * 13) % (fw - 16), (k * 23 + f * fh / frames) % fh, 1.6, 5, "#5fb8f0", None, 0, 0.9)
+             for k in range(7)]
+    return H.strip(fw, fh, frames, frame)
 
 
 def pulley_string(w, h):
@@ -53,16 +49,16 @@ def pulley_handle(w, h):
 
 def flies(fw, fh, frames):
     """A little swarm of flies circling over the smell, a frame per step."""
-    body = []
-    for f in range(frames):
-        x0 = f * fw
+    def frame(f, x0):
+        body = []
         for k in range(3):
             a = f * 2 * math.pi / frames + k * 2.1
             x, y = x0 + fw / 2 + math.cos(a) * 9, fh / 2 + math.sin(a * 1.3) * 12
             body += [S.ellipse(x - 2, y - 2.5, 2.4, 1.6, "white", "outline", 0.6, 0.9),
                      S.ellipse(x + 2, y - 2.5, 2.4, 1.6, "white", "outline", 0.6, 0.9),
                      S.circle(x, y, 2, "ink", None, 0)]
-    return S.doc(fw * frames, fh, body)
+        return body
+    return H.strip(fw, fh, frames, frame)
 
 
 def smell(w, h, n):

@@ -63,14 +63,11 @@ def rod(w, h):
 
 def oven_timer(fw, fh, frames):
     """The oven's clock: a row of lights filling up, a frame per step."""
-    body = []
-    for f in range(frames):
-        x0 = f * fw
-        body.append(S.rect(x0 + 0.5, 0.5, fw - 1, fh - 1, "#3a4060", "outline", 1, 3))
-        for k in range(4):
-            on = k < (f * 4) // (frames - 1) if frames > 1 else False
-            body.append(S.circle(x0 + 5 + k * 5.3, fh / 2, 1.8, "sun" if on else "#5a6080", None, 0))
-    return S.doc(fw * frames, fh, body)
+    def frame(f, x0):
+        lit = (f * 4) // (frames - 1) if frames > 1 else 0
+        return [S.rect(x0 + 0.5, 0.5, fw - 1, fh - 1, "#3a4060", "outline", 1, 3)] + \
+            [S.circle(x0 + 5 + k * 5.3, fh / 2, 1.8, "sun" if k < lit else "#5a6080", None, 0) for k in range(4)]
+    return H.strip(fw, fh, frames, frame)
 
 
 def note(w, h):
@@ -99,10 +96,8 @@ def napkin(w, h):
 
 def arrow(w, h, pressed):
     """The round button that slides the feeding table's foods along."""
-    c = "orange" if not pressed else S.darker("orange", 0.15)
-    return S.doc(w, h, [S.circle(w / 2, h / 2 + 1.5, w / 2 - 2, S.darker(c, 0.25), "outline", 2),
-                        S.circle(w / 2, h / 2 - (0 if pressed else 1), w / 2 - 2.5, c, "outline", 2),
-                        S.polygon([(w * 0.38, h * 0.3), (w * 0.68, h * 0.48), (w * 0.38, h * 0.66)], "white", "outline", 1.5)])
+    return H.raised_button(w, h, pressed, [S.polygon([(w * 0.38, h * 0.3), (w * 0.68, h * 0.48), (w * 0.38, h * 0.66)],
+                                                     "white", "outline", 1.5)])
 
 
 def unlock_shine(w, h):

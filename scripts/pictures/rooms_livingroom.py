@@ -128,17 +128,15 @@ def speaker(w, h):
 
 def radio_display(fw, fh, frames):
     """A strip of frames: equaliser bars dancing, then the quiet display."""
-    body = []
-    for f in range(frames):
-        x0 = f * fw
-        body.append(S.rect(x0, 0, fw, fh, "#3a4060", None, 0, 1))
-        if f < frames - 1:
-            for k in range(6):
-                bh = 2 + ((f * 3 + k * 5) % 7)
-                body.append(S.rect(x0 + 2 + k * 4.5, fh - 1 - bh, 3, bh, "mint" if k % 2 else "sun", None, 0, 0.5))
-        else:
-            body.append(S.rect(x0 + 3, fh / 2 - 0.5, fw - 6, 1, "grey", None, 0, 0))
-    return S.doc(fw * frames, fh, body)
+    def frame(f, x0):
+        body = [S.rect(x0, 0, fw, fh, "#3a4060", None, 0, 1)]
+        if f == frames - 1:
+            return body + [S.rect(x0 + 3, fh / 2 - 0.5, fw - 6, 1, "grey", None, 0, 0)]
+        for k in range(6):
+            bh = 2 + ((f * 3 + k * 5) % 7)
+            body.append(S.rect(x0 + 2 + k * 4.5, fh - 1 - bh, 3, bh, "mint" if k % 2 else "sun", None, 0, 0.5))
+        return body
+    return H.strip(fw, fh, frames, frame)
 
 
 SCREEN = (9, 6, 68, 46)  # where the television's glass lies

@@ -102,11 +102,9 @@ def soap(w, h):
 
 
 def home_button(w, h, pressed):
-    c = "orange" if not pressed else S.darker("orange", 0.15)
-    return S.doc(w, h, [S.circle(w / 2, h / 2 + 2, w / 2 - 2, S.darker(c, 0.25), "outline", 2),
-                        S.circle(w / 2, h / 2 - (0 if pressed else 1), w / 2 - 2.5, c, "outline", 2),
-                        S.polygon([(w / 2, h * 0.24), (w * 0.74, h * 0.46), (w * 0.26, h * 0.46)], "white", "outline", 1.5),
-                        S.rect(w * 0.33, h * 0.45, w * 0.34, h * 0.26, "white", "outline", 1.5, 2)])
+    return H.raised_button(w, h, pressed, [
+        S.polygon([(w / 2, h * 0.24), (w * 0.74, h * 0.46), (w * 0.26, h * 0.46)], "white", "outline", 1.5),
+        S.rect(w * 0.33, h * 0.45, w * 0.34, h * 0.26, "white", "outline", 1.5, 2)], drop=2)
 
 
 def fur_colours():

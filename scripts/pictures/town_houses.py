@@ -134,28 +134,19 @@ def wheel(c):
             S.circle(12, 12, 2, "outline", None, 0)]
 
 
-for i, (rel, w, h, c, word) in enumerate(variants("house_walls_def"), 1):
-    draw(rel, w, h, wall(c, i))
-for rel, w, h, c, _ in variants("house_roofs_def"):
-    draw(rel, w, h, roof(c))
-for rel, w, h, c, _ in variants("house_windows_def"):
-    draw(rel, w, h, window(c))
-for rel, w, h, c, _ in variants("house_doors_def"):
-    draw(rel, w, h, door(c))
-for rel, w, h, c, _ in variants("house_bottoms_def"):
-    draw(rel, w, h, bottom(c))
-for rel, w, h, c, _ in variants("house_paths_def"):
-    draw(rel, w, h, path(c))
-for i, (rel, w, h, c, word) in enumerate(variants("house_numbers_def"), 1):
-    draw(rel, w, h, number(c, word, i))
-for rel, w, h, c, _ in variants("house_shadows_def"):
-    draw(rel, w, h, shadow(c))
-for rel, w, h, c, _ in variants("decor_pots_def"):
-    draw(rel, w, h, pot(c))
-for rel, w, h, c, _ in variants("decor_plants_def"):
-    draw(rel, w, h, plant(c))
-for rel, w, h, c, _ in variants("car_body_def"):
-    draw(rel, w, h, car(c))
-for rel, w, h, c, _ in variants("car_wheels_def"):
-    draw(rel, w, h, wheel(c))
+def by_colour(art):
+    """A drawing that needs only the variant's colour."""
+    return lambda c, word, n: art(c)
+
+
+# Each catalog's drawing, from a variant's colour, the first word of its name and its place in
+# the catalog (from 1).
+PARTS = (("house_walls_def", lambda c, word, n: wall(c, n)), ("house_roofs_def", by_colour(roof)),
+         ("house_windows_def", by_colour(window)), ("house_doors_def", by_colour(door)),
+         ("house_bottoms_def", by_colour(bottom)), ("house_paths_def", by_colour(path)),
+         ("house_numbers_def", number), ("house_shadows_def", by_colour(shadow)), ("decor_pots_def", by_colour(pot)),
+         ("decor_plants_def", by_colour(plant)), ("car_body_def", by_colour(car)), ("car_wheels_def", by_colour(wheel)))
+for def_name, art in PARTS:
+    for n, (rel, w, h, c, word) in enumerate(variants(def_name), 1):
+        draw(rel, w, h, art(c, word, n))
 draw("images/zorarerar/objects/car_shadow.png", 105, 39, [S.ellipse(52, 20, 50, 14, "outline", None, 0, 0.3)])
