@@ -222,7 +222,8 @@ const Json& town_places() {
 }
 
 const Json& map_layouts() {
-  static const Json l = Json::parse(R"({
+  static const Json l = [] {
+    Json j = Json::parse(R"({
     "pomsi_mobile": [
       {"name": "body", "def": "car_body_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true, "mirror": true},
       {"name": "wheel_f", "def": "car_wheels_def", "def_id": 1, "x": 28, "y": -12},
@@ -291,6 +292,30 @@ const Json& map_layouts() {
       {"name": "food", "image": "images/zorarerar/objects/grill/meal_finished.png", "width": 46, "height": 26,
        "x": 64, "y": -48}]
   })");
+    // The places shown as one picture of the place, sized to the room they
+    // have on the circle (about two thirds of the arc to their neighbours,
+    // as the authored buildings above take theirs).
+    struct Single {
+      const char* id;
+      float width, height;
+    };
+    const Single singles[] = {
+        {"spa", 140, 140},           {"hairdresser", 140, 140},  {"hospital", 110, 110},
+        {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},
+        {"lake", 120, 120},          {"basket", 100, 100},       {"goal", 100, 100},
+        {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
+        {"daily_challenge", 100, 100}, {"forest", 70, 70},       {"sea", 72, 60},
+        {"sea_rocks", 90, 90},       {"back_decor_02", 90, 90},  {"back_decor_05", 90, 90},
+        {"back_decor_06", 90, 90},
+    };
+    for (const Single& p : singles)
+      j[p.id] = Json::array({{{"image", "images/zorarerar/objects/" + std::string(p.id) + ".png"},
+                              {"width", p.width},
+                              {"height", p.height},
+                              {"anchor_y", 1},
+                              {"touchable", true}}});
+    return j;
+  }();
   return l;
 }
 

@@ -1,8 +1,9 @@
 """The places round the town: the shops and buildings, the minigame places, the
 sea and its shore, the island, the cow's pen and the cow, the rat's house, the
-grill, the street light, the decorations and the portal. A place without a
-layout of its own is one 60 x 60 picture named after its id; the others are
-drawn at the sizes of their layouts and skeleton files."""
+grill, the street light, the decorations and the portal. A place shown as one
+picture is named after its id and drawn on a 60 x 60 grid, scaled to the size
+its layout in the town's data gives it (60 x 60 where it has none); the others
+are drawn at the sizes of their layouts and skeleton files."""
 import math
 import os
 import sys
@@ -16,20 +17,11 @@ Z = "images/zorarerar/"
 O = Z + "objects/"
 
 
-def png(rel, w, h, body):
-    S.write(rel + ".png", S.doc(w, h, body), w, h)
-
-
-def icon(name, x, y, size):
-    """An emoji of the bundled set centred at (x, y), `size` across."""
-    return S.fit(S.emoji(name), x - size / 2, y - size / 2, size, size)
-
-
 def sheet(rel, frames):
     """Frames drawn into the sheet its module describes."""
     mod = S.load_json(rel + ".json")["sheet"]
     body = [S.group(f, "translate(%g %g)" % (r["x"], r["y"])) for f, r in zip(frames, mod["frames"])]
-    png(rel, mod["sheetContentWidth"], mod["sheetContentHeight"], body)
+    S.picture(rel, mod["sheetContentWidth"], mod["sheetContentHeight"], body)
 
 
 # ---- a little building of the 60 x 60 places ----
@@ -46,7 +38,7 @@ def building(wall, roof, sign, awning=None, w=60, h=60, sign_fill="white"):
             body.append(S.path("M %g %g L %g %g L %g %g Q %g %g %g %g Z" % (xa, top + 8, xa + (x1 - x0) / 5, top + 8,
                                                                       xa + (x1 - x0) / 5, top + 12, xa + (x1 - x0) / 10, top + 16, xa, top + 12),
                                 c, "outline", 1))
-    body += [S.circle(w / 2, top - 1, 9, sign_fill, "outline", 1.5), icon(sign, w / 2, top - 1, 13)]
+    body += [S.circle(w / 2, top - 1, 9, sign_fill, "outline", 1.5), S.emoji_at(sign, w / 2, top - 1, 13)]
     return body
 
 
@@ -94,7 +86,7 @@ def goal():
         body.append(S.line(x, 16, x, 58, "grey", 0.8))
     for y in range(20, 58, 7):
         body.append(S.line(8, y, 52, y, "grey", 0.8))
-    body.append(icon("SOCCER BALL", 40, 50, 16))
+    body.append(S.emoji_at("SOCCER BALL", 40, 50, 16))
     return body
 
 
@@ -107,12 +99,12 @@ def basket():
 
 def launchpad():
     return [S.rect(8, 50, 44, 8, "grey", "outline", 2, 3), S.path("M 14 50 L 20 40 L 40 40 L 46 50", "stone", "outline", 2),
-            S.group(icon("ROCKET", 30, 24, 34), "rotate(-45 30 24)")]
+            S.group(S.emoji_at("ROCKET", 30, 24, 34), "rotate(-45 30 24)")]
 
 
 def lake():
     return [S.ellipse(30, 46, 28, 12, "#6cc4f2", "outline", 2), S.ellipse(22, 43, 10, 3, "white", None, 0, 0.5),
-            icon("TROPICAL FISH", 32, 28, 20), S.path("M 20 40 q 3 -6 6 -2 M 40 40 q 3 -5 5 -1", None, "white", 1.5)]
+            S.emoji_at("TROPICAL FISH", 32, 28, 20), S.path("M 20 40 q 3 -6 6 -2 M 40 40 q 3 -5 5 -1", None, "white", 1.5)]
 
 
 def fountain():
@@ -139,24 +131,24 @@ def flowers(*names):
     body = []
     for i, name in enumerate(names):
         x = 60 * (i + 0.5) / n
-        body += [S.path("M %g 58 L %g 32" % (x, x), None, "leaf", 2), icon(name, x, 28, 22)]
+        body += [S.path("M %g 58 L %g 32" % (x, x), None, "leaf", 2), S.emoji_at(name, x, 28, 22)]
     return body
 
 
 def trees(*names):
     n = len(names)
-    return [icon(name, 60 * (i + 0.5) / n, 34 if i % 2 == 0 else 38, 50 if i % 2 == 0 else 40) for i, name in enumerate(names)]
+    return [S.emoji_at(name, 60 * (i + 0.5) / n, 34 if i % 2 == 0 else 38, 50 if i % 2 == 0 else 40) for i, name in enumerate(names)]
 
 
 def board():
     return [S.rect(12, 30, 5, 28, "wood_dark", "outline", 1.5, 1), S.rect(43, 30, 5, 28, "wood_dark", "outline", 1.5, 1),
             S.rect(4, 8, 52, 32, "wood", "outline", 2, 5), S.rect(8, 12, 44, 24, "cream", None, 0, 3),
-            icon("TROPHY", 22, 24, 18), icon("CALENDAR", 40, 24, 16)]
+            S.emoji_at("TROPHY", 22, 24, 18), S.emoji_at("CALENDAR", 40, 24, 16)]
 
 
 def friend_sign():
     return [S.rect(27, 24, 6, 34, "wood_dark", "outline", 1.5, 1),
-            S.path("M 6 8 L 46 8 L 56 18 L 46 28 L 6 28 Z", "wood", "outline", 2), icon("HEART WITH RIBBON", 24, 18, 16)]
+            S.path("M 6 8 L 46 8 L 56 18 L 46 28 L 6 28 Z", "wood", "outline", 2), S.emoji_at("HEART WITH RIBBON", 24, 18, 16)]
 
 
 def barber_pole():
@@ -179,16 +171,18 @@ def bank():
     body = [S.polygon([(4, 20), (30, 6), (56, 20)], "cream", "outline", 2), S.rect(6, 50, 48, 8, "cream", "outline", 2, 2)]
     for x in (10, 22, 34, 46):
         body.append(S.rect(x, 22, 5, 28, "white", "outline", 1.5, 1))
-    body.append(icon("COIN", 30, 14, 9))
+    body.append(S.emoji_at("COIN", 30, 14, 9))
     return body
 
 
 def sea_rocks():
-    return water_tile() + [icon("ROCK", 20, 34, 32), icon("ROCK", 42, 40, 24)]
+    # Stands in the sea, over its tiles: the rocks with foam round their feet.
+    return [S.emoji_at("ROCK", 22, 38, 34), S.emoji_at("ROCK", 42, 44, 24),
+            S.path("M 4 54 q 6 -5 12 0 t 12 0 t 12 0 t 12 0 t 8 0", None, "white", 2.5, 0.9)]
 
 
 def circus():
-    return [icon("CIRCUS TENT", 30, 32, 56)]
+    return [S.emoji_at("CIRCUS TENT", 30, 32, 56)]
 
 
 SINGLE = {
@@ -216,32 +210,40 @@ SINGLE = {
     "bank": bank,
     "daily_challenge": board,
     "forest": lambda: trees("DECIDUOUS TREE", "EVERGREEN TREE"),
-    "volcano": lambda: [icon("VOLCANO", 30, 32, 58)],
+    "volcano": lambda: [S.emoji_at("VOLCANO", 30, 32, 58)],
     "decor_01": bench,
     "decor_04": lambda: flowers("TULIP", "TULIP", "ROSE"),
-    "decor_05": lambda: [icon("MUSHROOM", 22, 44, 24), icon("MUSHROOM", 40, 48, 18)],
+    "decor_05": lambda: [S.emoji_at("MUSHROOM", 22, 44, 24), S.emoji_at("MUSHROOM", 40, 48, 18)],
     "decor_06": bush,
-    "decor_11": lambda: [icon("OPEN MAILBOX WITH RAISED FLAG", 30, 38, 40)],
-    "decor_12": lambda: [icon("ROCK", 30, 44, 34)],
-    "decor_13": lambda: [icon("CACTUS", 30, 36, 44)],
+    "decor_11": lambda: [S.emoji_at("OPEN MAILBOX WITH RAISED FLAG", 30, 38, 40)],
+    "decor_12": lambda: [S.emoji_at("ROCK", 30, 44, 34)],
+    "decor_13": lambda: [S.emoji_at("CACTUS", 30, 36, 44)],
     "decor_14": lambda: flowers("SUNFLOWER", "SUNFLOWER"),
-    "decor_21": lambda: [icon("PALM TREE", 30, 32, 56)],
-    "decor_27": lambda: [icon("FOUR LEAF CLOVER", 20, 46, 20), icon("HERB", 40, 44, 24)],
+    "decor_21": lambda: [S.emoji_at("PALM TREE", 30, 32, 56)],
+    "decor_27": lambda: [S.emoji_at("FOUR LEAF CLOVER", 20, 46, 20), S.emoji_at("HERB", 40, 44, 24)],
     "back_decor_02": lambda: far(trees("EVERGREEN TREE", "EVERGREEN TREE")),
     "back_decor_05": lambda: far(trees("DECIDUOUS TREE")),
     "back_decor_06": lambda: far(bush("leaf")),
 }
+# The sizes the town's layouts show them at (game/town/town_data.cpp); the rest are 60 x 60.
+SIZES = {"spa": (140, 140), "hairdresser": (140, 140), "hospital": (110, 110), "city_hairdresser": (100, 100),
+         "city_hospital": (100, 100), "launchpad": (100, 100), "lake": (120, 120), "basket": (100, 100),
+         "goal": (100, 100), "ballsort": (100, 100), "circus": (110, 110), "bank": (110, 110),
+         "daily_challenge": (100, 100), "forest": (70, 70), "sea": (72, 60), "sea_rocks": (90, 90),
+         "back_decor_02": (90, 90), "back_decor_05": (90, 90), "back_decor_06": (90, 90)}
 # Each drawn as it is written: a picture's gradients go into its own document.
 for name, draw in SINGLE.items():
-    png(O + name, 60, 60, draw())
+    w, h = SIZES.get(name, (60, 60))
+    body = draw()
+    S.picture(O + name, w, h, body if (w, h) == (60, 60) else [S.group(body, "scale(%g %g)" % (w / 60, h / 60))])
 
 
 # ---- the street light and the neighbours' houses ----
-png(O + "street_light", 14, 80, [S.rect(4, 6, 6, 72, "#6b7a8f", "outline", 1.5, 2), S.rect(1, 72, 12, 7, "#6b7a8f", "outline", 1.5, 2),
+S.picture(O + "street_light", 14, 80, [S.rect(4, 6, 6, 72, "#6b7a8f", "outline", 1.5, 2), S.rect(1, 72, 12, 7, "#6b7a8f", "outline", 1.5, 2),
                                  S.rect(0, 0, 14, 9, "#6b7a8f", "outline", 1.5, 3), S.rect(3, 7, 8, 5, "lemon", "outline", 1, 1)])
-png(O + "street_light_on", 40, 40, [S.circle(20, 20, 19, "lemon", None, 0, 0.25), S.circle(20, 20, 12, "lemon", None, 0, 0.45),
+S.picture(O + "street_light_on", 40, 40, [S.circle(20, 20, 19, "lemon", None, 0, 0.25), S.circle(20, 20, 12, "lemon", None, 0, 0.45),
                                     S.circle(20, 20, 6, "white", None, 0, 0.9)])
-png(O + "neighbour_house", 90, 100, [
+S.picture(O + "neighbour_house", 90, 100, [
     S.rect(8, 40, 74, 58, "#ffe0b8", "outline", 2.5, 4),
     S.path("M 2 44 L 45 6 L 88 44 Z", "coral", "outline", 2.5),
     S.rect(60, 10, 10, 20, "wood_dark", "outline", 2, 1),
@@ -250,20 +252,20 @@ png(O + "neighbour_house", 90, 100, [
     S.path("M 37 98 L 37 74 A 8 8 0 0 1 53 74 L 53 98 Z", "wood", "outline", 2), S.circle(50, 86, 1.8, "sun", None, 0),
     S.circle(45, 28, 6, "sky", "outline", 1.5)])
 # the same windows lit at night, laid over the house 55 above its bottom
-png(O + "neighbour_house_night", 60, 40, [
+S.picture(O + "neighbour_house_night", 60, 40, [
     S.rect(1, 6, 18, 18, "#ffe27a", "outline", 2, 3), S.rect(41, 6, 18, 18, "#ffe27a", "outline", 2, 3),
     S.line(10, 6, 10, 24, "outline", 1.5), S.line(50, 6, 50, 24, "outline", 1.5)])
 for i, name in enumerate(("TULIP", "ROSE", "BLOSSOM"), 1):
-    png(O + "flower_%d" % i, 18, 30, [S.path("M 9 30 L 9 12", None, "leaf", 2), S.path("M 9 22 q -6 -2 -6 -7 q 5 0 6 5", "green", "outline", 0.8),
-                                      icon(name, 9, 9, 16)])
+    S.picture(O + "flower_%d" % i, 18, 30, [S.path("M 9 30 L 9 12", None, "leaf", 2), S.path("M 9 22 q -6 -2 -6 -7 q 5 0 6 5", "green", "outline", 0.8),
+                                      S.emoji_at(name, 9, 9, 16)])
 
 
 # ---- the jazz club, the cheese tower, the clothes shop ----
-png(O + "jazz_club/jazz_club", 120, 110, [
+S.picture(O + "jazz_club/jazz_club", 120, 110, [
     S.rect(8, 30, 104, 78, "#6b4b9a", "outline", 3, 6), S.rect(2, 22, 116, 12, "#4a2f6e", "outline", 2.5, 4),
     S.path("M 44 108 L 44 70 A 16 16 0 0 1 76 70 L 76 108 Z", "#2f2145", "outline", 2.5),
     S.rect(16, 50, 20, 20, "#ffcf6b", "outline", 2, 3), S.rect(84, 50, 20, 20, "#ffcf6b", "outline", 2, 3),
-    icon("MUSICAL NOTE", 26, 84, 14), icon("MUSICAL NOTE", 94, 84, 14)])
+    S.emoji_at("MUSICAL NOTE", 26, 84, 14), S.emoji_at("MUSICAL NOTE", 94, 84, 14)])
 
 
 def jazz(on):
@@ -272,8 +274,8 @@ def jazz(on):
     if on:
         body.append(S.rect(8, 24, 121, 66, None, glow, 4, 14, ))
     body.append(S.text(68, 57, "JAZZ", 40, letters, "bold", "middle", glow, 3))
-    body.append(icon("SAXOPHONE", 118, 24, 30))
-    body.append(icon("MUSICAL NOTE", 18, 22, 22 if on else 18))
+    body.append(S.emoji_at("SAXOPHONE", 118, 24, 30))
+    body.append(S.emoji_at("MUSICAL NOTE", 18, 22, 22 if on else 18))
     return body
 
 
@@ -285,7 +287,7 @@ tower = [S.rect(8, 80, 54, 38, CHEESE, "outline", 2.5, 4), S.rect(12, 44, 46, 38
          S.rect(16, 12, 38, 34, CHEESE, "outline", 2.5, 4), S.path("M 14 14 L 35 2 L 56 14 Z", "#ffe58a", "outline", 2.5)]
 for x, y, r in ((20, 92, 4), (44, 104, 5), (52, 88, 3), (24, 60, 5), (46, 66, 4), (28, 26, 4), (44, 34, 3)):
     tower.append(S.circle(x, y, r, "#f0b429", "outline", 1.2))
-png(O + "cheese_tower/cheese_tower", 70, 120, tower)
+S.picture(O + "cheese_tower/cheese_tower", 70, 120, tower)
 
 
 def mouse(blink, peek):
@@ -299,9 +301,9 @@ def mouse(blink, peek):
 sheet(O + "cheese_tower/mice_mice", [mouse(False, False), mouse(True, False), mouse(False, True), mouse(False, False),
                                      mouse(False, False), mouse(True, True)])
 
-png(Z + "shops/shop_clothes", 110, 100, [
+S.picture(Z + "shops/shop_clothes", 110, 100, [
     S.rect(6, 30, 98, 68, "#ffd6e8", "outline", 3, 6),
-    S.rect(14, 50, 36, 40, "sky", "outline", 2, 3), icon("DRESS", 32, 70, 24),
+    S.rect(14, 50, 36, 40, "sky", "outline", 2, 3), S.emoji_at("DRESS", 32, 70, 24),
     S.path("M 62 98 L 62 60 A 13 13 0 0 1 88 60 L 88 98 Z", "rose", "outline", 2.5)] +
     [S.path("M %g 30 L %g 30 L %g 40 Q %g 46 %g 40 Z" % (6 + k * 14, 20 + k * 14, 20 + k * 14, 13 + k * 14, 6 + k * 14),
             "rose" if k % 2 == 0 else "white", "outline", 1.5) for k in range(7)])
@@ -320,31 +322,31 @@ sheet(Z + "shops/clothes_1", [boutique(k, n) for k in range(n)])
 
 # ---- the grill and its table ----
 G = O + "grill/"
-png(G + "grill", 90, 99, [
+S.picture(G + "grill", 90, 99, [
     S.line(26, 50, 16, 97, "#5a5060", 4), S.line(64, 50, 74, 97, "#5a5060", 4), S.line(45, 55, 45, 97, "#5a5060", 4),
     S.path("M 8 30 L 82 30 Q 80 64 45 64 Q 10 64 8 30 Z", "red", "outline", 3),
     S.rect(4, 24, 82, 8, "#5a5060", "outline", 2, 3)] +
     [S.line(12 + k * 11, 26, 12 + k * 11, 30, "#c9c3cf", 2) for k in range(7)] +
     [S.path("M 30 18 q -5 -8 0 -14 M 45 16 q -5 -8 0 -14 M 60 18 q -5 -8 0 -14", None, "#d9d4de", 2.5, 0.8),
      S.circle(16, 95, 4, "#5a5060", None, 0), S.circle(74, 95, 4, "#5a5060", None, 0)])
-png(G + "table", 95, 69, [S.rect(4, 10, 87, 12, "wood", "outline", 2.5, 4), S.line(16, 22, 10, 67, "wood_dark", 5),
+S.picture(G + "table", 95, 69, [S.rect(4, 10, 87, 12, "wood", "outline", 2.5, 4), S.line(16, 22, 10, 67, "wood_dark", 5),
                           S.line(79, 22, 85, 67, "wood_dark", 5), S.rect(10, 44, 75, 6, "wood", "outline", 1.5, 2),
                           S.path("M 4 16 L 91 16", None, "red", 2, 0.5)])
-png(G + "meal_finished", 46, 26, [S.ellipse(23, 18, 21, 6, "white", "outline", 2), icon("POULTRY LEG", 16, 12, 18),
-                                  icon("MEAT ON BONE", 31, 12, 18)])
+S.picture(G + "meal_finished", 46, 26, [S.ellipse(23, 18, 21, 6, "white", "outline", 2), S.emoji_at("POULTRY LEG", 16, 12, 18),
+                                  S.emoji_at("MEAT ON BONE", 31, 12, 18)])
 
 
 # ---- the island and its submarine ----
-png(O + "island", 188, 80, [
+S.picture(O + "island", 188, 80, [
     S.ellipse(94, 60, 90, 16, "#7fd0f7", None, 0, 0.8),
     S.path("M 14 60 Q 40 30 94 28 Q 150 30 174 60 Z", "#f7dfa0", "outline", 2.5),
     S.path("M 40 48 q 4 -3 8 0 M 120 44 q 4 -3 8 0", None, S.darker("#f7dfa0", 0.2), 1.5),
-    icon("PALM TREE", 128, 18, 40)])
-png(O + "island_submarine", 64, 35, [
+    S.emoji_at("PALM TREE", 128, 18, 40)])
+S.picture(O + "island_submarine", 64, 35, [
     S.rect(24, 4, 16, 12, "sun", "outline", 2, 3), S.line(32, 4, 32, 0, "outline", 2),
     S.ellipse(32, 22, 28, 11, "sun", "outline", 2.5), S.circle(22, 22, 4, "sky", "outline", 1.5),
     S.circle(34, 22, 4, "sky", "outline", 1.5), S.path("M 60 22 L 64 16 L 64 28 Z", "orange", "outline", 1.2)])
-png(O + "island_flag_stick", 6, 31, [S.rect(2, 2, 2.5, 29, "wood_dark", None, 0, 1), S.circle(3, 2.5, 2.2, "sun", None, 0)])
+S.picture(O + "island_flag_stick", 6, 31, [S.rect(2, 2, 2.5, 29, "wood_dark", None, 0, 1), S.circle(3, 2.5, 2.2, "sun", None, 0)])
 
 
 def flag(k):
@@ -368,41 +370,41 @@ def fence(w, h, front):
     return body if front else [S.group(body, opacity=0.9)]
 
 
-png(C + "cow_fence_back", 166, 50, fence(166, 50, False))
-png(C + "cow_fence_front", 166, 50, fence(166, 50, True))
-png(C + "cow_fence_shadow", 177, 32, [S.ellipse(88, 16, 86, 13, "outline", None, 0, 0.25)])
-png(C + "cow_hay", 46, 35, [S.path("M 3 34 Q 6 8 23 4 Q 40 8 43 34 Z", "#f2cc5c", "outline", 2)] +
+S.picture(C + "cow_fence_back", 166, 50, fence(166, 50, False))
+S.picture(C + "cow_fence_front", 166, 50, fence(166, 50, True))
+S.picture(C + "cow_fence_shadow", 177, 32, [S.ellipse(88, 16, 86, 13, "outline", None, 0, 0.25)])
+S.picture(C + "cow_hay", 46, 35, [S.path("M 3 34 Q 6 8 23 4 Q 40 8 43 34 Z", "#f2cc5c", "outline", 2)] +
     [S.path("M %g 30 q 3 -12 %g -22" % (8 + 5 * k, 2 if k % 2 else -2), None, "#d9a93a", 1.2) for k in range(7)])
 
 SP = C + "spine_cow/"
 SPOT = "#5b4a55"
-png(SP + "cow_body", 332, 212, [S.rect(8, 8, 316, 196, "white", "outline", 8, 96),
+S.picture(SP + "cow_body", 332, 212, [S.rect(8, 8, 316, 196, "white", "outline", 8, 96),
                                 S.ellipse(90, 70, 44, 32, SPOT, None, 0), S.ellipse(220, 140, 52, 36, SPOT, None, 0),
                                 S.ellipse(250, 50, 26, 20, SPOT, None, 0), S.ellipse(80, 160, 22, 18, SPOT, None, 0)])
-png(SP + "cow_head", 140, 130, [S.ellipse(70, 55, 56, 50, "white", "outline", 6),
+S.picture(SP + "cow_head", 140, 130, [S.ellipse(70, 55, 56, 50, "white", "outline", 6),
                                 S.ellipse(74, 96, 50, 30, "#ffc2d0", "outline", 6),
                                 S.ellipse(58, 98, 7, 9, "#c2708a", None, 0), S.ellipse(90, 98, 7, 9, "#c2708a", None, 0),
                                 S.path("M 30 18 Q 22 0 38 6 M 110 18 Q 118 0 102 6", "#f7dfa0", "outline", 5),
                                 S.ellipse(44, 40, 14, 10, SPOT, None, 0)])
 for ear in ("cow_ear_back", "cow_ear_front"):
-    png(SP + ear, 50, 30, [S.ellipse(25, 15, 22, 11, "white" if ear.endswith("front") else "#eee8ee", "outline", 4),
+    S.picture(SP + ear, 50, 30, [S.ellipse(25, 15, 22, 11, "white" if ear.endswith("front") else "#eee8ee", "outline", 4),
                            S.ellipse(27, 15, 12, 5, "#ffc2d0", None, 0)])
-png(SP + "cow_eyes_opened", 70, 30, [S.circle(18, 15, 11, "white", "outline", 3), S.circle(52, 15, 11, "white", "outline", 3),
+S.picture(SP + "cow_eyes_opened", 70, 30, [S.circle(18, 15, 11, "white", "outline", 3), S.circle(52, 15, 11, "white", "outline", 3),
                                      S.circle(20, 16, 6, "ink", None, 0), S.circle(54, 16, 6, "ink", None, 0),
                                      S.circle(22, 13, 2, "white", None, 0), S.circle(56, 13, 2, "white", None, 0)])
-png(SP + "cow_eyes_closed", 70, 14, [S.path("M 8 5 Q 18 13 28 5 M 42 5 Q 52 13 62 5", None, "ink", 3.5)])
-png(SP + "cow_tail", 70, 20, [S.path("M 4 10 Q 30 4 56 10", None, "outline", 5), S.ellipse(60, 10, 9, 7, SPOT, "outline", 3)])
-png(SP + "cow_utter", 60, 40, [S.path("M 6 6 L 54 6 Q 54 30 30 32 Q 6 30 6 6 Z", "#ffc2d0", "outline", 4)] +
+S.picture(SP + "cow_eyes_closed", 70, 14, [S.path("M 8 5 Q 18 13 28 5 M 42 5 Q 52 13 62 5", None, "ink", 3.5)])
+S.picture(SP + "cow_tail", 70, 20, [S.path("M 4 10 Q 30 4 56 10", None, "outline", 5), S.ellipse(60, 10, 9, 7, SPOT, "outline", 3)])
+S.picture(SP + "cow_utter", 60, 40, [S.path("M 6 6 L 54 6 Q 54 30 30 32 Q 6 30 6 6 Z", "#ffc2d0", "outline", 4)] +
     [S.rect(x, 28, 6, 10, "#ffb0c4", "outline", 2, 3) for x in (14, 27, 40)])
 for leg in ("cow_leg_1_up", "cow_leg_1_down", "cow_leg_2_up", "cow_leg_2_down"):
     bend = 8 if leg.endswith("up") else 0
     body = [S.path("M 8 2 L 32 2 L %g 74 L %g 74 Z" % (32 + bend, 8 + bend), "white" if "_1_" in leg else "#eee8ee", "outline", 4),
             S.rect(6 + bend, 70, 28, 18, "#5a5060", "outline", 4, 6)]
-    png(SP + leg, 40, 90, body)
-png(SP + "cow_shadow", 360, 60, [S.ellipse(180, 30, 176, 26, "outline", None, 0, 0.25)])
-png(SP + "c_0", 1, 1, [])
+    S.picture(SP + leg, 40, 90, body)
+S.picture(SP + "cow_shadow", 360, 60, [S.ellipse(180, 30, 176, 26, "outline", None, 0, 0.25)])
+S.picture(SP + "c_0", 1, 1, [])
 # Drawn when the skeleton cannot be read.
-png(SP + "cow", 90, 70, [icon("COW", 45, 35, 70)])
+S.picture(SP + "cow", 90, 70, [S.emoji_at("COW", 45, 35, 70)])
 
 
 # ---- the rat's house (the skeleton's parts, and the picture drawn without it) ----
@@ -419,19 +421,19 @@ def rat_house(w, h):
 
 
 # the skeleton's attachment; the picture drawn without the skeleton is the same file
-png(D + "house", 520, 440, rat_house(520, 440))
+S.picture(D + "house", 520, 440, rat_house(520, 440))
 for n in range(1, 9):
-    png(D + "window%d_2" % n, 50, 50, [S.rect(3, 3, 44, 44, "white", "outline", 4, 8), S.rect(9, 9, 32, 32, "sky", "outline", 2, 4),
+    S.picture(D + "window%d_2" % n, 50, 50, [S.rect(3, 3, 44, 44, "white", "outline", 4, 8), S.rect(9, 9, 32, 32, "sky", "outline", 2, 4),
                                        S.line(25, 9, 25, 41, "outline", 3), S.line(9, 25, 41, 25, "outline", 3)])
-    png(D + "window%d_1" % n, 50, 50, [S.rect(3, 3, 44, 44, "white", "outline", 4, 8), S.rect(9, 9, 32, 32, "#ffe27a", "outline", 2, 4),
+    S.picture(D + "window%d_1" % n, 50, 50, [S.rect(3, 3, 44, 44, "white", "outline", 4, 8), S.rect(9, 9, 32, 32, "#ffe27a", "outline", 2, 4),
                                        S.line(25, 9, 25, 41, "outline", 3), S.line(9, 25, 41, 25, "outline", 3)])
 DOOR = "M 6 148 L 6 50 A 49 46 0 0 1 104 50 L 104 148 Z"
-png(D + "door_front", 110, 150, [S.path(DOOR, "wood", "outline", 6), S.path("M 20 140 L 20 56 A 35 32 0 0 1 90 56 L 90 140 Z", None, "wood_dark", 3),
+S.picture(D + "door_front", 110, 150, [S.path(DOOR, "wood", "outline", 6), S.path("M 20 140 L 20 56 A 35 32 0 0 1 90 56 L 90 140 Z", None, "wood_dark", 3),
                                  S.circle(86, 96, 6, "sun", "outline", 3)])
-png(D + "door_front2", 110, 150, [S.path(DOOR, S.mix("wood", "night", 0.4), "outline", 6),
+S.picture(D + "door_front2", 110, 150, [S.path(DOOR, S.mix("wood", "night", 0.4), "outline", 6),
                                   S.path("M 20 140 L 20 56 A 35 32 0 0 1 90 56 L 90 140 Z", None, "wood_dark", 3),
                                   S.circle(86, 96, 6, "sun", "outline", 3)])
-png(D + "door_back", 110, 150, [S.path(DOOR, "#3a2e40", "outline", 6)])
+S.picture(D + "door_back", 110, 150, [S.path(DOOR, "#3a2e40", "outline", 6)])
 RAT = "#b8adc2"
 RAT_PARTS = {
     "body": (60, 80, [S.path("M 10 78 Q 4 20 30 6 Q 56 20 50 78 Z", "#7fb0e8", "outline", 3),
@@ -450,13 +452,13 @@ RAT_PARTS = {
 for part in ("arm_up", "arm_up2", "arm_mid", "arm_mid2", "arm_b", "arm_b2"):
     RAT_PARTS[part] = (30, 30, [S.rect(3, 10, 24, 10, RAT if part.startswith("arm_b") else "#7fb0e8", "outline", 1.5, 5)])
 for part, (w, h, body) in RAT_PARTS.items():
-    png(D + part, w, h, body)
-png(D + "c_0", 1, 1, [])
-png(D + "dont_disturb", 40, 53, [S.line(8, 2, 20, 14, "outline", 1.5), S.line(32, 2, 20, 14, "outline", 1.5),
+    S.picture(D + part, w, h, body)
+S.picture(D + "c_0", 1, 1, [])
+S.picture(D + "dont_disturb", 40, 53, [S.line(8, 2, 20, 14, "outline", 1.5), S.line(32, 2, 20, 14, "outline", 1.5),
                                  S.rect(3, 14, 34, 37, "white", "outline", 2, 5), S.circle(20, 32, 11, "red", "outline", 1.5),
                                  S.rect(13, 30, 14, 4, "white", None, 0, 1)])
-png(D + "bell_01", 21, 29, [S.rect(3, 2, 15, 25, "wood", "outline", 1.5, 4), S.circle(10.5, 14.5, 4, "sun", "outline", 1.5)])
-png(D + "bell_02", 13, 18, [S.line(6.5, 0, 6.5, 4, "outline", 1.5),
+S.picture(D + "bell_01", 21, 29, [S.rect(3, 2, 15, 25, "wood", "outline", 1.5, 4), S.circle(10.5, 14.5, 4, "sun", "outline", 1.5)])
+S.picture(D + "bell_02", 13, 18, [S.line(6.5, 0, 6.5, 4, "outline", 1.5),
                             S.path("M 2 14 Q 2 4 6.5 4 Q 11 4 11 14 Z", "sun", "outline", 1.2), S.circle(6.5, 15.5, 2, "orange", "outline", 0.8)])
 
 
@@ -466,11 +468,11 @@ bricks = [S.path("M 6 208 L 6 90 A 125 84 0 0 1 256 90 L 256 208 L 206 208 L 206
                  "#e0a27a", "outline", 4)]
 for k, (x, y) in enumerate(((14, 180), (14, 140), (14, 100), (208, 180), (208, 140), (208, 100), (60, 40), (110, 30), (160, 40))):
     bricks.append(S.rect(x, y, 38, 18, "#c9825a", "outline", 2, 4))
-png(B + "shortcut_briks", 262, 210, bricks)
+S.picture(B + "shortcut_briks", 262, 210, bricks)
 swirl = [S.circle(85, 85, 82, S.gradient("#c7a6ff", "#6d4fd0"), "outline", 3)]
 for k in range(4):
     swirl.append(S.group(S.path("M 85 85 Q 130 40 85 10", None, "white", 6, 0.6), "rotate(%d 85 85)" % (k * 90)))
-png(B + "portal", 170, 170, swirl)
-png(B + "portal_front_add", 170, 170, [S.circle(85, 85, 70, "white", None, 0, 0.3)] +
+S.picture(B + "portal", 170, 170, swirl)
+S.picture(B + "portal_front_add", 170, 170, [S.circle(85, 85, 70, "white", None, 0, 0.3)] +
     [S.group(S.path("M 85 85 Q 120 60 100 20", None, "white", 10, 0.7), "rotate(%d 85 85)" % (k * 120)) for k in range(3)])
-png(B + "portal_coin", 30, 30, [icon("COIN", 15, 15, 28)])
+S.picture(B + "portal_coin", 30, 30, [S.emoji_at("COIN", 15, 15, 28)])

@@ -247,3 +247,25 @@ TEST_F(TownPlaces, TheIslandsSubmarineRingsAsItDipsAndAsItSpringsBackThenLeaves)
   island->on_destroy();
   pp::cleanup();
 }
+
+// A place shown as one picture stands on its foot at the size its layout
+// gives it and takes the place's touch; a place with no layout keeps a plain
+// 60 x 60 picture.
+TEST_F(TownPlaces, APlaceOfOnePictureIsDrawnAtItsLayoutsSize) {
+  struct Case {
+    const char* id;
+    float width, height;
+  };
+  for (const Case& c : {Case{"spa", 140, 140}, Case{"sea", 72, 60}, Case{"lake", 120, 120}, Case{"tnt", 60, 60}}) {
+    SCOPED_TRACE(c.id);
+    auto place = hz::new_map_object({{"name", c.id}, {"id", c.id}, {"action", {{"reenable", true}}}});
+    ASSERT_TRUE(place);
+    auto it = place->items.find("image_1");
+    ASSERT_NE(it, place->items.end());
+    const auto& img = it->second;
+    EXPECT_FLOAT_EQ(img->width(), c.width);
+    EXPECT_FLOAT_EQ(img->height(), c.height);
+    EXPECT_FLOAT_EQ(img->anchorY, 1);
+    EXPECT_TRUE(img->isHitTestable) << "touching it touches the place";
+  }
+}
