@@ -185,6 +185,25 @@ TEST_F(DialogPictures, EveryDialogOpenedTwiceDrawsEveryPictureItNames) {
        "at 740 wait-scene spa_reception 300\n"
        "at 800 quit\n",
        "want_to_exit_dialog", "--seed 7"},
+      {"a locked Christmas tree", [&] {
+         record_patch = {{"rooms", {{"livingroom", {{"bookshelf", 11}}}}}};  // the living room's tree
+         save(home);
+         record_patch = Json::object();
+       },
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 20 tap-node christmas_tree\n"
+       "at 21 wait-scene christmas_tree 300\n"
+       "at 30 tap-node menu_item_tree_2\n"
+       "at 31 wait-node tree_unlock_dialog 300\n"
+       "at 90 report {A}\n"
+       "at 100 tap-node exit_button\n"
+       "at 180 report {B}\n"
+       "at 190 tap-node menu_item_tree_2\n"
+       "at 191 wait-node tree_unlock_dialog 300\n"
+       "at 250 report {C}\n"
+       "at 260 tap-node exit_button\n"
+       "at 340 quit\n",
+       "tree_unlock_dialog"},
       {"the settings' language list", [&] { save(home); },
        "at 0 wait-scene scene_settings 900\n"
        "at 30 tap-node button_language\n"
