@@ -19,14 +19,7 @@ TEST_F(Activities, JellyWithTwoFruitsEndsOnTheKitchenTable) {
   std::string s = "at 0 wait-scene home_kitchen 900\n"
                   "at 20 tap 300 100\n"
                   "at 60 drag 325 110 240 256 12\n";  // the jelly tray
-  s += e2e::step(t + 90, "drag 90 185 240 165 10");    // the juice
-  s += e2e::step(t + 400, "drag 390 185 240 165 10");  // the jelly powder
-  s += e2e::step(t + 800, "touch began 390 155");      // the mixer, into the bowl
-  for (int i = 1; i <= 8; ++i)
-    s += e2e::step(t + 800 + i, "touch moved " + std::to_string(390 - 16 * i + (i == 8 ? 1 : 0)) + " " + std::to_string(155 - 10 * i));
-  s += e2e::step(t + 1380, "touch ended 263 75");
-  s += e2e::step(t + 1540, "drag 240 75 240 200 10");  // a fruit from the middle plate into the jelly
-  s += e2e::step(t + 1570, "drag 65 145 250 190 10");  // one from the leftmost plate
+  s += e2e::jelly_steps(t);
   s += e2e::step(t + 1620, "report " + fruits);
   s += e2e::step(t + 1630, "tap-node cooking_arrow");
   s += e2e::step(t + 1840, "report " + done);

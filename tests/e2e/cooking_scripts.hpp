@@ -25,6 +25,22 @@ inline std::string bread_steps(int at) {
   return s;
 }
 
+// The juice and the jelly powder poured, the mixer held in the bowl, a fruit
+// from the middle plate and one from the leftmost laid into the jelly by
+// at + 1570; the arrow then finishes it.
+inline std::string jelly_steps(int at) {
+  std::string s;
+  s += step(at + 90, "drag 90 185 240 165 10");    // the juice
+  s += step(at + 400, "drag 390 185 240 165 10");  // the jelly powder
+  s += step(at + 800, "touch began 390 155");      // the mixer, into the bowl
+  for (int i = 1; i <= 8; ++i)
+    s += step(at + 800 + i, "touch moved " + std::to_string(390 - 16 * i + (i == 8 ? 1 : 0)) + " " + std::to_string(155 - 10 * i));
+  s += step(at + 1380, "touch ended 263 75");
+  s += step(at + 1540, "drag 240 75 240 200 10");  // a fruit from the middle plate into the jelly
+  s += step(at + 1570, "drag 65 145 250 190 10");  // one from the leftmost plate
+  return s;
+}
+
 // A meat onto the board, the first press, the meat onto the grill, flipped
 // when done, taken off onto the side board, the second press, the third
 // press at at + 1680.

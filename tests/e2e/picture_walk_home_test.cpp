@@ -1,7 +1,7 @@
 // The home and the town walked as a player walks them, from a new game's
 // tutorial on: every room with what can be touched in it touched, edit mode in
-// each room through every furniture variant, and the town turned all the way
-// round. No picture on the way may be a labelled placeholder; a case that
+// each room through every furniture variant, what the rooms open, cook and
+// play, and the town turned all the way round. No picture on the way may be a labelled placeholder; a case that
 // meets one lists every such file with the stage of the walk that showed it.
 #include <algorithm>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs/fs.hpp"
+#include "tests/e2e/cooking_scripts.hpp"
 #include "tests/e2e/e2e.hpp"
 
 namespace {
@@ -207,6 +208,93 @@ TEST_F(PictureWalkHome, ANewGamesTutorialAndEveryRoomWithItsThingsTouched) {
     for (const std::string& thing : room.touched) w.tap(thing, 40);
   }
   walk(w, "--seed 5");
+  expect_every_picture_drawn();
+}
+
+// What the rooms open and what the kitchen and the town cook, as a player
+// gets to them: a hungry pet fed from the fridge and a food baked in the
+// oven, bread and jelly made, a meal grilled in the town and eaten, the
+// Christmas tree decorated, paws washed at the sink, a picture painted and
+// every instrument of the music room played. Each is its own run.
+TEST_F(PictureWalkHome, WhatTheRoomsOpenCookAndPlay) {
+  const Json hungry = {{"food", 20}, {"wc", 50}, {"health", 90}};
+  const Json kitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}};
+  struct Run {
+    Json game;
+    Json rooms;  // furniture chosen in the saved rooms
+    std::string args;
+    void (*steps)(Walk&);
+  };
+  const Run runs[] = {
+      {kitchen, nullptr, "",
+       [](Walk& w) {
+         w.then("wait-scene home_kitchen 900", 30).stage("the kitchen's fridge and oven");
+         w.tap("fridge", 40).then("drag 155 247 255 215 20", 80);  // a food to the pet's mouth
+         w.then("drag 155 247 315 210 20", 230);                   // one into the oven, baked
+         w.then("tap 315 180", 30).then("tap 315 205", 60);        // the oven opened, the food taken and eaten
+       }},
+      {kitchen, nullptr, "",
+       [](Walk& w) {
+         w.then("wait-scene home_kitchen 900", 20).stage("the kitchen's bread");
+         w.then("tap 300 100", 40).then("drag 275 110 240 256 12", 1).then("wait-node cooking_home 300", 100);
+         w.block(e2e::bread_steps(0), 1600);  // the overlay closes by itself with the dough made
+       }},
+      {kitchen, nullptr, "",
+       [](Walk& w) {
+         w.then("wait-scene home_kitchen 900", 20).stage("the kitchen's jelly");
+         w.then("tap 300 100", 40).then("drag 325 110 240 256 12", 1).then("wait-node cooking_home 300", 100);
+         w.block(e2e::jelly_steps(0), 1630).tap("cooking_arrow", 250);
+       }},
+      {{{"tutorial_mode", false}, {"room", "home_zorarerar"}}, nullptr,
+       "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'",
+       [](Walk& w) {
+         w.then("wait-scene home_zorarerar 900", 20).stage("the town's grill").tap("grill", 1);
+         w.then("wait-scene baking_scene_grill 120", 110).block(e2e::grill_steps(0), 1870);
+         w.then("drag 160 165 214 210 20", 90);  // the meal to the mouth of the pet, which faces the grill
+       }},
+      {{{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"livingroom", {{"bookshelf", 11}}}}, "",
+       [](Walk& w) {
+         w.then("wait-scene home_livingroom 900", 20).stage("the Christmas tree").tap("christmas_tree", 1);
+         w.then("wait-scene christmas_tree 120", 40);
+         // A ball, a light and a candy pulled off their columns onto the tree.
+         for (const char* drag : {"340 30 184 200 20", "402 36 200 150 20", "452 27 170 230 20"})
+           w.then(std::string("drag ") + drag, 60);
+         w.tap("lights_toggle", 40).then("touch began node lights_mode_2*", 1).then("touch ended node lights_mode_2*", 40);
+         w.tap("flip_toggle", 40).tap("tree_home", 1).then("wait-scene home_livingroom 120", 60);
+       }},
+      {{{"tutorial_mode", false}, {"room", "home_bathroom"}}, nullptr, "",
+       [](Walk& w) {
+         w.then("wait-scene home_bathroom 900", 20).stage("the sink").tap("bathroom_sink", 1);
+         w.then("wait-scene sink_scene 120", 20).then("tap 240 59", 10);  // the tap turned on
+         // Both paws under the water.
+         w.then("touch began 140 250 1", 0).then("touch began 340 250 2", 2);
+         w.then("touch moved 180 250 1", 0).then("touch moved 300 250 2", 2);
+         w.then("touch moved 215 250 1", 0).then("touch moved 265 250 2", 256);
+         w.then("touch ended 215 250 1", 0).then("touch ended 265 250 2", 20);
+         w.tap("sink_plug", 50).then("key back", 1).then("wait-scene home_bathroom 120", 60);
+       }},
+      {{{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}}, nullptr, "",
+       [](Walk& w) {
+         w.then("wait-scene home_art_room 900", 20).stage("the easel").tap("easel_canvas", 1);
+         w.then("wait-scene home_gallery_drawing 120", 30);
+         w.then("drag 200 150 300 200 10", 20).then("drag 180 220 320 120 10", 20);  // two strokes
+         w.tap("stickers_toggle", 80).then("drag 426 77 250 160 12", 30);            // a sticker
+         w.tap("drawing_home", 1).then("wait-scene home_art_room 120", 40);
+         w.stage("the music room").tap("piano_body", 1).then("wait-scene music_room 120", 40);
+         for (const char* instrument : {"switch_drums", "switch_bass", "switch_flute", "switch_piano"})
+           w.tap(instrument, 40).then("tap 200 250", 20).then("tap 280 250", 40);
+         w.tap("music_home", 1).then("wait-scene home_art_room 120", 40);
+       }},
+  };
+  for (const Run& run : runs) {
+    clear_home();
+    record_patch = run.rooms.is_null() ? Json::object() : Json{{"rooms", run.rooms}};
+    save_game(run.game, hungry);
+    Walk w(home.string());
+    run.steps(w);
+    SCOPED_TRACE(w.stages().front());
+    walk(w, "--seed 5 " + run.args);
+  }
   expect_every_picture_drawn();
 }
 
