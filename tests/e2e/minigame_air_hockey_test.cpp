@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 class AirHockey : public e2e::Case {};
 
@@ -26,16 +27,7 @@ TEST_F(AirHockey, MenuToAMatchAgainstTheComputer) {
   // striker comes down slowly through the centre line's resting pucks and
   // goes back up.
   int at = 180;
-  for (int i = 0; i < 60; ++i, at += 240) {
-    const std::string from = i == 0 ? "400 160" : "400 55";
-    const std::string t = std::to_string(at);
-    script += "at " + t + " touch began " + from + " 1\n";
-    int f = at + 2;
-    for (const char* p : {"380 160", "350 160", "330 160", "310 160", "290 160", "270 160", "268 160"})
-      script += "at " + std::to_string(f += 6) + " touch moved " + p + " 1\n";
-    for (const char* p : {"330 110", "400 55"}) script += "at " + std::to_string(f += 6) + " touch moved " + p + " 1\n";
-    script += "at " + std::to_string(f + 4) + " touch ended 400 55 1\n";
-  }
+  for (int i = 0; i < 60; ++i, at += 240) script += minigame_rounds::hockey_push(at, i == 0);
   script += "at " + std::to_string(at) + " report " + done + "\n" + "at " + std::to_string(at + 5) + " quit\n";
   e2e::Outcome r = play(script, "--url pomsi://open?scene=minigames --seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();

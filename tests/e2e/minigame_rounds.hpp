@@ -130,6 +130,17 @@ inline std::string stroke(long at, int y) {
   return s + "at " + std::to_string(at + 12) + " touch ended 460 " + std::to_string(y) + "\n";
 }
 
+// Air hockey: from frame `at`, the striker comes from the corner (the first
+// time from home) slowly down through the centre line's resting pucks and goes
+// back up to the corner; 60 frames long.
+inline std::string hockey_push(long at, bool first) {
+  std::string s = "at " + std::to_string(at) + " touch began " + (first ? "400 160" : "400 55") + " 1\n";
+  long f = at + 2;
+  for (const char* p : {"380 160", "350 160", "330 160", "310 160", "290 160", "270 160", "268 160", "330 110", "400 55"})
+    s += "at " + std::to_string(f += 6) + " touch moved " + p + " 1\n";
+  return s + "at " + std::to_string(f + 4) + " touch ended 400 55 1\n";
+}
+
 // The lines of a recorded script from before frame `before`, each moved
 // `by` frames later.
 inline std::string shifted(const std::string& recorded, long by, long before) {

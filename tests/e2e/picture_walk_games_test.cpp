@@ -158,13 +158,8 @@ const std::vector<Game> kBelowTheFirstScreen = {
        versus_panel(s);
        s.at(50, "");
        for (int i = 0; i < 60; ++i) {
-         const long at = s.frame;
-         s.at(0, std::string("touch began ") + (i == 0 ? "400 160" : "400 55") + " 1");
-         s.at(2, "");
-         for (const char* p : {"380 160", "350 160", "330 160", "310 160", "290 160", "270 160", "268 160", "330 110", "400 55"})
-           s.at(6, std::string("touch moved ") + p + " 1");
-         s.at(4, "touch ended 400 55 1");
-         s.frame = at + 240;
+         s.text += minigame_rounds::hockey_push(s.frame, i == 0);
+         s.at(240, "");
        }
      }, "button_home"},
     {29, "minigame_tic_tac_toe", [](Script& s) {
