@@ -13,6 +13,7 @@
 #include "platform/app/report.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace play_report {
 namespace {
@@ -20,7 +21,9 @@ namespace {
 using Json = nlohmann::json;
 namespace display = platform::display;
 
-// The player's pet when one is on the stage, else the first pet found.
+// The pet the player looks at: the pet of an open overlay (the clothes
+// shop's stage pet), else the player's pet when one is on the stage, else the
+// first pet found.
 lib_character::Character* find_pet() {
   lib_character::Character* first = nullptr;
   std::function<bool(display::Node&)> walk = [&](display::Node& n) {
@@ -35,6 +38,10 @@ lib_character::Character* find_pet() {
       if (walk(*child)) return true;
     return false;
   };
+  if (auto* overlay = platform::scene::get_scene(platform::scene::overlay_name()); overlay && overlay->view) {
+    walk(*overlay->view);
+    if (first) return first;
+  }
   walk(display::stage().root());
   return first;
 }
@@ -52,7 +59,7 @@ Json pet() {
   // The keys stay when no pet is shown, so readers need not test for them.
   if (!p)
     return {{"clips", Json::array()}, {"sequence", nullptr}, {"x", nullptr}, {"y", nullptr},
-            {"facing", nullptr},      {"skins", Json::array()}};
+            {"facing", nullptr},      {"skins", Json::array()}, {"hair_color", nullptr}};
   Json clips = Json::array();
   if (auto* st = p->char_state())
     for (int t = 0; t < st->trackCount(); ++t) {
@@ -67,7 +74,8 @@ Json pet() {
           {"x", at.x},
           {"y", at.y},
           {"facing", p->xScale > 0 ? "right" : "left"},
-          {"skins", skins}};
+          {"skins", skins},
+          {"hair_color", p->shown_hair_color()}};
 }
 
 Json sounds() {

@@ -445,8 +445,13 @@ CharacterPtr new_character(Params p) {
                             [&](const std::string& f) { return "pet/" + f == n; });
     if (fur != s->apply_effect_to_attachments.end() && !s->block_tint_fur) tint_fur(*img);
     if (const std::string part = hair_part(n); !part.empty()) {
-      // The pet's own hair runs on from the colour it wore before a change.
-      skel.set_image_hook(img, [part](Node& node) { tint_hair(node, part, nullptr, true); });
+      // The pet's own hair runs on from the colour it wore before a change;
+      // a colour being tried on shows at once.
+      skel.set_image_hook(img, [weak, part](Node& node) {
+        auto t = weak.lock();
+        const Json tried = t ? t->tried_hair_color_ : Json();
+        tint_hair(node, part, tried, tried.is_null());
+      });
     } else if (n == "pet/blush") {
       skel.set_image_hook(img, [weak](Node& node) {
         if (auto t = weak.lock(); t && t->blush_alpha) node.alpha = static_cast<float>(*t->blush_alpha);

@@ -159,6 +159,9 @@ class Character : public lib_object_spine::SpineObject {
   void refresh_skin_data();
   void set_full_skin(const Json& override_skins = nullptr);
   const std::vector<std::string>& skin_names() const { return skin_names_; }
+  // The hair colour id the hair is drawn in: the one an override of
+  // set_full_skin brought ("hair_color"), else the saved `hair_color_id`.
+  Json shown_hair_color() const;
 
   // Touch and facing.
   bool touch_on_spine(float x, float y, bool head_only = false) const;
@@ -247,6 +250,7 @@ class Character : public lib_object_spine::SpineObject {
  private:
   friend CharacterPtr new_character(Params params);
   std::vector<std::string> skin_names_;
+  Json tried_hair_color_;  // null: the saved colour
   bool touch_on_ = true, flip_on_ = true, follow_eyes_ = false;
   float move_min_ = -1e9f, move_max_ = 1e9f;
   std::weak_ptr<Node> eyes_target_;

@@ -97,6 +97,10 @@ void Character::refresh_skin_data() {
   skin_data = look;
 }
 
+Json Character::shown_hair_color() const {
+  return tried_hair_color_.is_null() ? lib_stats::get_character_data("hair_color_id") : tried_hair_color_;
+}
+
 void Character::set_full_skin(const Json& override_skins) {
   if (!skeleton) return;
   if (!skin_data.is_object()) refresh_skin_data();
@@ -113,7 +117,11 @@ void Character::set_full_skin(const Json& override_skins) {
       for (auto& [k, v] : (*e)["skins"].items()) cat[k] = id_of(v);
   }
   cat.erase("sets");
-  // A hair colour is a tint of the hair pictures, not a skin.
+  // A hair colour is a tint of the hair pictures, not a skin: an override's
+  // colour lasts until the next look without one.
+  tried_hair_color_ = override_skins.is_object() && override_skins.contains("hair_color")
+                          ? Json(id_of(override_skins["hair_color"]))
+                          : Json();
   cat.erase("hair_color");
   std::set<std::string> always_on;
   if (options.custom_clothes.is_object())

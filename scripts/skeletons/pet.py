@@ -167,6 +167,38 @@ PALETTE = ["e74c3c", "3498db", "2ecc71", "f1c40f", "9b59b6", "e67e22", "1abc9c",
            "c0392b", "16a085", "d35400", "8e44ad", "27ae60", "2980b9"]
 
 
+# The accessories that are tails (items_def_wardrobe marks them `tail`).
+TAIL_ITEMS = (8, 9, 10)
+
+
+def descendants(root):
+    out, grew = {root}, True
+    while grew:
+        grew = False
+        for b in BONES:
+            if b.get("parent") in out and b["name"] not in out:
+                out.add(b["name"])
+                grew = True
+    return out
+
+
+HEAD_BONES = descendants("head")
+TAIL_BONES = descendants("tail")
+
+
+def covered(hide):
+    """A skin that covers every picture of the default skin in the slots where
+    hide(slot, bone) holds with an attachment that draws nothing; the hit
+    boxes stay."""
+    bones = {n: b for n, b, _ in SLOTS}
+    skin = {}
+    for sl, atts in DEFAULT.items():
+        if "_box" in sl or not hide(sl, bones[sl]):
+            continue
+        skin[sl] = {a: {"type": "boundingbox", "vertices": [0, 0, 0, 0, 0, 0]} for a in atts}
+    return skin
+
+
 def colour(i):
     return PALETTE[(i - 1) % len(PALETTE)] + "ff"
 
@@ -189,6 +221,9 @@ def skins():
         s["accesories_%d" % i] = {"accessory": {"accessory": on("backpack", -115, 40, color=colour(i + 5))}}
         s["bottom_%d" % i] = {"bottom": {"bottom": on("shorts", 0, -85, color=colour(i + 7))}}
         s["shoes_%d" % i] = {"shoe1": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}, "shoe2": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}}
+    for i in TAIL_ITEMS:  # a costume tail in place of the pet's own
+        s["accesories_%d" % i] = {"tail": {"tail": on("tail", 62, 0, color=colour(i + 5))},
+                                  "tail2": {"tail2": on("tail2", 55, 0, color=colour(i + 5))}}
     for i in range(1, 9):
         s["glasses_%d" % i] = {"glasses": {"glasses": on("glasses", 2, 2, color=colour(i + 8))}}
         s["earrings_%d" % i] = {"earrings": {"earrings": on("earring", -18, 2, color=colour(i + 2))}}
@@ -216,9 +251,13 @@ def skins():
     s["wardrobe_head_hair"] = {"hair": {"hair": on("hair_tuft", 0, 0, color="d9d9d9ff")}}
     s["wardrobe_cat"] = {"hat": {"hat": on("hat_plain", 0, 30)}}
     # The clothes shop's preview figures: the bases they are built from, and the
-    # eye colours as the head previews show them.
-    for base in ("wardrobe_cat+tail", "wardrobe_cat_no_tail", "wardrobe_head", "wardrobe_tail", "eyebg_mouth", "pink_power"):
+    # eye colours as the head previews show them. A base frames its part of the
+    # pet by covering the pet's own pictures elsewhere with ones that draw nothing.
+    for base in ("wardrobe_cat+tail", "eyebg_mouth", "pink_power"):
         s[base] = {}
+    s["wardrobe_cat_no_tail"] = covered(lambda sl, b: b in TAIL_BONES)
+    s["wardrobe_head"] = covered(lambda sl, b: b not in HEAD_BONES)
+    s["wardrobe_tail"] = covered(lambda sl, b: b not in TAIL_BONES)
     for i, c in enumerate(EYE_COLOURS, 1):
         s["wardrobe_eyes_%d" % i] = s["eyes_%d" % i]
     # A skirt whose colour follows the top it is worn with (plain on its own).

@@ -38,7 +38,7 @@ TEST_F(Script, EveryVerbRunsAndTheReportHasItsFixedKeys) {
       EXPECT_TRUE(rep.contains(k)) << k;
     EXPECT_EQ(rep["scene"]["current"], "home_livingroom");
     for (const char* k : {"current", "previous", "overlay"}) EXPECT_TRUE(rep["scene"].contains(k)) << k;
-    for (const char* k : {"clips", "sequence", "x", "y", "facing", "skins"}) EXPECT_TRUE(rep["pet"].contains(k)) << k;
+    for (const char* k : {"clips", "sequence", "x", "y", "facing", "skins", "hair_color"}) EXPECT_TRUE(rep["pet"].contains(k)) << k;
     for (const char* k : {"timers", "transitions", "particles", "emitters"}) EXPECT_TRUE(rep["counts"].contains(k));
     Json view = e2e::node(rep, "home_livingroom");
     ASSERT_TRUE(view.is_object()) << rep["nodes"].dump();

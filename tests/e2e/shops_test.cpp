@@ -2,7 +2,8 @@
 // (a coin buy, a diamond unlock, a food too dear), a diamond potion from the
 // bathroom's cabinet with the pet back at its table, the store behind the
 // coin bar exchanging diamonds, the clothes shop from the bedroom's wardrobe
-// (a hat bought and worn, one refused, one unlocked with diamonds), the
+// (a hat bought and worn, one refused, one unlocked with diamonds) and from a
+// link (a set tried on in its own hair colour and left), the
 // phones from the level-up dialog and the wheel from the living room's toy.
 #include <ctime>
 #include <filesystem>
@@ -307,5 +308,42 @@ TEST_F(ShopsE2e, StartedByNameItOpensOverTheBedroomAndIsPictured) {
   for (const char* n : {"cat", "light", "price_button", "item_lock_3", "remove_clothes_button"})
     EXPECT_TRUE(e2e::node(s, n).is_object()) << n;
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+TEST_F(ShopsE2e, ALinkedSetIsTriedOnInItsHairColourAndLeftWithoutBuying) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}}, {{"coins", 0}, {"level", 3}},
+            {{"hat", 0}, {"hair", 1}, {"hair_color_id", 2}});
+  const std::string open = file("open.json"), tried = file("tried.json"), left = file("left.json"),
+                    closed = file("closed.json");
+  // Set 7 (hair 2 in hair colour 3) stands in the first slot.
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 20 open-url pomsi://open?scene=bedroom&action=shop&kind=clothes&cat=sets&item=7\n"
+                        "at 40 wait-scene shop_wardrobe 300\n"
+                        "at 100 report " + open + "\n"
+                        "at 110 tap-node body_group_1\n"
+                        "at 200 report " + tried + "\n"
+                        "at 210 tap-node button_clothes\n"
+                        "at 260 report " + left + "\n"
+                        "at 270 tap-node button_close\n"
+                        "at 340 report " + closed + "\n"
+                        "at 350 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json o = e2e::read_json(open);
+  ASSERT_EQ(o["scene"]["overlay"], "shop_wardrobe");
+  EXPECT_EQ(o["pet"]["hair_color"], 2) << "the stage pet in its own colour";
+  const e2e::Json t = e2e::read_json(tried);
+  EXPECT_EQ(t["pet"]["hair_color"], 3);
+  const std::string skins = t["pet"]["skins"].dump();
+  EXPECT_NE(skins.find("\"clothes_7\""), std::string::npos) << skins;
+  EXPECT_NE(skins.find("\"hair_2\""), std::string::npos) << skins;
+  EXPECT_EQ(t["record"]["character"].value("hair_color_id", e2e::Json()), 2) << "nothing is saved by trying on";
+  const e2e::Json l = e2e::read_json(left);
+  EXPECT_EQ(l["pet"]["hair_color"], 2);
+  const e2e::Json c = e2e::read_json(closed);
+  EXPECT_EQ(c["scene"]["overlay"], "");
+  EXPECT_EQ(c["pet"]["hair_color"], 2);
+  EXPECT_EQ(c["record"]["character"].value("hair_color_id", e2e::Json()), 2);
+  EXPECT_EQ(c["record"]["character"].value("skin_set", e2e::Json(0)), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

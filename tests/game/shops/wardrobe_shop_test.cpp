@@ -357,3 +357,80 @@ TEST_F(WardrobeShopTest, ADiscountedSetAboveTheLevelCostsDiamondsOfTheFullPrice)
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->fields.value("price", 0), 13) << "130 / 10, rounded up";
 }
+
+TEST_F(WardrobeShopTest, PreviewsFrameTheHeadTheTailOrTheWholePet) {
+  // Whether the first preview draws the pet's head, body and tail.
+  const struct {
+    const char* category;
+    int first;  // 0: the category's first item
+    bool head, body, tail;
+  } cases[] = {
+      {"sets", 0, true, true, true},         {"clothes", 0, true, true, false}, {"bottom", 0, true, true, false},
+      {"shoes", 0, true, true, false},       {"necklaces", 0, true, true, false}, {"accesories", 0, true, true, false},
+      {"accesories", 8, false, false, true},  // a tail
+      {"hats", 0, true, false, false},       {"glasses", 0, true, false, false}, {"earrings", 0, true, false, false},
+      {"eyes", 0, true, false, false},       {"skins", 0, true, true, true},
+  };
+  open_wardrobe();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + " " + std::to_string(c.first));
+    if (wardrobe()->active_button != c.category) category(c.category);
+    if (c.first) bring_first(c.first);
+    auto& skel = *wardrobe()->bodies[0]->skeleton;
+    EXPECT_EQ(skel.image("head") != nullptr, c.head);
+    EXPECT_EQ(skel.image("eyes") != nullptr, c.head);
+    EXPECT_EQ(skel.image("body") != nullptr, c.body);
+    EXPECT_EQ(skel.image("leg1") != nullptr, c.body);
+    EXPECT_EQ(skel.image("tail") != nullptr, c.tail);
+  }
+  // What the item itself brings shows in every frame.
+  category("hats");
+  EXPECT_NE(wardrobe()->bodies[0]->skeleton->image("hat"), nullptr);
+  category("accesories");
+  bring_first(8);
+  const auto costume = wardrobe()->bodies[0]->skeleton->findSlot("tail");
+  ASSERT_TRUE(costume && costume->attachment);
+  EXPECT_NE(costume->attachment->color.r, 1.0f) << "the item's own tail, not the pet's";
+}
+
+TEST_F(WardrobeShopTest, AStagePetTryingASetOnWearsItsHairColourUntilItIsLeft) {
+  lib_stats::set_stats_data("level", 7, true);
+  lib_stats::set_character_data("hair", 1);
+  lib_stats::set_character_data("hair_color_id", 2);
+  const auto tint_of = [](int id) {
+    const Json& c = lib_character::def_hair_colors()[static_cast<std::size_t>(id - 1)];
+    const unsigned v = std::stoul(c["image"].get<std::string>(), nullptr, 16);
+    return static_cast<float>(v >> 16) / 255.0f;
+  };
+  open_wardrobe();
+  auto hair_red = [this] {
+    frame_step(20);
+    auto img = wardrobe()->cat->skeleton->image("hair");
+    return img ? img->tint.r : -1.0f;
+  };
+  EXPECT_NEAR(hair_red(), tint_of(2), 0.01);
+  bring_first(7);  // set 7: hair 2 in hair colour 3
+  select(1);
+  EXPECT_EQ(wardrobe()->cat->shown_hair_color(), 3);
+  EXPECT_NEAR(hair_red(), tint_of(3), 0.01);
+  EXPECT_EQ(look("hair_color_id"), 2) << "trying on saves nothing";
+  EXPECT_EQ(wardrobe()->bodies[0]->fields["hair_color_id"], 3) << "the preview shows it too";
+  // A single piece keeps the pet's own colour; leaving the set takes its colour back.
+  category("clothes");
+  EXPECT_EQ(wardrobe()->cat->shown_hair_color(), 2);
+  EXPECT_NEAR(hair_red(), tint_of(2), 0.01);
+  select(1);
+  EXPECT_EQ(wardrobe()->cat->shown_hair_color(), 2);
+  // Bought, the set's colour is the pet's own.
+  set_purse(1000, 0);
+  category("sets");
+  bring_first(7);
+  select(1);
+  ASSERT_EQ(wardrobe()->price_button->state, "buy");
+  press_price();
+  EXPECT_EQ(look("hair_color_id"), 3);
+  EXPECT_EQ(look("hair_applied_with_set"), 1);
+  EXPECT_NEAR(hair_red(), tint_of(3), 0.01);
+  close_shop();
+  EXPECT_EQ(look("hair_color_id"), 3);
+}
