@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,12 +231,5 @@ TEST_F(DialogPictures, EveryDialogOpenedTwiceDrawsEveryPictureItNames) {
     }
     for (const std::string& f : e2e::missing_pictures(r.report)) missing[f].insert(w.what);
   }
-  std::ostringstream list;
-  for (const auto& [file_name, where] : missing) {
-    list << "\n  " << file_name << " (";
-    const char* sep = "";
-    for (const auto& w : where) list << sep << w, sep = "; ";
-    list << ")";
-  }
-  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << list.str();
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << e2e::missing_list(missing);
 }

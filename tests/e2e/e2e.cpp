@@ -183,6 +183,17 @@ int missing_sounds(const std::string& output) {
   return from < end ? std::stoi(output.substr(from, end - from)) : 0;
 }
 
+std::string missing_list(const std::map<std::string, std::set<std::string>>& missing) {
+  std::string out;
+  for (const auto& entry : missing) {
+    out += "\n  " + entry.first + " (";
+    const char* sep = "";
+    for (const auto& where : entry.second) out += sep + where, sep = "; ";
+    out += ")";
+  }
+  return out;
+}
+
 std::vector<std::string> missing_pictures(const Json& report) {
   const std::string head = "image '", tail = "' not found, drawing a placeholder";
   std::vector<std::string> out;

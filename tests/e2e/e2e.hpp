@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,5 +107,8 @@ int missing_sounds(const std::string& output);
 // The pictures a run drew placeholders for, from the report's warnings
 // "image 'FILE' not found, drawing a placeholder".
 std::vector<std::string> missing_pictures(const Json& report);
+// Missing pictures, each with the runs that drew its placeholder, one a line
+// ("\n  FILE (RUN; RUN)"), for a failing case's message.
+std::string missing_list(const std::map<std::string, std::set<std::string>>& missing);
 
 }  // namespace e2e

@@ -183,12 +183,5 @@ TEST_F(EveryScene, DrawsEveryPictureItNames) {
     for (const std::string& f : e2e::missing_pictures(r.report))
       if (!absent_on_purpose.count(f)) missing[f].insert(name);
   }
-  std::ostringstream list;
-  for (const auto& entry : missing) {
-    list << "\n  " << entry.first << " (";
-    const char* sep = "";
-    for (const auto& scene : entry.second) list << sep << scene, sep = " ";
-    list << ")";
-  }
-  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << list.str();
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << e2e::missing_list(missing);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The creatives over a stepped clock (promo_case.hpp), with the analytics
+// The creatives over a stepped clock (screen_case.hpp), with the analytics
 // and the creative-opened events recorded.
 #include <memory>
 #include <string>
@@ -9,16 +9,16 @@
 #include "game/core/utils.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
 #include "platform/fs/fs.hpp"
-#include "tests/game/crosspromo/promo_case.hpp"
+#include "tests/game/crosspromo/screen_case.hpp"
 
 namespace crosspromo_test {
 
 using Json = nlohmann::json;
 namespace xp = lib_crosspromo_icon;
 
-using promo_test::kEpoch;
+using crosspromo_screens::kEpoch;
 
-class CrosspromoCase : public promo_test::PromoCase {
+class CrosspromoCase : public crosspromo_screens::ScreenCase {
  protected:
   std::string base;  // the server's address, for creative pictures
 
@@ -36,7 +36,7 @@ class CrosspromoCase : public promo_test::PromoCase {
   std::vector<std::string> recorded() const override { return {"analytics_event", "on_crosspromo_open"}; }
   void reset_modules() override { xp::reset(); }
   void SetUp() override {
-    PromoCase::SetUp();
+    ScreenCase::SetUp();
     base = "http://" + server->host();
   }
 

@@ -35,7 +35,7 @@ namespace {
 using Json = nlohmann::json;
 namespace v3 = lib_crosspromo_v3;
 namespace fs = platform::fs;
-using promo_test::kEpoch;
+using crosspromo_screens::kEpoch;
 
 // The list screen's case is the more-games list's, with a Windows store
 // build's settings and the list screen's module reset too.

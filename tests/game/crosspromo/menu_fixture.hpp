@@ -1,5 +1,5 @@
 #pragma once
-// The more-games list over a stepped clock (promo_case.hpp), the server
+// The more-games list over a stepped clock (screen_case.hpp), the server
 // answering "/cooking_games/list.php" and the icons under "/new_icons/", with
 // the analytics and list events recorded and the pages handed to the system
 // kept.
@@ -28,7 +28,7 @@
 #include "tests/support/crosspromo_server.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_home.hpp"
-#include "tests/game/crosspromo/promo_case.hpp"
+#include "tests/game/crosspromo/screen_case.hpp"
 
 namespace more_games_test {
 
@@ -36,9 +36,9 @@ using Json = nlohmann::json;
 namespace mg = crosspromo_menu;
 namespace fs = platform::fs;
 
-using promo_test::kEpoch;
+using crosspromo_screens::kEpoch;
 
-class MoreGamesCase : public promo_test::PromoCase {
+class MoreGamesCase : public crosspromo_screens::ScreenCase {
  protected:
   std::vector<std::string> opened;  // pages handed to the system
 
@@ -56,7 +56,7 @@ class MoreGamesCase : public promo_test::PromoCase {
   std::vector<std::string> recorded() const override { return {"analytics_event", "new_crosspromo_apps"}; }
   void reset_modules() override { mg::reset(); }
   void SetUp() override {
-    PromoCase::SetUp();
+    ScreenCase::SetUp();
     platform::native::set_url_opener([this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -64,7 +64,7 @@ class MoreGamesCase : public promo_test::PromoCase {
   }
   void TearDown() override {
     platform::native::set_url_opener({});
-    PromoCase::TearDown();
+    ScreenCase::TearDown();
   }
 
   std::string host() const { return server->host(); }

@@ -24,13 +24,13 @@
 #include "tests/support/harness.hpp"
 #include "tests/support/temp_home.hpp"
 
-namespace promo_test {
+namespace crosspromo_screens {
 
 using Json = nlohmann::json;
 
 inline constexpr std::int64_t kEpoch = 1'700'000'000;
 
-class PromoCase : public ::testing::Test {
+class ScreenCase : public ::testing::Test {
  protected:
   std::unique_ptr<test_support::TempHome> home;
   std::unique_ptr<test_support::Harness> h;
@@ -89,4 +89,4 @@ class PromoCase : public ::testing::Test {
   }
 };
 
-}  // namespace promo_test
+}  // namespace crosspromo_screens
