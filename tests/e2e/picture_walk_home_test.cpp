@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,14 +172,7 @@ class PictureWalkHome : public e2e::Case {
   }
 
   void expect_every_picture_drawn() {
-    std::ostringstream list;
-    for (const auto& [picture, where] : missing) {
-      list << "\n  " << picture << " (";
-      const char* sep = "";
-      for (const auto& w : where) list << sep << w, sep = "; ";
-      list << ")";
-    }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << list.str();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << e2e::missing_list(missing);
   }
 };
 
