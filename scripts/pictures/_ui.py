@@ -140,6 +140,12 @@ def glow(size, c="lemon"):
     return S.circle(size / 2, size / 2, size / 2, "url(#%s)" % gid, None, 0)
 
 
+def oval_shadow(w, h, alpha=0.22):
+    """A two-step shadow filling w x h, darker in its middle."""
+    return [S.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, "outline", None, 0, alpha * 0.6),
+            S.ellipse(w / 2, h / 2, w / 2 - 4, h / 2 - 3, "outline", None, 0, alpha)]
+
+
 def soft_shadow(cx, cy, rx, ry, alpha=0.35):
     gid = "shadowfade"
     S._gradients.append('<radialGradient id="%s"><stop offset="0.5" stop-color="%s" stop-opacity="%g"/>'

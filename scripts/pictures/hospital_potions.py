@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+import _ui as UI  # noqa: E402
 
 P = "images/hospital/hospital_potions/"
 BG = P + "background_items/"
@@ -25,11 +26,7 @@ icon = S.emoji_at
 
 
 mask = S.mask_picture
-
-
-def shadow(w, h, alpha=0.22):
-    return [S.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, "outline", None, 0, alpha * 0.6),
-            S.ellipse(w / 2, h / 2, w / 2 - 4, h / 2 - 3, "outline", None, 0, alpha)]
+shadow = UI.oval_shadow
 
 
 def strip(rel, fw, fh, frames):

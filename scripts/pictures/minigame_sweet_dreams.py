@@ -6,23 +6,9 @@ import math
 
 import style as S
 import _ui as UI
+from _sky import radial, star
 
 F = "images/minigames/minigame_sweet_dreams/"
-
-
-def radial(gid, stops):
-    S._gradients.append('<radialGradient id="%s">%s</radialGradient>' % (gid, "".join(
-        '<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % (o, S.color(c), a) for o, c, a in stops)))
-    return "url(#%s)" % gid
-
-
-def star(cx, cy, r, fill, stroke=None, width=0, inner=0.45, points=5):
-    pts = []
-    for i in range(points * 2):
-        a = math.pi / points * i - math.pi / 2
-        rr = r if i % 2 == 0 else r * inner
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    return S.polygon(pts, fill, stroke, width)
 
 
 def skies():
