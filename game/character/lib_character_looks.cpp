@@ -44,6 +44,18 @@ const Json* wardrobe_entry(const std::string& category, int id) {
   return nullptr;
 }
 
+// Whether a hairstyle takes elastics: the hair ids listed on the first
+// elastics record of the wardrobe. Other hairstyles have no elastic pictures.
+bool hair_takes_elastics(int hair_id) {
+  const Json& w = state_defs::table("items_def_wardrobe");
+  if (!w.is_object() || !w.contains("hair_elastics")) return false;
+  const Json& list = w["hair_elastics"];
+  if (!list.is_array() || list.empty() || !list[0].is_object() || !list[0].contains("hair_ids")) return false;
+  const Json& ids = list[0]["hair_ids"];
+  if (!ids.is_array()) return false;
+  return std::any_of(ids.begin(), ids.end(), [&](const Json& i) { return id_of(i) == hair_id; });
+}
+
 std::string skin_of(const std::string& category, int id) {
   // Tails are accessories worn under a key of their own.
   if (const Json* e = wardrobe_entry(category == "tail" ? "accesories" : category, id); e && e->value("skin", Json()).is_string()) return (*e)["skin"];
@@ -159,7 +171,8 @@ void Character::set_full_skin(const Json& override_skins) {
     if (c == "skins" || c == "eyes" || id <= 0) continue;
     if (rules.value("skins", Json::object()).contains(c)) continue;
     names.push_back(skin_of(c, id));
-    if (c == "hair" && cat.count("hair_elastics") && cat["hair_elastics"] > 0) names.push_back(skin_of(c, id) + "_elastic1");
+    if (c == "hair" && cat.count("hair_elastics") && cat["hair_elastics"] > 0 && hair_takes_elastics(id))
+      names.push_back(skin_of(c, id) + "_elastic1");
   }
   const Json skins = rules.value("skins", Json::object());  // items() must not outlive what it walks
   for (auto& [c, s] : skins.items())

@@ -73,7 +73,9 @@ Json build_places() {
   Json city_hair = place("city_hairdresser", "city_hairdresser", 0, -27, "map_back");
   city_hair["speed_factor"] = 0.9;
   t.push_back(city_hair);
-  Json sea_1_1 = place("sea_1_1", "sea", 18, 0);
+  // The first piece lies before the shore, where the pet still walks: the
+  // sea seen beyond the land.
+  Json sea_1_1 = place("sea_1_1", "sea_far", 18, 0);
   sea_1_1["ambient"] = {{"day", "amb_sea"}, {"night", "amb_sea_night"}, {"offset", -8}};
   t.push_back(sea_1_1);
   Json shore_left = place("sea_shore_left", "sea_shore_left", 3, 2, "map_top");
@@ -304,10 +306,17 @@ const Json& map_layouts() {
         {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},
         {"lake", 120, 120},          {"basket", 100, 100},       {"goal", 100, 100},
         {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
-        {"daily_challenge", 100, 100}, {"forest", 70, 70},       {"sea", 72, 60},
+        {"daily_challenge", 100, 100}, {"forest", 70, 70},       {"sea_far", 72, 60},
         {"sea_rocks", 90, 90},       {"back_decor_02", 90, 90},  {"back_decor_05", 90, 90},
         {"back_decor_06", 90, 90},
     };
+    // The sea and its shores stand 60 above the circle's edge and hang 140
+    // below it, over the ground's road: the boat floats on water, not on sand.
+    for (const char* id : {"sea", "sea_shore_left", "sea_shore_right"})
+      j[id] = Json::array({{{"image", "images/zorarerar/objects/" + std::string(id) + ".png"},
+                            {"width", std::string(id) == "sea" ? 72 : 60},
+                            {"height", 200},
+                            {"anchor_y", 0.3}}});
     for (const Single& p : singles)
       j[p.id] = Json::array({{{"image", "images/zorarerar/objects/" + std::string(p.id) + ".png"},
                               {"width", p.width},

@@ -224,7 +224,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   if (!pet) return;
   world->layers["character"]->insert(pet);
   pet->x = core_x();
-  pet->y = pd::stage().metrics().contentHeight / 2 + 120;
+  pet->y = rest_y_ = pd::stage().metrics().contentHeight / 2 + 120;
   pet->xScale = pet->yScale = char_scale;
   pet->original_x = pet->x;
   pet->original_y = pet->y;
@@ -249,7 +249,6 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) boat_in(instant);
-  cat_was_sleeping = false;
 }
 
 void TownScene::new_position() {
@@ -336,7 +335,11 @@ void TownScene::set_darkness(bool night) {
     weather->set_rain_darkness(weather->weather != "normal", instant, 1000);
   }
   if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
+  const bool was_woken = cat_was_sleeping;
   sleep_check(night, cat_was_sleeping);
+  // Back in bed at home: like a pet that sleeps when the town opens, it is
+  // not on the planet.
+  if (was_woken && !cat_was_sleeping && pet) add_scene_char(false);
 }
 
 void sleep_check(bool night, bool& cat_was_sleeping) {
@@ -370,7 +373,10 @@ void TownScene::select_boat_action() {
 Json TownScene::on_pickup() {
   if (!pet || !world) return Json();
   if (pet->current_state != "floor") {
-    // Lifted: out of the boat while carried, into the drag layer.
+    // Lifted: out of the boat while carried, into the drag layer. The lift
+    // took the pet's height as its rest height; in the town that is always
+    // the top of the planet, also when the pet sat sunk in the boat.
+    pet->original_y = rest_y_;
     if (boat && boat->isVisible) boat_out();
     world->spin(std::nullopt);
     return Json();

@@ -42,7 +42,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::shared_ptr<SunMoon> sun_moon;
   NodePtr sky, sky_night, darkness;
   std::shared_ptr<class TownWeatherLayer> weather;
-  // Daylight woke the pet that slept at home: the next night puts it back to bed.
+  // Daylight woke the pet that slept at home (also the daylight the town
+  // opened in): the next night of this visit puts it back to bed.
   bool cat_was_sleeping = false;
   std::shared_ptr<Boat> boat;
 
@@ -113,6 +114,9 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::optional<int> drag_channel_;
   platform::anim::TimerHandle drag_timer_;
   float boat_touch_y_ = 0;
+  // The pet's standing height at the top of the planet; the boat sinks it
+  // kBoatSink below that.
+  float rest_y_ = 0;
 };
 
 // By day a pet asleep at home wakes unless its bedroom is dark (blind

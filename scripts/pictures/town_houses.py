@@ -43,6 +43,39 @@ def wall(c, n):
     return body
 
 
+# The house's own walls are tinted by the colour variants the player buys
+# (house_colors_front_def, house_colors_side_def), so they are drawn light and
+# plain: the gabled front on the right with the door, the strip of the side
+# wall left of it (window_l stands there), and a see-through shading of the
+# corner and the eave that leaves both colours visible.
+HOUSE_WALL = "#fbf7f0"
+
+
+def house_front():
+    c = HOUSE_WALL
+    body = [S.path("M 46 108 L 46 16 L 80 2 L 157 32 L 157 108 Z", c, "outline", S.LINE)]
+    for k in range(6):
+        y = 40 + k * 11
+        body.append(S.line(49, y, 154, y, S.darker(c, 0.12), 1.5))
+    body.append(S.rect(46, 100, 111, 8, S.darker(c, 0.15), "outline", 2, 2))
+    return body
+
+
+def house_side():
+    c = HOUSE_WALL
+    body = [S.path("M 3 108 L 3 32 L 80 2 L 157 32 L 157 108 Z", c, "outline", S.LINE)]
+    for k in range(6):
+        y = 38 + k * 12
+        body.append(S.line(6, y, 44, y, S.darker(c, 0.14), 1.5))
+    body.append(S.rect(3, 100, 43, 8, S.darker(c, 0.18), "outline", 2, 2))
+    return body
+
+
+def house_wall_shadow():
+    return [S.rect(46, 30, 9, 70, "outline", None, 0, 0, opacity=0.18),
+            S.rect(3, 62, 154, 8, "outline", None, 0, 0, opacity=0.14)]
+
+
 def roof(c):
     dark = S.darker(c, 0.22)
     body = [S.path("M 4 66 L 90 4 L 176 66 Q 178 69 174 69 L 6 69 Q 2 69 4 66 Z", dark, "outline", S.LINE)]
@@ -141,7 +174,10 @@ def by_colour(art):
 
 # Each catalog's drawing, from a variant's colour, the first word of its name and its place in
 # the catalog (from 1).
-PARTS = (("house_walls_def", lambda c, word, n: wall(c, n)), ("house_roofs_def", by_colour(roof)),
+# The first three walls are the house's front, side and shading (the town's
+# layout names them by number); the others are walls of their own colour.
+HOUSE_PARTS = {1: house_front, 2: house_side, 3: house_wall_shadow}
+PARTS = (("house_walls_def", lambda c, word, n: HOUSE_PARTS[n]() if n in HOUSE_PARTS else wall(c, n)), ("house_roofs_def", by_colour(roof)),
          ("house_windows_def", by_colour(window)), ("house_doors_def", by_colour(door)),
          ("house_bottoms_def", by_colour(bottom)), ("house_paths_def", by_colour(path)),
          ("house_numbers_def", number), ("house_shadows_def", by_colour(shadow)), ("decor_pots_def", by_colour(pot)),

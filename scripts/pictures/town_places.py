@@ -54,12 +54,49 @@ def water_tile(w=60, h=60):
             S.path("M 8 34 q 4 -3 8 0 M 34 44 q 4 -3 8 0 M 20 52 q 4 -3 8 0", None, "white", 1.5, 0.8)]
 
 
-def shore(left):
-    w, h = 60, 60
-    d = "M 0 60 L 0 30 Q 20 18 38 28 Q 50 36 60 46 L 60 60 Z"
-    body = water_tile() + [S.path(d, "#f7dfa0", "outline", 2),
-                           S.path("M 10 40 q 3 -2 6 0 M 24 48 q 3 -2 6 0", None, S.darker("#f7dfa0", 0.2), 1.2)]
-    return [S.group(body, None if left else "translate(60 0) scale(-1 1)")]
+# The sea the boat floats on: a piece stands SEA_ABOVE points above the circle's
+# edge (the sea out to the horizon) and hangs SEA_BELOW below it, over the
+# ground's grass and road, so that the water lies in front of the land
+# (the layout anchors it at SEA_ABOVE / SEA_H).
+SEA_ABOVE, SEA_BELOW = 60, 140
+SEA_H = SEA_ABOVE + SEA_BELOW
+
+
+def sea_piece(w=72):
+    y0 = SEA_ABOVE
+    crest = "M -2 %g " % (y0 - 4) + " ".join("q 6 -7 12 0" for _ in range(int(w / 12) + 1))
+    return [S.rect(-2, 6, w + 4, SEA_H - 6, S.gradient("#9edcfa", "#2f86cf"), None, 0, 0),
+            S.path("M -2 10 " + " ".join("q 6 -7 12 0" for _ in range(int(w / 12) + 1)) + " L %g 18 L -2 18 Z" % (w + 4),
+                   "#d2f1ff", "#3f9ee0", 1.5),
+            S.path(crest, None, "white", 2, 0.7),
+            S.path("M 10 %g q 5 -4 10 0 M 44 %g q 5 -4 10 0 M 24 %g q 5 -4 10 0 M 50 %g q 5 -4 10 0"
+                   % (y0 + 30, y0 + 52, y0 + 84, y0 + 112), None, "white", 1.5, 0.8),
+            S.path("M 14 %g q 4 -3 8 0 M 38 %g q 4 -3 8 0" % (y0 - 26, y0 - 14), None, "white", 1.2, 0.7)]
+
+
+# The ground's bands (scripts/pictures/town.py, w_world) at their depths below a
+# shore piece's foot, which stands 2 above the circle's edge, for the land side of
+# the piece: it turns with the circle, and the bands are rings round the same
+# centre, so they meet the ground's at every angle.
+GROUND_BANDS = ((2, 12, ("#9be07a", "#98de79")), (12, 52, ("#8ad46f", "#8ad46f")), (52, 100, ("#f7dfa8", "#f2d497")),
+                (100, SEA_BELOW, ("#7fcc66", "#63bb59")))
+
+
+def shore_piece(left, w=60):
+    """Land on the left (the left shore), a sandy beach, the sea on the right."""
+    y0 = SEA_ABOVE
+    sea = S.gradient("#9edcfa", "#2f86cf")
+    body = [S.rect(30, 6, w - 28, SEA_H - 6, sea, None, 0, 0),
+            S.path("M 30 10 q 6 -7 12 0 q 6 -7 12 0 q 6 -7 12 0 L %g 18 L 30 18 Z" % (w + 2), "#d2f1ff", "#3f9ee0", 1.5)]
+    for top, bottom, (c0, c1) in GROUND_BANDS:
+        body.append(S.rect(-2, y0 + top, 36, bottom - top, S.gradient(c0, c1), None, 0, 0))
+    edge = "M 26 %g Q 40 %g 34 %g L 40 %g" % (y0 + 2, y0 + 40, y0 + 80, SEA_H)
+    body.append(S.path(edge + " L 30 %g Q 36 %g 22 %g Z" % (SEA_H, y0 + 40, y0 + 2), "#f7dfa0", None, 0))
+    body.append(S.path(edge, None, "outline", 2))
+    body.append(S.path("M -2 %g L 26 %g" % (y0 + 2, y0 + 2), None, "outline", S.LINE))
+    body.append(S.path("M -2 %g L 28 %g M -2 %g L 30 %g" % (y0 + 52, y0 + 52, y0 + 100, y0 + 100), None, "outline", 2))
+    body.append(S.path("M 29 %g q 3 -2 6 0 M 28 %g q 3 -2 6 0" % (y0 + 24, y0 + 60), None, S.darker("#f7dfa0", 0.2), 1.2))
+    return [S.group(body, None if left else "translate(%g 0) scale(-1 1)" % w)]
 
 
 def tnt():
@@ -194,9 +231,7 @@ SINGLE = {
     "city_hairdresser": lambda: far(building("#f4d7ea", "#e5b3cf", "BLACK SCISSORS")),
     "city_hospital": lambda: far(hospital()),
     "hospital": hospital,
-    "sea": water_tile,
-    "sea_shore_left": lambda: shore(True),
-    "sea_shore_right": lambda: shore(False),
+    "sea_far": water_tile,
     "sea_rocks": sea_rocks,
     "fireworks_holder": lambda: [],  # only holds the fireworks' particles
     "fountain": fountain,
@@ -229,8 +264,11 @@ SINGLE = {
 SIZES = {"spa": (140, 140), "hairdresser": (140, 140), "hospital": (110, 110), "city_hairdresser": (100, 100),
          "city_hospital": (100, 100), "launchpad": (100, 100), "lake": (120, 120), "basket": (100, 100),
          "goal": (100, 100), "ballsort": (100, 100), "circus": (110, 110), "bank": (110, 110),
-         "daily_challenge": (100, 100), "forest": (70, 70), "sea": (72, 60), "sea_rocks": (90, 90),
+         "daily_challenge": (100, 100), "forest": (70, 70), "sea_far": (72, 60), "sea_rocks": (90, 90),
          "back_decor_02": (90, 90), "back_decor_05": (90, 90), "back_decor_06": (90, 90)}
+S.picture(O + "sea", 72, SEA_H, sea_piece())
+S.picture(O + "sea_shore_left", 60, SEA_H, shore_piece(True))
+S.picture(O + "sea_shore_right", 60, SEA_H, shore_piece(False))
 # Each drawn as it is written: a picture's gradients go into its own document.
 for name, draw in SINGLE.items():
     w, h = SIZES.get(name, (60, 60))

@@ -199,6 +199,11 @@ def covered(hide):
     return skin
 
 
+# The def_ids of the wardrobe's tops (items_def_wardrobe "clothes"): the skirt
+# that follows its top has a look for each.
+CLOTHES_IDS = list(range(1, 18)) + [87, 88, 89, 90]
+
+
 def colour(i):
     return PALETTE[(i - 1) % len(PALETTE)] + "ff"
 
@@ -262,7 +267,7 @@ def skins():
         s["wardrobe_eyes_%d" % i] = s["eyes_%d" % i]
     # A skirt whose colour follows the top it is worn with (plain on its own).
     s["bottom_11"] = {"bottom": {"bottom": on("shorts", 0, -85, color="f06292ff")}}
-    for i in range(1, 17):
+    for i in CLOTHES_IDS:
         s["bottom_11_%d" % i] = {"bottom": {"bottom": on("shorts", 0, -85, color=colour(i))}}
     for i in (7, 8, 9):  # the sets beyond the first six wear their own pieces
         s["sets_%d" % i] = {}

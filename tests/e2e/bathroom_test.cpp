@@ -106,3 +106,32 @@ TEST_F(Bathroom, AShopClosedOverTheOpenCabinetSeatsThePetAtThePotionTableAgain) 
   EXPECT_EQ(r.report["scene"]["overlay"], "");
   EXPECT_NEAR(r.report["pet"].value("x", 0.0), 240, 1) << "back at the potion table, not at the room's start";
 }
+
+// Shop mode closes the medicine cabinet and takes its table away; whichever
+// way it is left, the room is handed back as it was: the cabinet open, the
+// table out and the pet seated at it.
+TEST_F(Bathroom, ShopModeOverTheOpenCabinetGivesTheCabinetTableAndSeatBack) {
+  struct Way {
+    const char* name;
+    const char* steps;  // between opening shop mode and closing it
+  };
+  for (const Way& w : {Way{"shop mode alone", ""}, Way{"the food shop", "at 160 tap-node shop_button_food\n"}}) {
+    SCOPED_TRACE(w.name);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}}, {{"wc", 10}, {"health", 90}, {"food", 90}});
+    e2e::Outcome r = play(std::string("at 0 wait-scene home_bathroom 900\n"
+                                      "at 10 tap 325 108\n"
+                                      "at 70 tap-node button_shop\n"
+                                      "at 150 report ") + file("shop.json") + "\n" + w.steps +
+                          "at 200 tap-node button_close\n"
+                          "at 300 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const e2e::Json shop = e2e::read_json(file("shop.json"));
+    EXPECT_TRUE(e2e::node(shop, "table").is_null()) << "shop mode takes the table away";
+    EXPECT_EQ(r.report["scene"]["overlay"], "");
+    EXPECT_NEAR(r.report["pet"].value("x", 0.0), 240, 1) << "seated at the table, not at the room's start";
+    EXPECT_TRUE(e2e::node(r.report, "table").is_object()) << "the table is out again";
+    EXPECT_TRUE(e2e::node(r.report, "button_shop_meds").is_object()) << "the cabinet is open again";
+    EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
+  }
+}

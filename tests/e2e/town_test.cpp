@@ -486,3 +486,114 @@ TEST_F(Town, HeldPosesLastAndTheBoatSlidesInAndOut) {
   EXPECT_TRUE(e2e::node(rep("leaving"), "boat").is_object()) << "sliding away";
   EXPECT_TRUE(e2e::node(rep("left"), "boat").is_null()) << "hidden once off the screen";
 }
+
+// The boat sinks the pet a few points below its standing height however
+// often it boards, and a pet carried back to land stands at that height
+// again. The sea lies in front of the land, so the boat floats on water.
+TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                       "at 10 touch began 400 250\n"
+                       "at 1000 touch ended 400 250\n";
+  // Boarded from land, then lifted out and dropped into the water twice more.
+  const char* drags[] = {"240 255 300 130 20", "300 255 300 130 20", "300 255 300 130 20"};
+  int at = 1010;
+  for (int i = 0; i < 3; ++i, at += 200)
+    script += "at " + std::to_string(at) + " drag " + drags[i] + "\nat " + std::to_string(at + 190) + " report " +
+              file("boarded_" + std::to_string(i) + ".json") + "\n";
+  script += "at 1615 screenshot " + file("boat.png") + "\n"
+            "at 1620 drag 300 255 60 150 40\n"
+            "at 1800 quit\n";
+  e2e::Outcome r = play(script, "--seed 7", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("boarding " + std::to_string(i + 1));
+    const e2e::Json b = e2e::read_json(file("boarded_" + std::to_string(i) + ".json"));
+    EXPECT_EQ(b["pet"]["y"], 285) << "five below the standing height of 280";
+    ASSERT_TRUE(e2e::node(b, "boat").is_object());
+    EXPECT_EQ(e2e::node(b, "boat")["y"], 227);
+  }
+  EXPECT_TRUE(e2e::node(r.report, "boat").is_null()) << "carried back to land";
+  EXPECT_EQ(r.report["pet"]["y"], 280);
+  // Under the boat's hull the picture shows water, not the sandy road.
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("boat.png", display::BaseDir::Temporary);
+  ASSERT_TRUE(pic && !pic->placeholder);
+  int blue = 0, sampled = 0;
+  for (int x = 230; x <= 400; x += 10) {
+    // Just below the boat's bottom (y 290) and down to the screen's edge, in points.
+    for (int y = 296; y < 318; y += 4, ++sampled) {
+      const std::size_t px = (static_cast<std::size_t>(y * pic->height / 320) * pic->width +
+                              static_cast<std::size_t>(x * pic->width / 480)) * 4;
+      const int red = pic->pixels[px], green = pic->pixels[px + 1], b = pic->pixels[px + 2];
+      blue += b > red + 40 && b > green;
+    }
+  }
+  EXPECT_GT(blue, sampled * 8 / 10) << blue << " of " << sampled << " samples under the boat are water";
+}
+
+// Daylight wakes a pet that slept at home in a light bedroom when the town
+// opens; the night the sun is turned to puts it back to bed, and it leaves
+// the planet as a sleeping pet does.
+TEST_F(Town, TheNightPutsAPetTheDaylightWokeBackToBed) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1},
+             {"bedroom_lamp_on", 1}, {"night", 0}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 report " + file("day.json") + "\n"
+                        "at 30 tap-node sun\n"
+                        "at 200 quit\n",
+                        "--url pomsi://open?scene=world");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json day = e2e::read_json(file("day.json"));
+  EXPECT_EQ(day["record"]["game"]["cat_sleeping"], 0) << "woken by the daylight";
+  EXPECT_TRUE(day["pet"]["x"].is_number()) << "and out in the town";
+  EXPECT_EQ(r.report["record"]["game"]["night"], 1);
+  EXPECT_EQ(r.report["record"]["game"]["cat_sleeping"], 1);
+  EXPECT_EQ(r.report["record"]["game"]["in_bed"], 1);
+  EXPECT_TRUE(r.report["pet"]["x"].is_null()) << "asleep at home, not in the town";
+  const e2e::Json g = saved_game()["game"];
+  EXPECT_EQ(g["cat_sleeping"], 1);
+  EXPECT_EQ(g["in_bed"], 1);
+}
+
+// Each colour of the house's walls shows on the house: stepping through the
+// first five side colours in edit mode gives five different pictures of it.
+TEST_F(Town, EachWallColourOfTheHouseDrawsItsOwnPicture) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"coins", 2000}, {"level", 20}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                       "at 20 tap-node button_shop\n"
+                       "at 120 tap-node stick_pomsi_home_side\n";
+  for (int i = 0; i < 5; ++i) {
+    const int at = 160 + 40 * i;
+    if (i) script += "at " + std::to_string(at) + " tap-node arrow_r\n";
+    script += "at " + std::to_string(at + 30) + " screenshot " + file("side_" + std::to_string(i + 1) + ".png") + "\n";
+  }
+  script += "at " + std::to_string(160 + 40 * 5) + " report " + file("edit.json") + "\nat 400 quit\n";
+  e2e::Outcome r = play(script, "", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json house = e2e::node(e2e::read_json(file("edit.json")), "pomsi_home");
+  ASSERT_TRUE(house.is_object());
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  // The house's own pixels, below its roof.
+  auto walls = [&](int n) {
+    auto pic = display::load_texture("side_" + std::to_string(n) + ".png", display::BaseDir::Temporary);
+    std::vector<std::uint8_t> out;
+    if (!pic || pic->placeholder) return out;
+    const float sx = pic->width / 480.f, sy = pic->height / 320.f;
+    const int x0 = static_cast<int>(house.value("x", 0.f) * sx), x1 = static_cast<int>((house.value("x", 0.f) + house.value("width", 0.f)) * sx);
+    const int y1 = static_cast<int>((house.value("y", 0.f) + house.value("height", 0.f)) * sy);
+    for (int y = std::max(0, y1 - static_cast<int>(60 * sy)); y < std::min(pic->height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(pic->width, x1); ++x)
+        for (int c = 0; c < 3; ++c) out.push_back(pic->pixels[(static_cast<std::size_t>(y) * pic->width + x) * 4 + c]);
+    return out;
+  };
+  std::vector<std::vector<std::uint8_t>> shots;
+  for (int n = 1; n <= 5; ++n) {
+    shots.push_back(walls(n));
+    ASSERT_FALSE(shots.back().empty()) << "no picture of colour " << n;
+  }
+  for (int a = 0; a < 5; ++a)
+    for (int b = a + 1; b < 5; ++b) EXPECT_NE(shots[a], shots[b]) << "colours " << a + 1 << " and " << b + 1 << " look the same";
+}

@@ -25,3 +25,21 @@ TEST_F(VisitFriend, WhileThePetSleepsTheTransitLandsInTheBedroom) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.report["scene"]["current"], "home_bedroom");
 }
+
+// Eight friends in a row, each dressed from the wardrobe at random: every
+// piece a friend wears is a skin of the pet's skeleton, so none goes missing.
+TEST_F(VisitFriend, EightFriendsInARowWearOnlySkinsThePetHas) {
+  for (const char* seed : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+    std::string script = "at 0 wait-scene home_kitchen 900\nat 20 tap-node button_friend\n";
+    for (int i = 1; i < 8; ++i)
+      script += "at " + std::to_string(20 + 240 * i) + " tap-node button_next_friend\n";
+    script += "at " + std::to_string(20 + 240 * 8) + " quit\n";
+    e2e::Outcome r = play(script, std::string("--seed ") + seed);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_TRUE(e2e::log_lines(r.report, "no skin").empty()) << r.report["log"].dump(1);
+    EXPECT_EQ(r.report["scene"]["current"].get<std::string>().rfind("home_", 0), 0u);
+  }
+}

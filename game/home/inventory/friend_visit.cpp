@@ -46,8 +46,9 @@ bool pack_on(const Json& entry) {
 
 bool flag_set(const Json& entry, const char* key) { return entry.is_object() && entry.value(key, false) == true; }
 
-// A random index (from 1) of the list's entries that pass the rules and
-// `filter`; `fallback` when none does.
+// A random one of the list's entries that pass the rules and `filter`: its
+// `def_id` where it has one (the wardrobe's ids have gaps), else its index
+// from 1 (a furniture variant); `fallback` when none passes.
 int pick(const Json& list, int fallback, const std::function<bool(const Json&)>& filter = {}) {
   std::vector<int> ok;
   if (list.is_array())
@@ -55,7 +56,8 @@ int pick(const Json& list, int fallback, const std::function<bool(const Json&)>&
       const Json& e = list[i];
       if (!e.is_object() || flag_set(e, "disabled") || flag_set(e, "exclude_friend") || !pack_on(e)) continue;
       if (filter && !filter(e)) continue;
-      ok.push_back(static_cast<int>(i) + 1);
+      const Json& id = e.contains("def_id") ? e["def_id"] : Json();
+      ok.push_back(id.is_number_integer() ? id.get<int>() : static_cast<int>(i) + 1);
     }
   if (ok.empty()) return fallback;
   return ok[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(ok.size())) - 1)];

@@ -50,6 +50,8 @@ struct Bathroom : RoomState {
   bool hair_on = false;
   int messy_counter = 0;
   bool brush_stroke = false;
+  // The cabinet was open (its table out) when shop or edit mode closed it.
+  bool cabinet_to_reopen = false;
 
   bool timer_running(const std::string& name) const { return room().timers && room().timers->count(name) > 0; }
 
@@ -94,6 +96,17 @@ struct Bathroom : RoomState {
     }
     if (auto table = get<inv::KitchenTable>("table"); table && table->shown) table->show(false);
     if (state() == "table") room().set_cat_for_eating(false);
+  }
+  // Shop and edit mode close the cabinet; when they end, it opens again as
+  // it was and its table comes back (check_eating then seats the pet).
+  void reopen_cabinet() {
+    if (!cabinet_to_reopen) return;
+    cabinet_to_reopen = false;
+    auto cab = get<inv::Furniture>("med_cabinet");
+    auto table = get<inv::KitchenTable>("table");
+    if (!cab || !table) return;
+    if (!cab->opened) cab->open(true);
+    table->show(true);
   }
   void on_potion(int food_id) {
     update_potions();
@@ -824,6 +837,7 @@ const RoomDef& bathroom_def() {
       auto& b = state_of(s);
       auto toilet = b.get<inv::Toilet>("toilet");
       if (on) {
+        if (auto cab = b.get<inv::Furniture>("med_cabinet"); cab && cab->opened) b.cabinet_to_reopen = true;
         b.close_med_cabinet();
         if (toilet) toilet->smell(false, true);
         if (auto bottle = b.get<inv::BubblesBottle>("bubbles_bottle")) bottle->clear();
@@ -851,10 +865,11 @@ const RoomDef& bathroom_def() {
       if (s.extra) state_of(s).stop_loop_sound();
     };
     r.scene_functions = [](RoomScene& s) {
-      // After a shop over the open cabinet: the table refills and the pet
-      // goes back to it.
+      // After a shop over the open cabinet: the cabinet and its table are as
+      // they were, the table refills and the pet goes back to it.
       s.functions["on_end_shop_mode"] = [&s](const Json&) {
         if (!s.room || !s.extra || home_lib_interface::flags().edit_mode) return Json();
+        state_of(s).reopen_cabinet();
         state_of(s).check_eating();
         return Json();
       };

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "game/audio/sounds.hpp"
+#include "game/state/state_defs.hpp"
 #include "pet_fixture.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
@@ -232,6 +233,39 @@ TEST_F(PetTest, LooksComeFromTheCharacterDataUnderTheirRules) {
   auto shop = make({.event_id = "cat_2", .exclude_skins = {"hair", "clothes"}});
   EXPECT_FALSE(has(shop->skin_names(), "hair_4"));
   EXPECT_FALSE(has(shop->skin_names(), "clothes_5"));
+}
+
+// Whatever the wardrobe sells, alone or with the hair it goes with, and
+// the skirt that follows each top, names a skin the pet's skeleton has: an
+// elastic only on a hairstyle that takes elastics, each top by its def_id.
+TEST_F(PetTest, EveryLookOfTheWardrobeNamesSkinsTheSkeletonHas) {
+  const Json& w = state_defs::table("items_def_wardrobe");
+  const std::pair<const char*, const char*> keys[] = {
+      {"color", "skins"},       {"eyes_color", "eyes"}, {"clothes", "clothes"},   {"hat", "hats"},
+      {"accessory", "accesories"}, {"bottom", "bottom"}, {"shoes", "shoes"},      {"glasses", "glasses"},
+      {"earrings", "earrings"}, {"necklace", "necklaces"}, {"eyelashes", "eyelashes"}, {"hair", "hair"},
+      {"hair_bands", "hair_bands"}, {"hair_clips", "hair_clips"}, {"blush", "blush"}, {"skin_set", "sets"}};
+  std::vector<Json> looks;
+  for (const auto& [key, category] : keys)
+    for (const Json& e : w[category]) looks.push_back({{key, e["def_id"]}});
+  // Every hairstyle with every elastic, as a friend may wear it.
+  for (const Json& h : w["hair"])
+    for (const Json& e : w["hair_elastics"]) looks.push_back({{"hair", h["def_id"]}, {"hair_elastics", e["def_id"]}});
+  int n = 0;
+  for (const Json& look : looks) {
+    auto pet = make({.event_id = "look_" + std::to_string(++n), .custom_skin_data = look});
+    ASSERT_TRUE(pet);
+    for (const std::string& skin : pet->skin_names())
+      EXPECT_NE(pet->char_skeleton()->data()->findSkin(skin), nullptr) << skin << " for " << look.dump();
+    pet->destroy();
+    pets.pop_back();
+  }
+  auto pet = make();
+  ASSERT_TRUE(pet);
+  for (const Json& top : w["clothes"]) {
+    const std::string skirt = "bottom_11_" + std::to_string(top["def_id"].get<int>());
+    EXPECT_NE(pet->char_skeleton()->data()->findSkin(skirt), nullptr) << skirt;
+  }
 }
 
 TEST_F(PetTest, ClipEventsAreRelayedOutsideAVisit) {

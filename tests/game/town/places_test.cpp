@@ -256,7 +256,7 @@ TEST_F(TownPlaces, APlaceOfOnePictureIsDrawnAtItsLayoutsSize) {
     const char* id;
     float width, height;
   };
-  for (const Case& c : {Case{"spa", 140, 140}, Case{"sea", 72, 60}, Case{"lake", 120, 120}, Case{"tnt", 60, 60}}) {
+  for (const Case& c : {Case{"spa", 140, 140}, Case{"sea_far", 72, 60}, Case{"lake", 120, 120}, Case{"tnt", 60, 60}}) {
     SCOPED_TRACE(c.id);
     auto place = hz::new_map_object({{"name", c.id}, {"id", c.id}, {"action", {{"reenable", true}}}});
     ASSERT_TRUE(place);
