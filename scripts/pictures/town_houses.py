@@ -51,24 +51,23 @@ def wall(c, n):
 HOUSE_WALL = "#fbf7f0"
 
 
-def house_front():
+def house_wall_part(outline, x0, x1, first_board, board_gap):
     c = HOUSE_WALL
-    body = [S.path("M 46 108 L 46 16 L 80 2 L 157 32 L 157 108 Z", c, "outline", S.LINE)]
+    body = [S.path(outline, c, "outline", S.LINE)]
     for k in range(6):
-        y = 40 + k * 11
-        body.append(S.line(49, y, 154, y, S.darker(c, 0.12), 1.5))
-    body.append(S.rect(46, 100, 111, 8, S.darker(c, 0.15), "outline", 2, 2))
+        y = first_board + k * board_gap
+        body.append(S.line(x0 + 3, y, x1 - 3, y, S.darker(c, 0.12), 1.5))
+    body.append(S.rect(x0, 100, x1 - x0, 8, S.darker(c, 0.15), "outline", 2, 2))
     return body
+
+
+def house_front():
+    return house_wall_part("M 46 108 L 46 16 L 80 2 L 157 32 L 157 108 Z", 46, 157, 40, 11)
 
 
 def house_side():
-    c = HOUSE_WALL
-    body = [S.path("M 3 108 L 3 32 L 80 2 L 157 32 L 157 108 Z", c, "outline", S.LINE)]
-    for k in range(6):
-        y = 38 + k * 12
-        body.append(S.line(6, y, 44, y, S.darker(c, 0.14), 1.5))
-    body.append(S.rect(3, 100, 43, 8, S.darker(c, 0.18), "outline", 2, 2))
-    return body
+    # the whole outline, of which the strip left of the front shows
+    return house_wall_part("M 3 108 L 3 32 L 80 2 L 157 32 L 157 108 Z", 3, 46, 38, 12)
 
 
 def house_wall_shadow():
