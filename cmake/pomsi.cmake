@@ -15,9 +15,16 @@ function(pomsi_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    pomsi_use_pch(${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY POMSI_LIBRARIES ${name})
 endfunction()
+
+# The test programs' own sources: their asserts need line tables, not full
+# debug info, and little optimisation; the game's code they test keeps the
+# build's flags. Generating full debug info and optimising the large test
+# functions took more than half of a test source's compile, and their link.
+set(POMSI_TEST_OPTIONS -O1 -g1 CACHE STRING "Compile options of the test programs' own sources")
 
 # pomsi_test(NAME DEPS libs...) : one GoogleTest program from every *.cpp of
 # the current folder, registered with CTest. scripts/test sets the test
@@ -32,6 +39,8 @@ function(pomsi_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${POMSI_TEST_OPTIONS})
+  pomsi_use_pch(${name} TEST)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
