@@ -33,6 +33,18 @@ if(POMSI_PCH)
   target_precompile_headers(pomsi_pch PRIVATE ${POMSI_PCH_HEADERS})
 endif()
 
+# clang records the headers' modification times in a precompiled header and
+# refuses it when they differ; a header cached by ccache from another
+# checkout would never match.
+function(pomsi_pch_options target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+if(POMSI_PCH)
+  pomsi_pch_options(pomsi_pch)
+endif()
+
 # The test programs' precompiled header (needs GoogleTest found first).
 function(pomsi_add_test_pch)
   if(NOT POMSI_PCH)
@@ -42,6 +54,7 @@ function(pomsi_add_test_pch)
   target_link_libraries(pomsi_test_pch PRIVATE nlohmann_json::nlohmann_json GTest::gtest)
   target_compile_options(pomsi_test_pch PRIVATE ${POMSI_TEST_OPTIONS})
   target_precompile_headers(pomsi_test_pch PRIVATE ${POMSI_PCH_HEADERS} <gtest/gtest.h>)
+  pomsi_pch_options(pomsi_test_pch)
 endfunction()
 
 # pomsi_use_pch(TARGET [TEST]): TARGET's sources start from the shared
