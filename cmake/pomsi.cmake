@@ -26,11 +26,14 @@ endfunction()
 # functions took more than half of a test source's compile, and their link.
 set(POMSI_TEST_OPTIONS -O1 -g1 CACHE STRING "Compile options of the test programs' own sources")
 
-# pomsi_test(NAME DEPS libs...) : one GoogleTest program from every *.cpp of
-# the current folder, registered with CTest. scripts/test sets the test
-# environment (offscreen video, dummy audio, the assets folder).
+# pomsi_test(NAME DEPS libs... [COST N]) : one GoogleTest program from every
+# *.cpp of the current folder, registered with CTest. scripts/test sets the
+# test environment (offscreen video, dummy audio, the assets folder). COST
+# (CTest's estimate of a case's time) starts a program of long cases before
+# the rest: a fresh build folder has no timings yet, and a long case started
+# last would leave the other cores idle until it ends.
 function(pomsi_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -41,8 +44,12 @@ function(pomsi_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${POMSI_TEST_OPTIONS})
   pomsi_use_pch(${name} TEST)
+  set(properties)
+  if(ARG_COST)
+    set(properties PROPERTIES COST ${ARG_COST})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} ${properties})
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt.

@@ -18,4 +18,6 @@ if(POMSI_SANITIZE OR POMSI_FUZZ)
 endif()
 if(POMSI_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # No fuzz target links the test programs' own code: it needs no coverage.
+  list(APPEND POMSI_TEST_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
