@@ -19,29 +19,25 @@ set(POMSI_PCH_HEADERS
   <sstream> <string> <string_view> <unordered_map> <utility> <vector>
   <nlohmann/json.hpp>)
 
+# clang records the headers' modification times in a precompiled header and
+# refuses it once one differs (a fresh checkout, a touched header); ccache
+# asks for them left out.
+function(pomsi_pch_options target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 if(POMSI_PCH)
   # GCC's preprocessed output must name the .gch for ccache to hash it.
-  if(CCACHE_PROGRAM)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
-    endif()
+  if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
   # Each precompiled header needs a target with a source of its own.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pomsi_pch.cpp CONTENT "")
   add_library(pomsi_pch OBJECT ${CMAKE_BINARY_DIR}/pomsi_pch.cpp)
   target_link_libraries(pomsi_pch PRIVATE nlohmann_json::nlohmann_json)
   target_precompile_headers(pomsi_pch PRIVATE ${POMSI_PCH_HEADERS})
-endif()
-
-# clang records the headers' modification times in a precompiled header and
-# refuses it when they differ; a header cached by ccache from another
-# checkout would never match.
-function(pomsi_pch_options target)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-  endif()
-endfunction()
-if(POMSI_PCH)
   pomsi_pch_options(pomsi_pch)
 endif()
 
