@@ -48,10 +48,11 @@ vec4 kernel(vec2 uv) {
 }
 )";
 
-// Rotation about the grey axis in YIQ space.
+// Rotation about the grey axis in YIQ space, of the tinted colour: a white
+// picture tinted orange turns as an orange one would.
 const char* kHue = R"(
 vec4 kernel(vec2 uv) {
-  vec4 c = sample_tex(uv);
+  vec4 c = sample_tex(uv) * color_scale;
   float a = radians(angle.x);
   float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));
   float i = dot(c.rgb, vec3(0.596, -0.274, -0.322));
@@ -59,7 +60,7 @@ vec4 kernel(vec2 uv) {
   float ca = cos(a), sa = sin(a);
   float i2 = i * ca - q * sa, q2 = i * sa + q * ca;
   vec3 rgb = vec3(y + 0.956 * i2 + 0.621 * q2, y - 0.272 * i2 - 0.647 * q2, y - 1.106 * i2 + 1.703 * q2);
-  return vec4(clamp(rgb, 0.0, 1.0), c.a) * color_scale;
+  return vec4(clamp(rgb, 0.0, 1.0), c.a);
 }
 )";
 

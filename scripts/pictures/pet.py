@@ -14,255 +14,12 @@ things whose colour is what they are (the belly, the nose, a santa hat, a bandag
 carry their own.
 """
 # inputs: assets/images/cats/skeleton_cat.json
-import itertools
 import math
 
 import style as S
+from _pet import *  # noqa: F401,F403  the shapes, palette and fur and face parts
 
 OUT = "images/cats/pet/"
-LINE = S.color("outline")
-INK = S.color("ink")
-WHITE = "#ffffff"
-SHADE = "#dccfdb"       # the shaded side of a white part (tints with it)
-DEEP = "#cfc3d0"        # stripes, seams and folds on a white part
-CREAM = S.color("cream")
-CREAM_SHADE = "#f6e2cc"
-PINK = S.lighter("pink", 0.25)
-NOSE = S.mix("rose", "pink", 0.4)
-MOUTH = "#8a3550"
-TONGUE = S.color("pink")
-
-FUR_LINE = 10            # outline of the big fur parts, in skeleton units (half that in pixels)
-PART_LINE = 8            # outline of the smaller parts and the clothes
-
-_ids = itertools.count(1)
-
-
-# ---- shapes in skeleton units, y up -----------------------------------------------
-# A shape is an SVG element with "%s" where its paint goes, so one outline can be
-# filled, stroked or used as a clip.
-
-def E(cx, cy, rx, ry):
-    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g"%%s/>' % (cx, cy, rx, ry)
-
-
-def C(cx, cy, r):
-    return E(cx, cy, r, r)
-
-
-def R(cx, cy, w, h, r=0):
-    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g"%%s/>' % (cx - w / 2, cy - h / 2, w, h, min(r, w / 2, h / 2))
-
-
-def CAP(ax, ay, bx, by, width):
-    """A capsule from (ax, ay) to (bx, by), `width` across."""
-    length = math.hypot(bx - ax, by - ay) + width
-    angle = math.degrees(math.atan2(by - ay, bx - ax))
-    cx, cy = (ax + bx) / 2, (ay + by) / 2
-    return ('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" transform="rotate(%g %g %g)"%%s/>'
-            % (cx - length / 2, cy - width / 2, length, width, width / 2, angle, cx, cy))
-
-
-def P(d):
-    return '<path d="%s"%%s/>' % d
-
-
-def POLY(points):
-    return '<polygon points="%s"%%s/>' % " ".join("%g,%g" % p for p in points)
-
-
-def paint(fill=None, stroke=None, width=0, opacity=None):
-    s = ' fill="%s"' % (fill or "none")
-    if stroke:
-        s += ' stroke="%s" stroke-width="%g" stroke-linejoin="round" stroke-linecap="round"' % (stroke, width)
-    if opacity is not None:
-        s += ' opacity="%g"' % opacity
-    return s
-
-
-def fill(shapes, colour, opacity=None):
-    return "".join(s % paint(colour, opacity=opacity) for s in shapes)
-
-
-def stroke(shapes, colour, width, opacity=None):
-    return "".join(s % paint(None, colour, width, opacity) for s in shapes)
-
-
-def clipped(shapes, body):
-    """`body` shown only inside the union of `shapes`."""
-    cid = "c%d" % next(_ids)
-    return '<clipPath id="%s">%s</clipPath><g clip-path="url(#%s)">%s</g>' % (
-        cid, "".join(s % "" for s in shapes), cid, "".join(body))
-
-
-def blob(shapes, colour=WHITE, line=PART_LINE, shade=SHADE, lift=None, inside=()):
-    """The union of `shapes` in one outline `line` wide (drawn outside them), lit from the upper
-    left: the lower right rim in `shade`. `inside` is drawn over the fill, within the outline."""
-    lift = lift if lift is not None else line * 1.6
-    body = [fill(shapes, shade)] if shade else []
-    body.append('<g transform="translate(%g %g)">%s</g>' % (-lift * 0.45, lift, fill(shapes, colour)))
-    body.extend(inside)
-    return [stroke(shapes, LINE, line * 2), fill(shapes, colour), clipped(shapes, body)]
-
-
-def arc_path(cx, cy, r, a0, a1):
-    """A circle's arc from angle a0 to a1 (degrees, counter-clockwise, y up)."""
-    x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
-    x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
-    large = 1 if (a1 - a0) % 360 > 180 else 0
-    return "M %g %g A %g %g 0 %d 1 %g %g" % (x0, y0, r, r, large, x1, y1)
-
-
-def curve(d, colour, width):
-    return P(d) % paint(None, colour, width)
-
-
-def outlined_curve(d, colour, width, line=None):
-    """A stroke `width` wide with an outline round it."""
-    line = PART_LINE / 2 if line is None else line
-    return P(d) % paint(None, LINE, width + 2 * line) + P(d) % paint(None, colour, width)
-
-
-def shine(cx, cy, rx, ry, rot=0, opacity=0.7):
-    t = ' transform="rotate(%g %g %g)"' % (rot, cx, cy) if rot else ""
-    return '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="#ffffff" opacity="%g"%s/>' % (cx, cy, rx, ry, opacity, t)
-
-
-# ---- the fur -----------------------------------------------------------------------
-
-def head():
-    skull = E(0, 8, 146, 112)
-    cheeks = [E(-96, -50, 56, 44), E(100, -52, 56, 44)]
-    tufts = [POLY([(-112, -18), (-151, -58), (-104, -74)]), POLY([(-88, -80), (-118, -100), (-60, -92)]),
-             POLY([(116, -20), (152, -60), (108, -76)]), POLY([(92, -82), (120, -102), (64, -94)])]
-    stripes = [CAP(x, 116, x + dx, 80, w) for x, dx, w in ((28, 4, 13), (52, 0, 15), (76, -4, 13))]
-    inside = [fill(stripes, DEEP)]
-    return blob([skull] + cheeks + tufts, line=FUR_LINE, lift=18, inside=inside)
-
-
-def ear():
-    outer = P("M -44 -52 Q -22 6 -6 46 Q -2 56 4 46 Q 26 4 46 -52 Z")
-    inner = P("M -26 -40 Q -12 0 -2 28 Q 0 34 3 28 Q 16 0 28 -40 Z")
-    tuft = [curve("M -4 -30 Q -8 -8 -14 6", S.lighter(PINK, 0.6), 5), curve("M 8 -30 Q 10 -10 14 0", S.lighter(PINK, 0.6), 5)]
-    return blob([outer], line=FUR_LINE, lift=10, inside=[fill([inner], PINK)] + tuft)
-
-
-EYE_L, EYE_R = (-32, 0, 28, 36), (36, 0, 31, 39)
-
-
-def eyes():
-    whites = [E(*EYE_L), E(*EYE_R)]
-    lid_shadow = [E(cx + 4, cy + ry * 0.9, rx * 1.1, ry * 0.45) for cx, cy, rx, ry in (EYE_L, EYE_R)]
-    return [stroke(whites, LINE, 12), fill(whites, WHITE), clipped(whites, [fill(lid_shadow, "#dcdcec")])]
-
-
-def pupil():
-    iris = E(0, 0, 20, 25)
-    return [iris % paint("#d9d9d9", LINE, 3),
-            clipped([iris], [fill([E(0, -14, 18, 12)], "#f2f2f2")]),
-            E(0, -1, 10, 14) % paint("#2b1f2a"),
-            C(6, 9, 5.5) % paint(WHITE), C(-7, -11, 2.5) % paint(WHITE, opacity=0.9)]
-
-
-LIDS = [E(-32, 0, 32, 40), E(36, 0, 35, 43)]
-
-
-def eyelids_closed():
-    lashes = [curve(arc_path(cx, 8, r, 200, 340), INK, 6) for cx, r in ((-32, 21), (36, 23))]
-    return blob(LIDS, line=5, lift=8) + lashes
-
-
-def eyelids_half():
-    upper = [R(0, 27, 184, 50)]
-    lid = blob(LIDS, line=5, lift=8)
-    edges = [curve("M -62 2 L -1 2", INK, 6), curve("M 3 2 L 69 2", INK, 6)]
-    return [clipped(upper, lid)] + edges
-
-
-def body():
-    return blob([E(0, 0, 127, 147)], line=9, lift=20)
-
-
-def belly():
-    patch = [E(0, 0, 74, 88)]
-    return [fill(patch, CREAM_SHADE), clipped(patch, ['<g transform="translate(-5 10)">%s</g>' % fill(patch, CREAM)])]
-
-
-def chest():
-    fluff = P("M -60 32 L 60 32 Q 56 8 44 -8 Q 36 0 26 4 Q 20 -20 10 -34 Q 2 -16 -8 0 Q -18 -12 -28 -24 "
-              "Q -34 -6 -40 4 Q -52 14 -60 32 Z")
-    return [fluff % paint(CREAM, CREAM, 6), curve("M -30 -6 Q -28 4 -22 10", CREAM_SHADE, 5),
-            curve("M 12 -18 Q 14 -4 20 4", CREAM_SHADE, 5)]
-
-
-def arm():
-    limb = [CAP(-44, 0, 26, 0, 44), E(42, 0, 25, 24)]
-    toes = [curve("M 52 -14 Q 58 -6 60 -2", DEEP, 4), curve("M 52 14 Q 58 6 60 2", DEEP, 4)]
-    return blob(limb, line=PART_LINE, lift=10, inside=toes)
-
-
-def leg():
-    limb = [R(0, 12, 76, 128, 38), E(4, -52, 42, 24)]
-    toes = [curve("M 8 -70 L 10 -58", DEEP, 4), curve("M 26 -68 L 28 -57", DEEP, 4)]
-    return blob(limb, line=PART_LINE, lift=10, inside=toes)
-
-
-def tail():
-    stripes = [CAP(x, 26, x - 8, -26, 12) for x in (-24, 6, 36)]
-    return blob([CAP(-45, 0, 45, 0, 42)], line=PART_LINE, lift=9, inside=[fill(stripes, DEEP)])
-
-
-def tail2():
-    stripes = [CAP(x, 26, x - 8, -26, 11) for x in (-20, 8)]
-    return blob([CAP(-42, 0, 40, 0, 40)], line=PART_LINE, lift=9, inside=[fill(stripes, DEEP)])
-
-
-# ---- the face ----------------------------------------------------------------------
-
-def snout():
-    # the mouth hangs from the lobes' lower edge (it is placed 38 below the snout's centre)
-    lobes = [E(-19, -7, 26, 19), E(20, -7, 26, 19)]
-    dots = [C(x, y, 2.6) % paint(DEEP) for x, y in ((-30, -4), (-20, -12), (-32, -16), (30, -4), (20, -12), (32, -16))]
-    nose = P("M -14 20 Q 0 26 14 20 Q 12 10 0 4 Q -12 10 -14 20 Z")
-    return ([stroke(lobes, LINE, 8), fill(lobes, CREAM), clipped(lobes, [fill([E(6, -28, 50, 12)], CREAM_SHADE)])]
-            + dots + [curve("M 0.5 6 L 0.5 -14", INK, 3.5), nose % paint(NOSE, LINE, 4), shine(-4, 18, 5, 2.5, 0, 0.8)])
-
-
-# The mouth sits on the chin's outline: a cream rim round each line keeps it clear of it.
-def mouth_line(d, width=5):
-    return P(d) % paint(None, CREAM, width + 7) + P(d) % paint(None, INK, width)
-
-
-def mouth_closed():
-    return [mouth_line("M -18 9 Q -9 -7 0 5 Q 9 -7 18 9")]
-
-
-def mouth_open():
-    mouth = P("M -19 8 Q 0 12 19 8 Q 18 -16 0 -17 Q -18 -16 -19 8 Z")
-    return [mouth % paint(None, CREAM, 11), mouth % paint(MOUTH, INK, 4), clipped([mouth], [fill([E(0, -14, 12, 8)], TONGUE)])]
-
-
-def mouth_sad():
-    return [mouth_line(arc_path(0, -12, 15, 30, 150))]
-
-
-def mouth_smile():
-    return [mouth_line("M -18 8 Q 0 -14 18 8"), mouth_line("M -21 10 L -16 6", 4), mouth_line("M 21 10 L 16 6", 4)]
-
-
-def whiskers():
-    return [curve(d, LINE, 3.5) for d in ("M -70 4 Q 4 12 78 22", "M -70 0 Q 6 0 82 0", "M -70 -4 Q 4 -12 78 -22")]
-
-
-def cheeks():
-    return ([fill([E(-55, 0, 30, 16), E(70, 0, 30, 16)], "#ff8fa3", 0.45),
-             fill([E(-55, 0, 22, 11), E(70, 0, 22, 11)], "#ff8fa3", 0.35)])
-
-
-def blush():
-    return ([fill([E(-55, 0, 32, 18), E(70, 0, 32, 18)], "#ff6f8f", 0.55),
-             fill([E(-55, 0, 24, 12), E(70, 0, 24, 12)], "#ff6f8f", 0.4)]
-            + [curve("M %g 6 L %g -6" % (x, x + 8), WHITE, 3) for x in (-66, -52, 60, 74)])
 
 
 # ---- things the pet holds --------------------------------------------------------
@@ -347,13 +104,6 @@ def shoe():
     return blob([upper], line=4, lift=8, inside=laces) + [stroke(sole, LINE, 8), fill(sole, DEEP)]
 
 
-def dome(cx, cy, rx, ry, cut):
-    """The top of an ellipse above y = cut."""
-    w = rx * math.sqrt(max(0.0, 1 - ((cut - cy) / ry) ** 2))
-    # from the left end over the top to the right: the angle falls (sweep 0 with y up)
-    return P("M %g %g A %g %g 0 %d 0 %g %g Z" % (cx - w, cut, rx, ry, 1 if cut < cy else 0, cx + w, cut))
-
-
 def cap():
     crown = dome(-10, -32, 92, 92, -32)
     brim = R(62, -38, 104, 22, 11)
@@ -367,14 +117,6 @@ def tophat():
     brim = R(0, -70, 186, 24, 12)
     return (blob([crown], line=5, lift=12, inside=[R(0, -36, 130, 28) % paint(DEEP)])
             + blob([brim], line=5, lift=6))
-
-
-def beanie():
-    crown = dome(0, -46, 106, 96, -46)
-    cuff = R(0, -52, 216, 30, 15)
-    ribs = [curve("M %g -40 L %g -64" % (x, x), DEEP, 4) for x in range(-84, 96, 24)]
-    return (blob([crown], line=5, lift=14, inside=[curve("M -70 0 Q 0 -16 70 0", DEEP, 4)])
-            + blob([cuff], line=5, lift=6, inside=ribs) + blob([C(0, 56, 15)], line=4, lift=5))
 
 
 def santa():
@@ -504,10 +246,17 @@ def splat(cx, cy, r, seed):
 
 
 def dirt():
-    mud, wet = "#6e4a2a", "#8d6742"
-    blots = [splat(-60, 40, 34, 0.3), splat(50, -30, 38, 1.1), splat(22, 62, 18, 2.0), splat(-42, -60, 22, 2.7)]
-    drops = [C(-12, 8, 8), C(88, 18, 7), C(-92, -18, 6), C(60, 70, 6), C(-96, 64, 5), C(0, -84, 5)]
-    return [fill(blots + drops, mud, 0.78), fill([E(-68, 48, 12, 7), E(40, -20, 14, 7), E(18, 66, 6, 4)], wet, 0.8)]
+    """Mud: a wet smear that drips, a splash with its flecks and a wiped streak, brown and glossy."""
+    mud, dark, wet = "#7b5534", "#5e3d22", "#a67c52"
+    smear = [E(-40, -44, 52, 24), E(-6, -52, 30, 18)] + [CAP(x, -50, x, -50 - l, 13) for x, l in ((-66, 30), (-30, 46), (6, 26))]
+    smear += [C(x, -50 - l, 9) for x, l in ((-66, 30), (-30, 46), (6, 26))]
+    splash = [splat(50, 38, 28, 1.1)] + [C(50 + 46 * math.cos(a), 38 + 40 * math.sin(a), r)
+                                        for a, r in ((0.3, 7), (1.2, 5), (2.2, 6), (3.6, 5), (4.8, 7), (5.6, 4))]
+    streak = [CAP(-78, 58, -28, 26, 16), CAP(-28, 26, -8, 22, 10)]
+    body_ = splash + streak + smear
+    return ['<g opacity="0.9">%s%s</g>' % (stroke(body_, dark, 5), fill(body_, mud)),
+            curve("M -76 -34 Q -44 -24 -12 -36", wet, 5), curve("M 36 46 Q 50 56 64 46", wet, 5),
+            curve("M -70 56 L -40 38", wet, 4), shine(-50, -36, 8, 3, -10, 0.45), shine(42, 48, 6, 3, 20, 0.45)]
 
 
 def thermometer():

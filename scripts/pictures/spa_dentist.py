@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+import _pet  # noqa: E402
 
 # inputs: assets/images/spa/dentist_spine/skeleton.json assets/images/spa/dentist_spine/skeleton_dentist.json
 
@@ -239,6 +240,8 @@ for f in ("skeleton.json", "skeleton_dentist.json"):
             for key, a in slot.items():
                 names[a.get("path", a.get("name", key))] = (a.get("width", 4), a.get("height", 4))
 for name, (aw, ah) in sorted(names.items()):
+    if _pet.CLOSEUP_PARTS.match(name):
+        continue  # the pet itself: pet_closeup.py
     w, h = max(1, aw / 4), max(1, ah / 4)
     if name.startswith("f_fruit"):
         w, h = 63, 58  # also laid on the face room's fruit plate at this size

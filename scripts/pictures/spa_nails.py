@@ -1,5 +1,5 @@
-"""The spa's nail studio: its wall, the paw (drawn white, the game tints it to
-the pet's fur) with its dirt, the nails and what lies on them (dirt, every
+"""The spa's nail studio: its wall, the paw (one per fur colour of the pet, the
+game turns its hue with the fur slider) with its dirt, the nails and what lies on them (dirt, every
 polish and glitter colour, the shine), the soap, liquid soap, cotton pads and
 sticks, the file, cuticle tool and polisher, the polish and glitter bottles,
 the sticker packs, and the studio's arrows and tick. Sizes are those the
@@ -10,6 +10,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+import _pet  # noqa: E402
+
+# inputs: assets/images/cats/skeleton_cat.json
 
 N = "images/spa/nails_scene/"
 POLISH = ["#ff6f9f", "#f05a5a", "#c7a6ff", "#4fa8f0", "#5cc878", "#ffb347"]
@@ -48,7 +51,8 @@ paw = [S.circle(x, y, r, PAW, "outline", 4) for x, y, r in TOES]
 paw += [S.path("M 30 0 L 30 60 Q 20 120 40 150 Q 100 200 160 150 Q 180 120 170 60 L 170 0 Z", PAW, "outline", 4)]
 paw += [S.circle(x, y, r - 2, PAW, None, 0) for x, y, r in TOES]
 paw += [S.ellipse(100, 120, 32, 24, "pink", "outline", 3)] + [S.ellipse(x, y, 10, 9, "pink", None, 0) for x, y, r in TOES]
-png("paws/paw1", 200, 230, paw)
+for n, fur in _pet.fur_colours().items():
+    png("paws/paw%d" % n, 200, 230, _pet.in_fur(paw, fur, (PAW,)))
 for n in (1, 2):
     spots = ((70, 60), (130, 100), (50, 140), (140, 40)) if n == 1 else ((120, 70), (80, 105), (150, 140), (100, 170))
     png("paws/paw_dirt%d" % n, 200, 230, [S.ellipse(x, y, 16, 11, "#a57a4a", None, 0, 0.75) for x, y in spots])

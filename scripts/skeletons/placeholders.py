@@ -324,6 +324,7 @@ def closeup():
     data = {"skeleton": {"width": 600, "height": 800}, "bones": bones, "slots": S, "skins": skins,
             "events": {e: {} for e in events}, "animations": anims}
     hospital_closeup(data)
+    closeup_pet(data)
     write("images/spa/dentist_spine/skeleton_dentist.json", data)
     write("images/spa/dentist_spine/skeleton.json", data)
 
@@ -424,5 +425,114 @@ def hospital_closeup(data):
     dflt["doc_ice_pack_shadow"]["doc_ice_pack"] = reg(0, -10, 160, 110, name="fever/doc_ice_pack_shadow")
     for e in ("sick", "happy", "no", "hmm", "cold"):
         data["events"][e] = {}
+
+# ------------------------------------------------- the close-up's pet: the room pet's design, face on
+# The pet's own parts of the close-up, named as the fur tint looks them up
+# ("c<fur>/d_head", "cat_body/c<fur>/body", ...), one set per fur colour and
+# eye colour of the room pet (scripts/skeletons/pet.py): its head, ears and
+# body, its eyes open and shut, pupils, muzzle, whiskers and closed mouth, and
+# the towel turbans. scripts/pictures/pet_closeup.py draws them.
+#
+# The inside of the mouth (the open mouth, the teeth and what lies on them)
+# hangs from bones on the jaw, one where each of its pictures sits; the clips
+# that open the mouth grow them from nothing, every other clip keeps them at
+# nothing and shows the closed mouth instead. Each picture keeps its place
+# while it is hidden, so what the tools look for stays where it is shown.
+def open_mouth_bones(data):
+    """Puts each slot on the jaw (but the thermometer's mark) on a bone of the jaw at its pictures'
+    place, one bone per place; the names of those bones."""
+    skins = data["skins"]
+    made = {}
+    for sl in data["slots"]:
+        if sl["bone"] != "jaw" or sl["name"] == "doc_thermometer":
+            continue
+        atts = [a for sk in skins.values() for a in sk.get(sl["name"], {}).values() if a.get("name") != "empty"]
+        x, y = (atts[0].get("x", 0), atts[0].get("y", 0)) if atts else (0, 0)
+        key = (x, y)
+        if key not in made:
+            made[key] = "mouth_in%d" % (len(made) + 1)
+            data["bones"].append(bone(made[key], "jaw", x, y))
+        sl["bone"] = made[key]
+        for sk in skins.values():
+            for a in sk.get(sl["name"], {}).values():
+                a["x"] = a.get("x", 0) - x
+                a["y"] = a.get("y", 0) - y
+                if not a["x"]: a.pop("x")
+                if not a["y"]: a.pop("y")
+    return list(made.values())
+
+
+def closeup_pet(data):
+    from pet import FUR_COLOURS, EYE_COLOURS
+    B = {b["name"]: b for b in data["bones"]}
+    B["ear_l"]["x"], B["ear_l"]["y"] = -170, 215
+    B["ear_r"]["x"], B["ear_r"]["y"] = 170, 215
+    B["jaw"]["x"], B["jaw"]["y"] = 0, -215  # the teeth just below the muzzle
+    S = data["slots"]; skins = data["skins"]; dflt = skins["default"]; anims = data["animations"]
+    inside = open_mouth_bones(data)
+    names = [sl["name"] for sl in S]
+
+    def move(name, before):
+        sl = S.pop(names.index(name)); names.remove(name)
+        i = names.index(before)
+        S.insert(i, sl); names.insert(i, name)
+
+    # the ears (and the ear treatment's green) behind the head
+    for n in ("l_ear", "r_ear", "l_ear_over", "ear_left_green", "ear_right_green"):
+        move(n, "c_head")
+
+    def add_after(name, after, b, att):
+        i = names.index(after) + 1
+        S.insert(i, slot(name, b, att)); names.insert(i, name)
+
+    add_after("mouth_closed", "snout", "jaw", "mouth_closed")
+    add_after("whiskers", "mouth_closed", "snout_b", "whiskers")
+    next(sl for sl in S if sl["name"] == "hat")["attachment"] = "hat"
+    next(sl for sl in S if sl["name"] == "snout")["attachment"] = "snout"
+
+    def fur(n):
+        return {"c_body": {"c_body": reg(135, -190, 660, 720, name="cat_body/c%d/body" % n)},
+                "c_head": {"c_head": reg(0, -30, 660, 540, name="c%d/d_head" % n)},
+                "l_ear": {"l_ear": reg(-10, 40, 240, 260, 15, name="c%d/ear_left" % n)},
+                "r_ear": {"r_ear": reg(10, 40, 240, 260, -15, name="c%d/ear_right" % n)},
+                "eyes": {"d_eyes1": reg(0, 0, 440, 180, name="c%d/d_eyes1" % n),
+                         "d_eyes5": reg(0, 0, 440, 180, name="c%d/d_eyes5" % n)}}
+    for sl, atts in fur(1).items():
+        dflt[sl].update(atts)
+    for i in range(1, len(FUR_COLOURS) + 1):
+        skins["c%d" % i] = fur(i)
+        skins["c%d_body" % i] = {"c_body": fur(i)["c_body"]}
+    for i in range(1, len(EYE_COLOURS) + 1):
+        skins["pupils%d" % i] = {"d_pupil1_l": {"d_pupil1_l": reg(0, 0, 88, 108, name="pupils%d_l" % i)},
+                                 "d_pupil1_r": {"d_pupil1_r": reg(0, 0, 88, 108, name="pupils%d_r" % i)}}
+        skins.setdefault("eyelashes%d" % i, {})
+    for k in ("d_pupil1_l", "d_pupil1_r"):
+        dflt[k][k] = reg(0, 0, 88, 108, name="pupils1_" + k[-1])
+    dflt["snout"]["snout"] = reg(0, -20, 220, 160, name="snout")
+    dflt["mouth_closed"] = {"mouth_closed": reg(0, 24, 140, 72, name="mouth_closed")}  # under the muzzle
+    dflt["whiskers"] = {"whiskers": reg(0, -20, 800, 140, name="whiskers")}
+    dflt["mouth"]["mouth"] = reg(0, 0, 300, 170, name="mouth")
+    for i in (1, 2, 3):
+        skins["towel%d_hat" % i] = {"hat": {"hat": reg(0, 280, 560, 350, name="towel%d_hat" % i)}}
+
+    # the clips: the mouth opens only where the jaw drops
+    opening = {"open_mouth", "open_mouth1", "open_mouth2_noscale", "open_mouth3"} | \
+              {n for n in anims if "open_mouth_start" in n or "open_mouth_wait" in n or n.endswith("_eat")}
+    for name, c in anims.items():
+        jaw = c.get("bones", {}).get("jaw", {}).get("translate")
+        end = max([k["time"] for tl in c.get("bones", {}).values() for ks in tl.values() for k in ks] or [1.0])
+        if name in opening:
+            # the dentist's head keeps its jaw still (the tools find the teeth where they are): open at once
+            keys = jaw if jaw and any(k["y"] for k in jaw) else [{"time": 0, "y": -40}, {"time": end, "y": -40}]
+            grow = [{"time": k["time"], "x": 1, "y": max(0.0, min(1.0, -k["y"] / 40.0))} for k in keys]
+            if all(g["y"] == 1 for g in grow):
+                grow = [{"time": 0, "x": 1, "y": 1}]
+            shut = None
+        else:
+            grow = [{"time": 0}]  # scaled to nothing
+            shut = "mouth_closed"
+        for bn in inside:
+            c.setdefault("bones", {})[bn] = {"scale": grow}
+        c.setdefault("slots", {})["mouth_closed"] = {"attachment": [{"time": 0, "name": shut}, {"time": end, "name": shut}]}
 
 closeup()

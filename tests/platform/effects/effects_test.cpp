@@ -173,6 +173,27 @@ TEST_F(Screen, BuiltInFilters) {
   expect_color(at(0.05f, 0.5f), 1, 0, 0);  // outside the hole the image stays
 }
 
+// The pet's fur is a white picture tinted by its colour: the hue turns the
+// tinted colour as it turns a picture drawn in that colour.
+TEST_F(Screen, HueTurnsATintedWhitePictureAsAPictureOfItsColour) {
+  for (float angle : {0.0f, 135.0f, 240.0f}) {
+    SCOPED_TRACE(angle);
+    pd::stage().reset();
+    pd::stage().resize(480, 320);
+    auto red = image();  // its left half drawn red
+    red->set_effect("filter.hue");
+    red->set_effect_input("angle", {angle, 0, 0, 0});
+    const pd::Color want = at(0.25f, 0.5f);
+    red->remove_self();
+    auto white = image(true);
+    white->tint = pd::Color{1, 0, 0, 1};
+    white->set_effect("filter.hue");
+    white->set_effect_input("angle", {angle, 0, 0, 0});
+    expect_color(at(0.25f, 0.5f), want.r, want.g, want.b, 0.02f);
+    if (angle > 0) EXPECT_LT(want.r, 0.9f) << "the hue moved the colour";
+  }
+}
+
 TEST_F(Screen, UnknownOrBrokenEffectsDrawTheNodeWithoutThem) {
   ASSERT_TRUE(fx::define_custom("broken", "vec4 kernel(vec2 uv) { return nonsense; }"));
   auto img = image();
