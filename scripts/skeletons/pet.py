@@ -258,10 +258,12 @@ def skins():
     # The clothes shop's preview figures: the bases they are built from, and the
     # eye colours as the head previews show them. A base frames its part of the
     # pet by covering the pet's own pictures elsewhere with ones that draw nothing.
+    # The previews stand side by side, so they have no whiskers to cross.
+    whiskers = ("whiskers", "whiskers_back")
     for base in ("wardrobe_cat+tail", "eyebg_mouth", "pink_power"):
-        s[base] = {}
-    s["wardrobe_cat_no_tail"] = covered(lambda sl, b: b in TAIL_BONES)
-    s["wardrobe_head"] = covered(lambda sl, b: b not in HEAD_BONES)
+        s[base] = covered(lambda sl, b: sl in whiskers)
+    s["wardrobe_cat_no_tail"] = covered(lambda sl, b: b in TAIL_BONES or sl in whiskers)
+    s["wardrobe_head"] = covered(lambda sl, b: b not in HEAD_BONES or sl in whiskers)
     s["wardrobe_tail"] = covered(lambda sl, b: b not in TAIL_BONES)
     for i, c in enumerate(EYE_COLOURS, 1):
         s["wardrobe_eyes_%d" % i] = s["eyes_%d" % i]

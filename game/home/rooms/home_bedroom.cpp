@@ -760,7 +760,7 @@ const RoomDef& bedroom_def() {
                {"drawer", "furniture", 365, 245, "middle"},
                {"wardrobe", "furniture", 440, 245, "middle"},
                {"carpet", "furniture", 240, 290, "middle"}};
-    r.pet_x = 240;
+    r.pet_x = 205;  // left of the lamp on its drawer, which would stand up behind the head
     r.pet_y = 289;
     r.gift_box_x = 70;
     r.pet_no_flip = true;
