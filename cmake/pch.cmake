@@ -33,10 +33,11 @@ if(POMSI_PCH)
   if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
-  # GCC 12 keeps its false -Warray-bounds about libstdc++'s own string copies
-  # quiet in a header it reads, not in one it loads precompiled.
+  # GCC 12 keeps its false warnings about libstdc++'s own string copies
+  # (array bounds, string overflow and overread, overlapping copies) quiet in
+  # a header it reads, not in one it loads precompiled.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds>)
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-restrict>")
   endif()
   # Each precompiled header needs a target with a source of its own.
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pomsi_pch.cpp CONTENT "")
