@@ -32,6 +32,7 @@
 #include "game/promotions/lib_crosspromo_icon.hpp"
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/salon/scene_hairdresser.hpp"
+#include "game/state/lib_database.hpp"
 #include "game/services/screens/services_screens.hpp"
 #include "game/spa/spa_reception.hpp"
 #include "game/town/town_scene.hpp"
@@ -103,14 +104,6 @@ int main(int argc, char** argv) {
       return status;
     }
   }
-  // One game at a time on a documents folder: two would overwrite each
-  // other's progress. Where no lock can be had the folder cannot be written
-  // at all, and the game runs on unsaved (and says so).
-  if (fs::hold_lock(kInstanceLock, fs::Folder::Documents) == fs::Lock::Busy) {
-    std::fprintf(stderr, "pomsi: Pomsi is already running with the documents folder %s\n",
-                 fs::root(fs::Folder::Documents).c_str());
-    return app::kExitInUse;
-  }
   if (!options.report.empty() && !can_write(options.report)) {
     std::fprintf(stderr, "pomsi: cannot write the report '%s'\n", options.report.c_str());
     return app::kExitOutput;
@@ -123,7 +116,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: no display to open a window on; --headless runs without one\n");
     return app::kExitNoDisplay;
   }
-  app::wire_platform(loop);
   scene::register_scene("platform_demo", [] { return std::make_shared<DemoScene>(); });
   // Before the minigames: their stand-ins fill only the names still free.
   hospital::register_scenes();
@@ -158,8 +150,20 @@ int main(int argc, char** argv) {
     std::string names;
     for (const auto& n : scene::scene_names()) names += " " + n;
     std::fprintf(stderr, "pomsi: unknown scene '%s'; the scenes are:%s\n", options.scene.c_str(), names.c_str());
-    return 2;
+    return app::kExitUsage;
   }
+  // Only now, with the command line known good, does the run touch the
+  // documents folder: a refused one leaves nothing behind.
+  // One game at a time on a documents folder: two would overwrite each
+  // other's progress. Where no lock can be had the folder cannot be written
+  // at all, and the game runs on unsaved (and says so).
+  if (fs::hold_lock(kInstanceLock, fs::Folder::Documents) == fs::Lock::Busy) {
+    std::fprintf(stderr, "pomsi: Pomsi is already running with the documents folder %s\n",
+                 fs::root(fs::Folder::Documents).c_str());
+    return app::kExitInUse;
+  }
+  // The platform's folders come into being here.
+  app::wire_platform(loop);
   play_report::install();
   platform::app::set_report_section("plugins", [] { return platform::plugins::ad_plugins_report(); });
   std::unique_ptr<app::ScriptPlayer> player;
@@ -193,6 +197,8 @@ int main(int argc, char** argv) {
       if (!status) status = app::kExitOutput;
     }
   }
+  // The saved game's log goes into the database file at a clean exit.
+  lib_database::close();
   // The decoded sounds go, and the mixer closes, while the audio module's
   // state still lives: a mixer left running into the program's exit would
   // report channel ends into freed memory.

@@ -1,5 +1,6 @@
 #include "game/core/session.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -32,7 +33,77 @@ void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("SESSION", message);
 }
 
+// What a stored value must be, from the catalogue's description of its key.
+struct Kind {
+  enum { Any, Boolean, Number, Text, List, Map } of = Any;
+  double min = -HUGE_VAL, max = HUGE_VAL;
+  bool or_text = false;  // a number, or a text ("time_manipulated")
+};
+
+Kind kind_of(std::string_view type) {
+  Kind k;
+  auto starts = [&](std::string_view p) { return type.substr(0, p.size()) == p; };
+  if (starts("boolean")) k.of = Kind::Boolean;
+  else if (starts("text")) k.of = Kind::Text;
+  else if (starts("list")) k.of = Kind::List;
+  else if (starts("map")) k.of = Kind::Map;
+  else if (starts("number")) {
+    k.of = Kind::Number;
+    if (type.find("0 to 1") != std::string_view::npos) k.min = 0, k.max = 1;
+    else if (type.find("from 1") != std::string_view::npos) k.min = 1;
+    k.or_text = type.find("or the text") != std::string_view::npos;
+  }
+  return k;
+}
+
+const char* kind_name(const Kind& k) {
+  switch (k.of) {
+    case Kind::Boolean: return "true or false";
+    case Kind::Number:
+      if (k.min == 0 && k.max == 1) return "a number from 0 to 1";
+      return k.min == 1 ? "a number from 1" : "a number";
+    case Kind::Text: return "a text";
+    case Kind::List: return "a list";
+    case Kind::Map: return "a map";
+    case Kind::Any: break;
+  }
+  return "a value";
+}
+
+bool fits(const Json& v, const Kind& k) {
+  switch (k.of) {
+    case Kind::Boolean: return v.is_boolean();
+    case Kind::Number:
+      if (k.or_text && v.is_string()) return true;
+      return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= k.min && v.get<double>() <= k.max;
+    case Kind::Text: return v.is_string();
+    case Kind::List: return v.is_array();
+    case Kind::Map: return v.is_object();
+    case Kind::Any: break;
+  }
+  return true;
+}
+
 }  // namespace
+
+void check_fields(Json& rec, std::string_view file) {
+  if (!rec.is_object()) return;
+  const Json defaults = new_record();
+  std::string wrong;
+  for (const Json& e : record::list_or_empty(catalogue(), "keys")) {
+    const std::string key = record::text(e, "key");
+    if (key.empty()) continue;
+    auto it = rec.find(key);
+    if (it == rec.end()) continue;
+    const Kind k = kind_of(record::text(e, "type"));
+    if (fits(*it, k)) continue;
+    wrong += (wrong.empty() ? "" : ", ") + key + " (not " + kind_name(k) + ")";
+    if (defaults.contains(key)) *it = defaults[key];
+    else rec.erase(it);
+  }
+  if (!wrong.empty())
+    platform::log::debug("SESSION", "WARNING: " + std::string(file) + ": fields of another type take their defaults: " + wrong);
+}
 
 std::string day_text(std::int64_t t) {
   std::tm tm = local_tm(t);
@@ -97,13 +168,8 @@ void load_or_create() {
   std::string name = settings::text("session_data_file");
   std::optional<Json> loaded;
   if (!name.empty() && platform::fs::exists(name, platform::fs::Folder::Documents)) {
-    loaded = utils::loadTable(name);
-    if (loaded && !loaded->is_object()) {
-      // Valid JSON but no record: keep it like any other unreadable file.
-      auto bytes = platform::fs::read_file(name, platform::fs::Folder::Documents);
-      utils::keep_unreadable_aside(name, platform::fs::Folder::Documents, bytes.value_or(record::dump(*loaded)));
-      loaded.reset();
-    }
+    // Valid JSON but no record is kept aside like any other unreadable file.
+    loaded = utils::loadTable(name, platform::fs::Folder::Documents, utils::Shape::Object);
   }
   Json& s = globals().session;
   if (!loaded) {
@@ -111,6 +177,7 @@ void load_or_create() {
     utils::saveSession();
   } else {
     s = std::move(*loaded);
+    check_fields(s, name);
     migrate(s);
   }
   count_activity(s);

@@ -16,6 +16,10 @@ using Json = nlohmann::json;
 // counts the active days and saves.
 void load_or_create();
 Json new_record();
+// Gives every catalogued field of `rec` whose value is of another type, or
+// out of its range, its default (a new record's value, else none), with one
+// warning naming `file` and the field.
+void check_fields(Json& rec, std::string_view file);
 // Fills `gpgs` and `language_index` when missing; saves nothing.
 void migrate(Json& rec);
 // First start, or one more calendar day, or a clock set back.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 
 namespace utils {
 
@@ -24,9 +25,11 @@ using Folder = platform::fs::Folder;
 // file whole (a reader sees the old or the new content, never a mix).
 bool saveTable(const Json& table, std::string_view name);
 // The decoded file, or nullopt when it is missing or not JSON. A file in the
-// documents or caches folder that is there but does not decode is moved aside
-// (see kept_aside_name) and reported, so a later save cannot destroy it.
-std::optional<Json> loadTable(std::string_view name, Folder folder = Folder::Documents);
+// documents or caches folder that is there but is too large, does not decode
+// or is not of `shape` is moved aside (see kept_aside_name) and reported in
+// one line, so a later save cannot destroy it.
+using Shape = platform::text::JsonShape;
+std::optional<Json> loadTable(std::string_view name, Folder folder = Folder::Documents, Shape shape = Shape::Any);
 // An empty name is a caller error: it is reported as "fileName is missing".
 bool fileExists(std::string_view name, Folder folder = Folder::Documents);
 void deleteTable(std::string_view name, Folder folder = Folder::Documents);

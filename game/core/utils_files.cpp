@@ -37,15 +37,14 @@ bool keep_unreadable_aside(std::string_view name, Folder folder, const std::stri
     platform::log::debug("UTILS", "ERROR: unreadable file " + std::string(name) + " could not be kept aside");
     return false;
   }
-  std::string aside = *kept;
-  std::string message = "unreadable file " + std::string(name) + " kept aside as " + aside;
+  std::string message = "unreadable file " + std::string(name) + " kept aside as " + *kept;
   platform::log::debug("UTILS", "ERROR: " + message);
   unhandledErrorListener({{"errorMessage", message}, {"stackTrace", ""}});
   return true;
 }
 
 std::string kept_aside_name(std::string_view name, std::int64_t now) {
-  return std::string(name) + ".unreadable-" + std::to_string(now);
+  return platform::text::kept_aside_name(name, now);
 }
 
 bool saveTable(const Json& table, std::string_view name) {
@@ -55,15 +54,19 @@ bool saveTable(const Json& table, std::string_view name) {
   return false;
 }
 
-std::optional<Json> loadTable(std::string_view name, Folder folder) {
+std::optional<Json> loadTable(std::string_view name, Folder folder, Shape shape) {
   if (name.empty()) return std::nullopt;
+  if (folder == Folder::Documents || folder == Folder::Caches) {
+    auto file = platform::text::read_json_file(name, folder, shape, "UTILS", globals().now_seconds());
+    if (!file.aside.empty()) unhandledErrorListener({{"errorMessage", file.message}, {"stackTrace", ""}});
+    return std::move(file.value);
+  }
   auto attrs = fs::attributes(name, folder);
   if (!attrs || attrs->is_directory) return std::nullopt;
   auto bytes = fs::read_file(name, folder);
   if (!bytes) return std::nullopt;
   if (auto value = record::parse(*bytes)) return value;
-  if (folder == Folder::Documents || folder == Folder::Caches) keep_unreadable_aside(name, folder, *bytes);
-  else debug("WARNING: loadTable: " + std::string(name) + " is not JSON");
+  debug("WARNING: loadTable: " + std::string(name) + " is not JSON");
   return std::nullopt;
 }
 

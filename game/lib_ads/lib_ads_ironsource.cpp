@@ -3,6 +3,7 @@
 // mode switch, the network's test suite, and the test column.
 #include <cmath>
 
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/lib_ads/lib_ads_networks.hpp"
@@ -65,7 +66,7 @@ Ironsource::Ironsource()
       debug("impression without data; ignored");
       return;
     }
-    Json record = Json::parse(data->get<std::string>(), nullptr, false);
+    Json record = record::parse(data->get<std::string>()).value_or(Json());
     if (!record.is_object()) {
       debug("impression data is not a JSON record; ignored");
       return;

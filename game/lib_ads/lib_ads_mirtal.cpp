@@ -443,7 +443,11 @@ Adapter::Adapter() : Network(kNetwork, kEvent, {}) {
   };
 
   onSystemEvent = [this](const Json& e) {
-    if (record::text(e, "type") == "applicationResume" && interstitial) interstitial->close_view_if_files_gone();
+    const std::string type = record::text(e, "type");
+    if (type == "applicationResume" && interstitial) interstitial->close_view_if_files_gone();
+    if (type == "applicationExit")
+      for (auto* r : {interstitial.get(), rewarded.get()})
+        if (r) r->shut_down();
   };
 
   test_params = [] {

@@ -170,6 +170,11 @@ class HouseRequest {
   void cancel_request();
   void debug_close_creative(const Json& event);
   void destroy();
+  // Stops what the request has running and takes its view off the screen.
+  // The adapter does it at the application's exit, while the stage, the
+  // timers and the input the view is registered with still live; the ad
+  // layer itself goes only among the program's last statics, after those.
+  void shut_down();
 
   // Handles a creative answer (also the test answers' entry).
   void on_creative_answer(bool network_error, const std::string& error, long status, const std::string& body,

@@ -73,7 +73,9 @@ HouseRequest::HouseRequest(Adapter& owner, Json id, std::string type)
   init();
 }
 
-HouseRequest::~HouseRequest() {
+HouseRequest::~HouseRequest() { shut_down(); }
+
+void HouseRequest::shut_down() {
   destroy();
   remove_view();
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/lib_ads/lib_ads_net.hpp"
@@ -267,8 +268,9 @@ void Layer::on_remote_settings(bool network_error, long status, const std::strin
     debug("Remote settings download error! (status " + std::to_string(status) + ")");
   } else {
     set_data("last_update", now());
-    Json doc = Json::parse(body, nullptr, false);
-    if (!doc.is_discarded() && validate_settings(doc)) {
+    auto parsed = record::parse(body);
+    Json doc = parsed ? std::move(*parsed) : Json();
+    if (parsed && validate_settings(doc)) {
       utils::saveTable(doc, kSettingsFile);
       load_settings();
       debug("Settings updated!");
@@ -374,7 +376,7 @@ void Layer::parse_settings() {
     else if (ty == "panel") kind = "panel";
     if (kind.empty()) continue;
     if (const std::string par = text_field(hook, "par"); !par.empty()) {
-      Json extra = Json::parse(par, nullptr, false);
+      Json extra = record::parse(par).value_or(Json());
       if (extra.is_object())
         for (auto& [k, v] : extra.items())
           if (!has_value(hook, k)) hook[k] = v;

@@ -561,7 +561,9 @@ void set_lock_wait_ms(int ms) { conn().lock_wait_ms = std::max(0, ms); }
 void close() {
   copy_writer().flush();
   Db& d = conn();
-  if (d.db) sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  // The log folded into the database file and emptied: the file a player
+  // copies alone holds the newest record.
+  if (d.db) sqlite3_wal_checkpoint_v2(d.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   disconnect();
   d.saves_held = false;
   d.failures = 0;

@@ -9,6 +9,7 @@
 #include "game/state/state_env.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/log/log.hpp"
 
 namespace lib_stats {
 
@@ -78,16 +79,81 @@ bool save_rented() { return state_env::save_table(store().rented_items, kRentedF
 
 namespace detail {
 
+// Every entry of a stored owned-items table is checked as it is read: an
+// entry of another shape goes, a food count of another type or past its range
+// takes its default (the new game's count, or none). One warning names the
+// file and what was dropped.
+void check_owned(Json& owned) {
+  const Json defaults = default_owned();
+  std::vector<std::string> wrong;
+  for (auto kind = owned.begin(); kind != owned.end();) {
+    if (!kind->is_object()) {
+      wrong.push_back(kind.key());
+      kind = owned.erase(kind);
+      continue;
+    }
+    if (kind.key() == "food") {
+      for (auto it = kind->begin(); it != kind->end();) {
+        const Json* qty = it->is_object() ? &member(*it, "qty") : nullptr;
+        const bool count_ok = qty && (qty->is_null() || (qty->is_number() && std::isfinite(qty->get<double>()) &&
+                                                         qty->get<double>() >= 0 &&
+                                                         qty->get<double>() <= std::numeric_limits<int>::max()));
+        const Json& flag = it->is_object() ? member(*it, "owned") : Json();
+        if (count_ok && (flag.is_null() || flag.is_boolean())) {
+          ++it;
+          continue;
+        }
+        wrong.push_back("food." + it.key());
+        const Json& d = member(member(defaults, "food"), it.key());
+        if (d.is_object()) {
+          *it = d;
+          ++it;
+        } else {
+          it = kind->erase(it);
+        }
+      }
+      ++kind;
+      continue;
+    }
+    for (auto cat = kind->begin(); cat != kind->end();) {
+      if (!cat->is_object()) {
+        wrong.push_back(kind.key() + "." + cat.key());
+        cat = kind->erase(cat);
+        continue;
+      }
+      for (auto it = cat->begin(); it != cat->end();) {
+        const Json& flag = it->is_object() ? member(*it, "owned") : Json();
+        if (it->is_object() && (flag.is_null() || flag.is_boolean())) {
+          ++it;
+          continue;
+        }
+        wrong.push_back(kind.key() + "." + cat.key() + "." + it.key());
+        it = cat->erase(it);
+      }
+      ++cat;
+    }
+    ++kind;
+  }
+  if (wrong.empty()) return;
+  std::string list;
+  for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + wrong[i];
+  if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
+  platform::log::debug("STATS", std::string("WARNING: ") + kOwnedFile + ": entries of another type take their defaults: " + list);
+}
+
 void load_owned_and_rented() {
   Store& s = store();
-  auto owned = state_env::load_table(kOwnedFile);
-  if (owned && owned->is_object()) {
+  // A file of another shape is kept aside by the reader, and a new game's
+  // items replace it.
+  auto owned = state_env::load_table(kOwnedFile, utils::Shape::Object);
+  if (owned) {
     s.owned_items = std::move(*owned);
+    check_owned(s.owned_items);
   } else {
     s.owned_items = default_owned();
-    if (!owned) save_owned();
+    save_owned();
   }
-  auto rented = state_env::load_table(kRentedFile);
+  auto rented = state_env::load_table(kRentedFile, utils::Shape::Object);
   s.rented_items = rented && rented->is_object() ? std::move(*rented) : Json::object();
 }
 
@@ -125,7 +191,7 @@ bool is_food_owned(const Json& food_id) {
 
 int get_food_qty(const Json& food_id) {
   const Json& e = member(member(store().owned_items, "food"), id_text(food_id));
-  return static_cast<int>(std::max(0.0, number_or(member(e, "qty"), 0)));
+  return static_cast<int>(std::clamp(number_or(member(e, "qty"), 0), 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 int inc_food_qty(const Json& food_id, int n, bool no_unlock) {

@@ -94,7 +94,9 @@ bool save_session() {
 
 bool save_table(const Json& table, std::string_view name) { return utils::saveTable(table, name); }
 
-std::optional<Json> load_table(std::string_view name) { return utils::loadTable(name); }
+std::optional<Json> load_table(std::string_view name, utils::Shape shape) {
+  return utils::loadTable(name, platform::fs::Folder::Documents, shape);
+}
 
 bool delete_table(std::string_view name) {
   if (!platform::fs::exists(name, platform::fs::Folder::Documents)) return true;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/utils.hpp"
+
 namespace state_env {
 
 using Json = nlohmann::json;
@@ -32,7 +34,7 @@ std::string session_file_name();
 
 // JSON table files in the documents folder (compact JSON, written whole).
 bool save_table(const Json& table, std::string_view name);
-std::optional<Json> load_table(std::string_view name);
+std::optional<Json> load_table(std::string_view name, utils::Shape shape = utils::Shape::Any);
 bool delete_table(std::string_view name);
 // A table file that reads as JSON but has the wrong shape: moved aside under
 // its own name, reported, so the caller's defaults cannot overwrite it.

@@ -87,7 +87,11 @@ Options parse_args(int argc, const char* const* argv) {
       {"--headless", &Options::headless}, {"--developer", &Options::developer},
       {"--null-renderer", &Options::null_renderer}, {"--help", &Options::help}};
   const std::map<std::string, std::function<void(const std::string&, const std::string&)>> valued = {
-      {"--scene", [&](const std::string&, const std::string& v) { o.scene = v; }},
+      {"--scene",
+       [&](const std::string& f, const std::string& v) {
+         if (v.empty()) o.errors.push_back(f + " needs the name of a scene");
+         o.scene = v;
+       }},
       {"--screenshot", [&](const std::string&, const std::string& v) { o.screenshot = v; }},
       {"--url", [&](const std::string&, const std::string& v) { o.url = v; }},
       {"--play", [&](const std::string&, const std::string& v) { o.play = v; }},

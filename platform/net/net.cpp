@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <new>
@@ -64,6 +65,11 @@ struct Transfer {
   bool write_failed = false;
   std::size_t max_bytes = kDefaultMaxBytes, received = 0;
   bool too_large = false;
+  // The origin (scheme, host and port) a redirect must keep, and the status
+  // of the answer whose headers are arriving.
+  std::string origin;
+  long answer_status = 0;
+  bool redirect_refused = false;
   char error[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -130,6 +136,29 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// "scheme://host:port" of an address, resolved against `base` when it is
+// relative; "" when it cannot be read.
+std::string origin_of(const char* url, const char* base = nullptr) {
+  CURLU* u = curl_url();
+  if (!u) return "";
+  std::string out;
+  if ((!base || curl_url_set(u, CURLUPART_URL, base, 0) == CURLUE_OK) &&
+      curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      out = std::string(scheme) + "://" + host + ":" + port;
+      for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
 size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t n = size * count;
@@ -138,9 +167,23 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   // headers replace those seen so far.
   if (line.starts_with("HTTP/")) {
     t->response.headers.clear();
+    const auto space = line.find(' ');
+    t->answer_status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
     return n;
   }
   const auto colon = line.find(':');
+  // A redirect is followed only within the origin of the request: an answer
+  // from another host or over another scheme is never taken for this one's.
+  if (colon != std::string_view::npos && t->answer_status >= 300 && t->answer_status < 400 &&
+      iequals(trim(line.substr(0, colon)), "location")) {
+    const std::string target(trim(line.substr(colon + 1)));
+    char* current = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+    if (origin_of(target.c_str(), current) != t->origin) {
+      t->redirect_refused = true;
+      return 0;  // libcurl stops with CURLE_WRITE_ERROR
+    }
+  }
   if (colon != std::string_view::npos && colon > 0) {
     t->response.headers.emplace_back(std::string(trim(line.substr(0, colon))),
                                      std::string(trim(line.substr(colon + 1))));
@@ -198,6 +241,7 @@ Handle start(std::string url, bool post, std::optional<std::pair<std::string, fs
   if (!t->easy) return fail_later(std::move(t), "no transfer handle");
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  t->origin = origin_of(url.c_str());
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -242,7 +286,8 @@ void finish(Transfer& t, CURLcode result) {
     r.status = 0;
     r.headers.clear();
     r.body.clear();
-    r.error = t.too_large || result == CURLE_FILESIZE_EXCEEDED
+    r.error = t.redirect_refused ? std::string("a redirect to another host or scheme was refused")
+              : t.too_large || result == CURLE_FILESIZE_EXCEEDED
                   ? "answer larger than " + std::to_string(t.max_bytes) + " bytes"
               : t.write_failed ? "could not write the downloaded file"
                                : std::string(t.error[0] ? t.error : curl_easy_strerror(result));

@@ -6,6 +6,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/plugins/xp_video.hpp"
@@ -636,21 +637,23 @@ AdPlugin* ad_plugin(std::string_view plugin_name) {
 }
 
 bool load_ad_plugins_config() {
-  auto text_file = fs::read_file(kConfigFile, fs::Folder::Documents);
-  if (!text_file) return true;
-  Json doc = Json::parse(*text_file, nullptr, false);
-  if (!doc.is_object()) {
-    debug(std::string(kConfigFile) + " is not a JSON object: every ad network stays unreachable");
-    return false;
-  }
+  // One that is too large, not JSON or not an object is kept aside, and every
+  // network stays unreachable.
+  auto file = text::read_json_file(kConfigFile, fs::Folder::Documents, text::JsonShape::Object, "AD_PLUGINS");
+  if (!file.present) return true;
+  if (!file.value) return false;
+  const Json& doc = *file.value;
   w().config = Json::object();
+  std::string wrong;
   for (auto& [network, script] : doc.items()) {
     if (!script.is_object()) {
-      debug(std::string(kConfigFile) + ": '" + network + "' is not an object; that network stays unreachable");
+      wrong += (wrong.empty() ? "" : ", ") + network;
       continue;
     }
     w().config[network] = script;
   }
+  if (!wrong.empty())
+    log::debug("AD_PLUGINS", "WARNING: " + std::string(kConfigFile) + ": not an object, so unreachable: " + wrong);
   for (auto& [name, plugin] : w().plugins) {
     auto c = w().config.find(plugin->profile().network);
     plugin->configure(c != w().config.end() ? *c : Json());

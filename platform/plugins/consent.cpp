@@ -1,6 +1,7 @@
 #include "platform/plugins/consent.hpp"
 
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/text/json.hpp"
 
@@ -14,10 +15,9 @@ std::string state_file(const StandIn& s) { return s.plugin() + "_state.json"; }
 
 Json ConsentProvider::stored() const {
   if (state_.is_object()) return state_;
-  auto bytes = fs::read_file(state_file(*this), fs::Folder::Documents);
-  if (!bytes) return nullptr;
-  auto parsed = text::parse_json(*bytes);
-  return parsed && parsed->is_object() ? *parsed : Json();
+  auto file = text::read_json_file(state_file(*this), fs::Folder::Documents, text::JsonShape::Object, plugin());
+  if (!file.present) return nullptr;
+  return file.value ? std::move(*file.value) : Json();
 }
 
 void ConsentProvider::reset() {

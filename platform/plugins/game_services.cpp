@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/json.hpp"
@@ -79,13 +80,9 @@ void RecordingPlugin::note(std::string op, Json params) {
 }
 
 Json game_services_config(std::string_view section) {
-  auto bytes = fs::read_file(kConfigFile, fs::Folder::Documents);
-  if (!bytes) return nullptr;
-  auto parsed = text::parse_json(*bytes);
-  if (!parsed || !parsed->is_object()) {
-    line("WARNING: " + std::string(kConfigFile) + " is not a JSON object; the stand-ins keep their defaults");
-    return nullptr;
-  }
+  auto file = text::read_json_file(kConfigFile, fs::Folder::Documents, text::JsonShape::Object, "GAME_SERVICES");
+  if (!file.value) return nullptr;
+  const auto parsed = std::move(file.value);
   auto it = parsed->find(section);
   if (it == parsed->end()) return nullptr;
   if (!it->is_object()) {

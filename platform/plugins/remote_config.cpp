@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/json.hpp"
 
@@ -36,15 +37,9 @@ void RemoteConfig::set_values(Json values) { values_ = values.is_object() ? std:
 
 bool RemoteConfig::load_file(std::string_view name) {
   values_ = Json();
-  auto bytes = fs::read_file(name, fs::Folder::Documents);
-  if (!bytes) return false;
-  auto parsed = text::parse_json(*bytes);
-  Json j = parsed ? std::move(*parsed) : Json();
-  if (!j.is_object()) {
-    log::debug("remote_config", "WARNING: " + std::string(name) + " is not a JSON object; no remote values");
-    return false;
-  }
-  values_ = std::move(j);
+  auto file = text::read_json_file(name, fs::Folder::Documents, text::JsonShape::Object, "remote_config");
+  if (!file.value) return false;
+  values_ = std::move(*file.value);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/fs/fs.hpp"
+#include "platform/text/json_file.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/json.hpp"
 
@@ -47,14 +48,9 @@ bool append_json_line(std::string_view file, const Json& line) {
 }
 
 bool StandIn::load_answers() {
-  auto bytes = fs::read_file(file_, fs::Folder::Documents);
-  if (!bytes) return false;
-  auto parsed = text::parse_json(*bytes);
-  if (!parsed || !parsed->is_object()) {
-    log::debug(plugin_, "WARNING: " + file_ + " is not a JSON object; the stand-in keeps its default answers");
-    return false;
-  }
-  config_ = std::move(*parsed);
+  auto file = text::read_json_file(file_, fs::Folder::Documents, text::JsonShape::Object, plugin_);
+  if (!file.value) return false;
+  config_ = std::move(*file.value);
   return true;
 }
 

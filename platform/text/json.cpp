@@ -27,7 +27,7 @@ bool json_depth_within(std::string_view text, int max_depth) {
 }
 
 std::optional<nlohmann::json> parse_json(std::string_view text, int max_depth) {
-  if (!json_depth_within(text, max_depth)) return std::nullopt;
+  if (text.size() > kMaxJsonBytes || !json_depth_within(text, max_depth)) return std::nullopt;
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) return std::nullopt;
   return j;

@@ -6,6 +6,7 @@
 // back.
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -140,6 +141,35 @@ TEST_F(Crosspromo, TheLivingRoomIconOpensTheSliderWhoseDownloadPassesTheGateToTh
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
   for (const auto& line : e2e::log_lines(r.report, "WARNING"))
     EXPECT_EQ(line.find("cross"), std::string::npos) << "the slider's own pictures are there: " << line;
+}
+
+// A picture whose header names more pixels than the setting allows is never
+// decoded: its file goes, one line names it, and no icon is drawn from it.
+TEST_F(Crosspromo, APicturePastThePixelLimitIsRefusedFromItsHeader) {
+  // A PNG header of 20000 x 20000; what follows would take gigabytes decoded.
+  std::string huge = test_support::png_bytes(8, 8);
+  for (int at : {16, 20}) {
+    huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 0x4e, huge[at + 3] = 0x20;
+  }
+  const e2e::Json served = creatives();
+  for (const auto& c : served["assets_data"])
+    for (const char* rec : {"icon", "image_portrait", "image_landscape"})
+      for (const char* key : {"image", "image_hd"}) {
+        const std::string url = c[rec][key].get<std::string>();
+        server.route(url.substr(url.find("/xp/")), test_support::Answer{200, huge, "image/png"});
+      }
+  e2e::Outcome r = run_game("at 0 wait-scene home_livingroom 900\nat 900 quit\n");
+  server.stop();
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const auto refused = e2e::log_lines(r.report, "past the limit");
+  ASSERT_EQ(refused.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(refused[0].find("20000 x 20000"), std::string::npos) << refused[0];
+  EXPECT_NE(refused[0].find("2048 x 2048"), std::string::npos) << refused[0];
+  EXPECT_TRUE(e2e::node(r.report, "crosspromo_icon_1").is_null());
+  EXPECT_TRUE(e2e::log_lines(r.report, "cannot decode").empty());
+  if (std::filesystem::exists(home / "caches" / "crosspromo_icon"))
+    for (const auto& e : std::filesystem::directory_iterator(home / "caches" / "crosspromo_icon"))
+      EXPECT_NE(e.path().extension(), ".png") << e.path() << " is not kept";
 }
 
 TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeTheNextRun) {

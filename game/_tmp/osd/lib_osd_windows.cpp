@@ -360,8 +360,10 @@ bool OsdWindow::is_anchored() { return !pinned && fix_coords(true).clamped; }
 
 void OsdWindow::internal_close(bool immediate) {
   auto self = std::static_pointer_cast<OsdWindow>(shared_from_this());
+  // The close hook destroys the window, and the destruction clears the hook:
+  // a copy is called, so the hook and what it holds live through the call.
   auto finish = [](const std::shared_ptr<OsdWindow>& s) {
-    if (s->close) s->close();
+    if (auto close = s->close) close();
     else s->destroy();
   };
   if (immediate) return finish(self);

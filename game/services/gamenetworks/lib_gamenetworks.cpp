@@ -1,5 +1,7 @@
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 
+#include "game/core/record.hpp"
+
 #include <algorithm>
 #include <map>
 
@@ -339,7 +341,7 @@ void increment_achievement(std::string_view id, const Json& steps) {
 void set_local_achievement(const std::string& text) {
   State& s = st();
   if (!s.achievements.is_object() || !gpgs_build()) return;
-  auto parsed = Json::parse(text, nullptr, false);
+  const Json parsed = record::parse(text).value_or(Json());
   if (!parsed.is_object()) {
     warn("fetched achievements are not a JSON object");
     return;

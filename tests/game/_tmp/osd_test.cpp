@@ -225,6 +225,36 @@ TEST_F(Osd, PopupsSpringRiseFadeAndClose) {
   EXPECT_FALSE(view->items->count(first)) << "faded and closed";
 }
 
+// A double tap closes an event popup, pinned or not; its close hook, which
+// the closing clears, must live through its own call.
+TEST_F(Osd, ADoubleTapClosesAnEventPopupPinnedOrNot) {
+  for (bool pinned : {false, true}) {
+    SCOPED_TRACE(pinned ? "pinned" : "not pinned");
+    const int before = lib_osd_events::item_id();
+    platform::input::bus().dispatch("osd_display", {{"data", {{"name", "video_event"}, {"action", "loaded"}}}, {"y", 200}});
+    auto view = lib_osd_events::view();
+    ASSERT_TRUE(view);
+    const std::string idx = "item_" + std::to_string(before + 1);
+    ASSERT_TRUE(view->items->count(idx));
+    auto p = std::dynamic_pointer_cast<ow::OsdWindow>(view->items->at(idx));
+    ASSERT_TRUE(p);
+    const auto at = p->local_to_content(0, 0);
+    p->touch(ev("began", at.x, at.y));
+    if (pinned) h->advance(1100);
+    p->touch(ev("ended", at.x, at.y));
+    p->tap(ev("ended", at.x, at.y));
+    h->advance(30);
+    p->touch(ev("began", at.x, at.y));
+    p->touch(ev("ended", at.x, at.y));
+    auto second = ev("ended", at.x, at.y);
+    second.numTaps = 2;
+    p->tap(second);
+    h->advance(400);
+    EXPECT_FALSE(view->items->count(idx)) << "closed";
+    EXPECT_FALSE(p->parent());
+  }
+}
+
 TEST_F(Osd, BadEventsAndPausingShowNothing) {
   auto& bus = platform::input::bus();
   auto view = lib_osd_events::view();

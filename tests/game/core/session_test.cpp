@@ -5,6 +5,7 @@
 #include "game/core/record.hpp"
 #include "game/core/session.hpp"
 #include "game/core/utils.hpp"
+#include "platform/log/log.hpp"
 
 namespace {
 
@@ -106,15 +107,41 @@ TEST_F(CoreTest, MigrationFillsOnlyGpgsAndLanguage) {
   EXPECT_EQ(s["active_days"], 4);
 }
 
-TEST_F(CoreTest, WrongTypedSessionValuesNeverThrow) {
+// A field of another type, or out of its range, takes its default: a value
+// the game cannot use is neither used nor written back. One warning names the
+// file and the fields.
+TEST_F(CoreTest, SessionFieldsOfAnotherTypeTakeTheirDefaultsWithOneWarning) {
+  for (const Json& bad : {Json::object(), Json("yes"), Json(5), Json::array(), Json(nullptr)}) {
+    SCOPED_TRACE(bad.dump());
+    platform::log::clear();
+    utils::saveTable({{"show_video", bad}, {"music", false}, {"first_run", kBase - kDay}, {"active_days", 3}},
+                     "session.dat");
+    now = kBase;
+    session::load_or_create();
+    const Json& s = globals().session;
+    EXPECT_EQ(s["show_video"], false);
+    EXPECT_EQ(s["music"], false) << "a good field is kept";
+    EXPECT_EQ(utils::loadTable("session.dat").value()["show_video"], false) << "the default is what is saved";
+    int warnings = 0;
+    for (const auto& line : platform::log::recent())
+      warnings += line.find("WARNING") != std::string::npos && line.find("session.dat") != std::string::npos &&
+                  line.find("show_video") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+  }
   utils::saveTable({{"first_run", "yesterday"}, {"last_active_day", 20231113}, {"last_active_hours", true},
-                    {"active_days", {{"x", 1}}}, {"gpgs", "maybe"}, {"language_index", "two"}},
+                    {"active_days", {{"x", 1}}}, {"gpgs", "maybe"}, {"language_index", "two"},
+                    {"music_volume", 7}, {"music_index", 0}, {"achievements_completed", "all"}},
                    "session.dat");
   now = kBase;
   EXPECT_NO_THROW(session::load_or_create());
   const Json& s = globals().session;
-  EXPECT_EQ(s["gpgs"], "maybe");  // used unchanged
-  EXPECT_EQ(s["active_days"], 2);  // an unreadable count counts as 1, an unreadable day as a new day
+  EXPECT_EQ(s["gpgs"], false);
+  EXPECT_EQ(s["music_volume"], 0.5);
+  EXPECT_EQ(s["music_index"], 1);
+  EXPECT_EQ(s["language_index"], 1);
+  EXPECT_FALSE(s.contains("achievements_completed"));
+  EXPECT_EQ(s["first_run"], kBase) << "a first run of another type counts as none";
+  EXPECT_EQ(s["active_days"], 1);
   EXPECT_EQ(s["last_active_day"], "20231114");
 }
 

@@ -1,5 +1,7 @@
 #include "tests/game/state/state_fixture.hpp"
 
+#include <fstream>
+
 namespace {
 
 using Json = nlohmann::json;
@@ -27,6 +29,40 @@ TEST_F(StateTest, FoodQuantitiesNeverGoBelowZero) {
   lib_stats::reset_for_tests();
   start();
   EXPECT_EQ(lib_stats::get_food_qty(61), 1);
+}
+
+// A stored owned-items file is checked as it is read: a file of another
+// shape is kept aside and a new game's items take its place; an entry of
+// another type takes its default, and the rest stays. One line each time.
+TEST_F(StateTest, AnOwnedItemsFileOfAnotherShapeOrWithBadEntriesGivesDefaultsWithOneLine) {
+  auto lines = [] {
+    int n = 0;
+    for (const auto& l : platform::log::recent()) n += l.find("lib_stats_owned.json") != std::string::npos;
+    return n;
+  };
+  std::filesystem::create_directories(home / "documents");
+  const auto owned = platform::fs::root(platform::fs::Folder::Documents) / "lib_stats_owned.json";
+  std::ofstream(owned) << "[1, 2]";
+  start();
+  EXPECT_TRUE(lib_stats::is_item_owned("special", "phone", 1)) << "a new game's items";
+  EXPECT_EQ(lines(), 1);
+  bool kept = false;
+  for (const auto& e : std::filesystem::directory_iterator(owned.parent_path()))
+    kept |= e.path().filename().string().rfind("lib_stats_owned.json.unreadable-", 0) == 0;
+  EXPECT_TRUE(kept);
+
+  lib_stats::reset_for_tests();
+  platform::log::clear();
+  std::ofstream(owned) << R"({"food": {"52": {"owned": true, "qty": "lots"}, "53": {"qty": -5}, "54": {"qty": 1e300},
+                              "55": {"owned": true, "qty": 4}, "56": 7},
+                              "furniture": {"sofa": {"3": {"owned": "yes"}, "4": {"owned": true}}, "bed": 1}, "x": 2})";
+  start();
+  EXPECT_EQ(lines(), 1);
+  EXPECT_EQ(lib_stats::get_food_qty(55), 4) << "good entries stay";
+  for (int id : {52, 53, 54, 56}) EXPECT_EQ(lib_stats::get_food_qty(id), 0) << id;
+  EXPECT_TRUE(lib_stats::is_item_owned("furniture", "sofa", 4));
+  EXPECT_FALSE(lib_stats::is_item_owned("furniture", "sofa", 3));
+  EXPECT_EQ(lib_stats::inc_food_qty(54, 2), 2) << "a count past its range counts from its default";
 }
 
 TEST_F(StateTest, PotionFactorAddsExtraUnits) {

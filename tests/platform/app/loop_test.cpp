@@ -48,6 +48,7 @@ TEST(Args, ParsesTheFlagsAndReportsBadOnes) {
       {{"pomsi", "--frames", "ten"}, "--frames needs a whole number"},
       {{"pomsi", "--frames", "-3"}, "--frames needs a whole number"},
       {{"pomsi", "--scene"}, "--scene needs a value"},
+      {{"pomsi", "--scene", ""}, "--scene needs the name of a scene"},
       {{"pomsi", "--fullscreen"}, "unknown argument '--fullscreen'"},
       {{"pomsi", "--clock-offset", "soon"}, "--clock-offset needs a number of seconds"},
       {{"pomsi", "--clock-offset", "1e308"}, "--clock-offset needs a number of seconds within a century"},

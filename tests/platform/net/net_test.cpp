@@ -93,6 +93,10 @@ class NetTest : public ::testing::Test {
     server_.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/passwd");
     });
+    // A redirect to the address in the query ("/to?a=ADDRESS").
+    server_.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("a"));
+    });
     server_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex_);
       // Bounded so a failing test cannot keep the server from stopping.
@@ -394,6 +398,38 @@ TEST_F(NetTest, RedirectsAreFollowedOnlyToWebAddresses) {
     ASSERT_TRUE(await(refused).has_value());
     EXPECT_TRUE(refused->is_error) << address;
     EXPECT_TRUE(refused->body.empty()) << address;
+  }
+}
+
+// The same server under another host name, port or scheme is another origin:
+// what it answers is never taken for the asked address's answer, for a
+// request or a download.
+TEST_F(NetTest, RedirectsAreFollowedOnlyWithinTheOrigin) {
+  const std::string port = std::to_string(port_);
+  struct Case {
+    std::string target;
+    bool followed;
+  } cases[] = {
+      {"/hello", true},
+      {"http://127.0.0.1:" + port + "/hello", true},
+      {"http://localhost:" + port + "/hello", false},
+      {"https://127.0.0.1:" + port + "/hello", false},
+      {"http://127.0.0.1:1/hello", false},
+      {"//localhost:" + port + "/hello", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string address = url("/to?a=" + httplib::detail::encode_query_param(c.target));
+    std::optional<net::Response> answer, file;
+    net::get(address, keep(answer));
+    net::download(address, "redirected.png", fs::Folder::Caches, keep(file));
+    ASSERT_TRUE(await(answer).has_value());
+    ASSERT_TRUE(await(file).has_value());
+    EXPECT_EQ(answer->is_error, !c.followed);
+    EXPECT_EQ(answer->body, c.followed ? "hello" : "");
+    EXPECT_EQ(file->file.has_value(), c.followed);
+    EXPECT_EQ(std::filesystem::exists(home_ / "redirected.png"), c.followed);
+    std::filesystem::remove(home_ / "redirected.png");
   }
 }
 

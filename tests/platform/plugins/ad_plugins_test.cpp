@@ -133,12 +133,13 @@ TEST_F(AdPlugins, TheDocumentsScriptConfiguresTheNetworksAndABadOneLeavesThemUnr
   auto* p = plugins::ad_plugin("plugin.mirtal.lib_ads.admob");
   p->call("load_interstitial", {"x"});
   EXPECT_EQ(statuses(), std::vector<std::string>{"loaded"});
-  EXPECT_TRUE(platform::log::contains("'vungle' is not an object"));
+  EXPECT_TRUE(platform::log::contains("ad_plugins.json: not an object, so unreachable: vungle"));
 
   heard.clear();
   ASSERT_TRUE(fs::write_file("ad_plugins.json", fs::Folder::Documents, "{not json"));
   EXPECT_FALSE(plugins::load_ad_plugins_config());
-  EXPECT_TRUE(platform::log::contains("ad_plugins.json is not a JSON object"));
+  EXPECT_TRUE(platform::log::contains("unreadable file ad_plugins.json kept aside as ad_plugins.json.unreadable-"));
+  EXPECT_FALSE(fs::exists("ad_plugins.json", fs::Folder::Documents));
   p->call("load_interstitial", {"x"});
   EXPECT_EQ(statuses(), std::vector<std::string>{"loaded"}) << "the earlier script stays";
 }

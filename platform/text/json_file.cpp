@@ -1,0 +1,82 @@
+#include "platform/text/json_file.hpp"
+
+#include <chrono>
+
+#include "platform/log/log.hpp"
+
+namespace platform::text {
+
+namespace {
+
+const char* shape_name(JsonShape shape) {
+  switch (shape) {
+    case JsonShape::Object: return "an object";
+    case JsonShape::Array: return "a list";
+    case JsonShape::Any: break;
+  }
+  return "a value";
+}
+
+bool of_shape(const nlohmann::json& j, JsonShape shape) {
+  switch (shape) {
+    case JsonShape::Object: return j.is_object();
+    case JsonShape::Array: return j.is_array();
+    case JsonShape::Any: break;
+  }
+  return true;
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+}  // namespace
+
+std::string kept_aside_name(std::string_view name, std::int64_t now) {
+  return std::string(name) + ".unreadable-" + std::to_string(now);
+}
+
+std::string refusal(std::string_view text, JsonShape shape) {
+  if (text.size() > kMaxJsonFileBytes) return "larger than " + megabytes(kMaxJsonFileBytes);
+  if (!json_depth_within(text)) return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+  auto parsed = parse_json(text);
+  if (!parsed) return "not JSON";
+  if (!of_shape(*parsed, shape)) return std::string("not ") + shape_name(shape);
+  return "";
+}
+
+JsonFile read_json_file(std::string_view name, fs::Folder folder, JsonShape shape, std::string_view module,
+                        std::int64_t now) {
+  JsonFile out;
+  auto attrs = fs::attributes(name, folder);
+  if (!attrs || attrs->is_directory) return out;
+  out.present = true;
+  std::string reason;
+  if (attrs->size > kMaxJsonFileBytes) {
+    reason = "larger than " + megabytes(kMaxJsonFileBytes);
+  } else if (auto bytes = fs::read_file(name, folder); !bytes) {
+    return out;  // unreadable by the system: nothing to move, nothing to lose
+  } else if (auto parsed = parse_json(*bytes); parsed && of_shape(*parsed, shape)) {
+    out.value = std::move(*parsed);
+    return out;
+  } else {
+    reason = refusal(*bytes, shape);
+  }
+  // Moved, not copied: a rename needs no room on the disk, and the next save
+  // of the caller's defaults cannot destroy what may still be recovered.
+  if (auto kept = fs::move_aside(name, folder, kept_aside_name(name, now))) {
+    out.aside = *kept;
+    out.message = "unreadable file " + std::string(name) + " kept aside as " + *kept + " (" + reason + ")";
+    log::debug(module, "ERROR: " + out.message);
+  } else {
+    out.message = "unreadable file " + std::string(name) + " (" + reason + ") could not be kept aside";
+    log::debug(module, "ERROR: " + out.message);
+  }
+  return out;
+}
+
+JsonFile read_json_file(std::string_view name, fs::Folder folder, JsonShape shape, std::string_view module) {
+  using namespace std::chrono;
+  const auto now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  return read_json_file(name, folder, shape, module, now);
+}
+
+}  // namespace platform::text
