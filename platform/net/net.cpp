@@ -179,7 +179,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     const std::string target(trim(line.substr(colon + 1)));
     char* current = nullptr;
     curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
-    if (origin_of(target.c_str(), current) != t->origin) {
+    if (t->origin.empty() || origin_of(target.c_str(), current) != t->origin) {
       t->redirect_refused = true;
       return 0;  // libcurl stops with CURLE_WRITE_ERROR
     }

@@ -145,18 +145,7 @@ TEST_F(BadInput, HangupTerminateAndInterruptSaveAndExitInEveryMode) {
     auto sent = Clock::now();
     kill(pid, c.sig);
     int status = 0;
-    bool ended = false;
-    while (Clock::now() - sent < std::chrono::seconds(15))
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        ended = true;
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    if (!ended) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-    }
+    const bool ended = e2e::wait_for_exit(pid, std::chrono::seconds(15), status);
     ASSERT_TRUE(ended) << "still running 15 s after the signal";
     // The loop stops within the frame; the exit save, the report and the teardown take their time on a busy
     // machine. Without the handlers the run would go on to its script's end, minutes away.

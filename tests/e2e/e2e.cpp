@@ -3,6 +3,7 @@
 #include "tests/e2e/start.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "game/core/utils.hpp"
 #include "game/state/lib_database.hpp"
@@ -113,6 +115,17 @@ pid_t start(const std::filesystem::path& home, const std::vector<std::string>& a
   argv.push_back(nullptr);
   execv(POMSI_BINARY, argv.data());
   _exit(127);
+}
+
+bool wait_for_exit(pid_t pid, std::chrono::milliseconds limit, int& status) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return false;
 }
 
 Outcome Case::play(const std::string& script, const std::string& args, bool gl) {

@@ -77,19 +77,7 @@ class QuitDuringOverlay : public e2e::Case {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(e2e::node(e2e::read_json(shown), o.node).is_object()) << "the overlay was on screen";
     kill(pid, SIGTERM);
-    const auto sent = Clock::now();
-    while (Clock::now() - sent < std::chrono::seconds(20))
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        ended = true;
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    if (!ended) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
+    if (!e2e::wait_for_exit(pid, std::chrono::seconds(20), status)) return -1;
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

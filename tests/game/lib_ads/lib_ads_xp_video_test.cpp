@@ -126,14 +126,18 @@ TEST_F(XpVideoCase, TheSimulatorPlaysTheStandInWhenItsFileIsThere) {
 
 // A file that does not read: one warning line, the default answers, the file
 // left as it was.
-TEST_F(XpVideoCase, ACorruptStandInFileKeepsTheDefaultsAndTheFile) {
+TEST_F(XpVideoCase, ACorruptStandInFileKeepsTheDefaultsAndIsKeptAside) {
   platform::log::set_print_debug(true);
   const std::string corrupt = "{\"init\": \"failed\",";
   ASSERT_TRUE(platform::fs::write_file("xp_video.json", platform::fs::Folder::Documents, corrupt));
   EXPECT_TRUE(xpv::available());
-  EXPECT_TRUE(platform::log::contains("xp_video.json is not a JSON object"));
+  EXPECT_TRUE(platform::log::contains("unreadable file xp_video.json kept aside as xp_video.json.unreadable-"));
   started();  // the default start succeeds, unlike what the broken file meant to say
-  EXPECT_EQ(platform::fs::read_file("xp_video.json", platform::fs::Folder::Documents), corrupt);
+  std::string aside;
+  for (const auto& name : platform::fs::list("", platform::fs::Folder::Documents))
+    if (name.rfind("xp_video.json.unreadable-", 0) == 0) aside = name;
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(platform::fs::read_file(aside, platform::fs::Folder::Documents), corrupt) << "kept byte for byte";
 }
 
 TEST_F(XpVideoCase, TheStartGoesFromPendingToReadyAndTheOptionsReachThePlugin) {
