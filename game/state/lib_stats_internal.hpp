@@ -40,8 +40,8 @@ void on_stats_update(const Json& event);
 // One step of the update timer: decay for the time since the last step, a save every third.
 void timer_tick();
 // Drops or defaults what a stored owned-items table holds of another type,
-// with one warning.
-void check_owned(Json& owned);
+// with one warning; true when anything was.
+bool check_owned(Json& owned);
 void load_owned_and_rented();
 // True while an offline catch-up runs (levels then set session flags instead).
 bool in_catchup();

@@ -82,8 +82,8 @@ namespace detail {
 // Every entry of a stored owned-items table is checked as it is read: an
 // entry of another shape goes, a food count of another type or past its range
 // takes its default (the new game's count, or none). One warning names the
-// file and what was dropped.
-void check_owned(Json& owned) {
+// file and what was dropped; true when anything was.
+bool check_owned(Json& owned) {
   const Json defaults = default_owned();
   std::vector<std::string> wrong;
   for (auto kind = owned.begin(); kind != owned.end();) {
@@ -134,11 +134,12 @@ void check_owned(Json& owned) {
     }
     ++kind;
   }
-  if (wrong.empty()) return;
+  if (wrong.empty()) return false;
   std::string list;
   for (std::size_t i = 0; i < wrong.size() && i < 8; ++i) list += (i ? ", " : "") + wrong[i];
   if (wrong.size() > 8) list += " and " + std::to_string(wrong.size() - 8) + " more";
   platform::log::debug("STATS", std::string("WARNING: ") + kOwnedFile + ": entries of another type take their defaults: " + list);
+  return true;
 }
 
 void load_owned_and_rented() {
@@ -148,7 +149,8 @@ void load_owned_and_rented() {
   auto owned = state_env::load_table(kOwnedFile, utils::Shape::Object);
   if (owned) {
     s.owned_items = std::move(*owned);
-    check_owned(s.owned_items);
+    // What the game cannot use is not kept in the file either.
+    if (check_owned(s.owned_items)) save_owned();
   } else {
     s.owned_items = default_owned();
     save_owned();
