@@ -126,14 +126,10 @@ NodePtr make_fill(const Json& def) {
     return rect;
   }
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
-  auto shared = load_texture(image, BaseDir::Resource, static_cast<int>(w), static_cast<int>(h));
-  // Repeat wrapping belongs to this fill alone: the cached texture that other
-  // images draw stays clamped.
-  auto tiled = make_texture(shared->width, shared->height, shared->pixels);
-  tiled->repeat = true;
-  tiled->pixel_scale = shared->pixel_scale;
+  // The cached picture itself: a fill's scale or offset makes its draws
+  // repeat, while images of the same picture draw it clamped.
   rect->fill.type = Paint::Type::Image;
-  rect->fill.texture = tiled;
+  rect->fill.texture = load_texture(image, BaseDir::Resource, static_cast<int>(w), static_cast<int>(h));
   rect->fill.scaleX = static_cast<float>(1.0 / num(f, "grid_x", 1));
   rect->fill.scaleY = static_cast<float>(1.0 / num(f, "grid_y", 1));
   if (auto ox = opt_num(f, "offset_x")) rect->fill.offsetX = static_cast<float>(*ox);

@@ -10,6 +10,7 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture_memory.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/scene/scene.hpp"
@@ -116,10 +117,13 @@ Json build_report() {
   for (const auto& s : shown_nodes()) nodes.push_back(node_json(s));
   r["nodes"] = std::move(nodes);
   r["sounds"] = sounds_json();
+  const display::TextureMemory textures = display::texture_memory();
   r["counts"] = {{"timers", anim::timers().running_count()},
                  {"transitions", anim::transitions().running_count()},
                  {"particles", particles::live_count()},
-                 {"emitters", particles::emitter_count()}};
+                 {"emitters", particles::emitter_count()},
+                 {"textures", textures.count},
+                 {"texture_bytes", textures.bytes}};
   r["log"] = log::problems();
   for (const auto& [key, fn] : sections()) {
     try {

@@ -23,6 +23,21 @@ namespace {
 std::uint32_t g_next_id = 1;
 std::map<std::string, TexturePtr> g_cache;
 std::map<BaseDir, std::string> g_dirs;
+// Every texture made, cached or not, while it lives: what the memory
+// figures count. Expired entries go when the list has doubled since.
+std::vector<std::weak_ptr<Texture>> g_live;
+std::size_t g_live_pruned = 0;
+
+TexturePtr new_texture() {
+  auto t = std::make_shared<Texture>();
+  t->id = g_next_id++;
+  if (g_live.size() >= 2 * g_live_pruned + 64) {
+    std::erase_if(g_live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    g_live_pruned = g_live.size();
+  }
+  g_live.push_back(t);
+  return t;
+}
 
 std::string key_for(const std::string& file, BaseDir base) {
   return std::to_string(static_cast<int>(base)) + ":" + file;
@@ -108,8 +123,7 @@ TexturePtr make_placeholder(const std::string& file, int w, int h) {
 }  // namespace
 
 TexturePtr make_texture(int width, int height, std::vector<std::uint8_t> rgba) {
-  auto t = std::make_shared<Texture>();
-  t->id = g_next_id++;
+  auto t = new_texture();
   t->width = width;
   t->height = height;
   rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -118,8 +132,7 @@ TexturePtr make_texture(int width, int height, std::vector<std::uint8_t> rgba) {
 }
 
 TexturePtr make_render_target(int width, int height) {
-  auto t = std::make_shared<Texture>();
-  t->id = g_next_id++;
+  auto t = new_texture();
   t->width = std::max(1, width);
   t->height = std::max(1, height);
   t->render_target = true;
@@ -133,8 +146,7 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
   TexturePtr t;
   if (path) {
     if (SDL_Surface* s = IMG_Load(path->c_str())) {
-      t = std::make_shared<Texture>();
-      t->id = g_next_id++;
+      t = new_texture();
       if (!surface_to_rgba(s, *t)) t.reset();
       SDL_FreeSurface(s);
       if (t) {
@@ -168,13 +180,23 @@ void release_texture(const std::string& file, BaseDir base) {
 }
 
 void clear_texture_cache() { g_cache.clear(); }
-std::size_t texture_cache_size() { return g_cache.size(); }
-std::size_t texture_memory_bytes() {
-  std::size_t bytes = 0;
-  for (const auto& [key, t] : g_cache)
-    if (t) bytes += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
-  return bytes;
+
+std::size_t trim_texture_cache() {
+  return std::erase_if(g_cache, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
+
+std::size_t texture_cache_size() { return g_cache.size(); }
+
+TextureMemory texture_memory() {
+  TextureMemory m;
+  for (const auto& w : g_live)
+    if (auto t = w.lock()) {
+      ++m.count;
+      m.bytes += static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+    }
+  return m;
+}
+std::size_t texture_memory_bytes() { return texture_memory().bytes; }
 
 void set_base_dir(BaseDir base, const std::string& directory) { g_dirs[base] = directory; }
 

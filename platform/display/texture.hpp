@@ -1,7 +1,8 @@
 #pragma once
 // Textures: decoded RGBA pixels kept on the CPU side (for placeholders, pixel
 // reads and snapshots) and uploaded by the renderer when first drawn or when
-// `version` changes. The cache shares one texture per file.
+// `version` changes. The cache shares one texture per file while anything
+// holds it: trim_texture_cache() lets the unheld ones go.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ void preload_texture(const std::string& file, BaseDir base = BaseDir::Resource);
 // released texture reports no file name.
 void release_texture(const std::string& file, BaseDir base = BaseDir::Resource);
 void clear_texture_cache();
+// Drops the cached textures nothing else holds (the pictures of screens that
+// are gone); a later load reads the file again. Returns how many went.
+std::size_t trim_texture_cache();
 std::size_t texture_cache_size();
 
 // Resolves a base folder to a directory (set by start-up and tests).

@@ -6,6 +6,7 @@
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
 
 namespace platform::scene {
@@ -380,9 +381,13 @@ void set_error_handler(std::function<void(const std::string& message, const std:
 void update(double now_ms) {
   State& s = st();
   s.now = now_ms;
-  {
-    auto freed = std::move(s.retired);  // a destructor may retire another scene
-    s.retired.clear();
+  if (!s.retired.empty()) {
+    {
+      auto freed = std::move(s.retired);  // a destructor may retire another scene
+      s.retired.clear();
+    }
+    // The pictures only the removed scenes drew go with them.
+    display::trim_texture_cache();
   }
   if (!s.effect.active) return;
   if (s.effect.start < 0) s.effect.start = now_ms;

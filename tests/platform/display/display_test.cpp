@@ -3,6 +3,7 @@
 #include "platform/display/draw_list.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture_memory.hpp"
 #include "platform/log/log.hpp"
 
 using namespace platform::display;
@@ -214,6 +215,32 @@ TEST_F(DisplayTest, ReleasedTextureReportsNoFile) {
   release_texture("images/none/a.png");
   EXPECT_TRUE(t->file.empty());
   EXPECT_NE(load_texture("images/none/a.png"), t);  // a fresh load
+}
+
+TEST_F(DisplayTest, TrimmingTheCacheLetsGoOnlyWhatNothingHolds) {
+  clear_texture_cache();
+  const TextureMemory before = texture_memory();
+  auto shown = new_image(nullptr, "images/none/shown.png", 20, 10);
+  load_texture("images/none/gone.png", BaseDir::Resource, 30, 10);
+  // A generated copy (a tiled fill's) is memory too, cached or not.
+  auto copy = make_texture(5, 4, {});
+  EXPECT_EQ(texture_memory().count, before.count + 3);
+  EXPECT_EQ(texture_memory().bytes, before.bytes + (20 * 10 + 30 * 10 + 5 * 4) * 4);
+
+  EXPECT_EQ(trim_texture_cache(), 1u);
+  EXPECT_EQ(texture_cache_size(), 1u);
+  EXPECT_EQ(texture_memory().bytes, before.bytes + (20 * 10 + 5 * 4) * 4);
+  // What an image still draws is shared as before, its name kept.
+  EXPECT_EQ(load_texture("images/none/shown.png"), shown->texture());
+  EXPECT_EQ(shown->texture()->file, "images/none/shown.png");
+
+  shown->remove_self();
+  shown.reset();
+  copy.reset();
+  trim_texture_cache();
+  EXPECT_EQ(texture_cache_size(), 0u);
+  EXPECT_EQ(texture_memory().count, before.count);
+  EXPECT_EQ(texture_memory().bytes, before.bytes);
 }
 
 TEST_F(DisplayTest, MalformedSheetIsRefused) {

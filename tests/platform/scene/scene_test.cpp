@@ -2,6 +2,8 @@
 
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture.hpp"
+#include "platform/display/texture_memory.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
@@ -195,4 +197,43 @@ TEST_F(SceneTest, AnOverlayMayOpenTheNextOneFromItsHideDid) {
   EXPECT_EQ(scene::overlay_name(), "");
   EXPECT_FALSE(log::contains("cannot be removed"));
   EXPECT_FALSE(log::contains("an overlay is open already"));
+}
+
+// A screen that shows its own picture and one the other screen shows too.
+struct Pictures : Probe {
+  std::string own;
+  void create(const Json& p) override {
+    Probe::create(p);
+    display::new_image(view.get(), own, 100, 50);
+    display::new_image(view.get(), "images/none/shared_frame.png", 10, 10);
+  }
+};
+
+TEST_F(SceneTest, LeavingAScreenReleasesThePicturesOnlyItShowed) {
+  for (const char* n : {"hall", "salon"})
+    scene::register_scene(n, [n] {
+      auto p = std::make_shared<Pictures>();
+      p->remove_self_on_hide = true;
+      p->own = std::string("images/none/") + n + "_floor.png";
+      return p;
+    });
+  display::clear_texture_cache();
+  const std::size_t base = display::texture_memory().bytes;
+  const std::size_t hall = (100 * 50 + 10 * 10) * 4;
+  scene::goto_scene("hall");
+  ASSERT_EQ(display::texture_memory().bytes, base + hall);
+  const std::uint32_t frame = display::load_texture("images/none/shared_frame.png")->id;
+  for (int round = 0; round < 3; ++round) {
+    scene::goto_scene("salon");
+    scene::update(0);  // frees the hall
+    EXPECT_EQ(display::texture_cache_size(), 2u) << round;
+    EXPECT_EQ(display::texture_memory().bytes, base + hall) << round;
+    scene::goto_scene("hall");
+    scene::update(0);
+    EXPECT_EQ(display::texture_cache_size(), 2u) << round;
+    EXPECT_EQ(display::texture_memory().bytes, base + hall) << round;
+  }
+  // The picture both screens show was never let go.
+  EXPECT_EQ(display::load_texture("images/none/shared_frame.png")->id, frame);
+  display::clear_texture_cache();
 }
