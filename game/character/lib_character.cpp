@@ -410,6 +410,19 @@ void Character::destroy() {
   SpineObject::destroy();
 }
 
+namespace {
+
+// The hue the pet's fur shows: the stored one, none while the shop tries
+// another fur on.
+std::optional<double> shown_fur_hue(const Character& pet) {
+  if (pet.block_tint_fur) return std::nullopt;
+  Json v = lib_stats::get_character_data("hue_slider_value");
+  if (!v.is_number()) return std::nullopt;
+  return v.get<double>();
+}
+
+}  // namespace
+
 CharacterPtr new_character(Params p) {
   lib_object_spine::Params sp;
   sp.json_filename = "images/cats/skeleton_cat";
@@ -443,8 +456,21 @@ CharacterPtr new_character(Params p) {
     const std::string& n = a.name;
     auto fur = std::find_if(s->apply_effect_to_attachments.begin(), s->apply_effect_to_attachments.end(),
                             [&](const std::string& f) { return "pet/" + f == n; });
-    if (fur != s->apply_effect_to_attachments.end() && !s->block_tint_fur) tint_fur(*img);
-    if (const std::string part = hair_part(n); !part.empty()) {
+    if (fur != s->apply_effect_to_attachments.end()) {
+      // The fur takes the stored hue, and again each time the fur machine
+      // (or a fur tried on in the shop) changes it.
+      auto shown = std::make_shared<std::optional<double>>(shown_fur_hue(*s));
+      if (*shown) tint_fur(*img, **shown);
+      skel.set_image_hook(img, [weak, shown](Node& node) {
+        auto t = weak.lock();
+        if (!t) return;
+        const std::optional<double> hue = shown_fur_hue(*t);
+        if (hue == *shown) return;
+        *shown = hue;
+        if (hue) tint_fur(node, *hue);
+        else node.set_effect("");
+      });
+    } else if (const std::string part = hair_part(n); !part.empty()) {
       // The pet's own hair runs on from the colour it wore before a change;
       // a colour being tried on shows at once.
       skel.set_image_hook(img, [weak, part](Node& node) {

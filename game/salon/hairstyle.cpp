@@ -45,12 +45,13 @@ std::shared_ptr<HairstyleChair> new_hairstyle_chair(const ObjectParams& p) {
   ch->xScale = ch->yScale = 0.95f;
   c->add_layer("particles");
   auto hf = c->add_layer("dryer_hood_f");
-  c->add_picture("dryer_hood_b", "hairstyle_maker_back.png", 127, 231, hb.get(), 0, -300);
+  // Lowered (90 down), the hood's rim comes to the seated pet's brow.
+  c->add_picture("dryer_hood_b", "hairstyle_maker_back.png", 127, 231, hb.get(), 0, -285);
   c->add_picture("chair", "hairstyle_chair.png", 158, 149, chair.get(), 0, 0, 125.0f / 149);
   auto t = c->add_area("character_touch", chair.get(), 0, -75, 100, 90);
   t->fields["kind"] = "put_character_on";
   c->listen(t);
-  c->add_picture("dryer_hood_f", "hairstyle_maker_front.png", 127, 231, hf.get(), 0, -300);
+  c->add_picture("dryer_hood_f", "hairstyle_maker_front.png", 127, 231, hf.get(), 0, -285);
   c->on_destroy = [](lib_object::DisplayObject&) {
     lp::particle_params q;
     q.destroy = true;

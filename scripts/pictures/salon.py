@@ -194,9 +194,11 @@ png("hairdresser_chair", 72, 90, [S.rect(12, 4, 48, 44, "pink", "outline", 3, 14
                                   S.rect(30, 58, 12, 20, CHROME, "outline", 2.5, 3), S.ellipse(36, 82, 24, 5, CHROME, "outline", 2.5)])
 png("hairstyle_maker_back", 127, 231, [S.rect(8, 6, 111, 150, "#f0e4f7", "outline", 3.5, 16), S.rect(52, 150, 22, 60, CHROME, "outline", 3, 4),
                                        S.ellipse(63, 216, 44, 10, CHROME, "outline", 3)])
-png("hairstyle_maker_front", 127, 231, [S.path("M 8 22 Q 8 6 24 6 L 103 6 Q 119 6 119 22 L 119 140 Q 119 156 103 156 L 24 156 Q 8 156 8 140 Z "
-                                               "M 18 18 L 18 144 L 109 144 L 109 18 Z", "violet", "outline", 3),
-                                        S.circle(40, 150, 3, "sun", None, 0), S.circle(63, 150, 3, "mint", None, 0), S.circle(86, 150, 3, "pink", None, 0)])
+# The hood's front: a dome that, lowered, covers the head down to the brow, its rim with the three lights.
+png("hairstyle_maker_front", 127, 231, [S.path("M 8 134 L 8 48 Q 8 6 63.5 6 Q 119 6 119 48 L 119 134 Z", "violet", "outline", 3),
+                                        S.path("M 22 120 L 22 52 Q 22 20 50 16", None, S.lighter("violet", 0.35), 5),
+                                        S.rect(4, 128, 119, 24, S.darker("violet", 0.12), "outline", 3, 12),
+                                        S.circle(40, 140, 4, "sun", None, 0), S.circle(63, 140, 4, "mint", None, 0), S.circle(86, 140, 4, "pink", None, 0)])
 png("hairstyle_screen", 120, 167, [S.path("M 4 16 Q 4 4 16 4 L 104 4 Q 116 4 116 16 L 116 151 Q 116 163 104 163 L 16 163 Q 4 163 4 151 Z "
                                           "M 10 18.5 L 10 148.5 L 110 148.5 L 110 18.5 Z", "lilac", "outline", 3),
                                    S.rect(44, 6, 32, 8, S.darker("lilac", 0.15), None, 0, 4), S.rect(50, 152, 20, 7, "white", "outline", 1.5, 3)])

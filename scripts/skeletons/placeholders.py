@@ -487,6 +487,8 @@ def closeup_pet(data):
 
     add_after("mouth_closed", "snout", "jaw", "mouth_closed")
     add_after("whiskers", "mouth_closed", "snout_b", "whiskers")
+    # the thermometer sticks out of the mouth's corner, over the lips
+    move("doc_thermometer", "whiskers")
     next(sl for sl in S if sl["name"] == "hat")["attachment"] = "hat"
     next(sl for sl in S if sl["name"] == "snout")["attachment"] = "snout"
 
@@ -512,6 +514,7 @@ def closeup_pet(data):
     dflt["mouth_closed"] = {"mouth_closed": reg(0, 24, 140, 72, name="mouth_closed")}  # under the muzzle
     dflt["whiskers"] = {"whiskers": reg(0, -20, 800, 140, name="whiskers")}
     dflt["mouth"]["mouth"] = reg(0, 0, 300, 170, name="mouth")
+    dflt["doc_thermometer"]["doc_thermometer"] = reg(86, -98, 120, 30, -12, name="fever/doc_thermometer")
     for i in (1, 2, 3):
         skins["towel%d_hat" % i] = {"hat": {"hat": reg(0, 280, 560, 350, name="towel%d_hat" % i)}}
 
@@ -531,6 +534,8 @@ def closeup_pet(data):
         else:
             grow = [{"time": 0}]  # scaled to nothing
             shut = "mouth_closed"
+            if not jaw:  # shut: the jaw back from where an opening clip left it
+                c["bones"].setdefault("jaw", {})["translate"] = [{"time": 0}]
         for bn in inside:
             c.setdefault("bones", {})[bn] = {"scale": grow}
         c.setdefault("slots", {})["mouth_closed"] = {"attachment": [{"time": 0, "name": shut}, {"time": end, "name": shut}]}
