@@ -235,6 +235,30 @@ TEST_F(PetTest, LooksComeFromTheCharacterDataUnderTheirRules) {
   EXPECT_FALSE(has(shop->skin_names(), "clothes_5"));
 }
 
+// The fur machine stores a hue while the pet is shown: its fur pictures turn
+// at the next frame, and a fur being tried on in the shop shows unturned.
+TEST_F(PetTest, TheFurTakesAStoredHueAtOnceAndNoneWhileAnotherFurIsTriedOn) {
+  auto pet = make({.skip_off_screen_check = true});
+  ASSERT_TRUE(pet);
+  step(300);
+  auto head = [&] { return pet->char_skeleton()->image("head"); };
+  auto angle = [&]() -> float {
+    const auto& e = head()->effect();
+    return e && e->name == "filter.hue" ? e->inputs.at("angle")[0] : -1.0f;
+  };
+  ASSERT_TRUE(head());
+  lib_stats::set_character_data("hue_slider_value", 0.25);
+  step(20);
+  EXPECT_NEAR(angle(), 90, 0.01);
+  EXPECT_FALSE(pet->char_skeleton()->image("eyes")->effect().has_value()) << "only the fur turns";
+  lib_stats::set_character_data("hue_slider_value", 0.5);
+  step(20);
+  EXPECT_NEAR(angle(), 180, 0.01);
+  pet->block_tint_fur = true;
+  step(20);
+  EXPECT_EQ(angle(), -1.0f);
+}
+
 // Whatever the wardrobe sells, alone or with the hair it goes with, and
 // the skirt that follows each top, names a skin the pet's skeleton has: an
 // elastic only on a hairstyle that takes elastics, each top by its def_id.

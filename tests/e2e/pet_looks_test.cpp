@@ -1,0 +1,164 @@
+// The pet looks like itself on every screen that shows it: for the default
+// fur, another fur colour and a fur turned by the fur machine's hue, each
+// screen is pictured on the GL renderer and the pet's main colour there (what
+// the renderer drew, the hue effect and all, read from the pixels) is the
+// colour the room pet wears in the living room; when the pet wears another,
+// no part of it keeps the default fur's colour.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "platform/display/texture.hpp"
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+namespace display = platform::display;
+using e2e::Json;
+
+struct Look {
+  const char* name;
+  int fur;     // the wardrobe's fur colour ("color")
+  double hue;  // the fur machine's turn ("hue_slider_value")
+};
+const Look kLooks[] = {{"default_fur", 1, 0}, {"fur_3", 3, 0}, {"turned_fur", 1, 0.376}};
+void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
+
+// The screens that show the pet, and how much of the screen at least its fur
+// covers there: the walking pet a few hundredths, the close-ups much more.
+struct Screen {
+  const char* scene;
+  double share;
+};
+const Screen kScreens[] = {
+    {"home_kitchen", 0.015},     {"home_bathroom", 0.015},    {"home_bedroom", 0.015},     {"home_zorarerar", 0.01},
+    {"hospital_reception", 0.01}, {"hospital_stomach", 0.1},  {"hospital_fever", 0.1},     {"hospital_head", 0.1},
+    {"hospital_eye", 0.1},       {"hospital_tail", 0.02},     {"spa_reception", 0.01},     {"spa_dentist", 0.05},
+    {"spa_facecare", 0.05},      {"spa_nails", 0.05},         {"scene_hairdresser", 0.015},
+    {"shop_wardrobe", 0.02},     {"sink_scene", 0.05},
+};
+
+using Rgb = std::array<int, 3>;
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  Rgb at(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+bool near(const Rgb& a, const Rgb& b, int tolerance = 12) {
+  return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance && std::abs(a[2] - b[2]) <= tolerance;
+}
+
+// The share of the screen drawn in (about) `colour`.
+double share_of(const Shot& s, const Rgb& colour) {
+  long n = 0;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x) n += near(s.at(x, y), colour);
+  return static_cast<double>(n) / (static_cast<double>(s.w) * s.h);
+}
+
+// The most common colour inside a box of content points: the fur of a pet
+// that fills most of it.
+Rgb main_colour(const Shot& s, double x0, double y0, double x1, double y1) {
+  const double k = s.w / 480.0;
+  std::map<int, std::pair<long, Rgb>> buckets;  // colours by 16 levels a channel
+  std::map<int, std::array<long, 3>> sums;
+  for (int y = std::max(0, static_cast<int>(y0 * k)); y < std::min(s.h, static_cast<int>(y1 * k)); ++y)
+    for (int x = std::max(0, static_cast<int>(x0 * k)); x < std::min(s.w, static_cast<int>(x1 * k)); ++x) {
+      const Rgb c = s.at(x, y);
+      const int key = (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4);
+      ++buckets[key].first;
+      for (int i = 0; i < 3; ++i) sums[key][i] += c[i];
+    }
+  int best = -1;
+  long most = 0;
+  for (auto& [key, b] : buckets)
+    if (b.first > most) most = b.first, best = key;
+  if (best < 0) return {-1, -1, -1};
+  return {static_cast<int>(sums[best][0] / most), static_cast<int>(sums[best][1] / most),
+          static_cast<int>(sums[best][2] / most)};
+}
+
+std::string text(const Rgb& c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "#%02x%02x%02x", c[0], c[1], c[2]);
+  return b;
+}
+
+// The default fur as the room pet wears it: its skin's colour on a white picture.
+Rgb default_fur() {
+  const Json skel = e2e::read_json(std::string(POMSI_SOURCE_DIR) + "/assets/images/cats/skeleton_cat.json");
+  const std::string c = skel["skins"]["skins_1"]["head"]["head"].value("color", "000000ff");
+  return {std::stoi(c.substr(0, 2), nullptr, 16), std::stoi(c.substr(2, 2), nullptr, 16), std::stoi(c.substr(4, 2), nullptr, 16)};
+}
+
+class PetLooks : public e2e::Case, public ::testing::WithParamInterface<Look> {
+ protected:
+  // The screen `scene` after its pet has settled (the close-up's chair has
+  // arrived), for the look; null when GL is not there.
+  std::optional<Shot> picture(const std::string& scene, const Look& look, Json* report = nullptr) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"is_dirty", false}}, {},
+              {{"color", look.fur}, {"hue_slider_value", look.hue}, {"hue_slider_x", 0}});
+    const std::string shot = file("shot.png"), at_shot = file("at_shot.json");
+    const e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 170 report " + at_shot + "\nat 170 screenshot " +
+                                    shot + "\nat 171 quit\n",
+                                "--seed 7 --scene " + scene, true);
+    if (r.output.find("no GL renderer") != std::string::npos || r.output.find("SDL video is not available") != std::string::npos)
+      return std::nullopt;
+    EXPECT_EQ(r.status, 0) << scene << ": " << r.tail();
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << scene;
+    if (report) *report = e2e::read_json(at_shot);
+    display::set_base_dir(display::BaseDir::Temporary, home.string());
+    auto t = display::load_texture("shot.png", display::BaseDir::Temporary);
+    Shot s;
+    if (t && !t->placeholder) s = {t->width, t->height, t->pixels};
+    display::clear_texture_cache();
+    EXPECT_GT(s.w, 0) << scene << ": no screenshot";
+    return s;
+  }
+};
+
+TEST_P(PetLooks, EveryScreenDrawsThePetInTheRoomPetsColour) {
+  const Look& look = GetParam();
+  Json room;
+  auto living = picture("home_livingroom", look, &room);
+  if (!living) GTEST_SKIP() << "no offscreen GL on this machine";
+  const Json cat = e2e::node(room, "cat");
+  ASSERT_TRUE(cat.is_object()) << "the living room shows its pet";
+  // The body and head, the middle of the pet's box (its tail and whiskers stick out).
+  const double x = cat.value("x", 0.0), y = cat.value("y", 0.0), w = cat.value("width", 0.0), h = cat.value("height", 0.0);
+  const Rgb fur = main_colour(*living, x + w * 0.3, y + h * 0.15, x + w * 0.7, y + h * 0.85);
+  const Rgb orange = default_fur();
+  if (look.fur == 1 && look.hue == 0) {
+    EXPECT_TRUE(near(fur, orange, 8)) << "the default fur is " << text(fur) << ", not the skin's " << text(orange);
+  } else {
+    EXPECT_FALSE(near(fur, orange, 40)) << "the room pet still wears the default fur: " << text(fur);
+  }
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.scene);
+    auto shot = picture(s.scene, look);
+    if (!shot || !shot->w) continue;
+    const double in_fur = share_of(*shot, fur);
+    EXPECT_GE(in_fur, s.share) << s.scene << " draws " << in_fur * 100 << "% of the screen in the room pet's "
+                               << text(fur);
+    if (look.fur != 1 || look.hue != 0) {
+      const double in_orange = share_of(*shot, orange);
+      // A part left in the default fur would show beside the rest.
+      EXPECT_LT(in_orange, in_fur / 5) << s.scene << " still draws " << in_orange * 100 << "% in the default fur "
+                                       << text(orange);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Furs, PetLooks, ::testing::ValuesIn(kLooks), [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
