@@ -91,6 +91,19 @@ audio::SoundHandle SoundManager::load_file(const std::string& id, const std::str
   return h;
 }
 
+std::string SoundManager::sound_path(const std::string& id) {
+  if (!sound_) return "";
+  auto it = sounds_def.find(id);
+  std::optional<std::filesystem::path> path;
+  if (it != sounds_def.end()) path = platform::fs::path_for(it->second.filename, platform::fs::Folder::Resource);
+  if (!path) {
+    platform::log::missing(platform::log::Missing::Sound, id, "sounds",
+                           it == sounds_def.end() ? "no sound for id " + id : "no file for sound " + id);
+    return "";
+  }
+  return path->string();
+}
+
 void SoundManager::load_sound(const std::string& id) {
   if (sounds.count(id)) {
     touch(id);

@@ -59,6 +59,10 @@ class SoundManager {
   void setVolumes(const std::string& kind, double value);
   void stop(int first = 1, bool keep_music = false);
   void load_sound(const std::string& id);
+  // The file an id plays, for players that load sounds themselves (the
+  // particle effects): "" while sound is off, and "" with a missing-sound line
+  // when the table lacks the id or its file is not there.
+  std::string sound_path(const std::string& id);
   void destroy();
   // Decoded sounds are kept up to this many bytes; past it the least recently
   // played ones that no channel plays are let go (and decoded again on their

@@ -21,6 +21,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_easings.hpp"
+#include "game/effects/lib_particles.hpp"
 #include "game/display/lib_hint_hand.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/lib_object_position.hpp"
@@ -325,6 +326,10 @@ void launch_game() {
   utils::init_firebase_analytics();
   if (!sounds::manager()) sounds::create();
   if (auto* m = sounds::manager()) m->startRadioMusic(true);
+  lib_particles::set_sound_resolver([](const std::string& id) {
+    auto* m = sounds::manager();
+    return m ? m->sound_path(id) : std::string();
+  });
   lib_object_spine::play_event_sound = [](const std::string& name) {
     if (auto* m = sounds::manager()) m->play_event_sound(name, true);
   };

@@ -99,7 +99,9 @@ void tint_new(State& st) {
 void play_one_of(const std::vector<std::string>& sounds) {
   if (sounds.empty()) return;
   std::uniform_int_distribution<std::size_t> pick(0, sounds.size() - 1);
-  if (auto snd = platform::audio::load(sound_file(sounds[pick(rng())])); snd) platform::audio::play(snd);
+  const std::string file = sound_file(sounds[pick(rng())]);
+  if (file.empty()) return;
+  if (auto snd = platform::audio::load(file); snd) platform::audio::play(snd);
 }
 
 bool make_types(const engine::Build& b, const particle_params& p, const std::string& suffix, State& st) {

@@ -73,8 +73,9 @@ struct particle_params {
 // The key a call addresses: `particle_id`, else `id`.
 std::string key_of(const particle_params& p);
 
-// Sound ids become sound files through this (the sound manager sets it);
-// without it the id is taken as the file path.
+// Sound ids become sound files through this (start-up sets it to the sound
+// manager's table; "" plays nothing); without it the id is taken as the file
+// path.
 void set_sound_resolver(std::function<std::string(const std::string& id)> resolver);
 
 // Changes how long a type emits per run (the level badge's sparkles follow the

@@ -45,6 +45,10 @@ def shelf(w, h):
 # ---- shared pieces ----
 png(TAIL + "d_shelf", 137, 238, shelf(137, 238))
 png(H + "hospital_dentist/d_shelf", 124, 233, shelf(124, 233))
+# The dentist's little mirror on its long handle (the developers' stain test holds it).
+png(H + "hospital_dentist/d_tool2", 112, 20, [S.rect(2, 7, 86, 6, "stone", "outline", 2, 3),
+                                            S.rect(14, 6, 30, 8, "sky", "outline", 2, 4),
+                                            S.circle(99, 10, 8, "white", "outline", 2), S.circle(97, 8, 2.5, "sky", None, 0)])
 png(EYE + "f_shadow", 68, 24, shadow(68, 24))
 png(FEV + "f_shadow", 68, 24, shadow(68, 24))
 png(FEV + "f_shadow1", 138, 48, shadow(138, 48))

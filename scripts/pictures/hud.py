@@ -63,6 +63,11 @@ def level():
     S.write(F + "ui_status_pb_fill.png",
             S.doc(144, 5, [S.rect(0, 0, 144, 5, S.gradient("mint", "green"), None, 0, 2.5),
                            S.rect(2, 0.8, 140, 1.4, "white", None, 0, 0.7, 0.5)]), 144, 5)
+    # The rewards list's window: the rows fade out over its top and bottom 18 points.
+    fade = ('<defs><linearGradient id="list_fade" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#000000"/><stop offset="0.09" stop-color="#ffffff"/>'
+            '<stop offset="0.91" stop-color="#ffffff"/><stop offset="1" stop-color="#000000"/></linearGradient></defs>')
+    S.mask_picture(F + "next_level/ui_levels_list_mask", 230, 205, [fade, S.rect(0, 0, 230, 205, "url(#list_fade)", None, 0, 0)])
     S.write(F + "next_level/ui_levels_list_dot.png",
             S.doc(9, 14, S.circle(4.5, 7, 3.3, "sun", "outline", 1.4)), 9, 14)
 

@@ -26,6 +26,14 @@ def main():
     S.write(F + "star_rate.png", S.doc(22, 262, sheet), 22, 262)
     person = [S.circle(5.5, 3.3, 2.4, "grey", None, 0), S.path("M1 10.8 A4.5 4.6 0 0 1 10 10.8 Z", "grey", None, 0)]
     S.write(F + "person_icon.png", S.doc(11, 11, person), 11, 11)
+    # The strip behind a banner ad, and the developer screen's stand-in banner of the house network.
+    S.write("lib_ads/lib_ads_banner.png", S.doc(570, 60, [S.rect(0, 0, 570, 60, S.gradient("#ffffff", "cream"), None, 0, 0),
+                                                          S.rect(0, 0, 570, 2, "stone", None, 0, 0)]), 570, 60)
+    S.write("mirtal_banner-vertical.png",
+            S.doc(360, 50, [S.rect(1.5, 1.5, 357, 47, "cream", "outline", 3, 10),
+                            S.circle(28, 25, 15, "sun", "outline", 2.5), S.rect(54, 15, 200, 8, "pink", None, 0, 4),
+                            S.rect(54, 29, 140, 6, "stone", None, 0, 3), S.rect(274, 13, 72, 24, "green", "outline", 2.5, 12)]),
+            360, 50)
 
 
 main()

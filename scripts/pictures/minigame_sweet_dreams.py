@@ -1,4 +1,4 @@
-"""Pictures of the sweet dreams flight: the two night skies and their small stars, the dream
+"""Pictures of the sweet dreams flight: the five night skies and their small stars, the dream
 bubbles in four colours with their shine, the sleepy animals inside them, the alarm-clock
 planet with its countdown face, mask and hand, the black hole's dimming and its swirling sheet,
 the sparkle burst sheet, the star to catch and the pet's little wings."""
@@ -12,7 +12,9 @@ F = "images/minigames/minigame_sweet_dreams/"
 
 
 def skies():
-    for k, (top, bottom) in enumerate([("#29306b", "#7a5cb8"), ("#3b2a6e", "#c67fb5")], start=1):
+    # Five skies, one after the other as the flight goes on: deep night through to a rosy dawn.
+    for k, (top, bottom) in enumerate([("#29306b", "#7a5cb8"), ("#3b2a6e", "#c67fb5"), ("#4a3a86", "#e59bb0"),
+                                       ("#5d5aa6", "#f3b58f"), ("#7f8fd0", "#ffd59a")], start=1):
         w, h = 480, 360
         body = [S.rect(0, 0, w, h, S.gradient(top, bottom), None, 0, 0)]
         for i in range(40):

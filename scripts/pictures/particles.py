@@ -87,6 +87,8 @@ png(P + "scratch_flake", 5, 5, [S.polygon([(0.5, 2), (3, 0.5), (4.5, 3), (2, 4.5
 png(P + "fish_food_particle", 5, 5, [S.circle(2.5, 2.5, 2, "wood", S.darker("wood", 0.3), 0.6)])
 # Glitter and stars.
 png(P + "hair_glitter", 6, 6, sparkle(6, "sun"))
+# The golf course's star bursting into gold sparks when the ball takes it.
+png(P + "r_particle", 12, 14, [S.group(sparkle(12, "sun"), "translate(0 1)")])
 png(P + "nail_glitter", 6, 6, sparkle(6, "pink"))
 png(P + "hairsalon_star", 14, 14, sparkle(14, "lemon"))
 # Crumbs of a cake.

@@ -35,6 +35,8 @@ def main():
     fur = S.load_json(HUE + "hue_colors_fur.json")
     S.write(HUE + "slider_rainbow_eyelashes.png", strip(colours, 170, 16), 170, 16)
     S.write(HUE + "slider_rainbow_skins.png", strip(fur, 167, 16), 167, 16)
+    # The rainbow fill shows only inside the track's rounded ends.
+    S.mask_picture(HUE + "slider_rainbow_mask", 170, 14, [S.rect(1, 1, 168, 12, "#ffffff", None, 0, 6)])
     S.write(HUE + "slider_rainbow_back.png",
             S.doc(176, 14, S.rect(1, 1, 174, 12, "white", "outline", 2, 6)), 176, 14)
     S.write(HUE + "slider_rainbow_shadow.png",

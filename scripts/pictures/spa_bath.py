@@ -124,6 +124,16 @@ png("bath_thermometer_pointer", 6, 12, [S.path("M 3 1 L 5 11 L 1 11 Z", "red", "
 for n, (w, h, pts) in enumerate(((15, 41, "M 3 2 L 12 2 L 8 39 Z"), (18, 21, "M 2 3 L 16 2 L 12 19 L 5 18 Z"),
                                  (17, 20, "M 3 2 L 15 4 L 12 18 L 2 15 Z"), (15, 13, "M 2 2 L 13 3 L 10 11 L 3 10 Z")), 1):
     png("ice%d" % n, w, h, [S.path(pts, ICE, "outline", 1.5, 0.95), S.line(4, 4, 6, 9, "white", 1.5)])
+# The cubes that bob in the frozen bath: six rounded cubes, each turned and lit a little differently
+# (the first, drawn smaller, is 15 points; the others 17).
+for n in range(1, 7):
+    side = 15 if n == 1 else 17
+    turn = (-12, 8, -4, 14, -9, 3)[n - 1]
+    c = side / 2
+    body = [S.rect(2, 2, side - 4, side - 4, ICE, "outline", 1.5, 3.5, 0.95),
+            S.rect(4, 4, side - 9, 3, "white", None, 0, 1.5, 0.7),
+            S.circle(side - 5, side - 5.5, 1.2, "white", None, 0, 0.8)]
+    png("ice_fade%d" % n, side, side, [S.group(body, "rotate(%d %g %g)" % (turn, c, c))])
 
 
 # ---- cabinet, towels, hanger and sponges ----

@@ -51,7 +51,9 @@ RULES = [
     (r"trash_show|trash_find", "jingle", dict(notes=(0, 7), length=0.08, timbre="marimba")),
     (r"trash_floor", "rustle", dict(seconds=0.4, strokes=2, pitch=0.7)),
     (r"shower_off|sink_tap|light_switch|mirror_lights", "click", dict(pitch=1.0)),
-    (r"picture_move|shade_move|in_cabinet", "slide", dict(seconds=0.35)),
+    (r"picture_move|shade_move|in_cabinet|shelf_slide", "slide", dict(seconds=0.35)),
+    (r"toy_squeak", "animal", lambda f: dict(kind="panda", pitch=1.1 + 0.3 * synth.number(f.base, 1))),
+    (r"draw_sticker", "pop", dict(pitch=0.9)),
     (r"wof_touch", "tap", dict(pitch=1.2)),
 ]
 

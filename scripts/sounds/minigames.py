@@ -6,6 +6,7 @@ from _common import COMMON
 
 RULES = [
     # (pattern on the file's base name or ids, family, parameters)
+    (r"row_switch", "click", dict(pitch=1.1)),
     # Wins, losses and scores.
     (r"hiscore|hole_in_one|row_win|sol_success|end_game|finish_game|connect_all", "fanfare", dict(style="win")),
     (r"paint_lvl_up", "fanfare", dict(style="level")),

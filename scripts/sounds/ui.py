@@ -4,6 +4,8 @@ import synth
 RULES = [
     # (pattern on the file's base name or ids, family, parameters)
     (r"^snd_generic$", "tap", dict(pitch=1.0, soft=0.4)),
+    (r"button_sound_empty", "tap", dict(pitch=0.6, soft=0.8)),
+    (r"unlock_item", "jingle", dict(notes=(0, 7, 12), length=0.07, timbre="bell")),
     (r"bonus", "coin", dict(pitch=1.2, count=3, spacing=0.07)),
     (r"^success$", "fanfare", dict(style="short", big=False)),
     (r"bubble_puf|bubble_speach", "pop", dict(pitch=1.1)),

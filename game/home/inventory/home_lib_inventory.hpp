@@ -603,6 +603,8 @@ using RoomPtr = std::shared_ptr<Room>;
 
 struct RoomParams {
   std::string room_name;  // required
+  // The looping ambience's sound id; "": "amb_" + room_name.
+  std::string ambience;
   bool no_dirt = false, no_rat = false;
   // The wide variant.
   std::optional<float> width, char_min_x, char_max_x;

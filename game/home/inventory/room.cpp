@@ -198,7 +198,8 @@ void Room::on_create() {
   const long long now = state_env::now();
   auto& flags = home_lib_interface::flags();
   if (!ambient_channel) {
-    if (auto* m = sounds::manager()) ambient_channel = m->play_sound("amb_" + room_name, std::nullopt, -1);
+    if (auto* m = sounds::manager()) ambient_channel =
+        m->play_sound(options.ambience.empty() ? "amb_" + room_name : options.ambience, std::nullopt, -1);
   }
   if (!friend_mode) {
     const auto last = lib_stats::game_data_time("last_visit_" + room_name);

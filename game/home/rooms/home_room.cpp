@@ -71,6 +71,7 @@ void RoomScene::create(const Json& params) {
   if (room) room->destroy();
   inv::RoomParams p;
   p.room_name = def.room_name;
+  p.ambience = "amb_" + def.kind_room();  // a copy of a room sounds like it
   p.width = def.width;
   if (def.width) {
     const float cx = pd::stage().metrics().contentWidth / 2;
