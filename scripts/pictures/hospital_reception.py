@@ -70,10 +70,14 @@ png(R + "door_shine", 104, 51, [S.path("M 30 0 L 74 0 L 100 51 L 4 51 Z", "lemon
 ROOMS = {  # door picture: (wall colour, what the room holds)
     2: ("#ffe3ea", "THERMOMETER"), 3: ("#e8f7d9", "PILL"), 4: ("#e9e2ff", "BRAIN"),
     5: ("#fff0d6", "PAW PRINTS"), 6: ("#dff1ff", "EYE")}
+# The signs are numbered apart from the rooms: the fever door hangs sign 3, the stomach's sign 6, the
+# head's 4, the tail's 5 and the eye's 2 (game/hospital/hospital_doors.cpp).
+SIGNS = {2: "EYE", 3: "THERMOMETER", 4: "BRAIN", 5: "PAW PRINTS", 6: "PILL"}
 for n, (c, what) in ROOMS.items():
     png(R + "door_inside%d" % n, 100, 120, [S.rect(0, 0, 100, 120, c, None, 0, 0), S.rect(0, 84, 100, 36, "#f3e6d3", None, 0, 0),
                                             S.rect(18, 50, 64, 40, "white", "outline", 2, 6), S.rect(18, 44, 64, 12, "sky", "outline", 2, 5),
                                             icon(what, 50, 22, 26)])
+for n, what in SIGNS.items():
     png(R + "signs/sign%d_closed" % n, 41, 39, [S.rect(3, 3, 35, 33, "white", "outline", 2.5, 8), icon(what, 20.5, 19.5, 24)])
     png(R + "signs/sign%d_opened" % n, 20, 33, [S.path("M 2 3 L 18 7 L 18 30 L 2 32 Z", "#eef2f6", "outline", 2),
                                                 S.group(icon(what, 10, 18, 14), "translate(10 18) scale(0.6 1) translate(-10 -18)")])
@@ -287,13 +291,16 @@ png(R + "potion_logo", 18, 16, [icon("SPARKLES", 9, 8, 14)])
 
 # ---- the vending machine ----
 png(R + "vending_machine_back", 128, 180, [S.rect(3, 3, 122, 176, "#ff8fb1", "outline", 3, 10), S.rect(12, 26, 86, 126, "#fff4f8", "outline", 2, 5),
-                                           S.rect(12, 152, 86, 22, "#5a5060", "outline", 2, 4)])
+                                           S.rect(12, 152, 86, 22, "#3a2e40", "outline", 2, 4)])
+# The front is open at the glass and at the tray below it, so a bought snack lying in the tray (drawn
+# between the back and the front) shows, framed by the front, ready to be dragged out.
 png(R + "vending_machine_front", 128, 180, [
-    S.path("M 0 0 L 128 0 L 128 180 L 0 180 Z M 12 26 L 12 152 L 98 152 L 98 26 Z", "#ff8fb1", "outline", 3),
+    S.path("M 0 0 L 128 0 L 128 180 L 0 180 Z M 12 26 L 12 152 L 98 152 L 98 26 Z M 12 156 L 12 172 L 98 172 L 98 156 Z",
+           "#ff8fb1", "outline", 3),
     S.rect(12, 26, 86, 126, "#dff6ff", "outline", 2, 5, 0.25), S.path("M 18 30 L 40 30 L 22 146 L 16 146 Z", "white", None, 0, 0.35),
     S.rect(10, 6, 108, 16, "white", "outline", 2, 8), S.text(64, 14.5, "SNACKS", 11, "rose"),
     S.rect(102, 36, 20, 22, "#3a2e40", "outline", 2, 4), S.rect(106, 80, 14, 16, "#5a5060", "outline", 2, 3),
-    S.rect(111, 82, 4, 12, "#1e1820", None, 0, 2), S.rect(12, 156, 86, 16, "#3a2e40", "outline", 2, 4)])
+    S.rect(111, 82, 4, 12, "#1e1820", None, 0, 2)])
 png(V + "vending_machine_middle", 85, 13, [S.rect(2, 4, 81, 6, "#d7dde6", "outline", 1.5, 2)])
 png(V + "vending_machine_light", 35, 38, [S.circle(17.5, 19, 17, "lemon", None, 0, 0.4), S.circle(17.5, 19, 10, "white", None, 0, 0.5)])
 for n in range(4):

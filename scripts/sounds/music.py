@@ -42,15 +42,21 @@ BEDS = [
 ]
 
 
+# Music and beds are stereo at 44.1 kHz and loop after a minute or more, so the seam is not heard
+# again and again.
+LOOP_SECONDS = 60.0
+
+
 def rules():
-    out = [(p, "tune", dict(style=s, bars=b)) for p, s, b in TUNES]
-    out += [(p, "ambience", dict(place=pl, night=night, seconds=10.0, background=True)) for p, pl, night in BEDS]
+    out = [(p, "tune", dict(style=s, bars=b, min_seconds=LOOP_SECONDS, stereo=True)) for p, s, b in TUNES]
+    out += [(p, "ambience", dict(place=pl, night=night, seconds=LOOP_SECONDS, background=True, stereo=True))
+            for p, pl, night in BEDS]
     return out
 
 
 def main():
     places = [f for f in synth.files() if synth.is_place(f)]
-    synth.make(rules(), places, ("ambience", dict(place="room", seconds=10.0, background=True)))
+    synth.make(rules(), places, ("ambience", dict(place="room", seconds=LOOP_SECONDS, background=True, stereo=True)))
     synth.finish()
 
 

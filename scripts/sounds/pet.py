@@ -62,7 +62,10 @@ RULES = [
     (r"phone_ring", "ring", dict(rings=2)),
     (r"^sms$", "ring", dict(kind="sms")),
     (r"phone_on_off", "beep", dict(notes=(0, 7), length=0.06)),
-    (r"phone_start_call", "beep", dict(notes=(0, 5, 3, 7, 2), length=0.07, gap=0.03, pitch=0.9)),
+    # Four different numbers dialled before a call.
+    (r"phone_start_call", "beep", lambda f: dict(notes=[(0, 5, 3, 7, 2), (7, 2, 9, 4, 0), (3, 3, 8, 1, 6),
+                                                        (9, 7, 5, 10, 4)][(synth.number(f.base, 1) - 1) % 4],
+                                                  length=0.07, gap=0.03, pitch=0.9)),
     (r"whistle", "whistle", dict(notes=(0, 4, 7, 12))),
     (r"ninja", "swish", dict()),
     (r"ball_spin|hand_roll|changing", "whoosh", dict(seconds=0.4, airy=0.8)),

@@ -3,7 +3,7 @@
 A family script picks, for each file of the sound table it owns, a family below
 and its parameters (by the id's folder and name), and queues it with `sound`;
 `finish` renders the queue in parallel processes and encodes each file with
-oggenc (Ogg Vorbis, mono) into assets/, atomically (a ".tmp" file renamed over
+oggenc (Ogg Vorbis; effects mono, music and ambience stereo at 44.1 kHz) into assets/, atomically (a ".tmp" file renamed over
 the old one). Every file's random draws are seeded from its own path, so a run
 always writes the same sounds and two ids of one family still differ.
 
@@ -31,7 +31,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(REPO, "assets")
 
-SR = 22050              # samples a second; every file is mono
+SR = 22050              # samples a second of the effects, which are mono
+MUSIC_SR = 44100        # music and the beds of places: stereo at this rate
 PEAK_DBFS = -3.0        # no sample of any file goes above this
 LOUDNESS_DBFS = -20.0   # RMS of the loudest 300 ms of every sound
 BACKGROUND_DB = -8.0    # beds under the game's other sounds sit this far below
@@ -331,13 +332,15 @@ def fold_loop(x, n, fold=None):
     out = x[:n].copy()
     if fold > 0:
         w = np.linspace(0, 1, fold, endpoint=False)
+        if x.ndim == 2:
+            w = w[:, None]
         out[:fold] = x[:fold] * np.sin(np.pi / 2 * w) + x[n:n + fold] * np.cos(np.pi / 2 * w)
     return out
 
 
 def wrap_loop(x, n):
     """A loop of n samples where whatever rings on past n is added back onto the start."""
-    out = np.zeros(n)
+    out = np.zeros((n,) + x.shape[1:])
     for i in range(0, len(x), n):
         seg = x[i:i + n]
         out[:len(seg)] += seg
@@ -1194,23 +1197,34 @@ RHYTHMS = [  # melody rhythms for one bar, in beats
 
 
 @family
-def tune(rng, style="room", bars=8, seconds=None):
-    """A short tune that loops: a melody over a chord progression with bass and (by style) drums.
-    The notes still ringing at the end are wrapped round onto the start, so it loops seamlessly."""
+def tune(rng, style="room", bars=8, seconds=None, min_seconds=0.0, stereo=False):
+    """A tune that loops: a melody over a chord progression with bass and (by style) drums, of
+    `bars` bars or, when that is shorter than `min_seconds`, as many more (in fours) as reach it; the
+    melody is a phrase of half the bars answered by itself. Stereo: the melody a little left, the
+    chords a little right, bass and drums in the middle. The notes still ringing at the end are
+    wrapped round onto the start, so it loops seamlessly."""
     st = STYLES[style]
     bpm = rng.integers(st["bpm"][0], st["bpm"][1] + 1)
     beat = 60.0 / bpm
+    if bars * 4 * beat < min_seconds:
+        bars = 4 * int(np.ceil(min_seconds / (16 * beat)))
     total = n_of(bars * 4 * beat)
-    buf = np.zeros(total + n_of(3.0))
+    buf = np.zeros((total + n_of(3.0), 2) if stereo else total + n_of(3.0))
+    gains = {"lead": (0.85, 0.55), "chord": (0.55, 0.85), "mid": (0.72, 0.72)}
     scale = SCALES[st["scale"]]
     key = 57 + int(rng.integers(0, 8))
     prog = PROGRESSIONS[int(rng.integers(0, len(PROGRESSIONS)))]
     deg_midi = lambda d, octave=0: key + 12 * (octave + d // len(scale)) + scale[d % len(scale)]  # noqa: E731
 
-    def add(m, at_beat, beats, timbre, vel):
+    def put(x, at, part):
+        x = x[:len(buf) - at]
+        if stereo:
+            x = x[:, None] * np.asarray(gains[part])[None, :]
+        buf[at: at + len(x)] += x
+
+    def add(m, at_beat, beats, timbre, vel, part="mid"):
         n = n_of(beats * beat + 0.4)
-        x = note(timbre, midi_hz(m), n, rng, vel)
-        buf[n_of(at_beat * beat): n_of(at_beat * beat) + n] += x[:len(buf) - n_of(at_beat * beat)]
+        put(note(timbre, midi_hz(m), n, rng, vel), n_of(at_beat * beat), part)
 
     # The melody: a first phrase of two bars, answered, then the whole half repeated with changes.
     half = max(1, bars // 2)
@@ -1237,7 +1251,7 @@ def tune(rng, style="room", bars=8, seconds=None):
                 continue
             if repeat % 2 and at >= half * 4 - 4:  # the answer ends on the tonic
                 d = (d // len(scale)) * len(scale) if at >= half * 4 - 1 else d
-            add(deg_midi(d, 1), repeat * half * 4 + at, r * 0.95, st["lead"], 0.8)
+            add(deg_midi(d, 1), repeat * half * 4 + at, r * 0.95, st["lead"], 0.8, "lead")
 
     # Chords and bass.
     for b in range(bars):
@@ -1245,22 +1259,21 @@ def tune(rng, style="room", bars=8, seconds=None):
         tones = [deg_midi(chord), deg_midi(chord + 2), deg_midi(chord + 4)]
         if st["chords"] == "pad":
             for m in tones:
-                add(m, b * 4, 4, st["chord"], 0.22)
+                add(m, b * 4, 4, st["chord"], 0.22, "chord")
         elif st["chords"] == "arp":
             for i in range(8):
-                add(tones[[0, 1, 2, 1][i % 4]] + (12 if i % 4 == 2 else 0), b * 4 + i * 0.5, 0.5, st["chord"], 0.25)
+                add(tones[[0, 1, 2, 1][i % 4]] + (12 if i % 4 == 2 else 0), b * 4 + i * 0.5, 0.5, st["chord"], 0.25,
+                    "chord")
         elif st["chords"] in ("stab", "offbeat"):
             for k in ((1, 3) if st["chords"] == "stab" else (0.5, 1.5, 2.5, 3.5)):
                 for m in tones:
-                    add(m, b * 4 + k, 0.4, st["chord"], 0.18)
+                    add(m, b * 4 + k, 0.4, st["chord"], 0.18, "chord")
         root = deg_midi(chord, -1)
         for k, dur in ((0, 1.5), (2, 1.5)) if style != "house" else ((0.5, 0.4), (1.5, 0.4), (2.5, 0.4), (3.5, 0.4)):
             add(root, b * 4 + k, dur, st["bass"], 0.5)
         if st["drums"]:
             for (k, kind, vel) in DRUMS[st["drums"]]:
-                x = hit(kind, rng, 1.0, vel * 0.6)
-                at = n_of((b * 4 + k) * beat)
-                buf[at: at + len(x)] += x
+                put(hit(kind, rng, 1.0, vel * 0.6), n_of((b * 4 + k) * beat), "mid")
     return wrap_loop(buf, total)
 
 
@@ -1385,17 +1398,32 @@ def seed_of(rel):
     return int.from_bytes(hashlib.sha256(rel.encode()).digest()[:8], "little")
 
 
-def render(fam, rel, loop=False, background=False, seconds=None, **params):
+def render(fam, rel, loop=False, background=False, seconds=None, stereo=False, **params):
     """The finished samples of a file: rendered, made a loop or given clean edges, and scaled to
-    the set's loudness. Floats in -1..1."""
+    the set's loudness. Floats in -1..1; a stereo file's are n x 2 (rendered at MUSIC_SR)."""
+    global SR
+    if stereo:
+        SR, saved = MUSIC_SR, SR
+        try:
+            return render(fam, rel, loop, background, seconds, **params, _stereo=True)
+        finally:
+            SR = saved
+    stereo = params.pop("_stereo", False)
     rng = np.random.default_rng(seed_of(rel))
     fn = FAMILIES[fam]
     if loop:
         seconds = seconds or 4.0
         n = n_of(seconds)
-        if fam in ("tune", "ambience"):
-            # These make their own loop, of the length the family chooses.
+        if fam == "tune":
+            # It makes its own loop, of the length it chooses.
+            x = np.asarray(fn(rng, seconds=seconds, stereo=stereo, **params), float)
+            n = len(x)
+        elif fam == "ambience":
             x = np.asarray(fn(rng, seconds=seconds, **params), float)
+            if stereo:
+                # The other ear hears the same place with its own draws: its birds and drips elsewhere.
+                other = np.asarray(fn(np.random.default_rng(seed_of(rel) ^ 1), seconds=seconds, **params), float)
+                x = np.stack([0.8 * x + 0.2 * other, 0.2 * x + 0.8 * other], axis=1)
             n = len(x)
         else:
             if "seconds" not in fn.__code__.co_varnames:
@@ -1405,7 +1433,7 @@ def render(fam, rel, loop=False, background=False, seconds=None, **params):
                 kw["loop"] = True
             x = np.asarray(fn(rng, seconds=seconds + LOOP_FOLD_S, **kw), float)
         x = x[:n] if len(x) == n else fold_loop(np.concatenate([x, np.zeros(max(0, n - len(x)))]), n)
-        x = x - np.mean(x)
+        x = x - np.mean(x, axis=0)
     else:
         if seconds is not None:
             params["seconds"] = seconds
@@ -1429,7 +1457,9 @@ def _trim(x, floor_db=-60.0):
 
 
 def loudness(x):
-    """RMS (dBFS) of the loudest 300 ms."""
+    """RMS (dBFS) of the loudest 300 ms (of the channels' mean)."""
+    if x.ndim == 2:
+        x = x.mean(axis=1)
     w = min(len(x), n_of(0.3))
     if w == 0:
         return -200.0
@@ -1447,12 +1477,13 @@ def normalise(x, background=False):
     return x * 10 ** (gain_db / 20)
 
 
-def encode(x, out, serial):
-    """Writes samples as Ogg Vorbis with oggenc, atomically."""
+def encode(x, out, serial, rate=None):
+    """Writes samples as Ogg Vorbis with oggenc, atomically (n x 2 samples: stereo, interleaved)."""
     pcm = np.clip(np.round(x * 32767), -32767, 32767).astype("<i2").tobytes()
     os.makedirs(os.path.dirname(out), exist_ok=True)
     tmp = out + ".tmp"
-    r = subprocess.run(["oggenc", "-Q", "-r", "-B", "16", "-C", "1", "-R", str(SR), "-q", str(QUALITY),
+    channels = 2 if x.ndim == 2 else 1
+    r = subprocess.run(["oggenc", "-Q", "-r", "-B", "16", "-C", str(channels), "-R", str(rate or SR), "-q", str(QUALITY),
                         "-s", str(serial), "-o", tmp, "-"], input=pcm, capture_output=True)
     if r.returncode != 0:
         if os.path.exists(tmp):
@@ -1465,7 +1496,7 @@ def _work(job):
     rel, fam, loop, background, seconds, params = job
     try:
         x = render(fam, rel, loop, background, seconds, **params)
-        encode(x, os.path.join(ASSETS, rel), seed_of(rel) % (2 ** 31))
+        encode(x, os.path.join(ASSETS, rel), seed_of(rel) % (2 ** 31), MUSIC_SR if params.get("stereo") else SR)
         return None
     except Exception as e:  # reported by the parent with the file's name
         return "%s (%s): %s: %s" % (rel, fam, type(e).__name__, e)
@@ -1495,6 +1526,16 @@ def finish():
         sys.exit(1)
 
 
+# Tuned families whose notes only their pitch moves: two files of one rule would be the same sound, so
+# each file is tuned off the rule's pitch by an amount of its own, up to a tone and a half either way.
+TUNED = {"jingle", "beep", "bell", "coin", "click", "fanfare", "sad_tune", "tap", "pop", "zap"}
+
+
+def own_pitch(rel):
+    u = ((seed_of(rel) >> 16) % 10007) / 10007.0
+    return 2 ** ((u - 0.5) * 3 / 12)
+
+
 def make(rules, owned, default):
     """Queues every owned file with the first rule that matches it. A rule is
     (pattern, family, params) where pattern is a regular expression tried on the base name and the
@@ -1505,6 +1546,8 @@ def make(rules, owned, default):
         for pattern, fam, params in list(rules) + [(r"", default[0], default[1])]:
             if f.matches(pattern):
                 p = params(f) if callable(params) else dict(params)
+                if fam in TUNED:
+                    p["pitch"] = p.get("pitch", 1.0) * own_pitch(f.rel)
                 loop = any(i in looped for i in f.ids)
                 if loop and "seconds" not in p:
                     p["seconds"] = 3.0
