@@ -98,7 +98,8 @@ std::string SoundManager::sound_path(const std::string& id) {
   if (it != sounds_def.end()) path = platform::fs::path_for(it->second.filename, platform::fs::Folder::Resource);
   if (!path) {
     platform::log::missing(platform::log::Missing::Sound, id, "sounds",
-                           it == sounds_def.end() ? "no sound for id " + id : "no file for sound " + id);
+                           it == sounds_def.end() ? "WARNING: sound '" + id + "' is not in the sound table"
+                                                  : "WARNING: sound '" + id + "' has no file");
     return "";
   }
   return path->string();
@@ -110,7 +111,10 @@ void SoundManager::load_sound(const std::string& id) {
     return;
   }
   auto it = sounds_def.find(id);
-  if (it == sounds_def.end()) return;
+  if (it == sounds_def.end()) {
+    platform::log::missing(platform::log::Missing::Sound, id, "sounds", "WARNING: sound '" + id + "' is not in the sound table");
+    return;
+  }
   auto h = load_file(id, it->second.filename);
   if (!h) return;
   sounds[id] = h;

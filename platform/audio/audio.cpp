@@ -375,7 +375,7 @@ SoundHandle load(std::string_view path) {
     sound->chunk = Mix_LoadWAV(key.c_str());
     if (!sound->chunk) {
       platform::log::missing(platform::log::Missing::Sound, key, kModule,
-                             "cannot load sound \"" + key + "\": " + Mix_GetError());
+                             "WARNING: sound '" + key + "' cannot be loaded: " + Mix_GetError());
       return nullptr;
     }
   } else {
@@ -384,7 +384,7 @@ SoundHandle load(std::string_view path) {
     SDL_RWops* rw = SDL_RWFromFile(key.c_str(), "rb");
     if (!rw) {
       platform::log::missing(platform::log::Missing::Sound, key, kModule,
-                             "cannot load sound \"" + key + "\": " + SDL_GetError());
+                             "WARNING: sound '" + key + "' cannot be loaded: " + SDL_GetError());
       return nullptr;
     }
     SDL_RWclose(rw);

@@ -11,9 +11,9 @@ ITEMS = F + "items/"
 
 
 def e(name, tint=None, amount=0.8):
-    """An emoji of the set, tinted when the food is a variant of the picture."""
+    """An emoji of the set, tinted when the food is a variant of the picture, in the style's outline."""
     frag = S.emoji(name)
-    return S.tinted(frag, tint, amount) if tint else frag
+    return S.outlined(S.tinted(frag, tint, amount) if tint else frag)
 
 
 def sausage(grill=False):

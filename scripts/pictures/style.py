@@ -224,6 +224,19 @@ def tinted(fragment, c, amount=1.0):
     return '<g filter="url(#%s)">%s</g>' % (fid, fragment)
 
 
+def outlined(fragment, width=1.8):
+    """`fragment` with the style's outline round its silhouette, `width` wide in its own units (an
+    emoji's 36 x 36 box), so a picture of the emoji set sits among the outlined drawings."""
+    fid = "ol%s" % hashlib.md5(str(width).encode()).hexdigest()[:8]
+    _gradients.append(
+        '<filter id="%s" x="-10%%" y="-10%%" width="120%%" height="120%%">'
+        '<feMorphology in="SourceAlpha" operator="dilate" radius="%g" result="grown"/>'
+        '<feFlood flood-color="%s"/><feComposite in2="grown" operator="in" result="line"/>'
+        '<feMerge><feMergeNode in="line"/><feMergeNode in="SourceGraphic"/></feMerge></filter>'
+        % (fid, width, color("outline")))
+    return '<g filter="url(#%s)">%s</g>' % (fid, "".join(fragment) if isinstance(fragment, (list, tuple)) else fragment)
+
+
 def emoji_at(name, x, y, size):
     """An emoji of the set `size` wide, centred on (x, y)."""
     return fit(emoji(name), x - size / 2, y - size / 2, size, size)

@@ -17,6 +17,7 @@ TUNES = [
     (r"spa_reception_music", "spa", 8),
     (r"mg_bg_all|run_bg_music", "minigame", 8),
     (r"piano_tiles|easy_bg_music", "puzzle", 8),
+    (r"mng_menu_bg", "toys", 8),
     (r"circus", "circus", 8),
 ]
 

@@ -97,7 +97,7 @@ def files():
 
 
 # Music and the beds of places (ambience): made by music.py whatever folder they are in.
-PLACES = re.compile(r"^(amb_|radio_|outside_weather_)|_amb$|^home_amb$|bg_music$|^bg_|^mng_bg_all$|^run_bg$|"
+PLACES = re.compile(r"^(amb_|radio_|outside_weather_)|_amb$|^home_amb$|bg_music$|^bg_|^mng_bg_all$|^mng_menu_bg$|^run_bg$|"
                     r"^tramp_bg$|^fish_ambient$|^golf_wind_loop$")
 
 

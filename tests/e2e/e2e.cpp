@@ -207,6 +207,17 @@ std::string missing_list(const std::map<std::string, std::set<std::string>>& mis
   return out;
 }
 
+std::vector<std::string> missing_sound_names(const Json& report) {
+  const std::string head = "WARNING: sound '";
+  std::vector<std::string> out;
+  for (const std::string& line : log_lines(report, head)) {
+    const auto from = line.find(head) + head.size();
+    const auto end = line.find('\'', from);
+    if (end != std::string::npos) out.push_back(line.substr(from, end - from));
+  }
+  return out;
+}
+
 std::vector<std::string> missing_pictures(const Json& report) {
   const std::string head = "image '", tail = "' not found, drawing a placeholder";
   std::vector<std::string> out;

@@ -107,6 +107,9 @@ int missing_sounds(const std::string& output);
 // The pictures a run drew placeholders for, from the report's warnings
 // "image 'FILE' not found, drawing a placeholder".
 std::vector<std::string> missing_pictures(const Json& report);
+// The sounds a run asked for and could not play, from the report's warnings
+// "sound 'ID' is not in the sound table" and "sound 'FILE' cannot be loaded".
+std::vector<std::string> missing_sound_names(const Json& report);
 // Missing pictures, each with the runs that drew its placeholder, one a line
 // ("\n  FILE (RUN; RUN)"), for a failing case's message.
 std::string missing_list(const std::map<std::string, std::set<std::string>>& missing);

@@ -317,9 +317,10 @@ class PictureWalkGames : public e2e::Case {
 
     std::set<std::string> missing;
     for (const std::string& f : e2e::missing_pictures(r.report)) missing.insert(f);
+    for (const std::string& id : e2e::missing_sound_names(r.report)) missing.insert("sound " + id);
     std::ostringstream list;
     for (const auto& f : missing) list << "\n  " << f;
-    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << list.str();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
   }
 };
 

@@ -164,6 +164,8 @@ class PictureWalkHome : public e2e::Case {
     auto file_under = [&](const Json& report, const std::string& where) {
       for (const std::string& f : e2e::missing_pictures(report))
         if (seen.insert(f).second) missing[f].insert(where);
+      for (const std::string& id : e2e::missing_sound_names(report))
+        if (seen.insert("sound " + id).second) missing["sound " + id].insert(where);
     };
     for (std::size_t i = 0; i < w.stages().size(); ++i)
       file_under(e2e::read_json(file("stage" + std::to_string(i) + ".json")), w.stages()[i]);
@@ -172,7 +174,7 @@ class PictureWalkHome : public e2e::Case {
   }
 
   void expect_every_picture_drawn() {
-    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures are missing:" << e2e::missing_list(missing);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << e2e::missing_list(missing);
   }
 };
 
