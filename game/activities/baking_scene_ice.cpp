@@ -1,6 +1,8 @@
 // Fruit jelly: juice, then jelly powder, poured into the bowl, the mixer
 // held in it until the bar is full, then fruits from five plates dropped in
 // before the arrow finishes it.
+#include <algorithm>
+
 #include "game/activities/activities.hpp"
 #include "game/activities/bowl_recipe.hpp"
 #include "game/activities/cooking_rules.hpp"
@@ -256,13 +258,15 @@ class JellyScene : public BowlScene {
     const std::string key = fruit->name;
     if (fruit_lands_in_bowl(fruit->x, bottom, bowl_x, bowl_y)) {
       start_effect("Splash", fruit->x, bowl_y - 5);
-      // Into the bowl without moving on screen; the newest lies behind.
+      // Into the bowl without moving on screen; the newest lies behind. It sinks only into the
+      // jelly's top, above the bowl's front rim, so it stays in sight.
       const pd::Vec2 at = fruits_->content_to_local(fruit->x, fruit->y);
       fruits_->insert(0, fruit);
       fruit->x = at.x;
       fruit->y = at.y;
-      animate(key, fruit, move(400, {{"y", fruits_->content_to_local(0, bowl_y + 35).y}, {"xScale", 0.5}, {"yScale", 0.5}},
-                               "inQuad", [this] { play("tear_drop"); }));
+      const float settle = fruits_->content_to_local(0, bowl_y - 14.f - 3.f * (fruits_count % 3)).y;
+      animate(key, fruit, move(400, {{"x", std::clamp(at.x, -55.f, 55.f)}, {"y", settle}, {"xScale", 0.5}, {"yScale", 0.5}}, "inQuad",
+                               [this] { play("tear_drop"); }));
       return;
     }
     play("fall_1");

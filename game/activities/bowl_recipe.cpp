@@ -43,9 +43,14 @@ NodePtr BowlScene::mixer_part(const std::string& key) const {
 
 void BowlScene::add_mixer(float x, float y, float scale) {
   Tool& m = add_tool("mixer", x, y, scale);
-  auto at_rest = image(m.group.get(), kDir + "bk_mixer_hands_1.png", 40, 60, -23, 60);
-  auto run2 = image(m.group.get(), kDir + "bk_mixer_hands_2.png", 40, 60, -23, 60);
-  auto run3 = image(m.group.get(), kDir + "bk_mixer_hands_3.png", 40, 60, -23, 60);
+  // The mixer lies on its side, beaters to the left; held, it turns a quarter left, so the beaters
+  // hang below it with their tips where beaters_in_bowl looks for them (23 left, 110 down).
+  NodePtr hands[3];
+  for (int i = 0; i < 3; ++i) {
+    hands[i] = image(m.group.get(), kDir + "bk_mixer_hands_" + std::to_string(i + 1) + ".png", 40, 60, -80, -23);
+    hands[i]->rotation = 90;
+  }
+  auto at_rest = hands[0], run2 = hands[1], run3 = hands[2];
   run2->isVisible = run3->isVisible = false;
   at_rest->name = "mixer_hands_1";
   run2->name = "mixer_hands_2";

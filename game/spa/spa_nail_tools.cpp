@@ -363,7 +363,8 @@ std::shared_ptr<LiquidSoap> new_liquid_soap(ToolParams p) {
   }
   auto pump = pd::new_group(g.get());
   (*t->groups)["pump"] = pump;
-  pic(pump.get(), "step1/liquid_soap_push.png", 70, 41, 24, -7);
+  // The pump's stem stands in the bottle's neck; its head's spout points left.
+  pic(pump.get(), "step1/liquid_soap_push.png", 70, 41, 24, 8);
   action_point(*t, pump.get(), 1, 0, 0);
   shadow_pic(t->layer("back").get(), "step1/liquid_soap_shadow.png", 90, 66, -20);
   lp::liquid_soap_particles({.loop = true, .x = -10, .y = 0, .r = -110, .group = pump, .particles_group = p.particles_group});

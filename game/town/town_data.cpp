@@ -46,10 +46,11 @@ Json build_places() {
   home["ambient"] = {{"day", "amb_cont"}, {"night", "amb_cont_night"}};
   home["darkness"] = {{"value", 1}};
   t.push_back(home);
+  // The lock badge sits on the car's roof (its body is 50 high, 12 above the ground), not on the car.
   Json car = place("pomsi_mobile", "pomsi_mobile", 8, -20, "map_top");
   car["editable"] = true;
   car["action"] = {{"scene_name", "minigame_hill_racing"}, {"reset_music", true},        {"sound_id", "car_start"},
-                   {"animation", {{"default", "touch_car"}, {"boat", "touch_boat"}}}, {"lock_x", 0}, {"lock_y", -30}};
+                   {"animation", {{"default", "touch_car"}, {"boat", "touch_boat"}}}, {"lock_x", 0}, {"lock_y", -76}};
   t.push_back(car);
   Json friend_sign = place("friend_sign", "visit_friend_sign", 8, -150, "map_front");
   friend_sign["action"] = {{"target", {{"name", "button_friend"}}},

@@ -74,9 +74,12 @@ def mix(w, h, n, c):
 
 
 def mixer_body(w, h):
-    return S.doc(w, h, [S.rect(4, 8, w - 8, h - 16, "rose", "outline", S.LINE, 18),
-                        S.rect(w * 0.25, h - 14, w * 0.5, 10, "stone", "outline", 2, 4),
-                        S.rect(12, 14, w * 0.4, 8, "white", None, 0, 4, 0.5)])
+    """The mixer lying on its side: the beaters' socket on its left, level with them (12 down), and
+    the handle's grip along its bottom, which is its back when it is held."""
+    return S.doc(w, h, [S.rect(8, 8, w - 12, h - 16, "rose", "outline", S.LINE, 18),
+                        S.rect(2, 3, 14, 18, "stone", "outline", 2, 4),
+                        S.rect(w * 0.3, h - 20, w * 0.5, 8, S.darker("rose", 0.2), None, 0, 4),
+                        S.rect(22, 14, w * 0.4, 8, "white", None, 0, 4, 0.5)])
 
 
 def mixer_hands(w, h, n):

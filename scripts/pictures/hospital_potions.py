@@ -63,7 +63,10 @@ png(P + "mg_closet", 240, 117, [S.rect(2, 2, 236, 113, "#b89af0", "outline", 3, 
                                 S.rect(6, 86, 228, 8, "wood", "outline", 2, 2)])
 png(P + "mg_closet_glass", 232, 85, [S.rect(2, 2, 228, 81, GLASS, "#7fb6d6", 2.5, 6, ), S.path("M 20 6 L 44 6 L 24 80 L 8 80 Z", "white", None, 0, 0.45)])
 mask(P + "mg_closet_mask", 240, 117, [S.rect(4, 16, 232, 85, "#ffffff", None, 0, 4)])
-png(P + "mg_tube", 30, 60, [S.path("M 5 4 L 25 4 L 25 48 A 10 10 0 0 1 5 48 Z", GLASS, "outline", 2, ), S.rect(3, 2, 24, 5, "white", "outline", 1.5, 2),
+# The tube's glass is see-through: the coloured liquid behind it (drawn by the game) shows.
+png(P + "mg_tube", 30, 60, [S.path("M 5 4 L 25 4 L 25 48 A 10 10 0 0 1 5 48 Z", GLASS, "outline", 2, 0.3),
+                            S.path("M 5 4 L 25 4 L 25 48 A 10 10 0 0 1 5 48 Z", None, "outline", 2),
+                            S.rect(3, 2, 24, 5, "white", "outline", 1.5, 2),
                             S.rect(8, 10, 3, 34, "white", None, 0, 1.5, 0.8)])
 mask(P + "mg_tube_mask", 30, 60, [S.rect(4, 5, 22, 54, "#ffffff", None, 0, 10)])
 png(P + "mg_machine_hand_handle", 13, 15, [S.rect(2, 2, 9, 11, "#9bb0c8", "outline", 1.5, 3)])
@@ -148,9 +151,21 @@ for heal in (True, False):
 png(P + "mg_potion_bottle_heal_shadow", 58, 25, shadow(58, 25))
 png(P + "mg_potion_bottle_sick_shadow", 73, 31, shadow(73, 31))
 mask(P + "mg_potion_bottle_heal_mask_rectangle", 70, 64, [S.rect(0, 0, 70, 64, "#ffffff", None, 0, 2)])
+# Each fill is the inside of its bottle (the heal potion's round one, the others' cone), as the
+# 66 x 50 liquid sits in it (its middle 14 below the bottle's), so no liquid shows past the glass.
+INSIDE = {
+    "heal": "M 24 -26.5 L 42 -26.5 L 42 -6.5 Q 66.5 -0.5 66.5 21.5 Q 66.5 49.5 33 49.5 Q -0.5 49.5 -0.5 21.5 "
+            "Q -0.5 -0.5 24 -6.5 Z",
+    "sick": "M 25 -26.5 L 41 -26.5 L 41 -4.5 L 63 47.5 Q 64 50.5 59 50.5 L 7 50.5 Q 2 50.5 3 47.5 L 25 -4.5 Z",
+}
 for n, c in FILLS.items():
-    png(P + "mg_potion_fill%d" % n, 66, 50, [S.rect(0, 0, 66, 50, c, None, 0, 0), S.rect(0, 0, 66, 6, S.lighter(c, 0.3), None, 0, 0),
-                                            S.circle(20, 24, 4, "white", None, 0, 0.5), S.circle(44, 34, 3, "white", None, 0, 0.5)])
+    kind = "heal" if n == 6 else "sick"
+    clip = '<clipPath id="inside_%s"><path d="%s" transform="translate(33 25) scale(0.93) translate(-33 -25)"/></clipPath>' % (
+        kind, INSIDE[kind])
+    png(P + "mg_potion_fill%d" % n, 66, 50, [clip, '<g clip-path="url(#inside_%s)">' % kind,
+                                            S.rect(0, 0, 66, 50, c, None, 0, 0), S.rect(0, 0, 66, 6, S.lighter(c, 0.3), None, 0, 0),
+                                            S.circle(20, 24, 4, "white", None, 0, 0.5), S.circle(44, 34, 3, "white", None, 0, 0.5),
+                                            "</g>"])
 for n, what in LABELS.items():
     png(P + "mg_label%d" % n, 25, 25, [S.circle(12.5, 12.5, 11, "white", "outline", 1.5), icon(what, 12.5, 12.5, 15)])
 png(P + "mg_bottle_cork", 24, 20, [S.path("M 4 2 L 20 2 L 18 18 L 6 18 Z", "wood", "outline", 2)])

@@ -5,7 +5,8 @@ wall."""
 import style as S
 
 LIQUID = {"sleep_potion": ("violet", "CRESCENT MOON"), "fun_potion": ("orange", "SMILING FACE WITH SMILING EYES"),
-          "healing_potion": ("red", "HEAVY BLACK HEART"), "food_potion": ("green", "POULTRY LEG"),
+          # The heal potion is the blue one the hospital's brewing table makes.
+          "healing_potion": ("#00acfc", "HEAVY BLACK HEART"), "food_potion": ("green", "POULTRY LEG"),
           "toilet_potion": ("sky", "TOILET"), "all_potion": ("rainbow", "GLOWING STAR"),
           "red_potion": ("red", None), "blue_potion": ("blue", None), "green_potion": ("green", None),
           "yellow_potion": ("sun", None), "purple_potion": ("violet", None), "orange_potion": ("orange", None),

@@ -90,7 +90,9 @@ def soap_bottle(tilt):
 png("step1/liquid_soap_bottle_straight", 81, 121, soap_bottle(0))
 png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-18))
 png("step1/liquid_soap_bottle_fg", 81, 121, [S.rect(20, 54, 10, 56, "white", None, 0, 5, 0.35)])
-png("step1/liquid_soap_push", 70, 41, [S.rect(26, 10, 10, 30, "white", "outline", 2.5, 3), S.path("M 10 12 L 10 4 L 56 4 Q 64 4 64 12 L 62 16 L 56 12 Z", "white", "outline", 2.5)])
+# The pump: its stem (over the neck, whose middle is 43.5 across) and its head with the spout to the left.
+png("step1/liquid_soap_push", 70, 41, [S.rect(38.5, 10, 10, 30, "white", "outline", 2.5, 3),
+                                       S.path("M 10 12 L 10 4 L 56 4 Q 64 4 64 12 L 62 16 L 56 12 Z", "white", "outline", 2.5)])
 png("step1/cotton_pad_box_bg", 97, 110, [S.rect(6, 20, 85, 86, S.darker("sky", 0.2), "outline", 3, 10)])
 png("step1/cotton_pad_box_fg", 97, 110, [S.path("M 4 50 L 93 50 L 93 96 Q 93 108 81 108 L 16 108 Q 4 108 4 96 Z", "sky", "outline", 3),
                                          icon("BLOSSOM", 48.5, 80, 28)])

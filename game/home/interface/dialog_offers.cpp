@@ -309,7 +309,11 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   PriceTagPtr price;
   if (owned_potion) {
     const std::string cur = "potion_" + std::to_string(potion_id);
-    currency_icons_def()[cur] = {std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt};
+    // The tag shows the very potion it spends (the generic flask only for one without a picture).
+    currency_icons_def()[cur] = text(def, "img").empty()
+                                    ? CurrencyIcon{std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt}
+                                    : CurrencyIcon{std::string(kPotionsFolder) + text(def, "img") + ".png", 16.9f, 15.3f,
+                                                   std::nullopt};
     price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
     if (image) image->y -= 5;
   } else {

@@ -115,7 +115,7 @@ std::shared_ptr<Fish> new_fish(FishParams params) {
   lib_object_spine::Params sp;
   sp.json_filename = kFishDir + "fish_skeleton.json";
   sp.images_dir = kFishDir;
-  sp.spine_scale = 0.25f;
+  sp.spine_scale = 0.09f;  // about 32 points nose to tail: it swims inside the 60-point bowl
   sp.play_event_sounds = true;
   sp.autocreate = true;
   f->spine = lib_object_spine::new_spine_object(sp);

@@ -118,8 +118,10 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  auto back = (*easel->layers)["back"];
-  auto img = pd::new_image(back.get(), file, 80.24f, 76.7f, pd::BaseDir::Documents);
+  // On the easel's white canvas (the front layer's first picture), under the beret.
+  auto front = (*easel->layers)["front"];
+  auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
+  front->insert(1, img);
   img->name = "canvas";
   img->y = -95;
   (*easel->items)["canvas"] = img;

@@ -362,8 +362,9 @@ void build_livingroom(RoomScene& s) {
 
   inv::FishParams fp;
   fp.id = room.slot_id("fish");
-  fp.x = 8;
-  fp.y = -43;
+  // The body sits 9 points above the fish's origin: in the middle of the bowl's water.
+  fp.x = 4;
+  fp.y = -33;
   fp.group = (*bowl->layers)["middle"].get();
   fp.callback = [&s](const std::string& prev) { fish_tapped(s, prev); };
   fp.no_direct_touch = true;
