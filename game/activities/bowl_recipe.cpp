@@ -43,14 +43,12 @@ NodePtr BowlScene::mixer_part(const std::string& key) const {
 
 void BowlScene::add_mixer(float x, float y, float scale) {
   Tool& m = add_tool("mixer", x, y, scale);
-  // The mixer lies on its side, beaters to the left; held, it turns a quarter left, so the beaters
-  // hang below it with their tips where beaters_in_bowl looks for them (23 left, 110 down).
-  NodePtr hands[3];
-  for (int i = 0; i < 3; ++i) {
-    hands[i] = image(m.group.get(), kDir + "bk_mixer_hands_" + std::to_string(i + 1) + ".png", 40, 60, -80, -23);
-    hands[i]->rotation = 90;
-  }
-  auto at_rest = hands[0], run2 = hands[1], run3 = hands[2];
+  // Upright, at rest and held: the beaters hang below it, their whisks' ends 23 left of and 110 below
+  // it, where beaters_in_bowl looks for them; it stands on them, its shadow under their ends.
+  m.shadow->y = 112;
+  auto at_rest = image(m.group.get(), kDir + "bk_mixer_hands_1.png", 40, 90, -23, 65);
+  auto run2 = image(m.group.get(), kDir + "bk_mixer_hands_2.png", 40, 90, -23, 65);
+  auto run3 = image(m.group.get(), kDir + "bk_mixer_hands_3.png", 40, 90, -23, 65);
   run2->isVisible = run3->isVisible = false;
   at_rest->name = "mixer_hands_1";
   run2->name = "mixer_hands_2";
@@ -99,7 +97,6 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     obj_->cancel_transition("move_" + tool.type);
     tool.shadow->isVisible = false;
     is_busy = true;
-    if (tool.type == "mixer") animate("turn_mixer", tool.group, move(250, {{"rotation", -90}}, "outSine"));
     if (options_.held_scale)
       animate("grow_" + tool.type, tool.group,
               move(150, {{"xScale", *options_.held_scale}, {"yScale", *options_.held_scale}}, "outSine"));
@@ -133,7 +130,6 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
 
 void BowlScene::send_home(Tool& tool, double ms, const char* easing, std::function<void()> arrived) {
   obj_->cancel_transition("move_" + tool.type);
-  obj_->cancel_transition("turn_mixer");
   const std::string type = tool.type;
   animate("move_" + type, tool.group,
           move(ms,

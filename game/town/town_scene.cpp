@@ -134,7 +134,8 @@ void TownScene::create(const Json& params) {
   darkness->name = "darkness";
   darkness->tint = {0.05f, 0.03f, 0.2f, 1};
   world->on_darkness = [this](float) { set_darkness(world && world->night); };
-  sun_moon = new_sun_moon(m.contentWidth - 50, 50, view.get());
+  // Below the HUD's counters, so its rays run over the sky and not under the coins.
+  sun_moon = new_sun_moon(m.contentWidth - 60, 92, view.get());
   sun_moon->set_darkness = [this](bool night) { set_darkness(night); };
   sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
   sun_moon->on_tap = [this] {

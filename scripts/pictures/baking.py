@@ -74,22 +74,20 @@ def mix(w, h, n, c):
 
 
 def mixer_body(w, h):
-    """The mixer lying on its side: the beaters' socket on its left, level with them (12 down), and
-    the handle's grip along its bottom, which is its back when it is held."""
-    return S.doc(w, h, [S.rect(8, 8, w - 12, h - 16, "rose", "outline", S.LINE, 18),
-                        S.rect(2, 3, 14, 18, "stone", "outline", 2, 4),
-                        S.rect(w * 0.3, h - 20, w * 0.5, 8, S.darker("rose", 0.2), None, 0, 4),
-                        S.rect(22, 14, w * 0.4, 8, "white", None, 0, 4, 0.5)])
+    # The beaters' socket under its left half, over the beaters (23 left of its middle).
+    return S.doc(w, h, [S.rect(4, 8, w - 8, h - 16, "rose", "outline", S.LINE, 18),
+                        S.rect(w * 0.5 - 39, h - 14, 32, 10, "stone", "outline", 2, 4),
+                        S.rect(12, 14, w * 0.4, 8, "white", None, 0, 4, 0.5)])
 
 
 def mixer_hands(w, h, n):
-    """The two whisks, turned a little further each frame."""
+    """The two whisks on their rods, which run up into the socket; turned a little further each frame."""
     body = []
     for dx in (-7, 7):
-        body.append(S.rect(w / 2 + dx - 1.5, 0, 3, h * 0.45, "stone", "outline", 1, 1))
+        body.append(S.rect(w / 2 + dx - 1.5, 0, 3, h * 0.62, "stone", "outline", 1, 1))
         rx = 6 - (n - 1) * 2
-        body.append(S.ellipse(w / 2 + dx, h * 0.7, abs(rx) + 1, h * 0.26, None, "grey", 2))
-        body.append(S.ellipse(w / 2 + dx, h * 0.7, max(1, abs(rx) - 3), h * 0.26, None, "grey", 1.5))
+        body.append(S.ellipse(w / 2 + dx, h * 0.8, abs(rx) + 1, h * 0.18, None, "grey", 2))
+        body.append(S.ellipse(w / 2 + dx, h * 0.8, max(1, abs(rx) - 3), h * 0.18, None, "grey", 1.5))
     return S.doc(w, h, body)
 
 
@@ -319,7 +317,7 @@ def main():
         S.write(B + "bk_mix%d.png" % n, mix(130, 50, n, "#fff1d6"), 130, 50)
     S.write(B + "bk_mixer_body.png", mixer_body(90, 70), 90, 70)
     for n in range(1, 4):
-        S.write(B + "bk_mixer_hands_%d.png" % n, mixer_hands(40, 60, n), 40, 60)
+        S.write(B + "bk_mixer_hands_%d.png" % n, mixer_hands(40, 90, n), 40, 90)
     S.write(B + "bk_mixer_light.png", light(14, 14), 14, 14)
     S.write(B + "bk_shadow_big.png", H.floor_shadow(90, 24), 90, 24)
     S.write(B + "bk_flour_1.png", flour(70, 90, False), 70, 90)

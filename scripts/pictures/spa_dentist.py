@@ -43,7 +43,8 @@ bg = [S.rect(0, 0, 704, 360, S.gradient("#eefaf7", ROOM), None, 0, 0), S.rect(0,
 for x in range(24, 704, 64):
     bg.append(S.rect(x, 262, 40, 80, "white", None, 0, 8, 0.35))
 bg += [S.rect(470, 40, 150, 110, "white", "outline", 3, 10), S.rect(480, 50, 130, 90, S.gradient("#bfe8ff", "#eaf7ff"), None, 0, 6),
-       S.line(545, 50, 545, 140, "white", 5), icon("TOOTH", 110, 90, 70), icon("TOOTHBRUSH", 190, 96, 50)]
+       # The big tooth and its brush hang right of the home button (the picture's middle is the screen's).
+       S.line(545, 50, 545, 140, "white", 5), icon("TOOTH", 205, 78, 60), icon("TOOTHBRUSH", 268, 90, 46)]
 png(D + "bg", 704, 360, bg)
 png(D + "chair", 275, 286, [S.rect(150, 10, 100, 170, "sky", "outline", 4, 40), S.rect(162, 24, 76, 140, S.lighter("sky", 0.35), None, 0, 30),
                             S.path("M 20 170 L 230 150 Q 262 150 262 180 L 262 200 Q 262 214 246 214 L 34 214 Q 14 214 14 196 Z", "sky", "outline", 4),

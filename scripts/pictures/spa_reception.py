@@ -27,7 +27,9 @@ def shade(w, h, alpha=0.22):
 
 
 # ---- the wall's shading (multiplied over it) and its ornaments ----
-png("bg_gr_side_multiply", 175, 320, [S.rect(0, 0, 175, 320, S.gradient("#d9d2e6", "#ffffff", False), None, 0, 0)])
+# The side shading is white (no change) at its left, its inner end, and darkens out to the room's
+# edge; the left one is the same picture turned round. (Dark at the inner end it left a seam.)
+png("bg_gr_side_multiply", 175, 320, [S.rect(0, 0, 175, 320, S.gradient("#ffffff", "#d9d2e6", False), None, 0, 0)])
 png("bg_gr_upper_multiply", 945, 85, [S.rect(0, 0, 945, 85, S.gradient("#e0d8ea", "#ffffff"), None, 0, 0)])
 spirals = [S.path("M 0 30 " + " ".join("q 11 -16 22 0 t 22 0" for _ in range(9)), None, SPA_DARK, 3)]
 for k in range(18):

@@ -107,7 +107,7 @@ TEST_F(SoundsTest, AMalformedEntryKeepsItsGoodFieldsAndTheRestOfTheTable) {
 TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   auto t = sound_tables::load(".ogg", false);
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->sounds_def.size(), 1445u);
+  EXPECT_EQ(t->sounds_def.size(), 1455u);
   std::map<std::string, int> per_folder;
   int not_full = 0;
   for (auto& [id, d] : t->sounds_def) {
@@ -119,7 +119,7 @@ TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   EXPECT_EQ(per_folder["animations/"], 457);
   EXPECT_EQ(per_folder["music_room/"], 71);
   EXPECT_EQ(per_folder[""], 3);
-  EXPECT_EQ(not_full, 144);  // hero_step plays at 0.5
+  EXPECT_EQ(not_full, 145);  // hero_step plays at 0.5
 
   struct Row {
     const char* id;

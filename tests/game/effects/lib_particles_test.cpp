@@ -112,7 +112,7 @@ particle_params base(const Row& row) {
 int runs(const std::string& sound) {
   int n = 0;
   for (const auto& line : platform::log::recent())
-    if (line.find("\"" + sound + "\"") != std::string::npos) ++n;
+    if (line.find("'" + sound + "'") != std::string::npos) ++n;
   return n;
 }
 

@@ -423,7 +423,7 @@ TEST_F(Audio, MissingOrUndecodableFilesPlayNothing) {
     const auto path = (dir / name).string();
     const auto sound = audio::load(path);
     EXPECT_FALSE(sound);
-    EXPECT_TRUE(platform::log::contains("cannot load sound \"" + path + "\""));
+    EXPECT_TRUE(platform::log::contains("WARNING: sound '" + path + "' cannot be loaded"));
     EXPECT_EQ(audio::play(sound, {.channel = 5}), 0);
     EXPECT_FALSE(audio::is_playing(5));
   }

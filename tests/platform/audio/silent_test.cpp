@@ -107,7 +107,7 @@ TEST_F(SilentAudio, FreeChannelSearchAndReplacementStillHold) {
 TEST_F(SilentAudio, AMissingFileIsStillMissing) {
   platform::log::clear();
   EXPECT_FALSE(audio::load((dir / "missing.ogg").string()));
-  EXPECT_TRUE(platform::log::contains("cannot load sound"));
+  EXPECT_TRUE(platform::log::contains("cannot be loaded"));
 }
 
 }  // namespace
