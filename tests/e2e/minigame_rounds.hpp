@@ -33,6 +33,15 @@ inline std::string swipes(int count, const std::map<int, std::string>& extra, in
 // report showed): a row
 // clears by frame 320, the first loss comes at frame 1490 and the second
 // after 2060.
+// The frames (from the start of sweet dreams, seed 3, entered by name on a
+// fresh home) at which a tap sends the pet from its bubble onto the next one,
+// recorded from the game: 39 flights, past the exploding bubbles and through
+// the dark holes, to the fifth and last night sky.
+inline constexpr int kDreamTaps[] = {179,   525,   913,   1264,  1629,  1997,  2395,  2733,  3067,  3420,
+                                     3743,  4072,  4410,  4761,  5131,  5457,  5573,  5721,  5861,  5997,
+                                     6110,  6252,  6380,  6661,  6812,  6937,  7043,  7197,  7305,  7590,
+                                     7722,  7816,  10483, 10714, 10848, 10969, 11094, 12165, 12413};
+
 inline constexpr const char* k1010Drags =
     "at 60 drag 438.5 106.0 148.8 53.3 6\n"
     "at 100 drag 438.5 186.0 167.2 60.2 6\n"

@@ -361,3 +361,28 @@ TEST_F(PictureWalkGames, ThePuzzles) {
   fresh_home();
   walk(games);
 }
+
+// Sweet dreams flown on and on: every flight lands, the sky changes every ten
+// landings, and the round reaches its fifth and last sky with no picture or
+// sound missing on the way (the third to fifth skies were once placeholders).
+class DeepWalkDreams : public e2e::Case {};
+
+TEST_F(DeepWalkDreams, TheDreamsFlyToTheirLastSky) {
+  Script s;
+  s.text = "at 0 wait-scene minigame_sweet_dreams 900\n";
+  for (int tap : minigame_rounds::kDreamTaps) s.at(tap - s.frame, "tap 240 250");
+  s.at(80, "report " + file("last_sky.json"));
+  s.at(10, "quit");
+  const e2e::Outcome r = play(s.text, "--seed 3 --scene minigame_sweet_dreams");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json seen = e2e::read_json(file("last_sky.json"));
+  EXPECT_TRUE(e2e::node(seen, "over_group").is_null()) << "every flight landed";
+  EXPECT_TRUE(e2e::node(seen, "planet_46").is_object()) << "the pet flew on to the 46th bubble";
+  std::set<std::string> missing;
+  for (const std::string& f : e2e::missing_pictures(r.report)) missing.insert(f);
+  for (const std::string& id : e2e::missing_sound_names(r.report)) missing.insert("sound " + id);
+  std::ostringstream list;
+  for (const auto& f : missing) list << "\n  " << f;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
