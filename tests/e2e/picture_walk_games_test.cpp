@@ -253,6 +253,17 @@ const std::vector<Puzzle> kPuzzles = {
      }},
 };
 
+// No picture the run drew a placeholder for and no sound it could not play;
+// the failure names each.
+void expect_nothing_missing(const e2e::Json& report) {
+  std::set<std::string> missing;
+  for (const std::string& f : e2e::missing_pictures(report)) missing.insert(f);
+  for (const std::string& id : e2e::missing_sound_names(report)) missing.insert("sound " + id);
+  std::ostringstream list;
+  for (const auto& f : missing) list << "\n  " << f;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
+}
+
 class PictureWalkGames : public e2e::Case {
  protected:
   void SetUp() override {
@@ -315,12 +326,7 @@ class PictureWalkGames : public e2e::Case {
     EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
     EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 
-    std::set<std::string> missing;
-    for (const std::string& f : e2e::missing_pictures(r.report)) missing.insert(f);
-    for (const std::string& id : e2e::missing_sound_names(r.report)) missing.insert("sound " + id);
-    std::ostringstream list;
-    for (const auto& f : missing) list << "\n  " << f;
-    EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
+    expect_nothing_missing(r.report);
   }
 };
 
@@ -378,11 +384,6 @@ TEST_F(DeepWalkDreams, TheDreamsFlyToTheirLastSky) {
   const e2e::Json seen = e2e::read_json(file("last_sky.json"));
   EXPECT_TRUE(e2e::node(seen, "over_group").is_null()) << "every flight landed";
   EXPECT_TRUE(e2e::node(seen, "planet_46").is_object()) << "the pet flew on to the 46th bubble";
-  std::set<std::string> missing;
-  for (const std::string& f : e2e::missing_pictures(r.report)) missing.insert(f);
-  for (const std::string& id : e2e::missing_sound_names(r.report)) missing.insert("sound " + id);
-  std::ostringstream list;
-  for (const auto& f : missing) list << "\n  " << f;
-  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
+  expect_nothing_missing(r.report);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
