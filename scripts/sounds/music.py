@@ -25,6 +25,10 @@ BEDS = [
     # (pattern, place of synth.ambience, at night)
     (r"amb_city_night", "city", True),
     (r"amb_city", "city", False),
+    (r"amb_town_night", "town", True),
+    (r"amb_town", "town", False),
+    (r"amb_forest_night", "forest", True),
+    (r"amb_forest", "forest", False),
     (r"amb_cont_night", "country", True),
     (r"^out_amb$", "country", False),
     (r"amb_sea_night", "sea", True),

@@ -107,7 +107,7 @@ TEST_F(SoundsTest, AMalformedEntryKeepsItsGoodFieldsAndTheRestOfTheTable) {
 TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   auto t = sound_tables::load(".ogg", false);
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->sounds_def.size(), 1455u);
+  EXPECT_EQ(t->sounds_def.size(), 1459u);
   std::map<std::string, int> per_folder;
   int not_full = 0;
   for (auto& [id, d] : t->sounds_def) {
