@@ -291,20 +291,6 @@ Action tool_action(const std::string& name) {
          }
          show(false);
        }},
-      // The developer scenes no screen of the game leads to.
-      {"test_animations",
-       [](MenuButton&) {
-         if (scene::current_name() != "test_animations") {
-           scene::goto_scene("test_animations");
-           if (auto& hud = home_lib_interface::module().main_interface) hud->isVisible = false;
-         }
-         show(false);
-       }},
-      {"home_livingroom_test",
-       [](MenuButton&) {
-         if (scene::current_name() != "home_livingroom_test") scene::goto_scene("home_livingroom_test");
-         show(false);
-       }},
       {"toggle_speech_test",
        [](MenuButton&) {
          speech_test();

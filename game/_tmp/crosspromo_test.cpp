@@ -21,6 +21,13 @@ class CrosspromoTestScene : public scene::Scene {
   std::vector<v3::ButtonPtr> buttons;
 
   void create(const nlohmann::json&) override {
+    // The screen has no button of its own to leave by: the back key goes back
+    // to where it was opened from.
+    functions["onBackButtonPressed"] = [](const nlohmann::json&) {
+      const std::string back = scene::previous_name();
+      scene::goto_scene(back.empty() || back == kSceneName ? "home_livingroom" : back);
+      return nlohmann::json(true);
+    };
     const auto& m = pd::stage().metrics();
     auto bg = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
     bg->tint = {0.85f, 0.9f, 0.95f, 1};

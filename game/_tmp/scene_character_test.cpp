@@ -9,6 +9,7 @@
 #include "game/_tmp/crosspromo_test.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/character/test_animations.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_livingroom_test.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
@@ -167,7 +168,8 @@ void TestObject::enable_osd(bool flag) {
 
 void TestObject::create_character() {
   const auto s = utils::screen_edges();
-  auto layer = add_layer("character");
+  // The layers are made once by create, before the pet.
+  auto layer = layers->at("character");
   layer->x = 100;
   layer->y = s.h - 30;
   lib_character::Params p;
@@ -193,7 +195,7 @@ void TestObject::create_character() {
 float TestObject::create_animations_list(float y) {
   const auto s = utils::screen_edges();
   const float L = -0.4f * s.w;
-  auto ui = add_layer("interface");
+  auto ui = layers->at("interface");
   std::weak_ptr<TestObject> weak = std::static_pointer_cast<TestObject>(shared_from_this());
   auto head = pd::new_text(ui.get(), "SEQUENCES:", L, y, kBold, 12);
   head->anchorX = 0;
@@ -445,7 +447,10 @@ class FontTestScene : public scene::Scene {
     auto x = pd::new_text(object.get(), "X", W / 2 - 30, 60, "DejaVuSans-Bold", 12);
     x->tint = {0, 0, 0, 1};
     back->add_touch_listener([](const pd::TouchEvent& e) {
-      if (e.phase == "ended") scene::goto_scene("scene_menu");
+      if (e.phase != "ended") return true;
+      // The room's HUD beneath this overlay has no place on the title screen.
+      home_lib_interface::destroy_interface();
+      scene::goto_scene("scene_menu");
       return true;
     });
     (*object->items)["button_back"] = back;

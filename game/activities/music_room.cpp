@@ -240,7 +240,8 @@ class MusicScene : public platform::scene::Scene {
   std::map<std::string, NodePtr> switch_nodes_;
   std::map<int, int> bass_channels, flute_channels;
   ChannelPool pool_;
-  NodePtr prev_, next_, line_, circles_, keyboard_;
+  NodePtr line_, circles_, keyboard_;
+  platform::widget::PushButtonPtr prev_, next_;
   std::vector<NodePtr> columns_;
   NodePtr lamp1_glow_;
   int tick_ = 0;
@@ -422,6 +423,9 @@ class MusicScene : public platform::scene::Scene {
       b->y = top + 80;
       if (dir < 0) b->xScale = -1;
       b->isVisible = false;
+      // The button acts on touch begin, so its own release handling stays off
+      // and the look is switched here.
+      b->set_enabled(false);
       b->add_touch_listener([this, dir](const pd::TouchEvent& e) {
         if (alive() && e.phase == "began") next_prev_touch(dir);
         return true;
@@ -761,10 +765,10 @@ class MusicScene : public platform::scene::Scene {
 
   void next_prev_touch(int dir) {
     auto b = dir < 0 ? prev_ : next_;
-    if (!b->isVisible || std::abs(std::abs(b->xScale) - 1) > 1e-3 || b->fields.value("pressed", false)) return;
+    if (!b->isVisible || std::abs(std::abs(b->xScale) - 1) > 1e-3 || b->pressed()) return;
     play("button_sound");
     if (songs_.empty()) return;
-    b->fields["pressed"] = true;
+    b->set_pressed(true);
     const int count = static_cast<int>(songs_.size());
     int to = current_song + dir;
     if (to < 1) to = count;
@@ -774,9 +778,9 @@ class MusicScene : public platform::scene::Scene {
     bp.times = {80, 100, 80};
     const double flip = dir < 0 ? -1 : 1;
     for (double s : {0.9, 1.05, 1.0}) bp.scales_x.push_back(s * flip), bp.scales_y.push_back(s);
-    std::weak_ptr<pd::Node> wb = b;
+    std::weak_ptr<platform::widget::PushButton> wb = b;
     bp.callback = [wb] {
-      if (auto n = wb.lock()) n->fields["pressed"] = false;
+      if (auto n = wb.lock()) n->set_pressed(false);
     };
     ui_effects::bounce(b, std::move(bp));
   }

@@ -391,6 +391,11 @@ void Character::check_get_sick(const std::string& reason, bool count) {
   }
 }
 
+void release_main_pet() {
+  if (auto old = main_pet().lock()) old->is_main = false;
+  main_pet().reset();
+}
+
 void Character::destroy() {
   if (main_pet().lock().get() == this) main_pet().reset();
   is_main = false;

@@ -292,6 +292,10 @@ class Character : public lib_object_spine::SpineObject {
 
 // Builds the pet; null (and a debug line) when its skeleton cannot be read.
 CharacterPtr new_character(Params params = {});
+// A screen about to build the player's pet anew while the screen being left
+// still shows its own: that one gives up the player's id, so the next pet
+// made takes it.
+void release_main_pet();
 
 // The sleep letters' and the hearts' particle looks, shared with the room presets.
 platform::particles::TypeSettings zzz_look();

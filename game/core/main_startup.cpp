@@ -155,7 +155,7 @@ void goto_first_scene() {
   if (!st().options.first_scene.empty()) name = st().options.first_scene;
   if (!scene::has_scene(name)) {
     // A saved room from another version, or a link to a place this build lacks.
-    platform::log::debug("MAIN", "ERROR: no scene '" + name + "'; opening home_livingroom");
+    platform::log::debug("MAIN", "INFO: no scene '" + name + "' in this build; opening home_livingroom");
     name = "home_livingroom";
   }
   scene::Options o;

@@ -159,6 +159,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
  private:
   bool is_loaded = false;
   bool cure_checked_ = false;
+  std::string cured_look_;  // the skin of the patch or bandage worn after a cure
   std::string previous_;
 
   void make_pet(ReceptionRoom& room) {
@@ -201,6 +202,10 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     pet->force_eat_table_state = true;
     lib_stats::set_character_dirty(false);
     cure_check(*pet);
+    if (!cured_look_.empty()) {
+      pet->extra_skins = {cured_look_};
+      pet->set_full_skin();
+    }
     if (auto table = std::dynamic_pointer_cast<home_lib_inventory::KitchenTable>(room.item("potions_table")))
       table->char_obj = pet;
     int d = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
@@ -221,6 +226,13 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     const auto* rec = minigames_def::find_by_scene(previous_);
     if (!rec || !rec->ordination_index) return;
     pet.cured_index = *rec->ordination_index;
+    // The eye and the tail come back wearing the patch or bandage the player chose.
+    const char* key = rec->desease_name == "eye" ? "eye_eyepatch_id" : rec->desease_name == "tail" ? "tail_bandage_id" : nullptr;
+    if (key) {
+      const Json id = lib_stats::get_game_data(key, true);
+      if (id.is_number_integer() && id.get<int>() >= 1 && id.get<int>() <= 3)
+        cured_look_ = "cured_" + rec->desease_name + std::to_string(id.get<int>());
+    }
     bus().dispatch("daily_challenge", {{"task", "doctor_visit"}});
     bus().dispatch("daily_challenge", {{"task", "desease_cured_" + rec->desease_name}});
   }

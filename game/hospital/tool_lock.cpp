@@ -128,6 +128,9 @@ void ToolLock::lock(bool locked) {
     pv.price = price;
     pv.currency = "coins";
     price_tag_->set_value(pv);
+    // The tag grows leftwards from its right edge: move it so its middle is
+    // on the lock point, where the lock and video icons are centred.
+    price_tag_->x = price_tag_->cap_width() + price_tag_->str_width / 2;
     price_tag_->name = "lock_price";
     layer_->insert(price_tag_);
   }

@@ -242,7 +242,7 @@ platform::net::Options request_options(const Json& hook) {
 }
 
 std::optional<std::string> cache_name(std::string_view name, std::string_view extension) {
-  if (name.size() <= extension.size() || name.substr(name.size() - extension.size()) != extension) return std::nullopt;
+  if (name.size() <= extension.size() || !name.ends_with(extension)) return std::nullopt;
   if (name == "." || name == ".." || name.find("..") != std::string_view::npos) return std::nullopt;
   for (char c : name)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return std::nullopt;

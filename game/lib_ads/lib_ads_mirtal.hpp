@@ -111,7 +111,8 @@ lib_ads_net::Query url_params(const Json& hook);
 // held in range.
 platform::net::Options request_options(const Json& hook);
 // A file name from the server as a cache name: one component of
-// [A-Za-z0-9._-] (no "." or "..") ending in `extension`; nullopt otherwise.
+// [A-Za-z0-9._-] (no "." or "..") ending in `extension` (any name when it is
+// empty); nullopt otherwise.
 std::optional<std::string> cache_name(std::string_view name, std::string_view extension);
 // The cache name of an image address with the image suffix put before
 // ".png"; nullopt for an address with a backslash, a ".." component, or

@@ -272,7 +272,7 @@ void HouseRequest::on_creative_answer(bool network_error, const std::string& err
 Json HouseRequest::cached_template() const {
   const Json* t = record::find(creative_data, "template");
   if (!t || !t->is_string()) return nullptr;
-  auto name = cache_name(t->get<std::string>(), ".json");
+  auto name = cache_name(t->get<std::string>(), "");
   if (!name) return nullptr;
   auto table = lib_cache::load_table(cache_path(*name));
   if (!table && lib_cache::file_exists(cache_path(*name))) debug_line("cached template unreadable: " + *name);
@@ -285,9 +285,9 @@ void HouseRequest::template_step() {
     fail("Error: template failed");
     return;
   }
-  const auto name = cache_name(t->get<std::string>(), ".json");
+  const auto name = cache_name(t->get<std::string>(), "");
   if (!name) {
-    debug_line("template name refused (not a plain .json name in " + std::string(kCacheFolder) + "/): " +
+    debug_line("template name refused (not a plain file name in " + std::string(kCacheFolder) + "/): " +
                t->get<std::string>());
     fail("Error: template failed");
     return;
@@ -410,7 +410,7 @@ std::vector<std::string> HouseRequest::creative_files(const Json& creative) cons
   std::vector<std::string> files;
   const Json* t = record::find(creative, "template");
   if (t && t->is_string())
-    if (auto name = cache_name(t->get<std::string>(), ".json")) files.push_back(cache_path(*name));
+    if (auto name = cache_name(t->get<std::string>(), "")) files.push_back(cache_path(*name));
   if (const Json* assets = record::find(creative, "assets"); assets && assets->is_object())
     for (const auto& [key, value] : assets->items())
       if (value.is_string())

@@ -71,9 +71,10 @@ struct Hospital {
   const char* disease;
   int potion;
 };
+// Each door's potion is the one the potion desk brews for that disease.
 constexpr Hospital kHospital[] = {
-    {"hospital_tail", "tail", 56},     {"hospital_stomach", "stomach", 57}, {"hospital_fever", "fever", 58},
-    {"hospital_eye", "eye", 59},       {"hospital_head", "head", 60},
+    {"hospital_tail", "tail", 61},     {"hospital_stomach", "stomach", 62}, {"hospital_fever", "fever", 63},
+    {"hospital_eye", "eye", 64},       {"hospital_head", "head", 98},
 };
 
 Record from_line(const Line& l, int id) {

@@ -78,6 +78,7 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
     }
     PetPtr pet;
     if (show) {
+      lib_character::release_main_pet();
       lib_character::Params pp;
       pp.char_touch = true;
       pp.char_flip = true;

@@ -421,6 +421,9 @@ void ReceptionScene::goto_scene(const NodePtr& door) {
   const std::string target = door->fields.value("scene_name", "");
   if (target.empty()) return;
   home_lib_interface::enable_interface(false);
+  // Only the HUD's own buttons are off: the room's doors keep their touches
+  // while the change waits, so a later door wins and an open one can be shut.
+  if (auto& hud = home_lib_interface::module().main_interface) hud->block_touch(true);
   room->add_timer("change_scene", 500, [target](platform::anim::TimerEvent&) {
     lib_interstitial_placements::show("hospital_reception", {{"to_scene", target}});
     sc::goto_scene(target);

@@ -24,8 +24,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Development-tool lines print whatever the debug switch says.
-void say(const std::string& m) { platform::log::notice("SNOW EDIT", "SNOW EDIT: " + m); }
+// Development-tool lines print whatever the debug switch says, as "SNOW EDIT: ...".
+void say(const std::string& m) { platform::log::notice("SNOW EDIT", m); }
 
 struct Edges {
   float left, right, top, bottom, cx, w, h;

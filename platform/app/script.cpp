@@ -1,5 +1,9 @@
 #include "platform/app/script.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -82,7 +86,11 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     s.text = a[0];
   } else if (v == "key") {
     if (!(e = count(1, 1, "key back|NAME")).empty()) return e;
+    // Key names are SDL's, lower-cased as the input layer hands them on.
     s.text = a[0];
+    std::transform(s.text.begin(), s.text.end(), s.text.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (s.text != "back" && SDL_GetKeyFromName(s.text.c_str()) == SDLK_UNKNOWN)
+      return "unknown key '" + a[0] + "'";
   } else if (v == "open-url") {
     if (!(e = count(1, 1, "open-url URL")).empty()) return e;
     s.text = a[0];

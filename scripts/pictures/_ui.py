@@ -152,3 +152,19 @@ def soft_shadow(cx, cy, rx, ry, alpha=0.35):
                         '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
                         % (gid, S.color("shadow"), alpha, S.color("shadow")))
     return S.ellipse(cx, cy, rx, ry, "url(#%s)" % gid, None, 0)
+
+
+EYE_PATCH_COLOURS = ("#ff9ec7", "#8fd3ff", "#ffd84d")
+
+
+def eye_patch(n, w, h):
+    """Eye patch n (1 to 3) in a w x h box, drawn on a 115 x 107 grid: the strap, the coloured pad
+    and its heart (a sparkle on the third). The eye tray's patch and the one the pet then wears
+    are this one picture."""
+    c = EYE_PATCH_COLOURS[n - 1]
+    sx, sy = w / 115, h / 107
+    k = min(sx, sy)
+    return [S.path("M %g %g Q %g %g %g %g" % (10 * sx, 40 * sy, 57 * sx, 10 * sy, 105 * sx, 40 * sy), None, "#5a5060", 4 * k),
+            S.ellipse(57 * sx, 60 * sy, 36 * sx, 34 * sy, c, "outline", 3 * k),
+            S.ellipse(57 * sx, 60 * sy, 24 * sx, 22 * sy, S.lighter(c, 0.3), None, 0),
+            S.emoji_at("SPARKLES" if n == 3 else "HEAVY BLACK HEART", 57 * sx, 60 * sy, 26 * k)]

@@ -129,10 +129,8 @@ png(FEV + "f_cream_tube", 56, 103, tube(56, 103, "#ffd6e8", "HEAVY BLACK HEART")
 png(FEV + "f_cream_push", 47, 34, [S.rect(4, 6, 39, 22, "white", "outline", 2, 6)])
 for n, c in enumerate(("#fff6e6", "#ffe3ea", "#e3f7e6"), 1):
     png(EYE + "e_cream_p%d" % n, 23, 18, [S.ellipse(11.5, 9, 10, 7, c, "#c9b8c4", 1.2)])
-for n, c in enumerate(("#ff9ec7", "#8fd3ff", "#ffd84d"), 1):
-    png(EYE + "e_eyepatch%d" % n, 115, 107, [S.path("M 10 40 Q 57 10 105 40", None, "#5a5060", 4),
-                                             S.ellipse(57, 60, 36, 34, c, "outline", 3), S.ellipse(57, 60, 24, 22, S.lighter(c, 0.3), None, 0),
-                                             icon("SPARKLES" if n == 3 else "HEAVY BLACK HEART", 57, 60, 26)])
+for n in (1, 2, 3):
+    png(EYE + "e_eyepatch%d" % n, 115, 107, UI.eye_patch(n, 115, 107))
 png(EYE + "e_cross", 58, 58, [S.path("M 12 12 L 46 46 M 46 12 L 12 46", None, "red", 9), S.path("M 12 12 L 46 46 M 46 12 L 12 46", None, "#ff9b9b", 4)])
 png(EYE + "e_checkmark", 44, 41, [S.circle(22, 20.5, 19, "green", "outline", 2.5), S.path("M 12 21 L 19 29 L 32 13", None, "white", 5)])
 TARGETS = ["RED APPLE", "FISH", "TEDDY BEAR", "BANANA", "CUPCAKE", "BUTTERFLY", "TROPICAL FISH"]

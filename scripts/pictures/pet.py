@@ -16,6 +16,7 @@ carry their own.
 # inputs: assets/images/cats/skeleton_cat.json
 import math
 
+import _ui as UI
 import style as S
 from _pet import *  # noqa: F401,F403  the shapes, palette and fur and face parts
 
@@ -306,6 +307,12 @@ def glove():
             + blob(hand, "#8fc1ee", line=3, shade="#6fa8dc", lift=6, inside=[curve("M 14 18 Q 24 12 26 4", "#6fa8dc", 3)]))
 
 
+def chosen_eyepatch(n):
+    """The eye treatment's patch n as the pet wears it (drawn in picture coordinates, y down)."""
+    w, h = 100, 93
+    return [S.group(UI.eye_patch(n, w, h), "translate(%g %g) scale(1 -1)" % (-w / 2, h / 2))]
+
+
 DRAWINGS = {
     "head": head, "ear": ear, "eyes": eyes, "pupil": pupil, "eyelids_closed": eyelids_closed,
     "eyelids_half": eyelids_half, "snout": snout, "mouth_closed": mouth_closed, "mouth_open": mouth_open,
@@ -319,6 +326,7 @@ DRAWINGS = {
     "hair_clip": hair_clip, "phone": phone, "dirt": dirt, "thermometer": thermometer, "eyepatch": eyepatch,
     "stomach_mark": stomach_mark, "bandage": bandage, "head_bandage": head_bandage, "doc_mask": doc_mask,
     "glove": glove, "backpack": backpack, "hat_plain": hat_plain,
+    "eyepatch1": lambda: chosen_eyepatch(1), "eyepatch2": lambda: chosen_eyepatch(2), "eyepatch3": lambda: chosen_eyepatch(3),
 }
 
 

@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
 import _pet  # noqa: E402
+import _ui as UI  # noqa: E402
 
 # inputs: assets/images/spa/dentist_spine/skeleton.json assets/images/spa/dentist_spine/skeleton_dentist.json
 
@@ -191,8 +192,7 @@ def part(name, w, h):
         if n.startswith("eyebags"):
             return [S.path("M %g %g Q %g %g %g %g" % (w * 0.1, h * 0.2, w * 0.5, h * 1.2, w * 0.9, h * 0.2), None, "#9b7fa8", 2, 0.7)]
         if n.startswith("eyepatch"):
-            k = int(n[-1])
-            return fruit((2, 4, 6)[k - 1], w, h)
+            return UI.eye_patch(int(n[-1]), w, h)
     if name.startswith("eye_bags"):
         return [S.path("M %g %g Q %g %g %g %g" % (w * 0.1, h * 0.2, w * 0.5, h * 1.2, w * 0.9, h * 0.2), None, "#9b7fa8", 2, 0.6)]
     if name.startswith("fever/"):

@@ -28,7 +28,8 @@ PICTURES = {
     "hair_tuft": (200, 130), "hair_bob": (320, 170), "hair_curl": (220, 160), "hair_messy": (240, 120),
     "hair_elastic": (60, 44), "hair_band": (320, 70), "hair_clip": (70, 40), "phone": (54, 92), "dirt": (220, 200),
     "thermometer": (120, 40), "eyepatch": (110, 90), "stomach_mark": (120, 120), "bandage": (130, 60),
-    "head_bandage": (260, 80), "doc_mask": (120, 80), "glove": (76, 66), "backpack": (140, 170),
+    "head_bandage": (260, 80), "eyepatch1": (100, 93), "eyepatch2": (100, 93), "eyepatch3": (100, 93),
+    "doc_mask": (120, 80), "glove": (76, 66), "backpack": (140, 170),
     "hat_plain": (200, 110),
 }
 
@@ -294,6 +295,10 @@ def skins():
     s["sick_stomach"] = {"sick_body": {"sick_body": on("stomach_mark", 10, 0)}}
     s["sick_tail"] = {"sick_tail": {"sick_tail": on("bandage", 70, 0)}}
     s["sick_head"] = {"sick_head": {"sick_head": on("head_bandage", -10, 80)}}
+    # Cured: the eye patch or tail bandage the player chose in the treatment.
+    for n, c in enumerate(("ffffffff", "ff9ec7ff", "8fd3ffff"), 1):
+        s["cured_eye%d" % n] = {"sick_eye": {"sick_eye": on("eyepatch%d" % n, 36, 0)}}
+        s["cured_tail%d" % n] = {"sick_tail": {"sick_tail": on("bandage", 70, 0, color=c)}}
     s["doc_mask"] = {"doc_mask": {"doc_mask": on("doc_mask", 0, -20)}}
     s["doc_gloves"] = {"glove1": {"glove": on("glove", 108, 0)}, "glove2": {"glove": on("glove", 108, 0)}}
     s["no_clothes"] = {}

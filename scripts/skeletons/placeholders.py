@@ -303,10 +303,17 @@ def closeup():
     for n in ("rope_fever", "rope_stomach", "rope_eyes", "doc_stomach_green", "doc_head_red", "doc_mask",
               "doc_ear_germ1", "eyepatch"):
         skins[n] = {}
-    # The head's three gel layers, one a roll-on, across the forehead.
+    # The head's three gel layers, one a roll-on, across the forehead. A skin
+    # fills its slot's setup picture "0", so wearing the skin shows the layer.
     for i, y in ((1, 200), (2, 170), (3, 140)):
         g = "doc_head_gel%d" % i
-        skins[g] = {g: {g: reg(0, y, 200, 80)}}
+        skins[g] = {g: {"0": reg(0, y, 200, 80, name=g)}}
+    # The sick head's green tint over the head and both ears, which the cure
+    # wipes or fades away.
+    for n in ("doc_head_red", "doc_stomach_green"):
+        skins[n] = {"head_green": {"0": reg(0, 20, 460, 400, name="head_green")},
+                    "ear_left_green": {"0": reg(0, 0, 110, 150, name="ear_left_green")},
+                    "ear_right_green": {"0": reg(0, 0, 110, 150, name="ear_right_green")}}
     skins["doc_ear_germ1"] = {"ear_germ1": {"ear_germ1": reg(0, 0, 60, 60)}}
     for k in (1, 2):
         for side, s in (("l", "eye_bags_l"), ("r", "eye_bags_r")):

@@ -61,6 +61,31 @@ TEST_F(Activities, TheGrillsThirdPressKeepsTheMealThroughABackKey) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// A first side left on the grill for 20 s runs the degree mark to the end of
+// its bar, and the flip shows the burn at its darkest.
+TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string before = file("before.json"), flipped = file("flipped.json");
+  const int at = 130;
+  std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                       "at 20 tap-node grill\n";
+  script += e2e::step(at, "drag 415 125 220 210 15");       // a meat onto the board
+  script += e2e::step(at + 170, "tap-node cooking_arrow");   // to the grill
+  script += e2e::step(at + 270, "drag 323 143 167 245 15");  // onto the grill at about at + 286
+  script += e2e::step(at + 286 + 1200, "report " + before);
+  script += e2e::step(at + 286 + 1210, "tap 167 245");      // flipped 20 s after it landed
+  script += e2e::step(at + 286 + 1250, "report " + flipped);
+  script += e2e::step(at + 286 + 1260, "quit");
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json mark = e2e::node(e2e::read_json(before), "degree_mark");
+  ASSERT_TRUE(mark.is_object());
+  EXPECT_NEAR(mark.value("x", 0.0) + mark.value("width", 0.0) / 2, 240 + 122, 1) << "the mark at the bar's end";
+  const e2e::Json burn = e2e::node(e2e::read_json(flipped), "burn");
+  ASSERT_TRUE(burn.is_object()) << "the flipped side shows its burn";
+  EXPECT_NEAR(burn.value("alpha", 0.0), 1, 1e-3);
+}
+
 TEST_F(Activities, ABallDroppedOnTheTreeHangsInTheLivingRoom) {
   record_patch = {{"rooms", {{"livingroom", {{"bookshelf", 11}}}}}};
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
@@ -151,6 +176,45 @@ TEST_F(Activities, DrumsForTenSecondsInTheMusicRoomLeaveTheNeedsAlone) {
   EXPECT_EQ(r.report["scene"]["overlay"], "");
   EXPECT_EQ(r.report["scene"]["current"], "home_art_room");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The lit song circle: which song plays (0 when none is lit).
+static int song_shown(const e2e::Json& report) {
+  int lit = 0;
+  for (const auto& n : report["nodes"]) {
+    const std::string name = n.value("name", "");
+    if (name.rfind("song_circle_", 0) == 0 && name.size() > 15 && name.compare(name.size() - 3, 3, "_on") == 0)
+      lit = std::stoi(name.substr(12, name.size() - 15));
+  }
+  return lit;
+}
+
+// The arrows beside the song circles go to the previous and next song, and
+// wrap round at either end.
+TEST_F(Activities, TheMusicRoomsArrowsStepThroughTheSongsAndWrapRound) {
+  save_game({{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}});
+  std::string script = "at 0 wait-scene home_art_room 900\n"
+                       "at 20 tap-node piano_body\n"
+                       "at 90 tap-node switch_drums\n"
+                       "at 200 report " + file("first.json") + "\n";
+  const char* taps[] = {"music_prev", "music_next", "music_next", "music_prev"};
+  for (int i = 0; i < 4; ++i) {
+    script += e2e::step(210 + 60 * i, std::string("tap-node ") + taps[i]);
+    script += e2e::step(250 + 60 * i, "report " + file("tap" + std::to_string(i) + ".json"));
+  }
+  script += e2e::step(500, "quit");
+  e2e::Outcome r = play(script);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json first = e2e::read_json(file("first.json"));
+  int songs = 0;
+  for (const auto& n : first["nodes"])
+    if (n.value("name", "").rfind("song_circle_", 0) == 0 && n.value("name", "").find("_o") == std::string::npos) ++songs;
+  ASSERT_GT(songs, 1) << first["nodes"].dump().substr(0, 3000);
+  EXPECT_EQ(song_shown(first), 1);
+  const int expected[] = {songs, 1, 2, 1};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(song_shown(e2e::read_json(file("tap" + std::to_string(i) + ".json"))), expected[i]) << taps[i] << " " << i;
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
 TEST_F(Activities, StrokesAndAStickerAtTheEaselHangOnTheRoomsEasel) {

@@ -46,4 +46,20 @@ TEST_F(Carousel, TheDeveloperScreenShowsTheShippedGamesAndADragCoasts) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
+// The screen has no button to leave by; the back key (and the developer's
+// "q") leaves it for the living room, and the game runs on.
+TEST_F(Carousel, TheBackKeyLeavesTheDeveloperScreen) {
+  for (const char* key : {"back", "q"}) {
+    SCOPED_TRACE(key);
+    clear_home();
+    const e2e::Outcome r = play(std::string("at 0 wait-scene crosspromo_test 900\n"
+                                            "at 20 key ") + key + "\n"
+                                "at 21 wait-scene home_livingroom 300\n"
+                                "at 60 quit\n",
+                                "--developer --scene crosspromo_test");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(r.report["scene"]["previous"], "crosspromo_test");
+  }
+}
+
 }  // namespace

@@ -61,4 +61,65 @@ TEST_F(DebugMenu, APlayersRunShowsNoDebugToolsAndRefusesTheirScenes) {
   EXPECT_NE(refused.output.find("unknown scene '_tmp.scene_character_test'"), std::string::npos);
 }
 
+// The font test, opened from the languages panel over the living room, leaves
+// by its "X" for the title screen, and the room's HUD does not stay drawn
+// over the title.
+TEST_F(DebugMenu, TheFontTestsCrossLeadsToATitleScreenWithoutTheRoomsHud) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node cf_debug_handle\n"
+                        "at 90 drag 110 265 110 115 20\n"
+                        "at 130 tap-node cf_debug_button_languages\n"
+                        "at 140 tap-node cf_debug_handle\n"
+                        "at 220 tap-node cf_debug_font_test\n"
+                        "at 230 wait-node font_test_back 300\n"
+                        "at 240 report " + file("font.json") + "\n"
+                        "at 250 tap-node font_test_back\n"
+                        "at 260 wait-scene scene_menu 300\n"
+                        "at 300 report " + file("title.json") + "\n"
+                        "at 310 quit\n",
+                        "--developer");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(file("font.json"))["scene"]["overlay"], "_tmp.scene_font_test");
+  const Json title = e2e::read_json(file("title.json"));
+  EXPECT_EQ(title["scene"]["current"], "scene_menu");
+  for (const char* hud : {"button_close", "coins_display", "status_bg", "button_games"})
+    EXPECT_TRUE(e2e::node(title, hud).is_null()) << hud;
+}
+
+// The snow-spot editor's console lines start "SNOW EDIT: " once.
+TEST_F(DebugMenu, TheSnowEditorsLinesCarryTheirPrefixOnce) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node cf_debug_handle\n"
+                        "at 90 tap-node cf_debug_button_snow_spots_edit\n"
+                        "at 120 quit\n",
+                        "--developer");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_NE(r.output.find("SNOW EDIT: on, "), std::string::npos) << r.tail();
+  EXPECT_EQ(r.output.find("SNOW EDIT (") , std::string::npos) << r.tail();
+  EXPECT_EQ(r.output.find("SNOW EDIT: SNOW EDIT"), std::string::npos) << r.tail();
+}
+
+// The character test, opened from the menu twice (left by its "X" between),
+// builds its layers once: no "layer already exists" in the run.
+TEST_F(DebugMenu, TheCharacterTestOpensTwiceWithoutLayerWarnings) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node cf_debug_handle\n"
+                        "at 90 tap-node cf_debug_button_scene_character_test\n"
+                        "at 100 wait-scene _tmp.scene_character_test 300\n"
+                        "at 130 tap-node character_test_back\n"
+                        "at 140 wait-scene home_livingroom 300\n"
+                        "at 170 tap-node cf_debug_handle\n"
+                        "at 230 tap-node cf_debug_button_scene_character_test\n"
+                        "at 240 wait-scene _tmp.scene_character_test 300\n"
+                        "at 270 report " + file("again.json") + "\n"
+                        "at 280 quit\n",
+                        "--developer");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("again.json")), "cat").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "layer already exists").empty()) << r.report["log"].dump();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // player enters it, from the town through the hall's door: the cleaning tools, both crosses steered
 // onto the eyes with the remotes, the lenses tried on each eye until the
 // right one locks, and an eye patch; then the finished dialog's home button.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -92,6 +93,9 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   const e2e::Json game = saved_game();
   EXPECT_TRUE(game["game"].value("sick", e2e::Json()).is_null()) << game["game"].dump();
   EXPECT_EQ(game["game"].value("eye_eyepatch_id", 0), 2);
+  // Back in the hall the pet wears the patch it was given.
+  const auto& skins = r.report["pet"]["skins"];
+  EXPECT_NE(std::find(skins.begin(), skins.end(), "cured_eye2"), skins.end()) << skins.dump();
   EXPECT_NEAR(game["stats"].value("health", 0.0), 100, 0.5);
   EXPECT_GT(game["game"].value("next_sick_time", 0.0), 0);
   EXPECT_GE(logged("hospital_minigame_finished"), 1);

@@ -112,6 +112,33 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// The potion the desk brews for the stomach (pouring 1, 2 and 4) is the one
+// the stomach door offers: a player who owns it drinks it at the door for
+// nothing and goes in.
+TEST_F(Hospital, TheBrewedStomachPotionOpensTheStomachDoorForNothing) {
+  std::ofstream(file("documents/lib_stats_owned.json")) << R"({"food":{"62":{"qty":1}}})";
+  const std::string offer = file("offer.json"), treat = file("treat.json");
+  std::string script = kToTheHall;
+  script += "at 740 tap 332 105\n"
+            "at 790 report " + offer + "\n"
+            "at 800 tap-node price_tag\n"
+            "at 810 wait-scene hospital_stomach 300\n"
+            "at 830 report " + treat + "\n"
+            "at 840 quit\n";
+  e2e::Outcome r = play(script, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  bool one = false;
+  const Json o = e2e::read_json(offer);
+  for (const auto& n : o["nodes"])
+    one = one || (n.value("name", "") == "price" && n.value("text", Json()) == " 1 ");
+  EXPECT_TRUE(one) << "the offer is the owned potion, for 1";
+  const Json t = e2e::read_json(treat);
+  EXPECT_EQ(e2e::stat(t, "coins"), 100) << "nothing paid";
+  EXPECT_EQ(t["record"]["game"].value("sick", Json()).value("name", ""), "stomach");
+  const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  EXPECT_EQ(owned["food"]["62"].value("qty", -1), 0) << owned.dump();
+}
+
 // Three tokens into the slot give three credits and lock the refilled
 // basket; two foods bought fall into the tray, one is fed to the pet; out to
 // the town and back, the tray keeps the other, the machine its credit and the

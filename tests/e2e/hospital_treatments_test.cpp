@@ -4,6 +4,7 @@
 // the hall, healed; the
 // stomach's second bottle unlocked by a watched video, or paid for with
 // coins and locked again on the next visit; the tail's spray paid with coins.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +71,13 @@ TEST_F(HospitalTreatments, TheHeadIsCuredFromTheScannerToTheTissues) {
   EXPECT_GT(std::filesystem::file_size(file("brain.png")), 1000u) << "the zoomed scanner with the brain puzzle";
   const Json rollon = e2e::read_json(file("rollon.json"));
   for (const char* n : {"rollon_group1", "rollon_group2", "rollon_group3"}) EXPECT_TRUE(e2e::node(rollon, n).is_object()) << n;
+  // The sick head's green tint and the gel layers the roll-ons paint are pictures of their size, not specks.
+  for (const char* n : {"head_green", "ear_left_green", "ear_right_green", "doc_head_gel1", "doc_head_gel2", "doc_head_gel3"}) {
+    const Json slot = e2e::node(rollon, n);
+    ASSERT_TRUE(slot.is_object()) << n;
+    EXPECT_GT(slot.value("width", 0.0), 20) << n << " " << slot.dump();
+    EXPECT_GT(slot.value("height", 0.0), 15) << n << " " << slot.dump();
+  }
   EXPECT_FALSE(e2e::node(e2e::read_json(file("cured.json")), "home_button").is_null()) << "the finished dialog";
   expect_healed(r);
 }
@@ -137,6 +145,22 @@ TEST_F(HospitalTreatments, TheSecondBottlePaidWithCoinsIsLockedAgainOnTheNextVis
   ASSERT_EQ(r2.status, 0) << r2.tail(3000);
   EXPECT_FALSE(e2e::node(e2e::read_json(file("again.json")), "lock_price").is_null()) << "locked again";
   EXPECT_EQ(saved_game()["stats"].value("coins", 0.0), 75);
+
+  // With videos allowed but none ready the lock shows instead, centred on
+  // the tool's lock point: the price tag is centred on that same point.
+  const Json tag = e2e::node(e2e::read_json(file("price.json")), "lock_price");
+  clear_home();
+  save_game(sick(2, "stomach", "home_kitchen"), {{"health", 40}, {"coins", 100}});
+  save_session({{"show_video", true}});
+  Script locked = hospital_play::from_the_menu(36, "hospital_stomach");
+  hospital_play::stomach_to_pills(locked);
+  locked.at(1, "report " + file("lock.json"));
+  locked.at(1, "quit");
+  ASSERT_EQ(play(locked.text, "--seed 5").status, 0);
+  const Json lock = e2e::node(e2e::read_json(file("lock.json")), "lock");
+  ASSERT_TRUE(lock.is_object() && tag.is_object());
+  auto centre_x = [](const Json& n) { return n.value("x", 0.0) + n.value("width", 0.0) / 2; };
+  EXPECT_NEAR(centre_x(tag), centre_x(lock), 1) << tag.dump() << " " << lock.dump();
 }
 
 TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged) {
@@ -175,6 +199,9 @@ TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged
   EXPECT_FALSE(e2e::node(e2e::read_json(file("bandages.json")), "menu_bandage_3").is_null()) << "twenty fleas gone";
   const Json game = saved_game();
   EXPECT_EQ(game["game"].value("tail_bandage_id", 0), 3);
+  // Back in the hall the tail wears the bandage of the roll it was given.
+  const auto& skins = r.report["pet"]["skins"];
+  EXPECT_NE(std::find(skins.begin(), skins.end(), "cured_tail3"), skins.end()) << skins.dump();
   EXPECT_EQ(game["stats"].value("coins", 0.0), 75) << "the spray's price";
   expect_healed(r);
 }

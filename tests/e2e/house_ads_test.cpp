@@ -25,8 +25,9 @@ int count_lines(const std::string& path, const std::string& needle) {
 TEST_F(HouseAds, ARoomChangeBringsTheHouseInterstitialWhichShowsAndCloses) {
   test_support::LoopbackServer server;
   test_support::HouseAdServer house(server);
-  house.template_version("tpl_basic.json", 3);
-  house.creative(house.static_answer());
+  // The creative names its template by a plain name, which is the cached file's name as it is.
+  house.template_version("t1", 3);
+  house.creative(house.static_answer("t1"));
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
 
   // The rooms change every second for more than three minutes. The house hook's turn
@@ -77,7 +78,7 @@ TEST_F(HouseAds, ARoomChangeBringsTheHouseInterstitialWhichShowsAndCloses) {
   EXPECT_EQ(e2e::read_json(file("documents/lam_ref.json")), e2e::Json({{"checked", true}}));
   // Every file of the creative lies in the cache folder "xpcache/".
   namespace sfs = std::filesystem;
-  const std::set<std::string> names = {"tpl_basic.json", "bg.png", "bg-hd.png", "button.png", "button-hd.png"};
+  const std::set<std::string> names = {"t1", "bg.png", "bg-hd.png", "button.png", "button-hd.png"};
   int in_cache = 0;
   for (const char* folder : {"caches", "documents", "tmp"}) {
     if (!sfs::exists(home / folder)) continue;

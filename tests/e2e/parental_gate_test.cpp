@@ -92,4 +92,27 @@ TEST_F(ParentalGate, TheBackKeyOnTheGateOpensNothing) {
   EXPECT_EQ(opened(), "");
 }
 
+// The shipped settings name no web host: "Yes" to the privacy question then
+// says so in an alert instead of doing nothing, and no gate or page follows.
+class PrivacyWithoutHost : public e2e::Case {};
+
+TEST_F(PrivacyWithoutHost, YesTellsWhyNoPageOpens) {
+  daily_gift_collected = false;
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 40 tap-node privacy_button\n"
+                        "at 80 tap-node native_alert_button_2\n"
+                        "at 100 report " + file("told.json") + "\n"
+                        "at 110 tap-node native_alert_button_1\n"
+                        "at 130 report " + file("after.json") + "\n"
+                        "at 140 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json told = e2e::read_json(file("told.json"));
+  const std::string message = e2e::node(told, "native_alert_message").value("text", "");
+  EXPECT_NE(message.find("privacy policy cannot be opened"), std::string::npos) << told["nodes"].dump().substr(0, 2000);
+  EXPECT_TRUE(e2e::node(told, "parental_gate").is_null());
+  const e2e::Json after = e2e::read_json(file("after.json"));
+  EXPECT_TRUE(e2e::node(after, "native_alert").is_null()) << "OK closes it";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 }  // namespace

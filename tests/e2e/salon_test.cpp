@@ -59,6 +59,16 @@ TEST_F(Salon, TheTownsHairdresserOpensAFreshSalonEveryVisitAndTheCloseButtonLead
   EXPECT_LT(e2e::node(first, "cat").value("x", 1000.f), 40) << "the pet walks in from the left";
   const Json opened = e2e::read_json(open);
   EXPECT_TRUE(shown(opened, "faucet_o")) << "seated in the washing chair, the faucet opens";
+  // The report's pet is the salon's pet, where it is drawn.
+  for (const Json* rep : {&first, &opened}) {
+    const Json cat = e2e::node(*rep, "cat");
+    ASSERT_TRUE(cat.is_object());
+    const double x = (*rep)["pet"].value("x", -1e9), y = (*rep)["pet"].value("y", -1e9);
+    EXPECT_GE(x, cat.value("x", 0.0));
+    EXPECT_LE(x, cat.value("x", 0.0) + cat.value("width", 0.0)) << (*rep)["pet"].dump() << cat.dump();
+    EXPECT_GE(y, cat.value("y", 0.0));
+    EXPECT_LE(y, cat.value("y", 0.0) + cat.value("height", 0.0) + 1) << (*rep)["pet"].dump() << cat.dump();
+  }
   EXPECT_EQ(e2e::read_json(back)["scene"]["current"], "home_zorarerar");
   const Json second = e2e::read_json(again);
   EXPECT_TRUE(shown(second, "faucet_c")) << "a second visit finds the faucet shut";

@@ -67,6 +67,7 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
       {"no verb", "at 3\n", 3, "script.play:1: expected 'at F VERB ...'"},
       {"frames out of order", "at 5 tap 1 1\nat 2 tap 1 1\n", 3, "script.play:2: frame 2 comes before"},
       {"bad touch phase", "at 0 touch lifted 1 1\n", 3, "touch phase must be began, moved or ended"},
+      {"unknown key", "at 0 key nosuchkey\n", 3, "script.play:1: unknown key 'nosuchkey'"},
       {"clock backwards", "at 0 clock -60\n", 3, "clock needs seconds forward"},
       {"clock beyond a century", "at 0 clock +1e308\n", 3, "script.play:1: clock moves at most a century"},
       {"endless drag", "at 0 drag 1 1 2 2 1000000000\n", 3, "script.play:1: drag FRAMES must be a whole number from 1 to 36000"},
@@ -89,6 +90,24 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
   }
+}
+
+// Key names are matched whatever their case: "Escape" and "BACKSPACE" are
+// the back key as "escape" is, and lead from the spa back to the town.
+TEST_F(Script, KeyNamesAreMatchedWithoutCase) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node spa\n"
+                        "at 30 wait-scene spa_reception 400\n"
+                        "at 300 key Escape\n"
+                        "at 310 wait-scene home_zorarerar 400\n"
+                        "at 400 tap-node spa\n"
+                        "at 410 wait-scene spa_reception 400\n"
+                        "at 700 key BACKSPACE\n"
+                        "at 710 wait-scene home_zorarerar 400\n"
+                        "at 720 quit\n");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.report["scene"]["current"], "home_zorarerar");
 }
 
 TEST_F(Script, AFailedStepStillLeavesTheReportOfWhereItStopped) {

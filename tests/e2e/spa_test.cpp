@@ -73,6 +73,44 @@ TEST_F(Spa, ADoorLeadsIntoItsRoomAndTheHomeButtonBackOutOfThatDoor) {
   EXPECT_EQ(count(b, "ERROR"), 0) << b["log"].dump();
 }
 
+// While a door's 500 ms change waits the doors still take touches: a second
+// door chosen wins, and the chosen door tapped again shuts with its sound
+// while the change goes on.
+TEST_F(Spa, WhileADoorChangeWaitsTheLastDoorWinsAndTheOpenOneCanBeShut) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string shut = file("shut.json");
+  const std::string to_reception = "at 0 wait-scene home_zorarerar 900\n"
+                                   "at 20 tap-node spa\n"
+                                   "at 30 wait-scene spa_reception 400\n"
+                                   "at 300 tap 100 255\n";
+  e2e::Outcome r = play(to_reception +
+                        "at 420 tap-node sign_bath\n"
+                        "at 440 tap-node sign_face\n"
+                        "at 450 wait-scene spa_facecare 300\n"
+                        "at 460 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(r.report["scene"]["current"], "spa_facecare");
+  EXPECT_EQ(r.report["scene"]["previous"], "spa_reception") << "one change, to the face care";
+
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  r = play(to_reception +
+           "at 420 tap-node sign_dentist\n"
+           "at 440 tap-node door_inside_dentist\n"
+           "at 442 report " + shut + "\n"
+           "at 450 wait-scene spa_dentist 300\n"
+           "at 460 quit\n",
+           "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(shut);
+  bool door_close = false;
+  for (const auto& snd : a["sounds"]) door_close = door_close || snd.value("id", Json()) == "door_close";
+  EXPECT_TRUE(door_close) << a["sounds"].dump();
+  EXPECT_TRUE(e2e::node(a, "sign_dentist").is_object()) << "the door shows shut again";
+  EXPECT_EQ(r.report["scene"]["current"], "spa_dentist");
+}
+
 TEST_F(Spa, TheSpaLinkWakesASleepingPetAndAQuitInTheSpaRestartsAtHome) {
   save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1}});
   e2e::Outcome r = play("at 0 wait-scene spa_reception 900\nat 60 quit\n", "--url 'pomsi://open?scene=spa'");

@@ -79,3 +79,17 @@ TEST_F(Startup, ANormalStartPrintsOnlyTheCountOfMissingFiles) {
     EXPECT_TRUE(line.rfind("MAIN: INFO: ", 0) == 0 && line.find("missing from this build") != std::string::npos)
         << "printed: " << line;
 }
+
+// A cold start by the game's own link opens its scene without the popups,
+// and a player's run has no warning for that: the blocking is no fault.
+TEST_F(Startup, ALinksFirstSceneOpensWithoutAWarning) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  e2e::Outcome r = play("at 0 wait-scene spa_reception 900\n"
+                        "at 60 quit\n",
+                        "--url 'pomsi://open?scene=spa'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  // (a picture this build lacks is the only kind of warning allowed here)
+  for (const auto& line : e2e::log_lines(r.report, "WARNING"))
+    EXPECT_NE(line.find("drawing a placeholder"), std::string::npos) << line;
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}

@@ -57,3 +57,28 @@ TEST_F(SweetDreams, FromTheMenuTheFirstTapLandsAndTheRoundEndsInTheResults) {
   EXPECT_LE(e2e::stat(d, "sleep"), 60) << "no sleep credit outside the bedroom";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
+
+// A tap before the first idle clip (it starts 300 ms after the pet is built)
+// sends the pet off in its leap, and the idle clip does not take over the flight.
+TEST_F(SweetDreams, ATapInTheFirstMomentsFliesInTheLeapNotTheIdle) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"coins", 100}, {"sleep", 60}, {"level", 20}});
+  const std::string early = file("early.json"), later = file("later.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 10 tap-node button_games\n"
+                        "at 20 wait-scene minigame_choose_menu 300\n"
+                        "at 55 drag 240 300 240 40 10\n"
+                        "at 90 tap-node scene_button_32\n"
+                        "at 100 wait-scene minigame_sweet_dreams 300\n"
+                        "at 101 tap 240 250\n"
+                        "at 104 report " + early + "\n"
+                        "at 130 report " + later + "\n"
+                        "at 140 quit\n",
+                        "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json a = e2e::read_json(early), b = e2e::read_json(later);
+  ASSERT_FALSE(a["pet"]["clips"].empty()) << a["pet"].dump();
+  EXPECT_EQ(a["pet"]["clips"][0], "timber_jump") << a["pet"].dump();
+  ASSERT_FALSE(b["pet"]["clips"].empty()) << b["pet"].dump();
+  EXPECT_NE(b["pet"]["clips"][0], "timber_idle1") << "past the 300 ms the pet is still in its flight";
+  EXPECT_NE(b["pet"]["clips"][0], "timber_idle2");
+}

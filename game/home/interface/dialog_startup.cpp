@@ -388,7 +388,13 @@ void ask_privacy_question() {
                                  if (index != 2) return;
                                  const std::string host = settings::text("web_host");
                                  if (host.empty()) {
+                                   // The parent asked for the page: say why none opens.
                                    debug("privacy page: no web host in the settings (web_host)");
+                                   platform::native::show_alert(
+                                       get_text("privacy_button"),
+                                       "The privacy policy cannot be opened: this copy of the game has no "
+                                       "address for it.",
+                                       {"OK"}, nullptr);
                                    return;
                                  }
                                  leave_app("https://" + host + "/privacy-policy.shtml");

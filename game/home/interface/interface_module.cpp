@@ -200,7 +200,7 @@ void new_interface(const Json& params) {
     // The first HUD of the run starts the privacy notice strip (once per run).
     lib_gdpr_notice::load();
     if (lib_stats::store().deeplink_scene_mode) {
-      warn("blocking popups in deeplink_scene_mode");
+      debug("WARNING: blocking popups in deeplink_scene_mode");
     } else if (!mod.main_interface->check_show_special_popup(setting("promotion_popup"))) {
       const Json& ses = globals().session;
       const bool gpgs = ses.is_object() && ses.value("gpgs", Json()) == true;
@@ -224,7 +224,7 @@ void new_interface(const Json& params) {
   hud->check_world_button();
   if (lib_stats::store().deeplink_scene_mode) {
     lib_stats::store().deeplink_scene_mode = false;
-    warn("blocking popups in deeplink_scene_mode");
+    debug("WARNING: blocking popups in deeplink_scene_mode");
   } else {
     check_promo_button();
     check_promo_popup();

@@ -147,6 +147,8 @@ void Player::jump() {
   auto g = game.lock();
   if (!g) return;
   can_jump = false;
+  // A leap before the first idle clip keeps its own clips.
+  cancel_timer("start_char_anim");
   auto planet = g->body(current_planet);
   if (planet && planet->planet_type == "exploding_planet") planet->play_continue_clock("stop");
   const float rot = world_rotation();

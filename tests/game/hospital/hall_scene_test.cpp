@@ -108,9 +108,9 @@ TEST_F(HallScene, AHealthyPetsDoorOffersItsPotionAndWaitsForThePayment) {
   door->on_sick_potion_pay({{"target", {{"currency", "video"}}}});
   EXPECT_FALSE(door->opened);
   // An owned potion is used: one unit, no price, and the door opens.
-  lib_stats::inc_food_qty(57, 2);
-  door->on_sick_potion_pay({{"target", {{"currency", "potion_57"}}}});
-  EXPECT_EQ(lib_stats::get_food_qty(57), 1);
+  lib_stats::inc_food_qty(62, 2);
+  door->on_sick_potion_pay({{"target", {{"currency", "potion_62"}}}});
+  EXPECT_EQ(lib_stats::get_food_qty(62), 1);
   EXPECT_EQ(lib_stats::get_stats_data("coins"), 10);
   EXPECT_TRUE(door->opened);
   EXPECT_EQ(lib_stats::health_priority().value("name", ""), "stomach");

@@ -202,7 +202,8 @@ TEST_F(Creative, NamesFromTheServerBecomeFilesOnlyAsPlainNamesInTheCache) {
   } cases[] = {
       {"a template up two folders", house->static_answer("../../pomsi.db"), "Error: template failed"},
       {"a template in a folder", house->static_answer("sub/t.json"), "Error: template failed"},
-      {"a template that is no .json", house->static_answer("pomsi.db"), "Error: template failed"},
+      {"a template named '..'", house->static_answer(".."), "Error: template failed"},
+      {"an empty template name", house->static_answer(""), "Error: template failed"},
       {"a picture up two folders",
        house->static_answer("tpl_basic.json", 3, {{"bg", "a/../../x.png"}}), "Error: bad asset data"},
       {"a backslash name", house->static_answer("tpl_basic.json", 3, {{"bg", "..\\..\\x.png"}}), "Error: bad asset data"},

@@ -71,6 +71,7 @@ class FirstSceneTest : public StartupTest, public ::testing::WithParamInterface<
 TEST_P(FirstSceneTest, OpensTheSceneTheRuleChooses) {
   const auto& c = GetParam();
   if (!c.game.is_null()) save_game(c.game);
+  overrides["debug"] = true;  // the blocking is told in a debug line
   start_and_settle(c.url);
   EXPECT_EQ(scene::current_name(), c.scene) << c.what;
   // A scene a link chose opens without popups: its HUD takes the flag.
@@ -79,6 +80,16 @@ TEST_P(FirstSceneTest, OpensTheSceneTheRuleChooses) {
   for (const auto& line : platform::log::problems())
     blocked = blocked || line.find("blocking popups in deeplink_scene_mode") != std::string::npos;
   EXPECT_EQ(blocked, c.deeplink_scene_mode) << c.what;
+}
+
+// A player's run (no debug switch) keeps the link's blocking out of its
+// warnings: it is no fault.
+TEST_F(StartupTest, ALinksFirstSceneLogsNoWarningInAPlayersRun) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  start_and_settle("pomsi://open?scene=spa");
+  EXPECT_EQ(scene::current_name(), "spa_reception");
+  for (const auto& line : platform::log::problems())
+    EXPECT_EQ(line.find("blocking popups"), std::string::npos) << line;
 }
 
 const Json kAwake = {{"tutorial_mode", false}, {"room", "home_kitchen"}};
