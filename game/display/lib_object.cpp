@@ -377,12 +377,6 @@ NodePtr DisplayObject::add_layer(const std::string& key) {
   return layer;
 }
 
-NodePtr DisplayObject::get_layer(const std::string& key) const {
-  if (!layers) return nullptr;
-  auto it = layers->find(key);
-  return it == layers->end() ? nullptr : it->second;
-}
-
 NodePtr DisplayObject::add_group(const std::string& key, std::optional<std::string> layer_key) {
   if (key.empty()) {
     dbg("ERROR - add_group: missing parameters");

@@ -101,8 +101,6 @@ class DisplayObject : public platform::display::Container {
   virtual void cancel_all();
   void set_scale(float scale = 1);
   NodePtr add_layer(const std::string& key);
-  // The layer made under `key`, or null.
-  NodePtr get_layer(const std::string& key) const;
   NodePtr add_group(const std::string& key, std::optional<std::string> layer_key = std::nullopt);
   // Definition tables (object_def::add_image makes one node).
   void load_def(const Json& list);

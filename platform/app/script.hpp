@@ -12,7 +12,7 @@
 //                                        whose name begins so, and is skipped when none is shown
 //   at F drag X1 Y1 X2 Y2 FRAMES         began, FRAMES moves, then ended
 //   at F tap-node NAME                   the centre of the topmost shown node
-//   at F key back|NAME                   down and up
+//   at F key back|NAME                   down and up (an SDL key name, any case)
 //   at F open-url URL                    the running game is opened with the link URL
 //   at F screenshot FILE | report FILE
 //   at F wait-scene NAME [MAX_FRAMES]    holds until NAME is shown (600)

@@ -118,7 +118,7 @@ TEST_F(DebugMenu, TheCharacterTestOpensTwiceWithoutLayerWarnings) {
                         "at 280 quit\n",
                         "--developer");
   ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_TRUE(e2e::node(e2e::read_json(file("again.json")), "cat").is_object());
+  EXPECT_EQ(e2e::read_json(file("again.json"))["scene"]["current"], "_tmp.scene_character_test");
   EXPECT_TRUE(e2e::log_lines(r.report, "layer already exists").empty()) << r.report["log"].dump();
 }
 

@@ -52,7 +52,7 @@ void tween_color(lib_object::DisplayObject& owner, const std::shared_ptr<ShadowR
 
 void OsdButton::set_label(const std::string& text) {
   if (!label) {
-    label = display::new_text(get_layer("main").get(), text, 0, 0, "DejaVuSans-Bold", kLabelSize);
+    label = display::new_text(made_layer(*this, "main").get(), text, 0, 0, "DejaVuSans-Bold", kLabelSize);
     label->name = "label";
     label->tint = style->color;
     (*items)["label"] = label;
@@ -63,7 +63,7 @@ void OsdButton::set_label(const std::string& text) {
 }
 
 void OsdButton::fix_frame_size(std::optional<float> width, std::optional<float> height) {
-  auto main = get_layer("main");
+  auto main = made_layer(*this, "main");
   const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
   float iw = b.width() / std::max(0.0001f, xScale), ih = b.height() / std::max(0.0001f, yScale);
   if (width) iw = std::max(iw, *width);

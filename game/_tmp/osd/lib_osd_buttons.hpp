@@ -16,6 +16,13 @@ namespace lib_osd_buttons {
 namespace display = platform::display;
 using lib_osd_styles::Color;
 
+// The layer `key` made when `o` was built: looked up, never made again.
+inline display::NodePtr made_layer(const lib_object::DisplayObject& o, const std::string& key) {
+  if (!o.layers) return nullptr;
+  auto it = o.layers->find(key);
+  return it == o.layers->end() ? nullptr : it->second;
+}
+
 // A rounded rectangle whose fill colour transitions can drive ("fill.r", "fill.g", "fill.b", "fill.a").
 class ShadowRect : public display::RoundedRect {
  public:

@@ -107,7 +107,7 @@ void show_popup(const Json& event) {
   o.x = at.x;
   o.y = at.y;
   o.idx = idx;
-  o.group = m.view->get_layer("main").get();
+  o.group = lib_osd_buttons::made_layer(*m.view, "main").get();
   if (event.contains("style_id") && event["style_id"].is_number()) o.style_id = event["style_id"].get<int>();
   o.pinnable = true;
   o.slideable = true;
@@ -121,13 +121,13 @@ void show_popup(const Json& event) {
     mm.view->cancel_transition(s->idx);
     s->alpha = 1;
     s->speed_x = s->speed_y = 0;
-    mm.view->get_layer("front")->insert(s);
+    lib_osd_buttons::made_layer(*mm.view, "front")->insert(s);
   };
   o.on_ended = [weak](const platform::display::TouchEvent&) {
     auto s = weak.lock();
     Module& mm = mod();
     if (!s || !mm.view) return;
-    if (!s->pinned) mm.view->get_layer("main")->insert(s);
+    if (!s->pinned) lib_osd_buttons::made_layer(*mm.view, "main")->insert(s);
     if (s->moved) {
       if (!s->is_anchored() && !s->pinned) rise(s, kReleaseWaitMs);
     } else {
@@ -177,7 +177,7 @@ float row_top(int i, int count, int title) {
 
 void Popup::load_data(const Json& data, int depth) {
   const std::vector<Row> list = rows(data, depth);
-  auto main = get_layer("main");
+  auto main = lib_osd_buttons::made_layer(*this, "main");
   int title = 0;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].level == 0 && list[i].key == "name") title = static_cast<int>(i + 1);

@@ -105,7 +105,7 @@ void OsdWindow::create() {
 }
 
 void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> height) {
-  auto main = get_layer("main");
+  auto main = lib_osd_buttons::made_layer(*this, "main");
   if (groups && groups->count("content")) {
     auto content = groups->at("content");
     const auto b = content->content_bounds();
@@ -167,9 +167,9 @@ void OsdWindow::show_menu(bool flag) {
   print({"show_menu", flag ? "true" : "false"});
   if (!flag) return;
   lib_osd_buttons::ButtonOptions o;
-  o.group = get_layer("menu").get();
+  o.group = lib_osd_buttons::made_layer(*this, "menu").get();
   o.y = -shadow->height() / 2 - 15;
-  auto main = get_layer("main");
+  auto main = lib_osd_buttons::made_layer(*this, "main");
   o.width = main->num_children() ? main->content_bounds().width() : 10;
   o.height = 5;
   o.style_id = style_id;
