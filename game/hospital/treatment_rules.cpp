@@ -317,31 +317,40 @@ int bug_kind(int draw, int first_kind) {
   return 4;
 }
 
+namespace {
+// A const json's operator[] must not be asked for a key it lacks.
+const nlohmann::json& field(const nlohmann::json& o, const char* key) {
+  static const nlohmann::json none;
+  const auto it = o.find(key);
+  return it == o.end() ? none : *it;
+}
+}  // namespace
+
 FleaSheet read_flea_sheet(const nlohmann::json* data) {
   FleaSheet out;
   if (!data || !data->is_object()) {
     out.error = "no data";
     return out;
   }
-  const auto& o = (*data)["options"];
+  const auto& o = field(*data, "options");
   if (o.is_object()) {
-    if (o["frames"].is_array())
-      for (const auto& f : o["frames"])
+    if (field(o, "frames").is_array())
+      for (const auto& f : field(o, "frames"))
         if (f.is_object())
           out.frames.push_back({f.value("x", 0), f.value("y", 0), f.value("width", 0), f.value("height", 0)});
     out.sheet_width = o.value("sheetContentWidth", 0);
     out.sheet_height = o.value("sheetContentHeight", 0);
   }
-  if ((*data)["sequences"].is_array())
-    for (const auto& s : (*data)["sequences"]) {
-      if (!s.is_object() || !s["frames"].is_array()) continue;
+  if (field(*data, "sequences").is_array())
+    for (const auto& s : field(*data, "sequences")) {
+      if (!s.is_object() || !field(s, "frames").is_array()) continue;
       FleaSheet::Sequence q;
       q.name = s.value("name", std::to_string(out.sequences.size() + 1));
-      for (const auto& f : s["frames"])
+      for (const auto& f : field(s, "frames"))
         if (f.is_number_integer() && f.get<int>() >= 1 && f.get<int>() <= static_cast<int>(out.frames.size()))
           q.frames.push_back(f.get<int>());
-      if (s["time"].is_number()) q.time = s["time"].get<double>();
-      if (s["loopCount"].is_number_integer()) q.loop_count = s["loopCount"].get<int>();
+      if (field(s, "time").is_number()) q.time = field(s, "time").get<double>();
+      if (field(s, "loopCount").is_number_integer()) q.loop_count = field(s, "loopCount").get<int>();
       if (!q.frames.empty()) out.sequences.push_back(q);
     }
   if (out.frames.empty()) out.error = "no frames";
