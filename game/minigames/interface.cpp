@@ -280,7 +280,8 @@ void MinigameUI::build_field(const std::string& group_name, bool coins, float x,
     auto icon = row.milking ? display::new_image(g.get(), std::string(kInterfaceFolder) + "ui_milk_icon.png", 18, 18)
                             : display::new_image(g.get(), std::string(kInterfaceFolder) + "ui_bar_coin_1.png", 15, 20);
     icon->name = "coins_icon";
-    icon->x = row.milking ? lcap->x - 15 - 20 : rcap->x + 15 + 10;
+    // At the bar's left end: its right end runs under the pause button.
+    icon->x = row.milking ? lcap->x - 15 - 20 : lcap->x - 15 - 9;
     (*items)["coins_icon"] = icon;
   }
 }
@@ -299,8 +300,8 @@ void MinigameUI::fit_field(const std::string& group_name, double value) {
     mid->x = rcap->x - w / 2;
     lcap->x = mid->x - w / 2;
     t->x = mid->x;
-    if (coins && row.milking)
-      if (auto icon = item("coins_icon")) icon->x = lcap->x - 15 - 20;
+    if (coins)
+      if (auto icon = item("coins_icon")) icon->x = lcap->x - 15 - (row.milking ? 20 : 9);
   }
   t->fields["last_score"] = value;
   // The coin field follows the score field's left end.

@@ -322,7 +322,8 @@ void Menu::build() {
   (*groups)["gamenetwork"] = gn;
   auto challenge = new_image_button(gn.get(), std::string(kInterfaceFolder) + "ui_r_mail.png",
                                     std::string(kInterfaceFolder) + "ui_r_mail_touch.png", 35, 35, "button_challenge");
-  challenge->x = bx + 40 + mid_w + 16.5f;
+  // Clear of the title's pill, and of each other (the buttons are 35 wide).
+  challenge->x = bx + 40 + mid_w + 4 + 17.5f;
   challenge->y = home->y;
   (*items)["button_challenge"] = challenge;
   const Json today = lib_daily_challenge::get_challenge();
@@ -394,10 +395,10 @@ void Menu::build_game_services(display::Node& group, float challenge_x, float y)
       return true;
     });
   };
-  const float slot = challenge_x + 33;
+  const float slot = challenge_x + 38;
   add("button_signin", std::string(kInterfaceFolder) + "ui_googleplay_large.png", "", slot);
   if (boards) add("button_leaderboards", ui + "ui_g_leaderboards.png", "", slot);
-  add("button_achievements", ui + "ui_g_achievements.png", ui + "ui_g_achievements_touch.png", boards ? slot + 33 : slot);
+  add("button_achievements", ui + "ui_g_achievements.png", ui + "ui_g_achievements_touch.png", boards ? slot + 38 : slot);
 }
 
 void Menu::game_services_press(const std::string& which) {

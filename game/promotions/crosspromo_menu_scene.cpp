@@ -134,6 +134,7 @@ lib_object::ObjectPtr build_screen(const std::function<void()>& pressed) {
   auto label = platform::bmfont::new_bitmap_text(bar.get(), record::text(title, "text", "More games"), 0, 0, font,
                                                  static_cast<float>(record::number(title, "size", 12.5)));
   label->name = "more_games_title_text";
+  label->tint = {54 / 255.f, 143 / 255.f, 153 / 255.f, 1};  // teal on the white bar, as the games menu's title
   const float middle_w = std::max(0.f, label->width() - 12);
   auto end_l = pd::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_bar_white_end.png", 20, 35);
   auto mid = pd::new_image(bar.get(), std::string(kInterfaceFolder) + "ui_bar_white_middle.png", middle_w, 35);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
@@ -25,7 +26,8 @@ namespace inv = home_lib_inventory;
 namespace {
 
 constexpr const char* kFoodFolder = "images/shop/food/";
-const std::array<float, 3> kBlue = {53, 214, 251};
+// Dark enough to read on the white paper.
+const std::array<float, 3> kBlue = {0, 120, 190};
 
 void debug(const std::string& line) { platform::log::debug("SHOP_FOOD", line); }
 
@@ -211,6 +213,8 @@ void FoodShop::init_food_scroll(int row, Json& list) {
                               44, two ? 32 : 22);
     paper->anchorY = 0;
     paper->y = -20;
+    paper->name = "effect_paper";
+    paper->fields["panel"] = true;
     if (lock.mark && !video) {
       item.mark = shared_image(item.group.get(), std::string(hli::kFolder) + "ui_exclamation.png", 15, 15);
       item.mark->name = "mark_" + item.key;
@@ -227,6 +231,14 @@ void FoodShop::init_food_scroll(int row, Json& list) {
                                                  display_host::font_name(), 10);
       t->anchorX = 0;
       t->tint = {kBlue[0] / 255, kBlue[1] / 255, kBlue[2] / 255, 1};
+      t->name = "effect_text";
+      // The paper grows to hold its widest line (and its "!" stays on its corner).
+      const float half = std::max(paper->width() / 2, -4 + t->width() + 6);
+      if (half * 2 > paper->width()) paper->set_width(half * 2);
+      if (item.mark) {
+        item.mark->x = paper->width() / 2 + 1;
+        item.mark->y = -20 - 2;
+      }
     }
 
     if (video) {

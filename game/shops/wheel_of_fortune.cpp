@@ -9,6 +9,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"
@@ -208,10 +209,20 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   line->name = "line";
   line->x = kTitleX;
   line->y = -62;
-  (*o->items)["instructions_1"] = text(front.get(), "wof_instructions1", kTitleX, -44, 13.5f, rgb(54, 143, 153),
-                                       "instructions_1");
-  (*o->items)["instructions_2"] = text(front.get(), "wof_instructions2", kTitleX, -32, 13.5f, rgb(54, 143, 153),
-                                       "instructions_2");
+  // The two instructions, each broken into lines that fit the right column
+  // (between the wheel and the panel's edge), one under the other.
+  constexpr float kColumnWidth = 190, kInstructionSize = 12;
+  float top = -56;
+  for (int i = 1; i <= 2; ++i) {
+    const std::string name = "instructions_" + std::to_string(i);
+    auto t = text(front.get(), "wof_instructions" + std::to_string(i), kTitleX, 0, kInstructionSize,
+                  rgb(54, 143, 153), name);
+    t->set_align("center");
+    t->set_text(hli::wrap_text(t->text(), kInstructionSize, kColumnWidth));
+    t->y = top + t->height() / 2;
+    top += t->height() + 2;
+    (*o->items)[name] = t;
+  }
 
   hli::PriceButtonOptions po;
   po.width = 130;

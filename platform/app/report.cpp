@@ -34,17 +34,50 @@ void walk(const display::NodePtr& node, float alpha, std::vector<ShownNode>& out
   for (const auto& c : node->children()) walk(c, alpha, out);
 }
 
-Json node_json(const ShownNode& s) {
+bool is_panel(const display::Node& n) {
+  auto it = n.fields.find("panel");
+  return it != n.fields.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The panel a node stands on: a sibling of the node or of one of its
+// ancestors marked with the field "panel", nearest first (null when none).
+const display::Node* panel_of(const display::Node& n) {
+  const display::Node* below = &n;
+  for (const display::Node* a = n.parent(); a; below = a, a = a->parent())
+    for (const auto& c : a->children())
+      if (c.get() != below && c->isVisible && is_panel(*c)) return c.get();
+  return nullptr;
+}
+
+Json colour_json(const display::Color& c) { return Json::array({c.r, c.g, c.b}); }
+
+Json node_json(const ShownNode& s, const std::map<const display::Node*, std::size_t>& index) {
   const auto& n = *s.node;
   auto b = n.content_bounds();
   Json j = {{"name", n.name},    {"kind", kind_name(n.kind())}, {"x", b.xMin},      {"y", b.yMin},
             {"width", b.width()}, {"height", b.height()},        {"alpha", s.alpha}, {"text", nullptr}};
   if (auto* t = dynamic_cast<const display::Text*>(&n)) {
     j["text"] = t->text();
+    j["color"] = colour_json({t->fill.color.r * t->tint.r, t->fill.color.g * t->tint.g, t->fill.color.b * t->tint.b});
   } else if (auto* bt = dynamic_cast<const bmfont::BitmapText*>(&n)) {
     j["kind"] = "bitmap_text";
     j["text"] = bt->text();
+    const display::Color& c = bt->tint;
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    j["color"] = colour_json(bt->greyscale ? display::Color{grey, grey, grey} : c);
   }
+  // Where the node hangs: its nearest listed ancestor and the panel it
+  // stands on, as indices into `nodes`.
+  j["parent"] = nullptr;
+  for (const display::Node* a = n.parent(); a; a = a->parent())
+    if (auto it = index.find(a); it != index.end()) {
+      j["parent"] = it->second;
+      break;
+    }
+  const display::Node* panel = panel_of(n);
+  auto it = panel ? index.find(panel) : index.end();
+  j["panel"] = it == index.end() ? Json(nullptr) : Json(it->second);
+  j["touch"] = n.has_touch_listeners() || n.has_tap_listeners();
   return j;
 }
 
@@ -114,7 +147,10 @@ Json build_report() {
   r["session"] = nullptr;
   r["pet"] = nullptr;
   Json nodes = Json::array();
-  for (const auto& s : shown_nodes()) nodes.push_back(node_json(s));
+  const std::vector<ShownNode> shown = shown_nodes();
+  std::map<const display::Node*, std::size_t> index;
+  for (std::size_t i = 0; i < shown.size(); ++i) index.emplace(shown[i].node.get(), i);
+  for (const auto& s : shown) nodes.push_back(node_json(s, index));
   r["nodes"] = std::move(nodes);
   r["sounds"] = sounds_json();
   const display::TextureMemory textures = display::texture_memory();

@@ -18,6 +18,7 @@
 #include "game/core/utils.hpp"
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"
 
 namespace e2e {
@@ -227,6 +228,17 @@ std::vector<std::string> missing_pictures(const Json& report) {
     if (from != std::string::npos) out.push_back(line.substr(from + head.size(), end - from - head.size()));
   }
   return out;
+}
+
+Picture read_png(const std::filesystem::path& path) {
+  namespace display = platform::display;
+  Picture p;
+  if (!std::filesystem::is_regular_file(path)) return p;
+  display::set_base_dir(display::BaseDir::Temporary, path.parent_path().string());
+  auto t = display::load_texture(path.filename().string(), display::BaseDir::Temporary);
+  if (t && !t->placeholder) p = {t->width, t->height, t->pixels};
+  display::clear_texture_cache();
+  return p;
 }
 
 }  // namespace e2e

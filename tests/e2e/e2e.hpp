@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -92,6 +93,15 @@ class AssetsOverride {
   bool had_ = false;
   std::string old_;
 };
+
+// A picture's RGBA pixels, row by row from the top.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  explicit operator bool() const { return w > 0; }
+};
+// A PNG file read whole (empty when it cannot be read).
+Picture read_png(const std::filesystem::path& path);
 
 // A JSON file (a mid-run report, a saved file), or null when it cannot be read.
 Json read_json(const std::string& path);

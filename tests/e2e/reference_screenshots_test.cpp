@@ -60,21 +60,8 @@ const Shot kShots[] = {
 
 void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  explicit operator bool() const { return w > 0; }
-};
-
-Picture read_png(const fs::path& path) {
-  Picture p;
-  if (!fs::is_regular_file(path)) return p;
-  display::set_base_dir(display::BaseDir::Temporary, path.parent_path().string());
-  auto t = display::load_texture(path.filename().string(), display::BaseDir::Temporary);
-  if (t && !t->placeholder) p = {t->width, t->height, t->pixels};
-  display::clear_texture_cache();
-  return p;
-}
+using e2e::Picture;
+using e2e::read_png;
 
 // The pixels that differ in any channel, and a picture of them: the reference
 // faded to grey with each differing pixel in magenta.

@@ -84,6 +84,9 @@ void end_tutorial(MainInterface* hud) {
   offer_specials_then_continue(hud);
 }
 
+// The pet's speech bubble is this wide at rest.
+constexpr float kBubbleWidth = 96;
+
 void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
   d.destroy_item("cat");
   if (!show) return;
@@ -101,7 +104,9 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
     const ScreenMetrics s = screen();
     pet->name = "cat";
     layer->insert(pet);
-    pet->x = s.CX - 95;
+    // Far enough left that its speech bubble fits between its eyes and the
+    // page's text.
+    pet->x = s.CX - 140;
     pet->y = s.CY + 127;
     pet->xScale = pet->yScale = 1.1f;
     pet->original_x = pet->x;
@@ -118,7 +123,18 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
   d.add_timer("speak", 1000, [weak, speech](platform::anim::TimerEvent&) {
     auto self = weak.lock();
     if (!self || !self->items->count("cat")) return;
-    if (auto pet = std::dynamic_pointer_cast<lib_character::Character>(self->items->at("cat"))) pet->speak(speech);
+    auto pet = std::dynamic_pointer_cast<lib_character::Character>(self->items->at("cat"));
+    if (!pet) return;
+    pet->speak(speech);
+    // The bubble ends just left of the page's text.
+    auto layer = self->layers->count("character") ? self->layers->at("character") : nullptr;
+    auto bubble = layer ? layer->find("speech_bubble") : nullptr;
+    auto body = self->front() ? self->front()->find("text") : nullptr;
+    if (bubble && body && bubble->parent()) {
+      const float right = body->content_bounds().xMin - 4;
+      const auto at = bubble->parent()->content_to_local(right - kBubbleWidth / 2, 0);
+      bubble->x = at.x;
+    }
   });
 }
 
@@ -190,8 +206,16 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   auto t = d->add_text(d->front().get(), title.text, kRightX, badge_img->y, title_size, dialog_style().color_teal, "title");
   fit_width(*t, 200);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
-  auto body = d->add_text(d->front().get(), wrap_text(text.text, text_size, 200), kRightX, 8, text_size,
+  // A long text takes a smaller size, wrapped again at it, before it is
+  // scaled down to the 90 points it may fill.
+  float body_size = text_size;
+  auto body = d->add_text(d->front().get(), wrap_text(text.text, body_size, 200), kRightX, 8, body_size,
                           dialog_style().color_teal, "text");
+  while (body->height() > 90 && body_size > 12) {
+    body_size -= 1;
+    body->set_size(body_size);
+    body->set_text(wrap_text(text.text, body_size, 200));
+  }
   body->set_align("left");
   if (body->height() > 90) body->xScale = body->yScale = 90 / body->height();
 

@@ -272,6 +272,7 @@ std::shared_ptr<UiBgBox> new_ui_bg_box(const BgBoxParams& params) {
   if (pieces) make_pieces(*b, b->box, *pieces);
   b->fields["box_width"] = b->box_width;
   b->fields["box_height"] = b->box_height;
+  b->fields["panel"] = true;  // what stands on it keeps inside it (the report says which panel)
   b->reposition();
   b->activate(false);
   return b;

@@ -265,8 +265,10 @@ void MainInterface::correct_ui_buttons_x() {
     return;
   }
   if (d == 0) return;
+  // The marks on the buttons move with them.
   for (const char* k : {"button_shop", "button_settings", "button_challenge", "button_friend", "button_world",
-                        "button_world_home", "button_games", "button_crosspromo"})
+                        "button_world_home", "button_games", "button_crosspromo", "challenge_exclamation",
+                        "mark_icon_button_shop", "mark_icon_button_games"})
     if (auto n = item(k)) n->x += d;
   if (menu) menu->x += d / 2;
 }

@@ -76,7 +76,9 @@ float PriceTag::cap_width() const {
 void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bool as_text) {
   const SizeStyle st = size_style(options.size);
   const float cap = cap_width();
-  if (v.currency != currency) {
+  const auto held = items->find("currency_icon");
+  const bool has_icon = held != items->end() && held->second;
+  if (v.currency != currency || (!has_icon && !v.currency.empty())) {
     currency = v.currency;
     destroy_item("currency_icon");
     const std::string key = st.xl ? currency + "_xl" : currency;
@@ -101,12 +103,14 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     price->set_text(shown);
     w = 5.f * static_cast<float>(given.size()) + 2.f * static_cast<float>(shown.size() - given.size());
   }
-  if (max_width && w > *max_width + cap) {
-    w = *max_width;
-    const float aw = price->width();
-    if (aw > 0) price->xScale = price->yScale = (*max_width + cap) / aw;
-  }
+  // The bar is as wide as the amount, so that its last digit stays clear of
+  // the currency icon on the right cap.
+  constexpr float kPad = 2;
+  const float aw = price->width();
+  w = std::max(w, aw + kPad);
+  if (max_width && w > *max_width + cap) w = *max_width;
   if (v.min_width) w = std::max(w, *v.min_width);
+  if (aw > 0 && aw + kPad > w) price->xScale = price->yScale = std::max(0.1f, (w - kPad) / aw);
   str_width = w;
   fields["str_width"] = w;
   const float mx = -cap;
@@ -420,6 +424,12 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
     }
     label->xScale = label->yScale = 1;
     if (!data.contains("start_button")) fit_width(*label, 75);
+    // Alone on the bar (an owned item without a switch: the wheel's spin and
+    // collect) the label stands in the middle; beside a switch or a price at
+    // the left.
+    const bool alone = owned && !(use_switch && use_switch->isVisible) && !(countdown && countdown->isVisible);
+    label->anchorX = alone ? 0.5f : 0;
+    label->x = alone ? options.width / 2 : 15;
   }
   (*layers)["buy"]->isVisible = !owned;
   (*layers)["use"]->isVisible = owned;

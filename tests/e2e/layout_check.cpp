@@ -1,0 +1,330 @@
+#include "tests/e2e/layout_check.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+namespace layout {
+namespace {
+
+using e2e::Json;
+
+constexpr float kScreenW = 480, kScreenH = 320;
+// Bounds are measured in points; a point of slack keeps rounding out.
+constexpr float kSlack = 1;
+// A control (a button, a tag, a switch) is at most this big; larger touch
+// areas are backgrounds, scroll areas, the pet and the rooms' furniture.
+constexpr float kControlW = 120, kControlH = 80;
+
+struct Box {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float w() const { return x1 - x0; }
+  float h() const { return y1 - y0; }
+  float area() const { return std::max(0.f, w()) * std::max(0.f, h()); }
+};
+
+Box intersection(const Box& a, const Box& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+struct Node {
+  std::size_t index;
+  std::string name, kind, text;
+  bool is_text = false, touch = false;
+  Box box;
+  float alpha = 1;
+  long parent = -1, panel = -1;
+  double color[3] = {0, 0, 0};
+};
+
+std::vector<Node> read_nodes(const Json& report) {
+  std::vector<Node> out;
+  if (!report.is_object() || !report.contains("nodes") || !report["nodes"].is_array()) return out;
+  const Json& nodes = report["nodes"];
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const Json& j = nodes[i];
+    Node n;
+    n.index = i;
+    n.name = j.value("name", "");
+    n.kind = j.value("kind", "");
+    n.is_text = (n.kind == "text" || n.kind == "bitmap_text") && j.contains("text") && j["text"].is_string();
+    if (n.is_text) n.text = j["text"].get<std::string>();
+    const float x = j.value("x", 0.f), y = j.value("y", 0.f);
+    n.box = {x, y, x + j.value("width", 0.f), y + j.value("height", 0.f)};
+    n.alpha = j.value("alpha", 1.f);
+    n.touch = j.value("touch", false);
+    if (j.contains("parent") && j["parent"].is_number()) n.parent = j["parent"].get<long>();
+    if (j.contains("panel") && j["panel"].is_number()) n.panel = j["panel"].get<long>();
+    if (j.contains("color") && j["color"].is_array() && j["color"].size() == 3)
+      for (int c = 0; c < 3; ++c) n.color[c] = j["color"][c].get<double>();
+    out.push_back(std::move(n));
+  }
+  return out;
+}
+
+// Drawn and seen: enough alpha and some size, at least partly on the screen.
+bool seen(const Node& n) {
+  if (n.alpha < 0.1f || n.box.w() < 0.5f || n.box.h() < 0.5f) return false;
+  return n.box.x1 > 0 && n.box.y1 > 0 && n.box.x0 < kScreenW && n.box.y0 < kScreenH;
+}
+
+bool is_ancestor(const std::vector<Node>& nodes, std::size_t a, std::size_t b) {
+  for (long p = nodes[b].parent; p >= 0; p = nodes[static_cast<std::size_t>(p)].parent)
+    if (static_cast<std::size_t>(p) == a) return true;
+  return false;
+}
+
+bool related(const std::vector<Node>& nodes, std::size_t a, std::size_t b) {
+  return is_ancestor(nodes, a, b) || is_ancestor(nodes, b, a);
+}
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\n\r");
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(" \t\n\r") - b + 1);
+}
+
+// An amount: digits with thousands gaps, an optional sign.
+bool is_amount(const std::string& text) {
+  static const std::regex re(R"(^[+-]?\s*[0-9][0-9 .,\xC2\xA0]*$)");
+  return std::regex_match(trimmed(text), re);
+}
+
+bool is_internal_id(const std::string& text) {
+  static const std::regex re(R"(^[a-z][a-z0-9]*(_[a-z0-9]+)+$)");
+  return std::regex_match(trimmed(text), re);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The icon of a currency: a small picture named for it.
+bool is_currency_icon(const Node& n) {
+  if (n.is_text || !(n.kind == "image" || n.kind == "sprite")) return false;
+  if (n.box.w() > 40 || n.box.h() > 40) return false;
+  const std::string s = lower(n.name);
+  if (s == "currency_icon") return true;
+  return s.find("icon") != std::string::npos &&
+         (s.find("coin") != std::string::npos || s.find("diamond") != std::string::npos);
+}
+
+// The price a tag or a price button shows.
+bool is_price(const Node& n) {
+  if (!n.is_text || !is_amount(n.text)) return false;
+  const std::string s = lower(n.name);
+  return s.find("price") != std::string::npos || s.find("cost") != std::string::npos;
+}
+
+float vertical_share(const Box& a, const Box& b) {
+  const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+  return h / std::max(0.5f, std::min(a.h(), b.h()));
+}
+
+float horizontal_gap(const Box& a, const Box& b) { return std::max(a.x0, b.x0) - std::min(a.x1, b.x1); }
+
+std::string fmt_box(const Box& b) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.0f,%.0f %.0fx%.0f)", b.x0, b.y0, b.w(), b.h());
+  return buf;
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out + "\"";
+}
+
+bool contains(const Box& outer, const Box& inner) {
+  return inner.x0 >= outer.x0 - kSlack && inner.y0 >= outer.y0 - kSlack && inner.x1 <= outer.x1 + kSlack &&
+         inner.y1 <= outer.y1 + kSlack;
+}
+
+// The name of the outermost listed ancestor: "scene_layer" for what a
+// scene draws, "main_interface" for the HUD, "popups_layer" for dialogs.
+const Node* top_of(const std::vector<Node>& nodes, const Node& n) {
+  const Node* t = &n;
+  while (t->parent >= 0) t = &nodes[static_cast<std::size_t>(t->parent)];
+  return t;
+}
+
+bool under(const std::vector<Node>& nodes, const Node& n, const std::string& name) {
+  for (long p = n.parent; p >= 0; p = nodes[static_cast<std::size_t>(p)].parent)
+    if (nodes[static_cast<std::size_t>(p)].name == name) return true;
+  return false;
+}
+
+double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(const double c[3]) {
+  return 0.2126 * channel(c[0]) + 0.7152 * channel(c[1]) + 0.0722 * channel(c[2]);
+}
+
+// The colour behind a text: the middle of the pixels in its box that are
+// not its ink (the ink itself when nearly every pixel is ink-coloured, as
+// white text on a white bar is).
+bool backdrop(const e2e::Picture& frame, const Node& n, double out[3]) {
+  const double sx = frame.w / kScreenW, sy = frame.h / kScreenH;
+  const int x0 = std::clamp(static_cast<int>(std::floor(n.box.x0 * sx)), 0, frame.w);
+  const int x1 = std::clamp(static_cast<int>(std::ceil(n.box.x1 * sx)), 0, frame.w);
+  const int y0 = std::clamp(static_cast<int>(std::floor(n.box.y0 * sy)), 0, frame.h);
+  const int y1 = std::clamp(static_cast<int>(std::ceil(n.box.y1 * sy)), 0, frame.h);
+  if (x1 - x0 < 2 || y1 - y0 < 2) return false;
+  std::vector<double> far[3];
+  long total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * frame.w + x) * 4];
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(p[c] / 255.0 - n.color[c]));
+      ++total;
+      if (d > 0.2)
+        for (int c = 0; c < 3; ++c) far[c].push_back(p[c] / 255.0);
+    }
+  if (static_cast<double>(far[0].size()) < 0.1 * static_cast<double>(total)) {
+    for (int c = 0; c < 3; ++c) out[c] = n.color[c];
+    return true;
+  }
+  for (int c = 0; c < 3; ++c) {
+    auto mid = far[c].begin() + static_cast<long>(far[c].size() / 2);
+    std::nth_element(far[c].begin(), mid, far[c].end());
+    out[c] = *mid;
+  }
+  return true;
+}
+
+}  // namespace
+
+double contrast_ratio(const double a[3], const double b[3]) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::vector<Finding> check(const std::string& screen, const Json& report, const e2e::Picture* frame) {
+  const std::vector<Node> all = read_nodes(report);
+  std::vector<Finding> out;
+  auto add = [&](const Node& n, const char* rule, const std::string& detail) {
+    out.push_back({screen, n.name, rule, detail});
+  };
+  // A modal dim (a see-through touch catcher over the whole screen) hides
+  // what is drawn before it from the child's eyes and fingers: only what
+  // is drawn after the last one counts.
+  std::size_t first = 0;
+  for (const Node& n : all)
+    if (n.touch && n.alpha < 0.95f && n.box.area() >= 0.9f * kScreenW * kScreenH) first = n.index + 1;
+  // Under a modal overlay (a shop, the wheel) the scene beneath takes no
+  // touch.
+  const Json scene = report.value("scene", Json::object());
+  const std::string beneath = scene.value("overlay", Json()).is_string() ? scene.value("current", "") : "";
+  std::vector<std::size_t> texts, buttons, icons;
+  for (const Node& n : all) {
+    if (n.index < first || !seen(n)) continue;
+    if (n.is_text) texts.push_back(n.index);
+    if (n.touch && n.box.w() <= kControlW && n.box.h() <= kControlH && (beneath.empty() || !under(all, n, beneath)))
+      buttons.push_back(n.index);
+    if (is_currency_icon(n)) icons.push_back(n.index);
+  }
+
+  for (std::size_t i : texts) {
+    const Node& t = all[i];
+    const std::string shown = quote(t.text) + " " + fmt_box(t.box);
+    if (trimmed(t.text).empty()) add(t, "empty_label", fmt_box(t.box));
+    else if (is_internal_id(t.text)) add(t, "internal_id", shown);
+    if (t.box.x0 < -kSlack || t.box.y0 < -kSlack || t.box.x1 > kScreenW + kSlack || t.box.y1 > kScreenH + kSlack)
+      add(t, "off_screen", shown);
+    if (t.panel >= 0) {
+      const Node& p = all[static_cast<std::size_t>(t.panel)];
+      if (t.box.x0 < p.box.x0 - kSlack || t.box.y0 < p.box.y0 - kSlack || t.box.x1 > p.box.x1 + kSlack ||
+          t.box.y1 > p.box.y1 + kSlack)
+        add(t, "off_panel", shown + " leaves " + p.name + " " + fmt_box(p.box));
+    }
+    if (is_amount(t.text)) {
+      bool has_icon = false;
+      for (std::size_t k : icons) {
+        const Node& icon = all[k];
+        if (vertical_share(t.box, icon.box) < 0.4f) continue;
+        const float gap = horizontal_gap(t.box, icon.box);
+        if (gap <= 14) has_icon = true;
+        if (gap < -kSlack) add(t, "currency_covers", shown + " under " + icon.name + " " + fmt_box(icon.box));
+      }
+      if (is_price(t) && !has_icon) add(t, "price_no_currency", shown);
+    }
+  }
+
+  for (std::size_t a = 0; a < texts.size(); ++a)
+    for (std::size_t b = a + 1; b < texts.size(); ++b) {
+      const Node &s = all[texts[a]], &t = all[texts[b]];
+      if (related(all, s.index, t.index)) continue;
+      const Box i = intersection(s.box, t.box);
+      // A text's box holds its line's full height: lines set one under the
+      // other share a strip of it without their letters touching.
+      if (i.w() <= kSlack || i.h() <= 0.35f * std::min(s.box.h(), t.box.h())) continue;
+      const float smaller = std::min(s.box.area(), t.box.area());
+      if (i.area() <= 0.08f * smaller) continue;
+      // A shadow or an outline: the same text drawn again just behind.
+      if (s.text == t.text && i.area() >= 0.6f * std::max(s.box.area(), t.box.area())) continue;
+      add(s, "texts_overlap", quote(s.text) + " " + fmt_box(s.box) + " and " + t.name + " " + quote(t.text) + " " +
+                                  fmt_box(t.box));
+    }
+
+  for (std::size_t a = 0; a < buttons.size(); ++a)
+    for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+      const Node &s = all[buttons[a]], &t = all[buttons[b]];
+      if (related(all, s.index, t.index)) continue;
+      // A button's own parts (its back, its icon, its lock) lie inside it.
+      if (contains(s.box, t.box) || contains(t.box, s.box)) continue;
+      // The interface stands over the scene's world, whose objects the
+      // interface's buttons cover by design.
+      if ((top_of(all, s)->name == "scene_layer") != (top_of(all, t)->name == "scene_layer")) continue;
+      const Box i = intersection(s.box, t.box);
+      if (i.w() <= kSlack || i.h() <= kSlack) continue;
+      if (i.area() <= 0.15f * std::min(s.box.area(), t.box.area())) continue;
+      add(s, "buttons_overlap", fmt_box(s.box) + " and " + t.name + " " + fmt_box(t.box));
+    }
+
+  if (frame && *frame)
+    for (std::size_t i : texts) {
+      const Node& t = all[i];
+      if (trimmed(t.text).empty() || t.alpha < 0.5f) continue;
+      double behind[3];
+      if (!backdrop(*frame, t, behind)) continue;
+      const double ratio = contrast_ratio(t.color, behind);
+      if (ratio < 3) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, " %.2f:1, ink %02x%02x%02x on %02x%02x%02x", ratio,
+                      static_cast<int>(t.color[0] * 255), static_cast<int>(t.color[1] * 255),
+                      static_cast<int>(t.color[2] * 255), static_cast<int>(behind[0] * 255),
+                      static_cast<int>(behind[1] * 255), static_cast<int>(behind[2] * 255));
+        add(t, "low_contrast", quote(t.text) + buf);
+      }
+    }
+  return out;
+}
+
+namespace {
+bool matches(const char* pattern, const std::string& value) {
+  const std::string p = pattern;
+  if (p == "*") return true;
+  if (!p.empty() && p.back() == '*') return value.rfind(p.substr(0, p.size() - 1), 0) == 0;
+  return p == value;
+}
+}  // namespace
+
+const Accepted* covered(const std::vector<Accepted>& table, const Finding& f) {
+  for (const Accepted& a : table)
+    if (matches(a.screen, f.screen) && matches(a.node, f.node) && f.rule == a.rule) return &a;
+  return nullptr;
+}
+
+std::string listing(const std::vector<Finding>& findings, const std::vector<Accepted>* table) {
+  std::ostringstream s;
+  for (const Finding& f : findings) {
+    s << "\n  " << f.screen << "  " << f.node << "  " << f.rule << "  " << f.detail;
+    if (const Accepted* a = table ? covered(*table, f) : nullptr) s << "  -- " << a->reason;
+  }
+  return s.str();
+}
+
+}  // namespace layout

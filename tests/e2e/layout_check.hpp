@@ -1,0 +1,54 @@
+#pragma once
+// The layout check: what a child cannot read or tap on one shown screen,
+// found from a report's node bounds (and, for contrast, the GL frame taken at
+// the same frame). Each finding names its screen, its node and its rule:
+//   off_screen        a text that leaves the 480 x 320 screen
+//   off_panel         a text or price tag that leaves the panel it stands on
+//   texts_overlap     two texts drawn over each other
+//   buttons_overlap   two touchable nodes over each other
+//   price_no_currency a price (a tag's amount) without its currency's icon
+//   currency_covers   a currency icon over the digits of an amount
+//   empty_label       a shown text with nothing in it
+//   internal_id       a shown text that is an internal name ("phone_2")
+//   low_contrast      text under 3:1 against the pixels behind it
+// Findings a screen means are listed once, with their reason, in the
+// accepted table (layout_accepted.cpp); the check itself is not loosened.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace layout {
+
+struct Finding {
+  std::string screen, node, rule, detail;
+};
+
+// One finding a screen means: "*" as the screen matches every screen, a
+// node name ending in "*" every node beginning with the rest.
+struct Accepted {
+  const char* screen;
+  const char* node;
+  const char* rule;
+  const char* reason;
+};
+const std::vector<Accepted>& accepted();
+// Faults the check finds that are not mended yet, each with who mends it
+// (the reason column). They are listed apart and do not fail the check; a
+// mended one is taken out.
+const std::vector<Accepted>& still_open();
+// The entry of `table` that covers the finding, or null.
+const Accepted* covered(const std::vector<Accepted>& table, const Finding& f);
+
+// The findings of one report; `frame` (the screenshot at the report's frame,
+// null without GL) adds the contrast rule.
+std::vector<Finding> check(const std::string& screen, const e2e::Json& report, const e2e::Picture* frame);
+
+// WCAG contrast ratio of two sRGB colours with channels in 0..1.
+double contrast_ratio(const double a[3], const double b[3]);
+
+// One finding a line: "screen  node  rule  detail", and the reason when a
+// table covers it.
+std::string listing(const std::vector<Finding>& findings, const std::vector<Accepted>* table = nullptr);
+
+}  // namespace layout

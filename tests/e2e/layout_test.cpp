@@ -1,0 +1,248 @@
+// The layout check over every screen a player sees: every registered scene
+// started by name, and the dialogs the walks open (the welcome and the
+// tutorial, the daily gift, the shops, the wheel, a locked game, the
+// settings), in English, German and Spanish, each pictured on the GL renderer
+// with its report at the same frame. A finding that is neither accepted nor a
+// known open one (layout_accepted.cpp) fails the case; every finding is
+// written to build/tests/e2e/layout/LANGUAGE_SHARD.txt, and each screen's report
+// and picture to build/tests/e2e/layout/LANGUAGE/. POMSI_LAYOUT_WALKS=NAME,NAME
+// plays only those walks (a scene's name, or a walk's "what").
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/layout_check.hpp"
+#include "tests/e2e/scene_list.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Json;
+
+struct Language {
+  const char* name;
+  int index;  // the session's language_index
+};
+const Language kLanguages[] = {{"English", 1}, {"German", 2}, {"Spanish", 3}};
+
+// The walks of one language are shared out among this many cases, which
+// run side by side.
+constexpr int kShards = 4;
+using Param = std::tuple<Language, int>;
+
+struct Walk {
+  std::string what;
+  // The saved game it starts from (none: a first start).
+  bool first_start = false;
+  Json game = Json::object(), stats = Json::object();
+  bool gift_collected = true;
+  std::string args;
+  // The script; a step "snap NAME" takes the report and the screenshot of
+  // the screen NAME at that frame.
+  std::string script;
+  Json session = Json::object();  // put over the session's language
+  // Files written in the documents folder first (name, text).
+  std::vector<std::pair<std::string, std::string>> documents = {};
+};
+
+// Rewarded videos ready at once and watched to the end.
+const std::pair<std::string, std::string> kVideos = {"lib_ads.json",
+                                                     R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})"};
+
+const Json kHome = {{"tutorial_mode", false}, {"room", "home_livingroom"}};
+const Json kKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}};
+
+std::vector<Walk> dialog_walks() {
+  return {
+      {"first start", true, {}, {}, false, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node startup_dialog 300\n"
+       "at 40 snap welcome\n"
+       "at 60 tap-node accept_button\n"
+       "at 99 snap tutorial_1\n"
+       "at 100 tap-node arrow_right\n"
+       "at 189 snap tutorial_2\n"
+       "at 190 tap-node arrow_right\n"
+       "at 279 snap tutorial_3\n"
+       "at 280 tap-node arrow_right\n"
+       "at 369 snap tutorial_4\n"
+       "at 370 tap-node arrow_right\n"
+       "at 460 snap tutorial_5\n"
+       "at 470 tap-node button_done\n"
+       "at 471 wait-node daily_reward_dialog 300\n"
+       "at 530 snap daily_gift\n"
+       "at 540 quit\n"},
+      {"a locked game", false, kKitchen, {{"diamonds", 0}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 40 tap-node scene_button_6\n"
+       "at 41 wait-node locked_dialog 300\n"
+       "at 100 snap locked_game\n"
+       "at 110 quit\n"},
+      {"the games menu", false, kKitchen, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 100 snap games_menu\n"
+       "at 110 drag 240 280 240 60 30\n"
+       "at 220 snap games_menu_scrolled\n"
+       "at 230 quit\n"},
+      {"the store with videos", false, kHome, {{"coins", 2000}}, true, "--scene shop_inapps",
+       "at 0 wait-scene shop_inapps 900\n"
+       "at 150 snap store_with_videos\n"
+       "at 160 quit\n",
+       {{"show_video", true}}, {kVideos}},
+      {"the clothes shop with videos", false, kHome, {{"coins", 2000}}, true, "--scene shop_wardrobe",
+       "at 0 wait-scene shop_wardrobe 900\n"
+       "at 150 snap wardrobe_with_videos\n"
+       "at 160 quit\n",
+       {{"show_video", true}}, {kVideos}},
+      {"the daily challenge", false, kHome, {}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 30 tap-node button_challenge\n"
+       "at 31 wait-node daily_challenge_dialog 300\n"
+       "at 90 snap daily_challenge\n"
+       "at 100 quit\n"},
+      {"the food shop's dialogs", false, kKitchen, {{"coins", 0}, {"diamonds", 0}, {"level", 1}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 20 tap-node button_shop\n"
+       "at 50 tap-node shop_button_food\n"
+       "at 60 wait-scene shop_food 300\n"
+       "at 150 snap shop_food_from_kitchen\n"
+       "at 200 tap-node vege_6\n"
+       "at 201 wait-node buy_more_dialog 300\n"
+       "at 260 snap buy_more\n"
+       "at 270 tap-node exit_button\n"
+       "at 360 tap-node lock_fruit_14\n"
+       "at 361 wait-node locked_dialog 300\n"
+       "at 420 snap locked_food\n"
+       "at 430 quit\n"},
+      {"the language list", false, kHome, {}, true, "--scene scene_settings",
+       "at 0 wait-scene scene_settings 900\n"
+       "at 30 tap-node button_language\n"
+       "at 31 wait-node dropdown_dialog 300\n"
+       "at 90 snap language_list\n"
+       "at 100 quit\n"},
+      {"a locked Christmas tree", false, kHome, {}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 20 tap-node christmas_tree\n"
+       "at 21 wait-scene christmas_tree 300\n"
+       "at 90 snap christmas_tree_menu\n"
+       "at 100 tap-node menu_item_tree_2\n"
+       "at 101 wait-node tree_unlock_dialog 300\n"
+       "at 160 snap tree_unlock\n"
+       "at 170 quit\n"},
+  };
+}
+
+class Layout : public e2e::Case, public ::testing::WithParamInterface<Param> {
+ protected:
+  const Language& language() const { return std::get<0>(GetParam()); }
+
+  void SetUp() override {
+    e2e::Case::SetUp();
+    environment = "LP_NATIVE_VECTOR_WIDTH=128 GALLIUM_DRIVER=llvmpipe TZ=UTC";
+  }
+
+  // Plays one walk and checks each screen it snapped.
+  void play_walk(const Walk& w, std::vector<layout::Finding>& findings) {
+    SCOPED_TRACE(w.what);
+    clear_home();
+    daily_gift_collected = w.gift_collected;
+    if (!w.first_start) save_game(w.game, w.stats);
+    Json session = w.session;
+    session["language_index"] = language().index;
+    save_session(session);
+    for (const auto& [name, text] : w.documents) {
+      fs::create_directories(home / "documents");
+      std::ofstream(home / "documents" / name) << text;
+    }
+    std::vector<std::string> snaps;
+    std::string script;
+    std::istringstream in(w.script);
+    for (std::string line; std::getline(in, line);) {
+      const auto at = line.find(" snap ");
+      if (at == std::string::npos) {
+        script += line + "\n";
+        continue;
+      }
+      const std::string name = line.substr(at + 6), when = line.substr(0, at);
+      snaps.push_back(name);
+      script += when + " report " + file(name + ".json") + "\n" + when + " screenshot " + file(name + ".png") + "\n";
+    }
+    const e2e::Outcome r = play(script, "--seed 7 " + w.args, true);
+    if (r.output.find("no GL renderer") != std::string::npos ||
+        r.output.find("SDL video is not available") != std::string::npos)
+      GTEST_SKIP() << "no offscreen GL on this machine";
+    ASSERT_EQ(r.status, 0) << r.tail();
+    std::error_code ignored;
+    for (const std::string& name : snaps) {
+      const Json report = e2e::read_json(file(name + ".json"));
+      const e2e::Picture frame = e2e::read_png(file(name + ".png"));
+      EXPECT_TRUE(report.is_object() && frame) << name << " was not snapped: " << r.tail();
+      for (auto& f : layout::check(name, report, &frame)) findings.push_back(std::move(f));
+      // Kept for a look at what the findings name.
+      const fs::path keep = fs::path(POMSI_E2E_OUTPUT_DIR) / "layout" / language().name;
+      fs::create_directories(keep);
+      for (const char* ext : {".json", ".png"})
+        fs::copy_file(file(name + ext), keep / (name + ext), fs::copy_options::overwrite_existing, ignored);
+    }
+  }
+};
+
+TEST_P(Layout, EveryScreenIsReadableAndEveryButtonClear) {
+  std::vector<Walk> walks;
+  const std::vector<std::string> names =
+      e2e::registered_names(run("--headless --null-renderer --scene no_such_scene").output);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    const e2e::SceneCase* c = e2e::find_case(name);
+    const std::string shown = c && c->lands_in ? c->lands_in : name;
+    walks.push_back({name, false, kHome, {{"coins", 2000}, {"diamonds", 50}}, true, "--scene " + name,
+                     "at 0 wait-scene " + shown + " 900\nat 150 snap " + name + "\nat 151 quit\n"});
+  }
+  for (Walk& w : dialog_walks()) walks.push_back(std::move(w));
+  const int shard = std::get<1>(GetParam());
+  if (const char* only = std::getenv("POMSI_LAYOUT_WALKS"); only && *only) {
+    // The walks named, all in the first case.
+    const std::string list = "," + std::string(only) + ",";
+    std::erase_if(walks, [&](const Walk& w) { return shard != 0 || list.find("," + w.what + ",") == std::string::npos; });
+  } else {
+    std::vector<Walk> mine;
+    for (std::size_t i = 0; i < walks.size(); ++i)
+      if (static_cast<int>(i % kShards) == shard) mine.push_back(std::move(walks[i]));
+    walks = std::move(mine);
+  }
+  std::vector<layout::Finding> findings;
+  for (const Walk& w : walks) {
+    play_walk(w, findings);
+    if (IsSkipped()) return;
+  }
+
+  std::vector<layout::Finding> fresh, open, accepted;
+  for (const auto& f : findings)
+    (layout::covered(layout::accepted(), f) ? accepted : layout::covered(layout::still_open(), f) ? open : fresh)
+        .push_back(f);
+  const fs::path out = fs::path(POMSI_E2E_OUTPUT_DIR) / "layout";
+  fs::create_directories(out);
+  const std::string label = std::string(language().name) + "_" + std::to_string(shard);
+  std::ofstream(out / (label + ".txt")) << "found:" << layout::listing(fresh)
+                                        << "\nstill open:" << layout::listing(open, &layout::still_open())
+                                        << "\naccepted:" << layout::listing(accepted, &layout::accepted()) << "\n";
+  EXPECT_TRUE(fresh.empty()) << fresh.size() << " findings in " << label << ":" << layout::listing(fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Layout, ::testing::Combine(::testing::ValuesIn(kLanguages), ::testing::Range(0, kShards)),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
