@@ -47,7 +47,6 @@ const std::vector<Accepted>& still_open() {
       {"scene_menu", "version", "low_contrast", "layout (82): the white version line on the title's green"},
       {"shop_food*", "qty_number_*", "low_contrast", "layout (82): the white stock count on the shelf"},
       {"shop_inapps", "inapp_amount_*", "low_contrast", "layout (82): the white amount on the store's orange tab"},
-      {"store_with_videos", "inapp_amount_*", "low_contrast", "layout (82): the white amount on the store's orange tab"},
   };
   return table;
 }

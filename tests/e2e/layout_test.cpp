@@ -95,16 +95,17 @@ std::vector<Walk> dialog_walks() {
        "at 110 drag 240 280 240 60 30\n"
        "at 220 snap games_menu_scrolled\n"
        "at 230 quit\n"},
-      {"the store with videos", false, kHome, {{"coins", 2000}}, true, "--scene shop_inapps",
-       "at 0 wait-scene shop_inapps 900\n"
-       "at 150 snap store_with_videos\n"
-       "at 160 quit\n",
-       {{"show_video", true}}, {kVideos}},
-      {"the clothes shop with videos", false, kHome, {{"coins", 2000}}, true, "--scene shop_wardrobe",
+      {"the clothes shop's price button", false, kHome, {{"coins", 2000}}, true, "--scene shop_wardrobe",
        "at 0 wait-scene shop_wardrobe 900\n"
-       "at 150 snap wardrobe_with_videos\n"
-       "at 160 quit\n",
+       "at 100 tap 265 190\n"
+       "at 200 snap wardrobe_price_button\n"
+       "at 210 quit\n",
        {{"show_video", true}}, {kVideos}},
+      {"the phone shop's price button", false, kHome, {{"coins", 2000}, {"level", 3}}, true, "--scene shop_phones",
+       "at 0 wait-scene shop_phones 900\n"
+       "at 100 tap-node phone_2\n"
+       "at 200 snap phones_price_button\n"
+       "at 210 quit\n"},
       {"the daily challenge", false, kHome, {}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 30 tap-node button_challenge\n"
