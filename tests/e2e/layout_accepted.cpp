@@ -44,6 +44,8 @@ const std::vector<Accepted>& still_open() {
       {"minigame_golf", "balls_text", "low_contrast", "layout (82): white ball count on the sky"},
       {"minigame_golf", "level_text", "low_contrast", "layout (82): white level line on the sky"},
       {"minigame_*", "level_text", "low_contrast", "layout (82): white level line on the round's background"},
+      {"phones_price_button", "item_name", "low_contrast",
+       "layout (82): the phone's teal name on the price button's blue bar"},
       {"scene_menu", "version", "low_contrast", "layout (82): the white version line on the title's green"},
       {"shop_food*", "qty_number_*", "low_contrast", "layout (82): the white stock count on the shelf"},
       {"shop_inapps", "inapp_amount_*", "low_contrast", "layout (82): the white amount on the store's orange tab"},
