@@ -85,18 +85,21 @@ void ShelfShop::build_frame() {
   });
   if (!layout.bag) return;
 
-  // The bag sits on the bottom edge; pictures land inside it.
+  // The bag stands on the bottom edge, its top clear of the lower shelf's
+  // price tags (which end about 55 points above the bag's place); pictures
+  // land inside it.
+  constexpr float kBagBottom = 16;
   bag = pd::new_group((*layers)["front"].get());
   bag->name = "shop_bag";
   bag->x = s.R + 150;
   bag->y = s.CY + 175;
   auto bag_back = shared_image(bag.get(), food_folder + "f_bag_back.png", 110, 83);
   bag_back->anchorY = 1;
-  bag_back->y = -8;
+  bag_back->y = kBagBottom;
   bag_front = shared_image(bag.get(), food_folder + "f_bag_front.png", 110, 83);
   bag_front->name = "bag_front";
   bag_front->anchorY = 1;
-  bag_front->y = -8;
+  bag_front->y = kBagBottom;
   std::weak_ptr<ShelfShop> weak = std::static_pointer_cast<ShelfShop>(shared_from_this());
   bag_front->add_touch_listener([weak](const pd::TouchEvent& e) {
     auto self = weak.lock();

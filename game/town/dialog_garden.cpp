@@ -428,22 +428,39 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
       for (const auto& e : f["effects"])
         if (e.is_object() && e.value("name", Json()).is_string() && effect_icons.count(e["name"].get<std::string>()))
           effects.push_back({e["name"].get<std::string>(), e.value("value", Json(0))});
-    for (std::size_t k = 0; k < effects.size(); ++k) {
-      const float ex = x + 5 + 34.f * (static_cast<float>(k) - (static_cast<float>(effects.size()) - 1) / 2);
-      auto icon = pd::new_image(d->front().get(), outside + effect_icons.at(effects[k].first), 11, 11);
-      icon->name = "effect_" + n + "_" + effects[k].first;
-      icon->x = ex - 8;
+    // Each effect is its icon and, from 6 points right of the icon's centre,
+    // its text; the icons stand 34 points apart, further where a text is
+    // wider than the room that leaves, and the row is centred under the
+    // column, moved 5 points right.
+    constexpr float kIcon = 11, kTextGap = 6, kMinStep = 34, kGap = 4;
+    std::vector<std::pair<NodePtr, NodePtr>> row;
+    for (const auto& [name, v] : effects) {
+      auto icon = pd::new_image(d->front().get(), outside + effect_icons.at(name), kIcon, kIcon);
+      icon->name = "effect_" + n + "_" + name;
       icon->y = cy + 62;
-      const Json& v = effects[k].second;
       const std::string value = v.is_number() ? display_host::num_text(v.get<double>()) : v.is_string() ? v.get<std::string>() : "0";
       auto txt = d->add_text(d->front().get(), "+" + value + "%", 0, cy + 62, st.font_small, st.color_teal);
-      txt->name = "effect_text_" + n + "_" + effects[k].first;
-      txt->x = icon->x + 6 + txt->width() / 2;
+      txt->name = "effect_text_" + n + "_" + name;
+      row.emplace_back(icon, txt);
+    }
+    std::vector<float> at(row.size(), 0);
+    for (std::size_t k = 1; k < row.size(); ++k)
+      at[k] = at[k - 1] + std::max(kMinStep, kTextGap + row[k - 1].second->width() + kGap + kIcon / 2);
+    const float span = row.empty() ? 0 : at.back() + kTextGap + row.back().second->width() + kIcon / 2;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      auto& [icon, txt] = row[k];
+      icon->x = x + 5 - span / 2 + kIcon / 2 + at[k];
+      txt->x = icon->x + kTextGap + txt->width() / 2;
     }
     const double g = f.value("grow_time", Json(0)).is_number() ? f.value("grow_time", 0.0) : 0.0;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g ", g < 1 ? 60 * g : g);
-    auto gt = d->add_text(d->front().get(), buf + get_text(g < 1 ? "intf_minutes" : "intf_hours"), x + 6, cy - 53,
+    // One hour or one minute takes the singular where the language has it.
+    const bool one = (g < 1 ? 60 * g : g) == 1;
+    const char* unit = g < 1 ? "intf_minutes" : "intf_hours";
+    const std::string unit_text =
+        one ? get_text(g < 1 ? "intf_minute" : "intf_hour", std::nullopt, get_text(unit)) : get_text(unit);
+    auto gt = d->add_text(d->front().get(), buf + unit_text, x + 6, cy - 53,
                           st.font_clock, st.color_teal, "grow_time_" + n);
     auto clock_icon = pd::new_image(d->front().get(), outside + "ui_icon_timer_11.png", 14, 14);
     clock_icon->name = "grow_time_icon_" + n;
@@ -469,7 +486,8 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
       badge->set_value(f.value("locked", Json(0)).is_number() ? static_cast<int>(f["locked"].get<double>()) : 0);
       d->front()->insert(badge);
       badge->x = x - tag_width(badge) / 2;
-      badge->y = -top + 4;
+      // Below the box, its top 4 points under the box's bottom edge.
+      badge->y = -top + 4 + badge->content_bounds().height() / 2;
     }
     // The frame presses its column's price tag.
     std::weak_ptr<PriceTag> wtag = tag;

@@ -434,8 +434,10 @@ def bed_back(w, h, c, pat):
 
 
 def bed_front(w, h, c, pat):
-    """The bed's front rail, over the pet lying in it."""
-    body = [S.rect(14, 2, w - 28, h * 0.55, S.darker(c, 0.1), "outline", S.LINE, 8)]
+    """The bed's front rail, over the pet lying in it, and the shaded base under the rail that
+    closes the bed down to the floor between the legs, so the sleeping pet's paws stay inside."""
+    body = [S.rect(22, h * 0.4, w - 44, h * 0.55, S.darker(c, 0.35), "outline", 2, 3),
+            S.rect(14, 2, w - 28, h * 0.55, S.darker(c, 0.1), "outline", S.LINE, 8)]
     for lx in (16, w - 26):
         body.append(S.rect(lx, h * 0.5, 10, h * 0.5 - 2, "wood_dark", "outline", 2, 3))
     if pat:

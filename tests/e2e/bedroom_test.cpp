@@ -2,6 +2,7 @@
 // tap on the bed puts the pet to sleep, and it dreams; a tap on its head
 // wakes it and it falls asleep again; the next start opens the bedroom with
 // the pet asleep.
+#include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
 
 class Bedroom : public e2e::Case {};
@@ -91,4 +92,36 @@ TEST_F(Bedroom, APictureOfTheBedroomAtNightWithThePetAsleep) {
   EXPECT_EQ(r.report["pet"]["sequence"], "deep_sleep");
   EXPECT_TRUE(e2e::node(r.report, "total_darkness").is_object()) << "the lamp is off";
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+// The pet asleep in bed lies inside it: under the bed's rail, between its
+// legs, the picture shows the bed's base and none of the pet's orange fur.
+TEST_F(Bedroom, ThePetAsleepInBedShowsNoPawsUnderTheBed) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1},
+             {"bedroom_lamp_on", 0}, {"bedroom_window_cover", 54}},
+            {{"sleep", 20}});
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 120 screenshot " + file("asleep.png") + "\n"
+                        "at 130 quit\n",
+                        "", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  ASSERT_NE(r.report["pet"]["sequence"].get<std::string>().find("sleep"), std::string::npos);
+  const e2e::Json bed = e2e::node(r.report, "bed");
+  ASSERT_TRUE(bed.is_object());
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("asleep.png", display::BaseDir::Temporary);
+  ASSERT_TRUE(pic && !pic->placeholder);
+  const float sx = pic->width / 480.f, sy = pic->height / 320.f;
+  const double pet_x = r.report["pet"].value("x", 0.0);
+  const double floor_y = bed.value("y", 0.0) + bed.value("height", 0.0);
+  int fur = 0;
+  // The strip above the floor line, around the pet's middle.
+  for (int y = static_cast<int>((floor_y - 35) * sy); y < static_cast<int>((floor_y - 4) * sy); ++y)
+    for (int x = static_cast<int>((pet_x - 40) * sx); x < static_cast<int>((pet_x + 40) * sx); ++x) {
+      const std::size_t p = (static_cast<std::size_t>(y) * pic->width + x) * 4;
+      const int red = pic->pixels[p], green = pic->pixels[p + 1], blue = pic->pixels[p + 2];
+      fur += red > 60 && red > green + 20 && green > blue + 10;  // orange, also in the dark room
+    }
+  EXPECT_EQ(fur, 0) << "orange fur below the bed's rail";
 }

@@ -142,3 +142,26 @@ TEST_F(FirstRun, TheLevelBrowsersRowsStayAboveTheBoxsBottomEdge) {
     }
   EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels of the edge differ";
 }
+
+// The back key does not close the welcome: like anywhere in a room with
+// nothing open, it asks whether to quit. "No" leaves the welcome as it was,
+// and Accept then goes on to the tutorial.
+TEST_F(FirstRun, TheBackKeyOverTheWelcomeAsksToQuitAndNoLeavesTheWelcome) {
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 40 key back\n"
+                        "at 60 report " + file("asked.json") + "\n"
+                        "at 70 tap-node native_alert_button_1\n"
+                        "at 90 report " + file("answered.json") + "\n"
+                        "at 100 tap-node accept_button\n"
+                        "at 160 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json asked = e2e::read_json(file("asked.json"));
+  EXPECT_TRUE(e2e::node(asked, "native_alert").is_object());
+  EXPECT_EQ(e2e::node(asked, "native_alert_message")["text"], "Do you want to leave the game?");
+  EXPECT_TRUE(e2e::node(asked, "startup_dialog").is_object()) << "the welcome stays under the question";
+  const e2e::Json answered = e2e::read_json(file("answered.json"));
+  EXPECT_TRUE(e2e::node(answered, "native_alert").is_null());
+  EXPECT_TRUE(e2e::node(answered, "startup_dialog").is_object());
+  EXPECT_TRUE(e2e::node(r.report, "startup_dialog").is_null()) << "Accept closed the welcome";
+  EXPECT_TRUE(e2e::node(r.report, "tutorial_dialog").is_object());
+}

@@ -84,3 +84,18 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
+
+// A game that no level opens (block blast: only bought) says no unlock
+// level in its locked dialog, and still offers itself for diamonds.
+TEST_F(Minigames, TheLockedDialogOfAGameNoLevelOpensNamesNoLevel) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"level", 1}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 10 tap-node button_games\n"
+                        "at 20 wait-scene minigame_choose_menu 300\n"
+                        "at 90 tap-node scene_button_11\n"
+                        "at 180 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  ASSERT_EQ(e2e::node(r.report, "item_name")["text"], "Block Blast");
+  EXPECT_TRUE(e2e::node(r.report, "level_text").is_null()) << e2e::node(r.report, "level_text").dump();
+  EXPECT_TRUE(e2e::node(r.report, "unlock_text").is_object());
+}

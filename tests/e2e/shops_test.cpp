@@ -347,3 +347,25 @@ TEST_F(ShopsE2e, ALinkedSetIsTriedOnInItsHairColourAndLeftWithoutBuying) {
   EXPECT_EQ(c["record"]["character"].value("skin_set", e2e::Json(0)), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// The food shop's bag, slid in to the middle, leaves every price on the
+// lower shelf readable.
+TEST_F(ShopsE2e, TheShoppingBagLeavesTheLowerShelfsPricesClear) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 10 tap-node button_shop\n"
+                        "at 40 tap-node shop_button_food\n"
+                        "at 260 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json bag = e2e::node(r.report, "shop_bag");
+  ASSERT_TRUE(bag.is_object());
+  int prices = 0;
+  for (const auto& n : r.report["nodes"]) {
+    if (n.value("name", "").rfind("price_", 0) != 0) continue;
+    ++prices;
+    const double left = n.value("x", 0.0), right = left + n.value("width", 0.0);
+    if (right < bag.value("x", 0.0) || left > bag.value("x", 0.0) + bag.value("width", 0.0)) continue;
+    EXPECT_LE(n.value("y", 0.0) + n.value("height", 0.0), bag.value("y", 0.0)) << n.dump();
+  }
+  EXPECT_GT(prices, 4);
+}

@@ -597,3 +597,34 @@ TEST_F(Town, EachWallColourOfTheHouseDrawsItsOwnPicture) {
   for (int a = 0; a < 5; ++a)
     for (int b = a + 1; b < 5; ++b) EXPECT_NE(shots[a], shots[b]) << "colours " << a + 1 << " and " << b + 1 << " look the same";
 }
+
+// The garden's seed dialog: one hour is "1 hour", each effect's icon stands
+// clear of the text before it, and the unlock badge hangs below the box
+// with its lock clear of the level.
+TEST_F(Town, TheSeedDialogsTimesEffectsAndBadgeReadCleanly) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"level", 1}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node field_1\n"
+                        "at 100 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  auto n = [&](const std::string& name) { return e2e::node(r.report, name); };
+  auto right = [](const Json& j) { return j.value("x", 0.0) + j.value("width", 0.0); };
+  ASSERT_TRUE(n("choose_seed_dialog").is_object());
+  EXPECT_EQ(n("grow_time_1")["text"], "30 minutes");
+  EXPECT_EQ(n("grow_time_2")["text"], "1 hour");
+  EXPECT_EQ(n("grow_time_3")["text"], "2 hours");
+  for (const char* column : {"1", "2", "3"}) {
+    SCOPED_TRACE(std::string("column ") + column);
+    const Json food_text = n(std::string("effect_text_") + column + "_food");
+    const Json heart = n(std::string("effect_") + column + "_health");
+    ASSERT_TRUE(food_text.is_object() && heart.is_object());
+    EXPECT_LE(right(food_text), heart.value("x", 0.0)) << "the heart stands after the food's \"%\"";
+  }
+  const Json badge = n("unlocks_at_3");
+  ASSERT_TRUE(badge.is_object());
+  EXPECT_EQ(n("unlock_text")["text"], "Unlocks at level 6");
+  EXPECT_LE(right(n("unlock_text")) + 2, n("unlock_icon").value("x", 0.0)) << "the lock stands clear of the 6";
+  // The box, 234 high, is centred on the screen.
+  EXPECT_GT(badge.value("y", 0.0), 160 + 234 / 2) << "below the box's bottom edge, not across it";
+}

@@ -232,9 +232,12 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   }
   std::string level_line;
   float level_size = st.font_title;
+  // A game without an unlocking level (it opens only once bought) names no level.
+  const bool no_level = kind != "coming_soon" &&
+                        (!def.contains("locked") || !def["locked"].is_number() || def["locked"].get<double>() < 1);
   if (kind == "coming_soon") {
     level_line = get_text("intf_stay_tuned");
-  } else {
+  } else if (!no_level) {
     const Json& lang = globals().curr_lang;
     const Json entry = lang.is_object() && lang.contains("intf_unlocks_at") ? lang["intf_unlocks_at"] : Json();
     std::string pattern = platform::text::utf8::upper(get_text("intf_unlocks_at"));
@@ -250,8 +253,10 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
     if (entry.is_object() && entry.contains("big_size") && entry["big_size"].is_number())
       level_size = entry["big_size"].get<float>();
   }
-  auto lt = d->add_text(d->front().get(), level_line, 0, y + 14, level_size, st.color_amber, "level_text");
-  fit_width(*lt, w - 30);
+  if (!no_level) {
+    auto lt = d->add_text(d->front().get(), level_line, 0, y + 14, level_size, st.color_amber, "level_text");
+    fit_width(*lt, w - 30);
+  }
   y += 14 + (kind == "no_image" ? 24 : 18);
   d->add_separator(165, y, "line_2");
   const char* unlock_key = kind == "games" ? "intf_unlock_play" : kind == "coming_soon" ? "intf_add_games" : "intf_buy_to_use";

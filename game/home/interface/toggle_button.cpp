@@ -118,12 +118,13 @@ void LockedInfo::set_value(int level) {
     if (!line.empty() && line.back() != ' ') line += ' ';
     text->set_text(line + std::to_string(level));
   }
+  // The lock stands on the right end, clear of the level's last digit.
   auto mid = (*items)["unlock_bg_middle"], right = (*items)["unlock_bg_right"], lock = (*items)["unlock_icon"];
-  const float w = text->width() + 3;
+  const float w = text->width() + 4;
   mid->set_width(w);
   mid->x = 10;
   right->x = 10 + w;
-  lock->x = right->x;
+  lock->x = right->x + 3;
 }
 
 void LockedInfo::set_orientation(const std::string& orientation) {

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 
 #include "tests/game/home/room_fixture.hpp"
 
@@ -61,6 +64,50 @@ TEST_F(CatalogTest, TheIdsTheGameNamesExist) {
   // Every catalog that is sold has a free first variant, which slots show by default.
   for (auto& [name, list] : def::table().items())
     if (list[0].contains("price")) EXPECT_EQ(list[0]["locked"], 0) << name;
+}
+
+// What a variant draws: the bytes of every picture it names, hashed (the
+// pictures are written by one writer, so equal pixels make equal files) and
+// every colour it lays over them; its name, price and lock are left out.
+namespace {
+Json picture_of(const Json& v, const std::filesystem::path& assets) {
+  static const std::set<std::string> kNotDrawn = {"name", "name_array", "name_index", "sort_index", "locked", "price",
+                                                  "currency", "is_outside", "exclude_rooms", "season", "pack"};
+  if (v.is_object()) {
+    Json out = Json::object();
+    for (auto& [k, x] : v.items())
+      if (!kNotDrawn.count(k)) out[k] = picture_of(x, assets);
+    return out;
+  }
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const Json& x : v) out.push_back(picture_of(x, assets));
+    return out;
+  }
+  const std::string s = v.is_string() ? v.get<std::string>() : "";
+  if (s.size() > 4 && s.compare(s.size() - 4, 4, ".png") == 0) {
+    std::ifstream f(assets / s, std::ios::binary);
+    if (!f) return "missing " + s;
+    return std::to_string(std::hash<std::string>{}(std::string(std::istreambuf_iterator<char>(f), {})));
+  }
+  return v;
+}
+}  // namespace
+
+// A player who buys another variant sees another picture: within every
+// catalog that sells variants, no two draw the same.
+TEST_F(CatalogTest, EveryVariantOnSaleDrawsAPictureOfItsOwn) {
+  const auto assets = platform::fs::root(platform::fs::Folder::Resource);
+  for (auto& [name, list] : def::table().items()) {
+    if (!list.is_array() || list.empty() || !list[0].is_object() || !list[0].contains("price")) continue;
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string drawn = picture_of(list[i], assets).dump();
+      EXPECT_EQ(drawn.find("missing "), std::string::npos) << name << " variant " << i + 1 << " names a missing picture";
+      const auto [at, fresh] = seen.emplace(drawn, static_cast<int>(i) + 1);
+      EXPECT_TRUE(fresh) << name << ": variants " << at->second << " and " << i + 1 << " draw the same picture";
+    }
+  }
 }
 
 TEST_F(CatalogTest, BadIdsAndMissingCatalogs) {
