@@ -154,8 +154,11 @@ TEST_F(HudWidgets, TheLockedInfoBarWritesTheLevelAfterAPlainText) {
   auto bar = hli::new_locked_info();
   bar->set_value(5);
   EXPECT_EQ(bar->text->text(), "Level 5");
-  EXPECT_FLOAT_EQ((*bar->items)["unlock_bg_middle"]->width(), bar->text->width() + 3);
-  EXPECT_FLOAT_EQ((*bar->items)["unlock_bg_right"]->x, 10 + bar->text->width() + 3);
+  EXPECT_FLOAT_EQ((*bar->items)["unlock_bg_middle"]->width(), bar->text->width() + 4);
+  EXPECT_FLOAT_EQ((*bar->items)["unlock_bg_right"]->x, 10 + bar->text->width() + 4);
+  // The lock on the right end stands clear of the level's last digit.
+  const auto& lock = (*bar->items)["unlock_icon"];
+  EXPECT_GE(lock->x - lock->width() / 2, bar->text->x + bar->text->width() + 2);
   globals().curr_lang = {{"intf_unlocks_at", {{"text", "From %s on"}, {"is_formated", true}}}};
   bar->set_value(12);
   EXPECT_EQ(bar->text->text(), "From 12 on");
