@@ -115,15 +115,28 @@ bool check_owned(Json& owned) {
       ++kind;
       continue;
     }
+    const auto item_ok = [](const Json& item) {
+      const Json& flag = item.is_object() ? member(item, "owned") : Json();
+      return item.is_object() && (flag.is_null() || flag.is_boolean());
+    };
     for (auto cat = kind->begin(); cat != kind->end();) {
       if (!cat->is_object()) {
         wrong.push_back(kind.key() + "." + cat.key());
         cat = kind->erase(cat);
         continue;
       }
+      // Some kinds (the minigames) hold their items directly, without categories.
+      if (std::none_of(cat->begin(), cat->end(), [](const Json& v) { return v.is_object(); })) {
+        if (item_ok(*cat)) {
+          ++cat;
+        } else {
+          wrong.push_back(kind.key() + "." + cat.key());
+          cat = kind->erase(cat);
+        }
+        continue;
+      }
       for (auto it = cat->begin(); it != cat->end();) {
-        const Json& flag = it->is_object() ? member(*it, "owned") : Json();
-        if (it->is_object() && (flag.is_null() || flag.is_boolean())) {
+        if (item_ok(*it)) {
           ++it;
           continue;
         }

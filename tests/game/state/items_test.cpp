@@ -55,13 +55,16 @@ TEST_F(StateTest, AnOwnedItemsFileOfAnotherShapeOrWithBadEntriesGivesDefaultsWit
   platform::log::clear();
   std::ofstream(owned) << R"({"food": {"52": {"owned": true, "qty": "lots"}, "53": {"qty": -5}, "54": {"qty": 1e300},
                               "55": {"owned": true, "qty": 4}, "56": 7},
-                              "furniture": {"sofa": {"3": {"owned": "yes"}, "4": {"owned": true}}, "bed": 1}, "x": 2})";
+                              "furniture": {"sofa": {"3": {"owned": "yes"}, "4": {"owned": true}}, "bed": 1}, "x": 2,
+                              "minigames": {"minigame_golf": {"owned": true}, "minigame_memory": {"owned": "no"}}})";
   start();
   EXPECT_EQ(lines(), 1);
   EXPECT_EQ(lib_stats::get_food_qty(55), 4) << "good entries stay";
   for (int id : {52, 53, 54, 56}) EXPECT_EQ(lib_stats::get_food_qty(id), 0) << id;
   EXPECT_TRUE(lib_stats::is_item_owned("furniture", "sofa", 4));
   EXPECT_FALSE(lib_stats::is_item_owned("furniture", "sofa", 3));
+  EXPECT_TRUE(lib_stats::is_minigame_owned("minigame_golf")) << "the minigames hold their items without categories";
+  EXPECT_FALSE(lib_stats::is_minigame_owned("minigame_memory"));
   EXPECT_EQ(lib_stats::inc_food_qty(54, 2), 2) << "a count past its range counts from its default";
 }
 
