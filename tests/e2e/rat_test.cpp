@@ -1,6 +1,7 @@
 // A rat in the living room as a player meets it: two minutes into a game,
 // back from the kitchen, a rat runs in (the seed fixes when and where); three
 // taps stun it, it is carried up by the tail and dropped, and it runs off.
+// The finger aims at the rat wherever the round put it.
 #include "tests/e2e/e2e.hpp"
 
 class Rat : public e2e::Case {};
@@ -15,11 +16,11 @@ TEST_F(Rat, ThreeTapsStunItAndItIsCarriedByTheTailAndDropped) {
                         "at 7770 tap-node rat\n"
                         "at 7780 tap-node rat\n"
                         "at 7788 report " + stunned + "\n"
-                        "at 7790 touch began 405 272\n"
-                        "at 7792 touch moved 405 240\n"
-                        "at 7794 touch moved 405 180\n"
+                        "at 7790 touch began node rat\n"
+                        "at 7792 touch moved node rat 0 -32\n"
+                        "at 7794 touch moved node rat 0 -60\n"
                         "at 7798 report " + carried + "\n"
-                        "at 7800 touch ended 405 180\n"
+                        "at 7800 touch ended node rat\n"
                         "at 7819 report " + dropped + "\n"
                         "at 7850 quit\n",
                         "--seed 3");
