@@ -199,26 +199,22 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     d->add_button("arrow_right", "arrow_right", next, touch, 35, 35, 137, 0);
   }
 
-  // The list, faded out at its ends by the list mask. Without that picture
-  // the list is cut where the box's bottom edge begins, so no row draws over
-  // the edge.
-  NodePtr holder;
+  // The list is cut where the box's bottom edge begins, so no row draws over
+  // the edge, and faded out at its ends by the list mask when there is one.
+  const float top = 19 - 90.5f, bottom = kBox / 2 - kBoxEdge;
+  auto cut = pd::new_container(d->front().get(), 230, bottom - top);
+  cut->anchorX = cut->anchorY = 0;  // placed by its top left, as touches find it
+  cut->x = -115;
+  cut->y = top;
+  NodePtr holder = pd::new_group(cut.get());
+  holder->x = 115;
+  holder->y = -top;
+  holder->name = "list_holder";
   const std::string mask = std::string(kNextLevelFolder) + "ui_levels_list_mask";
   if (pd::texture_file_exists(mask + ".png")) {
-    holder = d->add_group("list_holder", "front");
     utils::ThumbMaskOptions mo;
     mo.scale_y = 181.0 / 205;
     utils::set_thumb_mask(holder, mask, mo);
-  } else {
-    const float top = 19 - 90.5f, bottom = kBox / 2 - kBoxEdge;
-    auto cut = pd::new_container(d->front().get(), 230, bottom - top);
-    cut->anchorX = cut->anchorY = 0;  // placed by its top left, as touches find it
-    cut->x = -115;
-    cut->y = top;
-    holder = pd::new_group(cut.get());
-    holder->x = 115;
-    holder->y = -top;
-    holder->name = "list_holder";
   }
   holder->y += 19;
   scroll_view::Options so;
