@@ -29,14 +29,15 @@ const Look kLooks[] = {{"default_fur", 1, 0}, {"fur_3", 3, 0}, {"turned_fur", 1,
 void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 
 // The screens that show the pet, and how much of the screen at least its fur
-// covers there: the walking pet a few hundredths, the close-ups much more.
+// covers there: the walking pet a few hundredths, the close-ups much more
+// (the sick head's green tint covers part of its fur).
 struct Screen {
   const char* scene;
   double share;
 };
 const Screen kScreens[] = {
     {"home_kitchen", 0.015},     {"home_bathroom", 0.015},    {"home_bedroom", 0.015},     {"home_zorarerar", 0.01},
-    {"hospital_reception", 0.01}, {"hospital_stomach", 0.1},  {"hospital_fever", 0.1},     {"hospital_head", 0.1},
+    {"hospital_reception", 0.01}, {"hospital_stomach", 0.1},  {"hospital_fever", 0.1},     {"hospital_head", 0.08},
     {"hospital_eye", 0.1},       {"hospital_tail", 0.02},     {"spa_reception", 0.01},     {"spa_dentist", 0.05},
     {"spa_facecare", 0.05},      {"spa_nails", 0.05},         {"scene_hairdresser", 0.015},
     {"shop_wardrobe", 0.02},     {"sink_scene", 0.05},

@@ -128,8 +128,7 @@ TEST_F(ObjectDefTest, PropertyRules) {
          auto& q = dynamic_cast<const Quad&>(n);
          EXPECT_FLOAT_EQ(q.fill.scaleX, 0.25);
          EXPECT_FLOAT_EQ(q.fill.scaleY, 0.5);
-         EXPECT_TRUE(q.fill.texture->repeat);
-         EXPECT_FALSE(load_texture("images/cup.png")->repeat) << "no other image repeats";
+         EXPECT_EQ(q.fill.texture, load_texture("images/cup.png")) << "the tiled fill draws the cached picture itself";
        }},
       {R"({"image": "images/cup.png", "filter": "filter.custom.wave", "filter_params": {"amount": 0.5, "colour": {"g": 0.25}}})",
        [](const Node& n) {

@@ -234,7 +234,7 @@ class SofaFeedingTest : public FeedingTableTest {
   std::vector<bool> seated;  // the `silent` of each put_on_sofa call
   bool seats = true;
   void build_hospital(bool with_room_hook = true) {
-    own({{56, 2}, {62, 1}});
+    own({{56, 2}, {57, 1}});
     room = make_room("kitchen");
     if (with_room_hook)
       room->put_on_sofa = [this](bool silent) {
@@ -320,9 +320,9 @@ TEST_F(SofaFeedingTest, APotionDrunkOnTheSofaIsTheHospitalsEatingAndSeatsThePetA
     std::vector<bool> effects;         // whether each carries effects
   } cases[] = {
       {56, "sofa", {"hospital_s_eat"}, {true}},
-      {62, "sofa", {"hospital_s_eat", "hospital_s_eat"}, {false, true}},
+      {57, "sofa", {"hospital_s_eat", "hospital_s_eat"}, {false, true}},
       {56, "floor", {"eat_potion_bad"}, {true}},
-      {62, "floor", {"eat_potion_bad", "get_sick"}, {false, true}},
+      {57, "floor", {"eat_potion_bad", "get_sick"}, {false, true}},
   };
   for (const auto& c : cases) {
     seated.clear();
