@@ -158,7 +158,10 @@ class Layout : public e2e::Case, public ::testing::WithParamInterface<Param> {
     SCOPED_TRACE(w.what);
     clear_home();
     daily_gift_collected = w.gift_collected;
+    // The Christmas walk needs the living room's tree on its shelf.
+    if (w.what == std::string("a locked Christmas tree")) record_patch = {{"rooms", {{"livingroom", {{"bookshelf", 11}}}}}};
     if (!w.first_start) save_game(w.game, w.stats);
+    record_patch = Json::object();
     Json session = w.session;
     session["language_index"] = language().index;
     save_session(session);
