@@ -436,8 +436,11 @@ void SweetDreams::reposition_background() {
     auto& s = it->second;
     const auto p = s->parent() ? s->parent()->local_to_content(s->x, s->y) : pd::Vec2{s->x, s->y};
     if (p.x < left - 15 || p.x > right + 15 || p.y < top - 15 || p.y > bottom + 15) {
-      const auto to = stars->content_to_local(static_cast<float>(random_int(static_cast<int>(right + 5), static_cast<int>(right + 15))),
-                                              static_cast<float>(random_int(static_cast<int>(top - 15), static_cast<int>(bottom + 15))));
+      // Two statements, so that a seeded round draws in one order whatever the
+      // compiler (height first, as the seeded rounds have always been played).
+      const int y = random_int(static_cast<int>(top - 15), static_cast<int>(bottom + 15));
+      const int x = random_int(static_cast<int>(right + 5), static_cast<int>(right + 15));
+      const auto to = stars->content_to_local(static_cast<float>(x), static_cast<float>(y));
       s->x = to.x;
       s->y = to.y;
     }
