@@ -38,6 +38,7 @@ struct State {
   // Removed scenes whose objects live on to the next update: a scene often
   // removes itself from inside one of its own handlers.
   std::vector<ScenePtr> retired;
+  int trim_in_frames = 0;  // a second look for the removed scenes' pictures
   Effect effect;
   display::NodePtr layer;
   double now = 0;
@@ -386,7 +387,12 @@ void update(double now_ms) {
       auto freed = std::move(s.retired);  // a destructor may retire another scene
       s.retired.clear();
     }
-    // The pictures only the removed scenes drew go with them.
+    // The pictures only the removed scenes drew go with them. What still
+    // holds a few of their nodes (a timer's or a completion's closure) lets go
+    // within frames, so the cache is looked at once more half a second later.
+    display::trim_texture_cache();
+    s.trim_in_frames = 30;
+  } else if (s.trim_in_frames > 0 && --s.trim_in_frames == 0) {
     display::trim_texture_cache();
   }
   if (!s.effect.active) return;

@@ -22,6 +22,12 @@ const Visit kVisits[] = {
      {"tap-node button_close"}},
     {"the hospital hall from the living room", "home_livingroom", {"open-url pomsi://open?scene=hospital"},
      "hospital_reception", {"open-url pomsi://open?scene=livingroom"}},
+    {"the clothes shop from the bedroom", "home_bedroom",
+     {"tap-node button_shop", "wait-node shop_button_clothes 300", "tap-node shop_button_clothes"}, "shop_wardrobe",
+     {"tap-node button_close"}},
+    {"the food shop from the kitchen", "home_kitchen",
+     {"tap-node button_shop", "wait-node shop_button_food 300", "tap-node shop_button_food"}, "shop_food",
+     {"tap-node button_close"}},
 };
 
 double megabytes(const e2e::Json& report) {

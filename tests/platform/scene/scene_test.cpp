@@ -237,3 +237,23 @@ TEST_F(SceneTest, LeavingAScreenReleasesThePicturesOnlyItShowed) {
   EXPECT_EQ(display::load_texture("images/none/shared_frame.png")->id, frame);
   display::clear_texture_cache();
 }
+
+// A shop's node kept by a closure (a timer, a completion) for a few frames
+// after its scene is freed: its picture still leaves the cache soon after.
+TEST_F(SceneTest, APictureHeldPastTheScreensRemovalGoesSoonAfter) {
+  scene::register_scene("shop", [] {
+    auto p = std::make_shared<Pictures>();
+    p->remove_self_on_hide = true;
+    p->own = "images/none/shop_wall.png";
+    return p;
+  });
+  display::clear_texture_cache();
+  scene::goto_scene("shop");
+  std::shared_ptr<display::Node> straggler = scene::get_scene("shop")->view;
+  scene::goto_scene("a");
+  scene::update(0);  // frees the shop, but the straggler still holds its view
+  EXPECT_EQ(display::texture_cache_size(), 2u);
+  straggler.reset();
+  for (int frame = 0; frame < 60; ++frame) scene::update(frame * 16.7);
+  EXPECT_EQ(display::texture_cache_size(), 0u) << "the cache kept the freed shop's pictures";
+}
