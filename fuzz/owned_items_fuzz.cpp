@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto owned = state_env::parse(fuzz::text(data, size));
   if (!owned || !owned->is_object()) return 0;
   lib_stats::detail::check_owned(*owned);
-  for (const auto& [id, entry] : owned->value("food", nlohmann::json::object()).items()) {
+  // A named copy: a range-for over items() of a temporary reads it after its end.
+  const nlohmann::json food = owned->value("food", nlohmann::json::object());
+  for (const auto& [id, entry] : food.items()) {
     (void)entry;
     lib_stats::store().owned_items = *owned;
     lib_stats::get_food_qty(id);
