@@ -5,19 +5,21 @@ bottles (healing and curing) with their fills, corks and labels, the start
 button, and the masks that cut the glass, the tubes, the pot and the bottle.
 Strip sheets lie frame after frame from the left, at the frame sizes the room's
 code cuts them at."""
+# inputs: scripts/pictures/potion_colours.py
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
 import _ui as UI  # noqa: E402
+from potion_colours import BREWED  # noqa: E402
 
 P = "images/hospital/hospital_potions/"
 BG = P + "background_items/"
 GLASS = "#e6f7ff"
 # The fills of the recipes' bottles, and the labels and board drawings of what they cure:
 # 1 stomach, 2 head, 3 tail, 4 fever, 5 eye, 6 heal (fills); labels 1 stomach, 2 head, 3 fever, 4 tail, 5 eye, 6 heal.
-FILLS = {1: "#fe392c", 2: "#65d51b", 3: "#f7933d", 4: "#f982e6", 5: "#a8c9ff", 6: "#00acfc"}
+FILLS = {n: BREWED[what] for n, what in ((1, "stomach"), (2, "head"), (3, "tail"), (4, "fever"), (5, "eye"), (6, "heal"))}
 LABELS = {1: "PILL", 2: "BRAIN", 3: "THERMOMETER", 4: "PAW PRINTS", 5: "EYE", 6: "HEAVY BLACK HEART"}
 
 

@@ -55,19 +55,30 @@ def videos():
 
 
 def gift():
-    # The gift box: the body (61 x 61, its opening near its top), the back rim of the
-    # opening, the lid with its bow, the shadow and the shine rising out of it.
-    body = [S.rect(3, 7, 55, 50, "rose", "outline", 2.5, 5), S.rect(25, 7, 11, 50, "sun", "outline", 2, 0),
-            S.rect(6, 10, 49, 6, "white", None, 0, 3, 0.25)]
+    # The gift box: the body (61 x 61) open at its top, whose upper edge is the near half of the
+    # opening's rim; the opening itself with its far rim (61 x 13, which lies over the body's top
+    # 13 points, behind it), dark inside; the lid with its bow, which covers the opening when on;
+    # the shadow and the shine rising out of it. With the lid lifted or gone the box reads as open.
+    cx, cy, rx, ry = 30.5, 7, 27.5, 5
+
+    def rim_y(x):
+        return cy + ry * (1 - ((x - cx) / rx) ** 2) ** 0.5
+
+    body = [S.path("M3 %g A%g %g 0 0 0 58 %g L58 52 Q58 57 53 57 L8 57 Q3 57 3 52 Z" % (cy, rx, ry, cy), "rose", "outline", 2.5),
+            S.polygon([(25, rim_y(25)), (cx, cy + ry), (36, rim_y(36)), (36, 57), (25, 57)], "sun", "outline", 2),
+            S.rect(6, 16, 49, 5, "white", None, 0, 2.5, 0.25)]
+    opening = S.doc(61, 13, [S.ellipse(cx, cy, rx, ry, S.darker("rose", 0.45), "outline", 2.5),
+                             S.path("M6 %g A%g %g 0 0 1 55 %g" % (cy + 1, rx - 3, ry - 1.5, cy + 1), None,
+                                    S.darker("rose", 0.6), 1.5)])
     S.write(V + "giftbox_2.png", S.doc(61, 61, body), 61, 61)
-    S.write(V + "giftbox_3.png", S.doc(61, 13, S.rect(3, 2, 55, 10, S.darker("rose", 0.35), "outline", 2, 3)), 61, 13)
+    S.write(V + "giftbox_3.png", opening, 61, 13)
     lid = [S.path("M30 12 C20 0 10 4 16 11 Z", "sun", "outline", 2), S.path("M30 12 C40 0 50 4 44 11 Z", "sun", "outline", 2),
            S.rect(1.5, 11, 57, 16, "rose", "outline", 2.5, 4), S.rect(24.5, 11, 11, 16, "sun", "outline", 2, 0)]
     S.write(V + "giftbox_1.png", S.doc(60, 29, lid), 60, 29)
     # The box a video opens: the same box with the film sign on its front.
     S.write(V + "giftbox_ad_2.png", S.doc(61, 61, body + [S.rect(17, 27, 27, 22, "white", "outline", 1.8, 5),
                                                            film(20, 29, 21, 18)]), 61, 61)
-    S.write(V + "giftbox_ad_3.png", S.doc(61, 13, S.rect(3, 2, 55, 10, S.darker("rose", 0.35), "outline", 2, 3)), 61, 13)
+    S.write(V + "giftbox_ad_3.png", opening, 61, 13)
     # Opened and emptied: the box with its dark inside, the lid fallen against its right side.
     for name, sign in (("giftbox_empty", False), ("giftbox_ad_empty", True)):
         open_box = [S.rect(8, 24, 55, 46, "rose", "outline", 2.5, 5), S.rect(30, 24, 11, 46, "sun", "outline", 2, 0),

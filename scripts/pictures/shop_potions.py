@@ -1,17 +1,17 @@
 """The potions: each potion of the food table as the potions shop shows it and as the food
 pictures show it (one flask drawn with its colour and its need's sign), and the potions shop's
 wall."""
-# inputs: assets/data/items_def_food.json
+# inputs: assets/data/items_def_food.json scripts/pictures/potion_colours.py
 import style as S
+from potion_colours import BREWED
 
 LIQUID = {"sleep_potion": ("violet", "CRESCENT MOON"), "fun_potion": ("orange", "SMILING FACE WITH SMILING EYES"),
-          # The heal potion is the blue one the hospital's brewing table makes.
-          "healing_potion": ("#00acfc", "HEAVY BLACK HEART"), "food_potion": ("green", "POULTRY LEG"),
+          "healing_potion": (BREWED["heal"], "HEAVY BLACK HEART"), "food_potion": ("green", "POULTRY LEG"),
           "toilet_potion": ("sky", "TOILET"), "all_potion": ("rainbow", "GLOWING STAR"),
-          "red_potion": ("red", None), "blue_potion": ("blue", None), "green_potion": ("green", None),
-          "yellow_potion": ("sun", None), "purple_potion": ("violet", None), "orange_potion": ("orange", None),
-          "pink_potion": ("pink", None), "cyan_potion": ("#5ee0e6", None), "brown_potion": ("wood_dark", None),
-          "rainbow_potion": ("rainbow", None)}
+          "orange_potion": ("orange", None), "pink_potion": ("pink", None), "cyan_potion": ("#5ee0e6", None),
+          "brown_potion": ("wood_dark", None), "rainbow_potion": ("rainbow", None)}
+# The potions the hospital brews, each in the colour of its brewed liquid.
+LIQUID.update({"%s_potion" % what: (c, None) for what, c in BREWED.items() if what != "heal"})
 
 
 def liquid(c):
