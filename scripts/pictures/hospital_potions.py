@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
 import _ui as UI  # noqa: E402
-from potion_colours import BREWED  # noqa: E402
+from potion_colours import BREWED, SIGNS  # noqa: E402
 
 P = "images/hospital/hospital_potions/"
 BG = P + "background_items/"
@@ -20,7 +20,7 @@ GLASS = "#e6f7ff"
 # The fills of the recipes' bottles, and the labels and board drawings of what they cure:
 # 1 stomach, 2 head, 3 tail, 4 fever, 5 eye, 6 heal (fills); labels 1 stomach, 2 head, 3 fever, 4 tail, 5 eye, 6 heal.
 FILLS = {n: BREWED[what] for n, what in ((1, "stomach"), (2, "head"), (3, "tail"), (4, "fever"), (5, "eye"), (6, "heal"))}
-LABELS = {1: "PILL", 2: "BRAIN", 3: "THERMOMETER", 4: "PAW PRINTS", 5: "EYE", 6: "HEAVY BLACK HEART"}
+LABELS = {n: SIGNS[what] for n, what in ((1, "stomach"), (2, "head"), (3, "fever"), (4, "tail"), (5, "eye"), (6, "heal"))}
 
 
 png = S.picture
@@ -122,48 +122,102 @@ png(P + "mg_cooking_pot_element1", 33, 75, [S.rect(13, 4, 7, 70, "#9bb0c8", "out
 png(P + "mg_cooking_pot_element2", 60, 123, [S.rect(26, 10, 8, 110, "#9bb0c8", "outline", 2, 3), S.rect(6, 112, 48, 10, "#9bb0c8", "outline", 2, 4),
                                              S.rect(10, 4, 40, 10, "#9bb0c8", "outline", 2, 4)])
 png(P + "mg_cookig_pot_element3", 25, 20, [S.rect(2, 4, 21, 12, "#9bb0c8", "outline", 2, 4)])
-png(P + "mg_cooking_pot_pipe_fg", 135, 98, [S.path("M 10 10 Q 120 10 120 90", None, GLASS, 14), S.path("M 10 10 Q 120 10 120 90", None, "#7fb6d6", 2, 0.8)])
-strip(P + "pipe", 64, 48, [[S.path("M 0 24 L %g 24" % (64 * (k + 1) / 10.0), None, "white", 8)] for k in range(10)])
-strip(P + "end", 128, 96, [[S.path("M %g 10 Q 120 10 120 %g" % (10 + 18 * k, 90 - 12 * k), None, "white", 8, max(0.2, 1 - 0.15 * k))] for k in range(6)])
+# The pipe: a glass tube from the pot's rim (its picture's left end) over to the nozzle above the
+# bottle's neck, and the brew running along it. The game lays both stream sheets centred on the
+# tube's picture, "pipe" at twice its size (64 x 48 frames) and "end" at its own (128 x 96).
+PIPE = [(10, 10), (122.5, 10), (122.5, 58)]  # the tube's curve, a quadratic, in its 135 x 98 picture
+
+
+def pipe_part(t0, t1, scale):
+    """The tube's curve from t0 to t1 (0 at the pot, 1 at the nozzle) in a stream frame laid
+    centred on the tube at `scale`, as a path."""
+    def at(t):
+        (ax, ay), (bx, by), (cx, cy) = PIPE
+        u = 1 - t
+        return (u * u * ax + 2 * u * t * bx + t * t * cx, u * u * ay + 2 * u * t * by + t * t * cy)
+
+    def lerp(p, q, t):
+        return (p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t)
+
+    # The control point of the part: where the tangents at its ends meet.
+    a, c = at(t0), at(t1)
+    b = lerp(a, lerp(PIPE[1], PIPE[2], t0), (t1 - t0) / (1 - t0)) if t0 < 1 else c
+
+    def frame(p):  # both sheets' frames cover 128 x 96 points about the tube's centre
+        return ((p[0] - (135 - 128) / 2) / scale, (p[1] - (98 - 96) / 2) / scale)
+
+    (ax, ay), (bx, by), (cx, cy) = frame(a), frame(b), frame(c)
+    return "M %g %g Q %g %g %g %g" % (ax, ay, bx, by, cx, cy)
+
+
+curve = "M %g %g Q %g %g %g %g" % (PIPE[0] + PIPE[1] + PIPE[2])
+png(P + "mg_cooking_pot_pipe_fg", 135, 98, [S.path(curve, None, "#7fb6d6", 15, 0.55), S.path(curve, None, GLASS, 11, 0.35),
+                                            S.path("M 14 7 Q 119 7 119.5 54", None, "white", 2, 0.8)])
+# The brew runs in along the tube in ten frames, and its tail drains out in six, the last empty.
+strip(P + "pipe", 64, 48, [[S.path(pipe_part(0, (k + 1) / 10.0, 2), None, "white", 4)] for k in range(10)])
+strip(P + "end", 128, 96, [[S.path(pipe_part(k / 5.0, 1, 1), None, "white", 8)] if k < 5 else [] for k in range(6)])
 png(P + "mg_table_pad", 220, 87, [S.ellipse(110, 50, 106, 34, "#c9d3de", "outline", 3), S.ellipse(110, 46, 90, 26, "#e1e7ee", None, 0)])
 png(P + "mg_particle_bubble", 65, 65, [S.circle(32.5, 32.5, 28, "white", "white", 3, 0.35), S.circle(22, 22, 7, "white", None, 0, 0.8)])
 png(P + "mg_particle_burst", 65, 65, [S.group(S.line(32.5, 6, 32.5, 16, "white", 4), "rotate(%d 32.5 32.5)" % (k * 45)) for k in range(8)])
 
 
 # ---- the bottles ----
-def bottle(heal, front):
+def smooth(points):
+    """A smooth path (Catmull-Rom as cubic curves) through points, from the current point on."""
+    out = []
+    for i in range(len(points) - 1):
+        p0, p1, p2 = points[max(i - 1, 0)], points[i], points[i + 1]
+        p3 = points[min(i + 2, len(points) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        out.append("C %g %g %g %g %g %g" % (c1 + c2 + p2))
+    return " ".join(out)
+
+
+# The curing potions' flask widens from its neck as the rising surface does: the game
+# draws the surface as an ellipse whose width and height follow the level, and its ends
+# lie on these walls (half-widths at heights of the 83-high picture), so no surface
+# shows past the glass.
+CONE_WALL = [(8, 24), (12, 28.5), (16, 35.25), (20, 40.8), (24, 48), (28, 56.9), (32, 67.5), (32, 76)]
+
+
+def outline(heal):
     w = 75 if heal else 68
     if heal:
-        outline = "M %g 4 L %g 4 L %g 24 Q %g 30 %g 52 Q %g 80 %g 80 Q 4 80 4 52 Q 4 30 %g 24 Z" % (
+        return "M %g 4 L %g 4 L %g 24 Q %g 30 %g 52 Q %g 80 %g 80 Q 4 80 4 52 Q 4 30 %g 24 Z" % (
             w / 2 - 9, w / 2 + 9, w / 2 + 9, w - 4, w - 4, w - 4, w / 2, w / 2 - 9)
-    else:
-        outline = "M %g 4 L %g 4 L %g 26 L %g 78 Q %g 81 %g 81 L 8 81 Q 3 81 4 78 L %g 26 Z" % (
-            w / 2 - 8, w / 2 + 8, w / 2 + 8, w - 4, w - 3, w - 8, w / 2 - 8)
+    c = w / 2
+    right = [(c + h, y) for h, y in CONE_WALL]
+    left = [(c - h, y) for h, y in reversed(CONE_WALL)]
+    return "M %g 4 L %g 4 L %g 24 %s Q %g 81 %g 81 L %g 81 Q %g 81 %g 76 %s Z" % (
+        c - 8, c + 8, c + 8, smooth(right), c + 32, c + 27, c - 27, c - 32, c - 32, smooth(left))
+
+
+def bottle(heal, front):
+    w = 75 if heal else 68
+    shape = outline(heal)
     if front:
-        return [S.path(outline, GLASS, "outline", 3, ), S.path(outline, None, "outline", 3),
+        return [S.path(shape, GLASS, "outline", 3, ), S.path(shape, None, "outline", 3),
                 S.path("M %g 32 Q %g 40 %g 62" % (w * 0.26, w * 0.16, w * 0.2), None, "white", 5, 0.7)]
-    return [S.path(outline, "#f4fbff", None, 0)]
+    return [S.path(shape, "#f4fbff", None, 0)]
 
 
 for heal in (True, False):
     kind = "heal" if heal else "sick"
     w = 75 if heal else 68
     png(P + "mg_potion_bottle_%s_bg" % kind, w, 83, bottle(heal, False))
-    png(P + "mg_potion_bottle_%s_fg" % kind, w, 83, [S.group(bottle(heal, True), opacity=0.55)] + [bottle(heal, True)[1]])
+    # The glass is thin: the potion shows through it in its own colour.
+    png(P + "mg_potion_bottle_%s_fg" % kind, w, 83, [S.group(bottle(heal, True), opacity=0.3)] + [bottle(heal, True)[1]])
 png(P + "mg_potion_bottle_heal_shadow", 58, 25, shadow(58, 25))
 png(P + "mg_potion_bottle_sick_shadow", 73, 31, shadow(73, 31))
 mask(P + "mg_potion_bottle_heal_mask_rectangle", 70, 64, [S.rect(0, 0, 70, 64, "#ffffff", None, 0, 2)])
-# Each fill is the inside of its bottle (the heal potion's round one, the others' cone), as the
+# Each fill is the inside of its bottle (the heal potion's round one, the others' flask), as the
 # 66 x 50 liquid sits in it (its middle 14 below the bottle's), so no liquid shows past the glass.
-INSIDE = {
-    "heal": "M 24 -26.5 L 42 -26.5 L 42 -6.5 Q 66.5 -0.5 66.5 21.5 Q 66.5 49.5 33 49.5 Q -0.5 49.5 -0.5 21.5 "
-            "Q -0.5 -0.5 24 -6.5 Z",
-    "sick": "M 25 -26.5 L 41 -26.5 L 41 -4.5 L 63 47.5 Q 64 50.5 59 50.5 L 7 50.5 Q 2 50.5 3 47.5 L 25 -4.5 Z",
-}
+INSIDE = {kind: (outline(heal), -((75 if heal else 68) - 66) / 2) for kind, heal in (("heal", True), ("sick", False))}
 for n, c in FILLS.items():
     kind = "heal" if n == 6 else "sick"
-    clip = '<clipPath id="inside_%s"><path d="%s" transform="translate(33 25) scale(0.93) translate(-33 -25)"/></clipPath>' % (
-        kind, INSIDE[kind])
+    clip = ('<clipPath id="inside_%s"><path d="%s" transform="translate(33 25) scale(0.93) translate(-33 -25) '
+            'translate(%g -30.5)"/></clipPath>' % ((kind,) + INSIDE[kind]))
     png(P + "mg_potion_fill%d" % n, 66, 50, [clip, '<g clip-path="url(#inside_%s)">' % kind,
                                             S.rect(0, 0, 66, 50, c, None, 0, 0), S.rect(0, 0, 66, 6, S.lighter(c, 0.3), None, 0, 0),
                                             S.circle(20, 24, 4, "white", None, 0, 0.5), S.circle(44, 34, 3, "white", None, 0, 0.5),

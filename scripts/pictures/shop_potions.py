@@ -3,15 +3,16 @@ pictures show it (one flask drawn with its colour and its need's sign), and the 
 wall."""
 # inputs: assets/data/items_def_food.json scripts/pictures/potion_colours.py
 import style as S
-from potion_colours import BREWED
+from potion_colours import BREWED, SIGNS
 
 LIQUID = {"sleep_potion": ("violet", "CRESCENT MOON"), "fun_potion": ("orange", "SMILING FACE WITH SMILING EYES"),
-          "healing_potion": (BREWED["heal"], "HEAVY BLACK HEART"), "food_potion": ("green", "POULTRY LEG"),
+          "healing_potion": (BREWED["heal"], SIGNS["heal"]), "food_potion": ("green", "POULTRY LEG"),
           "toilet_potion": ("sky", "TOILET"), "all_potion": ("rainbow", "GLOWING STAR"),
           "orange_potion": ("orange", None), "pink_potion": ("pink", None), "cyan_potion": ("#5ee0e6", None),
           "brown_potion": ("wood_dark", None), "rainbow_potion": ("rainbow", None)}
-# The potions the hospital brews, each in the colour of its brewed liquid.
-LIQUID.update({"%s_potion" % what: (c, None) for what, c in BREWED.items() if what != "heal"})
+# The potions the hospital brews, each in the colour of its brewed liquid, with its label's sign.
+LIQUID.update({"%s_potion" % what: (c, SIGNS[what]) for what, c in BREWED.items() if what != "heal"})
+BREWED_VIALS = {"%s_potion" % what for what in BREWED if what != "heal"}
 
 
 def liquid(c):
@@ -37,17 +38,20 @@ def flask(c, sign):
     return "".join(body)
 
 
-def vial(c):
-    """A tall bottle with a cork in a 36 x 36 box."""
+def vial(c, sign=None):
+    """A tall bottle with a cork in a 36 x 36 box, its sign on a label when it has one."""
     shape = "M15 6 L21 6 L21 12 Q27 14 27 20 L27 31 Q27 34 24 34 L12 34 Q9 34 9 31 L9 20 Q9 14 15 12 Z"
     return "".join([S.rect(14, 1.5, 8, 6, "wood", "outline", 1.8, 2), S.path(shape, "white", "outline", 2.2),
                     S.path("M10.2 19 L25.8 19 L25.8 31 Q25.8 32.8 24 32.8 L12 32.8 Q10.2 32.8 10.2 31 Z", liquid(c), None, 0),
                     S.rect(12, 15, 2.5, 12, "white", None, 0, 1.2, 0.6), S.path(shape, None, "outline", 2.2),
-                    S.circle(21, 24, 1.5, "white", None, 0, 0.7), S.circle(17, 28, 1, "white", None, 0, 0.7)])
+                    S.circle(21, 24, 1.5, "white", None, 0, 0.7), S.circle(17, 28, 1, "white", None, 0, 0.7)] +
+                   ([S.circle(18, 26, 5, "white", "outline", 1.2), S.fit(S.emoji(sign), 13.5, 21.5, 9, 9, 0.85)] if sign else []))
 
 
 def drawing(img):
     c, sign = LIQUID[img]
+    if img in BREWED_VIALS:
+        return vial(c, sign)
     return flask(c, sign) if sign or img == "rainbow_potion" else vial(c)
 
 
