@@ -230,6 +230,13 @@ std::vector<std::string> missing_pictures(const Json& report) {
   return out;
 }
 
+std::vector<std::string> missing_assets(const Json& report) {
+  std::set<std::string> all;
+  for (const std::string& f : missing_pictures(report)) all.insert(f);
+  for (const std::string& id : missing_sound_names(report)) all.insert("sound " + id);
+  return {all.begin(), all.end()};
+}
+
 Picture read_png(const std::filesystem::path& path) {
   namespace display = platform::display;
   Picture p;

@@ -120,6 +120,9 @@ std::vector<std::string> missing_pictures(const Json& report);
 // The sounds a run asked for and could not play, from the report's warnings
 // "sound 'ID' is not in the sound table" and "sound 'FILE' cannot be loaded".
 std::vector<std::string> missing_sound_names(const Json& report);
+// Both, sorted and each once: the pictures by file, the sounds as "sound ID";
+// empty when the run drew and played everything it asked for.
+std::vector<std::string> missing_assets(const Json& report);
 // Missing pictures, each with the runs that drew its placeholder, one a line
 // ("\n  FILE (RUN; RUN)"), for a failing case's message.
 std::string missing_list(const std::map<std::string, std::set<std::string>>& missing);

@@ -100,6 +100,7 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   EXPECT_GT(game["game"].value("next_sick_time", 0.0), 0);
   EXPECT_GE(logged("hospital_minigame_finished"), 1);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 // The first step drawn on the GL renderer: the office, the pet and the tray.

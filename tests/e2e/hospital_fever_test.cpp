@@ -109,6 +109,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   EXPECT_GE(logged("hospital_minigame"), 1);
   EXPECT_GE(logged("hospital_minigame_finished"), 1);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {

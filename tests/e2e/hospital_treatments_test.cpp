@@ -39,7 +39,7 @@ class HospitalTreatments : public e2e::Case {
     EXPECT_GT(game["game"].value("next_sick_time", 0.0), 0);
     EXPECT_GE(logged("\"hospital_minigame_finished\""), 1);
     for (auto& line : e2e::log_lines(r.report, "ERROR")) ADD_FAILURE() << line;
-    EXPECT_EQ(e2e::missing_pictures(r.report), std::vector<std::string>{})
+    EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{})
         << "the treatment, its offers and its finished dialog draw every picture";
   }
   // Plays the stomach to its maze and reads which maze it drew; then the

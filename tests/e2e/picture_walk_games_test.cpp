@@ -5,8 +5,6 @@
 // named.
 #include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,12 +254,7 @@ const std::vector<Puzzle> kPuzzles = {
 // No picture the run drew a placeholder for and no sound it could not play;
 // the failure names each.
 void expect_nothing_missing(const e2e::Json& report) {
-  std::set<std::string> missing;
-  for (const std::string& f : e2e::missing_pictures(report)) missing.insert(f);
-  for (const std::string& id : e2e::missing_sound_names(report)) missing.insert("sound " + id);
-  std::ostringstream list;
-  for (const auto& f : missing) list << "\n  " << f;
-  EXPECT_TRUE(missing.empty()) << missing.size() << " pictures and sounds are missing:" << list.str();
+  EXPECT_EQ(e2e::missing_assets(report), std::vector<std::string>{}) << "pictures and sounds missing";
 }
 
 class PictureWalkGames : public e2e::Case {

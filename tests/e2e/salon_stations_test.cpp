@@ -145,6 +145,7 @@ TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   EXPECT_EQ(saved["character"]["hair_clips"], 1);
   EXPECT_EQ(saved["game"]["is_dirty"], false);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 // Under the hood the new hairstyle takes elastic 1 of itself; the small
@@ -168,6 +169,7 @@ TEST_F(SalonStations, AnElasticFromTheSmallCabinetAfterANewHairstyle) {
   EXPECT_EQ(b["pet"]["sequence"], "hairdresser_addons_on_off");
   EXPECT_EQ(saved_game()["character"]["hair_elastics"], 2);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 // In the makeup chair: a lash sample tapped on, the left slider pushed up
@@ -231,4 +233,5 @@ TEST_F(SalonStations, TheMakeupCornerAndTheFurMachineByFinger) {
   EXPECT_EQ(saved["character"]["blush"], 0);
   EXPECT_TRUE(saved["character"]["hue_slider_value"].is_number());
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }

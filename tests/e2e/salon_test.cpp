@@ -146,6 +146,7 @@ TEST_F(Salon, AHaircutAndAColourFromTheTownThenTheBackKeyAndTheCloseButton) {
   EXPECT_EQ(saved["character"]["hair_applied_with_set"], 0);
   EXPECT_EQ(saved["game"]["is_dirty"], false);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 // The coin bar's store opened over the pet sitting under the hood: closed
@@ -176,4 +177,5 @@ TEST_F(Salon, TheStoreOverASeatedPetLeavesItInItsChair) {
   EXPECT_NEAR(b["y"].get<float>(), a["y"].get<float>(), 3);
   EXPECT_EQ(e2e::read_json(styled)["record"]["character"]["hair"], 1) << "still seated: a new hairstyle is taken";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }

@@ -85,6 +85,7 @@ TEST_F(ShopsE2e, FoodsAreBoughtUnlockedAndRefusedFromTheKitchen) {
   EXPECT_TRUE(owned(14));
   EXPECT_EQ(qty(6), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, ADiamondPotionFromTheCabinetStandsOnTheTableAfterTheShop) {
@@ -115,6 +116,7 @@ TEST_F(ShopsE2e, ADiamondPotionFromTheCabinetStandsOnTheTableAfterTheShop) {
   EXPECT_EQ(c["pet"]["y"], o["pet"]["y"]);
   EXPECT_NE(c["pet"]["x"], 277) << "not at the room's own place";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, TheCoinBarsStoreExchangesTenDiamondsOnce) {
@@ -138,6 +140,7 @@ TEST_F(ShopsE2e, TheCoinBarsStoreExchangesTenDiamondsOnce) {
   EXPECT_EQ(purse(b, "diamonds"), 5);
   EXPECT_TRUE(e2e::node(b, "buy_more_dialog").is_object());
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, TheLevelUpPhonesRowSellsAPhoneForTheLastCoinsAndThePetCarriesIt) {
@@ -171,6 +174,7 @@ TEST_F(ShopsE2e, TheLevelUpPhonesRowSellsAPhoneForTheLastCoinsAndThePetCarriesIt
   const std::string skins = c["pet"]["skins"].dump();
   EXPECT_NE(skins.find("\"phone2\""), std::string::npos) << skins;
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, TheLivingRoomsToyOpensTheWheelAndTheFreeSpinAwardsOnePrize) {
@@ -217,6 +221,7 @@ TEST_F(ShopsE2e, TheLivingRoomsToyOpensTheWheelAndTheFreeSpinAwardsOnePrize) {
   const e2e::Json c = e2e::read_json(closed);
   if (!retry) EXPECT_EQ(c["scene"]["overlay"], "") << "collected and closed";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, FromTheBedroomsWardrobeAHatIsBoughtWornRefusedAndUnlocked) {
@@ -285,6 +290,7 @@ TEST_F(ShopsE2e, FromTheBedroomsWardrobeAHatIsBoughtWornRefusedAndUnlocked) {
   EXPECT_TRUE(e2e::node(a, "button_sets").is_object());
   EXPECT_TRUE(e2e::node(a, "price_button").is_null()) << "a new opening selects nothing";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "SHOP_WARDROBE").empty());
 }
 
@@ -309,6 +315,7 @@ TEST_F(ShopsE2e, StartedByNameItOpensOverTheBedroomAndIsPictured) {
     EXPECT_TRUE(e2e::node(s, n).is_object()) << n;
   EXPECT_GT(std::filesystem::file_size(shot), 10000u);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 TEST_F(ShopsE2e, ALinkedSetIsTriedOnInItsHairColourAndLeftWithoutBuying) {
@@ -346,6 +353,7 @@ TEST_F(ShopsE2e, ALinkedSetIsTriedOnInItsHairColourAndLeftWithoutBuying) {
   EXPECT_EQ(c["record"]["character"].value("hair_color_id", e2e::Json()), 2);
   EXPECT_EQ(c["record"]["character"].value("skin_set", e2e::Json(0)), 0);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
 // The food shop's bag, slid in to the middle, leaves every price on the

@@ -59,7 +59,7 @@ TEST_F(SimulatedAds, ADevelopersFreeCoinsOfferPlaysTheFakeAdAndOnlyTheWatchedOne
   EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
   EXPECT_EQ(saved_game()["stats"]["coins"], 125) << "the closed one paid nothing";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
-  EXPECT_EQ(e2e::missing_pictures(r.report), std::vector<std::string>{})
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{})
       << "the offer's dialog, opened twice and thanking once, draws every picture";
 }
 

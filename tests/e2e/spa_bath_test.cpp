@@ -251,6 +251,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   const Json tw = e2e::read_json(town);
   EXPECT_EQ(tw["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::log_lines(tw, "ERROR").empty()) << tw["log"].dump();
+  EXPECT_EQ(e2e::missing_assets(tw), std::vector<std::string>{});
   EXPECT_GT(e2e::stat(tw, "fun"), 30 + 2 + 2) << "perfuming and the sofa";
   EXPECT_GT(e2e::stat(tw, "health"), 30) << "the shampooing";
   const Json g = saved_game()["game"];

@@ -153,6 +153,7 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   const Json t = e2e::read_json(town);
   EXPECT_EQ(t["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::log_lines(t, "ERROR").empty()) << t["log"].dump();
+  EXPECT_EQ(e2e::missing_assets(t), std::vector<std::string>{});
   // The way back from the dentist is no new visit of the spa.
   int reception = 0;
   std::ifstream journal(file("documents/analytics.jsonl"));

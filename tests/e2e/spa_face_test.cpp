@@ -73,7 +73,7 @@ TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {
   const Json t = e2e::read_json(town);
   EXPECT_EQ(t["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::log_lines(t, "ERROR").empty()) << t["log"].dump();
-  EXPECT_EQ(e2e::missing_pictures(r.report), std::vector<std::string>{})
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{})
       << "the care, its tools and its finished dialog draw every picture";
   int face = 0;
   std::ifstream journal(file("documents/analytics.jsonl"));

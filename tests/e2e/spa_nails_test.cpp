@@ -317,6 +317,7 @@ TEST_F(SpaNails, AManicureFromTheTownThenTheFaceCareAndBackToTheTown) {
   const Json t = e2e::read_json(file("town.json"));
   EXPECT_EQ(t["scene"]["current"], "home_zorarerar");
   EXPECT_TRUE(e2e::log_lines(t, "ERROR").empty()) << t["log"].dump();
+  EXPECT_EQ(e2e::missing_assets(t), std::vector<std::string>{});
   EXPECT_GT(e2e::stat(t, "fun"), 30) << "the needs moved at the spa's rates";
   // The day's task counted, and both rooms visited.
   const Json challenge = e2e::read_json(file("documents/lib_challenge_data.json"));

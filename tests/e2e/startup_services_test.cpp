@@ -272,7 +272,7 @@ TEST_F(StartupServices, TheServersSwitchBringsTheRateDialogWhoseStorePageAsksThe
   EXPECT_TRUE(e2e::node(r.report, "parental_gate").is_null());
   EXPECT_EQ(read_text(file("opened.txt")), "") << "the back key on the gate opens nothing";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
-  EXPECT_EQ(e2e::missing_pictures(r.report), std::vector<std::string>{}) << "the rate dialog and the gate draw every picture";
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{}) << "the rate dialog and the gate draw every picture";
 }
 
 // Leaving the game (to the background or for good) sets the crops-ready

@@ -1,0 +1,70 @@
+// Walks that go past a screen's first state into the ones a player reaches
+// later: every recipe of the brewing table brewed to its bottle and carried
+// to the hall's potion table. Each fails naming any picture it drew a
+// placeholder for and any sound it could not play.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e.hpp"
+
+namespace {
+
+using e2e::Json;
+using e2e::Script;
+
+// A brew: the three tubes poured (1 to 5, left to right in the rack) and the
+// potion it makes, by its food id.
+struct Brew {
+  const char* potion;
+  std::vector<int> tubes;
+  int food;
+};
+
+const std::vector<Brew> kBrews = {
+    {"heal", {2, 3, 4}, 52},    {"stomach", {1, 2, 4}, 62}, {"head", {1, 2, 5}, 98},
+    {"tail", {1, 3, 4}, 61},    {"fever", {2, 4, 5}, 63},   {"eye", {3, 4, 5}, 64},
+};
+
+// Carries tube `i` of the rack to the pot's mouth and jiggles it there while
+// it pours, then lets go.
+void pour(Script& s, int i) {
+  const float x = 165 + (i - 3) * 40.f, y = 50;
+  s.at(0, "touch began " + std::to_string(x) + " " + std::to_string(y));
+  for (int k = 1; k <= 30; ++k) {
+    const float t = std::min(k, 10) / 10.f;
+    s.at(1, "touch moved " + std::to_string(x + (240 - x) * t + k % 2) + " " + std::to_string(y + 100 * t));
+  }
+  s.at(140, "touch ended 240 150");
+  s.at(20, "");
+}
+
+class DeepWalkBrewing : public e2e::Case {};
+
+TEST_F(DeepWalkBrewing, EveryRecipeIsBrewedAndItsPotionArrivesOnTheHallsTable) {
+  for (const Brew& b : kBrews) {
+    SCOPED_TRACE(b.potion);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}});
+    Script s;
+    s.text = "at 0 wait-scene hospital_potions 900\n";
+    s.at(100, "");  // the glass door opens
+    for (int tube : b.tubes) pour(s, tube);
+    s.at(70, "tap 318 276");  // the start button: cooked, piped, filled and corked in 15 seconds
+    s.at(900, "report " + file("brewed.json"));
+    s.at(10, "tap-node potion");
+    s.at(10, "wait-scene hospital_reception 300");
+    s.at(200, "report " + file("table.json"));
+    s.at(10, "quit");
+    const e2e::Outcome r = play(s.text, "--seed 3 --scene hospital_potions");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_TRUE(e2e::node(e2e::read_json(file("brewed.json")), "potion_drawing").is_object())
+        << "the board drew the potion";
+    const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+    EXPECT_EQ(owned["food"][std::to_string(b.food)].value("qty", 0), 1) << owned.dump();
+    EXPECT_EQ(e2e::read_json(file("table.json"))["scene"]["current"], "hospital_reception");
+    EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  }
+}
+
+}  // namespace
