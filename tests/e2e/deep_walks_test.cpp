@@ -1,11 +1,13 @@
 // Walks that go past a screen's first state into the ones a player reaches
 // later: every recipe of the brewing table brewed to its bottle and carried
-// to the hall's potion table. Each fails naming any picture it drew a
-// placeholder for and any sound it could not play.
+// to the hall's potion table; the memory game on its largest board, every
+// pair turned. Each fails naming any picture it drew a placeholder for and
+// any sound it could not play.
 #include <string>
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/puzzle_play.hpp"
 
 namespace {
 
@@ -65,6 +67,43 @@ TEST_F(DeepWalkBrewing, EveryRecipeIsBrewedAndItsPotionArrivesOnTheHallsTable) {
     EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
     EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
   }
+}
+
+// The memory game, one player on the 8 x 6 board: its 24 pairs show 24 of
+// the foods' pictures. The seed deals the same board again, so a first run
+// reads it and the second turns each pair in turn to the results.
+class DeepWalkMemory : public e2e::Case {};
+
+TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
+  Script s;
+  s.text = "at 0 wait-scene minigame_memory 900\n";
+  s.at(20, "tap-node player_place_1");
+  s.at(10, "tap-node difficulty_area_5");
+  s.at(10, "tap-node button_play");
+  s.at(60, "");
+  Script probe = s;
+  probe.at(0, "report " + file("deal.json"));
+  probe.at(1, "quit");
+  const std::string args = "--seed 7 --scene minigame_memory";
+  const e2e::Outcome first = play(probe.text, args);
+  ASSERT_EQ(first.status, 0) << first.tail();
+  const auto pairs = puzzle_play::memory_pairs(e2e::read_json(file("deal.json")));
+  ASSERT_EQ(pairs.size(), 24u) << "an 8 x 6 board";
+  for (const auto& [picture, at] : pairs) {
+    ASSERT_EQ(at.size(), 2u) << picture;
+    for (const auto& [x, y] : at) s.at(3, "tap " + std::to_string(x) + " " + std::to_string(y));
+    s.at(100, "");
+  }
+  s.at(1, "wait-node result_dialog 900");
+  s.at(30, "report " + file("over.json"));
+  s.at(10, "quit");
+  const e2e::Outcome r = play(s.text, args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json over = e2e::read_json(file("over.json"));
+  EXPECT_TRUE(e2e::node(over, "result_dialog").is_object()) << "the board was cleared";
+  EXPECT_TRUE(e2e::node(over, "winner_icon_1").is_object()) << "by its one player";
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
 }  // namespace
