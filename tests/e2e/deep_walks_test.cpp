@@ -1,7 +1,7 @@
 // Walks that go past a screen's first state into the ones a player reaches
 // later: every recipe of the brewing table brewed to its bottle and carried
 // to the hall's potion table; the memory game on its largest board, every
-// pair turned. Each fails naming any picture it drew a placeholder for and
+// pair turned; the runner jumping on through its dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <string>
 #include <vector>
@@ -102,6 +102,28 @@ TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
   const Json over = e2e::read_json(file("over.json"));
   EXPECT_TRUE(e2e::node(over, "result_dialog").is_object()) << "the board was cleared";
   EXPECT_TRUE(e2e::node(over, "winner_icon_1").is_object()) << "by its one player";
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The runner with the pet jumping at a steady beat: with this seed it clears
+// every gap for almost two minutes, while the comet, the ufo and the witch fly
+// by and the night sky turns through each stage of the dawn to its last,
+// with the sun.
+class DeepWalkRunner : public e2e::Case {};
+
+TEST_F(DeepWalkRunner, TheRoofsAreRunThroughTheDawnToTheLastSky) {
+  Script s;
+  s.text = "at 0 wait-scene minigame_runner 900\n";
+  s.at(32, "");
+  while (s.frame < 6300) s.at(28, "tap 300 80");
+  s.at(10, "report " + file("dawn.json"));
+  s.at(10, "quit");
+  const e2e::Outcome r = play(s.text, "--seed 4 --scene minigame_runner");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json seen = e2e::read_json(file("dawn.json"));
+  EXPECT_TRUE(e2e::node(seen, "over_home").is_null()) << "the pet is still running";
+  for (const char* n : {"bg_gradient_5", "sun", "comet", "ufo", "witch"}) EXPECT_TRUE(e2e::node(seen, n).is_object()) << n;
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }

@@ -564,9 +564,13 @@ void spawn_bubble_column() {
   const int count = random_int(1, 10);
   const int x = random_int(static_cast<int>(w->OX) + 50, 2230);
   w->timers->cancel_timer("bubble_column");
-  for (int n = 0; n < count; ++n)
-    new_air_bubble(random_int(1, static_cast<int>(diver_bubbles_def().size())), static_cast<float>(x + random_int(-10, 10)),
-                   kFloor, random_int(1, 3));
+  for (int n = 0; n < count; ++n) {
+    // Drawn one after the other, so a seeded round is the same for every compiler.
+    const int kind = random_int(1, static_cast<int>(diver_bubbles_def().size()));
+    const int dx = random_int(-10, 10);
+    const int speed = random_int(1, 3);
+    new_air_bubble(kind, static_cast<float>(x + dx), kFloor, speed);
+  }
   w->timers->add_timer("bubble_column", random_int(1000, 3000), [](platform::anim::TimerEvent&) { spawn_bubble_column(); });
 }
 

@@ -173,7 +173,9 @@ void Runner::sun_shine_animation(const NodePtr& shine) {
   if (!shine) return;
   auto w = weak();
   std::weak_ptr<display::Node> ws = shine;
-  auto out = tween(random_int(800, 1500), nullptr,
+  // The time is drawn before the looks, in one order for every compiler.
+  const int ms = random_int(800, 1500);
+  auto out = tween(ms, nullptr,
                    {{"alpha", random_int(70, 100) / 100.0}, {"xScale", random_int(95, 105) / 100.0},
                     {"yScale", random_int(95, 105) / 100.0}});
   out.on_complete = [w, ws](const auto&) {
