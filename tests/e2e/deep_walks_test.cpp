@@ -1,11 +1,13 @@
 // Walks that go past a screen's first state into the ones a player reaches
 // later: every recipe of the brewing table brewed to its bottle and carried
 // to the hall's potion table; the memory game on its largest board, every
-// pair turned; the runner jumping on through its dawn. Each fails naming any picture it drew a placeholder for and
+// pair turned; ball sort solved level after level; the runner jumping on
+// through its dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ballsort_play.hpp"
 #include "tests/e2e/e2e.hpp"
 #include "tests/e2e/puzzle_play.hpp"
 
@@ -102,6 +104,48 @@ TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
   const Json over = e2e::read_json(file("over.json"));
   EXPECT_TRUE(e2e::node(over, "result_dialog").is_object()) << "the board was cleared";
   EXPECT_TRUE(e2e::node(over, "winner_icon_1").is_object()) << "by its one player";
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Ball sort solved level after level: each level's deal is read by a run
+// that plays the levels before it the same way, then solved by the moves a
+// solver picks, and the level-done popup's play button deals the next.
+class DeepWalkBallsort : public e2e::Case {};
+
+TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
+  const std::string args = "--seed 6 --scene minigame_ballsort";
+  Script s;
+  s.text = "at 0 wait-scene minigame_ballsort 900\n";
+  s.at(20, "tap-node play_button");
+  test_support::SortTubes before;
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    s.at(200, "");
+    Script probe = s;
+    probe.at(0, "report " + file("deal.json"));
+    probe.at(1, "quit");
+    clear_home();
+    const e2e::Outcome dealt = play(probe.text, args);
+    ASSERT_EQ(dealt.status, 0) << dealt.tail();
+    const auto tubes = ballsort_play::tubes_of(e2e::read_json(file("deal.json")));
+    EXPECT_NE(tubes, before) << "each level deals anew";
+    before = tubes;
+    const auto moves = test_support::solve_sort(tubes);
+    ASSERT_FALSE(moves.empty()) << "no way through the deal";
+    for (const auto& [from, to] : moves) {
+      s.at(0, "tap-node tube_" + std::to_string(from + 1));
+      s.at(45, "tap-node tube_" + std::to_string(to + 1));
+      s.at(65, "");
+    }
+    s.at(1, "wait-node level_done_resume 600");
+    s.at(10, level < 3 ? "tap-node level_done_resume" : "report " + file("done.json"));
+  }
+  s.at(10, "quit");
+  clear_home();
+  const e2e::Outcome r = play(s.text, args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("done.json")), "level_done_group").is_object()) << "the third level solved";
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
