@@ -1,14 +1,17 @@
 // Walks that go past a screen's first state into the ones a player reaches
 // later: every recipe of the brewing table brewed to its bottle and carried
 // to the hall's potion table; the memory game on its largest board, every
-// pair turned; ball sort solved level after level; the runner jumping on
-// through its dawn. Each fails naming any picture it drew a placeholder for and
+// pair turned; ball sort solved level after level; free flow solved board
+// after board to its largest boards; the runner jumping on through its dawn.
+// Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/ballsort_play.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/free_flow_play.hpp"
 #include "tests/e2e/puzzle_play.hpp"
 
 namespace {
@@ -146,6 +149,43 @@ TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(e2e::read_json(file("done.json")), "level_done_group").is_object()) << "the third level solved";
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Free flow solved board after board, past its 5 x 5 boards to the 6 x 6
+// and the 7 x 7 ones, each read by a run that solves the boards before it.
+class DeepWalkFreeFlow : public e2e::Case {};
+
+TEST_F(DeepWalkFreeFlow, BoardAfterBoardToTheLargest) {
+  const std::string args = "--seed 4 --scene minigame_free_flow";
+  std::string script = "at 0 wait-scene minigame_free_flow 900\n";
+  long at = 20;
+  std::vector<int> sides;
+  for (int board = 1; board <= 15; ++board) {
+    SCOPED_TRACE("board " + std::to_string(board));
+    clear_home();
+    const e2e::Outcome dealt =
+        play(script + "at " + std::to_string(at) + " report " + file("board.json") + "\nat " + std::to_string(at + 1) +
+                 " quit\n",
+             args);
+    ASSERT_EQ(dealt.status, 0) << dealt.tail();
+    const Json seen = e2e::read_json(file("board.json"));
+    const int n = free_flow_play::side_of(seen);
+    ASSERT_GT(n, 0) << "no board";
+    sides.push_back(n);
+    const auto paths = test_support::FlowSolver(free_flow_play::board_of(seen, n)).solve();
+    ASSERT_FALSE(paths.empty()) << "no way through the board";
+    at += 10;
+    script += free_flow_play::drags(paths, n, at);
+    at += 130;  // the joined board counts, and the next is laid
+  }
+  clear_home();
+  const e2e::Outcome r = play(script + "at " + std::to_string(at) + " quit\n", args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(sides.front(), 5);
+  EXPECT_EQ(sides.back(), 7) << "the fifteenth board is of the largest size";
+  EXPECT_NE(std::find(sides.begin(), sides.end(), 6), sides.end()) << "6 x 6 boards on the way";
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
