@@ -2,8 +2,9 @@
 // later: every recipe of the brewing table brewed to its bottle and carried
 // to the hall's potion table; the memory game on its largest board, every
 // pair turned; ball sort solved level after level; free flow solved board
-// after board to its largest boards; the runner jumping on through its dawn.
-// Each fails naming any picture it drew a placeholder for and
+// after board to its largest boards; the jigsaw and the slide puzzle dealt at
+// every difficulty, each with another picture; the runner jumping on through
+// its dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <algorithm>
 #include <string>
@@ -188,6 +189,46 @@ TEST_F(DeepWalkFreeFlow, BoardAfterBoardToTheLargest) {
   EXPECT_NE(std::find(sides.begin(), sides.end(), 6), sides.end()) << "6 x 6 boards on the way";
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The picture puzzles dealt at each difficulty of their setup panel, each
+// with another of their pictures, until the pieces lie shuffled.
+struct Deal {
+  const char* scene;
+  int difficulty;  // the panel's slider mark, 1 (easy) to 3 (hard)
+  int arrows;      // taps on the picture carousel's right arrow
+  const char* piece;
+  int pieces;
+};
+
+const std::vector<Deal> kDeals = {
+    {"minigame_jigsaw_puzzle", 1, 0, "jigsaw_piece_", 9},  {"minigame_jigsaw_puzzle", 2, 3, "jigsaw_piece_", 16},
+    {"minigame_jigsaw_puzzle", 3, 7, "jigsaw_piece_", 25}, {"minigame_slide_puzzle", 1, 1, "puzzle_tile_", 9},
+    {"minigame_slide_puzzle", 2, 4, "puzzle_tile_", 16},   {"minigame_slide_puzzle", 3, 8, "puzzle_tile_", 25},
+};
+
+class DeepWalkPicturePuzzles : public e2e::Case {};
+
+TEST_F(DeepWalkPicturePuzzles, EveryDifficultyIsDealtWithItsPieces) {
+  for (const Deal& d : kDeals) {
+    SCOPED_TRACE(std::string(d.scene) + " at difficulty " + std::to_string(d.difficulty));
+    clear_home();
+    Script s;
+    s.text = std::string("at 0 wait-scene ") + d.scene + " 900\n";
+    s.at(30, "");
+    for (int i = 0; i < d.arrows; ++i) s.at(40, "tap-node arrow_right");
+    s.at(40, "tap-node slider_marker_" + std::to_string(d.difficulty));
+    s.at(20, "tap-node play_button");
+    s.at(420, "report " + file("dealt.json"));
+    s.at(10, "quit");
+    const e2e::Outcome r = play(s.text, std::string("--seed 7 --scene ") + d.scene);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const Json seen = e2e::read_json(file("dealt.json"));
+    for (int i = 1; i <= d.pieces; ++i) EXPECT_TRUE(e2e::node(seen, d.piece + std::to_string(i)).is_object()) << i;
+    EXPECT_TRUE(e2e::node(seen, d.piece + std::to_string(d.pieces + 1)).is_null());
+    EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  }
 }
 
 // The runner with the pet jumping at a steady beat: with this seed it clears
