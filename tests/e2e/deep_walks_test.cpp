@@ -3,8 +3,9 @@
 // to the hall's potion table; the memory game on its largest board, every
 // pair turned; ball sort solved level after level; free flow solved board
 // after board to its largest boards; the jigsaw and the slide puzzle dealt at
-// every difficulty, each with another picture; the runner jumping on through
-// its dawn. Each fails naming any picture it drew a placeholder for and
+// every difficulty, each with another picture; the nightmare's thirty rooms
+// left by their lit doors to the end; the runner jumping on through its
+// dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <algorithm>
 #include <string>
@@ -229,6 +230,49 @@ TEST_F(DeepWalkPicturePuzzles, EveryDifficultyIsDealtWithItsPieces) {
     EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
     EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
   }
+}
+
+// The nightmare's rooms each left by the door that lights up, as soon as it
+// does (the water comes sooner room by room): each room's door is read by a
+// run that passes the rooms before it the same way, until the thirtieth room
+// leads out and the round is won.
+class DeepWalkNightmare : public e2e::Case {};
+
+TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
+  const std::string args = "--seed 8 --scene minigame_nightmare";
+  const std::vector<std::pair<std::string, std::string>> swipes = {
+      {"left", "240 170 150 170"}, {"right", "240 170 330 170"}, {"top", "240 170 240 80"}, {"bottom", "240 170 240 260"}};
+  Script s;
+  s.text = "at 0 wait-scene minigame_nightmare 900\n";
+  for (int room = 1; room <= 30; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    s.at(45, "wait-node door_glow 600");  // the last room has gone; this one's lights come on
+    Script probe = s;
+    probe.at(1, "report " + file("room.json"));
+    probe.at(1, "quit");
+    clear_home();
+    const e2e::Outcome lit = play(probe.text, args);
+    ASSERT_EQ(lit.status, 0) << lit.tail();
+    const Json seen = e2e::read_json(file("room.json"));
+    std::string drag;
+    for (const auto& [door, way] : swipes)
+      if (drag.empty() && e2e::node(seen, "door_shine_" + door).is_object()) drag = way;
+    ASSERT_FALSE(drag.empty()) << "no lit door";
+    s.at(2, "drag " + drag + " 8");
+  }
+  s.at(1, "wait-node over_home 600");
+  s.at(30, "report " + file("won.json"));
+  s.at(10, "quit");
+  clear_home();
+  const e2e::Outcome r = play(s.text, args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json won = e2e::read_json(file("won.json"));
+  // Each room left pays 50 and twice the number of the room it leads into.
+  int score = 0;
+  for (int room = 1; room <= 30; ++room) score += 50 + 2 * (room + 1);
+  EXPECT_EQ(e2e::node(won, "end_score").value("text", Json("")), std::to_string(score));
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
 // The runner with the pet jumping at a steady beat: with this seed it clears

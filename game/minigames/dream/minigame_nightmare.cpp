@@ -438,6 +438,9 @@ void Nightmare::add_lights_and_water(const std::shared_ptr<Room>& r) {
       auto s2 = image(lights.get(), "door_sparkles_2.png", 80, 50, sx + d.sparkle_x, sy + d.sparkle_y);
       s2->rotation = d.rotation - 90;
       s2->alpha = 0;
+      // Named for the report: the lit doors show which way the room may be left.
+      shine->name = "door_shine_" + n;
+      glow->name = "door_glow";
       (*r->items)["door_shine_" + n] = shine;
       (*r->items)["door_glow_" + n] = glow;
       (*r->items)["door_sparcles_1_" + n] = s1;
