@@ -21,6 +21,21 @@ namespace {
 using e2e::Json;
 using e2e::Script;
 
+class DeepWalk : public e2e::Case {
+ protected:
+  // What the script so far shows: a run from a fresh home that plays it,
+  // reports and quits. Null when that run failed (the failure says why). The
+  // seed makes a later run that plays the same steps see the same.
+  Json seen_after(Script s, const std::string& args) {
+    s.at(0, "report " + file("seen.json"));
+    s.at(1, "quit");
+    clear_home();
+    const e2e::Outcome r = play(s.text, args);
+    EXPECT_EQ(r.status, 0) << r.tail();
+    return r.status == 0 ? e2e::read_json(file("seen.json")) : Json();
+  }
+};
+
 // A brew: the three tubes poured (1 to 5, left to right in the rack) and the
 // potion it makes, by its food id.
 struct Brew {
@@ -47,7 +62,7 @@ void pour(Script& s, int i) {
   s.at(20, "");
 }
 
-class DeepWalkBrewing : public e2e::Case {};
+class DeepWalkBrewing : public DeepWalk {};
 
 TEST_F(DeepWalkBrewing, EveryRecipeIsBrewedAndItsPotionArrivesOnTheHallsTable) {
   for (const Brew& b : kBrews) {
@@ -79,7 +94,7 @@ TEST_F(DeepWalkBrewing, EveryRecipeIsBrewedAndItsPotionArrivesOnTheHallsTable) {
 // The memory game, one player on the 8 x 6 board: its 24 pairs show 24 of
 // the foods' pictures. The seed deals the same board again, so a first run
 // reads it and the second turns each pair in turn to the results.
-class DeepWalkMemory : public e2e::Case {};
+class DeepWalkMemory : public DeepWalk {};
 
 TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
   Script s;
@@ -88,13 +103,10 @@ TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
   s.at(10, "tap-node difficulty_area_5");
   s.at(10, "tap-node button_play");
   s.at(60, "");
-  Script probe = s;
-  probe.at(0, "report " + file("deal.json"));
-  probe.at(1, "quit");
   const std::string args = "--seed 7 --scene minigame_memory";
-  const e2e::Outcome first = play(probe.text, args);
-  ASSERT_EQ(first.status, 0) << first.tail();
-  const auto pairs = puzzle_play::memory_pairs(e2e::read_json(file("deal.json")));
+  const Json deal = seen_after(s, args);
+  ASSERT_FALSE(deal.is_null());
+  const auto pairs = puzzle_play::memory_pairs(deal);
   ASSERT_EQ(pairs.size(), 24u) << "an 8 x 6 board";
   for (const auto& [picture, at] : pairs) {
     ASSERT_EQ(at.size(), 2u) << picture;
@@ -116,7 +128,7 @@ TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
 // Ball sort solved level after level: each level's deal is read by a run
 // that plays the levels before it the same way, then solved by the moves a
 // solver picks, and the level-done popup's play button deals the next.
-class DeepWalkBallsort : public e2e::Case {};
+class DeepWalkBallsort : public DeepWalk {};
 
 TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
   const std::string args = "--seed 6 --scene minigame_ballsort";
@@ -127,13 +139,9 @@ TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
   for (int level = 1; level <= 3; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     s.at(200, "");
-    Script probe = s;
-    probe.at(0, "report " + file("deal.json"));
-    probe.at(1, "quit");
-    clear_home();
-    const e2e::Outcome dealt = play(probe.text, args);
-    ASSERT_EQ(dealt.status, 0) << dealt.tail();
-    const auto tubes = ballsort_play::tubes_of(e2e::read_json(file("deal.json")));
+    const Json deal = seen_after(s, args);
+    ASSERT_FALSE(deal.is_null());
+    const auto tubes = ballsort_play::tubes_of(deal);
     EXPECT_NE(tubes, before) << "each level deals anew";
     before = tubes;
     const auto moves = test_support::solve_sort(tubes);
@@ -157,33 +165,31 @@ TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
 
 // Free flow solved board after board, past its 5 x 5 boards to the 6 x 6
 // and the 7 x 7 ones, each read by a run that solves the boards before it.
-class DeepWalkFreeFlow : public e2e::Case {};
+class DeepWalkFreeFlow : public DeepWalk {};
 
 TEST_F(DeepWalkFreeFlow, BoardAfterBoardToTheLargest) {
   const std::string args = "--seed 4 --scene minigame_free_flow";
-  std::string script = "at 0 wait-scene minigame_free_flow 900\n";
-  long at = 20;
+  Script s;
+  s.text = "at 0 wait-scene minigame_free_flow 900\n";
+  s.at(20, "");
   std::vector<int> sides;
   for (int board = 1; board <= 15; ++board) {
     SCOPED_TRACE("board " + std::to_string(board));
-    clear_home();
-    const e2e::Outcome dealt =
-        play(script + "at " + std::to_string(at) + " report " + file("board.json") + "\nat " + std::to_string(at + 1) +
-                 " quit\n",
-             args);
-    ASSERT_EQ(dealt.status, 0) << dealt.tail();
-    const Json seen = e2e::read_json(file("board.json"));
+    const Json seen = seen_after(s, args);
+    ASSERT_FALSE(seen.is_null());
     const int n = free_flow_play::side_of(seen);
     ASSERT_GT(n, 0) << "no board";
     sides.push_back(n);
     const auto paths = test_support::FlowSolver(free_flow_play::board_of(seen, n)).solve();
     ASSERT_FALSE(paths.empty()) << "no way through the board";
-    at += 10;
-    script += free_flow_play::drags(paths, n, at);
-    at += 130;  // the joined board counts, and the next is laid
+    long at = s.frame + 10;
+    s.text += free_flow_play::drags(paths, n, at);
+    s.frame = at;
+    s.at(130, "");  // the joined board counts, and the next is laid
   }
+  s.at(0, "quit");
   clear_home();
-  const e2e::Outcome r = play(script + "at " + std::to_string(at) + " quit\n", args);
+  const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_EQ(sides.front(), 5);
   EXPECT_EQ(sides.back(), 7) << "the fifteenth board is of the largest size";
@@ -208,7 +214,7 @@ const std::vector<Deal> kDeals = {
     {"minigame_slide_puzzle", 2, 4, "puzzle_tile_", 16},   {"minigame_slide_puzzle", 3, 8, "puzzle_tile_", 25},
 };
 
-class DeepWalkPicturePuzzles : public e2e::Case {};
+class DeepWalkPicturePuzzles : public DeepWalk {};
 
 TEST_F(DeepWalkPicturePuzzles, EveryDifficultyIsDealtWithItsPieces) {
   for (const Deal& d : kDeals) {
@@ -236,7 +242,7 @@ TEST_F(DeepWalkPicturePuzzles, EveryDifficultyIsDealtWithItsPieces) {
 // does (the water comes sooner room by room): each room's door is read by a
 // run that passes the rooms before it the same way, until the thirtieth room
 // leads out and the round is won.
-class DeepWalkNightmare : public e2e::Case {};
+class DeepWalkNightmare : public DeepWalk {};
 
 TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
   const std::string args = "--seed 8 --scene minigame_nightmare";
@@ -247,18 +253,14 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
   for (int room = 1; room <= 30; ++room) {
     SCOPED_TRACE("room " + std::to_string(room));
     s.at(45, "wait-node door_glow 600");  // the last room has gone; this one's lights come on
-    Script probe = s;
-    probe.at(1, "report " + file("room.json"));
-    probe.at(1, "quit");
-    clear_home();
-    const e2e::Outcome lit = play(probe.text, args);
-    ASSERT_EQ(lit.status, 0) << lit.tail();
-    const Json seen = e2e::read_json(file("room.json"));
+    s.at(1, "");
+    const Json seen = seen_after(s, args);
+    ASSERT_FALSE(seen.is_null());
     std::string drag;
     for (const auto& [door, way] : swipes)
       if (drag.empty() && e2e::node(seen, "door_shine_" + door).is_object()) drag = way;
     ASSERT_FALSE(drag.empty()) << "no lit door";
-    s.at(2, "drag " + drag + " 8");
+    s.at(1, "drag " + drag + " 8");
   }
   s.at(1, "wait-node over_home 600");
   s.at(30, "report " + file("won.json"));
@@ -279,7 +281,7 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
 // every gap for almost two minutes, while the comet, the ufo and the witch fly
 // by and the night sky turns through each stage of the dawn to its last,
 // with the sun.
-class DeepWalkRunner : public e2e::Case {};
+class DeepWalkRunner : public DeepWalk {};
 
 TEST_F(DeepWalkRunner, TheRoofsAreRunThroughTheDawnToTheLastSky) {
   Script s;
