@@ -13,9 +13,9 @@
 #include "game/_tmp/play_report.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 #include "game/character/lib_character.hpp"
-#include "game/core/launch_links.hpp"
-#include "game/core/main_startup.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/services/launch_links.hpp"
+#include "game/startup/main_startup.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/hospital/treatment.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
@@ -30,10 +30,12 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
+#include "game/promotions/lib_crosspromo_icon_button.hpp"
 #include "game/lib_ads/lib_ads_networks.hpp"
 #include "game/salon/scene_hairdresser.hpp"
 #include "game/state/lib_database.hpp"
-#include "game/services/screens/services_screens.hpp"
+#include "game/screens/crosspromo_menu_scene.hpp"
+#include "game/screens/services_screens.hpp"
 #include "game/spa/spa_reception.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/state/lib_seasonal_content.hpp"
@@ -131,6 +133,10 @@ int main(int argc, char** argv) {
   home_lib_interface::register_dialogs();
   home_lib_interface::install_rewarded_coins_button();
   lib_crosspromo_icon::install();
+  // The HUD places the cross-promotion icon when it builds its items.
+  home_lib_interface::module().new_crosspromo_button = []() -> platform::display::NodePtr {
+    return lib_crosspromo_icon::new_crosspromo_button();
+  };
   crosspromo_menu::register_scene();
   home_lib_interface::set_rewards_minigames_source([] { return minigames_def::as_json(); });
   home_lib_interface::module().minigames_def = [] {

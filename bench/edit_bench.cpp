@@ -9,7 +9,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/core/settings.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/state/lib_database.hpp"

@@ -7,7 +7,7 @@
 #include "bench/home_world.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/effects/lib_particles.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames.hpp"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/character/lib_character.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/town/town_scene.hpp"
 #include "platform/app/loop.hpp"

@@ -14,7 +14,7 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/display/lib_color_slider.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/activities/activities.hpp"
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 #include "game/activities/cooking_frame.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"

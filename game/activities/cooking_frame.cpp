@@ -7,7 +7,7 @@
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 #include "game/state/lib_stats.hpp"

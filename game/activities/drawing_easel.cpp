@@ -12,7 +12,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"

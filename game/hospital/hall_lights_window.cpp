@@ -8,7 +8,7 @@
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/effects/lib_kestro_particles.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/hospital/hall_props.hpp"
 #include "game/state/lib_stats.hpp"

@@ -3,7 +3,7 @@
 // potion that brings on the disease treated behind it.
 #include "game/audio/sounds.hpp"
 #include "game/display/object_def.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/lib_ads/lib_ads.hpp"

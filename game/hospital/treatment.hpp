@@ -20,7 +20,7 @@
 
 #include "game/character/lib_big_spine.hpp"
 #include "game/display/lib_object.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
 

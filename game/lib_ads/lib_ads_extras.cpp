@@ -6,8 +6,9 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/services/lib_gdpr_notice.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/event_bus.hpp"
@@ -312,6 +313,13 @@ void load() {
   State& s = st();
   if (s.loaded) return;
   s.loaded = true;
+  // The privacy strip holds the banner while it shows (the strip's module
+  // stands below the ad layer and is told nothing of it).
+  lib_gdpr_notice::banner_hold() = [](const std::string& phase) {
+    if (!loaded()) return false;
+    check_show_banner("gdpr_notice", phase);
+    return true;
+  };
   s.shown_since = clock_ms();
   s.hidden_since.reset();
   s.scene_observer = platform::scene::add_observer([](const std::string& op, const std::string& name, const Json& o) {

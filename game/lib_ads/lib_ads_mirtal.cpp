@@ -16,7 +16,7 @@
 #include "game/lib_ads/lib_ads_adapter.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/lib_ads/lib_ads_xp_video.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"

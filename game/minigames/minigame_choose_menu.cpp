@@ -8,7 +8,7 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"

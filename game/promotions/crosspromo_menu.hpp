@@ -224,9 +224,9 @@ bool inline_install_on();
 // "utm_source=<sku>&utm_campaign=mg".
 std::string referrer();
 
-// --- scene --------------------------------------------------------------------
+// The more-games screen itself stands above the HUD it draws on:
+// game/screens/crosspromo_menu_scene.hpp registers it.
 
-void register_scene();
 // Forgets everything (tests, a new run).
 void reset();
 

@@ -16,7 +16,7 @@
 #include "game/promotions/crosspromo_menu_config.hpp"
 #include "game/promotions/crosspromo_menu_state.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"

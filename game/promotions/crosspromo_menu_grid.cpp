@@ -12,7 +12,7 @@
 #include "game/promotions/crosspromo_menu_config.hpp"
 #include "game/promotions/crosspromo_menu_state.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"

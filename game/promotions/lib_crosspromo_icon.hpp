@@ -146,8 +146,9 @@ void destroy();
 ButtonPtr crosspromo_button_obj();
 SliderPtr crosspromo_obj();
 
-// Connects the module to the game: the HUD's maker of "button_crosspromo" and
-// the exit-shop rotation's slider turns.
+// Connects the module to the exit-shop rotation's slider turns. The HUD's
+// maker of "button_crosspromo" (new_crosspromo_button) is handed to the HUD by
+// the start-up (app/main.cpp), which stands above both.
 void install();
 // Forgets everything (tests, a new run): closes the slider, cancels timers
 // and requests, drops the listeners.

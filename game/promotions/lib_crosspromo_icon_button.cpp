@@ -5,7 +5,6 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/promotions/lib_crosspromo_icon_slider.hpp"
 #include "game/promotions/lib_crosspromo_icon_state.hpp"
@@ -343,7 +342,6 @@ ButtonPtr crosspromo_button_obj() { return state().button.lock(); }
 SliderPtr crosspromo_obj() { return state().slider.lock(); }
 
 void install() {
-  home_lib_interface::module().new_crosspromo_button = []() -> NodePtr { return new_crosspromo_button(); };
   auto& xp = lib_exit_shop_ad::crosspromo();
   xp.init = [] { init(); };
   xp.initialized = [] { return initialized(); };

@@ -14,7 +14,7 @@
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_net.hpp"
 #include "game/promotions/lib_crosspromo_icon_state.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"

@@ -11,7 +11,7 @@
 #include "game/lib_ads/lib_ads_net.hpp"
 #include "game/promotions/crosspromo_overlay.hpp"
 #include "game/promotions/lib_crosspromo_icon_state.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/anim/easing.hpp"
 #include "platform/anim/transitions.hpp"

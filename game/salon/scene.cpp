@@ -2,9 +2,9 @@
 // the main interface with its menu "spa", the salon's needs mode while
 // shown, and the pet removed and rebuilt around screens opened over it.
 #include "game/character/lib_character.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"

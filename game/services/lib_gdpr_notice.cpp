@@ -10,7 +10,6 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/services/endpoint.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/anim/timers.hpp"
@@ -32,7 +31,6 @@ namespace pd = platform::display;
 constexpr float kLineHeight = 13, kPadding = 10, kFontSize = 10, kClose = 25, kSideMargin = 30;
 constexpr double kFadeMs = 50;
 constexpr const char* kFont = "bold";
-constexpr const char* kBannerKind = "gdpr_notice";
 
 struct State {
   bool loaded = false, started = false;
@@ -92,7 +90,7 @@ void destroy_notice() {
   g.ttc_timer.cancel();
   g.notice->remove_self();
   g.notice = nullptr;
-  if (g.banner_held && lib_banners_logic::loaded()) lib_banners_logic::check_show_banner(kBannerKind, "close");
+  if (g.banner_held && banner_hold()) banner_hold()("close");
   g.banner_held = false;
   if (g.notifications) notify("close");
 }
@@ -139,10 +137,7 @@ void build(const Json& a, const std::vector<std::string>& lines) {
   g.page = pp.rfind("https://", 0) == 0 ? pp : default_page();
   g.close_touched = false;
 
-  if (lib_banners_logic::loaded()) {
-    lib_banners_logic::check_show_banner(kBannerKind, "open");
-    g.banner_held = true;
-  }
+  if (banner_hold() && banner_hold()("open")) g.banner_held = true;
   auto& root = pd::stage().root();
   auto group = pd::new_group(&root);
   group->name = "gdpr_notice";
@@ -222,6 +217,11 @@ void load() {
   if (g.loaded || settings::flag("hide_gdpr_notice")) return;
   g.loaded = true;
   init();
+}
+
+BannerHold& banner_hold() {
+  static BannerHold hold;
+  return hold;
 }
 
 bool loaded() { return g.loaded; }

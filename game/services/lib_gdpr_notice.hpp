@@ -23,6 +23,13 @@ inline constexpr const char* kPath = "/get_gdpr_config.php";
 inline constexpr std::size_t kMaxLines = 12;
 inline constexpr std::size_t kMaxChars = 600;
 
+// The banner logic of the ad layer, which hands itself in here when it loads:
+// told "open" when the strip opens and "close" when it goes, it answers
+// whether it runs (a strip opened while it does not holds no banner). Kept
+// across reset(), as a registration is.
+using BannerHold = std::function<bool(const std::string& phase)>;
+BannerHold& banner_hold();
+
 // Loads the module once per run (nothing with `hide_gdpr_notice`): init().
 void load();
 bool loaded();

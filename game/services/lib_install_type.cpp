@@ -9,7 +9,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/anim/timers.hpp"

@@ -5,7 +5,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"

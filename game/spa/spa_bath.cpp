@@ -11,7 +11,7 @@
 #include "game/effects/lib_particles.hpp"
 #include "game/spa/spa_carry.hpp"
 #include "game/spa/spa_common.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"

@@ -5,7 +5,7 @@
 
 #include "game/effects/lib_particles.hpp"
 #include "game/spa/spa_common.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/stage.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/scene/scene.hpp"
 

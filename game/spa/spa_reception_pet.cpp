@@ -7,7 +7,7 @@
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/spa/spa_carry.hpp"
 #include "game/spa/spa_common.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/spa/spa_reception.hpp"
 #include "game/spa/spa_reception_objects.hpp"
 #include "game/state/lib_stats.hpp"

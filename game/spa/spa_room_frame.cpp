@@ -7,7 +7,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_common.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"

@@ -9,7 +9,7 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"

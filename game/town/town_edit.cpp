@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "game/home/home_lib_inventory_def.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_stats.hpp"

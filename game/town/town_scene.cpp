@@ -17,7 +17,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/input/event_bus.hpp"
 #include "game/state/lib_stats.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The town map scene "home_zorarerar": the sky, the turning world with its
 // ground and places, and the pet standing at the top of the circle.
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/town/snow_edit.hpp"
 #include "game/town/town_boat.hpp"
 #include "game/town/town_weather.hpp"

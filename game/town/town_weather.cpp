@@ -5,7 +5,7 @@
 #include "platform/math/random.hpp"
 
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"

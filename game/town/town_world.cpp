@@ -8,7 +8,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
 #include "game/town/town_places.hpp"

@@ -11,7 +11,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"

@@ -10,7 +10,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"

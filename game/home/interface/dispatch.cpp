@@ -2,7 +2,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/overlay_openers.hpp"

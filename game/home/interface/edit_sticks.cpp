@@ -1,7 +1,7 @@
 #include "game/home/interface/edit_sticks.hpp"
 
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"

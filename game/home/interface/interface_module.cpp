@@ -8,7 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/interface/widgets.hpp"

@@ -1,6 +1,6 @@
 #include "game/home/interface/main_interface.hpp"
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_daily_challenge.hpp"

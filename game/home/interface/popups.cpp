@@ -8,7 +8,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"

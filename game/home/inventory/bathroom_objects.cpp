@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"

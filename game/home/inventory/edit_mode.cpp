@@ -2,7 +2,7 @@
 // arrows' walk through a slot's variants, saving a confirmed variant and
 // reverting one shown but not confirmed, and the pet's reaction afterwards.
 #include "game/core/settings.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"

@@ -11,7 +11,7 @@
 #include "game/core/record.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"

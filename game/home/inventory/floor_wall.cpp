@@ -1,6 +1,6 @@
 // Floors, walls and the kitchen's wall tiles: pictures over the room's width
 // with repeating tile fills.
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"

@@ -1,7 +1,7 @@
 // Generic furniture: a catalog variant's pictures, its doors and drawers,
 // and the "nosing" a part sends when it opens.
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/input/touch.hpp"
 

@@ -1,6 +1,6 @@
 // What every slot object shares: the variant lookup with its fallback, the
 // weakly held touch listener, and pictures from `furniture_image` records.
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/display/shapes.hpp"
 

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/display/lib_object.hpp"
 
 namespace lib_character {

@@ -8,7 +8,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_style.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"

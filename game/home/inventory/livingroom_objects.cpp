@@ -3,13 +3,13 @@
 // hand the player's taps to the living room.
 #include "game/home/inventory/livingroom_objects.hpp"
 
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 
 #include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"

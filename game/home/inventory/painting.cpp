@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/input/touch.hpp"

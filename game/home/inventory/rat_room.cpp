@@ -4,7 +4,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"

@@ -4,7 +4,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/display/lib_object_position.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/input/touch.hpp"

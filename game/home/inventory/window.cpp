@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
-#include "game/home/home_lib_interface.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/ui/home_lib_interface.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"

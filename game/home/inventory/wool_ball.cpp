@@ -6,7 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"

@@ -9,7 +9,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/interface_style.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"

@@ -9,7 +9,7 @@
 #include "game/home/inventory/kitchen_cooking.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
 #include "game/home/interface/overlay_openers.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/scene/scene.hpp"
 

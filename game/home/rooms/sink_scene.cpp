@@ -14,7 +14,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"

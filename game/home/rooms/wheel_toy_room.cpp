@@ -1,7 +1,7 @@
 #include "game/home/rooms/wheel_toy_room.hpp"
 
 #include "game/character/lib_character.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/overlay_openers.hpp"
 

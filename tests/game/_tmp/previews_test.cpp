@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "game/_tmp/lib_developer_functions.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/display/shapes.hpp"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"

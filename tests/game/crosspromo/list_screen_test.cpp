@@ -14,7 +14,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
 #include "game/promotions/lib_crosspromo_v3.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"

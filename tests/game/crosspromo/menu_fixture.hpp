@@ -15,7 +15,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/promotions/crosspromo_menu.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"

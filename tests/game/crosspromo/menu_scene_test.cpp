@@ -5,10 +5,11 @@
 
 #include <filesystem>
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames.hpp"
+#include "game/screens/crosspromo_menu_scene.hpp"
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/scene/scene.hpp"

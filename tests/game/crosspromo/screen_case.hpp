@@ -13,7 +13,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"

@@ -5,7 +5,7 @@
 
 #include "game/activities/activities.hpp"
 #include "game/core/utils.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/fs/fs.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD over plain room-like scenes that keep its contract: each calls
 // new_interface when shown.
-#include "game/services/screens/services_screens.hpp"
+#include "game/screens/services_screens.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/shops/shop_frame.hpp"

@@ -3,7 +3,7 @@
 // on the real loop (the sofa, the floor line, the throw, the bowl).
 #include <gtest/gtest.h>
 
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "platform/log/log.hpp"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_livingroom_test.hpp"
 #include "platform/fs/fs.hpp"

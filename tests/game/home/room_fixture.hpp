@@ -7,8 +7,8 @@
 
 #include "game/core/settings.hpp"
 #include "game/state/state_env.hpp"
-#include "game/home/home_lib_interface.hpp"
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/ui/home_lib_interface.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"

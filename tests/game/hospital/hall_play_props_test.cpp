@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/character/lib_character.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/hospital/hall_props.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"

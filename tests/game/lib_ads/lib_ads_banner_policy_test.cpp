@@ -2,7 +2,7 @@
 // real ad library and the simulated network.
 #include <set>
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/game/lib_ads/lib_ads_fixture.hpp"

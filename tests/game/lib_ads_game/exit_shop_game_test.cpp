@@ -5,11 +5,12 @@
 // first passes the question for parents and opens the store.
 #include <algorithm>
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_mirtal.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"
+#include "game/promotions/lib_crosspromo_icon_button.hpp"
 #include "game/promotions/lib_crosspromo_icon_slider.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/native/native.hpp"
@@ -34,10 +35,11 @@ class ExitShopInGame : public StartupTest {
 
   void SetUp() override {
     StartupTest::SetUp();
-    // What app/main.cpp installs besides the start-up: the HUD's dialogs and
-    // the cross-promotion icon with the rotation's hooks.
+    // What app/main.cpp installs besides the start-up: the HUD's dialogs, the
+    // cross-promotion icon with the rotation's hooks and the HUD's icon maker.
     home_lib_interface::register_dialogs();
     lib_crosspromo_icon::install();
+    home_lib_interface::module().new_crosspromo_button = [] { return platform::display::NodePtr(lib_crosspromo_icon::new_crosspromo_button()); };
     server = std::make_unique<test_support::LoopbackServer>();
     house = std::make_unique<test_support::HouseAdServer>(*server);
     house->template_version("tpl_basic.json", 3);

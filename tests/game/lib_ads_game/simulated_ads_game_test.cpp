@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "game/_tmp/simulated_ads.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"

@@ -14,7 +14,7 @@
 #include "game/lib_ads/lib_ads_contract.hpp"
 #include "game/lib_ads/lib_ads_mirtal.hpp"
 #include "game/lib_ads/lib_ads_utils.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/parental_gate.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"

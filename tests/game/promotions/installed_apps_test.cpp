@@ -8,7 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"

@@ -1,7 +1,7 @@
 // The achievements screen's rows, bars and count, and the title screen's
 // buttons and target room.
-#include "game/services/screens/scene_achievements.hpp"
-#include "game/services/screens/scene_menu.hpp"
+#include "game/screens/scene_achievements.hpp"
+#include "game/screens/scene_menu.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "screens_fixture.hpp"
 

@@ -13,7 +13,7 @@
 #include "game/services/gamenetworks/game_services.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/gamenetworks/lib_icloud.hpp"
-#include "game/services/screens/services_screens.hpp"
+#include "game/screens/services_screens.hpp"
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"

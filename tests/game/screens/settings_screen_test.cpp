@@ -5,7 +5,7 @@
 
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/services/lib_notification.hpp"
-#include "game/services/screens/scene_settings.hpp"
+#include "game/screens/scene_settings.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"

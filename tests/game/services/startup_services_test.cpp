@@ -7,7 +7,7 @@
 
 #include "game/core/record.hpp"
 #include "game/core/utils.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/services/lib_install_type.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/input/event_bus.hpp"

@@ -11,7 +11,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_bath.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"

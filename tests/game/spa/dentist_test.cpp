@@ -12,7 +12,7 @@
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_dentist.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 #include "platform/skeleton/reader.hpp"

@@ -9,7 +9,7 @@
 
 #include "game/home/interface/interface_module.hpp"
 #include "game/spa/spa_face.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 #include "tests/game/spa/spa_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/effects/lib_particles.hpp"
 #include "game/spa/spa_common.hpp"
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 #include "game/spa/spa_nails.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"

@@ -1,6 +1,6 @@
 // The shared spa and hospital helpers: outfits, close-up skins, attachment
 // hooks, the tool cup, the candle and the progress bar.
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 
 #include "game/character/lib_big_spine.hpp"
 #include "game/effects/lib_particles.hpp"

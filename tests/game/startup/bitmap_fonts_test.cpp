@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/languages.hpp"
-#include "game/core/main_startup.hpp"
+#include "game/startup/main_startup.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/text/utf8.hpp"
 #include "tests/support/temp_home.hpp"

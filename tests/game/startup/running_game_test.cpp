@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/core/record.hpp"
 #include "game/services/gamenetworks/game_services.hpp"
 #include "game/home/interface/interface_module.hpp"

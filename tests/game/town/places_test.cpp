@@ -3,7 +3,7 @@
 // departure leaves for the next scene.
 #include <gtest/gtest.h>
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_places.hpp"
 #include "game/town/town_moving_places.hpp"

@@ -2,7 +2,7 @@
 // saved day or night and tells the HUD.
 #include <gtest/gtest.h>
 
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_weather.hpp"
 #include "platform/input/event_bus.hpp"

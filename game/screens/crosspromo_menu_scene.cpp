@@ -1,5 +1,7 @@
 // The more-games screen "minigame_crosspromo_menu": the grid in a scroll
 // view under a top bar with the home button and the title.
+#include "game/screens/crosspromo_menu_scene.hpp"
+
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
@@ -10,7 +12,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/toggle_button.hpp"
 #include "game/promotions/crosspromo_menu_state.hpp"

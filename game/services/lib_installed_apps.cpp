@@ -1,4 +1,4 @@
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 
 #include <map>
 #include <memory>

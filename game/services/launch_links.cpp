@@ -1,4 +1,4 @@
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/core/main_startup.hpp"
+#include "game/startup/main_startup.hpp"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "game/core/config.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
-#include "game/core/launch_links.hpp"
+#include "game/services/launch_links.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/core/lib_active_time.hpp"
 #include "game/core/record.hpp"
@@ -36,7 +36,7 @@
 #include "game/lib_ads/lib_ads_utils.hpp"
 #include "game/_tmp/simulated_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/promotions/lib_installed_apps.hpp"
+#include "game/services/lib_installed_apps.hpp"
 #include "game/promotions/lib_promo.hpp"
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_deeplink.hpp"

@@ -1,4 +1,4 @@
-#include "game/services/screens/scene_menu.hpp"
+#include "game/screens/scene_menu.hpp"
 
 #include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"

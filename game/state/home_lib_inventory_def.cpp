@@ -1,4 +1,4 @@
-#include "game/home/home_lib_inventory_def.hpp"
+#include "game/state/home_lib_inventory_def.hpp"
 
 #include "game/core/settings.hpp"
 #include "platform/fs/fs.hpp"

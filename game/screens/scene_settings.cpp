@@ -1,4 +1,4 @@
-#include "game/services/screens/scene_settings.hpp"
+#include "game/screens/scene_settings.hpp"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@
 #include "game/services/gamenetworks/lib_icloud.hpp"
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_notification.hpp"
-#include "game/services/screens/screen_frame.hpp"
+#include "game/screens/screen_frame.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/shapes.hpp"

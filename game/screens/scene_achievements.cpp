@@ -1,4 +1,4 @@
-#include "game/services/screens/scene_achievements.hpp"
+#include "game/screens/scene_achievements.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +15,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/toggle_button.hpp"
-#include "game/services/screens/screen_frame.hpp"
+#include "game/screens/screen_frame.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"

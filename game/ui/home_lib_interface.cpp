@@ -1,4 +1,4 @@
-#include "game/home/home_lib_interface.hpp"
+#include "game/ui/home_lib_interface.hpp"
 
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"

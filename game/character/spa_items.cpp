@@ -1,5 +1,5 @@
 // Outfits, close-up skins and attachment hooks; tool cup, candle, progress bar.
-#include "game/spa/spa_items.hpp"
+#include "game/character/spa_items.hpp"
 
 #include <algorithm>
 #include <cmath>

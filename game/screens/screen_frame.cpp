@@ -1,4 +1,4 @@
-#include "game/services/screens/screen_frame.hpp"
+#include "game/screens/screen_frame.hpp"
 
 #include <memory>
 

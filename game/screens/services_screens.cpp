@@ -1,13 +1,13 @@
-#include "game/services/screens/services_screens.hpp"
+#include "game/screens/services_screens.hpp"
 
 #include <cstdint>
 #include <memory>
 
 #include "game/home/interface/interface_module.hpp"
 #include "game/services/gamenetworks/game_services.hpp"
-#include "game/services/screens/scene_achievements.hpp"
-#include "game/services/screens/scene_menu.hpp"
-#include "game/services/screens/scene_settings.hpp"
+#include "game/screens/scene_achievements.hpp"
+#include "game/screens/scene_menu.hpp"
+#include "game/screens/scene_settings.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/scene/scene.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/activities/christmas_tree.hpp"
+#include "game/ui/christmas_tree.hpp"
 
 #include <algorithm>
 #include <cmath>
