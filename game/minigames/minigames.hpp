@@ -1,7 +1,7 @@
 #pragma once
 // Registers the minigame scenes: every built minigame (through the scene
-// template), the restart scene, the games menu, and plain stand-ins for the
-// treatments, the more-games screen and the minigames not built yet.
+// template), the restart scene and the games menu. A catalogue entry that no
+// scene answers gets a plain screen with its name.
 namespace minigames {
 
 void register_scenes();

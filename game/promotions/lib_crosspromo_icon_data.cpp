@@ -134,7 +134,8 @@ void sort_by_position(Json& list) {
   std::stable_sort(a->begin(), a->end(), [](const Json& x, const Json& y) { return position_of(x) < position_of(y); });
 }
 
-// A list that a Lua-era writer kept as {"1": ..., "2": ...} reads as an array.
+// The game stores a list as an object with the keys "1", "2", ...: such a list
+// reads as an array in the order of its keys.
 void numeric_keys_as_array(Json& list) {
   if (!list.is_object() || !list.contains("assets_data") || !list["assets_data"].is_object()) return;
   std::vector<std::pair<double, Json>> entries;
