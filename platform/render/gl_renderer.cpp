@@ -101,7 +101,11 @@ void main() {
   float m = 0.0;
   if (v_mask_uv.x >= 0.0 && v_mask_uv.x <= 1.0 && v_mask_uv.y >= 0.0 && v_mask_uv.y <= 1.0)
     m = texture2D(u_mask, v_mask_uv).r;
+#ifdef PREMULTIPLIED
   c *= m;
+#else
+  c.a *= m;  // straight colour: the blend weighs it by alpha once
+#endif
 #endif
   gl_FragColor = c;
 }

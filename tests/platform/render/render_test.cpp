@@ -61,6 +61,21 @@ TEST_F(RenderTest, MaskHidesWhereTheMaskIsBlack) {
   EXPECT_TRUE(near(h.pixel(110, 100), {1, 1, 1, 1}));
 }
 
+// A grey mask lets half of the picture through: it blends half-way into what
+// lies behind, neither darker nor lighter (a faded list edge over its panel).
+TEST_F(RenderTest, AGreyMaskBlendsHalfWayIntoWhatIsBehind) {
+  auto bg = display::new_rect(nullptr, 240, 160, 480, 320);
+  bg->fill = display::Paint::solid({0, 0, 1, 1});
+  auto r = display::new_rect(nullptr, 100, 100, 40, 40);
+  r->fill = display::Paint::solid({1, 1, 1, 1});
+  std::vector<std::uint8_t> px(8 * 8 * 4, 128);
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  r->set_mask(display::make_texture(8, 8, px));
+  r->mask_props()->xScale = r->mask_props()->yScale = 5;
+  h.frames(1);
+  EXPECT_TRUE(near(h.pixel(100, 100), {0.5f, 0.5f, 1, 1})) << h.pixel(100, 100)->r;
+}
+
 TEST_F(RenderTest, SnapshotDrawsItsGroupAndReRendersOnlyWhenAsked) {
   auto snap = display::new_snapshot(nullptr, 40, 40);
   snap->x = 200;
