@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/anim/anim.hpp"
 #include "platform/audio/audio.hpp"
@@ -78,6 +80,19 @@ Json node_json(const ShownNode& s, const std::map<const display::Node*, std::siz
   auto it = panel ? index.find(panel) : index.end();
   j["panel"] = it == index.end() ? Json(nullptr) : Json(it->second);
   j["touch"] = n.has_touch_listeners() || n.has_tap_listeners();
+  // Under clipping containers (named or not): the part of the screen they
+  // let it show in.
+  std::optional<display::Bounds> clip;
+  for (const display::Node* a = n.parent(); a; a = a->parent())
+    if (a->kind() == display::Node::Kind::Container) {
+      const display::Bounds r = static_cast<const display::Container*>(a)->clip_bounds();
+      if (!clip) clip = r;
+      else clip = display::Bounds{std::max(clip->xMin, r.xMin), std::max(clip->yMin, r.yMin),
+                                  std::min(clip->xMax, r.xMax), std::min(clip->yMax, r.yMax)};
+    }
+  if (clip)
+    j["clip"] = {{"x", clip->xMin}, {"y", clip->yMin}, {"width", std::max(0.f, clip->width())},
+                 {"height", std::max(0.f, clip->height())}};
   return j;
 }
 

@@ -53,6 +53,13 @@ std::vector<Node> read_nodes(const Json& report) {
     if (n.is_text) n.text = j["text"].get<std::string>();
     const float x = j.value("x", 0.f), y = j.value("y", 0.f);
     n.box = {x, y, x + j.value("width", 0.f), y + j.value("height", 0.f)};
+    // Under a clipping container only the part inside its cut is drawn: a
+    // list's row scrolled past the cut is not seen at all.
+    if (j.contains("clip") && j["clip"].is_object()) {
+      const Json& c = j["clip"];
+      const float cx = c.value("x", 0.f), cy = c.value("y", 0.f);
+      n.box = intersection(n.box, {cx, cy, cx + c.value("width", 0.f), cy + c.value("height", 0.f)});
+    }
     n.alpha = j.value("alpha", 1.f);
     n.touch = j.value("touch", false);
     if (j.contains("parent") && j["parent"].is_number()) n.parent = j["parent"].get<long>();
@@ -288,6 +295,9 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     for (std::size_t i : texts) {
       const Node& t = all[i];
       if (trimmed(t.text).empty() || t.alpha < 0.5f) continue;
+      // The scene beneath an overlay is behind the overlay's pictures: its
+      // texts are judged on its own screen.
+      if (!beneath.empty() && under(all, t, beneath)) continue;
       double behind[3];
       if (!backdrop(*frame, t, behind)) continue;
       const double ratio = contrast_ratio(t.color, behind);
