@@ -413,14 +413,19 @@ class MusicScene : public platform::scene::Scene {
     learn->y = top + 80;
     learn->isVisible = false;
 
-    const float mid = (sws[2].x + sws[3].x) / 2;
-    line_ = img(ui.get(), "images/interface/shop_menu/ui_shop_conection2.png", 150, 8, mid, top + 80);
+    // The song row runs under the display, between its lower edge and the
+    // keyboard's rim, centred on it and clear of the flute switch.
+    const auto& m = pd::stage().metrics();
+    constexpr float kHalf = 70, kButton = 30;
+    const float row_y = top + 101;
+    const float mid = std::max(m.contentWidth / 2, sws[2].x + 22 + 2 + kButton / 2 + kHalf);
+    line_ = img(ui.get(), "images/interface/shop_menu/ui_shop_conection2.png", 2 * kHalf, 8, mid, row_y);
     line_->alpha = 0;
     for (int dir : {-1, 1}) {
-      auto b = platform::widget::new_push_button(ui.get(), kUiDir + "next_off.png", kUiDir + "next_on.png", 34, 34);
+      auto b = platform::widget::new_push_button(ui.get(), kUiDir + "next_off.png", kUiDir + "next_on.png", kButton, kButton);
       b->name = dir < 0 ? "music_prev" : "music_next";
-      b->x = mid + dir * 90.f;
-      b->y = top + 80;
+      b->x = mid + dir * kHalf;
+      b->y = row_y;
       if (dir < 0) b->xScale = -1;
       b->isVisible = false;
       // The button acts on touch begin, so its own release handling stays off
@@ -435,7 +440,7 @@ class MusicScene : public platform::scene::Scene {
     circles_ = pd::new_group(ui.get());
     circles_->name = "song_circles";
     circles_->x = mid;
-    circles_->y = top + 80;
+    circles_->y = row_y;
     circles_->alpha = 0;
     circles_->isVisible = false;
   }

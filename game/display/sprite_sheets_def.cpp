@@ -69,7 +69,7 @@ const platform::display::Sequence& getJuiceJetSequence() {
 }
 
 const SheetData& getPianoScreenData() {
-  static const SheetData data = grid(120, 40, 1, 6);
+  static const SheetData data = grid(24, 36, 1, 6);
   return data;
 }
 

@@ -33,13 +33,17 @@ def display(w, h):
 
 
 def columns(fw, fh, frames):
-    """The display's equaliser, a frame a step, stacked top to bottom."""
+    """One level column of the display's equaliser, a frame for each level
+    (frame n lights n segments from the bottom), stacked top to bottom; the
+    room sets five of them side by side inside the display."""
     body = []
+    step = fh / frames
+    colours = ["mint", "mint", "sun", "sun", "pink", "pink"]
     for f in range(frames):
         y0 = f * fh
-        for k in range(8):
-            bh = 6 + ((f + 1) * (k + 3) * 7) % (fh - 12)
-            body.append(S.rect(8 + k * 13.5, y0 + fh - 4 - bh, 9, bh, ["mint", "sun", "pink", "sky"][k % 4], None, 0, 2))
+        for k in range(f + 1):
+            body.append(S.rect(4, y0 + fh - (k + 1) * step + 0.75, fw - 8, step - 1.5, colours[k % len(colours)],
+                               None, 0, 1.5))
     return S.doc(fw, fh * frames, body)
 
 
@@ -220,7 +224,7 @@ def main():
     S.write(M + "piano_bg.png", piano_bg(480, 320), 480, 320)
     S.write(M + "piano_fg.png", piano_fg(480, 30), 480, 30)
     S.write(M + "piano_display.png", display(140, 50), 140, 50)
-    S.write(M + "column_sheet.png", columns(120, 40, 6), 120, 240)
+    S.write(M + "column_sheet.png", columns(24, 36, 6), 24, 216)
     S.write(M + "piano_light_1.png", lamp(14, 14, "mint"), 14, 14)
     S.write(M + "piano_light_2.png", lamp(14, 14, "pink"), 14, 14)
     S.write(M + "piano_glow.png", glow(30, 30), 30, 30)
