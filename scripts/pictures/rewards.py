@@ -113,8 +113,9 @@ def challenge():
     # The daily challenge: one box a day, sunny today; day five holds diamonds.
     for day in range(1, 6):
         for state, fill in (("on", "sun"), ("off", "cream")):
-            body = [S.rect(1.5, 1.5, 43, 58, fill, "outline", 2.4, 8),
-                    S.text(23, 12, str(day), 11, "ink" if state == "on" else "grey")]
+            # The top stays empty: the dialog writes the day's reward there and
+            # the day's name under the box.
+            body = [S.rect(1.5, 1.5, 43, 58, fill, "outline", 2.4, 8)]
             if day < 5:
                 body += [U.coin(17 + 5 * k, 38 - 4 * k, 8, 1.5) for k in range(min(day, 3))]
                 name = "box_day%d_%s.png" % (day, state)

@@ -240,8 +240,10 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     auto amount = bm::new_bitmap_text(g.get(), num(diamonds ? r.diamonds : r.coins), 0, -23, display_host::font_name(),
                                       st.font_small);
     tint_rgb(*amount, st.color_brown);
+    amount->name = "reward_amount";
     auto icon = pd::new_image(g.get(), std::string(kFolder) + (diamonds ? "ui_mg_big_diamonds.png" : "ui_mg_big_coins.png"),
                               10, 10);
+    icon->name = diamonds ? "reward_diamond_icon" : "reward_coin_icon";
     const float total = 12 + amount->width();
     icon->x = -total / 2 + 5;
     icon->y = -23;

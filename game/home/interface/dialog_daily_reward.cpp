@@ -448,13 +448,15 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
     const char* text;
     const char* file;
     float w, h;
-  } amounts[4] = {{"10", "reward1_bigger.png", 11, 12},
-                  {"200", "reward2_bigger.png", 11, 11},
-                  {"1", "reward3_bigger.png", 11, 13},
-                  {"5", "reward4_bigger.png", 13, 12}};
+    const char* icon;
+  } amounts[4] = {{"10", "reward1_bigger.png", 11, 12, "diamond_icon"},
+                  {"200", "reward2_bigger.png", 11, 11, "coin_icon"},
+                  {"1", "reward3_bigger.png", 11, 13, "potion_icon"},
+                  {"5", "reward4_bigger.png", 13, 12, "food_icon"}};
   for (int i = 0; i < 4; ++i) {
     const float x = -84 + i * 56.f;
     auto icon = pd::new_image(front.get(), std::string(kDailyRewardFolder) + amounts[i].file, amounts[i].w, amounts[i].h);
+    icon->name = amounts[i].icon;
     icon->x = x - 12;
     icon->y = 118;
     auto t = bm::new_bitmap_text(front.get(), group_thousands(amounts[i].text), x + 6, 118, display_host::font_name(),
