@@ -192,14 +192,22 @@ void Popup::create(const std::string& end_date) {
   auto picture = pd::new_image(front.get(), kPicture, kW, kH);
   picture->name = "promo_birthday_image";
   (*items)["promo_image"] = picture;
+  // Both lines keep within the picture's width, clear of the buttons in the
+  // screen's corners (a longer language's line is drawn smaller).
+  auto fit = [](pd::Node& t) {
+    constexpr float kMaxW = kW - 14;
+    if (t.width() > kMaxW) t.xScale = t.yScale = kMaxW / t.width();
+  };
   if (const Row* row = player_row()) {
     auto title = pd::new_text(front.get(), row->title, 0, -kH / 2 - 10, kFont, 20);
+    fit(*title);
     title->name = "promo_birthday_title";
     title->anchorY = 1;
     title->align = "center";
     (*items)["title"] = title;
     auto text = pd::new_text(front.get(), dated_text(*row, end_date), 0, kH / 2 + 10, kFont, 16);
     text->name = "promo_birthday_text";
+    fit(*text);
     text->anchorY = 0;
     text->align = "center";
     (*items)["text"] = text;

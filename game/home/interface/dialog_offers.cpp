@@ -86,6 +86,7 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
   wait->isVisible = false;
   auto thanks = d->add_text(d->front().get(), get_text("intf_video_thanks"), 0, 45, st.font_title, st.color_amber,
                             "thanks_text");
+  fit_width(*thanks, 200);
   thanks->isVisible = false;
   auto error = d->add_text(d->front().get(), wrap_text(get_text("intf_video_check"), st.font_text, 190), 0, 35,
                            st.font_text, st.color_teal, "error_text");
@@ -124,6 +125,7 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
         t->set_text(get_text("intf_video_again"));
         t->x = 0;
         t->y = -10;
+        t->xScale = t->yScale = 1;
         fit_width(*t, 200);
         t->isVisible = true;
       }
