@@ -423,13 +423,18 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
       label->set_text(get_text(key, index, fallback));
     }
     label->xScale = label->yScale = 1;
-    if (!data.contains("start_button")) fit_width(*label, 75);
+    // Beside a price the label ends short of the tag's left cap.
+    float room = 75;
+    if (!owned && tag) room = std::min(room, tag->x - tag->str_width - 2 * tag->cap_width() - 15 - 4);
+    if (!data.contains("start_button")) fit_width(*label, room);
     // Alone on the bar (an owned item without a switch: the wheel's spin and
     // collect) the label stands in the middle; beside a switch or a price at
     // the left.
     const bool alone = owned && !(use_switch && use_switch->isVisible) && !(countdown && countdown->isVisible);
     label->anchorX = alone ? 0.5f : 0;
     label->x = alone ? options.width / 2 : 15;
+    // The teal reads on the white bar, not on the blue one a price stands on.
+    label->tint = owned || options.use_white_bg ? kLight : kDark;
   }
   (*layers)["buy"]->isVisible = !owned;
   (*layers)["use"]->isVisible = owned;
