@@ -216,7 +216,6 @@ void MinigameUI::init_top_ui() {
     (*items)["ball"] = ball;
     auto t = new_label(main_ui.get(), "x 10", ball->x + 15, rowy + 1, 16, "balls_text");
     t->anchorX = 0;
-    t->tint = {1, 1, 1, 1};
     (*items)["balls_text"] = t;
   }
 
@@ -283,6 +282,12 @@ void MinigameUI::build_field(const std::string& group_name, bool coins, float x,
     // At the bar's left end: its right end runs under the pause button.
     icon->x = row.milking ? lcap->x - 15 - 20 : lcap->x - 15 - 9;
     (*items)["coins_icon"] = icon;
+  } else {
+    // The score's medal, at the bar's left end as the coin is on the bar below.
+    auto icon = display::new_image(g.get(), std::string(kUiFolder) + "ui_mg_medal.png", 13, 15);
+    icon->name = "score_icon";
+    icon->x = lcap->x - 15 - 9;
+    (*items)["score_icon"] = icon;
   }
 }
 
@@ -300,8 +305,8 @@ void MinigameUI::fit_field(const std::string& group_name, double value) {
     mid->x = rcap->x - w / 2;
     lcap->x = mid->x - w / 2;
     t->x = mid->x;
-    if (coins)
-      if (auto icon = item("coins_icon")) icon->x = lcap->x - 15 - (row.milking ? 20 : 9);
+    if (auto icon = item(coins ? "coins_icon" : "score_icon"))
+      icon->x = lcap->x - 15 - (coins && row.milking ? 20 : 9);
   }
   t->fields["last_score"] = value;
   // The coin field follows the score field's left end.

@@ -242,6 +242,9 @@ NodePtr Panel::new_progress_bar(double steps, double max_steps) {
   piece("pb_right_over.png", kBarW / 2 - 3, 6);
   auto text = platform::bmfont::new_bitmap_text(g.get(), b.text, 0, 0, display_host::font_name(), 8);
   text->name = "progress_text";
+  // Dark on the light bar and on its fill alike.
+  const auto& c = hli::colours();
+  text->tint = {c.amount[0], c.amount[1], c.amount[2], 1};
   return g;
 }
 

@@ -79,6 +79,7 @@ void Menu::create() {
   (*items)["char"] = pet;
   auto version = pd::new_text(this, version_label(), -s.W / 2 + s.m, s.H / 2 - 4, "", 10);
   version->name = "version";
+  version->fill.color = {85 / 255.f, 31 / 255.f, 31 / 255.f, 1};  // dark on the light hill
   version->anchorX = 0;
   version->anchorY = 1;
   (*items)["version"] = version;

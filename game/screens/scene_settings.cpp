@@ -12,6 +12,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/home/interface/dialog_frame.hpp"
 #include "game/home/interface/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -248,6 +249,9 @@ void Panel::build_language_box(float x, float y) {
   auto name = platform::bmfont::new_bitmap_text(frame.get(), language_name(), -8, 0, "SourceHanSans_outline",
                                                 hli::text_sizes().body);
   name->name = "language_name";
+  // Filled in the dialogs' brown, as the language list's rows are: the bare
+  // face is white inside its outline, on the white frame.
+  hli::tint_rgb(*name, hli::dialog_style().color_brown);
   hli::fit_width(*name, kBoxW - 50);
   auto arrow = pd::new_image(frame.get(), std::string(hli::kFolder) + "ui_arrow_down.png", 12, 8);
   arrow->name = "language_arrow";

@@ -189,6 +189,9 @@ bool Store::add_inapp_box(int def_id, float x, float y) {
   box.amount_text =
       platform::bmfont::new_bitmap_text(box.group.get(), spaced(box.increase), 0, -44, display_host::font_name(), 14);
   box.amount_text->name = "inapp_amount_" + std::to_string(def_id);
+  // Dark on the box's orange band.
+  const auto& ink = hli::colours().amount;
+  box.amount_text->tint = {ink[0], ink[1], ink[2], 1};
   box.amount_icon = pd::new_image(box.group.get(), std::string(hli::kFolder) + "ui_coin_small.png", 14, 14);
   std::weak_ptr<Store> weak = std::static_pointer_cast<Store>(shared_from_this());
   box.tag = hli::new_price(

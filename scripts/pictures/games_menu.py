@@ -165,6 +165,9 @@ def more_games():
                             "translate(%g 0) rotate(%g 46.5 34)" % (dx, rot)))
     body += [S.circle(46.5, 55, 11, "green", "outline", 2.2), S.rect(40, 53.5, 13, 3.2, "white", None, 0, 1.5),
              S.rect(44.9, 48.5, 3.2, 13, "white", None, 0, 1.5)]
+    # The menu hangs the button past the screen's lower right corner (about 11
+    # points to the right, 15 below): the fan keeps to the part that shows.
+    body = [S.group(body, "translate(5 -1) scale(0.77)")]
     S.write("images/interface/ingame_crosspromo/more_mirtal_2.png", S.doc(93, 68, body), 93, 68)
 
 

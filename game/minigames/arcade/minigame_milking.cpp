@@ -119,6 +119,7 @@ void Milking::show_count_down() {
   auto t = platform::bmfont::new_bitmap_text((*layers)["ui_group"].get(), std::to_string(countdown_),
                                              m.contentWidth / 2, m.contentHeight / 2, font(), 40);
   t->name = "countdown";
+  t->tint = {0.35f, 0.18f, 0.12f, 1};  // dark on the light barn wall
   (*items)["countdown"] = t;
   sound("cow_count");
   --countdown_;

@@ -276,6 +276,7 @@ void SpaceShooter::show_count_down() {
       return;
     }
     auto t = minigame_parts::new_label(g->group("overlay_group").get(), std::to_string(n), J.s.cx, J.s.cy, 40, "count_down");
+    t->tint = {1, 1, 1, 1};  // on the night sky
     J.count_text = t;
     sound("def_counter");
     g->add_timer("count_down", 1000, [s = ws.lock(), n](platform::anim::TimerEvent&) {

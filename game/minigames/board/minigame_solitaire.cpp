@@ -210,7 +210,6 @@ void Solitaire::init_level_images(const solitaire::Deal& d) {
   }
   auto counter = new_label(group.get(), std::to_string(draw_deck.size()) + "x", 8 + 0.5f * draw_deck.size() - 8.5f, -2,
                            25, "draw_deck_counter");
-  counter->tint = {1, 1, 1, 1};
   (*items)["draw_deck_counter"] = counter;
   std::weak_ptr<Solitaire> w = std::static_pointer_cast<Solitaire>(shared_from_this());
   group->add_touch_listener([w](const display::TouchEvent& e) {
