@@ -16,6 +16,10 @@ const std::vector<Accepted>& accepted() {
        "the day's task is in the dialogs' highlight amber (255, 181, 0) on the white box, as their style table has it"},
       {"welcome", "accept_text", "low_contrast", "a white label on the green action button, the interface's button"},
       {"daily_gift", "collect_text", "low_contrast", "a white label on the green action button, the interface's button"},
+      {"watch_video", "video_button_text", "low_contrast",
+       "a white label on the green action button, the interface's button"},
+      {"video_thanks", "thanks_text", "low_contrast",
+       "the thanks line is in the dialogs' highlight amber (255, 181, 0) on the white box, as their style table has it"},
       // Where the layout places things on purpose.
       {"welcome", "label", "off_panel",
        "the privacy tab hangs upside down from the panel's lower edge, behind the panel"},
@@ -29,26 +33,21 @@ const std::vector<Accepted>& accepted() {
        "the shelf scrolls sideways: the next food's paper peeks in at the right edge"},
       {"shop_food*", "fruit_*", "buttons_overlap",
        "the lock badge on a locked food's corner is part of it: both open the food's unlock dialog"},
+      // An edit stick's open bar: its ends and arrows overlap its middle and the
+      // price inside it by their places; the open stick comes to the front and
+      // its bar pieces hold the touches, so a neighbouring stick under it
+      // takes none until the bar closes.
+      {"edit_bar*", "frame_*", "buttons_overlap", "the open edit bar's pieces, arrows and price are one bar"},
+      {"edit_bar*", "arrow_*", "buttons_overlap", "the open edit bar's pieces, arrows and price are one bar"},
+      {"edit_bar*", "button_edit", "buttons_overlap",
+       "the open edit bar stands in front of the neighbouring sticks and holds their touches until it closes"},
   };
   return table;
 }
 
 const std::vector<Accepted>& still_open() {
   static const std::vector<Accepted> table = {
-      {"scene_achievements", "progress_text", "low_contrast", "layout (82): white progress on the grey bar, not mended"},
-      {"scene_achievements", "achievement_title", "low_contrast",
-       "layout (82): teal titles of the rows the list dims, not mended"},
-      {"minigame_space_shooter", "count_down", "low_contrast", "layout (82): brown count-down on the night sky"},
-      {"minigame_milking", "countdown", "low_contrast", "layout (82): white count-down on the barn wall"},
-      {"minigame_solitaire", "draw_deck_counter", "low_contrast", "layout (82): white count on the pink card back"},
-      {"minigame_golf", "balls_text", "low_contrast", "layout (82): white ball count on the sky"},
-      {"minigame_golf", "level_text", "low_contrast", "layout (82): white level line on the sky"},
       {"minigame_*", "level_text", "low_contrast", "layout (82): white level line on the round's background"},
-      {"phones_price_button", "item_name", "low_contrast",
-       "layout (82): the phone's teal name on the price button's blue bar"},
-      {"scene_menu", "version", "low_contrast", "layout (82): the white version line on the title's green"},
-      {"shop_food*", "qty_number_*", "low_contrast", "layout (82): the white stock count on the shelf"},
-      {"shop_inapps", "inapp_amount_*", "low_contrast", "layout (82): the white amount on the store's orange tab"},
   };
   return table;
 }

@@ -7,11 +7,13 @@
 // written to build/tests/e2e/layout/LANGUAGE_SHARD.txt, and each screen's report
 // and picture to build/tests/e2e/layout/LANGUAGE/. POMSI_LAYOUT_WALKS=NAME,NAME
 // plays only those walks (a scene's name, or a walk's "what").
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -50,6 +52,8 @@ struct Walk {
   Json session = Json::object();  // put over the session's language
   // Files written in the documents folder first (name, text).
   std::vector<std::pair<std::string, std::string>> documents = {};
+  // Settings laid over the game's own (none: the game's settings as shipped).
+  Json settings = Json::object();
 };
 
 // Rewarded videos ready at once and watched to the end.
@@ -132,6 +136,67 @@ std::vector<Walk> dialog_walks() {
        "at 31 wait-node dropdown_dialog 300\n"
        "at 90 snap language_list\n"
        "at 100 quit\n"},
+      {"the wheel after its free spin", false, kHome, {{"diamonds", 50}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 30 tap-node wof_toy\n"
+       "at 40 wait-scene wheel_of_fortune 600\n"
+       "at 110 tap-node buy_spin_button\n"
+       "at 900 tap-node buy_spin_button\n"
+       "at 1000 snap wheel_new_spin\n"
+       "at 1010 quit\n"},
+      {"the games menu with more games", false, kKitchen, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 100 snap games_menu_more\n"
+       "at 110 drag 240 280 240 60 30\n"
+       "at 220 snap games_menu_more_scrolled\n"
+       "at 230 quit\n",
+       {}, {}, {{"showAds", true}}},
+      {"the coin store's video", false, kHome, {{"coins", 2000}, {"level", 10}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 300 tap-node coins_display\n"
+       "at 310 wait-scene shop_inapps 300\n"
+       "at 400 snap store_video\n"
+       "at 410 quit\n",
+       {{"show_video", true}}, {kVideos}, {{"showAds", true}}},
+      {"a video for coins", false, kHome, {{"level", 10}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node rewarded_coins_button 600\n"
+       "at 60 tap-node rewarded_coins_button\n"
+       "at 61 wait-node watch_video_dialog 300\n"
+       "at 120 snap watch_video\n"
+       "at 130 tap-node video_button\n"
+       "at 400 snap video_thanks\n"
+       "at 410 quit\n",
+       {{"show_video", true}}, {kVideos}},
+      {"the birthday popup", false, kHome, {{"coins", 2000}}, true, "--scene shop_wardrobe",
+       "at 0 wait-scene shop_wardrobe 900\n"
+       "at 1 wait-node promo_birthday_popup 300\n"
+       "at 100 snap birthday\n"
+       "at 110 quit\n",
+       {}, {}, {{"promo_params", {{"birthday_enabled", true}, {"birthday_end_date", "31.12.2026"}}}}},
+      {"the music room playing", false, kHome, {}, true, "--scene music_room",
+       "at 0 wait-scene music_room 900\n"
+       "at 60 tap-node switch_piano\n"
+       "at 300 snap music_playing\n"
+       "at 310 quit\n"},
+      {"furniture edit mode", false, kHome, {{"coins", 2000}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 40 tap-node button_shop\n"
+       "at 130 snap edit_mode\n"
+       "at 140 tap-node button_edit\n"
+       "at 220 snap edit_bar\n"
+       "at 230 quit\n"},
+      {"the town's edit mode", false, {{"tutorial_mode", false}, {"room", "home_zorarerar"}},
+       {{"coins", 2000}, {"level", 2}}, true, "",
+       "at 0 wait-scene home_zorarerar 900\n"
+       "at 20 tap-node button_shop\n"
+       "at 120 snap edit_mode_town\n"
+       "at 130 tap-node stick_pomsi_mobile_body\n"
+       "at 160 tap-node arrow_r\n"
+       "at 240 snap edit_bar_town\n"
+       "at 250 quit\n"},
       {"a locked Christmas tree", false, kHome, {}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 20 tap-node christmas_tree\n"
@@ -182,6 +247,8 @@ class Layout : public e2e::Case, public ::testing::WithParamInterface<Param> {
       snaps.push_back(name);
       script += when + " report " + file(name + ".json") + "\n" + when + " screenshot " + file(name + ".png") + "\n";
     }
+    std::optional<e2e::AssetsOverride> assets;
+    if (!w.settings.empty()) assets.emplace(home, w.settings);
     const e2e::Outcome r = play(script, "--seed 7 " + w.args, true);
     if (r.output.find("no GL renderer") != std::string::npos ||
         r.output.find("SDL video is not available") != std::string::npos)
@@ -214,6 +281,14 @@ TEST_P(Layout, EveryScreenIsReadableAndEveryButtonClear) {
                      "at 0 wait-scene " + shown + " 900\nat 150 snap " + name + "\nat 151 quit\n"});
   }
   for (Walk& w : dialog_walks()) walks.push_back(std::move(w));
+  // The developers' own screens, which only --developer lists.
+  const std::vector<std::string> developer =
+      e2e::registered_names(run("--headless --null-renderer --developer --scene no_such_scene").output);
+  for (const std::string& name : developer) {
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    walks.push_back({name, false, kHome, {{"coins", 2000}, {"diamonds", 50}}, true, "--developer --scene " + name,
+                     "at 0 wait-scene " + name + " 900\nat 150 snap " + name + "\nat 151 quit\n"});
+  }
   const int shard = std::get<1>(GetParam());
   if (const char* only = std::getenv("POMSI_LAYOUT_WALKS"); only && *only) {
     // The walks named, all in the first case.
