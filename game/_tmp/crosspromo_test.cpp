@@ -56,6 +56,10 @@ class CrosspromoTestScene : public scene::Scene {
       // Shown whatever the remote switch says: this screen is for looking.
       b->isVisible = true;
       view->insert(b);
+      // Each corner place hangs the button partly below the screen: here the
+      // whole button is raised into view.
+      const float bottom = m.screenOriginY + m.actualContentHeight - 4;
+      if (const float below = b->content_bounds().yMax - bottom; below > 0) b->y -= below;
       buttons.push_back(b);
     }
   }

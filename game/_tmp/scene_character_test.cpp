@@ -137,7 +137,8 @@ void TestObject::create() {
   auto title = pd::new_text(this, "CHARACTER TEST", 0, 20 + A, kBold, 18);
   title->tint = {0, 0, 0, 1};
   (*items)["title"] = title;
-  auto back = yellow_button(this, "X", s.w / 2 - 30, 30 + A, 30, 30, 12,
+  // Left of the developer handles along the right edge.
+  auto back = yellow_button(this, "X", s.w / 2 - 50, 30 + A, 30, 30, 12,
                             [] { scene::goto_scene("home_livingroom"); });
   back->name = "character_test_back";
   (*items)["button_back"] = back;

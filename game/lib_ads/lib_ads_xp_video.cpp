@@ -332,8 +332,15 @@ double num(const Json& e, const char* key) {
 
 std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+// The panel's column is 150 points wide: a longer line is drawn smaller to fit.
+constexpr float kLineWidth = 150;
+
 void write(const std::weak_ptr<display::Text>& line, const std::string& text) {
-  if (auto t = line.lock()) t->set_text(text);
+  auto t = line.lock();
+  if (!t) return;
+  t->set_text(text);
+  const float w = t->width();
+  t->xScale = t->yScale = w > kLineWidth ? kLineWidth / w : 1;
 }
 
 // The load line: one text per progress stage.
@@ -501,8 +508,8 @@ display::NodePtr test(float x, float y) {
   auto event_line = line("xp_video_event", 26, {0.45f, 0.1f, 0.5f, 1});
   m.lines = {status, load_line, event_line};
   const std::optional<std::string> pv = plugin_version();
-  status->set_text("mirtal " + (host.version ? host.version() : std::string("(no adapter)")) + " / xp_video " + VERSION +
-                   (pv ? " / plugin " + *pv : std::string(" / no plugin")) + " / video " + on_off(host.video_enabled()));
+  write(status, "mirtal " + (host.version ? host.version() : std::string("(no adapter)")) + " / xp_video " + VERSION +
+                    (pv ? " / plugin " + *pv : std::string(" / no plugin")) + " / video " + on_off(host.video_enabled()));
 
   for (const char* ev : {"interstitial_event", "video_event"}) {
     std::weak_ptr<display::Text> weak = event_line;
