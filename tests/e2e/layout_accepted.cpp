@@ -41,14 +41,19 @@ const std::vector<Accepted>& accepted() {
       {"edit_bar*", "arrow_*", "buttons_overlap", "the open edit bar's pieces, arrows and price are one bar"},
       {"edit_bar*", "button_edit", "buttons_overlap",
        "the open edit bar stands in front of the neighbouring sticks and holds their touches until it closes"},
+      // The developers' screens.
+      {"*", "cf_debug_logo", "low_contrast",
+       "the developer handle's fish is in its palette's dark colour on the half-clear handle, as the panels' palette has it"},
+      {"*", "cf_object_browser_logo", "low_contrast",
+       "the developer handle's fish is in its palette's dark colour on the half-clear handle, as the panels' palette has it"},
+      {"ad_test_columns", "label", "off_screen",
+       "the adapter's column of test buttons scrolls: its next button peeks in at the screen's lower edge"},
   };
   return table;
 }
 
 const std::vector<Accepted>& still_open() {
-  static const std::vector<Accepted> table = {
-      {"minigame_*", "level_text", "low_contrast", "layout (82): white level line on the round's background"},
-  };
+  static const std::vector<Accepted> table = {};
   return table;
 }
 

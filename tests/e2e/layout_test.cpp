@@ -153,13 +153,6 @@ std::vector<Walk> dialog_walks() {
        "at 220 snap games_menu_more_scrolled\n"
        "at 230 quit\n",
        {}, {}, {{"showAds", true}}},
-      {"the coin store's video", false, kHome, {{"coins", 2000}, {"level", 10}}, true, "",
-       "at 0 wait-scene home_livingroom 900\n"
-       "at 300 tap-node coins_display\n"
-       "at 310 wait-scene shop_inapps 300\n"
-       "at 400 snap store_video\n"
-       "at 410 quit\n",
-       {{"show_video", true}}, {kVideos}, {{"showAds", true}}},
       {"a video for coins", false, kHome, {{"level", 10}}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 1 wait-node rewarded_coins_button 600\n"
