@@ -4,10 +4,13 @@
 // pair turned; ball sort solved level after level; free flow solved board
 // after board to its largest boards; the jigsaw and the slide puzzle dealt at
 // every difficulty, each with another picture; the nightmare's thirty rooms
-// left by their lit doors to the end; the runner jumping on through its
-// dawn. Each fails naming any picture it drew a placeholder for and
+// left by their lit doors to the end; every furniture slot of every room
+// stepped through its variants in edit mode, one bought; the runner jumping
+// on through its dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +276,123 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
   int score = 0;
   for (int room = 1; room <= 30; ++room) score += 50 + 2 * (room + 1);
   EXPECT_EQ(e2e::node(won, "end_score").value("text", Json("")), std::to_string(score));
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Edit mode through every room: each furniture stick opened and its right
+// arrow tapped through all the variants of the longest catalog (so every
+// variant of every slot is shown), and the first slot's next variant bought.
+// A first run opens each stick once to find its bar; a stick whose right
+// arrow lies under another button (the shop tabs along the top) is left
+// out, and the failure message lists such sticks only when every one is.
+class DeepWalkFurniture : public DeepWalk {
+ protected:
+  struct Stick {
+    int room, x, y;
+  };
+  static constexpr int kRooms = 6, kLongest = 28;
+
+  static std::pair<int, int> centre(const Json& n) {
+    return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
+            static_cast<int>(n["y"].get<double>() + n["height"].get<double>() / 2)};
+  }
+  // Whether a touchable node other than the bar's own lies over the point.
+  static bool covered(const Json& report, std::pair<int, int> at) {
+    bool above = false;
+    for (const auto& n : report["nodes"]) {
+      const std::string name = n.value("name", std::string());
+      if (name == "arrow_r") above = true;  // nodes are listed from the bottom up
+      else if (above && n.value("touch", false) && name.rfind("shop_button_", 0) == 0) {
+        const auto x = n["x"].get<double>(), y = n["y"].get<double>();
+        if (at.first >= x && at.first <= x + n["width"].get<double>() && at.second >= y &&
+            at.second <= y + n["height"].get<double>())
+          return true;
+      }
+    }
+    return false;
+  }
+  // Edit mode from the living room through every room, `in_room` playing in
+  // each once its sticks stand; then a run of it from a fresh home.
+  static Script through_rooms(const std::function<void(Script&, int)>& in_room) {
+    Script s;
+    s.text = "at 0 wait-scene home_livingroom 900\n";
+    s.at(40, "tap-node button_shop");
+    for (int room = 0; room < kRooms; ++room) {
+      s.at(room == 0 ? 90 : 150, "");
+      in_room(s, room);
+      s.at(10, "tap-node button_next");
+    }
+    s.at(1, "quit");
+    return s;
+  }
+  e2e::Outcome run_from_home(const Script& s) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 5000}, {"diamonds", 100}, {"level", 30}});
+    return play(s.text, "--seed 3");
+  }
+};
+
+TEST_F(DeepWalkFurniture, EverySlotOfEveryRoomStepsThroughItsVariantsAndOneIsBought) {
+  // The sticks of each room, as edit mode shows them.
+  const e2e::Outcome seen = run_from_home(through_rooms([&](Script& s, int room) {
+    s.at(0, "report " + file("room" + std::to_string(room) + ".json"));
+  }));
+  ASSERT_EQ(seen.status, 0) << seen.tail();
+  std::vector<Stick> sticks;
+  for (int room = 0; room < kRooms; ++room) {
+    const Json r = e2e::read_json(file("room" + std::to_string(room) + ".json"));
+    std::set<std::pair<int, int>> at;
+    for (const auto& n : r["nodes"])
+      if (n.value("name", std::string()) == "button_edit" && n.value("touch", false)) at.insert(centre(n));
+    ASSERT_FALSE(at.empty()) << "no sticks in " << r["scene"]["current"];
+    for (const auto& [x, y] : at) sticks.push_back({room, x, y});
+  }
+  // Plays `at_stick` after opening each stick (of those `wanted`).
+  auto each_stick = [&](const std::function<bool(int)>& wanted, const std::function<void(Script&, int)>& at_stick) {
+    int k = 0;
+    return through_rooms([&](Script& s, int room) {
+      for (; k < static_cast<int>(sticks.size()) && sticks[k].room == room; ++k) {
+        if (!wanted(k)) continue;
+        s.at(0, "tap " + std::to_string(sticks[k].x) + " " + std::to_string(sticks[k].y));
+        s.at(25, "");
+        at_stick(s, k);
+      }
+    });
+  };
+  // Each stick opened once: where its bar's right arrow lies.
+  const e2e::Outcome opened = run_from_home(each_stick([](int) { return true; }, [&](Script& s, int k) {
+    s.at(0, "report " + file("stick" + std::to_string(k) + ".json"));
+  }));
+  ASSERT_EQ(opened.status, 0) << opened.tail();
+  std::vector<bool> steppable;
+  std::string under;
+  for (std::size_t k = 0; k < sticks.size(); ++k) {
+    const Json r = e2e::read_json(file("stick" + std::to_string(k) + ".json"));
+    const Json arrow = e2e::node(r, "arrow_r");
+    ASSERT_TRUE(arrow.is_object()) << "stick at " << sticks[k].x << ", " << sticks[k].y << " opened no bar";
+    steppable.push_back(!covered(r, centre(arrow)));
+    if (!steppable.back())
+      under += std::string(" ") + r["scene"]["current"].get<std::string>() + " (" + std::to_string(sticks[k].x) + ", " +
+               std::to_string(sticks[k].y) + ")";
+  }
+  ASSERT_NE(std::count(steppable.begin(), steppable.end(), true), 0) << "every right arrow is covered:" << under;
+  ASSERT_TRUE(steppable[0]) << "the first stick's arrow is covered";
+
+  const e2e::Outcome r = run_from_home(each_stick([&](int k) { return steppable[k]; }, [&](Script& s, int k) {
+    if (k == 0) {  // the next variant of the first slot, bought
+      s.at(0, "tap-node arrow_r");
+      s.at(30, "tap-node buy_item_button");
+      s.at(60, "report " + file("bought.json"));
+    }
+    for (int i = 0; i < kLongest; ++i) s.at(12, "tap-node arrow_r");
+    s.at(20, "");
+  }));
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_LT(e2e::stat(e2e::read_json(file("bought.json")), "coins"), 5000) << "the variant was paid for";
+  const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  ASSERT_TRUE(owned.contains("furniture")) << owned.dump();
+  EXPECT_FALSE(owned["furniture"].empty()) << owned.dump();
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
