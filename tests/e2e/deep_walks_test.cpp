@@ -283,9 +283,9 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
 // Edit mode through every room: each furniture stick opened and its right
 // arrow tapped through all the variants of the longest catalog (so every
 // variant of every slot is shown), and the first slot's next variant bought.
-// A first run opens each stick once to find its bar; a stick whose right
-// arrow lies under another button (the shop tabs along the top) is left
-// out, and the failure message lists such sticks only when every one is.
+// A first run opens each stick once to find its bar: a stick whose right
+// arrow lies under another button (the shop tabs along the top) fails the
+// case by its room and place, and the walk goes on without it.
 class DeepWalkFurniture : public DeepWalk {
  protected:
   struct Stick {
@@ -376,7 +376,7 @@ TEST_F(DeepWalkFurniture, EverySlotOfEveryRoomStepsThroughItsVariantsAndOneIsBou
       under += std::string(" ") + r["scene"]["current"].get<std::string>() + " (" + std::to_string(sticks[k].x) + ", " +
                std::to_string(sticks[k].y) + ")";
   }
-  ASSERT_NE(std::count(steppable.begin(), steppable.end(), true), 0) << "every right arrow is covered:" << under;
+  EXPECT_TRUE(under.empty()) << "right arrows under other buttons:" << under;
   ASSERT_TRUE(steppable[0]) << "the first stick's arrow is covered";
 
   const e2e::Outcome r = run_from_home(each_stick([&](int k) { return steppable[k]; }, [&](Script& s, int k) {

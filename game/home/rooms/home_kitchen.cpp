@@ -731,6 +731,9 @@ const RoomDef& kitchen_def() {
                {"sink", "sink", 225, 240},
                {"oven", "oven", 315, 240},
                {"drawer_right", "furniture", 415, 240}};
+    // The shelf hangs high: a stick 30 above it would open its bar under edit
+    // mode's shop tabs, where its arrows cannot be tapped.
+    r.edit_exceptions = {{"shelf", {{"x", 0}, {"y", 5}}}};
     r.light_switch = true;
     r.switch_x = 455;
     r.switch_y = 120;

@@ -417,6 +417,8 @@ Json edit_positions(const RoomDef& def) {
   for (const auto& s : def.slots)
     if (!s.fixed_id) out[s.slot] = {{"x", 0}, {"y", -30}};
   if (def.tiles) out["tiles"] = {{"x", r - 75}, {"y", t + 160}, {"fixed", true}};
+  if (def.edit_exceptions.is_object())
+    for (const auto& [slot, at] : def.edit_exceptions.items()) out[slot] = at;
   return out;
 }
 

@@ -55,6 +55,8 @@ struct RoomDef {
   // Where each slot's edit stick stands {slot: {x, y, r, fixed, offset_x}};
   // null: 30 points above each slot object, floor and wall at the right.
   Json edit_positions;
+  // With that default, the slots whose stick stands elsewhere (same form).
+  Json edit_exceptions;
   // Taps on the floor and the wall before the frame's walk; true when the
   // room handled them.
   std::function<bool(class RoomScene&, const home_lib_inventory::TouchEvent&)> floor_tap, wall_tap;
