@@ -4,9 +4,9 @@
 // pair turned; ball sort solved level after level; free flow solved board
 // after board to its largest boards; the jigsaw and the slide puzzle dealt at
 // every difficulty, each with another picture; the nightmare's thirty rooms
-// left by their lit doors to the end; every furniture slot of every room
-// stepped through its variants in edit mode, one bought; the runner jumping
-// on through its dawn. Each fails naming any picture it drew a placeholder for and
+// left by their lit doors to the end; every furniture stick of edit mode
+// opened within reach, and a variant bought; the runner jumping on through
+// its dawn. Each fails naming any picture it drew a placeholder for and
 // any sound it could not play.
 #include <algorithm>
 #include <functional>
@@ -280,18 +280,16 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
-// Edit mode through every room: each furniture stick opened and its right
-// arrow tapped through all the variants of the longest catalog (so every
-// variant of every slot is shown), and the first slot's next variant bought.
-// A first run opens each stick once to find its bar: a stick whose right
-// arrow lies under another button (the shop tabs along the top) fails the
-// case by its room and place, and the walk goes on without it.
+// Edit mode through every room (PictureWalkHome steps every slot through its
+// variants): each furniture stick opens a bar whose arrows lie clear of the
+// other buttons, the shop tabs along the top among them, and the first
+// slot's next variant is bought with coins.
 class DeepWalkFurniture : public DeepWalk {
  protected:
   struct Stick {
     int room, x, y;
   };
-  static constexpr int kRooms = 6, kLongest = 28;
+  static constexpr int kRooms = 6;
 
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
@@ -333,7 +331,7 @@ class DeepWalkFurniture : public DeepWalk {
   }
 };
 
-TEST_F(DeepWalkFurniture, EverySlotOfEveryRoomStepsThroughItsVariantsAndOneIsBought) {
+TEST_F(DeepWalkFurniture, EveryStickOpensABarWithinReachAndAVariantIsBought) {
   // The sticks of each room, as edit mode shows them.
   const e2e::Outcome seen = run_from_home(through_rooms([&](Script& s, int room) {
     s.at(0, "report " + file("room" + std::to_string(room) + ".json"));
@@ -348,47 +346,30 @@ TEST_F(DeepWalkFurniture, EverySlotOfEveryRoomStepsThroughItsVariantsAndOneIsBou
     ASSERT_FALSE(at.empty()) << "no sticks in " << r["scene"]["current"];
     for (const auto& [x, y] : at) sticks.push_back({room, x, y});
   }
-  // Plays `at_stick` after opening each stick (of those `wanted`).
-  auto each_stick = [&](const std::function<bool(int)>& wanted, const std::function<void(Script&, int)>& at_stick) {
-    int k = 0;
-    return through_rooms([&](Script& s, int room) {
-      for (; k < static_cast<int>(sticks.size()) && sticks[k].room == room; ++k) {
-        if (!wanted(k)) continue;
-        s.at(0, "tap " + std::to_string(sticks[k].x) + " " + std::to_string(sticks[k].y));
-        s.at(25, "");
-        at_stick(s, k);
+  // Each stick opened in turn; the first slot's next variant bought.
+  int k = 0;
+  const e2e::Outcome r = run_from_home(through_rooms([&](Script& s, int room) {
+    for (; k < static_cast<int>(sticks.size()) && sticks[k].room == room; ++k) {
+      s.at(0, "tap " + std::to_string(sticks[k].x) + " " + std::to_string(sticks[k].y));
+      s.at(25, "report " + file("stick" + std::to_string(k) + ".json"));
+      if (k == 0) {
+        s.at(0, "tap-node arrow_r");
+        s.at(30, "tap-node buy_item_button");
+        s.at(60, "report " + file("bought.json"));
       }
-    });
-  };
-  // Each stick opened once: where its bar's right arrow lies.
-  const e2e::Outcome opened = run_from_home(each_stick([](int) { return true; }, [&](Script& s, int k) {
-    s.at(0, "report " + file("stick" + std::to_string(k) + ".json"));
-  }));
-  ASSERT_EQ(opened.status, 0) << opened.tail();
-  std::vector<bool> steppable;
-  std::string under;
-  for (std::size_t k = 0; k < sticks.size(); ++k) {
-    const Json r = e2e::read_json(file("stick" + std::to_string(k) + ".json"));
-    const Json arrow = e2e::node(r, "arrow_r");
-    ASSERT_TRUE(arrow.is_object()) << "stick at " << sticks[k].x << ", " << sticks[k].y << " opened no bar";
-    steppable.push_back(!covered(r, centre(arrow)));
-    if (!steppable.back())
-      under += std::string(" ") + r["scene"]["current"].get<std::string>() + " (" + std::to_string(sticks[k].x) + ", " +
-               std::to_string(sticks[k].y) + ")";
-  }
-  EXPECT_TRUE(under.empty()) << "right arrows under other buttons:" << under;
-  ASSERT_TRUE(steppable[0]) << "the first stick's arrow is covered";
-
-  const e2e::Outcome r = run_from_home(each_stick([&](int k) { return steppable[k]; }, [&](Script& s, int k) {
-    if (k == 0) {  // the next variant of the first slot, bought
-      s.at(0, "tap-node arrow_r");
-      s.at(30, "tap-node buy_item_button");
-      s.at(60, "report " + file("bought.json"));
     }
-    for (int i = 0; i < kLongest; ++i) s.at(12, "tap-node arrow_r");
-    s.at(20, "");
   }));
   ASSERT_EQ(r.status, 0) << r.tail();
+  std::string under;
+  for (std::size_t i = 0; i < sticks.size(); ++i) {
+    const Json opened = e2e::read_json(file("stick" + std::to_string(i) + ".json"));
+    const Json arrow = e2e::node(opened, "arrow_r");
+    const std::string where = opened["scene"]["current"].get<std::string>() + " (" + std::to_string(sticks[i].x) + ", " +
+                              std::to_string(sticks[i].y) + ")";
+    ASSERT_TRUE(arrow.is_object()) << "the stick in " << where << " opened no bar";
+    if (covered(opened, centre(arrow))) under += " " + where;
+  }
+  EXPECT_TRUE(under.empty()) << "right arrows under other buttons:" << under;
   EXPECT_LT(e2e::stat(e2e::read_json(file("bought.json")), "coins"), 5000) << "the variant was paid for";
   const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
   ASSERT_TRUE(owned.contains("furniture")) << owned.dump();
