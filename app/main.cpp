@@ -17,7 +17,7 @@
 #include "game/startup/main_startup.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/hospital/treatment.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/dialog_rewards.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"

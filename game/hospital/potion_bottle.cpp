@@ -5,7 +5,7 @@
 
 #include "game/display/lib_easings.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/hospital/potion_parts.hpp"

@@ -13,7 +13,7 @@
 #include "game/display/lib_easings.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/lib_ads/lib_ads.hpp"

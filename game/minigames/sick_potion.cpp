@@ -4,7 +4,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"

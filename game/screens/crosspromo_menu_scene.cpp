@@ -14,7 +14,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/promotions/crosspromo_menu_state.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/bmfont/bitmap_text.hpp"

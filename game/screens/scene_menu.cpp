@@ -5,7 +5,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/lib_gdpr_notice.hpp"
 #include "game/state/lib_daily_challenge.hpp"

@@ -6,7 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"

@@ -13,7 +13,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/interface/price.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/shops/shop_frame.hpp"
 
 namespace shops {

@@ -7,7 +7,7 @@
 #include "game/display/host.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/state/lib_stats.hpp"

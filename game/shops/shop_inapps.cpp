@@ -11,7 +11,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/lib_stats.hpp"

@@ -6,7 +6,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/audio/audio.hpp"

@@ -15,7 +15,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/effects/lib_particles.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/promotions/promo_birthday.hpp"

@@ -21,7 +21,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/home/interface/price.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/shops/shop_frame.hpp"
 
 namespace shops {

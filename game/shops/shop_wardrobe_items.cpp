@@ -7,7 +7,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/shops/shop_wardrobe.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"

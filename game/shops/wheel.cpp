@@ -6,7 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"

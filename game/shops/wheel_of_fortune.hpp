@@ -10,7 +10,7 @@
 
 #include "game/display/lib_object.hpp"
 #include "game/home/interface/price.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/shops/shop_frame.hpp"
 #include "game/shops/wheel.hpp"

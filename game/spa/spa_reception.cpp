@@ -11,7 +11,7 @@
 #include "game/effects/lib_particles.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/spa/spa_bath.hpp"

@@ -8,7 +8,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/lib_ads/lib_ads.hpp"

@@ -4,7 +4,7 @@
 // (the day's task, the time left until midnight and the five streak days).
 #include <string>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

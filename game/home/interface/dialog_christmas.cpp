@@ -7,7 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"

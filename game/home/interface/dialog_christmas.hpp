@@ -2,7 +2,7 @@
 // The Christmas season's two dialogs: the decoration pack of the tree
 // screen sold for diamonds, and the specials popup that announces the theme
 // and puts the tree into the living room.
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

@@ -12,7 +12,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace home_lib_interface {

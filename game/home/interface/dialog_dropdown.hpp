@@ -4,7 +4,7 @@
 // it when it closes.
 #include <string>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

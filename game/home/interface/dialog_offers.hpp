@@ -4,7 +4,7 @@
 // offer of a potion or a speed-up, and the reward-for-video dialog.
 #include <string>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

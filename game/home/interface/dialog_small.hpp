@@ -4,7 +4,7 @@
 // want-to-exit and game-finished dialogs with their interstitials.
 #include <string>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

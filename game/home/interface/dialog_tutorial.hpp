@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
 namespace home_lib_interface {
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/home/interface/main_interface.hpp"
+#include "game/ui/interface_text.hpp"
 
 namespace platform::scene {
 class Scene;
@@ -57,6 +58,9 @@ void add_place_scene_calls(platform::scene::Scene& s, std::function<void(bool sh
 // Such a place's back key: while the place is loaded the HUD takes it.
 void add_place_back_key(platform::scene::Scene& s, bool& is_loaded);
 void destroy_interface();
+// Registers every dialog constructor of the HUD with its table (the start-up
+// calls it once).
+void register_dialogs();
 // A scene with its own interface layer hands it to the HUD while the setting
 // `debug` is on, and takes it back when it goes; a clear from a scene whose
 // layer is no longer the handle (a newer scene set its own) leaves it.
@@ -71,11 +75,6 @@ std::optional<double> get_status(const std::string& what);
 Json set_coins(double value);
 Json set_diamonds(double value);
 void set_level(std::optional<int> level, std::optional<double> progress, bool no_trans = false);
-// The language text of `key` (element `index` of a list entry), else
-// `fallback`, else the key itself; "%s"/"%d" placeholders take `format_args`
-// in order, and a placeholder without an argument stays as written.
-std::string get_text(const std::string& key, std::optional<int> index = std::nullopt,
-                     const std::optional<std::string>& fallback = std::nullopt, const Json& format_args = nullptr);
 // The coins and diamonds a level gives ({coins, diamonds}).
 Json get_level_reward(int level);
 // Gives the reward of `level` (the player's level when missing) and, unless

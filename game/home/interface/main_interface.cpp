@@ -4,7 +4,8 @@
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/dialog_frame.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/home/interface/shop_menu.hpp"
@@ -373,7 +374,30 @@ void MainInterface::set_menu(const std::string& mode) {
   }
 }
 
+void close_dialog_slot(MainInterface* hud, const std::string& slot) {
+  if (!hud) return;
+  if (slot == "popup_dialog_tutorial") hud->destroy_popup_tutorial();
+  else if (slot == "dropdown_dialog") hud->destroy_dropdown();
+  else if (slot == "startup_dialog") hud->show_startup_dialog(false);
+  else hud->destroy_popup();
+}
+
+namespace {
+
+// A frame dialog kept in one of the HUD's slots closes the way that slot is
+// closed (destroy_popup without the flag for the popup slot).
+bool close_in_slot(FrameDialog& d) {
+  auto keep = d.shared_from_this();
+  MainInterface* h = d.hud ? d.hud : module().main_interface.get();
+  if (!h || h->item(d.options.slot) != keep) return false;
+  close_dialog_slot(h, d.options.slot);
+  return true;
+}
+
+}  // namespace
+
 MainInterfacePtr new_main_interface() {
+  slot_close() = close_in_slot;
   auto m = std::make_shared<MainInterface>();
   m->name = "main_interface";
   m->create();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/display/lib_object.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/interface/popups.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -141,5 +141,8 @@ class MainInterface : public lib_object::DisplayObject {
 using MainInterfacePtr = std::shared_ptr<MainInterface>;
 
 MainInterfacePtr new_main_interface();
+
+// The HUD object's slot close for a dialog kept in `slot`.
+void close_dialog_slot(MainInterface* hud, const std::string& slot);
 
 }  // namespace home_lib_interface

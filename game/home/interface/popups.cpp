@@ -9,7 +9,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"

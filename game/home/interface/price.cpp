@@ -29,35 +29,6 @@ void play(const std::string& id) {
   if (auto* m = sounds::manager()) m->play_sound(id);
 }
 
-struct SizeStyle {
-  std::string style;
-  float font, y;
-  bool xl;
-};
-
-SizeStyle size_style(const std::string& size) {
-  if (size == "big") return {"big", 13.5f, -3, true};
-  if (size == "discount") return {"discount", 10, -2, false};
-  return {"small", 10, -2, false};
-}
-
-// A number shows whole when it is whole; text as it is.
-std::string price_text(const Json& price) {
-  if (price.is_string()) return price.get<std::string>();
-  if (price.is_number()) {
-    const double v = price.get<double>();
-    if (std::floor(v) == v && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-    return display_host::num_text(v);
-  }
-  return "0";
-}
-
-Json event_of(const pd::TouchEvent& e, const NodePtr& target) {
-  Json t = target && target->fields.is_object() ? target->fields : Json::object();
-  if (!t.contains("name") && target) t["name"] = target->name;
-  return {{"phase", e.phase}, {"x", e.x}, {"y", e.y}, {"target", t}};
-}
-
 NodePtr image(pd::Node* parent, const std::string& file, float w, float h, const std::string& name) {
   auto i = pd::new_image(parent, file.rfind("images/", 0) == 0 ? file : std::string(kFolder) + file, w, h);
   i->name = name;
@@ -65,143 +36,6 @@ NodePtr image(pd::Node* parent, const std::string& file, float w, float h, const
 }
 
 }  // namespace
-
-// --- price tag ----------------------------------------------------------------------
-
-float PriceTag::cap_width() const {
-  auto it = price_bars_def().find(size_style(options.size).style);
-  return it == price_bars_def().end() ? 15 : it->second.side_w;
-}
-
-void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bool as_text) {
-  const SizeStyle st = size_style(options.size);
-  const float cap = cap_width();
-  const auto held = items->find("currency_icon");
-  const bool has_icon = held != items->end() && held->second;
-  if (v.currency != currency || (!has_icon && !v.currency.empty())) {
-    currency = v.currency;
-    destroy_item("currency_icon");
-    const std::string key = st.xl ? currency + "_xl" : currency;
-    auto it = currency_icons_def().find(key);
-    if (it == currency_icons_def().end() && st.xl) it = currency_icons_def().find(currency);
-    if (!currency.empty() && it != currency_icons_def().end()) {
-      auto icon = image(this, it->second.image, it->second.width, it->second.height, "currency_icon");
-      icon->anchorX = 1;
-      (*items)["currency_icon"] = icon;
-    }
-  }
-  const std::string given = price_text(v.price);
-  float w = 0;
-  price->xScale = price->yScale = 1;
-  if (as_text) {
-    price->set_size(12);
-    price->set_text(given);
-    w = price->width();
-  } else {
-    price->set_size(st.font);
-    const std::string shown = group_thousands(given);
-    price->set_text(shown);
-    w = 5.f * static_cast<float>(given.size()) + 2.f * static_cast<float>(shown.size() - given.size());
-  }
-  // The bar is as wide as the amount, so that its last digit stays clear of
-  // the currency icon on the right cap.
-  constexpr float kPad = 2;
-  const float aw = price->width();
-  w = std::max(w, aw + kPad);
-  if (max_width && w > *max_width + cap) w = *max_width;
-  if (v.min_width) w = std::max(w, *v.min_width);
-  if (aw > 0 && aw + kPad > w) price->xScale = price->yScale = std::max(0.1f, (w - kPad) / aw);
-  str_width = w;
-  fields["str_width"] = w;
-  const float mx = -cap;
-  for (const char* k : {"bar_middle", "bar_middle_active"})
-    if (auto n = (*items)[k]) n->set_width(w);
-  for (const char* k : {"bar_left", "bar_left_active"})
-    if (auto n = (*items)[k]) n->x = mx - w;
-  price->x = mx - w / 2 + v.offset_x;
-  if (currency == "video") {
-    if (auto icon = (*items)["currency_icon"]) {
-      icon->anchorX = 0.5f;
-      icon->x = mx - w / 2;
-      icon->y = -0.75f;
-    }
-    if (!items->count("ad_icon")) {
-      auto ad = image(this, std::string(kShopFolder) + "inapps/ad_square.png", 18.9f, 12.6f, "ad_icon");
-      ad->anchorX = 1;
-      ad->rotation = 45;
-      ad->x = -3;
-      ad->y = -1;
-      (*items)["ad_icon"] = ad;
-    }
-  }
-}
-
-void PriceTag::activate(bool on) {
-  (*layers)["bar"]->isVisible = !on;
-  (*layers)["bar_active"]->isVisible = on;
-  is_activated = on;
-}
-
-bool PriceTag::touch(const pd::TouchEvent& e) {
-  if (!is_enabled) return false;
-  auto self = shared_from_this();
-  const bool inside = platform::widget::is_within_bounds(*this, e.x, e.y);
-  if (e.phase == "began") {
-    platform::input::set_focus(self, e.id);
-    focused_ = true;
-    activate(true);
-  } else if (focused_ && e.phase == "moved") {
-    activate(inside);
-  } else if (focused_ && (e.phase == "ended" || e.phase == "cancelled")) {
-    platform::input::set_focus(nullptr, e.id);
-    focused_ = false;
-    activate(false);
-    if (inside) {
-      if (currency == "video") play("button_sound");
-      Json ev = event_of(e, self);
-      ev["touch_on_price"] = true;
-      if (callback) callback(ev, self);
-    }
-  }
-  return true;
-}
-
-PriceTagPtr new_price(PriceCallback callback, const PriceOptions& options) {
-  auto t = std::make_shared<PriceTag>();
-  t->name = "price";
-  t->options = options;
-  t->callback = std::move(callback);
-  const SizeStyle st = size_style(options.size);
-  const PriceBar& bar = price_bars_def().at(st.style);
-  for (const bool active : {false, true}) {
-    auto layer = t->add_layer(active ? "bar_active" : "bar");
-    const std::string sfx = active ? "_active" : "";
-    const std::string& side = active ? bar.active_side : bar.inactive_side;
-    const std::string& mid = active ? bar.active_mid : bar.inactive_mid;
-    auto right = image(layer.get(), side, bar.side_w, bar.side_h, "bar_right" + sfx);
-    right->anchorX = 1;
-    auto middle = image(layer.get(), mid, bar.mid_w, bar.mid_h, "bar_middle" + sfx);
-    middle->anchorX = 1;
-    middle->x = -bar.side_w;
-    auto left = image(layer.get(), side, bar.side_w, bar.side_h, "bar_left" + sfx);
-    left->anchorX = 0;
-    left->xScale = -1;
-    for (const NodePtr& n : {right, middle, left}) (*t->items)[n->name] = n;
-  }
-  t->price = bm::new_bitmap_text(t.get(), "0", -bar.side_w - 1, st.y, display_host::font_name(), st.font);
-  t->price->name = "price";
-  t->price->tint = kDark;
-  (*t->items)["price"] = t->price;
-  t->activate(false);
-  if (!options.disable_touch) {
-    std::weak_ptr<PriceTag> weak = t;
-    t->add_touch_listener([weak](const pd::TouchEvent& e) {
-      auto s = weak.lock();
-      return s ? s->touch(e) : false;
-    });
-  }
-  return t;
-}
 
 // --- price button ---------------------------------------------------------------------
 
@@ -475,7 +309,7 @@ bool PriceButton::touch(const pd::TouchEvent& e) {
         if (use_switch->is_selected) play("button_sound");
         is_selected = use_switch->is_selected;
       }
-      Json ev = event_of(e, target);
+      Json ev = price_event(e, target);
       if (body) ev["target"]["is_selected"] = is_selected;
       const bool video_off = is_video && target->fields.value("is_enabled", false) != true;
       if (!video_off && callback) callback(ev, target);
@@ -532,7 +366,7 @@ PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions
     auto s = weak.lock();
     if (!s) return;
     s->is_selected = sw.is_selected;
-    if (s->callback) s->callback(event_of(e, sw.shared_from_this()), sw.shared_from_this());
+    if (s->callback) s->callback(price_event(e, sw.shared_from_this()), sw.shared_from_this());
   };
   b->use_switch = new_ui_switch(std::move(sp));
   b->use_switch->fields = {{"name", "use_switch_button"}, {"no_bounce", true}};

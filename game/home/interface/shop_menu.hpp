@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/display/lib_object.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 
 namespace home_lib_interface {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/home/interface/main_interface.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 
 namespace home_lib_interface {

@@ -12,7 +12,7 @@
 #include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"

@@ -7,7 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"

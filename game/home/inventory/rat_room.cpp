@@ -5,7 +5,7 @@
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/state/lib_stats.hpp"

@@ -13,7 +13,7 @@
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/lib_ads/lib_ads.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"

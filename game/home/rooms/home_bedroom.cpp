@@ -11,7 +11,7 @@
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/lib_ads/lib_ads.hpp"

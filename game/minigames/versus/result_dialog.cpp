@@ -9,7 +9,7 @@
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"

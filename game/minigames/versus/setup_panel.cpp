@@ -4,7 +4,7 @@
 
 #include "game/core/utils.hpp"
 #include "game/display/sprite_sheets_def.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"

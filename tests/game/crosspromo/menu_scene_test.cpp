@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/screens/crosspromo_menu_scene.hpp"

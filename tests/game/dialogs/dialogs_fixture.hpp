@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/core/languages.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/settings.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/dialogs/dialogs_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "game/home/interface/dialog_christmas.hpp"
 #include "game/home/interface/dialog_offers.hpp"
 #include "game/home/interface/dialog_small.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"

@@ -7,7 +7,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"

@@ -10,7 +10,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
-#include "game/home/interface/rent_countdown.hpp"
+#include "game/ui/rent_countdown.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"

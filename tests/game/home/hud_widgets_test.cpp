@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
-#include "game/home/interface/generic_widgets.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/generic_widgets.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/display/stage.hpp"
 #include "tests/game/home/hud_fixture.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/home/room_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
 #include "game/hospital/hospital_scenes.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/log/log.hpp"

@@ -11,7 +11,7 @@
 #include "game/hospital/treatment_rules.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/hospital/pill_maze.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"

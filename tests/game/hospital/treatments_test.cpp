@@ -13,7 +13,7 @@
 #include "game/hospital/tissues.hpp"
 #include "game/hospital/tool_lock.hpp"
 #include "game/hospital/treatment_rules.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"

@@ -6,7 +6,7 @@
 
 #include "game/_tmp/simulated_ads.hpp"
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/lib_ads/lib_ads.hpp"

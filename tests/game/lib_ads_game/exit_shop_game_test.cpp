@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game/ui/home_lib_interface.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads_mirtal.hpp"
 #include "game/promotions/lib_crosspromo_icon.hpp"

@@ -1,7 +1,7 @@
 // The interface object and the scene template on stub games: fields, time
 // bar, clocks, state table, continue prices and layouts, results, level done.
 #include <algorithm>
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/core/utils.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"

@@ -10,7 +10,7 @@
 #include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"

@@ -3,7 +3,7 @@
 // banner strip.
 #include <filesystem>
 
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/screens/scene_settings.hpp"
 #include "platform/bmfont/bitmap_text.hpp"

@@ -6,7 +6,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/shops/shelf_shop.hpp"
 #include "game/shops/shops.hpp"

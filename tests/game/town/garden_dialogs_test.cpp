@@ -6,7 +6,8 @@
 
 #include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/home/interface/popups.hpp"
+#include "game/ui/hud_dialog.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 
 namespace home_lib_interface {
@@ -121,10 +121,10 @@ using FrameDialogPtr = std::shared_ptr<FrameDialog>;
 // Builds an empty frame: layers back and front, dim image, box.
 FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud);
 
-// The HUD object's slot close for a dialog kept in `slot`.
-void close_dialog_slot(MainInterface* hud, const std::string& slot);
-
-// Registers every dialog constructor of this folder with the HUD's table.
-void register_dialogs();
+// The close of a dialog that a HUD keeps in one of its slots: the HUD hands
+// it in when it is built, and it answers false for a dialog no HUD holds
+// (that one destroys itself).
+using SlotClose = std::function<bool(FrameDialog& dialog)>;
+SlotClose& slot_close();
 
 }  // namespace home_lib_interface

@@ -1,4 +1,4 @@
-#include "game/home/interface/generic_widgets.hpp"
+#include "game/ui/generic_widgets.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/interface/interface_module.hpp"
+#include "game/ui/interface_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/widget/push_button.hpp"

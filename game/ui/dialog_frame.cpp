@@ -1,24 +1,14 @@
-#include "game/home/interface/dialog_frame.hpp"
+#include "game/ui/dialog_frame.hpp"
 
-#include "game/home/interface/dialog_challenge.hpp"
-#include "game/home/interface/dialog_christmas.hpp"
-#include "game/home/interface/dialog_daily_reward.hpp"
-#include "game/home/interface/dialog_dropdown.hpp"
-#include "game/home/interface/dialog_offers.hpp"
-#include "game/home/interface/dialog_rewards.hpp"
-#include "game/home/interface/dialog_small.hpp"
-#include "game/home/interface/dialog_startup.hpp"
-#include "game/home/interface/dialog_tutorial.hpp"
 
 #include "game/core/globals.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/interface/generic_widgets.hpp"
-#include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
-#include "game/home/interface/main_interface.hpp"
-#include "game/home/interface/price.hpp"
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/generic_widgets.hpp"
+#include "game/ui/interface_text.hpp"
+#include "game/ui/interface_style.hpp"
+#include "game/ui/price_tag.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace home_lib_interface {
@@ -263,22 +253,14 @@ bool FrameDialog::touch(const pd::TouchEvent& e) {
   return true;
 }
 
-void close_dialog_slot(MainInterface* hud, const std::string& slot) {
-  if (!hud) return;
-  if (slot == "popup_dialog_tutorial") hud->destroy_popup_tutorial();
-  else if (slot == "dropdown_dialog") hud->destroy_dropdown();
-  else if (slot == "startup_dialog") hud->show_startup_dialog(false);
-  else hud->destroy_popup();
+SlotClose& slot_close() {
+  static SlotClose close;
+  return close;
 }
 
 void FrameDialog::close() {
   auto keep = shared_from_this();  // the slot's close destroys this object
-  MainInterface* h = hud ? hud : module().main_interface.get();
-  if (h && h->item(options.slot) == keep) {
-    close_dialog_slot(h, options.slot);
-  } else {
-    destroy();
-  }
+  if (!(slot_close() && slot_close()(*this))) destroy();
 }
 
 FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud) {
@@ -337,18 +319,6 @@ FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud)
     (*d->items)[key] = box;
   }
   return d;
-}
-
-void register_dialogs() {
-  register_startup_dialogs();
-  register_tutorial_dialog();
-  register_dropdown_dialog();
-  register_daily_reward_dialog();
-  register_rewards_dialog();
-  register_offer_dialogs();
-  register_small_dialogs();
-  register_challenge_dialogs();
-  register_christmas_dialogs();
 }
 
 }  // namespace home_lib_interface

@@ -1,12 +1,12 @@
-#include "game/home/interface/toggle_button.hpp"
+#include "game/ui/toggle_button.hpp"
 
 #include <algorithm>
 
 #include "game/core/globals.hpp"
 #include "game/display/host.hpp"
 #include "game/display/utils_screen.hpp"
-#include "game/home/interface/interface_module.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_text.hpp"
+#include "game/ui/interface_style.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/widget/push_button.hpp"

@@ -1,11 +1,11 @@
-#include "game/home/interface/rent_countdown.hpp"
+#include "game/ui/rent_countdown.hpp"
 
 #include <cstdio>
 
 #include "game/core/globals.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/home/interface/interface_style.hpp"
+#include "game/ui/interface_style.hpp"
 
 #include <cmath>
 #include <iostream>
