@@ -6,6 +6,7 @@
 #include "game/display/host.hpp"
 #include "game/display/osd.hpp"
 #include "platform/anim/anim.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
@@ -368,9 +369,13 @@ void SoundManager::popup_played(const std::string& id, double volume) {
   auto entry = sounds_def.find(id);
   p.text = id + " (" + display_host::num_text(volume) + ") " + (entry != sounds_def.end() ? entry->second.filename : "");
   p.font = "SourceSans";
-  p.x = 100;
-  p.y = 160;
   p.size = 8;
+  // Centred at x 100, or further right when a long line would leave the
+  // screen's left edge.
+  float w = platform::bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size)->width();
+  if (w <= 0) w = 0.6f * p.size * static_cast<float>(p.text.size());  // before the fonts are set up
+  p.x = std::max(100.f, platform::display::stage().metrics().screenOriginX + 4 + w / 2);
+  p.y = 160;
   p.color = {0, 0, 1};
   p.fadeout_delay = 3000;
   p.distance = 160;

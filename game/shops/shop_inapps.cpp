@@ -231,7 +231,10 @@ bool Store::add_inapp_box(int def_id, float x, float y) {
     back->tint = {0.93f, 0.27f, 0.33f, 1};
     text->to_front();
     box.sticker->x = -62.5f + (text->width() + 8) / 2;
-    box.sticker->y = -61 + (text->height() + 4) / 2;
+    // Stuck across the box's top edge, above the amount's line (a long
+    // language's sticker would otherwise cover its first digits).
+    const float amount_top = -44 - box.amount_text->height() / 2;
+    box.sticker->y = std::min(-61 + (text->height() + 4) / 2, amount_top - 1 - (text->height() + 4) / 2);
     auto ad = pd::new_image(box.group.get(), std::string(kFolder) + "ad_square.png", 27, 18);
     ad->x = 62.5f - 13.5f;
     ad->y = -61 + 9;
@@ -404,7 +407,9 @@ void Store::grayscale_box(int def_id, bool enabled) {
   box.group->fields["grayscale"] = !enabled;
   if (box.tag) {
     box.tag->enable(enabled);
-    if (box.tag->price) box.tag->price->tint = enabled ? pd::Color{1, 1, 1, 1} : pd::Color{0.3f, 0.3f, 0.3f, 1};
+    // The tag's own dark ink (its bar is white), dark grey while greyed.
+    const auto& ink = hli::colours().amount;
+    if (box.tag->price) box.tag->price->tint = enabled ? pd::Color{ink[0], ink[1], ink[2], 1} : pd::Color{0.3f, 0.3f, 0.3f, 1};
   }
 }
 

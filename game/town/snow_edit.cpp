@@ -515,7 +515,9 @@ void Editor::create() {
       return true;
     });
   }
-  auto label = pd::new_text(ui.get(), "", ed.cx, by + 22, "DejaVuSans-Bold", 7);
+  // Its first line starts under the buttons' row, however many lines it has.
+  auto label = pd::new_text(ui.get(), "", ed.cx, by + 12, "DejaVuSans-Bold", 7);
+  label->anchorY = 0;
   label->name = "snow_edit_label";
   label->set_wrap_width(300);
   label->align = "center";

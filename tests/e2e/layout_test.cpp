@@ -190,6 +190,18 @@ std::vector<Walk> dialog_walks() {
        "at 160 tap-node arrow_r\n"
        "at 240 snap edit_bar_town\n"
        "at 250 quit\n"},
+      {"the debug sound popups", false, kHome, {}, true, "--developer",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 60 tap-node button_challenge\n"
+       "at 75 snap home_sound_popup\n"
+       "at 80 quit\n",
+       {}, {}, {{"debug_osd", true}}},
+      {"the snow spots editor", false, {{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, true, "--developer",
+       "at 0 wait-scene home_zorarerar 900\n"
+       "at 30 tap-node cf_debug_handle\n"
+       "at 120 tap-node cf_debug_button_snow_spots_edit\n"
+       "at 220 snap home_snow_editor\n"
+       "at 230 quit\n"},
       {"a locked Christmas tree", false, kHome, {}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 20 tap-node christmas_tree\n"

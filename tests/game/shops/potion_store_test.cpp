@@ -3,6 +3,7 @@
 // paid for a video.
 #include <gtest/gtest.h>
 
+#include "game/core/languages.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/lib_stats.hpp"
@@ -225,6 +226,29 @@ TEST_F(Store, VideoCoinsWithoutTheDecreaseAndWithoutSuccess) {
   lib_ads::test_switch::ready_video(false);
   tap_control(box(17)->tag);
   EXPECT_EQ(popup_name(), "");
+}
+
+// The video box as a child reads it, in each language: "Free" dark on its
+// white tag (dark grey while greyed) and the sticker clear of the amount.
+TEST_F(Store, TheVideoBoxsFreeTagAndStickerLeaveItsAmountReadable) {
+  for (int language : {1, 2, 3}) {
+    SCOPED_TRACE(language);
+    globals().curr_lang = languages::load_texts_for(language);
+    open_shop("coins", "home_kitchen", 1000);
+    auto* b = box(17);
+    ASSERT_TRUE(b && b->sticker && b->tag && b->tag->price);
+    const auto ink = b->tag->price->tint;
+    EXPECT_LT(ink.r + ink.g + ink.b, 1.0f) << "the white tag's label is dark";
+    const auto sticker = b->sticker->content_bounds(), amount = b->amount_text->content_bounds();
+    const bool apart = sticker.yMax <= amount.yMin || sticker.xMax <= amount.xMin || sticker.xMin >= amount.xMax;
+    EXPECT_TRUE(apart) << "sticker " << sticker.xMin << "," << sticker.yMin << " - " << sticker.xMax << ","
+                       << sticker.yMax << " over the amount " << amount.xMin << "," << amount.yMin;
+    lib_ads::test_switch::ready_video(false);
+    EXPECT_TRUE(b->grayscale);
+    EXPECT_NEAR(b->tag->price->tint.r, 0.3f, 0.01f) << "dark grey while greyed";
+    lib_ads::test_switch::ready_video(true);
+    close_shop();
+  }
 }
 
 TEST_F(Store, TheCoinBarsOpenTheStoreFromTheFirstTapAndIgnoreTapsWhileItIsOpen) {
