@@ -6,8 +6,8 @@
 // every difficulty, each with another picture; the nightmare's thirty rooms
 // left by their lit doors to the end; every furniture stick of edit mode
 // opened within reach, and a variant bought; the runner jumping on through
-// its dawn. Each fails naming any picture it drew a placeholder for and
-// any sound it could not play.
+// its dawn; simon says repeated to a tune of eight notes. Each fails naming
+// any picture it drew a placeholder for and any sound it could not play.
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -396,6 +396,59 @@ TEST_F(DeepWalkRunner, TheRoofsAreRunThroughTheDawnToTheLastSky) {
   const Json seen = e2e::read_json(file("dawn.json"));
   EXPECT_TRUE(e2e::node(seen, "over_home").is_null()) << "the pet is still running";
   for (const char* n : {"bg_gradient_5", "sun", "comet", "ufo", "witch"}) EXPECT_TRUE(e2e::node(seen, n).is_object()) << n;
+  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Simon says repeated round after round: each round's new note read from the
+// spotlight that still shines as the band stops and the "repeat" sign comes
+// up, the tune played back note by note, until it is eight notes long; then
+// three wrong notes close the curtain on the results.
+class DeepWalkSimon : public DeepWalk {};
+
+TEST_F(DeepWalkSimon, TheTuneGrowsToEightNotesAndThreeMistakesEndTheShow) {
+  const std::string args = "--seed 8 --scene minigame_simon_says";
+  const char* kPets[] = {"bass", "vocal", "saxophone", "guitar"};
+  constexpr int kNotes = 8;
+  std::vector<int> tune;
+  Script s;
+  s.text = "at 0 wait-scene minigame_simon_says 900\n";
+  for (int round = 1; round <= kNotes; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    s.at(1, "wait-node ss_panel_repeat 1500");  // the band has played the tune
+    const Json seen = seen_after(s, args);
+    ASSERT_FALSE(seen.is_null());
+    int note = 0;
+    double brightest = 0.5;
+    for (int i = 0; i < 4; ++i) {
+      const Json light = e2e::node(seen, std::string("ss_light_") + kPets[i]);
+      if (light.is_object() && light.value("alpha", 0.0) > brightest) {
+        brightest = light.value("alpha", 0.0);
+        note = i;
+      }
+    }
+    ASSERT_GT(brightest, 0.5) << "no spotlight shines as the tune ends";
+    tune.push_back(note);
+    for (int n : tune) s.at(20, std::string("tap-node ss_cat_") + kPets[n]);
+    s.at(150, "");  // the applause, then the next tune starts
+  }
+  s.at(0, "report " + file("eight.json"));
+  // Wrong notes: each mistake costs a heart and the tune is played again.
+  const int wrong = (tune.front() + 1) % 4;
+  for (int mistake = 1; mistake <= 3; ++mistake) {
+    s.at(1, "wait-node ss_panel_repeat 1500");
+    s.at(1, std::string("tap-node ss_cat_") + kPets[wrong]);
+    s.at(100, "");
+  }
+  s.at(1, "wait-node over_group 600");
+  s.at(30, "report " + file("over.json"));
+  s.at(10, "quit");
+  clear_home();
+  const e2e::Outcome r = play(s.text, args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  // 50 for each tune of one to four notes, 75 for five to seven, 100 for eight.
+  EXPECT_EQ(e2e::node(e2e::read_json(file("eight.json")), "score_text").value("text", Json("")), "525");
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("over.json")), "over_group").is_object());
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }

@@ -27,7 +27,7 @@ TEST_F(AnimationStage, TheArrowAsksForTheNextTestAnimation) {
   EXPECT_FLOAT_EQ(sc->cat->y, 240);
   EXPECT_EQ(sc->cat->current_state, "floor");
   EXPECT_TRUE(track(*sc->cat).empty()) << "no first animation of its own";
-  EXPECT_FLOAT_EQ(sc->button_next->x, 480 - 25);
+  EXPECT_FLOAT_EQ(sc->button_next->x, 480 - 45) << "left of the developer handles";
   EXPECT_TRUE(sc->root->find("character")) << "the empty character layer";
   ASSERT_TRUE(h->tap("button_next"));
   h->advance(100);
