@@ -21,6 +21,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/privacy_button.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -34,12 +35,7 @@ namespace {
 namespace scene = platform::scene;
 using Action = std::function<void(MenuButton&)>;
 
-// A whole number from a to b (a when b < a).
-int random_int(int a, int b) {
-  if (b <= a) return a;
-  std::uniform_int_distribution<int> d(a, b);
-  return d(globals().random);
-}
+using kit::random_int;
 
 Json& session() {
   Json& s = globals().session;

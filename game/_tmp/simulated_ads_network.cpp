@@ -35,8 +35,6 @@ void reset_network() {
 
 void debug(const std::string& message) { platform::log::debug("SIMULATED_ADS", message); }
 
-int random_int(int low, int high) { return platform::math::random_int(globals().random, low, high); }
-
 platform::display::Color random_color(float alpha) {
   // One draw per statement: the channels come out in the same order on every compiler.
   const auto r = static_cast<float>(platform::math::random01(globals().random));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/anim/timers.hpp"
 
@@ -29,7 +30,7 @@ void reset_windows();
 
 void debug(const std::string& message);
 // A whole number in [low, high] from the game's random source.
-int random_int(int low, int high);
+using kit::random_int;
 // A random colour, each channel in 0..1.
 platform::display::Color random_color(float alpha = 1);
 

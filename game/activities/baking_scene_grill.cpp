@@ -458,7 +458,7 @@ class GrillScene : public CookingScene {
     }
     is_busy = true;
     animate_grill_plate(true, true, 500);
-    grill_loop2 = play("grill_cracking", std::nullopt, -1);
+    grill_loop2 = play("grill_cracking", {.loops = -1});
   }
 
   void animate_grill_shine() {
@@ -490,7 +490,7 @@ class GrillScene : public CookingScene {
               if (auto e = effect("Smoke")) e->start();
               animate_grill_plate(false, false, 0);
               play("grill_put_on");
-              grill_loop1 = play("grill_sizzle", std::nullopt, -1);
+              grill_loop1 = play("grill_sizzle", {.loops = -1});
             }));
   }
 
@@ -577,7 +577,7 @@ class GrillScene : public CookingScene {
         grill_plate_->find("grill_plate_board")->isVisible = false;
         grill_plate_->find("grill_plate_plate")->isVisible = true;
         animate_grill_plate(true, false, 8000);
-        grill_loop1 = play("grill_sizzle", std::nullopt, -1);
+        grill_loop1 = play("grill_sizzle", {.loops = -1});
         return;
       }
       in::set_focus(meat, e.id);

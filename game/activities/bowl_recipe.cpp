@@ -185,8 +185,8 @@ void BowlScene::mixer_animation(bool on) {
         },
         0);
     start_effect("Mixture", bowl_x, bowl_y - 28);
-    loop_channel1 = play("mixer", 0.5, -1);
-    loop_channel2 = play("bubble", 0.35, -1);
+    loop_channel1 = play("mixer", {.volume = 0.5, .loops = -1});
+    loop_channel2 = play("bubble", {.volume = 0.35, .loops = -1});
     return;
   }
   mixer_active = false;

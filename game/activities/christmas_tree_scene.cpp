@@ -13,6 +13,7 @@
 #include "game/display/toggle.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
@@ -48,9 +49,7 @@ std::string release_sound(const std::string& category) {
   return "tree_bulb_on";
 }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void debug(const std::string& m) { display_host::debug("CHRISTMAS_TREE", m); }
 

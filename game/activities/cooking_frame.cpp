@@ -98,11 +98,6 @@ bool CookingScene::alive() const { return obj_ && obj_->items.has_value(); }
 
 void CookingScene::debug(const std::string& message) const { display_host::debug(header_, message); }
 
-std::optional<int> CookingScene::play(const std::string& id, std::optional<double> volume, int loops) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
-  return std::nullopt;
-}
-
 void CookingScene::stop_channel(std::optional<int>& channel, double fade_ms) {
   if (!channel) return;
   if (fade_ms > 0) platform::audio::fade_out(*channel, fade_ms);

@@ -12,11 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/display/lib_object.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace activities {
+
+using kit::play;
 
 using Json = nlohmann::json;
 using platform::display::NodePtr;
@@ -75,7 +78,6 @@ class CookingScene : public platform::scene::Scene {
   // The object still holds its items: the overlay has not been closed.
   bool alive() const;
   void debug(const std::string& message) const;
-  std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt, int loops = 0);
   void stop_channel(std::optional<int>& channel, double fade_ms = 0);
 
   void lay_kitchen_table();

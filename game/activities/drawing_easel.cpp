@@ -12,6 +12,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
@@ -31,9 +32,7 @@ const std::string kDir = "images/home/art_room/drawing/";
 const std::string kUi = kDir + "ui/";
 const char* const kBrushIcons[6] = {"pencil", "rubber", "marker", "brush_star", "brush_heart", "brush_dog"};
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
 
@@ -291,11 +290,15 @@ class EaselScene : public platform::scene::Scene {
     img(stickers_toggle_.get(), kUi + "button_sticker_active.png", 36, 36, 0, 0)->isVisible = false;
     stickers_toggle_->name = "stickers_toggle";
     colours_toggle_->add_touch_listener([this](const pd::TouchEvent& e) {
-      if (e.phase == "began") stickers_shown ? switch_colors_stickers() : play("button_sound_empty");
+      if (e.phase != "began") return true;
+      if (stickers_shown) switch_colors_stickers();
+      else play("button_sound_empty");
       return true;
     });
     stickers_toggle_->add_touch_listener([this](const pd::TouchEvent& e) {
-      if (e.phase == "began") stickers_shown ? play("button_sound_empty") : switch_colors_stickers();
+      if (e.phase != "began") return true;
+      if (stickers_shown) play("button_sound_empty");
+      else switch_colors_stickers();
       return true;
     });
     palette_ = pd::new_group(front.get());

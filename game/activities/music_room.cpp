@@ -13,6 +13,7 @@
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
@@ -500,11 +501,6 @@ class MusicScene : public platform::scene::Scene {
         e->attach("NoteParticles", 15, 100);
       }
     }
-  }
-
-  std::optional<int> play(const std::string& id) {
-    if (auto* m = sounds::manager()) return m->play_sound(id);
-    return std::nullopt;
   }
 
   std::optional<int> play_pooled_sound(const std::string& id, int loops = 0) {

@@ -14,13 +14,14 @@ namespace utils {
 
 namespace {
 
-int random_int(int low, int high) { return platform::math::random_int(globals().random, low, high); }
+// The core sits below the kit: its few draws take the game's engine directly.
+std::mt19937& engine() { return globals().random; }
 
 }  // namespace
 
 int get_direction(double n) { return n < 0 ? -1 : 1; }
 
-int random_sign() { return random_int(1, 100) <= 50 ? 1 : -1; }
+int random_sign() { return platform::math::random_int(engine(), 1, 100) <= 50 ? 1 : -1; }
 
 int different_random(int low, int high, int excluded) {
   if (high < low || (low == high && low == excluded)) {
@@ -30,7 +31,7 @@ int different_random(int low, int high, int excluded) {
     return excluded;
   }
   int v;
-  do v = random_int(low, high);
+  do v = platform::math::random_int(engine(), low, high);
   while (v == excluded);
   return v;
 }
@@ -41,7 +42,7 @@ int different_random(int high) { return different_random(1, high, 0); }
 Json& shuffle_array(Json& list) {
   if (!list.is_array()) return list;
   for (std::size_t i = list.size(); i >= 2; --i) {
-    std::size_t j = static_cast<std::size_t>(random_int(1, static_cast<int>(i)));
+    std::size_t j = static_cast<std::size_t>(platform::math::random_int(engine(), 1, static_cast<int>(i)));
     std::swap(list[i - 1], list[j - 1]);
   }
   return list;

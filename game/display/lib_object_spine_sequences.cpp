@@ -10,6 +10,7 @@
 #include "game/display/lib_object_spine.hpp"
 #include "game/display/object_def.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/math/geometry.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 
@@ -17,7 +18,7 @@ namespace lib_object_spine {
 
 std::function<int(int, int)> random_int = [](int lo, int hi) {
   if (hi <= lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hi)(globals().random);
+  return platform::math::random_int(globals().random, lo, hi);
 };
 
 namespace {

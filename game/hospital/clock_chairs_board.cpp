@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/hospital/reception_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/state_env.hpp"
 
 namespace hospital_reception {
@@ -16,9 +17,7 @@ namespace {
 
 using platform::anim::TransitionParams;
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 bool running(const DisplayObject& o, const char* name) { return o.transitions && o.transitions->count(name); }
 

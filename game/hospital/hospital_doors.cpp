@@ -6,6 +6,7 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/hospital/reception_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/sick_potion.hpp"
@@ -44,9 +45,7 @@ std::optional<std::vector<DoorRow>>& doors_cache() {
   return d;
 }
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 Json image_def(const std::string& file, float w, float h, float x, float y, float ax, float ay) {
   return {{"image", std::string(kFolder) + file}, {"width", w}, {"height", h}, {"x", x}, {"y", y},

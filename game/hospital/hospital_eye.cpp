@@ -646,7 +646,7 @@ class EyePatient : public Patient {
       p.frame_listener = 0;
       p.stop_audio();
     });
-    play("sick_8", 0.5);
+    play("sick_8", {.volume = 0.5});
   }
 
   void on_complete(const std::string& clip) override {
@@ -839,7 +839,7 @@ class EyePatient : public Patient {
     if (!moving_cross) return;
     if (!playing_loop_aparture_sound) {
       playing_loop_aparture_sound = true;
-      aparture_move_sound_loop = play("aparature_move", std::nullopt, -1);
+      aparture_move_sound_loop = play("aparature_move", {.loops = -1});
     }
     if (!moving_remote) return;
     auto c = moving_cross;

@@ -63,7 +63,7 @@ class FeverPatient : public Patient {
       set_animation("idle", true);
     }
     blanket_and_paws(kFever);
-    play("sick_8", 0.5);
+    play("sick_8", {.volume = 0.5});
   }
 
   void germ_clip() {
@@ -91,7 +91,7 @@ class Laser : public Tool {
     if (channel) platform::audio::stop(*channel);
     channel.reset();
     if (on) {
-      channel = play("laser_idile", std::nullopt, -1);
+      channel = play("laser_idile", {.loops = -1});
       if (auto em = pp::find_emitter("LaserSparks")) {
         layers->at("on")->insert(em);
         em->x = 0;

@@ -98,7 +98,7 @@ class HeadPatient : public Patient {
       });
     }
     blanket_and_paws(kFever);
-    play("sick_8", 0.5);
+    play("sick_8", {.volume = 0.5});
     create_step_1();
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
       auto& p = static_cast<HeadPatient&>(o);
@@ -506,7 +506,7 @@ class HeadPatient : public Patient {
     if (e.phase == "moved") {
       glitter(true, e.x, e.y);
       if (!nerve_sound_looping) {
-        loop_channel1 = play("x_ray_cell_move", std::nullopt, -1);
+        loop_channel1 = play("x_ray_cell_move", {.loops = -1});
         nerve_sound_looping = true;
       }
       const display::Vec2 finger{e.x, e.y};
@@ -865,7 +865,7 @@ class HeadTray : public Tray {
         if (auto g = p->gel[i])
           g->alpha = std::clamp(g->alpha + (static_cast<int>(i) + 1 == n ? 0.06f : -0.06f), 0.0f, 1.0f);
       if (!tr->rollon_sound_playin) {
-        tr->loop_channel1 = play("x_ray_roller_use", std::nullopt, -1);
+        tr->loop_channel1 = play("x_ray_roller_use", {.loops = -1});
         tr->rollon_sound_playin = true;
       }
       auto g = p->gel[static_cast<std::size_t>(n - 1)];

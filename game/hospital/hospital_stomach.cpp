@@ -310,7 +310,7 @@ class StomachTray : public Tray {
     if (!released && d < 50 && !us_started) {
       us_started = true;
       p->set_animation("ultrasound_start", false);
-      loop_channel1 = play("ultra_sound_use", std::nullopt, -1);
+      loop_channel1 = play("ultra_sound_use", {.loops = -1});
     }
     if (!released && d < 35) {
       const float end = static_cast<float>(b->fields.value("end_scale", 0.9));

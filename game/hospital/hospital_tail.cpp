@@ -320,17 +320,27 @@ class TailCloseup : public Patient {
     };
     if (mode == "idle") {
       if (random_int(1, 10) > 3) {
-        swing({{static_cast<float>(random_int(-10, 5)), random_int(2000, 5000)}}, "inOutSine", random_int(2000, 5000), "idle");
+        // One draw after the other, in the order the seeded rounds have always
+        // been played, so that GCC and clang builds replay them alike.
+        const int time = random_int(2000, 5000);
+        const int angle = random_int(-10, 5);
+        const int first = random_int(2000, 5000);
+        swing({{static_cast<float>(angle), first}}, "inOutSine", time, "idle");
       } else {
         const int a = random_int(-10, 5);
         const int b = a > 0 ? a - random_int(5, 10) : a + random_int(0, 5);
-        swing({{static_cast<float>(a), random_int(2000, 4000)}, {static_cast<float>(b), random_int(2000, 4000)}}, "inOutSine",
-              random_int(2000, 5000), "idle");
+        const int time = random_int(2000, 5000);
+        const int to_a = random_int(2000, 4000);
+        const int to_b = random_int(2000, 4000);
+        swing({{static_cast<float>(a), to_a}, {static_cast<float>(b), to_b}}, "inOutSine", time, "idle");
       }
     } else if (mode == "bug_idle") {
       const float a = random_int(-250, 300) / 100.0f, r = random_int(100, 200) / 100.0f;
       const float b = a > 0 ? a - r : a + r;
-      swing({{a, random_int(1000, 2000)}, {b, random_int(1000, 2000)}}, "inOutSine", random_int(1000, 3000), "bug_idle");
+      const int time = random_int(1000, 3000);
+      const int to_a = random_int(1000, 2000);
+      const int to_b = random_int(1000, 2000);
+      swing({{a, to_a}, {b, to_b}}, "inOutSine", time, "bug_idle");
     } else if (mode == "end_happy") {
       auto tick = std::make_shared<int>(0);
       add_timer(
@@ -875,7 +885,7 @@ class TailTray : public Tray {
     if (e.phase == "began") {
       spray_mode = true;
       hide_magnifier();
-      s.extra["channel"] = play("spray_use", std::nullopt, -1).value_or(-1);
+      s.extra["channel"] = play("spray_use", {.loops = -1}).value_or(-1);
       if (auto c = closeup()) c->spawn_bugs(true, true);
       if (!progress_bar) {
         create_progress_bar();
@@ -1186,7 +1196,7 @@ void Bug::move() {
     lib_particles::tail_bug_fur_particles(p);
     pp::step();
   }
-  if (!sound_channel) sound_channel = play("pests_walking", std::nullopt, -1);
+  if (!sound_channel) sound_channel = play("pests_walking", {.loops = -1});
 }
 
 void Bug::move_bezier(float mx, float my) {

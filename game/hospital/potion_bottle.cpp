@@ -97,7 +97,7 @@ void StartButton::switch_on(bool on) {
       focus = false;
       set_bounce(false);
     }
-    play("button_on");
+    play("button_on", {.volume = 1.0});
     return;
   }
   if (timers && timers->count("delay_off")) return;
@@ -107,7 +107,7 @@ void StartButton::switch_on(bool on) {
     if (!s) return;
     if (auto o = item_of(*s, "button_off")) o->isVisible = true;
     if (auto o = item_of(*s, "button_on")) o->isVisible = false;
-    play("button_off");
+    play("button_off", {.volume = 1.0});
   });
 }
 
@@ -116,7 +116,7 @@ void StartButton::bounce() {
   add_timer("delay_bounce", 3500, [w](TimerEvent&) {
     auto s = w.lock();
     if (!s) return;
-    play("game_alert");
+    play("game_alert", {.volume = 1.0});
     const float y0 = s->y, sx = s->xScale, sy = s->yScale;
     auto hop3 = tween(120, {{"y", y0}, {"xScale", sx}, {"yScale", sy}}, std::string("myOutBounceOnce"));
     hop3.on_complete = [w](const auto&) {
@@ -274,7 +274,7 @@ void CookingDevice::setup_potion(const std::string& key) {
     if (auto d = w.lock()) d->handle_potion_shadow();
     return false;
   });
-  play("potion_fall");
+  play("potion_fall", {.volume = 1.0});
   const float rest = bottle->y;
   bottle->y = front->content_to_local(0, -50).y;
   auto fall = tween(1000, {{"y", rest}}, std::string("outBounce"));
@@ -357,7 +357,7 @@ void Bottle::fill_up() {
         if (auto b3 = w.lock()) b3->fill_step();
         return false;
       });
-      play("potion_filling");
+      play("potion_filling", {.volume = 1.0});
       auto rise = tween(3000, {{"y", b2->fill_end_y}}, std::string("inOutSine"));
       rise.on_complete = [w, heal](const auto&) {
         auto b3 = w.lock();
@@ -451,7 +451,7 @@ void CookingDevice::setup_end_potion() {
         auto b3 = d3 ? d3->potion() : nullptr;
         if (!b3) return;
         d3->start_potion_bounce(true);
-        play("potion_complete");
+        play("potion_complete", {.volume = 1.0});
         b3->enabled = true;
       });
       d2->add_transition("potion_lift", b2,
@@ -477,7 +477,7 @@ void CookingDevice::start_potion_bounce(bool on) {
     auto d = w.lock();
     auto bt = d ? d->potion() : nullptr;
     if (!bt) return;
-    play("game_alert");
+    play("game_alert", {.volume = 1.0});
     const float y0 = bt->y;
     auto h3 = tween(200, {{"y", y0}, {"xScale", 1.1}, {"yScale", 1.1}}, std::string("myOutBounceOnce"));
     h3.on_complete = [w](const auto&) {
@@ -516,7 +516,7 @@ bool CookingDevice::potion_touch(const TouchEvent& e) {
   auto sc = scene.lock();
   if ((e.phase == "ended" || e.phase == "cancelled") && sc && !sc->is_finished) {
     sc->is_finished = true;
-    play("potion_touch");
+    play("potion_touch", {.volume = 1.0});
     finish_potion();
     start_potion_bounce(false);
   }

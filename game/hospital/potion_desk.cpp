@@ -23,7 +23,7 @@ class PotionDesk : public hospital_reception::Prop {
     const auto local = content_to_local(e.x, e.y);
     // The flask's middle: its x, and its bottom edge less half its height.
     const bool on_flask = std::hypot(local.x - 9, local.y + 92) < 30;
-    play(on_flask ? "bottle_tray_touch" : "button_sound");
+    play(on_flask ? "bottle_tray_touch" : "button_sound", {.volume = 1.0});
     platform::scene::goto_scene("hospital_potions");
     return true;
   }

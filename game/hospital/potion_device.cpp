@@ -40,11 +40,6 @@ NodePtr picture(Node* parent, const std::string& file, float w, float h, float x
   return img;
 }
 
-std::optional<int> play(const std::string& id, std::optional<int> loops) {
-  auto* s = sounds::manager();
-  return s ? s->play_sound(id, 1.0, loops) : std::nullopt;
-}
-
 void stop_channel(std::optional<int>& channel) {
   if (channel) platform::audio::stop(*channel);
   channel.reset();
@@ -345,7 +340,7 @@ void Pot::play_bubbles() {
     auto p = w.lock();
     if (!p) return;
     if (!p->bubbling_channel || !platform::audio::is_playing(*p->bubbling_channel))
-      p->bubbling_channel = play("tree_item_bubbles", -1);
+      p->bubbling_channel = play("tree_item_bubbles", {.volume = 1.0, .loops = -1});
     p->add_timer("delay_bubbling_end", longest + 1000, [w](platform::anim::TimerEvent&) {
       if (auto p2 = w.lock()) stop_channel(p2->bubbling_channel);
     });
@@ -403,8 +398,8 @@ bool Burner::start_fire(bool on) {
   started = true;
   if (auto d = device.lock()) d->cook(on);
   if (on) {
-    burn_channel = play("burner_burn", -1);
-    cook_channel = play("pot_cooking", -1);
+    burn_channel = play("burner_burn", {.volume = 1.0, .loops = -1});
+    cook_channel = play("pot_cooking", {.volume = 1.0, .loops = -1});
   } else {
     stop_channel(burn_channel);
     stop_channel(cook_channel);
@@ -435,7 +430,7 @@ void Pipe::play() {
       if (auto b = d ? d->potion() : nullptr) b->fill_up();
     });
   }
-  hospital_potions::play("potion_spirale_fill", std::nullopt);
+  hospital_potions::play("potion_spirale_fill", {.volume = 1.0});
 }
 
 // --- the device ---------------------------------------------------------------------------------

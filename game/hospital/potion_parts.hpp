@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/hospital/potion.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
@@ -18,7 +19,8 @@ platform::anim::TransitionParams tween(double ms, std::vector<std::pair<std::str
                                        platform::anim::Easing easing = {});
 // A picture of the scene's folder at (x, y) of `parent`.
 NodePtr picture(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0);
-std::optional<int> play(const std::string& id, std::optional<int> loops = std::nullopt);
+// The potion scene's sounds play at full volume, whatever their table volume.
+using kit::play;
 void stop_channel(std::optional<int>& channel);
 // The two-colour gradient effect with colours a (top) and b.
 void gradient(const NodePtr& node, const Rgb& a, const Rgb& b);

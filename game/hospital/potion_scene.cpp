@@ -133,7 +133,7 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
     auto layer = (*sc->layers)["interface"];
     if (layer->fields.value("pressed", false)) return true;
     layer->fields["pressed"] = true;
-    play("button_sound");
+    play("button_sound", {.volume = 1.0});
     ui_effects::BounceParams b;
     b.times = {80, 100, 80};
     b.scales = {0.9, 1.05, 1};

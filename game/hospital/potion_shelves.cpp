@@ -141,14 +141,14 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
       item->t_start_x = item->x;
       item->t_start_y = item->y;
       lift(item, true, 0.5f);
-      play("tree_item_pickup");
+      play("tree_item_pickup", {.volume = 1.0});
     } else if (kind == "jar") {
       cancel_transition("arrive_" + item->name);
       cancel_timer("arrive_" + item->name);
       item->t_start_x = item->x;
       item->t_start_y = item->y;
       item->out_of_jar = false;
-      play("jar_item_pickup");
+      play("jar_item_pickup", {.volume = 1.0});
       std::weak_ptr<Holder> w = weak();
       std::weak_ptr<ShelfItem> wi = item;
       const float sx = e.x, sy = e.y;
@@ -178,7 +178,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
         if (auto i = wi.lock()) i->off_plate = true;
       });
       show_shadow(false, false);
-      play("plate_item_pickup");
+      play("plate_item_pickup", {.volume = 1.0});
     }
     return true;
   }
@@ -264,7 +264,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     front->insert(item);
     (*items)[item->name] = item;
     listen(item);
-    if (!instant) play("tree_item_grow");
+    if (!instant) play("tree_item_grow", {.volume = 1.0});
     item->xScale = item->yScale = 0.01f;
     item->alpha = 0.8f;
     std::weak_ptr<ShelfItem> wi = item;
@@ -299,8 +299,8 @@ void Holder::new_item(const std::string& side, bool instant) {
     const std::string key = "arrive_" + item->name;
     std::weak_ptr<ShelfItem> wi = item;
     if (!instant) {
-      play("jar_item_reset");
-      add_timer("delay_splash_sound", std::max(0.f, 3 * d - 400), [](TimerEvent&) { play("jar_item_use"); });
+      play("jar_item_reset", {.volume = 1.0});
+      add_timer("delay_splash_sound", std::max(0.f, 3 * d - 400), [](TimerEvent&) { play("jar_item_use", {.volume = 1.0}); });
     }
     auto settle = tween(instant ? 0 : 1600, {{"y", 12}}, std::string("inOutSine"));
     settle.delay = instant ? 0 : 20;
@@ -363,7 +363,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     return false;
   });
   const float d = screen_y(item) + 40;
-  play("plate_item_reset");
+  play("plate_item_reset", {.volume = 1.0});
   const float rest = item->y;
   item->y = middle->content_to_local(0, top - 40).y;
   auto fall = tween(3 * d, {{"y", rest}}, std::string("outBounce"));

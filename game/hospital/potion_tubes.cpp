@@ -120,7 +120,7 @@ void Tube::play() {
     add_transition("pour", p, tween(250, {{"alpha", 1}}));
   }
   if (auto sc = scene.lock()) sc->fill(id);
-  pour_channel = hospital_potions::play("vial_use", -1);
+  pour_channel = hospital_potions::play("vial_use", {.volume = 1.0, .loops = -1});
 }
 
 void Tube::end_tube() {
@@ -189,7 +189,7 @@ bool TubeHand::tube_touch(const std::shared_ptr<Tube>& t, const TouchEvent& e) {
     t->fields["touch_y"] = e.y;
     platform::input::set_focus(t, e.id);
     this->t = t;
-    play("vial_pickup");
+    play("vial_pickup", {.volume = 1.0});
     stop_handling();
     std::weak_ptr<TubeHand> w = std::static_pointer_cast<TubeHand>(shared_from_this());
     handle_listener = bus().add("enterFrame", [w](const Json&) {
@@ -310,7 +310,7 @@ void TubeHand::back_transition(const std::shared_ptr<Tube>& tb) {
     tube->y = tube->y_start;
     tube->to_back();
     tube->in_pot = false;
-    play("vial_drop");
+    play("vial_drop", {.volume = 1.0});
     tube->enabled = true;
   };
   tb->add_transition("back", tb, t);
@@ -356,7 +356,7 @@ void TubeHand::bounce_tube(int i) {
       auto tb2 = h2 ? h2->tube(i) : nullptr;
       if (!tb2) return;
       auto down = tween(200, {{"y", tb2->y_start}}, std::string("outBounce"));
-      down.on_complete = [](const auto&) { play("bottle_tray_touch"); };
+      down.on_complete = [](const auto&) { play("bottle_tray_touch", {.volume = 1.0}); };
       h2->add_transition(key, tb2, down);
     };
     h->add_transition(key, tb, up);
@@ -379,7 +379,7 @@ void TubeHolder::open_closet(bool open, double delay) {
     auto d = h ? item_of(*h, "closet_front") : nullptr;
     if (!d) return;
     const float rest = d->fields.value("rest_y", 0.f);
-    play(open ? "vial_rack_open" : "vial_rack_close");
+    play(open ? "vial_rack_open" : "vial_rack_close", {.volume = 1.0});
     h->add_transition("door", d,
                       tween(700, {{"y", open ? rest - d->height() : rest}}, std::string(open ? "inSine" : "outSine")));
   });

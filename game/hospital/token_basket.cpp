@@ -16,6 +16,7 @@
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/hospital/reception_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -34,9 +35,7 @@ using platform::anim::TransitionParams;
 constexpr const char* kVideo = "hospital_vending_video";
 constexpr const char* kLocation = "vending machine";
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 bool videos_on() {
   const Json& s = globals().session;

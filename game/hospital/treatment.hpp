@@ -21,6 +21,8 @@
 #include "game/character/lib_big_spine.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/character/spa_items.hpp"
+#include "game/kit/kit.hpp"
+#include "game/minigames/minigame_lib_ui.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -38,16 +40,12 @@ class TreatmentScene;
 
 // --- Shared helpers ---------------------------------------------------------
 
-// The visible screen in content points.
-struct Screen {
-  float left, right, top, bottom, cx, cy, width, height;
-  float safe;  // the sideways safe-area inset
-};
-Screen screen();
-// A sound of the table; nothing while sound effects are off.
-std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt, int loops = 0);
-// A whole number from lo to hi, both included, from the game's random source.
-int random_int(int lo, int hi);
+using kit::play;
+using kit::Screen;
+using kit::screen;
+// The treatments draw from the minigames' stream, so a seeded run replays a
+// treatment as it replays a minigame round.
+using minigame_lib_ui::random_int;
 // The attachment-effects switch, read when a scene module builds.
 bool effects_on();
 // The content point of a node's local point.

@@ -12,13 +12,18 @@
 
 #include "platform/math/geometry.hpp"
 
+namespace minigame_lib_ui {
+int random_int(int lo, int hi);
+}
+
 namespace hospital {
 
 using platform::math::Point;
 
 // In-place shuffle from the last element down to the second, each swapped
-// with one drawn from the first up to itself (the game's random source).
-int random_int(int lo, int hi);
+// with one drawn from the first up to itself (the minigames' stream, as every
+// treatment draw).
+using minigame_lib_ui::random_int;
 template <class T>
 void shuffle_list(std::vector<T>& list) {
   for (int i = static_cast<int>(list.size()); i >= 2; --i) {

@@ -32,31 +32,6 @@ namespace scene = platform::scene;
 
 // --- Shared helpers ---------------------------------------------------------
 
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  Screen s;
-  s.left = m.screenOriginX;
-  s.top = m.screenOriginY;
-  s.width = m.actualContentWidth;
-  s.height = m.actualContentHeight;
-  s.right = s.left + s.width;
-  s.bottom = s.top + s.height;
-  s.cx = m.contentWidth / 2;
-  s.cy = m.contentHeight / 2;
-  s.safe = static_cast<float>(utils::get_safe_offset());
-  return s;
-}
-
-std::optional<int> play(const std::string& id, std::optional<double> volume, int loops) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
-  return std::nullopt;
-}
-
-int random_int(int lo, int hi) {
-  if (state_env::hooks().random_int) return state_env::random_int(lo, hi);
-  return minigame_lib_ui::random_int(lo, hi);
-}
-
 bool effects_on() { return spa_items::attachment_effects_on(); }
 
 display::Vec2 to_screen(const Node& node, float lx, float ly) { return node.local_to_content(lx, ly); }

@@ -12,6 +12,7 @@
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/hospital/hall_props.hpp"
 #include "game/hospital/reception_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -30,9 +31,7 @@ using platform::input::bus;
 constexpr float kScale = 0.6f;
 const std::string kSub = std::string(kFolder) + "vending_machine/";
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 const Json& food(int id) { return home_lib_inventory::food_def(id); }
 float food_w(int id) { return food(id).value("w", 40.f); }

@@ -7,6 +7,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/kit/kit.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "platform/log/log.hpp"
 
@@ -177,10 +178,7 @@ void reset_rounds() {
   round_stream().seed(0);
 }
 
-int random_int(int lo, int hi) {
-  if (hi < lo) return lo;
-  return std::uniform_int_distribution<int>(lo, hi)(source());
-}
+int random_int(int lo, int hi) { return kit::random_int(lo, hi, source()); }
 
 double random_real() { return std::uniform_real_distribution<double>(0.0, 1.0)(source()); }
 

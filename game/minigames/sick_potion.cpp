@@ -4,6 +4,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
@@ -20,9 +21,7 @@ bool videos_on() {
   return !s.is_object() || s.value("show_video", true) != false;
 }
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 void button_sound() {
   if (auto* s = sounds::manager()) s->buttonSound();

@@ -180,9 +180,9 @@ void BlushBrush::blush_particles(bool on, std::optional<int> color) {
 void BlushBrush::play_brush_sound(const std::string& where) {
   if (brush_channel_id) return;
   std::weak_ptr<BlushBrush> weak = std::static_pointer_cast<BlushBrush>(shared_from_this());
-  brush_channel_id = play(where == "palette" ? "beauty_brush_powder_use" : "beauty_brush_use", 0, [weak] {
+  brush_channel_id = play(where == "palette" ? "beauty_brush_powder_use" : "beauty_brush_use", {.done = [weak] {
     if (auto s = weak.lock()) s->brush_channel_id.reset();
-  });
+  }});
 }
 
 // --- tissues -------------------------------------------------------------------------------------
@@ -259,9 +259,9 @@ void TissueSheet::park(std::function<void()>) {
 void TissueSheet::play_tissue_sound() {
   if (tissue_channel_id) return;
   std::weak_ptr<TissueSheet> weak = std::static_pointer_cast<TissueSheet>(shared_from_this());
-  tissue_channel_id = play("tissue_use", 0, [weak] {
+  tissue_channel_id = play("tissue_use", {.done = [weak] {
     if (auto s = weak.lock()) s->tissue_channel_id.reset();
-  });
+  }});
 }
 
 std::shared_ptr<TissueBox> new_tissue_box(const ObjectParams& p) {

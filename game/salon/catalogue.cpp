@@ -321,14 +321,6 @@ void after(lib_object::DisplayObject& owner, const std::string& name, double ms,
   owner.add_timer(name, ms, [fn](platform::anim::TimerEvent&) { fn(); });
 }
 
-std::optional<int> play(const std::string& id, int loops, std::function<void()> on_complete) {
-  auto* m = sounds::manager();
-  if (!m) return std::nullopt;
-  sounds::PlayOptions o;
-  if (on_complete) o.onComplete = [on_complete](const auto&...) { on_complete(); };
-  return m->play_sound(id, std::nullopt, loops, std::nullopt, &o);
-}
-
 void stop_channel(std::optional<int>& channel) {
   if (channel) platform::audio::stop(*channel);
   channel.reset();

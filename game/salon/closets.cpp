@@ -111,7 +111,7 @@ void ClosetItem::spray_particles(bool on, bool silent) {
 
 void ClosetItem::play_spray_sound(bool on) {
   if (!on) stop_channel(spray_sound_channel_id);
-  else if (!spray_sound_channel_id) spray_sound_channel_id = play("wardrobe_spray_use", -1);
+  else if (!spray_sound_channel_id) spray_sound_channel_id = play("wardrobe_spray_use", {.loops = -1});
 }
 
 void ClosetItem::activate(bool on) {

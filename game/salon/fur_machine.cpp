@@ -135,7 +135,7 @@ void FurMachine::play_spray_sound(bool on, double x, double previous) {
     stop_channel(spray_channel_id);
     return;
   }
-  if (x != previous && !spray_channel_id) spray_channel_id = play("shower_on", -1);
+  if (x != previous && !spray_channel_id) spray_channel_id = play("shower_on", {.loops = -1});
   if (!spray_channel_id) return;
   std::weak_ptr<FurMachine> weak = std::static_pointer_cast<FurMachine>(shared_from_this());
   after(*this, "stop_spray_sound", 500, [weak] {

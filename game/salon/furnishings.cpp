@@ -340,9 +340,9 @@ std::shared_ptr<SalonTowel> new_salon_towel(const ObjectParams& p) {
 void SalonTowel::play_towel_sound() {
   if (towel_channel_id) return;
   std::weak_ptr<SalonTowel> weak = std::static_pointer_cast<SalonTowel>(shared_from_this());
-  towel_channel_id = play("towel_use", 0, [weak] {
+  towel_channel_id = play("towel_use", {.done = [weak] {
     if (auto s = weak.lock()) s->towel_channel_id.reset();
-  });
+  }});
 }
 
 std::shared_ptr<SalonBroom> new_salon_broom(const ObjectParams& p) {
@@ -400,9 +400,9 @@ void SalonBroom::play_broom_sound(bool on) {
   if (broom_channel_id) return;
   const std::string id = "broom_use_" + std::to_string(state_env::random_int(1, 3));
   std::weak_ptr<SalonBroom> weak = std::static_pointer_cast<SalonBroom>(shared_from_this());
-  broom_channel_id = play(id, 0, [weak] {
+  broom_channel_id = play(id, {.done = [weak] {
     if (auto s = weak.lock()) s->broom_channel_id.reset();
-  });
+  }});
 }
 
 void SalonBroom::on_park(const Json& info) {

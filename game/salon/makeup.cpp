@@ -217,9 +217,9 @@ void MakeupTable::on_slider(int which, cs::ColorSlider& s, double fraction, doub
   update_colors();
   if (!slider_channel_id && x != previous) {
     std::weak_ptr<MakeupTable> weak = std::static_pointer_cast<MakeupTable>(shared_from_this());
-    slider_channel_id = play(x > previous ? "slider_up" : "slider_down", 0, [weak] {
+    slider_channel_id = play(x > previous ? "slider_up" : "slider_down", {.done = [weak] {
       if (auto self = weak.lock()) self->slider_channel_id.reset();
-    });
+    }});
   }
 }
 

@@ -321,7 +321,7 @@ void SalonRoom::build_items() {
 
 void SalonRoom::ambirent_sound(bool on) {
   if (on) {
-    if (!ambient_channel) ambient_channel = play("hairdresser_amb", -1);
+    if (!ambient_channel) ambient_channel = play("hairdresser_amb", {.loops = -1});
   } else {
     stop_channel(ambient_channel);
   }

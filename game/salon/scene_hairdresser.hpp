@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/display/lib_object.hpp"
+#include "game/kit/kit.hpp"
 
 namespace lib_character {
 class Character;
@@ -161,7 +162,7 @@ void tween(lib_object::DisplayObject& owner, const std::string& name, const Node
            std::vector<std::pair<std::string, double>> props, const char* easing = "",
            std::function<void()> done = {}, double delay = 0, std::function<void()> started = {});
 void after(lib_object::DisplayObject& owner, const std::string& name, double ms, std::function<void()> fn);
-std::optional<int> play(const std::string& id, int loops = 0, std::function<void()> on_complete = {});
+using kit::play;
 void stop_channel(std::optional<int>& channel);
 
 // --- the salon room ---------------------------------------------------------------

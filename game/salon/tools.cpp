@@ -270,7 +270,7 @@ void SalonTool::switch_on(bool on) {
     q.stop = !on;
     lp::hairdryer_particles(q);
     if (fx_field) on ? fx_field->enable() : fx_field->disable();
-    if (on && !sound_channel_id) sound_channel_id = play("hairdryer", -1);
+    if (on && !sound_channel_id) sound_channel_id = play("hairdryer", {.loops = -1});
     if (!on) stop_channel(sound_channel_id);
   } else if (kind == "shampoo") {
     lp::particle_params q;
@@ -301,7 +301,7 @@ void SalonTool::start_scissors(bool on) {
   auto sprite = std::dynamic_pointer_cast<pd::Sprite>(item("active"));
   if (on) {
     if (sprite) sprite->play();
-    if (!sound_channel_id) sound_channel_id = play("scissors_cutting", -1);
+    if (!sound_channel_id) sound_channel_id = play("scissors_cutting", {.loops = -1});
   } else {
     if (sprite) {
       sprite->pause();
@@ -330,9 +330,9 @@ void SalonTool::play_particles() {
 void SalonTool::play_brush_sound() {
   if (sound_channel_id) return;
   std::weak_ptr<SalonTool> weak = std::static_pointer_cast<SalonTool>(shared_from_this());
-  sound_channel_id = play("brush_use_" + std::to_string(brush_sound_id), 0, [weak] {
+  sound_channel_id = play("brush_use_" + std::to_string(brush_sound_id), {.done = [weak] {
     if (auto s = weak.lock()) s->sound_channel_id.reset();
-  });
+  }});
   if (sound_channel_id) brush_sound_id = brush_sound_id == 1 ? 2 : 1;
 }
 

@@ -176,9 +176,9 @@ void ShampooFoam::play_foaming_sound(bool on) {
   }
   if (foaming_channel_id) return;
   std::weak_ptr<ShampooFoam> weak = std::static_pointer_cast<ShampooFoam>(shared_from_this());
-  foaming_channel_id = play("shampoo_apply_" + std::to_string(state_env::random_int(1, 5)), 0, [weak] {
+  foaming_channel_id = play("shampoo_apply_" + std::to_string(state_env::random_int(1, 5)), {.done = [weak] {
     if (auto s = weak.lock()) s->foaming_channel_id.reset();
-  });
+  }});
 }
 
 void ShampooFoam::water_particles(bool on, std::optional<double> delay) {
@@ -357,7 +357,7 @@ void WashingChair::play_water_sound(bool on) {
     stop_channel(water_sound_channel_id);
     return;
   }
-  if (!water_sound_channel_id) water_sound_channel_id = play("spa_water_hot", -1);
+  if (!water_sound_channel_id) water_sound_channel_id = play("spa_water_hot", {.loops = -1});
 }
 
 bool WashingChair::insert_character(const PetPtr& pet) {

@@ -11,6 +11,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
@@ -36,9 +37,7 @@ constexpr double kExchangeCoins = 1000, kExchangeDiamonds = 10;
 
 void debug(const std::string& line) { platform::log::debug("SHOP_INAPPS", line); }
 
-void play(const char* sound) {
-  if (auto* sm = sounds::manager()) sm->play_sound(sound);
-}
+using kit::play;
 
 double full_amount() { return state_env::constant_number("iap_shop_video_reward", 25); }
 

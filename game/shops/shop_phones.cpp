@@ -6,6 +6,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -35,9 +36,7 @@ int chosen(const char* type) {
   return id && *id > 0 ? *id : 1;
 }
 
-void play(const char* sound) {
-  if (auto* sm = sounds::manager()) sm->play_sound(sound);
-}
+using kit::play;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/widgets.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/promotions/promo_birthday.hpp"
 #include "game/state/lib_stats.hpp"
@@ -38,9 +39,7 @@ constexpr float kPreviewScale = 0.675f;
 
 void debug(const std::string& line) { platform::log::debug("SHOP_WARDROBE", line); }
 
-void play(const char* sound) {
-  if (auto* sm = sounds::manager()) sm->play_sound(sound);
-}
+using kit::play;
 
 std::string text_of(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";

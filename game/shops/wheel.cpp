@@ -6,6 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/state/state_defs.hpp"
 #include "game/state/state_env.hpp"
@@ -53,9 +54,7 @@ pd::Vec2 rotate(pd::Vec2 p, double deg) {
   return {static_cast<float>(p.x * c - p.y * s), static_cast<float>(p.x * s + p.y * c)};
 }
 
-void play(const std::string& sound) {
-  if (auto* sm = sounds::manager()) sm->play_sound(sound);
-}
+using kit::play;
 
 std::string text_of(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";

@@ -14,6 +14,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/overlay_openers.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -48,9 +49,7 @@ pd::NodePtr item_of(const lib_object::DisplayObject& o, const std::string& key) 
   return it == o.items->end() ? nullptr : it->second;
 }
 
-void play(const char* sound) {
-  if (auto* sm = sounds::manager()) sm->play_sound(sound);
-}
+using kit::play;
 
 bool flag_constant(const char* key, bool fallback) {
   const Json* c = state_env::constant(key);

@@ -837,7 +837,7 @@ void SpaBath::check_water_color(const Json& event) {
     pp.play = true;
     if (i >= 1 && i <= 3) pp.color = tints[i];
     lp::shower_foam(pp);
-    play("spa_heart_toy", std::nullopt, 2);
+    play("spa_heart_toy", {.loops = 2});
     character_action("change_water_color");
   }
   color_cntr.clear();

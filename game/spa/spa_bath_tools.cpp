@@ -9,6 +9,7 @@
 #include "game/spa/spa_bath.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/state/state_env.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 
@@ -409,9 +410,9 @@ void Towel::on_cleaning(bool on) {
   if (on) {
     if (sound_channel) return;
     auto weak = weak_of(*this);
-    sound_channel = spa_common::play_kept("spa_towel_move", [weak] {
+    sound_channel = spa_common::play("spa_towel_move", {.done = [weak] {
       if (auto s = weak.lock()) s->sound_channel.reset();
-    });
+    }});
     return;
   }
   if (sound_channel) platform::audio::stop(*sound_channel);

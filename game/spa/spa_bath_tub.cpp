@@ -530,7 +530,7 @@ void Bathtub::fill(Fill mode) {
 void Bathtub::check_sound() {
   auto run = [&](bool on, std::optional<int>& ch, const char* id) {
     if (on) {
-      if (!ch) ch = play(id, std::nullopt, -1);
+      if (!ch) ch = play(id, {.loops = -1});
       return;
     }
     if (ch) platform::audio::fade_out(*ch, 200);

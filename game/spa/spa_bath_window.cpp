@@ -94,9 +94,9 @@ void WindowSteam::erase(float x, float y) {
   if (sound_channel_draw) return;
   static const char* const squeaks_ids[] = {"spa_stick1", "spa_stick2", "spa_stick3"};
   auto weak = weak_of(*this);
-  sound_channel_draw = spa_common::play_kept(squeaks_ids[state_env::random_int(0, 2)], [weak] {
+  sound_channel_draw = spa_common::play(squeaks_ids[state_env::random_int(0, 2)], {.done = [weak] {
     if (auto s = weak.lock()) s->sound_channel_draw.reset();
-  });
+  }});
   if (sound_channel_draw) ++squeaks;
 }
 

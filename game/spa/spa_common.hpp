@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers the spa's objects share: a picture with its anchor, a sound
-// by id, a weak handle of an object and one transition step.
+// What the spa's objects share beyond the kit: a sound kept in a channel
+// field while it plays, opacities in fine steps and the carry of a shelf
+// item under a finger.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -9,45 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "game/audio/sounds.hpp"
 #include "game/display/lib_object.hpp"
-#include "game/home/inventory/tween.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 
 namespace spa_common {
 
-inline std::shared_ptr<platform::display::Image> image(platform::display::Node* parent, const std::string& file, float w,
-                                                        float h, float anchor_x = 0.5f, float anchor_y = 0.5f) {
-  auto img = platform::display::new_image(parent, file, w, h);
-  img->anchorX = anchor_x;
-  img->anchorY = anchor_y;
-  return img;
-}
-
-inline std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt,
-                               std::optional<int> loops = std::nullopt) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
-  return std::nullopt;
-}
-
-// Plays a sound that one channel field keeps while it plays: `done` runs
-// when it ends (the owner forgets the channel there).
-inline std::optional<int> play_kept(const std::string& id, std::function<void()> done) {
-  auto* m = sounds::manager();
-  if (!m) return std::nullopt;
-  sounds::PlayOptions o;
-  o.onComplete = [done](const platform::audio::CompletionEvent&) {
-    if (done) done();
-  };
-  return m->play_sound(id, std::nullopt, std::nullopt, std::nullopt, &o);
-}
-
-template <class T>
-std::weak_ptr<T> weak_of(T& obj) {
-  return std::static_pointer_cast<T>(obj.shared_from_this());
-}
+using kit::image;
+using kit::play;
+using kit::weak_of;
 
 // Plays `id` unless the owner's channel field already holds a sound, and
 // keeps the channel there until that sound ends by itself (`ended` runs
@@ -57,19 +30,19 @@ bool play_once(T& owner, std::optional<int> T::*channel, const std::string& id, 
   if (owner.*channel) return false;
   std::weak_ptr<T> weak = weak_of(owner);
   auto token = std::make_shared<int>(0);
-  auto ch = play_kept(id, [weak, token, channel, ended] {
-    auto s = weak.lock();
-    if (!s || !*token || (*s).*channel != *token) return;
-    ((*s).*channel).reset();
-    if (ended) ended(*s);
-  });
+  auto ch = play(id, {.done = [weak, token, channel, ended] {
+                       auto s = weak.lock();
+                       if (!s || !*token || (*s).*channel != *token) return;
+                       ((*s).*channel).reset();
+                       if (ended) ended(*s);
+                     }});
   if (!ch) return false;
   *token = *ch;
   owner.*channel = ch;
   return true;
 }
 
-using home_lib_inventory::tween;
+using kit::tween;
 
 // Opacities that change in many small steps count in doubles kept in the
 // node's fields (its alpha follows), so a fade takes the same number of

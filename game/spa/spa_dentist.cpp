@@ -498,9 +498,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
   const std::string key = t.slot + "_" + t.attachment;
   if (!picker_channel) {
     std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());
-    picker_channel = spa_common::play_kept("spa_tooth_chisel", [weak] {
+    picker_channel = spa_common::play("spa_tooth_chisel", {.done = [weak] {
       if (auto s = weak.lock()) s->picker_channel.reset();
-    });
+    }});
   }
   if (img->yScale < 1.5f) img->yScale += 0.1f;
   const float first_scale = *t.first_y_scale;

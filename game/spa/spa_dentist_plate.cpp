@@ -100,9 +100,9 @@ bool DiamondsPlate::touch(const TouchEvent& e) {
       sl->yScale = cover->yScale;
       if (!pull_channel) {
         auto weak = weak_of(*this);
-        pull_channel = spa_common::play_kept("spa_plate_pull", [weak] {
+        pull_channel = spa_common::play("spa_plate_pull", {.done = [weak] {
           if (auto s = weak.lock()) s->pull_channel.reset();
-        });
+        }});
       }
       moved = true;
     } else {
@@ -229,7 +229,11 @@ void DiamondShelf::bounce_diamonds(double delay) {
   for (const auto& d : diamonds_def()) {
     const std::string key = "diamond_" + std::to_string(d["def_id"].get<int>());
     auto n = (*items)[key];
-    auto up = tween(100 + state_env::random_int(-10, 10), {{"y", -65 + state_env::random_int(-5, 5)}}, "inSine", [weak, n, key] {
+    // One draw after the other, in the order the seeded rounds have always
+    // been played, so that GCC and clang builds replay them alike.
+    const int lift = state_env::random_int(-5, 5);
+    const int ms = state_env::random_int(-10, 10);
+    auto up = tween(100 + ms, {{"y", -65 + lift}}, "inSine", [weak, n, key] {
       if (auto s = weak.lock()) s->add_transition(key, n, tween(250, {{"y", -45}}, "outBounce"));
     });
     up.delay = delay;

@@ -322,7 +322,7 @@ class Whitener : public Mouthwash {
                      s->add_transition("turn_on", shine, tween(100, {{"xScale", 1}, {"yScale", 1}}, "inSine", [weak] {
                                          auto s2 = std::static_pointer_cast<Whitener>(weak.lock());
                                          if (!s2 || !s2->is_on) return;
-                                         if (!s2->channel) s2->channel = play("spa_whitener", std::nullopt, -1);
+                                         if (!s2->channel) s2->channel = play("spa_whitener", {.loops = -1});
                                          s2->wave(true);
                                        }));
                    }));

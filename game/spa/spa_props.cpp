@@ -392,9 +392,9 @@ bool HandkerchiefBox::touch_tissue(const NodePtr& t, const TouchEvent& e) {
       }
       if (!wiping_channel) {
         auto weak = weak_of(*this);
-        wiping_channel = spa_common::play_kept("tissue_use", [weak] {
+        wiping_channel = spa_common::play("tissue_use", {.done = [weak] {
           if (auto s = weak.lock()) s->wiping_channel.reset();
-        });
+        }});
       }
     } else if (animation_active && !(timers && timers->count("end_animation"))) {
       auto weak = weak_of(*this);
@@ -578,7 +578,7 @@ void ToggleProp::open(bool on, bool silent) {
   is_opened = on;
   (*layers)["opened"]->isVisible = on;
   (*layers)["closed"]->isVisible = !on;
-  if (!silent) play(on ? open_sound : close_sound, volume);
+  if (!silent) play(on ? open_sound : close_sound, {.volume = volume});
 }
 
 std::shared_ptr<ToggleProp> new_trash_can(PropParams p) {

@@ -1,3 +1,4 @@
+#include "game/audio/sounds.hpp"
 #include "game/spa/spa_reception.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "game/audio/sounds.hpp"
 #include "game/spa/spa_room_frame.hpp"
 
 #include <map>

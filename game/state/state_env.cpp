@@ -131,10 +131,10 @@ double active_minutes() {
   return f ? f("minutes") : 0;
 }
 
-int random_int(int low, int high) {
+int random_int(int low, int high, std::mt19937& from) {
   if (high < low) return low;
   if (hooks().random_int) return hooks().random_int(low, high);
-  return std::uniform_int_distribution<int>(low, high)(platform::math::random_engine());
+  return std::uniform_int_distribution<int>(low, high)(from);
 }
 
 std::string scene_name() { return platform::scene::current_name(); }

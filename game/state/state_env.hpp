@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/utils.hpp"
+#include "platform/math/random.hpp"
 
 namespace state_env {
 
@@ -55,8 +57,12 @@ inline constexpr const char* kUnsavedMessage = "Your progress cannot be saved ri
 std::int64_t now();
 // Foreground time over all launches, whole minutes (analytics `total_active_time`).
 double active_minutes();
-// A whole number from low to high inclusive (replaceable for tests).
-int random_int(int low, int high);
+// A whole number from low to high inclusive; low when high < low. A test's
+// replacement (hooks().random_int) answers when set; else it is drawn from
+// `from`: the game's seeded random source unless a caller keeps a stream of
+// its own (the minigames' seeded rounds). The one such draw of the game: the
+// families take it from the kit (kit::random_int).
+int random_int(int low, int high, std::mt19937& from = platform::math::random_engine());
 
 // The current scene and overlay names ("" when none).
 std::string scene_name();

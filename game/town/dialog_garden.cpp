@@ -16,6 +16,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/popups.hpp"
 #include "game/home/interface/price.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -36,9 +37,7 @@ namespace hz = home_zorarerar;
 
 namespace {
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void say(const std::string& line) { platform::log::debug("garden", line); }
 

@@ -8,6 +8,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/display/lib_object_spine.hpp"
+#include "game/kit/kit.hpp"
 #include "game/town/town_scene.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -24,9 +25,7 @@ namespace {
 
 constexpr const char* kDir = "images/zorarerar/dont_disturb/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void debug(const std::string& line) { platform::log::debug("town", line); }
 

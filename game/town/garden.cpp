@@ -11,6 +11,7 @@
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
@@ -40,11 +41,9 @@ constexpr const char* kDir = "images/zorarerar/garden/";
 
 void debug(const std::string& line) { platform::log::debug("garden", line); }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
-int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(globals().random); }
+using kit::random_int;
 
 void send(const std::string& name, const Json& e = Json::object()) { platform::input::bus().dispatch(name, e); }
 

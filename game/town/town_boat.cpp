@@ -7,6 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "platform/audio/audio.hpp"
@@ -21,9 +22,7 @@ namespace pd = platform::display;
 namespace anim = platform::anim;
 
 namespace {
-void play(const char* id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 platform::input::EventBus& bus() { return platform::input::bus(); }
 }  // namespace
 

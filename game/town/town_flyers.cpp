@@ -6,6 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_particles.hpp"
 #include "game/town/town_sprites.hpp"
@@ -22,9 +23,7 @@ namespace {
 
 int roll(int lo, int hi) { return std::uniform_int_distribution<int>(lo, std::max(lo, hi))(globals().random); }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 Json flyer(const std::string& image, const std::string& module, int w, int h, const char* kind, int lo, int hi,
            float scale, const char* particles) {

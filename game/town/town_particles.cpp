@@ -4,6 +4,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
+#include "game/kit/kit.hpp"
 #include "game/town/town_scene.hpp"
 
 namespace home_zorarerar {
@@ -15,12 +16,10 @@ namespace {
 
 const std::string kDir = "images/zorarerar/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 double random_real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(globals().random); }
-int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(globals().random); }
+using kit::random_int;
 
 void place(const pp::EmitterPtr& e, const EffectOptions& o) {
   if (o.x) e->x = *o.x;

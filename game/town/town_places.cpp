@@ -15,6 +15,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -40,9 +41,7 @@ namespace {
 
 void debug(const std::string& line) { platform::log::debug("town", line); }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 
 MapObjectPtr shared(MapObject& place) {

@@ -11,6 +11,7 @@
 #include "game/town/town_tween.hpp"
 #include "game/town/town_world.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -46,8 +47,7 @@ const CloudDef kClouds[] = {{"images/zorarerar/nature/w_cloud_1.png", 77, 18},
                             {"images/zorarerar/nature/w_cloud_3.png", 56, 20}};
 
 // The game's random source, so a seeded run replays the town's draws.
-std::mt19937& rng() { return platform::math::random_engine(); }
-int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
+using kit::random_int;
 
 }  // namespace
 
@@ -197,7 +197,12 @@ void World::change_daylight(bool at_night, bool instant) {
     if (o && o->on_change_daylight) o->on_change_daylight(at_night, instant);
 }
 
-float World::set_cloud_distance() { return cloud_radius + 10 * random_int(0, 5) + random_int(0, 5); }
+float World::set_cloud_distance() {
+  // Tens, then units: one draw after the other, in the same order on every compiler.
+  const int tens = random_int(0, 5);
+  const int units = random_int(0, 5);
+  return cloud_radius + 10 * tens + units;
+}
 
 void World::load_clouds() {
   const int d = random_int(0, 1) ? 1 : -1;

@@ -5,6 +5,7 @@
 #include "platform/math/random.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -19,8 +20,7 @@ namespace anim = platform::anim;
 namespace {
 
 // The game's random source, so a seeded run replays the town's draws.
-std::mt19937& rng() { return platform::math::random_engine(); }
-int random_int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng()); }
+using kit::random_int;
 
 // Spots by place and count, spread evenly in front of each place; the given
 // first spots of each list come first.

@@ -1,5 +1,4 @@
 // The toilet, the bath with its hand shower, and the bathroom's hand tools.
-#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/state_env.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -16,17 +16,15 @@
 
 namespace home_lib_inventory {
 
+using kit::tween;
+
 namespace {
 namespace pd = platform::display;
 namespace pp = platform::particles;
 using platform::anim::TransitionParams;
 const std::string kDir = "images/home/bathroom/";
 
-std::optional<int> play(const std::string& id, std::optional<int> loops = std::nullopt,
-                        std::optional<int> channel = std::nullopt, std::optional<double> volume = std::nullopt) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops, channel);
-  return std::nullopt;
-}
+using kit::play;
 
 
 // Keeps a dragged node's top below a banner shown at the top of the screen.
@@ -281,7 +279,7 @@ void Toilet::flies(bool on, bool silent) {
     stop_buzz();
     std::weak_ptr<Toilet> weak = std::static_pointer_cast<Toilet>(shared_from_this());
     add_timer("flies", 500, [weak](auto&) {
-      if (auto s = weak.lock()) s->flies_channel = play("housefly", -1);
+      if (auto s = weak.lock()) s->flies_channel = play("housefly", {.loops = -1});
     });
     return;
   }
@@ -330,7 +328,7 @@ bool Toilet::brush_touch(const TouchEvent& e) {
     bool inserted = brush->fields.value("inserted", false);
     if (is_opened) {
       if (inserted) {
-        play("wc_brush_" + std::to_string(state_env::random_int(1, 4)), 1, 31);
+        play("wc_brush_" + std::to_string(state_env::random_int(1, 4)), {.loops = 1, .channel = 31});
         ny = std::min(ny, rim + 25);
         if (ny < py && ny < rim) {
           front->insert(brush);

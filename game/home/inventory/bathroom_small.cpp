@@ -7,6 +7,7 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -21,9 +22,7 @@ namespace pd = platform::display;
 namespace pp = platform::particles;
 const std::string kDir = "images/home/bathroom/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 platform::anim::TransitionParams fade(double ms, double to, double delay, std::function<void()> done = {}) {
   platform::anim::TransitionParams t;

@@ -1,24 +1,24 @@
 // The bed, the toy, the bedside lamp, the alarm clock and the books.
-#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
 
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/state_env.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 
 namespace home_lib_inventory {
 
+using kit::tween;
+
 namespace {
 namespace pd = platform::display;
 using platform::anim::TransitionParams;
 
-void play(const std::string& id, std::optional<double> volume = std::nullopt) {
-  if (auto* m = sounds::manager()) m->play_sound(id, volume);
-}
+using kit::play;
 
 
 template <class T>
@@ -490,7 +490,7 @@ std::shared_ptr<BedroomBag> new_bedroom_bag(BagParams p) {
     if (e.phase != "began" || s->focused) return true;
     s->focused = true;
     platform::input::set_focus((*s->items)["bag"], e.id);
-    play("spa_flower_jump", 0.5);
+    play("spa_flower_jump", {.volume = 0.5});
     utils::logEvent("bedroom_shopping_bag", {{"shopping_item", look}});
     s->squash(0, e.id);
     return true;

@@ -15,6 +15,7 @@
 #include "game/ui/toggle_button.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -34,9 +35,7 @@ using platform::anim::TransitionParams;
 
 constexpr float kMouthZone = 50, kOvenZone = 30, kTapDistance = 5;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 void raise(const Json& event) { platform::input::bus().dispatch("stats_update", event); }
 bool gated(const std::string& action, bool force = false, bool check_only = false) {
   Json e = {{"name", "stats_update"}, {"action", action}};

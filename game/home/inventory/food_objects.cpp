@@ -4,12 +4,14 @@
 #include "game/audio/sounds.hpp"
 #include "game/effects/lib_particles.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
-#include "game/home/inventory/tween.hpp"
 #include "game/state/state_env.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
 
 namespace home_lib_inventory {
+
+using kit::tween;
 
 namespace {
 namespace pd = platform::display;

@@ -15,6 +15,7 @@
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
@@ -32,9 +33,7 @@ namespace pd = platform::display;
 constexpr float kLandingY = 275, kArcHeight = 100, kWalkInOutside = 100;
 constexpr double kThrowMs = 1500;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 bool chance(double percent) { return state_env::random_int(1, 100) <= percent; }
 

@@ -3,15 +3,14 @@
 #include "game/audio/sounds.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/input/touch.hpp"
 
 namespace home_lib_inventory {
 
 namespace {
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 // While its layer is hidden, a closed door still takes the taps that close it again.
 void keep_touchable(Node& layer) {

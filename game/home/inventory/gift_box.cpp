@@ -14,6 +14,7 @@
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -70,9 +71,7 @@ const Json& box_params() {
   return p;
 }
 
-void play(const std::string& id, std::optional<double> volume = std::nullopt) {
-  if (auto* m = sounds::manager()) m->play_sound(id, volume);
-}
+using kit::play;
 
 bool session_videos() {
   const Json& s = globals().session;
@@ -554,7 +553,7 @@ void GiftBox::play_hint() {
     sq.on_complete = [weak, audible, k](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
-      if (audible()) play("spa_flower_jump", 0.5);
+      if (audible()) play("spa_flower_jump", {.volume = 0.5});
       Params back;
       back.time = 1200 * k;
       back.easing = "outElastic";

@@ -1,5 +1,4 @@
 // Baking trays, the raw food on the table and the freezer of the fridge.
-#include "game/home/inventory/tween.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
 
 #include <cmath>
@@ -11,19 +10,20 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 
 namespace home_lib_inventory {
 
+using kit::tween;
+
 namespace {
 namespace pd = platform::display;
 using platform::anim::TransitionParams;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 
 // Runs `steps` of {scale, ms} one after the other on `node`, then `done`.

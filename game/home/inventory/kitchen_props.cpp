@@ -3,8 +3,8 @@
 #include "game/audio/sounds.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/home/inventory/room_particles.hpp"
-#include "game/home/inventory/tween.hpp"
 #include "game/state/state_env.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -14,13 +14,13 @@
 
 namespace home_lib_inventory {
 
+using kit::tween;
+
 namespace {
 namespace pd = platform::display;
 constexpr const char* kDir = "images/home/kitchen/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 void nosing(const std::string& target, const std::string& item) {
   platform::input::bus().dispatch("nosing", {{"target", target}, {"item", item}});
 }

@@ -11,6 +11,7 @@
 #include "game/display/host.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
@@ -27,9 +28,7 @@ using platform::input::bus;
 namespace {
 const std::string kDir = "images/home/livingroom/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 template <class T>
 std::weak_ptr<T> weak_of(T& obj) {

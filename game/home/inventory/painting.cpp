@@ -5,15 +5,14 @@
 #include "game/audio/sounds.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/input/touch.hpp"
 
 namespace home_lib_inventory {
 
 namespace {
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/lib_object_spine.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/anim/easing.hpp"
@@ -25,9 +26,7 @@ namespace {
 constexpr const char* kRatFolder = "images/home/rat/";
 constexpr double kStunnedSpeed = 500, kFleeFactor = 1.25;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/particles/particles.hpp"
@@ -49,9 +50,7 @@ struct Emit {
   double duration = 1000, delay = 0;
 };
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 // Deletes the emitter and its type; false when the emitter is absent.
 bool destroy_pair(const std::string& emitter, const std::string& type) {

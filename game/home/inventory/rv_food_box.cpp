@@ -11,6 +11,7 @@
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -34,9 +35,7 @@ bool video_on() { return display_host::session().is_object() && display_host::se
 
 bool video_ready() { return video_on() && lib_ads::check_is_video_ready(hook()).ready; }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 // The HUD's video callback this box handed over, while it is pending.
 std::weak_ptr<int>& pending_box_video() {

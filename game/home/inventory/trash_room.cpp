@@ -9,6 +9,7 @@
 #include "game/core/constants.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/anim/transitions.hpp"
@@ -21,9 +22,7 @@ using platform::anim::TransitionParams;
 constexpr float kMouthRadius = 20;
 constexpr double kFallSpeed = 200;  // points per second
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 void raise_action(const char* action) {
   platform::input::bus().dispatch("stats_update", {{"action", action}});
 }

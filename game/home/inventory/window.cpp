@@ -9,6 +9,7 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
@@ -26,9 +27,7 @@ constexpr float kPane = 108, kHalf = 54;
 const std::string kRecycle = "images/home/home_recycle/";
 const std::string kWeather = "images/zorarerar/weather/";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void mask_with_cover(Node& layer) {
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";

@@ -11,6 +11,7 @@
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/home/rooms/room_actions.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -34,10 +35,7 @@ constexpr float kFloorLine = 245, kDropOffsetY = -10;
 void milestone(const std::string& id) {
   platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", id}});
 }
-std::optional<int> play(const std::string& id, std::optional<int> loops = std::nullopt) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, std::nullopt, loops);
-  return std::nullopt;
-}
+using kit::play;
 double now_ms() { return platform::anim::timers().now(); }
 bool is_sick() { return !lib_stats::health_priority().is_null(); }
 
@@ -305,7 +303,7 @@ struct Bathroom : RoomState {
       task("shower_event", {{"mode", "began"}});
     }
     if (p) eyes_follow(head);
-    if (!loop_channel) loop_channel = play("shower", -1);
+    if (!loop_channel) loop_channel = play("shower", {.loops = -1});
   }
   void shower_moved(const inv::NodePtr& head) {
     auto p = pet();
@@ -530,7 +528,7 @@ struct Bathroom : RoomState {
     const auto at = point(t, -57, 0);
     auto l = group->content_to_local(at.x, at.y);
     p->play_any_particles("TeethBubbleEmitter", l.x, l.y, group);
-    if (!loop_channel) loop_channel = play("tooth_brush", -1);
+    if (!loop_channel) loop_channel = play("tooth_brush", {.loops = -1});
     if (now_ms() - teeth_last >= 750) {
       raise("brush_teeth_effect");
       teeth_last = now_ms();

@@ -18,6 +18,7 @@
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/home/rooms/room_actions.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -43,9 +44,7 @@ constexpr double kMaxSleep = 100;
 constexpr int kVoiceChannel = 32, kSleepPotion = 50;
 constexpr const char* kVideoName = "sleep_potion_video";
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 bool allow_sleep_with_needs() {
   const Json* c = state_env::constant("allow_sleep_when_has_needs");

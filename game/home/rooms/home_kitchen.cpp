@@ -15,6 +15,7 @@
 #include "game/core/constants.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/room_particles.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
@@ -48,9 +49,7 @@ void open_food_place(RoomScene& s, bool on) {
 constexpr float kMouthZone = 50;
 constexpr double kOverlayHoldMs = 750;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 std::shared_ptr<inv::Furniture> furniture(const RoomScene& s, const char* key) {
   return s.room ? std::dynamic_pointer_cast<inv::Furniture>(s.room->item(key)) : nullptr;

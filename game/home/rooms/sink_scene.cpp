@@ -19,6 +19,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/kit/kit.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -45,10 +46,7 @@ const std::string kDir = "images/home/sink/";
 
 void debug(const std::string& m) { home_lib_inventory::debug("SINK: " + m); }
 
-std::optional<int> play(const std::string& id, std::optional<double> volume = std::nullopt, int loops = 0) {
-  if (auto* m = sounds::manager()) return m->play_sound(id, volume, loops);
-  return std::nullopt;
-}
+using kit::play;
 
 double random_ms(int lo, int hi) { return state_env::random_int(lo, hi); }
 
@@ -302,8 +300,12 @@ class Sink : public DisplayObject {
     dirt_count = state_env::random_int(3, 5);
     for (int i = 1; i <= dirt_count; ++i) {
       const std::string k = "water_dirt_" + std::to_string(i);
-      auto f = image("back", k, "sink_dirt_" + std::to_string(state_env::random_int(1, 3)) + ".png", 30, 30,
-                     cx + state_env::random_int(-100, 100), cy + 22 + state_env::random_int(-60, 60));
+      // One draw after the other, in the order the seeded rounds have always
+      // been played, so that GCC and clang builds replay them alike.
+      const int dy = state_env::random_int(-60, 60);
+      const int dx = state_env::random_int(-100, 100);
+      const int look = state_env::random_int(1, 3);
+      auto f = image("back", k, "sink_dirt_" + std::to_string(look) + ".png", 30, 30, cx + dx, cy + 22 + dy);
       f->rotation = static_cast<float>(state_env::random_int(1, 360));
       f->alpha = 0;
       scale_dirt(f);
@@ -513,7 +515,7 @@ class Sink : public DisplayObject {
   void play_water_loop(bool on) {
     if (loop_channel) platform::audio::stop(*loop_channel);
     loop_channel.reset();
-    if (on) loop_channel = play("sink_water", 1.0, -1);
+    if (on) loop_channel = play("sink_water", {.volume = 1.0, .loops = -1});
   }
 
   void stop_drain_sound() {

@@ -133,7 +133,7 @@ NodePtr Timbercat::cat() const { return impl_->cat; }
 NodePtr Timbercat::stars() const { return impl_->stars; }
 float Timbercat::stand_y() const { return impl_->s.B - 36; }
 
-Screen* Timbercat::screen(int k) {
+TreeScreen* Timbercat::screen(int k) {
   for (auto& s : screens)
     if (s.number == k) return &s;
   return nullptr;
@@ -264,7 +264,7 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   const auto& s = I.s;
   auto scr = lib_object::new_object();
   scr->name = "bg_screen" + std::to_string(k);
-  Screen entry;
+  TreeScreen entry;
   entry.number = k;
   entry.node = scr;
 
@@ -473,7 +473,7 @@ bool Timbercat::touch(const display::TouchEvent& e) {
 void Timbercat::tap(float x) {
   auto& I = *impl_;
   const auto& s = I.s;
-  Screen* target_screen = nullptr;
+  TreeScreen* target_screen = nullptr;
   int tree = current_tree, height = current_branch + 1;
   if (height > kHeights) ++tree, height = 1;
   target_screen = screen(tree);
@@ -491,7 +491,7 @@ void Timbercat::tap(float x) {
   const std::string side = x > s.cx ? "right" : "left";
   NodePtr leaving;
   if (current_branch > 0)
-    if (Screen* here = screen(current_tree)) leaving = (*here->node->items)["branch_" + std::to_string(current_branch)];
+    if (TreeScreen* here = screen(current_tree)) leaving = (*here->node->items)["branch_" + std::to_string(current_branch)];
   current_tree = tree;
   current_branch = height;
   const HeightPlan plan = target_screen->heights[height - 1];

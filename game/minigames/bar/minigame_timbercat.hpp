@@ -49,7 +49,8 @@ std::shared_ptr<platform::skeleton::SkeletonData> bird_skeleton(const std::strin
 // The heights of one screen at `level`; `clock_count` runs on across screens.
 std::vector<HeightPlan> plan_screen(const LevelDef& level, int& clock_count);
 
-struct Screen {
+// One screen-high stretch of the tree: its node, heights, birds and clouds.
+struct TreeScreen {
   int number = 0;
   std::shared_ptr<lib_object::DisplayObject> node;
   std::vector<HeightPlan> heights;  // index 0 is height 1
@@ -74,7 +75,7 @@ class Timbercat : public lib_object::DisplayObject {
   std::string current_state;
   bool paused = false, dying = false;
   std::optional<int> ambient_sound;
-  std::vector<Screen> screens;  // live screens, oldest first
+  std::vector<TreeScreen> screens;  // live screens, oldest first
   std::function<minigame_lib_ui::MinigameUI*()> ui;
 
   void pause_callback();
@@ -94,7 +95,7 @@ class Timbercat : public lib_object::DisplayObject {
   // line, and the state machine moves on after 400 ms.
   void play_pet(const std::string& clip, const std::string& state);
 
-  Screen* screen(int k);
+  TreeScreen* screen(int k);
   lib_object::NodePtr cat() const;
   lib_object::NodePtr stars() const;
   float stand_y() const;

@@ -294,9 +294,14 @@ void Solitaire::new_firefly(int index) {
   f->xScale = f->yScale = rnd(35, 75) / 100.f;
   (*items)[key] = f;
   const int cols = static_cast<int>(m.actualContentWidth / 30), rows = static_cast<int>(m.actualContentHeight / 30);
-  f->x = m.screenOriginX + 30.f * rnd(1, cols) + rnd(-10, 10);
-  f->y = m.screenOriginY + 30.f * rnd(rows / 3, rows) + rnd(-10, 10);
-  const int d = rnd(3, 6) * (rnd(1, 2) == 1 ? 1 : -1);
+  // Each draw in a statement of its own, so that every compiler draws them
+  // in this order.
+  const int col = rnd(1, cols);
+  f->x = m.screenOriginX + 30.f * col + rnd(-10, 10);
+  const int row = rnd(rows / 3, rows);
+  f->y = m.screenOriginY + 30.f * row + rnd(-10, 10);
+  const int speed = rnd(3, 6);
+  const int d = speed * (rnd(1, 2) == 1 ? 1 : -1);
   bob(shared_from_this(), f, key + "_bob", f->y, static_cast<float>(d), 300.0 * std::abs(d) + rnd(100, 200));
   const double T = 2000 + rnd(500, 1000);
   ui_effects::BounceAlphaParams pulse;

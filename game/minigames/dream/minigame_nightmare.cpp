@@ -8,6 +8,7 @@
 #include "game/display/object_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/kit/kit.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/shapes.hpp"
@@ -67,9 +68,7 @@ const MouseSpot kMouseSpots[] = {{-75, 105, 'x', 0, 1, 1},    {75, 105, 'x', 0, 
                                  {75, -105, 'x', 0, -1, -1},  {-105, -75, 'y', 90, 1, 1}, {-105, 75, 'y', 90, -1, 1},
                                  {105, -75, 'y', -90, -1, 1}, {105, 75, 'y', -90, 1, 1}};
 
-void play(const char* id) {
-  if (auto* s = sounds::manager()) s->play_sound(id);
-}
+using kit::play;
 
 NodePtr image(pd::Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0) {
   auto img = pd::new_image(parent, kFolder + file, w, h);
@@ -335,8 +334,11 @@ std::shared_ptr<Room> Nightmare::new_room(int n) {
     const int pic = pictures[pi];
     spots.erase(spots.begin() + si);
     pictures.erase(pictures.begin() + pi);
-    auto img = image(front.get(), "picture_" + std::to_string(pic) + ".png", pic == 5 ? 32.f : 48.f, 18,
-                     s.x + random_int(-4, 4), s.y + random_int(-2, 2));
+    // One draw after the other, in the order the seeded rounds have always
+    // been played, so that GCC and clang builds replay them alike.
+    const int dy = random_int(-2, 2);
+    const int dx = random_int(-4, 4);
+    auto img = image(front.get(), "picture_" + std::to_string(pic) + ".png", pic == 5 ? 32.f : 48.f, 18, s.x + dx, s.y + dy);
     img->rotation = s.rotation;
     if (s.mirrored) img->xScale = -1;
     (*r->items)["painting_" + std::to_string(i)] = img;

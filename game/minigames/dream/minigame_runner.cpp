@@ -52,7 +52,7 @@ std::shared_ptr<Runner> new_runner_minigame(physics_common::UiFn ui) {
 }
 
 void Runner::build() {
-  s = physics_common::Screen::now();
+  s = kit::screen();
   frame_factor = physics_common::frame_factor();
   rat_x = s.cx - 170;
   for (const char* l : {"back", "houses_back", "player", "stars_layer", "enemy", "particles", "houses_layer"}) add_layer(l);

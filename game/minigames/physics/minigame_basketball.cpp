@@ -55,7 +55,7 @@ class Hoop : public lib_object::DisplayObject {
   NodePtr balls_layer() { return (*layers)["basketball"]; }
 
   void build(float x, float y) {
-    const Screen s = Screen::now();
+    const Screen s = kit::screen();
     border_left = s.left + 64;
     border_right = s.right - 64;
     for (const char* l : {"basket_back", "basketball", "basket_front"}) add_layer(l);
@@ -171,7 +171,7 @@ class Basketball : public lib_object::DisplayObject {
   }
 
   void build() {
-    s = Screen::now();
+    s = kit::screen();
     for (const char* l : {"back", "baskets_layer", "ball_layer", "effects"}) add_layer(l);
     back_image("background", image("b_bg.png"), s.width, 360, s.cx, s.cy);
     auto clouds = add_group("cloud_layer", "back");

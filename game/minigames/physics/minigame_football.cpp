@@ -73,7 +73,7 @@ class Football : public lib_object::DisplayObject {
   }
 
   void build() {
-    s = Screen::now();
+    s = kit::screen();
     assist = assist_on();
     base = s.cy + 30.75f;
     add_layer("back");

@@ -319,7 +319,7 @@ class Golf : public lib_object::DisplayObject {
 
   void build() {
     debug("new_minigame_golf()");
-    s = Screen::now();
+    s = kit::screen();
     lay = layout_for(s.width);
     ramp = ramp_setting();
     for (const char* l : {"walls", "back", "birds", "levels", "front", "effects"}) add_layer(l);

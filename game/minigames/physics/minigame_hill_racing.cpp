@@ -347,7 +347,7 @@ class HillRacing : public lib_object::DisplayObject {
   NodePtr item(const std::string& key) const { return items && items->count(key) ? items->at(key) : nullptr; }
 
   void build() {
-    s = Screen::now();
+    s = kit::screen();
     const auto& m = display::stage().metrics();
     W = m.contentWidth;
     H = m.contentHeight;

@@ -73,7 +73,7 @@ class Trampoline : public lib_object::DisplayObject {
   }
 
   void build() {
-    s = Screen::now();
+    s = kit::screen();
     assist = minigame_football::assist_on();
     combo_text = minigame_parts::text("mng_combo");
     multiply_text = minigame_parts::text("mng_multiply");

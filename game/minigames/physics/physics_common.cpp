@@ -12,20 +12,6 @@ namespace physics_common {
 namespace display = platform::display;
 using minigame_lib_ui::random_int;
 
-Screen Screen::now() {
-  const auto& m = display::stage().metrics();
-  Screen s{};
-  s.left = m.screenOriginX;
-  s.top = m.screenOriginY;
-  s.right = m.contentWidth - m.screenOriginX;
-  s.bottom = m.contentHeight - m.screenOriginY;
-  s.cx = m.contentWidth / 2;
-  s.cy = m.contentHeight / 2;
-  s.width = s.right - s.left;
-  s.height = s.bottom - s.top;
-  return s;
-}
-
 float frame_factor() { return config::kFps == 60 ? 0.5f : 1.f; }
 
 platform::physics::FixtureDef circle(float radius, float density, float friction, float bounce,
@@ -56,7 +42,7 @@ void new_cloud(lib_object::DisplayObject& owner, const display::NodePtr& group, 
     float w, h;
   } kClouds[] = {{"w_cloud_1.png", 77, 18}, {"w_cloud_2.png", 39, 15}, {"w_cloud_3.png", 56, 20}};
   if (!group || !owner.items) return;
-  const Screen s = Screen::now();
+  const Screen s = kit::screen();
   const auto& c = kClouds[random_int(1, 3) - 1];
   const std::string key = "cloud" + std::to_string(index);
   auto img = display::new_image(group.get(), std::string("images/zorarerar/nature/") + c.file, c.w, c.h);
@@ -73,7 +59,7 @@ void new_cloud(lib_object::DisplayObject& owner, const display::NodePtr& group, 
 
 void drift_clouds(lib_object::DisplayObject& owner, const display::NodePtr& group, int count, int y_min, int y_max) {
   if (!owner.items) return;
-  const float left = Screen::now().left;
+  const float left = kit::screen().left;
   for (int i = 1; i <= count; ++i) {
     const std::string key = "cloud" + std::to_string(i);
     auto it = owner.items->find(key);

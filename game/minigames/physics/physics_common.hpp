@@ -11,6 +11,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -32,10 +33,7 @@ using minigame_scene_template::make_game;
 using minigame_scene_template::register_game;
 
 // Edges of the visible screen in content coordinates, and its centre.
-struct Screen {
-  float left, right, top, bottom, cx, cy, width, height;
-  static Screen now();
-};
+using kit::Screen;
 
 // 0.5 when the display runs at 60 frames a second, else 1.
 float frame_factor();

@@ -7,6 +7,7 @@
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/puzzle/puzzle_effects.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/shapes.hpp"
@@ -225,13 +226,8 @@ std::uint64_t next_serial = 0;
 
 constexpr const char* kFlashTag = "jigsaw_flash";
 
-struct Screen {
-  float left, right, top, bottom;
-};
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  return {m.screenOriginX, m.contentWidth - m.screenOriginX, m.screenOriginY, m.contentHeight - m.screenOriginY};
-}
+using kit::Screen;
+using kit::screen;
 
 Piece* find_piece(std::uint64_t serial, int cnt) {
   auto& s = state();

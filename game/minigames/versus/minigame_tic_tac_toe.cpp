@@ -35,7 +35,7 @@ const Token& token(int player) {
 
 std::string key(const char* prefix, int i, int j) { return prefix + std::to_string(i) + "_" + std::to_string(j); }
 
-int random_int(int lo, int hi) { return minigame_lib_ui::random_int(lo, hi); }
+using minigame_lib_ui::random_int;
 
 // A glow pulsing for ever through 0, top, top over times drawn once.
 void pulse(const NodePtr& node, double top, std::array<std::pair<int, int>, 3> times) {

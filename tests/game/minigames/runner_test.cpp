@@ -10,6 +10,7 @@
 #include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/display/osd.hpp"
+#include "game/kit/kit.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/physics/physics.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -62,7 +63,7 @@ class RunnerTest : public MinigameTest {
     return s ? dynamic_cast<Runner*>(s->game.object.get()) : nullptr;
   }
   void tap() {
-    const auto s = physics_common::Screen::now();
+    const auto s = kit::screen();
     h->tap_at(s.cx + 100, s.top + 40);
     h->frames(1);
   }
