@@ -195,7 +195,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     pet->name = "cat";
     room.layer("character")->insert(pet);
     (*room.items)["cat"] = pet;
-    const float C = room.scr.C;
+    const float C = room.scr.cx;
     pet->x = pet->original_x = C + 10;
     pet->y = pet->original_y = 298;
     pet->current_state = "floor";

@@ -93,7 +93,7 @@ ReceptionRoomPtr new_reception_room() {
 }
 
 void ReceptionRoom::build() {
-  const float C = scr.C;
+  const float C = scr.cx;
   for (const char* l : kLayers) add_layer(l);
   std::weak_ptr<ReceptionRoom> weak = self();
   reset_character = [weak](const Json&) {
@@ -420,10 +420,10 @@ void ReceptionRoom::zoom_on_item(const std::string& name) {
   auto it = item(name);
   if (!it) return;
   start_camera(false);
-  position_camera(scr.C - it->x);
+  position_camera(scr.cx - it->x);
   if (auto pet = this->pet()) {
     const float d = it->x < 0 ? 1.f : -1.f;
-    pet->x = it->x + 0.25f * scr.W * d;
+    pet->x = it->x + 0.25f * scr.width * d;
     pet->set_char_flip(true, -d);
   }
   start_camera(true);

@@ -15,6 +15,7 @@
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/kit/kit.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
@@ -58,12 +59,8 @@ platform::input::ListenerId hide_hud_after_shop() {
 void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
            std::vector<std::pair<std::string, double>> props, double time, const char* easing,
            std::function<void()> done, double delay) {
-  anim::TransitionParams p;
-  p.time = time;
+  auto p = kit::tween(time, std::move(props), easing ? easing : "", std::move(done));
   p.delay = delay;
-  if (easing && *easing) p.easing = easing;
-  p.props = std::move(props);
-  if (done) p.on_complete = [done](const std::shared_ptr<anim::Animatable>&) { done(); };
   owner.add_transition(name, target, p);
 }
 

@@ -7,6 +7,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/settings.hpp"
+#include "game/kit/kit.hpp"
 #include "game/salon/salon_objects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -307,12 +308,8 @@ void tween(lib_object::DisplayObject& owner, const std::string& name, const Node
            std::vector<std::pair<std::string, double>> props, const char* easing, std::function<void()> done,
            double delay, std::function<void()> started) {
   if (!target) return;
-  platform::anim::TransitionParams t;
-  t.time = ms;
+  auto t = kit::tween(ms, std::move(props), easing ? easing : "", std::move(done));
   t.delay = delay;
-  t.props = std::move(props);
-  if (easing && *easing) t.easing = easing;
-  if (done) t.on_complete = [done](const auto&) { done(); };
   if (started) t.on_start = [started](const auto&) { started(); };
   owner.add_transition(name, target, t);
 }

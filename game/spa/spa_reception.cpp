@@ -134,9 +134,9 @@ void ReceptionScene::create(const Json&) {
 }
 
 void ReceptionScene::build() {
-  const inv::Screen& s = room->scr;
+  const inv::RoomScreen& s = room->scr;
   const auto& m = pd::stage().metrics();
-  const float c = s.C;
+  const float c = s.cx;
   for (const char* l : kLayers) room->add_layer(l);
   auto layer = [this](const char* k) { return room->layer(k); };
   auto& items = *room->items;
@@ -167,11 +167,11 @@ void ReceptionScene::build() {
   const Json stored = room->room_data();
   wp.id = stored.is_object() && stored.contains("wall") ? stored["wall"] : Json(1);
   wp.width = kWidth;
-  wp.height = 200 - s.T;
+  wp.height = 200 - s.top;
   auto wall = inv::new_wall(wp);
   wall->name = "wall";
   wall->x = c;
-  wall->y = s.T;
+  wall->y = s.top;
   back->insert(wall);
   items["wall"] = wall;
 
@@ -189,7 +189,7 @@ void ReceptionScene::build() {
   auto top = image(back.get(), std::string(kDir) + "bg_gr_upper_multiply.png", kWidth, 85, 0.5f, 0);
   top->blend = pd::BlendMode::Multiply;
   top->x = c;
-  top->y = s.T;
+  top->y = s.top;
   items["overlay_top"] = top;
 
   const std::pair<const char*, float> doors[] = {{"bath", c - 270}, {"face", c + 270}, {"dentist", c}};
@@ -538,7 +538,7 @@ void ReceptionScene::on_add_scene_char(bool added) {
   room->start_camera(true);
   auto cat = pet();
   if (!added || !cat) return;
-  const inv::Screen& s = room->scr;
+  const inv::RoomScreen& s = room->scr;
   const std::string prev = came_from();
   const std::string door_key = prev.find("spa_") != std::string::npos && is_spa_room(prev) ? return_door(prev) : "";
   auto door = door_key.empty() ? nullptr : room->item(door_key);
@@ -552,7 +552,7 @@ void ReceptionScene::on_add_scene_char(bool added) {
       });
     }
     cat->x = door->x;
-    room->position_camera(-(cat->x - s.C));
+    room->position_camera(-(cat->x - s.cx));
     auto rec = item("receptionist");
     cat->set_char_flip(true, rec && rec->x > cat->x ? 1.0f : -1.0f);
   }
@@ -562,17 +562,17 @@ void ReceptionScene::on_add_scene_char(bool added) {
     return;
   }
   auto desk = item("desk_nails");
-  const float desk_x = desk ? desk->x : s.C;
+  const float desk_x = desk ? desk->x : s.cx;
   const float w = std::max(40.0f, cat->content_bounds().xMax - cat->content_bounds().xMin);
   std::weak_ptr<ReceptionScene> none;
   auto done = [this] { arrival(""); };
   if (state_env::random_int(1, 100) <= 50) {
     room->position_camera(0);
-    cat->x = room->content_to_local(s.L, 0).x - w;
+    cat->x = room->content_to_local(s.left, 0).x - w;
     cat->walk_to(desk_x - 100, false, false, false, done, done);
   } else {
     room->position_camera(-200);
-    cat->x = room->content_to_local(s.R, 0).x + w;
+    cat->x = room->content_to_local(s.right, 0).x + w;
     cat->walk_to(desk_x + 100, false, false, false, done, done);
   }
 }

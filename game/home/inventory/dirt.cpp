@@ -50,7 +50,7 @@ std::shared_ptr<Spiderweb> new_spiderweb(const SpiderwebParams& p) {
     if (p.group) p.group->insert(web);
     return web;
   }
-  const Screen s = screen_measures();
+  const RoomScreen s = screen_measures();
   web->id = place->picture;
   const Json* entry = home_lib_inventory_def::variant("spiderweb", web->id);
   web->data = entry ? *entry : Json::object();
@@ -67,8 +67,8 @@ std::shared_ptr<Spiderweb> new_spiderweb(const SpiderwebParams& p) {
       (*web->items)["web"] = img;
     }
   }
-  web->x = p.x.value_or(place->right ? s.R : s.L);
-  web->y = p.y.value_or(s.B);
+  web->x = p.x.value_or(place->right ? s.right : s.left);
+  web->y = p.y.value_or(s.bottom);
   web->fields["kind"] = "dirt";
   web->fields["dirt_type"] = "spiderweb";
   if (p.group) p.group->insert(web);
@@ -90,15 +90,15 @@ void Room::set_dirty(std::optional<int> level) {
     }
     const Json& prints = home_lib_inventory_def::catalog("footprint");
     const int n = two ? state_env::random_int(2, 3) : 1;
-    const int w = static_cast<int>(std::floor(scr.W / n));
+    const int w = static_cast<int>(std::floor(scr.width / n));
     for (int i = 1; i <= n && !prints.empty(); ++i) {
       const int id = state_env::random_int(1, static_cast<int>(prints.size()));
       const Json& e = prints[static_cast<std::size_t>(id - 1)];
       const float fw = e.value("width", 0.0f), fh = e.value("height", 0.0f);
-      const int lo = static_cast<int>(std::ceil(scr.L + (i - 1) * w + fw / 2 + kMargin));
-      const int hi = static_cast<int>(std::floor(scr.L + i * w - fw / 2 - kMargin));
+      const int lo = static_cast<int>(std::ceil(scr.left + (i - 1) * w + fw / 2 + kMargin));
+      const int hi = static_cast<int>(std::floor(scr.left + i * w - fw / 2 - kMargin));
       const int x = state_env::random_int(lo, std::max(lo, hi));
-      const float y = scr.B - 10 - fh / 2 - static_cast<float>(state_env::random_int(0, 20));
+      const float y = scr.bottom - 10 - fh / 2 - static_cast<float>(state_env::random_int(0, 20));
       const int xs = state_env::random_int(1, 100) > 50 ? -1 : 1;
       record["footprints"]["fp_" + std::to_string(i)] = {{"id", id}, {"x", x}, {"y", y}, {"xs", xs}};
     }
@@ -171,11 +171,11 @@ void Room::set_dirty_floor(std::optional<float> alpha) {
   auto dust = item("floor_dirt");
   if (!dust) {
     auto middle = layer("middle");
-    auto img = pd::new_image(middle ? middle.get() : this, "images/home/home_recycle/dirt_floor.png", scr.W,
-                             105 - scr.T);
+    auto img = pd::new_image(middle ? middle.get() : this, "images/home/home_recycle/dirt_floor.png", scr.width,
+                             105 - scr.top);
     img->anchorY = 1;
-    img->x = scr.C;
-    img->y = scr.B;
+    img->x = scr.cx;
+    img->y = scr.bottom;
     img->blend = pd::BlendMode::Multiply;
     img->name = "floor_dirt";
     mark_dirt(*img, "dust", "floor_dirt");

@@ -80,7 +80,7 @@ void ExtendedRoom::enterFrame() {
   if (friend_mode) return;
   if (p->fix_camera) {
     float lo = follow_left, hi = follow_right;
-    if (p->center_camera) lo = hi = scr.C + p->fields.value("camera_offset", 0.0f);
+    if (p->center_camera) lo = hi = scr.cx + p->fields.value("camera_offset", 0.0f);
     const float step = kStep * p->fields.value("camera_speed_factor", 1.0f);
     bool done = false;
     if (px < lo) {

@@ -368,13 +368,13 @@ void Room::friend_give_prize(const Json& event) {
     if (it != obj->items->end() && it->second) from = it->second;
   }
   const float ox = event.value("spawn_offset_x", 0.0f), oy = event.value("spawn_offset_y", 0.0f);
-  pd::Vec2 start{scr.C, kLandingY};
+  pd::Vec2 start{scr.cx, kLandingY};
   if (from) {
     const auto c = from->local_to_content(ox, oy);
     start = content_to_local(c.x, c.y);
   }
   float land_x = static_cast<float>(
-      state_env::random_int(static_cast<int>(std::ceil(scr.FL)), static_cast<int>(std::floor(scr.FR))));
+      state_env::random_int(static_cast<int>(std::ceil(scr.floor_left)), static_cast<int>(std::floor(scr.floor_right))));
   float land_y = kLandingY;
   std::string key;
   NodePtr obj;
@@ -478,7 +478,7 @@ void Room::pick_up_prize(const NodePtr& prize) {
   platform::anim::TransitionParams fly;
   fly.time = 300;
   fly.easing = "inSine";
-  fly.props = {{"x", scr.R - 30}, {"y", scr.T + 10}, {"xScale", 0.5}, {"yScale", 0.5}};
+  fly.props = {{"x", scr.right - 30}, {"y", scr.top + 10}, {"xScale", 0.5}, {"yScale", 0.5}};
   fly.on_complete = [weak, key](const std::shared_ptr<platform::anim::Animatable>&) {
     if (auto r = weak.lock()) r->destroy_item(key);
   };
@@ -506,13 +506,13 @@ void Room::friend_load_found_prizes() {
       debug("WARNING: found prize " + old_key + " names no food: " + entry.dump());
       continue;
     }
-    const float ex = entry.contains("x") && entry["x"].is_number() ? entry["x"].get<float>() : scr.C;
+    const float ex = entry.contains("x") && entry["x"].is_number() ? entry["x"].get<float>() : scr.cx;
     const float ey = entry.contains("y") && entry["y"].is_number() ? entry["y"].get<float>() : kLandingY;
     auto group = layer("goodies") ? layer("goodies") : layer("front");
     auto img = pd::new_image(group ? group.get() : this, picture["image"].get<std::string>(),
                              picture["width"].get<float>(), picture["height"].get<float>());
     img->name = key;
-    img->x = std::clamp(ex, scr.FL, std::max(scr.FL, scr.FR));
+    img->x = std::clamp(ex, scr.floor_left, std::max(scr.floor_left, scr.floor_right));
     img->y = ey;
     img->xScale = img->yScale = picture["scale"].get<float>();
     img->fields["idx"] = key;
@@ -530,8 +530,8 @@ void Room::friend_walk_in() {
   const std::string here = "home_" + room_name;
   if (lib_stats::get_game_data("friends_room", true) == here) return;
   p->isVisible = false;
-  const float left = room_width ? scr.C - *room_width / 2 : scr.L;
-  const float right = room_width ? scr.C + *room_width / 2 : scr.R;
+  const float left = room_width ? scr.cx - *room_width / 2 : scr.left;
+  const float right = room_width ? scr.cx + *room_width / 2 : scr.right;
   p->x = home_lib_interface::flags().scene_direction == 1 ? left - kWalkInOutside : right + kWalkInOutside;
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
   p->add_timer("walk_in", state_env::random_int(3000, 5000), [weak, here](platform::anim::TimerEvent&) {
@@ -539,7 +539,7 @@ void Room::friend_walk_in() {
     auto pet = r ? r->pet() : nullptr;
     if (!pet) return;
     pet->isVisible = true;
-    pet->walk_to(r->scr.C);
+    pet->walk_to(r->scr.cx);
     lib_stats::set_game_data("friends_room", here, true);
   });
 }

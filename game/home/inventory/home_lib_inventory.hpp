@@ -15,6 +15,7 @@
 
 #include "game/services/launch_links.hpp"
 #include "game/display/lib_object.hpp"
+#include "game/kit/kit.hpp"
 
 namespace lib_character {
 class Character;
@@ -39,12 +40,19 @@ const Json& inventory_items();
 // on when the module was first used.
 void debug(const std::string& message);
 
-// Screen measures in content points: edges, centre, width, safe inset and
-// the floor limits of a room.
-struct Screen {
-  float L = 0, R = 480, T = 0, B = 320, C = 240, W = 480, S = 0, FL = 60, FR = 420;
+// The visible screen in content points and a room's floor limits: 60 points
+// in from each edge, past the safe inset. Before it is measured: the content
+// area of 480 x 320.
+struct RoomScreen : kit::Screen {
+  float floor_left = 60, floor_right = 420;
+  RoomScreen() {
+    right = width = 480;
+    bottom = height = 320;
+    cx = 240;
+    cy = 160;
+  }
 };
-Screen screen_measures();
+RoomScreen screen_measures();
 
 // The picture of a `furniture_image` record; null (and a debug line) for a
 // record without an image. Goes on top of `group` when one is given.
@@ -622,7 +630,7 @@ class Room : public DisplayObject {
   int trash_cnt = 0;
   float trash_min_y = 290, trash_max_y = 295;
   int found_prizes_cnt = 0;
-  Screen scr;
+  RoomScreen scr;
 
   // Set by the scene.
   std::function<void()> create;

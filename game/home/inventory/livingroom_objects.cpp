@@ -49,12 +49,7 @@ bool banner_on(bool with_show_ads) {
 
 void tween(DisplayObject& owner, const std::string& name, const NodePtr& target, double time, const char* easing,
            std::vector<std::pair<std::string, double>> props, std::function<void()> done) {
-  platform::anim::TransitionParams t;
-  t.time = time;
-  t.easing = easing;
-  t.props = std::move(props);
-  if (done) t.on_complete = [done](const auto&) { done(); };
-  owner.add_transition(name, target, t);
+  owner.add_transition(name, target, kit::tween(time, std::move(props), easing ? easing : "", std::move(done)));
 }
 
 // --- bookshelf -------------------------------------------------------------------

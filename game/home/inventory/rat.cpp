@@ -83,21 +83,21 @@ std::shared_ptr<Rat> new_rat(RatParams p) {
 }
 
 std::pair<float, float> Rat::limits() const {
-  const Screen s = screen_measures();
-  if (options.room_width) return {s.C - *options.room_width / 2, s.C + *options.room_width / 2};
-  return {s.L, s.R};
+  const RoomScreen s = screen_measures();
+  if (options.room_width) return {s.cx - *options.room_width / 2, s.cx + *options.room_width / 2};
+  return {s.left, s.right};
 }
 
 float Rat::get_target_x(bool nearest) {
-  const Screen s = screen_measures();
+  const RoomScreen s = screen_measures();
   const auto [lo, hi] = limits();
-  if (direction == 0) direction = x > s.C ? -1 : 1;
+  if (direction == 0) direction = x > s.cx ? -1 : 1;
   if (run_out || state_env::random_int(1, 100) < 50) {
     if (nearest) return (x - lo) <= (hi - x) ? lo - 50 : hi + 50;
     return direction > 0 ? hi + 50 : lo - 50;
   }
   run_out = true;
-  const int c = static_cast<int>(std::lround(s.C));
+  const int c = static_cast<int>(std::lround(s.cx));
   return static_cast<float>(direction > 0 ? state_env::random_int(c + 10, c + 100)
                                           : state_env::random_int(c - 100, c - 10));
 }
@@ -196,8 +196,8 @@ void Rat::start(bool on) {
 }
 
 void Rat::carry_to(float cx, float cy) {
-  const Screen s = screen_measures();
-  float top = s.T;
+  const RoomScreen s = screen_measures();
+  float top = s.top;
   auto& host = display_host::host();
   if (host.banner_shown && host.banner_shown()) top += static_cast<float>(lib_object_position::banner_drag_offset());
   cy = std::max(cy, top);

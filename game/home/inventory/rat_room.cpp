@@ -63,8 +63,8 @@ void Room::rat_step() {
 
 void Room::rat_run(const Json& opts) {
   if (item("rat")) destroy_item("rat");
-  const float lo = room_width ? scr.C - *room_width / 2 : scr.L;
-  const float hi = room_width ? scr.C + *room_width / 2 : scr.R;
+  const float lo = room_width ? scr.cx - *room_width / 2 : scr.left;
+  const float hi = room_width ? scr.cx + *room_width / 2 : scr.right;
   RatParams p;
   if (opts.contains("spawn_x") && opts["spawn_x"].is_number()) p.x = opts["spawn_x"].get<float>();
   else p.x = state_env::random_int(1, 100) < 50 ? lo - kRatEntry : hi + kRatEntry;
@@ -91,13 +91,13 @@ void Room::rat_run(const Json& opts) {
     m.rat_spawn_offset = offset;
     const int last = home_lib_interface::scenes_def().rbegin()->first;
     int next = *n;
-    float spawn_x = r->scr.C;
-    if (x < r->scr.L) {
+    float spawn_x = r->scr.cx;
+    if (x < r->scr.left) {
       next = *n - 1 < 1 ? last : *n - 1;
-      spawn_x = r->scr.C - offset;
-    } else if (x > r->scr.R) {
+      spawn_x = r->scr.cx - offset;
+    } else if (x > r->scr.right) {
       next = *n + 1 > last ? 1 : *n + 1;
-      spawn_x = r->scr.C + offset;
+      spawn_x = r->scr.cx + offset;
     }
     m.rat_data = {{"room", home_lib_interface::scenes_def().at(next)},
                   {"spawn_x", spawn_x},

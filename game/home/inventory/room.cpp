@@ -85,18 +85,20 @@ void debug(const std::string& message) {
   if (*cache().debug) platform::log::debug("HOME_LIB_INVENTORY", message);
 }
 
-Screen screen_measures() {
+RoomScreen screen_measures() {
   const auto& m = platform::display::stage().metrics();
-  Screen s;
-  s.L = m.screenOriginX;
-  s.R = m.contentWidth - m.screenOriginX;
-  s.T = m.screenOriginY;
-  s.B = m.contentHeight - m.screenOriginY;
-  s.C = m.contentWidth / 2;
-  s.W = s.R - s.L;
-  s.S = std::max(0.0f, static_cast<float>(utils::get_safe_offset()));
-  s.FL = s.L + 60 + s.S;
-  s.FR = s.R - 60 - s.S;
+  RoomScreen s;
+  s.left = m.screenOriginX;
+  s.right = m.contentWidth - m.screenOriginX;
+  s.top = m.screenOriginY;
+  s.bottom = m.contentHeight - m.screenOriginY;
+  s.width = s.right - s.left;
+  s.height = s.bottom - s.top;
+  s.cx = m.contentWidth / 2;
+  s.cy = m.contentHeight / 2;
+  s.safe = std::max(0.0f, static_cast<float>(utils::get_safe_offset()));
+  s.floor_left = s.left + 60 + s.safe;
+  s.floor_right = s.right - 60 - s.safe;
   return s;
 }
 
@@ -255,7 +257,7 @@ void Room::set_cat_for_eating(bool on, bool keep_x, bool keep_flip) {
   platform::input::bus().dispatch("spit_out_trash", Json::object());
   if (on) {
     if (reset_character) reset_character(keep_x ? Json{{"x", p->x}} : Json::object());
-    if (!keep_x) p->x = scr.C;
+    if (!keep_x) p->x = scr.cx;
     const float facing = keep_flip ? (p->xScale < 0 ? -1.0f : 1.0f) : (keep_x ? -1.0f : 1.0f);
     p->set_char_flip(false, facing * std::abs(p->xScale));
     p->set_char_touch(false);

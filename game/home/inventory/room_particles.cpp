@@ -38,8 +38,8 @@ TypeSettings pictures(std::vector<std::string> files, float w, float h) {
 }
 
 platform::display::Bounds visible_screen_plus(float n) {
-  const Screen sc = screen_measures();
-  return {sc.L - n, sc.T - n, sc.R + n, sc.B + n};
+  const RoomScreen sc = screen_measures();
+  return {sc.left - n, sc.top - n, sc.right + n, sc.bottom + n};
 }
 
 struct Emit {

@@ -13,7 +13,7 @@ namespace home_lib_inventory {
 
 std::shared_ptr<Trash> new_trash(TrashParams p) {
   auto t = std::make_shared<Trash>();
-  const Screen s = screen_measures();
+  const RoomScreen s = screen_measures();
   const Json& list = home_lib_inventory_def::catalog("trash");
   const int n = static_cast<int>(list.size());
   int id = 0;
@@ -40,9 +40,9 @@ std::shared_ptr<Trash> new_trash(TrashParams p) {
   globals().utils.error_description.reset();
   t->name = "trash";
   t->fields["kind"] = "trash";
-  t->x_min = p.limit_x_min.value_or(s.L + 40);
-  t->x_max = p.limit_x_max.value_or(s.R - 40);
-  t->floor_y = p.floor_y.value_or(s.B - 20);
+  t->x_min = p.limit_x_min.value_or(s.left + 40);
+  t->x_max = p.limit_x_max.value_or(s.right - 40);
+  t->floor_y = p.floor_y.value_or(s.bottom - 20);
   t->x = p.force_pos ? p.x : std::clamp(p.x, std::min(t->x_min, t->x_max), std::max(t->x_min, t->x_max));
   t->y = p.y;
   if (p.group) p.group->insert(t);
@@ -73,7 +73,7 @@ bool Trash::touch(const TouchEvent& e) {
   } else if (focused_ && e.phase == "moved") {
     auto f = finger();
     const float nx = f.x - dx_, ny = f.y - dy_;
-    const float top = screen_measures().T + 20;
+    const float top = screen_measures().top + 20;
     if (nx > x_min && nx < x_max) x = nx;
     if (ny > top && ny < floor_y) y = ny;
     lib_object_position::check_object_position(this);

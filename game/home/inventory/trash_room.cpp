@@ -77,7 +77,7 @@ void Room::load_trash() {
   const float yso = static_cast<float>(constants::number("y_safe_offset", -10));
   trash_min_y = 300 + yso;
   trash_max_y = 305 + yso;
-  if (trash_max_y > scr.B - 5) trash_max_y = scr.B - 5 + yso;
+  if (trash_max_y > scr.bottom - 5) trash_max_y = scr.bottom - 5 + yso;
   Json record = lib_stats::get_game_data(trash_key());
   if (record.is_null()) return;
   if (!record.is_object()) {
@@ -93,15 +93,15 @@ void Room::load_trash() {
     }
     if (has_fields(piece)) continue;
     debug("load_trash: trash piece " + key + " has no place: " + piece.dump() + "; it lies on the floor's middle");
-    if (!piece.contains("x") || !piece["x"].is_number()) piece["x"] = (scr.FL + scr.FR) / 2;
+    if (!piece.contains("x") || !piece["x"].is_number()) piece["x"] = (scr.floor_left + scr.floor_right) / 2;
     if (!piece.contains("y") || !piece["y"].is_number()) piece["y"] = trash_min_y;
   }
   Json fresh = Json::object();
   auto tl = layer("trash");
   for (Json p : order_trash(record)) {
     p.erase("key");
-    p["limit_x_min"] = scr.FL;
-    p["limit_x_max"] = scr.FR;
+    p["limit_x_min"] = scr.floor_left;
+    p["limit_x_max"] = scr.floor_right;
     ++trash_cnt;
     const std::string key = "trash_" + std::to_string(trash_cnt);
     TrashParams tp;
@@ -111,8 +111,8 @@ void Room::load_trash() {
     const float tp_r = static_cast<float>(number(p, "r", 0)), tp_xs = number(p, "xs", 1) < 0 ? -1.0f : 1.0f;
     tp.r = tp_r;
     tp.xs = tp_xs;
-    tp.limit_x_min = scr.FL;
-    tp.limit_x_max = scr.FR;
+    tp.limit_x_min = scr.floor_left;
+    tp.limit_x_max = scr.floor_right;
     tp.group = tl.get();
     auto t = new_trash(std::move(tp));
     t->name = key;
@@ -142,18 +142,18 @@ std::optional<std::string> Room::add_trash(int count, const Json& opts) {
   for (int i = 0; i < count && tl->num_children() < cap; ++i) {
     ++trash_cnt;
     const std::string key = "trash_" + std::to_string(trash_cnt);
-    const int lo = static_cast<int>(std::ceil(opts.value("x_min", scr.FL)));
-    const int hi = static_cast<int>(std::floor(opts.value("x_max", scr.FR)));
+    const int lo = static_cast<int>(std::ceil(opts.value("x_min", scr.floor_left)));
+    const int hi = static_cast<int>(std::floor(opts.value("x_max", scr.floor_right)));
     TrashParams tp;
     tp.x = static_cast<float>(state_env::random_int(lo, std::max(lo, hi)));
     tp.y = static_cast<float>(state_env::random_int(static_cast<int>(trash_min_y), static_cast<int>(trash_max_y)));
     tp.r = static_cast<float>(state_env::random_int(-10, 10));
     tp.xs = state_env::random_int(1, 2) == 2 ? -1 : 1;
-    tp.limit_x_min = scr.FL;
-    tp.limit_x_max = scr.FR;
+    tp.limit_x_min = scr.floor_left;
+    tp.limit_x_max = scr.floor_right;
     tp.group = tl.get();
-    const Json fields = {{"x", tp.x}, {"y", tp.y}, {"r", tp.r}, {"xs", tp.xs}, {"limit_x_min", scr.FL},
-                         {"limit_x_max", scr.FR}};
+    const Json fields = {{"x", tp.x}, {"y", tp.y}, {"r", tp.r}, {"xs", tp.xs}, {"limit_x_min", scr.floor_left},
+                         {"limit_x_max", scr.floor_right}};
     auto t = new_trash(std::move(tp));
     t->name = key;
     t->fields["idx"] = key;

@@ -49,7 +49,7 @@ std::shared_ptr<Wool> new_wool(WoolParams params) {
 }
 
 float Wool::floor_y() const {
-  return options.floor_y.value_or(screen_measures().B - 20);
+  return options.floor_y.value_or(screen_measures().bottom - 20);
 }
 
 void Wool::set(const Json& want) {
@@ -140,17 +140,17 @@ void Wool::start_play(std::function<void()> callback) {
   }
   // The walls hang from the ball's parent, so they share its frame.
   auto* parent = this->parent();
-  const Screen s = screen_measures();
-  const float top = s.T + (banner_on(false) ? static_cast<float>(lib_object_position::banner_drag_offset()) : 0);
-  const float h = s.B - s.T;
+  const RoomScreen s = screen_measures();
+  const float top = s.top + (banner_on(false) ? static_cast<float>(lib_object_position::banner_drag_offset()) : 0);
+  const float h = s.bottom - s.top;
   struct WallDef {
     const char* name;
     float cx, cy, w, h;
   };
-  const WallDef walls[] = {{"platform_bottom", s.C, floor_y() + 30, s.W, 20},
-                           {"platform_left", s.L - 10, s.T + h / 2, 20, h},
-                           {"platform_right", s.R + 10, s.T + h / 2, 20, h},
-                           {"platform_top", s.C, top - 10, s.W, 20}};
+  const WallDef walls[] = {{"platform_bottom", s.cx, floor_y() + 30, s.width, 20},
+                           {"platform_left", s.left - 10, s.top + h / 2, 20, h},
+                           {"platform_right", s.right + 10, s.top + h / 2, 20, h},
+                           {"platform_top", s.cx, top - 10, s.width, 20}};
   for (const auto& wd : walls) {
     if (!parent) break;
     auto local = parent->content_to_local(wd.cx, wd.cy);

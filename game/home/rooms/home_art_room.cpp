@@ -214,7 +214,7 @@ void build_art_room(RoomScene& s) {
   auto middle = room.layer("middle");
 
   inv::ArtToolsParams tp;
-  tp.x = room.scr.C;
+  tp.x = room.scr.cx;
   tp.y = 128;
   tp.group = back.get();
   tp.callback = [&s] {
@@ -227,8 +227,8 @@ void build_art_room(RoomScene& s) {
     const char* key;
     float x, y, w, h;
   };
-  for (const Deco& d : {Deco{"bg_book", room.scr.C - 25, 90, 22, 28}, Deco{"bg_headset_cable", room.scr.C + 28, 96, 12, 20},
-                        Deco{"bg_headset", room.scr.C + 25, 88, 30, 24}}) {
+  for (const Deco& d : {Deco{"bg_book", room.scr.cx - 25, 90, 22, 28}, Deco{"bg_headset_cable", room.scr.cx + 28, 96, 12, 20},
+                        Deco{"bg_headset", room.scr.cx + 25, 88, 30, 24}}) {
     auto img = pd::new_image(back.get(), kDir + "art_" + std::string(d.key).substr(3) + ".png", d.w, d.h);
     img->x = d.x;
     img->y = d.y;

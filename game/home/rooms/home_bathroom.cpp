@@ -291,7 +291,7 @@ struct Bathroom : RoomState {
     finish_dirt();
     const auto& o = room().options;
     const auto& sc = room().scr;
-    room().reset_character({{"x", std::clamp(x, o.char_min_x.value_or(sc.L + 70), o.char_max_x.value_or(sc.R - 70))}});
+    room().reset_character({{"x", std::clamp(x, o.char_min_x.value_or(sc.left + 70), o.char_max_x.value_or(sc.right - 70))}});
     raise("idle", {{"to_setup", true}});
     check_eating();
   }
@@ -673,7 +673,7 @@ void build_bathroom(RoomScene& s) {
   s.extra = st;
   auto& room = *s.room;
   const auto& sc = room.scr;
-  const float shift = std::max(0.0f, 490 - sc.W);
+  const float shift = std::max(0.0f, 490 - sc.width);
   auto middle = room.layer("middle"), back = room.layer("back");
   Bathroom* b = st.get();
 
@@ -785,7 +785,7 @@ void build_bathroom(RoomScene& s) {
   inv::KitchenTableParams table;
   table.kind = "bathroom";
   table.id = room.slot_id("table");
-  table.x = sc.C;
+  table.x = sc.cx;
   table.y = 240;
   table.group = room.layer("table").get();
   table.eat_callback = [b](int food_id) { b->on_potion(food_id); };

@@ -488,7 +488,7 @@ struct Bedroom : RoomState {
     const auto& sc = room().scr;
     const float lx = room().content_to_local(e.x, e.y).x;
     if (p->current_state == "bed" && e.y > kFloorLine) {
-      put_cat_in_bed(false, std::nullopt, std::clamp(lx, o.char_min_x.value_or(sc.L + 70), o.char_max_x.value_or(sc.R - 70)));
+      put_cat_in_bed(false, std::nullopt, std::clamp(lx, o.char_min_x.value_or(sc.left + 70), o.char_max_x.value_or(sc.right - 70)));
     } else if (p->current_state == "floor" && e.y >= kFloorLine) {
       p->walk_to(lx);
     }
@@ -703,11 +703,11 @@ void build_bedroom(RoomScene& s) {
   const auto& m = pd::stage().metrics();
   auto dl = room.layer("darkness");
   auto lit = pd::new_image(dl.get(), "images/home/bedroom/bdr_darkness.png", m.actualContentWidth, m.actualContentHeight);
-  lit->x = room.scr.C;
+  lit->x = room.scr.cx;
   lit->y = m.contentHeight / 2;
   lit->name = "darkness";
   (*room.items)["darkness"] = lit;
-  auto black = pd::new_rect(dl.get(), room.scr.C, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
+  auto black = pd::new_rect(dl.get(), room.scr.cx, m.contentHeight / 2, m.actualContentWidth, m.actualContentHeight);
   black->tint = {0, 0, 0, 1};
   black->alpha = 0.6f;
   black->name = "total_darkness";

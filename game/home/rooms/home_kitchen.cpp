@@ -605,8 +605,8 @@ void build_kitchen(RoomScene& s) {
   inv::KitchenTableParams tp;
   tp.kind = "kitchen";
   tp.id = room.slot_id("table");
-  tp.x = room.scr.C;
-  tp.y = room.scr.B - 70;
+  tp.x = room.scr.cx;
+  tp.y = room.scr.bottom - 70;
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
   tp.force_disable_rv_item = s.fields.value("disable_ui_rv", false);

@@ -148,7 +148,7 @@ bool floor_tap(RoomScene& s, const pd::TouchEvent& e) {
   const float y = wide ? local.y : e.y;
   if (pet->current_state == "sofa" && y > kFloorLine) {
     const auto& sc = s.room->scr;
-    const float lo = wide ? *s.room->options.char_min_x : sc.L + 70, hi = wide ? *s.room->options.char_max_x : sc.R - 70;
+    const float lo = wide ? *s.room->options.char_min_x : sc.left + 70, hi = wide ? *s.room->options.char_max_x : sc.right - 70;
     s.room->reset_character({{"x", std::clamp(local.x, lo, hi)}});
     if (wide) pet->fix_camera = true;
     bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}});
@@ -464,13 +464,13 @@ void build_livingroom(RoomScene& s) {
   bowl->to_front();
   if (visiting(s)) tv->switch_on(false);
 
-  auto carpet_sd = SlotDef{"carpet", "furniture", room.scr.C, 290, "middle"};
+  auto carpet_sd = SlotDef{"carpet", "furniture", room.scr.cx, 290, "middle"};
   s.build_slot(carpet_sd);
 
   const auto& m = pd::stage().metrics();
   auto tree_night = pd::new_image(room.layer("darkness").get(), std::string("images/home/livingroom/") + variant(s).tree_night,
                                   704, m.actualContentHeight);
-  tree_night->x = room.scr.C;
+  tree_night->x = room.scr.cx;
   tree_night->y = m.contentHeight / 2;
   tree_night->name = "xmas_tree_darkness";
   tree_night->isVisible = false;
@@ -491,7 +491,7 @@ void build_livingroom(RoomScene& s) {
   };
   setup_wheel_toy(s, !variant(s).wide);
   if (variant(s).wide) {
-    auto label = pd::new_text(room.layer("interface").get(), "TEST SCENE", room.scr.C, m.contentHeight - m.screenOriginY - 10,
+    auto label = pd::new_text(room.layer("interface").get(), "TEST SCENE", room.scr.cx, m.contentHeight - m.screenOriginY - 10,
                               "DejaVuSans-Bold", 10);
     label->name = "dbg_info";
     (*room.items)["dbg_info"] = label;

@@ -110,7 +110,7 @@ void RoomScene::create(const Json& params) {
 }
 
 void RoomScene::build() {
-  const inv::Screen& s = room->scr;
+  const inv::RoomScreen& s = room->scr;
   if (!def.layers.empty()) {
     for (const auto& l : def.layers) room->add_layer(l);
   } else {
@@ -137,8 +137,8 @@ void RoomScene::build() {
   };
   auto floor = inv::new_floor(fp);
   floor->name = "floor";
-  floor->x = s.C;
-  floor->y = s.B;
+  floor->x = s.cx;
+  floor->y = s.bottom;
   back->insert(floor);
   (*room->items)["floor"] = floor;
   inv::FloorParams wp;
@@ -150,15 +150,15 @@ void RoomScene::build() {
   };
   auto wall = inv::new_wall(wp);
   wall->name = "wall";
-  wall->x = s.C;
-  wall->y = s.T;
+  wall->x = s.cx;
+  wall->y = s.top;
   back->insert(wall);
   (*room->items)["wall"] = wall;
   if (def.tiles) {
     auto tiles = inv::new_kitchen_tiles(room->slot_id("tiles"));
     tiles->name = "tiles";
-    tiles->x = s.C;
-    tiles->y = s.T;
+    tiles->x = s.cx;
+    tiles->y = s.top;
     back->insert(tiles);
     (*room->items)["tiles"] = tiles;
   }
@@ -167,8 +167,8 @@ void RoomScene::build() {
   if (!def.bin.empty()) {
     inv::BinParams b;
     b.hideable = def.bin == "hideable";
-    b.x = b.hideable ? s.L + 100 : 400;
-    b.y = b.hideable ? s.B + 10 : 245;
+    b.x = b.hideable ? s.left + 100 : 400;
+    b.y = b.hideable ? s.bottom + 10 : 245;
     b.group = room->layer(b.hideable ? "table" : "middle").get();
     b.fish = b.banana = !b.hideable && !room->friend_mode;
     (*room->items)["bin"] = inv::new_kitchen_bin(b);
@@ -181,7 +181,7 @@ void RoomScene::build() {
   }
   auto dark = room->item("darkness");
   if (!dark) {
-    dark = pd::new_rect(room->layer("darkness").get(), s.C, pd::stage().metrics().contentHeight / 2, width,
+    dark = pd::new_rect(room->layer("darkness").get(), s.cx, pd::stage().metrics().contentHeight / 2, width,
                         pd::stage().metrics().actualContentHeight);
     dark->name = "darkness";
     dark->tint = {0, 0, 0, 1};
@@ -374,7 +374,7 @@ void RoomScene::add_scene_char(bool show) {
       if (room->friend_mode) dir = -dir;
       pet->set_char_flip(true, static_cast<float>(dir));
       const auto& sc = room->scr;
-      pet->set_move_limits(room->options.char_min_x.value_or(sc.L + 70), room->options.char_max_x.value_or(sc.R - 70));
+      pet->set_move_limits(room->options.char_min_x.value_or(sc.left + 70), room->options.char_max_x.value_or(sc.right - 70));
       (*room->items)["cat"] = pet;
       if (def.on_pet) def.on_pet(*this);
     }

@@ -8,13 +8,6 @@ namespace arcade_parts {
 namespace display = platform::display;
 namespace physics = platform::physics;
 
-Screen screen() {
-  const auto& m = display::stage().metrics();
-  const float L = m.screenOriginX, T = m.screenOriginY;
-  return {L, m.contentWidth - L, T, m.contentHeight - T, m.contentWidth - 2 * L, m.contentHeight - 2 * T,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
-
 platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props, const char* easing) {
   platform::anim::TransitionParams p;
   p.time = std::max(1.0, ms);
@@ -37,10 +30,10 @@ void add_side_walls(lib_object::DisplayObject& owner, const lib_object::NodePtr&
   const Screen s = screen();
   struct Wall {
     float x, y, w, h;
-  } walls[4] = {{s.cx, s.T - 300, s.W + 600, 20},
-                {s.cx, s.B + 300, s.W + 600, 20},
-                {s.L - 300, s.cy, 20, s.H + 600},
-                {s.R + 300, s.cy, 20, s.H + 600}};
+  } walls[4] = {{s.cx, s.top - 300, s.width + 600, 20},
+                {s.cx, s.bottom + 300, s.width + 600, 20},
+                {s.left - 300, s.cy, 20, s.height + 600},
+                {s.right + 300, s.cy, 20, s.height + 600}};
   std::weak_ptr<display::Node> w = owner.shared_from_this();
   auto serial = std::make_shared<int>(0);
   for (const auto& wall : walls) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/display/lib_object.hpp"
+#include "game/kit/kit.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 
@@ -16,12 +17,8 @@ namespace arcade_parts {
 
 using minigame_scene_template::UiFn;
 
-// L, R, T, B: the visible screen's edges in content points; W, H its size;
-// cx, cy the content's centre.
-struct Screen {
-  float L, R, T, B, W, H, cx, cy;
-};
-Screen screen();
+using kit::Screen;
+using kit::screen;
 
 platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
                                     const char* easing = nullptr);

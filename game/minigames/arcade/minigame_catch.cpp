@@ -88,19 +88,19 @@ void Catch::build() {
   bg->name = "catch_background";
   bg->x = s.cx;
   bg->y = s.cy;
-  for (int i = 0; i * 120 < s.R - s.L + 120; ++i) {
+  for (int i = 0; i * 120 < s.right - s.left + 120; ++i) {
     auto strip = display::new_image(back.get(), std::string(kFolder) + "c_bg_pattern.png", 120, 40);
     strip->blend = display::BlendMode::Multiply;
-    strip->x = s.L + 60 + 120 * i;
-    strip->y = s.B - 20 + (i % 2 ? 3 : 0);
+    strip->x = s.left + 60 + 120 * i;
+    strip->y = s.bottom - 20 + (i % 2 ? 3 : 0);
     if (i % 2) strip->xScale = -1;
   }
   auto toys1 = display::new_image(back.get(), std::string(kFolder) + "c_toys1.png", 90, 70);
-  toys1->x = s.L + 45;
-  toys1->y = s.T + 35;
+  toys1->x = s.left + 45;
+  toys1->y = s.top + 35;
   auto toys2 = display::new_image(back.get(), std::string(kFolder) + "c_toys2.png", 90, 70);
-  toys2->x = s.L + 45;
-  toys2->y = s.B - 35;
+  toys2->x = s.left + 45;
+  toys2->y = s.bottom - 35;
   auto catcher = display::new_rect(back.get(), s.cx, s.cy, 704, 360);
   catcher->name = "catch_touch";
   catcher->alpha = 0;
@@ -110,7 +110,7 @@ void Catch::build() {
     auto g = w.lock();
     return g ? g->touch(e) : true;
   });
-  resting_x = s.R - 55;
+  resting_x = s.right - 55;
 
   // The pet figure.
   auto cat = lib_object::new_object();
@@ -237,8 +237,8 @@ void Catch::spawn_now() {
   }
   obj->name = "catch_" + obj->fields["name"].get<std::string>();
   obj->fields["width"] = width;
-  obj->x = s.L - width;
-  obj->y = static_cast<float>(random_int(static_cast<int>(s.T + width), static_cast<int>(s.B - width)));
+  obj->x = s.left - width;
+  obj->y = static_cast<float>(random_int(static_cast<int>(s.top + width), static_cast<int>(s.bottom - width)));
   const double sf = speed_factor, f = frame_factor;
   double vx, vy;
   if (random_int(1, 10) < 8) {
@@ -292,7 +292,7 @@ void Catch::frame() {
   b->y += b->fields.value("velocity_y", 0.f);
   b->rotation += b->fields.value("rotate_amount", 0.f);
   const bool hedgehog = b->fields.value("name", "") == "hedgehog";
-  if (b->x - width > s.R) {
+  if (b->x - width > s.right) {
     if (!hedgehog) lose_life();
     destroy_item("ball");
     if (lives > 0) new_ball(1250);
@@ -304,7 +304,7 @@ void Catch::frame() {
       if (auto eye = std::dynamic_pointer_cast<eyes::Eye>(part(*this, n))) eye->swap_target("target", nullptr);
   }
   const float h = static_cast<float>(b->fields.value("height", hedgehog ? 55.f : 36.f));
-  if (b->y - h / 2 < s.T || b->y + h / 2 > s.B) {
+  if (b->y - h / 2 < s.top || b->y + h / 2 > s.bottom) {
     b->fields["velocity_y"] = -b->fields.value("velocity_y", 0.0);
     sound(hedgehog ? "bounce_hedgehog" : "catch_bounce");
   }
@@ -367,7 +367,7 @@ bool Catch::touch(const display::TouchEvent& e) {
     cl->y = e.y;
   } else if (e.phase == "moved" && self && platform::input::focus(e.id) == self) {
     const float h = 95 * cl->yScale;
-    cl->y = std::clamp(e.y, s.T + h / 4, s.B - h / 4);
+    cl->y = std::clamp(e.y, s.top + h / 4, s.bottom - h / 4);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
     cl->x = resting_x;

@@ -148,17 +148,17 @@ void CheeseBuilder::build() {
   const Screen s = screen();
   for (const char* l : {"back", "clouds", "middle", "front", "rat", "effects"}) add_layer(l);
   auto back = (*layers)["back"];
-  scenery = initial_scenery(s.cx, s.cy, s.B);
-  I.lower_sky = display::new_image(back.get(), std::string(kFolder) + "cb_bg1.png", s.W, 360);
+  scenery = initial_scenery(s.cx, s.cy, s.bottom);
+  I.lower_sky = display::new_image(back.get(), std::string(kFolder) + "cb_bg1.png", s.width, 360);
   I.lower_sky->x = s.cx;
   I.lower_sky->y = scenery.lower_sky;
-  I.upper_sky = display::new_image(back.get(), std::string(kFolder) + "cb_bg2.png", s.W, 360);
+  I.upper_sky = display::new_image(back.get(), std::string(kFolder) + "cb_bg2.png", s.width, 360);
   I.upper_sky->x = s.cx;
   I.upper_sky->y = scenery.upper_sky;
   auto stars = display::new_image(back.get(), std::string(kFolder) + "cb_stars.png", 704, 219);
   stars->anchorY = 0;
   stars->x = s.cx;
-  stars->y = s.T - 40;
+  stars->y = s.top - 40;
   I.mountains = display::new_image(back.get(), std::string(kFolder) + "cb_mountains.png", 704, 268);
   I.mountains->anchorY = 1;
   I.mountains->x = s.cx;
@@ -275,15 +275,15 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
   const Screen s = screen();
   cancel_transition("hand_move");
   auto middle = (*layers)["middle"];
-  const float S = s.W / 2 + 66;
+  const float S = s.width / 2 + 66;
   std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
   if (mode == "start") {
     if (random_int(1, 2) > 1) {
-      middle->x = -(s.W / 2 + 20.5f * row_width);
+      middle->x = -(s.width / 2 + 20.5f * row_width);
       I.target = S;
       I.hand->xScale = 1;
     } else {
-      middle->x = s.W / 2 + 20.5f * row_width;
+      middle->x = s.width / 2 + 20.5f * row_width;
       I.target = -S;
       I.hand->xScale = -1;
     }
@@ -297,7 +297,7 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
     p.on_complete = [w](const auto&) {
       auto g = w.lock();
       if (!g || !g->hand_ready) return;
-      const float S2 = screen().W / 2 + 66;
+      const float S2 = screen().width / 2 + 66;
       g->impl_->target = g->impl_->target > 0 ? -S2 : S2;
       g->impl_->hand->xScale = g->impl_->target > 0 ? 1.f : -1.f;
       g->hand_transitions("loop");
@@ -419,7 +419,7 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
     ++c;
     if (missed < 0 || cube->fields.value("missed", false)) {
       cube->fields["missed"] = true;
-      const auto local = cube->parent()->content_to_local(0, s.B + 82);
+      const auto local = cube->parent()->content_to_local(0, s.bottom + 82);
       std::weak_ptr<display::Node> wc = cube;
       auto fall = to(1.875 * std::max(1.f, local.y - cube->y), {{"y", local.y}});
       fall.on_complete = [wc](const auto&) {
@@ -490,7 +490,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
         }
         r->add_transition("block_move", layer, to(t, {{"y", target}}, "inOutSine"));
       }
-      scroll(g->scenery, s.cy, s.B);
+      scroll(g->scenery, s.cy, s.bottom);
       auto move = [&](const NodePtr& n, float y, const char* key) {
         if (n) g->add_transition(std::string("scenery_") + key, n, to(t, {{"y", y}}, "inOutSine"));
       };
@@ -524,7 +524,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
       g->shift_clouds(t);
       if (I.rat_group) {
         I.rat_group->y += kCube;
-        if (I.rat_group->y > s.B + 50) {
+        if (I.rat_group->y > s.bottom + 50) {
           g->cancel_timer("mouse_timer");
           I.rat_group->remove_self();
           I.rat_group.reset();
@@ -558,9 +558,9 @@ void CheeseBuilder::new_clouds(int n, bool random_height) {
   auto c = display::new_image((*layers)["clouds"].get(), "images/minigames/recycle/cloud" + idx(t) + ".png", cw, ch);
   c->name = "cloud" + idx(n);
   c->alpha = 0.75f;
-  c->x = static_cast<float>(random_int(static_cast<int>(s.L), static_cast<int>(s.R)));
-  c->y = random_height ? static_cast<float>(random_int(static_cast<int>(s.T + 50), static_cast<int>(s.B - 150)))
-                       : s.T - ch / 2;
+  c->x = static_cast<float>(random_int(static_cast<int>(s.left), static_cast<int>(s.right)));
+  c->y = random_height ? static_cast<float>(random_int(static_cast<int>(s.top + 50), static_cast<int>(s.bottom - 150)))
+                       : s.top - ch / 2;
   c->fields["index"] = n;
   c->fields["move_speed"] = kCube / 5;
   c->fields["next_cloud_offset"] = random_int(1, 80);
@@ -577,9 +577,9 @@ void CheeseBuilder::move_cloud(int n) {
   platform::anim::TransitionParams p;
   if (!c->fields.value("drifted", false)) {
     c->fields["drifted"] = true;
-    p = to(random_int(50000, 100000), {{"x", random_int(1, 2) == 1 ? s.L - w : s.R + w}});
+    p = to(random_int(50000, 100000), {{"x", random_int(1, 2) == 1 ? s.left - w : s.right + w}});
   } else {
-    p = to(random_int(50000, 100000), {{"x", c->x > s.cx ? s.L - w : s.R + w}, {"y", c->y + random_int(-50, 50)}});
+    p = to(random_int(50000, 100000), {{"x", c->x > s.cx ? s.left - w : s.right + w}, {"y", c->y + random_int(-50, 50)}});
   }
   std::weak_ptr<CheeseBuilder> wg = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
   p.on_complete = [wg, n](const auto&) {
@@ -595,7 +595,7 @@ void CheeseBuilder::shift_clouds(double t) {
     if (key.rfind("cloud", 0) != 0 || !c) continue;
     const int n = c->fields.value("index", 0);
     const float y = c->y + c->fields.value("move_speed", kCube / 5);
-    if (y - s.B > c->height()) {
+    if (y - s.bottom > c->height()) {
       gone.push_back(n);
       continue;
     }
@@ -609,9 +609,9 @@ void CheeseBuilder::shift_clouds(double t) {
   if (cloud_count == -1) return;
   auto newest = items->find("cloud" + idx(cloud_count));
   if (newest == items->end() ||
-      newest->second->y - s.T + 50 > newest->second->fields.value("next_cloud_offset", 0)) {
+      newest->second->y - s.top + 50 > newest->second->fields.value("next_cloud_offset", 0)) {
     new_clouds(++cloud_count, false);
-    if (scenery.upper_sky > s.T) {
+    if (scenery.upper_sky > s.top) {
       cloud_count = -1;
       platform::log::debug("MINIGAME-CHEESE-BUILDER", "stop spawn clouds");
     }
@@ -645,11 +645,11 @@ void CheeseBuilder::load_rat() {
   I.rat_group = I.rat->group();
   I.rat_group->name = "cb_mouse";
   (*layers)["rat"]->insert(I.rat_group);
-  I.rat_group->x = s.L - 50;
+  I.rat_group->x = s.left - 50;
   I.rat_group->y = s.cy + 145 + 9;
   if (random_int(1, 2) > 1) {
     I.rat_group->xScale = -1;
-    I.rat_group->x = s.R + 50;
+    I.rat_group->x = s.right + 50;
     I.rat_speed = -4.5f;
   }
   I.rat_state = std::make_shared<sk::AnimationState>(std::make_shared<sk::AnimationStateData>(data));
@@ -674,7 +674,7 @@ void CheeseBuilder::rat_tick() {
   I.rat_state->apply(*I.rat);
   I.rat->updateWorldTransform();
   I.rat_group->x += I.rat_speed;
-  if ((I.rat_group->x < s.L - 200 || I.rat_group->x > s.R + 200) && !round_over) {
+  if ((I.rat_group->x < s.left - 200 || I.rat_group->x > s.right + 200) && !round_over) {
     I.rat_group->xScale = -I.rat_group->xScale;
     I.rat_speed = -I.rat_speed;
     I.squeak_armed = true;

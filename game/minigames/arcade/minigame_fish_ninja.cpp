@@ -73,7 +73,7 @@ void FishNinja::build() {
   const Screen s = screen();
   for (const char* l : {"back", "game_layer", "particles_layer", "front", "effects"}) add_layer(l);
   auto back = (*layers)["back"];
-  auto bg = display::new_image(back.get(), std::string(kFolder) + "fn_bg_gradient.png", s.W, 360);
+  auto bg = display::new_image(back.get(), std::string(kFolder) + "fn_bg_gradient.png", s.width, 360);
   bg->name = "fn_background";
   bg->x = s.cx;
   bg->y = s.cy;
@@ -85,7 +85,7 @@ void FishNinja::build() {
   hills->x = s.cx;
   hills->y = s.cy + 60;
   add_group("bg_fish_layer", "back");
-  auto water = display::new_image(back.get(), std::string(kFolder) + "fn_water_gradient.png", s.W, 116);
+  auto water = display::new_image(back.get(), std::string(kFolder) + "fn_water_gradient.png", s.width, 116);
   water->name = "fn_water";
   water->anchorY = 0;
   water->x = s.cx;
@@ -98,21 +98,21 @@ void FishNinja::build() {
   reeds1->name = "fn_reeds1";
   reeds1->anchorX = 0;
   reeds1->anchorY = 1;
-  reeds1->x = s.L;
-  reeds1->y = s.B;
+  reeds1->x = s.left;
+  reeds1->y = s.bottom;
   auto reeds2 = display::new_image(front.get(), std::string(kFolder) + "fn_reeds2.png", 297, 190);
   reeds2->name = "fn_reeds2";
   reeds2->anchorX = 1;
   reeds2->anchorY = 1;
-  reeds2->x = s.R;
-  reeds2->y = s.B;
+  reeds2->x = s.right;
+  reeds2->y = s.bottom;
   reeds1->isHitTestable = reeds2->isHitTestable = false;
   (*items)["reeds1"] = reeds1;
   (*items)["reeds2"] = reeds2;
   std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
   struct Area {
     float x, y, w, h;
-  } areas[2] = {{s.L + 100, s.B - 65, 160, 120}, {s.R - 75, s.B - 65, 120, 130}};
+  } areas[2] = {{s.left + 100, s.bottom - 65, 160, 120}, {s.right - 75, s.bottom - 65, 120, 130}};
   for (int k = 1; k <= 2; ++k) {
     const Area& a = areas[k - 1];
     auto area = display::new_rect(front.get(), a.x, a.y, a.w, a.h);
@@ -230,9 +230,9 @@ void FishNinja::new_cloud(int i, bool initial) {
   c->name = "cloud" + idx(i);
   c->fields["index"] = i;
   c->alpha = 0.7f;
-  c->y = static_cast<float>(random_int(static_cast<int>(s.T + 80), static_cast<int>(s.cy + 30)));
+  c->y = static_cast<float>(random_int(static_cast<int>(s.top + 80), static_cast<int>(s.cy + 30)));
   c->fields["step"] = random_int(60, 90) / 1000.0;
-  c->x = initial ? random_int(0, 150) + 150.f * i : s.R + random_int(100, 300);
+  c->x = initial ? random_int(0, 150) + 150.f * i : s.right + random_int(100, 300);
 }
 
 void FishNinja::init_water_particles() {
@@ -364,7 +364,7 @@ int FishNinja::throw_fish(int type, double s, bool from_right, int up, int side)
   g->fields["fish_density"] = density;
   if (type == 6) tail_move(g, true, 200);
   if (!from_right) g->xScale = -g->xScale;
-  g->x = from_right ? sc.R + W * static_cast<float>(s) / 2 + 10 : sc.L - W * static_cast<float>(s) / 2 - 10;
+  g->x = from_right ? sc.right + W * static_cast<float>(s) / 2 + 10 : sc.left - W * static_cast<float>(s) / 2 - 10;
   g->y = sc.cy + 100;
   g->rotation = from_right ? 10 + t.weight_point : -(10 + t.weight_point);
   (*items)[g->name] = g;
@@ -404,15 +404,15 @@ void FishNinja::new_bg_fish(int i) {
   const float half_w = fish_width(t) * static_cast<float>(s) / 2, half_h = t.height * static_cast<float>(s) / 2;
   const bool heads_right = random_int(1, 2) == 1;
   if (heads_right) g->xScale = -g->xScale;
-  g->x = heads_right ? sc.L - half_w - 15 : sc.R + half_w + 15;
-  g->fields["end_target"] = heads_right ? sc.R + half_w + 15 : sc.L - half_w - 15;
+  g->x = heads_right ? sc.left - half_w - 15 : sc.right + half_w + 15;
+  g->fields["end_target"] = heads_right ? sc.right + half_w + 15 : sc.left - half_w - 15;
   double step = random_int(10, 40) / 10.0;
   if (random_int(1, 5) == 1) step *= random_int(20, 30) / 10.0;
   g->fields["index"] = i;
   g->fields["move_speed"] = heads_right ? step : -step;
   g->fields["rotate_by"] = random_int(15, 25) / 10.0 / s;
   g->fields["rotate_speed"] = random_int(1400, 1800) / step;
-  const int lowest = static_cast<int>(sc.B - half_h);
+  const int lowest = static_cast<int>(sc.bottom - half_h);
   const int highest = std::min(static_cast<int>(water_top_ + half_h), lowest);
   g->y = static_cast<float>(random_int(highest, lowest));
   if (type == 6) tail_move(g, true, 700);
@@ -460,7 +460,7 @@ void FishNinja::new_wave(int i) {
   const auto& r = rows[std::clamp(i, 1, 5) - 1];
   auto wv = display::new_image((*groups)["waves_layer"].get(), std::string(kFolder) + "fn_water_wave.png", 217, 32);
   wv->name = "wave" + idx(i);
-  wv->x = static_cast<float>(random_int(static_cast<int>(sc.L), static_cast<int>(sc.R)));
+  wv->x = static_cast<float>(random_int(static_cast<int>(sc.left), static_cast<int>(sc.right)));
   wv->y = water_top_ + r.depth;
   wv->xScale = (r.mirrored ? -1.f : 1.f) * r.scale;
   wv->yScale = r.scale;
@@ -473,7 +473,7 @@ void FishNinja::glide_wave(const NodePtr& wave, double speed) {
   const Screen sc = screen();
   const float half = 217 * std::fabs(wave->xScale) / 2;
   const bool to_left = wave->xScale < 0;
-  auto p = to(random_int(70000, 80000) / speed, {{"x", to_left ? sc.L - half : sc.R + half}});
+  auto p = to(random_int(70000, 80000) / speed, {{"x", to_left ? sc.left - half : sc.right + half}});
   std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
   std::weak_ptr<display::Node> wv = wave;
   p.on_complete = [w, wv, speed](const auto&) {
@@ -726,7 +726,7 @@ void FishNinja::flash_effect() {
   auto it = items->find("flash");
   NodePtr flash = it == items->end() ? nullptr : it->second;
   if (!flash) {
-    flash = display::new_rect((*layers)["effects"].get(), s.cx, s.cy, s.W, 360);
+    flash = display::new_rect((*layers)["effects"].get(), s.cx, s.cy, s.width, 360);
     flash->name = "shock_flash";
     flash->blend = display::BlendMode::Add;
     flash->alpha = 0;
@@ -769,7 +769,7 @@ void FishNinja::frame() {
   std::vector<NodePtr> clouds((*groups)["cloud_layer"]->children().begin(), (*groups)["cloud_layer"]->children().end());
   for (auto& c : clouds) {
     c->x -= static_cast<float>(c->fields.value("step", 0.07) * step_factor() * 60);
-    if (c->x < s.L - 100 - c->width() / 2) {
+    if (c->x < s.left - 100 - c->width() / 2) {
       const int i = c->fields.value("index", 1);
       c->remove_self();
       new_cloud(i, false);

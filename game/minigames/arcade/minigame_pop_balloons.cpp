@@ -78,7 +78,7 @@ void PopBalloons::build() {
   const Screen s = screen();
   for (const char* l : {"back", "middle", "front", "effects"}) add_layer(l);
   auto back = (*layers)["back"];
-  auto bg = display::new_image(back.get(), std::string(kFolder) + "pb_bg.png", s.W, 360);
+  auto bg = display::new_image(back.get(), std::string(kFolder) + "pb_bg.png", s.width, 360);
   bg->name = "pb_background";
   bg->x = s.cx;
   bg->y = s.cy;
@@ -86,7 +86,7 @@ void PopBalloons::build() {
     auto g = display::new_image(back.get(), std::string(kRecycle) + "glitter.png", 285, 285);
     g->anchorY = 1;
     g->x = s.cx + 285.f * k;
-    g->y = s.B;
+    g->y = s.bottom;
   }
   auto cl = add_group("cloud_layer", "back");
   const int clouds = random_int(4, 6);
@@ -94,7 +94,7 @@ void PopBalloons::build() {
   auto top = display::new_image(back.get(), std::string(kFolder) + "pb_top_decoration.png", 704, 111);
   top->anchorY = 0;
   top->x = s.cx;
-  top->y = s.T;
+  top->y = s.top;
 
   // The world starts by the minigames' rule, then takes the game's gravity.
   minigame_scene_template::start_world();
@@ -154,10 +154,10 @@ void PopBalloons::new_cloud(int n, bool initial) {
   const float cw = k == 1 ? 141.f : 111.f, ch = k == 1 ? 66.f : 65.f;
   auto c = display::new_image((*groups)["cloud_layer"].get(), std::string(kRecycle) + "cloud" + idx(k) + ".png", cw, ch);
   c->alpha = 0.75f;
-  c->y = static_cast<float>(random_int(static_cast<int>(s.T + 100), static_cast<int>(s.B - 40)));
+  c->y = static_cast<float>(random_int(static_cast<int>(s.top + 100), static_cast<int>(s.bottom - 40)));
   const bool right = random_int(1, 2) == 2;
   const double speed = random_int(60, 90) / 1000.0 * (right ? 1 : -1);
-  c->x = initial ? random_int(0, 150) + 150.f * n : right ? s.L - random_int(100, 300) : s.R + random_int(100, 300);
+  c->x = initial ? random_int(0, 150) + 150.f * n : right ? s.left - random_int(100, 300) : s.right + random_int(100, 300);
   c->name = "cloud" + idx(n + 1);
   if (initial) clouds_.push_back(c), cloud_speed_.push_back(speed);
   else clouds_[n] = c, cloud_speed_[n] = speed;
@@ -170,7 +170,7 @@ void PopBalloons::frame() {
   for (std::size_t n = 0; n < clouds_.size(); ++n) {
     auto& c = clouds_[n];
     c->x += static_cast<float>(f * cloud_speed_[n] * 60);
-    if ((cloud_speed_[n] < 0 && c->x < s.L - 100 - c->width() / 2) || (cloud_speed_[n] > 0 && c->x > s.R + c->width() / 2)) {
+    if ((cloud_speed_[n] < 0 && c->x < s.left - 100 - c->width() / 2) || (cloud_speed_[n] > 0 && c->x > s.right + c->width() / 2)) {
       c->remove_self();
       new_cloud(static_cast<int>(n), false);
     }
@@ -189,8 +189,8 @@ void PopBalloons::new_baloon() {
   const Screen s = screen();
   const int kind = random_int(1, 9);
   const double scale = random_int(65, 100) / 100.0;
-  const float x = static_cast<float>(random_int(static_cast<int>(s.L + 50), static_cast<int>(s.R - 50)));
-  const float y = static_cast<float>(random_int(static_cast<int>(s.B - 25), static_cast<int>(s.B + 75)));
+  const float x = static_cast<float>(random_int(static_cast<int>(s.left + 50), static_cast<int>(s.right - 50)));
+  const float y = static_cast<float>(random_int(static_cast<int>(s.bottom - 25), static_cast<int>(s.bottom + 75)));
   std::string content;
   if (random_int(1, 20) == 10) content = "star";
   else if (random_int(1, 100) < pop_balloons_levels(row).bomb_possibility) content = "bomb";
@@ -327,7 +327,7 @@ void PopBalloons::release(int index) {
     auto g2 = w.lock();
     return g2 ? g2->touch_food(index, e) : true;
   });
-  auto fall = to((s.B + 150 - p.y) / 0.25, {{"y", s.B + 100}}, "inSine");
+  auto fall = to((s.bottom + 150 - p.y) / 0.25, {{"y", s.bottom + 100}}, "inSine");
   fall.on_complete = [w, index](const auto&) {
     if (auto g2 = w.lock()) g2->remove_food(index, false, false);
   };
@@ -520,7 +520,7 @@ void PopBalloons::screen_shake(bool on) {
   auto it = items->find("flash_rect");
   NodePtr flash = it == items->end() ? nullptr : it->second;
   if (!flash) {
-    flash = display::new_rect((*layers)["effects"].get(), s.cx, s.cy, s.W, 360);
+    flash = display::new_rect((*layers)["effects"].get(), s.cx, s.cy, s.width, 360);
     flash->name = "flash_rect";
     flash->blend = display::BlendMode::Add;
     flash->alpha = 0;

@@ -194,7 +194,7 @@ void SpaceShooter::level_setup() {
   auto& I = *impl_;
   const auto& s = I.s;
   auto lg = group("level_group");
-  auto bg = display::new_image(lg.get(), img("space_bg.png"), s.W, 360);
+  auto bg = display::new_image(lg.get(), img("space_bg.png"), s.width, 360);
   bg->x = s.cx;
   bg->y = s.cy;
   bg->yScale = -1;
@@ -202,7 +202,7 @@ void SpaceShooter::level_setup() {
   for (int k = 0; k < 2; ++k) {
     auto c = display::new_image(lg.get(), level.bgImage, 704, 360);
     c->anchorX = 0;
-    c->x = s.L + 704.f * k;
+    c->x = s.left + 704.f * k;
     c->y = s.cy;
     c->alpha = 0.5f;
     if (random_int(1, 2) == 1) c->yScale = -1;
@@ -211,7 +211,7 @@ void SpaceShooter::level_setup() {
   }
   auto ship = display::new_group(group("overlay_group").get());
   ship->name = "ship";
-  ship->x = s.L - 56.5f;
+  ship->x = s.left - 56.5f;
   ship->y = s.cy;
   I.ship = ship;
   (*items)["ship"] = ship;
@@ -243,7 +243,7 @@ void SpaceShooter::level_setup() {
   def.isSleepingAllowed = false;
   if (!physics::world().add_body(ship, def)) debug("the rocket has no body: nothing can hit it");
   sound("def_start");
-  add_transition("ship_glide", ship, to(600, {{"x", s.L + 70}}));
+  add_transition("ship_glide", ship, to(600, {{"x", s.left + 70}}));
 }
 
 void SpaceShooter::add_body(const NodePtr& node, float w, float h, bool circle) {
@@ -336,9 +336,9 @@ NodePtr SpaceShooter::spawn_asteroid() {
   const int size = random_int(30, 100);
   auto a = display::new_image(group("asteroid_group").get(), img("asteroid.png"), size, size);
   a->name = "asteroid";
-  a->x = s.W + 25;
+  a->x = s.width + 25;
   if (asteroid_counter % 2 == 0) a->y = I.ship->y + (random_int(1, 2) == 1 ? 1 : -1) * (size / 2.f + 10);
-  else a->y = static_cast<float>(random_int(static_cast<int>(s.T) + 20, static_cast<int>(s.B) - 20));
+  else a->y = static_cast<float>(random_int(static_cast<int>(s.top) + 20, static_cast<int>(s.bottom) - 20));
   a->fields["rotSpeed"] = random_int(1, 3) * step_factor();
   a->fields["health"] = level.asteroidHealth;
   add_body(a, size, size, true);
@@ -362,7 +362,7 @@ void SpaceShooter::start_planets_spawns() {
       p->name = "planet";
       const float scale = random_int(6, 10) / 10.f;
       p->xScale = p->yScale = scale;
-      p->x = s.W + 200;
+      p->x = s.width + 200;
       p->y = static_cast<float>(random_int(1, 2) == 1 ? random_int(-50, 80) : random_int(240, 370));
       p->rotation = static_cast<float>(random_int(-20, 20));
       if (n) (*n)(random_int(10000, 16000));
@@ -383,8 +383,8 @@ NodePtr SpaceShooter::spawn_enemy(const Wave& wave) {
     e = display::new_image(group("enemy_group").get(), img(k.sheet), k.w, k.h);
   }
   e->name = "enemy";
-  e->x = I.s.W + 25;
-  e->y = wave.type == "straightLine" ? wave.y : I.s.H / 2;
+  e->x = I.s.width + 25;
+  e->y = wave.type == "straightLine" ? wave.y : I.s.height / 2;
   e->fields["health"] = level.enemyHealth;
   e->fields["point"] = 1;
   e->fields["waveType"] = wave.type;
@@ -436,7 +436,7 @@ void SpaceShooter::frame() {
   for (int k = 0; k < 2; ++k) {
     auto& c = I.bg[k];
     c->x -= static_cast<float>(level.levelSpeed * f);
-    if (c->x <= s.L - 704) {
+    if (c->x <= s.left - 704) {
       c->x = I.bg[1 - k]->x + 704;
       c->yScale = random_int(1, 2) == 1 ? -1.f : 1.f;
     }
@@ -446,7 +446,7 @@ void SpaceShooter::frame() {
     const std::string type = e->fields.value("waveType", "straightLine");
     if (type == "straightLine") {
       e->x -= static_cast<float>(enemy_speed);
-      if (e->x < s.L - e->width() / 2) remove_object(e);
+      if (e->x < s.left - e->width() / 2) remove_object(e);
       continue;
     }
     const auto* path = minigame_space_shooter_types::path(type);
@@ -468,18 +468,18 @@ void SpaceShooter::frame() {
     a->rotation -= a->fields.value("rotSpeed", 0.0f);
   }
   for (auto& a : objects("asteroid_group", "asteroid"))
-    if (a->x < s.L - a->width() / 2) remove_object(a);
+    if (a->x < s.left - a->width() / 2) remove_object(a);
   for (auto& a : objects("asteroid_group", "powerup"))
-    if (a->x < s.L - a->width() / 2) remove_object(a);
+    if (a->x < s.left - a->width() / 2) remove_object(a);
   // 5. Planets.
   for (auto& p : objects("planet_group", "planet")) {
     p->x -= static_cast<float>(f);
-    if (p->x < s.L - p->width() * p->xScale / 2) p->remove_self();
+    if (p->x < s.left - p->width() * p->xScale / 2) p->remove_self();
   }
   // 6. Lasers.
   for (auto& l : objects("weapon_group", "laser")) {
     l->x += static_cast<float>(kLaserSpeed);
-    if (l->x > s.R + 50) remove_object(l);
+    if (l->x > s.right + 50) remove_object(l);
   }
 }
 
@@ -606,7 +606,7 @@ bool SpaceShooter::touch(const display::TouchEvent& e) {
     I.y0 = e.y - I.ship->y;
     I.glow->alpha = 0.8f;
   } else if (e.phase == "moved" && platform::input::focus(e.id) == I.ship) {
-    I.ship->y = std::clamp(static_cast<float>(e.y - I.y0), I.s.T + 57, I.s.B - 23);
+    I.ship->y = std::clamp(static_cast<float>(e.y - I.y0), I.s.top + 57, I.s.bottom - 23);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
     I.glow->alpha = 0;

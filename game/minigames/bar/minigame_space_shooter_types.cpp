@@ -37,7 +37,7 @@ std::map<std::string, Path> make_paths(float L, float R, double f) {
 const std::map<std::string, Path>& paths() {
   static const std::map<std::string, Path> m = [] {
     const auto s = arcade_parts::screen();
-    return make_paths(s.L, s.R, startup_globals().frame_time > 20 ? 1 : 0.5);
+    return make_paths(s.left, s.right, startup_globals().frame_time > 20 ? 1 : 0.5);
   }();
   return m;
 }

@@ -131,7 +131,7 @@ NodePtr Timbercat::layer(const char* name) const {
 }
 NodePtr Timbercat::cat() const { return impl_->cat; }
 NodePtr Timbercat::stars() const { return impl_->stars; }
-float Timbercat::stand_y() const { return impl_->s.B - 36; }
+float Timbercat::stand_y() const { return impl_->s.bottom - 36; }
 
 TreeScreen* Timbercat::screen(int k) {
   for (auto& s : screens)
@@ -269,7 +269,7 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   entry.node = scr;
 
   // 1. The sky, in the back layer, stacked with the screens.
-  auto sky = display::new_rect(layer("back").get(), s.cx, -kScreenHeight * (k - 1) - s.H, s.W, kScreenHeight);
+  auto sky = display::new_rect(layer("back").get(), s.cx, -kScreenHeight * (k - 1) - s.height, s.width, kScreenHeight);
   sky->name = "bg_gradient";
   sky->fill = sky_paint(k);
   (*scr->items)["bg_gradient"] = sky;
@@ -283,9 +283,9 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   };
   // 2. The ground of the first screen.
   if (k == 1) {
-    image(img("tc_bottom.png"), s.W, 75, s.cx, s.B - 37.5f);
-    image(img("tc_mist.png"), s.W, 75, s.cx, s.B - 75 - 37.5f);
-    image("images/minigames/minigame_basketball/b_hills.png", 704, 33, s.cx, s.B - 75 - 16.5f);
+    image(img("tc_bottom.png"), s.width, 75, s.cx, s.bottom - 37.5f);
+    image(img("tc_mist.png"), s.width, 75, s.cx, s.bottom - 75 - 37.5f);
+    image("images/minigames/minigame_basketball/b_hills.png", 704, 33, s.cx, s.bottom - 75 - 16.5f);
   }
   // 3. Clouds.
   const int clouds = random_int(5, 10);
@@ -294,12 +294,12 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   int tuft = 0;
   for (const auto& t : kTrees) {
     const float x = s.cx + t[0], w = t[1];
-    for (int j = 0; j < 4; ++j) image(img("tc_tree.png"), w, 360, x, s.B - 45 - 180 - 360.f * j);
-    auto tint = display::new_rect(scr.get(), x, s.B - 45 - 720, w, 1440);
+    for (int j = 0; j < 4; ++j) image(img("tc_tree.png"), w, 360, x, s.bottom - 45 - 180 - 360.f * j);
+    auto tint = display::new_rect(scr.get(), x, s.bottom - 45 - 720, w, 1440);
     tint->fill = sky_paint(k);
     tint->alpha = 0.35f;
     if (k == 1) {
-      auto g = image(img("tc_grass_" + std::to_string(tuft % 4 + 1) + ".png"), 24, 14, x, s.B - 48);
+      auto g = image(img("tc_grass_" + std::to_string(tuft % 4 + 1) + ".png"), 24, 14, x, s.bottom - 48);
       ++tuft;
       g->anchorY = 1;
     }
@@ -308,9 +308,9 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   const int birds = random_int(1, 3);
   for (int n = 0; n < birds; ++n) load_bird(*scr);
   // 6. The trunk.
-  for (int j = 0; j < 4; ++j) image(img("tc_trunk.png"), 67, 360, s.cx, s.B - 215 - 360.f * j);
+  for (int j = 0; j < 4; ++j) image(img("tc_trunk.png"), 67, 360, s.cx, s.bottom - 215 - 360.f * j);
   if (k == 1) {
-    auto g = image(img("tc_grass_5.png"), 90, 50, s.cx, s.B - 35);
+    auto g = image(img("tc_grass_5.png"), 90, 50, s.cx, s.bottom - 35);
     g->anchorY = 0.7f;
   }
   // 7. The heights.
@@ -324,7 +324,7 @@ std::shared_ptr<lib_object::DisplayObject> Timbercat::add_game_screen(int k) {
   };
   for (int i = 1; i <= kHeights; ++i) {
     const HeightPlan& h = entry.heights[i - 1];
-    const float y = (s.B - 35) - kStep * i;
+    const float y = (s.bottom - 35) - kStep * i;
     const std::string n = std::to_string(i);
     branch("tc_branch_" + std::to_string(h.image) + ".png", h.side, y, "branch_" + n);
     if (h.broken) {
@@ -400,7 +400,7 @@ NodePtr Timbercat::load_cloud(lib_object::DisplayObject& scr) {
   const int k = random_int(1, 3);
   auto c = display::new_image(&scr, "images/zorarerar/nature/w_cloud_" + std::to_string(k) + ".png", sizes[k - 1][0],
                               sizes[k - 1][1]);
-  c->x = static_cast<float>(random_int(static_cast<int>(s.L) + 100, static_cast<int>(s.R) + 300));
+  c->x = static_cast<float>(random_int(static_cast<int>(s.left) + 100, static_cast<int>(s.right) + 300));
   c->y = s.cy + random_int(-1250, 20);
   c->alpha = 0.75f;
   if (random_int(1, 2) == 2) c->xScale = -1;
@@ -454,7 +454,7 @@ void Timbercat::game_loop(double now) {
       b.state->apply(*b.skeleton);
       b.skeleton->updateWorldTransform();
       b.node->x += b.speed;
-      if (b.node->x < I.s.L - 75 || b.node->x > I.s.R + 75) {
+      if (b.node->x < I.s.left - 75 || b.node->x > I.s.right + 75) {
         b.speed = -b.speed;
         b.node->xScale = -b.node->xScale;
         b.node->y = I.s.cy + random_int(-1250, 20);
@@ -563,8 +563,8 @@ void Timbercat::tap(float x) {
   add_transition("scroll_wood", wood, to(kJumpMs, {{"y", layer_y}}, "inOutSine"));
   add_transition("scroll_back", back, to(kJumpMs, {{"y", layer_y}}, "inOutSine"));
   // 11. Measured where the layers stand before this tap's scroll.
-  if (!screens.empty() && wood_y + screens.back().node->y > 2 * s.H) add_new_bg_screen();
-  if (screens.size() > 1 && wood_y + screens.front().node->y > 5 * s.H) {
+  if (!screens.empty() && wood_y + screens.back().node->y > 2 * s.height) add_new_bg_screen();
+  if (screens.size() > 1 && wood_y + screens.front().node->y > 5 * s.height) {
     const int k = screens.front().number;
     destroy_item("bg_screen" + std::to_string(k));
     I.birds.erase(k);

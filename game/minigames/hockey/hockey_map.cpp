@@ -86,7 +86,7 @@ const std::vector<int>& layouts_for_difficulty(int difficulty) {
 RinkLines rink_lines() {
   const auto& m = display::stage().metrics();
   const arcade_parts::Screen s = arcade_parts::screen();
-  RinkLines l{s.L, s.R, s.T, s.B, s.W, s.H, s.cx, s.cy, 0, 0, 0, 0};
+  RinkLines l{s.left, s.right, s.top, s.bottom, s.width, s.height, s.cx, s.cy, 0, 0, 0, 0};
   // The safe area's edges in content coordinates: a letterbox bar or a notch
   // widens the margin.
   l.mx = 6 + std::fabs(m.screenOriginX + m.safe.left) / 2;

@@ -277,7 +277,7 @@ TEST_F(FriendVisitTest, FoundPrizesStayRenumberedAndClamped) {
   EXPECT_EQ(prizes_on_floor(r), 1) << "the unknown food lies nowhere";
   EXPECT_TRUE(platform::log::contains("names no food"));
   for (auto& [k, v] : *r->items)
-    if (k.rfind("found_prize_", 0) == 0) EXPECT_FLOAT_EQ(v->x, r->scr.FL);
+    if (k.rfind("found_prize_", 0) == 0) EXPECT_FLOAT_EQ(v->x, r->scr.floor_left);
   // Records of the wrong type are kept as they are, with a line.
   lib_stats::set_game_data("found_prizes", "lots");
   lib_stats::set_game_data("prize_locations", Json::array({1, 2}));

@@ -100,7 +100,7 @@ TEST_F(RoomObjectTest, SetCatForEatingAndGiftBoxRefusals) {
   auto pet = add_pet(r, 100, 285);
   r->set_cat_for_eating(true);
   EXPECT_EQ(pet->current_state, "table");
-  EXPECT_FLOAT_EQ(pet->x, r->scr.C);
+  EXPECT_FLOAT_EQ(pet->x, r->scr.cx);
   EXPECT_GT(pet->xScale, 0);
   r->set_cat_for_eating(false);
   EXPECT_EQ(pet->current_state, "floor");

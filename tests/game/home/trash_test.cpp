@@ -45,8 +45,8 @@ TEST_F(TrashTest, TheBandAndTheEleventhPiece) {
   for (auto& [k, p] : rec.items()) {
     EXPECT_GE(p["y"].get<float>(), 290);
     EXPECT_LE(p["y"].get<float>(), 295);
-    EXPECT_GE(p["x"].get<float>(), room->scr.FL);
-    EXPECT_LE(p["x"].get<float>(), room->scr.FR);
+    EXPECT_GE(p["x"].get<float>(), room->scr.floor_left);
+    EXPECT_LE(p["x"].get<float>(), room->scr.floor_right);
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(TrashTest, DamagedRecordsKeepTheirPiecesAndNameTheFault) {
     EXPECT_LE(p["id"].get<int>(), pictures) << k;
   }
   EXPECT_EQ(rec["trash_1"]["x"], 150) << "the one placed on the band's top comes first";
-  EXPECT_FLOAT_EQ(rec["trash_2"]["x"].get<float>(), (r->scr.FL + r->scr.FR) / 2);
+  EXPECT_FLOAT_EQ(rec["trash_2"]["x"].get<float>(), (r->scr.floor_left + r->scr.floor_right) / 2);
   EXPECT_FLOAT_EQ(rec["trash_2"]["y"].get<float>(), 293);
   EXPECT_EQ(rec["trash_3"]["r"], 0) << "words where numbers belong are read as the defaults";
   EXPECT_EQ(rec["trash_3"]["xs"], 1);
