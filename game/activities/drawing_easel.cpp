@@ -185,13 +185,19 @@ class EaselScene : public platform::scene::Scene {
     auto front = layer("front");
     const float left = m.screenOriginX + side_inset() + 4;
     undo_ = toggle_image(front.get(), "undo", left + 24, 62, [this] {
-      if (!canvas_->undo_enabled) return play("button_sound_empty");
+      if (!canvas_->undo_enabled) {
+        play("button_sound_empty");
+        return;
+      }
       play("button_sound");
       canvas_->undo_last();
     });
     undo_->name = "drawing_undo";
     clear_ = toggle_image(front.get(), "new", left + 64, 62, [this] {
-      if (!canvas_->clear_enabled) return play("button_sound_empty");
+      if (!canvas_->clear_enabled) {
+        play("button_sound_empty");
+        return;
+      }
       play("button_sound");
       canvas_->clear_picture();
     });

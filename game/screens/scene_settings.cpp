@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/screens/scene_settings.hpp"
 
 #include <algorithm>
@@ -71,9 +72,7 @@ void set_session(const char* key, Json value) {
   utils::saveSession();
 }
 
-void play(const char* id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 bool facade() { return startup_globals().gamenetworks && lib_gamenetworks::loaded(); }
 

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/ui/price_tag.hpp"
 
 #include <cmath>
@@ -18,9 +19,7 @@ namespace {
 
 const pd::Color kDark{85 / 255.f, 31 / 255.f, 31 / 255.f, 1};
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 struct SizeStyle {
   std::string style;

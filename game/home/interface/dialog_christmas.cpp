@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_christmas.hpp"
 
 #include <cmath>
@@ -28,9 +29,7 @@ namespace {
 
 constexpr int kTreeVariant = 11;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 // A touch on the dim image (or a box of type "bg") counts only when it also began there.
 void bg_only_when_begun_there(FrameDialog& d) {

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_daily_reward.hpp"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ struct RewardImage {
   std::optional<float> t_scale;     // foods grow to it
 };
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 bool flag_of(const Json& def, const char* key) { return def.is_object() && def.value(key, false) == true; }
 std::string text_of(const Json& def, const char* key) {

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_dropdown.hpp"
 
 #include <algorithm>
@@ -27,9 +28,7 @@ constexpr float kViewW = 230, kViewH = 185;
 
 float row_y(int position) { return (position - 1) * kRowStep + kRowStep / 2; }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 void choose_language(const Json& entry) {
   const Json index = entry.value("index", Json(1));

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_small.hpp"
 
 #include <algorithm>
@@ -30,9 +31,7 @@ namespace scene = platform::scene;
 
 namespace {
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 DialogCallback callback_of(const DialogCallbacks& callbacks, const char* key) {
   auto it = callbacks.find(key);

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_startup.hpp"
 #include "game/home/interface/privacy_button.hpp"
 
@@ -36,9 +37,7 @@ constexpr float kEntryStep = 25;
 constexpr int kSeparatorPosition = 15;
 constexpr int kOldestYear = 1910;
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 int current_year() {
   const std::time_t now = globals().now_seconds ? static_cast<std::time_t>(globals().now_seconds()) : std::time(nullptr);

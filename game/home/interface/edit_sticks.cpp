@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 
 #include "game/audio/sounds.hpp"
@@ -20,9 +21,7 @@ std::string stick_image(const char* base, bool mirrored) {
   return std::string(kFolder) + base + (mirrored ? "-2" : "") + ".png";
 }
 
-void play(const char* id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/gate.hpp"
 
 #include "game/audio/sounds.hpp"
@@ -16,9 +17,7 @@ namespace {
 
 constexpr int kHealingPotion = 52, kSleepPotion = 50;
 
-void play(const char* id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 Json potion_def(int id) {
   const Json& foods = state_defs::table("items_def_food");

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/popups.hpp"
 
 #include <ctime>
@@ -58,9 +59,7 @@ void set_session(const char* key, Json value) {
   utils::saveSession();
 }
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 std::string scene_name_now() { return scene::current_name(); }
 

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/price.hpp"
 
 #include <cmath>
@@ -25,9 +26,7 @@ namespace {
 const pd::Color kDark{85 / 255.f, 31 / 255.f, 31 / 255.f, 1};
 const pd::Color kLight{54 / 255.f, 143 / 255.f, 153 / 255.f, 1};
 
-void play(const std::string& id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 NodePtr image(pd::Node* parent, const std::string& file, float w, float h, const std::string& name) {
   auto i = pd::new_image(parent, file.rfind("images/", 0) == 0 ? file : std::string(kFolder) + file, w, h);

@@ -1,3 +1,4 @@
+#include "game/kit/kit.hpp"
 #include "game/home/interface/video_buttons.hpp"
 
 #include <algorithm>
@@ -49,9 +50,7 @@ std::optional<std::string> lang_text(const std::string& key, const Json& args = 
   return t;
 }
 
-void play(const char* id) {
-  if (auto* m = sounds::manager()) m->play_sound(id);
-}
+using kit::play;
 
 bool inside(const pd::Node& n, const pd::TouchEvent& e) { return platform::widget::is_within_bounds(n, e.x, e.y); }
 
