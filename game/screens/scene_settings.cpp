@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/screens/scene_settings.hpp"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"

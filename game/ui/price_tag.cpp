@@ -1,10 +1,10 @@
-#include "game/kit/kit.hpp"
 #include "game/ui/price_tag.hpp"
 
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/interface_style.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"

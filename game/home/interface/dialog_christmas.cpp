@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_christmas.hpp"
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_dropdown.hpp"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/kit/kit.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/interface/interface_module.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_small.hpp"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/dialog_startup.hpp"
 #include "game/home/interface/privacy_button.hpp"
 
@@ -15,6 +14,7 @@
 #include "game/display/host.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"

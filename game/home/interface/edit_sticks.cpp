@@ -1,7 +1,7 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/price.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/gate.hpp"
 
 #include "game/audio/sounds.hpp"
@@ -6,6 +5,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/popups.hpp"
 
 #include <ctime>
@@ -9,6 +8,7 @@
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
+#include "game/kit/kit.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/price.hpp"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "game/core/settings.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"

@@ -1,4 +1,3 @@
-#include "game/kit/kit.hpp"
 #include "game/home/interface/video_buttons.hpp"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
