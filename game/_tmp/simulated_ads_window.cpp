@@ -69,8 +69,9 @@ Spot draw_spot(const Window& win) {
   Spot s;
   s.r = random_int(30, 60);
   // A window too small for the shape still places it: the bounds swap.
-  const auto [x0, x1] = std::minmax(static_cast<int>(-win.w / 2) + s.r, static_cast<int>(win.w / 2) - s.r);
-  const auto [y0, y1] = std::minmax(static_cast<int>(-win.h / 2) + s.r + 50, static_cast<int>(win.h / 2) - s.r);
+  // minmax of a braced list: a pair of values, not references to the temporaries.
+  const auto [x0, x1] = std::minmax({static_cast<int>(-win.w / 2) + s.r, static_cast<int>(win.w / 2) - s.r});
+  const auto [y0, y1] = std::minmax({static_cast<int>(-win.h / 2) + s.r + 50, static_cast<int>(win.h / 2) - s.r});
   s.x = random_int(x0, x1);
   s.y = random_int(y0, y1);
   s.angle = random_int(0, 18) * 20;
