@@ -7,6 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
+#include "game/kit/kit.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
@@ -23,10 +24,7 @@ namespace {
 const std::string kDir = "images/home/livingroom/";
 const std::string kFishDir = "images/home/livingroom/fish/";
 
-template <class T>
-std::weak_ptr<T> weak_of(T& obj) {
-  return std::static_pointer_cast<T>(obj.shared_from_this());
-}
+using kit::weak_of;
 }  // namespace
 
 // --- fishbowl ----------------------------------------------------------------------

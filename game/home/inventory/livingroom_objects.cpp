@@ -30,10 +30,7 @@ const std::string kDir = "images/home/livingroom/";
 
 using kit::play;
 
-template <class T>
-std::weak_ptr<T> weak_of(T& obj) {
-  return std::static_pointer_cast<T>(obj.shared_from_this());
-}
+using kit::weak_of;
 
 bool inside(const Node& node, float x, float y) {
   const auto b = node.content_bounds();
