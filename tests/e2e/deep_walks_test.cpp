@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/e2e/ballsort_play.hpp"
+#include "tests/e2e/deep_walk.hpp"
 #include "tests/e2e/e2e.hpp"
 #include "tests/e2e/free_flow_play.hpp"
 #include "tests/e2e/puzzle_play.hpp"
@@ -23,21 +24,6 @@ namespace {
 
 using e2e::Json;
 using e2e::Script;
-
-class DeepWalk : public e2e::Case {
- protected:
-  // What the script so far shows: a run from a fresh home that plays it,
-  // reports and quits. Null when that run failed (the failure says why). The
-  // seed makes a later run that plays the same steps see the same.
-  Json seen_after(Script s, const std::string& args) {
-    s.at(0, "report " + file("seen.json"));
-    s.at(1, "quit");
-    clear_home();
-    const e2e::Outcome r = play(s.text, args);
-    EXPECT_EQ(r.status, 0) << r.tail();
-    return r.status == 0 ? e2e::read_json(file("seen.json")) : Json();
-  }
-};
 
 // A brew: the three tubes poured (1 to 5, left to right in the rack) and the
 // potion it makes, by its food id.
@@ -89,8 +75,7 @@ TEST_F(DeepWalkBrewing, EveryRecipeIsBrewedAndItsPotionArrivesOnTheHallsTable) {
     const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
     EXPECT_EQ(owned["food"][std::to_string(b.food)].value("qty", 0), 1) << owned.dump();
     EXPECT_EQ(e2e::read_json(file("table.json"))["scene"]["current"], "hospital_reception");
-    EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+    expect_whole(r);
   }
 }
 
@@ -124,8 +109,7 @@ TEST_F(DeepWalkMemory, TheLargestBoardIsClearedPairByPair) {
   const Json over = e2e::read_json(file("over.json"));
   EXPECT_TRUE(e2e::node(over, "result_dialog").is_object()) << "the board was cleared";
   EXPECT_TRUE(e2e::node(over, "winner_icon_1").is_object()) << "by its one player";
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // Ball sort solved level after level: each level's deal is read by a run
@@ -162,8 +146,7 @@ TEST_F(DeepWalkBallsort, ThreeLevelsAreSolvedOneAfterTheOther) {
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(e2e::read_json(file("done.json")), "level_done_group").is_object()) << "the third level solved";
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // Free flow solved board after board, past its 5 x 5 boards to the 6 x 6
@@ -197,8 +180,7 @@ TEST_F(DeepWalkFreeFlow, BoardAfterBoardToTheLargest) {
   EXPECT_EQ(sides.front(), 5);
   EXPECT_EQ(sides.back(), 7) << "the fifteenth board is of the largest size";
   EXPECT_NE(std::find(sides.begin(), sides.end(), 6), sides.end()) << "6 x 6 boards on the way";
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // The picture puzzles dealt at each difficulty of their setup panel, each
@@ -236,8 +218,7 @@ TEST_F(DeepWalkPicturePuzzles, EveryDifficultyIsDealtWithItsPieces) {
     const Json seen = e2e::read_json(file("dealt.json"));
     for (int i = 1; i <= d.pieces; ++i) EXPECT_TRUE(e2e::node(seen, d.piece + std::to_string(i)).is_object()) << i;
     EXPECT_TRUE(e2e::node(seen, d.piece + std::to_string(d.pieces + 1)).is_null());
-    EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+    expect_whole(r);
   }
 }
 
@@ -276,8 +257,7 @@ TEST_F(DeepWalkNightmare, EveryRoomIsLeftByItsLitDoorToTheEnd) {
   int score = 0;
   for (int room = 1; room <= 30; ++room) score += 50 + 2 * (room + 1);
   EXPECT_EQ(e2e::node(won, "end_score").value("text", Json("")), std::to_string(score));
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // Edit mode through every room (PictureWalkHome steps every slot through its
@@ -374,8 +354,7 @@ TEST_F(DeepWalkFurniture, EveryStickOpensABarWithinReachAndAVariantIsBought) {
   const Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
   ASSERT_TRUE(owned.contains("furniture")) << owned.dump();
   EXPECT_FALSE(owned["furniture"].empty()) << owned.dump();
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // The runner with the pet jumping at a steady beat: with this seed it clears
@@ -396,8 +375,7 @@ TEST_F(DeepWalkRunner, TheRoofsAreRunThroughTheDawnToTheLastSky) {
   const Json seen = e2e::read_json(file("dawn.json"));
   EXPECT_TRUE(e2e::node(seen, "over_home").is_null()) << "the pet is still running";
   for (const char* n : {"bg_gradient_5", "sun", "comet", "ufo", "witch"}) EXPECT_TRUE(e2e::node(seen, n).is_object()) << n;
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 // Simon says repeated round after round: each round's new note read from the
@@ -449,8 +427,7 @@ TEST_F(DeepWalkSimon, TheTuneGrowsToEightNotesAndThreeMistakesEndTheShow) {
   // 50 for each tune of one to four notes, 75 for five to seven, 100 for eight.
   EXPECT_EQ(e2e::node(e2e::read_json(file("eight.json")), "score_text").value("text", Json("")), "525");
   EXPECT_TRUE(e2e::node(e2e::read_json(file("over.json")), "over_group").is_object());
-  EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  expect_whole(r);
 }
 
 }  // namespace
