@@ -721,8 +721,9 @@ class EyePatient : public Patient {
     } crosses[2] = {{"e_cross_left", 30, 125, 30, 170, 188.5f, 173, 30, 225, "left_remote"},
                     {"e_cross_right", 360, 430, 30, 170, 305.5f, 170.5f, 275, 450, "right_remote"}};
     for (auto& c : crosses) {
-      auto x = img(front.get(), kEye + "e_cross.png", 58, 58, static_cast<float>(random_int(c.x0, c.x1)),
-                   static_cast<float>(random_int(c.y0, c.y1)));
+      const float y = static_cast<float>(random_int(c.y0, c.y1));
+      const float x0 = static_cast<float>(random_int(c.x0, c.x1));
+      auto x = img(front.get(), kEye + "e_cross.png", 58, 58, x0, y);
       x->name = c.key;
       x->fields = {{"target_x", c.tx}, {"target_y", c.ty}, {"min_x", c.lx0}, {"max_x", c.lx1}, {"min_y", 30},
                    {"max_y", 290}, {"target_group", c.remote}};

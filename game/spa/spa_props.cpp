@@ -83,7 +83,8 @@ std::shared_ptr<SprayBottle> make_bottle(bool powder, PropParams& p) {
     (*b->items)["shadow"] = shadow_image((*b->layers)["shadow"].get(), (*def)["shadow_w"], (*def)["shadow_h"], (*def)["shadow_y"]);
     (*b->items)["bottle"] = image(bottle.get(), std::string(kDir) + (*def)["image"].get<std::string>(), (*def)["width"],
                                   (*def)["height"], 0.5f, 1);
-    b->particle_id = std::to_string(p.id) + std::to_string(state_env::random_int(1, 1000) * state_env::random_int(1, 1000));
+    const int salt = state_env::random_int(1, 1000);
+    b->particle_id = std::to_string(p.id) + std::to_string(salt * state_env::random_int(1, 1000));
     b->emitter_parent_ = bottle;
     b->particles_group_ = p.group ? p.group->shared_from_this() : nullptr;
   }

@@ -577,9 +577,11 @@ void CheeseBuilder::move_cloud(int n) {
   platform::anim::TransitionParams p;
   if (!c->fields.value("drifted", false)) {
     c->fields["drifted"] = true;
-    p = to(random_int(50000, 100000), {{"x", random_int(1, 2) == 1 ? s.left - w : s.right + w}});
+    const float x = random_int(1, 2) == 1 ? s.left - w : s.right + w;
+    p = to(random_int(50000, 100000), {{"x", x}});
   } else {
-    p = to(random_int(50000, 100000), {{"x", c->x > s.cx ? s.left - w : s.right + w}, {"y", c->y + random_int(-50, 50)}});
+    const float y = c->y + random_int(-50, 50);
+    p = to(random_int(50000, 100000), {{"x", c->x > s.cx ? s.left - w : s.right + w}, {"y", y}});
   }
   std::weak_ptr<CheeseBuilder> wg = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
   p.on_complete = [wg, n](const auto&) {

@@ -218,8 +218,11 @@ int PopBalloons::spawn(int kind, double scale, float x, float y, const std::stri
   f.friction = 0;
   f.bounce = 0.75f;
   def.fixtures = {f};
-  if (auto body = physics::world().add_body(g, def))
-    body->set_linear_velocity(static_cast<float>(random_int(-25, 25)), static_cast<float>(random_int(-20, 0)));
+  if (auto body = physics::world().add_body(g, def)) {
+    const float vy = static_cast<float>(random_int(-20, 0));
+    const float vx = static_cast<float>(random_int(-25, 25));
+    body->set_linear_velocity(vx, vy);
+  }
   const std::string img = kind <= 4 ? std::string(kRecycle) + "balloon" + idx(kind) + ".png"
                                     : std::string(kFolder) + "pb_balloon" + idx(kind) + ".png";
   auto b = display::new_image(g.get(), img, 75, 86);

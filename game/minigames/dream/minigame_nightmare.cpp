@@ -308,8 +308,9 @@ std::shared_ptr<Room> Nightmare::new_room(int n) {
   const int cracks = random_int(1, 5);
   for (int i = 1; i <= cracks; ++i) {
     const Crack& c = kCracks[random_int(0, 4)];
-    auto img = image(back.get(), c.file, c.w, c.h, static_cast<float>(random_int(-130, 130)),
-                     static_cast<float>(random_int(-130, 130)));
+    const float y = static_cast<float>(random_int(-130, 130));
+    const float x = static_cast<float>(random_int(-130, 130));
+    auto img = image(back.get(), c.file, c.w, c.h, x, y);
     img->rotation = static_cast<float>(random_int(0, 360));
     img->blend = pd::BlendMode::Multiply;
     img->alpha = 0.5f;

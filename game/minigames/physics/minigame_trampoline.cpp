@@ -525,7 +525,8 @@ class Trampoline : public lib_object::DisplayObject {
     auto h = (*items)[key];
     if (!h) return;
     const int lo = h->fields.value("min_x", 0), hi = h->fields.value("max_x", 0);
-    auto p = tween(random_int(2000, 4000), "inOutQuad", {{"x", random_int(std::min(lo, hi), std::max(lo, hi))}});
+    const int x = random_int(std::min(lo, hi), std::max(lo, hi));
+    auto p = tween(random_int(2000, 4000), "inOutQuad", {{"x", x}});
     auto w = weak();
     p.on_complete = [w, key](const auto&) {
       if (auto g = w.lock()) g->animate_headlight(key);
