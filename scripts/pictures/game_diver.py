@@ -32,8 +32,13 @@ def water():
 
 def floor():
     w, h = 1140, 85
-    d = "M0 %g " % (h * 0.3) + " ".join("Q%g %g %g %g" % (x + 47.5, h * 0.12 if (x // 95) % 2 else h * 0.42, x + 95,
-                                                           h * 0.3) for x in range(0, w, 95)) + " L%g %g L0 %g Z" % (w, h, h)
+    # Two copies lie side by side along the sea floor: the outline runs only
+    # along the wavy top, its ends and the bottom lie outside the picture, so
+    # no line shows where one copy meets the next.
+    d = ("M-8 %g L0 %g " % (h * 0.3, h * 0.3) +
+         " ".join("Q%g %g %g %g" % (x + 47.5, h * 0.12 if (x // 95) % 2 else h * 0.42, x + 95, h * 0.3)
+                  for x in range(0, w, 95)) +
+         " L%g %g L%g %g L-8 %g Z" % (w + 8, h * 0.3, w + 8, h + 8, h + 8))
     body = [S.path(d, S.gradient("#f3d89a", "#d9b36b"), "outline", S.LINE)]
     for k in range(40):
         body.append(S.ellipse(17 + k * 28.3, h * 0.55 + (k * 37 % 23), 2.5, 1.6, "wood_dark", None, 0, 0.5))
