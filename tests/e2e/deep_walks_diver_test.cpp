@@ -114,27 +114,26 @@ class DeepWalkDiver : public SteeredWalk {
   // Steers from `now` towards `goal` (in the world) stretch by stretch, away
   // from sharks and up for air, until the submarine is within reach of it;
   // false when the round ended first or a probe failed.
-  bool steer(Script& s, Seen& now, Point goal, bool breath_first = true) {
+  bool steer(Script& s, Seen& now, Point goal) {
     enum { kGo, kFlee, kBreathe } mode = kGo;
     for (int stretch = 0; stretch < 60; ++stretch) {
       if (now.over) return false;
       if (mode == kGo && now.shark < kClose) mode = kFlee;
       else if (mode == kFlee && now.shark > kClear) mode = kGo;
-      if (mode != kBreathe && breath_first && now.air < 0.3) mode = kBreathe;
+      if (mode != kBreathe && now.air < 0.3) mode = kBreathe;
       if (mode == kBreathe && now.air > 0.99) mode = now.shark < kClose ? kFlee : kGo;
       if (mode == kGo && reached(now.sub, goal)) return true;
       if (mode == kGo) s.at(0, finger(now, goal.x - now.sub.x, goal.y - now.sub.y));
       else if (mode == kFlee) s.at(0, flee(now));
       else s.at(0, finger(now, 0, -1));
-      const std::vector<Json> ahead = seen_ahead(s, args, 10, 20);
+      // A flight is looked at again soon: the sharks turn.
+      const std::vector<Json> ahead = seen_ahead(s, args, 10, mode == kFlee ? 3 : 20);
       if (ahead.empty()) return false;
       // The stretch ends where something asks for another way.
       std::size_t k = 0;
-      // A flight is looked at again soon: the sharks turn.
-      const std::size_t most = mode == kFlee ? 3 : ahead.size();
-      for (; k + 1 < most; ++k) {
+      for (; k + 1 < ahead.size(); ++k) {
         const Seen a = read(ahead[k]);
-        if (a.over || (mode == kGo && (a.shark < kClose || reached(a.sub, goal) || (breath_first && a.air < 0.3))) ||
+        if (a.over || (mode == kGo && (a.shark < kClose || reached(a.sub, goal) || a.air < 0.3)) ||
             (mode == kFlee && a.shark > kClear) || (mode == kBreathe && a.air > 0.99))
           break;
       }
