@@ -2,6 +2,8 @@
 the sky, the rows of far hills and the near hill, the fog, the grass and bridge boards of the
 road, the rocks on it, the fuel can, the pedals (at rest and pressed), the speed dial and its
 needle, and the puffs of driving and of a crash."""
+import math
+
 import style as S
 
 F = "images/minigames/minigame_hill_racing/"
@@ -34,9 +36,15 @@ def scenery():
                           ("hr_parallax_hill_2_1", 152, 78, "#a9dca0"), ("hr_parallax_hill_2_2", 205, 70, "#a9dca0")):
         S.write(F + name + ".png", S.doc(w, h, S.path("M1 %g Q%g %g %g 2 Q%g %g %g %g Z" % (h, w * 0.2, h * 0.1, w / 2, w * 0.8,
                                                                                            h * 0.1, w - 1, h), c, "outline", 2)), w, h)
+    # The near hills are laid end to end as the car drives: the ridge is one
+    # period of a wave, so the right edge meets the next copy's left edge, and
+    # only the ridge is outlined (the sides would stand up where copies meet).
     w, h = 704, 125
-    S.write(F + "hr_parallax_hill_1.png", S.doc(w, h, S.path("M0 %g L0 60 Q120 10 260 45 Q400 80 520 30 Q620 0 704 40 L704 %g Z"
-                                                             % (h, h), "#8fd07f", "outline", 2.4)), w, h)
+    wave = lambda a: 44 - 20 * math.sin(a + 0.4) - 13 * math.sin(2 * a + 2.2) - 5 * math.sin(3 * a + 1)
+    ridge = ["%g %.2f" % (x, wave(2 * math.pi * x / w)) for x in range(0, w + 1, 8)]
+    S.write(F + "hr_parallax_hill_1.png",
+            S.doc(w, h, [S.path("M0 %g L%s L%g %g Z" % (h, " L".join(ridge), w, h), "#8fd07f", None, 0),
+                         S.path("M" + " L".join(ridge), None, "outline", 2.4)]), w, h)
 
 
 def road():
