@@ -9,13 +9,17 @@
 
 class DeepWalk : public e2e::Case {
  protected:
+  // The home each probe starts from: a first start, unless a walk needs a
+  // saved game there (coins, diamonds) and writes it.
+  virtual void fresh_home() { clear_home(); }
+
   // What the script so far shows: a run from a fresh home that plays it,
   // reports and quits. Null when that run failed (the failure says why). The
   // seed makes a later run that plays the same steps see the same.
   e2e::Json seen_after(e2e::Script s, const std::string& args) {
     s.at(0, "report " + file("seen.json"));
     s.at(1, "quit");
-    clear_home();
+    fresh_home();
     const e2e::Outcome r = play(s.text, args);
     EXPECT_EQ(r.status, 0) << r.tail();
     return r.status == 0 ? e2e::read_json(file("seen.json")) : e2e::Json();

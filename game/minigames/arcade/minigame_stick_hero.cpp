@@ -300,7 +300,7 @@ void StickHero::makePlatform() {
     t->anchorY = 0;
     t->x = x;
     t->y = ground - 7;
-    t->name = "stick_tower_" + std::to_string(towers.size() + 1);
+    t->name = "stick_tower_" + std::to_string(++towers_made);
     t->fields["kind"] = kind;
     Tower tw{t, kind, 0};
     return tw;

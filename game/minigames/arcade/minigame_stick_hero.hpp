@@ -43,6 +43,7 @@ class StickHero : public lib_object::DisplayObject {
   std::vector<Tower> towers;
   std::vector<lib_object::NodePtr> sticks;
   int star_index = 1;
+  int towers_made = 0;  // names each tower by its number, also after the first ones are gone
   bool input_ready = true, jump_available = false, walking = false, paused = false, background_running = true,
        first_tower = true, held_at_pause = false, growing = false;
   float ground = 220, longest = 210;
