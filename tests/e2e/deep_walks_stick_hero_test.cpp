@@ -153,6 +153,7 @@ TEST_F(DeepWalkStickHero, TowerAfterTowerToTheNarrowOnesAContinueAndASecondRound
   s.at(1, "wait-node over_restart 900");  // the offer's clock runs out
   s.at(60, "report " + file("results.json"));
   s.at(0, "tap-node over_restart");
+  s.at(1, "wait-scene minigame_level_restart 300");  // the round is dealt anew
   s.at(1, "wait-scene minigame_stick_hero 900");
   s.at(30, "");
   int second = 0;
