@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,23 +72,6 @@ Seen read(const Json& r) {
 // floor below it.
 bool reached(Point sub, Point goal) {
   return std::abs(sub.x - goal.x) < 20 && (std::abs(sub.y - goal.y) < 20 || (goal.y > kFloorLine && sub.y > kFloorLine - 10));
-}
-
-// The script with a report step every `every` frames up to frame `until`,
-// each after the steps of its frame.
-std::string with_reports(const std::string& text, long every, long until, const std::function<std::string(long)>& name) {
-  std::string out;
-  long next = every;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end - at + 1);
-    const long frame = std::stol(line.substr(3));
-    for (; next < frame && next < until; next += every) out += "at " + std::to_string(next) + " report " + name(next) + "\n";
-    out += line;
-    at = end + 1;
-  }
-  return out;
 }
 
 // The finger's point on the screen that heads the submarine the way (dx, dy).
@@ -177,7 +159,7 @@ TEST_F(DeepWalkDiver, DownThroughEveryBandToTheFloorAlongItUpForAirAndDownToTheE
   // The whole walk once more in one run, a report every 20 frames.
   auto walk = [&](long f) { return file("walk_" + std::to_string(f) + ".json"); };
   clear_home();
-  const e2e::Outcome r = play(with_reports(s.text, 20, walked, walk), args);
+  const e2e::Outcome r = play(steered_walk::with_reports(s.text, 20, walked, walk), args);
   ASSERT_EQ(r.status, 0) << r.tail();
   std::set<std::string> shown;
   double deepest = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,23 @@ inline std::vector<e2e::Json> named(const e2e::Json& report, const std::vector<s
   for (const auto& n : report["nodes"])
     for (const auto& name : names)
       if (n.value("name", std::string()) == name) out.push_back(n);
+  return out;
+}
+
+// The script `text` with a report step every `every` frames before frame
+// `until`, each after the steps of its frame, written to `name(frame)`.
+inline std::string with_reports(const std::string& text, long every, long until,
+                                const std::function<std::string(long)>& name) {
+  std::string out;
+  long next = every;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at + 1);
+    for (const long frame = std::stol(line.substr(3)); next < frame && next < until; next += every)
+      out += "at " + std::to_string(next) + " report " + name(next) + "\n";
+    out += line;
+    at = end + 1;
+  }
   return out;
 }
 
