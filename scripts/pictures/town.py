@@ -97,16 +97,22 @@ def hills(n):
 
 
 def cloud(rel, w, h):
-    k = h / 20.0
-    puffs = [(0.2, 0.62, 0.28), (0.42, 0.42, 0.42), (0.64, 0.5, 0.36), (0.82, 0.65, 0.26)]
-    d = []
-    for cx, cy, r in puffs:
-        d.append(S.ellipse(cx * w, cy * h, r * w * 0.75, r * h * 1.6, "white", None, 0))
-    body = [S.group(d, opacity=1)]
-    base = S.rect(w * 0.08, h * 0.5, w * 0.84, h * 0.44, "white", None, 0, h * 0.22)
-    outline = S.group([S.ellipse(cx * w, cy * h, r * w * 0.75 + 1, r * h * 1.6 + 1, "#cfe6f7", None, 0) for cx, cy, r in puffs]
-                      + [S.rect(w * 0.08 - 1, h * 0.5 - 1, w * 0.84 + 2, h * 0.44 + 2, "#cfe6f7", None, 0, h * 0.22)])
-    png("nature/" + rel, w, h, [outline, base] + body + [S.ellipse(w * 0.45, h * 0.32, w * 0.12, h * 0.1, "white", None, 0)])
+    """Four puffs on a flat, rounded base, each puff whole inside the picture
+    (a puff cut by the edge would leave a flat top: a box, not a cloud)."""
+    puffs = [(0.22, 0.62, 0.16, 0.32), (0.42, 0.50, 0.20, 0.44), (0.63, 0.55, 0.17, 0.38), (0.81, 0.66, 0.13, 0.28)]
+    pad = 1.0  # room for the outline
+    sx, sy = (w - 2 * pad) / w, (h - 2 * pad) / h
+
+    def ellipse(cx, cy, rx, ry, fill, grow=0.0):
+        return S.ellipse(pad + cx * w * sx, pad + cy * h * sy, rx * w * sx + grow, ry * h * sy + grow, fill, None, 0)
+
+    def base(fill, grow=0.0):
+        return S.rect(pad + w * sx * 0.08 - grow, pad + h * sy * 0.55 - grow, w * sx * 0.84 + 2 * grow,
+                      h * sy * 0.39 + 2 * grow, fill, None, 0, h * sy * 0.19)
+
+    outline = S.group([ellipse(*p, "#cfe6f7", pad) for p in puffs] + [base("#cfe6f7", pad)])
+    body = S.group([ellipse(*p, "white") for p in puffs] + [base("white")])
+    png("nature/" + rel, w, h, [outline, body, ellipse(0.42, 0.36, 0.1, 0.12, "white")])
 
 
 def sun():
