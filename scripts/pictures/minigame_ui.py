@@ -39,30 +39,34 @@ def lives():
         S.write(F + "ui_mg_heart_mini_%s.png" % name, S.doc(29, 27, body), 29, 27)
     S.write(F + "heart_glow.png", S.doc(74, 68, S.group(U.glow(68, "pink"), "translate(3 0)")), 74, 68)
     # The breaking heart, seven 64 x 60 frames in a 256 x 120 sheet, played in the order below:
-    # whole, cracking, cracked, the halves parting and fading, gone.
+    # whole, cracking, cracked, the halves parting and fading, gone. The parting halves stay inside
+    # their own frame (each frame is clipped to it too): what crossed a frame's edge showed as a cut
+    # sliver beside the next frame's heart.
     order = [2, 7, 5, 1, 6, 3, 4]
     cells = {}
     for step, frame in enumerate(order):
         k = frame - 1
         x0, y0 = (k % 4) * 64, (k // 4) * 60
-        split = max(0, step - 2) * 5
+        split = max(0, step - 2) * 3
         fade = 1 - max(0, step - 3) / 3.5
-        crack = "M32 14 L28 24 L35 31 L29 40 L32 52"
+        crack = "M32 21 L29 28 L35 34 L30 41 L32 49"
         if step == 6:
             cells[frame] = ""
             continue
         left = '<clipPath id="hl%d"><rect x="0" y="0" width="31" height="60"/></clipPath>' % step
         right = '<clipPath id="hr%d"><rect x="33" y="0" width="31" height="60"/></clipPath>' % step
-        S._gradients += [left, right]
-        heart = S.path(heart_path(32, 31, 24), "rose", "outline", 2.5)
+        cell = '<clipPath id="hc%d"><rect x="0" y="0" width="64" height="60"/></clipPath>' % step
+        S._gradients += [left, right, cell]
+        heart = S.path(heart_path(32, 31, 20), "rose", "outline", 2.5)
         if step < 3:
             parts = [heart] + ([S.path(crack, None, "outline", 2.2)] if step > 0 else [])
         else:
-            parts = ['<g clip-path="url(#hl%d)" transform="translate(%g %g) rotate(%g 32 52)">%s</g>' % (
-                step, -split, split / 2, -split, heart),
-                '<g clip-path="url(#hr%d)" transform="translate(%g %g) rotate(%g 32 52)">%s</g>' % (
-                step, split, split / 2, split, heart)]
-        cells[frame] = S.group(parts, "translate(%g %g)" % (x0, y0), fade)
+            parts = ['<g clip-path="url(#hl%d)" transform="translate(%g %g) rotate(%g 32 49)">%s</g>' % (
+                step, -split, split / 2, -split / 2, heart),
+                '<g clip-path="url(#hr%d)" transform="translate(%g %g) rotate(%g 32 49)">%s</g>' % (
+                step, split, split / 2, split / 2, heart)]
+        cells[frame] = S.group(['<g clip-path="url(#hc%d)">%s</g>' % (step, "".join(parts))],
+                               "translate(%g %g)" % (x0, y0), fade)
     S.write(F + "life_sprite.png", S.doc(256, 120, list(cells.values())), 256, 120)
 
 
