@@ -53,9 +53,10 @@ def bomb():
     for k in range(2):
         ox = k * s
         body += [S.circle(ox + 22, 28, 15, "night", "outline", S.LINE), S.rect(ox + 26, 8, 10, 8, "grey", "outline", 2, 2),
-                 S.path("M%g 9 Q%g 2 %g 5" % (ox + 33, ox + 38, ox + 42), None, "wood_dark", 2),
+                 S.path("M%g 9 Q%g 3 %g 6.5" % (ox + 33, ox + 37.5, ox + 41), None, "wood_dark", 2),
                  S.ellipse(ox + 16, 22, 4, 5, "white", None, 0, 0.35)]
-        body.append(SKY.star(ox + 42, 5, 5 if k == 0 else 3.5, "sun" if k == 0 else "orange", "outline", 1, 0.4, 6))
+        # The spark stays inside its 48-point frame, whose edge would cut its tips.
+        body.append(SKY.star(ox + 41, 6.5, 5 if k == 0 else 3.5, "sun" if k == 0 else "orange", "outline", 1, 0.4, 6))
     S.write(F + "bomb_sprite.png", S.doc(2 * s, s, body), 2 * s, s)
 
 

@@ -47,7 +47,7 @@ def lives():
     for step, frame in enumerate(order):
         k = frame - 1
         x0, y0 = (k % 4) * 64, (k // 4) * 60
-        split = max(0, step - 2) * 3
+        split = max(0, step - 2) * 2.5
         fade = 1 - max(0, step - 3) / 3.5
         crack = "M32 21 L29 28 L35 34 L30 41 L32 49"
         if step == 6:
