@@ -2,11 +2,11 @@
 // a run that climbs the screens below it, and every height jumped to on the
 // side of its good branch, through the seven levels (the clocks grow rarer,
 // the broken branches come) and past the darkening skies into the night,
-// with the stars out. Then a jump onto a broken branch and a fall, a
-// continue paid with a diamond, a few heights more, the time bar left to
-// run out, the offer too, and the results; their restart deals a second
-// climb, ended by a jump to the empty side.
-#include <map>
+// with the stars out, and a pause longer than the time bar on the way. Then
+// a jump onto a broken branch and a fall, a continue paid with a diamond, a
+// few heights more, the time bar left to run out, the offer too, and the
+// results; their restart deals a second climb, ended by a jump to the empty
+// side.
 #include <set>
 #include <string>
 #include <vector>
@@ -72,11 +72,11 @@ class DeepWalkTimbercat : public DeepWalk {
     clear_home();
     save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 20}, {"diamonds", 5}});
   }
-  // Climbs `screens` screens whole, each read by a probe just before the
-  // pet climbs onto it, and returns them as they were read.
-  std::vector<TreeScreen> climb(Script& s, int screens) {
+  // Climbs screens `first` to `last` whole, each read by a probe just
+  // before the pet climbs onto it, and returns them as they were read.
+  std::vector<TreeScreen> climb(Script& s, int first, int last) {
     std::vector<TreeScreen> read;
-    for (int k = 1; k <= screens; ++k) {
+    for (int k = first; k <= last; ++k) {
       SCOPED_TRACE("screen " + std::to_string(k));
       const Json seen = seen_after(s, args);
       if (seen.is_null()) return {};
@@ -97,8 +97,16 @@ TEST_F(DeepWalkTimbercat, SevenLevelsIntoTheNightAContinueATimeOutAndASecondClim
   // Eight screens, 192 heights: the level rises every 25 points to the
   // seventh at 150, and the screens built from then on take its row.
   constexpr int kScreens = 8;
-  const std::vector<TreeScreen> tree = climb(s, kScreens - 1);
-  ASSERT_EQ(tree.size(), static_cast<std::size_t>(kScreens - 1));
+  std::vector<TreeScreen> tree = climb(s, 1, 4);
+  ASSERT_EQ(tree.size(), 4u);
+  // A pause longer than the time bar, at night: the bar waits with the game.
+  s.at(8, "tap-node pause_button");
+  s.at(720, "report " + file("paused.json"));
+  s.at(0, "tap-node pause_resume");
+  s.at(30, "");
+  const std::vector<TreeScreen> above = climb(s, 5, kScreens - 1);
+  ASSERT_EQ(above.size(), static_cast<std::size_t>(kScreens - 5));
+  tree.insert(tree.end(), above.begin(), above.end());
   const Json before_last = seen_after(s, args);
   ASSERT_FALSE(before_last.is_null());
   const TreeScreen last = screen_of(before_last, kScreens);
@@ -141,7 +149,7 @@ TEST_F(DeepWalkTimbercat, SevenLevelsIntoTheNightAContinueATimeOutAndASecondClim
   s.at(40, "");
 
   // The second climb: a screen and a bit, then the empty side.
-  const std::vector<TreeScreen> again = climb(s, 1);
+  const std::vector<TreeScreen> again = climb(s, 1, 1);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(again[0].sides, tree[0].sides) << "the restart grew another tree";
   const Json second = seen_after(s, args);
@@ -160,6 +168,7 @@ TEST_F(DeepWalkTimbercat, SevenLevelsIntoTheNightAContinueATimeOutAndASecondClim
   fresh_home();
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("paused.json")), "pause_group").is_object());
   const Json night = e2e::read_json(file("night.json"));
   EXPECT_EQ(text_of(night, "score_text"), std::to_string(climbed));
   EXPECT_GT(e2e::node(night, "stars").value("alpha", 0.0), 0.5) << "the stars are out";
