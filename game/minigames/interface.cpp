@@ -40,6 +40,10 @@ void dbg(const std::string& s) { platform::log::debug("MINIGAME_UI", s); }
 
 int digits(double v) { return v < 1 ? 1 : std::max(1, static_cast<int>(std::floor(std::log10(v))) + 1); }
 
+// "Level 3": the word and the number apart, the first level's label and
+// every later one alike.
+std::string level_label(int level) { return text("mng_level") + " " + std::to_string(level); }
+
 std::weak_ptr<MinigameUI> weak_of(MinigameUI& ui) {
   return std::static_pointer_cast<MinigameUI>(ui.shared_from_this());
 }
@@ -223,7 +227,7 @@ void MinigameUI::init_top_ui() {
   build_field("coins_text_group", true, right - 65 + R, rowy + 9);
 
   if (row.show_level) {
-    auto t = new_label(main_ui.get(), text("mng_level") + " 1", m.contentWidth / 2, rowy - 2, 18, "level_text");
+    auto t = new_label(main_ui.get(), level_label(1), m.contentWidth / 2, rowy - 2, 18, "level_text");
     t->tint = {1, 1, 1, 1};
     t->fields["level"] = 1;
     (*items)["level_text"] = t;
@@ -350,7 +354,7 @@ void MinigameUI::increase_game_level() {
   if (!t) return;
   level = t->fields.value("level", 1) + 1;
   t->fields["level"] = level;
-  t->set_text(text("mng_level") + std::to_string(level));
+  t->set_text(level_label(level));
 }
 
 void MinigameUI::decrease_lives(int n) {

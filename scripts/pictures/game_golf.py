@@ -28,10 +28,13 @@ def sky():
 
 def course():
     S.write(F + "ground_1.png", S.doc(36, 22, [S.rect(0, 0, 36, 12, GRASS, None, 0, 0), S.rect(0, 0, 36, 3, "leaf", None, 0, 0)]), 36, 22)
-    S.write(F + "ground_2.png", S.doc(36, 36, [S.polygon([(0, 3), (36, 17), (36, 29), (0, 15)], GRASS, None, 0),
-                                               S.polygon([(0, 3), (36, 17), (36, 20), (0, 6)], "leaf", None, 0)]), 36, 36)
+    # A sloping block's grass rises to the right (the game mirrors it where
+    # the ground falls) by the 14 points of one step, its ends at the heights
+    # of the flat grass either side: 11 points above the ground's surface.
+    S.write(F + "ground_2.png", S.doc(36, 36, [S.polygon([(0, 14), (36, 0), (36, 12), (0, 26)], GRASS, None, 0),
+                                               S.polygon([(0, 14), (36, 0), (36, 3), (0, 17)], "leaf", None, 0)]), 36, 36)
     S.write(F + "ground_border.png", S.doc(36, 12, S.rect(0, 0, 36, 6, "leaf", None, 0, 0)), 36, 12)
-    S.write(F + "ground_2_border.png", S.doc(36, 36, S.polygon([(0, 6), (36, 20), (36, 26), (0, 12)], "leaf", None, 0)), 36, 36)
+    S.write(F + "ground_2_border.png", S.doc(36, 36, S.polygon([(0, 17), (36, 3), (36, 9), (0, 23)], "leaf", None, 0)), 36, 36)
     S.write(F + "hole.png", S.doc(24, 65, S.rect(2, 0, 20, 65, "#4a2f25", None, 0, 4)), 24, 65)
     S.write(F + "hole_upper.png", S.doc(27, 8, S.ellipse(13.5, 4, 13, 3.5, "#2a1a15", None, 0)), 27, 8)
     S.write(F + "flag.png", S.doc(25, 54, [S.rect(1.5, 0, 2.5, 54, "white", "outline", 1, 1),
