@@ -86,11 +86,14 @@ def rocks():
 
 def island():
     w, h = 217, 75
+    # The sand rises to a hill at x 68, where the scene stands the flag's
+    # pole (its foot 2 below the picture's top); the palm grows on the
+    # lower shoulder to the right.
     body = [S.ellipse(108, 70, 104, 12, "#9fe0f5", None, 0, 0.8),
-            S.path("M12 70 Q40 30 108 26 Q176 30 205 70 Z", "#f3d89a", "outline", S.LINE),
-            S.path("M120 30 Q126 10 124 2", None, "wood_dark", 5),
-            S.path("M124 4 Q140 0 150 12 M124 4 Q108 0 98 12 M124 4 Q134 -2 146 -2", None, "leaf", 4),
-            S.ellipse(70, 52, 10, 4, "wood_dark", None, 0, 0.4)]
+            S.path("M12 70 Q30 40 48 16 Q68 -12 90 16 Q116 38 160 38 Q192 42 205 70 Z", "#f3d89a", "outline", S.LINE),
+            S.path("M156 40 Q162 22 160 12", None, "wood_dark", 5),
+            S.path("M160 14 Q176 10 186 22 M160 14 Q144 10 134 22 M160 14 Q170 6 182 6", None, "leaf", 4),
+            S.ellipse(112, 54, 10, 4, "wood_dark", None, 0, 0.4)]
     S.write(F + "cd_island.png", S.doc(w, h, body), w, h)
 
 

@@ -21,27 +21,38 @@ SHEETS = {
     "angler": ("sprite_angler/angler_angler", 150, 107, 7,
                {"swim": ([1, 2, 3, 4, 3, 2], 700), "open_mouth": ([5, 6, 7, 6], 500)}),
     "tarvo": ("sprite_tarvo/tarvo_tarvo", 215, 128, 4, {"swim": ([1, 2, 3, 4, 3, 2], 1500)}),
-    "flag": ("flag", 40, 26, 4, {"wave": ([1, 2, 3, 4], 600)}),
 }
+# The island's flag is the town's flag picture, so its frames are the ones
+# of the town's sheet (written by town.py): a column, not a row.
+TOWN_FLAG = ROOT + "../../zorarerar/objects/flg_flg.json"
+FLAG_SEQUENCES = {"wave": ([1, 2, 3, 4], 600)}
 for k in range(1, 7):
     a = "algae_%d" % k
     SHEETS[a] = ("%s/%s_%s" % (a, a, a), 30 + 4 * k, 50 + 6 * k, 6,
                  {"sway": ([1, 2, 3, 4, 5, 6, 5, 4, 3, 2], 1600 + 150 * k)})
 
 
+def write(rel, frames, width, height, seqs):
+    data = {
+        "frames": frames,
+        "sheetContentWidth": width,
+        "sheetContentHeight": height,
+        "sequences": [{"name": s, "frames": f, "time": t, "loopCount": 0} for s, (f, t) in seqs.items()],
+    }
+    path = ROOT + rel + ".json"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
 def main():
     for key, (rel, w, h, n, seqs) in SHEETS.items():
-        data = {
-            "frames": [[i * w, 0, w, h] for i in range(n)],
-            "sheetContentWidth": w * n,
-            "sheetContentHeight": h,
-            "sequences": [{"name": s, "frames": f, "time": t, "loopCount": 0} for s, (f, t) in seqs.items()],
-        }
-        path = ROOT + rel + ".json"
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
+        write(rel, [[i * w, 0, w, h] for i in range(n)], w * n, h, seqs)
+    with open(TOWN_FLAG) as f:
+        town = json.load(f)["sheet"]
+    write("flag", [[r["x"], r["y"], r["width"], r["height"]] for r in town["frames"]],
+          town["sheetContentWidth"], town["sheetContentHeight"], FLAG_SEQUENCES)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
 // The diver steered as a child would, by a finger held where the submarine
 // should head: down from the island through the sea's bands of fish to the
 // floor, along it from end to end past the rocks, the wreck and the algae,
-// taking the shells, up for air, to the turtle, and down again until the air
-// runs out; then the results, and the game once more from them. Each stretch
-// is looked ahead by a probe run, so a shark that comes close turns the
-// submarine away up before it can bite.
+// taking the shells and the chest, up for air, near enough the big shark to
+// see it but not to be hunted, along the surface to the turtle, and down
+// again until the air runs out; then the results, and the game once more
+// from them. Each stretch is looked ahead by a probe run, and among sharks
+// the submarine takes the heading that keeps it clearest of them.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -32,38 +33,39 @@ const std::vector<std::pair<const char*, std::vector<std::string>>> kZones = {
     {"middle sea", {"turtle", "sardine"}},
     {"deep sea", {"green_fish", "shark", "big_shark"}},
     {"floor", {"floor", "rock_1", "rock_2", "wreck", "algae_1", "algae_2", "algae_3", "algae_4", "algae_5", "algae_6",
-               "pearl_shell", "air_bubble"}},
+               "pearl_shell", "treasure_chest", "air_bubble"}},
 };
 
 constexpr double kFull = 150;       // the air bar's width when full
-constexpr double kClose = 230;      // a shark this near turns the submarine away
-constexpr double kClear = 300;      // and this far lets it go on
-constexpr double kFloorLine = 1405; // the lowest the submarine swims, in the world
+constexpr double kWary = 300;       // a shark this near: the way is chosen around it
+constexpr double kFloorLine = 1405;  // the lowest the submarine swims, in the world
 
 struct Seen {
   Point sub;    // the submarine, in the world
   Point world;  // where the world's top left corner is on the screen
   double air = 1;
-  double shark = 1e9;  // the nearest shark's distance
-  Point away;          // and the way from it to the submarine
+  std::vector<Point> sharks;  // in the world
+  double shark = 1e9;         // the nearest one's distance
+  std::set<std::string> shown;  // the names on the screen
   bool over = false;
+  Json report;
 };
 
 Seen read(const Json& r) {
   Seen s;
+  s.report = r;
   s.over = e2e::node(r, "over_group").is_object() || e2e::node(r, "continue_group").is_object();
   const Json sub = e2e::node(r, "submarine"), sky = e2e::node(r, "sky"), bar = e2e::node(r, "bar_fill");
   if (!sub.is_object() || !sky.is_object()) return s;
   s.world = {sky["x"].get<double>(), sky["y"].get<double>()};
-  const Point at = centre(sub);
-  s.sub = {at.x - s.world.x, at.y - s.world.y};
+  auto in_world = [&](const Json& n) { return Point{centre(n).x - s.world.x, centre(n).y - s.world.y}; };
+  s.sub = in_world(sub);
   if (bar.is_object()) s.air = bar["width"].get<double>() / kFull;
-  // The way away from the sharks near by, the nearest counting most.
+  for (const Json& n : r["nodes"])
+    if (steered_walk::on_screen(n)) s.shown.insert(n.value("name", std::string()));
   for (const Json& n : steered_walk::named(r, {"shark", "big_shark"})) {
-    const Point c = centre(n);
-    const double d = std::max(1.0, distance(c, at));
-    s.shark = std::min(s.shark, d);
-    if (d < 2 * kClear) s.away.x += (at.x - c.x) / (d * d), s.away.y += (at.y - c.y) / (d * d);
+    s.sharks.push_back(in_world(n));
+    s.shark = std::min(s.shark, distance(s.sharks.back(), s.sub));
   }
   return s;
 }
@@ -82,42 +84,51 @@ std::string finger(const Seen& s, double dx, double dy) {
   return "touch moved " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
 }
 
-// Away from the sharks, and up out of their band where that is not
-// towards them.
-std::string flee(const Seen& s) {
-  const double l = std::max(1e-9, std::hypot(s.away.x, s.away.y));
-  return finger(s, s.away.x / l, s.away.y / l - 0.6);
+// The way towards `goal` among the sharks: of sixteen headings, the one
+// whose point a second ahead lies clearest of them (up to kWary), and of
+// those the one that gets nearest the goal.
+std::string around_sharks(const Seen& s, Point goal) {
+  constexpr double kPi = 3.14159265358979323846;
+  double best = -1e9;
+  Point way{goal.x - s.sub.x, goal.y - s.sub.y};
+  for (int k = 0; k < 16; ++k) {
+    const Point d{std::cos(k * kPi / 8), std::sin(k * kPi / 8)};
+    const Point p{std::clamp(s.sub.x + 75 * d.x, 50.0, 2230.0), std::clamp(s.sub.y + 75 * d.y, 136.0, kFloorLine)};
+    double clear = kWary;
+    for (const Point& f : s.sharks) clear = std::min(clear, distance(p, f));
+    const double score = clear + 0.5 * (distance(s.sub, goal) - distance(p, goal));
+    if (score > best) best = score, way = d;
+  }
+  return finger(s, way.x, way.y);
 }
 
 class DeepWalkDiver : public SteeredWalk {
  protected:
-  const std::string args = "--seed 5 --scene minigame_diver";
+  const std::string args = "--seed 39 --scene minigame_diver";
 
-  // Steers from `now` towards `goal` (in the world) stretch by stretch, away
-  // from sharks and up for air, until the submarine is within reach of it;
-  // false when the round ended first or a probe failed.
-  bool steer(Script& s, Seen& now, Point goal) {
-    enum { kGo, kFlee, kBreathe } mode = kGo;
-    for (int stretch = 0; stretch < 60; ++stretch) {
+  // Steers from `now` towards `goal` (in the world) stretch by stretch,
+  // around the sharks and up for air when it runs low, until the submarine
+  // is there or, given a `sought` name, that is on the screen; false when
+  // the round ended first or a probe failed.
+  bool steer(Script& s, Seen& now, Point goal, const std::string& sought = "") {
+    auto there = [&](const Seen& a) { return reached(a.sub, goal) || (!sought.empty() && a.shown.count(sought)); };
+    bool breathing = false;
+    for (int stretch = 0; stretch < 80; ++stretch) {
       if (now.over) return false;
-      if (mode == kGo && now.shark < kClose) mode = kFlee;
-      else if (mode == kFlee && now.shark > kClear) mode = kGo;
-      if (mode != kBreathe && now.air < 0.3) mode = kBreathe;
-      if (mode == kBreathe && now.air > 0.99) mode = now.shark < kClose ? kFlee : kGo;
-      if (mode == kGo && reached(now.sub, goal)) return true;
-      if (mode == kGo) s.at(0, finger(now, goal.x - now.sub.x, goal.y - now.sub.y));
-      else if (mode == kFlee) s.at(0, flee(now));
-      else s.at(0, finger(now, 0, -1));
-      // A flight is looked at again soon: the sharks turn.
-      const std::vector<Json> ahead = seen_ahead(s, args, 10, mode == kFlee ? 3 : 20);
+      if (now.air < 0.3) breathing = true;
+      if (now.air > 0.99) breathing = false;
+      if (!breathing && there(now)) return true;
+      const Point to = breathing ? Point{now.sub.x, 140} : goal;
+      const bool wary = now.shark < kWary;
+      s.at(0, wary ? around_sharks(now, to) : finger(now, to.x - now.sub.x, to.y - now.sub.y));
+      // Among sharks the way is looked at again soon: they turn.
+      const std::vector<Json> ahead = seen_ahead(s, args, 10, wary ? 3 : 20);
       if (ahead.empty()) return false;
       // The stretch ends where something asks for another way.
       std::size_t k = 0;
       for (; k + 1 < ahead.size(); ++k) {
         const Seen a = read(ahead[k]);
-        if (a.over || (mode == kGo && (a.shark < kClose || reached(a.sub, goal) || a.air < 0.3)) ||
-            (mode == kFlee && a.shark > kClear) || (mode == kBreathe && a.air > 0.99))
-          break;
+        if (a.over || (!wary && a.shark < kWary) || (breathing ? a.air > 0.99 : there(a) || a.air < 0.3)) break;
       }
       s.at(10 * static_cast<long>(k + 1), "");
       now = read(ahead[k]);
@@ -137,15 +148,21 @@ TEST_F(DeepWalkDiver, DownThroughEveryBandToTheFloorAlongItUpForAirAndDownToTheE
   ASSERT_TRUE(steer(s, now, {120, kFloorLine})) << "reached the floor";
   ASSERT_TRUE(steer(s, now, {2200, kFloorLine + 30})) << "swept the floor";
   ASSERT_TRUE(steer(s, now, {2200, 140})) << "came up for air";
+  // Level with the big shark, where it swims now, at a distance it does
+  // not hunt from but is seen.
+  const Json boss = e2e::node(now.report, "big_shark");
+  ASSERT_TRUE(boss.is_object());
+  const Point b = {centre(boss).x - now.world.x, centre(boss).y - now.world.y};
+  ASSERT_TRUE(steer(s, now, {b.x + (now.sub.x < b.x ? -280 : 280), b.y}, "big_shark")) << "saw the big shark";
   // Along the surface to above the turtle, wherever it swims now, down to
   // it, then down to stay there.
   auto turtle = [&] {
-    const Json t = e2e::node(seen_after(s, args), "turtle");
+    const Json t = e2e::node(now.report, "turtle");
     return t.is_object() ? Point{centre(t).x - now.world.x, centre(t).y - now.world.y} : Point{};
   };
   ASSERT_TRUE(steer(s, now, {turtle().x, 150})) << "along the surface";
   const Point t = turtle();
-  ASSERT_TRUE(steer(s, now, {t.x, t.y - 120})) << "met the turtle";
+  ASSERT_TRUE(steer(s, now, {t.x, t.y - 120}, "turtle")) << "met the turtle";
   const long walked = s.frame;
   s.at(0, finger(now, 0, 1));
   s.at(1, "wait-node over_group 4000");  // the air runs out (or a shark bites); no continue taken
@@ -208,6 +225,58 @@ TEST(DiverPictures, TheSeaFloorMeetsItsNextCopyWithoutASeam) {
         if (diff > 60) ++seams;
       }
     EXPECT_EQ(seams, 0) << "rows whose edge differs from the sand beside it";
+  }
+}
+
+// The flag's pole stands with its foot at (110, S - 53.25) and the island
+// with its bottom centre at (150, S + 20): the foot is 68.5 points from the
+// island picture's left and 1.75 below its top, where the sand must be.
+TEST(DiverPictures, TheFlagsPoleStandsOnTheIsland) {
+  const auto folder = platform::fs::root(platform::fs::Folder::Resource) / "images/minigames/minigame_diver";
+  for (const auto& [name, scale] : {std::pair<const char*, int>{"cd_island.png", 1}, {"cd_island-hd.png", 2}}) {
+    SCOPED_TRACE(name);
+    const e2e::Picture p = e2e::read_png(folder / name);
+    ASSERT_TRUE(p) << "no picture";
+    const int x = static_cast<int>(68.5 * scale), y = static_cast<int>(4.5 * scale);
+    EXPECT_GT(p.rgba[(static_cast<std::size_t>(y) * p.w + x) * 4 + 3], 200) << "nothing under the pole's foot";
+  }
+}
+
+// The diver's animated sheets, each as the game cuts it: the frames its
+// data module gives lie inside the picture, and the sheet's size is the
+// picture's (twice it at the high density).
+TEST(DiverPictures, EverySheetsFramesLieInsideItsPicture) {
+  const auto assets = platform::fs::root(platform::fs::Folder::Resource);
+  const std::string diver = "images/minigames/minigame_diver/";
+  std::vector<std::pair<std::string, std::string>> sheets = {
+      {"sprite_submarine/sub_sub", diver + "sprite_submarine/sub_sub"},
+      {"sprite_green/green_green", diver + "sprite_green/green_green"},
+      {"sprite_orange/orange_orange", diver + "sprite_orange/orange_orange"},
+      {"sprite_jelly/jelly_jelly", diver + "sprite_jelly/jelly_jelly"},
+      {"sprite_sardine/sardine_sardine", diver + "sprite_sardine/sardine_sardine"},
+      {"sprite_tun/tun_tun", diver + "sprite_tun/tun_tun"},
+      {"sprite_angler/angler_angler", diver + "sprite_angler/angler_angler"},
+      {"sprite_tarvo/tarvo_tarvo", diver + "sprite_tarvo/tarvo_tarvo"},
+      {"flag", "images/zorarerar/objects/flg_flg"},  // the town's flag, on the island
+  };
+  for (int k = 1; k <= 6; ++k) {
+    const std::string a = "algae_" + std::to_string(k);
+    sheets.push_back({a + "/" + a + "_" + a, diver + a + "/" + a + "_" + a});
+  }
+  for (const auto& [module, picture] : sheets) {
+    SCOPED_TRACE(module);
+    const Json data = e2e::read_json((assets / (diver + module + ".json")).string());
+    ASSERT_TRUE(data.is_object()) << "no sheet data";
+    const int w = data.value("sheetContentWidth", 0), h = data.value("sheetContentHeight", 0);
+    for (const Json& f : data["frames"])
+      EXPECT_TRUE(f[0] >= 0 && f[1] >= 0 && f[0].get<int>() + f[2].get<int>() <= w && f[1].get<int>() + f[3].get<int>() <= h)
+          << "frame " << f.dump() << " outside the sheet of " << w << " x " << h;
+    for (const auto& [suffix, scale] : {std::pair<const char*, int>{".png", 1}, {"-hd.png", 2}}) {
+      const e2e::Picture p = e2e::read_png(assets / (picture + suffix));
+      ASSERT_TRUE(p) << picture << suffix;
+      EXPECT_EQ(p.w, scale * w) << picture << suffix;
+      EXPECT_EQ(p.h, scale * h) << picture << suffix;
+    }
   }
 }
 
