@@ -7,6 +7,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/object_def.hpp"
 #include "game/core/settings.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -1165,15 +1166,15 @@ class Golf : public lib_object::DisplayObject {
     b->game = weak();
     layer("birds")->insert(b);
     (*items)[b->name] = b;
-    const std::string k = std::to_string(kind);
-    auto sheet = display::new_image_sheet_grid("images/zorarerar/birds/bird_" + k + "_bird_" + k + ".png", 31, 25, 20);
-    if (sheet) {
-      std::vector<int> frames(20);
-      for (int i = 0; i < 20; ++i) frames[i] = i + 1;
-      auto sp = display::new_sprite(b.get(), sheet, {{"fly", frames, 1000, 0}});
+    // The town's birds: a packed sheet whose data gives each frame's place
+    // and the flight's sequence.
+    const std::string k = std::to_string(kind), sheet = "bird_" + k + "_bird_" + k;
+    auto [sp, frames] = object_def::add_image({{"image", "images/zorarerar/birds/" + sheet + ".png"},
+                                               {"sprite_data", "images.zorarerar.birds." + sheet}},
+                                              b.get());
+    if (sp) {
       sp->name = "bird";
       (*b->items)["bird"] = sp;
-      sp->play();
     }
     birds.push_back(b);
     reset_bird(*b);

@@ -7,8 +7,10 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/core/settings.hpp"
+#include "game/display/object_def.hpp"
 #include "game/minigames/physics/minigame_golf.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/physics/physics.hpp"
@@ -401,4 +403,28 @@ TEST_F(GolfScene, AGolferWithoutTheSwingClipShootsAtTheRelease) {
   EXPECT_EQ(snap().ball_state, "shoot");
   EXPECT_EQ(snap().balls, 9);
   EXPECT_TRUE(platform::log::contains("golf_05"));
+}
+
+// The birds are the town's: a packed sheet, its frames at the places its data
+// gives (a cut into equal cells would show slices of two birds).
+TEST_F(GolfScene, TheBirdsFlyOnTheFramesTheirSheetsDataGives) {
+  go("minigame_golf");
+  ASSERT_TRUE(game());
+  for (int kind = 1; kind <= 3; ++kind) {
+    SCOPED_TRACE(kind);
+    const std::string k = std::to_string(kind);
+    auto bird = std::dynamic_pointer_cast<lib_object::DisplayObject>(game()->items->at("bird_" + k));
+    ASSERT_TRUE(bird && bird->items->count("bird"));
+    auto sprite = std::dynamic_pointer_cast<platform::display::Sprite>(bird->items->at("bird"));
+    ASSERT_TRUE(sprite && sprite->sheet());
+    const auto data = object_def::data_module("images.zorarerar.birds.bird_" + k + "_bird_" + k);
+    ASSERT_TRUE(data);
+    const auto& frames = (*data)["sheet"]["frames"];
+    ASSERT_EQ(sprite->sheet()->frames.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const auto& f = sprite->sheet()->frames[i];
+      EXPECT_EQ(f.x, frames[i]["x"]) << "frame " << i + 1;
+      EXPECT_EQ(f.y, frames[i]["y"]) << "frame " << i + 1;
+    }
+  }
 }
