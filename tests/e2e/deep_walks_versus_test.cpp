@@ -3,13 +3,15 @@
 // setup panel again): tic tac toe played by a player who reads the board
 // before each move, perfectly against easy and hard and carelessly against
 // normal, so the dialog shows a win, a loss and a draw; four in a row played
-// column by column to each match's end.
+// column by column to each match's end; air hockey played by a striker that
+// nudges the resting pucks over the centre line until the computer wins.
 #include <array>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/deep_walk.hpp"
+#include "tests/e2e/minigame_rounds.hpp"
 
 namespace {
 
@@ -162,5 +164,40 @@ TEST_F(DeepWalkVersus, FourInARowAtEveryDifficultyIsPlayedToItsEnd) {
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_EQ(e2e::read_json(file("documents/fir.json"))["difficulty"], 3);
+  expect_whole(r);
+}
+
+TEST_F(DeepWalkVersus, AirHockeyAtEveryDifficultyIsPlayedToItsEnd) {
+  const std::string args = "--seed 5 --scene minigame_air_hockey";
+  Script s;
+  s.text = "at 0 wait-scene minigame_air_hockey 900\n";
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    s.at(30, "tap-node level_area_" + std::to_string(difficulty));
+    s.at(10, "tap-node button_play");
+    s.at(40, "");
+    Json over;
+    for (int push = 0; push < 120 && over.is_null(); ++push) {
+      // Every four seconds the striker comes down through the centre line
+      // from its corner (the first time from its home) and goes back up.
+      s.text += minigame_rounds::hockey_push(s.frame, push == 0);
+      s.at(240, "");
+      if (push % 10 != 9) continue;
+      const Json seen = seen_after(s, args);
+      ASSERT_FALSE(seen.is_null());
+      if (names_of(seen).count("result_dialog")) over = seen;
+    }
+    ASSERT_FALSE(over.is_null()) << "the match did not end";
+    const auto names = names_of(over);
+    EXPECT_TRUE(names.count("winner_striker"));
+    EXPECT_TRUE(names.count("coins_text"));
+    s.at(60, "tap-node button_restart");
+    s.at(1, "wait-node setup_panel 300");
+  }
+  s.at(10, "quit");
+  clear_home();
+  const e2e::Outcome r = play(s.text, args);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(file("documents/air_hockey.json"))["difficulty"], 3);
   expect_whole(r);
 }
