@@ -33,6 +33,17 @@ constexpr int kPlanned = 16;       // swipes a probe plays
 constexpr double kSlack = 0.005;   // a swipe this close to the best is kept
 constexpr int kMostProbes = 150;   // the walk's bound
 
+// The lost board under the results: sixteen tiles, each at its full size.
+void expect_whole_board(const Json& report) {
+  int tiles = 0;
+  for (const auto& n : report["nodes"]) {
+    if (n.value("name", "").rfind("tile_", 0) != 0) continue;
+    ++tiles;
+    EXPECT_NEAR(n.value("width", 0.0), 66, 1) << n.dump();
+  }
+  EXPECT_EQ(tiles, 16);
+}
+
 class DeepWalk2048 : public DeepWalk {
  protected:
   test_support::TilesPlayer player{2, 0.5, 4};
@@ -153,6 +164,7 @@ TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
 
   const Json results = e2e::read_json(file("results.json"));
   ASSERT_TRUE(e2e::node(results, "over_group").is_object()) << "no results after the loss";
+  expect_whole_board(results);
   const Json best = e2e::read_json(file("documents/scores.dat"));
   const double score = best.value("minigame_2048", 0.0);
   EXPECT_GE(score, 8192) << "a 1024 joined even from fours alone scores 8192";
@@ -161,7 +173,9 @@ TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
   const Json fresh = e2e::read_json(file("again.json"));
   EXPECT_EQ(fresh["scene"]["current"], "minigame_2048");
   EXPECT_EQ(tiles_play::values_of(fresh), (std::set<int>{2})) << "the restart deals a fresh board";
-  EXPECT_TRUE(e2e::node(e2e::read_json(file("results_again.json")), "over_group").is_object());
+  const Json results_again = e2e::read_json(file("results_again.json"));
+  EXPECT_TRUE(e2e::node(results_again, "over_group").is_object());
+  expect_whole_board(results_again);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu") << "home from the results";
   expect_whole(r);
 }

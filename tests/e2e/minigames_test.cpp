@@ -28,10 +28,12 @@ e2e::Json read_json(const std::string& path) {
 
 class Minigames : public e2e::Case {};
 
-// With seed 7 the clockwise swipes lose the first board about frame 2195 and
-// the continued board about frame 2990 (found by playing the seed once; the
-// round draws from a stream of its own, restarted from the seed as the game is
-// built, so what the menu or a room drew before it moves none of these frames).
+// With seed 7 the clockwise swipes lose the first board so that its continue
+// popup stands from about frame 2210, and the continued board before the
+// swipes end, where the case waits for the results (found by playing the
+// seed once; the round draws from a stream of its own, restarted from the
+// seed as the game is built, so what the menu or a room drew before it moves
+// none of these frames).
 TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"diamonds", 1}, {"coins", 100}});
   const std::string during = file("continue.json"), results = file("results.json"), fresh = file("fresh.json");
@@ -41,17 +43,18 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
       "at 20 wait-scene minigame_choose_menu 300\n"
       "at 30 tap-node scene_button_1\n"
       "at 40 wait-scene minigame_2048 300\n";
-  script += swipes(160, {{2202, "report " + during}, {2216, "tap-node cnt_price_button"}});
+  script += swipes(220, {{2217, "report " + during}, {2236, "tap-node cnt_price_button"}});
   script +=
-      "at 3320 report " + results + "\n"
-      "at 3330 tap-node over_restart\n"
-      "at 3420 wait-scene minigame_2048 300\n"
-      "at 3430 report " + fresh + "\n"
-      "at 3440 tap-node pause_button\n"
-      "at 3460 tap-node pause_confirm_quit\n"
-      "at 3540 tap-node over_home\n"
-      "at 3550 wait-scene minigame_choose_menu 300\n"
-      "at 3560 quit\n";
+      "at 4440 wait-node over_restart 900\n"
+      "at 4520 report " + results + "\n"
+      "at 4530 tap-node over_restart\n"
+      "at 4620 wait-scene minigame_2048 300\n"
+      "at 4630 report " + fresh + "\n"
+      "at 4640 tap-node pause_button\n"
+      "at 4660 tap-node pause_confirm_quit\n"
+      "at 4740 tap-node over_home\n"
+      "at 4750 wait-scene minigame_choose_menu 300\n"
+      "at 4760 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();
 

@@ -137,6 +137,9 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_2048/";
 constexpr float kBoard = 284, kPitch = 69;
+// Longer than a new tile's pop-in (200 ms) and what is left then of a
+// move's slides and bounces.
+constexpr double kSettleMs = 250;
 
 struct Station {
   float x, y;
@@ -242,7 +245,17 @@ class Game2048 : public lib_object::DisplayObject {
     auto cell = board.spawn(v);
     if (!cell) return;
     place(*cell, v, true);
-    if (board.free_cells().empty() && !board.check_game_over()) death_callback(true);
+    if (board.free_cells().empty() && !board.check_game_over()) {
+      // Lost. The end of the round holds every animation, so it waits until
+      // this tile has popped in and the last move's slides and joins have
+      // played: the board left under the results shows each tile whole, on
+      // its cell, with its joined value.
+      swipe_on = input_allowed = false;
+      std::weak_ptr<Game2048> w = weak();
+      add_timer("loss", kSettleMs, [w](platform::anim::TimerEvent&) {
+        if (auto g = w.lock()) g->death_callback(true);
+      });
+    }
   }
 
   void move_tiles(int dx, int dy) {

@@ -118,7 +118,7 @@ class Scene2048 : public MinigameTest {
   void lose() {
     losing_board();
     swipe(0, 40);
-    h->advance(1300);
+    h->advance(1400);
   }
 };
 
@@ -190,6 +190,26 @@ TEST_F(Scene2048, LossOffersContinueThenResultsAndBestScore) {
   EXPECT_EQ(ui()->last_score(), 0);
   EXPECT_EQ(minigame_lib_ui::round_counters().continue_price, 1);
   EXPECT_EQ(board().free_cells().size(), 14u);
+}
+
+// The swipe that fills the board joins the 64s, whose bounce still runs
+// when the last tile pops in: the lost board under the continue popup shows
+// every tile whole, the joined 128 and the new tile among them.
+TEST_F(Scene2048, TheLostBoardShowsEveryTileWhole) {
+  lib_stats::set_stats_data("diamonds", 1);
+  go("minigame_2048");
+  lose();
+  ASSERT_EQ(ui()->current_state, "continue");
+  int tiles = 0, joined = 0;
+  for (const auto& t : (*game()->layers)["game"]->children()) {
+    if (!t || t->name.rfind("tile_", 0) != 0) continue;
+    ++tiles;
+    joined += t->name == "tile_128";
+    EXPECT_FLOAT_EQ(t->xScale, 1) << t->name;
+    EXPECT_FLOAT_EQ(t->yScale, 1) << t->name;
+  }
+  EXPECT_EQ(tiles, 16);
+  EXPECT_EQ(joined, 1);
 }
 
 TEST_F(Scene2048, WinEndsUnderCompletedTitle) {
