@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/paint_play.hpp"
 
 namespace {
 
@@ -12,29 +13,6 @@ const char* kToPaint =
     "at 0 wait-scene minigame_choose_menu 900\n"
     "at 10 tap-node scene_button_10\n"
     "at 20 wait-scene minigame_paint 300\n";
-
-// The heads whose second colour shows, by the places of their pictures.
-std::vector<std::string> second_colour_heads(const e2e::Json& report) {
-  std::vector<std::pair<std::string, std::pair<float, float>>> heads, seconds;
-  for (const auto& n : report["nodes"]) {
-    const std::string name = n["name"];
-    const std::pair<float, float> c{n["x"].get<float>() + n["width"].get<float>() / 2,
-                                    n["y"].get<float>() + n["height"].get<float>() / 2};
-    if (name.rfind("cat_obj_", 0) == 0) heads.push_back({name, c});
-    if (name == "head_layer_2") seconds.push_back({name, c});
-  }
-  std::vector<std::string> out;
-  for (const auto& s : seconds) {
-    std::string best;
-    float d = 1e9;
-    for (const auto& hd : heads) {
-      const float dd = std::hypot(hd.second.first - s.second.first, hd.second.second - s.second.second);
-      if (dd < d) d = dd, best = hd.first;
-    }
-    out.push_back(best);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -53,7 +31,7 @@ TEST_F(Paint, MenuToFiveClearsThenTheTimeRunsOut) {
     e2e::Json rep = e2e::read_json(seen);
     ASSERT_EQ(rep["scene"]["current"], "minigame_paint");
     if (grid == 1) EXPECT_EQ(rep["scene"]["previous"], "minigame_choose_menu");
-    const auto heads = second_colour_heads(rep);
+    const auto heads = paint_play::second_colour_heads(rep);
     ASSERT_FALSE(heads.empty()) << "grid " << grid;
     for (const auto& name : heads) {
       taps += "at " + std::to_string(at) + " tap-node " + name + "\n";
