@@ -97,8 +97,8 @@ TEST_F(DeepWalkGolf, HoleAfterHoleToTheResultsAndAgain) {
   constexpr int kHoles = 14;
   Script s;
   s.text = "at 0 wait-scene minigame_golf 900\n";
-  std::vector<Json> holes;     // each hole as its first aiming line shows
-  std::vector<double> winds;   // the push each hole's missed shots showed
+  std::vector<Json> holes;    // each hole as its first aiming line shows
+  std::vector<double> winds;  // the push each hole's missed shots showed
   for (int hole = 1; hole <= kHoles; ++hole) {
     SCOPED_TRACE("hole " + std::to_string(hole));
     const Json seen = hole_after(s);
