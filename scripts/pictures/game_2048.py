@@ -7,7 +7,19 @@ import _figures as FIG
 F = "images/minigames/minigame_2048/"
 COLOURS = ["cream", "lemon", "sun", "orange", "coral", "rose", "pink", "lilac", "violet", "sky", "blue", "mint",
            "green", "leaf", "navy", "red", "wood"]
-DARK_TEXT = {"cream", "lemon", "sun", "orange", "mint", "sky", "pink", "lilac"}
+
+
+def luminance(c):
+    """The relative luminance of a colour, 0 (black) to 1 (white)."""
+    hexa = S.color(c)
+    lin = [x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4
+           for x in (int(hexa[i:i + 2], 16) / 255 for i in (1, 3, 5))]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
 
 
 def space():
@@ -27,12 +39,13 @@ def space():
 
 
 def board():
+    # The holes lie where the game puts its 66 x 66 tiles: a pitch of 69 from
+    # 4 inside the board's edge.
     n = 284
     body = [S.rect(2, 2, n - 4, n - 4, "#3a3f78", "outline", S.LINE, 16)]
-    cell = (n - 12) / 4
     for r in range(4):
         for c in range(4):
-            body.append(S.rect(8 + c * cell + 2, 8 + r * cell + 2, cell - 4, cell - 4, "#565c9c", None, 0, 10))
+            body.append(S.rect(5.5 + 69 * c, 5.5 + 69 * r, 66, 66, "#565c9c", None, 0, 10))
     S.write(F + "20_grid.png", S.doc(n, n, body), n, n)
 
 
@@ -41,7 +54,8 @@ def tiles():
     for k, c in enumerate(COLOURS):
         s = str(v)
         size = {1: 34, 2: 32, 3: 27, 4: 21, 5: 17, 6: 14}[len(s)]
-        ink = "ink" if c in DARK_TEXT else "white"
+        # The number in whichever of the dark ink and white stands out more.
+        ink = "ink" if contrast(c, "ink") >= contrast(c, "white") else "white"
         body = [S.rect(2, 3, 62, 62, S.darker(c, 0.2), "outline", 2.4, 11),
                 S.rect(2, 1, 62, 58, c, "outline", 2.4, 11),
                 S.rect(8, 5, 50, 12, "white", None, 0, 6, 0.3),
