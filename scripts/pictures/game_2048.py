@@ -59,7 +59,9 @@ def tiles():
         body = [S.rect(2, 3, 62, 62, S.darker(c, 0.2), "outline", 2.4, 11),
                 S.rect(2, 1, 62, 58, c, "outline", 2.4, 11),
                 S.rect(8, 5, 50, 12, "white", None, 0, 6, 0.3),
-                S.text(33, 31, s, size, ink)]
+                # librsvg sets a text on its baseline whatever its dominant-baseline says: the
+                # digits' middle stands 0.375 of the size above it, here the face's middle.
+                S.text(33, 30 + size * 0.375, s, size, ink)]
         S.write(F + "20_%d.png" % v, S.doc(66, 66, body), 66, 66)
         v *= 2
 
