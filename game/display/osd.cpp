@@ -1,6 +1,7 @@
 #include "game/display/osd.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/anim/anim.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
@@ -29,11 +30,22 @@ display::NodePtr build_node(const Params& p) {
   if (!p.image.empty()) return display::new_image(nullptr, p.image, p.width, p.height);
   display::Color c;
   if (p.color.size() >= 3) c = {p.color[0], p.color[1], p.color[2], p.color.size() >= 4 ? p.color[3] : 1.0f};
-  display::NodePtr t;
-  if (p.disable_bitmap) t = display::new_text(nullptr, p.text, 0, 0, p.font.empty() ? kBold : p.font, p.size);
-  else t = bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size);
-  t->tint = c;
-  return t;
+  auto text = [&p](display::Node* parent, float x, float y) -> display::NodePtr {
+    if (p.disable_bitmap) return display::new_text(parent, p.text, x, y, p.font.empty() ? kBold : p.font, p.size);
+    return bmfont::new_bitmap_text(parent, p.text, x, y, p.font, p.size);
+  };
+  if (p.outline.size() < 3) {
+    auto t = text(nullptr, 0, 0);
+    t->tint = c;
+    return t;
+  }
+  // The outline: four copies a little aside under the text.
+  auto g = display::new_group(nullptr);
+  const float d = std::max(1.f, p.size / 15);
+  for (const auto& [dx, dy] : {std::pair{-d, 0.f}, {d, 0.f}, {0.f, -d}, {0.f, d}})
+    text(g.get(), dx, dy)->tint = {p.outline[0], p.outline[1], p.outline[2], 1};
+  text(g.get(), 0, 0)->tint = c;
+  return g;
 }
 
 void fade(const std::weak_ptr<Popup>& weak, const Params& p) {

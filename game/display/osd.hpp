@@ -26,6 +26,7 @@ struct Params {
   bool fixed = false;
   std::string font;  // the system's bold font when empty
   std::vector<float> color = {1, 1, 1};  // r, g, b and an optional alpha
+  std::vector<float> outline;            // a text's outline colour (r, g, b); none when empty
   bool disable_bitmap = false;
   std::string image;
   float width = 100, height = 100;

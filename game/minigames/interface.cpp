@@ -3,7 +3,6 @@
 // its buttons and the clean-up on destroy.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
@@ -14,7 +13,6 @@
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/bmfont/bitmap_text.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -344,15 +342,7 @@ void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, 
     p.x = popup.value("x", m.contentWidth / 2);
     p.y = popup.value("y", m.contentHeight / 2);
     p.size = popup.value("size", 18.0f);
-    // The white number in the pictures' plum outline, so that it reads on a
-    // light sky as on a dark one.
-    auto shown = display::new_group(nullptr);
-    shown->name = "score_popup";
-    for (const auto& [dx, dy] : {std::pair{-1.2f, 0.f}, {1.2f, 0.f}, {0.f, -1.2f}, {0.f, 1.2f}})
-      platform::bmfont::new_bitmap_text(shown.get(), p.text, dx, dy, p.font, p.size)->tint = {0x5b / 255.f, 0x3a / 255.f,
-                                                                                             0x55 / 255.f, 1};
-    platform::bmfont::new_bitmap_text(shown.get(), p.text, 0, 0, p.font, p.size);
-    p.obj = shown;
+    p.outline = kPopupOutline;
     p.fadeout_delay = popup.value("fade", 50.0);
     p.distance = popup.value("distance", 0.0f);
     p.delay = popup.value("play_delay", 0.0);

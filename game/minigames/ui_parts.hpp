@@ -27,6 +27,9 @@ std::optional<std::string> list_text(const std::string& list, int index);
 // Text size of a language entry when it has one.
 float text_size(const std::string& key, float otherwise);
 std::string font();
+// The outline of the games' floating texts (scores, coins, time): the
+// pictures' plum, so that white reads on a light sky as on a dark one.
+inline const std::vector<float> kPopupOutline = {0x5b / 255.f, 0x3a / 255.f, 0x55 / 255.f};
 double now();
 std::optional<int> sound(const std::string& id, std::optional<int> loops = std::nullopt,
                          std::optional<double> volume = std::nullopt);

@@ -693,6 +693,7 @@ void diver_frame_update(double now) {
       osd::Params p;
       p.text = "+";
       p.font = minigame_parts::font();
+      p.outline = minigame_parts::kPopupOutline;
       p.size = static_cast<float>(12 * (1 + s.air / 2));
       p.fadeout_delay = 250;
       p.x = s.node->x;

@@ -590,6 +590,7 @@ void Timbercat::tap(float x) {
     osd::Params p;
     p.text = minigame_parts::text("mng_time_add");
     p.font = minigame_parts::font();
+    p.outline = minigame_parts::kPopupOutline;
     p.x = local.x + (local.x > s.cx ? 35 : -35);
     p.y = local.y + 15;
     p.size = 12;

@@ -1119,6 +1119,7 @@ class HillRacing : public lib_object::DisplayObject {
     osd::Params p;
     p.text = "+ " + std::to_string(kCoinPoints);
     p.font = minigame_parts::font();
+    p.outline = minigame_parts::kPopupOutline;
     p.group = hl;
     p.x = at.x + 10;
     p.y = at.y - 20;

@@ -1,5 +1,8 @@
 #include "game/display/osd.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/bmfont/bitmap_text.hpp"
@@ -160,4 +163,28 @@ TEST_F(OsdTest, TextsAreBitmapTextsUnlessTheBitmapIsDisabled) {
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback->font(), "SourceSans");
   EXPECT_EQ(fallback->text(), "x");
+}
+
+TEST_F(OsdTest, AnOutlinedTextIsItsTextOverFourCopiesAsideInTheOutlineColour) {
+  osd::Params p;
+  p.text = "+ 5";
+  p.size = 30;
+  p.color = {1, 1, 1};
+  p.outline = {0.5f, 0.25f, 0.25f};
+  osd::show(p);
+  h.frames(1);
+  ASSERT_EQ(osd::items().size(), 1u);
+  const auto& kids = osd::items()[0]->node->children();
+  ASSERT_EQ(kids.size(), 5u);
+  float reach = 0;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    auto* t = dynamic_cast<platform::bmfont::BitmapText*>(kids[i].get());
+    ASSERT_TRUE(t) << i;
+    EXPECT_EQ(t->text(), "+ 5");
+    const bool top = i + 1 == kids.size();
+    EXPECT_FLOAT_EQ(t->tint.g, top ? 1 : 0.25f) << i;
+    EXPECT_EQ(t->x == 0 && t->y == 0, top) << "only the text itself stands at the popup's point";
+    reach = std::max({reach, std::abs(t->x), std::abs(t->y)});
+  }
+  EXPECT_FLOAT_EQ(reach, 2) << "the outline grows with the text";
 }
