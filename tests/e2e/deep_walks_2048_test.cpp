@@ -177,6 +177,7 @@ TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
   EXPECT_TRUE(e2e::node(results_again, "over_group").is_object());
   expect_whole_board(results_again);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu") << "home from the results";
+  EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
   expect_whole(r);
 }
 
