@@ -25,6 +25,18 @@ class DeepWalk : public e2e::Case {
     return r.status == 0 ? e2e::read_json(file("seen.json")) : e2e::Json();
   }
 
+  // The minigame's score as its counter shows it (-1 when none shows), and
+  // the hearts still full.
+  static int score_shown(const e2e::Json& seen) {
+    const e2e::Json t = e2e::node(seen, "score_text");
+    return t.is_object() && t["text"].is_string() ? std::stoi("0" + t["text"].get<std::string>()) : -1;
+  }
+  static int lives_left(const e2e::Json& seen) {
+    int n = 0;
+    for (const e2e::Json& node : seen["nodes"]) n += node.value("name", "").rfind("life_on_", 0) == 0;
+    return n;
+  }
+
   // A walk's run drew every picture it asked for, played every sound and
   // logged no ERROR line.
   static void expect_whole(const e2e::Outcome& r) {

@@ -46,13 +46,13 @@ TEST_F(DeepWalkPaint, TwelveGridsThenTheTimeRunsOutAndARestart) {
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_GE(largest, 20) << "the later grids reach past the fifth's size";
-  const int score = std::stoi(e2e::node(e2e::read_json(file("cleared.json")), "score_text")["text"].get<std::string>());
+  const int score = score_shown(e2e::read_json(file("cleared.json")));
   EXPECT_GE(score, 5 * (4 + 6 + 8 + 12 + 20));
   EXPECT_TRUE(e2e::node(e2e::read_json(file("over.json")), "over_group").is_object());
   EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_paint", 0.0), score);
   const e2e::Json again = e2e::read_json(file("again.json"));
   EXPECT_EQ(again["scene"]["current"], "minigame_paint");
   EXPECT_GT(heads_of(again), 0) << "a new grid";
-  EXPECT_EQ(e2e::node(again, "score_text")["text"], "0");
+  EXPECT_EQ(score_shown(again), 0);
   expect_whole(r);
 }

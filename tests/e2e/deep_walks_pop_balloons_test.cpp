@@ -43,17 +43,6 @@ std::vector<Balloon> balloons_of(const Json& seen) {
 
 bool in_sky(const Balloon& b) { return b.x > 20 && b.x < 460 && b.y > 60 && b.y < 300; }
 
-int lives_of(const Json& seen) {
-  int n = 0;
-  for (const Json& node : seen["nodes"]) n += node.value("name", "").rfind("life_on_", 0) == 0;
-  return n;
-}
-
-int score_of(const Json& seen) {
-  const Json t = e2e::node(seen, "score_text");
-  return t.is_object() && t["text"].is_string() ? std::stoi("0" + t["text"].get<std::string>()) : -1;
-}
-
 }  // namespace
 
 class DeepWalkPopBalloons : public DeepWalk {};
@@ -69,8 +58,8 @@ TEST_F(DeepWalkPopBalloons, EveryRowIsPlayedThenTheBombsEndTheRoundAndARestartDe
   for (int probe = 0; probe < 120 && score <= 300; ++probe) {
     const Json seen = seen_after(s, args);
     ASSERT_FALSE(seen.is_null());
-    score = score_of(seen);
-    ASSERT_EQ(lives_of(seen), 3) << "a tap hit a bomb by frame " << s.frame;
+    score = score_shown(seen);
+    ASSERT_EQ(lives_left(seen), 3) << "a tap hit a bomb by frame " << s.frame;
     const long stretch_end = s.frame + 45;
     const auto sky = balloons_of(seen);
     for (const Balloon& b : sky) {
@@ -93,7 +82,7 @@ TEST_F(DeepWalkPopBalloons, EveryRowIsPlayedThenTheBombsEndTheRoundAndARestartDe
   for (int probe = 0; probe < 60; ++probe) {
     const Json seen = seen_after(s, args);
     ASSERT_FALSE(seen.is_null());
-    if (lives_of(seen) == 0) break;
+    if (lives_left(seen) == 0) break;
     std::string bomb;
     for (const Balloon& b : balloons_of(seen))
       if (b.bomb && in_sky(b)) bomb = b.index;
@@ -114,14 +103,14 @@ TEST_F(DeepWalkPopBalloons, EveryRowIsPlayedThenTheBombsEndTheRoundAndARestartDe
   clear_home();
   const e2e::Outcome r = play(s.text, args);
   ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(lives_of(e2e::read_json(file("continue.json"))), 0);
+  EXPECT_EQ(lives_left(e2e::read_json(file("continue.json"))), 0);
   const Json over = e2e::read_json(file("over.json"));
   EXPECT_TRUE(e2e::node(over, "over_group").is_object());
   EXPECT_GE(e2e::read_json(file("documents/scores.dat")).value("minigame_pop_balloons", 0.0), 300.0);
   const Json again = e2e::read_json(file("again.json"));
   EXPECT_EQ(again["scene"]["current"], "minigame_pop_balloons");
-  EXPECT_EQ(score_of(again), 0);
-  EXPECT_EQ(lives_of(again), 3);
+  EXPECT_EQ(score_shown(again), 0);
+  EXPECT_EQ(lives_left(again), 3);
   EXPECT_FALSE(balloons_of(again).empty()) << "the new round sends balloons";
   expect_whole(r);
 }

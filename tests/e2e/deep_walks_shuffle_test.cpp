@@ -7,21 +7,6 @@
 
 #include "tests/e2e/deep_walk.hpp"
 
-namespace {
-
-int score_of(const e2e::Json& seen) {
-  const e2e::Json t = e2e::node(seen, "score_text");
-  return t.is_object() && t["text"].is_string() ? std::stoi("0" + t["text"].get<std::string>()) : -1;
-}
-
-int lives_of(const e2e::Json& seen) {
-  int n = 0;
-  for (const e2e::Json& node : seen["nodes"]) n += node.value("name", "").rfind("life_on_", 0) == 0;
-  return n;
-}
-
-}  // namespace
-
 class DeepWalkShuffle : public DeepWalk {};
 
 TEST_F(DeepWalkShuffle, RoundAfterRoundPastTwentySwapsThenTheResultsAndARestart) {
@@ -44,15 +29,15 @@ TEST_F(DeepWalkShuffle, RoundAfterRoundPastTwentySwapsThenTheResultsAndARestart)
   // Right guesses from three to nineteen swaps score 1650; more reach the
   // sequences of twenty and beyond.
   const e2e::Json deep = e2e::read_json(file("deep.json"));
-  EXPECT_GT(score_of(deep), 1650);
-  EXPECT_EQ(lives_of(deep), 3) << "every pick was right";
+  EXPECT_GT(score_shown(deep), 1650);
+  EXPECT_EQ(lives_left(deep), 3) << "every pick was right";
   const e2e::Json over = e2e::read_json(file("over.json"));
   EXPECT_TRUE(e2e::node(over, "over_group").is_object());
-  EXPECT_EQ(lives_of(over), 0);
-  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_shuffle", 0.0), score_of(deep));
+  EXPECT_EQ(lives_left(over), 0);
+  EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_shuffle", 0.0), score_shown(deep));
   const e2e::Json again = e2e::read_json(file("again.json"));
   EXPECT_EQ(again["scene"]["current"], "minigame_shuffle");
-  EXPECT_EQ(score_of(again), 0);
-  EXPECT_EQ(lives_of(again), 3);
+  EXPECT_EQ(score_shown(again), 0);
+  EXPECT_EQ(lives_left(again), 3);
   expect_whole(r);
 }

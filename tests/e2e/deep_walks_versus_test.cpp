@@ -96,6 +96,23 @@ class DeepWalkVersus : public DeepWalk {
     ADD_FAILURE() << "the match at difficulty " << difficulty << " did not end";
     return Json();
   }
+
+  // From the result dialog to the setup panel again.
+  static void restart(Script& s) {
+    s.at(60, "tap-node button_restart");
+    s.at(1, "wait-node setup_panel 300");
+  }
+
+  // The walk's own run from a fresh home: it ends whole, and the game's file
+  // keeps the last difficulty played.
+  void finish(Script& s, const std::string& args, const std::string& saved) {
+    s.at(10, "quit");
+    clear_home();
+    const e2e::Outcome r = play(s.text, args);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(e2e::read_json(file("documents/" + saved))["difficulty"], 3);
+    expect_whole(r);
+  }
 };
 
 TEST_F(DeepWalkVersus, TicTacToeAtEveryDifficultyEndsInAWinALossAndADraw) {
@@ -127,16 +144,10 @@ TEST_F(DeepWalkVersus, TicTacToeAtEveryDifficultyEndsInAWinALossAndADraw) {
     const bool one = names.count("winner_mark_1") > 0, two = names.count("winner_mark_2") > 0;
     outcomes.push_back(one && two ? "draw" : one ? "won" : two ? "lost" : "none");
     EXPECT_TRUE(names.count("coins_text")) << "a match against the computer pays";
-    s.at(60, "tap-node button_restart");
-    s.at(1, "wait-node setup_panel 300");
+    restart(s);
   }
   EXPECT_EQ(outcomes, (std::vector<std::string>{"won", "lost", "draw"}));
-  s.at(10, "quit");
-  clear_home();
-  const e2e::Outcome r = play(s.text, args);
-  ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(e2e::read_json(file("documents/tictactoe.json"))["difficulty"], 3);
-  expect_whole(r);
+  finish(s, args, "tictactoe.json");
 }
 
 TEST_F(DeepWalkVersus, FourInARowAtEveryDifficultyIsPlayedToItsEnd) {
@@ -156,15 +167,9 @@ TEST_F(DeepWalkVersus, FourInARowAtEveryDifficultyIsPlayedToItsEnd) {
     });
     ASSERT_FALSE(over.is_null());
     EXPECT_TRUE(names_of(over).count("coins_text"));
-    s.at(60, "tap-node button_restart");
-    s.at(1, "wait-node setup_panel 300");
+    restart(s);
   }
-  s.at(10, "quit");
-  clear_home();
-  const e2e::Outcome r = play(s.text, args);
-  ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(e2e::read_json(file("documents/fir.json"))["difficulty"], 3);
-  expect_whole(r);
+  finish(s, args, "fir.json");
 }
 
 TEST_F(DeepWalkVersus, AirHockeyAtEveryDifficultyIsPlayedToItsEnd) {
@@ -191,13 +196,7 @@ TEST_F(DeepWalkVersus, AirHockeyAtEveryDifficultyIsPlayedToItsEnd) {
     const auto names = names_of(over);
     EXPECT_TRUE(names.count("winner_striker"));
     EXPECT_TRUE(names.count("coins_text"));
-    s.at(60, "tap-node button_restart");
-    s.at(1, "wait-node setup_panel 300");
+    restart(s);
   }
-  s.at(10, "quit");
-  clear_home();
-  const e2e::Outcome r = play(s.text, args);
-  ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(e2e::read_json(file("documents/air_hockey.json"))["difficulty"], 3);
-  expect_whole(r);
+  finish(s, args, "air_hockey.json");
 }
