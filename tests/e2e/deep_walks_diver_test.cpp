@@ -85,18 +85,23 @@ std::string finger(const Seen& s, double dx, double dy) {
 }
 
 // The way towards `goal` among the sharks: of sixteen headings, the one
-// whose point a second ahead lies clearest of them (up to kWary), and of
-// those the one that gets nearest the goal.
+// whose points one and two seconds ahead lie clearest of them (up to kWary),
+// not against the floor or a side of the sea, where a shark would corner it,
+// rather up than down, and of those the one that gets nearest the goal.
 std::string around_sharks(const Seen& s, Point goal) {
   constexpr double kPi = 3.14159265358979323846;
+  auto inside = [](Point p) { return Point{std::clamp(p.x, 50.0, 2230.0), std::clamp(p.y, 136.0, kFloorLine)}; };
   double best = -1e9;
   Point way{goal.x - s.sub.x, goal.y - s.sub.y};
   for (int k = 0; k < 16; ++k) {
     const Point d{std::cos(k * kPi / 8), std::sin(k * kPi / 8)};
-    const Point p{std::clamp(s.sub.x + 75 * d.x, 50.0, 2230.0), std::clamp(s.sub.y + 75 * d.y, 136.0, kFloorLine)};
+    const Point near = inside({s.sub.x + 75 * d.x, s.sub.y + 75 * d.y});
+    const Point far{s.sub.x + 150 * d.x, s.sub.y + 150 * d.y};
     double clear = kWary;
-    for (const Point& f : s.sharks) clear = std::min(clear, distance(p, f));
-    const double score = clear + 0.5 * (distance(s.sub, goal) - distance(p, goal));
+    for (const Point& f : s.sharks) clear = std::min({clear, distance(near, f), distance(inside(far), f)});
+    if (distance(s.sub, inside(far)) < 100) clear -= kWary / 2;  // against the floor or a side
+    // Up is the way out of the sharks' band.
+    const double score = clear + 0.5 * (distance(s.sub, goal) - distance(near, goal)) - 40 * d.y;
     if (score > best) best = score, way = d;
   }
   return finger(s, way.x, way.y);
@@ -122,7 +127,7 @@ class DeepWalkDiver : public SteeredWalk {
       const bool wary = now.shark < kWary;
       s.at(0, wary ? around_sharks(now, to) : finger(now, to.x - now.sub.x, to.y - now.sub.y));
       // Among sharks the way is looked at again soon: they turn.
-      const std::vector<Json> ahead = seen_ahead(s, args, 10, wary ? 3 : 20);
+      const std::vector<Json> ahead = seen_ahead(s, args, 10, wary ? 3 : 30);
       if (ahead.empty()) return false;
       // The stretch ends where something asks for another way.
       std::size_t k = 0;
@@ -154,12 +159,13 @@ TEST_F(DeepWalkDiver, DownThroughEveryBandToTheFloorAlongItUpForAirAndDownToTheE
   ASSERT_TRUE(boss.is_object());
   const Point b = {centre(boss).x - now.world.x, centre(boss).y - now.world.y};
   ASSERT_TRUE(steer(s, now, {b.x + (now.sub.x < b.x ? -280 : 280), b.y}, "big_shark")) << "saw the big shark";
-  // Along the surface to above the turtle, wherever it swims now, down to
-  // it, then down to stay there.
+  // Along the surface past its bricks to above the turtle, wherever it
+  // swims now, down to it, then down to stay there.
   auto turtle = [&] {
     const Json t = e2e::node(now.report, "turtle");
     return t.is_object() ? Point{centre(t).x - now.world.x, centre(t).y - now.world.y} : Point{};
   };
+  ASSERT_TRUE(steer(s, now, {1130, 150}, "brick_4")) << "along the surface past its bricks";
   ASSERT_TRUE(steer(s, now, {turtle().x, 150})) << "along the surface";
   const Point t = turtle();
   ASSERT_TRUE(steer(s, now, {t.x, t.y - 120}, "turtle")) << "met the turtle";
