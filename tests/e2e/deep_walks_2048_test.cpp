@@ -47,7 +47,7 @@ void expect_whole_board(const Json& report) {
 class DeepWalk2048 : public DeepWalk {
  protected:
   test_support::TilesPlayer player{2, 0.5, 4};
-  std::set<int> shown;  // every tile value a probe's report showed
+  std::set<int> shown;  // every tile value on the boards the walk kept
   int probes = 0;
   long last_swipe = 0;  // the frame the latest swipe began
 
@@ -79,8 +79,6 @@ class DeepWalk2048 : public DeepWalk {
       const Json r = e2e::read_json(file("after_" + std::to_string(i) + ".json"));
       const auto b = tiles_play::board_of(r);
       if (!b) break;
-      const auto values = tiles_play::values_of(r);
-      shown.insert(values.begin(), values.end());
       out.push_back(*b);
     }
     return out;
@@ -100,6 +98,8 @@ class DeepWalk2048 : public DeepWalk {
         if (j > 0 && !player.good(b, plan[j], kSlack)) break;
         swipe(s, plan[j]);
         b = boards[j];
+        for (int i = 0; i < 16; ++i)
+          if (const int power = test_support::power_at(b, i / 4, i % 4)) shown.insert(1 << power);
       }
     }
     return b;
