@@ -1,6 +1,7 @@
 // 2048 played deep: a player that reads the board and looks ahead joins the
 // tiles up past 256 and 512 to 1024, then swipes on round and round until
-// the board is full and the round is lost; the results show the score, and
+// the board is full and the round is lost. A diamond continues it without its
+// eight lowest tiles, and it is lost again; the results show the score, and
 // their restart deals a fresh board, played to its loss and results again.
 //
 // The player reads the board from a probe run (a fresh home playing the
@@ -33,7 +34,7 @@ constexpr int kPlanned = 16;       // swipes a probe plays
 constexpr double kSlack = 0.005;   // a swipe this close to the best is kept
 constexpr int kMostProbes = 150;   // the walk's bound
 
-// The lost board under the results: sixteen tiles, each at its full size.
+// The lost board under a popup: sixteen tiles, each at its full size.
 void expect_whole_board(const Json& report) {
   int tiles = 0;
   for (const auto& n : report["nodes"]) {
@@ -46,6 +47,12 @@ void expect_whole_board(const Json& report) {
 
 class DeepWalk2048 : public DeepWalk {
  protected:
+  // A diamond pays for one continue.
+  void fresh_home() override {
+    clear_home();
+    save_game({{"tutorial_mode", false}}, {{"diamonds", 1}});
+  }
+
   test_support::TilesPlayer player{2, 0.5, 4};
   std::set<int> shown;  // every tile value on the boards the walk kept
   int probes = 0;
@@ -106,8 +113,9 @@ class DeepWalk2048 : public DeepWalk {
   }
 
   // Swipes round and round (up, right, down, left) from `b` until no swipe
-  // is left; the script then ends with the swipe that filled the board.
-  void play_to_loss(Script& s, TileBoard b) {
+  // is left; the script then ends with the swipe that filled the board, and
+  // `b` is that board.
+  void play_to_loss(Script& s, TileBoard& b) {
     static const std::vector<Swipe> kRound = {Swipe::up, Swipe::right, Swipe::down, Swipe::left};
     std::vector<Swipe> swipes;
     for (int i = 0; i < 40; ++i) swipes.push_back(kRound[i % 4]);
@@ -123,7 +131,7 @@ class DeepWalk2048 : public DeepWalk {
   }
 };
 
-TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
+TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostContinuedLostToTheResultsAndPlayedAgain) {
   Script s;
   s.text = "at 0 wait-scene minigame_2048 900\n";
   s.at(20, "");
@@ -135,22 +143,32 @@ TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
   s.text += "at " + std::to_string(last_swipe + 4) + " report " + file("sliding.json") + "\n";
   s.at(0, "report " + file("deep.json"));
 
-  play_to_loss(s, deep);
-  s.at(1, "wait-node over_group 300");
+  TileBoard lost = deep;
+  play_to_loss(s, lost);
+  s.at(1, "wait-node cnt_price_button 300");
+  s.at(10, "report " + file("continue.json"));
+  s.at(10, "tap-node cnt_price_button");
+  s.at(30, "");
+  auto continued = board_after(s);
+  ASSERT_TRUE(continued) << "no board after the continue";
+  EXPECT_EQ(test_support::free_count(*continued), 8) << "the continue takes the eight lowest tiles";
+  EXPECT_EQ(test_support::highest_power(*continued), test_support::highest_power(lost));
+  play_to_loss(s, *continued);
+  s.at(1, "wait-node over_group 600");
   s.at(30, "report " + file("results.json"));
   s.at(10, "tap-node over_restart");
   s.at(1, "wait-scene minigame_level_restart 300");
   s.at(1, "wait-scene minigame_2048 300");
   s.at(20, "report " + file("again.json"));
-  const auto again = board_after(s);
+  auto again = board_after(s);
   ASSERT_TRUE(again) << "no board after the restart";
   play_to_loss(s, *again);
-  s.at(1, "wait-node over_group 300");
+  s.at(1, "wait-node over_group 600");
   s.at(30, "report " + file("results_again.json"));
   s.at(10, "tap-node over_home");
   s.at(120, "quit");
 
-  clear_home();
+  fresh_home();
   const e2e::Outcome r = play(s.text, kArgs);
   ASSERT_EQ(r.status, 0) << r.tail();
 
@@ -162,9 +180,14 @@ TEST_F(DeepWalk2048, TilesJoinedTo1024ThenLostToTheResultsAndPlayedAgain) {
   EXPECT_EQ(tiles_play::board_of(at_deep), deep) << "the run met the board its probes met";
   EXPECT_TRUE(tiles_play::values_of(at_deep).count(1024));
 
+  const Json offer = e2e::read_json(file("continue.json"));
+  EXPECT_TRUE(e2e::node(offer, "continue_group").is_object()) << "the loss offers a continue for the diamond";
+  expect_whole_board(offer);
+
   const Json results = e2e::read_json(file("results.json"));
   ASSERT_TRUE(e2e::node(results, "over_group").is_object()) << "no results after the loss";
   expect_whole_board(results);
+  EXPECT_EQ(e2e::stat(results, "diamonds"), 0) << "the continue took the diamond";
   const Json best = e2e::read_json(file("documents/scores.dat"));
   const double score = best.value("minigame_2048", 0.0);
   EXPECT_GE(score, 8192) << "a 1024 joined even from fours alone scores 8192";
