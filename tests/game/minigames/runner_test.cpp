@@ -67,16 +67,17 @@ class RunnerTest : public MinigameTest {
     h->tap_at(s.cx + 100, s.top + 40);
     h->frames(1);
   }
-  // The texts floating over the round (the score popups), a frame after they were asked for.
+  // The texts floating over the round (the score popups), a frame after they were asked for: each
+  // popup's text, which an outlined popup draws over its outline's copies, as its last child.
   std::vector<std::string> popups() {
     h->frames(1);
     std::vector<std::string> out;
-    std::function<void(const platform::display::NodePtr&)> walk = [&](const platform::display::NodePtr& n) {
-      if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(n)) out.push_back(t->text());
-      for (const auto& c : n->children()) walk(c);
-    };
-    for (const auto& p : osd::items())
-      if (p && p->node) walk(p->node);
+    for (const auto& p : osd::items()) {
+      if (!p || !p->node) continue;
+      const auto& kids = p->node->children();
+      auto shown = kids.empty() ? p->node : kids.back();
+      if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(shown)) out.push_back(t->text());
+    }
     return out;
   }
   // Steps until the pet's box rests on a roof (at most two seconds).
