@@ -37,6 +37,20 @@ class DeepWalk : public e2e::Case {
     return n;
   }
 
+  // A round's end played on: once the results show (within `wait` frames)
+  // they are reported as "over.json", their restart is tapped and the new
+  // round reported as "again.json" `later` frames on; then the walk's own run
+  // from a fresh home plays the whole script.
+  e2e::Outcome results_and_again(e2e::Script& s, const std::string& args, long wait, long later) {
+    s.at(1, "wait-node over_group " + std::to_string(wait));
+    s.at(30, "report " + file("over.json"));
+    s.at(10, "tap-node over_restart");
+    s.at(later, "report " + file("again.json"));
+    s.at(10, "quit");
+    clear_home();
+    return play(s.text, args);
+  }
+
   // A walk's run drew every picture it asked for, played every sound and
   // logged no ERROR line.
   static void expect_whole(const e2e::Outcome& r) {

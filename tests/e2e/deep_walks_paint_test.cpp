@@ -37,13 +37,8 @@ TEST_F(DeepWalkPaint, TwelveGridsThenTheTimeRunsOutAndARestart) {
     s.at(30, "");  // the next grid pops in
   }
   s.at(0, "report " + file("cleared.json"));
-  s.at(1, "wait-node over_group 1800");  // the time bar, then the continue offer, run out
-  s.at(30, "report " + file("over.json"));
-  s.at(10, "tap-node over_restart");
-  s.at(120, "report " + file("again.json"));
-  s.at(10, "quit");
-  clear_home();
-  const e2e::Outcome r = play(s.text, args);
+  // The time bar, then the continue offer, run out.
+  const e2e::Outcome r = results_and_again(s, args, 1800, 120);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_GE(largest, 20) << "the later grids reach past the fifth's size";
   const int score = score_shown(e2e::read_json(file("cleared.json")));

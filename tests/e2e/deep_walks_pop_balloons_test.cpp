@@ -95,13 +95,8 @@ TEST_F(DeepWalkPopBalloons, EveryRowIsPlayedThenTheBombsEndTheRoundAndARestartDe
   }
   s.at(0, "wait-node continue_group 300");
   s.at(10, "report " + file("continue.json"));
-  s.at(1, "wait-node over_group 900");  // no diamond to continue with: the countdown runs out
-  s.at(30, "report " + file("over.json"));
-  s.at(10, "tap-node over_restart");
-  s.at(240, "report " + file("again.json"));
-  s.at(10, "quit");
-  clear_home();
-  const e2e::Outcome r = play(s.text, args);
+  // No diamond to continue with: the countdown runs out.
+  const e2e::Outcome r = results_and_again(s, args, 900, 240);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_EQ(lives_left(e2e::read_json(file("continue.json"))), 0);
   const Json over = e2e::read_json(file("over.json"));

@@ -18,12 +18,8 @@ TEST_F(DeepWalkShuffle, RoundAfterRoundPastTwentySwapsThenTheResultsAndARestart)
   for (int i = 0; i < 640; ++i) s.at(15, "tap-node shuffle_box_3");
   s.at(10, "report " + file("deep.json"));
   for (int i = 0; i < 150; ++i) s.at(15, "tap-node shuffle_box_1");
-  s.at(0, "wait-node over_group 1200");  // nothing to continue with
-  s.at(30, "report " + file("over.json"));
-  s.at(10, "tap-node over_restart");
-  s.at(300, "report " + file("again.json"));
-  s.at(10, "quit");
-  const e2e::Outcome r = play(s.text, "--seed 4 --scene minigame_shuffle");
+  // Nothing to continue with.
+  const e2e::Outcome r = results_and_again(s, "--seed 4 --scene minigame_shuffle", 1200, 300);
   ASSERT_EQ(r.status, 0) << r.tail();
 
   // Right guesses from three to nineteen swaps score 1650; more reach the
