@@ -72,6 +72,7 @@ void reset_platform() {
   input::reset();
   input::bus().clear();
   input::set_dispatch_filter(nullptr);
+  native::reset();
   display::stage().reset();
   bmfont::reset();
 }

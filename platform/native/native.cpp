@@ -83,6 +83,11 @@ AlertHandle show_alert(std::string title, std::string message, std::vector<std::
   return handle;
 }
 
+void reset() {
+  g_alerts.clear();
+  g_indicator = false;
+}
+
 void show_activity_indicator(bool on) { g_indicator = on; }
 bool activity_indicator_shown() { return g_indicator; }
 

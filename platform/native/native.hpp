@@ -40,6 +40,10 @@ bool answer(AlertHandle handle, int index);
 // Same as answer(handle, 0).
 bool cancel(AlertHandle handle);
 
+// Drops every open alert without running its callback and hides the
+// activity indicator: a fresh platform (between test cases) starts with none.
+void reset();
+
 // The native activity indicator (a spinner over the game that takes no
 // touches away from alerts); the UI layer draws it while it is shown.
 void show_activity_indicator(bool on);

@@ -60,6 +60,17 @@ TEST_F(NativeTest, CancelCallsBackWithZero) {
   EXPECT_TRUE(native::pending_alerts().empty());
 }
 
+TEST_F(NativeTest, ResetDropsTheOpenAlertsWithoutAnswerAndHidesTheIndicator) {
+  int calls = 0;
+  const auto h = native::show_alert("Confirm", "Exit?", {"No", "Yes"}, [&](int) { ++calls; });
+  native::show_activity_indicator(true);
+  native::reset();
+  EXPECT_TRUE(native::pending_alerts().empty());
+  EXPECT_FALSE(native::activity_indicator_shown());
+  EXPECT_FALSE(native::answer(h, 2)) << "a dropped alert answers nothing";
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(NativeTest, AnswerOutsideTheButtonsIsRefusedAndTheAlertStaysOpen) {
   int calls = 0;
   const auto h = native::show_alert("T", "M", {"A", "B"}, [&](int) { ++calls; });
