@@ -12,6 +12,11 @@ namespace pp = platform::particles;
 namespace {
 
 const std::string kDir = "images/home/baking_scene/";
+constexpr float kBowlArtLift = 20;
+// The bag's and the jug's pictures from their groups' origins, and the spout in the jug's picture.
+constexpr pd::Vec2 kBagArt{-8, -22};
+constexpr pd::Vec2 kJugArt{-30, -20};
+constexpr pd::Vec2 kJugSpout{-33, -34};
 
 class BreadScene : public BowlScene {
  public:
@@ -21,24 +26,35 @@ class BreadScene : public BowlScene {
   void build() override {
     lay_kitchen_table();
     current_step = "flour";
-    Tool& flour = add_tool("flour", 150, 150, 1);
-    auto closed = image(flour.group.get(), kDir + "bk_flour_1.png", 70, 90);
-    auto open = image(flour.group.get(), kDir + "bk_flour_2.png", 70, 90);
+    // The bag and the jug are drawn off their groups' origins, so that in the pour pose (tilted -45
+    // degrees, 116 right of the bowl) the bag's open corner lies on the flour emitter and the jug's
+    // spout over the bowl's mouth; each stands at rest where its picture is, its shadow under it.
+    Tool& flour = add_tool("flour", 150 - kBagArt.x, 150 - kBagArt.y, 1);
+    flour.shadow->x += kBagArt.x;
+    flour.shadow->y += kBagArt.y;
+    auto closed = image(flour.group.get(), kDir + "bk_flour_1.png", 70, 90, kBagArt.x, kBagArt.y);
+    auto open = image(flour.group.get(), kDir + "bk_flour_2.png", 70, 90, kBagArt.x, kBagArt.y);
     open->isVisible = false;
     closed->name = "flour_1";
     open->name = "flour_2";
     (*obj_->items)["flour_1"] = closed;
     (*obj_->items)["flour_2"] = open;
 
-    Tool& water = add_tool("water", 330, 150, 1);
+    Tool& water = add_tool("water", 330 - kJugArt.x, 150 - kJugArt.y, 1);
+    water.shadow->x += kJugArt.x;
+    water.shadow->y += kJugArt.y;
     for (int i = 1; i <= 3; ++i) {
-      auto jug = image(water.group.get(), kDir + "bk_water_" + std::to_string(i) + ".png", 70, 90);
+      auto jug = image(water.group.get(), kDir + "bk_water_" + std::to_string(i) + ".png", 70, 90, kJugArt.x, kJugArt.y);
       jug->isVisible = i == 1;
       jug->name = "water_" + std::to_string(i);
       (*obj_->items)["water_" + std::to_string(i)] = jug;
     }
     for (int i = 1; i <= 2; ++i) {
-      auto stream = image(water.group.get(), kDir + "bk_water_pour_" + std::to_string(i) + ".png", 20, 60, -40, 40);
+      // From the spout straight down (the jug pours tilted -45) to the dough.
+      auto stream = image(water.group.get(), kDir + "bk_water_pour_" + std::to_string(i) + ".png", 20, 105,
+                          kJugArt.x + kJugSpout.x, kJugArt.y + kJugSpout.y);
+      stream->anchorY = 0;
+      stream->rotation = 45;
       stream->isVisible = false;
       stream->name = "water_pour_" + std::to_string(i);
       (*obj_->items)["water_pour_" + std::to_string(i)] = stream;
@@ -49,14 +65,16 @@ class BreadScene : public BowlScene {
     bowl_->name = "bowl";
     bowl_->x = bowl_x;
     bowl_->y = bowl_y;
-    image(bowl_.get(), kDir + "bk_bowl_back.png", 150, 90);
+    // The bowl's mouth is drawn around the band where the beaters mix and the water splashes, 20 above
+    // its centre.
+    image(bowl_.get(), kDir + "bk_bowl_back.png", 150, 90, 0, -kBowlArtLift);
     for (int i = 1; i <= 4; ++i) {
-      auto dough = image(bowl_.get(), kDir + "bk_mix" + std::to_string(i) + ".png", 130, 50, 0, -14);
+      auto dough = image(bowl_.get(), kDir + "bk_mix" + std::to_string(i) + ".png", 130, 50, 0, -14 - kBowlArtLift);
       dough->alpha = 0;
       dough->name = "dough_" + std::to_string(i);
       (*obj_->items)["dough_" + std::to_string(i)] = dough;
     }
-    image(bowl_.get(), kDir + "bk_bowl_front.png", 150, 90, 0, 10);
+    image(bowl_.get(), kDir + "bk_bowl_front.png", 150, 90, 0, 10 - kBowlArtLift);
 
     pp::TypeSettings flour_look;
     flour_look.images = {kDir + "bk_particle_flour.png"};
@@ -95,6 +113,7 @@ class BreadScene : public BowlScene {
               play("flour_sip");
               obj_->items->at("flour_1")->isVisible = false;
               obj_->items->at("flour_2")->isVisible = true;
+              fall_into_bowl("Flour", 40);
               start_effect("Flour", b.group->x - 60, b.group->y - 10);
               animate("dough_1", obj_->items->at("dough_1"), move(4000, {{"alpha", 1}}, "", [this] {
                         stop_effect("Flour");
@@ -124,6 +143,7 @@ class BreadScene : public BowlScene {
                     b->isVisible = first;
                   },
                   0);
+              fall_into_bowl("Water", 25);
               start_effect("Water", bowl_x, bowl_y - 32);
               animate("dough_1", obj_->items->at("dough_1"), move(4000, {{"alpha", 0}}));
               animate("dough_2", obj_->items->at("dough_2"), move(4000, {{"alpha", 1}}, "", [this] {
@@ -140,6 +160,15 @@ class BreadScene : public BowlScene {
                         });
                       }));
             }));
+  }
+
+  // What an effect pours ends where it falls below `depth` above the bowl's centre, into the bowl,
+  // rather than through it.
+  void fall_into_bowl(const std::string& stem, float depth) {
+    auto type = pp::find_type(stem + "Particles");
+    if (!type || !bowl_ || !bowl_->parent()) return;
+    const pd::Vec2 c = bowl_->parent()->local_to_content(bowl_x, bowl_y - depth);
+    type->settings.drawArea = pd::Bounds{-1e4f, -1e4f, 1e4f, c.y};
   }
 
   void blend(double p) override {

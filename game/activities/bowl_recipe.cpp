@@ -43,12 +43,13 @@ NodePtr BowlScene::mixer_part(const std::string& key) const {
 
 void BowlScene::add_mixer(float x, float y, float scale) {
   Tool& m = add_tool("mixer", x, y, scale);
-  // Upright, at rest and held: the beaters hang below it, their whisks' ends 23 left of and 110 below
-  // it, where beaters_in_bowl looks for them; it stands on them, its shadow under their ends.
-  m.shadow->y = 112;
-  auto at_rest = image(m.group.get(), kDir + "bk_mixer_hands_1.png", 40, 90, -23, 65);
-  auto run2 = image(m.group.get(), kDir + "bk_mixer_hands_2.png", 40, 90, -23, 65);
-  auto run3 = image(m.group.get(), kDir + "bk_mixer_hands_3.png", 40, 90, -23, 65);
+  // Upright, at rest and held: the beaters hang below it, their whisks' heads centred 23 left of and
+  // 110 below it, where beaters_in_bowl looks for them, so heads dipped into the bowl mix; it stands on
+  // them, its shadow under their ends.
+  m.shadow->y = 128;
+  auto at_rest = image(m.group.get(), kDir + "bk_mixer_hands_1.png", 40, 110, -23, 72);
+  auto run2 = image(m.group.get(), kDir + "bk_mixer_hands_2.png", 40, 110, -23, 72);
+  auto run3 = image(m.group.get(), kDir + "bk_mixer_hands_3.png", 40, 110, -23, 72);
   run2->isVisible = run3->isVisible = false;
   at_rest->name = "mixer_hands_1";
   run2->name = "mixer_hands_2";

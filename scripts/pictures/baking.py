@@ -81,13 +81,14 @@ def mixer_body(w, h):
 
 
 def mixer_hands(w, h, n):
-    """The two whisks on their rods, which run up into the socket; turned a little further each frame."""
+    """The two whisks on their rods, which run up into the socket; turned a little further each frame. The
+    whisks' heads are centred 0.845 of the height down, the point the scene tests against the bowl."""
     body = []
     for dx in (-7, 7):
-        body.append(S.rect(w / 2 + dx - 1.5, 0, 3, h * 0.62, "stone", "outline", 1, 1))
+        body.append(S.rect(w / 2 + dx - 1.5, 0, 3, h * 0.72, "stone", "outline", 1, 1))
         rx = 6 - (n - 1) * 2
-        body.append(S.ellipse(w / 2 + dx, h * 0.8, abs(rx) + 1, h * 0.18, None, "grey", 2))
-        body.append(S.ellipse(w / 2 + dx, h * 0.8, max(1, abs(rx) - 3), h * 0.18, None, "grey", 1.5))
+        body.append(S.ellipse(w / 2 + dx, h * 0.845, abs(rx) + 1, h * 0.14, None, "grey", 2))
+        body.append(S.ellipse(w / 2 + dx, h * 0.845, max(1, abs(rx) - 3), h * 0.14, None, "grey", 1.5))
     return S.doc(w, h, body)
 
 
@@ -317,7 +318,7 @@ def main():
         S.write(B + "bk_mix%d.png" % n, mix(130, 50, n, "#fff1d6"), 130, 50)
     S.write(B + "bk_mixer_body.png", mixer_body(90, 70), 90, 70)
     for n in range(1, 4):
-        S.write(B + "bk_mixer_hands_%d.png" % n, mixer_hands(40, 90, n), 40, 90)
+        S.write(B + "bk_mixer_hands_%d.png" % n, mixer_hands(40, 110, n), 40, 110)
     S.write(B + "bk_mixer_light.png", light(14, 14), 14, 14)
     S.write(B + "bk_shadow_big.png", H.floor_shadow(90, 24), 90, 24)
     S.write(B + "bk_flour_1.png", flour(70, 90, False), 70, 90)
@@ -325,7 +326,7 @@ def main():
     for n in range(1, 4):
         S.write(B + "bk_water_%d.png" % n, jug(70, 90, n), 70, 90)
     for n in (1, 2):
-        S.write(B + "bk_water_pour_%d.png" % n, pour(20, 60, n), 20, 60)
+        S.write(B + "bk_water_pour_%d.png" % n, pour(20, 105, n), 20, 105)
     S.write(B + "bk_particle_flour.png", dot(8, 8, "white"), 8, 8)
     S.write(B + "bk_particle_water.png", dot(8, 8, "#8fd3ff"), 8, 8)
     S.write(B + "bk_particle_mixture.png", dot(8, 8, "#fff1d6"), 8, 8)

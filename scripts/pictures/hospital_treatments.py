@@ -136,13 +136,18 @@ png(EYE + "e_checkmark", 44, 41, [S.circle(22, 20.5, 19, "green", "outline", 2.5
 TARGETS = ["RED APPLE", "FISH", "TEDDY BEAR", "BANANA", "CUPCAKE", "BUTTERFLY", "TROPICAL FISH"]
 for n, what in enumerate(TARGETS, 1):
     png(EYE + "e_image%d" % n, 84, 84, [S.rect(0, 0, 84, 84, "#fff6e6", None, 0, 0), icon(what, 42, 42, 60)])
-png(EYE + "e_machine1", 300, 200, [S.rect(20, 20, 260, 160, "#eef2f6", "outline", 4, 30), S.rect(40, 40, 220, 100, "#cfe0f7", "outline", 3, 20),
-                                   S.circle(100, 90, 34, "#3c5fa8", "outline", 4), S.circle(200, 90, 34, "#3c5fa8", "outline", 4),
-                                   S.circle(90, 80, 9, "white", None, 0, 0.7), S.circle(190, 80, 9, "white", None, 0, 0.7),
-                                   S.rect(120, 150, 60, 16, "green", "outline", 2, 8)])
+# Machine 1 hangs centred at (238, 157): its two lenses are centred on the crosses' targets, (188.5, 173) and
+# (305.5, 170.5) on the screen, so a cross steered into the middle of a lens is aligned.
+png(EYE + "e_machine1", 300, 200, [S.rect(20, 20, 260, 160, "#eef2f6", "outline", 4, 30), S.rect(40, 44, 220, 112, "#cfe0f7", "outline", 3, 20),
+                                   S.circle(100.5, 116, 31, "#3c5fa8", "outline", 4), S.circle(217.5, 113.5, 31, "#3c5fa8", "outline", 4),
+                                   S.circle(91, 106, 8, "white", None, 0, 0.7), S.circle(208, 103.5, 8, "white", None, 0, 0.7),
+                                   S.rect(120, 162, 60, 12, "green", "outline", 2, 6)])
 png(EYE + "e_machine1_tube", 40, 120, [S.rect(12, 0, 16, 120, "grey", "outline", 2.5, 8)])
-png(EYE + "e_machine2", 300, 180, [S.rect(20, 20, 260, 140, "#eef2f6", "outline", 4, 30), S.rect(50, 40, 200, 90, "#2f3566", "outline", 3, 14),
-                                   S.rect(110, 138, 80, 14, "sky", "outline", 2, 7)])
+# Machine 2 hangs centred at (221, 140): its two lens sockets sit on the points a lens snaps to over the eyes,
+# (200, 156) and (315, 155) on the screen, where a dropped lens is taken.
+png(EYE + "e_machine2", 300, 180, [S.rect(20, 20, 260, 140, "#eef2f6", "outline", 4, 30), S.rect(34, 38, 238, 106, "#2f3566", "outline", 3, 14),
+                                   S.circle(129, 106, 27, "#dcf2ff", "#4a5a78", 4, 0.45), S.circle(244, 105, 27, "#dcf2ff", "#4a5a78", 4, 0.45),
+                                   S.rect(110, 148, 80, 12, "sky", "outline", 2, 6)])
 png(EYE + "e_machine2_tube", 40, 120, [S.rect(12, 0, 16, 120, "grey", "outline", 2.5, 8)])
 R = EYE + "remote/"
 png(R + "e_remote", 110, 117, [S.rect(8, 8, 94, 104, "#eef2f6", "outline", 3, 24), S.circle(55, 56, 38, "#d7dde6", "outline", 2)])
@@ -319,9 +324,11 @@ for n, (w, h) in enumerate(((39, 36), (37, 32), (40, 35)), 1):
     png(TAIL + "t_trash%d" % n, w, h, [S.path("M 4 %g L %g 4 L %g %g L %g %g Z" % (h * 0.6, w * 0.6, w - 3, h * 0.5, w * 0.4, h - 3),
                                               ["#d9d4de", "#f7dfa0", "#c6f0de"][n - 1], "outline", 2)])
 png(TAIL + "t_plate", 150, 156, [S.ellipse(75, 78, 72, 75, "white", "outline", 3), S.ellipse(75, 78, 56, 58, "#f2f6fa", None, 0)])
-png(TAIL + "t_tweezer_sh", 98, 89, [S.path("M 10 80 L 88 12", None, "outline", 9, 0.18)])
-png(TAIL + "t_tweezer_b", 98, 89, [S.path("M 14 80 L 84 8", None, "#9bb0c8", 6), S.path("M 14 80 L 84 8", None, "outline", 1.5)])
-png(TAIL + "t_tweezer_f", 98, 89, [S.path("M 10 76 L 84 8", None, "#c9d3de", 6), S.path("M 10 76 L 84 8", None, "outline", 1.5)])
+# The arms join at the group's origin (the pictures' anchor, 0.95 of their size) and their tips meet at
+# (12, 15), the grab point the tray measures from the group: the tip the finger aims is the one that picks.
+png(TAIL + "t_tweezer_sh", 98, 89, [S.path("M 16 22 L 92 86", None, "outline", 9, 0.18)])
+png(TAIL + "t_tweezer_b", 98, 89, [S.path("M 91 83 L 15 12", None, "#9bb0c8", 6), S.path("M 91 83 L 15 12", None, "outline", 1.5)])
+png(TAIL + "t_tweezer_f", 98, 89, [S.path("M 91 83 L 10 18", None, "#c9d3de", 6), S.path("M 91 83 L 10 18", None, "outline", 1.5)])
 png(TAIL + "t_wad_sh", 66, 64, shadow(66, 64, 0.15))
 png(TAIL + "t_wad1", 66, 64, [S.circle(28, 30, 20, "white", "outline", 2.5), S.circle(40, 36, 16, "white", "outline", 2.5)])
 png(TAIL + "t_wad2", 66, 64, [S.circle(33, 34, 14, "#ffe3ea", None, 0, 0.8)])

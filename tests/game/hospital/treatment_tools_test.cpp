@@ -11,6 +11,7 @@
 #include "game/hospital/treatment_rules.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/hospital/pill_maze.hpp"
+#include "game/hospital/tissues.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/input/touch.hpp"
@@ -18,6 +19,7 @@
 #include "game/state/state_env.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace {
 
@@ -998,6 +1000,125 @@ TEST_F(Tools, AFleaLeavingTheMistInTimeLivesAndItsWaitStartsAfresh) {
   EXPECT_TRUE(bug->fields.value("is_dead", false)) << "the whole wait under the mist";
 }
 
+// --- Where each tool acts ------------------------------------------------------
+
+// Each tool acts with the point its picture draws as its working end: that
+// point lies on the tool as drawn, the tool brought there with its target a
+// little beyond its reach in eight directions does nothing, and brought onto
+// the target it acts.
+TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
+  using platform::display::Node;
+  struct Row {
+    const char* tool;
+    const char* scene;
+    const char* disease;
+    int step;  // the tray's step to open first, 0 for the first
+    float miss, reach;  // a ring out of reach, and a point within it
+    // What the finger takes (the tool, or what hands it out), and where.
+    std::function<hospital::Tool*(Vec2& grip, Node*& taker)> ready;
+    std::function<Vec2(hospital::Tool&)> working;
+    std::function<Vec2()> target;
+    std::function<bool()> acted;
+  };
+  Node* leaf = nullptr;
+  Node* blob = nullptr;
+  hospital::Tool* held = nullptr;
+  float blob_alpha = 0;
+  auto leaf_point = [&] {
+    return plus(hospital::to_screen(*leaf), static_cast<float>(leaf->fields.value("grab_offset_x", 0.0)),
+                static_cast<float>(leaf->fields.value("grab_offset_y", 0.0)));
+  };
+  const Row rows[] = {
+      {"tweezers", "hospital_tail", "tail", 0, 13, 6,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         for (int i = 1; auto g = h->find("leaf_group" + std::to_string(i)); ++i)
+           if (g->fields.value("type", "") == "leaf") leaf = g.get();
+         auto t = tool("tweezers").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) {
+         return plus(hospital::to_screen(t), -static_cast<float>(t.extra.value("grab_offset_x", 0.0)),
+                     -static_cast<float>(t.extra.value("grab_offset_y", 0.0)));
+       },
+       leaf_point, [&] { return leaf->fields.value("is_picked", false); }},
+      {"tissue", "hospital_stomach", "stomach", 3, 55, 20,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         // As the gel leaves it.
+         blob = h->find("gel_blob").get();
+         blob->alpha = blob->xScale = blob->yScale = blob_alpha = 1;
+         auto t = std::dynamic_pointer_cast<hospital::Tool>(h->find("tissue_1"));
+         grip = hospital::to_screen(*t);
+         taker = t.get();
+         return t.get();
+       },
+       [](hospital::Tool& t) { return hospital::TissueBox::wipe_point(static_cast<hospital::Tissue&>(t)); },
+       [&] { return hospital::to_screen(*blob); }, [&] { return blob->alpha < blob_alpha; }},
+      {"pill", "hospital_stomach", "stomach", 4, 40, 15,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         auto bottle = h->find("pills1");
+         auto t = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_1"));
+         grip = hospital::to_screen(*t);
+         taker = bottle.get();
+         return t.get();
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t); }, [&] { return slot("snout", 5, 0); },
+       [&] { return sc->patient->in_group(sc->patient->current_clip(), "open_mouth_start"); }},
+      {"lens", "hospital_eye", "eye", 2, 50, 25,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         auto t = tool("lens_1_1").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::t_point(t); }, [&] { return slot("cloudy_eye_l"); },
+       [&] { return hospital::distance(hospital::to_screen(*held), {200, 156}) < 1; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tool);
+    visit(row.scene, row.disease);
+    if (row.step) {
+      const bool opened = std::string(row.scene) == "hospital_eye" ? hospital::open_eye_step(*sc->patient, row.step)
+                                                                   : hospital::open_stomach_step(*sc->menu, row.step);
+      ASSERT_TRUE(opened);
+      h->advance(1800);
+    }
+    Vec2 at{};
+    Node* taker = nullptr;
+    held = row.ready(at, taker);
+    ASSERT_TRUE(held && taker);
+    auto to = [&](const char* phase, Vec2 p) {
+      at = p;
+      TouchEvent e = touch(phase, p);
+      taker->dispatch_touch(e);
+      h->frames(1);
+    };
+    to("began", at);
+    h->advance(400);
+    to("moved", plus(at, 1, 1));
+    // Brings the working point onto p, with the finger where that puts it.
+    auto aim = [&](Vec2 p) {
+      const Vec2 w = row.working(*held);
+      to("moved", plus(at, p.x - w.x, p.y - w.y));
+    };
+    const Vec2 w = row.working(*held);
+    EXPECT_GT(test_support::drawn_alpha(*held, w, 4), 0.5f) << "the working point (" << w.x - at.x << ", " << w.y - at.y
+                                                          << ") from the finger is not on the tool as drawn";
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      const Vec2 t = row.target();
+      aim(plus(t, row.miss * std::cos(a), row.miss * std::sin(a)));
+      EXPECT_FALSE(row.acted()) << "acted " << row.miss << " px from the target at " << k * 45 << " degrees";
+    }
+    const Vec2 t = row.target();
+    aim(plus(t, row.reach * 0.7f, -row.reach * 0.7f));
+    EXPECT_TRUE(row.acted()) << "not acting " << row.reach << " px from the target";
+    to("ended", at);
+    h->advance(600);
+  }
+}
+
 // --- Drawn -----------------------------------------------------------------------
 
 class Drawn : public Tools {
@@ -1042,3 +1163,4 @@ TEST_F(Drawn, TheTailsMagnifiedView) {
 }
 
 }  // namespace
+
