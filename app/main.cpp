@@ -3,6 +3,7 @@
 // control to the game's start-up.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "app/demo_scene.hpp"
+#include "game/_tmp/developer_modules.hpp"
 #include "game/_tmp/play_report.hpp"
 #include "game/_tmp/scene_character_test.hpp"
 #include "game/character/lib_character.hpp"
@@ -157,6 +159,16 @@ int main(int argc, char** argv) {
     for (const auto& n : scene::scene_names()) names += " " + n;
     std::fprintf(stderr, "pomsi: unknown scene '%s'; the scenes are:%s\n", options.scene.c_str(), names.c_str());
     return app::kExitUsage;
+  }
+  if (!options.load.empty()) {
+    const auto modules = developer_modules::names();
+    if (std::find(modules.begin(), modules.end(), options.load) == modules.end()) {
+      std::string names;
+      for (const auto& n : modules) names += " " + n;
+      std::fprintf(stderr, "pomsi: unknown development module '%s'; the modules are:%s\n", options.load.c_str(),
+                   names.c_str());
+      return app::kExitUsage;
+    }
   }
   // Only now, with the command line known good, does the run touch the
   // documents folder: a refused one leaves nothing behind.

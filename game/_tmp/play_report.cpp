@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/audio/sounds.hpp"
+#include "platform/fs/fs.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
@@ -88,6 +89,15 @@ Json sounds() {
     if (m)
       for (const auto& [name, h] : m->sounds)
         if (h && h == handle) id = name;
+    // A sound played by its file (a particle effect's) is named by the table
+    // entry of that file.
+    const std::string path = platform::audio::playing_path(ch);
+    if (m && id.is_null() && !path.empty())
+      for (const auto& [name, def] : m->sounds_def)
+        if (auto p = platform::fs::path_for(def.filename, platform::fs::Folder::Resource); p && p->string() == path) {
+          id = name;
+          break;
+        }
     out.push_back({{"channel", ch}, {"id", id}, {"path", platform::audio::playing_path(ch)}});
   }
   return out;

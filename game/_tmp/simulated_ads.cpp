@@ -284,13 +284,10 @@ void configure(const std::string& network, const std::string& unit, const Json& 
 
 void load_file() {
   w().file = Json::object();
-  if (!utils::fileExists("lib_ads.json")) return;
-  auto t = utils::loadTable("lib_ads.json");
-  if (t && t->is_object()) {
+  // A file that is no object was kept aside by the load, in its one line.
+  if (auto t = utils::loadTable("lib_ads.json", utils::Folder::Documents, utils::Shape::Object)) {
     w().file = *t;
     debug("simulated networks answer from lib_ads.json");
-  } else {
-    debug("lib_ads.json is not a JSON object: simulated networks have no fill");
   }
 }
 

@@ -17,6 +17,7 @@
 #include "game/state/lib_stats.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
 
 namespace activities {
@@ -513,9 +514,21 @@ class TreeScene : public platform::scene::Scene {
       ui_effects::BounceParams bp;
       bp.times = {80, 100, 80};
       bp.scales = {0.9, 1.05, 1};
-      bp.callback = [] {
-        if (auto& hud = home_lib_interface::module().main_interface)
+      std::weak_ptr<lib_object::DisplayObject> weak = editor_;
+      bp.callback = [this, weak] {
+        if (auto& hud = home_lib_interface::module().main_interface) {
           hud->_button_handler({{"target", {{"name", "button_close"}}}});
+          return;
+        }
+        // Started alone there is no HUD to lead home: the way is the one it
+        // would take, to the living room.
+        platform::scene::Options o;
+        o.effect = "crossFade";
+        o.time = 250;
+        if (!platform::scene::goto_scene("home_livingroom", o) && weak.lock() && alive()) {
+          home_pressed = false;
+          is_loaded = true;
+        }
       };
       ui_effects::bounce(b, std::move(bp));
       return true;

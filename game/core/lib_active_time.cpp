@@ -6,8 +6,11 @@
 #include "game/core/record.hpp"
 #include "game/core/utils.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace lib_active_time {
+
+using utils::Folder;
 
 namespace {
 
@@ -34,9 +37,15 @@ void start(bool on) {
   }
   if (!on) return;
   if (!state.data.is_object()) {
-    auto loaded = utils::loadTable(kFile);
-    state.data = loaded && loaded->is_object() ? *loaded : Json::object();
-    if (!record::number(record::find(state.data, "total"))) state.data["total"] = 0;
+    auto loaded = utils::loadTable(kFile, Folder::Documents, utils::Shape::Object);
+    state.data = loaded ? *loaded : Json::object();
+    const Json* total = record::find(state.data, "total");
+    const auto ms = record::number(total);
+    // Past 9e15 ms (some 285,000 years) the count would no longer fit its whole number.
+    if (!ms || !(*ms >= 0 && *ms < 9.0e15)) {
+      if (total) platform::text::tell_wrong_fields("LIB_ACTIVE_TIME", kFile, std::string("total (not a time)"));
+      state.data["total"] = 0;
+    }
     state.data["session"] = 0;
   }
   state.listener = bus.add("system", [](const Json& ev) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
@@ -12,6 +14,8 @@
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/plugins/remote_config.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace remote_values {
 
@@ -84,10 +88,20 @@ void on_remote_config_event(const Json& ev) {
   }
 }
 
+// The values of one application refused for their type, told in one line at its end.
+std::vector<std::string> g_refused;
+
+// A value's text for the line, cut short.
+std::string shown(const Json& v) {
+  std::string t = record::to_text(v);
+  return t.size() > 40 ? t.substr(0, 40) + "..." : t;
+}
+
 std::optional<Json> decode_json(const std::string& key, const Json& v) {
   auto decoded = record::parse(record::to_text(v));
   if (!decoded) {
     debug(key + " is not a valid json");
+    g_refused.push_back(key + " (not JSON: " + shown(v) + ")");
     return std::nullopt;
   }
   return decoded;
@@ -95,7 +109,11 @@ std::optional<Json> decode_json(const std::string& key, const Json& v) {
 
 bool nothing_or_false(const Json& v) { return v.is_null() || (v.is_boolean() && !v.get<bool>()); }
 
-void reject(const std::string& key, const Json& v) { debug("remote value rejected: " + key + " = " + record::to_text(v)); }
+void reject(const std::string& key, const Json& v) {
+  debug("remote value rejected: " + key + " = " + record::to_text(v));
+  // Nothing, or false, switches a value off; anything else refused was of another kind.
+  if (!nothing_or_false(v)) g_refused.push_back(key + " (refused: " + shown(v) + ")");
+}
 
 void apply_one(const std::string& key, const std::string& rule, const Json& v) {
   if (rule == "positive_number") {
@@ -242,12 +260,17 @@ void apply_stored_remote_settings() {
 void apply_remote_values() {
   const auto& rc = globals().services.remote_config;
   if (!rc.value) return;
+  g_refused.clear();
   for (const Json& row : record::list_or_empty(table(), "keys")) {
     std::string key = record::text(row, "key");
     auto v = rc.value(key, record::text(row, "kind"));
     if (!v) continue;
     apply_one(key, record::text(row, "rule"), *v);
   }
+  // The build's own values stay for those; the line names where the values came from.
+  const std::string& file = platform::plugins::remote_config().file();
+  platform::text::tell_wrong_fields("MAIN", file.empty() ? std::string("remote configuration") : file, g_refused);
+  g_refused.clear();
 }
 
 void load_firebase_remote_config(std::function<void()> continuation) {

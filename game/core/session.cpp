@@ -10,6 +10,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace session {
 
@@ -101,8 +102,7 @@ void check_fields(Json& rec, std::string_view file) {
     if (defaults.contains(key)) *it = defaults[key];
     else rec.erase(it);
   }
-  if (!wrong.empty())
-    platform::log::debug("SESSION", "WARNING: " + std::string(file) + ": fields of another type take their defaults: " + wrong);
+  platform::text::tell_wrong_fields("SESSION", file, wrong);
 }
 
 std::string day_text(std::int64_t t) {

@@ -7,6 +7,7 @@
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace lib_ads {
 namespace {
@@ -219,9 +220,43 @@ void video_unit(bool on) { g_switch = true; g_state.video_unit = on; }
 
 }  // namespace test_switch
 
+namespace {
+
+constexpr const char* kStandInFile = "lib_ads.json";
+
+// The switches of the file (the stand-in's and the simulated networks') that
+// hold another type take their defaults, named in one line.
+void drop_wrong_fields(Json& file) {
+  struct Field {
+    const char* key;
+    bool (Json::*is)() const noexcept;
+    const char* kind;
+  };
+  static const Field fields[] = {
+      {"video_ready", &Json::is_boolean, "true or false"}, {"refill", &Json::is_boolean, "true or false"},
+      {"interstitial_ready", &Json::is_boolean, "true or false"}, {"banner", &Json::is_boolean, "true or false"},
+      {"video_unit", &Json::is_boolean, "true or false"},  {"video_reason", &Json::is_string, "a text"},
+      {"video_end", &Json::is_string, "a text"},           {"video_ms", &Json::is_number, "a number"},
+      {"interstitial_ms", &Json::is_number, "a number"},   {"hooks", &Json::is_object, "a table"},
+      {"networks", &Json::is_object, "a table"},
+  };
+  std::vector<std::string> wrong;
+  for (const Field& f : fields) {
+    auto it = file.find(f.key);
+    if (it == file.end() || ((*it).*f.is)()) continue;
+    wrong.push_back(std::string(f.key) + " (not " + f.kind + ")");
+    file.erase(it);
+  }
+  platform::text::tell_wrong_fields("LIB_ADS", kStandInFile, wrong);
+}
+
+}  // namespace
+
 void load_stand_in() {
-  auto t = utils::loadTable("lib_ads.json");
-  if (!t || !t->is_object()) return;
+  // A file that is no object was kept aside by the load.
+  auto t = utils::loadTable(kStandInFile, utils::Folder::Documents, utils::Shape::Object);
+  if (!t) return;
+  drop_wrong_fields(*t);
   g_stand_in = *t;
   // With ads on the file configures the simulated networks instead.
   if (live()) return;

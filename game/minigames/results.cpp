@@ -34,16 +34,10 @@ namespace {
 
 void dbg(const std::string& s) { platform::log::debug("MINIGAME_SCORES", s); }
 
-// The file's object; a file that decodes to something else is kept aside
-// (loadTable already keeps a file that does not decode) and counts as empty.
+// The file's object; a file that holds anything else was kept aside by
+// loadTable, and counts as empty.
 Json load_object() {
-  auto t = utils::loadTable(kFile);
-  if (!t) return Json::object();
-  if (t->is_object()) return *t;
-  dbg(std::string(kFile) + " holds no object; kept aside, best scores start empty");
-  auto bytes = platform::fs::read_file(kFile, platform::fs::Folder::Documents);
-  utils::keep_unreadable_aside(kFile, platform::fs::Folder::Documents, bytes.value_or(std::string()));
-  return Json::object();
+  return utils::loadTable(kFile, platform::fs::Folder::Documents, utils::Shape::Object).value_or(Json::object());
 }
 
 std::optional<double> entry(const Json& table, std::string_view scene) {

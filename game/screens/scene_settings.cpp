@@ -20,6 +20,7 @@
 #include "game/home/interface/privacy_button.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
+#include "game/services/gamenetworks/lib_gpgs_local.hpp"
 #include "game/services/gamenetworks/lib_icloud.hpp"
 #include "game/services/lib_cmp.hpp"
 #include "game/services/lib_notification.hpp"
@@ -515,7 +516,10 @@ class SettingsScene : public scene::Scene {
 std::string cloud_variant() {
   if (!facade()) return "";
   if (settings::text("targetPlatform") == "itunes") return "icloud";
-  if (settings::flag("local_game_services")) return "backup";
+  // The on-device box holds only the button that explains the backup, and
+  // only one store's backend explains it: elsewhere the box would hold a
+  // button that does nothing, so there is none.
+  if (settings::flag("local_game_services")) return lib_gpgs_local::explains_backup() ? "backup" : "";
   return "google";
 }
 

@@ -11,6 +11,7 @@
 #include "game/state/lib_stats.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace lib_post_install_events {
 namespace {
@@ -56,6 +57,22 @@ Json& object_at(Json& parent, const char* key) {
   return parent[key];
 }
 
+// Entries of another type start again from nothing, named in one line.
+void drop_wrong_fields(Json& data) {
+  std::vector<std::string> wrong;
+  for (const char* key : {"events_logged", "id_counted", "day_counts", "day_id_counted"})
+    if (data.contains(key) && !data[key].is_object()) {
+      wrong.push_back(std::string(key) + " (not a table)");
+      data.erase(key);
+    }
+  for (const char* key : {"play_day", "day_start_time", "tutorial_completed", "game_opened", "rv_watched", "user_interacted"})
+    if (data.contains(key) && !data[key].is_number()) {
+      wrong.push_back(std::string(key) + " (not a number)");
+      data.erase(key);
+    }
+  platform::text::tell_wrong_fields("LIB_POST_INSTALL_EVENTS", kFile, wrong);
+}
+
 // Sends what `count` reaches; true when the list still has a milestone above it.
 bool check(const Milestones& list, int count, bool& sent) {
   for (const auto& [at, name] : list) {
@@ -73,10 +90,9 @@ bool check(const Milestones& list, int count, bool& sent) {
 void load() {
   if (g.loaded) return;
   g.loaded = true;
-  auto loaded = utils::loadTable(kFile);
-  if (loaded && !loaded->is_object())
-    platform::log::debug("LIB_POST_INSTALL_EVENTS", "WARNING: post_install_events.json is not a JSON object; counting starts anew");
-  g.data = loaded && loaded->is_object() ? std::move(*loaded) : Json::object();
+  // A file that is no object was kept aside by the load; counting starts anew.
+  g.data = utils::loadTable(kFile, utils::Folder::Documents, utils::Shape::Object).value_or(Json::object());
+  drop_wrong_fields(g.data);
   object_at(g.data, "events_logged");
   object_at(g.data, "id_counted");
   if (settings::flag("singular_enabled")) lib_singular::load();

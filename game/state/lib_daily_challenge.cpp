@@ -13,6 +13,7 @@
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace lib_daily_challenge {
 
@@ -85,8 +86,12 @@ void init() {
   t.data = data ? *data : Json();
   if (!valid_record(t.data)) {
     // The day's task starts afresh; the file stays for whoever can still read it.
-    state_env::keep_table_aside(kDataFile);
-    debug("WARNING: " + std::string(kDataFile) + " is malformed; today's task is chosen anew");
+    const char* reason = "malformed; today's task is chosen anew";
+    if (auto kept = platform::text::keep_aside(kDataFile, platform::fs::Folder::Documents, "LIB_DAILY_CHALLENGE", reason,
+                                               state_env::now()))
+      utils::unhandledErrorListener(
+          {{"errorMessage", std::string("unreadable file ") + kDataFile + " kept aside as " + *kept + " (" + reason + ")"},
+           {"stackTrace", ""}});
     t.data = Json();
   }
   if (!t.listener)
@@ -122,11 +127,20 @@ bool is_challenge_valid() {
 void choose_new_task() {
   Tracker& t = tr();
   const Json& tasks = lib_daily_challenge_def::tasks();
-  auto used_j = state_env::load_table(kUsedFile);
+  // A file that is no list was kept aside by the load; entries that are no
+  // task number are left out, in one line.
+  auto used_j = state_env::load_table(kUsedFile, utils::Shape::Array);
   std::set<int> used;
-  if (used_j && used_j->is_array())
-    for (auto& u : *used_j)
-      if (u.is_number_integer()) used.insert(u.get<int>());
+  std::string wrong;
+  if (used_j)
+    for (std::size_t i = 0; i < used_j->size(); ++i) {
+      const Json& u = (*used_j)[i];
+      if (u.is_number_integer() && u.get<long long>() >= 1 && u.get<long long>() <= 1000000)
+        used.insert(u.get<int>());
+      else
+        wrong += (wrong.empty() ? "entry " : ", ") + std::to_string(i + 1);
+    }
+  if (!wrong.empty()) platform::text::tell_wrong_fields("LIB_DAILY_CHALLENGE", kUsedFile, wrong + " (not a task number)");
   int lv = lib_stats::level(true);
   auto pick = [&](bool skip_used) {
     std::vector<int> pool;

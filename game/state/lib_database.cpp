@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
 #include "platform/text/crypto.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace lib_database {
 
@@ -177,6 +179,57 @@ std::optional<std::string> keep_file_aside(const char* label) {
   return kept;
 }
 
+// Why the log beside the database is no log SQLite wrote ("" when it is one,
+// or empty, or not there). SQLite takes a log with a bad header for an empty
+// one and writes over it at the next save, so what it held would go unseen.
+std::string wal_fault(const std::filesystem::path& wal) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(wal, ec)) return "";
+  const auto size = std::filesystem::file_size(wal, ec);
+  if (ec || size == 0) return "";
+  if (size < 32) return "shorter than a log's header";
+  unsigned char h[32] = {};
+  {
+    std::FILE* f = std::fopen(wal.c_str(), "rb");
+    if (!f) return "";
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    if (!read) return "";
+  }
+  auto be32 = [&](int at) {
+    return std::uint32_t(h[at]) << 24 | std::uint32_t(h[at + 1]) << 16 | std::uint32_t(h[at + 2]) << 8 | h[at + 3];
+  };
+  const std::uint32_t magic = be32(0);
+  if (magic != 0x377f0682u && magic != 0x377f0683u) return "not an SQLite log";
+  const std::uint32_t page = be32(8);
+  if (be32(4) != 3007000u || page < 512 || page > 65536 || (page & (page - 1))) return "an unknown log header";
+  // The header's own checksum, in the byte order the magic names.
+  const bool big = magic & 1;
+  std::uint32_t s0 = 0, s1 = 0;
+  for (int i = 0; i < 24; i += 8) {
+    auto word = [&](int at) {
+      return big ? be32(at)
+                 : std::uint32_t(h[at + 3]) << 24 | std::uint32_t(h[at + 2]) << 16 | std::uint32_t(h[at + 1]) << 8 | h[at];
+    };
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+  if (s0 != be32(24) || s1 != be32(28)) return "a log header whose checksum fails";
+  return "";
+}
+
+// A damaged log goes aside under a name of its own before SQLite can reset
+// it; the database file itself is read as it is. Its index (-shm) is only
+// rebuilt from the log, so it goes with it.
+void keep_damaged_wal_aside(const std::filesystem::path& db) {
+  const std::string wal = std::string(kFileName) + "-wal";
+  const std::string fault = wal_fault(db.string() + "-wal");
+  if (fault.empty()) return;
+  if (!platform::text::keep_aside(wal, Folder::Documents, "LIB_DATABASE", fault, state_env::now())) return;
+  std::error_code ec;
+  std::filesystem::remove(db.string() + "-shm", ec);
+}
+
 enum class Open { Ok, Busy, Failed };
 
 Open open() {
@@ -184,6 +237,7 @@ Open open() {
   if (d.db) return Open::Ok;
   auto path = db_path();
   if (!path) return Open::Failed;
+  keep_damaged_wal_aside(*path);
   int rc = open_at(*path);
   if (rc == SQLITE_OK) return Open::Ok;
   if (busy(rc)) return Open::Busy;

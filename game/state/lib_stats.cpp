@@ -129,6 +129,11 @@ std::vector<std::string> normalise_record(Json& record) {
     mended.push_back("stats");
     record["stats"] = fresh["stats"];
   }
+  // The room the game reopens in is a scene's name.
+  if (const Json& room = member(record["game"], "room"); !room.is_null() && !room.is_string()) {
+    mended.push_back("game.room");
+    record["game"].erase("room");
+  }
   Json& stats = record["stats"];
   for (auto& [key, def] : fresh["stats"].items()) {
     Json& v = stats[key];
@@ -202,7 +207,10 @@ bool load_record() {
   if (loaded.record) {
     s.data = std::move(*loaded.record);
     auto mended = normalise_record(s.data);
-    for (auto& m : mended) debug("WARNING: saved record: " + m + " was unusable and got its default");
+    std::string list;
+    for (auto& m : mended) list += (list.empty() ? "" : ", ") + m;
+    if (mended.size() == 1) debug("WARNING: saved record: " + list + " was unusable and got its default");
+    else if (!mended.empty()) debug("WARNING: saved record: " + list + " were unusable and got their defaults");
   } else {
     s.data = new_record();
     if (loaded.unavailable) debug("WARNING: the saved game cannot be read now; this run plays a new game unsaved");

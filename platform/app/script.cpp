@@ -16,6 +16,7 @@
 
 #include "platform/app/report.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/fs/paths.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -121,18 +122,17 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
 }  // namespace
 
 bool game_owns(const std::string& path) {
-  namespace stdfs = std::filesystem;
-  std::error_code ec;
-  const stdfs::path target = stdfs::weakly_canonical(stdfs::absolute(path, ec), ec);
-  if (ec) return false;
+  // Resolved without touching the disk: the folders may not exist yet, and a
+  // refused run must leave none behind.
+  const auto target = fs::resolved(path);
+  if (!target) return false;
   for (fs::Folder f : {fs::Folder::Documents, fs::Folder::Caches, fs::Folder::Temporary, fs::Folder::Resource}) {
-    std::error_code rec;
-    const stdfs::path base = stdfs::weakly_canonical(stdfs::absolute(fs::root(f), rec), rec);
-    if (rec || base.empty()) continue;
-    auto b = base.begin(), t = target.begin();
-    for (; b != base.end() && t != target.end() && *b == *t; ++b, ++t) {}
+    const auto base = fs::resolved(fs::root_path(f));
+    if (!base || base->empty()) continue;
+    auto b = base->begin(), t = target->begin();
+    for (; b != base->end() && t != target->end() && *b == *t; ++b, ++t) {}
     // A root spelled with a trailing '/' ends in an empty part.
-    if (b == base.end() || (std::next(b) == base.end() && b->empty())) return true;
+    if (b == base->end() || (std::next(b) == base->end() && b->empty())) return true;
   }
   return false;
 }

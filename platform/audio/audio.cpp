@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -26,6 +28,7 @@ namespace platform::audio {
 struct Sound {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // null in silent mode
+  double length_ms = 0;        // of one play, read from the file's headers in silent mode (0: unknown)
   ~Sound() {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -34,6 +37,64 @@ struct Sound {
 namespace {
 
 constexpr const char* kModule = "audio";
+
+std::uint64_t little_endian(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// How long one play of a file lasts, read from its headers without decoding
+// (no mixer, silent mode): an Ogg stream's last granule position over its
+// rate (Vorbis, or Opus at 48 kHz), a WAV file's data over its byte rate. 0
+// when the file says neither.
+double file_length_ms(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::vector<unsigned char> head(4096);
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  double ms = 0;
+  auto find = [](const std::vector<unsigned char>& in, std::string_view what, std::size_t from = 0) {
+    auto it = std::search(in.begin() + static_cast<std::ptrdiff_t>(std::min(from, in.size())), in.end(), what.begin(), what.end());
+    return it == in.end() ? std::string_view::npos : static_cast<std::size_t>(it - in.begin());
+  };
+  if (head.size() >= 12 && find(head, "RIFF") == 0 && find(head, "WAVE") == 8) {
+    double byte_rate = 0, data = 0;
+    for (std::size_t at = 12; at + 8 <= head.size();) {
+      const std::uint64_t size = little_endian(&head[at + 4], 4);
+      if (std::string_view(reinterpret_cast<const char*>(&head[at]), 4) == "fmt " && at + 20 <= head.size())
+        byte_rate = static_cast<double>(little_endian(&head[at + 16], 4));
+      if (std::string_view(reinterpret_cast<const char*>(&head[at]), 4) == "data") {
+        data = static_cast<double>(size);
+        break;
+      }
+      at += 8 + size + (size & 1);
+    }
+    if (byte_rate > 0) ms = 1000.0 * data / byte_rate;
+  } else if (find(head, "OggS") == 0) {
+    double rate = 0;
+    if (auto v = find(head, "\x01vorbis"); v != std::string_view::npos && v + 16 <= head.size())
+      rate = static_cast<double>(little_endian(&head[v + 12], 4));
+    else if (find(head, "OpusHead") != std::string_view::npos)
+      rate = 48000;
+    // The last page's granule position counts the stream's samples.
+    std::vector<unsigned char> tail(65536);
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    const long from = std::max(0L, size - static_cast<long>(tail.size()));
+    std::fseek(f, from, SEEK_SET);
+    tail.resize(std::fread(tail.data(), 1, tail.size(), f));
+    std::size_t last = std::string_view::npos;
+    for (std::size_t at = find(tail, "OggS"); at != std::string_view::npos; at = find(tail, "OggS", at + 4))
+      if (at + 14 <= tail.size()) last = at;
+    if (rate > 0 && last != std::string_view::npos) {
+      const std::uint64_t granule = little_endian(&tail[last + 6], 8);
+      if (granule != ~std::uint64_t{0}) ms = 1000.0 * static_cast<double>(granule) / rate;
+    }
+  }
+  std::fclose(f);
+  return std::isfinite(ms) && ms > 0 ? ms : 0;
+}
 constexpr int kFrequency = 44100;
 
 void say(const std::string& message) { platform::log::debug(kModule, message); }
@@ -388,6 +449,7 @@ SoundHandle load(std::string_view path) {
       return nullptr;
     }
     SDL_RWclose(rw);
+    sound->length_ms = file_length_ms(key);
   }
   g.cache.emplace(std::move(key), sound);
   return sound;
@@ -460,7 +522,7 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
     c.silent_finite = loops >= 0;
     const double length_ms = sound->chunk && g.bytes_per_ms_x1000 > 0
                                  ? 1000.0 * static_cast<double>(sound->chunk->alen) / g.bytes_per_ms_x1000
-                                 : 0.0;
+                                 : sound->length_ms;
     c.ends_ms = g.now_ms + length_ms * (loops + 1);
   }
   c.plays.push_back(Play{sound, options.on_complete, loops, g.now_ms});

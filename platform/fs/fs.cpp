@@ -1,4 +1,5 @@
 #include "platform/fs/fs.hpp"
+#include "platform/fs/paths.hpp"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -180,19 +181,27 @@ void set_root(Folder folder, const stdfs::path& root) {
   }
 }
 
+stdfs::path root_path(Folder folder) {
+  std::lock_guard lock(g_mutex);
+  const auto& chosen = g_overrides[static_cast<std::size_t>(folder)];
+  return chosen ? *chosen : default_root(folder);
+}
+
 stdfs::path root(Folder folder) {
-  stdfs::path result;
-  {
-    std::lock_guard lock(g_mutex);
-    const auto& chosen = g_overrides[static_cast<std::size_t>(folder)];
-    result = chosen ? *chosen : default_root(folder);
-  }
+  stdfs::path result = root_path(folder);
   if (folder != Folder::Resource) {
     std::error_code ec;
     stdfs::create_directories(result, ec);
     if (ec) debug("cannot create folder " + result.string() + ": " + ec.message());
   }
   return result;
+}
+
+std::optional<stdfs::path> resolved(const stdfs::path& path) {
+  std::error_code ec;
+  stdfs::path absolute = stdfs::absolute(path, ec);
+  if (ec) return std::nullopt;
+  return resolve(absolute);
 }
 
 std::optional<stdfs::path> path_for(std::string_view name, Folder folder) {
@@ -217,7 +226,11 @@ std::optional<stdfs::path> path_for(std::string_view name, Folder folder) {
     if (!present) continue;
     stdfs::file_status st = stdfs::symlink_status(joined, ec);
     present = stdfs::exists(st);
-    if (!stdfs::is_symlink(st)) continue;
+    // The resource folder is the install's own, read only: a link there was
+    // put by whoever installed it (an assets copy made of links points at
+    // the originals), so it is followed wherever it leads. Names still
+    // cannot climb out of it, having no ".." component.
+    if (!stdfs::is_symlink(st) || folder == Folder::Resource) continue;
     auto target = resolve(joined);
     if (!target || !is_under(*target, *canonical_root)) {
       debug("refused name \"" + std::string(name) + "\": a link on the way leads outside its folder");

@@ -12,6 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
 
 namespace platform::input {
 namespace {
@@ -197,6 +198,14 @@ bool key(const std::string& name, const std::string& phase) {
   std::string n = name;
   if (n == "escape" || n == "backspace" || (st().developer && n == "q")) n = "back";
   KeyEvent e{n, phase};
+  // A native alert over the game is modal, as on a phone: the back key is
+  // its own, answering the oldest one as its first button does.
+  if (n == "back") {
+    if (auto open = native::pending_alerts(); !open.empty()) {
+      if (phase == "down") native::answer(open.front().handle, 1);
+      return true;
+    }
+  }
   bool consumed = false;
   auto copy = st().keys;  // every listener hears the key
   for (auto& [id, fn] : copy)

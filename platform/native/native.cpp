@@ -102,7 +102,9 @@ bool answer(AlertHandle handle, int index) {
   auto it = std::find_if(g_alerts.begin(), g_alerts.end(),
                          [&](const OpenAlert& a) { return a.alert.handle == handle; });
   if (it == g_alerts.end()) return false;
-  if (index < 0 || index > static_cast<int>(it->alert.buttons.size())) {
+  // An alert without buttons is shown with its one "OK".
+  const int buttons = std::max(1, static_cast<int>(it->alert.buttons.size()));
+  if (index < 0 || index > buttons) {
     log::debug(kModule, "alert " + std::to_string(handle) + " has no button " + std::to_string(index));
     return false;
   }

@@ -33,13 +33,18 @@ double number_form(const std::string& s) {
 
 }  // namespace
 
-void RemoteConfig::set_values(Json values) { values_ = values.is_object() ? std::move(values) : Json(); }
+void RemoteConfig::set_values(Json values) {
+  values_ = values.is_object() ? std::move(values) : Json();
+  file_.clear();
+}
 
 bool RemoteConfig::load_file(std::string_view name) {
   values_ = Json();
+  file_.clear();
   auto file = text::read_json_file(name, fs::Folder::Documents, text::JsonShape::Object, "remote_config");
   if (!file.value) return false;
   values_ = std::move(*file.value);
+  file_ = name;
   return true;
 }
 
@@ -153,6 +158,7 @@ std::optional<Json> RemoteConfig::get_value(std::string_view key, std::string_vi
 void RemoteConfig::reset() {
   StandIn::reset();
   values_ = Json();
+  file_.clear();
   initialised_ = false;
 }
 

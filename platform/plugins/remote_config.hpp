@@ -33,6 +33,8 @@ class RemoteConfig : public StandIn {
   // file is missing, not JSON or not an object.
   bool load_file(std::string_view name = "remote_config.json");
   bool available() const { return values_.is_object(); }
+  // The file the values were read from ("" when none, or set directly).
+  const std::string& file() const { return file_; }
 
   // Prepares the service; without values set directly it reads the file.
   void init();
@@ -62,6 +64,7 @@ class RemoteConfig : public StandIn {
 
  private:
   nlohmann::json values_;
+  std::string file_;
   bool initialised_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/text/json_file.hpp"
 
+#include "platform/text/file_faults.hpp"
+
 #include <chrono>
 
 #include "platform/log/log.hpp"
@@ -60,17 +62,35 @@ JsonFile read_json_file(std::string_view name, fs::Folder folder, JsonShape shap
   } else {
     reason = refusal(*bytes, shape);
   }
-  // Moved, not copied: a rename needs no room on the disk, and the next save
-  // of the caller's defaults cannot destroy what may still be recovered.
-  if (auto kept = fs::move_aside(name, folder, kept_aside_name(name, now))) {
+  if (auto kept = keep_aside(name, folder, module, reason, now)) {
     out.aside = *kept;
     out.message = "unreadable file " + std::string(name) + " kept aside as " + *kept + " (" + reason + ")";
-    log::debug(module, "ERROR: " + out.message);
   } else {
     out.message = "unreadable file " + std::string(name) + " (" + reason + ") could not be kept aside";
-    log::debug(module, "ERROR: " + out.message);
   }
   return out;
+}
+
+std::optional<std::string> keep_aside(std::string_view name, fs::Folder folder, std::string_view module,
+                                      std::string_view reason, std::int64_t now) {
+  // Moved, not copied: a rename needs no room on the disk, and the next save
+  // of the caller's defaults cannot destroy what may still be recovered.
+  auto kept = fs::move_aside(name, folder, kept_aside_name(name, now));
+  const std::string why = " (" + std::string(reason) + ")";
+  if (kept) log::debug(module, "ERROR: unreadable file " + std::string(name) + " kept aside as " + *kept + why);
+  else log::debug(module, "ERROR: unreadable file " + std::string(name) + why + " could not be kept aside");
+  return kept;
+}
+
+void tell_wrong_fields(std::string_view module, std::string_view name, const std::string& fields) {
+  if (fields.empty()) return;
+  log::debug(module, "WARNING: " + std::string(name) + ": fields of another type take their defaults: " + fields);
+}
+
+void tell_wrong_fields(std::string_view module, std::string_view name, const std::vector<std::string>& fields) {
+  std::string list;
+  for (const auto& f : fields) list += (list.empty() ? "" : ", ") + f;
+  tell_wrong_fields(module, name, list);
 }
 
 JsonFile read_json_file(std::string_view name, fs::Folder folder, JsonShape shape, std::string_view module) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <thread>
@@ -71,6 +72,60 @@ TEST_F(BadInput, EachEndsWithItsStatusAndOneLine) {
     EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos);
   }
   EXPECT_EQ(saved_game()["stats"]["coins"], 77);  // the saved game is as it was
+}
+
+// A refused command line leaves an empty home as it found it: an output named
+// inside the game's folders (spelled directly or through a link, to a folder
+// that does not exist yet) and an unknown development module are told before
+// any folder is made.
+TEST_F(BadInput, ARefusedRunMakesNoFolder) {
+  const std::string elsewhere = file("elsewhere");
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"a report in the documents folder", "--report " + file("documents/r.json"), "lies in one of the game's own folders"},
+      {"a report in the caches folder", "--report " + file("caches/r.json"), "lies in one of the game's own folders"},
+      {"a report through a link to the home", "--report " + elsewhere + "/home/documents/r.json",
+       "lies in one of the game's own folders"},
+      {"a report through a link to the documents folder", "--report " + elsewhere + "/docs/r.json",
+       "lies in one of the game's own folders"},
+      {"a screenshot through a link into the caches", "--screenshot " + elsewhere + "/cache/x.png",
+       "lies in one of the game's own folders"},
+      {"an unknown development module", "--developer --load nosuch",
+       "unknown development module 'nosuch'; the modules are: csv_parse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_home();
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(home, elsewhere + "/home");
+    std::filesystem::create_directory_symlink(home / "documents", elsewhere + "/docs");
+    std::filesystem::create_directory_symlink(home / "caches", elsewhere + "/cache");
+    e2e::Outcome r = run("--headless --null-renderer --frames 5 " + c.args);
+    EXPECT_EQ(r.status, 2) << r.tail();
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.tail();
+    for (const char* folder : {"documents", "caches", "tmp"})
+      EXPECT_FALSE(std::filesystem::exists(home / folder)) << folder;
+  }
+}
+
+// An assets folder copied as links to the originals (cp -rs) is read through
+// them: every table and picture is there.
+TEST_F(BadInput, AnAssetsCopyMadeOfLinksIsReadThroughThem) {
+  const std::filesystem::path from = std::filesystem::absolute(platform::fs::root(platform::fs::Folder::Resource));
+  const std::filesystem::path copy = home / "linked_assets";
+  ASSERT_EQ(std::system(("cp -rs '" + from.string() + "' '" + copy.string() + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::is_symlink(copy / "core/settings.json"));
+  environment = "POMSI_ASSETS=" + copy.string();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  EXPECT_TRUE(e2e::missing_assets(r.report).empty()) << r.report["log"].dump(1);
+  EXPECT_TRUE(e2e::node(r.report, "button_settings").is_object()) << "the HUD is built from its tables";
+  EXPECT_TRUE(e2e::log_lines(r.report, "leads outside").empty()) << r.report["log"].dump(1);
 }
 
 TEST_F(BadInput, AScreenshotThatCannotBeWrittenFailsWithFourAndLeavesNoFile) {

@@ -109,7 +109,10 @@ TEST_F(GameServices, TheSettingsChangeTheSessionAndTheLanguage) {
   const e2e::Json o = e2e::read_json(opened);
   EXPECT_EQ(o["scene"]["overlay"], "scene_settings");
   EXPECT_EQ(node_text(o, "version_text"), "v.1.165.w");
-  EXPECT_TRUE(e2e::node(o, "box_cloud").is_object()) << "the device's backup box";
+  // The device's backup box holds only the button that explains the backup,
+  // which only Google Play's backend does: this build's store shows none.
+  EXPECT_TRUE(e2e::node(o, "box_cloud").is_null());
+  EXPECT_TRUE(e2e::node(o, "box_sound").is_object());
   const e2e::Json d = e2e::read_json(dragging);
   EXPECT_LT(d["session"]["sound_volume"].get<double>(), 1);
   const e2e::Json session = e2e::read_json(file("documents/session.dat"));

@@ -70,3 +70,26 @@ TEST_F(LivingRoom, TheWallSwitchLightsTheDarkRoomAndTheSavedGameKeepsIt) {
   EXPECT_TRUE(e2e::node(r.report, "darkness").is_object());
   EXPECT_EQ(saved_game()["game"]["livingroom_lamp_on"], 0);
 }
+
+// The leave-game question is the platform's alert: the back key closes it as
+// its first button ("No") does, and the game goes on; the next back asks again.
+TEST_F(LivingRoom, TheBackKeyClosesTheLeaveGameQuestionAsItsNoDoes) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 key back\n"
+                        "at 50 report " + file("asked.json") + "\n"
+                        "at 230 key back\n"
+                        "at 250 report " + file("closed.json") + "\n"
+                        "at 260 key back\n"
+                        "at 280 report " + file("again.json") + "\n"
+                        "at 290 key back\n"
+                        "at 400 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::node(e2e::read_json(file("asked.json")), "native_alert_message")["text"], "Do you want to leave the game?");
+  const e2e::Json closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(closed, "native_alert").is_null()) << "the second back closed the question";
+  EXPECT_EQ(closed["scene"]["current"], "home_livingroom");
+  EXPECT_TRUE(e2e::node(e2e::read_json(file("again.json")), "native_alert").is_object()) << "a third back asks again";
+  EXPECT_TRUE(e2e::node(r.report, "native_alert").is_null());
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom") << "No kept the game running";
+}

@@ -62,6 +62,27 @@ TEST_F(Sounds, AButtonTapPlaysTheButtonSound) {
   }
 }
 
+// A one-shot is listed for as long as it plays: its length in frames, the
+// same with an audio device as without one (a headless run anywhere).
+TEST_F(Sounds, AOneShotIsListedForItsLengthWithOrWithoutADevice) {
+  int frames[2] = {0, 0};
+  const char* drivers[] = {"dummy", "no_such_driver"};
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(drivers[d]);
+    clear_home();
+    environment = std::string("SDL_AUDIODRIVER=") + drivers[d];
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+    e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                          "at 20 tap-node button_games\n" +
+                          reports(20, 40, home.string()) + "at 65 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    for (int i = 0; i < 40; ++i) frames[d] += channel_of(e2e::read_json(file("r" + std::to_string(i) + ".json")), "button_sound") != 0;
+  }
+  EXPECT_GT(frames[0], 2) << "the button's sound lasts some frames";
+  EXPECT_LT(frames[0], 40);
+  EXPECT_NEAR(frames[1], frames[0], 1) << "without a device it lasts as long";
+}
+
 TEST_F(Sounds, AMealPlaysTheFoodGoingIntoTheMouth) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
             {{"food", 20}, {"wc", 50}, {"health", 90}});

@@ -150,6 +150,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   for (int i = 0; i < 60; ++i) {
     ++at;
     touch("moved", {150 + (i % 2 ? 3.0f : -3.0f), 150});
+    if (i == 30) line("report " + file("pouring.json"));
   }
   ++at;
   touch("ended", {150, 150});
@@ -267,6 +268,14 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
              switched = e2e::read_json(file("switch.json"));
   EXPECT_NE(e2e::node(before, "candle_1").value("height", 0.f), e2e::node(lit, "candle_1").value("height", 0.f));
   EXPECT_NE(e2e::node(lit, "darkness_snapshot").is_object(), e2e::node(switched, "darkness_snapshot").is_object());
+  // The pouring plays the shampoo's sound, named by its id in the sound table.
+  const Json poured = e2e::read_json(file("pouring.json"));
+  bool pouring = false;
+  for (const auto& snd : poured["sounds"]) {
+    EXPECT_TRUE(snd["id"].is_string()) << snd.dump();
+    pouring = pouring || snd["id"] == "spa_shampoo1";
+  }
+  EXPECT_TRUE(pouring) << poured["sounds"].dump();
   // The pet of the bath (not the reception's, still on the stage as the bath
   // was built) answers each: the light turned off and on again plays both
   // of its reactions in the water.

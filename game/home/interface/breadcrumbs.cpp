@@ -1,10 +1,13 @@
 #include <array>
+#include <string>
+#include <vector>
 
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace home_lib_interface {
 
@@ -47,22 +50,20 @@ Json& table() {
   return t;
 }
 
-// Keeps only menus that are tables of marks; says what it dropped.
+// Keeps only menus that are tables of marks; says in one line what it dropped.
 Json checked(const Json& read) {
-  if (!read.is_object()) {
-    warn(std::string(kFile) + " is not a table; starting without marks");
-    return Json::object();
-  }
   Json out = Json::object();
+  std::vector<std::string> wrong;
   for (const auto& [menu, marks] : read.items()) {
     if (!marks.is_object()) {
-      warn(std::string(kFile) + ": menu \"" + menu + "\" is not a table; its marks are dropped");
+      wrong.push_back("menu \"" + menu + "\" (not a table)");
       continue;
     }
     out[menu] = Json::object();
     for (const auto& [button, v] : marks.items())
       if (v == true) out[menu][button] = true;
   }
+  platform::text::tell_wrong_fields("HOME_LIB_INTERFACE", kFile, wrong);
   return out;
 }
 
@@ -98,8 +99,8 @@ void set_breadcrumbs(const Json& params) {
     table() = Json::object();
   } else if (action == "load") {
     if (utils::fileExists(kFile)) {
-      auto read = utils::loadTable(kFile);
-      if (!read) warn(std::string(kFile) + " cannot be read; starting without marks");
+      // A file that is no table was kept aside by the load; it starts without marks.
+      auto read = utils::loadTable(kFile, utils::Folder::Documents, utils::Shape::Object);
       table() = read ? checked(*read) : Json::object();
     } else {
       table() = Json::object();

@@ -84,18 +84,9 @@ Settings settings_from(const Json& value, const std::string& file) {
 }
 
 Settings load_settings(const std::string& file) {
-  const bool exists = utils::fileExists(file);
-  auto table = exists ? utils::loadTable(file) : std::nullopt;
+  // A file that is there but is no settings record was kept aside by loadTable, in its one line.
+  auto table = utils::loadTable(file, platform::fs::Folder::Documents, utils::Shape::Object);
   if (!table) {
-    // A file that is there but does not decode was kept aside by loadTable.
-    if (exists) platform::log::debug("VERSUS", file + " could not be read; playing one player at normal");
-    Settings s;
-    save_settings(file, s);
-    return s;
-  }
-  if (!table->is_object()) {
-    platform::log::debug("VERSUS", file + " is not a settings record; it is kept aside");
-    utils::keep_unreadable_aside(file, platform::fs::Folder::Documents, table->dump());
     Settings s;
     save_settings(file, s);
     return s;

@@ -30,6 +30,8 @@ void show_backup_info(bool check) {
 
 }  // namespace
 
+bool explains_backup() { return settings::text("targetPlatform") == "play"; }
+
 bool Module::init() {
   if (!settings::flag("is_gpgs_platform")) return false;
   initialized = true;
@@ -53,7 +55,7 @@ bool Module::save_snapshot(const std::string&, const std::string&, const std::st
 
 void Module::open_snapshot(const std::string&, bool check, gs::Callback, bool silent) {
   utils::loading_screen(false);
-  if (!silent && initialized && settings::text("targetPlatform") == "play") show_backup_info(check);
+  if (!silent && initialized && explains_backup()) show_backup_info(check);
 }
 
 

@@ -22,6 +22,11 @@ class Module : public game_services::Backend {
   void open_snapshot(const std::string& name, bool check, game_services::Callback callback, bool silent) override;
 };
 
+// Whether opening a save explains the backup (only on the store whose device
+// backup the explanation is about): elsewhere nothing would answer a button
+// that asks for it.
+bool explains_backup();
+
 inline Module& load() { return game_services::load_backend<Module>(); }
 inline Module& module() { return game_services::the_backend<Module>(); }
 inline void reset() { module().reset_state(); }

@@ -271,14 +271,16 @@ TEST_F(Hud, BreadcrumbsMarkTheShopButtonAndClearItInTheShop) {
 }
 
 TEST_F(Hud, UnreadableBreadcrumbsStartWithoutMarks) {
-  for (const char* bytes : {R"({"main_menu": {"button_sh)", R"({"main_menu": true, "shop_menu": {"shop_button_food": true}})"}) {
+  for (const char* bytes : {R"({"main_menu": {"button_sh)", "[1, 2]",
+                             R"({"main_menu": true, "skin_menu": 4, "shop_menu": {"shop_button_food": true}})"}) {
     ASSERT_TRUE(platform::fs::write_file("breadcrumbs.json", platform::fs::Folder::Documents, bytes));
-    platform::log::clear();
+    const std::size_t before = platform::log::problems().size();
     hli::set_breadcrumbs({{"action", "load"}});
     EXPECT_FALSE(hli::breadcrumb_marked("main_menu", "button_shop")) << bytes;
-    bool said = false;
-    for (const auto& l : platform::log::problems()) said = said || l.find("breadcrumbs.json") != std::string::npos;
-    EXPECT_TRUE(said) << bytes;
+    const auto problems = platform::log::problems();
+    int said = 0;
+    for (std::size_t i = before; i < problems.size(); ++i) said += problems[i].find("breadcrumbs.json") != std::string::npos;
+    EXPECT_EQ(said, 1) << bytes << ": one line for the one file";
   }
   EXPECT_TRUE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));  // the good menu is kept
 }

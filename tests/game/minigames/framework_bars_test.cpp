@@ -17,8 +17,8 @@ TEST_F(ScoresFileLines, EachDamagedFormIsNamed) {
   } cases[] = {
       {"truncated", R"({"minigame_catch": 40, "minigame_2)", "unreadable file scores.dat kept aside"},
       {"binary", std::string("\x00\xff\x13\x37", 4), "unreadable file scores.dat kept aside"},
-      {"a list", "[1, 2, 3]", "scores.dat holds no object; kept aside"},
-      {"a number", "12", "scores.dat holds no object; kept aside"},
+      {"a list", "[1, 2, 3]", "unreadable file scores.dat kept aside as scores.dat.unreadable-"},
+      {"a number", "12", "(not an object)"},
       {"a word entry", R"({"minigame_catch": 40, "minigame_2048": "lots"})",
        "the entry of minigame_2048 is no number"},
       {"a list entry", R"({"minigame_catch": 40, "minigame_2048": [5]})", "the entry of minigame_2048 is no number"},
@@ -30,6 +30,9 @@ TEST_F(ScoresFileLines, EachDamagedFormIsNamed) {
     platform::log::clear();
     EXPECT_FALSE(scores::best("minigame_2048")) << c.what;
     EXPECT_TRUE(platform::log::contains(c.line)) << c.what;
+    int lines = 0;
+    for (const auto& l : platform::log::recent()) lines += l.find("scores.dat") != std::string::npos;
+    EXPECT_EQ(lines, 1) << c.what << ": one line for the one file";
     // A later best is stored; an entry of another game that was readable stays.
     EXPECT_TRUE(scores::store_if_best("minigame_2048", 10)) << c.what;
     EXPECT_EQ(scores::best("minigame_2048"), 10) << c.what;

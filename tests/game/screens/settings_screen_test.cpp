@@ -37,8 +37,11 @@ TEST_F(Settings, EachBuildShowsItsCloudBoxOrNone) {
   };
   const Case cases[] = {
       {"no facade", Json::object(), false, "", {}, {"box_cloud", "switch_google_play"}},
-      {"on the device", {{"local_game_services", true}}, true, "backup", {"box_cloud", "button_backup_info"},
-       {"switch_google_play", "button_cloud_save", "button_cloud_load"}},
+      {"on the device, Google Play store", {{"local_game_services", true}, {"targetPlatform", "play"}}, true, "backup",
+       {"box_cloud", "button_backup_info"}, {"switch_google_play", "button_cloud_save", "button_cloud_load"}},
+      // Only Google Play's backend explains the backup: elsewhere its button would do nothing.
+      {"on the device, another store", {{"local_game_services", true}, {"targetPlatform", "windows"}}, true, "",
+       {}, {"box_cloud", "button_backup_info", "switch_google_play"}},
       {"Google Play", Json::object(), true, "google", {"switch_google_play", "button_cloud_save", "googleplay_badge"},
        {"button_backup_info"}},
       {"iCloud", {{"targetPlatform", "itunes"}, {"is_gpgs_platform", false}}, true, "icloud",
@@ -54,7 +57,7 @@ TEST_F(Settings, EachBuildShowsItsCloudBoxOrNone) {
     EXPECT_EQ(scene_settings::cloud_variant(), c.variant);
     for (const auto& n : c.present) EXPECT_TRUE(h->find(n)) << n;
     for (const auto& n : c.absent) EXPECT_FALSE(h->find(n)) << n;
-    if (c.facade) {
+    if (!c.variant.empty()) {
       // Language and sound in the first row, cloud and music in the second.
       EXPECT_EQ(box_y("language"), box_y("sound"));
       EXPECT_EQ(box_x("cloud"), box_x("language"));
@@ -70,7 +73,7 @@ TEST_F(Settings, EachBuildShowsItsCloudBoxOrNone) {
 }
 
 TEST_F(Settings, TheBackupTitleFallsBackWithoutItsText) {
-  build({{"local_game_services", true}});
+  build({{"local_game_services", true}, {"targetPlatform", "play"}});
   globals().curr_lang = {{"settings_title", {{"text", "SETTINGS"}}}};
   open_settings();
   auto title = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("cloud_title"));

@@ -192,7 +192,11 @@ TEST_P(MalformedChallengeFile, IsKeptAsideAndTodaysTaskIsChosenAnew) {
   ASSERT_TRUE(rec.is_object());
   EXPECT_EQ(rec["current_date"], session::day_text(now));
   EXPECT_EQ(rec["progress"], 0);
-  EXPECT_TRUE(platform::log::contains("lib_challenge_data.json is malformed"));
+  int lines = 0;
+  for (const auto& l : platform::log::recent()) lines += l.find("lib_challenge_data.json") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "one line for the one file";
+  EXPECT_TRUE(platform::log::contains("lib_challenge_data.json kept aside as lib_challenge_data.json.unreadable-"));
+  EXPECT_TRUE(platform::log::contains("(malformed; today's task is chosen anew)"));
   // The old bytes wait beside the new file.
   bool kept = false;
   for (const auto& name : platform::fs::list("", platform::fs::Folder::Documents))

@@ -1,6 +1,7 @@
 // Without an audio device every call keeps its bookkeeping and makes no sound.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@ class SilentAudio : public ::testing::Test {
     fs::create_directories(dir);
     audio_test::write_wav(dir / "tone.wav", audio_test::tone(200));
     ASSERT_FALSE(audio::init());
+    audio::update(0);  // the frame clock starts again, whatever ran before
     tone = audio::load((dir / "tone.wav").string());
     ASSERT_TRUE(tone);
   }
@@ -60,7 +62,14 @@ TEST_F(SilentAudio, PlaysKeepChannelsBusyAndReportTheirEnds) {
   EXPECT_TRUE(audio::is_playing(3));
   EXPECT_TRUE(audio::is_playing(4));
 
-  // A finite play ends at the next frame; an endless one runs until stopped.
+  // A finite play lasts its sound's length on the frame clock, read from the
+  // file without a mixer; an endless one runs until stopped.
+  audio::pump();
+  audio::update(199);
+  audio::pump();
+  EXPECT_TRUE(events.empty()) << "the 200 ms tone still plays";
+  EXPECT_TRUE(audio::is_playing(3));
+  audio::update(200);
   audio::pump();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].channel, 3);
@@ -72,9 +81,8 @@ TEST_F(SilentAudio, PlaysKeepChannelsBusyAndReportTheirEnds) {
   EXPECT_TRUE(audio::is_paused(4));
   EXPECT_TRUE(audio::resume(4));
 
-  audio::update(0);
   EXPECT_TRUE(audio::fade_out(4, 100));
-  audio::update(100);
+  audio::update(300);
   EXPECT_FALSE(audio::is_playing(4));
   EXPECT_EQ(audio::volume(4), 0.0);
   audio::pump();
@@ -102,6 +110,44 @@ TEST_F(SilentAudio, FreeChannelSearchAndReplacementStillHold) {
   ASSERT_EQ(audio::play(tone, {.channel = 1, .loops = -1}), 1);
   audio::pump();
   EXPECT_EQ(replaced, 1);
+}
+
+// An Ogg stream's length is its last page's granule position over the rate
+// of its identification header; a file that names no length ends at the next
+// frame.
+TEST_F(SilentAudio, AnOggPlayLastsTheLengthItsPagesName) {
+  auto page = [](unsigned char type, std::uint64_t granule, const std::string& packet) {
+    std::string p = "OggS";
+    p += '\0';
+    p += static_cast<char>(type);
+    for (int i = 0; i < 8; ++i) p += static_cast<char>((granule >> (8 * i)) & 0xff);
+    p += std::string(12, '\0');  // serial, sequence, checksum
+    p += '\1';
+    p += static_cast<char>(packet.size());
+    return p + packet;
+  };
+  std::string id = "\x01vorbis";
+  id += std::string(4, '\0') + '\1';
+  id += std::string("\x40\x1f\0\0", 4);  // 8000 Hz
+  id += std::string(14, '\0');
+  audio_test::write_bytes(dir / "half.ogg", page(2, 0, id) + page(4, 4000, ""));
+  audio_test::write_bytes(dir / "nameless.ogg", "OggS and nothing more");
+  auto half = audio::load((dir / "half.ogg").string());
+  auto nameless = audio::load((dir / "nameless.ogg").string());
+  ASSERT_TRUE(half && nameless);
+  audio::update(1000);
+  ASSERT_EQ(audio::play(half, {.channel = 5}), 5);
+  ASSERT_EQ(audio::play(nameless, {.channel = 6}), 6);
+  audio::update(1001);
+  audio::pump();
+  EXPECT_TRUE(audio::is_playing(5));
+  EXPECT_FALSE(audio::is_playing(6));
+  audio::update(1499);
+  audio::pump();
+  EXPECT_TRUE(audio::is_playing(5));
+  audio::update(1500);
+  audio::pump();
+  EXPECT_FALSE(audio::is_playing(5)) << "4000 samples at 8000 Hz: half a second";
 }
 
 TEST_F(SilentAudio, AMissingFileIsStillMissing) {

@@ -1,4 +1,5 @@
 #include "platform/fs/fs.hpp"
+#include "platform/fs/paths.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -112,6 +113,39 @@ TEST_F(FsTest, LinksStayingInsideAndALinkedRootAreAccepted) {
   EXPECT_EQ(*bytes, "inside");
   EXPECT_TRUE(fs::write_file("alias/g.txt", Folder::Documents, "new"));
   EXPECT_TRUE(stdfs::exists(scratch_ / "real" / "data" / "g.txt"));
+}
+
+// An assets copy made of links (cp -rs) points every file and folder at the
+// originals, outside its root: read through them, while a name still cannot
+// climb out.
+TEST_F(FsTest, TheResourceFoldersLinksAreFollowedWhereverTheyLead) {
+  put(scratch_ / "original" / "core" / "settings.json", "{}");
+  put(scratch_ / "original" / "data" / "table.json", "[1]");
+  put(scratch_ / "secret.txt", "secret");
+  stdfs::create_directories(scratch_ / "copy");
+  stdfs::create_directory_symlink(scratch_ / "original" / "data", scratch_ / "copy" / "data");
+  stdfs::create_directories(scratch_ / "copy" / "core");
+  stdfs::create_symlink(scratch_ / "original" / "core" / "settings.json", scratch_ / "copy" / "core" / "settings.json");
+  fs::set_root(Folder::Resource, scratch_ / "copy");
+  EXPECT_EQ(fs::read_file("core/settings.json", Folder::Resource).value_or("none"), "{}");
+  EXPECT_EQ(fs::read_file("data/table.json", Folder::Resource).value_or("none"), "[1]");
+  EXPECT_EQ(fs::list("data", Folder::Resource), std::vector<std::string>{"table.json"});
+  ASSERT_TRUE(fs::attributes("core/settings.json", Folder::Resource));
+  for (const char* name : {"../secret.txt", "data/../../secret.txt", "/etc/passwd"})
+    EXPECT_FALSE(fs::read_file(name, Folder::Resource)) << name;
+  fs::set_root(Folder::Resource, {});
+}
+
+// Where a folder is, and where a path leads, are found without creating
+// anything: a link to a folder not made yet is followed by its name.
+TEST_F(FsTest, RootPathAndResolvedCreateNothing) {
+  EXPECT_EQ(fs::root_path(Folder::Documents), docs_);
+  stdfs::create_directory_symlink(docs_, scratch_ / "to-docs");
+  EXPECT_EQ(fs::resolved(scratch_ / "to-docs" / "r.json"), docs_ / "r.json");
+  EXPECT_EQ(fs::resolved(scratch_ / "x" / ".." / "to-docs"), docs_);
+  EXPECT_FALSE(stdfs::exists(docs_));
+  stdfs::create_symlink("loop", scratch_ / "loop");
+  EXPECT_FALSE(fs::resolved(scratch_ / "loop" / "f"));
 }
 
 TEST_F(FsTest, WriteAndReadAreBinarySafeAndCreateParents) {

@@ -5,6 +5,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/native/native.hpp"
 
 using namespace platform;
 using display::TouchEvent;
@@ -123,3 +124,27 @@ TEST_F(TouchTest, KeysMapBackAndEveryListenerHearsThem) {
   EXPECT_EQ(a, (std::vector<std::string>{"back:down", "back:up", "q:down", "back:down"}));
   EXPECT_EQ(b.size(), 4u);
 }
+
+namespace {
+
+// While a native alert is open the back key is the alert's: it answers the
+// oldest as its first button, and no listener hears it; other keys pass.
+TEST_F(TouchTest, TheBackKeyAnswersAnOpenAlertWithItsFirstButton) {
+  platform::native::reset();
+  std::vector<std::string> heard;
+  input::add_key_listener([&](const input::KeyEvent& e) { heard.push_back(e.keyName + ":" + e.phase); return true; });
+  std::vector<int> answers;
+  platform::native::show_alert("Leave?", "", {"No", "Yes"}, [&](int i) { answers.push_back(i); });
+  platform::native::show_alert("Then", "", {}, [&](int i) { answers.push_back(10 + i); });
+  EXPECT_TRUE(input::key("space", "down"));
+  EXPECT_TRUE(input::key("escape", "down"));
+  EXPECT_TRUE(input::key("escape", "up"));
+  EXPECT_EQ(answers, std::vector<int>{1}) << "the oldest, as its first button";
+  EXPECT_TRUE(input::key("backspace", "down"));
+  EXPECT_EQ(answers, (std::vector<int>{1, 11})) << "the one with no buttons, as its OK";
+  EXPECT_TRUE(platform::native::pending_alerts().empty());
+  input::key("escape", "down");
+  EXPECT_EQ(heard, (std::vector<std::string>{"space:down", "back:down"})) << "with no alert open the game hears it";
+}
+
+}  // namespace
