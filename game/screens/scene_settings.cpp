@@ -45,7 +45,8 @@ using pd::NodePtr;
 constexpr const char* kName = "scene_settings";
 constexpr float kBoxW = 136, kBoxH = 62, kLowH = 34, kGap = 8, kPad = 12, kTitleH = 38;
 constexpr float kBannerStrip = 50, kBannerClearance = 15;
-// The emoji set's licence (CC BY 4.0) asks for its credit where players see it.
+// The emoji set's licence (CC BY 4.0) asks for its credit where players see
+// it; the English one stands when a language lacks it.
 constexpr const char* kEmojiCredit =
     "Emoji graphics: Twemoji, (c) Twitter, Inc and other contributors, licensed under CC BY 4.0";
 
@@ -382,7 +383,7 @@ void Panel::place_version() {
   text->tint = {1, 1, 1, 1};
   (*items)["version_text"] = text;
   // The credit takes the rest of the bottom line, to the right of the version.
-  auto credit = pd::new_text(root.get(), kEmojiCredit, 0, 0, "", 8);
+  auto credit = pd::new_text(root.get(), hli::get_text("settings_credits", std::nullopt, std::string(kEmojiCredit)), 0, 0, "", 8);
   credit->name = "credits_text";
   credit->anchorX = 1;
   credit->anchorY = 1;

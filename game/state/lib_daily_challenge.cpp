@@ -111,9 +111,13 @@ std::string get_challenge_name() {
   const Json& def = task_def(rec);
   const Json& lang = globals().curr_lang;
   int index = rec.is_object() && rec.contains("index") && rec["index"].is_number() ? rec["index"].get<int>() : 0;
+  // Entry `index` of the language's task list: a text entry {text}, or a bare text.
   if (lang.is_object() && lang.contains("daily_challenge") && lang["daily_challenge"].is_array() && index >= 1 &&
-      static_cast<std::size_t>(index) <= lang["daily_challenge"].size() && lang["daily_challenge"][index - 1].is_string())
-    return lang["daily_challenge"][index - 1].get<std::string>();
+      static_cast<std::size_t>(index) <= lang["daily_challenge"].size()) {
+    const Json& e = lang["daily_challenge"][index - 1];
+    if (e.is_string()) return e.get<std::string>();
+    if (e.is_object() && e.contains("text") && e["text"].is_string()) return e["text"].get<std::string>();
+  }
   return def.is_object() ? record::text(def, "text") : "";
 }
 

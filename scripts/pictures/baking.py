@@ -104,7 +104,7 @@ def dot(w, h, c, opacity=1):
 
 def flour(w, h, open_):
     body = [S.path("M8 %g L%g %g L%g %g L6 %g Z" % (h * 0.2, w - 8, h * 0.2, w - 6, h - 3, h - 3), "cream", "outline", 2),
-            S.text(w / 2, h * 0.6, "FLOUR", 9, "wood_dark"), S.circle(w / 2, h * 0.38, 7, "sun", None, 0, 0.8)]
+            S.emoji_at("BREAD", w / 2, h * 0.62, 14), S.circle(w / 2, h * 0.38, 7, "sun", None, 0, 0.8)]
     if open_:
         body += [S.ellipse(w / 2, h * 0.2, w / 2 - 8, 6, "white", "outline", 2)]
     else:
@@ -301,7 +301,7 @@ def jet(fw, fh, frames):
 def powder(w, h):
     return S.doc(w, h, [S.rect(6, 10, w - 12, h - 12, "pink", "outline", 2, 6),
                         S.rect(10, 4, w - 20, 10, "white", "outline", 1.5, 3),
-                        S.text(w / 2, h * 0.55, "JELLY", 9, "white"), H.star(w / 2, h * 0.78, 6, "sun", None)])
+                        S.emoji_at("CUSTARD", w / 2, h * 0.5, 12), H.star(w / 2, h * 0.78, 6, "sun", None)])
 
 
 def main():

@@ -45,7 +45,7 @@ def main():
     S.write(F + "xp_ad_sticker.png", S.doc(45, 31, [
         S.rect(1.5, 1.5, 42, 28, "sun", "outline", 2, 8),
         S.rect(6, 4, 33, 7, "white", None, 0, 3.5, 0.4),
-        S.text(22.5, 18, "AD", 15, "ink")]), 45, 31)
+        S.polygon([(17, 9.5), (17, 24.5), (30, 17)], "ink", None, 0)]), 45, 31)
     for folder in (F, "lib_promo/"):
         S.write(folder + "xp_cancel.png", close_button(40), 40, 40)
 

@@ -123,10 +123,10 @@ def badges():
     S.write(F + "ui_icon_locked_key.png",
             S.doc(25, 25, [S.circle(12.5, 12.5, 11, "white", "outline", 2),
                            S.fit(S.emoji("KEY"), 0, 0, 25, 25, 0.62)]), 25, 25)
-    # "New!": a pink burst.
+    # "New!": a pink burst with a white star, no word.
     S.write(F + "ui_icon_new.png",
             S.doc(25, 25, [S.polygon(U.star_points(12.5, 12.5, 12, 9, 10), "rose", "outline", 1.6),
-                           S.text(12.5, 13, "NEW", 6.5, "white")]), 25, 25)
+                           S.polygon(U.star_points(12.5, 12.8, 6, 2.6, 5), "white", None, 0)]), 25, 25)
     S.write(F + "ui_icon_potions.png",
             S.doc(25, 25, [S.circle(12.5, 12.5, 11, "lilac", "outline", 2),
                            S.fit(S.emoji("ALEMBIC"), 0, 0, 25, 25, 0.6)]), 25, 25)

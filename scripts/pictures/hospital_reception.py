@@ -298,7 +298,7 @@ png(R + "vending_machine_front", 128, 180, [
     S.path("M 0 0 L 128 0 L 128 180 L 0 180 Z M 12 26 L 12 152 L 98 152 L 98 26 Z M 12 156 L 12 172 L 98 172 L 98 156 Z",
            "#ff8fb1", "outline", 3),
     S.rect(12, 26, 86, 126, "#dff6ff", "outline", 2, 5, 0.25), S.path("M 18 30 L 40 30 L 22 146 L 16 146 Z", "white", None, 0, 0.35),
-    S.rect(10, 6, 108, 16, "white", "outline", 2, 8), S.text(64, 14.5, "SNACKS", 11, "rose"),
+    S.rect(10, 6, 108, 16, "white", "outline", 2, 8), S.emoji_at("COOKIE", 50, 14, 12), S.emoji_at("CANDY", 78, 14, 12),
     S.rect(102, 36, 20, 22, "#3a2e40", "outline", 2, 4), S.rect(106, 80, 14, 16, "#5a5060", "outline", 2, 3),
     S.rect(111, 82, 4, 12, "#1e1820", None, 0, 2)])
 png(V + "vending_machine_middle", 85, 13, [S.rect(2, 4, 81, 6, "#d7dde6", "outline", 1.5, 2)])

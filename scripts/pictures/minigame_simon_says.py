@@ -80,12 +80,12 @@ def curtains():
 
 def sign():
     S.write(F + "ss_panel_rope.png", S.doc(5, 119, [S.rect(0.8, 0, 3.4, 119, "wood", "outline", 1.2, 1.5)]), 5, 119)
-    for name, label, icon, fill in (("listen", "Listen", "EAR", "sky"), ("repeat", "Your turn", "MULTIPLE MUSICAL NOTES", "mint")):
+    # The signs carry no word: the game sets the language's word right of the icon.
+    for name, icon, fill in (("listen", "EAR", "sky"), ("repeat", "MULTIPLE MUSICAL NOTES", "mint")):
         w, h = 131, 62
         body = [S.panel(2, 2, w - 4, h - 4, fill, "outline", 12, "paper"),
                 S.circle(25, h / 2 - 1, 3, "wood_dark", None, 0),
-                S.fit(S.emoji(icon), 10, 10, 34, h - 22, 0.9),
-                S.text(84, h / 2 + 5, label, 16 if len(label) < 8 else 14, "ink")]
+                S.fit(S.emoji(icon), 10, 10, 34, h - 22, 0.9)]
         S.write(F + "ss_panel_%s.png" % name, S.doc(w, h, body), w, h)
 
 

@@ -13,7 +13,7 @@ D = I + "daily_reward/"
 C = I + "daily_challenge/"
 
 # The tutorial badge's word in each language of the language table.
-BADGE_WORD = {"en": "Tutorial", "de": "Anleitung", "es": "Tutorial"}
+BADGE_WORD = {"en": "Tutorial", "de": "Anleitung", "es": "Cómo jugar"}
 
 
 def film(x, y, w, h):
@@ -31,7 +31,7 @@ def videos():
         S.write(V + "video_icon%s.png" % suffix,
                 S.doc(25, 20, [S.rect(1, 1, 23, 18, fill, "outline", 1.6, 5), film(5, 3, 15, 14)]), 25, 20)
     S.write(V + "ad_sticker.png", S.doc(19, 19, [S.circle(9.5, 9.5, 8.3, "sun", "outline", 1.6),
-                                                S.text(9.5, 10, "AD", 7, "ink")]), 19, 19)
+                                                S.polygon([(7, 6), (7, 13), (13, 9.5)], "ink", None, 0)]), 19, 19)
     S.write(V + "ui_clock.png", S.doc(25, 25, [S.circle(12.5, 12.5, 10.5, "white", "outline", 2),
                                               S.line(12.5, 12.5, 12.5, 6.5, "outline", 2),
                                               S.line(12.5, 12.5, 17, 14.5, "outline", 2)]), 25, 25)
@@ -157,13 +157,13 @@ def small_dialogs():
         S.write("images/minigames/ui_minigames/%s.png" % name,
                 S.doc(135, 42, [icon, S.text(72, 19, label, 20, "white", stroke="outline", width=3)]), 135, 42)
     S.write("images/minigames/ui_minigames/double_coins_ad_pomsi.png",
-            S.doc(19, 10, [S.rect(0.5, 0.5, 18, 9, "sun", "outline", 1, 3), S.text(9.5, 5.2, "AD", 6.5, "ink")]), 19, 10)
+            S.doc(19, 10, [S.rect(0.5, 0.5, 18, 9, "sun", "outline", 1, 3), S.polygon([(7.5, 2.5), (7.5, 7.5), (12, 5)], "ink", None, 0)]), 19, 10)
 
 
 def discount():
     S.write(I + "discount/sale_sticker.png",
             S.doc(55, 55, [S.polygon(U.star_points(27.5, 27.5, 26, 21, 14), "red", "outline", 2.2),
-                           S.text(27.5, 28.5, "SALE", 12, "white")]), 55, 55)
+                           S.text(27.5, 28.5, "%", 17, "white")]), 55, 55)
     S.write(I + "discount/line.png", S.doc(5, 45, S.rect(0.5, 0, 4, 45, "red", None, 0, 2)), 5, 45)
     lw = 1.7
     S.write(I + "discount/ui_point_bar_right_old_price.png",

@@ -24,7 +24,7 @@ def boxes():
     S.write(F + "pack_c2.png", S.doc(85, 72, coins + [S.rect(46, 6, 34, 26, "blue", "outline", 2.2, 6),
                                                       S.polygon([(58, 12), (58, 26), (70, 19)], "white", None, 0)]), 85, 72)
     S.write(F + "ad_square.png", S.doc(27, 18, [S.rect(1, 1, 25, 16, "sun", "outline", 1.6, 4),
-                                                S.text(13.5, 9.5, "AD", 10, "ink")]), 27, 18)
+                                                S.polygon([(10.5, 5), (10.5, 13), (17.5, 9)], "ink", None, 0)]), 27, 18)
 
 
 boxes()

@@ -101,7 +101,7 @@ def shore_piece(left, w=60):
 
 def tnt():
     return [S.rect(12, 26, 36, 32, "red", "outline", 2, 4), S.rect(12, 36, 36, 12, "#fff0c8", "outline", 1.5, 0),
-            S.text(30, 42.5, "TNT", 10, "red"), S.rect(27, 12, 6, 15, "grey", "outline", 1.5, 1),
+            S.emoji_at("FIRECRACKER", 30, 42, 11), S.rect(27, 12, 6, 15, "grey", "outline", 1.5, 1),
             S.rect(18, 7, 24, 6, "#5a5060", "outline", 1.5, 3)]
 
 
@@ -311,7 +311,10 @@ def jazz(on):
     body = [S.rect(4, 20, 129, 74, "#3a2456", "outline", 3, 18)]
     if on:
         body.append(S.rect(8, 24, 121, 66, None, glow, 4, 14, ))
-    body.append(S.text(68, 57, "JAZZ", 40, letters, "bold", "middle", glow, 3))
+    # Two beamed notes in neon tubes (a word would not change with the language).
+    for dx in (0, 1):
+        body += [S.ellipse(48 + 34 * dx, 74, 9, 6.5, letters, glow, 3), S.rect(55 + 34 * dx, 36, 4, 38, letters, glow, 2, 1)]
+    body.append(S.polygon([(55, 36), (93, 30), (93, 40), (55, 46)], letters, glow, 3))
     body.append(S.emoji_at("SAXOPHONE", 118, 24, 30))
     body.append(S.emoji_at("MUSICAL NOTE", 18, 22, 22 if on else 18))
     return body
@@ -349,7 +352,7 @@ S.picture(Z + "shops/shop_clothes", 110, 100, [
 
 def boutique(k, count):
     x = 10 + (93 * k / max(1, count - 1))
-    return [S.rect(2, 3, 109, 29, "white", "outline", 2.5, 10), S.text(56, 18, "BOUTIQUE", 14, "rose"),
+    return [S.rect(2, 3, 109, 29, "white", "outline", 2.5, 10), S.emoji_at("DRESS", 44, 18, 20), S.emoji_at("T-SHIRT", 68, 18, 20),
             S.polygon([(x, 6), (x + 2, 12), (x + 8, 14), (x + 2, 16), (x, 22), (x - 2, 16), (x - 8, 14), (x - 2, 12)],
                       "sun", None, 0)]
 

@@ -59,7 +59,7 @@ class SimonGame : public lib_object::DisplayObject {
   bool paused = false, input = false, ended = false;
   std::array<lib_character::CharacterPtr, 4> pets{};
   std::array<NodePtr, 4> lights{}, areas{};
-  NodePtr curtain, overlay, sign_listen, sign_repeat;
+  NodePtr curtain, overlay, sign_listen, sign_repeat, text_listen, text_repeat;
   std::shared_ptr<display::Sprite> bulbs;
   float feet_y = 0;
 
@@ -108,6 +108,16 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
+    // The signs' words are language texts, right of their pictures' icons.
+    auto sign_word = [&](const char* key, const char* name) {
+      auto t = minigame_parts::new_label(sign.get(), minigame_parts::text(key), 20, 1, 16, name);
+      t->tint = {0x4a / 255.f, 0x2f / 255.f, 0x45 / 255.f, 1};
+      if (const float w = t->width(); w > 80) t->xScale = t->yScale = 80 / w;
+      return t;
+    };
+    text_listen = sign_word("mng_simon_listen", "ss_text_listen");
+    text_repeat = sign_word("mng_simon_repeat", "ss_text_repeat");
+    text_repeat->isVisible = false;
     const auto& bulb_frames = sprite_sheets_def::getSimonLightsData();
     if (auto sheet = display::new_image_sheet(img("lights_lights.png"), bulb_frames.frames,
                                               bulb_frames.sheetContentWidth, bulb_frames.sheetContentHeight)) {
@@ -264,6 +274,8 @@ class SimonGame : public lib_object::DisplayObject {
     minigame_parts::sound("sign_switch");
     sign_listen->isVisible = listen;
     sign_repeat->isVisible = !listen;
+    text_listen->isVisible = listen;
+    text_repeat->isVisible = !listen;
     if (bulbs) listen ? bulbs->pause() : bulbs->play();
     platform::anim::TransitionParams p;
     p.time = 750;

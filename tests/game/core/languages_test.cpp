@@ -3,6 +3,10 @@
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
 
+#include <regex>
+#include <string>
+#include <vector>
+
 TEST_F(CoreTest, DeviceLanguage) {
   struct Case {
     const char* what;
@@ -49,13 +53,67 @@ TEST_F(CoreTest, TextsOfTheSessionLanguage) {
   globals().session = {{"language_index", 2}};
   languages::load_texts();
   EXPECT_EQ(globals().curr_lang["settings_title"]["text"], "Einstellungen");
-  EXPECT_EQ(globals().curr_lang["rate_title"]["text"], "Rate the game");  // falls back to English
+  EXPECT_EQ(globals().curr_lang["rate_title"]["text"], "Spiel bewerten");
   EXPECT_EQ(globals().curr_lang["font_name"], "SourceSans");
 
   for (Json index : {Json(99), Json(0), Json("2"), Json(1.5), Json()}) {
     globals().session = {{"language_index", index}};
     languages::load_texts();
     EXPECT_EQ(globals().curr_lang["settings_title"]["text"], "Settings") << index;
+  }
+}
+
+namespace {
+
+// The placeholders of a text in order ("%s", "%d", ...), as get_text fills them.
+std::vector<std::string> placeholders(const std::string& text) {
+  static const std::regex ph(R"(%(?:\d+\$)?[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc%]))");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), ph); it != std::sregex_iterator(); ++it)
+    out.push_back("%" + (*it)[1].str());
+  return out;
+}
+
+// Every key, list and text of `english` has its counterpart in `other`: a
+// list as long, a text not empty and with the same placeholders in the same order.
+void same_shape(const Json& english, const Json& other, const std::string& where) {
+  if (english.is_string()) {
+    ASSERT_TRUE(other.is_string()) << where << " is not a text";
+    EXPECT_FALSE(other.get<std::string>().empty()) << where << " is empty";
+    EXPECT_EQ(placeholders(other.get<std::string>()), placeholders(english.get<std::string>())) << where;
+  } else if (english.is_array()) {
+    ASSERT_TRUE(other.is_array()) << where << " is not a list";
+    ASSERT_EQ(other.size(), english.size()) << where << " is not as long as in English";
+    for (std::size_t i = 0; i < english.size(); ++i) same_shape(english[i], other[i], where + "[" + std::to_string(i + 1) + "]");
+  } else if (english.is_object()) {
+    ASSERT_TRUE(other.is_object()) << where << " is not a map";
+    for (auto it = english.begin(); it != english.end(); ++it) {
+      const std::string key = where.empty() ? it.key() : where + "." + it.key();
+      if (!other.contains(it.key())) {
+        ADD_FAILURE() << key << " is missing";
+        continue;
+      }
+      same_shape(it.value(), other[it.key()], key);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Languages, EveryLanguageHasEveryEnglishTextInItsShape) {
+  auto english = utils::loadTable("languages/english.json", platform::fs::Folder::Resource);
+  ASSERT_TRUE(english && english->is_object());
+  ASSERT_GE(languages::list().size(), 2u);
+  for (const Json& entry : languages::list()) {
+    const std::string file = entry.value("file", "");
+    if (file == "english") continue;
+    SCOPED_TRACE(file);
+    auto own = utils::loadTable("languages/" + file + ".json", platform::fs::Folder::Resource);
+    ASSERT_TRUE(own && own->is_object());
+    same_shape(*english, *own, "");
+    // A key English lacks is a misspelt one: the screens never ask for it.
+    for (auto it = own->begin(); it != own->end(); ++it)
+      EXPECT_TRUE(it.key() == "font_name" || english->contains(it.key())) << it.key() << " is not an English key";
   }
 }
 

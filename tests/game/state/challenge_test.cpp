@@ -110,6 +110,27 @@ TEST_F(ChallengeTest, CompletionTellsTheInterfaceLogsAndSaves) {
   send({{"task", "wool_play"}});  // nothing more once completed
 }
 
+TEST_F(ChallengeTest, TaskNameIsTheLanguagesEntryElseTheTablesText) {
+  use({{"event", "wool_play"}, {"text", "Play with the wool"}});
+  const struct {
+    const char* what;
+    Json list;
+    const char* expected;
+  } cases[] = {
+      {"a text entry", Json::array({{{"text", "Spiel mit der Wolle"}}}), "Spiel mit der Wolle"},
+      {"a bare text", Json::array({"Juega con la lana"}), "Juega con la lana"},
+      {"no entry for the task", Json::array(), "Play with the wool"},
+      {"an entry without a text", Json::array({{{"title", "x"}}}), "Play with the wool"},
+      {"no list", nullptr, "Play with the wool"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    globals().curr_lang = c.list.is_null() ? Json::object() : Json{{"daily_challenge", c.list}};
+    EXPECT_EQ(lib_daily_challenge::get_challenge_name(), c.expected);
+  }
+  globals().curr_lang = Json::object();
+}
+
 TEST_F(ChallengeTest, FriendVisitCountsOnlyFriendTasks) {
   use({{"event", "wool_play"}});
   lib_stats::store().friend_mode = true;

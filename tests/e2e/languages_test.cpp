@@ -1,0 +1,184 @@
+// Every screen a player sees, read in German and in Spanish: every registered
+// scene started by name and the dialogs the walks open, each run once per
+// language on the null renderer. A shown text fails when it is an English
+// text of the language tables, or when it reads the same in both languages
+// without being a text of theirs (a word the code carries instead of
+// looking it up). The texts that are the same in every language are listed
+// once below, each with its reason. Every text read is written to
+// build/tests/e2e/languages/shown_SHARD.txt (German | Spanish).
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/screen_walks.hpp"
+
+namespace {
+
+using e2e::Json;
+using e2e::Walk;
+
+struct Same {
+  const char* text;
+  const char* reason;
+};
+// Texts a language writes as English does.
+const Same kSameInEveryLanguage[] = {
+    {"Pomsi", "the pet's name"},
+    {"Golf", "the game's name in German and Spanish too"},
+    {"Basketball", "the game's name in German too"},
+    {"No", "the same word in Spanish"},
+};
+
+// Registered screens that are not the game's: the platform's own demo, which
+// no screen of the game opens.
+const char* const kNotTheGames[] = {"platform_demo"};
+
+// Lower case, and every run of spaces and line breaks one space, so a text
+// broken or upper-cased differently still matches.
+std::string plain(const std::string& s) {
+  std::string out;
+  bool space = false;
+  for (unsigned char c : s) {
+    if (std::isspace(c)) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += static_cast<char>(std::tolower(c));
+  }
+  return out;
+}
+
+// A word: two letters in a row. "17x", "x 10" or "1.165.w" are numbers with
+// a mark that every language writes alike.
+bool has_word(const std::string& s) {
+  auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+  for (std::size_t i = 1; i < s.size(); ++i)
+    if (letter(static_cast<unsigned char>(s[i - 1])) && letter(static_cast<unsigned char>(s[i]))) return true;
+  return false;
+}
+
+// Every text of a language table ("text" and "title" of its entries).
+void collect(const Json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if ((it.key() == "text" || it.key() == "title") && it.value().is_string()) {
+        const std::string t = plain(it.value().get<std::string>());
+        if (!t.empty()) out.insert(t);
+      } else {
+        collect(it.value(), out);
+      }
+    }
+  } else if (j.is_array()) {
+    for (const auto& e : j) collect(e, out);
+  }
+}
+
+std::set<std::string> table_texts(const std::string& file) {
+  std::set<std::string> out;
+  collect(e2e::read_json(std::string(POMSI_SOURCE_DIR) + "/assets/languages/" + file + ".json"), out);
+  return out;
+}
+
+bool same_everywhere(const std::string& text) {
+  return std::any_of(std::begin(kSameInEveryLanguage), std::end(kSameInEveryLanguage),
+                     [&](const Same& s) { return plain(s.text) == text; });
+}
+
+// A shown text: its screen, its node and where it stands among the nodes of
+// that name, so one language's node meets the other's.
+struct Shown {
+  std::string screen, node, text;
+  int nth = 0;
+};
+
+constexpr int kShards = 4;
+
+class Languages : public e2e::WalkCase, public ::testing::WithParamInterface<int> {
+ protected:
+  // The texts of every screen the walk snapped, in the language `index`.
+  std::vector<Shown> play_walk(const Walk& w, int index) {
+    SCOPED_TRACE(w.what);
+    start_walk(w, index);
+    std::vector<std::string> snaps;
+    const std::string script = walk_script(w, false, snaps);
+    std::optional<e2e::AssetsOverride> assets;
+    if (!w.settings.empty()) assets.emplace(home, w.settings);
+    const e2e::Outcome r = play(script, "--seed 7 " + w.args);
+    EXPECT_EQ(r.status, 0) << r.tail();
+    std::vector<Shown> out;
+    for (const std::string& snap : snaps) {
+      const Json report = e2e::read_json(file(snap + ".json"));
+      EXPECT_TRUE(report.is_object()) << snap << " was not snapped: " << r.tail();
+      if (!report.is_object()) continue;
+      std::map<std::string, int> seen;
+      for (const Json& n : report.value("nodes", Json::array())) {
+        if (!n.contains("text") || !n["text"].is_string()) continue;
+        const std::string name = n.value("name", "");
+        const int nth = seen[name]++;
+        if (n.value("alpha", 1.0) <= 0) continue;
+        const std::string text = plain(n["text"].get<std::string>());
+        if (has_word(text)) out.push_back({snap, name, text, nth});
+      }
+    }
+    return out;
+  }
+};
+
+TEST_P(Languages, NoScreenShowsAnEnglishText) {
+  std::vector<Walk> walks = e2e::screen_walks([&](const std::string& args) { return run(args).output; });
+  ASSERT_FALSE(walks.empty());
+  // The developers' own screens and panels stay in English.
+  std::erase_if(walks, [](const Walk& w) {
+    return w.args.find("--developer") != std::string::npos ||
+           std::find(std::begin(kNotTheGames), std::end(kNotTheGames), w.what) != std::end(kNotTheGames);
+  });
+  const std::set<std::string> english = table_texts("english");
+  std::set<std::string> own = table_texts("german");
+  own.merge(table_texts("spanish"));
+
+  std::vector<std::string> faults;
+  // Every text read, for a look at what the screens say.
+  const std::filesystem::path out = std::filesystem::path(POMSI_E2E_OUTPUT_DIR) / "languages";
+  std::filesystem::create_directories(out);
+  std::ofstream shown_list(out / ("shown_" + std::to_string(GetParam()) + ".txt"));
+  for (std::size_t i = 0; i < walks.size(); ++i) {
+    if (static_cast<int>(i % kShards) != GetParam()) continue;
+    const Walk& w = walks[i];
+    const std::vector<Shown> de = play_walk(w, 2), es = play_walk(w, 3);
+    std::map<std::tuple<std::string, std::string, int>, std::string> spanish_at;
+    for (const Shown& s : es) spanish_at[{s.screen, s.node, s.nth}] = s.text;
+    for (const Shown& s : de)
+      shown_list << s.screen << " " << s.node << ": " << s.text << " | "
+                 << (spanish_at.count({s.screen, s.node, s.nth}) ? spanish_at[{s.screen, s.node, s.nth}] : "-") << "\n";
+    for (const auto& [language, shown] : {std::pair{"German", &de}, std::pair{"Spanish", &es}}) {
+      for (const Shown& s : *shown) {
+        if (same_everywhere(s.text)) continue;
+        if (english.count(s.text))
+          faults.push_back(std::string(language) + " " + s.screen + " " + s.node + ": \"" + s.text + "\" is English");
+      }
+    }
+    for (const Shown& s : de) {
+      auto it = spanish_at.find({s.screen, s.node, s.nth});
+      if (it == spanish_at.end() || it->second != s.text || same_everywhere(s.text) || own.count(s.text)) continue;
+      // Not a text of either language and alike in both: the code's own words.
+      if (!english.count(s.text)) faults.push_back(s.screen + " " + s.node + ": \"" + s.text + "\" is no language's text");
+    }
+  }
+  std::ostringstream list;
+  for (const auto& f : faults) list << "\n  " << f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " texts not in the player's language:" << list.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, Languages, ::testing::Range(0, kShards));
+
+}  // namespace
