@@ -112,7 +112,10 @@ png(P + "mg_cooking_pot_bg", 120, 110, [S.ellipse(60, 26, 54, 14, "#5a5060", "ou
 png(P + "mg_cooking_pot_fg", 120, 110, [S.path("M 6 26 Q 8 104 60 106 Q 112 104 114 26 Q 112 40 60 40 Q 8 40 6 26 Z", "#6b7a8f", "outline", 3.5),
                                         S.ellipse(60, 26, 54, 14, None, "outline", 3.5), S.rect(-2, 40, 12, 8, "#6b7a8f", "outline", 2, 3),
                                         S.rect(110, 40, 12, 8, "#6b7a8f", "outline", 2, 3), S.path("M 22 60 Q 30 86 52 94", None, "white", 4, 0.35)])
-mask(P + "cooking_pot_mask", 120, 170, [S.ellipse(60, 115, 54, 52, "#ffffff", None, 0)])
+# The liquid shows only inside the pot: its mouth and its body, just within the front picture's outline (the
+# mask lies 60 lower than the pot's pictures).
+mask(P + "cooking_pot_mask", 120, 170, [S.ellipse(60, 86, 52, 12, "#ffffff", None, 0),
+                                        S.path("M 8 86 Q 10 162 60 164 Q 110 162 112 86 Z", "#ffffff", None, 0)])
 mask(P + "mg_cooking_pot_mask4", 80, 216, [S.rect(0, 0, 80, 216, "#ffffff", None, 0, 6)])
 # the liquid's surface: the colour one is tinted to the potion
 png(P + "mg_cooking_pot_potion_top_color", 111, 20, [S.ellipse(55.5, 10, 53, 9, "white", None, 0)])
