@@ -124,23 +124,36 @@ def shine(cx, cy, rx, ry, rot=0, opacity=0.7):
 
 # `wt` scales the line weights, for a part drawn larger than the room pet's.
 
-def head(wt=1.0, face_x=52):
-    """The head; the forehead's stripes stand over the face's middle, `face_x` (the room pet looks
-    to its right, the close-up straight ahead)."""
+def head_outline():
+    """The head's shapes: the skull, the cheeks and their tufts (what a tint over the head follows)."""
     skull = E(0, 8, 146, 112)
     cheeks = [E(-96, -50, 56, 44), E(100, -52, 56, 44)]
     tufts = [POLY([(-112, -18), (-151, -58), (-104, -74)]), POLY([(-88, -80), (-118, -100), (-60, -92)]),
              POLY([(116, -20), (152, -60), (108, -76)]), POLY([(92, -82), (120, -102), (64, -94)])]
+    return [skull] + cheeks + tufts
+
+
+def head(wt=1.0, face_x=52):
+    """The head; the forehead's stripes stand over the face's middle, `face_x` (the room pet looks
+    to its right, the close-up straight ahead)."""
     stripes = [CAP(face_x + x, 116, face_x + x + dx, 80, w) for x, dx, w in ((-24, 4, 13), (0, 0, 15), (24, -4, 13))]
     inside = [fill(stripes, DEEP)]
-    return blob([skull] + cheeks + tufts, line=FUR_LINE * wt, lift=18 * wt, inside=inside)
+    return blob(head_outline(), line=FUR_LINE * wt, lift=18 * wt, inside=inside)
+
+
+EAR_OUTLINE = P("M -44 -52 Q -22 6 -6 46 Q -2 56 4 46 Q 26 4 46 -52 Z")
 
 
 def ear(wt=1.0):
-    outer = P("M -44 -52 Q -22 6 -6 46 Q -2 56 4 46 Q 26 4 46 -52 Z")
     inner = P("M -26 -40 Q -12 0 -2 28 Q 0 34 3 28 Q 16 0 28 -40 Z")
     tuft = [curve("M -4 -30 Q -8 -8 -14 6", S.lighter(PINK, 0.6), 5), curve("M 8 -30 Q 10 -10 14 0", S.lighter(PINK, 0.6), 5)]
-    return blob([outer], line=FUR_LINE * wt, lift=10 * wt, inside=[fill([inner], PINK)] + tuft)
+    return blob([EAR_OUTLINE], line=FUR_LINE * wt, lift=10 * wt, inside=[fill([inner], PINK)] + tuft)
+
+
+def tint_over(shapes, colour, opacity):
+    """A see-through tint laid over a part, in the part's own outline: one layer, so where the part's
+    shapes overlap the tint is no deeper."""
+    return ['<g opacity="%g">%s</g>' % (opacity, fill(shapes, colour))]
 
 
 EYE_L, EYE_R = (-32, 0, 28, 36), (36, 0, 31, 39)
@@ -321,4 +334,5 @@ def eye_colours():
 
 
 # The pictures of the close-up's pet (pet_closeup.py draws them; the dentist's script the rest).
-CLOSEUP_PARTS = re.compile(r"^(c\d+/|cat_body/)|^(pupils\d+_[lr]|snout|mouth|mouth_closed|whiskers|towel\d_hat)$")
+CLOSEUP_PARTS = re.compile(r"^(c\d+/|cat_body/)|^(pupils\d+_[lr]|snout|mouth|mouth_closed|whiskers|towel\d_hat|"
+                           r"head_green|ear_(left|right)_green)$")

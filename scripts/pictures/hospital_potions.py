@@ -77,8 +77,16 @@ strip(P + "pouring", 16, 60, [[S.rect(5, 0, 6, 60, "white", None, 0, 3, 0.9), S.
 
 
 # ---- ingredients: the tree, the jar and the plate ----
-png(BG + "mg_tree", 61, 85, [S.rect(27, 50, 7, 33, "wood_dark", "outline", 2, 2), S.circle(30.5, 32, 26, "green", "outline", 2.5),
-                             S.circle(18, 40, 12, "green", "outline", 2), S.circle(44, 40, 12, "green", "outline", 2)])
+# The tree's items stand on the tips of its two branches, where the game sets their pivots: the left
+# tip at (2.3, -33.7) from the picture's middle, the right one about (23, -39). The foliage stays
+# below the tips, so each fruit is seen sitting on its twig.
+TREE_LEFT_TIP, TREE_RIGHT_TIP = (30.5 + 2.3, 42.5 - 33.7), (30.5 + 23.5, 42.5 - 38)
+BRANCHES = "M 30.5 62 Q 26 36 %g %g M 30.5 54 Q 44 40 %g %g" % (TREE_LEFT_TIP + TREE_RIGHT_TIP)
+png(BG + "mg_tree", 61, 85, [S.rect(27, 50, 7, 33, "wood_dark", "outline", 2, 2),
+                             S.circle(20, 40, 14, "green", "outline", 2.5), S.circle(41, 38, 14, "green", "outline", 2.5),
+                             S.circle(30.5, 26, 14, "green", "outline", 2.5), S.circle(45, 22, 9, "green", "outline", 2),
+                             S.circle(30.5, 38, 14, "green", None, 0), S.path(BRANCHES, None, "outline", 6.5),
+                             S.path(BRANCHES, None, "wood_dark", 3.5)])
 png(BG + "mg_tree_shadow", 55, 23, shadow(55, 23))
 TREE = [("CHERRIES", 30, 40), ("PEAR", 27, 40), ("TANGERINE", 35, 35), ("RED APPLE", 28, 29), ("LEMON", 24, 32),
         ("PEACH", 27, 40), ("KIWIFRUIT", 36, 27), ("GRAPES", 28, 28)]

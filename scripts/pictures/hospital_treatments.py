@@ -14,8 +14,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
 import _ui as UI  # noqa: E402
+import _pet  # noqa: E402
 
-# inputs: assets/images/hospital/hospital_tail
+# inputs: assets/images/hospital/hospital_tail assets/images/cats/skeleton_cat.json
 
 H = "images/hospital/"
 EYE, FEV, HEAD, STO, TAIL = (H + f + "/" for f in ("hospital_eye", "hospital_fever", "hospital_head", "hospital_stomach", "hospital_tail"))
@@ -212,13 +213,29 @@ png(HEAD + "h_machine_back", 459, 427, [S.path("M 40 90 Q 40 30 100 30 L 359 30 
 png(HEAD + "h_machine_front", 459, 427, [S.path("M 40 90 Q 40 30 100 30 L 359 30 Q 419 30 419 90 L 419 350 Q 419 410 359 410 L 100 410 "
                                                 "Q 40 410 40 350 Z " + WINDOW, "#eef2f6", "outline", 4),
                                          S.rect(190, 382, 80, 14, "sky", "outline", 2, 7)])
-def screen(c):
-    """The scanner's screen, a faint grid over its colour."""
+def screen(c, xray=False):
+    """The scanner's screen, a faint grid over its colour; with `xray`, the head it is lowered over
+    seen through it: the pet's own head and ears (_pet.py) as pale bone lines, the brain's cloud
+    inside."""
     grid = [S.line(3, y, 303, y, "white", 1, 0.15) for y in range(23, 322, 40)] + [S.line(x, 3, x, 319, "white", 1, 0.15) for x in range(33, 306, 40)]
-    return [S.rect(3, 3, 300, 316, c, "outline", 3, 20)] + grid
+    out = [S.rect(3, 3, 300, 316, c, "outline", 3, 20)] + grid
+    if xray:
+        bone = "#d9d0ff"
+        # each part's outline drawn wide and filled over in the screen's colour: one line round the union
+        def outlined(shapes, width):
+            return _pet.stroke(shapes, bone, width) + _pet.fill(shapes, S.color(c)) + "".join(_pet.tint_over(shapes, bone, 0.12))
+        ears = ['<g transform="translate(%g 150) rotate(%g) scale(0.9)">%s</g>' % (x, r, outlined([_pet.EAR_OUTLINE], 14))
+                for x, r in ((-96, 18), (96, -18))]
+        head = outlined(_pet.head_outline(), 16)
+        sockets = _pet.stroke([_pet.E(-62, 10, 34, 40), _pet.E(62, 10, 34, 40)], bone, 6)
+        brain = _pet.P("M -70 62 Q -78 110 -30 118 Q 0 134 30 118 Q 78 110 70 62 Q 60 40 0 44 Q -60 40 -70 62 Z")
+        folds = "".join(_pet.curve(d, bone, 4) for d in ("M -40 60 Q -30 90 -44 108", "M 0 48 L 0 124", "M 40 60 Q 30 90 44 108"))
+        out.append(S.group([''.join(ears), head, sockets, _pet.fill([brain], bone, 0.3), folds],
+                           "translate(153 190) scale(0.78 -0.78)", 0.55))
+    return out
 
 
-png(HEAD + "h_machine_purple", 306, 322, screen("#6d4fd0"))
+png(HEAD + "h_machine_purple", 306, 322, screen("#6d4fd0", xray=True))
 png(HEAD + "h_machine_green1", 306, 322, screen("#2f8f5a"))
 png(HEAD + "h_machine_green2", 306, 322, [S.path("M 20 20 L 120 20 L 40 300 L 20 300 Z", "white", None, 0, 0.18)])
 png(HEAD + "h_machine_handle", 274, 96, [S.path("M 20 90 L 20 40 Q 20 10 50 10 L 224 10 Q 254 10 254 40 L 254 90", None, "#9bb0c8", 16),
@@ -308,12 +325,43 @@ png(STO + "tissue_crumbled", 41, 36, [S.path("M 6 18 Q 4 4 20 4 Q 38 2 36 18 Q 3
 # ---- the tail room ----
 png(TAIL + "t_towel", 423, 300, [S.rect(3, 3, 417, 294, "#8fd3ff", "outline", 3, 20)] +
     [S.rect(3, 30 + 60 * k, 417, 14, "white", None, 0, 0, 0.6) for k in range(5)])
-png(TAIL + "blanket", 171, 360, [S.rect(3, 3, 165, 354, "#ff9ec7", "outline", 3, 24), S.rect(3, 3, 30, 354, S.lighter("#ff9ec7", 0.4), "outline", 3, 14)])
-for n, c in enumerate(FUR, 1):
-    fur = "#" + c
-    png(TAIL + "t_cat%d_tail" % n, 337, 168, [S.path("M 0 70 Q 120 50 200 84 Q 280 120 320 84 Q 340 64 326 52 Q 300 40 290 70 Q 260 100 200 60 "
-                                                     "Q 110 20 0 30 Z", fur, "outline", 4)])
-    png(TAIL + "t_cat%d_back" % n, 43, 203, [S.path("M 0 0 Q 40 20 40 101 Q 40 182 0 203 Z", fur, "outline", 4)])
+# The blanket lies over the pet's back: its right edge (a soft wave, left of the picture's edge) lets
+# the rump show between it and the tail.
+BLANKET_EDGE = 156
+png(TAIL + "blanket", 171, 360, [S.path("M 3 27 Q 3 3 27 3 L %g 3 Q %g 90 %g 180 Q %g 270 %g 357 L 27 357 Q 3 357 3 333 Z"
+                                        % (BLANKET_EDGE, BLANKET_EDGE + 8, BLANKET_EDGE - 4, BLANKET_EDGE + 8, BLANKET_EDGE),
+                                        "#ff9ec7", "outline", 3),
+                                 S.rect(3, 3, 30, 354, S.lighter("#ff9ec7", 0.4), "outline", 3, 14)] +
+    [S.path("M %g %d Q %g %d %g %d" % (BLANKET_EDGE - 30, y, BLANKET_EDGE - 10, y + 20, BLANKET_EDGE - 2, y + 8), None,
+            S.darker("#ff9ec7", 0.12), 3) for y in (70, 170, 270)])
+# The tail in close-up is the room pet's tail (_pet.py) drawn long: its fur, its rim of shade, its
+# outline and its stripes, in each fur colour.
+TAIL_SHAPE = _pet.P("M 0 70 Q 120 50 200 84 Q 280 120 320 84 Q 340 64 326 52 Q 300 40 290 70 Q 260 100 200 60 "
+                    "Q 110 20 0 30 Z")
+TAIL_STRIPES = [_pet.CAP(x, 0, x - 14, 168, w) for x, w in ((70, 16), (128, 17), (186, 17), (240, 16), (284, 14), (318, 12))]
+
+
+def closeup_tail(fur):
+    return _pet.in_fur(_pet.blob([TAIL_SHAPE], line=3, lift=5, inside=[_pet.fill(TAIL_STRIPES, _pet.DEEP)]), fur)
+
+
+# The pet's back, from above, where the blanket leaves it: the rump's round end, fur lit like the
+# tail's, and the blanket's shade falling on it. The picture's left edge lies on the screen's, under
+# the blanket; the blanket's edge crosses it at x 15 (the blanket's right edge is at x 30, its
+# drawing ends 15 short of that).
+BACK_SHAPE = _pet.P("M -20 -4 L 4 -4 Q 40 16 40 101 Q 40 186 4 207 L -20 207 Z")
+
+
+def closeup_back(fur):
+    fur_parts = _pet.in_fur(_pet.blob([BACK_SHAPE], line=2.5, lift=4), fur)
+    shade = ('<defs><linearGradient id="blanket_shade" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#5a3a50" '
+             'stop-opacity="0.35"/><stop offset="1" stop-color="#5a3a50" stop-opacity="0"/></linearGradient></defs>')
+    return fur_parts + [shade, S.rect(13, 0, 9, 203, "url(#blanket_shade)", None, 0, 0)]
+
+
+for n, fur in _pet.fur_colours().items():
+    png(TAIL + "t_cat%d_tail" % n, 337, 168, closeup_tail(fur))
+    png(TAIL + "t_cat%d_back" % n, 43, 203, closeup_back(fur))
     png(TAIL + "t_hair%d" % n, 35, 37, [S.path("M 6 30 Q 12 6 18 18 Q 24 4 30 28", None, S.darker(fur, 0.15), 3)])
 for n, (w, h) in enumerate(((34, 30), (39, 40), (56, 66)), 1):
     png(TAIL + "t_dirt%d" % n, w, h, [S.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, "#a8703e", None, 0, 0.75),
@@ -323,7 +371,15 @@ for n, (name, w, h) in enumerate((("FALLEN LEAF", 31, 44), ("LEAF FLUTTERING IN 
 for n, (w, h) in enumerate(((39, 36), (37, 32), (40, 35)), 1):
     png(TAIL + "t_trash%d" % n, w, h, [S.path("M 4 %g L %g 4 L %g %g L %g %g Z" % (h * 0.6, w * 0.6, w - 3, h * 0.5, w * 0.4, h - 3),
                                               ["#d9d4de", "#f7dfa0", "#c6f0de"][n - 1], "outline", 2)])
-png(TAIL + "t_plate", 150, 156, [S.ellipse(75, 78, 72, 75, "white", "outline", 3), S.ellipse(75, 78, 56, 58, "#f2f6fa", None, 0)])
+# The tweezers' dish: a steel bowl seen from above, its rim lit at the upper left, its hollow shaded
+# and its floor reflecting, so it reads as a dish lying on the towel rather than a flat disc.
+STEEL, STEEL_DARK = "#c9d3de", "#8e9cad"
+png(TAIL + "t_plate", 150, 156, [S.ellipse(78, 82, 70, 72, "shadow", None, 0, 0.2),
+                                 S.ellipse(75, 78, 70, 72, S.gradient("#eef2f6", STEEL_DARK), "outline", 3),
+                                 S.ellipse(75, 78, 56, 58, S.gradient(STEEL_DARK, STEEL), "#7b8a9e", 2),
+                                 S.ellipse(78, 84, 40, 42, S.gradient(STEEL, "#e4e9ef"), None, 0),
+                                 S.path("M 30 60 Q 40 26 76 20", None, "white", 5, 0.7),
+                                 S.path("M 118 104 Q 110 126 86 134", None, "white", 3, 0.45)])
 # The arms join at the group's origin (the pictures' anchor, 0.95 of their size) and their tips meet at
 # (12, 15), the grab point the tray measures from the group: the tip the finger aims is the one that picks.
 png(TAIL + "t_tweezer_sh", 98, 89, [S.path("M 16 22 L 92 86", None, "outline", 9, 0.18)])

@@ -3,7 +3,8 @@ images/spa/dentist_spine/: the room pet's design (_pet.py) seen face on and draw
 
 The skeleton (scripts/skeletons/placeholders.py) names the parts: per fur colour the head, ears,
 body and the eyes open and shut ("c<n>/d_head", "cat_body/c<n>/body", ...), per eye colour the
-pupils, and once the muzzle, the whiskers, the mouth shut and open and the towel turbans. The fur,
+pupils, and once the muzzle, the whiskers, the mouth shut and open, the towel turbans and the sick
+head's green over the head and ears (in their outlines). The fur,
 eye and towel colours are the room pet's own, read from its skeleton, so the close-up is the colour
 the room pet is; the fur pictures are drawn in their colour (as the room pet's tint makes its white
 ones) and take the fur slider's hue in the game. Everything else on the close-up (teeth, masks,
@@ -78,6 +79,18 @@ def mouth_open():
             D.clipped([cavity], [D.fill(tongue, D.TONGUE), D.curve("M 0 -30 L 0 -70", S.darker(D.TONGUE, 0.15), 5)])]
 
 
+SICK_GREEN = "#9ad67a"
+
+
+def sick_head():
+    """The sick head's green, over the head in its outline (the skeleton gives it the head's box)."""
+    return scaled(D.tint_over(D.head_outline(), SICK_GREEN, 0.55))
+
+
+def sick_ear():
+    return scaled(D.tint_over([D.EAR_OUTLINE], SICK_GREEN, 0.55))
+
+
 def turban(colour):
     """The towel turban: the walking pet's towel hat, face on."""
     return scaled(D.in_fur(D.beanie(), colour), 560 / 240)
@@ -86,7 +99,8 @@ def turban(colour):
 def main():
     fur, eye_colours, towels = D.fur_colours(), D.eye_colours(), towel_colours()
     drawings = {"snout": lambda: scaled(D.snout(WT)), "mouth_closed": lambda: scaled(D.mouth_closed(WT)),
-                "whiskers": whiskers, "mouth": mouth_open}
+                "whiskers": whiskers, "mouth": mouth_open,
+                "head_green": sick_head, "ear_left_green": sick_ear, "ear_right_green": sick_ear}
     for n, c in fur.items():
         drawings.update({"c%d/d_head" % n: lambda c=c: head(c), "c%d/ear_left" % n: lambda c=c: ear(c),
                          "c%d/ear_right" % n: lambda c=c: ear(c), "cat_body/c%d/body" % n: lambda c=c: body(c),

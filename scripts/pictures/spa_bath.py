@@ -102,8 +102,9 @@ def pipe(frozen):
 
 png("bath_pipe", 63, 63, pipe(False))
 png("bath_pipe_ice", 63, 63, pipe(True))
-png("bath_pipe1", 33, 33, [S.circle(16.5, 16.5, 13, "red", "outline", 2.5), S.rect(13, 5, 7, 23, "white", None, 0, 3)])
-png("bath_pipe2", 33, 33, [S.circle(16.5, 16.5, 13, "blue", "outline", 2.5), S.rect(13, 5, 7, 23, "white", None, 0, 3)])
+# The tub takes its cold valve from pipe 1 and its hot one from pipe 2: each wears its water's colour.
+png("bath_pipe1", 33, 33, [S.circle(16.5, 16.5, 13, "blue", "outline", 2.5), S.rect(13, 5, 7, 23, "white", None, 0, 3)])
+png("bath_pipe2", 33, 33, [S.circle(16.5, 16.5, 13, "red", "outline", 2.5), S.rect(13, 5, 7, 23, "white", None, 0, 3)])
 
 
 def thermometer(frozen):

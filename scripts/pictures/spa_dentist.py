@@ -44,8 +44,9 @@ bg = [S.rect(0, 0, 704, 360, S.gradient("#eefaf7", ROOM), None, 0, 0), S.rect(0,
 for x in range(24, 704, 64):
     bg.append(S.rect(x, 262, 40, 80, "white", None, 0, 8, 0.35))
 bg += [S.rect(470, 40, 150, 110, "white", "outline", 3, 10), S.rect(480, 50, 130, 90, S.gradient("#bfe8ff", "#eaf7ff"), None, 0, 6),
-       # The big tooth and its brush hang right of the home button (the picture's middle is the screen's).
-       S.line(545, 50, 545, 140, "white", 5), icon("TOOTH", 205, 78, 60), icon("TOOTHBRUSH", 268, 90, 46)]
+       # The big tooth and its brush hang below the home button, clear of the pet's head and hat, which
+       # stand in the chair from x 85 to 235 of the screen (the picture's middle is the screen's, 112 in).
+       S.line(545, 50, 545, 140, "white", 5), icon("TOOTH", 205, 78, 60), icon("TOOTHBRUSH", 152, 100, 46)]
 png(D + "bg", 704, 360, bg)
 png(D + "chair", 275, 286, [S.rect(150, 10, 100, 170, "sky", "outline", 4, 40), S.rect(162, 24, 76, 140, S.lighter("sky", 0.35), None, 0, 30),
                             S.path("M 20 170 L 230 150 Q 262 150 262 180 L 262 200 Q 262 214 246 214 L 34 214 Q 14 214 14 196 Z", "sky", "outline", 4),
@@ -123,8 +124,6 @@ def part(name, w, h):
     if name in ("l_ear", "r_ear"):
         return [S.polygon([(w * 0.1, h * 0.95), (w * 0.5, h * 0.05), (w * 0.9, h * 0.95)], FUR[0], "outline", 3),
                 S.polygon([(w * 0.3, h * 0.85), (w * 0.5, h * 0.3), (w * 0.7, h * 0.85)], "pink", None, 0)]
-    if name in ("ear_left_green", "ear_right_green", "head_green"):
-        return [S.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, "#9ad67a", None, 0, 0.55)]
     if name == "mouth":
         return [S.path("M %g %g Q %g %g %g %g Q %g %g %g %g Z" % (w * 0.04, h * 0.1, w * 0.5, -h * 0.1, w * 0.96, h * 0.1, w * 0.5, h * 1.5, w * 0.04, h * 0.1),
                        "#8a2f45", "outline", 2.5), S.ellipse(w * 0.5, h * 0.75, w * 0.22, h * 0.18, "rose", None, 0)]

@@ -84,13 +84,15 @@ png("step1/liquid_soap_shadow", 115, 70, shade(115, 70))
 def soap_bottle(tilt):
     body = [S.rect(14, 48, 54, 70, "mint", "outline", 3, 14), S.rect(24, 64, 34, 34, "white", "outline", 2, 6), icon("BUBBLES", 41, 81, 24),
             S.rect(32, 30, 18, 20, "white", "outline", 3, 4)]
-    return [S.group(body, "rotate(%g 41 118)" % tilt)]
+    # The pump is placed in code over the straight bottle's collar (41, 30): the angled bottle leans about
+    # that point, so the collar stays under the pump's stem; the lean is what the picture's width leaves the base.
+    return [S.group(body, "rotate(%g 41 30)" % tilt)]
 
 
 png("step1/liquid_soap_bottle_straight", 81, 121, soap_bottle(0))
-png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-18))
+png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-7))
 png("step1/liquid_soap_bottle_fg", 81, 121, [S.rect(20, 54, 10, 56, "white", None, 0, 5, 0.35)])
-# The pump: its stem (over the neck, whose middle is 43.5 across) and its head with the spout to the left.
+# The pump: its stem (over the neck, whose middle is 41 across) and its head with the spout to the left.
 png("step1/liquid_soap_push", 70, 41, [S.rect(38.5, 10, 10, 30, "white", "outline", 2.5, 3),
                                        S.path("M 10 12 L 10 4 L 56 4 Q 64 4 64 12 L 62 16 L 56 12 Z", "white", "outline", 2.5)])
 png("step1/cotton_pad_box_bg", 97, 110, [S.rect(6, 20, 85, 86, S.darker("sky", 0.2), "outline", 3, 10)])

@@ -508,6 +508,13 @@ def closeup_pet(data):
                          "d_eyes5": reg(0, 0, 440, 180, name="c%d/d_eyes5" % n)}}
     for sl, atts in fur(1).items():
         dflt[sl].update(atts)
+    # The sick head's green lies on the fur it tints: each tint picture has its part's box, so it is
+    # drawn in that part's outline, and the head's is drawn just over the head, under the face.
+    for n in ("doc_head_red", "doc_stomach_green"):
+        skins[n]["head_green"]["0"] = dict(fur(1)["c_head"]["c_head"], name="head_green")
+        skins[n]["ear_left_green"]["0"] = dict(fur(1)["l_ear"]["l_ear"], name="ear_left_green")
+        skins[n]["ear_right_green"]["0"] = dict(fur(1)["r_ear"]["r_ear"], name="ear_right_green")
+    move("head_green", names[names.index("c_head") + 1])
     for i in range(1, len(FUR_COLOURS) + 1):
         skins["c%d" % i] = fur(i)
         skins["c%d_body" % i] = {"c_body": fur(i)["c_body"]}
