@@ -172,3 +172,36 @@ TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
   EXPECT_EQ(b["record"]["game"]["vending_machine_can_buy"], 1);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// A bought food carried with its picture onto the pet's mouth (where the
+// pet, beside the machine under this seed, draws it) is eaten: it leaves the
+// tray's record and the pet eats.
+TEST_F(Hospital, ABoughtFoodCarriedOntoTheMouthIsEaten) {
+  const std::string carried = file("carried.json"), eaten = file("eaten.json");
+  std::string script = kToTheHall;
+  script += "at 730 tap 470 315\n"
+            "at 910 tap 470 315\n"
+            "at 1090 tap 470 315\n"
+            "at 1270 tap 405 315\n"
+            "at 1450 drag 384 155 317 158 20\n"
+            "at 1700 tap-node vending_slot_1\n"
+            "at 1900 touch began node vending_food_1\n"
+            "at 1902 touch moved 270 210\n"
+            "at 1904 touch moved 290 205\n"
+            "at 1906 touch moved 300 212\n"
+            "at 1908 report " + carried + "\n"
+            "at 1910 touch ended 300 212\n"
+            "at 2000 report " + eaten + "\n"
+            "at 2010 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  // The food hangs 15 up and left of the finger: its middle is on the mouth, at (285, 197).
+  const Json food = e2e::node(e2e::read_json(carried), "vending_food_1");
+  ASSERT_TRUE(food.is_object());
+  EXPECT_NEAR(food.value("x", 0.0) + food.value("width", 0.0) / 2, 285, 3);
+  EXPECT_NEAR(food.value("y", 0.0) + food.value("height", 0.0) / 2, 197, 3);
+  const Json e = e2e::read_json(eaten);
+  EXPECT_TRUE(e2e::node(e, "vending_food_1").is_null()) << "eaten, not back in the tray";
+  EXPECT_EQ(e["record"]["game"]["vending_machine_items"], Json::array());
+  EXPECT_EQ(e["pet"]["clips"][0].get<std::string>().rfind("eat", 0), 0u) << e["pet"]["clips"].dump();
+}

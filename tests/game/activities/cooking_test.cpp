@@ -13,6 +13,7 @@
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/scene/scene.hpp"
+#include "tests/support/drawn_alpha.hpp"
 #include "tests/support/harness.hpp"
 
 namespace act = activities;
@@ -178,6 +179,62 @@ TEST_F(CookingSceneTest, BreadPoursMixesAndKeepsProgressWhileTheMixerIsOut) {
   EXPECT_EQ(h->events("post_install_event")[0].value("id", ""), "cooking_minigame");
   h->advance(2800);
   EXPECT_EQ(sc::overlay_name(), "") << "closed 2750 ms after the success";
+}
+
+// The bread's tools act where they are drawn: the whisk heads, the point
+// tested against the bowl, lie on the mixer's picture and mix held in the
+// drawn bowl's mouth, not held above its rim or beside it; the bag and the jug
+// pour held over the bowl, not beside it.
+TEST_F(CookingSceneTest, TheBreadsToolsActWhereTheyAreDrawnOverTheBowl) {
+  open("baking_scene");
+  auto bowl = h->find("bowl");
+  ASSERT_TRUE(bowl && !bowl->children().empty());
+  // The mouth: the middle of the ellipse drawn at (75, 27) of the bowl's 150 x 90 back picture.
+  const auto& back = *bowl->children().front();
+  const auto shift = back.anchor_offset();
+  const platform::display::Vec2 mouth = back.local_to_content(75 + shift.x, 27 + shift.y);
+  for (const char* tool : {"tool_flour", "tool_water"}) {
+    SCOPED_TRACE(tool);
+    // The bag or the full jug as drawn.
+    const auto b = h->find(std::string(tool) == "tool_flour" ? "flour_1" : "water_1")->content_bounds();
+    const platform::display::Vec2 drawn{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    const std::string pour = std::string(tool) == "tool_flour" ? "dough_1" : "dough_2";
+    // Up, along above the bowl and down beside it.
+    ++finger;
+    platform::input::touch("began", drawn.x, drawn.y, finger, h->loop().now_ms());
+    for (const platform::display::Vec2 p : {platform::display::Vec2{drawn.x, 20}, {mouth.x + 110, 20}, {mouth.x + 110, mouth.y - 40}}) {
+      platform::input::touch("moved", p.x, p.y, finger, h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", mouth.x + 110, mouth.y - 40, finger, h->loop().now_ms());
+    h->advance(600);
+    EXPECT_FLOAT_EQ(h->find(pour)->alpha, 0) << "beside the bowl";
+    drag(drawn, {mouth.x, mouth.y - 40});
+    h->advance(5200);
+    EXPECT_NEAR(h->find(pour)->alpha, 1, 1e-3) << "over the bowl";
+  }
+  auto mixer = h->find("tool_mixer");
+  const platform::display::Vec2 m0 = mixer->local_to_content(0, 0);
+  ++finger;
+  platform::input::touch("began", m0.x, m0.y, finger, h->loop().now_ms());
+  h->frames(1);
+  auto heads = [&] { return mixer->local_to_content(-23, 110); };
+  auto heads_to = [&](platform::display::Vec2 p) {
+    const auto now = heads();
+    const auto f = mixer->local_to_content(0, 0);
+    platform::input::touch("moved", f.x + p.x - now.x, f.y + p.y - now.y, finger, h->loop().now_ms());
+    h->advance(300);
+  };
+  EXPECT_GT(test_support::drawn_alpha(*mixer, heads(), 4), 0.5f) << "the heads lie on the drawn whisks";
+  const float empty = h->find("status_fill")->xScale;
+  for (const platform::display::Vec2 out : {platform::display::Vec2{mouth.x, mouth.y - 45}, {mouth.x - 110, mouth.y}, {mouth.x + 110, mouth.y}}) {
+    heads_to(out);
+    EXPECT_FLOAT_EQ(h->find("status_fill")->xScale, empty) << "mixing at " << out.x << "," << out.y;
+  }
+  for (float dx : {-50.f, 0.f, 50.f}) heads_to({mouth.x + dx, mouth.y + 20});
+  EXPECT_GT(h->find("status_fill")->xScale, 0.02f) << "the heads in the mouth mix";
+  platform::input::touch("ended", m0.x, m0.y, finger, h->loop().now_ms());
+  h->advance(400);
 }
 
 TEST_F(CookingSceneTest, HomeDuringAPourClosesAndNothingOfThePourRemains) {
