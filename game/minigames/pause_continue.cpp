@@ -13,6 +13,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
@@ -272,12 +273,9 @@ void MinigameUI::build_continue_popup(bool video) {
   // The face fills as two halves, each seen through the clock's mask as the
   // mask turns: the right half in the first two seconds, the left in the next.
   for (const char* side : {"clock_fill_left", "clock_fill_right"}) {
-    auto half = display::new_group(clock.get());
+    auto half = home_lib_interface::new_clock_half(clock.get(), std::string(side) == "clock_fill_left" ? -1 : 1, 17.5f,
+                                                   35, std::string(kUiFolder) + "ui_mg_clock_mask");
     half->name = side;
-    auto fill = display::new_image(half.get(), std::string(kUiFolder) + "ui_mg_clock_fill.png", 17.5f, 35);
-    fill->anchorX = 0;
-    if (std::string(side) == "clock_fill_left") fill->xScale = -1;
-    set_ui_mask(*half, "ui_mg_clock_mask");
     (*items)[side] = half;
   }
   auto pointer = display::new_image(clock.get(), std::string(kUiFolder) + "ui_mg_clock_pointer.png", 5, 18);

@@ -252,6 +252,15 @@ void ClockTimer::remove_system_listener() {
   system_listener_ = 0;
 }
 
+pd::NodePtr new_clock_half(pd::Node* parent, int side, float w, float h, const std::string& mask_base) {
+  auto half = pd::new_group(parent);
+  auto fill = pd::new_image(half.get(), std::string(kMinigameUiFolder) + "ui_mg_clock_fill.png", w, h);
+  fill->anchorX = 0;
+  fill->xScale = side < 0 ? -1.0f : 1.0f;
+  utils::set_thumb_mask(half, mask_base);
+  return half;
+}
+
 std::shared_ptr<ClockTimer> new_clock_timer(std::function<void()> end_callback) {
   auto c = std::make_shared<ClockTimer>();
   c->name = "clock_timer";
@@ -260,18 +269,10 @@ std::shared_ptr<ClockTimer> new_clock_timer(std::function<void()> end_callback) 
   const std::string f = kMinigameUiFolder;
   auto bg = pd::new_image(g.get(), f + "ui_mg_clock_back.png", 59, 59);
   bg->name = "clock_bg";
-  c->fill_left = pd::new_image(g.get(), f + "ui_mg_clock_fill.png", 17.5f, 35);
+  c->fill_left = new_clock_half(g.get(), -1, 17.5f, 35, f + "ui_mg_clock_mask");
   c->fill_left->name = "clock_fill_left";
-  c->fill_left->x = -8.75f;
-  c->fill_right = pd::new_image(g.get(), f + "ui_mg_clock_fill.png", 17.5f, 35);
+  c->fill_right = new_clock_half(g.get(), 1, 17.5f, 35, f + "ui_mg_clock_mask");
   c->fill_right->name = "clock_fill_right";
-  c->fill_right->x = 8.75f;
-  utils::ThumbMaskOptions lm;
-  lm.offset_x = 9.25;
-  utils::set_thumb_mask(c->fill_left, f + "ui_mg_clock_mask", lm);
-  utils::ThumbMaskOptions rm;
-  rm.offset_x = -9.25;
-  utils::set_thumb_mask(c->fill_right, f + "ui_mg_clock_mask", rm);
   c->pointer = pd::new_image(g.get(), f + "ui_mg_clock_pointer.png", 5, 18);
   c->pointer->name = "clock_pointer";
   c->pointer->anchorY = 1;

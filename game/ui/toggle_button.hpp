@@ -74,4 +74,11 @@ class ClockTimer : public lib_object::DisplayObject {
 };
 std::shared_ptr<ClockTimer> new_clock_timer(std::function<void()> end_callback = {});
 
+// One half (side -1 left, +1 right) of a round countdown face: a group on the
+// face's centre carrying the turning mask `mask_base` (no suffix), holding the
+// half-disc picture "ui_mg_clock_fill.png" w x h standing on the centre,
+// mirrored for the left. The mask's rotation then shows a slice of the face.
+platform::display::NodePtr new_clock_half(platform::display::Node* parent, int side, float w, float h,
+                                          const std::string& mask_base);
+
 }  // namespace home_lib_interface

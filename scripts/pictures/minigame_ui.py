@@ -94,7 +94,9 @@ def clock():
                                                        S.circle(29.5, 29.5, 18.5, "cream", None, 0)] +
                                           [S.circle(29.5 + 23 * c, 29.5 + 23 * s, 1.5, "outline", None, 0)
                                            for c, s in ((1, 0), (-1, 0), (0, 1), (0, -1))]), 59, 59)
-    S.write(F + "ui_mg_clock_fill.png", S.doc(17.5, 35, S.rect(0, 0, 17.5, 35, "sky", None, 0, 0)), 17.5, 35)
+    # One half of the face's fill: a half disc round the middle of its left edge, so whatever part
+    # the turning mask lets through is a slice of the round face.
+    S.write(F + "ui_mg_clock_fill.png", S.doc(17.5, 35, S.path("M0 0 A17.5 17.5 0 0 1 0 35 Z", "sky", None, 0)), 17.5, 35)
     # The clock's turning mask: its right half shows what is under it.
     S.write(F + "ui_mg_clock_mask.png", S.doc(48, 48, [S.rect(0, 0, 48, 48, "#000000", None, 0, 0),
                                                        S.rect(24, 0, 24, 48, "#ffffff", None, 0, 0)]), 48, 48)

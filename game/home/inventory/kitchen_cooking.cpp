@@ -7,6 +7,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/ui/interface_style.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/lib_stats.hpp"
@@ -384,15 +385,8 @@ NodePtr new_freezer_clock(Node& parent) {
   back->name = "clock_back";
   back->tint = {1, 1, 1, 1};
   const std::string mask = std::string(home_lib_interface::kMinigameUiFolder) + "ui_mg_clock_mask";
-  for (int side : {-1, 1}) {
-    auto fill = pd::new_rect(clock.get(), 0, 0, 17.5f, 35);
-    fill->name = side < 0 ? "fill_left" : "fill_right";
-    fill->x = 8.75f * static_cast<float>(side);
-    fill->tint = {0.45f, 0.75f, 1, 1};
-    utils::ThumbMaskOptions m;
-    m.offset_x = -9.25 * side;
-    utils::set_thumb_mask(fill, mask, m);
-  }
+  for (int side : {-1, 1})
+    home_lib_interface::new_clock_half(clock.get(), side, 17.5f, 35, mask)->name = side < 0 ? "fill_left" : "fill_right";
   auto pointer = pd::new_rect(clock.get(), 0, 0, 5, 18);
   pointer->anchorY = 1;
   pointer->tint = {0.2f, 0.3f, 0.6f, 1};

@@ -10,6 +10,7 @@
 #include "game/display/utils_screen.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -685,11 +686,8 @@ BodyPtr SweetDreams::new_planet(int index, float x, float y, int stars_kind, boo
     front->insert(clock);
     (*p->groups)["clock_group"] = clock;
     (*p->items)["clock_bg"] = image(clock.get(), kFolder + "clock_back.png", 55, 55);
-    const std::string fill = "images/minigames/ui_minigames/ui_mg_clock_fill.png";
-    auto lf = image(clock.get(), fill, 27.5f, 55, -13.75f);
-    auto rf = image(clock.get(), fill, 27.5f, 55, 13.75f);
-    utils::set_thumb_mask(lf, kFolder + "clock_mask", {.offset_x = 14.25});
-    utils::set_thumb_mask(rf, kFolder + "clock_mask", {.offset_x = -14.25});
+    auto lf = home_lib_interface::new_clock_half(clock.get(), -1, 27.5f, 55, kFolder + "clock_mask");
+    auto rf = home_lib_interface::new_clock_half(clock.get(), 1, 27.5f, 55, kFolder + "clock_mask");
     (*p->items)["clock_fill_left"] = lf;
     (*p->items)["clock_fill_right"] = rf;
     auto pointer = image(clock.get(), kFolder + "clock_indicator.png", 5, 25);
