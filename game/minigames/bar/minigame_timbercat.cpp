@@ -254,7 +254,10 @@ void Timbercat::add_new_bg_screen() {
   const int k = screen_count + 1;
   auto node = add_game_screen(k);
   node->y = -kScreenHeight * (k - 1);
+  // Behind the screens below it: the top branches of a screen stand across
+  // the seam, and the next screen's trees and trunk start there.
   layer("wood_layer")->insert(node);
+  node->to_back();
   (*items)["bg_screen" + std::to_string(k)] = node;
   screen_count = k;
 }
