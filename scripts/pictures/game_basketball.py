@@ -43,10 +43,13 @@ def net(w, h, front):
 
 
 def hoop():
+    # The board fills only the lower part of its picture, round the rim (30 below the picture's
+    # centre) and the pole through the centre: the top hoop hangs 84 above the bottom one, and its
+    # net then drops into the clear sky above the bottom board instead of over it.
     w, h = 118, 83
-    S.write(F + "b_board.png", S.doc(w, h, [S.rect(2, 2, w - 4, h - 4, "white", "outline", S.LINE, 8),
-                                            S.rect(36, 28, 46, 34, None, "red", 3, 2),
-                                            S.rect(10, 8, 98, 6, "sky", None, 0, 3, 0.35)]), w, h)
+    S.write(F + "b_board.png", S.doc(w, h, [S.rect(2, 34, w - 4, h - 36, "white", "outline", S.LINE, 8),
+                                            S.rect(39, 47, 40, 23, None, "red", 3, 2),
+                                            S.rect(10, 38.5, 98, 5, "sky", None, 0, 2.5, 0.35)]), w, h)
     S.write(F + "b_basket_back.png", S.doc(72, 6, [S.rect(1, 1, 70, 4, S.darker("red", 0.2), "outline", 1.2, 2)]), 72, 6)
     S.write(F + "b_basket_front.png", S.doc(72, 8, [S.rect(1, 1, 70, 6, "red", "outline", 1.6, 3),
                                                     S.rect(6, 2, 60, 1.5, "white", None, 0, 0.7, 0.5)]), 72, 8)
