@@ -143,7 +143,9 @@ class GrillScene : public CookingScene {
 
   void add_shelf_items(const std::string& kind) {
     is_busy = true;
-    const float ys[4] = {-105, -35, 35, 105};
+    // Packed towards the top: the arrow button takes the bottom-right corner
+    // whenever the spices or the decorations are on the shelf.
+    const float ys[4] = {-120, -60, 0, 60};
     if (kind == "meat") {
       for (int i = 1; i <= 4; ++i)
         add_entry("meat", i, kDir + "meat" + std::to_string(i) + "_raw.png", 110, 80, 0.6f, ys[i - 1]);

@@ -211,8 +211,10 @@ def plate(w, h):
 
 
 def side_shelf(w, h):
+    # A board under each of the grill's four shelf places, 60 apart from 40 below the top (the
+    # bottom-right corner stays free for the arrow button).
     return S.doc(w, h, [S.rect(1, -10, w - 2, h + 20, "wood", "outline", 2, 6)]
-                 + [S.rect(3, y, w - 6, 4, "wood_dark", None, 0, 1) for y in range(70, h, 80)])
+                 + [S.rect(3, y, w - 6, 4, "wood_dark", None, 0, 1) for y in range(64, h, 60)])
 
 
 def outside(w, h):

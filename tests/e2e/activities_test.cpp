@@ -69,7 +69,7 @@ TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {
   const int at = 130;
   std::string script = "at 0 wait-scene home_zorarerar 900\n"
                        "at 20 tap-node grill\n";
-  script += e2e::step(at, "drag 415 125 220 210 15");       // a meat onto the board
+  script += e2e::step(at, "drag 415 100 220 210 15");       // a meat onto the board
   script += e2e::step(at + 170, "tap-node cooking_arrow");   // to the grill
   script += e2e::step(at + 270, "drag 323 143 167 245 15");  // onto the grill at about at + 286
   script += e2e::step(at + 286 + 1200, "report " + before);
@@ -84,6 +84,49 @@ TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {
   const e2e::Json burn = e2e::node(e2e::read_json(flipped), "burn");
   ASSERT_TRUE(burn.is_object()) << "the flipped side shows its burn";
   EXPECT_NEAR(burn.value("alpha", 0.0), 1, 1e-3);
+}
+
+// The arrow in the bottom-right corner shows while the spices and, later, the
+// decorations stand on the shelf; it covers none of them.
+TEST_F(Activities, TheGrillsArrowLeavesTheShelfsSpicesAndDecorationsFree) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string spices = file("spices.json"), decor = file("decor.json");
+  const int at = 130;
+  const std::string steps = e2e::grill_steps(at);
+  const std::size_t second_press = steps.find("at " + std::to_string(at + 1570));
+  std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                       "at 20 tap-node grill\n";
+  script += steps.substr(0, steps.find("at " + std::to_string(at + 170)));
+  script += e2e::step(at + 168, "report " + spices);
+  script += steps.substr(steps.find("at " + std::to_string(at + 170)), second_press - steps.find("at " + std::to_string(at + 170)));
+  script += e2e::step(at + 1570, "tap-node cooking_arrow");
+  script += e2e::step(at + 1730, "report " + decor);
+  script += e2e::step(at + 1740, "quit");
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  auto overlaps = [](const e2e::Json& a, const e2e::Json& b) {
+    return a["x"].get<double>() < b["x"].get<double>() + b["width"].get<double>() &&
+           b["x"].get<double>() < a["x"].get<double>() + a["width"].get<double>() &&
+           a["y"].get<double>() < b["y"].get<double>() + b["height"].get<double>() &&
+           b["y"].get<double>() < a["y"].get<double>() + a["height"].get<double>();
+  };
+  struct Stage {
+    std::string path;
+    std::vector<std::string> entries;
+  };
+  const Stage stages[] = {{spices, {"spice_1", "spice_2", "spice_3", "spice_4", "sauce_bowl_1", "sauce_bowl_2"}},
+                          {decor, {"decor_1", "decor_2", "decor_3", "decor_4"}}};
+  for (const auto& st : stages) {
+    SCOPED_TRACE(st.path);
+    const e2e::Json rep = e2e::read_json(st.path);
+    const e2e::Json arrow = e2e::node(rep, "cooking_arrow");
+    ASSERT_TRUE(arrow.is_object()) << "the arrow shows";
+    for (const auto& name : st.entries) {
+      const e2e::Json entry = e2e::node(rep, name);
+      ASSERT_TRUE(entry.is_object()) << name;
+      EXPECT_FALSE(overlaps(arrow, entry)) << name << " " << entry.dump() << " under the arrow " << arrow.dump();
+    }
+  }
 }
 
 TEST_F(Activities, ABallDroppedOnTheTreeHangsInTheLivingRoom) {
