@@ -143,6 +143,35 @@ TEST_F(Kitchen, ATrayOnTheTableBecomesBreadBakedInTheOvenAndEaten) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// Opening the upper cupboard is cooking mode: the table slides in with the
+// pet at it, also when the cupboard shuts an open fridge on its way, and a
+// tray laid on it stands on its top, not in front of the pet.
+TEST_F(Kitchen, InCookingModeTheTableStandsAndTheTrayLiesOnIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
+            {{"food", 20}, {"wc", 50}, {"health", 90}});
+  const std::string open = file("open.json"), laid = file("laid.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 20 tap 125 183\n"  // the fridge's main door
+                        "at 80 tap 300 100\n"
+                        "at 140 report " + open + "\n"
+                        "at 150 drag 275 110 240 256 12\n"
+                        "at 180 report " + laid + "\n"
+                        "at 190 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json o = e2e::read_json(open);
+  const e2e::Json table = e2e::node(o, "table");
+  ASSERT_TRUE(table.is_object()) << "the table shows in cooking mode";
+  EXPECT_TRUE(e2e::node(o, "baking_item_1").is_object());
+  const e2e::Json l = e2e::read_json(laid);
+  const e2e::Json top = e2e::node(l, "table"), tray = e2e::node(l, "baking_item_1");
+  ASSERT_TRUE(top.is_object());
+  ASSERT_TRUE(tray.is_object());
+  const double tray_bottom = tray.value("y", 0.0) + tray.value("height", 0.0);
+  EXPECT_GE(tray_bottom, top.value("y", 0.0)) << "the tray rests on the table: " << tray.dump() << " " << top.dump();
+  EXPECT_LE(tray_bottom, top.value("y", 0.0) + 40) << tray.dump() << " " << top.dump();
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // A dripping tap: the first touch opens the sink's cabinet, the second turns
 // its valve wheels, and once they stop the game's record holds a fixed tap.
 TEST_F(Kitchen, TheDrippingTapIsFixedByTheValveWheelsInsideTheSink) {

@@ -649,8 +649,10 @@ void build_kitchen(RoomScene& s) {
           if (auto cup = furniture(s, "upper_drawer")) cup->open(false, cup->item_of("door"));
           add_baking_objects(s, false, true);
         }
-        // A friend's fridge opens and closes without the table.
-        if (!s.room->friend_mode) open_food_place(s, open);
+        // A friend's fridge opens and closes without the table. The open
+        // cupboard shuts the fridge as it opens: the table and the pet at it
+        // then stay for the cupboard's trays.
+        if (!s.room->friend_mode && (open || !cupboard_open(s))) open_food_place(s, open);
         update_food_bag(s);
         if (open) gated("open_fridge");
       }
