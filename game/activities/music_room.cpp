@@ -33,19 +33,16 @@ namespace au = platform::audio;
 namespace {
 
 // A song written one beat a step: each beat lists its notes, all of one
-// beat's length, and the step waits one beat.
+// beat's length, and every step waits one beat, the last one too, so the
+// loop keeps time where it starts over (a drum hit lasts its beat, the
+// longest sound of any beat).
 Song make_song(std::string name, int beat, const std::vector<std::vector<std::string>>& beats) {
   Song s{std::move(name), {}};
-  if (beats.empty()) return s;
   for (const auto& b : beats) {
     SongStep step{beat, {}};
-    for (const auto& n : b) step.sounds.push_back({n, n.size() <= 1 ? 200 : beat - 20});
+    for (const auto& n : b) step.sounds.push_back({n, n.size() <= 1 ? beat : beat - 20});
     s.notes.push_back(step);
   }
-  // The last step waits as long as its longest sound.
-  int longest = 0;
-  for (const auto& snd : s.notes.back().sounds) longest = std::max(longest, snd.duration);
-  s.notes.back().delay = std::max(longest, 1);
   return s;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "game/activities/activities.hpp"
@@ -75,6 +76,50 @@ TEST(MusicRoom, ChristmasSongOnlyWithTheChristmasContentAndSongsWithoutStepsLeft
   std::vector<act::Song> odd = {{"empty.mid", {}}, {"jingle_100_a.mid", {{100, {{"1", 50}}}}}};
   EXPECT_TRUE(act::offered_songs(odd, false).empty()) << "nothing left to play";
   EXPECT_EQ(act::offered_songs(odd, true).size(), 1u);
+}
+
+// The MIDI pitch a song's note code stands for (the song converter's table);
+// none for a drum or a code that names nothing.
+std::optional<int> pitch_of(const std::string& code) {
+  static const int white[] = {60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79};
+  static const int black[] = {61, 63, 66, 68, 70, 73, 75};
+  const auto n = act::parse_note(code);
+  switch (n.kind) {
+    case Kind::Flute: return 92 + n.number;
+    case Kind::Bass: return 20 + n.number;
+    case Kind::Piano: return n.number <= 12 ? white[n.number - 2] : black[n.number - 13];
+    default: return std::nullopt;
+  }
+}
+
+// The shipped songs loop in time (the step that starts the song over waits a
+// beat like the others) and their bass and flute sound in C major, the flute
+// a unison, third, fifth or sixth over the bass of its beat.
+TEST(MusicRoom, ShippedSongsKeepTheBeatAndTheirBassAndFluteStayInKey) {
+  const std::set<int> c_major = {0, 2, 4, 5, 7, 9, 11}, consonant = {0, 3, 4, 7, 8, 9};
+  const auto& all = act::midi_songs_def();
+  ASSERT_FALSE(all.empty());
+  int flutes = 0;
+  for (const auto& s : all) {
+    ASSERT_FALSE(s.notes.empty()) << s.name;
+    for (const auto& step : s.notes) EXPECT_EQ(step.delay, s.notes.front().delay) << s.name;
+    for (std::size_t i = 0; i < s.notes.size(); ++i) {
+      std::optional<int> bass;
+      for (const auto& snd : s.notes[i].sounds)
+        if (act::parse_note(snd.note).kind == Kind::Bass) bass = pitch_of(snd.note);
+      for (const auto& snd : s.notes[i].sounds) {
+        const auto kind = act::parse_note(snd.note).kind;
+        if (kind != Kind::Bass && kind != Kind::Flute) continue;
+        const int p = *pitch_of(snd.note);
+        EXPECT_TRUE(c_major.count(p % 12)) << s.name << " beat " << i + 1 << ": " << snd.note;
+        if (kind != Kind::Flute) continue;
+        ++flutes;
+        ASSERT_TRUE(bass) << s.name << " beat " << i + 1 << ": a flute note without a bass";
+        EXPECT_TRUE(consonant.count(((p - *bass) % 12 + 12) % 12)) << s.name << " beat " << i + 1 << ": " << snd.note;
+      }
+    }
+  }
+  EXPECT_GT(flutes, 0);
 }
 
 // The room played in the running loop, without a room beneath, on a song
