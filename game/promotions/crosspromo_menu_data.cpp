@@ -77,9 +77,12 @@ void request_list() {
 void check() {
   State& s = state();
   ++s.check_counter;
-  if (!all_icons_present() && s.check_counter < kChecks) return;
+  // A build that names no server never gets a list: waiting the whole ten
+  // seconds for one would only show the dots.
+  const bool can_load = !settings::text("crosspromo_host").empty();
+  if (can_load && !all_icons_present() && s.check_counter < kChecks) return;
   s.check_timer.cancel();
-  if (s.check_counter >= kChecks) {
+  if (!can_load || s.check_counter >= kChecks) {
     auto fallback = read_list(resource_list_name(), true);
     if (!fallback) {
       debug("no resource list " + resource_list_name() + "; the grid keeps waiting");

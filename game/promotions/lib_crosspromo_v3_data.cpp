@@ -89,10 +89,12 @@ void store_list(const Json& list) {
 void check_download() {
   State& s = state();
   ++s.check_count;
-  if (!all_icons_cached() && s.check_count < kChecks) return;
+  // Without a server no list ever comes: the shipped one shows at the first check.
+  const bool can_load = !settings::text("crosspromo_endpoint_server").empty() || !settings::text("crosspromo_host").empty();
+  if (can_load && !all_icons_cached() && s.check_count < kChecks) return;
   s.check_timer.cancel();
   auto screen = s.check_screen.lock();
-  if (s.check_count >= kChecks) {
+  if (!can_load || s.check_count >= kChecks) {
     auto fallback = resource_list();
     if (!fallback) {
       debug("no resource list " + resource_list_name() + "; the screen keeps waiting");

@@ -150,4 +150,44 @@ TEST_F(MoreGames, TheListScreensButtonShowsTheServersGamesTwice) {
   EXPECT_TRUE(own_warnings(r.report).empty()) << r.report["log"].dump();
 }
 
+// This build names no cross-promotion server: no list can ever load, so both
+// more-games screens show the shipped list at once, at every opening, instead
+// of their loading dots.
+TEST_F(MoreGames, WithoutAServerTheShippedGamesShowAtOnce) {
+  server.stop();
+  const std::string first = file("first.json"), again = file("again.json"), list = file("list.json");
+  e2e::AssetsOverride assets(home, {{"showAds", true}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 10 tap-node button_games\n"
+                        "at 11 wait-scene minigame_choose_menu 600\n"
+                        "at 40 tap-node more_games_button\n"
+                        "at 41 wait-scene minigame_crosspromo_menu 600\n"
+                        "at 101 report " + first + "\n"
+                        "at 110 tap-node more_games_home_button\n"
+                        "at 111 wait-scene minigame_choose_menu 600\n"
+                        "at 140 tap-node more_games_button\n"
+                        "at 141 wait-scene minigame_crosspromo_menu 600\n"
+                        "at 201 report " + again + "\n"
+                        "at 210 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (const std::string& path : {first, again}) {
+    SCOPED_TRACE(path);
+    const e2e::Json shown = e2e::read_json(path);
+    EXPECT_EQ(shown["scene"]["current"], "minigame_crosspromo_menu");
+    EXPECT_TRUE(e2e::node(shown, "more_games_loading").is_null()) << "no dots a second after the screen opened";
+    EXPECT_EQ(e2e::node(shown, "more_games_icon_8")["kind"], "image") << "the shipped list's eight games";
+  }
+  e2e::Outcome v3 = play("at 0 wait-scene crosspromo_test 900\n"
+                         "at 5 tap-node crosspromo_test_button_1\n"
+                         "at 65 report " + list + "\n"
+                         "at 70 quit\n",
+                         "--developer --scene crosspromo_test");
+  ASSERT_EQ(v3.status, 0) << v3.tail();
+  const e2e::Json l = e2e::read_json(list);
+  EXPECT_TRUE(e2e::node(l, "crosspromo_v3_loading").is_null());
+  EXPECT_TRUE(e2e::node(l, "crosspromo_v3_tile_1").is_object()) << "the list screen's shipped games";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  EXPECT_TRUE(own_warnings(r.report).empty()) << r.report["log"].dump();
+}
+
 }  // namespace
