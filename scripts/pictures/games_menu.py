@@ -92,6 +92,19 @@ def cards():
     return back + face
 
 
+def boxes():
+    # The shell game: three upside-down boxes on the table, the middle one lifted off the ball it hid.
+    card = S.mix("wood", "orange", 0.2)
+    out = [S.circle(18, 27, 3.2, "red", "outline", 1.2)]
+    for x, y in ((3, 18), (13, 6), (23, 18)):
+        out += [S.rect(x + 0.8, y, 8.4, 10, card, "outline", 1.4, 1.5),
+                S.rect(x + 3.4, y, 3.2, 10, S.lighter(card, 0.45), None, 0, 0.5),
+                S.rect(x, y + 8, 10, 3.5, S.darker(card, 0.1), "outline", 1.4, 1.2)]
+    out.append(S.path("M7 14 Q9 7 12 8", None, "outline", 1.4))
+    out.append(S.path("M24 8 Q27 7 29 14", None, "outline", 1.4))
+    return "".join(out)
+
+
 def trampoline():
     return S.fit(S.emoji("CAT FACE"), 8, 0, 20, 20) + S.path("M5 28 Q18 33 31 28", None, "blue", 3) + \
         S.line(7, 29, 5, 34, "outline", 2) + S.line(29, 29, 31, 34, "outline", 2)
@@ -101,7 +114,7 @@ GAMES = {
     "catch": ("sky", lambda: S.emoji("BASKET")), "cheese_builder": ("lemon", lambda: S.emoji("CHEESE WEDGE")),
     "fish_ninja": ("blue", lambda: S.emoji("TROPICAL FISH")), "free_flow": ("paper", flow),
     "paint": ("pink", lambda: S.emoji("ARTIST PALETTE")), "pop_balloons": ("sky", lambda: S.emoji("BALLOON")),
-    "runner": ("mint", lambda: S.emoji("ATHLETIC SHOE")), "shuffle": ("lilac", lambda: S.emoji("TEACUP WITHOUT HANDLE")),
+    "runner": ("mint", lambda: S.emoji("ATHLETIC SHOE")), "shuffle": ("lilac", boxes),
     "simon_says": ("paper", simon), "trampoline": ("lemon", trampoline), "2048": ("cream", tile_2048),
     "1010": ("paper", lambda: squares([["red", "red", None, "blue"], ["sun", "green", "green", "blue"],
                                        ["sun", None, "green", None], ["violet", "violet", "violet", None]])),

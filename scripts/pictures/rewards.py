@@ -131,7 +131,11 @@ def small_dialogs():
     for name, fill, art in (("pop_coins", "sun", None), ("pop_diamonds", "sky", "diamond"), ("pop_play", "green", "play")):
         for touch in (False, True):
             if art == "play":
-                icon = S.polygon([(13, 8), (13, 28), (29, 18)], "white", "outline", 2.5)
+                # Back to playing: a game pad, not a video's play sign (the dialog offers no video).
+                icon = (S.path("M9 11 H27 Q34 11 34 20 Q34 29 29 29 Q26 29 23 24 H13 Q10 29 7 29 Q2 29 2 20 Q2 11 9 11 Z",
+                               "white", "outline", 2.2) +
+                        S.rect(8.5, 15, 3, 9, "outline", None, 0, 0.8) + S.rect(5.5, 18, 9, 3, "outline", None, 0, 0.8) +
+                        S.circle(25, 17, 2.1, "red", None, 0) + S.circle(29, 21, 2.1, "sun", None, 0))
             elif art == "diamond":
                 icon = U.diamond(18, 18, 26, 22, 2)
             else:
