@@ -294,6 +294,39 @@ TEST_F(ShopsE2e, FromTheBedroomsWardrobeAHatIsBoughtWornRefusedAndUnlocked) {
   EXPECT_TRUE(e2e::log_lines(r.report, "SHOP_WARDROBE").empty());
 }
 
+// Set 2 has a price: at level 1 it is bought, not merely put on, and the pet
+// still wears it once the shop has closed.
+TEST_F(ShopsE2e, TheSecondSetIsBoughtForItsCoinsAndStaysOnAfterTheShop) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}}, {{"coins", 300}, {"level", 1}},
+            {{"hat", 0}, {"clothes", 0}});
+  const std::string chosen = file("chosen.json"), bought = file("bought.json"), closed = file("closed.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 30 tap-node wardrobe\n"
+                        "at 90 tap-node button_shop_clothes\n"
+                        "at 100 wait-scene shop_wardrobe 300\n"
+                        "at 170 tap-node body_group_2\n"
+                        "at 230 report " + chosen + "\n"
+                        "at 240 tap-node price_button\n"
+                        "at 300 report " + bought + "\n"
+                        "at 310 tap-node button_close\n"
+                        "at 380 report " + closed + "\n"
+                        "at 390 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json c = e2e::read_json(chosen);
+  EXPECT_TRUE(e2e::node(c, "buy_item_button").is_object()) << "a price to pay, not a use switch";
+  EXPECT_TRUE(e2e::node(c, "use_switch_button").is_null());
+  const e2e::Json b = e2e::read_json(bought);
+  EXPECT_EQ(purse(b, "coins"), 100);
+  EXPECT_EQ(b["record"]["character"].value("skin_set", e2e::Json()), 2);
+  EXPECT_TRUE(owned_record("wardrobe", "sets").contains("2"));
+  const e2e::Json after = e2e::read_json(closed);
+  EXPECT_EQ(after["scene"]["overlay"], "");
+  EXPECT_EQ(after["record"]["character"].value("skin_set", e2e::Json()), 2);
+  const std::string skins = after["pet"]["skins"].dump();
+  EXPECT_NE(skins.find("\"clothes_2\""), std::string::npos) << skins;
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // Started by name, the shop opens over the bedroom; drawn with GL, its
 // stage, badges and price button make a picture.
 TEST_F(ShopsE2e, StartedByNameItOpensOverTheBedroomAndIsPictured) {

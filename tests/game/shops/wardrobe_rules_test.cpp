@@ -301,3 +301,21 @@ TEST_F(WardrobeRules, PreviewsAndTryOnsOfSetsAndSingles) {
   Json eyes = {{"skin", "eyes_2"}};
   EXPECT_EQ(shops::preview_look(&eyes, "eyes").skins.back(), "wardrobe_eyes_2");
 }
+
+// A level of 0 makes an item free to wear: a shipped item that has a price
+// must name the level from which it is sold, or its price is never asked.
+TEST(WardrobeTable, EveryPricedItemIsSoldFromALevel) {
+  state_defs::reset();
+  const Json& w = state_defs::table("items_def_wardrobe");
+  ASSERT_TRUE(w.is_object());
+  int priced = 0;
+  for (const auto& [category, list] : w.items()) {
+    if (!list.is_array()) continue;
+    for (const Json& e : list) {
+      if (!e.is_object() || !e.value("price", Json(0)).is_number() || e.value("price", 0.0) <= 0) continue;
+      ++priced;
+      EXPECT_NE(e.value("locked", 0), 0) << category << " " << e.value("name", "");
+    }
+  }
+  EXPECT_GT(priced, 100);
+}
