@@ -72,6 +72,19 @@ TEST_F(Settings, EachBuildShowsItsCloudBoxOrNone) {
   }
 }
 
+// Where the backup box is shown, its button explains the backup.
+TEST_F(Settings, TheBackupButtonExplainsTheBackupWhereItIsShown) {
+  build({{"local_game_services", true}, {"targetPlatform", "play"}});
+  open_settings();
+  platform::native::reset();
+  h->tap("button_backup_info");
+  h->advance(400);
+  auto alerts = platform::native::pending_alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts.front().title, "GAME BACKUP");
+  platform::native::reset();
+}
+
 TEST_F(Settings, TheBackupTitleFallsBackWithoutItsText) {
   build({{"local_game_services", true}, {"targetPlatform", "play"}});
   globals().curr_lang = {{"settings_title", {{"text", "SETTINGS"}}}};
