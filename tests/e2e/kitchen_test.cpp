@@ -213,3 +213,39 @@ TEST_F(Kitchen, TheFoodInTheOpenOvenLiesOverItsInside) {
   ASSERT_GE(inside, 0) << "the open oven shows its inside";
   EXPECT_GT(food, inside) << "drawn later, so over it";
 }
+
+// The mixer as a player aims it: its whisk heads found in its picture while
+// it is held, a finger that brings them into the mouth drawn in the bowl's
+// picture mixes the dough.
+TEST_F(Kitchen, TheMixersDrawnWhisksInTheDrawnBowlMix) {
+  auto to_the_mixer = [this](const std::string& then) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}},
+              {{"food", 20}, {"wc", 50}, {"health", 90}});
+    return play("at 0 wait-scene home_kitchen 900\n"
+                "at 20 tap 300 100\n"
+                "at 60 drag 275 110 240 256 12\n" +
+                e2e::step(180, "drag 150 150 240 165 10") + e2e::step(500, "drag 330 150 240 165 10") +
+                e2e::step(830, "touch began 415 160") + e2e::step(832, "touch moved 400 150") +
+                e2e::step(834, "touch moved 401 150") + then);
+  };
+  e2e::Outcome probe = to_the_mixer(e2e::step(840, "report " + file("held.json")) + e2e::step(842, "quit"));
+  ASSERT_EQ(probe.status, 0) << probe.output;
+  const e2e::Json held = e2e::read_json(file("held.json"));
+  const e2e::Json hands = e2e::node(held, "mixer_hands_1"), bowl = e2e::node(held, "bowl");
+  ASSERT_TRUE(hands.is_object() && bowl.is_object());
+  // The heads are centred 0.845 down the beaters' picture; the mouth is the ellipse 27 below the top of the
+  // bowl's 150 x 90 back picture, the bowl's topmost.
+  const double heads_x = hands.value("x", 0.0) + hands.value("width", 0.0) / 2,
+               heads_y = hands.value("y", 0.0) + 0.845 * hands.value("height", 0.0);
+  const double mouth_x = bowl.value("x", 0.0) + bowl.value("width", 0.0) / 2, mouth_y = bowl.value("y", 0.0) + 27;
+  std::string mix;
+  for (int i = 0; i < 120; ++i)
+    mix += e2e::step(840 + i, "touch moved " + std::to_string(401 + mouth_x - heads_x + (i % 2 ? 20 : -20)) + " " +
+                                  std::to_string(150 + mouth_y + 15 - heads_y));
+  e2e::Outcome r = to_the_mixer(mix + e2e::step(961, "report " + file("mixed.json")) + e2e::step(962, "quit"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json fill = e2e::node(e2e::read_json(file("mixed.json")), "status_fill");
+  ASSERT_TRUE(fill.is_object());
+  EXPECT_GT(fill.value("width", 0.0), 10) << "two seconds of mixing fill the bar partly: " << fill.dump();
+}

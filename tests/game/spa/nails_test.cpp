@@ -13,6 +13,7 @@
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace sn = spa_nail;
 namespace pd = platform::display;
@@ -111,6 +112,30 @@ TEST_F(NailsTest, AtTheStartTheArrowsAndTickAreHiddenAndTheToolsComeInFromTheRig
   EXPECT_FLOAT_EQ(r->nail(2)->xScale, -1);
   EXPECT_NE((*l->items)["dirt"]->fields["def_id"], (*r->items)["dirt"]->fields["def_id"]);
   EXPECT_EQ(r->nail(3)->paw_idx, "paw_right");
+}
+
+// The bar of soap rubs with its action point, which lies in the bar as drawn:
+// held with that point beyond the paw's side it soaps nothing, on the paw it
+// soaps it.
+TEST_F(NailsTest, TheSoapRubsWhereTheBarIsDrawn) {
+  ASSERT_TRUE(open_room());
+  auto paw = game->paw("paw_left");
+  auto dirt = (*paw->items)["dirt"];
+  const double fresh = opacity(*dirt);
+  const auto b = dirt->content_bounds();
+  auto soap = take(game->tool("soap"), {b.xMax + 25, (b.yMin + b.yMax) / 2});
+  EXPECT_GT(test_support::drawn_alpha(*soap->layer("front"), soap->position()), 0.5f) << "the action point on the bar";
+  scrub(20);
+  EXPECT_DOUBLE_EQ(opacity(*dirt), fresh) << "25 beyond the paw's side";
+  for (int k = 0; k < 4; ++k) {
+    const Vec2 ap = soap->position(), to = paw_point("paw_left");
+    finger_at_ = {finger_at_.x + (to.x - ap.x), finger_at_.y + (to.y - ap.y)};
+    move();
+  }
+  scrub(20);
+  EXPECT_LT(opacity(*dirt), fresh) << "on the paw";
+  let_go();
+  h->advance(1200);
 }
 
 TEST_F(NailsTest, SoapAloneStopsTheBarAtTwoThirdsAndThePadsOpenTheNextStep) {
