@@ -2,6 +2,7 @@
 // basketball thrown and scored, its bar run out, a continue for a diamond,
 // the 30-second bar, the results with coins and "scores.dat", a restart with
 // a fresh bar, and home.
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -172,5 +173,35 @@ TEST_F(PhysicsGames, BasketballAndTrampolineDrawn) {
     for (std::size_t i = 0; i + 3 < pic->pixels.size(); i += 4 * 53)
       colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
     EXPECT_GT(colours.size(), 8u) << scene;
+  }
+}
+
+// The two hoops hang one above the other: the bottom board fills only the
+// lower part of its picture, so the top hoop's net hangs in the sky above it
+// rather than over a board.
+TEST_F(PhysicsGames, BasketballsTopNetHangsInTheSkyAboveTheBottomBoard) {
+  save_game({{"tutorial_mode", false}});
+  const std::string shown = file("hoops.json"), shot = file("hoops.png");
+  e2e::Outcome r = play("at 0 wait-scene minigame_basketball 900\nat 60 report " + shown + "\nat 61 screenshot " + shot +
+                            "\nat 62 quit\n",
+                        "--scene minigame_basketball --seed 7", /*gl=*/true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json rep = e2e::read_json(shown);
+  const e2e::Json board = e2e::node(rep, "bottom_board"), net = e2e::node(rep, "top_net_front");
+  ASSERT_TRUE(board.is_object());
+  ASSERT_TRUE(net.is_object());
+  const e2e::Picture p = e2e::read_png(shot);
+  ASSERT_TRUE(p);
+  const double scale = p.w / 480.0;
+  auto pixel = [&](double x, double y) {
+    const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y * scale) * p.w + static_cast<std::size_t>(x * scale)) * 4];
+    return std::array<int, 3>{c[0], c[1], c[2]};
+  };
+  // Beside the top net's lower end, inside the bottom board's picture: sky.
+  const double y = net["y"].get<double>() + net["height"].get<double>() - 6;
+  ASSERT_GT(y, board["y"].get<double>()) << "the top net reaches into the bottom board's picture";
+  for (double x : {board["x"].get<double>() + 12, board["x"].get<double>() + board["width"].get<double>() - 12}) {
+    const auto c = pixel(x, y);
+    EXPECT_GT(c[2], c[0] + 40) << "sky at " << x << " " << y << ": " << c[0] << " " << c[1] << " " << c[2];
   }
 }
