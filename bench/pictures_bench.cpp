@@ -5,7 +5,8 @@
 // - every screen the game registers, started by name as `--scene NAME` does
 //   (a shop or the settings over the room a player opens them from): the
 //   textures alive one second after it shows, against the budget of 48 MB a
-//   screen;
+//   screen, and the game's peak resident memory on the GL renderer once that
+//   frame is drawn (the pictures uploaded);
 // - screens left and entered again: what leaving releases, and that going
 //   back and forth does not grow.
 // Run from the repository root (or with POMSI_ASSETS set) so the pictures
@@ -145,13 +146,17 @@ std::string lands_in(const std::string& name) {
 }
 
 void screen_textures(benchmark::State& state, const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path shot = fs::temp_directory_path() / ("pomsi-bench-shot-" + std::to_string(getpid()) + ".png");
   for (auto _ : state) {
-    std::vector<std::string> args = kHeadless;
-    args.insert(args.end(), {"--scene", name});
-    game_run::Outcome o = game_run::run(args, "at 0 wait-scene " + lands_in(name) +
-                                                  " 900\n"
-                                                  "at 60 report @shown@\n"
-                                                  "at 61 quit\n");
+    // On GL, drawn where the report is written: the resident size counts the
+    // driver's copies of the pictures and what the game keeps beside them.
+    game_run::Outcome o = game_run::run({"--headless", "--scene", name},
+                                        "at 0 wait-scene " + lands_in(name) +
+                                            " 900\n"
+                                            "at 60 report @shown@\n"
+                                            "at 60 screenshot " + shot.string() + "\n"
+                                            "at 61 quit\n");
     state.SetIterationTime(o.seconds);
     const Json& shown = o.reports["shown"];
     if (!o.ok || !shown.is_object()) {
@@ -161,8 +166,10 @@ void screen_textures(benchmark::State& state, const std::string& name) {
     state.counters["texture_MB"] = megabytes(shown);
     state.counters["textures"] = textures(shown);
     state.counters["budget_MB"] = kBudgetMB;
-    state.counters["peak_MiB"] = o.peak_mib;
+    state.counters["resident_MiB"] = o.peak_mib;
   }
+  std::error_code ec;
+  fs::remove(shot, ec);
 }
 
 // A screen entered from another and left back to it, three times over, by a

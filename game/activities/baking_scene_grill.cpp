@@ -135,7 +135,7 @@ class GrillScene : public CookingScene {
   }
 
   void slide_shelf_in(std::function<void()> arrived) {
-    animate("shelf", shelf_, move(600, {{"x", shelf_rest_x}}, "outBack", [this, arrived] {
+    animate("shelf", shelf_, move(600, {{"x", shelf_rest_x}}, "outBack", [arrived] {
               play("shelf_slide");
               if (arrived) arrived();
             }, 500));
@@ -209,7 +209,7 @@ class GrillScene : public CookingScene {
     std::weak_ptr<pd::Node> we = entry;
     animate("entry_" + key, entry,
             move(250, {{"x", entry->fields.value("home_x", 0.0f)}, {"y", entry->fields.value("home_y", 0.0f)}},
-                 "outSine", [this, we] {
+                 "outSine", [we] {
                    if (auto en = we.lock()) en->fields["moving"] = false;
                    play("on_table");
                  }));

@@ -266,7 +266,7 @@ class JellyScene : public BowlScene {
       fruit->y = at.y;
       const float settle = fruits_->content_to_local(0, bowl_y - 14.f - 3.f * (fruits_count % 3)).y;
       animate(key, fruit, move(400, {{"x", std::clamp(at.x, -55.f, 55.f)}, {"y", settle}, {"xScale", 0.5}, {"yScale", 0.5}}, "inQuad",
-                               [this] { play("tear_drop"); }));
+                               [] { play("tear_drop"); }));
       return;
     }
     play("fall_1");

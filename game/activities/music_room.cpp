@@ -514,7 +514,7 @@ class MusicScene : public platform::scene::Scene {
   Key& key(int id) { return keys_[static_cast<std::size_t>(id - 1)]; }
 
   std::string key_sound(const Key& k) const {
-    char buf[16];
+    char buf[24];
     if (k.black) std::snprintf(buf, sizeof buf, "key_b_%02d", k.id - 12);
     else std::snprintf(buf, sizeof buf, "key_w_%02d", k.id);
     return buf;

@@ -446,8 +446,6 @@ std::shared_ptr<Candle> new_candle(CandleParams params) {
 
 namespace {
 
-constexpr double kMinFill = 0.001;
-
 NodePtr fill_of(const ProgressBar& bar) {
   if (!bar.items) return nullptr;
   auto it = bar.items->find("fill");

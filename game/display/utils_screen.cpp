@@ -33,8 +33,6 @@ platform::input::ListenerId g_monitor = 0, g_overlay_frame = 0;
 double g_mem_high = 0, g_tex_high = 0;
 int g_shot = 0;
 
-void dbg(const std::string& m) { display_host::debug("utils", m); }
-
 std::string fixed(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, v);

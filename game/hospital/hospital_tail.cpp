@@ -297,8 +297,8 @@ class TailCloseup : public Patient {
     cancel_transition("move_tail");
     cancel_timer("move_tail");
     std::weak_ptr<TailCloseup> weak = std::static_pointer_cast<TailCloseup>(shared_from_this());
-    auto swing = [this, weak](std::vector<std::pair<float, double>> legs, const char* easing, double pause,
-                              std::string again) {
+    auto swing = [weak](std::vector<std::pair<float, double>> legs, const char* easing, double pause,
+                        std::string again) {
       auto step = std::make_shared<std::function<void(std::size_t)>>();
       std::weak_ptr<std::function<void(std::size_t)>> ws = step;
       *step = [weak, legs, easing, pause, again, ws](std::size_t i) {

@@ -15,7 +15,7 @@ namespace pw = platform::widget;
 using lib_ads_contract::Column;
 
 constexpr const char* kReadyHook = "hookname_1";
-constexpr float kStep = 25, kGroupGap = 10;
+constexpr float kGroupGap = 10;
 
 // Every action asks for the library as it is when pressed: a panel may
 // outlive the library it was built over.

@@ -1,5 +1,7 @@
 // The rewarded waterfall, the show, the readiness question with its caps per
 // hook name, and the panel loads.
+#include <limits>
+
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/lib_ads/lib_ads_fields.hpp"
@@ -156,10 +158,12 @@ Answer Layer::is_video_ready(const std::optional<std::string>& hook_name, bool c
   }
   if (hook_name && hook->contains(*hook_name) && (*hook)[*hook_name].is_object()) {
     const Json& caps = (*hook)[*hook_name];
-    const std::optional<double> day = caps.contains("shows_per_day") ? as_number(caps["shows_per_day"]) : std::nullopt;
-    const std::optional<double> hour = caps.contains("shows_per_hour") ? as_number(caps["shows_per_hour"]) : std::nullopt;
-    if (day || hour) {
-      if ((day && *day <= 0) || (hour && *hour <= 0)) return {false, "hookname_disabled"};
+    // A cap that is absent or not a number caps nothing.
+    constexpr double kNoCap = std::numeric_limits<double>::infinity();
+    const double day = caps.contains("shows_per_day") ? as_number(caps["shows_per_day"]).value_or(kNoCap) : kNoCap;
+    const double hour = caps.contains("shows_per_hour") ? as_number(caps["shows_per_hour"]).value_or(kNoCap) : kNoCap;
+    if (day < kNoCap || hour < kNoCap) {
+      if (day <= 0 || hour <= 0) return {false, "hookname_disabled"};
       Json history = get_data(*hook_name);
       if (history.is_array()) {
         const std::int64_t t = now();
@@ -173,8 +177,8 @@ Answer Layer::is_video_ready(const std::optional<std::string>& hook_name, bool c
         }
         const int last_day = static_cast<int>(kept.size());
         set_data(*hook_name, kept);
-        if (hour && *hour <= last_hour) return {false, "hour_cap_reached"};
-        if (day && *day <= last_day) return {false, "day_cap_reached"};
+        if (hour <= last_hour) return {false, "hour_cap_reached"};
+        if (day <= last_day) return {false, "day_cap_reached"};
       }
     }
   }

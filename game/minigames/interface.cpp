@@ -668,7 +668,7 @@ void MinigameUI::press(const NodePtr& b) {
 
 void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
   namespace scene = platform::scene;
-  auto go_back = [this] {
+  auto go_back = [] {
     auto& ret = lib_stats::store().minigame_return_scene;
     std::string target = ret.is_string() && !ret.get<std::string>().empty() ? ret.get<std::string>()
                                                                                : "minigame_choose_menu";

@@ -156,7 +156,7 @@ class Button : public lib_object::DisplayObject {
   friend ButtonPtr new_crosspromo_button(const ButtonParams& params);
   void create();
   void on_destroyed();
-  bool active_ = false, feedback_on_ = false, focused_ = false;
+  bool feedback_on_ = false, focused_ = false;
   std::uint64_t remote_listener_ = 0, apps_listener_ = 0;
   std::optional<std::int64_t> finger_;
 };

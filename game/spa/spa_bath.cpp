@@ -687,7 +687,7 @@ void SpaBath::loop_action(const char* kind, bool& dragging, const char* flag_key
   auto& p = *character;
   auto weak = std::weak_ptr<SpaBath>(std::static_pointer_cast<SpaBath>(shared_from_this()));
   const std::string k = kind;
-  auto callback = [weak, k, flag_key, loop_key] {
+  auto callback = [weak, k, loop_key] {
     auto s = weak.lock();
     if (!s || !s->character) return;
     const bool still = k == "cleaning" ? s->dragging_sponge : s->dragging_towel;

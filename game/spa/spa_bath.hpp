@@ -322,13 +322,11 @@ class SpaBath : public spa_rooms::SpaGame {
 
  private:
   platform::input::ListenerId system_listener_ = 0, temperature_listener_ = 0, particles_listener_ = 0;
-  platform::input::ListenerId frame_listener_ = 0;
   // One rub of a washing or drying loop: the start action, the loop action
   // once the start has played, ignored while the loop or its stop plays.
   void loop_action(const char* kind, bool& dragging, const char* flag_key, const char* loop_key, const char* timer,
                    const char* start, const char* loop, const char* stop_a, const char* stop_b);
   void stop_light_redraw();
-  double last_wash_sound_ = -1e9;
 };
 
 std::shared_ptr<SpaBath> new_spa_bath();

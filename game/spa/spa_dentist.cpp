@@ -39,12 +39,6 @@ std::string tooth_prefix(const std::string& slot) {
   return second == std::string::npos ? slot : slot.substr(0, second + 1);
 }
 
-const Tooth* tooth_of(const std::string& slot) {
-  for (const auto& t : teeth())
-    if (tooth_prefix(slot) == std::string("d_") + t.name + "_") return &t;
-  return nullptr;
-}
-
 // The bad breath drawn in its slot: a cloud of particles that keeps its own colour.
 class BadBreathCloud : public DisplayObject, public sk::Colorable {
  public:

@@ -122,6 +122,8 @@ class SoundTool : public FaceTool {
   std::optional<int> sound_channel;
   std::string curr_sound_id;
   int sparkles = 0;  // bursts borrowed (tests)
+  // The tool's one sound; the display object's sounds by id stay callable beside it.
+  using FaceTool::play_sound;
   void play_sound(bool active, const std::string& id = "");
   void start(bool active) override;
   void on_park() override;

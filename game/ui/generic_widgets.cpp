@@ -20,7 +20,6 @@ namespace {
 
 pd::Color tint_of(const std::array<float, 3>& c) { return {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, 1}; }
 
-float num_or(const std::optional<float>& v, float d) { return v ? *v : d; }
 
 // Makes every piece of a style into `obj`: pieces with a layer go into the
 // group of that name, the others into the base group.

@@ -33,7 +33,7 @@ void RentCountdown::set_clock() {
   // shows the end and reports it, once.
   const std::int64_t left = std::max<std::int64_t>(0, end_time - now);
   const long long h = left / 3600, m = (left - h * 3600) / 60, s = left - h * 3600 - m * 60;
-  char buf[32];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", h, m, s);
   if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(items ? (*items)["time"] : nullptr))
     t->set_text(buf);

@@ -127,7 +127,7 @@ struct Particle {
   ParticleType* type_ = nullptr;
   std::weak_ptr<Emitter> emitter_;
   class Layer* layer_ = nullptr;
-  float speed_ = 0, direction_ = 0, target_dir_ = 0;
+  float target_dir_ = 0;
   double next_wander_ = 0, next_wobble_ = 0;
   int frame_ = 0;
   std::uint64_t inside_ = 0;  // effect fields the particle is in (by slot)
@@ -186,7 +186,6 @@ class Emitter : public display::Node {
   std::vector<Attached> attached_;
   bool active_ = false, burst_ = false, burst_pending_ = false, sound_playing_ = false;
   double run_start_ = 0;
-  bool run_started_ = false;  // run_start_ is set at the first update after start
   bool paused_ = false;
   double paused_at_ = 0;
   display::WeakNode target_;

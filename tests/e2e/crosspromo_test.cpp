@@ -167,9 +167,10 @@ TEST_F(Crosspromo, APicturePastThePixelLimitIsRefusedFromItsHeader) {
   EXPECT_NE(refused[0].find("2048 x 2048"), std::string::npos) << refused[0];
   EXPECT_TRUE(e2e::node(r.report, "crosspromo_icon_1").is_null());
   EXPECT_TRUE(e2e::log_lines(r.report, "cannot decode").empty());
-  if (std::filesystem::exists(home / "caches" / "crosspromo_icon"))
+  if (std::filesystem::exists(home / "caches" / "crosspromo_icon")) {
     for (const auto& e : std::filesystem::directory_iterator(home / "caches" / "crosspromo_icon"))
       EXPECT_NE(e.path().extension(), ".png") << e.path() << " is not kept";
+  }
 }
 
 TEST_F(Crosspromo, TheSliderOpensClosesAndOpensAgainAndTheCachedPicturesServeTheNextRun) {

@@ -73,7 +73,7 @@ TEST_F(EveryScene, StartsByNameAndIsPlayedAndLeftWithoutAnError) {
     } else {
       EXPECT_EQ(scene.value("current", ""), shown) << scene.dump();
     }
-    if (shown != name) EXPECT_EQ(scene.value("previous", ""), name) << scene.dump();
+    if (shown != name) { EXPECT_EQ(scene.value("previous", ""), name) << scene.dump(); }
     for (const auto& e : error_reports(file("documents/analytics.jsonl"))) ADD_FAILURE() << "an error escaped:" << e;
 
     if (!c || !c->left_from_pause) continue;

@@ -30,7 +30,7 @@ TEST_F(Paint, MenuToFiveClearsThenTheTimeRunsOut) {
     ASSERT_EQ(r.status, 0) << r.tail(3000);
     e2e::Json rep = e2e::read_json(seen);
     ASSERT_EQ(rep["scene"]["current"], "minigame_paint");
-    if (grid == 1) EXPECT_EQ(rep["scene"]["previous"], "minigame_choose_menu");
+    if (grid == 1) { EXPECT_EQ(rep["scene"]["previous"], "minigame_choose_menu"); }
     const auto heads = paint_play::second_colour_heads(rep);
     ASSERT_FALSE(heads.empty()) << "grid " << grid;
     for (const auto& name : heads) {

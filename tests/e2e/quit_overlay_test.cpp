@@ -95,7 +95,7 @@ class QuitDuringOverlay : public e2e::Case {
       const int status = end_during(o, end, output);
       EXPECT_EQ(status, 0) << output;
       // A video left to run may have paid its coins before the end.
-      if (!o.first_start) EXPECT_GE(saved_game()["stats"]["coins"], 321) << "saved whole on the way out";
+      if (!o.first_start) { EXPECT_GE(saved_game()["stats"]["coins"], 321) << "saved whole on the way out"; }
     }
   }
 };

@@ -92,7 +92,7 @@ TEST_F(Saving, FlagsOutOfRangeAreRefusedAndHelpPrintsTheUsage) {
     e2e::Outcome r = run(c.args);
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
-    if (c.status) EXPECT_NE(r.output.find("usage: pomsi"), std::string::npos);
+    if (c.status) { EXPECT_NE(r.output.find("usage: pomsi"), std::string::npos); }
   }
   EXPECT_FALSE(std::filesystem::exists(file("documents/pomsi.db")));  // nothing ran
 }

@@ -219,7 +219,7 @@ TEST_F(ShopsE2e, TheLivingRoomsToyOpensTheWheelAndTheFreeSpinAwardsOnePrize) {
   EXPECT_EQ(coins_won + diamonds_won + foods_won + (retry ? 1 : 0), 1)
       << "coins " << purse(s, "coins") << " diamonds " << purse(s, "diamonds") << " units " << units;
   const e2e::Json c = e2e::read_json(closed);
-  if (!retry) EXPECT_EQ(c["scene"]["overlay"], "") << "collected and closed";
+  if (!retry) { EXPECT_EQ(c["scene"]["overlay"], "") << "collected and closed"; }
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }

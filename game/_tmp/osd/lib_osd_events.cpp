@@ -31,8 +31,6 @@ Module& mod() {
 }
 void print(const std::vector<std::string>& parts) { lib_osd_settings::print("LIB_OSD_EVENTS", mod().debug, parts); }
 
-std::string key_text(const std::string& k) { return k; }
-
 void list_rows(const Json& rec, int level, int depth, std::vector<Row>& out) {
   std::vector<std::pair<Json, const Json*>> entries;  // sort key, value
   if (rec.is_object()) {

@@ -173,7 +173,7 @@ FrameDialogPtr new_challenge_reward_popup(MainInterface* hud, const std::string&
 // --- the daily challenge dialog ----------------------------------------------------------
 
 std::string time_to_midnight(int hour, int minute, int second) {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", 23 - hour, 59 - minute, 59 - second);
   return buf;
 }
@@ -296,7 +296,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
       mm = 59 - tm.tm_min;
       ss = 59 - std::min(tm.tm_sec, 59);
     }
-    char buf[16];
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hh, mm, ss);
     c->set_text(label + " " + buf);
     if (hh == 0 && mm == 0 && ss == 0) {

@@ -76,7 +76,7 @@ void end_tutorial(MainInterface* hud) {
     if (lib_gamenetworks::is_connected()) {
       debug("loading the cloud save");
       lib_gamenetworks::load_game(settings::text("snapshot_file_name"),
-                                  [hud](bool) { offer_specials_then_continue(module().main_interface.get()); }, true);
+                                  [](bool) { offer_specials_then_continue(module().main_interface.get()); }, true);
       return;
     }
     lib_gamenetworks::show_cloud_warning();

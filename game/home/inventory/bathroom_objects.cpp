@@ -324,7 +324,7 @@ bool Toilet::brush_touch(const TouchEvent& e) {
     if (platform::input::focus(e.id) != brush) return true;
     auto l = content_to_local(e.x, e.y);
     float nx = l.x - dx_, ny = l.y - dy_;
-    const float px = brush->fields.value("prev_x", brush->x), py = brush->fields.value("prev_y", brush->y);
+    const float py = brush->fields.value("prev_y", brush->y);
     bool inserted = brush->fields.value("inserted", false);
     if (is_opened) {
       if (inserted) {

@@ -550,7 +550,7 @@ void GiftBox::play_hint() {
     sq.time = 120 * k;
     sq.easing = "outSine";
     sq.props = {{"xScale", 1.1}, {"yScale", 0.9}};
-    sq.on_complete = [weak, audible, k](const std::shared_ptr<platform::anim::Animatable>&) {
+    sq.on_complete = [weak, audible](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
       if (audible()) play("spa_flower_jump", {.volume = 0.5});
@@ -573,7 +573,7 @@ void GiftBox::play_hint() {
     up.easing = "outSine";
     up.props = {{"y", lid->y - 30}};
     const float rest = lid->y;
-    up.on_complete = [weak, audible, rest, k](const std::shared_ptr<platform::anim::Animatable>&) {
+    up.on_complete = [weak, audible, rest](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
       if (audible()) play("gift_box_close");
@@ -602,7 +602,7 @@ void GiftBox::play_hint() {
       if (auto d = b->part("diamond_group")) d->isVisible = true;
       b->diamond_glow_animation(true);
     };
-    up.on_complete = [weak, rest, k](const std::shared_ptr<platform::anim::Animatable>&) {
+    up.on_complete = [weak, rest](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
       Params down;

@@ -369,7 +369,6 @@ class Rat : public DisplayObject {
   std::uint64_t world_generation_ = 0;
   std::shared_ptr<platform::physics::Body> body_;  // while carried
   std::shared_ptr<platform::physics::Joint> joint_;
-  float grip_dx_ = 0;
 };
 std::shared_ptr<Rat> new_rat(RatParams params);
 

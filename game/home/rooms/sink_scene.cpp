@@ -821,7 +821,7 @@ class SinkScene : public platform::scene::Scene {
     sink_->paws_were_dirty = paws_dirty(lib_stats::get_game_data("sink_last_wash", true), state_env::now(),
                                         lib_stats::get_game_data("is_dirty", true));
     view->insert(sink_);
-    sink_->on_home = [this] { platform::scene::goto_scene("home_bathroom"); };
+    sink_->on_home = [] { platform::scene::goto_scene("home_bathroom"); };
     sink_->build();
   }
 

@@ -64,7 +64,7 @@ class Catch : public lib_object::DisplayObject {
  private:
   void lose_life();
   void held_timers(bool pause);
-  std::uint64_t frame_listener_ = 0, touch_listener_ = 0;
+  std::uint64_t frame_listener_ = 0;
   bool input_on_ = false, resume_input_ = false;
   void input(bool on);
 };

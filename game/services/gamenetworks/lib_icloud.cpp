@@ -67,7 +67,7 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
     gs::answer_save(silent, false, network ? std::optional<std::string>("network_unavailable") : std::nullopt);
   };
   if (auto refused = gs::save_refused(connected, silent, !name.empty() && !data.empty())) return *refused;
-  service().fetch(name, [=, this](const Json& answer) {
+  service().fetch(name, [=](const Json& answer) {
     Json record;
     if (is_error(answer)) {
       const int code = error_code(answer);

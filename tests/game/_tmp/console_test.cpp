@@ -100,8 +100,9 @@ TEST_F(Console, InfoHidesTheDeviceIdentifiers) {
   for (const auto& l : lines) hidden += l.find("<hidden>") != std::string::npos;
   EXPECT_GE(hidden, 3);
   for (const auto& l : lines)
-    if (l.find("IdentifierForVendor") != std::string::npos || l.find("deviceID") != std::string::npos)
+    if (l.find("IdentifierForVendor") != std::string::npos || l.find("deviceID") != std::string::npos) {
       EXPECT_NE(l.find("<hidden>"), std::string::npos) << l;
+    }
 }
 
 TEST(DataModule, ReadsTheFixedFormAndRefusesTheRest) {

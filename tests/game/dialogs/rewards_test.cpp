@@ -114,7 +114,7 @@ TEST_F(Rewards, LevelRowsCountOnlyItemsOfExactlyThatLevel) {
   EXPECT_NE(std::find(keys.begin(), keys.end(), "bottom_box"), keys.end());
   // The bottoms row raises its marks under the marks' own key.
   for (const auto& r : rows)
-    if (r.def->key == "bottom_box") EXPECT_EQ(r.def->breadcrumbs, "bottoms_box");
+    if (r.def->key == "bottom_box") { EXPECT_EQ(r.def->breadcrumbs, "bottoms_box"); }
   EXPECT_TRUE(hli::level_reward_rows(999).empty());
 }
 

@@ -96,11 +96,11 @@ TEST_F(ArtRoomTest, TheEaselShowsOnlyAWholeCounterFromOneToAThousand) {
     auto* sc = go("home_art_room");
     ASSERT_TRUE(sc && sc->room);
     EXPECT_EQ(canvas(sc) != nullptr, c.shown) << c.table;
-    if (c.log) EXPECT_TRUE(platform::log::contains(c.log)) << c.table;
+    if (c.log) { EXPECT_TRUE(platform::log::contains(c.log)) << c.table; }
     go("home_livingroom");
     // The room never writes the table back.
     auto kept = fs::read_file("gallery_snapshots", fs::Folder::Documents);
-    if (std::string(c.table) != "not json at all") EXPECT_EQ(kept.value_or(""), c.table);
+    if (std::string(c.table) != "not json at all") { EXPECT_EQ(kept.value_or(""), c.table); }
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(CameraTest, GlideToACentreWithAnOffsetAtHalfSpeed) {
     const float before = room->x;
     room->enterFrame();
     ++frames;
-    if (pet->fix_camera) EXPECT_FLOAT_EQ(room->x - before, 5) << frames;
+    if (pet->fix_camera) { EXPECT_FLOAT_EQ(room->x - before, 5) << frames; }
   }
   EXPECT_EQ(frames, 26);
   EXPECT_FLOAT_EQ(screen_x(), 370);

@@ -63,7 +63,7 @@ TEST_F(CatalogTest, TheIdsTheGameNamesExist) {
   EXPECT_EQ(def::catalog("window_outside").size(), 2u);
   // Every catalog that is sold has a free first variant, which slots show by default.
   for (auto& [name, list] : def::table().items())
-    if (list[0].contains("price")) EXPECT_EQ(list[0]["locked"], 0) << name;
+    if (list[0].contains("price")) { EXPECT_EQ(list[0]["locked"], 0) << name; }
 }
 
 // What a variant draws: the bytes of every picture it names, hashed (the

@@ -304,7 +304,7 @@ TEST_F(SofaFeedingTest, LeavingTheMouthSeatsThePetAgainUnlessNoRoomDoesIt) {
     EXPECT_EQ(std::count(a.begin(), a.end(), "open_mouth"), 0) << c.what;
     // Out of the mouth twice, then let go away from it.
     EXPECT_EQ(static_cast<std::size_t>(std::count(a.begin(), a.end(), "idle")), c.idles) << c.what;
-    if (c.hook) EXPECT_EQ(seated, std::vector<bool>(3, true)) << c.what << ": always silent";
+    if (c.hook) { EXPECT_EQ(seated, std::vector<bool>(3, true)) << c.what << ": always silent"; }
     frame_step(400);
     EXPECT_EQ(lib_stats::get_food_qty(56), 2) << c.what;
     table->destroy();

@@ -101,7 +101,7 @@ TEST_F(FriendVisitTest, ThePoolHoldsEachAllowedFoodOnceAndTwoPotions) {
       const Json& f = foods[id.get<std::size_t>() - 1];
       potions += f.value("is_potion", false);
       packed += f.contains("pack");
-      if (f.contains("pack")) EXPECT_EQ(f["pack"], "christmas");
+      if (f.contains("pack")) { EXPECT_EQ(f["pack"], "christmas"); }
     }
     EXPECT_EQ(potions, 2);
     EXPECT_EQ(packed > 0, christmas);
@@ -123,7 +123,7 @@ TEST_F(FriendVisitTest, LooksAndSlotsSkipDisabledExcludedAndSwitchedOffPacks) {
     clothes.insert(c["clothes"].get<int>());
     EXPECT_EQ(c["hat"], 0);
     EXPECT_EQ(c["hair_elastics"], 1) << "the fallback when none qualifies";
-    if (c["accessory"] != 0) EXPECT_EQ(c["necklace"], 0);
+    if (c["accessory"] != 0) { EXPECT_EQ(c["necklace"], 0); }
     if (c["eyelashes"] == 0) EXPECT_FALSE(c.contains("eyelashes_col_1"));
     else EXPECT_EQ(c["eyelashes_col_1"]["color"].size(), 4u);
   }
@@ -214,7 +214,7 @@ TEST_F(FriendVisitTest, AtHomeAFoundSpotYieldsTrashAfter120SecondsAtOneInFour) {
     dice.clear();
     EXPECT_EQ(r->layer("trash")->num_children() > before, c.trash) << c.what;
     EXPECT_EQ(prizes_on_floor(r) == 1, !c.trash) << c.what;
-    if (c.trash) EXPECT_EQ(game("last_trash_found"), now) << c.what;
+    if (c.trash) { EXPECT_EQ(game("last_trash_found"), now) << c.what; }
     r->destroy();
     lib_stats::store().friend_mode = false;
   }
@@ -233,7 +233,7 @@ TEST_F(FriendVisitTest, PoolEntriesThatAreNotAllowedAndAnEmptyPoolGiveAllowedFoo
     ASSERT_EQ(found.size(), 1u) << pool;
     const int id = found.begin().value()["item_id"].get<int>();
     EXPECT_TRUE(inv::prize_allowed(inv::food_def(id))) << pool << " gave " << id;
-    if (pool.is_array() && !pool.empty()) EXPECT_TRUE(game("prizes").empty()) << "the drawn entry is used up";
+    if (pool.is_array() && !pool.empty()) { EXPECT_TRUE(game("prizes").empty()) << "the drawn entry is used up"; }
     r->destroy();
   }
 }
@@ -277,7 +277,7 @@ TEST_F(FriendVisitTest, FoundPrizesStayRenumberedAndClamped) {
   EXPECT_EQ(prizes_on_floor(r), 1) << "the unknown food lies nowhere";
   EXPECT_TRUE(platform::log::contains("names no food"));
   for (auto& [k, v] : *r->items)
-    if (k.rfind("found_prize_", 0) == 0) EXPECT_FLOAT_EQ(v->x, r->scr.floor_left);
+    if (k.rfind("found_prize_", 0) == 0) { EXPECT_FLOAT_EQ(v->x, r->scr.floor_left); }
   // Records of the wrong type are kept as they are, with a line.
   lib_stats::set_game_data("found_prizes", "lots");
   lib_stats::set_game_data("prize_locations", Json::array({1, 2}));

@@ -163,7 +163,7 @@ TEST_F(GiftBoxTest, BadRecordsAndSettingsFallBack) {
     Json value;
     int expected;
   };
-  for (const Amount a : {Amount{"3", 3}, Amount{2.5, 3}, Amount{"many", 1}, Amount{-2, 1}, Amount{0, 1}}) {
+  for (const Amount& a : {Amount{"3", 3}, Amount{2.5, 3}, Amount{"many", 1}, Amount{-2, 1}, Amount{0, 1}}) {
     params({{"rewarded_amount", a.value}});
     auto b = inv::new_gift_box({});
     EXPECT_EQ(b->get_reward_amount(), a.expected) << a.value;

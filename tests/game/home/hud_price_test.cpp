@@ -98,8 +98,8 @@ TEST_F(HudPrice, TheButtonShowsUseBuyOrLockedByTheRecord) {
     EXPECT_EQ(b->state, c.state) << c.data.dump();
     EXPECT_EQ(b->name_field(), c.name) << c.data.dump();
     EXPECT_EQ((*b->layers)["use"]->isVisible, std::string(c.state) == "use");
-    if (std::string(c.state) == "use" && !c.id.is_null()) EXPECT_EQ(b->use_switch->is_selected, c.switch_on);
-    if (std::string(c.state) != "use") EXPECT_EQ(b->tag->price->text(), c.price) << c.data.dump();
+    if (std::string(c.state) == "use" && !c.id.is_null()) { EXPECT_EQ(b->use_switch->is_selected, c.switch_on); }
+    if (std::string(c.state) != "use") { EXPECT_EQ(b->tag->price->text(), c.price) << c.data.dump(); }
     EXPECT_EQ(b->locked_info->is_activated, std::string(c.state) == "locked");
     EXPECT_TRUE(b->is_enabled);
   }
@@ -203,14 +203,14 @@ TEST_F(HudPrice, BuyingAVariantPaysOrAsksForMoreCoins) {
     EXPECT_EQ(popup ? popup->name : "", c.bought ? "" : "new_buy_more_dialog");
     auto b = std::dynamic_pointer_cast<hli::PriceButton>(hud.item("price_button"));
     EXPECT_EQ(b->state, c.bought ? "use" : "buy");
-    if (c.bought) EXPECT_TRUE(b->use_switch->is_selected);
+    if (c.bought) { EXPECT_TRUE(b->use_switch->is_selected); }
     hud.destroy_popup();
     hud.destroy_item("price_button");
   }
 }
 
 TEST_F(HudPrice, ALockedVariantIsOfferedForDiamondsAndUnlockedByTheDialog) {
-  auto& hud = open("home_kitchen");
+  open("home_kitchen");
   lib_stats::set_stats_data("level", 2, true);
   hli::DialogCallback unlock;
   hli::register_dialog("new_locked_dialog", [&](const hli::DialogArgs& a) {

@@ -185,7 +185,7 @@ TEST_F(Hud, TheCrossPromotionTargetLeadsToTheMoreGamesScreenOutsideAVisit) {
     auto& hud = open("home_kitchen");
     press("button_crosspromo");
     EXPECT_EQ(scene::current_name(), visit ? "home_kitchen" : "minigame_crosspromo_menu");
-    if (!visit) EXPECT_FALSE(hud.layer("other")->isVisible) << "the room layers go with the room";
+    if (!visit) { EXPECT_FALSE(hud.layer("other")->isVisible) << "the room layers go with the room"; }
   }
   lib_stats::store().friend_mode = false;
 }
@@ -481,7 +481,7 @@ TEST_F(Hud, TheBigGamesButtonShowsPlayableGamesInTurn) {
 
 TEST_F(Hud, AnOpenChallengeMarksTheChallengeButton) {
   auto& hud = open("home_kitchen");
-  if (lib_daily_challenge::get_challenge().is_null()) EXPECT_FALSE(hud.has_item("challenge_exclamation"));
+  if (lib_daily_challenge::get_challenge().is_null()) { EXPECT_FALSE(hud.has_item("challenge_exclamation")); }
   lib_daily_challenge::choose_new_task();
   ASSERT_TRUE(lib_daily_challenge::get_challenge().is_object());
   hud.challenge_exclamation();

@@ -135,7 +135,7 @@ TEST_F(KitchenSceneTest, AFriendsFridgeOpensWithoutTheTable) {
   h->advance(400);
   ASSERT_TRUE(fridge->opened);
   EXPECT_FALSE(table->shown);
-  if (auto p = sc->room->pet()) EXPECT_EQ(p->current_state, state) << "the pet stays where it is";
+  if (auto p = sc->room->pet()) { EXPECT_EQ(p->current_state, state) << "the pet stays where it is"; }
   auto acts = heard_actions();
   EXPECT_NE(std::find(acts.begin(), acts.end(), "open_fridge"), acts.end()) << "the gate lets it pass in a visit";
   lib_stats::store().friend_mode = false;

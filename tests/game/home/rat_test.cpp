@@ -191,7 +191,7 @@ TEST_F(RatTest, AChaseEntersFartherOutEachHop) {
     else room->on_create();
     ASSERT_TRUE(room->rat()) << order[i];
     EXPECT_DOUBLE_EQ(room->rat()->speed, speed);
-    if (i > 0) EXPECT_FLOAT_EQ(room->rat()->x, 240 + 50 * i);
+    if (i > 0) { EXPECT_FLOAT_EQ(room->rat()->x, 240 + 50 * i); }
     frame_step(4000);
     ASSERT_TRUE(inv::module_state().rat_data.is_object());
     speed *= 1.2;

@@ -71,7 +71,7 @@ TEST_F(RoomFrameTest, EachSwitchStartsFromItsKeyOrTheRoomsDefaultWithoutAnAction
     EXPECT_EQ(game(c.key), c.lit ? 1 : 0);
     EXPECT_EQ(count("turn_light_on") + count("turn_light_off"), 0) << "a restore is silent";
     EXPECT_FALSE(task_heard(sc->def.room_name + "_light"));
-    if (c.saved.is_string()) EXPECT_TRUE(platform::log::contains(std::string(c.key) + " is \"on\""));
+    if (c.saved.is_string()) { EXPECT_TRUE(platform::log::contains(std::string(c.key) + " is \"on\"")); }
   }
 }
 
@@ -134,8 +134,9 @@ TEST_F(RoomFrameTest, ByDayTheBlindsLetTheDarknessInAndFullyDownItEqualsTheNight
     ASSERT_TRUE(sc && sc->room);
     EXPECT_EQ(sc->daytime, c.night ? 2 : 1);
     EXPECT_NEAR(darkness(sc), c.dark, 1e-4);
-    if (!c.cover.is_number() || std::abs(c.cover.get<double>()) > 54)
+    if (!c.cover.is_number() || std::abs(c.cover.get<double>()) > 54) {
       EXPECT_TRUE(platform::log::contains("livingroom_window_cover")) << "the bad value is named";
+    }
     EXPECT_EQ(game("livingroom_window_cover"), c.cover) << "kept until the player moves the blind";
   }
 }

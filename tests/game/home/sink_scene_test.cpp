@@ -32,7 +32,7 @@ TEST_F(SinkRules, PawsDirtOnEntry) {
   for (const Case& c : cases) {
     platform::log::clear();
     EXPECT_EQ(home_rooms::paws_dirty(c.last, now, c.dirty), c.expect) << c.last.dump();
-    if (c.log) EXPECT_TRUE(platform::log::contains(c.log)) << c.last.dump();
+    if (c.log) { EXPECT_TRUE(platform::log::contains(c.log)) << c.last.dump(); }
   }
 }
 

@@ -128,7 +128,7 @@ TEST_F(TrashTest, TheThreeFalls) {
     auto p = piece(*key);
     auto start = p->parent()->local_to_content(p->x, p->y);
     drag(start.x, start.y, 240, c.y);
-    if (c.y < 290) EXPECT_FALSE(p->enabled) << c.sound_free_note;
+    if (c.y < 290) { EXPECT_FALSE(p->enabled) << c.sound_free_note; }
     frame_step(600);
     EXPECT_FLOAT_EQ(p->y, c.end_y) << c.sound_free_note;
     EXPECT_TRUE(p->enabled);

@@ -95,7 +95,7 @@ TEST_F(HallProps, AMaskPulledSevenPointsSlidesBackAndEightTakesItOut) {
     auto p = pull(desk->maskbox, c.up, c.side);
     EXPECT_EQ(p->pulled_out, c.out) << c.up;
     h->advance(300);
-    if (!c.out) EXPECT_FLOAT_EQ(p->y, 17) << "slid back to its place";
+    if (!c.out) { EXPECT_FLOAT_EQ(p->y, 17) << "slid back to its place"; }
   }
   EXPECT_EQ(desk->maskbox->count, 2) << "a new mask popped in for the one taken";
   // Sideways: 10 points keep the touch, 11 end it.
@@ -683,7 +683,7 @@ TEST_F(HallSpray, TheSeatedPetGetsTheSitVariantsAndIsSeatedAgainSilently) {
   ASSERT_GT(count("hospital_sofa_drop"), seated) << "seated again once the clip ended";
   EXPECT_EQ(pet->current_state, "sofa");
   for (const auto& e : h->events("stats_update")) {
-    if (e.value("action", "") == "hospital_sofa_drop") EXPECT_EQ(e.value("speak", true), false);
+    if (e.value("action", "") == "hospital_sofa_drop") { EXPECT_EQ(e.value("speak", true), false); }
   }
   release();
 }

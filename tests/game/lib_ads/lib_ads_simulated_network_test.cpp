@@ -277,7 +277,7 @@ TEST_F(SimulatedNetwork, TakeoverRefusalsComeInOrderAndChangeNothing) {
       lib_ads_v2::load();
       startup_globals().lib_ads = true;
     }
-    if (c.already_loaded) ASSERT_EQ(simulated_ads::load_simulated_ads(), std::nullopt);
+    if (c.already_loaded) { ASSERT_EQ(simulated_ads::load_simulated_ads(), std::nullopt); }
     platform::log::clear();
     EXPECT_EQ(simulated_ads::load_simulated_ads(c.force, c.load), c.result);
     EXPECT_TRUE(platform::log::contains(c.line));

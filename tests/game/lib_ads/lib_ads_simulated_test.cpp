@@ -57,7 +57,7 @@ TEST_F(Simulated, EveryScenarioThroughTheLibrary) {
     EXPECT_EQ(ended(true), c.rewarded);
     EXPECT_EQ(ended(false), c.failed);
     EXPECT_FALSE(simulated_ads::showing());
-    if (*c.analytics) EXPECT_EQ(analytics_count(c.analytics), 1);
+    if (*c.analytics) { EXPECT_EQ(analytics_count(c.analytics), 1); }
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(Simulated, PlacementsFollowTheRemoteTableAndReportTheirReason) {
   EXPECT_TRUE(lib_interstitial_placements::is_enabled("world_location"));
   EXPECT_TRUE(lib_interstitial_placements::is_enabled("level_done_every"));
   EXPECT_FALSE(lib_interstitial_placements::is_enabled("minigame_enter"));
-  for (const Json v : {Json(0), Json("0"), Json(false)}) {
+  for (const Json& v : {Json(0), Json("0"), Json(false)}) {
     settings::set("interstitial_params", {{"new_placements", {{"minigame_enter", v}}}});
     EXPECT_FALSE(lib_interstitial_placements::is_enabled("minigame_enter")) << v.dump();
   }

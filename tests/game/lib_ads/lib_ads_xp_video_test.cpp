@@ -293,7 +293,7 @@ TEST_F(XpVideoCase, TheBackKeyIsBlockedWhileAVideoIsOnScreen) {
     ASSERT_TRUE(xpv::show("interstitial", 0).success);
     h->frames(2);
     EXPECT_EQ(static_cast<bool>(blocked), std::string(show) == "play");
-    if (plugin().showing()) ASSERT_TRUE(h->tap("xp_video_skip"));
+    if (plugin().showing()) { ASSERT_TRUE(h->tap("xp_video_skip")); }
     EXPECT_FALSE(blocked);
   }
 }

@@ -26,7 +26,7 @@ TEST_F(ViewTouch, TheBackKeyClosesOnlyAfterItsPause) {
     ASSERT_NE(v, nullptr);
     h->advance(at);
     EXPECT_TRUE(platform::input::key("back", "down")) << "consumed either way";
-    if (at < 1000) EXPECT_TRUE(platform::input::key("back", "up")) << "both phases";
+    if (at < 1000) { EXPECT_TRUE(platform::input::key("back", "up")) << "both phases"; }
     if (at < 1000) {
       EXPECT_TRUE(closes.empty());
       EXPECT_NE(h->find("xp_creative_view"), nullptr);

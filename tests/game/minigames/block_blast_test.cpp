@@ -324,8 +324,9 @@ TEST_F(BlockBlastScene, PreviewShowsGhostsBandsAndARainbowFromTheFifthStreak) {
   auto [x3, y3] = bb::cell_centre(game(), 1, 3);
   for (const auto& n : h->find("block_blast_board")->children())
     for (const auto& b : n->children())
-      if (b->name == "block" && std::fabs(b->x - (3 - 4.5f) * 35) < 1 && std::fabs(b->y - (1 - 4.5f) * 35) < 1)
+      if (b->name == "block" && std::fabs(b->x - (3 - 4.5f) * 35) < 1 && std::fabs(b->y - (1 - 4.5f) * 35) < 1) {
         EXPECT_EQ(b->fields["color_id"], 3);
+      }
   (void)x3, (void)y3;
   drop(77, 0, 0);
   h->advance(200);

@@ -61,9 +61,10 @@ TEST_F(FourInARowTest, SettingsFileReadsAndRepairs) {
     enter();
     EXPECT_EQ(panel()->settings.mode, c.mode) << (c.content ? c.content : "missing");
     EXPECT_EQ(panel()->settings.difficulty, c.difficulty) << (c.content ? c.content : "missing");
-    if (!c.content) EXPECT_TRUE(utils::fileExists("fir.json"));
-    if (c.content && c.mode == "single" && c.difficulty == 2)
+    if (!c.content) { EXPECT_TRUE(utils::fileExists("fir.json")); }
+    if (c.content && c.mode == "single" && c.difficulty == 2) {
       EXPECT_TRUE(platform::log::contains("fir.json")) << c.content;
+    }
     press("button_home");
     EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
   }

@@ -36,6 +36,6 @@ TEST_F(ScoresFileLines, EachDamagedFormIsNamed) {
     // A later best is stored; an entry of another game that was readable stays.
     EXPECT_TRUE(scores::store_if_best("minigame_2048", 10)) << c.what;
     EXPECT_EQ(scores::best("minigame_2048"), 10) << c.what;
-    if (std::string(c.what).find("entry") != std::string::npos) EXPECT_EQ(scores::best("minigame_catch"), 40) << c.what;
+    if (std::string(c.what).find("entry") != std::string::npos) { EXPECT_EQ(scores::best("minigame_catch"), 40) << c.what; }
   }
 }

@@ -62,7 +62,7 @@ TEST(Rules1010, DropToleranceAndFilledCells) {
   for (const auto& c : cases) {
     auto cell = b.cell_near(g, x + c.dx, y + c.dy);
     EXPECT_EQ(cell.has_value(), c.found) << c.dx << "," << c.dy;
-    if (c.found) EXPECT_EQ(*cell, m::cell_at(4, 5));
+    if (c.found) { EXPECT_EQ(*cell, m::cell_at(4, 5)); }
   }
   b.set(m::cell_at(4, 5), 1);
   EXPECT_FALSE(b.cell_near(g, x, y));                              // over a filled cell

@@ -127,7 +127,7 @@ TEST_F(Scene2048, NewRoundHasTwoTwos) {
   ASSERT_TRUE(mscene());
   int tiles = 0;
   for (int i = 0; i < 16; ++i) {
-    if (board().value_at(i)) EXPECT_EQ(board().value_at(i), 2);
+    if (board().value_at(i)) { EXPECT_EQ(board().value_at(i), 2); }
     tiles += board().value_at(i) != 0;
   }
   EXPECT_EQ(tiles, 2);

@@ -47,7 +47,7 @@ TEST(GolfCourse, HolesOverManySeedsKeepTheirRules) {
         EXPECT_EQ(c, pr.right[20]);
         if (hole == 1) {
           for (int i = 1; i <= 20; ++i)
-            if (i < H - 1 || i > H + 1) EXPECT_TRUE(pr.left[i] == 8 && pr.right[i] == 8) << i;
+            if (i < H - 1 || i > H + 1) { EXPECT_TRUE(pr.left[i] == 8 && pr.right[i] == 8) << i; }
           EXPECT_EQ(pr.left[H], 7);
           EXPECT_EQ(pr.right[H - 1], 7);
           EXPECT_EQ(pr.left[H + 1], 7);

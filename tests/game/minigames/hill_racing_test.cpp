@@ -42,16 +42,16 @@ TEST(HillRacingTrack, SegmentsOverManySeedsKeepTheirRules) {
       const auto row = hr::difficulty_for(index);
       std::optional<int> opening = index <= 3 ? std::optional<int>(index - 1) : std::nullopt;
       const auto pl = hr::plan_segment(index, opening, k, rng.rand(), rng.fraction());
-      if (index == 1) EXPECT_EQ(pl.h, 0);
-      if (opening) EXPECT_EQ(pl.h, *opening);
+      if (index == 1) { EXPECT_EQ(pl.h, 0); }
+      if (opening) { EXPECT_EQ(pl.h, *opening); }
       if (index < 20) {
         EXPECT_EQ(pl.hill_type, "normal");
         EXPECT_TRUE(pl.rock_angles.empty());
       }
-      if (index <= 3) EXPECT_EQ(pl.coin_count, 0);
-      if (index == 4) EXPECT_GT(pl.coin_count, 0);
-      if (index < 5) EXPECT_EQ(pl.gas_step, 0);
-      if (index == 5) EXPECT_GT(pl.gas_step, 0);
+      if (index <= 3) { EXPECT_EQ(pl.coin_count, 0); }
+      if (index == 4) { EXPECT_GT(pl.coin_count, 0); }
+      if (index < 5) { EXPECT_EQ(pl.gas_step, 0); }
+      if (index == 5) { EXPECT_GT(pl.gas_step, 0); }
       // A can that is due waits for a normal segment, which then has no coins.
       if (before_gas + 1 > row.gass_delay) gas_due = true;
       if (gas_due && pl.hill_type == "normal") {
@@ -70,7 +70,7 @@ TEST(HillRacingTrack, SegmentsOverManySeedsKeepTheirRules) {
         EXPECT_EQ(a % 40, 0);
         EXPECT_GT(a, 20 * pl.coin_start);
       }
-      if (pl.rock_angles.size() == 2) EXPECT_NE(pl.rock_angles[0], pl.rock_angles[1]);
+      if (pl.rock_angles.size() == 2) { EXPECT_NE(pl.rock_angles[0], pl.rock_angles[1]); }
       if (pl.hill_type == "normal") {
         EXPECT_GE(pl.stretch, 0.5);
         EXPECT_LT(pl.stretch, 1.2);

@@ -70,9 +70,10 @@ TEST_F(JigsawScene, SettingsFileReadAndRepaired) {
     ASSERT_TRUE(panel()) << c.what;
     EXPECT_EQ(panel()->picture(), c.shown["puzzle_index"]) << c.what;
     EXPECT_EQ(panel()->difficulty(), c.shown["difficulty"]) << c.what;
-    if (c.rewritten) EXPECT_EQ(stored(), (Json{{"puzzle_index", 1}, {"difficulty", 2}})) << c.what;
-    if (!c.rewritten && std::string(c.what) != "good")
+    if (c.rewritten) { EXPECT_EQ(stored(), (Json{{"puzzle_index", 1}, {"difficulty", 2}})) << c.what; }
+    if (!c.rewritten && std::string(c.what) != "good") {
       EXPECT_TRUE(platform::log::contains("jigsaw.json field")) << c.what;
+    }
     ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
     h->advance(500);
   }

@@ -107,7 +107,7 @@ TEST_F(MemoryTest, SettingsFileBadInput) {
     enter();
     EXPECT_EQ(panel()->settings.mode, c.mode) << (c.content ? c.content : "missing");
     EXPECT_EQ(panel()->settings.difficulty, c.difficulty) << (c.content ? c.content : "missing");
-    if (!c.content) EXPECT_TRUE(utils::fileExists("memory.json"));
+    if (!c.content) { EXPECT_TRUE(utils::fileExists("memory.json")); }
     press("button_home");
     EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
   }

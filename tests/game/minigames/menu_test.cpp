@@ -208,8 +208,8 @@ TEST_F(MenuTest, SickPotionVideo) {
     EXPECT_EQ(platform::scene::current_name(), c.scene);
     const bool treated = std::string(c.scene) == "hospital_stomach";
     EXPECT_EQ(lib_stats::health_priority().is_object(), treated);
-    if (c.clicked) EXPECT_EQ(last("rewarded_video_sick_potion").value("log_video_dialog_event_clicked", ""), c.clicked) << Json(analytics).dump();
-    if (!c.ready) EXPECT_EQ(dialog_name(), "watch_video_dialog");
+    if (c.clicked) { EXPECT_EQ(last("rewarded_video_sick_potion").value("log_video_dialog_event_clicked", ""), c.clicked) << Json(analytics).dump(); }
+    if (!c.ready) { EXPECT_EQ(dialog_name(), "watch_video_dialog"); }
   }
 }
 

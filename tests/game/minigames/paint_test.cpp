@@ -59,7 +59,7 @@ class PaintScene : public MinigameTest {
     h->advance(300);
     const auto v = view();
     for (int n = 1; n <= v.heads; ++n)
-      if (v.shows_second[n]) ASSERT_TRUE(h->tap("cat_obj_" + std::to_string(n)));
+      if (v.shows_second[n]) { ASSERT_TRUE(h->tap("cat_obj_" + std::to_string(n))); }
   }
 };
 

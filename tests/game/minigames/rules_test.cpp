@@ -166,7 +166,7 @@ TEST_F(MinigameTest, CatalogueInvariants) {
   }
   EXPECT_EQ(hospital, 5);
   for (const auto& [scene, row] : minigame_settings_def())
-    if (scene != "minigame_four_in_a_row") EXPECT_TRUE(minigames_def::find_by_scene(scene)) << scene;
+    if (scene != "minigame_four_in_a_row") { EXPECT_TRUE(minigames_def::find_by_scene(scene)) << scene; }
 }
 
 TEST_F(MinigameTest, LockRules) {

@@ -343,7 +343,7 @@ TEST_F(SlideScene, DamagedSettingsFilesFallBackToTheirDefaults) {
     EXPECT_EQ(panel()->picture(), c.picture) << c.what;
     EXPECT_EQ(panel()->difficulty(), c.difficulty) << c.what;
     if (c.rewritten) EXPECT_EQ(stored(), (nlohmann::json{{"puzzle_index", 1}, {"difficulty", 1}})) << c.what;
-    else if (std::string(c.what) != "good") EXPECT_TRUE(platform::log::contains("slide.json field")) << c.what;
+    else if (std::string(c.what) != "good") { EXPECT_TRUE(platform::log::contains("slide.json field")) << c.what; }
     ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
     h->advance(800);
   }

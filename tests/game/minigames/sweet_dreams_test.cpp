@@ -319,7 +319,7 @@ TEST_F(SweetDreamsTest, FortyLandingsCompleteTheDreamWithTheFullBarAndTheTitle) 
       h->advance(700);
       ASSERT_FALSE(g->over) << "landing " << landing;
     }
-    if (landing == 10) EXPECT_EQ(g->current_background, 2);
+    if (landing == 10) { EXPECT_EQ(g->current_background, 2); }
   }
   for (int i = 0; i < 40; ++i) EXPECT_EQ(values[i], sd::landing_value(i + 1)) << "landing " << i + 1;
   EXPECT_EQ(values[7], 5);

@@ -90,7 +90,7 @@ TEST_F(PromoData, EachFailedAttemptNamesItsStatusAndLeavesNothingBehind) {
     const Json r = attempt();
     EXPECT_EQ(r["status"], c.status) << r.dump().substr(0, 300);
     EXPECT_EQ(r["success"], false);
-    if (c.check_info) EXPECT_EQ(r["info"], c.info);
+    if (c.check_info) { EXPECT_EQ(r["info"], c.info); }
     EXPECT_EQ(static_cast<int>(requests().size()), c.requests);
     if (std::string(c.status) == "assets_error") {
       EXPECT_FALSE(cached("promo/spring/promo_image.png")) << "no file is left behind";

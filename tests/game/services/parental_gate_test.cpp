@@ -85,7 +85,7 @@ TEST_F(ParentalGate, TheRightSumPassesAfterItsPauseAndTheFlagComesBack) {
   ASSERT_TRUE(h->tap("gate_key_back"));
   EXPECT_TRUE(gate->typed.empty());
   // A leading zero still reads as the sum.
-  if (gate->question.sum() < 10) ASSERT_TRUE(h->tap("gate_key_0"));
+  if (gate->question.sum() < 10) { ASSERT_TRUE(h->tap("gate_key_0")); }
   answer(gate->question.sum());
   EXPECT_TRUE(gate->is_gate_resolved);
   h->tap("gate_cancel");  // ignored during the pause

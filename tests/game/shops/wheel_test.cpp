@@ -144,7 +144,7 @@ TEST(WheelRules, TheSegmentUnderTheNeedle) {
   for (const auto& c : cases) EXPECT_EQ(shops::winning_segment(c.rotation, 0), c.segment) << c.rotation;
   // Off the borders exactly one segment wins.
   for (double r = 0; r < 360; r += 0.25)
-    if (std::fmod(r, 30) != 15) EXPECT_TRUE(shops::winning_segment(r, 0)) << r;
+    if (std::fmod(r, 30) != 15) { EXPECT_TRUE(shops::winning_segment(r, 0)) << r; }
   EXPECT_EQ(shops::needle_rotation_for(5), 0);
   EXPECT_LT(shops::needle_rotation_for(25), -5) << "a pin right of the top pushes the needle's point right";
 }

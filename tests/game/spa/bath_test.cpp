@@ -484,7 +484,7 @@ TEST_F(BathTest, TheWindowSteamsAndIcesAndClearsAtTheirRates) {
     EXPECT_NE(node->alpha, end) << c.first << " " << c.then;
     h->advance(200);
     EXPECT_FLOAT_EQ(node->alpha, end) << c.first << " " << c.then;
-    if (std::string(c.then) == "hot") EXPECT_TRUE(w->wipe_listening && w->wipe_listeners_added == listeners + 1);
+    if (std::string(c.then) == "hot") { EXPECT_TRUE(w->wipe_listening && w->wipe_listeners_added == listeners + 1); }
     w->temperature_change("normal");
     h->advance(3000);
   }

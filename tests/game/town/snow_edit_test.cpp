@@ -152,7 +152,7 @@ TEST_F(SnowEdit, GroundTapsAddWithinTheBandAndImagesFollowOn) {
     tap(x, y);
     piles += c.adds;
     EXPECT_EQ(ed->list.size(), piles) << c.rim;
-    if (!c.adds) EXPECT_FALSE(ed->selected.has_value()) << c.rim;
+    if (!c.adds) { EXPECT_FALSE(ed->selected.has_value()) << c.rim; }
   }
   // New piles take images 1, 2, 3 ... and every change rewrote the file.
   ASSERT_EQ(ed->list.size(), 3u);

@@ -190,7 +190,7 @@ TEST_F(Screen, HueTurnsATintedWhitePictureAsAPictureOfItsColour) {
     white->set_effect("filter.hue");
     white->set_effect_input("angle", {angle, 0, 0, 0});
     expect_color(at(0.25f, 0.5f), want.r, want.g, want.b, 0.02f);
-    if (angle > 0) EXPECT_LT(want.r, 0.9f) << "the hue moved the colour";
+    if (angle > 0) { EXPECT_LT(want.r, 0.9f) << "the hue moved the colour"; }
   }
 }
 
