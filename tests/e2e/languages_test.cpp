@@ -5,9 +5,12 @@
 // without being a text of theirs (a word the code carries instead of
 // looking it up). The texts that are the same in every language are listed
 // once below, each with its reason. Every text read is written to
-// build/tests/e2e/languages/shown_SHARD.txt (German | Spanish).
+// build/tests/e2e/languages/shown_SHARD.txt (German | Spanish);
+// POMSI_LANGUAGE_WALKS=NAME,NAME plays only those walks (a scene's name, or a
+// walk's "what").
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,6 +97,58 @@ bool same_everywhere(const std::string& text) {
                      [&](const Same& s) { return plain(s.text) == text; });
 }
 
+const Json kTown = {{"tutorial_mode", false}, {"room", "home_zorarerar"}};
+
+// Dialogs the shared walks do not open, read here for their words.
+std::vector<Walk> more_walks() {
+  return {
+      {"the level browser", false, e2e::kHome, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 30 tap-node level_badge\n"
+       "at 31 wait-node rewards_dialog 300\n"
+       "at 90 snap level_browser\n"
+       "at 100 quit\n"},
+      {"a new level's rewards", false, e2e::kHome, {{"level", 2}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node rewards_dialog 300\n"
+       "at 60 snap level_up\n"
+       "at 70 quit\n",
+       {{"show_new_level", true}, {"give_level_reward", true}}},
+      {"leaving a spa treatment", false, kTown, {}, true, "",
+       "at 0 wait-scene home_zorarerar 900\n"
+       "at 20 tap-node spa\n"
+       "at 30 wait-scene spa_reception 400\n"
+       "at 300 tap 100 255\n"
+       "at 420 tap-node sign_dentist\n"
+       "at 430 wait-scene spa_dentist 300\n"
+       "at 500 tap-node exit_button\n"
+       "at 501 wait-node want_to_exit_dialog 300\n"
+       "at 560 snap spa_want_to_exit\n"
+       "at 570 quit\n"},
+      {"the garden's seeds and timer", false, kTown, {{"coins", 500}, {"diamonds", 20}}, true,
+       "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'",
+       "at 0 wait-scene home_zorarerar 900\n"
+       "at 30 tap-node bed\n"
+       "at 40 snap garden_seeds\n"
+       "at 50 tap-node price_2\n"
+       "at 150 tap-node bed\n"
+       "at 160 snap garden_timer\n"
+       "at 170 quit\n"},
+      {"a friend's home", false, e2e::kKitchen, {}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 20 tap-node button_friend\n"
+       "at 60 snap friend_home\n"
+       "at 70 quit\n"},
+      {"a paused round and its end", false, e2e::kHome, {}, true, "--scene minigame_2048",
+       "at 0 wait-scene minigame_2048 900\n"
+       "at 120 key back\n"
+       "at 180 snap game_paused\n"
+       "at 190 tap-node pause_confirm_quit\n"
+       "at 400 snap game_over\n"
+       "at 410 quit\n"},
+  };
+}
+
 // A shown text: its screen, its node and where it stands among the nodes of
 // that name, so one language's node meets the other's.
 struct Shown {
@@ -137,6 +192,12 @@ class Languages : public e2e::WalkCase, public ::testing::WithParamInterface<int
 TEST_P(Languages, NoScreenShowsAnEnglishText) {
   std::vector<Walk> walks = e2e::screen_walks([&](const std::string& args) { return run(args).output; });
   ASSERT_FALSE(walks.empty());
+  for (Walk& w : more_walks()) walks.push_back(std::move(w));
+  if (const char* only = std::getenv("POMSI_LANGUAGE_WALKS"); only && *only) {
+    // The walks named, all in the first case.
+    const std::string list = "," + std::string(only) + ",";
+    std::erase_if(walks, [&](const Walk& w) { return GetParam() != 0 || list.find("," + w.what + ",") == std::string::npos; });
+  }
   // The developers' own screens and panels stay in English.
   std::erase_if(walks, [](const Walk& w) {
     return w.args.find("--developer") != std::string::npos ||
@@ -152,7 +213,7 @@ TEST_P(Languages, NoScreenShowsAnEnglishText) {
   std::filesystem::create_directories(out);
   std::ofstream shown_list(out / ("shown_" + std::to_string(GetParam()) + ".txt"));
   for (std::size_t i = 0; i < walks.size(); ++i) {
-    if (static_cast<int>(i % kShards) != GetParam()) continue;
+    if (!std::getenv("POMSI_LANGUAGE_WALKS") && static_cast<int>(i % kShards) != GetParam()) continue;
     const Walk& w = walks[i];
     const std::vector<Shown> de = play_walk(w, 2), es = play_walk(w, 3);
     std::map<std::tuple<std::string, std::string, int>, std::string> spanish_at;
