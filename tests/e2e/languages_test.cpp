@@ -38,6 +38,10 @@ const Same kSameInEveryLanguage[] = {
     {"Golf", "the game's name in German and Spanish too"},
     {"Basketball", "the game's name in German too"},
     {"No", "the same word in Spanish"},
+    // The language list names each language in its own words.
+    {"English", "the language list's name of English"},
+    {"Deutsch", "the language list's name of German"},
+    {"Español", "the language list's name of Spanish"},
 };
 
 // Registered screens that are not the game's: the platform's own demo, which
