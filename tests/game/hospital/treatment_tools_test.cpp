@@ -1043,6 +1043,26 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
                      -static_cast<float>(t.extra.value("grab_offset_y", 0.0)));
        },
        leaf_point, [&] { return leaf->fields.value("is_picked", false); }},
+      {"gel", "hospital_stomach", "stomach", 0, 30, 15,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         blob = h->find("gel_blob").get();
+         auto t = tool("gel").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t, 0, -62); },
+       [&] { return hospital::to_screen(*blob, 0, -30); }, [&] { return h->find("gel_drop") != nullptr; }},
+      {"probe", "hospital_stomach", "stomach", 2, 55, 30,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         blob = h->find("gel_blob").get();
+         auto t = tool("ultrasound").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t, -10, 42); }, [&] { return hospital::to_screen(*blob); },
+       [&] { return sc->patient->in_group(sc->patient->current_clip(), "ultrasound_start"); }},
       {"tissue", "hospital_stomach", "stomach", 3, 55, 20,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          // As the gel leaves it.
