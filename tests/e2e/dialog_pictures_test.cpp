@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/screen_walks.hpp"
 
 namespace {
 
@@ -166,14 +167,7 @@ TEST_F(DialogPictures, EveryDialogOpenedTwiceDrawsEveryPictureItNames) {
        "at 600 quit\n",
        "reward_for_video_dialog"},
       {"leaving a spa treatment", [&] { save({{"tutorial_mode", false}, {"room", "home_zorarerar"}}); },
-       "at 0 wait-scene home_zorarerar 900\n"
-       "at 20 tap-node spa\n"
-       "at 30 wait-scene spa_reception 400\n"
-       "at 300 tap 100 255\n"
-       "at 420 tap-node sign_dentist\n"
-       "at 430 wait-scene spa_dentist 300\n"
-       "at 500 tap-node exit_button\n"
-       "at 501 wait-node want_to_exit_dialog 300\n"
+       std::string(e2e::kToSpaQuitQuestion) +
        "at 560 report {A}\n"
        "at 570 tap-node cancel_button\n"
        "at 650 report {B}\n"

@@ -119,14 +119,7 @@ std::vector<Walk> more_walks() {
        "at 70 quit\n",
        {{"show_new_level", true}, {"give_level_reward", true}}},
       {"leaving a spa treatment", false, kTown, {}, true, "",
-       "at 0 wait-scene home_zorarerar 900\n"
-       "at 20 tap-node spa\n"
-       "at 30 wait-scene spa_reception 400\n"
-       "at 300 tap 100 255\n"
-       "at 420 tap-node sign_dentist\n"
-       "at 430 wait-scene spa_dentist 300\n"
-       "at 500 tap-node exit_button\n"
-       "at 501 wait-node want_to_exit_dialog 300\n"
+       std::string(e2e::kToSpaQuitQuestion) +
        "at 560 snap spa_want_to_exit\n"
        "at 570 quit\n"},
       {"the garden's seeds and timer", false, kTown, {{"coins", 500}, {"diamonds", 20}}, true,

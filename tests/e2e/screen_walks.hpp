@@ -42,6 +42,18 @@ inline const std::pair<std::string, std::string> kVideos = {"lib_ads.json",
 inline const Json kHome = {{"tutorial_mode", false}, {"room", "home_livingroom"}};
 inline const Json kKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}};
 
+// From the town into the spa's dentist, whose home button asks the quit
+// question (open at frame 501 on).
+inline const char* const kToSpaQuitQuestion =
+    "at 0 wait-scene home_zorarerar 900\n"
+    "at 20 tap-node spa\n"
+    "at 30 wait-scene spa_reception 400\n"
+    "at 300 tap 100 255\n"
+    "at 420 tap-node sign_dentist\n"
+    "at 430 wait-scene spa_dentist 300\n"
+    "at 500 tap-node exit_button\n"
+    "at 501 wait-node want_to_exit_dialog 300\n";
+
 inline std::vector<Walk> dialog_walks() {
   return {
       {"first start", true, {}, {}, false, "",
