@@ -313,6 +313,32 @@ void SalonRoom::floor_tap(const TouchEvent& e) {
   if (p->current_state == "floor") p->walk_to(l.x);
 }
 
+float SalonRoom::walk_in_stop(float middle) const {
+  auto p = pet();
+  auto back = layer("back");
+  if (!p || !back) return middle;
+  // The tools on the tools table, in the back layer's x: a pet standing over
+  // them hides them and takes the touches meant for them.
+  float left = 0, right = 0;
+  bool any = false;
+  for (int i = 1; i <= 3; ++i) {
+    auto t = item("hair_tool_" + std::to_string(i));
+    if (!t) continue;
+    const auto b = t->content_bounds();
+    const float l = back->content_to_local(b.xMin, 0).x, r = back->content_to_local(b.xMax, 0).x;
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, r) : r;
+    any = true;
+  }
+  // Half the standing pet's body and arms, in points at the salon's scale
+  // (its picture's width holds the tail and whiskers too, and changes with its pose).
+  constexpr float half = 45;
+  if (!any || middle + half <= left || middle - half >= right) return middle;
+  // Beside the tools on the side nearer the middle (the walk keeps it inside its move limits).
+  const float before = left - half, after = right + half;
+  return middle - before < after - middle ? before : after;
+}
+
 void SalonRoom::on_add_scene_char(bool with_pet) {
   room->start_camera(true);
   auto p = pet();
@@ -336,7 +362,7 @@ void SalonRoom::on_add_scene_char(bool with_pet) {
     const auto& m = pd::stage().metrics();
     p->x = ch->content_to_local(m.screenOriginX, 0).x - p->width();
     auto back = layer("back");
-    p->walk_to(back->content_to_local(c, 0).x);
+    p->walk_to(walk_in_stop(back->content_to_local(c, 0).x));
   }
   add_character_shampoo(true);
 }

@@ -199,6 +199,9 @@ class SalonRoom : public std::enable_shared_from_this<SalonRoom> {
   std::optional<bool> character_touch(const Json& touch);
   void reset_character();
   void on_add_scene_char(bool with_pet);
+  // Where the arriving pet stops: the screen's middle, unless it would stand
+  // over the tools table's tools; then just beside them.
+  float walk_in_stop(float middle) const;
   Json pickup_callback();
   void floor_tap(const TouchEvent& e);
   void fur_spray(bool on);

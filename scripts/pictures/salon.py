@@ -186,10 +186,12 @@ sheet("water_hair/water_hair", 54, 36, [water_frame(k) for k in range(4)])
 
 
 # ---- the hairstyle chair, the style maker and its screen ----
-png("hairstyle_chair", 158, 149, [S.rect(30, 6, 98, 78, "rose", "outline", 3.5, 22), S.rect(40, 16, 78, 58, S.lighter("rose", 0.25), None, 0, 16),
-                                  S.rect(14, 72, 130, 34, "rose", "outline", 3.5, 14), S.rect(6, 60, 22, 46, S.darker("rose", 0.1), "outline", 3, 10),
-                                  S.rect(130, 60, 22, 46, S.darker("rose", 0.1), "outline", 3, 10),
-                                  S.rect(70, 104, 18, 30, CHROME, "outline", 3, 4), S.ellipse(79, 138, 46, 8, CHROME, "outline", 3)])
+# The seat takes a tap where the chair's tap area lies, 29 to 129 across and 5 to 95 down in this
+# picture: the back, the cushion and the arms are drawn inside it, the pedestal and its foot below.
+png("hairstyle_chair", 158, 149, [S.rect(34, 8, 90, 72, "rose", "outline", 3.5, 22), S.rect(43, 17, 72, 54, S.lighter("rose", 0.25), None, 0, 16),
+                                  S.rect(32, 66, 94, 28, "rose", "outline", 3.5, 12), S.rect(26, 56, 18, 38, S.darker("rose", 0.1), "outline", 3, 9),
+                                  S.rect(114, 56, 18, 38, S.darker("rose", 0.1), "outline", 3, 9),
+                                  S.rect(70, 92, 18, 42, CHROME, "outline", 3, 4), S.ellipse(79, 138, 46, 8, CHROME, "outline", 3)])
 png("hairdresser_chair", 72, 90, [S.rect(12, 4, 48, 44, "pink", "outline", 3, 14), S.rect(6, 44, 60, 16, "pink", "outline", 3, 8),
                                   S.rect(30, 58, 12, 20, CHROME, "outline", 2.5, 3), S.ellipse(36, 82, 24, 5, CHROME, "outline", 2.5)])
 png("hairstyle_maker_back", 127, 231, [S.rect(8, 6, 111, 150, "#f0e4f7", "outline", 3.5, 16), S.rect(52, 150, 22, 60, CHROME, "outline", 3, 4),

@@ -46,6 +46,17 @@ float foam_width(const Json& report) {
   return n.is_object() ? n.value("width", 0.f) : 0.f;
 }
 const Json& look(const Json& report) { return report["record"]["character"]; }
+// The hood chair's seat picture: the node "chair" within the hood chair.
+const Json& seat(const Json& report) {
+  static const Json none;
+  const Json& nodes = report["nodes"];
+  for (const auto& n : nodes) {
+    if (n.value("name", "") != "chair") continue;
+    for (Json p = n.value("parent", Json()); p.is_number(); p = nodes[p.get<std::size_t>()].value("parent", Json()))
+      if (nodes[p.get<std::size_t>()].value("name", "") == "hairstyle_chair") return n;
+  }
+  return none;
+}
 
 }  // namespace
 
@@ -146,6 +157,70 @@ TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   EXPECT_EQ(saved["game"]["is_dirty"], false);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+}
+
+// The pet walks in and stops beside the tools table, not over it: the
+// dryer, the scissors and the brush stay in sight, and a drag that starts on
+// the scissors lifts the scissors, not the pet.
+TEST_F(SalonStations, AfterTheWalkInTheToolsStayInSightAndTheScissorsComeUp) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
+  const std::string arrived = file("arrived.json"), held = file("held.json");
+  Steps s = into_the_salon();
+  s.f += 200;
+  s.report(arrived).go("touch began node scissors", 4).move(300, 150, 4).move(330, 120, 4).report(held);
+  s.go("touch ended 330 120", 10).go("quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json a = e2e::read_json(arrived), h = e2e::read_json(held);
+  ASSERT_EQ(a["pet"]["sequence"].get<std::string>().rfind("walk", 0), std::string::npos) << "the pet has arrived";
+  // The pet's body, half its picture's width about its feet, clear of each tool.
+  const float pet_x = a["pet"]["x"].get<float>(), half = e2e::node(a, "cat")["width"].get<float>() / 4;
+  for (const char* tool : {"hairdryer", "scissors"}) {
+    const Json& t = e2e::node(a, tool);
+    ASSERT_TRUE(t.is_object()) << tool;
+    const float left = t["x"].get<float>(), right = left + t["width"].get<float>();
+    EXPECT_TRUE(pet_x + half <= left || pet_x - half >= right) << tool << " " << left << ".." << right << " pet " << pet_x;
+  }
+  EXPECT_EQ(h["pet"]["sequence"].get<std::string>().rfind("hanging", 0), std::string::npos) << "the pet stays on the floor";
+  EXPECT_NEAR(e2e::node(h, "scissors")["y"].get<float>(), 120 - e2e::node(h, "scissors")["height"].get<float>() / 2, 30)
+      << "the scissors follow the finger";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The hood chair seats a standing pet by a tap on any part of its seat a
+// child would tap: the back, the middle of the cushion, either arm. A
+// hairstyle tapped first bounces the chair, which shows where to go.
+TEST_F(SalonStations, ATapAnywhereOnTheHoodChairsSeatSeatsThePet) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
+  // Points of the seat's picture (158 x 149, its origin 125 below its top): the back, the cushion, the arms.
+  const std::pair<const char*, std::pair<int, int>> kSpots[] = {
+      {"back", {79, 30}}, {"cushion", {79, 88}}, {"left arm", {35, 85}}, {"right arm", {123, 85}}};
+  for (const auto& [where, at] : kSpots) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
+    const std::string walked = file("walked.json"), hinted = file("hinted.json"), seated = file("seated.json");
+    Steps s = into_the_salon();
+    for (int k = 0; k < 3; ++k) s.go("tap 470 290", 200);
+    s.f += 60;
+    s.report(walked).go("tap-node hairstyle_3", 8).report(hinted);
+    s.f += 100;
+    // From the middle of the chair's group, whose bounds run from the raised hood's top (400 above
+    // the seat's origin) to the foot (24 below it).
+    const std::string spot = std::to_string(at.first - 79) + " " + std::to_string(at.second + 63);
+    s.go("touch began node hairstyle_chair " + spot, 2).go("touch ended node hairstyle_chair " + spot, 60);
+    s.report(seated).go("quit");
+    e2e::Outcome r = play(s.text, "--seed 7");
+    ASSERT_EQ(r.status, 0) << where << r.tail();
+    EXPECT_EQ(e2e::read_json(walked)["pet"]["sequence"].get<std::string>().rfind("hairdresser_put_on", 0), std::string::npos)
+        << where << ": the pet stands on the floor first";
+    EXPECT_GT(seat(e2e::read_json(hinted))["width"].get<float>(), 158.5f)
+        << where << ": the hairstyle tapped with the pet on the floor squashes the chair";
+    const Json in = e2e::read_json(seated);
+    const Json &pet = e2e::node(in, "cat"), &chair = seat(in);
+    ASSERT_TRUE(pet.is_object() && chair.is_object()) << where;
+    const auto mid = [](const Json& n) { return n["x"].get<float>() + n["width"].get<float>() / 2; };
+    EXPECT_NEAR(mid(pet), mid(chair), 40) << where << ": the pet sits in the chair";
+  }
 }
 
 // Under the hood the new hairstyle takes elastic 1 of itself; the small

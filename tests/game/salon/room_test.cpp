@@ -2,6 +2,9 @@
 // lifting out, the shake after washing, the hood sequence and the fur spray.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
@@ -50,7 +53,16 @@ TEST_F(SalonTest, ThePetWalksInCleanFromTheLeft) {
   EXPECT_TRUE(salon().foam()) << "the foam object rides in the pet's shampoo slot";
   frame_step(9000);
   EXPECT_FALSE(pet->walking());
-  EXPECT_NEAR(pet->parent()->local_to_content(pet->x, 0).x, 240, 2) << "it stops at the screen's middle";
+  // The screen's middle falls on the tools table: it stops just right of its tools, its body clear of them.
+  const float x = pet->parent()->local_to_content(pet->x, 0).x, half = pet->width() / 4;
+  float right = 0;
+  for (int i = 1; i <= 3; ++i) {
+    const auto b = salon().item("hair_tool_" + std::to_string(i))->content_bounds();
+    EXPECT_TRUE(x - half >= b.xMax || x + half <= b.xMin) << i;
+    right = std::max(right, b.xMax);
+  }
+  EXPECT_GT(x, 240) << "beside the tools, on the side nearer the middle";
+  EXPECT_LT(x - half - right, 10) << "and close to them";
 }
 
 TEST_F(SalonTest, SeatingRaisesItsActionAndFramesTheStation) {
