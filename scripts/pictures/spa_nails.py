@@ -90,7 +90,7 @@ def soap_bottle(tilt):
 
 
 png("step1/liquid_soap_bottle_straight", 81, 121, soap_bottle(0))
-png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-7))
+png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-5))
 png("step1/liquid_soap_bottle_fg", 81, 121, [S.rect(20, 54, 10, 56, "white", None, 0, 5, 0.35)])
 # The pump: its stem (over the neck, whose middle is 41 across) and its head with the spout to the left.
 png("step1/liquid_soap_push", 70, 41, [S.rect(38.5, 10, 10, 30, "white", "outline", 2.5, 3),
