@@ -421,7 +421,9 @@ namespace {
 // another fur on.
 std::optional<double> shown_fur_hue(const Character& pet) {
   if (pet.block_tint_fur) return std::nullopt;
-  Json v = lib_stats::get_character_data("hue_slider_value");
+  // A pet given a look of its own (a patient, a guest) wears only the hue that look names.
+  const Json& custom = pet.options.custom_skin_data;
+  Json v = custom.is_object() ? custom.value("hue_slider_value", Json()) : lib_stats::get_character_data("hue_slider_value");
   if (!v.is_number()) return std::nullopt;
   return v.get<double>();
 }
@@ -491,7 +493,7 @@ CharacterPtr new_character(Params p) {
     return img;
   };
   const Json* effects_on = state_env::constant("allow_attachment_effects");
-  if (pet->is_main && !(effects_on && effects_on->is_boolean() && !effects_on->get<bool>()))
+  if (!(effects_on && effects_on->is_boolean() && !effects_on->get<bool>()))
     pet->apply_effect_to_attachments = {"head", "ear", "body", "arm", "leg", "tail", "tail2", "eyelids_closed", "eyelids_half"};
   if (!pet->create()) {
     debug("ERROR: the pet could not be built");

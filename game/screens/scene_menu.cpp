@@ -1,6 +1,7 @@
 #include "game/screens/scene_menu.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/character/lib_character.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_object.hpp"
@@ -26,6 +27,7 @@ using pd::NodePtr;
 constexpr const char* kName = "scene_menu";
 constexpr const char* kFolder = "images/menu/";
 constexpr double kReenableMs = 300;
+constexpr float kPetScale = 0.85f;
 
 class Menu : public lib_object::DisplayObject {
  public:
@@ -72,11 +74,22 @@ void Menu::create() {
   (*items)["logo"] = logo;
   add_button("button_start", "button_play.png", 110, 110, 70, 40);
   if (!settings::flag("hide_crosspromo")) add_button("button_more_games", "more_mirtal_games.png", 60, 60, s.W / 2 - 50, s.H / 2 - 45);
-  auto pet = pd::new_image(character.get(), std::string(kFolder) + "character.png", 130, 150);
-  pet->name = "char";
-  pet->x = -100;
-  pet->y = 50;
-  (*items)["char"] = pet;
+  // The player's own pet, drawn and dressed as in its rooms (its fur colour
+  // and the fur machine's hue included), waving; it takes no touches.
+  lib_character::Params pp = lib_character::stage_params(kPetScale);
+  pp.event_id = "title_pet";
+  if (auto pet = lib_character::new_character(pp)) {
+    pet->name = "char";
+    pet->x = -100;
+    pet->y = 128;
+    character->insert(pet);
+    pet->refresh_skin_data();
+    pet->set_full_skin();
+    pet->setAnimationByName(0, "wave3", true);
+    (*items)["char"] = pet;
+  } else {
+    platform::log::debug(kName, "WARNING: the pet could not be built; the title shows none");
+  }
   auto version = pd::new_text(this, version_label(), -s.W / 2 + s.m, s.H / 2 - 4, "", 10);
   version->name = "version";
   version->fill.color = {85 / 255.f, 31 / 255.f, 31 / 255.f, 1};  // dark on the light hill

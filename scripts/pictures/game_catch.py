@@ -3,18 +3,20 @@ boxes, the yarn balls and the rolled-up hedgehog, and the pet lying at the right
 left: its fur parts in every fur colour (arms, body with and without the eye holes, the closed
 eyes, the tail), the eye whites under them, the shading and the face laid over them, the
 pupils in every eye colour and the mask that clips them."""
-# inputs: assets/data/items_def_wardrobe.json
+# inputs: assets/data/items_def_wardrobe.json assets/images/cats/skeleton_cat.json
 import math
 
 import style as S
+import _pet
 import _ui as U
 
 F = "images/minigames/minigame_catch/"
 C = F + "catch_cats/"
 WARDROBE = S.load_json("data/items_def_wardrobe.json")
-FURS = ["#f6f1ea", "#c9c3cf", "#ffb36b", "#a8703e", "#6e6378", "#ffe2b0", "#f0a7c8", "#9fd0ff", "#b9a3f0", "#9be0b4",
-        "#ffe27a", "#d98a6a", "#8a8fa8", "#ffd0a8", "#e9d6ff"]
-EYES = ["#5aa9e6", "#4caf6a", "#a8703e", "#8a5cd6", "#f0b429", "#e0607e", "#3c5fa8", "#7fd1c7", "#c97a3a", "#6b6b7b"]
+# The room pet's own colours (its skins in the skeleton), so the lying cat wears the fur and
+# eyes the player chose.
+FURS = _pet.fur_colours()
+EYES = _pet.eye_colours()
 N_FUR = len(WARDROBE["skins"])
 N_EYES = len(WARDROBE["eyes"])
 EYE_POS = [(23, 34.5), (23, 60.5)]   # the eyes' centres in the 86 x 95 body
@@ -82,7 +84,7 @@ def cat():
     holes = ('<mask id="eyeholes"><rect width="86" height="95" fill="white"/>%s</mask>'
              % "".join('<ellipse cx="%g" cy="%g" rx="6.5" ry="8" fill="black"/>' % p for p in EYE_POS))
     for n in range(1, N_FUR + 1):
-        fur = FURS[(n - 1) % len(FURS)]
+        fur = FURS.get(n, FURS[1])
         pre = C + "c_c%d" % n
         S._gradients.append(holes)
         S.write(pre + "_body.png", S.doc(86, 95, ['<g mask="url(#eyeholes)">', silhouette(fur), "</g>"] +
@@ -112,7 +114,7 @@ def cat():
     face.append(S.ellipse(44, 30, 10, 5, "white", None, 0, 0.35))
     S.write(C + "body_top.png", S.doc(86, 95, face), 86, 95)
     for n in range(1, N_EYES + 1):
-        c = EYES[(n - 1) % len(EYES)]
+        c = EYES.get(n, EYES[1])
         S.write(C + "c_eye%d.png" % n, S.doc(16, 16, [S.circle(8, 8, 6.5, c, None, 0), S.circle(8, 8, 3.5, "ink", None, 0),
                                                       S.circle(6, 6, 1.6, "white", None, 0)]), 16, 16)
     for scale, suffix in ((1, ""), (2, "-hd")):

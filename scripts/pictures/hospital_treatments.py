@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+import _pet  # noqa: E402
 import _ui as UI  # noqa: E402
 import _pet  # noqa: E402
 
@@ -21,8 +22,7 @@ import _pet  # noqa: E402
 H = "images/hospital/"
 EYE, FEV, HEAD, STO, TAIL = (H + f + "/" for f in ("hospital_eye", "hospital_fever", "hospital_head", "hospital_stomach", "hospital_tail"))
 # The pet's coat colours, by the number the treatments name them with.
-FUR = ["f4a259", "fbfbfb", "5b5b5b", "c8a27a", "d9d9d9", "2f2f35", "e8c07d", "a7775a", "f1d2b4", "9aa5b1",
-       "f7c6a3", "8e6e53", "ffd9e0", "c3b1e1", "b5d3e7"]
+FUR = [c[1:] for _, c in sorted(_pet.fur_colours().items())]  # the room pet's skins, by number
 PALE = "#f4f4f4"
 
 

@@ -2,11 +2,10 @@
 the sink's colour), the tap and its water, the duck, mug, brush and soap, the
 dirt in the water, the paws in every fur shade with their dirt, the home
 button and the sparkles, drops and bubbles of washing."""
-# inputs: scripts/pictures/homekit.py scripts/skeletons/pet.py
-import os
-import re
+# inputs: scripts/pictures/homekit.py assets/images/cats/skeleton_cat.json
 
 import style as S
+import _pet
 import homekit as H
 
 D = "images/home/sink/"
@@ -107,13 +106,6 @@ def home_button(w, h, pressed):
         S.rect(w * 0.33, h * 0.45, w * 0.34, h * 0.26, "white", "outline", 1.5, 2)], drop=2)
 
 
-def fur_colours():
-    """The pet's fur colours by number, as its skeleton's skins give them."""
-    with open(os.path.join(S.HERE, "..", "skeletons", "pet.py"), encoding="utf-8") as f:
-        m = re.search(r"FUR_COLOURS\s*=\s*\[([^\]]*)\]", f.read())
-    return ["#" + c for c in re.findall(r'"([0-9a-fA-F]{6})"', m.group(1))]
-
-
 def paw(w, h, fill):
     """A front leg reaching up, its paw with toe pads at the top, in the pet's fur colour (the game
     turns its hue with the fur slider)."""
@@ -157,7 +149,7 @@ def main():
     S.write(D + "sink_bubble.png", S.doc(30, 30, [S.circle(15, 15, 13, "white", "#9fd0f0", 1.5, 0.6),
                                                     S.circle(10, 10, 3, "white", None, 0, 0.9)]), 30, 30)
     S.write(D + "sink_spark.png", S.doc(2, 10, [S.rect(0, 0, 2, 10, "white", None, 0, 1)]), 2, 10)
-    for c, fill in enumerate(fur_colours(), 1):
+    for c, fill in _pet.fur_colours().items():
         S.write(D + "paws/sink_paw_%d.png" % c, paw(110, 316, fill), 110, 316)
     for n in (1, 2):
         S.write(D + "paws/sink_paw_dirt_%d.png" % n, paw_dirt(110, 316, n), 110, 316)

@@ -1,34 +1,9 @@
-"""The title screen: its sky and hills, the game's name, the big play button, the button to
-the maker's other games and the cat waving hello."""
+"""The title screen: its sky and hills, the game's name, the big play button and the button to
+the maker's other games (the pet waving hello is the room pet itself)."""
 import style as S
 import _ui as U
 
 F = "images/menu/"
-
-
-def cat():
-    """Pomsi sitting, in a 130 x 150 box: an orange cat with a white chest and green eyes."""
-    fur, dark = "#f4a259", "#d9823c"
-    body = [S.path("M92 128 C120 124 126 96 112 84", None, "outline", 13), S.path("M92 128 C120 124 126 96 112 84", None, fur, 8),
-            S.ellipse(65, 112, 38, 34, fur, "outline", 3), S.ellipse(65, 118, 20, 22, "white", None, 0),
-            S.ellipse(47, 142, 13, 7, fur, "outline", 2.5), S.ellipse(83, 142, 13, 7, fur, "outline", 2.5),
-            S.polygon([(30, 44), (36, 8), (58, 30)], fur, "outline", 3), S.polygon([(100, 44), (94, 8), (72, 30)], fur, "outline", 3),
-            S.polygon([(36, 36), (39, 17), (51, 30)], "pink", None, 0), S.polygon([(94, 36), (91, 17), (79, 30)], "pink", None, 0),
-            S.ellipse(65, 52, 40, 34, fur, "outline", 3),
-            S.path("M55 22 Q65 30 75 22", None, dark, 3), S.path("M30 50 h8 M92 50 h8", None, dark, 3),
-            S.ellipse(65, 66, 15, 10, "white", None, 0),
-            S.ellipse(50, 50, 7, 8.5, "white", "outline", 2), S.ellipse(80, 50, 7, 8.5, "white", "outline", 2),
-            S.circle(51, 51, 4.8, "leaf", None, 0), S.circle(79, 51, 4.8, "leaf", None, 0),
-            S.circle(52, 51, 2.2, "ink", None, 0), S.circle(80, 51, 2.2, "ink", None, 0),
-            S.circle(50, 48.5, 1.3, "white", None, 0), S.circle(78, 48.5, 1.3, "white", None, 0),
-            S.polygon([(61, 61), (69, 61), (65, 66)], "rose", None, 0),
-            S.path("M65 66 Q60 72 56 68 M65 66 Q70 72 74 68", None, "outline", 2),
-            S.path("M24 62 L44 64 M24 70 L44 68 M106 62 L86 64 M106 70 L86 68", None, "outline", 1.5),
-            S.ellipse(40, 64, 5, 3, "pink", None, 0, 0.6), S.ellipse(90, 64, 5, 3, "pink", None, 0, 0.6),
-            # a paw raised to wave
-            S.path("M98 104 Q112 92 110 76", None, "outline", 13), S.path("M98 104 Q112 92 110 76", None, fur, 8),
-            S.circle(110, 74, 8, fur, "outline", 2.5)]
-    S.write(F + "character.png", S.doc(130, 150, body), 130, 150)
 
 
 def backdrop():
@@ -61,7 +36,6 @@ def buttons():
     S.write(F + "more_mirtal_games.png", U.round_button(60, "violet", tiles, False, 0.6), 60, 60)
 
 
-cat()
 backdrop()
 logo()
 buttons()

@@ -30,17 +30,26 @@ void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 
 // The screens that show the pet, and how much of the screen at least its fur
 // covers there: the walking pet a few hundredths, the close-ups much more
-// (the sick head's green tint covers part of its fur).
+// (the sick head's green tint covers part of its fur), the small figures of
+// the minigames less (the racing car's driver least). Where the screen itself
+// is drawn in the default fur's orange (the basketball court), only the share
+// of the pet's own colour is asked for.
 struct Screen {
   const char* scene;
   double share;
+  bool orange_ground = false;
 };
 const Screen kScreens[] = {
-    {"home_kitchen", 0.015},     {"home_bathroom", 0.015},    {"home_bedroom", 0.015},     {"home_zorarerar", 0.01},
-    {"hospital_reception", 0.01}, {"hospital_stomach", 0.1},  {"hospital_fever", 0.1},     {"hospital_head", 0.08},
-    {"hospital_eye", 0.1},       {"hospital_tail", 0.02},     {"spa_reception", 0.01},     {"spa_dentist", 0.05},
-    {"spa_facecare", 0.05},      {"spa_nails", 0.05},         {"scene_hairdresser", 0.015},
-    {"shop_wardrobe", 0.02},     {"sink_scene", 0.05},
+    {"home_kitchen", 0.015},           {"home_bathroom", 0.015},        {"home_bedroom", 0.015},
+    {"home_art_room", 0.015},          {"home_zorarerar", 0.01},        {"hospital_reception", 0.01},
+    {"hospital_stomach", 0.1},         {"hospital_fever", 0.1},         {"hospital_head", 0.08},
+    {"hospital_eye", 0.1},             {"hospital_tail", 0.02},         {"spa_reception", 0.01},
+    {"spa_bath", 0.01},                {"spa_dentist", 0.05},           {"spa_facecare", 0.05},
+    {"spa_nails", 0.05},               {"scene_hairdresser", 0.015},    {"shop_wardrobe", 0.02},
+    {"sink_scene", 0.05},              {"scene_menu", 0.012},           {"minigame_catch", 0.01},
+    {"minigame_timbercat", 0.005},     {"minigame_runner", 0.003},      {"minigame_nightmare", 0.0025},
+    {"minigame_sweet_dreams", 0.0013}, {"minigame_basketball", 0.008, true}, {"minigame_football", 0.008},
+    {"minigame_golf", 0.006},          {"minigame_trampoline", 0.004},  {"minigame_hill_racing", 0.0004},
 };
 
 using Rgb = std::array<int, 3>;
@@ -110,8 +119,9 @@ class PetLooks : public e2e::Case, public ::testing::WithParamInterface<Look> {
     save_game({{"tutorial_mode", false}, {"is_dirty", false}}, {},
               {{"color", look.fur}, {"hue_slider_value", look.hue}, {"hue_slider_x", 0}});
     const std::string shot = file("shot.png"), at_shot = file("at_shot.json");
-    const e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 170 report " + at_shot + "\nat 170 screenshot " +
-                                    shot + "\nat 171 quit\n",
+    // Only the pictured frame is drawn: the game runs the frames before it alike.
+    const e2e::Outcome r = play("at 0 draw shots\nat 0 wait-scene " + scene + " 900\nat 170 report " + at_shot +
+                                    "\nat 170 screenshot " + shot + "\nat 171 quit\n",
                                 "--seed 7 --scene " + scene, true);
     if (r.output.find("no GL renderer") != std::string::npos || r.output.find("SDL video is not available") != std::string::npos)
       return std::nullopt;
@@ -151,7 +161,7 @@ TEST_P(PetLooks, EveryScreenDrawsThePetInTheRoomPetsColour) {
     const double in_fur = share_of(*shot, fur);
     EXPECT_GE(in_fur, s.share) << s.scene << " draws " << in_fur * 100 << "% of the screen in the room pet's "
                                << text(fur);
-    if (look.fur != 1 || look.hue != 0) {
+    if ((look.fur != 1 || look.hue != 0) && !s.orange_ground) {
       const double in_orange = share_of(*shot, orange);
       // A part left in the default fur would show beside the rest.
       EXPECT_LT(in_orange, in_fur / 5) << s.scene << " still draws " << in_orange * 100 << "% in the default fur "
