@@ -307,6 +307,23 @@ def glove():
             + blob(hand, "#8fc1ee", line=3, shade="#6fa8dc", lift=6, inside=[curve("M 14 18 Q 24 12 26 4", "#6fa8dc", 3)]))
 
 
+def costume_tail():
+    """The tail warmer's sleeve: a knitted tube, wider than the tail, ribbed across, with a
+    turned-up cuff at the root (the wardrobe item's colour tints it)."""
+    ribs = [curve("M %g 24 Q %g 0 %g -24" % (x, x - 5, x), DEEP, 4) for x in range(-30, 46, 12)]
+    cuff = blob([R(-52, 0, 22, 64, 9)], line=PART_LINE, lift=5, inside=[curve("M %g 26 L %g -26" % (x, x), DEEP, 3)
+                                                                       for x in (-58, -52, -46)])
+    return blob([CAP(-42, 0, 54, 0, 50)], line=PART_LINE, lift=9, inside=ribs) + cuff
+
+
+def costume_tail2():
+    """The warmer's end: the ribbed tube closing round the tip, and a fluffy pompom on it."""
+    ribs = [curve("M %g 22 Q %g 0 %g -22" % (x, x - 5, x), DEEP, 4) for x in range(-36, 20, 12)]
+    fluff = [C(40 + 17 * math.cos(math.radians(a)), 17 * math.sin(math.radians(a)), 9) for a in range(0, 360, 45)]
+    return (blob([CAP(-46, 0, 30, 0, 46)], line=PART_LINE, lift=9, inside=ribs)
+            + blob([C(40, 0, 19)] + fluff, line=PART_LINE, lift=6, inside=[curve(arc_path(40, 0, 9, 30, 150), DEEP, 3)]))
+
+
 def chosen_eyepatch(n):
     """The eye treatment's patch n as the pet wears it (drawn in picture coordinates, y down)."""
     w, h = 100, 93
@@ -326,6 +343,7 @@ DRAWINGS = {
     "hair_clip": hair_clip, "phone": phone, "dirt": dirt, "thermometer": thermometer, "eyepatch": eyepatch,
     "stomach_mark": stomach_mark, "bandage": bandage, "head_bandage": head_bandage, "doc_mask": doc_mask,
     "glove": glove, "backpack": backpack, "hat_plain": hat_plain,
+    "costume_tail": costume_tail, "costume_tail2": costume_tail2,
     "eyepatch1": lambda: chosen_eyepatch(1), "eyepatch2": lambda: chosen_eyepatch(2), "eyepatch3": lambda: chosen_eyepatch(3),
 }
 

@@ -21,6 +21,7 @@ PICTURES = {
     "eyelids_half": (184, 104), "snout": (110, 80), "mouth_closed": (70, 36), "mouth_open": (70, 44),
     "mouth_sad": (70, 36), "mouth_smile": (70, 40), "whiskers": (180, 60), "body": (280, 320), "belly": (170, 200),
     "chest": (150, 100), "arm": (150, 64), "leg": (110, 170), "tail": (150, 60), "tail2": (140, 56),
+    "costume_tail": (150, 60), "costume_tail2": (140, 56),
     "cheeks": (210, 60), "blush": (210, 60), "book": (140, 110), "fishing_rod": (300, 24), "basketball": (120, 120),
     "fish": (150, 70), "shirt": (290, 230), "dress": (300, 250), "shorts": (270, 120), "shoe": (110, 60),
     "cap": (240, 130), "tophat": (200, 180), "beanie": (240, 150), "santa": (240, 190), "witch": (240, 200),
@@ -227,9 +228,9 @@ def skins():
         s["accesories_%d" % i] = {"accessory": {"accessory": on("backpack", -115, 40, color=colour(i + 5))}}
         s["bottom_%d" % i] = {"bottom": {"bottom": on("shorts", 0, -85, color=colour(i + 7))}}
         s["shoes_%d" % i] = {"shoe1": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}, "shoe2": {"shoe": on("shoe", 12, -52, color=colour(i + 1))}}
-    for i in TAIL_ITEMS:  # a costume tail in place of the pet's own
-        s["accesories_%d" % i] = {"tail": {"tail": on("tail", 62, 0, color=colour(i + 5))},
-                                  "tail2": {"tail2": on("tail2", 55, 0, color=colour(i + 5))}}
+    for i in TAIL_ITEMS:  # a knitted tail warmer with a pompom over the pet's own tail
+        s["accesories_%d" % i] = {"tail": {"tail": on("costume_tail", 62, 0, color=colour(i + 5))},
+                                  "tail2": {"tail2": on("costume_tail2", 55, 0, color=colour(i + 5))}}
     for i in range(1, 9):
         s["glasses_%d" % i] = {"glasses": {"glasses": on("glasses", 2, 2, color=colour(i + 8))}}
         s["earrings_%d" % i] = {"earrings": {"earrings": on("earring", -18, 2, color=colour(i + 2))}}
