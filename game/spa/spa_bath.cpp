@@ -494,6 +494,7 @@ bool SpaBath::put_in_shower(bool silent) {
   }
   p->cancel_transition("posy_reset");
   p->current_state = "shower";
+  p->set_full_skin();  // in the water: robe and slippers off, the turban on
   const float facing = p->xScale < 0 ? -1.0f : 1.0f;
   b->layer("character")->insert(p);
   p->x = 5;
@@ -531,7 +532,9 @@ void SpaBath::reset_character(std::optional<float> x) {
   p->set_follow_eyes(true);
   p->set_char_touch(true);
   p->set_char_shadow("show", true);
+  const bool from_tub = p->current_state == "shower";
   p->current_state = "floor";
+  if (from_tub) p->set_full_skin();  // out of the water the robe and slippers go on again
 }
 
 void SpaBath::reset_eyes() {

@@ -243,6 +243,20 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   EXPECT_TRUE(w["record"]["game"].contains("spa_bath_window_cover")) << w["record"]["game"].dump();
   const Json o = e2e::read_json(out);
   EXPECT_NEAR(o["pet"]["y"].get<float>(), 272, 2) << "lifted out onto the floor";
+  // In the water the robe and the slippers are off and the turban stays on;
+  // out of it the pet wears its robe and slippers again.
+  auto wears = [](const Json& report, const std::string& category) {
+    for (const auto& s : report["pet"]["skins"])
+      if (s.get<std::string>().rfind(category + "_", 0) == 0) return true;
+    return false;
+  };
+  for (const char* r : {"in_tub.json", "washed.json", "candle.json"}) {
+    const Json tub = e2e::read_json(file(r));
+    EXPECT_FALSE(wears(tub, "clothes")) << r << ": " << tub["pet"]["skins"].dump();
+    EXPECT_FALSE(wears(tub, "shoes")) << r << ": " << tub["pet"]["skins"].dump();
+    EXPECT_TRUE(wears(tub, "hats")) << r << ": " << tub["pet"]["skins"].dump();
+  }
+  EXPECT_TRUE(wears(o, "clothes") && wears(o, "shoes") && wears(o, "hats")) << o["pet"]["skins"].dump();
   const Json b = e2e::read_json(back);
   EXPECT_EQ(b["scene"]["current"], "spa_reception");
   EXPECT_EQ(b["scene"]["previous"], "spa_bath");
