@@ -34,6 +34,8 @@ constexpr double kPopTime = 350;         // grow-in
 constexpr double kFadeTime = 250;        // fade-out at the end of its time
 constexpr double kDreamFadeIn = 3000;
 constexpr float kBubbleBeside = 55, kBubbleAbove = 110;
+// Half the 96 x 64 bubble, the dot below it, and its distance from the head.
+constexpr float kBubbleHalfWidth = 48, kBubbleHalfHeight = 32, kBubbleTail = 12, kBubbleGap = 4;
 constexpr float kZzzBeside = 45, kZzzAbove = 110;
 
 Json entry(const std::string& kind, double time = kSpeechTime, const Json& target = nullptr) {
@@ -150,13 +152,33 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
     debug("WARNING: speak " + id + ": the pet is on no group");
     return nullptr;
   }
+  // The bubble stands beside the head, never over the face: a pet lying in
+  // bed or turned has its head elsewhere from its origin than a standing one.
+  if (auto head_image = skeleton ? skeleton->image("head") : nullptr) {
+    const auto head = head_image->content_bounds();
+    auto c = into->local_to_content(bx, by);
+    const auto& m = pd::stage().metrics();
+    const float left = m.screenOriginX + kBubbleHalfWidth, right = m.screenOriginX + m.actualContentWidth - kBubbleHalfWidth;
+    const bool covers = c.x + kBubbleHalfWidth > head.xMin && c.x - kBubbleHalfWidth < head.xMax &&
+                        c.y + kBubbleHalfHeight + kBubbleTail > head.yMin && c.y - kBubbleHalfHeight < head.yMax;
+    if (head.width() > 0 && covers) {
+      const float after = head.xMax + kBubbleHalfWidth + kBubbleGap, before = head.xMin - kBubbleHalfWidth - kBubbleGap;
+      const bool to_right = c.x >= (head.xMin + head.xMax) / 2;
+      c.x = to_right ? (after <= right ? after : before) : (before >= left ? before : after);
+      c.y = std::min(c.y, (head.yMin + head.yMax) / 2);
+    }
+    c.y = std::max(c.y, m.screenOriginY + kBubbleHalfHeight);
+    auto l = into->content_to_local(c.x, c.y);
+    bx = l.x;
+    by = l.y;
+  }
   auto b = lib_object::new_object();
   b->name = "speech_bubble";
   b->fields["speech_id"] = id;
   b->fields["kind"] = def.value("kind", "");
   auto bg = pd::new_rounded_rect(b.get(), 0, 0, 96, 64, 18);
   bg->name = "speech_back";
-  bg->fill = pd::Paint::solid({1, 1, 1, 0.95f});
+  bg->fill = pd::Paint::solid({1, 1, 1, 1});
   bg->strokeWidth = 2;
   bg->strokeColor = {0.35f, 0.3f, 0.45f, 1};
   auto tail = pd::new_circle(b.get(), (xScale < 0 ? 1 : -1) * 30.0f, 36, 6);
@@ -170,6 +192,8 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
     if (e.is_string()) text = e.get<std::string>();
     else if (e.is_object() && e.value("text", Json()).is_string()) text = e["text"].get<std::string>();
   }
+  // A hint is a picture of what to do (the lamp, the blind), not words.
+  if (def.value("kind", "") == "hint") text.clear();
   if (!text.empty()) {
     auto t = pd::new_text(b.get(), text, 0, 0, lang.value("font_name", ""), 13);
     t->name = "speech_text";

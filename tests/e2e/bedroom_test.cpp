@@ -125,3 +125,39 @@ TEST_F(Bedroom, ThePetAsleepInBedShowsNoPawsUnderTheBed) {
     }
   EXPECT_EQ(fur, 0) << "orange fur below the bed's rail";
 }
+
+// Tired in bed by day with the blind up, the pet stays awake (the room is not
+// dark) and asks for the dark with the window's picture beside its head, not
+// over its face; the blind pulled down, it falls asleep.
+TEST_F(Bedroom, TiredInALightRoomThePetAsksForTheBlindBesideItsHeadAndSleepsOnceItIsDown) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"bedroom_lamp_on", 0}},
+            {{"sleep", 5}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  std::string script = std::string("at 0 wait-scene home_bedroom 900\nat 10 tap ") + kBed + "\n";
+  // The hint comes 4 to 7 s after the pet lies down and shows for 4 s.
+  for (int f = 300; f <= 720; f += 20) script += "at " + std::to_string(f) + " report " + file("awake_" + std::to_string(f) + ".json") + "\n";
+  script += std::string("at 730 drag ") + kBlindDown + "\nat 800 report " + file("dark.json") + "\nat 801 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  bool hinted = false;
+  for (int f = 300; f <= 720; f += 20) {
+    const e2e::Json a = e2e::read_json(file("awake_" + std::to_string(f) + ".json"));
+    EXPECT_EQ(a["record"]["game"]["cat_sleeping"], 0) << f;
+    EXPECT_EQ(a["record"]["game"]["in_bed"], 1) << f;
+    const e2e::Json back = e2e::node(a, "speech_back"), cat = e2e::node(a, "cat");
+    if (!back.is_object()) continue;
+    hinted = true;
+    EXPECT_TRUE(e2e::node(a, "speech_icon").is_object()) << "a picture, not words";
+    EXPECT_TRUE(e2e::node(a, "speech_text").is_null()) << e2e::node(a, "speech_text").dump();
+    ASSERT_TRUE(cat.is_object());
+    // Only the head shows above the bed's rail: the upper part of the pet's box.
+    const float head_bottom = cat.value("y", 0.f) + cat.value("height", 0.f) * 0.45f;
+    const float bx0 = back.value("x", 0.f), bx1 = bx0 + back.value("width", 0.f);
+    const float by0 = back.value("y", 0.f), by1 = by0 + back.value("height", 0.f);
+    const float cx0 = cat.value("x", 0.f) + cat.value("width", 0.f) * 0.2f, cx1 = cat.value("x", 0.f) + cat.value("width", 0.f) * 0.8f;
+    EXPECT_FALSE(bx1 > cx0 && bx0 < cx1 && by1 > cat.value("y", 0.f) && by0 < head_bottom)
+        << "the bubble " << back.dump() << " covers the head of " << cat.dump();
+  }
+  EXPECT_TRUE(hinted) << "no hint within 12 s";
+  const e2e::Json d = e2e::read_json(file("dark.json"));
+  EXPECT_EQ(d["record"]["game"]["cat_sleeping"], 1) << "asleep once the blind is down";
+}
