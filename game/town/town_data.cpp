@@ -313,9 +313,11 @@ const Json& map_layouts() {
     };
     // The sea and its shores stand 60 above the circle's edge and hang 140
     // below it, over the ground's road: the boat floats on water, not on sand.
+    // A shore's land reaches 4 degrees into the sea's side, past the last
+    // spot the pet stands on and under the hospital by the water.
     for (const char* id : {"sea", "sea_shore_left", "sea_shore_right"})
       j[id] = Json::array({{{"image", "images/zorarerar/objects/" + std::string(id) + ".png"},
-                            {"width", std::string(id) == "sea" ? 72 : 60},
+                            {"width", std::string(id) == "sea" ? 72 : 240},
                             {"height", 200},
                             {"anchor_y", 0.3}}});
     for (const Single& p : singles)

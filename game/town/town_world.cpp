@@ -43,8 +43,13 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   Json part = layout_part;
   std::string file;
   std::optional<int> selected;
+  const bool tinted = part.contains("tint_def") && part["tint_def"].is_string();
   if (part.contains("def") && part["def"].is_string()) {
-    const int choice = shown.value_or(chosen_variant(place, part));
+    // A tinted part changes colour, never picture: its stored choice (and
+    // the one shown in edit mode) is a colour, and it keeps the layout's picture.
+    const Json& def_id = layout_part.value("def_id", Json(1));
+    const int choice = tinted ? (def_id.is_number_integer() ? def_id.get<int>() : 1)
+                              : shown.value_or(chosen_variant(place, part));
     selected = choice;
     const Json* v = home_lib_inventory_def::variant(part["def"].get<std::string>(), choice);
     if (v && v->is_object())
@@ -73,7 +78,7 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   img->xScale = num(part, "scale_x", s) * (part.value("mirror", false) ? -1.f : 1.f);
   img->alpha = num(part, "alpha", 1);
   if (part.contains("visible") && part["visible"].is_boolean()) img->isVisible = part["visible"].get<bool>();
-  if (part.contains("tint_def") && part["tint_def"].is_string()) {
+  if (tinted) {
     const int tint_id =
         shown.value_or(chosen_variant(place, {{"name", img->name}, {"def_id", part.value("tint_id", Json(1))}}));
     selected = tint_id;

@@ -45,10 +45,12 @@ def wall(c, n):
 
 # The house's own walls are tinted by the colour variants the player buys
 # (house_colors_front_def, house_colors_side_def), so they are drawn light and
-# plain: the gabled front on the right with the door, the strip of the side
-# wall left of it (window_l stands there), and a see-through shading of the
-# corner and the eave that leaves both colours visible.
+# plain: the gabled front, which holds both windows, the door and the number
+# (the town's layout puts them between 65 points left and 28 right of the
+# wall's middle), the strip of the side wall right of it, and a see-through
+# shading of the corner and the eave that leaves both colours visible.
 HOUSE_WALL = "#fbf7f0"
+CORNER = 122  # where the front meets the side, in the 160-wide wall
 
 
 def house_wall_part(outline, x0, x1, first_board, board_gap):
@@ -61,17 +63,22 @@ def house_wall_part(outline, x0, x1, first_board, board_gap):
     return body
 
 
+def eave_y(x):
+    """The gable's edge over x (the apex at 80, 2; the eaves at 32)."""
+    return 2 + abs(x - 80) * 30 / 77
+
+
 def house_front():
-    return house_wall_part("M 46 108 L 46 16 L 80 2 L 157 32 L 157 108 Z", 46, 157, 40, 11)
+    return house_wall_part("M 3 108 L 3 32 L 80 2 L %g %g L %g 108 Z" % (CORNER, eave_y(CORNER), CORNER), 3, CORNER, 40, 11)
 
 
 def house_side():
-    # the whole outline, of which the strip left of the front shows
-    return house_wall_part("M 3 108 L 3 32 L 80 2 L 157 32 L 157 108 Z", 3, 46, 38, 12)
+    # the whole outline, of which the strip right of the front shows
+    return house_wall_part("M 3 108 L 3 32 L 80 2 L 157 32 L 157 108 Z", CORNER, 157, 38, 12)
 
 
 def house_wall_shadow():
-    return [S.rect(46, 30, 9, 70, "outline", None, 0, 0, opacity=0.18),
+    return [S.rect(CORNER, 30, 9, 70, "outline", None, 0, 0, opacity=0.18),
             S.rect(3, 62, 154, 8, "outline", None, 0, 0, opacity=0.14)]
 
 

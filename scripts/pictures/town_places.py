@@ -47,13 +47,6 @@ def far(fragment, w=60, h=60):
     return [S.group(fragment, opacity=0.75)]
 
 
-def water_tile(w=60, h=60):
-    return [S.rect(-2, 10, w + 4, h - 8, S.gradient("#7fd0f7", "#3f9ee0"), None, 0, 0),
-            S.path("M -2 12 " + " ".join("q 5 -6 10 0" for _ in range(int(w / 10) + 1)) + " L %g 20 L -2 20 Z" % (w + 4),
-                   "#bfeaff", "#3f9ee0", 1.5),
-            S.path("M 8 34 q 4 -3 8 0 M 34 44 q 4 -3 8 0 M 20 52 q 4 -3 8 0", None, "white", 1.5, 0.8)]
-
-
 # The sea the boat floats on: a piece stands SEA_ABOVE points above the circle's
 # edge (the sea out to the horizon) and hangs SEA_BELOW below it, over the
 # ground's grass and road, so that the water lies in front of the land
@@ -82,20 +75,95 @@ GROUND_BANDS = ((2, 12, ("#9be07a", "#98de79")), (12, 52, ("#8ad46f", "#8ad46f")
                 (100, SEA_BELOW, ("#7fcc66", "#63bb59")))
 
 
-def shore_piece(left, w=60):
-    """Land on the left (the left shore), a sandy beach, the sea on the right."""
+# A shore piece is SHORE_W wide round its place's angle: the land it shows reaches
+# SHORE_LAND points past that angle along the road (about 4 degrees of the circle, past the
+# last spot the pet may stand on, 2 degrees on, and under the hospital standing there);
+# nearer the viewer the beach curves back, so that a boat just off the shore floats on water.
+WORLD_R = 988
+SHORE_W, SHORE_LAND = 240, 68
+
+
+def ring(cx, cy, r0, r1, x0, x1):
+    """The band between the circles of radii r0 > r1 round (cx, cy), from x0 to x1."""
+    def y(r, x):
+        return cy - math.sqrt(max(0.0, r * r - (x - cx) ** 2))
+    return "M %g %g A %g %g 0 0 1 %g %g L %g %g A %g %g 0 0 0 %g %g Z" % (
+        x0, y(r0, x0), r0, r0, x1, y(r0, x1), x1, y(r1, x1), r1, r1, x0, y(r1, x0))
+
+
+def arc_y(cx, cy, r, x):
+    return cy - math.sqrt(max(0.0, r * r - (x - cx) ** 2))
+
+
+def along(cx, cy, r, x0, x1, step=6):
+    """Line segments along the circle of radius r from x0 to x1."""
+    n = max(1, int(abs(x1 - x0) / step))
+    return " ".join("L %g %g" % (x0 + (x1 - x0) * k / n, arc_y(cx, cy, r, x0 + (x1 - x0) * k / n)) for k in range(n + 1))
+
+
+def shore_piece(left, w=SHORE_W):
+    """Land on the left (the left shore), a sandy beach, the sea on the right. Whatever follows
+    the circle is drawn round its centre: the piece is wide enough for a flat drawing to part
+    from the ground and the sea pieces beside it."""
     y0 = SEA_ABOVE
+    mid = w / 2
+    # The world's centre (the piece's foot stands 2 above the circle's edge) and the ground
+    # picture's, which lies 2 lower; the sea pieces' horizon is 54 above their foot.
+    wy, gy = y0 + 2 + WORLD_R, y0 + 4 + WORLD_R
+    horizon = WORLD_R + 54
+    top_x, low_x = mid + SHORE_LAND, mid - 4
+
+    def coast_line(dx=0):
+        """The beach line from the ground line along the road's end and back under it."""
+        return "M %g %g C %g %g %g %g %g %g Q %g %g %g %g L %g %g" % (
+            top_x + dx, y0 + 2, top_x + 8 + dx, y0 + 40, top_x + 10 + dx, y0 + 70, top_x + 6 + dx, y0 + 86,
+            top_x - 8 + dx, y0 + 98, low_x + dx, y0 + 104, low_x - 4 + dx, SEA_H + 2)
+
     sea = S.gradient("#9edcfa", "#2f86cf")
-    body = [S.rect(30, 6, w - 28, SEA_H - 6, sea, None, 0, 0),
-            S.path("M 30 10 q 6 -7 12 0 q 6 -7 12 0 q 6 -7 12 0 L %g 18 L 30 18 Z" % (w + 2), "#d2f1ff", "#3f9ee0", 1.5)]
-    for top, bottom, (c0, c1) in GROUND_BANDS:
-        body.append(S.rect(-2, y0 + top, 36, bottom - top, S.gradient(c0, c1), None, 0, 0))
-    edge = "M 26 %g Q 40 %g 34 %g L 40 %g" % (y0 + 2, y0 + 40, y0 + 80, SEA_H)
-    body.append(S.path(edge + " L 30 %g Q 36 %g 22 %g Z" % (SEA_H, y0 + 40, y0 + 2), "#f7dfa0", None, 0))
-    body.append(S.path(edge, None, "outline", 2))
-    body.append(S.path("M -2 %g L 26 %g" % (y0 + 2, y0 + 2), None, "outline", S.LINE))
-    body.append(S.path("M -2 %g L 28 %g M -2 %g L 30 %g" % (y0 + 52, y0 + 52, y0 + 100, y0 + 100), None, "outline", 2))
-    body.append(S.path("M 29 %g q 3 -2 6 0 M 28 %g q 3 -2 6 0" % (y0 + 24, y0 + 60), None, S.darker("#f7dfa0", 0.2), 1.2))
+    # Above the ground line the sea runs out to the horizon behind a far coast that comes
+    # down to the land, so no edge of water stands over the hills; the coast reaches the
+    # horizon before the first sea piece behind it begins (2 degrees before the place).
+    hx = mid - 36
+    far = "M %g %g Q %g %g %g %g" % (mid - 86, y0 + 4, mid - 50, y0 - 4, hx, arc_y(mid, wy, horizon, hx))
+    # Right of the coast's top the sea pieces behind the shore show: the shore draws only the
+    # water they leave out (its gradient spans the same height as theirs).
+    edge = mid - 34
+    body = [S.path(far + " " + along(mid, wy, horizon, hx, edge) + " L %g %g L %g %g Z" % (edge, SEA_H, mid - 86, SEA_H),
+                   sea, None, 0), S.path(far, None, "#f7dfa0", 3)]
+    # The land, as rings round the ground's centre that meet its bands at every angle, cut by
+    # the beach line.
+    coast = coast_line()
+    land_clip = "shore_land_%d" % (1 if left else 2)
+    body.append('<clipPath id="%s"><path d="M -4 %g L %g %g %s L -4 %g Z"/></clipPath>'
+                % (land_clip, y0 - 12, top_x, y0 - 12, coast_line().replace("M", "L", 1), SEA_H + 4))
+
+    def r(depth):
+        return WORLD_R + 2 - depth
+
+    bands = [S.path(ring(mid, gy, r(top), r(min(bottom, SEA_BELOW + 20)), -4, top_x + 24), S.gradient(c0, c1), None, 0)
+             for top, bottom, (c0, c1) in GROUND_BANDS]
+    edges = [S.path("M -4 %g %s" % (arc_y(mid, gy, r(d), -4), along(mid, gy, r(d), -4, top_x + 24)), None, "outline", 2)
+             for d in (52, 100)]
+    # Towards the water the grass rises a little, so that what stands by the shore (the
+    # hospital, 3 above the circle) has ground under it and no sea shows beneath.
+    def rise(x):
+        k = min(1.0, max(0.0, (x - (mid - 75)) / 45))
+        return 9 * k * k * (3 - 2 * k)
+
+    n = 60
+    xs = [-4 + (top_x + 24 + 4) * i / n for i in range(n + 1)]
+    top_edge = " ".join("L %g %g" % (x, arc_y(mid, gy, r(2), x) - rise(x)) for x in xs)
+    bands[0] = S.path("M -4 %g %s %s Z" % (arc_y(mid, gy, r(2), -4), top_edge, along(mid, gy, r(12), top_x + 24, -4)),
+                      S.gradient(*GROUND_BANDS[0][2]), None, 0)
+    edges.append(S.path("M -4 %g %s" % (arc_y(mid, gy, r(2), -4), top_edge), None, "outline", S.LINE))
+    body.append('<g clip-path="url(#%s)">%s</g>' % (land_clip, "".join(bands + edges)))
+    # The beach: a strip of sand along the coast, with foam where the water meets it.
+    sand = coast_line(12)
+    body.append(S.path(coast_line(6), None, "#f7dfa0", 12))
+    body.append(S.path(sand, None, "white", 3, 0.85))
+    body.append(S.path(coast, None, "outline", 2))
+    body.append(S.path("M %g %g q 3 -2 6 0 M %g %g q 3 -2 6 0" % (top_x + 8, y0 + 30, top_x + 12, y0 + 70), None,
+                       S.darker("#f7dfa0", 0.2), 1.2))
     return [S.group(body, None if left else "translate(%g 0) scale(-1 1)" % w)]
 
 
@@ -231,7 +299,7 @@ SINGLE = {
     "city_hairdresser": lambda: far(building("#f4d7ea", "#e5b3cf", "BLACK SCISSORS")),
     "city_hospital": lambda: far(hospital()),
     "hospital": hospital,
-    "sea_far": water_tile,
+    "sea_far": lambda: [],  # the shore piece beside it draws the sea beyond the land
     "sea_rocks": sea_rocks,
     "fireworks_holder": lambda: [],  # only holds the fireworks' particles
     "fountain": fountain,
@@ -267,8 +335,8 @@ SIZES = {"spa": (140, 140), "hairdresser": (140, 140), "hospital": (110, 110), "
          "daily_challenge": (100, 100), "forest": (70, 70), "sea_far": (72, 60), "sea_rocks": (90, 90),
          "back_decor_02": (90, 90), "back_decor_05": (90, 90), "back_decor_06": (90, 90)}
 S.picture(O + "sea", 72, SEA_H, sea_piece())
-S.picture(O + "sea_shore_left", 60, SEA_H, shore_piece(True))
-S.picture(O + "sea_shore_right", 60, SEA_H, shore_piece(False))
+S.picture(O + "sea_shore_left", SHORE_W, SEA_H, shore_piece(True))
+S.picture(O + "sea_shore_right", SHORE_W, SEA_H, shore_piece(False))
 # Each drawn as it is written: a picture's gradients go into its own document.
 for name, draw in SINGLE.items():
     w, h = SIZES.get(name, (60, 60))

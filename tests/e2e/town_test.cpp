@@ -628,3 +628,35 @@ TEST_F(Town, TheSeedDialogsTimesEffectsAndBadgeReadCleanly) {
   // The box, 234 high, is centred on the screen.
   EXPECT_GT(badge.value("y", 0.0), 160 + 234 / 2) << "below the box's bottom edge, not across it";
 }
+
+// Walked right to the sea's end (tapping ahead of the pet until it stops),
+// the pet stands on land, and so does the hospital by the water: under its
+// feet and under the hospital's wall the picture shows no water.
+TEST_F(Town, AtTheSeasEndThePetAndTheHospitalStandOnLand) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 draw shots\nat 0 wait-scene home_zorarerar 900\n";
+  for (int i = 0; i < 14; ++i) script += "at " + std::to_string(30 + 90 * i) + " tap 420 292\n";
+  const std::string shot = file("sea_end.png"), at_end = file("sea_end.json");
+  script += "at 1600 report " + at_end + "\nat 1600 screenshot " + shot + "\nat 1601 quit\n";
+  e2e::Outcome r = play(script, "--seed 7", /*gl=*/true);
+  if (r.output.find("no GL renderer") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine";
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json end = e2e::read_json(at_end);
+  const e2e::Json hospital = e2e::node(end, "hospital");
+  ASSERT_TRUE(hospital.is_object()) << "the hospital is in view at the sea's end";
+  namespace display = platform::display;
+  display::set_base_dir(display::BaseDir::Temporary, home.string());
+  auto pic = display::load_texture("sea_end.png", display::BaseDir::Temporary);
+  ASSERT_TRUE(pic && !pic->placeholder);
+  auto water = [&](float x, float y) {
+    const std::size_t px = (static_cast<std::size_t>(y * pic->height / 320) * pic->width +
+                            static_cast<std::size_t>(x * pic->width / 480)) * 4;
+    const int red = pic->pixels[px], green = pic->pixels[px + 1], blue = pic->pixels[px + 2];
+    return blue > red + 40 && blue > green;
+  };
+  const float px = end["pet"]["x"].get<float>(), py = end["pet"]["y"].get<float>();
+  for (float dx : {-24.f, -12.f, 0.f, 12.f, 24.f}) EXPECT_FALSE(water(px + dx, py + 4)) << "under the pet's feet at " << px + dx;
+  const float left = hospital["x"].get<float>(), width = hospital["width"].get<float>();
+  const float base = hospital["y"].get<float>() + hospital["height"].get<float>() + 2;
+  for (float f : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) EXPECT_FALSE(water(left + width * f, base)) << "under the hospital at " << left + width * f;
+}

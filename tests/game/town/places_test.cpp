@@ -12,6 +12,7 @@
 #include "platform/particles/particles.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/anim/transitions.hpp"
 
 namespace hz = home_zorarerar;
@@ -267,5 +268,23 @@ TEST_F(TownPlaces, APlaceOfOnePictureIsDrawnAtItsLayoutsSize) {
     EXPECT_FLOAT_EQ(img->height(), c.height);
     EXPECT_FLOAT_EQ(img->anchorY, 1);
     EXPECT_TRUE(img->isHitTestable) << "touching it touches the place";
+  }
+}
+
+// The house's side and front walls are colour parts: their stored choices are
+// colours, and each keeps the wall picture the layout names (the side's is
+// the second wall, whatever colour it wears).
+TEST_F(TownPlaces, TheHousesWallsKeepTheirPicturesAndWearTheStoredColour) {
+  for (const Json& side_colour : {Json(), Json(3)}) {
+    lib_stats::reset_for_tests();
+    if (!side_colour.is_null()) lib_stats::set_room_data("zorarerar", "pomsi_home_side", side_colour);
+    auto home = hz::new_map_object({{"name", "pomsi_home"}, {"id", "pomsi_home"}, {"editable", true}});
+    ASSERT_TRUE(home);
+    auto side = std::dynamic_pointer_cast<platform::display::Image>(home->items["side"]);
+    auto front = std::dynamic_pointer_cast<platform::display::Image>(home->items["front"]);
+    ASSERT_TRUE(side && front && side->texture() && front->texture());
+    EXPECT_NE(side->texture()->file.find("house_wall2"), std::string::npos) << side->texture()->file;
+    EXPECT_NE(front->texture()->file.find("house_wall1"), std::string::npos) << front->texture()->file;
+    EXPECT_EQ(side->fields["selected_id"], side_colour.is_null() ? 1 : 3) << "the colour is the stored one";
   }
 }
