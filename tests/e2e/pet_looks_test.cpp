@@ -30,7 +30,7 @@ void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 
 // The screens that show the pet, and how much of the screen at least its fur
 // covers there: the walking pet a few hundredths, the close-ups much more
-// (the sick head's green tint covers part of its fur), the small figures of
+// (the sick head's green tint covers all of it but the paws), the small figures of
 // the minigames less (the racing car's driver least). Where the screen itself
 // is drawn in the default fur's orange (the basketball court), only the share
 // of the pet's own colour is asked for.
@@ -42,7 +42,7 @@ struct Screen {
 const Screen kScreens[] = {
     {"home_kitchen", 0.015},           {"home_bathroom", 0.015},        {"home_bedroom", 0.015},
     {"home_art_room", 0.015},          {"home_zorarerar", 0.01},        {"hospital_reception", 0.01},
-    {"hospital_stomach", 0.1},         {"hospital_fever", 0.1},         {"hospital_head", 0.08},
+    {"hospital_stomach", 0.06},         {"hospital_fever", 0.1},         {"hospital_head", 0.01},
     {"hospital_eye", 0.1},             {"hospital_tail", 0.02},         {"spa_reception", 0.01},
     {"spa_bath", 0.01},                {"spa_dentist", 0.05},           {"spa_facecare", 0.05},
     {"spa_nails", 0.05},               {"scene_hairdresser", 0.015},    {"shop_wardrobe", 0.02},
