@@ -315,4 +315,41 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   EXPECT_TRUE(challenge.value("is_completed", false)) << "ten seconds in the filled tub: " << challenge.dump();
 }
 
+
+// Each valve wears its water's colour: the cold one is blue and freezes the
+// tub, the hot one red and leaves it unfrozen (read from the picture at each valve).
+TEST_F(SpaBath, TheBlueValveRunsColdAndTheRedOneHot) {
+  struct Case {
+    const char* valve;
+    bool cold;  // its face is blue in the picture and its water freezes the tub
+  } cases[] = {{"valve_cold", true}, {"valve_hot", false}};
+  for (const auto& c : cases) {
+    clear_home();
+    save_game({{"tutorial_mode", false}});
+    const std::string shot = file("valves.png"), before = file("before.json"), after = file("after.json");
+    e2e::Outcome r = play("at 0 wait-scene spa_bath 900\n"
+                          "at 120 screenshot " + shot + "\n"
+                          "at 121 report " + before + "\n"
+                          "at 130 tap-node " + c.valve + "\n"
+                          // Five seconds of running water: 50 degrees either way.
+                          "at 450 report " + after + "\n"
+                          "at 460 quit\n",
+                          "--scene spa_bath --seed 7", true);
+    ASSERT_EQ(r.status, 0) << c.valve << r.tail();
+    const e2e::Picture pic = e2e::read_png(shot);
+    ASSERT_TRUE(pic) << shot;
+    const Json v = e2e::node(e2e::read_json(before), c.valve);
+    ASSERT_TRUE(v.is_object()) << c.valve;
+    // The valve's face, a little left of its middle (its white handle runs down the middle).
+    const P m = centre(v);
+    const int k = pic.w / 480, px = static_cast<int>((m.x - 8) * k), py = static_cast<int>(m.y * k);
+    const std::uint8_t* rgb = &pic.rgba[(static_cast<std::size_t>(py) * pic.w + px) * 4];
+    EXPECT_EQ(rgb[2] > rgb[0], c.cold) << c.valve << " at (" << px << ", " << py << "): " << int(rgb[0]) << " "
+                                       << int(rgb[1]) << " " << int(rgb[2]);
+    const float ice = e2e::node(e2e::read_json(after), "ice_bath").value("alpha", 0.f);
+    EXPECT_EQ(ice > 0.5f, c.cold) << c.valve << ": the tub's ice at " << ice;
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  }
+}
+
 }  // namespace
