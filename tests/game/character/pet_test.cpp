@@ -259,6 +259,42 @@ TEST_F(PetTest, TheFurTakesAStoredHueAtOnceAndNoneWhileAnotherFurIsTriedOn) {
   EXPECT_EQ(angle(), -1.0f);
 }
 
+// Every pet of the player's look turns its fur by the stored hue, a second
+// one too; a pet with a look of its own (a patient, a guest) turns only by
+// the hue that look names. A tail warmer is a costume over the tail, pictures
+// of its own that the fur's hue leaves alone.
+TEST_F(PetTest, TheHueTurnsTheFurOfEveryPetOfItsLookAndNoCostume) {
+  lib_stats::set_character_data("hue_slider_value", 0.25);
+  auto own = make({.skip_off_screen_check = true});
+  auto second = make({.event_id = "title_pet", .skip_off_screen_check = true});
+  auto guest = make({.event_id = "cat_1", .custom_skin_data = {{"color", 2}}, .skip_off_screen_check = true});
+  auto turned_guest = make({.event_id = "cat_2", .custom_skin_data = {{"color", 2}, {"hue_slider_value", 0.5}},
+                            .skip_off_screen_check = true});
+  ASSERT_TRUE(own && second && guest && turned_guest);
+  step(100);
+  auto angle = [](const lib_character::Character& pet, const char* slot) -> float {
+    auto image = pet.char_skeleton()->image(slot);
+    if (!image) return -2.0f;
+    const auto& e = image->effect();
+    return e && e->name == "filter.hue" ? e->inputs.at("angle")[0] : -1.0f;
+  };
+  EXPECT_NEAR(angle(*own, "head"), 90, 0.01);
+  EXPECT_NEAR(angle(*second, "head"), 90, 0.01);
+  EXPECT_EQ(angle(*guest, "head"), -1.0f);
+  EXPECT_NEAR(angle(*turned_guest, "head"), 180, 0.01);
+  for (int warmer : {8, 9, 10}) {
+    own->set_full_skin({{"accesories", warmer}});
+    step(20);
+    own->char_skeleton()->updateWorldTransform();  // the slots' new pictures, as a drawn frame makes them
+    for (const char* slot : {"tail", "tail2"}) {
+      const auto* s = own->char_skeleton()->findSlot(slot);
+      ASSERT_TRUE(s && s->attachment) << warmer << " " << slot;
+      EXPECT_NE(s->attachment->name, std::string("pet/") + slot) << "the warmer is no recoloured tail";
+      EXPECT_EQ(angle(*own, slot), -1.0f) << warmer << " " << slot;
+    }
+  }
+}
+
 // Whatever the wardrobe sells, alone or with the hair it goes with, and
 // the skirt that follows each top, names a skin the pet's skeleton has: an
 // elastic only on a hairstyle that takes elastics, each top by its def_id.
