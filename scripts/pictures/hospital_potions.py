@@ -78,9 +78,9 @@ strip(P + "pouring", 16, 60, [[S.rect(5, 0, 6, 60, "white", None, 0, 3, 0.9), S.
 
 # ---- ingredients: the tree, the jar and the plate ----
 # The tree's items stand on the tips of its two branches, where the game sets their pivots: the left
-# tip at (2.3, -33.7) from the picture's middle, the right one about (23, -39). The foliage stays
-# below the tips, so each fruit is seen sitting on its twig.
-TREE_LEFT_TIP, TREE_RIGHT_TIP = (30.5 + 2.3, 42.5 - 33.7), (30.5 + 23.5, 42.5 - 38)
+# tip at (2.3, -33.7) from the picture's middle, the right ones from (22, -34) up to (24, -42), where
+# the right branch ends. The foliage stays below the tips, so each fruit is seen sitting on its twig.
+TREE_LEFT_TIP, TREE_RIGHT_TIP = (30.5 + 2.3, 42.5 - 33.7), (30.5 + 24, 42.5 - 41.5)
 BRANCHES = "M 30.5 62 Q 26 36 %g %g M 30.5 54 Q 44 40 %g %g" % (TREE_LEFT_TIP + TREE_RIGHT_TIP)
 png(BG + "mg_tree", 61, 85, [S.rect(27, 50, 7, 33, "wood_dark", "outline", 2, 2),
                              S.circle(20, 40, 14, "green", "outline", 2.5), S.circle(41, 38, 14, "green", "outline", 2.5),
@@ -91,7 +91,8 @@ png(BG + "mg_tree_shadow", 55, 23, shadow(55, 23))
 TREE = [("CHERRIES", 30, 40), ("PEAR", 27, 40), ("TANGERINE", 35, 35), ("RED APPLE", 28, 29), ("LEMON", 24, 32),
         ("PEACH", 27, 40), ("KIWIFRUIT", 36, 27), ("GRAPES", 28, 28)]
 for n, (what, w, h) in enumerate(TREE, 1):
-    png(BG + "mg_tree_item%d" % n, w, h, [icon(what, w / 2, h / 2, min(w, h))])
+    # the fruit's foot on the pivot the game gives it, nine tenths down its picture
+    png(BG + "mg_tree_item%d" % n, w, h, [icon(what, w / 2, 0.9 * h - min(w, h) / 2, min(w, h))])
 png(BG + "mg_jar_bg", 103, 98, [S.rect(10, 16, 83, 80, "#d7f0ff", "#7fb6d6", 2.5, 18)])
 png(BG + "mg_jar_fg", 103, 98, [S.path("M 10 30 Q 10 16 28 16 L 75 16 Q 93 16 93 30 L 93 80 Q 93 96 75 96 L 28 96 Q 10 96 10 80 Z M 16 34 L 16 80 Q 16 90 28 90 L 75 90 Q 87 90 87 80 L 87 34 Z",
                                        "#bfe6ff", "outline", 2.5), S.rect(20, 4, 63, 14, "wood", "outline", 2.5, 4),

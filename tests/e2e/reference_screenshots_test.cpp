@@ -50,9 +50,14 @@ const Shot kShots[] = {
     {"hospital_fever", "hospital_fever", "hospital_fever", ""},
     {"hospital_head", "hospital_head", "hospital_head", ""},
     {"hospital_eye", "hospital_eye", "hospital_eye", ""},
+    // The tail on its towel, and the potion lab's tree with its fruit on the branch tips.
+    {"hospital_tail", "hospital_tail", "hospital_tail", ""},
+    {"hospital_potions", "hospital_potions", "hospital_potions", ""},
     {"spa", "spa_reception", "spa_reception", ""},
     {"spa_dentist", "spa_dentist", "spa_dentist", ""},
     {"spa_facecare", "spa_facecare", "spa_facecare", ""},
+    // The tub with its cold (blue) and hot (red) valves.
+    {"spa_bath", "spa_bath", "spa_bath", ""},
     {"salon", "scene_hairdresser", "scene_hairdresser", ""},
     {"shop_food", "shop_food", "shop_food", ""},
     {"settings", "scene_settings", "scene_settings", ""},
