@@ -103,11 +103,6 @@ bool delete_table(std::string_view name) {
   return platform::fs::remove(name, platform::fs::Folder::Documents);
 }
 
-bool keep_table_aside(std::string_view name) {
-  auto bytes = platform::fs::read_file(name, platform::fs::Folder::Documents);
-  return bytes && utils::keep_unreadable_aside(name, platform::fs::Folder::Documents, *bytes);
-}
-
 void log_event(std::string_view name, const Json& params) {
   auto& ev = local().events;
   ev.emplace_back(std::string(name), params);

@@ -38,9 +38,6 @@ std::string session_file_name();
 bool save_table(const Json& table, std::string_view name);
 std::optional<Json> load_table(std::string_view name, utils::Shape shape = utils::Shape::Any);
 bool delete_table(std::string_view name);
-// A table file that reads as JSON but has the wrong shape: moved aside under
-// its own name, reported, so the caller's defaults cannot overwrite it.
-bool keep_table_aside(std::string_view name);
 
 // Analytics events; the last ones are kept for inspection.
 void log_event(std::string_view name, const Json& params);
