@@ -172,7 +172,7 @@ bool Loop::init(const Options& options) {
   if (!options.headless) flags |= SDL_WINDOW_RESIZABLE;
   window_ = SDL_CreateWindow("Pomsi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.window_w,
                              options.window_h, flags);
-  if (window_) renderer_ = render::make_gl_renderer(window_, options.headless);
+  if (window_) renderer_ = render::make_gl_renderer(window_, options.headless, !options.headless);
   if (!renderer_) {
     log::notice("app", "WARNING: no GL renderer, running with the null renderer");
     renderer_ = render::make_null_renderer();

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/display/stage.hpp"
+#include "platform/display/texture_pixels.hpp"
 #include "platform/log/log.hpp"
 
 namespace platform::display {
@@ -273,6 +274,8 @@ void Node::set_mask(TexturePtr texture) {
     mask_.reset();
     return;
   }
+  // Hit tests read the mask's pixels.
+  keep_pixels(*texture);
   Mask m;
   if (mask_) m = *mask_;
   m.texture = std::move(texture);

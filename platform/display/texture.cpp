@@ -1,5 +1,6 @@
 #include "platform/display/texture.hpp"
 #include "platform/display/texture_memory.hpp"
+#include "platform/display/texture_pixels.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
@@ -27,12 +29,21 @@ std::map<BaseDir, std::string> g_dirs;
 // figures count. Expired entries go when the list has doubled since.
 std::vector<std::weak_ptr<Texture>> g_live;
 std::size_t g_live_pruned = 0;
+// The decoded pictures, by texture id: the file their pixels can be read from
+// again once dropped after an upload, and whether a reader keeps them.
+struct Source {
+  std::weak_ptr<Texture> texture;
+  std::string path;
+  bool keep = false;
+};
+std::unordered_map<std::uint32_t, Source> g_sources;
 
 TexturePtr new_texture() {
   auto t = std::make_shared<Texture>();
   t->id = g_next_id++;
   if (g_live.size() >= 2 * g_live_pruned + 64) {
     std::erase_if(g_live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    std::erase_if(g_sources, [](const auto& entry) { return entry.second.texture.expired(); });
     g_live_pruned = g_live.size();
   }
   g_live.push_back(t);
@@ -152,6 +163,7 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
       if (t) {
         t->file = file;
         t->base = base;
+        g_sources[t->id] = {t, *path};
         if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
         else if (path->find("-xhd.") != std::string::npos) t->pixel_scale = 4;
       }
@@ -166,6 +178,35 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
   if (!t) t = make_placeholder(file, want_w, want_h);
   g_cache[key] = t;
   return t;
+}
+
+bool ensure_pixels(Texture& t) {
+  const std::size_t want = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+  if (t.pixels.size() == want) return true;
+  auto it = g_sources.find(t.id);
+  if (it == g_sources.end()) return false;
+  // Decoded again into this texture: what holds it, and its id, stay.
+  Texture again;
+  SDL_Surface* s = IMG_Load(it->second.path.c_str());
+  const bool ok = s && surface_to_rgba(s, again) && again.width == t.width && again.height == t.height;
+  if (s) SDL_FreeSurface(s);
+  if (!ok) {
+    log::debug("display", "ERROR: cannot decode image '" + it->second.path + "' again");
+    return false;
+  }
+  t.pixels = std::move(again.pixels);
+  return true;
+}
+
+bool keep_pixels(Texture& t) {
+  if (auto it = g_sources.find(t.id); it != g_sources.end()) it->second.keep = true;
+  return ensure_pixels(t);
+}
+
+void drop_uploaded_pixels(Texture& t) {
+  auto it = g_sources.find(t.id);
+  if (it == g_sources.end() || it->second.keep) return;
+  std::vector<std::uint8_t>().swap(t.pixels);
 }
 
 bool texture_file_exists(const std::string& file, BaseDir base) { return resolve(file, base).has_value(); }

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <string_view>
 #include <map>
 #include <unordered_map>
 
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture_pixels.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
 
@@ -180,24 +182,30 @@ class GlRenderer : public Renderer {
     SDL_GL_GetDrawableSize(window_, &pw, &ph);
     screen_w_ = pw;
     screen_h_ = ph;
+    // Passes always draw: their targets keep what they were drawn, frame
+    // after frame, and later frames show or read them.
     render_passes(list);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, pw, ph);
-    glClearColor(m.background.r, m.background.g, m.background.b, m.background.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    float ox = -(m.actualContentWidth - m.contentWidth) / 2, oy = -(m.actualContentHeight - m.contentHeight) / 2;
-    Target t{pw, ph, m.scale, ox, oy, false};
-    render_list(list, t);
+    if (!draw_unread_) {
+      hold(list, m);
+      return;
+    }
+    draw_screen(list, m, g_effect_time);
   }
 
   void present() override {
     if (wait_for_gpu_) glFinish();
-    SDL_GL_SwapWindow(window_);
+    // Nobody sees an offscreen surface: its picture stays in place for the reads.
+    if (draw_unread_) SDL_GL_SwapWindow(window_);
   }
   bool wait_for_gpu_ = false;
+  // False in headless runs: a frame's picture is drawn only when something
+  // reads the screen (a screenshot, a pixel read), from the frame's own list
+  // as it was handed over; the frames nobody reads cost no drawing.
+  bool draw_unread_ = true;
 
   bool read_screen(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
     if (screen_w_ <= 0) return false;
+    draw_held();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     w = screen_w_;
     h = screen_h_;
@@ -240,6 +248,51 @@ class GlRenderer : public Renderer {
   };
   SDL_Window* window_;
   SDL_GLContext ctx_;
+  // The last frame's screen list while it is not drawn yet: its geometry and
+  // batches, with copies of their effects (the nodes that own them may go
+  // before the picture is read), the metrics and the effect clock it had.
+  struct Held {
+    DrawList list;
+    std::deque<display::Effect> effects;
+    display::Metrics metrics;
+    float time = 0;
+    bool due = false;
+  } held_;
+
+  void hold(const DrawList& list, const display::Metrics& m) {
+    held_.list.vertices = list.vertices;
+    held_.list.indices = list.indices;
+    held_.list.batches = list.batches;
+    held_.effects.clear();
+    for (auto& b : held_.list.batches) {
+      // Made now, as a drawn frame would: an unknown or broken effect is
+      // reported in the frame that shows it, read or not.
+      if (b.count) program_of(b);
+      if (b.effect) b.effect = &held_.effects.emplace_back(*b.effect);
+    }
+    held_.metrics = m;
+    held_.time = g_effect_time;
+    held_.due = true;
+  }
+
+  void draw_held() {
+    if (!held_.due) return;
+    held_.due = false;
+    draw_screen(held_.list, held_.metrics, held_.time);
+  }
+
+  void draw_screen(const DrawList& list, const display::Metrics& m, float time) {
+    const float now = g_effect_time;
+    g_effect_time = time;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_w_, screen_h_);
+    glClearColor(m.background.r, m.background.g, m.background.b, m.background.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    float ox = -(m.actualContentWidth - m.contentWidth) / 2, oy = -(m.actualContentHeight - m.contentHeight) / 2;
+    Target t{screen_w_, screen_h_, m.scale, ox, oy, false};
+    render_list(list, t);
+    g_effect_time = now;
+  }
   GLuint vbo_ = 0, ibo_ = 0, white_ = 0;
   int screen_w_ = 0, screen_h_ = 0;
   std::unordered_map<std::uint32_t, GpuTexture> textures_;
@@ -299,8 +352,12 @@ class GlRenderer : public Renderer {
     if (!t.render_target && g.version != t.version) {
       glBindTexture(GL_TEXTURE_2D, g.tex);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+      // A picture uploaded before (by another renderer) may have let its pixels go.
+      const bool have = display::ensure_pixels(t);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   have ? t.pixels.data() : nullptr);
       g.version = t.version;
+      display::drop_uploaded_pixels(t);
     }
     return g;
   }
@@ -405,6 +462,16 @@ class GlRenderer : public Renderer {
     }
   }
 
+  // Targets are drawn with content y up the rows, so no texture needs the
+  // flipped variant today.
+  Program* program_of(const display::Batch& b) {
+    const bool masked = b.mask && b.mask->texture;
+    const unsigned variant =
+        (b.texture ? kTextured : 0u) | (masked ? kMasked : 0u) | (premultiplies(b.blend) ? kPremultiplied : 0u);
+    Program* p = b.effect ? program_for(b.effect->name, variant) : nullptr;
+    return p ? p : program_for("", variant);
+  }
+
   void render_list(const DrawList& list, const Target& t) {
     if (list.batches.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -425,13 +492,8 @@ class GlRenderer : public Renderer {
     float proj[4] = {sx, t.offscreen ? sy : -sy, -t.ox * sx - 1, t.offscreen ? (-t.oy * sy - 1) : (t.oy * sy + 1)};
     for (const auto& b : list.batches) {
       if (!b.count) continue;
-      // Targets are drawn with content y up the rows, so no texture needs
-      // the flipped variant today.
       const bool masked = b.mask && b.mask->texture;
-      const unsigned variant =
-          (b.texture ? kTextured : 0u) | (masked ? kMasked : 0u) | (premultiplies(b.blend) ? kPremultiplied : 0u);
-      Program* p = b.effect ? program_for(b.effect->name, variant) : nullptr;
-      if (!p) p = program_for("", variant);
+      Program* p = program_of(b);
       if (!p) return;
       glUseProgram(p->id);
       glUniform4fv(p->proj, 1, proj);
@@ -490,7 +552,7 @@ class GlRenderer : public Renderer {
 };
 }  // namespace
 
-std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu) {
+std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu, bool draw_unread) {
   if (!window) return nullptr;
   SDL_GLContext ctx = SDL_GL_CreateContext(window);
   if (!ctx) {
@@ -500,6 +562,7 @@ std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu
   SDL_GL_MakeCurrent(window, ctx);
   auto r = std::make_unique<GlRenderer>(window, ctx);
   r->wait_for_gpu_ = wait_for_gpu;
+  r->draw_unread_ = draw_unread;
   if (!r->setup()) return nullptr;
   return r;
 }

@@ -35,8 +35,10 @@ std::unique_ptr<Renderer> make_null_renderer();
 // Creates a GL ES 2 context on the window; nothing when that fails. With
 // `wait_for_gpu` each present waits until the frame is drawn: an offscreen
 // surface has no display to pace it, and without the wait its swaps queue
-// frames (and their memory) without end.
-std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu = false);
+// frames (and their memory) without end. Without `draw_unread` (an offscreen
+// surface nobody watches) a frame's picture is drawn only when the screen is
+// read; its off-screen passes draw every frame.
+std::unique_ptr<Renderer> make_gl_renderer(SDL_Window* window, bool wait_for_gpu = false, bool draw_unread = true);
 
 // Saves a node's capture or the screen as PNG.
 bool capture_png(Renderer& r, const display::Node& node, const std::string& path);

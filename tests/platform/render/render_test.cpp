@@ -9,6 +9,8 @@
 #include "platform/anim/anim.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/display/texture_memory.hpp"
+#include "platform/display/texture_pixels.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/scene/scene.hpp"
@@ -251,4 +253,56 @@ TEST_F(RenderTest, TransitionOnARemovedNodeEndsQuietly) {
   h.advance(200);
   EXPECT_TRUE(weak.expired());
   EXPECT_FALSE(completed);
+}
+
+// Once uploaded, a picture read from a file lets its CPU copy go (the driver
+// holds one) and reads it again when asked; a mask, which hit tests read,
+// and a generated texture keep theirs. The memory figures stay those of the
+// picture as uploaded.
+TEST_F(RenderTest, APictureLetsItsPixelsGoOnceUploadedUnlessAReaderKeepsThem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pomsi_pixels_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<std::uint8_t> px(8 * 8 * 4, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 4; x < 8; ++x) px[(y * 8 + x) * 4] = px[(y * 8 + x) * 4 + 1] = px[(y * 8 + x) * 4 + 2] = 0;
+  ASSERT_TRUE(display::save_png((dir / "picture.png").string(), 8, 8, px));
+  ASSERT_TRUE(display::save_png((dir / "mask.png").string(), 8, 8, px));
+  display::set_base_dir(display::BaseDir::Temporary, dir.string());
+  const auto picture = display::load_texture("picture.png", display::BaseDir::Temporary);
+  const auto mask = display::load_texture("mask.png", display::BaseDir::Temporary);
+  const auto made = display::make_texture(8, 8, px);
+  auto shown = std::make_shared<display::Image>(picture, 40, 40);
+  shown->x = 100;
+  shown->y = 100;
+  display::stage().root().insert(shown);
+  auto made_shown = std::make_shared<display::Image>(made, 40, 40);
+  made_shown->x = 300;
+  made_shown->y = 100;
+  display::stage().root().insert(made_shown);
+  auto masked = display::new_rect(nullptr, 200, 100, 40, 40);
+  masked->fill = display::Paint::solid({1, 1, 1, 1});
+  masked->set_mask(mask);
+  masked->mask_props()->xScale = masked->mask_props()->yScale = 5;
+  const std::size_t bytes = display::texture_memory_bytes();
+  h.frames(1);
+  ASSERT_TRUE(near(h.pixel(90, 100), {1, 1, 1, 1}));  // read: drawn and uploaded
+  EXPECT_TRUE(near(h.pixel(110, 100), {0, 0, 0, 1}));
+  EXPECT_TRUE(picture->pixels.empty());
+  EXPECT_EQ(mask->pixels, px);
+  EXPECT_EQ(made->pixels, px);
+  EXPECT_EQ(display::texture_memory_bytes(), bytes);
+  // The mask still decides where the rect is hit: its black half is not.
+  EXPECT_TRUE(masked->mask_shows(190, 100));
+  EXPECT_FALSE(masked->mask_shows(210, 100));
+  // A reader that comes after the upload gets them back, and keeps them.
+  shown->set_mask(picture);
+  EXPECT_EQ(picture->pixels, px);
+  h.frames(1);
+  ASSERT_TRUE(h.pixel(90, 100));
+  EXPECT_EQ(picture->pixels, px);
+  shown->remove_self();
+  made_shown->remove_self();
+  masked->remove_self();
+  fs::remove_all(dir);
 }
