@@ -29,10 +29,16 @@ std::map<std::string, ReportSection>& sections() {
   return s;
 }
 
+bool is_text(const display::Node& n) {
+  return dynamic_cast<const display::Text*>(&n) || dynamic_cast<const bmfont::BitmapText*>(&n);
+}
+
 void walk(const display::NodePtr& node, float alpha, std::vector<ShownNode>& out) {
   if (!node->isVisible) return;
   alpha *= node->alpha;
-  if (!node->name.empty()) out.push_back({node, alpha});
+  // Every text a player can read is listed, named or not: a label nobody
+  // named is still read (and still overflows).
+  if (!node->name.empty() || is_text(*node)) out.push_back({node, alpha});
   for (const auto& c : node->children()) walk(c, alpha, out);
 }
 
@@ -149,7 +155,8 @@ display::NodePtr find_shown(const std::string& name) {
   const bool prefix = !name.empty() && name.back() == '*';
   const std::string stem = prefix ? name.substr(0, name.size() - 1) : name;
   for (auto it = all.rbegin(); it != all.rend(); ++it)
-    if (prefix ? it->node->name.rfind(stem, 0) == 0 : it->node->name == name) return it->node;
+    if (it->node->name.empty()) continue;
+    else if (prefix ? it->node->name.rfind(stem, 0) == 0 : it->node->name == name) return it->node;
   return nullptr;
 }
 

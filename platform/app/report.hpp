@@ -25,8 +25,8 @@ nlohmann::json build_report();
 // be written whole.
 bool write_report(const std::string& path, std::string& error);
 
-// Named nodes that show (they and every ancestor visible), in drawing order,
-// with the alpha they are drawn with.
+// Named nodes and texts that show (they and every ancestor visible), in
+// drawing order, with the alpha they are drawn with.
 struct ShownNode {
   display::NodePtr node;
   float alpha = 1;

@@ -25,6 +25,9 @@ TEST(ReportTest, NodesListWhatShowsWithTheAlphaItIsDrawnWith) {
   inside->name = "inside_hidden";
   auto top = display::new_rect(nullptr, 300, 200, 40, 20);
   top->name = "label";  // a second node of the same name, drawn above
+  // Texts show whether named or not; other unnamed nodes are left out.
+  display::new_text(outer.get(), "unnamed", 100, 80, "", 12);
+  display::new_rect(outer.get(), 10, 10, 5, 5);
   h.frames(1);
 
   auto r = app::build_report();
@@ -33,6 +36,11 @@ TEST(ReportTest, NodesListWhatShowsWithTheAlphaItIsDrawnWith) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "label"), 2);
   EXPECT_EQ(std::count(names.begin(), names.end(), "hidden"), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), "inside_hidden"), 0);
+  ASSERT_EQ(std::count(names.begin(), names.end(), ""), 1);
+  for (const auto& n : r["nodes"])
+    if (n["name"] == "") {
+      EXPECT_EQ(n["text"], "unnamed");
+    }
   for (const auto& n : r["nodes"])
     if (n["name"] == "label" && n["kind"] == "text") {
       EXPECT_EQ(n["text"], "hello");
