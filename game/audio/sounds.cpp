@@ -372,7 +372,11 @@ void SoundManager::popup_played(const std::string& id, double volume) {
   p.size = 8;
   // Centred at x 100, or further right when a long line would leave the
   // screen's left edge.
-  float w = platform::bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size)->width();
+  // Measured on a text taken off the stage again: a text made without a
+  // parent stands on the stage's root.
+  auto measure = platform::bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size);
+  float w = measure->width();
+  measure->remove_self();
   if (w <= 0) w = 0.6f * p.size * static_cast<float>(p.text.size());  // before the fonts are set up
   p.x = std::max(100.f, platform::display::stage().metrics().screenOriginX + 4 + w / 2);
   p.y = 160;

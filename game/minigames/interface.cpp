@@ -227,7 +227,16 @@ void MinigameUI::init_top_ui() {
   build_field("coins_text_group", true, right - 65 + R, rowy + 9);
 
   if (row.show_level) {
-    auto t = new_label(main_ui.get(), level_label(1), m.contentWidth / 2, rowy - 2, 18, "level_text");
+    // White in the floating texts' plum outline (four copies a point aside,
+    // under it), readable on the rounds' light skies as on their dark ones.
+    const float x = m.contentWidth / 2, y = rowy - 2;
+    int n = 0;
+    for (const auto& [dx, dy] : {std::pair{-1.2f, 0.f}, {1.2f, 0.f}, {0.f, -1.2f}, {0.f, 1.2f}}) {
+      auto o = new_label(main_ui.get(), level_label(1), x + dx, y + dy, 18, "");
+      o->tint = {kPopupOutline[0], kPopupOutline[1], kPopupOutline[2], 1};
+      (*items)["level_outline_" + std::to_string(++n)] = o;
+    }
+    auto t = new_label(main_ui.get(), level_label(1), x, y, 18, "level_text");
     t->tint = {1, 1, 1, 1};
     t->fields["level"] = 1;
     (*items)["level_text"] = t;
@@ -356,6 +365,9 @@ void MinigameUI::increase_game_level() {
   level = t->fields.value("level", 1) + 1;
   t->fields["level"] = level;
   t->set_text(level_label(level));
+  for (int n = 1; n <= 4; ++n)
+    if (auto o = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("level_outline_" + std::to_string(n))))
+      o->set_text(level_label(level));
 }
 
 void MinigameUI::decrease_lives(int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
@@ -47,6 +48,14 @@ using Json = nlohmann::json;
 
 constexpr const char* kMenuFolder = "images/minigames/minigame_choose_menu/";
 const display::Color kTeal{19 / 255.f, 116 / 255.f, 128 / 255.f, 1};
+// A game's name keeps within its column (the columns are 76 apart).
+constexpr float kNameWidth = 74;
+// The texts on the bands (the hospital's teal, the more games' yellow), in
+// the amounts' dark ink: white does not read on either.
+display::Color band_ink() {
+  const auto& ink = home_lib_interface::colours().amount;
+  return {ink[0], ink[1], ink[2], 1};
+}
 
 struct Entry {
   Record rec;
@@ -221,9 +230,12 @@ void Menu::build() {
   band->anchorY = 0;
   band->y = heading_y - 12;
   band->tint = {0, 199 / 255.f, 170 / 255.f, 1};
-  auto heading = platform::bmfont::new_bitmap_text(scroll->content.get(), text("mng_menu_doctor"), m.actualContentWidth / 2, heading_y,
-                                   font(), 12.5f);
-  heading->name = "hospital_heading";
+  auto band_heading = [&](const std::string& key, float y, const char* name) {
+    auto h = platform::bmfont::new_bitmap_text(scroll->content.get(), text(key), m.actualContentWidth / 2, y, font(), 12.5f);
+    h->name = name;
+    h->tint = band_ink();
+  };
+  band_heading("mng_menu_doctor", heading_y, "hospital_heading");
   float hy = heading_y + 48.4f;
   col = 0;
   float last_hospital_y = -1;
@@ -246,9 +258,7 @@ void Menu::build() {
     games_band->name = "more_games_band";
     games_band->anchorY = 0;
     games_band->tint = {1, 0.8f, 0.35f, 1};
-    auto games_heading = platform::bmfont::new_bitmap_text(scroll->content.get(), text("mng_menu_download"),
-                                                           m.actualContentWidth / 2, games_y, font(), 12.5f);
-    games_heading->name = "more_games_heading";
+    band_heading("mng_menu_download", games_y, "more_games_heading");
     crosspromo_menu::GridParams gp;
     gp.size_x = 55.25f;
     gp.size_y = 76.5f;
@@ -464,9 +474,30 @@ void Menu::add_entry(Entry& e, float x, float y) {
     dbg("no name text " + e.rec.name_array + "[" + std::to_string(e.rec.name_index) + "] for " + e.rec.scene_name);
     name = e.rec.name;
   }
+  // A name wider than its column breaks into lines, clear of its neighbours'.
   auto label = platform::bmfont::new_bitmap_text(g.get(), name, 0, 36, font(), 8.5f);
+  if (label->width() > kNameWidth) {
+    // Word by word, measured in the label's own font.
+    std::string lines, line;
+    std::istringstream words(name);
+    for (std::string w; words >> w;) {
+      label->set_text(line.empty() ? w : line + " " + w);
+      if (!line.empty() && label->width() > kNameWidth) {
+        lines += (lines.empty() ? "" : "\n") + line;
+        line = w;
+      } else {
+        line = label->text();
+      }
+    }
+    label->set_text(lines.empty() ? line : lines + "\n" + line);
+  }
+  const auto lines = static_cast<float>(std::count(label->text().begin(), label->text().end(), '\n') + 1);
+  if (lines > 1) {
+    label->set_align("center");
+    label->y += (label->height() - label->height() / lines) / 2;  // the first line where a one-line name stands
+  }
   label->name = (e.hospital ? "hospital_text_" : "scene_text_") + p;
-  if (!e.hospital) label->tint = kTeal;
+  label->tint = e.hospital ? band_ink() : kTeal;
   (*items)[label->name] = label;
   if (e.hospital) {
     e.locked = true;

@@ -5,10 +5,12 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/state_env.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -169,6 +171,31 @@ pd::NodePtr ShelfShop::shared_image(pd::Node* parent, const std::string& file, f
   auto image = std::make_shared<pd::Image>(get_texture(file), w, h);
   pd::adopt(parent, image);
   return image;
+}
+
+pd::NodePtr ShelfShop::add_effect_paper(pd::Node* group, const EffectPaper& e) {
+  auto paper = shared_image(group, e.file, e.width, e.height);
+  paper->anchorY = 0;
+  paper->y = e.top;
+  paper->name = "effect_paper";
+  paper->fields["panel"] = true;
+  float half = e.width / 2, bottom = e.top + e.height;
+  for (const EffectPaper::Line& l : e.lines) {
+    const float y = l.y;
+    auto icon = shared_image(group, l.icon, l.icon_w, l.icon_h);
+    icon->x = l.icon_x.value_or(e.icon_x);
+    icon->y = y;
+    bottom = std::max(bottom, y + l.icon_h / 2 + 2);
+    if (l.text.empty()) continue;
+    auto t = platform::bmfont::new_bitmap_text(group, l.text, e.text_x, y - 1, display_host::font_name(), 10);
+    t->anchorX = 0;
+    t->tint = {e.ink[0] / 255, e.ink[1] / 255, e.ink[2] / 255, 1};
+    t->name = "effect_text";
+    half = std::max(half, e.text_x + t->width() + 6);
+  }
+  if (half * 2 > paper->width()) paper->set_width(half * 2);
+  if (bottom - e.top > paper->height()) paper->set_height(bottom - e.top);
+  return paper;
 }
 
 void ShelfShop::greyscale(const pd::NodePtr& node, bool on) const {

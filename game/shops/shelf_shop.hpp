@@ -4,11 +4,13 @@
 // into the bag, price tags, and video offers that are greyed while no video
 // is ready. ShelfShop holds what both shops share; FoodShop and PotionShop
 // lay their rows and act on their touches.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
@@ -43,6 +45,23 @@ struct ShelfLayout {
   std::string visited;     // the visit log's name
   std::string shelf = "images/shop/food/f_shelf.png";
   bool bag = true;         // without a bag the touches open when the shelves have come in
+};
+
+// The paper that lists a shelf item's effects, one line a need: an icon and
+// its amount.
+struct EffectPaper {
+  std::string file;          // the paper's picture
+  float width = 44, height = 22;
+  float top = 0;             // the paper's upper edge in its group
+  float icon_x = -13, text_x = -4;
+  std::array<float, 3> ink{0, 120, 190};  // 0..255
+  struct Line {
+    std::string icon, text;  // the icon's picture; no text: the icon alone
+    float y = 0;             // the line's middle in the group
+    std::optional<float> icon_x;  // none: the paper's
+    float icon_w = 11, icon_h = 11;
+  };
+  std::vector<Line> lines;
 };
 
 class ShelfShop : public lib_object::DisplayObject {
@@ -91,6 +110,10 @@ class ShelfShop : public lib_object::DisplayObject {
   home_lib_interface::PriceTagPtr new_tag(const std::string& key, const std::string& currency);
   home_lib_interface::ToggleButtonPtr new_video_button(const std::string& key);
   platform::display::NodePtr shared_image(platform::display::Node* parent, const std::string& file, float w, float h);
+  // The paper and its lines in `group`: the lines stand on the paper (it is
+  // their panel) in ink that reads on its white, and the paper grows to hold
+  // its widest line and every line. Returns the paper.
+  platform::display::NodePtr add_effect_paper(platform::display::Node* group, const EffectPaper& paper);
   void greyscale(const platform::display::NodePtr& node, bool on) const;
   ShelfItem* find(const std::string& key);
 

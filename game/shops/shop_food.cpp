@@ -26,8 +26,6 @@ namespace inv = home_lib_inventory;
 namespace {
 
 constexpr const char* kFoodFolder = "images/shop/food/";
-// Dark enough to read on the white paper.
-const std::array<float, 3> kBlue = {0, 120, 190};
 
 void debug(const std::string& line) { platform::log::debug("SHOP_FOOD", line); }
 
@@ -209,36 +207,22 @@ void FoodShop::init_food_scroll(int row, Json& list) {
           effects.emplace_back(text_of(e, "name"), e["value"].get<double>());
     if (effects.size() > 2) effects.resize(2);
     const bool two = effects.size() > 1;
-    auto paper = shared_image(item.group.get(), std::string(kFoodFolder) + (two ? "ui_status_top_12.png" : "ui_status_top_11.png"),
-                              44, two ? 32 : 22);
-    paper->anchorY = 0;
-    paper->y = -20;
-    paper->name = "effect_paper";
-    paper->fields["panel"] = true;
+    EffectPaper ep;
+    ep.file = std::string(kFoodFolder) + (two ? "ui_status_top_12.png" : "ui_status_top_11.png");
+    ep.width = 44;
+    ep.height = two ? 32 : 22;
+    ep.top = -20;
+    for (std::size_t i = 0; i < effects.size(); ++i)
+      ep.lines.push_back({std::string(kFoodFolder) + need_icon(effects[i].first), effect_text(effects[i].second, false),
+                          -12 + 10 * static_cast<float>(i)});
+    auto paper = add_effect_paper(item.group.get(), ep);
     if (lock.mark && !video) {
       item.mark = shared_image(item.group.get(), std::string(hli::kFolder) + "ui_exclamation.png", 15, 15);
       item.mark->name = "mark_" + item.key;
-      item.mark->x = 22 - 1;
-      item.mark->y = -20 + 2;
+      // On the paper's corner, however wide its lines made it.
+      item.mark->x = effects.empty() ? 22 - 1 : paper->width() / 2 + 1;
+      item.mark->y = effects.empty() ? -20 + 2 : -20 - 2;
       item.picture->fields["mark_idx"] = item.key;
-    }
-    for (std::size_t i = 0; i < effects.size(); ++i) {
-      const float y = -12 + 10 * static_cast<float>(i);
-      auto icon = shared_image(item.group.get(), std::string(kFoodFolder) + need_icon(effects[i].first), 11, 11);
-      icon->x = -13;
-      icon->y = y;
-      auto t = platform::bmfont::new_bitmap_text(item.group.get(), effect_text(effects[i].second, false), -4, y - 1,
-                                                 display_host::font_name(), 10);
-      t->anchorX = 0;
-      t->tint = {kBlue[0] / 255, kBlue[1] / 255, kBlue[2] / 255, 1};
-      t->name = "effect_text";
-      // The paper grows to hold its widest line (and its "!" stays on its corner).
-      const float half = std::max(paper->width() / 2, -4 + t->width() + 6);
-      if (half * 2 > paper->width()) paper->set_width(half * 2);
-      if (item.mark) {
-        item.mark->x = paper->width() / 2 + 1;
-        item.mark->y = -20 - 2;
-      }
     }
 
     if (video) {

@@ -27,6 +27,10 @@ namespace {
 constexpr const char* kPotionFolder = "images/shop/potions/";
 constexpr const char* kFoodFolder = "images/shop/food/";
 constexpr int kNeverOffered = 54;
+// The lines' inks, the blue and the rose of the two rows dark enough to read
+// on the white paper.
+constexpr std::array<float, 3> kGoodInk = {0, 120, 190};
+constexpr std::array<float, 3> kBadInk = {190, 40, 70};
 
 void debug(const std::string& line) { platform::log::debug("SHOP_POTIONS", line); }
 
@@ -128,7 +132,6 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
     }
   }
   const float line = row_y(row);
-  const std::array<float, 3> colour = row == 1 ? std::array<float, 3>{53, 214, 251} : std::array<float, 3>{244, 119, 123};
   float x = 60 + static_cast<float>(utils::get_safe_offset());
   float right = 0;
   for (const Json& def : list) {
@@ -176,20 +179,13 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
     item.group->x = x + (row == 1 ? 32 : 28);
     item.group->y = item.picture->y - (row == 1 ? 32 : 29);
     const int cloud = cloud_of(def);
-    const float paper_h = cloud == 1 ? 17 : cloud == 2 ? 27 : 47;
-    auto paper = shared_image(item.group.get(),
-                              std::string(kFoodFolder) + "ui_status_right_" + std::to_string(row) + std::to_string(cloud) + ".png",
-                              49, paper_h);
-    paper->anchorY = 0;
-    auto add_line = [&](const std::string& icon_file, float icon_x, float y, const std::string& text, float w, float h) {
-      auto icon = shared_image(item.group.get(), std::string(kFoodFolder) + icon_file, w, h);
-      icon->x = icon_x;
-      icon->y = y;
-      if (text.empty()) return;
-      auto t = platform::bmfont::new_bitmap_text(item.group.get(), text, -2.5f, y - 1, display_host::font_name(), 10);
-      t->anchorX = 0;
-      t->tint = {colour[0] / 255, colour[1] / 255, colour[2] / 255, 1};
-    };
+    EffectPaper ep;
+    ep.file = std::string(kFoodFolder) + "ui_status_right_" + std::to_string(row) + std::to_string(cloud) + ".png";
+    ep.width = 49;
+    ep.height = cloud == 1 ? 17 : cloud == 2 ? 27 : 47;
+    ep.icon_x = -10.5f;
+    ep.text_x = -2.5f;
+    ep.ink = row == 1 ? kGoodInk : kBadInk;
     int line_no = 0;
     if (def.contains("effects") && def["effects"].is_array()) {
       for (const Json& e : def["effects"]) {
@@ -200,15 +196,18 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
         if (n == "all") {
           int i = 0;
           for (const char* need : {"food", "health", "fun", "sleep"})
-            add_line(need_icon(need, false), -10.5f, first + 10 * static_cast<float>(i++), effect_text(value, true), 11, 11);
+            ep.lines.push_back({std::string(kFoodFolder) + need_icon(need, false), effect_text(value, true),
+                                first + 10 * static_cast<float>(i++)});
         } else if (n == "random") {
-          add_line("p_mini_icon_surprise.png", 3, first + 5, "", 20, 15);
+          ep.lines.push_back({std::string(kFoodFolder) + "p_mini_icon_surprise.png", "", first + 5, 3.f, 20, 15});
         } else if (n == "food" || n == "health" || n == "fun" || n == "sleep") {
-          add_line(need_icon(n, row == 2), -10.5f, first + 10 * static_cast<float>(line_no), effect_text(value, true), 11, 11);
+          ep.lines.push_back({std::string(kFoodFolder) + need_icon(n, row == 2), effect_text(value, true),
+                              first + 10 * static_cast<float>(line_no)});
         }
         ++line_no;
       }
     }
+    const float paper_right = item.group->x + add_effect_paper(item.group.get(), ep)->width() / 2;
 
     if (video) {
       item.video = new_video_button(item.key);
@@ -235,7 +234,8 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
       item.tag->fields["target_item"] = item.key;
     }
     attach_touch(item.picture, item.key);
-    right = x + 36;
+    // The shelf scrolls far enough to show the last paper whole.
+    right = std::max(x + 36, paper_right);
     shown[item.key] = std::move(item);
     x += 94;
   }

@@ -87,7 +87,11 @@ std::int64_t now_s() { return state_env::now(); }
 
 void InfoText::show(const std::string& value, std::function<void()> on_done) {
   cancel_transition("info");
-  text->set_text(value);
+  for (float at = size;; --at) {
+    text->set_size(at);
+    text->set_text(hli::wrap_text(value, at, max_width));
+    if (text->height() <= max_height || at <= 10) break;
+  }
   text->isVisible = true;
   text->xScale = text->yScale = 0.01f;
   platform::anim::TransitionParams p;
@@ -263,9 +267,15 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   o->info = std::make_shared<InfoText>();
   o->info->name = "info_txt";
   front->insert(o->info);
+  // The prize's line stands between the instructions and the buttons.
+  constexpr float kButtonsTop = 65 - 37.f / 2 - 2;
   o->info->x = kTitleX;
-  o->info->y = 6;
-  o->info->text = text(o->info.get(), "wof_spin_again", 0, 0, 16, rgb(255, 181, 0), "info_text");
+  o->info->y = (top + kButtonsTop) / 2;
+  o->info->max_width = kColumnWidth;
+  o->info->max_height = kButtonsTop - top;
+  const auto& amber = hli::colours().highlight;
+  o->info->text = text(o->info.get(), "wof_spin_again", 0, 0, o->info->size, {amber[0], amber[1], amber[2], 1}, "info_text");
+  o->info->text->set_align("center");
   o->info->text->isVisible = false;
   (*o->items)["info_txt"] = o->info;
 

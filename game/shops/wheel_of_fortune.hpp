@@ -22,6 +22,9 @@ namespace shops {
 class InfoText : public lib_object::DisplayObject {
  public:
   std::shared_ptr<platform::bmfont::BitmapText> text;
+  // The room the line has: it is broken to the width and set smaller, down
+  // to a floor, until it fits the height.
+  float max_width = 190, max_height = 40, size = 16;
   void show(const std::string& value, std::function<void()> on_done = {});
   void hide(std::function<void()> on_done = {});
 };

@@ -26,7 +26,9 @@ class ToggleButton;
 struct DialogStyle {
   std::array<float, 3> color_teal{54, 143, 153};
   std::array<float, 3> color_brown{85, 31, 31};
-  std::array<float, 3> color_amber{255, 181, 0};
+  // The highlight lines' orange, dark enough to read on the boxes' white
+  // and cream.
+  std::array<float, 3> color_amber{210, 100, 0};
   std::array<float, 3> color_yellow{255, 230, 0};
   float font_title = 16, font_text = 13.5f, font_small = 10, font_amount = 20, font_clock = 12, font_tiny = 9,
         font_entry = 15, font_label = 11;

@@ -7,19 +7,10 @@ namespace layout {
 const std::vector<Accepted>& accepted() {
   static const std::vector<Accepted> table = {
       // The interface's own colours.
-      {"home_*", "level_text", "low_contrast", "the HUD's level number is white on its yellow level star"},
-      {"tutorial_*", "level_text", "low_contrast", "the HUD's level number is white on its yellow level star"},
-      {"daily_gift", "level_text", "low_contrast", "the HUD's level number is white on its yellow level star"},
-      {"locked_*", "level_text", "low_contrast",
-       "the unlock line is in the dialogs' highlight amber (255, 181, 0) on the white box, as their style table has it"},
-      {"daily_challenge", "challenge_text", "low_contrast",
-       "the day's task is in the dialogs' highlight amber (255, 181, 0) on the white box, as their style table has it"},
       {"welcome", "accept_text", "low_contrast", "a white label on the green action button, the interface's button"},
       {"daily_gift", "collect_text", "low_contrast", "a white label on the green action button, the interface's button"},
       {"watch_video", "video_button_text", "low_contrast",
        "a white label on the green action button, the interface's button"},
-      {"video_thanks", "thanks_text", "low_contrast",
-       "the thanks line is in the dialogs' highlight amber (255, 181, 0) on the white box, as their style table has it"},
       // Where the layout places things on purpose.
       {"welcome", "label", "off_panel",
        "the privacy tab hangs upside down from the panel's lower edge, behind the panel"},
@@ -33,6 +24,19 @@ const std::vector<Accepted>& accepted() {
        "the shelf scrolls sideways: the next food's paper peeks in at the right edge"},
       {"shop_food*", "fruit_*", "buttons_overlap",
        "the lock badge on a locked food's corner is part of it: both open the food's unlock dialog"},
+      {"garden_seeds", "frame_*", "buttons_overlap",
+       "a seed's price tag sits on its frame's lower edge; the frame presses its tag and both plant the seed"},
+      {"garden_seeds", "unlock_text", "off_panel",
+       "the locked seed's unlock badge hangs below the box, clear of the seed's effect line"},
+      {"christmas_tree*", "menu_item_*", "buttons_overlap",
+       "the lock badge on a locked decoration's corner is part of it: both open its unlock dialog"},
+      // The games menu scrolled: its grid passes under the menu's top bar,
+      // which stands over it and takes the touches there.
+      {"games_menu_*", "scene_button_*", "buttons_overlap", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "hospital_button_*", "buttons_overlap", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "menu_title", "text_over_button", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "value", "text_over_button", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "scene_text_*", "low_contrast", "the grid scrolled under the menu's top bar and its shadow"},
       // An edit stick's open bar: its ends and arrows overlap its middle and the
       // price inside it by their places; the open stick comes to the front and
       // its bar pieces hold the touches, so a neighbouring stick under it
@@ -46,6 +50,13 @@ const std::vector<Accepted>& accepted() {
        "the developer handle's fish is in its palette's dark colour on the half-clear handle, as the panels' palette has it"},
       {"*", "cf_object_browser_logo", "low_contrast",
        "the developer handle's fish is in its palette's dark colour on the half-clear handle, as the panels' palette has it"},
+      {"*", "cf_debug_logo", "text_over_button", "the developer handle lies at the right edge over the room"},
+      {"*", "cf_object_browser_logo", "text_over_button", "the developer handle lies at the right edge over the room"},
+      {"home_sound_popup", "screen/bitmap_text", "text_over_button",
+       "the developers' sound popup floats up over the room"},
+      {"_tmp.scene_character_test", "variant_*", "low_contrast",
+       "the developers' character test lists its variants in grey on its grey buttons"},
+      {"home_livingroom_test", "dbg_info", "low_contrast", "the developers' test room's white label on the wall"},
       {"ad_test_columns", "label", "off_screen",
        "the adapter's column of test buttons scrolls: its next button peeks in at the screen's lower edge"},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -32,8 +33,8 @@ Box intersection(const Box& a, const Box& b) {
 struct Node {
   std::size_t index;
   std::string name, kind, text;
-  bool is_text = false, touch = false;
-  Box box;
+  bool is_text = false, touch = false, clipped = false;
+  Box box, full;  // what shows (inside its clip), and the whole
   float alpha = 1;
   long parent = -1, panel = -1;
   double color[3] = {0, 0, 0};
@@ -53,16 +54,23 @@ std::vector<Node> read_nodes(const Json& report) {
     if (n.is_text) n.text = j["text"].get<std::string>();
     const float x = j.value("x", 0.f), y = j.value("y", 0.f);
     n.box = {x, y, x + j.value("width", 0.f), y + j.value("height", 0.f)};
+    n.full = n.box;
     // Under a clipping container only the part inside its cut is drawn: a
     // list's row scrolled past the cut is not seen at all.
     if (j.contains("clip") && j["clip"].is_object()) {
       const Json& c = j["clip"];
       const float cx = c.value("x", 0.f), cy = c.value("y", 0.f);
       n.box = intersection(n.box, {cx, cy, cx + c.value("width", 0.f), cy + c.value("height", 0.f)});
+      n.clipped = true;
     }
     n.alpha = j.value("alpha", 1.f);
     n.touch = j.value("touch", false);
     if (j.contains("parent") && j["parent"].is_number()) n.parent = j["parent"].get<long>();
+    // A text nobody named is known by the named node it hangs in.
+    if (n.name.empty()) {
+      const bool up = n.parent >= 0 && static_cast<std::size_t>(n.parent) < out.size();
+      n.name = (up ? out[static_cast<std::size_t>(n.parent)].name : std::string("screen")) + "/" + n.kind;
+    }
     if (j.contains("panel") && j["panel"].is_number()) n.panel = j["panel"].get<long>();
     if (j.contains("color") && j["color"].is_array() && j["color"].size() == 3)
       for (int c = 0; c < 3; ++c) n.color[c] = j["color"][c].get<double>();
@@ -224,7 +232,10 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
   // Under a modal overlay (a shop, the wheel) the scene beneath takes no
   // touch.
   const Json scene = report.value("scene", Json::object());
-  const std::string beneath = scene.value("overlay", Json()).is_string() ? scene.value("current", "") : "";
+  // (No overlay is an empty name, not a missing one.)
+  const Json overlay = scene.value("overlay", Json());
+  const std::string beneath =
+      overlay.is_string() && !overlay.get<std::string>().empty() ? scene.value("current", "") : "";
   std::vector<std::size_t> texts, buttons, icons;
   for (const Node& n : all) {
     if (n.index < first || !seen(n)) continue;
@@ -232,6 +243,29 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     if (n.touch && n.box.w() <= kControlW && n.box.h() <= kControlH && (beneath.empty() || !under(all, n, beneath)))
       buttons.push_back(n.index);
     if (is_currency_icon(n)) icons.push_back(n.index);
+  }
+
+  // An outline or a shadow: the same text drawn again a point or two aside,
+  // just before it. The copies are judged as the text they frame, and the
+  // text's contrast is against the outline that rings every letter.
+  std::map<std::size_t, const Node*> outline_of;
+  {
+    std::vector<std::size_t> fronts;
+    for (std::size_t a = 0; a < texts.size(); ++a) {
+      const Node& c = all[texts[a]];
+      bool copy = false;
+      for (std::size_t b = a + 1; b < texts.size() && !copy; ++b) {
+        const Node& t = all[texts[b]];
+        const float near = std::max(2.f, 0.12f * t.box.h());
+        if (t.text == c.text && std::abs(t.box.x0 - c.box.x0) <= near && std::abs(t.box.y0 - c.box.y0) <= near &&
+            std::abs(t.box.w() - c.box.w()) <= near) {
+          copy = true;
+          if (!outline_of.count(t.index)) outline_of[t.index] = &c;
+        }
+      }
+      if (!copy) fronts.push_back(texts[a]);
+    }
+    texts = std::move(fronts);
   }
 
   for (std::size_t i : texts) {
@@ -276,6 +310,37 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
                                   fmt_box(t.box));
     }
 
+  // A text that runs onto a button it is no part of: a counter grown over
+  // its neighbour, a line under a corner button. A text wholly inside a
+  // button is its label; a bare picture's box holds its clear margins.
+  for (std::size_t i : texts)
+    for (std::size_t k : buttons) {
+      const Node &t = all[i], &b = all[k];
+      if (b.kind == "image" || b.kind == "sprite") continue;
+      if (related(all, t.index, b.index) || contains(b.box, t.box)) continue;
+      if (!beneath.empty() && under(all, t, beneath)) continue;
+      const Box x = intersection(t.box, b.box);
+      if (x.w() <= 2 * kSlack || x.h() <= 2 * kSlack) continue;
+      if (x.area() <= 0.1f * std::min(t.box.area(), b.box.area())) continue;
+      add(t, "text_over_button", quote(t.text) + " " + fmt_box(t.box) + " over " + b.name + " " + fmt_box(b.box));
+    }
+
+  // A control that its list's cut leaves a sliver of: a row sliced at a
+  // panel's edge reads as a drawing fault, not as more to scroll to (a half
+  // shown one does).
+  for (const Node& b : all) {
+    if (b.index < first || !seen(b) || !b.touch || !b.clipped) continue;
+    if (b.full.w() > kScreenW || b.full.h() > kScreenH || (!beneath.empty() && under(all, b, beneath))) continue;
+    // A list cut by the screen's own edge is the screen's (every list that
+    // scrolls shows its next row there); a cut inside the screen is a panel's.
+    const bool cut_x = b.box.w() < b.full.w() - kSlack, cut_y = b.box.h() < b.full.h() - kSlack;
+    const bool at_edge_x = b.box.x0 <= kSlack || b.box.x1 >= kScreenW - kSlack;
+    const bool at_edge_y = b.box.y0 <= kSlack || b.box.y1 >= kScreenH - kSlack;
+    const bool sliver_x = cut_x && !at_edge_x && b.box.w() < 0.25f * b.full.w();
+    const bool sliver_y = cut_y && !at_edge_y && b.box.h() < 0.25f * b.full.h();
+    if (sliver_x || sliver_y) add(b, "sliver", fmt_box(b.box) + " of " + fmt_box(b.full));
+  }
+
   for (std::size_t a = 0; a < buttons.size(); ++a)
     for (std::size_t b = a + 1; b < buttons.size(); ++b) {
       const Node &s = all[buttons[a]], &t = all[buttons[b]];
@@ -283,8 +348,13 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
       // A button's own parts (its back, its icon, its lock) lie inside it.
       if (contains(s.box, t.box) || contains(t.box, s.box)) continue;
       // The interface stands over the scene's world, whose objects the
-      // interface's buttons cover by design.
-      if ((top_of(all, s)->name == "scene_layer") != (top_of(all, t)->name == "scene_layer")) continue;
+      // interface's buttons cover by design; a scene's own menus (its
+      // lists, in their cuts) it must leave clear.
+      // The room's furniture stands where it was furnished, one piece over
+      // another, each taking the touches on its own picture.
+      const bool s_world = top_of(all, s)->name == "scene_layer" && !s.clipped,
+                 t_world = top_of(all, t)->name == "scene_layer" && !t.clipped;
+      if (s_world || t_world) continue;
       const Box i = intersection(s.box, t.box);
       if (i.w() <= kSlack || i.h() <= kSlack) continue;
       if (i.area() <= 0.15f * std::min(s.box.area(), t.box.area())) continue;
@@ -300,7 +370,9 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
       if (!beneath.empty() && under(all, t, beneath)) continue;
       double behind[3];
       if (!backdrop(*frame, t, behind)) continue;
-      const double ratio = contrast_ratio(t.color, behind);
+      const auto ring = outline_of.find(t.index);
+      const double ratio =
+          ring != outline_of.end() ? contrast_ratio(t.color, ring->second->color) : contrast_ratio(t.color, behind);
       if (ratio < 3) {
         char buf[160];
         std::snprintf(buf, sizeof buf, " %.2f:1, ink %02x%02x%02x on %02x%02x%02x", ratio,

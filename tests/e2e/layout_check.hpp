@@ -6,6 +6,8 @@
 //   off_panel         a text or price tag that leaves the panel it stands on
 //   texts_overlap     two texts drawn over each other
 //   buttons_overlap   two touchable nodes over each other
+//   text_over_button  a text running onto a touchable node it is no part of
+//   sliver            a control its list's cut shows only a sliver of
 //   price_no_currency a price (a tag's amount) without its currency's icon
 //   currency_covers   a currency icon over the digits of an amount
 //   empty_label       a shown text with nothing in it

@@ -41,6 +41,9 @@ inline const std::pair<std::string, std::string> kVideos = {"lib_ads.json",
 
 inline const Json kHome = {{"tutorial_mode", false}, {"room", "home_livingroom"}};
 inline const Json kKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}};
+// Amounts as wide as a child who saved for long reaches: the counters grow
+// towards their neighbours.
+inline const Json kRich = {{"coins", 123456}, {"diamonds", 12345}};
 
 // From the town into the spa's dentist, whose home button asks the quit
 // question (open at frame 501 on).
@@ -194,7 +197,59 @@ inline std::vector<Walk> dialog_walks() {
        "at 220 snap home_snow_editor\n"
        "at 230 quit\n"},
       // The living room's tree stands on its shelf.
-      {"a locked Christmas tree", false, kHome, {}, true, "",
+      // The texts a dialog shows later than its opening: the wheel's prize
+      // line, the last potions and more games scrolled into sight, the
+      // garden's timer after a planting.
+      {"the wheel's prize", false, kHome, {{"diamonds", 50}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 30 tap-node wof_toy\n"
+       "at 40 wait-scene wheel_of_fortune 600\n"
+       "at 110 tap-node buy_spin_button\n"
+       "at 111 wait-node info_text 900\n"
+       "at 210 snap wheel_prize\n"
+       "at 220 quit\n"},
+      {"the potions shop's far end", false, kHome, {{"coins", 123456}, {"diamonds", 12345}}, true, "--scene shop_potions",
+       "at 0 wait-scene shop_potions 900\n"
+       "at 150 drag 420 110 60 110 20\n"
+       "at 200 drag 420 110 60 110 20\n"
+       "at 300 snap shop_potions_end\n"
+       "at 310 quit\n"},
+      {"the games menu's end with more games", false, kKitchen, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 100 drag 240 290 240 40 15\n"
+       "at 140 drag 240 290 240 40 15\n"
+       "at 280 snap games_menu_hospital\n"
+       "at 290 drag 240 290 240 90 15\n"
+       "at 430 snap games_menu_more_end\n"
+       "at 440 quit\n",
+       {}, {}, {{"showAds", true}}},
+      {"the level browser", false, kHome, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 30 tap-node level_badge\n"
+       "at 31 wait-node rewards_dialog 300\n"
+       "at 90 snap level_browser\n"
+       "at 100 quit\n"},
+      {"a new level's rewards", false, kHome, {{"level", 10}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node rewards_dialog 300\n"
+       "at 240 snap level_up\n"
+       "at 250 quit\n",
+       {{"show_new_level", true}, {"give_level_reward", true}}},
+      {"the garden's dialogs", false, {{"tutorial_mode", false}, {"room", "home_zorarerar"}},
+       {{"coins", 123456}, {"diamonds", 12345}}, true,
+       "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'",
+       "at 0 wait-scene home_zorarerar 900\n"
+       "at 30 tap-node bed\n"
+       "at 31 wait-node choose_seed_dialog 300\n"
+       "at 90 snap garden_seeds\n"
+       "at 100 tap-node price_2\n"
+       "at 200 tap-node bed\n"
+       "at 201 wait-node grow_timer_dialog 300\n"
+       "at 260 snap garden_timer\n"
+       "at 270 quit\n"},
+      {"a locked Christmas tree", false, kHome, kRich, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 20 tap-node christmas_tree\n"
        "at 21 wait-scene christmas_tree 300\n"
@@ -218,7 +273,7 @@ inline std::vector<Walk> screen_walks(const std::function<std::string(const std:
   for (const std::string& name : names) {
     const SceneCase* c = find_case(name);
     const std::string shown = c && c->lands_in ? c->lands_in : name;
-    walks.push_back({name, false, kHome, {{"coins", 2000}, {"diamonds", 50}}, true, "--scene " + name,
+    walks.push_back({name, false, kHome, kRich, true, "--scene " + name,
                      "at 0 wait-scene " + shown + " 900\nat 150 snap " + name + "\nat 151 quit\n"});
   }
   for (Walk& w : dialog_walks()) walks.push_back(std::move(w));
@@ -226,7 +281,7 @@ inline std::vector<Walk> screen_walks(const std::function<std::string(const std:
       registered_names(output_of("--headless --null-renderer --developer --scene no_such_scene"));
   for (const std::string& name : developer) {
     if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    walks.push_back({name, false, kHome, {{"coins", 2000}, {"diamonds", 50}}, true, "--developer --scene " + name,
+    walks.push_back({name, false, kHome, kRich, true, "--developer --scene " + name,
                      "at 0 wait-scene " + name + " 900\nat 150 snap " + name + "\nat 151 quit\n"});
   }
   return walks;

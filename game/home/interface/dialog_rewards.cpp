@@ -372,6 +372,19 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     cursor += kRowStep;
   }
   view->set_scroll_height(kListTop + cursor + 10);
+  // The cut ends above a row it would leave only a sliver of: a row sliced
+  // at the box's edge looks broken, not like more to scroll to.
+  {
+    const float list_to_box = cut->y + holder->y + so.y + list->y;  // a list y in the box's coordinates
+    for (std::size_t i = 0; i < shared_rows->size(); ++i) {
+      const float row_top = list_to_box + cursor - kRowStep * static_cast<float>(shared_rows->size() - i);
+      const float shown = bottom - row_top;
+      if (shown > 0 && shown < 38 / 2.f) {
+        cut->set_height(row_top - 2 - top);
+        break;
+      }
+    }
+  }
   if (from_level_up) set_breadcrumbs({{"menu", "main_menu"}, {"refresh", true}, {"save", true}});
 
   d->add_exit_button();

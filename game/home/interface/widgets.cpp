@@ -467,6 +467,9 @@ LevelDisplayPtr new_level_display(bool vertical) {
   }
   d->number = bm::new_bitmap_text(lvl.get(), "1", 0, -3, font(), 16);
   d->number->name = "level_text";
+  // In the amounts' dark ink: white does not read on the yellow badge.
+  const auto& ink = colours().amount;
+  d->number->tint = {ink[0], ink[1], ink[2], 1};
   (*d->items)["level_text"] = d->number;
   (*d->items)["level_fill"] = d->fill;
   lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject& o) {
