@@ -231,7 +231,9 @@ class FeverTray : public Tray {
       front->rotation = -45;
       img(front.get(), kFever + "f_cream_tube.png", 56, 103);
       (*cream->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
-      auto nozzle = display::new_rect(front.get(), -35, -40, 3, 3);
+      // The tube's mouth, (-35, -40) of the tool once the front layer is
+      // turned: where the balm comes out and is tested against the rashes.
+      auto nozzle = display::new_rect(front.get(), 3.54f, -53.03f, 3, 3);
       nozzle->alpha = 0;
       (*cream->items)["nozzle"] = nozzle;
       cream->xScale = cream->yScale = 0.7f;

@@ -74,8 +74,8 @@ png(D + "orchid_pink", 183, 373, [S.path("M 56 300 L 128 300 L 118 370 L 66 370 
     [icon("HIBISCUS", x, y, 50) for x, y in ((100, 130), (128, 82), (80, 180), (150, 56))])
 png(D + "tool_brush", 41, 130, [S.rect(14, 30, 13, 96, "sky", "outline", 3, 6), S.rect(11, 4, 19, 30, "white", "outline", 3, 5)] +
     [S.line(15 + i * 4, 8, 15 + i * 4, 28, "sky", 2) for i in range(3)])
-png(D + "tool_pick", 30, 128, [S.rect(10, 40, 10, 84, "lilac", "outline", 3, 5), S.path("M 15 40 L 15 12 Q 15 4 22 6", None, "outline", 5),
-                               S.path("M 15 40 L 15 12 Q 15 4 22 6", None, CHROME, 2.5)])
+png(D + "tool_pick", 30, 128, [S.rect(10, 40, 10, 84, "lilac", "outline", 3, 5), S.path("M 15 40 L 15 12 Q 15 3 6 5", None, "outline", 5),
+                               S.path("M 15 40 L 15 12 Q 15 3 6 5", None, CHROME, 2.5)])
 png(D + "tool_tongue", 44, 121, [S.rect(16, 40, 12, 78, "pink", "outline", 3, 6), S.path("M 22 42 L 22 30", None, "outline", 4),
                                  S.ellipse(22, 18, 16, 14, None, "outline", 6), S.ellipse(22, 18, 16, 14, None, CHROME, 3)])
 for state in ("off", "on"):

@@ -117,7 +117,7 @@ def care_tool(n, w, h):
         return [S.rect(w / 2 - 8, 6, 16, h - 40, "pink", "outline", 2.5, 8)] + [S.line(w / 2 - 5, y, w / 2 + 5, y, S.darker("pink", 0.2), 1.2) for y in range(14, int(h - 40), 6)] + \
             [S.rect(w / 2 - 9, h - 40, 18, 36, "lilac", "outline", 2.5, 6)]
     if n == 2:
-        return [S.rect(w / 2 - 5, 30, 10, h - 34, CHROME, "outline", 2.5, 4), S.path("M %g 30 L %g 6 L %g 30 Z" % (w / 2 - 5, w / 2, w / 2 + 5), CHROME, "outline", 2),
+        return [S.rect(w / 2 - 5, 30, 10, h - 34, CHROME, "outline", 2.5, 4), S.path("M %g 30 L %g 6 L %g 30 Z" % (w / 2 - 5, w / 2 + 6, w / 2 + 5), CHROME, "outline", 2),
                 S.rect(w / 2 - 6, h * 0.5, 12, h * 0.4, "mint", "outline", 2, 5)]
     return [S.rect(6, 10, w - 12, 50, "white", "outline", 2.5, 12), S.rect(10, 14, w - 20, 42, S.lighter("sky", 0.4), None, 0, 9),
             S.rect(w / 2 - 7, 58, 14, h - 62, "sky", "outline", 2.5, 6)]

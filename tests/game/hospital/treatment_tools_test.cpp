@@ -1022,8 +1022,10 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
   };
   Node* leaf = nullptr;
   Node* blob = nullptr;
+  Node* rash = nullptr;
+  Node* spot = nullptr;
   hospital::Tool* held = nullptr;
-  float blob_alpha = 0;
+  float blob_alpha = 0, spot_alpha = 0;
   auto leaf_point = [&] {
     return plus(hospital::to_screen(*leaf), static_cast<float>(leaf->fields.value("grab_offset_x", 0.0)),
                 static_cast<float>(leaf->fields.value("grab_offset_y", 0.0)));
@@ -1094,13 +1096,54 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
        },
        [](hospital::Tool& t) { return hospital::t_point(t); }, [&] { return slot("cloudy_eye_l"); },
        [&] { return hospital::distance(hospital::to_screen(*held), {200, 156}) < 1; }},
+      {"thermometer", "hospital_fever", "fever", 0, 75, 40,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         auto t = tool("thermometer").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t, 0, -40); }, [&] { return slot("snout"); },
+       [&] { return sc->patient->in_group(sc->patient->current_clip(), "open_mouth_start"); }},
+      {"balm", "hospital_fever", "fever", 2, 20, 10,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         rash = sc->patient->slot_image(sc->patient->targets["rashes"][0].value("name", "")).get();
+         auto t = tool("cream").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(*t.items->at("nozzle")); },
+       [&] { return hospital::to_screen(*rash); }, [&] { return rash->fields.value("isFocus", false); }},
+      {"looking glass", "hospital_fever", "fever", 2, 28, 12,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         auto t = tool("glass").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t, -10, 0); }, [&] { return slot("l_ear_over"); },
+       [&] { return !held->isVisible; }},
+      {"wad", "hospital_tail", "tail", 0, 33, 15,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         spot = h->find("dirt1").get();
+         spot_alpha = spot->alpha;
+         auto t = tool("wad").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return hospital::to_screen(t); }, [&] { return hospital::to_screen(*spot); },
+       [&] { return spot->alpha < spot_alpha; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tool);
     visit(row.scene, row.disease);
     if (row.step) {
-      const bool opened = std::string(row.scene) == "hospital_eye" ? hospital::open_eye_step(*sc->patient, row.step)
-                                                                   : hospital::open_stomach_step(*sc->menu, row.step);
+      const std::string scene = row.scene;
+      const bool opened = scene == "hospital_eye"     ? hospital::open_eye_step(*sc->patient, row.step)
+                          : scene == "hospital_fever" ? hospital::open_fever_step(*sc->menu, row.step)
+                                                      : hospital::open_stomach_step(*sc->menu, row.step);
       ASSERT_TRUE(opened);
       h->advance(1800);
     }
@@ -1138,6 +1181,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
     h->advance(600);
   }
 }
+
 
 // --- Drawn -----------------------------------------------------------------------
 

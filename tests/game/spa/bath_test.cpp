@@ -16,6 +16,7 @@
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace sb = spa_bath;
 using platform::display::Vec2;
@@ -774,4 +775,23 @@ TEST_F(BathPictureTest, TheBoilingTubSteamsTheWindowAndTwoWipesClearIt) {
   EXPECT_EQ(w->marks, 30);
   h->frames(2);
   shot("spa_bath_boiling_wiped.png");
+}
+
+// A sponge or a towel works 30 above its place, which lies on it as drawn
+// wherever the finger took it.
+TEST_F(BathTest, SpongesAndTowelsWorkOnTheirDrawnCloth) {
+  ASSERT_TRUE(open_room());
+  for (const char* k : {"sponge_1", "sponge_2", "sponge_3", "towel_1", "towel_2", "towel_3"}) {
+    SCOPED_TRACE(k);
+    auto t = game->tool(k);
+    ASSERT_TRUE(t);
+    const std::int64_t f = ++finger;
+    touch("began", screen(t), f);
+    h->advance(300);
+    touch("moved", {240, 200}, f);
+    const Vec2 w = screen(t);
+    EXPECT_GT(test_support::drawn_alpha(*t, {w.x, w.y - 30}, 4), 0.5f);
+    touch("ended", {240, 200}, f);
+    h->advance(1500);
+  }
 }

@@ -18,6 +18,7 @@
 #include "platform/skeleton/reader.hpp"
 #include "platform/skeleton/skeleton.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace sd = spa_dentist;
 using platform::display::Vec2;
@@ -451,4 +452,22 @@ TEST_F(DentistTest, ATargetWhoseSlotTheSkeletonLacksIsLeftOut) {
   int drawn = 0;
   for (auto& [kind, list] : game->targets) drawn += static_cast<int>(list.size());
   EXPECT_EQ(game->needed_progress, drawn);
+}
+
+// The tools that touch what they clean do it with their drawn tip or head,
+// held by the finger. (The mouthwash sprays and the whitener shines beyond
+// their pictures.)
+TEST_F(DentistTest, EachTouchingToolWorksWithItsDrawnEnd) {
+  ASSERT_TRUE(open_room());
+  for (const char* k : {"toothbrush", "picker", "tounge_scratcher"}) {
+    SCOPED_TRACE(k);
+    auto t = game->tool(k);
+    ASSERT_TRUE(t);
+    const auto f = hold(k, {240, 200});
+    const auto ap = t->action_point();
+    EXPECT_GT(test_support::drawn_alpha(*t, ap, 4), 0.5f)
+        << "the action point (" << ap.x - last_finger_.x << ", " << ap.y - last_finger_.y << ") from the finger";
+    release(f);
+    h->advance(1500);
+  }
 }

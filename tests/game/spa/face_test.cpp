@@ -13,6 +13,7 @@
 #include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace sf = spa_face;
 using platform::display::Vec2;
@@ -548,4 +549,20 @@ TEST_F(FacePictureTest, ThreeMasksAndAFruitOnEachEye) {
   auto dir = std::filesystem::path(temp_home->path()) / "pictures";
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(h->screenshot_png((dir / "spa_facecare_masks_and_fruit.png").string()));
+}
+
+// The roller and the brushes work with their drawn head, held by the finger.
+TEST_F(FaceTest, EachToolWorksWithItsDrawnHead) {
+  ASSERT_TRUE(open_room());
+  for (const char* k : {"roller", "brush_white", "brush_green", "brush_honey", "brush_chocholate"}) {
+    SCOPED_TRACE(k);
+    auto t = game->tool(k);
+    ASSERT_TRUE(t);
+    const auto f = take(t, {240, 200});
+    const auto ap = t->action_point();
+    EXPECT_GT(test_support::drawn_alpha(*t, ap, 4), 0.5f)
+        << "the action point (" << ap.x - finger_at_.x << ", " << ap.y - finger_at_.y << ") from the finger";
+    release(f);
+    h->advance(1500);
+  }
 }

@@ -469,3 +469,25 @@ TEST_F(NailsTest, TheStudioOpensClosesAndOpensAgainFresh) {
   let_go();
   EXPECT_LT(opacity(*(*game->paw("paw_right")->items)["dirt"]), 1);
 }
+
+// Every tool of every step, held by the finger, works with points that lie
+// on it as drawn: the pusher's blade, the file's and polisher's pads, the
+// sticks' tips, the brushes.
+TEST_F(NailsTest, EachToolsActionPointsLieOnItsDrawnPicture) {
+  ASSERT_TRUE(open_room());
+  for (int s = 1; s <= 5; ++s) {
+    if (s > 1) step(s);
+    for (const auto& row : sn::nail_tool_rows(s)) {
+      auto t = game->tool(row.idx);
+      if (!t || row.touched.empty()) continue;
+      SCOPED_TRACE(row.idx);
+      auto held = take(t, {240, 160});
+      for (const auto& a : held->action_points()) {
+        const Vec2 ap = a->parent()->local_to_content(a->x, a->y);
+        EXPECT_GT(test_support::drawn_alpha(*held, ap, 4), 0.5f) << a->name << " (" << ap.x - finger_at_.x << ", " << ap.y - finger_at_.y << ") from the finger";
+      }
+      let_go();
+      h->advance(1500);
+    }
+  }
+}
