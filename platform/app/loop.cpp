@@ -312,8 +312,7 @@ void Loop::frame() {
   list_.clear();
   list_.build(display::stage().root());
   run_phase(Phase::Render);
-  const bool last_shot = !options_.screenshot.empty() && options_.frames >= 0 && frames_ >= options_.frames;
-  if (!draw_filter_ || last_shot || draw_filter_()) renderer_->draw(list_, display::stage().metrics());
+  renderer_->draw(list_, display::stage().metrics());
   lap(Phase::Render);
   if (after_draw_) after_draw_();
 }

@@ -82,10 +82,6 @@ class Loop {
   // Runs after the frame has been drawn and before it is shown (screenshots,
   // input scripts); once per frame.
   void set_after_draw(std::function<void()> fn) { after_draw_ = std::move(fn); }
-  // Asked before each frame is drawn: false leaves that frame undrawn (the
-  // game runs it all the same). The last frame of a --screenshot run is
-  // always drawn. Null draws every frame.
-  void set_draw_filter(std::function<bool()> fn) { draw_filter_ = std::move(fn); }
   // Hears how long each phase of every frame took, in wall-clock
   // milliseconds, with what ran around it (polling, the frame events,
   // drawing). Null removes it.
@@ -132,7 +128,6 @@ class Loop {
   nlohmann::json frame_events_[3];  // enterFrame, lateEnterFrame, lateUpdate
   std::function<void(const SDL_Event&)> handler_;
   std::function<void()> after_draw_;
-  std::function<bool()> draw_filter_;
   std::function<void(Phase, double)> phase_observer_;
   double start_wall_ = 0, clock_offset_ = 0;
   int status_ = 0;

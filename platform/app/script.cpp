@@ -113,10 +113,6 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     s.seconds = d;
   } else if (v == "suspend" || v == "resume" || v == "quit") {
     if (!(e = count(0, 0, v.c_str())).empty()) return e;
-  } else if (v == "draw") {
-    if (!(e = count(1, 1, "draw shots|every")).empty()) return e;
-    s.text = a[0];
-    if (s.text != "shots" && s.text != "every") return "draw takes shots or every, not '" + s.text + "'";
   } else {
     return "unknown verb '" + v + "'";
   }
@@ -210,22 +206,9 @@ std::optional<Script> load_script(const std::string& path, std::string& error, i
 
 ScriptPlayer::ScriptPlayer(Script script, Loop& loop) : script_(std::move(script)), loop_(loop) {
   loop_.set_after_draw([this] { after_frame(); });
-  loop_.set_draw_filter([this] { return wants_draw(); });
 }
 
-ScriptPlayer::~ScriptPlayer() {
-  loop_.set_after_draw(nullptr);
-  loop_.set_draw_filter(nullptr);
-}
-
-bool ScriptPlayer::wants_draw() const {
-  if (!shots_only_) return true;
-  // The steps this frame may reach: a screenshot among them needs the frame drawn.
-  const long script_frame = loop_.frame_count() - held_;
-  for (std::size_t i = next_; i < script_.steps.size() && script_.steps[i].frame <= script_frame; ++i)
-    if (script_.steps[i].verb == "screenshot") return true;
-  return false;
-}
+ScriptPlayer::~ScriptPlayer() { loop_.set_after_draw(nullptr); }
 
 bool ScriptPlayer::finished() const { return next_ >= script_.steps.size() && touches_.empty(); }
 
@@ -334,8 +317,6 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
       fail_(s, "cannot write the report: " + error, kExitOutput);
       return false;
     }
-  } else if (v == "draw") {
-    shots_only_ = s.text == "shots";
   } else if (v == "clock") {
     loop_.move_clock(s.seconds);
   } else if (v == "open-url") {

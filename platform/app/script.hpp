@@ -19,8 +19,6 @@
 //   at F wait-node NAME [MAX_FRAMES]     holds until a node named NAME is shown (600)
 //   at F clock +SECONDS                  moves the wall clock forward (at most a century)
 //   at F suspend | resume | quit
-//   at F draw shots | every              from here draw only the frames a screenshot step
-//                                        takes (the game runs every frame alike), or every frame
 //
 // Coordinates are content points of the 480 x 320 content area. A script is at
 // most kMaxScriptBytes; drags and waits last at most kMaxStepFrames.
@@ -111,8 +109,6 @@ class ScriptPlayer {
   std::int64_t next_finger_ = 1000;
   std::vector<Touch> touches_;
   std::string failure_;
-  bool shots_only_ = false;
-  bool wants_draw() const;
   bool run_(const ScriptStep& s);
   void fail_(const ScriptStep& s, const std::string& what, int status);
 };

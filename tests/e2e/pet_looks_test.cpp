@@ -119,8 +119,7 @@ class PetLooks : public e2e::Case, public ::testing::WithParamInterface<Look> {
     save_game({{"tutorial_mode", false}, {"is_dirty", false}}, {},
               {{"color", look.fur}, {"hue_slider_value", look.hue}, {"hue_slider_x", 0}});
     const std::string shot = file("shot.png"), at_shot = file("at_shot.json");
-    // Only the pictured frame is drawn: the game runs the frames before it alike.
-    const e2e::Outcome r = play("at 0 draw shots\nat 0 wait-scene " + scene + " 900\nat 170 report " + at_shot +
+    const e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 170 report " + at_shot +
                                     "\nat 170 screenshot " + shot + "\nat 171 quit\n",
                                 "--seed 7 --scene " + scene, true);
     if (r.output.find("no GL renderer") != std::string::npos || r.output.find("SDL video is not available") != std::string::npos)

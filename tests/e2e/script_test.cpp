@@ -23,10 +23,8 @@ TEST_F(Script, EveryVerbRunsAndTheReportHasItsFixedKeys) {
                     "at 4 touch ended 140 100 7\n"
                     "at 5 drag 100 200 300 200 5\n"
                     "at 6 tap-node home_livingroom\n"
-                    "at 19 draw shots\n"
                     "at 20 key back\n"
                     "at 21 screenshot " + shot + "\n"
-                    "at 22 draw every\n"
                     "at 22 report " + mid + "\n"
                     "at 23 clock +60\n"
                     "at 24 suspend\n"
@@ -74,7 +72,6 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
       {"unknown key", "at 0 key nosuchkey\n", 3, "script.play:1: unknown key 'nosuchkey'"},
       {"clock backwards", "at 0 clock -60\n", 3, "clock needs seconds forward"},
       {"clock beyond a century", "at 0 clock +1e308\n", 3, "script.play:1: clock moves at most a century"},
-      {"draw what", "at 0 draw some\n", 3, "script.play:1: draw takes shots or every, not 'some'"},
       {"endless drag", "at 0 drag 1 1 2 2 1000000000\n", 3, "script.play:1: drag FRAMES must be a whole number from 1 to 36000"},
       {"endless wait", "at 0 wait-scene home_livingroom 99999999\n", 3, "wait-scene MAX_FRAMES must be a whole number up to 36000"},
       {"report over the saved game", "at 0 report " + file("documents/pomsi.db") + "\n", 3, "lies in one of the game's own folders"},
@@ -95,26 +92,6 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
     EXPECT_EQ(r.status, c.status) << r.output;
     EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
   }
-}
-
-// A run that draws only the frames its screenshots take pictures the same
-// screen as one that draws every frame: the game runs the same frames.
-TEST_F(Script, DrawingOnlyTheShotsPicturesTheSameScreen) {
-  std::vector<std::uint8_t> pictures[2];
-  for (int shots_only = 0; shots_only < 2; ++shots_only) {
-    clear_home();
-    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
-    const std::string shot = file("shot.png");
-    e2e::Outcome r = play(std::string(shots_only ? "at 0 draw shots\n" : "") + "at 0 wait-scene home_kitchen 900\n" +
-                              "at 90 screenshot " + shot + "\nat 91 quit\n",
-                          "--seed 4", true);
-    if (r.output.find("no GL renderer") != std::string::npos) GTEST_SKIP() << "no offscreen GL on this machine";
-    ASSERT_EQ(r.status, 0) << r.tail();
-    std::ifstream f(shot, std::ios::binary);
-    pictures[shots_only].assign(std::istreambuf_iterator<char>(f), {});
-    ASSERT_FALSE(pictures[shots_only].empty());
-  }
-  EXPECT_TRUE(pictures[0] == pictures[1]) << "the two pictures differ";
 }
 
 // Key names are matched whatever their case: "Escape" and "BACKSPACE" are

@@ -634,7 +634,7 @@ TEST_F(Town, TheSeedDialogsTimesEffectsAndBadgeReadCleanly) {
 // feet and under the hospital's wall the picture shows no water.
 TEST_F(Town, AtTheSeasEndThePetAndTheHospitalStandOnLand) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
-  std::string script = "at 0 draw shots\nat 0 wait-scene home_zorarerar 900\n";
+  std::string script = "at 0 wait-scene home_zorarerar 900\n";
   for (int i = 0; i < 14; ++i) script += "at " + std::to_string(30 + 90 * i) + " tap 420 292\n";
   const std::string shot = file("sea_end.png"), at_end = file("sea_end.json");
   script += "at 1600 report " + at_end + "\nat 1600 screenshot " + shot + "\nat 1601 quit\n";
