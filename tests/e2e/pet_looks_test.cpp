@@ -33,18 +33,21 @@ void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 // (the sick head's green tint covers all of it but the paws), the small figures of
 // the minigames less (the racing car's driver least). Where the screen itself
 // is drawn in the default fur's orange (the basketball court), only the share
-// of the pet's own colour is asked for.
+// of the pet's own colour is asked for. Where the room's light is dimmed by a
+// black layer over everything (the spa bath's darkness, 0.6 at a fifth of its
+// strength when the room opens), every colour is seen through it.
 struct Screen {
   const char* scene;
   double share;
   bool orange_ground = false;
+  double dimmed = 0;
 };
 const Screen kScreens[] = {
     {"home_kitchen", 0.015},           {"home_bathroom", 0.015},        {"home_bedroom", 0.015},
     {"home_art_room", 0.015},          {"home_zorarerar", 0.01},        {"hospital_reception", 0.01},
     {"hospital_stomach", 0.06},         {"hospital_fever", 0.1},         {"hospital_head", 0.01},
     {"hospital_eye", 0.1},             {"hospital_tail", 0.02},         {"spa_reception", 0.01},
-    {"spa_bath", 0.01},                {"spa_dentist", 0.05},           {"spa_facecare", 0.05},
+    {"spa_bath", 0.01, false, 0.12},                {"spa_dentist", 0.05},           {"spa_facecare", 0.05},
     {"spa_nails", 0.05},               {"scene_hairdresser", 0.015},    {"shop_wardrobe", 0.02},
     {"sink_scene", 0.05},              {"scene_menu", 0.012},           {"minigame_catch", 0.01},
     {"minigame_timbercat", 0.005},     {"minigame_runner", 0.003},      {"minigame_nightmare", 0.0025},
@@ -53,6 +56,11 @@ const Screen kScreens[] = {
 };
 
 using Rgb = std::array<int, 3>;
+
+Rgb through_dark(const Rgb& c, double dimmed) {
+  auto dim = [&](int v) { return static_cast<int>(std::lround(v * (1 - dimmed))); };
+  return {dim(c[0]), dim(c[1]), dim(c[2])};
+}
 
 struct Shot {
   int w = 0, h = 0;
@@ -157,11 +165,12 @@ TEST_P(PetLooks, EveryScreenDrawsThePetInTheRoomPetsColour) {
     SCOPED_TRACE(s.scene);
     auto shot = picture(s.scene, look);
     if (!shot || !shot->w) continue;
-    const double in_fur = share_of(*shot, fur);
+    const Rgb seen_fur = through_dark(fur, s.dimmed);
+    const double in_fur = share_of(*shot, seen_fur);
     EXPECT_GE(in_fur, s.share) << s.scene << " draws " << in_fur * 100 << "% of the screen in the room pet's "
-                               << text(fur);
+                               << text(seen_fur);
     if ((look.fur != 1 || look.hue != 0) && !s.orange_ground) {
-      const double in_orange = share_of(*shot, orange);
+      const double in_orange = share_of(*shot, through_dark(orange, s.dimmed));
       // A part left in the default fur would show beside the rest.
       EXPECT_LT(in_orange, in_fur / 5) << s.scene << " still draws " << in_orange * 100 << "% in the default fur "
                                        << text(orange);
