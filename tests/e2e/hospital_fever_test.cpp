@@ -81,7 +81,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   s.hold("d_pupil1_r", 73.3f, -8.3f, 150);
   s.at(1, "touch ended node d_pupil1_r 73.3 -8.3");
   s.at(40, "touch began node cream");
-  for (auto& r : rashes) s.hold(r, 82.1f, 27.5f, 100);
+  for (auto& r : rashes) s.hold(r, 69.5f, 53.0f, 100);
   s.at(1, "touch ended 20 20");
   s.at(40, "touch began node glass");
   s.hold("l_ear_over", 45, 65, 15);
