@@ -186,7 +186,8 @@ ToolPtr new_dentist_mouthwash(ToolParams p) {
   (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, 0, -5);
   t->add_layer("back");
   auto g = t->add_group("tool", "back");
-  (*t->items)["bottle"] = image(g.get(), std::string(kDir) + "mouth_wash.png", 73, 141, 0.5f, 1);
+  // The bottle stands over the tool's origin; its nozzle reaches out 28 further left to the action point.
+  (*t->items)["bottle"] = image(g.get(), std::string(kDir) + "mouth_wash.png", 101, 141, 64.5f / 101, 1);
   (*t->items)["action_point"] = action_circle(g.get(), -60, -122, "mouthwash");
   lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::spray_particles({.destroy = true}); });
   return t;
@@ -352,7 +353,8 @@ ToolPtr new_dentist_whitener(ToolParams p) {
   shine->y = -50;
   shine->blend = pd::BlendMode::Add;
   (*t->items)["shine"] = shine;
-  (*t->items)["lamp_on"] = image(lit.get(), std::string(kDir) + "whitener_on.png", 102, 83);
+  // Lit, the head tilts up to the action point, so the picture reaches higher over the same stand.
+  (*t->items)["lamp_on"] = image(lit.get(), std::string(kDir) + "whitener_on.png", 102, 136, 0.5f, 94.f / 136);
   (*t->items)["action_point"] = action_circle(lit.get(), -20, -70, "whitener");
   auto off = t->add_group("tool_off", "tool");
   (*t->items)["lamp_off"] = image(off.get(), std::string(kDir) + "whitener_off.png", 102, 83);

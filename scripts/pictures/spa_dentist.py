@@ -65,9 +65,12 @@ def cup(c, part):
 
 for p in ("front", "rear", "reflect"):
     png(D + "cup_pink_" + p, 78, 88, cup("pink", p))
-png(D + "mouth_wash", 73, 141, [S.rect(10, 40, 53, 98, "mint", "outline", 3, 14), S.rect(22, 16, 29, 26, "white", "outline", 3, 5),
-                                S.rect(18, 70, 37, 40, "white", "outline", 2, 6), icon("DROPLET", 36.5, 90, 24),
-                                S.rect(16, 46, 8, 80, "white", None, 0, 4, 0.35)])
+# The spray bottle's long nozzle reaches out left from its pump to the mouth it sprays; the
+# bottle stands 28 in from the picture's left edge, where the nozzle's tip is.
+png(D + "mouth_wash", 101, 141, [S.rect(3, 15, 52, 8, "white", "outline", 2.5, 4), S.circle(6.5, 19, 4.5, "sky", "outline", 2),
+                                 S.rect(38, 40, 53, 98, "mint", "outline", 3, 14), S.rect(50, 16, 29, 26, "white", "outline", 3, 5),
+                                 S.rect(46, 70, 37, 40, "white", "outline", 2, 6), icon("DROPLET", 64.5, 90, 24),
+                                 S.rect(44, 46, 8, 80, "white", None, 0, 4, 0.35)])
 png(D + "orchid_pink", 183, 373, [S.path("M 56 300 L 128 300 L 118 370 L 66 370 Z", "white", "outline", 4),
                                   S.path("M 92 300 Q 86 200 100 120 Q 116 70 140 60", None, "leaf", 5),
                                   S.path("M 70 300 Q 30 280 24 250 Q 60 256 84 296 Z M 110 300 Q 150 282 160 252 Q 124 258 100 296 Z", "green", "outline", 3)] +
@@ -78,11 +81,17 @@ png(D + "tool_pick", 30, 128, [S.rect(10, 40, 10, 84, "lilac", "outline", 3, 5),
                                S.path("M 15 40 L 15 12 Q 15 3 6 5", None, CHROME, 2.5)])
 png(D + "tool_tongue", 44, 121, [S.rect(16, 40, 12, 78, "pink", "outline", 3, 6), S.path("M 22 42 L 22 30", None, "outline", 4),
                                  S.ellipse(22, 18, 16, 14, None, "outline", 6), S.ellipse(22, 18, 16, 14, None, CHROME, 3)])
-for state in ("off", "on"):
-    lamp = [S.rect(40, 46, 22, 34, CHROME, "outline", 3, 5), S.path("M 6 44 Q 6 6 51 6 Q 96 6 96 44 Z", "white", "outline", 3.5),
-            S.ellipse(51, 42, 40, 8, "#fff6c2" if state == "on" else "stone", "outline", 2.5)]
-    png(D + "whitener_" + state, 102, 83, lamp)
-png(D + "whitener_shine_overlay", 102, 83, [S.path("M 14 44 L 88 44 L 100 83 L 2 83 Z", "#fff6c2", None, 0, 0.45)])
+# Off, the lamp rests with its head down over its stand. On, the head tilts up to the left, its glowing
+# face (the part that whitens) 20 left of and 70 above the lamp's middle; that picture is taller,
+# the stand keeping its place 94 below its top.
+png(D + "whitener_off", 102, 83, [S.rect(40, 46, 22, 34, CHROME, "outline", 3, 5), S.path("M 6 44 Q 6 6 51 6 Q 96 6 96 44 Z", "white", "outline", 3.5),
+                                  S.ellipse(51, 42, 40, 8, "stone", "outline", 2.5)])
+png(D + "whitener_on", 102, 136, [S.rect(40, 98.5, 22, 34, CHROME, "outline", 3, 5), S.line(47, 52, 51, 102, "outline", 11), S.line(47, 52, 51, 102, CHROME, 6),
+                                  S.group([S.path("M -27 0 Q -27 -30 0 -30 Q 27 -30 27 0 Z", "white", "outline", 3.5),
+                                           S.ellipse(0, -1, 24, 6, "#fff6c2", "outline", 2.5)], "translate(31 24) rotate(150)")])
+# The glow over the lit face, drawn 20 left of and 50 above the lamp's middle.
+png(D + "whitener_shine_overlay", 102, 83, [S.group([S.ellipse(0, 2, 26, 10, "#fff6c2", None, 0, 0.45), S.ellipse(0, 5, 17, 6, "#fff6c2", None, 0, 0.4)],
+                                                    "translate(51 21.5) rotate(150)")])
 
 
 def gem(c, w, h):

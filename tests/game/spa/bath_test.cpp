@@ -778,8 +778,10 @@ TEST_F(BathPictureTest, TheBoilingTubSteamsTheWindowAndTwoWipesClearIt) {
 }
 
 // A sponge or a towel works 30 above its place, which lies on it as drawn
-// wherever the finger took it.
-TEST_F(BathTest, SpongesAndTowelsWorkOnTheirDrawnCloth) {
+// wherever the finger took it; brought just off the pet (above the top of
+// its head, in eight directions) it does nothing, brought a little onto it, it
+// washes (the sponge, on the head in the tub) or dries (the towel, on the floor).
+TEST_F(BathTest, SpongesAndTowelsWorkOnTheirDrawnClothAndOnlyOnThePet) {
   ASSERT_TRUE(open_room());
   for (const char* k : {"sponge_1", "sponge_2", "sponge_3", "towel_1", "towel_2", "towel_3"}) {
     SCOPED_TRACE(k);
@@ -793,5 +795,37 @@ TEST_F(BathTest, SpongesAndTowelsWorkOnTheirDrawnCloth) {
     EXPECT_GT(test_support::drawn_alpha(*t, {w.x, w.y - 30}, 4), 0.5f);
     touch("ended", {240, 200}, f);
     h->advance(1500);
+  }
+  fill_tub();
+  for (const char* k : {"sponge_1", "towel_1"}) {
+    SCOPED_TRACE(k);
+    const bool sponge = std::string(k) == "sponge_1";
+    if (sponge) seat_in_tub();
+    else game->reset_character();
+    h->frames(2);
+    auto p = game->character;
+    auto on = pet_point(sponge);
+    ASSERT_TRUE(on);
+    // The top of the head straight above that point.
+    Vec2 edge = *on;
+    while (edge.y > 0 && p->touch_on_spine(edge.x, edge.y - 1, sponge)) edge.y -= 1;
+    auto soaps = [&] {
+      int n = 0;
+      for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == "use_soap";
+      return n;
+    };
+    const int soaps0 = soaps();
+    game->drying_cntr = 0;
+    auto worked = [&] { return sponge ? soaps() > soaps0 : game->drying_cntr > 0; };
+    constexpr float kMiss = 6;
+    for (int d = 0; d < 8; ++d) {
+      const float a = static_cast<float>(d) * 3.14159265f / 4;
+      rub(k, {edge.x + kMiss * std::cos(a), edge.y - kMiss - 2 + kMiss * std::sin(a)}, 3);
+      h->advance(2000);
+      EXPECT_FALSE(worked()) << "worked off the pet at " << d * 45 << " degrees";
+    }
+    rub(k, {edge.x, edge.y + 6}, 3);
+    EXPECT_TRUE(worked()) << "not working 6 inside the pet";
+    h->advance(2000);
   }
 }

@@ -454,20 +454,69 @@ TEST_F(DentistTest, ATargetWhoseSlotTheSkeletonLacksIsLeftOut) {
   EXPECT_EQ(game->needed_progress, drawn);
 }
 
-// The tools that touch what they clean do it with their drawn tip or head,
-// held by the finger. (The mouthwash sprays and the whitener shines beyond
-// their pictures.)
-TEST_F(DentistTest, EachTouchingToolWorksWithItsDrawnEnd) {
+// Each tool cleans with its drawn working end, held by the finger: the
+// brush's head, the pick's hook, the scratcher's loop, the lamp's lit face and
+// the mouthwash's nozzle. That point lies on the tool as drawn; brought just
+// beyond its target's reach in eight directions the tool cleans nothing,
+// brought within it, it does.
+TEST_F(DentistTest, EachToolCleansWithItsDrawnEndAndOnlyWithinItsReach) {
+  const struct {
+    const char *tool, *slot, *attachment;
+    float reach;
+  } rows[] = {{"toothbrush", "d_d3_dirt", "d_d3_dirt", 3},    {"picker", "d_stain_a", "d_stain1", 2},
+              {"whitener", "d_d3_yellow", "d_d3_yellow", 8}, {"tounge_scratcher", "d_tongue_spots", "d_tongue_spots", 8},
+              {"mouthwash", "d_bad_breath", "d_bad_breath", 20}};
   ASSERT_TRUE(open_room());
-  for (const char* k : {"toothbrush", "picker", "tounge_scratcher"}) {
-    SCOPED_TRACE(k);
-    auto t = game->tool(k);
-    ASSERT_TRUE(t);
-    const auto f = hold(k, {240, 200});
-    const auto ap = t->action_point();
-    EXPECT_GT(test_support::drawn_alpha(*t, ap, 4), 0.5f)
-        << "the action point (" << ap.x - last_finger_.x << ", " << ap.y - last_finger_.y << ") from the finger";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tool);
+    only({{row.slot, row.attachment}});
+    ASSERT_EQ(game->remaining(), 1);
+    const auto& list = game->targets.begin()->second;
+    ASSERT_EQ(list.size(), 1u);
+    const sd::Target tg = list[0];
+    auto img = game->character->skeleton->image(row.slot);
+    ASSERT_TRUE(img);
+    // A scraped stain stretches; anything else that cleans fades.
+    float stretch = 0;  // as the skeleton first poses it
+    auto target = [&] { return point_of(row.slot, tg.x_offset, tg.y_offset); };
+    auto cleaned = [&] { return img->alpha < 1 || img->yScale != stretch || game->remaining() == 0; };
+    // Down and up by a point at `off` from the target, followed as the head
+    // sways: the way a stain is scraped and a tooth rubbed.
+    auto rub = [&](std::int64_t f, Vec2 off) {
+      auto t = game->tool(row.tool);
+      for (int i = 0; i < 12; ++i) {
+        const Vec2 c = target(), ap = t->action_point();
+        last_finger_.x += c.x + off.x - ap.x;
+        last_finger_.y += c.y + off.y + (i % 2 ? 0.0f : 1.0f) - ap.y;
+        platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+        h->frames(1);
+      }
+    };
+    const float miss = tg.tolerance + 3;
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      const Vec2 off{miss * std::cos(a), miss * std::sin(a) - (std::sin(a) < -0.1f ? 1.0f : 0.0f)};
+      // Taken up far out on that side (the mouth opens meanwhile), then brought in.
+      const Vec2 t = target();
+      auto f = hold(row.tool, {t.x + 3 * off.x, t.y + 3 * off.y});
+      if (k == 0) {
+        stretch = img->yScale;
+        const auto ap = game->tool(row.tool)->action_point();
+        EXPECT_GT(test_support::drawn_alpha(*game->tool(row.tool), ap, 4), 0.5f)
+            << "the action point (" << ap.x - last_finger_.x << ", " << ap.y - last_finger_.y << ") from the finger is not on the tool as drawn";
+      }
+      rub(f, off);
+      EXPECT_FALSE(cleaned()) << "cleaned " << miss << " from its target at " << k * 45 << " degrees";
+      release(f);
+      h->advance(2000);
+    }
+    // Below the target: a stain gives way only to a pick scraping down from under its middle.
+    const Vec2 off{row.reach * 0.7f, row.reach * 0.7f};
+    const Vec2 t = target();
+    auto f = hold(row.tool, {t.x + off.x, t.y + off.y});
+    rub(f, off);
+    EXPECT_TRUE(cleaned()) << "not cleaning " << row.reach << " from its target";
     release(f);
-    h->advance(1500);
+    h->advance(2000);
   }
 }

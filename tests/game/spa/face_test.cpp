@@ -551,18 +551,48 @@ TEST_F(FacePictureTest, ThreeMasksAndAFruitOnEachEye) {
   ASSERT_TRUE(h->screenshot_png((dir / "spa_facecare_masks_and_fruit.png").string()));
 }
 
-// The roller and the brushes work with their drawn head, held by the finger.
-TEST_F(FaceTest, EachToolWorksWithItsDrawnHead) {
+// The roller and the brushes work with their drawn head, held by the finger:
+// that point lies on the tool as drawn; brought just beyond an area's reach
+// in eight directions the tool does nothing to it, brought within, it
+// works. (The margin is the head's sway while a tool works.)
+TEST_F(FaceTest, EachToolWorksWithItsDrawnHeadAndOnlyWithinItsReach) {
+  constexpr float kSway = 9;
   ASSERT_TRUE(open_room());
+  const std::size_t k0 = first_of("mask_1");
+  const sf::MaskTarget only = game->targets[k0];
+  game->targets = {only};
   for (const char* k : {"roller", "brush_white", "brush_green", "brush_honey", "brush_chocholate"}) {
     SCOPED_TRACE(k);
     auto t = game->tool(k);
     ASSERT_TRUE(t);
-    const auto f = take(t, {240, 200});
-    const auto ap = t->action_point();
-    EXPECT_GT(test_support::drawn_alpha(*t, ap, 4), 0.5f)
-        << "the action point (" << ap.x - finger_at_.x << ", " << ap.y - finger_at_.y << ") from the finger";
+    const bool roller = std::string(k) == "roller";
+    auto worked = [&] {
+      const auto& p = game->curr_progress["mask_1"];
+      return (roller ? p.roller : p.brush) > 0;
+    };
+    const float miss = only.tolerance + kSway + 1;
+    for (int d = 0; d < 8; ++d) {
+      const float a = static_cast<float>(d) * 3.14159265f / 4;
+      const Vec2 c = target(0);
+      const auto f = take(t, {c.x + miss * std::cos(a), c.y + miss * std::sin(a)});
+      if (d == 0) {
+        const auto ap = t->action_point();
+        EXPECT_GT(test_support::drawn_alpha(*t, ap, 4), 0.5f)
+            << "the action point (" << ap.x - finger_at_.x << ", " << ap.y - finger_at_.y << ") from the finger";
+      }
+      wiggle(f, 10);
+      EXPECT_FALSE(worked()) << "worked " << miss << " from the area's point at " << d * 45 << " degrees";
+      release(f);
+      h->advance(1500);
+    }
+    const Vec2 c = target(0);
+    const float reach = only.tolerance - kSway - 1;
+    const auto f = take(t, {c.x + reach * 0.7f, c.y - reach * 0.7f});
+    wiggle(f, 10);
+    EXPECT_TRUE(worked()) << "not working " << reach << " from the area's point";
     release(f);
     h->advance(1500);
+    game->curr_progress["mask_1"] = {};
+    game->set_attachment("mask_1", "0");
   }
 }

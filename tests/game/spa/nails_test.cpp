@@ -471,21 +471,81 @@ TEST_F(NailsTest, TheStudioOpensClosesAndOpensAgainFresh) {
 }
 
 // Every tool of every step, held by the finger, works with points that lie
-// on it as drawn: the pusher's blade, the file's and polisher's pads, the
-// sticks' tips, the brushes.
-TEST_F(NailsTest, EachToolsActionPointsLieOnItsDrawnPicture) {
+// on it as drawn (the pusher's blade, the file's and polisher's pads, the
+// sticks' tips, the brush's bristles, the glitter bottle's mouth, the
+// sticker itself); brought just beyond its target's reach in eight
+// directions it finds nothing there, brought within it, it does.
+TEST_F(NailsTest, EachToolWorksWithItsDrawnEndAndOnlyWithinItsReach) {
   ASSERT_TRUE(open_room());
+  auto first_point = [](const sn::NailTool& t) {
+    const auto aps = t.action_points();
+    return aps.empty() ? t.position() : aps.front()->parent()->local_to_content(aps.front()->x, aps.front()->y);
+  };
   for (int s = 1; s <= 5; ++s) {
     if (s > 1) step(s);
     for (const auto& row : sn::nail_tool_rows(s)) {
-      auto t = game->tool(row.idx);
-      if (!t || row.touched.empty()) continue;
+      if (row.touched.empty()) continue;
       SCOPED_TRACE(row.idx);
-      auto held = take(t, {240, 160});
+      // What the finger takes: the tool, a brush out of its bottle, a sticker out of its pack.
+      sn::ToolPtr t = game->tool(row.idx);
+      ASSERT_TRUE(t);
+      if (row.touched == "brush") t = std::dynamic_pointer_cast<sn::PolishBottle>(t)->brush();
+      if (row.touched == "stickers") t = std::dynamic_pointer_cast<sn::NailTool>(t->item("sticker_1"));
+      ASSERT_TRUE(t);
+      auto held = take(t, {240, 160}, 700);
+      // Brings the first working point onto p, however the tool still glides to the finger.
+      auto aim = [&](Vec2 p) {
+        for (int i = 0; i < 60; ++i) {
+          const Vec2 w = first_point(*held);
+          if (std::hypot(w.x - p.x, w.y - p.y) < 0.3f) break;
+          finger_at_ = {finger_at_.x + p.x - w.x, finger_at_.y + p.y - w.y};
+          move();
+        }
+      };
+      aim({240, 160});
       for (const auto& a : held->action_points()) {
         const Vec2 ap = a->parent()->local_to_content(a->x, a->y);
         EXPECT_GT(test_support::drawn_alpha(*held, ap, 4), 0.5f) << a->name << " (" << ap.x - finger_at_.x << ", " << ap.y - finger_at_.y << ") from the finger";
       }
+      if (held->action_points().empty()) {
+        EXPECT_GT(test_support::drawn_alpha(*held, held->position(), 2), 0.5f) << "its own place, where it acts";
+      }
+      // One target, alone in the step's list, so that no neighbour answers for it.
+      auto& list = game->targets[s][held->tool_kind];
+      ASSERT_FALSE(list.empty()) << held->tool_kind;
+      const auto kept = list;
+      sn::TargetEntry one = list.front();
+      one.targets.resize(1);
+      list = {one};
+      auto obj = one.nail.empty() ? std::static_pointer_cast<pd::Node>(game->paw(one.paw)) : std::static_pointer_cast<pd::Node>(game->nail(one.paw, one.nail));
+      ASSERT_TRUE(obj);
+      const auto& tp = one.targets.front();
+      const float miss = tp.tolerance + 4;
+      // Each working point in turn: beyond the reach it finds nothing, within it, the target.
+      const auto aps = held->action_points();
+      const int n = std::max<int>(1, static_cast<int>(aps.size()));
+      for (int j = 0; j < n; ++j) {
+        auto point = [&] { return aps.empty() ? held->position() : aps[j]->parent()->local_to_content(aps[j]->x, aps[j]->y); };
+        auto aim_j = [&](Vec2 p) {
+          for (int i = 0; i < 60; ++i) {
+            const Vec2 w = point();
+            if (std::hypot(w.x - p.x, w.y - p.y) < 0.3f) break;
+            finger_at_ = {finger_at_.x + p.x - w.x, finger_at_.y + p.y - w.y};
+            move();
+          }
+        };
+        for (int k = 0; k < 8; ++k) {
+          const float a = static_cast<float>(k) * 3.14159265f / 4;
+          const Vec2 at = obj->local_to_content(tp.x, tp.y);
+          aim_j({at.x + miss * std::cos(a), at.y + miss * std::sin(a)});
+          const auto hit = game->hit_search(*held);
+          EXPECT_FALSE(hit && hit->action_point == j + 1) << "point " << j + 1 << " found " << miss << " from its target at " << k * 45 << " degrees";
+        }
+        const Vec2 at = obj->local_to_content(tp.x, tp.y);
+        aim_j({at.x + tp.tolerance * 0.35f, at.y - tp.tolerance * 0.35f});
+        EXPECT_TRUE(game->hit_search(*held)) << "point " << j + 1 << " not finding its target " << tp.tolerance / 2 << " away";
+      }
+      game->targets[s][held->tool_kind] = kept;
       let_go();
       h->advance(1500);
     }
