@@ -191,9 +191,13 @@ def magazines(k):
 png(R + "magazines", mags["sheetContentWidth"], mags["sheetContentHeight"],
     [S.group(magazines(i), "translate(%g %g)" % (f["x"], f["y"])) for i, f in enumerate(mags["frames"])])
 png(R + "magazines_shadow", 92, 47, soft_shadow(92, 47, 0.18))
+# A trigger sprayer: its head reaches left from the neck to the nozzle at the picture's top left corner,
+# (-19, -60) from the bottle's foot, where the mist comes out.
 png(R + "disinfectant", 37, 65, [S.rect(6, 20, 25, 44, "mint", "outline", 2.5, 6), S.rect(12, 30, 13, 16, "white", None, 0, 2),
                                  S.rect(16, 32, 5, 12, "green", None, 0, 1), S.rect(14, 34, 9, 5, "green", None, 0, 1),
-                                 S.rect(12, 8, 13, 13, "white", "outline", 2, 3)])
+                                 S.rect(13, 12, 11, 10, "white", "outline", 2, 2),
+                                 S.path("M 1 2 L 22 1 Q 27 1 27 6 L 27 14 L 14 14 L 9 9 L 1 9 Z", "white", "outline", 2),
+                                 S.rect(0.5, 3, 4, 5, "grey", "outline", 1.2, 1)])
 png(R + "disinfectant_back", 11, 14, [S.rect(1, 1, 9, 12, "grey", "outline", 1.2, 2)])
 png(R + "disinfectant_shadow", 39, 14, soft_shadow(39, 14))
 

@@ -392,9 +392,12 @@ png(TAIL + "t_mglass_sh", 108, 79, shadow(108, 79, 0.15))
 MG = [S.rect(6, 34, 44, 12, "wood", "outline", 3, 6), S.circle(72, 40, 30, "#dff6ff", "outline", 5), S.path("M 58 28 Q 66 20 76 22", None, "white", 4)]
 png(TAIL + "t_mglass", 108, 79, MG)
 png(TAIL + "t_spray_sh", 80, 172, shadow(80, 172, 0.15))
-png(TAIL + "t_spray", 75, 172, [S.rect(12, 50, 51, 118, "#8fe3b0", "outline", 3, 14), S.rect(24, 20, 27, 32, "white", "outline", 3, 4),
-                                S.rect(40, 10, 30, 14, "white", "outline", 2.5, 4), S.rect(22, 80, 31, 40, "white", "outline", 2, 4),
-                                icon("SPARKLES", 37.5, 100, 24)])
+# The can's button sits right of its top, its nozzle pointing left: the mist leaves the nozzle's mouth
+# (37, 24) of the picture going left, away from the can.
+png(TAIL + "t_spray", 75, 172, [S.rect(12, 50, 51, 118, "#8fe3b0", "outline", 3, 14), S.rect(24, 32, 27, 20, "white", "outline", 3, 4),
+                                S.rect(42, 12, 22, 24, "white", "outline", 2.5, 5), S.rect(34, 19, 12, 10, "white", "outline", 2.5, 2),
+                                S.ellipse(37.5, 24, 2.2, 3, "outline", None, 0),
+                                S.rect(22, 80, 31, 40, "white", "outline", 2, 4), icon("SPARKLES", 37.5, 100, 24)])
 png(TAIL + "t_bandage_roll_sh", 71, 39, shadow(71, 39, 0.18))
 BANDAGE = ["#ffffff", "#ff9ec7", "#8fd3ff"]
 for n, c in enumerate(BANDAGE, 1):

@@ -13,6 +13,7 @@
 #include "platform/particles/emitter_file.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/game/hospital/hall_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace hr = hospital_reception;
 using platform::display::TouchEvent;
@@ -665,6 +666,32 @@ TEST_F(HallSpray, HeldStillItPuffsButDisinfectsOnlyAsTheNozzleMovesOverThePet) {
   EXPECT_TRUE(spray->items->at("shadow")->isVisible);
 }
 
+// The nozzle is drawn at the tip of the bottle's head, and only it
+// disinfects: held just off the top of the pet's head (in eight directions)
+// it starts nothing, whatever of the bottle lies over the pet; a little onto
+// the pet, it does.
+TEST_F(HallSpray, OnlyTheDrawnNozzleDisinfectsAndJustOffThePetNothing) {
+  auto pet = room->pet();
+  ASSERT_TRUE(pet);
+  pet->walk_to(std::nullopt);
+  pet->x = 322 - 110;
+  h->advance(100);
+  grab();
+  h->advance(300);
+  EXPECT_GT(test_support::drawn_alpha(*spray, nozzle(), 4), 0.5f) << "the nozzle is not on the bottle as drawn";
+  platform::display::Vec2 edge = body(pet);
+  while (edge.y > 0 && pet->touch_on_spine(edge.x, edge.y - 1)) edge.y -= 1;
+  constexpr float kMiss = 6;
+  for (int k = 0; k < 8; ++k) {
+    const float a = static_cast<float>(k) * 3.14159265f / 4;
+    nozzle_to({edge.x + kMiss * std::cos(a), edge.y - kMiss - 2 + kMiss * std::sin(a)});
+    EXPECT_EQ(count("disinfectant_start"), 0) << "started off the pet at " << k * 45 << " degrees";
+  }
+  nozzle_to({edge.x, edge.y + 6});
+  EXPECT_EQ(count("disinfectant_start"), 1) << "not started 6 onto the pet";
+  release();
+}
+
 TEST_F(HallSpray, TheSeatedPetGetsTheSitVariantsAndIsSeatedAgainSilently) {
   auto pet = room->pet();
   ASSERT_TRUE(pet);
@@ -727,4 +754,31 @@ TEST_F(HallDrawn, TheWindowDarkensInTheRainBesideTheLitDoorsAndTheMaskedPet) {
   const std::string path = testing::TempDir() + "hall_window_rain.png";
   ASSERT_TRUE(h->screenshot_png(path));
   EXPECT_GT(std::filesystem::file_size(path), 5000u);
+}
+
+// The spray held by its bottle, its nozzle on the pet's head, puffing.
+TEST_F(HallDrawn, TheSprayPuffsFromItsNozzleOverThePet) {
+  auto desk = std::dynamic_pointer_cast<hr::WaitingDesk>(room->item("waiting_desk"));
+  auto pet = room->pet();
+  ASSERT_TRUE(desk && desk->spray && pet);
+  room->position_camera(240 - 322);
+  pet->walk_to(std::nullopt);
+  pet->x = 322 - 110;
+  h->advance(300);
+  auto spray = desk->spray;
+  platform::display::Vec2 f = spray->local_to_content(0, -30);
+  platform::input::touch("began", f.x, f.y, 61, h->loop().now_ms());
+  h->frames(1);
+  const auto head = pet->local_to_content(0, -150);
+  for (int i = 0; i < 2; ++i) {
+    const auto n = spray->local_to_content(hr::DisinfectantSpray::kNozzleX, hr::DisinfectantSpray::kNozzleY);
+    f = {f.x + head.x - n.x, f.y + head.y - n.y};
+    platform::input::touch("moved", f.x, f.y, 61, h->loop().now_ms());
+    h->frames(1);
+  }
+  h->advance(450);
+  const std::string path = testing::TempDir() + "hall_spray_held.png";
+  ASSERT_TRUE(h->screenshot_png(path));
+  EXPECT_GT(std::filesystem::file_size(path), 5000u);
+  platform::input::touch("ended", f.x, f.y, 61, h->loop().now_ms());
 }

@@ -1000,6 +1000,60 @@ TEST_F(Tools, AFleaLeavingTheMistInTimeLivesAndItsWaitStartsAfresh) {
   EXPECT_TRUE(bug->fields.value("is_dead", false)) << "the whole wait under the mist";
 }
 
+// The spray's mist comes out of the nozzle drawn on the can, and goes the
+// way that nozzle points: a flea held in front of it dies, one as far behind
+// it (towards the can) lives.
+TEST_F(Tools, TheSprayMistLeavesItsDrawnNozzleTheWayItPoints) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));  // held from here on
+  platform::display::NodePtr bug;
+  for (int i = 0; i < 200 && !bug; ++i) {
+    h->frames(1);
+    bug = h->find("bug_1");
+  }
+  ASSERT_TRUE(bug);
+  auto* flea = dynamic_cast<lib_object::DisplayObject*>(bug.get());
+  ASSERT_TRUE(flea);
+  flea->cancel_timer("move");
+  flea->cancel_transition("move_transition");
+  flea->cancel_transition("scale");
+  bug->x = -2000;
+  h->advance(600);
+  auto spray = tool("spray");
+  ASSERT_TRUE(spray);
+  const Vec2 nozzle = hospital::to_screen(*spray, -51, -35);
+  EXPECT_GT(test_support::drawn_alpha(*spray, nozzle, 4), 0.5f) << "the mist's start is not on the can as drawn";
+  // The can's picture is turned -55 in the spray; its nozzle points along the picture's -x.
+  const float a = -55 * 3.14159265f / 180;
+  const Vec2 ahead = hospital::to_screen(*spray, -51 - 10 * std::cos(a), -35 - 10 * std::sin(a));
+  const Vec2 fwd{(ahead.x - nozzle.x) / 10, (ahead.y - nozzle.y) / 10};
+  EXPECT_GT(test_support::drawn_alpha(*spray, {nozzle.x - 6 * fwd.x, nozzle.y - 6 * fwd.y}), 0.5f) << "the nozzle drawn behind its mouth";
+  EXPECT_LT(test_support::drawn_alpha(*spray, {nozzle.x + 6 * fwd.x, nozzle.y + 6 * fwd.y}), 0.1f) << "open air in front of it";
+  int mist = 0;
+  platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+    if (p.dead() || p.type_name() != "P_TAIL_SPRAY") return;
+    ++mist;
+    const Vec2 at = p.screen();
+    EXPECT_GT((at.x - nozzle.x) * fwd.x + (at.y - nozzle.y) * fwd.y, -8) << "mist behind the nozzle at " << at.x << ", " << at.y;
+  });
+  EXPECT_GT(mist, 5);
+  const int kind = bug->fields.value("bug_id", 1);
+  const double wait = 50.0 * (kind == 2 ? 2 : kind == 4 ? 3 : 1) + 150;
+  auto hold_flea = [&](Vec2 at) {
+    const double end = h->loop().now_ms() + wait + 150;
+    while (h->loop().now_ms() < end) {
+      const auto l = bug->parent()->content_to_local(at.x, at.y);
+      bug->x = l.x;
+      bug->y = l.y;
+      h->frames(1);
+    }
+  };
+  hold_flea({nozzle.x - 40 * fwd.x, nozzle.y - 40 * fwd.y});
+  EXPECT_FALSE(bug->fields.value("is_dead", false)) << "40 behind the nozzle";
+  hold_flea({nozzle.x + 40 * fwd.x, nozzle.y + 40 * fwd.y});
+  EXPECT_TRUE(bug->fields.value("is_dead", false)) << "40 in front of the nozzle";
+}
+
 // --- Where each tool acts ------------------------------------------------------
 
 // Each tool acts with the point its picture draws as its working end: that
@@ -1124,6 +1178,47 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
        },
        [](hospital::Tool& t) { return hospital::to_screen(t, -10, 0); }, [&] { return slot("l_ear_over"); },
        [&] { return !held->isVisible; }},
+      {"head tissue", "hospital_head", "head", 3, 62, 40,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         // A roll-on painted on the forehead brings the tissues.
+         finger("began", centre("rollon_group1"));
+         for (int i = 0; i < 90; ++i) finger("moved", plus(centre("doc_head_gel1"), 54.85f + (i % 2 ? 3 : -3), -49.85f));
+         finger("ended", plus(centre("doc_head_gel1"), 54.85f, -49.85f));
+         h->advance(3300);
+         blob = h->find("doc_head_gel1").get();
+         blob_alpha = blob ? blob->alpha : 0;
+         auto t = std::dynamic_pointer_cast<hospital::Tool>(h->find("tissue_1"));
+         if (!blob || !t) return nullptr;
+         grip = hospital::to_screen(*t);
+         taker = t.get();
+         return t.get();
+       },
+       [](hospital::Tool& t) { return hospital::TissueBox::wipe_point(static_cast<hospital::Tissue&>(t)); },
+       [&] { return hospital::to_screen(*blob); }, [&] { return blob->alpha < blob_alpha; }},
+      {"brain piece", "hospital_head", "head", 0, 32, 15,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         // The scanner pulled down and locked; ten seconds later the brain's pieces are out.
+         auto m = h->find("machine_1");
+         if (!m) return nullptr;
+         m->dispatch_touch(touch("began", {240, 0}));
+         m->dispatch_touch(touch("moved", {240, 199}));
+         m->dispatch_touch(touch("ended", {240, 199}));
+         h->advance(10200);
+         auto t = tool("brain_group1");
+         spot = h->find("brain_group_bg1").get();
+         if (!t || !spot) return nullptr;
+         h->advance(600);  // the silhouettes have faded in
+         grip = hospital::to_screen(*t);
+         taker = t.get();
+         return t.get();
+       },
+       // The piece's middle (its pictures stand on its origin), and its silhouette's, as drawn.
+       [](hospital::Tool& t) { return hospital::to_screen(t, 0, -hospital::brain_pieces()[0].h / 2); },
+       [&] {
+         const auto b = spot->content_bounds();
+         return Vec2{(b.xMin + b.xMax) / 2, b.yMin + hospital::brain_pieces()[0].h / 2};
+       },
+       [&] { return held->tool_done; }},
       {"wad", "hospital_tail", "tail", 0, 33, 15,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          spot = h->find("dirt1").get();
@@ -1143,6 +1238,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
       const std::string scene = row.scene;
       const bool opened = scene == "hospital_eye"     ? hospital::open_eye_step(*sc->patient, row.step)
                           : scene == "hospital_fever" ? hospital::open_fever_step(*sc->menu, row.step)
+                          : scene == "hospital_head"  ? hospital::open_head_step(*sc->patient, row.step)
                                                       : hospital::open_stomach_step(*sc->menu, row.step);
       ASSERT_TRUE(opened);
       h->advance(1800);
@@ -1157,13 +1253,22 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
       taker->dispatch_touch(e);
       h->frames(1);
     };
-    to("began", at);
-    h->advance(400);
-    to("moved", plus(at, 1, 1));
+    // A piece is tried where it is let go: each try drops it and takes it up again from its shelf.
+    const bool on_release = std::string(row.tool) == "brain piece";
+    auto take = [&] {
+      at = hospital::to_screen(*held);
+      to("began", at);
+      h->advance(400);
+      to("moved", plus(at, 1, 1));
+    };
+    take();
     // Brings the working point onto p, with the finger where that puts it.
     auto aim = [&](Vec2 p) {
       const Vec2 w = row.working(*held);
       to("moved", plus(at, p.x - w.x, p.y - w.y));
+      if (!on_release) return;
+      to("ended", at);
+      h->advance(700);
     };
     const Vec2 w = row.working(*held);
     EXPECT_GT(test_support::drawn_alpha(*held, w, 4), 0.5f) << "the working point (" << w.x - at.x << ", " << w.y - at.y
@@ -1173,6 +1278,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
       const Vec2 t = row.target();
       aim(plus(t, row.miss * std::cos(a), row.miss * std::sin(a)));
       EXPECT_FALSE(row.acted()) << "acted " << row.miss << " px from the target at " << k * 45 << " degrees";
+      if (on_release) take();
     }
     const Vec2 t = row.target();
     aim(plus(t, row.reach * 0.7f, -row.reach * 0.7f));
@@ -1216,6 +1322,14 @@ TEST_F(Drawn, TheEarView) {
   ASSERT_TRUE(hospital::open_ear_view(*sc->menu));
   h->advance(1600);
   shot("hospital_ear_view.png");
+}
+
+// The tail's spray held down, its mist coming out of its nozzle.
+TEST_F(Drawn, TheTailsSprayMisting) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));
+  h->advance(900);
+  shot("hospital_tail_spray.png");
 }
 
 // The tail's magnified view: the fleas on the tail inside the lens.
