@@ -1,7 +1,8 @@
 // The hall's play props as a player finds them: from the town into the
 // hospital, a mask and gloves pulled from their boxes onto the pet, worn
 // into the potion scene and back, taken off by leaving for the town; a cup
-// pulled from the cooler, filled under the tap and drunk.
+// pulled from the cooler, filled under the tap and drunk; the spray carried
+// over the pet, also aimed by the tip of its drawn nozzle.
 #include <filesystem>
 #include <string>
 
@@ -152,5 +153,40 @@ TEST_F(HospitalProps, TheSprayDisinfectsTheSeatedPetAndFliesBackToItsTable) {
   EXPECT_EQ(e2e::node(e, "spray")["x"], e2e::node(a, "spray")["x"]) << "back on its table";
   EXPECT_EQ(e2e::node(e, "spray")["y"], e2e::node(a, "spray")["y"]);
   EXPECT_FLOAT_EQ(e2e::node(e, "computer_light")["alpha"].get<float>(), 1) << "the screen lit";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The spray as a player aims it: the tip of its nozzle found in its picture
+// while it is held, a finger that brings that drawn tip onto the standing
+// pet's body starts the pet's disinfecting.
+TEST_F(HospitalProps, TheSpraysDrawnNozzleOnThePetDisinfectsIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+  auto held_at = [] {
+    std::string s = kToTheHall;
+    for (int i = 0; i < 3; ++i) s += "at " + std::to_string(720 + 120 * i) + " tap 450 300\n";
+    s += "at 1210 touch began node spray\n";
+    // Held still a second, the spray grown to its held size.
+    for (int i = 0; i < 60; ++i) s += "at " + std::to_string(1214 + i) + " touch moved " + std::to_string(420 + i % 2) + " 120\n";
+    return s;
+  };
+  ASSERT_EQ(play(held_at() + "at 1280 report " + file("held.json") + "\nat 1281 quit\n", "--seed 3").status, 0);
+  const Json held = e2e::read_json(file("held.json"));
+  // The trigger head's nozzle ends at (2.5, 5.5) of the bottle's 37 x 65 picture, the held spray's bounds.
+  const Json sp = e2e::node(held, "spray");
+  ASSERT_TRUE(sp.is_object());
+  const double tip_x = sp.value("x", 0.0) + 2.5 * sp.value("width", 0.0) / 37,
+               tip_y = sp.value("y", 0.0) + 5.5 * sp.value("height", 0.0) / 65;
+  const double pet_x = held["pet"].value("x", 0.0), pet_y = held["pet"].value("y", 0.0);
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+  // The finger stays as far from the drawn tip as it was, the tip on the pet's middle, 60 above its feet.
+  std::string s = held_at();
+  const std::string to = std::to_string(421 + pet_x - tip_x) + " " + std::to_string(120 + pet_y - 60 - tip_y);
+  for (int i = 0; i < 3; ++i) s += "at " + std::to_string(1280 + i) + " touch moved " + to + "\n";
+  s += "at 1300 report " + file("sprayed.json") + "\nat 1301 quit\n";
+  e2e::Outcome r = play(s, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json sprayed = e2e::read_json(file("sprayed.json"));
+  EXPECT_EQ(sprayed["pet"]["sequence"], "disinfectant_start") << sprayed["pet"].dump();
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }

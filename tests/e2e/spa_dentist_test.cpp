@@ -1,7 +1,8 @@
 // The dentist as a player finds it: from the town to the reception and in
 // through the dentist's door, every tool combed over the pet's mouth until
 // the teeth are clean, the tick and the finished dialog back to the
-// reception, and the back key out to the town.
+// reception, and the back key out to the town; the mouthwash aimed by the
+// tip of its drawn nozzle.
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -162,6 +163,58 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   EXPECT_EQ(reception, 1);
   const Json after = e2e::read_json(file("documents/lib_challenge_data.json"));
   EXPECT_EQ(after["progress"], 1) << after.dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The mouthwash as a player aims it: the tip of its nozzle found in its
+// picture while it is held, a finger that brings that drawn tip onto the
+// bad breath sprays the breath away.
+TEST_F(SpaDentist, TheMouthwashsDrawnNozzleOnTheBadBreathClearsIt) {
+  auto held_at = [&] {
+    at = 150;
+    touch("began", kGrab.at("mouthwash"));
+    for (int i = 0; i < 30; ++i) {
+      ++at;
+      touch("moved", {300.f + static_cast<float>(i % 2), 150});
+    }
+  };
+  held_at();
+  ++at;
+  line("report " + file("held.json"));
+  ++at;
+  line("quit");
+  ASSERT_EQ(play(script, "--scene spa_dentist --seed 1").status, 0);
+  script.clear();
+  const Json held = e2e::read_json(file("held.json"));
+  // The bottle's picture (101 wide) is the held tool's left and top edge; its nozzle ends
+  // 4.5 in from that left edge, 19 below the top.
+  const Json mw = e2e::node(held, "mouthwash");
+  ASSERT_TRUE(mw.is_object());
+  const P tip{mw.value("x", 0.f) + 4.5f * mw.value("width", 0.f) / 101, mw.value("y", 0.f) + 19};
+  const Json breath = e2e::node(held, "bad_breath_cloud");
+  ASSERT_TRUE(breath.is_object()) << "this seed's visit has bad breath";
+  const P b = centre(breath);
+  clear_home();
+  held_at();
+  // The finger stays as far from the drawn tip as it was, the tip on the breath.
+  const P f{301 + b.x - tip.x, 150 + b.y - tip.y};
+  for (int i = 0; i < 150; ++i) {
+    ++at;
+    touch("moved", {f.x + static_cast<float>(i % 2), f.y});
+  }
+  ++at;
+  line("report " + file("sprayed.json"));
+  ++at;
+  line("quit");
+  e2e::Outcome r = play(script, "--scene spa_dentist --seed 1");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json sprayed = e2e::read_json(file("sprayed.json"));
+  const Json after = e2e::node(sprayed, "bad_breath_cloud");
+  EXPECT_TRUE(!after.is_object() || after.value("alpha", 1.f) < 0.5f) << "the breath was sprayed: " << after.dump();
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
 }  // namespace
