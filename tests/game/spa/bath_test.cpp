@@ -429,6 +429,33 @@ TEST_F(BathTest, TwoHundredTowelRubsLeaveThePetDrippingAndTheNextDriesIt) {
   EXPECT_FALSE(game->pet_wet());
 }
 
+// Each shampoo held over the tub opens and pours from its drawn mouth: the
+// drops' emitter lies on the opened bottle as drawn.
+TEST_F(BathTest, EachShampooPoursFromItsDrawnMouth) {
+  ASSERT_TRUE(open_room());
+  fill_tub();
+  const Vec2 over = screen(tub());
+  for (int id = 1; id <= 3; ++id) {
+    SCOPED_TRACE(id);
+    auto t = game->tool("shampoo_" + std::to_string(id));
+    ASSERT_TRUE(t);
+    const std::int64_t f = ++finger;
+    touch("began", screen(t), f);
+    h->advance(300);
+    const Vec2 to{over.x + 30, over.y - 90};
+    for (int i = 0; i < 2; ++i) touch("moved", {to.x + t->offset_x + static_cast<float>(i), to.y + t->offset_y}, f);
+    h->advance(500);
+    auto e = platform::particles::find_emitter("E_BATH_SHAMPOO_PARTICLES_" + std::to_string(id));
+    ASSERT_TRUE(e && e->parent());
+    EXPECT_TRUE(e->is_active()) << "pouring over the tub";
+    const Vec2 mouth = e->parent()->local_to_content(e->x, e->y);
+    EXPECT_GT(test_support::drawn_alpha(*t->items->at("opened"), mouth, 4), 0.5f)
+        << "the drops start at (" << mouth.x - screen(t).x << ", " << mouth.y - screen(t).y << ") from the bottle's foot";
+    touch("ended", to, f);
+    h->advance(1500);
+  }
+}
+
 TEST_F(BathTest, TenDropsOfOneShampooTurnTheWaterAndCountsAreKeptPerColour) {
   ASSERT_TRUE(open_room());
   auto b = tub();

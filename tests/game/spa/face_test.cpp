@@ -551,7 +551,8 @@ TEST_F(FacePictureTest, ThreeMasksAndAFruitOnEachEye) {
   ASSERT_TRUE(h->screenshot_png((dir / "spa_facecare_masks_and_fruit.png").string()));
 }
 
-// The roller and the brushes work with their drawn head, held by the finger:
+// The roller and the brushes work with their drawn head, the cotton pads
+// with their middle, held by the finger:
 // that point lies on the tool as drawn; brought just beyond an area's reach
 // in eight directions the tool does nothing to it, brought within, it
 // works. (The margin is the head's sway while a tool works.)
@@ -595,4 +596,32 @@ TEST_F(FaceTest, EachToolWorksWithItsDrawnHeadAndOnlyWithinItsReach) {
     game->curr_progress["mask_1"] = {};
     game->set_attachment("mask_1", "0");
   }
+  // A cotton pad wipes a painted area with its drawn middle.
+  paint("green", "mask_1");
+  ASSERT_DOUBLE_EQ(game->curr_progress["mask_1"].brush, 1);
+  // A pad takes up the cream it wipes.
+  auto wiped = [&](const std::shared_ptr<sf::CottonPad>& pad) { return !pad->dirt().empty(); };
+  const float miss = only.tolerance + kSway + 1;
+  for (int d = 0; d < 8; ++d) {
+    const float a = static_cast<float>(d) * 3.14159265f / 4;
+    const Vec2 c = target(0);
+    std::int64_t f = 0;
+    auto pad = take_pad({c.x + miss * std::cos(a), c.y + miss * std::sin(a)}, f);
+    ASSERT_TRUE(pad);
+    if (d == 0) {
+      const auto ap = pad->action_point();
+      EXPECT_GT(test_support::drawn_alpha(*pad, ap, 4), 0.5f) << "the pad's action point is not on it as drawn";
+    }
+    wiggle(f, 10);
+    EXPECT_FALSE(wiped(pad)) << "wiped " << miss << " from the area's point at " << d * 45 << " degrees";
+    release(f);
+    h->advance(1000);
+  }
+  const Vec2 c = target(0);
+  const float reach = only.tolerance - kSway - 1;
+  std::int64_t f = 0;
+  auto pad = take_pad({c.x + reach * 0.7f, c.y - reach * 0.7f}, f);
+  wiggle(f, 10);
+  EXPECT_TRUE(wiped(pad)) << "not wiping " << reach << " from the area's point";
+  release(f);
 }
