@@ -165,7 +165,7 @@ class GrillScene : public CookingScene {
                     image(bowl.get(), kDir + "sauce" + std::to_string(i - 2) + "_bowl.png", 54, 20);
                   }
                   auto entry = add_entry("spice", i, kDir + kSpices[i - 1] + (shaker ? "_shaker.png" : "_brush.png"),
-                                         shaker ? 30 : 24, shaker ? 60 : 70, 0.8f, ys[i - 1]);
+                                         shaker ? 30 : 24, shaker ? 74 : 70, 0.8f, ys[i - 1]);
                   entry->fields["name"] = kSpices[i - 1];
                   auto img = entry->children().front();
                   img->fields["touch_x"] = shaker ? 0 : -4;

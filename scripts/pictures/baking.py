@@ -159,9 +159,10 @@ def meat(w, h, n, stage):
 
 
 def shaker(w, h, c):
-    return S.doc(w, h, [S.rect(5, h * 0.25, w - 10, h * 0.72, "white", "outline", 2, 6),
-                        S.rect(7, 2, w - 14, h * 0.25, c, "outline", 2, 5)]
-                 + [S.circle(w / 2 + d, 7, 1.3, "white", None, 0) for d in (-4, 0, 4)])
+    """The cap reaches the top edge, 2 px below it the holes the spice leaves by."""
+    return S.doc(w, h, [S.rect(5, h * 0.25, w - 10, h * 0.73, "white", "outline", 2, 6),
+                        S.rect(7, 1.5, w - 14, h * 0.25, c, "outline", 2, 5)]
+                 + [S.circle(w / 2 + d, 5, 1.3, "white", None, 0) for d in (-4, 0, 4)])
 
 
 def sauce_brush(w, h, c):
@@ -345,7 +346,7 @@ def main():
             S.write(G + "meat%d_%s.png" % (n, stage), meat(110, 80, n, stage), 110, 80)
         S.write(G + "decor%d.png" % n, decor(60, 60, n), 60, 60)
     for name, c in (("salt", "white"), ("pepper", "ink")):
-        S.write(G + name + "_shaker.png", shaker(30, 60, "sky" if name == "salt" else "red"), 30, 60)
+        S.write(G + name + "_shaker.png", shaker(30, 74, "sky" if name == "salt" else "red"), 30, 74)
         S.write(G + name + "_stain.png", stain(20, 20, c if name == "pepper" else "#f0f0f0"), 20, 20)
         S.write(G + "particle_%s.png" % name, dot(4, 4, c if name == "pepper" else "#f8f8f8"), 4, 4)
     for n, c in ((1, "red"), (2, "#8a4a2a")):

@@ -22,12 +22,13 @@ def mirror_glass(w, h):
 
 
 def shower(w, h):
-    """The shower head on its arm, the rose facing down."""
-    return S.doc(w, h, [S.path("M2 6 L%g 6 Q%g 6 %g 14" % (w * 0.55, w * 0.7, w * 0.7), None, "outline", 6),
-                        S.path("M2 6 L%g 6 Q%g 6 %g 14" % (w * 0.55, w * 0.7, w * 0.7), None, "stone", 3.5),
-                        S.path("M%g 14 L%g 14 L%g %g L%g %g Z" % (w * 0.52, w * 0.88, w - 2, h - 4, w * 0.38, h - 4),
-                               "stone", "outline", 2)]
-                 + [S.circle(w * 0.45 + k * 6, h - 8, 1.3, "#6c7a8a", None, 0) for k in range(6)])
+    """The shower head: the rose facing down at 5 px left of the head's centre, where the water falls
+    from it, and its arm bending down to the pipe on the right."""
+    rx = w / 2 - 5
+    arm = "M%g 11 L%g 11 Q%g 11 %g 17 L%g %g" % (rx + 6, w - 9, w - 3, w - 3, w - 3, h)
+    return S.doc(w, h, [S.path(arm, None, "outline", 6), S.path(arm, None, "stone", 3.5),
+                        S.polygon([(rx - 7, 10), (rx + 7, 10), (rx + 15, h - 4), (rx - 15, h - 4)], "stone", "outline", 2)]
+                 + [S.circle(rx + k * 5, h - 8, 1.3, "#6c7a8a", None, 0) for k in range(-2, 3)])
 
 
 def water(fw, fh, frames):
@@ -82,11 +83,15 @@ def fur_brush(w, h):
                  + [S.line(5 + k * 3, 5, 5 + k * 3, h * 0.35, "stone", 1) for k in range(int((w - 8) / 3))])
 
 
-def hand(w, h, holding):
-    """The pet-sized hand (a soft paw glove) holding a tool, drawn over the tool."""
-    return S.doc(w, h, [S.ellipse(w * 0.55, h * 0.55, w * 0.4, h * 0.38, "#ffe0c8", "outline", 2),
-                        S.ellipse(w * 0.3, h * 0.35, w * 0.14, h * 0.14, "#ffe0c8", "outline", 1.5),
-                        S.path("M%g %g q6 -4 12 0" % (w * 0.45, h * 0.6), None, "#e8b79a", 1.5)])
+def brush_in_hand(w, h):
+    """The fur brush in the pet-sized hand (a soft paw glove): the bristles at the upper left, where the
+    brush works, the handle running down to the paw at the lower right, under the finger."""
+    return S.doc(w, h, [S.line(w * 0.5, h * 0.4, w * 0.86, h * 0.8, "outline", 8), S.line(w * 0.5, h * 0.4, w * 0.86, h * 0.8, "wood", 5),
+                        S.rect(3, 2, w * 0.55, h * 0.24, "rose", "outline", 1.8, 5),
+                        S.rect(5, h * 0.24, w * 0.55 - 4, h * 0.36, "white", "outline", 1.2, 2)]
+                 + [S.line(8 + k * 3.5, h * 0.27, 8 + k * 3.5, h * 0.57, "stone", 1.2) for k in range(int((w * 0.55 - 8) / 3.5))]
+                 + [S.ellipse(w * 0.8, h * 0.74, w * 0.17, h * 0.2, "#ffe0c8", "outline", 2),
+                    S.ellipse(w * 0.68, h * 0.62, w * 0.07, h * 0.09, "#ffe0c8", "outline", 1.5)])
 
 
 def towel(w, h, hung):
@@ -105,9 +110,11 @@ def towel_hanger(w, h):
 
 
 def toothbrush(w, h):
-    return S.doc(w, h, [S.rect(2, h / 2 - 3, w * 0.72, 6, "sky", "outline", 1.5, 3),
-                        S.rect(w * 0.72, h / 2 - 5, w * 0.26, 5, "blue", "outline", 1.2, 2),
-                        S.rect(w * 0.72 + 2, 3, w * 0.22, h / 2 - 7, "white", "outline", 1.2, 2)])
+    """Held flat, the head at the left end with its bristles pointing down: they are what goes on the mouth."""
+    return S.doc(w, h, [S.rect(w * 0.25, h / 2 - 3, w * 0.75 - 2, 6, "sky", "outline", 1.5, 3),
+                        S.rect(2, h / 2 - 4, w * 0.3, 5, "blue", "outline", 1.2, 2),
+                        S.rect(3, h / 2 + 1, w * 0.26, h / 2 - 3, "white", "outline", 1.2, 2)]
+                 + [S.line(6 + k * 3, h / 2 + 2.5, 6 + k * 3, h - 3.5, "stone", 1) for k in range(int((w * 0.26 - 5) / 3))])
 
 
 def glass(w, h, brush):
@@ -168,7 +175,7 @@ def main():
     S.write(D + "bth_brush_shadow.png", brush_shadow(24, 8), 24, 8)
     S.write(D + "bth_sponge.png", sponge(45, 32), 45, 32)
     S.write(D + "bth_fur_brush.png", fur_brush(23, 51), 23, 51)
-    S.write(D + "bth_fur_brush_hand.png", hand(63, 44, "brush"), 63, 44)
+    S.write(D + "bth_fur_brush_hand.png", brush_in_hand(63, 44), 63, 44)
     S.write(D + "bth_towel.png", towel(48, 56, True), 48, 56)
     S.write(D + "bth_towel_hand.png", towel(34, 43, False), 34, 43)
     S.write(D + "bth_towel_hanger.png", towel_hanger(48, 21), 48, 21)

@@ -61,6 +61,33 @@ TEST_F(Activities, TheGrillsThirdPressKeepsTheMealThroughABackKey) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// The salt shaker, turned over in the hand, salts the meat from its drawn
+// cap: the cap (12 px left of and above the finger) held 60 px beside the
+// food spot lays nothing, held on it lays the salt there.
+TEST_F(Activities, TheSaltShakerSaltsTheMeatFromItsDrawnCap) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string beside = file("beside.json"), on = file("on.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 20 tap-node grill\n"
+                        "at 130 drag 415 100 220 210 15\n"  // meat 2 onto the board; the spices come
+                        "at 330 touch began 415 40\n"
+                        "at 350 touch moved 292 192\n"
+                        "at 360 report " + beside + "\n" +
+                        "at 370 touch moved 232 192\n"
+                        "at 380 report " + on + "\n" +
+                        "at 390 touch ended 232 192\n"
+                        "at 420 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_FALSE(e2e::node(e2e::read_json(beside), "spice_item_1").is_object()) << "salted 60 px beside the meat";
+  const e2e::Json salt = e2e::node(e2e::read_json(on), "spice_item_1");
+  ASSERT_TRUE(salt.is_object()) << "no salt from the cap on the meat";
+  // The board's food spot is (220, 180); the grains lie around it.
+  EXPECT_NEAR(salt["x"].get<double>() + salt["width"].get<double>() / 2, 220, 4);
+  EXPECT_NEAR(salt["y"].get<double>() + salt["height"].get<double>() / 2, 180, 4);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // A first side left on the grill for 20 s runs the degree mark to the end of
 // its bar, and the flip shows the burn at its darkest.
 TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {

@@ -88,6 +88,34 @@ TEST_F(Bathroom, APictureOfThePetInTheBathUnderTheRunningShower) {
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 }
 
+// The toothbrush is taken from its glass on the washstand and brushes with
+// its drawn head: held with the head on the mouth of the pet (which turns to
+// face it) the brushing sound runs; moved 30 px on, it stops.
+TEST_F(Bathroom, TheToothbrushBrushesWithItsDrawnHeadOnTheMouth) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}, {"eaten_items", 3}}, {{"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string on = file("on.json"), off = file("off.json");
+  // The glass stands at (187, 147); the head is drawn 57 px left of and 3 px
+  // over the finger, and the mouth of the pet facing it lies at (242, 196).
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 20 touch began 190 150\n"
+                        "at 40 touch moved 299 199\n"
+                        "at 50 report " + on + "\n" +
+                        "at 60 touch moved 329 199\n"
+                        "at 70 report " + off + "\n" +
+                        "at 80 touch ended 329 199\n"
+                        "at 120 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto brushing = [](const e2e::Json& j) {
+    for (const auto& s : j["sounds"])
+      if (s.value("id", "") == "tooth_brush") return true;
+    return false;
+  };
+  EXPECT_TRUE(brushing(e2e::read_json(on))) << "the head on the mouth brushes";
+  EXPECT_FALSE(brushing(e2e::read_json(off))) << "30 px beside it, not";
+  EXPECT_EQ(saved_game()["game"]["eaten_items"], 0) << "the teeth were brushed";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // The potion shop opened from beside the open medicine cabinet, and closed,
 // hands the room back with the pet at the potion table again.
 TEST_F(Bathroom, AShopClosedOverTheOpenCabinetSeatsThePetAtThePotionTableAgain) {

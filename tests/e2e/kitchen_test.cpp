@@ -53,6 +53,29 @@ TEST_F(Kitchen, TheBakedFoodIsTakenFromTheOpenOvenAndEaten) {
   EXPECT_FALSE(e2e::node(r.report, "oven_food").is_object());
 }
 
+// The oven's bread is eaten where it is drawn, not where the finger holds it:
+// taken 14 px right of and 10 px above its middle (the table's third food
+// covers its lower half), and let go with its middle 45 px from the mouth (the
+// finger 62 px from it), it goes into the mouth.
+TEST_F(Kitchen, TheOvensBreadLetGoWithItsPictureAtTheMouthIsEaten) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"oven_food_id", 0}},
+            {{"food", 20}, {"wc", 50}, {"health", 90}});
+  // The bread lies in the open oven at (315, 215); the seated pet's mouth
+  // point is (274, 211).
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 30 tap 130 170\n"
+                        "at 70 tap 315 180\n"
+                        "at 100 touch began 329 205\n"
+                        "at 110 touch moved 327 190\n"
+                        "at 160 touch moved 325 175\n"
+                        "at 170 touch ended 325 175\n"
+                        "at 240 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(saved_game()["game"]["oven_food_id"].is_null()) << "the bread was eaten";
+  EXPECT_GT(e2e::stat(r.report, "food"), 25);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 TEST_F(Kitchen, ASavedOvenFoodOfNoKindLeavesTheOvenEmpty) {
   for (const e2e::Json& bad : {e2e::Json("abc"), e2e::Json(9999)}) {
     save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"oven_food_id", bad}});

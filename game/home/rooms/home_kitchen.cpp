@@ -189,9 +189,11 @@ bool move_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, bool
     return true;
   }
   if (food->fields.value("finger", std::int64_t{-2}) != e.id) return true;
+  // The food as drawn goes to the mouth, not the finger that holds it off its middle.
   const auto near_mouth = [&] {
-    return p && p->mouth_point.is_object() &&
-           std::hypot(e.x - p->mouth_point.value("x", 0.0f), e.y - p->mouth_point.value("y", 0.0f)) < kMouthZone;
+    if (!p || !p->mouth_point.is_object()) return false;
+    const auto c = food->parent() ? food->parent()->local_to_content(food->x, food->y) : platform::display::Vec2{food->x, food->y};
+    return std::hypot(c.x - p->mouth_point.value("x", 0.0f), c.y - p->mouth_point.value("y", 0.0f)) < kMouthZone;
   };
   if (e.phase == "moved") {
     const auto f = table_layer->content_to_local(e.x, e.y);

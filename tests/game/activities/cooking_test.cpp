@@ -280,6 +280,55 @@ class GrillTest : public CookingSceneTest {
   }
 };
 
+// Each spice pours from the end its picture draws as where the spice leaves
+// it (a shaker's cap, held upside down; a sauce brush's tip): that point lies
+// on the tool as drawn; held with it 56 px from the food spot in eight
+// directions the tool lays no stain, held with it near the spot it lays one
+// there.
+TEST_F(GrillTest, EachSpicePoursFromTheEndItsPictureDraws) {
+  using platform::display::Vec2;
+  open("baking_scene_grill");
+  h->advance(1200);
+  const auto board = at("board_big");
+  const Vec2 T{board.x + 30, board.y - 10};
+  drag(at("meat_2_image"), T);
+  h->advance(2100);
+  int stains = 0;  // the stains laid; each fades later, so the next one's name tells a pour
+  auto poured = [&] { return h->find("spice_item_" + std::to_string(stains + 1)) != nullptr; };
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "spice_" + std::to_string(i);
+    SCOPED_TRACE(name);
+    auto img = h->find(name + "_image");
+    ASSERT_TRUE(img);
+    auto pour = [&] { return img->local_to_content(img->fields.value("touch_x", 0.f), img->fields.value("touch_y", 0.f)); };
+    Vec2 f = img->local_to_content(0, 0);
+    ++finger;
+    platform::input::touch("began", f.x, f.y, finger, h->loop().now_ms());
+    h->advance(400);  // lifted and turned in the hand
+    auto aim = [&](Vec2 p) {
+      const Vec2 w = pour();
+      f = {f.x + p.x - w.x, f.y + p.y - w.y};
+      platform::input::touch("moved", f.x, f.y, finger, h->loop().now_ms());
+      h->advance(300);  // past the spice pause
+    };
+    aim({T.x + 120, T.y - 100});
+    EXPECT_GT(test_support::drawn_alpha(*img, pour(), 3), 0.5f) << "the pour point is not on the tool as drawn";
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      aim({T.x + 56 * std::cos(a), T.y + 56 * std::sin(a)});
+      EXPECT_FALSE(poured()) << "poured 56 px from the spot at " << k * 45 << " degrees";
+    }
+    aim({T.x + 20, T.y - 20});
+    ASSERT_TRUE(poured()) << "no spice near the spot";
+    ++stains;
+    auto stain = h->find("spice_item_" + std::to_string(stains));
+    const Vec2 s = stain->local_to_content(0, 0), w = pour();
+    EXPECT_LT(std::hypot(s.x - w.x, s.y - w.y), 1.f) << "the stain lies at the pour point";
+    platform::input::touch("ended", f.x, f.y, finger, h->loop().now_ms());
+    h->advance(600);
+  }
+}
+
 TEST_F(GrillTest, FlipsIgnoredBeforeDoneAndBurnShowsPastTheBurningMark) {
   struct Case {
     double cook_ms;  // after the meat landed on the grill

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 
 #include "game/home/inventory/bathroom_objects.hpp"
@@ -10,6 +12,7 @@
 #include "game/state/state_defs.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace {
 
@@ -223,6 +226,142 @@ TEST_F(BathroomTest, TheReflectionShowsOnlyOnTheGlass) {
   const auto edge = mirror->item_of("glass")->content_bounds();
   EXPECT_FALSE(mirror->reflection_group->mask_shows(edge.xMax + 3, glass.y)) << "beside the glass";
   EXPECT_FALSE(mirror->reflection_group->mask_shows(glass.x, edge.yMin - 8)) << "above the glass";
+}
+
+// Each of the bathroom's hand tools acts with the point its picture draws as
+// its working end (the brush's bristles, the toothbrush's head, the middle of
+// the sponge and the towel, the shower's rose): that point lies on the tool
+// as drawn; held with that point just beyond the pet in eight directions the
+// tool does nothing, held on the pet it acts.
+TEST_F(BathroomTest, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
+  using platform::display::Vec2;
+  struct Row {
+    const char* tool;
+    bool in_bath;
+    Vec2 end;  // the working end, from the dragged object's origin
+    // Where the working end acts (the pet, its head or its mouth).
+    std::function<bool(Vec2)> on_target;
+    std::function<bool()> acted;
+  };
+  auto tasks = [&](const std::string& task) {
+    int n = 0;
+    for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == task;
+    return n;
+  };
+  auto pet = [&] { return sc->room->pet(); };
+  const Row rows[] = {
+      {"brush", false, {-44, -26}, [&](Vec2 p) { return pet()->touch_on_spine(p.x, p.y); },
+       [&] { return count("brush_fur") > 0; }},
+      {"sponge", false, {0, -30}, [&](Vec2 p) { return pet()->touch_on_spine(p.x, p.y); },
+       [&] { return tasks("use_soap") > 0; }},
+      {"sponge", true, {0, -30}, [&](Vec2 p) { return pet()->touch_on_spine(p.x, p.y, true); },
+       [&] { return tasks("use_soap") > 0; }},
+      {"towel", true, {0, -25}, [&](Vec2 p) { return pet()->touch_on_spine(p.x, p.y); },
+       [&] { return count("wipe_up") > 0; }},
+      {"toothbrush", false, {-57, -3}, [&](Vec2 p) { return pet()->touch_on_mouth(p.x, p.y); },
+       [&] { return tasks("teeth_brush") > 0; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.tool) + (row.in_bath ? " in the bath" : " on the floor"));
+    if (sc) go("home_kitchen");
+    enter(10);
+    if (row.in_bath) {
+      h->tap_at(440, 225);  // the tub
+      h->advance(300);
+      ASSERT_EQ(pet()->current_state, "shower");
+    }
+    h->advance(500);
+    heard.clear();
+    auto tool = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item(row.tool));
+    ASSERT_TRUE(tool);
+    // Taken where it takes the finger: the towel and the toothbrush by their
+    // hidden in-hand pictures.
+    Vec2 at = centre_of((*tool->items)[tool->target == tool ? "rest" : "hand"]);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", at.x, at.y, f, h->loop().now_ms());
+    h->advance(300);
+    ASSERT_TRUE(tool->active) << "not taken at " << at.x << "," << at.y;
+    auto working = [&] {
+      const auto& t = tool->target;
+      return t->parent()->local_to_content(t->x + row.end.x, t->y + row.end.y);
+    };
+    auto aim = [&](Vec2 p) {
+      const Vec2 w = working();
+      at = {at.x + p.x - w.x, at.y + p.y - w.y};
+      platform::input::touch("moved", at.x, at.y, f, h->loop().now_ms());
+      h->frames(1);
+    };
+    aim({at.x + 1, at.y + 1});
+    EXPECT_GT(test_support::drawn_alpha(*tool->target, working(), 3), 0.5f)
+        << "the working end is not on the tool as drawn";
+    // The target's middle, and along each of eight rays its farthest point.
+    Vec2 sum{0, 0};
+    int n = 0;
+    for (float x = 0; x < 480; x += 2)
+      for (float y = 0; y < 320; y += 2)
+        if (row.on_target({x, y})) sum = {sum.x + x, sum.y + y}, ++n;
+    ASSERT_GT(n, 0);
+    const Vec2 mid{sum.x / n, sum.y / n};
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      float edge = 0;
+      for (float r = 0; r < 260; r += 1)
+        if (row.on_target({mid.x + r * std::cos(a), mid.y + r * std::sin(a)})) edge = r;
+      aim({mid.x + (edge + 6) * std::cos(a), mid.y + (edge + 6) * std::sin(a)});
+      EXPECT_FALSE(row.acted()) << "acted 6 px beyond the target at " << k * 45 << " degrees";
+    }
+    Vec2 on = mid;
+    if (!row.on_target(on))  // a target with a hole in its middle: its first point
+      for (float x = 0; x < 480 && !row.on_target(on); x += 2)
+        for (float y = 0; y < 320 && !row.on_target(on); y += 2) on = {x, y};
+    for (int i = 0; i < 3; ++i) aim({on.x + (i % 2 ? 2.f : -2.f), on.y});
+    EXPECT_TRUE(row.acted()) << "not acting on the target";
+    platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
+    h->advance(600);
+  }
+}
+
+// The shower's water falls from the rose as drawn: the drops start where the
+// picture's rose faces down, and the pet in the bath gets wet only with the
+// rose above the bath's middle, not 20 px beside it.
+TEST_F(BathroomTest, TheShowerWetsThePetFromItsDrawnRose) {
+  using platform::display::Vec2;
+  enter(10);
+  auto pet = sc->room->pet();
+  auto bath = std::dynamic_pointer_cast<inv::Bath>(sc->room->item("bath"));
+  ASSERT_TRUE(bath);
+  h->tap_at(440, 225);  // the tub
+  h->advance(800);
+  ASSERT_EQ(pet->current_state, "shower");
+  heard.clear();
+  auto rose = [&] { return bath->shower->local_to_content(-5, 10); };
+  Vec2 at = bath->circle->local_to_content(0, 0);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", at.x, at.y, f, h->loop().now_ms());
+  h->advance(200);
+  auto shower_image = h->find("shower_image");
+  ASSERT_TRUE(shower_image);
+  EXPECT_GT(test_support::drawn_alpha(*shower_image, rose(), 3), 0.5f) << "the drops start off the drawn rose";
+  auto wet = [&] {
+    int n = 0;
+    for (auto& e : heard["daily_challenge"]) n += e.value("task", "") == "cat_shower";
+    return n > 0;
+  };
+  const float middle = bath->local_to_content(0, 0).x;
+  auto rose_to = [&](float x) {
+    const Vec2 r = rose();
+    at = {at.x + x - r.x, at.y};
+    platform::input::touch("moved", at.x, at.y, f, h->loop().now_ms());
+    h->frames(1);
+  };
+  for (float dx : {-20.f, 20.f, -24.f, 24.f}) {
+    rose_to(middle + dx);
+    EXPECT_FALSE(wet()) << "wet with the rose " << dx << " px beside the bath's middle";
+  }
+  rose_to(middle);
+  EXPECT_TRUE(wet()) << "dry under the rose";
+  platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
+  h->advance(600);
 }
 
 class BedroomTest : public RoomSceneTest {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace {
 
@@ -414,3 +416,60 @@ TEST_F(KitchenSceneTest, ADrawBelow25DripsAndNewDirtBringsTrashByLevel) {
 }
 
 }  // namespace
+
+// A food carried to the pet at the table opens its mouth where the food is
+// drawn, whoever holds it off its middle: the table's food and the oven's,
+// each grabbed 14 px right of and 10 px below its middle, leave the mouth
+// shut with their middle 56 px from the mouth in eight directions (the finger
+// then lies nearer in some) and open it with their middle near the mouth.
+TEST_F(KitchenSceneTest, AFoodOpensTheMouthWhereItIsDrawnNotWhereTheFingerHoldsIt) {
+  using platform::display::Vec2;
+  for (const bool from_oven : {false, true}) {
+    SCOPED_TRACE(from_oven ? "the oven's bread" : "the table's food");
+    platform::scene::reset(true);
+    lib_stats::set_game_data("oven_food_id", 0);
+    lib_stats::store().owned_items = Json::object();
+    lib_stats::inc_food_qty(1, 2);
+    auto* sc = enter();
+    auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
+    fridge->open(true, fridge->item_of("door"));
+    h->advance(400);
+    auto pet = sc->room->pet();
+    ASSERT_EQ(pet->current_state, "table");
+    auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
+    auto oven = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("oven"));
+    if (from_oven) oven->open(true);
+    h->advance(300);
+    inv::NodePtr food = from_oven ? oven->item_of("food") : table->item_of("food_item_1");
+    ASSERT_TRUE(food);
+    auto middle = [&] { return food->parent()->local_to_content(food->x, food->y); };
+    Vec2 at = middle();
+    at = {at.x + 14, at.y + 10};
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", at.x, at.y, f, h->loop().now_ms());
+    h->advance(900);  // the oven's food grows to its full size
+    auto aim = [&](Vec2 p) {
+      const Vec2 m = middle();
+      at = {at.x + p.x - m.x, at.y + p.y - m.y};
+      platform::input::touch("moved", at.x, at.y, f, h->loop().now_ms());
+      h->frames(1);
+    };
+    aim({at.x, at.y - 1});
+    EXPECT_GT(test_support::drawn_alpha(*food, middle()), 0.5f) << "the food's middle is not drawn";
+    // The oven's food goes to the point 15 px below the pet's mouth slot, the
+    // table's to where the seated pet has its mouth, 35 px over the table's top.
+    const Vec2 mouth = from_oven ? pet->local_to_content(pet->coords_mouth.value("x", 0.f), pet->coords_mouth.value("y", 0.f) + 15)
+                                 : table->local_to_content(15, -35);
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 3.14159265f / 4;
+      aim({mouth.x + 56 * std::cos(a), mouth.y + 56 * std::sin(a)});
+      EXPECT_FALSE(pet->mouth_opened) << "opened with the food 56 px away at " << k * 45 << " degrees, the finger "
+                                      << std::hypot(at.x - mouth.x, at.y - mouth.y) << " px away";
+    }
+    aim({mouth.x + 30, mouth.y - 20});
+    EXPECT_TRUE(pet->mouth_opened) << "shut with the food at the mouth";
+    aim({mouth.x + 120, mouth.y});
+    platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
+    h->advance(800);
+  }
+}
