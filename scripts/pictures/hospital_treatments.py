@@ -120,9 +120,12 @@ png(FEV + "f_eye_drops_particle", 18, 27, [S.path("M 9 1 C 12 8 17 13 17 18 A 8 
 
 
 def tube(w, h, c, label):
-    return [S.path("M %g 4 L %g 4 L %g %g L %g %g Z" % (w * 0.18, w * 0.82, w * 0.75, h * 0.72, w * 0.25, h * 0.72), c, "outline", 2.5),
-            S.path("M %g 4 L %g 4 L %g 0 L %g 0 Z" % (w * 0.16, w * 0.84, w * 0.84, w * 0.16), S.darker(c, 0.2), "outline", 2),
-            S.rect(w * 0.34, h * 0.72, w * 0.32, h * 0.14, "white", "outline", 2, 2), icon(label, w / 2, h * 0.35, w * 0.45)]
+    """A cream tube standing on its crimped end, its nozzle at the top, where the cap (or the pump) sits
+    over it and out of which the cream comes."""
+    return [S.rect(w * 0.36, 2, w * 0.28, 24, "white", "outline", 2, 3),
+            S.path("M %g 22 L %g 22 L %g %g L %g %g Z" % (w * 0.25, w * 0.75, w * 0.82, h - 8, w * 0.18, h - 8), c, "outline", 2.5),
+            S.path("M %g %g L %g %g L %g %g L %g %g Z" % (w * 0.16, h - 8, w * 0.84, h - 8, w * 0.84, h - 3, w * 0.16, h - 3), S.darker(c, 0.2), "outline", 2),
+            icon(label, w / 2, h * 0.6, w * 0.45)]
 
 
 png(EYE + "e_cream_tube", 57, 113, tube(57, 113, "#bfe6ff", "EYE"))

@@ -1219,6 +1219,16 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          return Vec2{(b.xMin + b.xMax) / 2, b.yMin + hospital::brain_pieces()[0].h / 2};
        },
        [&] { return held->tool_done; }},
+      // Its reach: within 20 of any of three points of the eye; the ring is taken about their middle.
+      {"cream tube", "hospital_eye", "eye", 0, 38, 5,
+       [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
+         auto t = tool("cream_tube").get();
+         grip = hospital::to_screen(*t);
+         taker = t;
+         return t;
+       },
+       [](hospital::Tool& t) { return plus(hospital::to_screen(t), -32, 38); }, [&] { return slot("cloudy_eye_l", 0, 145.f / 3); },
+       [&] { return sc->patient->in_group(sc->patient->current_clip(), "doc_eye_treatment_start"); }},
       {"wad", "hospital_tail", "tail", 0, 33, 15,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          spot = h->find("dirt1").get();
@@ -1273,6 +1283,12 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
     const Vec2 w = row.working(*held);
     EXPECT_GT(test_support::drawn_alpha(*held, w, 4), 0.5f) << "the working point (" << w.x - at.x << ", " << w.y - at.y
                                                           << ") from the finger is not on the tool as drawn";
+    if (std::string(row.tool) == "cream tube") {
+      // On the narrow nozzle, not the wide crimped end: open air 14 to either side across the held tube
+      // (turned -135, its axis runs down to the left).
+      for (float side : {-14.f, 14.f})
+        EXPECT_LT(test_support::drawn_alpha(*held, plus(w, side * 0.7071f, side * 0.7071f)), 0.1f) << "the tube is wide there: " << side;
+    }
     for (int k = 0; k < 8; ++k) {
       const float a = static_cast<float>(k) * 3.14159265f / 4;
       const Vec2 t = row.target();
@@ -1322,6 +1338,32 @@ TEST_F(Drawn, TheEarView) {
   ASSERT_TRUE(hospital::open_ear_view(*sc->menu));
   h->advance(1600);
   shot("hospital_ear_view.png");
+}
+
+// The eye cream held over the left eye bag, its nozzle on the bag.
+TEST_F(Drawn, TheEyeCreamOnTheEyeBag) {
+  visit("hospital_eye", "eye");
+  auto tube = tool("cream_tube");
+  ASSERT_TRUE(tube);
+  pick(*tube);
+  move_by(*tube, plus(hospital::to_screen(*tube), -32, 38), slot("cloudy_eye_l", 0, 55));
+  h->advance(300);
+  shot("hospital_eye_cream.png");
+}
+
+// The skin balm held with its nozzle on a rash: the pump on the tube's neck.
+TEST_F(Drawn, TheSkinBalmOnARash) {
+  visit("hospital_fever", "fever");
+  ASSERT_TRUE(hospital::open_fever_step(*sc->menu, 2));
+  h->advance(1800);
+  auto cream = tool("cream");
+  ASSERT_TRUE(cream);
+  pick(*cream);
+  auto rash = sc->patient->slot_image(sc->patient->targets["rashes"][0].value("name", ""));
+  ASSERT_TRUE(rash);
+  move_by(*cream, hospital::to_screen(*cream->items->at("nozzle")), hospital::to_screen(*rash));
+  h->advance(300);
+  shot("hospital_fever_balm.png");
 }
 
 // The tail's spray held down, its mist coming out of its nozzle.
