@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +67,55 @@ bool surface_to_rgba(SDL_Surface* s, Texture& t) {
                 static_cast<size_t>(conv->w) * 4);
   SDL_FreeSurface(conv);
   return true;
+}
+
+// A PNG of 8-bit RGB or RGBA samples, what the game's pictures are, read
+// straight into the texture's buffer: the only copy of the picture made on
+// the way. A scene's first frame decodes hundreds, and the image library's
+// surface and its converted copy, freed between the buffers that stay, left
+// holes that the heap kept resident. False for any other kind (palette, grey,
+// 16-bit samples, a transparent colour key, a colour space other than sRGB,
+// an unreadable file): the image library reads those, with the conversions
+// they need.
+bool read_rgba_png(const std::string& path, Texture& t) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char head[26] = {};
+  const bool plain = std::fread(head, 1, sizeof head, f) == sizeof head &&
+                     std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0 &&
+                     head[24] == 8 && (head[25] == PNG_COLOR_TYPE_RGB || head[25] == PNG_COLOR_TYPE_RGBA);
+  const bool alpha = head[25] == PNG_COLOR_TYPE_RGBA;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = plain && std::fseek(f, 0, SEEK_SET) == 0 && png_image_begin_read_from_stdio(&image, f);
+  // An RGB picture that reports alpha has a colour key.
+  ok = ok && ((image.format & PNG_FORMAT_FLAG_ALPHA) != 0) == alpha &&
+       !(image.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) && image.width > 0 && image.height > 0 &&
+       image.width <= 16384 && image.height <= 16384;
+  std::vector<std::uint8_t> px;
+  if (ok) {
+    image.format = PNG_FORMAT_RGBA;
+    px.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    ok = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
+  }
+  png_image_free(&image);
+  std::fclose(f);
+  if (!ok) return false;
+  t.width = static_cast<int>(image.width);
+  t.height = static_cast<int>(image.height);
+  t.pixels = std::move(px);
+  return true;
+}
+
+// Decodes a picture file into `t`; false (with the image library's error set)
+// when it cannot be read.
+bool decode_file(const std::string& path, Texture& t) {
+  if (read_rgba_png(path, t)) return true;
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return false;
+  const bool ok = surface_to_rgba(s, t);
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 std::optional<std::string> resolve(const std::string& file, BaseDir base) {
@@ -156,17 +206,17 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
   auto path = resolve(file, base);
   TexturePtr t;
   if (path) {
-    if (SDL_Surface* s = IMG_Load(path->c_str())) {
+    Texture decoded;
+    if (decode_file(*path, decoded)) {
       t = new_texture();
-      if (!surface_to_rgba(s, *t)) t.reset();
-      SDL_FreeSurface(s);
-      if (t) {
-        t->file = file;
-        t->base = base;
-        g_sources[t->id] = {t, *path};
-        if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
-        else if (path->find("-xhd.") != std::string::npos) t->pixel_scale = 4;
-      }
+      t->width = decoded.width;
+      t->height = decoded.height;
+      t->pixels = std::move(decoded.pixels);
+      t->file = file;
+      t->base = base;
+      g_sources[t->id] = {t, *path};
+      if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
+      else if (path->find("-xhd.") != std::string::npos) t->pixel_scale = 4;
     } else {
       log::debug("display", "ERROR: cannot decode image '" + file + "': " + IMG_GetError());
     }
@@ -187,10 +237,7 @@ bool ensure_pixels(Texture& t) {
   if (it == g_sources.end()) return false;
   // Decoded again into this texture: what holds it, and its id, stay.
   Texture again;
-  SDL_Surface* s = IMG_Load(it->second.path.c_str());
-  const bool ok = s && surface_to_rgba(s, again) && again.width == t.width && again.height == t.height;
-  if (s) SDL_FreeSurface(s);
-  if (!ok) {
+  if (!decode_file(it->second.path, again) || again.width != t.width || again.height != t.height) {
     log::debug("display", "ERROR: cannot decode image '" + it->second.path + "' again");
     return false;
   }

@@ -1,8 +1,8 @@
 #pragma once
-// Textures: decoded RGBA pixels kept on the CPU side (for placeholders, pixel
-// reads and snapshots) and uploaded by the renderer when first drawn or when
-// `version` changes. The cache shares one texture per file while anything
-// holds it: trim_texture_cache() lets the unheld ones go.
+// Textures: RGBA pixels, uploaded by the renderer when first drawn or when `version` changes; a picture
+// decoded from a file lets its CPU copy go once uploaded unless a reader keeps it (texture_pixels.hpp),
+// generated ones (texts, font pages, placeholders) keep theirs. The cache shares one texture per file
+// while anything holds it: trim_texture_cache() lets the unheld ones go.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ enum class BaseDir { Resource, Documents, Caches, Temporary };
 struct Texture {
   std::uint32_t id = 0;  // unique per texture, stable for its life
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // RGBA8, premultiplied = false
+  std::vector<std::uint8_t> pixels;  // RGBA8, premultiplied = false; none in a render target
   std::string file;                  // empty when released or generated
   BaseDir base = BaseDir::Resource;
   bool placeholder = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -300,14 +301,18 @@ class GlRenderer : public Renderer {
 
   // Screen rows come bottom-up from GL; framebuffer objects are drawn with
   // content y growing up the rows, so their rows already read top first.
+  // Read into the caller's buffer and turned over in place: a second
+  // screen-sized copy would add to the peak of every screenshot.
   void read_flipped(std::vector<std::uint8_t>& rgba, int w, int h, bool flip = true) {
-    std::vector<std::uint8_t> raw(static_cast<size_t>(w) * h * 4);
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * 4;
+    rgba.resize(row_bytes * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    rgba.resize(raw.size());
-    for (int row = 0; row < h; ++row)
-      std::memcpy(&rgba[static_cast<size_t>(row) * w * 4], &raw[static_cast<size_t>(flip ? h - 1 - row : row) * w * 4],
-                  static_cast<size_t>(w) * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (!flip) return;
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+      std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(top * row_bytes),
+                       rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row_bytes),
+                       rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row_bytes));
   }
 
   void release(GpuTexture& g) {

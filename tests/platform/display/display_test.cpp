@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <SDL_image.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/display/draw_list.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture_memory.hpp"
+#include "platform/display/texture_pixels.hpp"
 #include "platform/log/log.hpp"
 
 using namespace platform::display;
@@ -193,6 +201,82 @@ TEST_F(DisplayTest, MissingImageGivesAPlaceholderOfTheAskedSize) {
   auto other = load_texture("images/none/else.png", BaseDir::Resource, 40, 30);
   EXPECT_NE(std::vector<uint8_t>(img->texture()->pixels.begin() + 4 * 45, img->texture()->pixels.begin() + 4 * 46),
             std::vector<uint8_t>(other->pixels.begin() + 4 * 45, other->pixels.begin() + 4 * 46));
+}
+
+// Plain 8-bit RGB and RGBA files are read without the image library, every
+// other kind through it: each gives the pixels the library's RGBA conversion
+// gives, and a file cut short is refused as unreadable, drawn as a placeholder.
+TEST_F(DisplayTest, PicturesOfEveryKindDecodeAsTheImageLibraryReadsThem) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pomsi_decode_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  set_base_dir(BaseDir::Temporary, dir.string());
+  constexpr int kW = 7, kH = 5;  // rows of odd length, no alignment to lean on
+  struct Kind {
+    const char* name;
+    png_uint_32 format;
+  };
+  const Kind kinds[] = {
+      {"rgba", PNG_FORMAT_RGBA},
+      {"rgb", PNG_FORMAT_RGB},
+      {"grey", PNG_FORMAT_GRAY},
+      {"grey_alpha", PNG_FORMAT_GA},
+      {"palette", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP},
+      {"sixteen_bit", PNG_FORMAT_LINEAR_RGB_ALPHA},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kW;
+    image.height = kH;
+    image.format = kind.format;
+    if (kind.format & PNG_FORMAT_FLAG_COLORMAP) image.colormap_entries = 8;
+    std::vector<std::uint8_t> samples(PNG_IMAGE_SIZE(image));
+    std::vector<std::uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    if (kind.format & PNG_FORMAT_FLAG_COLORMAP) {
+      for (std::size_t i = 0; i < colormap.size(); ++i) colormap[i] = static_cast<std::uint8_t>(i * 53 + 7);
+      for (auto& index : samples) index %= 8;
+    }
+    const std::string file = std::string(kind.name) + ".png";
+    ASSERT_TRUE(png_image_write_to_file(&image, (dir / file).c_str(), 0, samples.data(), 0, colormap.data()));
+
+    SDL_Surface* raw = IMG_Load((dir / file).c_str());
+    ASSERT_TRUE(raw);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(rgba);
+    std::vector<std::uint8_t> want(static_cast<std::size_t>(kW) * kH * 4);
+    for (int row = 0; row < kH; ++row)
+      std::memcpy(&want[static_cast<std::size_t>(row) * kW * 4], static_cast<std::uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                  kW * 4);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(raw);
+
+    const TexturePtr t = load_texture(file, BaseDir::Temporary);
+    EXPECT_FALSE(t->placeholder);
+    EXPECT_EQ(t->width, kW);
+    EXPECT_EQ(t->height, kH);
+    EXPECT_EQ(t->pixels, want);
+    if (kind.format == PNG_FORMAT_RGBA) {
+      EXPECT_EQ(t->pixels, samples);  // straight alpha, as stored
+    }
+    // Read again from the file once its pixels went, as after an upload.
+    std::vector<std::uint8_t>().swap(t->pixels);
+    ASSERT_TRUE(keep_pixels(*t));
+    EXPECT_EQ(t->pixels, want);
+  }
+
+  // Only the head of a plain RGBA file: it names the picture's size, its pixels are missing.
+  std::ifstream whole(dir / "rgba.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+  std::ofstream(dir / "cut.png", std::ios::binary).write(bytes.data(), 40);
+  const TexturePtr cut = load_texture("cut.png", BaseDir::Temporary, 12, 9);
+  EXPECT_TRUE(cut->placeholder);
+  EXPECT_EQ(cut->width, 12);
+  EXPECT_TRUE(platform::log::contains("cannot decode image 'cut.png'"));
+  clear_texture_cache();
+  fs::remove_all(dir);
 }
 
 TEST_F(DisplayTest, MissingPicturesAreCountedOnceEachAndKeptForReports) {
