@@ -591,6 +591,15 @@ class HallSpray : public HallProps {
     spray.reset();
     HallProps::TearDown();
   }
+  // The pet standing still beside the waiting table; nothing without one.
+  std::shared_ptr<lib_character::Character> pet_by_the_table() {
+    auto pet = room->pet();
+    if (!pet) return nullptr;
+    pet->walk_to(std::nullopt);
+    pet->x = 322 - 110;
+    h->advance(100);
+    return pet;
+  }
   platform::display::Vec2 nozzle() { return spray->local_to_content(hr::DisinfectantSpray::kNozzleX, hr::DisinfectantSpray::kNozzleY); }
   void grab() {
     finger = spray->local_to_content(0, -30);
@@ -622,11 +631,8 @@ class HallSpray : public HallProps {
 };
 
 TEST_F(HallSpray, HeldStillItPuffsButDisinfectsOnlyAsTheNozzleMovesOverThePet) {
-  auto pet = room->pet();
+  auto pet = pet_by_the_table();
   ASSERT_TRUE(pet);
-  pet->walk_to(std::nullopt);
-  pet->x = 322 - 110;
-  h->advance(100);
   grab();
   h->advance(200);
   EXPECT_FALSE(platform::particles::find_emitter("E_HOSPITAL_SPRAY")) << "the first burst waits 250 ms";
@@ -671,11 +677,8 @@ TEST_F(HallSpray, HeldStillItPuffsButDisinfectsOnlyAsTheNozzleMovesOverThePet) {
 // it starts nothing, whatever of the bottle lies over the pet; a little onto
 // the pet, it does.
 TEST_F(HallSpray, OnlyTheDrawnNozzleDisinfectsAndJustOffThePetNothing) {
-  auto pet = room->pet();
+  auto pet = pet_by_the_table();
   ASSERT_TRUE(pet);
-  pet->walk_to(std::nullopt);
-  pet->x = 322 - 110;
-  h->advance(100);
   grab();
   h->advance(300);
   EXPECT_GT(test_support::drawn_alpha(*spray, nozzle(), 4), 0.5f) << "the nozzle is not on the bottle as drawn";

@@ -102,6 +102,32 @@ class Tools : public RoomSceneTest {
     platform::input::touch(phase, at.x, at.y, id, h->loop().now_ms());
     h->frames(1);
   }
+  // The tail's spray pressed and held (its mist flowing) and the first flea,
+  // kept off the screen until its first 500 ms are over and then wherever the
+  // test puts it; nothing when either is missing.
+  platform::display::NodePtr spray_and_flea() {
+    visit("hospital_tail", "tail");
+    if (!sc || !hospital::press_spray(*sc->menu)) return nullptr;
+    platform::display::NodePtr bug;
+    for (int i = 0; i < 200 && !bug; ++i) {
+      h->frames(1);
+      bug = h->find("bug_1");
+    }
+    auto* flea = bug ? dynamic_cast<lib_object::DisplayObject*>(bug.get()) : nullptr;
+    if (!flea) return nullptr;
+    flea->cancel_timer("move");
+    flea->cancel_transition("move_transition");
+    flea->cancel_transition("scale");
+    bug->x = -2000;
+    h->advance(600);
+    return bug;
+  }
+  // How long a flea lasts under the mist: 50 ms a tap its kind needs (one, two
+  // for kind 2, three for kind 4) and 150 more.
+  static double kill_wait(const platform::display::Node& bug) {
+    const int kind = bug.fields.value("bug_id", 1);
+    return 50.0 * (kind == 2 ? 2 : kind == 4 ? 3 : 1) + 150;
+  }
   int events(const char* name, const char* log_name = nullptr) {
     int n = 0;
     for (auto& e : h->events(name)) n += !log_name || e.value("log_name", "") == log_name;
@@ -949,25 +975,9 @@ TEST_F(Tools, TheMagnifierOpensTheViewOnlyWithItsLensWithinRPlusFiveOfTheTail) {
 // Under the mist a flea dies after 50 ms a tap it needs plus 150; taken out
 // of the mist before that it lives, and its wait starts again from nothing.
 TEST_F(Tools, AFleaLeavingTheMistInTimeLivesAndItsWaitStartsAfresh) {
-  visit("hospital_tail", "tail");
-  ASSERT_TRUE(hospital::press_spray(*sc->menu));  // held from here on: the mist flows
-  platform::display::NodePtr bug;
-  for (int i = 0; i < 200 && !bug; ++i) {
-    h->frames(1);
-    bug = h->find("bug_1");
-  }
+  platform::display::NodePtr bug = spray_and_flea();
   ASSERT_TRUE(bug);
-  // The flea stays where the test puts it: off the screen until its first 500 ms are over.
-  auto* flea = dynamic_cast<lib_object::DisplayObject*>(bug.get());
-  ASSERT_TRUE(flea);
-  flea->cancel_timer("move");
-  flea->cancel_transition("move_transition");
-  flea->cancel_transition("scale");
-  bug->x = -2000;
-  h->advance(600);
-  // The taps a kind needs: one, two for kind 2, three for kind 4.
-  const int kind = bug->fields.value("bug_id", 1);
-  const double wait = 50.0 * (kind == 2 ? 2 : kind == 4 ? 3 : 1) + 150;
+  const double wait = kill_wait(*bug);
   // The widest live mist particle clearly seen (the mist is at most 0.3 opaque; 0.2 counts), on the screen.
   auto mist = [&]() -> std::optional<Vec2> {
     std::optional<Vec2> best;
@@ -1004,21 +1014,8 @@ TEST_F(Tools, AFleaLeavingTheMistInTimeLivesAndItsWaitStartsAfresh) {
 // way that nozzle points: a flea held in front of it dies, one as far behind
 // it (towards the can) lives.
 TEST_F(Tools, TheSprayMistLeavesItsDrawnNozzleTheWayItPoints) {
-  visit("hospital_tail", "tail");
-  ASSERT_TRUE(hospital::press_spray(*sc->menu));  // held from here on
-  platform::display::NodePtr bug;
-  for (int i = 0; i < 200 && !bug; ++i) {
-    h->frames(1);
-    bug = h->find("bug_1");
-  }
+  platform::display::NodePtr bug = spray_and_flea();
   ASSERT_TRUE(bug);
-  auto* flea = dynamic_cast<lib_object::DisplayObject*>(bug.get());
-  ASSERT_TRUE(flea);
-  flea->cancel_timer("move");
-  flea->cancel_transition("move_transition");
-  flea->cancel_transition("scale");
-  bug->x = -2000;
-  h->advance(600);
   auto spray = tool("spray");
   ASSERT_TRUE(spray);
   const Vec2 nozzle = hospital::to_screen(*spray, -51, -35);
@@ -1037,8 +1034,7 @@ TEST_F(Tools, TheSprayMistLeavesItsDrawnNozzleTheWayItPoints) {
     EXPECT_GT((at.x - nozzle.x) * fwd.x + (at.y - nozzle.y) * fwd.y, -8) << "mist behind the nozzle at " << at.x << ", " << at.y;
   });
   EXPECT_GT(mist, 5);
-  const int kind = bug->fields.value("bug_id", 1);
-  const double wait = 50.0 * (kind == 2 ? 2 : kind == 4 ? 3 : 1) + 150;
+  const double wait = kill_wait(*bug);
   auto hold_flea = [&](Vec2 at) {
     const double end = h->loop().now_ms() + wait + 150;
     while (h->loop().now_ms() < end) {
