@@ -353,6 +353,7 @@ TEST_F(FaceTest, FruitIsCaughtUnderFortyPointsLeftEyeFirstAndTheShelfNeverRunsOu
     auto copy = game->item("drag_fruit_" + std::to_string(game->fruit_cnt));
     EXPECT_TRUE(copy);
     h->advance(300);  // the lift has ended
+    EXPECT_GT(test_support::drawn_alpha(*copy, screen_of(copy), 2), 0.5f) << "the slice is caught by its middle, which is drawn";
     auto goal = [&] {
       // Away from the other eye, so that only this one could catch it.
       const Vec2 l = pupil("d_pupil1_l"), r = pupil("d_pupil1_r");
