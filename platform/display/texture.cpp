@@ -69,6 +69,12 @@ bool surface_to_rgba(SDL_Surface* s, Texture& t) {
   return true;
 }
 
+// Where save_png's encoder writes: the file, and the first write's error.
+struct FileSink {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
 // A PNG of 8-bit RGB or RGBA samples, what the game's pictures are, read
 // straight into the texture's buffer: the only copy of the picture made on
 // the way. A scene's first frame decodes hundreds, and the image library's
@@ -302,23 +308,45 @@ bool save_png(const std::string& path, int width, int height, const std::vector<
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                       width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  // Encoded in memory first: the image library does not report a failed
-  // write or close, so the file itself is written here, with every error seen.
-  // Even stored without compression a PNG stays well below this bound.
-  std::vector<std::uint8_t> png(rgba.size() + static_cast<size_t>(height) * 16 + 65536);
-  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
-  int rc = rw ? IMG_SavePNG_RW(s, rw, 0) : -1;
-  Sint64 size = rw ? SDL_RWtell(rw) : -1;
-  if (rw) SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  if (rc != 0 || size <= 0 || static_cast<size_t>(size) >= png.size()) {
-    log::debug("display", "ERROR: cannot encode PNG '" + path + "': " + IMG_GetError());
-    return false;
-  }
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(png.data(), 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-  ok = f && std::fflush(f) == 0 && ok;
-  std::string why = ok ? "" : std::strerror(errno);
+  const int open_error = errno;
+  FileSink sink{f};
+  SDL_RWops* rw = f ? SDL_AllocRW() : nullptr;
+  int rc = -1;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* ops, Sint64 offset, int whence) -> Sint64 {
+      std::FILE* file = static_cast<FileSink*>(ops->hidden.unknown.data1)->file;
+      const int from = whence == RW_SEEK_SET ? SEEK_SET : whence == RW_SEEK_CUR ? SEEK_CUR : SEEK_END;
+      return std::fseek(file, static_cast<long>(offset), from) == 0 ? std::ftell(file) : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ops, const void* data, size_t size, size_t count) -> size_t {
+      auto* out = static_cast<FileSink*>(ops->hidden.unknown.data1);
+      errno = 0;
+      const size_t done = out->error ? 0 : std::fwrite(data, size, count, out->file);
+      if (done != count && !out->error) out->error = errno ? errno : EIO;
+      return done;
+    };
+    rw->close = [](SDL_RWops* ops) -> int {
+      SDL_FreeRW(ops);
+      return 0;
+    };
+    rw->hidden.unknown.data1 = &sink;
+    rc = IMG_SavePNG_RW(s, rw, 1);
+  }
+  SDL_FreeSurface(s);
+  // Written straight to the file, the picture needs no second screen-sized
+  // buffer; the image library does not report a failed write or close, so
+  // the sink and the closing here see every error.
+  bool ok = f && rc == 0 && !sink.error;
+  std::string why = !f ? std::strerror(open_error) : sink.error ? std::strerror(sink.error) : "";
+  const bool encoded = !f || sink.error || rc == 0;
+  if (ok && std::fflush(f) != 0) {
+    ok = false;
+    why = std::strerror(errno);
+  }
   if (f && std::fclose(f) != 0 && ok) {
     ok = false;
     why = std::strerror(errno);
@@ -327,7 +355,8 @@ bool save_png(const std::string& path, int width, int height, const std::vector<
     // No empty or cut picture is left behind where one was asked for.
     std::error_code ec;
     if (f && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-    log::debug("display", "ERROR: cannot write PNG '" + path + "': " + why);
+    if (encoded) log::debug("display", "ERROR: cannot write PNG '" + path + "': " + why);
+    else log::debug("display", "ERROR: cannot encode PNG '" + path + "': " + IMG_GetError());
   }
   return ok;
 }

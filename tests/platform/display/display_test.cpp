@@ -279,6 +279,28 @@ TEST_F(DisplayTest, PicturesOfEveryKindDecodeAsTheImageLibraryReadsThem) {
   fs::remove_all(dir);
 }
 
+// The encoder writes straight into the file: a full device or a missing
+// folder is reported, and a written picture reads back as it was.
+TEST_F(DisplayTest, SavedPicturesReadBackAndFailedWritesAreReported) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pomsi_save_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::vector<std::uint8_t> px(300 * 200 * 4);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+  ASSERT_TRUE(save_png((dir / "kept.png").string(), 300, 200, px));
+  set_base_dir(BaseDir::Temporary, dir.string());
+  EXPECT_EQ(load_texture("kept.png", BaseDir::Temporary)->pixels, px);
+  for (const std::string& path : {std::string("/dev/full"), (dir / "no_folder" / "x.png").string()}) {
+    SCOPED_TRACE(path);
+    platform::log::clear();
+    EXPECT_FALSE(save_png(path, 300, 200, px));
+    EXPECT_TRUE(platform::log::contains("cannot write PNG '" + path + "'"));
+  }
+  EXPECT_FALSE(fs::exists(dir / "no_folder"));
+  clear_texture_cache();
+  fs::remove_all(dir);
+}
+
 TEST_F(DisplayTest, MissingPicturesAreCountedOnceEachAndKeptForReports) {
   platform::log::clear();
   const int before = platform::log::missing_count(platform::log::Missing::Picture);
