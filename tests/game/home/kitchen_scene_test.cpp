@@ -21,6 +21,12 @@ class KitchenSceneTest : public RoomSceneTest {
     EXPECT_TRUE(sc && sc->room);
     return sc;
   }
+  // The fridge's main door opened: the table slides in and the pet sits at it.
+  void open_fridge(home_rooms::RoomScene& sc) {
+    auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc.room->item("fridge"));
+    fridge->open(true, fridge->item_of("door"));
+    h->advance(400);
+  }
   bool dripping() {
     auto e = platform::particles::find_emitter("KIT_E_WATERDRIP_kitchen");
     return e && e->is_active();
@@ -196,9 +202,7 @@ TEST_F(KitchenSceneTest, ATableFoodLaidIntoTheOvenReplacesTheBread) {
   auto oven = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("oven"));
   ASSERT_TRUE(oven->item_of("food"));
   EXPECT_EQ(oven->item_of("food")->fields.value("item_id", -1), 0) << "the bread";
-  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
-  fridge->open(true, fridge->item_of("door"));
-  h->advance(400);
+  open_fridge(*sc);
   auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
   ASSERT_TRUE(table->shown);
   auto food = table->item_of("food_item_1");
@@ -217,9 +221,7 @@ TEST_F(KitchenSceneTest, ATableFoodLaidIntoTheOvenReplacesTheBread) {
 TEST_F(KitchenSceneTest, WithTheFridgeOpenAnOvenFoodDraggedAndLetGoLeavesThePetAtTheTable) {
   lib_stats::set_game_data("oven_food_id", 0);
   auto* sc = enter();
-  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
-  fridge->open(true, fridge->item_of("door"));
-  h->advance(400);
+  open_fridge(*sc);
   auto pet = sc->room->pet();
   ASSERT_EQ(pet->current_state, "table");
   const float x = pet->x;
@@ -374,9 +376,7 @@ TEST_F(KitchenSceneTest, TheShopQuietsTheTapAndAFoodBoughtMeanwhileIsOnTheOpenTa
   lib_stats::store().owned_items = Json::object();
   lib_stats::inc_food_qty(1, 1);
   auto* sc = enter();
-  auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
-  fridge->open(true, fridge->item_of("door"));
-  h->advance(400);
+  open_fridge(*sc);
   auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
   ASSERT_TRUE(table->shown);
   EXPECT_EQ(table->food_table.size(), 1u);
@@ -431,9 +431,7 @@ TEST_F(KitchenSceneTest, AFoodOpensTheMouthWhereItIsDrawnNotWhereTheFingerHoldsI
     lib_stats::store().owned_items = Json::object();
     lib_stats::inc_food_qty(1, 2);
     auto* sc = enter();
-    auto fridge = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("fridge"));
-    fridge->open(true, fridge->item_of("door"));
-    h->advance(400);
+    open_fridge(*sc);
     auto pet = sc->room->pet();
     ASSERT_EQ(pet->current_state, "table");
     auto table = std::dynamic_pointer_cast<inv::KitchenTable>(sc->room->item("table"));
