@@ -344,9 +344,10 @@ for folder, c in (("black", "ink"), ("pink", "rose")):
 
 # ---- tools: brush, dryer, scissors and their cut, broom ----
 def hairbrush(on):
+    """The bristle head at the left, where the brush works, the handle to the right under the finger."""
     dy = -2 if on else 0
-    return [S.rect(2, 18 + dy, 30, 9, "wood_dark", "outline", 2.5, 4), S.rect(28, 8 + dy, 44, 28, "pink", "outline", 3, 12)] + \
-        [S.circle(36 + (i % 5) * 8, 15 + dy + (i // 5) * 7, 1.8, "white", None, 0) for i in range(15)]
+    return [S.rect(43, 18 + dy, 30, 9, "wood_dark", "outline", 2.5, 4), S.rect(3, 8 + dy, 44, 28, "pink", "outline", 3, 12)] + \
+        [S.circle(9 + (i % 5) * 8, 15 + dy + (i // 5) * 7, 1.8, "white", None, 0) for i in range(15)]
 
 
 png("tools/hairbrush_off", 75, 44, hairbrush(False))
@@ -355,10 +356,12 @@ png("tools/hairbrush_shadow", 72, 37, shade(72, 37))
 
 
 def dryer(on):
-    out = [S.rect(16, 30, 12, 24, "violet", "outline", 3, 4), S.rect(6, 8, 38, 26, "lilac", "outline", 3, 12),
-           S.rect(40, 12, 16, 18, S.darker("lilac", 0.15), "outline", 3, 4), S.circle(22, 21, 6, "white", "outline", 2)]
+    """Drawn blowing upwards: the nozzle's mouth at the top, 10 px right of and 20 px over the middle, the
+    handle out to the left (held turned, the dryer blows sideways)."""
+    out = [S.rect(3, 29, 28, 12, "violet", "outline", 3, 4), S.rect(27, 12, 25, 38, "lilac", "outline", 3, 12),
+           S.rect(31, 3, 17, 14, S.darker("lilac", 0.15), "outline", 3, 4), S.circle(39.5, 37, 6, "white", "outline", 2)]
     if on:
-        out += [S.path("M 58 14 q 4 3 0 6 q -4 3 0 6", None, "sky", 2)]
+        out += [S.path("M 34 2 q 3 -1.5 5.5 0 q 2.5 1.5 5.5 0", None, "sky", 2)]
     return out
 
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture_pixels.hpp"
 
 namespace test_support {
 
@@ -18,7 +19,8 @@ inline float drawn_alpha_at(const platform::display::Node& node, platform::displ
   if (node.kind() == pd::Node::Kind::Image) {
     const auto& image = static_cast<const pd::Image&>(node);
     const auto& tex = image.texture();
-    if (tex && !tex->placeholder && !tex->pixels.empty() && image.width() > 0 && image.height() > 0) {
+    // A picture drawn by a GL run earlier in the process may have given up its pixels: read them again.
+    if (tex && !tex->placeholder && pd::ensure_pixels(*tex) && image.width() > 0 && image.height() > 0) {
       const auto local = image.content_to_local(at.x, at.y);
       const auto shift = image.anchor_offset();
       const float u = (local.x - shift.x) / image.width(), v = (local.y - shift.y) / image.height();

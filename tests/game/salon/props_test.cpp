@@ -3,12 +3,14 @@
 // every prop fed random touches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/input/touch.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 using Json = nlohmann::json;
 
@@ -233,6 +235,67 @@ TEST_F(SalonTest, TheDryerAtTheHeadBlowsOnlyWithTheFaucetShut) {
   dryer->on_tool_touch(end);
   EXPECT_EQ(count("hairdresser_hairdryer_end"), 2);
   EXPECT_FALSE(cat()->fields.value("is_hairdrying", false));
+}
+
+// Each tool works from the point its picture draws as its working end: the
+// dryer's nozzle (drawn blowing up, held turned towards the pet), the brush's
+// bristle head, each bottle's spout lie on the tool as drawn while it is held
+// on either side of the pet;
+// the dryer and the brush start with that point at the head, not 85 px beside
+// it.
+TEST_F(SalonTest, EachToolWorksFromWhereItsPictureDrawsItsWorkingEnd) {
+  using platform::display::Vec2;
+  frame_step(9000);
+  seat("washing_chair");
+  frame_step(800);
+  struct Row {
+    const char* key;
+    std::function<Vec2(sh::SalonTool&)> working;
+    const char* start;  // the action that starts it at the head; none for the bottles
+    float down;         // the head point's drop for the tool
+  };
+  const Row rows[] = {
+      {"hair_tool_1", [](sh::SalonTool& t) { return t.group("active")->local_to_content(10, -20); },
+       "hairdresser_hairdryer_start", 0},
+      {"hair_tool_3", [](sh::SalonTool& t) { return t.local_to_content(-15, 0); }, "hairdresser_brush_start", 20},
+      {"shampoo_1", [](sh::SalonTool& t) { return t.item("action_point")->local_to_content(0, 0); }, nullptr, 0},
+      {"shampoo_2", [](sh::SalonTool& t) { return t.item("action_point")->local_to_content(0, 0); }, nullptr, 0},
+      {"shampoo_3", [](sh::SalonTool& t) { return t.item("action_point")->local_to_content(0, 0); }, nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    auto tool = obj<sh::SalonTool>(row.key);
+    ASSERT_TRUE(tool);
+    Vec2 f = tool->local_to_content(0, 0);
+    touch("began", f.x, f.y);
+    frame_step(600);  // turned, and glided to its place under the finger
+    // Brings the working point onto p; the dryer turns to face the pet as it goes.
+    auto aim = [&](Vec2 p) {
+      for (int i = 0; i < 3; ++i) {
+        const Vec2 w = row.working(*tool);
+        f = {f.x + p.x - w.x, f.y + p.y - w.y};
+        touch("moved", f.x, f.y);
+        frame_step(20);
+      }
+    };
+    const auto head = sh::head_point();
+    ASSERT_TRUE(head);
+    for (const float side : {150.f, -150.f}) {
+      aim({head->x + side, head->y - 60});
+      EXPECT_GT(test_support::drawn_alpha(*tool, row.working(*tool), 3), 0.5f)
+          << "the working point is not on the tool as drawn, held " << side << " px beside the head";
+    }
+    if (row.start) {
+      const auto at = sh::head_point(row.down);
+      aim({at->x + 85, at->y});
+      EXPECT_EQ(count(row.start), 0) << "working 85 px beside the head";
+      aim(*at);
+      EXPECT_EQ(count(row.start), 1) << "not working at the head";
+    }
+    touch("ended", f.x, f.y);
+    ++finger;
+    frame_step(1500);
+  }
 }
 
 TEST_F(SalonTest, ClosetsRollTheirShelvesOnOpening) {
