@@ -159,6 +159,28 @@ TEST_F(SalonStations, TheWashingChairByFingerFromCarryingInToTheShake) {
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
+// The dryer held left of the seated pet turns to face it and blows from its
+// drawn nozzle, 20 px right of and 10 px above the finger: with the nozzle
+// about 110 px from the head it stays off, with the nozzle at the head it
+// blows.
+TEST_F(SalonStations, TheDryerHeldLeftOfThePetBlowsFromItsDrawnNozzle) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, {{"hair", 1}});
+  const std::string far = file("far.json"), near = file("near.json");
+  Steps s = into_the_salon();
+  s.go("touch began 235 230", 2).move(235, 222, 2).move(235, 210, 2).move(300, 230, 2).move(380, 250, 2);
+  s.move(441, 262, 2).move(441, 263, 2).go("touch ended 441 263", 180);  // into the washing chair
+  s.go("touch began node hairdryer", 30);
+  for (int k = 0; k < 10; ++k) s.move(240 + (k % 2) * 2, 105, 2);
+  s.report(far);
+  for (int k = 0; k < 10; ++k) s.move(340 + (k % 2) * 2, 105, 2);
+  s.report(near).go("touch ended 340 105", 30).go("quit");
+  e2e::Outcome r = play(s.text);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_NE(e2e::read_json(far)["pet"]["sequence"], "hairdresser_hairdryer_start") << "blowing from 110 px";
+  EXPECT_EQ(e2e::read_json(near)["pet"]["sequence"], "hairdresser_hairdryer_start") << "the nozzle at the head";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // The pet walks in and stops beside the tools table, not over it: the
 // dryer, the scissors and the brush stay in sight, and a drag that starts on
 // the scissors lifts the scissors, not the pet.
