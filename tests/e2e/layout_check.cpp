@@ -18,6 +18,11 @@ constexpr float kSlack = 1;
 // A control (a button, a tag, a switch) is at most this big; larger touch
 // areas are backgrounds, scroll areas, the pet and the rooms' furniture.
 constexpr float kControlW = 120, kControlH = 80;
+// A text lies on a picture when that picture is the topmost drawing behind
+// this share of its box; a picture of this share of the screen or more is
+// the screen's backdrop, the ground of what floats over it.
+constexpr double kOverShare = 0.1;
+constexpr float kBackdropShare = 0.5f;
 
 struct Box {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -30,8 +35,20 @@ Box intersection(const Box& a, const Box& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+// A picture a text is drawn over (the report's "behind"): the listed node it
+// is or hangs in, the share of the text's box it takes, whether it belongs
+// to what the text stands on.
+struct Behind {
+  long node = -1;
+  std::string name;
+  double share = 0;
+  bool own = true;
+  Box box;
+};
+
 struct Node {
   std::size_t index;
+  std::vector<Behind> behind;
   std::string name, kind, text;
   bool is_text = false, touch = false, clipped = false;
   Box box, full;  // what shows (inside its clip), and the whole
@@ -72,6 +89,17 @@ std::vector<Node> read_nodes(const Json& report) {
       n.name = (up ? out[static_cast<std::size_t>(n.parent)].name : std::string("screen")) + "/" + n.kind;
     }
     if (j.contains("panel") && j["panel"].is_number()) n.panel = j["panel"].get<long>();
+    if (j.contains("behind") && j["behind"].is_array())
+      for (const Json& b : j["behind"]) {
+        Behind p;
+        if (b.contains("node") && b["node"].is_number()) p.node = b["node"].get<long>();
+        p.name = b.value("name", "");
+        p.share = b.value("share", 0.0);
+        p.own = b.value("own", true);
+        const float bx = b.value("x", 0.f), by = b.value("y", 0.f);
+        p.box = {bx, by, bx + b.value("width", 0.f), by + b.value("height", 0.f)};
+        n.behind.push_back(std::move(p));
+      }
     if (j.contains("color") && j["color"].is_array() && j["color"].size() == 3)
       for (int c = 0; c < 3; ++c) n.color[c] = j["color"][c].get<double>();
     out.push_back(std::move(n));
@@ -360,6 +388,29 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
       if (i.area() <= 0.15f * std::min(s.box.area(), t.box.area())) continue;
       add(s, "buttons_overlap", fmt_box(s.box) + " and " + t.name + " " + fmt_box(t.box));
     }
+
+  // A text over another thing's drawing: a picture it lies across that is
+  // neither part of what it stands on (its button, its panel, its dialog's
+  // frame) nor the screen's backdrop, taking a fair share of its box: a
+  // picture of another control (a card of a pile, a neighbouring button).
+  for (std::size_t i : texts) {
+    const Node& t = all[i];
+    if (trimmed(t.text).empty()) continue;
+    if (!beneath.empty() && under(all, t, beneath)) continue;
+    for (const Behind& p : t.behind) {
+      if (p.own || p.share < kOverShare) continue;
+      if (p.box.area() >= kBackdropShare * kScreenW * kScreenH) continue;
+      // Drawn before a modal dim: hidden under it.
+      if (p.node >= 0 && static_cast<std::size_t>(p.node) < first) continue;
+      const std::string holder = p.node >= 0 && static_cast<std::size_t>(p.node) < all.size()
+                                     ? all[static_cast<std::size_t>(p.node)].name
+                                     : std::string("screen");
+      const std::string picture = p.name.empty() ? holder + "/picture" : p.name;
+      char share[64];
+      std::snprintf(share, sizeof share, " over %.0f%% of it", 100 * p.share);
+      add(t, "over_picture", quote(t.text) + " " + fmt_box(t.box) + " lies on " + picture + " " + fmt_box(p.box) + share);
+    }
+  }
 
   if (frame && *frame)
     for (std::size_t i : texts) {

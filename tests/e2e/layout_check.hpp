@@ -13,6 +13,11 @@
 //   empty_label       a shown text with nothing in it
 //   internal_id       a shown text that is an internal name ("phone_2")
 //   low_contrast      text under 3:1 against the pixels behind it
+//   over_picture      a text drawn over another thing's picture (a card of a
+//                     pile, a neighbouring button, an icon), not over its own
+//                     button, panel or frame: the report's "behind" says
+//                     which pictures lie under a text and whether they belong
+//                     to what it stands on
 // Findings a screen means are listed once, with their reason, in the
 // accepted table (layout_accepted.cpp); the check itself is not loosened.
 #include <string>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/app/report.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -50,6 +52,58 @@ TEST(ReportTest, NodesListWhatShowsWithTheAlphaItIsDrawnWith) {
   // Taps find the topmost of the name.
   EXPECT_EQ(app::find_shown("label"), top);
   EXPECT_EQ(app::find_shown("inside_hidden"), nullptr);
+}
+
+// A text is told which pictures it is drawn over, and whether each is part of
+// what it stands on (its own button, its frame) or of another control (a
+// card of a pile) that it merely lies across.
+TEST(ReportTest, TextsSayWhichPicturesTheyLieOnAndWhetherTheirOwn) {
+  test_support::Harness h;
+  auto touched = [](const display::TouchEvent&) { return true; };
+  // A button: its picture takes the touches, its label beside it.
+  auto button = display::new_group();
+  button->name = "button";
+  auto face = display::new_rect(button.get(), 100, 100, 80, 30);
+  face->add_touch_listener(touched);
+  display::new_text(button.get(), "Play", 100, 100, "", 12)->name = "button_label";
+  // A pile: a card (a control of its own) and a count drawn on its back.
+  auto pile = display::new_group();
+  pile->name = "pile";
+  pile->add_touch_listener(touched);
+  auto card = display::new_group(pile.get());
+  card->name = "card";
+  card->add_touch_listener(touched);
+  display::new_rect(card.get(), 300, 100, 60, 90);
+  display::new_text(pile.get(), "17x", 300, 100, "", 12)->name = "count";
+  // A frame's own picture under its line, no control between them.
+  auto frame = display::new_group();
+  frame->name = "frame";
+  auto back = display::new_group(frame.get());
+  back->name = "back";
+  display::new_rect(back.get(), 240, 250, 200, 40);
+  display::new_text(frame.get(), "Hello", 240, 250, "", 12)->name = "line";
+  // Nothing under it but a see-through picture.
+  auto glass = display::new_rect(nullptr, 60, 250, 80, 30);
+  glass->alpha = 0.3f;
+  display::new_text(nullptr, "Air", 60, 250, "", 12)->name = "bare";
+  h.frames(1);
+
+  const nlohmann::json nodes = app::build_report()["nodes"];
+  std::map<std::string, nlohmann::json> behind;
+  std::size_t card_at = 0;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i]["name"] == "card") card_at = i;
+    if (nodes[i].contains("behind")) behind[nodes[i]["name"]] = nodes[i]["behind"];
+  }
+  ASSERT_EQ(behind["button_label"].size(), 1u);
+  EXPECT_TRUE(behind["button_label"][0]["own"]);
+  EXPECT_GT(behind["button_label"][0]["share"].get<double>(), 0.9);
+  ASSERT_EQ(behind["count"].size(), 1u);
+  EXPECT_FALSE(behind["count"][0]["own"]);
+  EXPECT_EQ(behind["count"][0]["node"], card_at) << "the card the count lies on";
+  ASSERT_EQ(behind["line"].size(), 1u);
+  EXPECT_TRUE(behind["line"][0]["own"]);
+  EXPECT_TRUE(behind["bare"].empty());
 }
 
 TEST(ReportTest, SectionsFillOnlyTheFixedKeysAndTheLogKeepsProblemsOnly) {
