@@ -181,15 +181,16 @@ bool own_ground(const display::Node& t, const display::Node& p) {
 // The pictures a text is drawn over: at points across its box, the topmost
 // quad drawn before it that is at least half opaque there, and the share of
 // the points each takes.
-Json behind_json(const display::Node& t, const DrawnTree& tree, const std::map<const display::Node*, std::size_t>& index,
-                 std::set<display::Texture*>& restored) {
+// With `above`, the pictures drawn after it that cover it, alike.
+Json pictures_json(const display::Node& t, bool above, const DrawnTree& tree,
+                   const std::map<const display::Node*, std::size_t>& index, std::set<display::Texture*>& restored) {
   Json out = Json::array();
   const auto at = tree.before.find(&t);
-  if (at == tree.before.end() || at->second == 0) return out;
+  if (at == tree.before.end()) return out;
   const display::Bounds b = t.content_bounds();
   if (b.width() < 1 || b.height() < 1) return out;
   std::vector<std::size_t> candidates;
-  for (std::size_t i = 0; i < at->second; ++i) {
+  for (std::size_t i = above ? at->second : 0; i < (above ? tree.quads.size() : at->second); ++i) {
     const display::Bounds& q = tree.quads[i].bounds;
     if (q.xMax > b.xMin && q.xMin < b.xMax && q.yMax > b.yMin && q.yMin < b.yMax) candidates.push_back(i);
   }
@@ -241,7 +242,10 @@ Json node_json(const ShownNode& s, const std::map<const display::Node*, std::siz
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     j["color"] = colour_json(bt->greyscale ? display::Color{grey, grey, grey} : c);
   }
-  if (is_text(n)) j["behind"] = behind_json(n, tree, index, restored);
+  if (is_text(n)) {
+    j["behind"] = pictures_json(n, false, tree, index, restored);
+    j["covered"] = pictures_json(n, true, tree, index, restored);
+  }
   // Where the node hangs: its nearest listed ancestor and the panel it
   // stands on, as indices into `nodes`.
   j["parent"] = nullptr;

@@ -32,6 +32,8 @@ const std::vector<Accepted>& accepted() {
        "the lock badge on a locked decoration's corner is part of it: both open its unlock dialog"},
       {"*", "level_text", "over_picture",
        "the level's number stands on the level badge, 3 points above its centre, as the level display has it"},
+      {"spa_bath", "thermometer/bitmap_text", "too_small",
+       "the thermometer's red \"T\" is a mark on its picture, set at size 5 as the bath's thermometer has it"},
       // The games menu scrolled: its grid passes under the menu's top bar,
       // which stands over it and takes the touches there.
       {"games_menu_*", "scene_button_*", "buttons_overlap", "the grid scrolled under the menu's top bar"},
@@ -60,6 +62,7 @@ const std::vector<Accepted>& accepted() {
        "the developers' played-sound line rises over the room from where the sound manager shows it"},
       {"home_snow_editor", "snow_edit_label", "over_picture",
        "the snow editor's help lines stand over the town map it edits, under its buttons, as the editor lays them"},
+      {"lib_ads_test", "xp_video_status", "too_small", "the developers' ad test panel's status line"},
       {"_tmp.scene_character_test", "variant_*", "low_contrast",
        "the developers' character test lists its variants in grey on its grey buttons"},
       {"home_livingroom_test", "dbg_info", "low_contrast", "the developers' test room's white label on the wall"},

@@ -22,6 +22,8 @@ constexpr float kControlW = 120, kControlH = 80;
 // this share of its box; a picture of this share of the screen or more is
 // the screen's backdrop, the ground of what floats over it.
 constexpr double kOverShare = 0.1;
+// The height of the smallest line a child reads, in points.
+constexpr float kSmallestLine = 9;
 constexpr float kBackdropShare = 0.5f;
 
 struct Box {
@@ -48,10 +50,10 @@ struct Behind {
 
 struct Node {
   std::size_t index;
-  std::vector<Behind> behind;
+  std::vector<Behind> behind, covered;
   std::string name, kind, text;
   bool is_text = false, touch = false, clipped = false;
-  Box box, full;  // what shows (inside its clip), and the whole
+  Box box, full, clip;  // what shows (inside its clip), the whole, and the clip
   float alpha = 1;
   long parent = -1, panel = -1;
   double color[3] = {0, 0, 0};
@@ -77,7 +79,8 @@ std::vector<Node> read_nodes(const Json& report) {
     if (j.contains("clip") && j["clip"].is_object()) {
       const Json& c = j["clip"];
       const float cx = c.value("x", 0.f), cy = c.value("y", 0.f);
-      n.box = intersection(n.box, {cx, cy, cx + c.value("width", 0.f), cy + c.value("height", 0.f)});
+      n.clip = {cx, cy, cx + c.value("width", 0.f), cy + c.value("height", 0.f)};
+      n.box = intersection(n.box, n.clip);
       n.clipped = true;
     }
     n.alpha = j.value("alpha", 1.f);
@@ -89,8 +92,9 @@ std::vector<Node> read_nodes(const Json& report) {
       n.name = (up ? out[static_cast<std::size_t>(n.parent)].name : std::string("screen")) + "/" + n.kind;
     }
     if (j.contains("panel") && j["panel"].is_number()) n.panel = j["panel"].get<long>();
-    if (j.contains("behind") && j["behind"].is_array())
-      for (const Json& b : j["behind"]) {
+    for (const char* key : {"behind", "covered"}) {
+      if (!j.contains(key) || !j[key].is_array()) continue;
+      for (const Json& b : j[key]) {
         Behind p;
         if (b.contains("node") && b["node"].is_number()) p.node = b["node"].get<long>();
         p.name = b.value("name", "");
@@ -98,8 +102,9 @@ std::vector<Node> read_nodes(const Json& report) {
         p.own = b.value("own", true);
         const float bx = b.value("x", 0.f), by = b.value("y", 0.f);
         p.box = {bx, by, bx + b.value("width", 0.f), by + b.value("height", 0.f)};
-        n.behind.push_back(std::move(p));
+        (std::string(key) == "behind" ? n.behind : n.covered).push_back(std::move(p));
       }
+    }
     if (j.contains("color") && j["color"].is_array() && j["color"].size() == 3)
       for (int c = 0; c < 3; ++c) n.color[c] = j["color"][c].get<double>();
     out.push_back(std::move(n));
@@ -303,6 +308,16 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     else if (is_internal_id(t.text)) add(t, "internal_id", shown);
     if (t.box.x0 < -kSlack || t.box.y0 < -kSlack || t.box.x1 > kScreenW + kSlack || t.box.y1 > kScreenH + kSlack)
       add(t, "off_screen", shown);
+    // A line shrunk to fit its place (or set so small) that a child cannot
+    // read.
+    if (!trimmed(t.text).empty()) {
+      const float lines = 1 + static_cast<float>(std::count(t.text.begin(), t.text.end(), '\n'));
+      if (t.full.h() / lines < kSmallestLine) add(t, "too_small", shown + " lines of " + std::to_string(static_cast<int>(t.full.h() / lines)) + " points");
+    }
+    // A list's cut shows a row scrolled half out of it; a text longer than
+    // the cut itself shows whole at no scroll.
+    if (t.clipped && (t.full.w() > t.clip.w() + kSlack || t.full.h() > t.clip.h() + kSlack))
+      add(t, "cut", quote(t.text) + " " + fmt_box(t.full) + " in a cut of " + fmt_box(t.clip));
     if (t.panel >= 0) {
       const Node& p = all[static_cast<std::size_t>(t.panel)];
       if (t.box.x0 < p.box.x0 - kSlack || t.box.y0 < p.box.y0 - kSlack || t.box.x1 > p.box.x1 + kSlack ||
@@ -393,23 +408,28 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
   // neither part of what it stands on (its button, its panel, its dialog's
   // frame) nor the screen's backdrop, taking a fair share of its box: a
   // picture of another control (a card of a pile, a neighbouring button).
+  // And a text that another control's picture, drawn later, covers (a long
+  // name's second line under the next row's badge).
   for (std::size_t i : texts) {
     const Node& t = all[i];
     if (trimmed(t.text).empty()) continue;
     if (!beneath.empty() && under(all, t, beneath)) continue;
-    for (const Behind& p : t.behind) {
-      if (p.own || p.share < kOverShare) continue;
-      if (p.box.area() >= kBackdropShare * kScreenW * kScreenH) continue;
-      // Drawn before a modal dim: hidden under it.
-      if (p.node >= 0 && static_cast<std::size_t>(p.node) < first) continue;
-      const std::string holder = p.node >= 0 && static_cast<std::size_t>(p.node) < all.size()
-                                     ? all[static_cast<std::size_t>(p.node)].name
-                                     : std::string("screen");
-      const std::string picture = p.name.empty() ? holder + "/picture" : p.name;
-      char share[64];
-      std::snprintf(share, sizeof share, " over %.0f%% of it", 100 * p.share);
-      add(t, "over_picture", quote(t.text) + " " + fmt_box(t.box) + " lies on " + picture + " " + fmt_box(p.box) + share);
-    }
+    for (const bool over : {true, false})
+      for (const Behind& p : over ? t.behind : t.covered) {
+        if (p.own || p.share < kOverShare) continue;
+        if (p.box.area() >= kBackdropShare * kScreenW * kScreenH) continue;
+        // Drawn before a modal dim: hidden under it.
+        if (over && p.node >= 0 && static_cast<std::size_t>(p.node) < first) continue;
+        const std::string holder = p.node >= 0 && static_cast<std::size_t>(p.node) < all.size()
+                                       ? all[static_cast<std::size_t>(p.node)].name
+                                       : std::string("screen");
+        const std::string picture = p.name.empty() ? holder + "/picture" : p.name;
+        char share[48];
+        std::snprintf(share, sizeof share, " over %.0f%% of it", 100 * p.share);
+        add(t, over ? "over_picture" : "under_picture",
+            quote(t.text) + " " + fmt_box(t.box) + (over ? " lies on " : " is covered by ") + picture + " " +
+                fmt_box(p.box) + share);
+      }
   }
 
   if (frame && *frame)

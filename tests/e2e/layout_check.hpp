@@ -4,6 +4,10 @@
 // the same frame). Each finding names its screen, its node and its rule:
 //   off_screen        a text that leaves the 480 x 320 screen
 //   off_panel         a text or price tag that leaves the panel it stands on
+//   too_small         a text whose lines are under 9 points high (shrunk to
+//                     fit its place)
+//   cut               a text longer than the clip it shows in (a dialog's
+//                     list, a scroll view): no scroll shows it whole
 //   texts_overlap     two texts drawn over each other
 //   buttons_overlap   two touchable nodes over each other
 //   text_over_button  a text running onto a touchable node it is no part of
@@ -18,6 +22,8 @@
 //                     button, panel or frame: the report's "behind" says
 //                     which pictures lie under a text and whether they belong
 //                     to what it stands on
+//   under_picture     a text another control's picture, drawn after it,
+//                     covers (the report's "covered")
 // Findings a screen means are listed once, with their reason, in the
 // accepted table (layout_accepted.cpp); the check itself is not loosened.
 #include <string>

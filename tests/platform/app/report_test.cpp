@@ -54,9 +54,10 @@ TEST(ReportTest, NodesListWhatShowsWithTheAlphaItIsDrawnWith) {
   EXPECT_EQ(app::find_shown("inside_hidden"), nullptr);
 }
 
-// A text is told which pictures it is drawn over, and whether each is part of
-// what it stands on (its own button, its frame) or of another control (a
-// card of a pile) that it merely lies across.
+// A text is told which pictures it is drawn over (and which, drawn later,
+// cover it), and whether each is part of what it stands on (its own button,
+// its frame) or of another control (a card of a pile) that it merely lies
+// across.
 TEST(ReportTest, TextsSayWhichPicturesTheyLieOnAndWhetherTheirOwn) {
   test_support::Harness h;
   auto touched = [](const display::TouchEvent&) { return true; };
@@ -82,6 +83,10 @@ TEST(ReportTest, TextsSayWhichPicturesTheyLieOnAndWhetherTheirOwn) {
   back->name = "back";
   display::new_rect(back.get(), 240, 250, 200, 40);
   display::new_text(frame.get(), "Hello", 240, 250, "", 12)->name = "line";
+  // Another control's badge drawn later, over the line's middle.
+  auto badge = display::new_rect(nullptr, 240, 250, 20, 20);
+  badge->name = "badge";
+  badge->add_touch_listener(touched);
   // Nothing under it but a see-through picture.
   auto glass = display::new_rect(nullptr, 60, 250, 80, 30);
   glass->alpha = 0.3f;
@@ -89,11 +94,12 @@ TEST(ReportTest, TextsSayWhichPicturesTheyLieOnAndWhetherTheirOwn) {
   h.frames(1);
 
   const nlohmann::json nodes = app::build_report()["nodes"];
-  std::map<std::string, nlohmann::json> behind;
+  std::map<std::string, nlohmann::json> behind, covered;
   std::size_t card_at = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (nodes[i]["name"] == "card") card_at = i;
     if (nodes[i].contains("behind")) behind[nodes[i]["name"]] = nodes[i]["behind"];
+    if (nodes[i].contains("covered")) covered[nodes[i]["name"]] = nodes[i]["covered"];
   }
   ASSERT_EQ(behind["button_label"].size(), 1u);
   EXPECT_TRUE(behind["button_label"][0]["own"]);
@@ -103,6 +109,10 @@ TEST(ReportTest, TextsSayWhichPicturesTheyLieOnAndWhetherTheirOwn) {
   EXPECT_EQ(behind["count"][0]["node"], card_at) << "the card the count lies on";
   ASSERT_EQ(behind["line"].size(), 1u);
   EXPECT_TRUE(behind["line"][0]["own"]);
+  ASSERT_EQ(covered["line"].size(), 1u);
+  EXPECT_EQ(covered["line"][0]["name"], "badge");
+  EXPECT_FALSE(covered["line"][0]["own"]);
+  EXPECT_TRUE(covered["button_label"].empty());
   EXPECT_TRUE(behind["bare"].empty());
 }
 
