@@ -81,8 +81,8 @@ struct FileSink {
 // surface and its converted copy, freed between the buffers that stay, left
 // holes that the heap kept resident. False for any other kind (palette, grey,
 // 16-bit samples, a transparent colour key, a colour space other than sRGB,
-// an unreadable file): the image library reads those, with the conversions
-// they need.
+// more than 16384 pixels a side, an unreadable file): the image library reads
+// those, with the conversions they need, or names what is wrong.
 bool read_rgba_png(const std::string& path, Texture& t) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
