@@ -69,6 +69,7 @@ NodePtr new_box(display::Node* parent, float w, float h, const std::string& name
   box->fill = display::Paint::solid({1, 0.97f, 0.9f, 1});
   box->strokeWidth = 2;
   box->strokeColor = {0.45f, 0.3f, 0.2f, 1};
+  box->fields["panel"] = true;  // the labels set on it keep inside it (the report says which panel)
   return box;
 }
 

@@ -51,12 +51,28 @@ bool is_panel(const display::Node& n) {
 }
 
 // The panel a node stands on: a sibling of the node or of one of its
-// ancestors marked with the field "panel", nearest first (null when none).
+// ancestors marked with the field "panel", nearest first (null when none);
+// of several side by side or one in another, the smallest under the node's
+// middle.
 const display::Node* panel_of(const display::Node& n) {
+  const display::Bounds b = n.content_bounds();
+  const float mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2;
   const display::Node* below = &n;
-  for (const display::Node* a = n.parent(); a; below = a, a = a->parent())
+  for (const display::Node* a = n.parent(); a; below = a, a = a->parent()) {
+    const display::Node *first = nullptr, *holder = nullptr;
+    float holder_area = 0;
     for (const auto& c : a->children())
-      if (c.get() != below && c->isVisible && is_panel(*c)) return c.get();
+      if (c.get() != below && c->isVisible && is_panel(*c)) {
+        if (!first) first = c.get();
+        const display::Bounds p = c->content_bounds();
+        const float area = p.width() * p.height();
+        if (p.contains(mx, my) && (!holder || area < holder_area)) {
+          holder = c.get();
+          holder_area = area;
+        }
+      }
+    if (holder || first) return holder ? holder : first;
+  }
   return nullptr;
 }
 

@@ -151,8 +151,14 @@ void SetupPanel::create() {
   const int texts = static_cast<int>(config.difficulty_texts.size()), count = config.difficulties;
   for (int i = 0; i < texts; ++i) {
     const float tx = texts > 1 ? -77 + 154.f * i / (texts - 1) : 0;
-    minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32 + dy, 11,
-                              "difficulty_text_" + std::to_string(i + 1));
+    auto label = minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32 + dy,
+                                           11, "difficulty_text_" + std::to_string(i + 1));
+    // The end words grow inwards from the box's edges: centred on the
+    // slider's ends, a longer word ("Schwer") runs past the box.
+    if (texts > 1 && (i == 0 || i == texts - 1)) {
+      label->anchorX = i == 0 ? 0.f : 1.f;
+      label->x = i == 0 ? -86.f : 86.f;
+    }
   }
   for (int i = 0; i < count; ++i) {
     const float tx = count > 1 ? -77 + 154.f * i / (count - 1) : 0;
