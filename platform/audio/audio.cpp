@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
@@ -29,8 +31,18 @@ struct Sound {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // null in silent mode
   double length_ms = 0;        // of one play, read from the file's headers in silent mode (0: unknown)
+  // A streamed sound's chunk is as long as its decoded samples but reads as
+  // silence from pages never written (no memory behind them); a channel
+  // effect decodes the file over it as it plays, so the mixer still counts
+  // loops and ends as for a decoded sound.
+  bool streamed = false;
   ~Sound() {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (streamed) {
+      munmap(chunk->abuf, chunk->alen);
+      delete chunk;
+    } else if (chunk) {
+      Mix_FreeChunk(chunk);
+    }
   }
 };
 
@@ -98,6 +110,74 @@ double file_length_ms(const std::string& path) {
 constexpr int kFrequency = 44100;
 
 void say(const std::string& message) { platform::log::debug(kModule, message); }
+
+// Sounds that would decode to at least this many bytes are streamed.
+std::size_t g_stream_from = std::size_t{2} << 20;
+
+// The decoded byte count of an Ogg Vorbis file that plays as the mixer's
+// format (stereo at its rate) as it is, or 0: only those are streamed, so
+// every sample decoded is a sample the mixer would have held.
+std::size_t streamable_bytes(const std::string& path, int frequency) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return 0;
+  std::size_t bytes = 0;
+  const vorbis_info* info = ov_info(&vf, -1);
+  const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+  if (info && info->channels == 2 && info->rate == frequency && ov_streams(&vf) == 1 && frames > 0 &&
+      static_cast<std::uint64_t>(frames) * 4 < std::uint64_t{1} << 31)
+    bytes = static_cast<std::size_t>(frames) * 4;
+  ov_clear(&vf);
+  return bytes;
+}
+
+// A chunk of `bytes` of silence that costs address space only.
+Mix_Chunk* silent_chunk(std::size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+  auto* chunk = new Mix_Chunk{};
+  chunk->allocated = 0;
+  chunk->abuf = static_cast<Uint8*>(pages);
+  chunk->alen = static_cast<Uint32>(bytes);
+  chunk->volume = MIX_MAX_VOLUME;
+  return chunk;
+}
+
+// One play of a streamed sound: its own decoder, read by the mixer thread
+// only while the effect is registered; the effect's end frees it.
+struct Stream {
+  OggVorbis_File vf{};
+};
+
+// Writes the next decoded samples over the silence the mixer read. The
+// decoder starts at the file's start when the play does and the chunk is as
+// long as the file, so at the chunk's end (a loop) the file's end is reached
+// too and it starts over.
+void SDLCALL stream_effect(int, void* stream, int len, void* udata) {
+  auto* s = static_cast<Stream*>(udata);
+  auto* out = static_cast<char*>(stream);
+  int rewinds = 0;
+  while (len > 0) {
+    int section = 0;
+    const long got = ov_read(&s->vf, out, len, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+    if (got > 0) {
+      out += got;
+      len -= static_cast<int>(got);
+    } else if (got == OV_HOLE) {
+      continue;
+    } else if (got == 0 && rewinds++ == 0 && ov_pcm_seek(&s->vf, 0) == 0) {
+      continue;
+    } else {
+      std::fill(out, out + len, 0);
+      return;
+    }
+  }
+}
+
+void SDLCALL stream_done(int, void* udata) {
+  auto* s = static_cast<Stream*>(udata);
+  ov_clear(&s->vf);
+  delete s;
+}
 
 // alsa-lib writes its own complaints ("cannot find card", "Unknown PCM") to
 // stderr while SDL probes it on a machine without sound; the handler sends them
@@ -181,6 +261,7 @@ struct State {
   bool sdl_audio_ours = false;
   bool pitch_ok = false;
   int bytes_per_ms_x1000 = 0;  // decoded bytes a second of the device's format
+  int frequency = 0;           // the device's, 0 unless its samples are 16-bit stereo
   std::array<Channel, kChannelCount> channels;
   int reserved = 0;
   double master = 1.0;
@@ -333,6 +414,7 @@ bool init() {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &chans);
   g.pitch_ok = format == AUDIO_S16SYS && chans == 2;
+  g.frequency = g.pitch_ok ? freq : 0;
   g.bytes_per_ms_x1000 = freq * chans * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
   for (int ch = 1; ch <= kChannelCount; ++ch) apply_volume(ch);
   return true;
@@ -432,14 +514,19 @@ SoundHandle load(std::string_view path) {
   if (auto it = g.cache.find(key); it != g.cache.end()) return it->second;
   auto sound = std::make_shared<Sound>();
   sound->path = key;
-  if (g.device) {
+  const std::size_t stream_bytes = g.device ? streamable_bytes(key, g.frequency) : 0;
+  if (stream_bytes > 0 && stream_bytes >= g_stream_from) {
+    sound->chunk = silent_chunk(stream_bytes);
+    sound->streamed = sound->chunk != nullptr;
+  }
+  if (g.device && !sound->chunk) {
     sound->chunk = Mix_LoadWAV(key.c_str());
     if (!sound->chunk) {
       platform::log::missing(platform::log::Missing::Sound, key, kModule,
                              "WARNING: sound '" + key + "' cannot be loaded: " + Mix_GetError());
       return nullptr;
     }
-  } else {
+  } else if (!g.device) {
     // Nothing can be decoded without a mixer; a readable file still counts
     // as a sound so that plays keep their bookkeeping.
     SDL_RWops* rw = SDL_RWFromFile(key.c_str(), "rb");
@@ -461,7 +548,13 @@ void release_all() { g.cache.clear(); }
 
 std::size_t cached_count() { return g.cache.size(); }
 
-std::size_t byte_size(const SoundHandle& sound) { return sound && sound->chunk ? sound->chunk->alen : 0; }
+std::size_t byte_size(const SoundHandle& sound) {
+  return sound && sound->chunk && !sound->streamed ? sound->chunk->alen : 0;
+}
+
+bool streamed(const SoundHandle& sound) { return sound && sound->streamed; }
+
+void set_stream_from(std::size_t bytes) { g_stream_from = bytes; }
 
 bool in_use(const SoundHandle& sound) {
   if (!sound) return false;
@@ -508,8 +601,30 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
   }
   apply_volume(ch);
   if (mixing()) {
+    const int m = to_mixer_channel(ch);
+    if (sound->streamed) {
+      // The old play ends (and drops its effects) before the decoder is
+      // attached, and the decoder before the mixer starts reading, so both
+      // start at the first sample.
+      if (Mix_Playing(m)) Mix_HaltChannel(m);
+      auto* stream = new Stream;
+      if (ov_fopen(sound->path.c_str(), &stream->vf) != 0) {
+        delete stream;
+        say("play \"" + sound->path + "\": the file cannot be read");
+        c.fade.active = false;
+        c.gain = 1.0;
+        return 0;
+      }
+      if (Mix_RegisterEffect(m, stream_effect, stream_done, stream) == 0) {
+        stream_done(m, stream);
+        say("play \"" + sound->path + "\": " + Mix_GetError());
+        c.fade.active = false;
+        c.gain = 1.0;
+        return 0;
+      }
+    }
     // A busy channel reports its old play's end from inside this call.
-    if (Mix_PlayChannel(to_mixer_channel(ch), sound->chunk, loops) < 0) {
+    if (Mix_PlayChannel(m, sound->chunk, loops) < 0) {
       say("play \"" + sound->path + "\": " + Mix_GetError());
       c.fade.active = false;
       c.gain = 1.0;
@@ -649,6 +764,10 @@ bool set_pitch(int channel, double pitch) {
   if (!mixing()) return true;
   if (!g.pitch_ok) {
     say("set_pitch: the device format does not allow pitch");
+    return true;
+  }
+  if (c.plays.back().sound->streamed) {
+    say("set_pitch: \"" + c.plays.back().sound->path + "\" is streamed and plays at its own rate");
     return true;
   }
   const int m = to_mixer_channel(channel);

@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects and music on 32 numbered channels (1..32). Sounds are decoded
-// whole into memory and cached by path. Everything here is called from the
+// whole into memory and cached by path, except long Ogg Vorbis files in the
+// mixer's own format (music, ambiences): those are decoded as they play. Everything here is called from the
 // game thread; the mixer runs on its own thread, so a play's end is queued and
 // reported by pump(). Fades are stepped by update() from the frame clock.
 //
@@ -68,8 +69,14 @@ SoundHandle load(std::string_view path);
 void release(std::string_view path);
 void release_all();
 std::size_t cached_count();
-// Bytes of decoded samples a sound holds (0 in silent mode).
+// Bytes of decoded samples a sound holds (0 in silent mode and for a
+// streamed sound).
 std::size_t byte_size(const SoundHandle& sound);
+// True for a sound decoded as it plays rather than when loaded.
+bool streamed(const SoundHandle& sound);
+// Files that would decode to at least this many bytes are streamed from
+// their next load on (2 MiB, about 12 seconds, unless set).
+void set_stream_from(std::size_t bytes);
 // True while the sound is playing or paused on some channel.
 bool in_use(const SoundHandle& sound);
 
