@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <deque>
 #include <exception>
@@ -31,12 +32,15 @@ struct Sound {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // null in silent mode
   double length_ms = 0;        // of one play, read from the file's headers in silent mode (0: unknown)
-  // A streamed sound's chunk is as long as its decoded samples but reads as
-  // silence from pages never written (no memory behind them); a channel
-  // effect decodes the file over it as it plays, so the mixer still counts
-  // loops and ends as for a decoded sound.
+  // A streamed sound holds its file, not its samples. Its chunk is as long
+  // as the decoded samples but reads as silence from pages never written (no
+  // memory behind them); a channel effect decodes the file over it as it
+  // plays, so the mixer still counts loops and ends as for a decoded sound.
   bool streamed = false;
+  std::vector<unsigned char> file;
+  Mix_Chunk* decoded = nullptr;  // decoded whole only for a play at another pitch
   ~Sound() {
+    if (decoded) Mix_FreeChunk(decoded);
     if (streamed) {
       munmap(chunk->abuf, chunk->alen);
       delete chunk;
@@ -114,19 +118,71 @@ void say(const std::string& message) { platform::log::debug(kModule, message); }
 // Sounds that would decode to at least this many bytes are streamed.
 std::size_t g_stream_from = std::size_t{2} << 20;
 
-// The decoded byte count of an Ogg Vorbis file that plays as the mixer's
-// format (stereo at its rate) as it is, or 0: only those are streamed, so
-// every sample decoded is a sample the mixer would have held.
-std::size_t streamable_bytes(const std::string& path, int frequency) {
-  OggVorbis_File vf;
-  if (ov_fopen(path.c_str(), &vf) != 0) return 0;
-  std::size_t bytes = 0;
-  const vorbis_info* info = ov_info(&vf, -1);
-  const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-  if (info && info->channels == 2 && info->rate == frequency && ov_streams(&vf) == 1 && frames > 0 &&
-      static_cast<std::uint64_t>(frames) * 4 < std::uint64_t{1} << 31)
-    bytes = static_cast<std::size_t>(frames) * 4;
-  ov_clear(&vf);
+// An Ogg file held in memory, read by the decoder through its callbacks.
+struct FileReader {
+  const std::vector<unsigned char>* bytes = nullptr;
+  std::size_t at = 0;
+};
+
+std::size_t read_file(void* into, std::size_t size, std::size_t count, void* source) {
+  auto* r = static_cast<FileReader*>(source);
+  const std::size_t n = size ? std::min(count, (r->bytes->size() - r->at) / size) : 0;
+  std::memcpy(into, r->bytes->data() + r->at, n * size);
+  r->at += n * size;
+  return n;
+}
+
+int seek_file(void* source, ogg_int64_t offset, int whence) {
+  auto* r = static_cast<FileReader*>(source);
+  const auto size = static_cast<ogg_int64_t>(r->bytes->size());
+  const ogg_int64_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at) + offset
+                                                                          : size + offset;
+  if (to < 0 || to > size) return -1;
+  r->at = static_cast<std::size_t>(to);
+  return 0;
+}
+
+long tell_file(void* source) { return static_cast<long>(static_cast<FileReader*>(source)->at); }
+
+bool open_decoder(OggVorbis_File& vf, FileReader& reader) {
+  const ov_callbacks callbacks{read_file, seek_file, nullptr, tell_file};
+  return ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) == 0;
+}
+
+// The file's bytes when it is an Ogg Vorbis file that plays as the mixer's
+// format (stereo at its rate) as it is and decodes to at least `from`
+// bytes; `decoded` is then their count. Only such files are streamed, so
+// every sample decoded is one the mixer would have held.
+std::vector<unsigned char> streamable(const std::string& path, int frequency, std::size_t from,
+                                      std::size_t& decoded) {
+  decoded = 0;
+  std::vector<unsigned char> bytes;
+  if (frequency <= 0) return bytes;
+  {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return bytes;
+    const vorbis_info* info = ov_info(&vf, -1);
+    const ogg_int64_t frames = ov_pcm_total(&vf, -1);
+    if (info && info->channels == 2 && info->rate == frequency && ov_streams(&vf) == 1 && frames > 0 &&
+        static_cast<std::uint64_t>(frames) * 4 < std::uint64_t{1} << 31)
+      decoded = static_cast<std::size_t>(frames) * 4;
+    ov_clear(&vf);
+  }
+  if (decoded == 0 || decoded < from) {
+    decoded = 0;
+    return bytes;
+  }
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    }
+    std::fclose(f);
+  }
+  if (bytes.empty()) decoded = 0;
   return bytes;
 }
 
@@ -146,6 +202,7 @@ Mix_Chunk* silent_chunk(std::size_t bytes) {
 // only while the effect is registered; the effect's end frees it.
 struct Stream {
   OggVorbis_File vf{};
+  FileReader reader;
 };
 
 // Writes the next decoded samples over the silence the mixer read. The
@@ -514,11 +571,13 @@ SoundHandle load(std::string_view path) {
   if (auto it = g.cache.find(key); it != g.cache.end()) return it->second;
   auto sound = std::make_shared<Sound>();
   sound->path = key;
-  const std::size_t stream_bytes = g.device ? streamable_bytes(key, g.frequency) : 0;
-  if (stream_bytes > 0 && stream_bytes >= g_stream_from) {
+  std::size_t stream_bytes = 0;
+  if (g.device) sound->file = streamable(key, g.frequency, g_stream_from, stream_bytes);
+  if (stream_bytes > 0) {
     sound->chunk = silent_chunk(stream_bytes);
     sound->streamed = sound->chunk != nullptr;
   }
+  if (!sound->streamed) sound->file = {};
   if (g.device && !sound->chunk) {
     sound->chunk = Mix_LoadWAV(key.c_str());
     if (!sound->chunk) {
@@ -608,9 +667,10 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
       // start at the first sample.
       if (Mix_Playing(m)) Mix_HaltChannel(m);
       auto* stream = new Stream;
-      if (ov_fopen(sound->path.c_str(), &stream->vf) != 0) {
+      stream->reader.bytes = &sound->file;
+      if (!open_decoder(stream->vf, stream->reader)) {
         delete stream;
-        say("play \"" + sound->path + "\": the file cannot be read");
+        say("play \"" + sound->path + "\": cannot be decoded");
         c.fade.active = false;
         c.gain = 1.0;
         return 0;
@@ -766,10 +826,7 @@ bool set_pitch(int channel, double pitch) {
     say("set_pitch: the device format does not allow pitch");
     return true;
   }
-  if (c.plays.back().sound->streamed) {
-    say("set_pitch: \"" + c.plays.back().sound->path + "\" is streamed and plays at its own rate");
-    return true;
-  }
+
   const int m = to_mixer_channel(channel);
   PitchState& p = g_pitch[static_cast<size_t>(m)];
   if (pitch == 1.0) {
@@ -780,9 +837,17 @@ bool set_pitch(int channel, double pitch) {
   if (p.registered.load()) return true;
   // The effect reads the samples itself, starting about where the mixer is.
   const Play& current = c.plays.back();
-  const long frames = static_cast<long>(current.sound->chunk->alen / 4);
+  Sound& sound = *current.sound;
+  if (sound.streamed && !sound.decoded)
+    sound.decoded = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.file.data(), static_cast<int>(sound.file.size())), 1);
+  Mix_Chunk* samples = sound.streamed ? sound.decoded : sound.chunk;
+  if (!samples) {
+    say("set_pitch: \"" + sound.path + "\" cannot be decoded");
+    return true;
+  }
+  const long frames = static_cast<long>(samples->alen / 4);
   const double elapsed = std::max(0.0, g.now_ms - current.started_ms) * kFrequency / 1000.0;
-  p.chunk = current.sound->chunk;
+  p.chunk = samples;
   p.cursor.position = frames > 0 ? std::fmod(elapsed, static_cast<double>(frames)) : 0.0;
   p.cursor.loops_left = current.loops;
   p.registered.store(true);

@@ -90,7 +90,10 @@ std::vector<std::int16_t> decoded(const std::string& path) {
 TEST_F(StreamedAudio, MixesTheSamplesOfTheWholeDecodeThroughEveryLoopAndEndsWhereItDoes) {
   if (!audio::init()) GTEST_SKIP() << "no audio device";
   auto other = audio::load(path("other.ogg"));
-  auto sound = audio::load(path("long.ogg"));
+  // Loaded whole: a file gone after its load still plays.
+  fs::copy_file(dir / "long.ogg", dir / "gone.ogg", fs::copy_options::overwrite_existing);
+  auto sound = audio::load(path("gone.ogg"));
+  fs::remove(dir / "gone.ogg");
   ASSERT_TRUE(sound && other);
   EXPECT_TRUE(audio::streamed(sound));
   EXPECT_EQ(audio::byte_size(sound), 0u) << "nothing decoded is held";
@@ -139,6 +142,38 @@ TEST_F(StreamedAudio, MixesTheSamplesOfTheWholeDecodeThroughEveryLoopAndEndsWher
   const auto after = capture.samples.begin() + static_cast<long>(start + expected.size());
   EXPECT_TRUE(std::all_of(after, capture.samples.end(), [](std::int16_t v) { return v == 0; }))
       << "silence after the last loop";
+}
+
+TEST_F(StreamedAudio, PlaysAtAnotherPitch) {
+  if (!audio::init()) GTEST_SKIP() << "no audio device";
+  auto sound = audio::load(path("long.ogg"));
+  ASSERT_TRUE(audio::streamed(sound));
+  Capture capture;
+  Mix_SetPostMix(Capture::post_mix, &capture);
+  audio::PlayOptions o;
+  o.loops = -1;
+  const int ch = audio::play(sound, o);
+  ASSERT_GT(ch, 0);
+  EXPECT_TRUE(audio::set_pitch(ch, 2.0));
+  EXPECT_EQ(audio::pitch(ch), 2.0);
+  {
+    std::lock_guard lock(capture.mutex);
+    capture.recording = true;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Mix_SetPostMix(nullptr, nullptr);
+  std::lock_guard lock(capture.mutex);
+  const std::vector<std::int16_t> once = decoded(path("long.ogg"));
+  // Twice as fast: every other frame of the sound, from somewhere in it.
+  ASSERT_GT(capture.samples.size(), 4096u);
+  const std::vector<std::int16_t> got(capture.samples.begin(), capture.samples.begin() + 64);
+  bool found = false;
+  for (std::size_t at = 0; !found && at + 256 < once.size(); at += 2) {
+    found = true;
+    for (std::size_t i = 0; found && i < 32; ++i)
+      found = got[2 * i] == once[at + 4 * i] && got[2 * i + 1] == once[at + 4 * i + 1];
+  }
+  EXPECT_TRUE(found) << "the samples read at twice the rate";
 }
 
 TEST_F(StreamedAudio, LastsOnTheFrameClockAsLongAsTheDecodedSound) {
