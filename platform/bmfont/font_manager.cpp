@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/display/texture_pixels.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/utf8.hpp"
@@ -129,7 +130,12 @@ std::string source_stamp(const std::string& file) {
 
 // ---------------------------------------------------------------- Font
 
+void Font::forget_pages() {
+  for (const Page& p : pages_) display::set_pixel_redraw(p.texture, {});
+}
+
 Font::~Font() {
+  forget_pages();
   if (!TTF_WasInit()) return;
   if (ttf_) TTF_CloseFont(ttf(ttf_));
   if (ttf_outline_) TTF_CloseFont(ttf(ttf_outline_));
@@ -180,14 +186,10 @@ bool Font::place(int w, int h, int& page, int& x, int& y) {
         return p.pen_y + h + kPad > kPageSize;
       }()) {
     Page p;
-    // Plain glyphs are white: transparent white around them keeps filtered
-    // edges from darkening. Outlined glyphs end in black.
-    std::uint8_t grey = outline_ > 0 ? 0 : 255;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
-    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = grey;
-    p.texture = display::make_texture(kPageSize, kPageSize, std::move(px));
+    p.texture = display::make_texture(kPageSize, kPageSize, blank_page());
     p.pen_x = p.pen_y = kPad;
     pages_.push_back(std::move(p));
+    let_page_go(pages_.size() - 1);
   }
   Page& p = pages_.back();
   page = static_cast<int>(pages_.size()) - 1;
@@ -199,15 +201,17 @@ bool Font::place(int w, int h, int& page, int& x, int& y) {
 }
 
 namespace {
-void copy_into(display::Texture& t, const Rgba& img, int sx, int sy, int w, int h, int dx, int dy) {
+// Into a page whose pixels are there (a redraw) or are brought back first.
+void copy_into(display::Texture& t, const Rgba& img, int sx, int sy, int w, int h, int dx, int dy, bool redraw) {
+  if (!redraw && !display::ensure_pixels(t)) return;
   for (int row = 0; row < h; ++row)
     std::memcpy(&t.pixels[(static_cast<std::size_t>(dy + row) * t.width + dx) * 4],
                 &img.px[(static_cast<std::size_t>(sy + row) * img.w + sx) * 4], static_cast<std::size_t>(w) * 4);
-  t.touch();
+  if (!redraw) t.touch();
 }
 }  // namespace
 
-Glyph Font::make_missing_mark() {
+Glyph Font::make_missing_mark(const Glyph* redraw) {
   // A hollow box standing on the baseline, as tall as a capital.
   int ascent = ttf_ ? TTF_FontAscent(ttf(ttf_)) : kNativeSize * 4 / 5;
   int bw = kNativeSize * 9 / 20, bh = ascent * 3 / 4, stroke = 3;
@@ -231,12 +235,17 @@ Glyph Font::make_missing_mark() {
       if (ring) put(x, y, 255);
       else if (near_ring) put(x, y, 0);
     }
+  if (redraw) {
+    copy_into(*pages_[static_cast<std::size_t>(redraw->page)].texture, img, 0, 0, std::min(img.w, redraw->w),
+              std::min(img.h, redraw->h), redraw->x, redraw->y, true);
+    return *redraw;
+  }
   Glyph g;
   g.missing = true;
   if (place(img.w, img.h, g.page, g.x, g.y)) {
     g.w = img.w;
     g.h = img.h;
-    copy_into(*pages_[static_cast<std::size_t>(g.page)].texture, img, 0, 0, img.w, img.h, g.x, g.y);
+    copy_into(*pages_[static_cast<std::size_t>(g.page)].texture, img, 0, 0, img.w, img.h, g.x, g.y, false);
   }
   g.ox = 3.0f - o;
   g.oy = static_cast<float>(ascent - bh - o);
@@ -244,7 +253,7 @@ Glyph Font::make_missing_mark() {
   return g;
 }
 
-Glyph Font::make_glyph(char32_t code) {
+Glyph Font::make_glyph(char32_t code, const Glyph* redraw) {
   Glyph g;
   g.code = code;
   TTF_Font* f = ttf(ttf_);
@@ -283,13 +292,48 @@ Glyph Font::make_glyph(char32_t code) {
       }
   if (x1 < 0) return g;
   int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (redraw) {
+    copy_into(*pages_[static_cast<std::size_t>(redraw->page)].texture, img, x0, y0, std::min(w, redraw->w),
+              std::min(h, redraw->h), redraw->x, redraw->y, true);
+    return *redraw;
+  }
   if (!place(w, h, g.page, g.x, g.y)) return g;
   g.w = w;
   g.h = h;
   g.ox = origin_x + x0;
   g.oy = origin_y + y0;
-  copy_into(*pages_[static_cast<std::size_t>(g.page)].texture, img, x0, y0, w, h, g.x, g.y);
+  copy_into(*pages_[static_cast<std::size_t>(g.page)].texture, img, x0, y0, w, h, g.x, g.y, false);
   return g;
+}
+
+std::vector<std::uint8_t> Font::blank_page() const {
+  // Plain glyphs are white: transparent white around them keeps filtered
+  // edges from darkening. Outlined glyphs end in black.
+  std::uint8_t grey = outline_ > 0 ? 0 : 255;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = grey;
+  return px;
+}
+
+bool Font::redraw_page(std::size_t index, display::Texture& t) {
+  if (!open_ttf()) return false;
+  t.pixels = blank_page();
+  bool mark = false;
+  for (const auto& [code, g] : glyphs_) {
+    if (g.page != static_cast<int>(index) || g.w <= 0 || g.h <= 0) continue;
+    if (!g.missing) make_glyph(code, &g);
+    else if (!mark) make_missing_mark(&g);
+    mark = mark || g.missing;
+  }
+  return true;
+}
+
+void Font::let_page_go(std::size_t index) {
+  // Drawn again from the glyphs when wanted; only a font that draws them
+  // from its TrueType source can.
+  if (!ttf_) return;
+  display::set_pixel_redraw(pages_[index].texture,
+                            [this, index](display::Texture& t) { return redraw_page(index, t); });
 }
 
 const Glyph& Font::glyph(char32_t code) {
@@ -353,8 +397,10 @@ bool Font::load_cache() {
     if (g.page < 0 || static_cast<std::size_t>(g.page) >= pages.size()) return false;
     glyphs[g.code] = g;
   }
+  forget_pages();
   pages_ = std::move(pages);
   glyphs_ = std::move(glyphs);
+  for (std::size_t i = 0; i < pages_.size(); ++i) let_page_go(i);
   return true;
 }
 
@@ -368,8 +414,12 @@ bool Font::save_cache() {
     // Written aside and renamed, so a reader never meets half a page.
     std::string part = path ? path->string() + ".part" + std::to_string(getpid()) : std::string();
     std::error_code ec;
-    if (!path || !display::save_png(part, kPageSize, kPageSize, p.texture->pixels) ||
-        (std::filesystem::rename(part, *path, ec), ec)) {
+    // A page that let its pixels go after its upload has them drawn for this.
+    const bool had = p.texture->pixels.size() == static_cast<std::size_t>(kPageSize) * kPageSize * 4;
+    const bool saved = path && display::ensure_pixels(*p.texture) &&
+                       display::save_png(part, kPageSize, kPageSize, p.texture->pixels);
+    if (!had) display::drop_uploaded_pixels(*p.texture);
+    if (!saved || (std::filesystem::rename(part, *path, ec), ec)) {
       std::filesystem::remove(part, ec);
       debug("WARNING: cannot write the atlas of font '" + name_ + "' to the caches folder");
       return false;
@@ -398,6 +448,7 @@ void Font::prepare() {
   if (open_ttf()) font_height_ = TTF_FontHeight(ttf(ttf_)) + 2 * outline_;
   if (load_cache()) return;
   glyphs_.clear();
+  forget_pages();
   pages_.clear();
   // Latin-1 and Latin Extended-A up front: most texts need nothing more.
   for (char32_t c = 32; c < 127; ++c) glyph(c);

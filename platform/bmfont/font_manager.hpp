@@ -80,8 +80,15 @@ class Font {
   std::vector<Page> pages_;
   bool dirty_ = false;  // glyphs added since the cache was written
   bool open_ttf();
-  Glyph make_glyph(char32_t code);
-  Glyph make_missing_mark();
+  // Draw a new glyph onto the page, or with `redraw` the one placed there
+  // again (a page that let its pixels go).
+  Glyph make_glyph(char32_t code, const Glyph* redraw = nullptr);
+  Glyph make_missing_mark(const Glyph* redraw = nullptr);
+  std::vector<std::uint8_t> blank_page() const;
+  bool redraw_page(std::size_t index, display::Texture& t);
+  // Pages drop their pixels once uploaded and are drawn again when wanted.
+  void let_page_go(std::size_t index);
+  void forget_pages();
   bool place(int w, int h, int& page, int& x, int& y);
   bool load_cache();
   bool save_cache();

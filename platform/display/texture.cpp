@@ -36,6 +36,7 @@ struct Source {
   std::weak_ptr<Texture> texture;
   std::string path;
   bool keep = false;
+  std::function<bool(Texture&)> redraw;  // for a generated texture, in place of the file
 };
 std::unordered_map<std::uint32_t, Source> g_sources;
 
@@ -220,7 +221,7 @@ TexturePtr load_texture(const std::string& file, BaseDir base, int want_w, int w
       t->pixels = std::move(decoded.pixels);
       t->file = file;
       t->base = base;
-      g_sources[t->id] = {t, *path};
+      g_sources[t->id] = Source{t, *path, false, {}};
       if (path->find("-hd.") != std::string::npos) t->pixel_scale = 2;
       else if (path->find("-xhd.") != std::string::npos) t->pixel_scale = 4;
     } else {
@@ -241,6 +242,13 @@ bool ensure_pixels(Texture& t) {
   if (t.pixels.size() == want) return true;
   auto it = g_sources.find(t.id);
   if (it == g_sources.end()) return false;
+  if (it->second.redraw) {
+    // Copied first: a redraw may register textures (and rehash the map).
+    auto redraw = it->second.redraw;
+    if (redraw(t) && t.pixels.size() == want) return true;
+    log::debug("display", "ERROR: cannot draw the pixels of texture " + std::to_string(t.id) + " again");
+    return false;
+  }
   // Decoded again into this texture: what holds it, and its id, stay.
   Texture again;
   if (!decode_file(it->second.path, again) || again.width != t.width || again.height != t.height) {
@@ -260,6 +268,19 @@ void drop_uploaded_pixels(Texture& t) {
   auto it = g_sources.find(t.id);
   if (it == g_sources.end() || it->second.keep) return;
   std::vector<std::uint8_t>().swap(t.pixels);
+}
+
+void set_pixel_redraw(const TexturePtr& t, std::function<bool(Texture&)> redraw) {
+  if (!t) return;
+  if (!redraw) {
+    auto it = g_sources.find(t->id);
+    if (it != g_sources.end() && it->second.redraw) g_sources.erase(it);
+    return;
+  }
+  Source& s = g_sources[t->id];
+  s.texture = t;
+  s.keep = false;
+  s.redraw = std::move(redraw);
 }
 
 bool texture_file_exists(const std::string& file, BaseDir base) { return resolve(file, base).has_value(); }

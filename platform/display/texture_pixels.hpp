@@ -2,8 +2,10 @@
 // The CPU copy of a picture's pixels. A picture decoded from a file drops its
 // copy once the renderer has uploaded it (the driver holds one), unless a
 // reader of its pixels (a hit-test mask, a pixel read) said it needs them;
-// generated textures (texts, font pages, placeholders) keep theirs, as only
-// they can make them again.
+// generated textures keep theirs unless their maker can draw them again (a
+// font page), as only it can.
+#include <functional>
+
 #include "platform/display/texture.hpp"
 
 namespace platform::display {
@@ -17,5 +19,10 @@ bool ensure_pixels(Texture& t);
 // Called by the renderer once `t` is uploaded: drops the CPU copy of a
 // decoded picture no reader needs.
 void drop_uploaded_pixels(Texture& t);
+// Lets a generated texture drop its pixels once uploaded, as a decoded
+// picture does: `redraw` makes them again (into t.pixels, sized width x
+// height) whenever they are wanted. An empty function ends that: the
+// pixels it holds then are kept, and none come back once gone.
+void set_pixel_redraw(const TexturePtr& t, std::function<bool(Texture&)> redraw);
 
 }  // namespace platform::display

@@ -7,6 +7,7 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/draw_list.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture_pixels.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "tests/support/temp_home.hpp"
@@ -257,6 +258,48 @@ TEST_F(BitmapTextTest, AtlasIsCachedAndReusedAndNewGlyphsAreWrittenLater) {
   EXPECT_TRUE(log::contains("unreadable, making it again"));
   EXPECT_EQ(fresh->glyph_count(), base);
   EXPECT_EQ(BitmapText("Ж", "SourceSans", 16).chars()[0].glyph.missing, false);
+}
+
+// A page lets its pixels go once the renderer has uploaded it; what is drawn
+// again (for a new glyph, a pixel read, another upload) must be the page as
+// it was, the glyphs added since included, for plain and outlined fonts,
+// made afresh or read from the cached atlas.
+TEST_F(BitmapTextTest, APageThatLetItsPixelsGoIsDrawnAgainAsItWas) {
+  for (const char* name : {"SourceSans", "SourceHanSans_outline"}) {
+    SCOPED_TRACE(name);
+    auto page = [&] { return bmfont::get_font(name)->page(0); };
+    for (int pass = 0; pass < 2; ++pass) {  // made, then read from the cache
+      SCOPED_TRACE(pass ? "cached" : "made");
+      bmfont::reset();
+      auto font = bmfont::get_font(name);
+      const std::vector<std::uint8_t> whole = page()->pixels;
+      display::drop_uploaded_pixels(*page());
+      EXPECT_TRUE(page()->pixels.empty()) << "let go after the upload";
+      ASSERT_TRUE(display::ensure_pixels(*page()));
+      EXPECT_TRUE(page()->pixels == whole);
+      display::drop_uploaded_pixels(*page());
+      const auto version = page()->version;
+      font->glyph(0x0416);
+      font->glyph(0xE000);  // the missing mark
+      EXPECT_NE(page()->version, version) << "uploaded again";
+      const std::vector<std::uint8_t> grown = page()->pixels;
+      display::drop_uploaded_pixels(*page());
+      font->glyph(0x0417);
+      const std::vector<std::uint8_t> later = page()->pixels;
+
+      // The same glyphs on a page that never let go.
+      font.reset();
+      bmfont::reset();
+      std::filesystem::remove_all(*fs::path_for("bmfonts", fs::Folder::Caches));
+      auto kept = bmfont::get_font(name);
+      EXPECT_TRUE(page()->pixels == whole);
+      kept->glyph(0x0416);
+      kept->glyph(0xE000);
+      EXPECT_TRUE(page()->pixels == grown);
+      kept->glyph(0x0417);
+      EXPECT_TRUE(page()->pixels == later);
+    }
+  }
 }
 
 TEST_F(BitmapTextTest, EveryNamedFontDrawsLatinText) {
