@@ -608,7 +608,8 @@ void release_all() { g.cache.clear(); }
 std::size_t cached_count() { return g.cache.size(); }
 
 std::size_t byte_size(const SoundHandle& sound) {
-  return sound && sound->chunk && !sound->streamed ? sound->chunk->alen : 0;
+  if (!sound || !sound->chunk) return 0;
+  return sound->streamed ? sound->file.size() : sound->chunk->alen;
 }
 
 bool streamed(const SoundHandle& sound) { return sound && sound->streamed; }

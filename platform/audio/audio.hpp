@@ -69,8 +69,8 @@ SoundHandle load(std::string_view path);
 void release(std::string_view path);
 void release_all();
 std::size_t cached_count();
-// Bytes of decoded samples a sound holds (0 in silent mode and for a
-// streamed sound).
+// Bytes a sound holds: its decoded samples, or a streamed sound's file (0 in
+// silent mode).
 std::size_t byte_size(const SoundHandle& sound);
 // True for a sound decoded as it plays rather than when loaded.
 bool streamed(const SoundHandle& sound);

@@ -96,9 +96,9 @@ TEST_F(StreamedAudio, MixesTheSamplesOfTheWholeDecodeThroughEveryLoopAndEndsWher
   fs::remove(dir / "gone.ogg");
   ASSERT_TRUE(sound && other);
   EXPECT_TRUE(audio::streamed(sound));
-  EXPECT_EQ(audio::byte_size(sound), 0u) << "nothing decoded is held";
   const std::vector<std::int16_t> once = decoded(path("long.ogg"));
   ASSERT_FALSE(once.empty());
+  EXPECT_EQ(audio::byte_size(sound), fs::file_size(dir / "long.ogg")) << "the file is held, not its samples";
 
   Capture capture;
   Mix_SetPostMix(Capture::post_mix, &capture);
