@@ -42,7 +42,7 @@ World& w() {
   return world;
 }
 
-void debug(const std::string& m) { platform::log::debug("SIMULATED_ADS", m); }
+using detail::debug;
 
 std::string text(const Json& j, const char* key, const std::string& otherwise) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : otherwise;

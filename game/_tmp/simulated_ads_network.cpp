@@ -57,7 +57,7 @@ constexpr float kBannerWidth = 320, kBannerHeight = 50;
 bool known_kind(const std::string& kind) { return net().ready.count(kind) > 0; }
 
 // The status log, in the simulator only.
-void status(const std::string& provider, const std::string& action) {
+void simulator_status(const std::string& provider, const std::string& action) {
   if (net().is_simulator) lib_ads_utils::log({{"category", "ads_" + provider}, {"action", action}});
 }
 
@@ -106,7 +106,7 @@ std::shared_ptr<SimulatedAdapter> new_simulated_adapter(const Json& params) {
   const std::string provider = a->provider;
   a->init = [provider](const Json&) {
     debug("init [" + provider + "]");
-    status(provider, "init");
+    simulator_status(provider, "init");
   };
   a->load_interstitial = [provider](const Json&) {
     const bool fill = fill_draw();
@@ -116,7 +116,7 @@ std::shared_ptr<SimulatedAdapter> new_simulated_adapter(const Json& params) {
   a->show_interstitial = [provider](const Json&) {
     debug("show_interstitial [" + provider + "]");
     show_simulated_ad("interstitial", provider);
-    status(provider, "interstitial_displayed");
+    simulator_status(provider, "interstitial_displayed");
   };
   a->is_interstitial_ready = [](const Json&) { return net().ready["interstitial"]; };
   a->load_video = [provider](const Json&) {
@@ -126,7 +126,7 @@ std::shared_ptr<SimulatedAdapter> new_simulated_adapter(const Json& params) {
   a->show_video = [provider](const Json&) {
     debug("show_video [" + provider + "]");
     show_simulated_ad("interstitial_video", provider);
-    status(provider, "interstitial_displayed");
+    simulator_status(provider, "interstitial_displayed");
   };
   a->load_rewarded_video = [provider](const Json&) {
     debug("load_rewarded_video [" + provider + "]");
@@ -135,7 +135,7 @@ std::shared_ptr<SimulatedAdapter> new_simulated_adapter(const Json& params) {
   a->show_rewarded_video = [provider](const Json&) {
     debug("show_rewarded_video [" + provider + "]");
     show_simulated_ad("rewarded_video", provider);
-    status(provider, "rewarded_displayed");
+    simulator_status(provider, "rewarded_displayed");
   };
   a->is_rewarded_video_ready = [](const Json&) { return net().ready["rewarded_video"]; };
   a->load_banner = [self, weak, provider](const Json&) {

@@ -22,7 +22,7 @@ namespace pp = platform::particles;
 
 namespace {
 
-const std::string kDir = "images/home/baking_scene_grill/";
+const std::string kGrillDir = "images/home/baking_scene_grill/";
 const std::string kUi = "images/interface/";
 const char* const kSpices[4] = {"salt", "pepper", "sauce1", "sauce2"};
 
@@ -48,7 +48,7 @@ class GrillScene : public CookingScene {
   void build() override {
     const auto& m = pd::stage().metrics();
     const float cx = m.contentWidth / 2, cy = m.contentHeight / 2;
-    auto table = image(back_.get(), kDir + "bg_table.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
+    auto table = image(back_.get(), kGrillDir + "bg_table.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
     table->name = "grill_table";
     for (int i = 0; i < 4; ++i) {
       auto cloth = image(back_.get(), "images/home/baking_scene/bk_tables/bk_table_pattern_lines.png",
@@ -58,17 +58,17 @@ class GrillScene : public CookingScene {
       cloth->tint = {1, 67 / 255.f, 41 / 255.f, 1};
       cloth->blend = pd::BlendMode::Multiply;
     }
-    board_ = image(back_.get(), kDir + "board_big.png", 200, 130, cx - 50, cy + 30);
+    board_ = image(back_.get(), kGrillDir + "board_big.png", 200, 130, cx - 50, cy + 30);
     board_->name = "board_big";
-    serving_plate_ = image(back_.get(), kDir + "plate_big.png", 200, 130, cx - 50, cy + 30);
+    serving_plate_ = image(back_.get(), kGrillDir + "plate_big.png", 200, 130, cx - 50, cy + 30);
     serving_plate_->name = "plate_big";
     serving_plate_->isVisible = false;
     T = {board_->x + 30, board_->y - 10};
 
     shelf_ = obj_->add_group("side_shelf", "front");
     shelf_->name = "side_shelf";
-    auto left = image(shelf_.get(), kDir + "side_shelf.png", 45, m.actualContentHeight, -22.5f, 0);
-    auto right = image(shelf_.get(), kDir + "side_shelf.png", 45, m.actualContentHeight, 22.5f, 0);
+    auto left = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, m.actualContentHeight, -22.5f, 0);
+    auto right = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, m.actualContentHeight, 22.5f, 0);
     right->xScale = -1;
     (void)left;
     shelf_rest_x = m.screenOriginX + m.actualContentWidth - 20 - static_cast<float>(utils::get_safe_offset()) - 45;
@@ -94,7 +94,7 @@ class GrillScene : public CookingScene {
     smoke.colorStart = {0.93f, 0.93f, 0.93f, 1};
     add_effect("Smoke", smoke, 5, 500, 0, true);
     pp::TypeSettings grains;
-    grains.images = {kDir + "particle_pepper.png"};
+    grains.images = {kGrillDir + "particle_pepper.png"};
     grains.imageWidth = grains.imageHeight = 4;
     grains.velocityStart = 40;
     grains.velocityVariation = 30;
@@ -148,7 +148,7 @@ class GrillScene : public CookingScene {
     const float ys[4] = {-120, -60, 0, 60};
     if (kind == "meat") {
       for (int i = 1; i <= 4; ++i)
-        add_entry("meat", i, kDir + "meat" + std::to_string(i) + "_raw.png", 110, 80, 0.6f, ys[i - 1]);
+        add_entry("meat", i, kGrillDir + "meat" + std::to_string(i) + "_raw.png", 110, 80, 0.6f, ys[i - 1]);
       shelf_->x = shelf_wait_x;
       slide_shelf_in([this] { is_busy = false; });
     } else if (kind == "spice") {
@@ -161,10 +161,10 @@ class GrillScene : public CookingScene {
                     bowl->name = "sauce_bowl_" + std::to_string(i - 2);
                     bowl->y = ys[i - 1] + 12;
                     bowl->fields["item_type"] = "bowl";
-                    image(bowl.get(), kDir + "sauce_bowl_rear.png", 60, 30);
-                    image(bowl.get(), kDir + "sauce" + std::to_string(i - 2) + "_bowl.png", 54, 20);
+                    image(bowl.get(), kGrillDir + "sauce_bowl_rear.png", 60, 30);
+                    image(bowl.get(), kGrillDir + "sauce" + std::to_string(i - 2) + "_bowl.png", 54, 20);
                   }
-                  auto entry = add_entry("spice", i, kDir + kSpices[i - 1] + (shaker ? "_shaker.png" : "_brush.png"),
+                  auto entry = add_entry("spice", i, kGrillDir + kSpices[i - 1] + (shaker ? "_shaker.png" : "_brush.png"),
                                          shaker ? 30 : 24, shaker ? 74 : 70, 0.8f, ys[i - 1]);
                   entry->fields["name"] = kSpices[i - 1];
                   auto img = entry->children().front();
@@ -175,7 +175,7 @@ class GrillScene : public CookingScene {
                     img->fields["touch_rot"] = -160;
                   }
                   if (!shaker) {
-                    auto front = image(shelf_.get(), kDir + "sauce_bowl_front.png", 60, 20, 0, ys[i - 1] + 18);
+                    auto front = image(shelf_.get(), kGrillDir + "sauce_bowl_front.png", 60, 20, 0, ys[i - 1] + 18);
                     front->fields["item_type"] = "bowl";
                   }
                 }
@@ -187,9 +187,9 @@ class GrillScene : public CookingScene {
     } else if (kind == "decor") {
       clear_shelf();
       for (int i = 1; i <= 4; ++i) {
-        auto plate = image(shelf_.get(), kDir + "shelf_plate.png", 60, 20, 0, ys[i - 1] + 14);
+        auto plate = image(shelf_.get(), kGrillDir + "shelf_plate.png", 60, 20, 0, ys[i - 1] + 14);
         plate->fields["item_type"] = "plate";
-        add_entry("decor", i, kDir + "decor" + std::to_string(i) + ".png", 60, 60, 0.5f, ys[i - 1]);
+        add_entry("decor", i, kGrillDir + "decor" + std::to_string(i) + ".png", 60, 60, 0.5f, ys[i - 1]);
       }
       slide_shelf_in([this] {
         is_busy = false;
@@ -244,7 +244,7 @@ class GrillScene : public CookingScene {
       }
       if (type == "spice")
         if (auto t = pp::find_type("SpiceParticles"))
-          t->set_property("images", Json::array({kDir + "particle_" + entry->fields.value("name", "") + ".png"}));
+          t->set_property("images", Json::array({kGrillDir + "particle_" + entry->fields.value("name", "") + ".png"}));
       play("button_sound");
       return;
     }
@@ -304,7 +304,7 @@ class GrillScene : public CookingScene {
     ++spice_count;
     const std::string name = entry->fields.value("name", "salt");
     const bool shaker = name == "salt" || name == "pepper";
-    auto stain = image(back_.get(), kDir + name + "_stain.png", shaker ? 20 : 36, shaker ? 20 : 30, p.x, p.y);
+    auto stain = image(back_.get(), kGrillDir + name + "_stain.png", shaker ? 20 : 36, shaker ? 20 : 30, p.x, p.y);
     stain->name = "spice_item_" + std::to_string(spice_count);
     if (!shaker) stain->blend = pd::BlendMode::Multiply;
     stain->rotation = static_cast<float>(state_env::random_int(1, 360));
@@ -351,7 +351,7 @@ class GrillScene : public CookingScene {
     ++decor_count;
     const pd::Vec2 at = img->local_to_content(0, 0);
     const int index = entry->fields.value("index", 1);
-    auto copy = image(back_.get(), kDir + "decor" + std::to_string(index) + ".png", 60, 60, at.x, at.y);
+    auto copy = image(back_.get(), kGrillDir + "decor" + std::to_string(index) + ".png", 60, 60, at.x, at.y);
     copy->name = "decor_" + std::to_string(decor_count);
     copy->rotation = img->rotation;
     (*obj_->items)[copy->name] = copy;
@@ -401,21 +401,21 @@ class GrillScene : public CookingScene {
     grill_ = obj_->add_group("grill", "front");
     grill_->name = "grill_overlay";
     grill_->to_back();
-    image(grill_.get(), kDir + "outside_bg.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
-    image(grill_.get(), kDir + "bg_grass.png", m.actualContentWidth, 90, cx, m.screenOriginY + m.actualContentHeight - 45);
+    image(grill_.get(), kGrillDir + "outside_bg.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
+    image(grill_.get(), kGrillDir + "bg_grass.png", m.actualContentWidth, 90, cx, m.screenOriginY + m.actualContentHeight - 45);
     const pd::Vec2 spot = grill_spot();
-    image(grill_.get(), kDir + "big_grill_rear.png", 230, 150, spot.x, spot.y + 10);
-    auto shine = image(grill_.get(), kDir + "big_grill_shine.png", 200, 110, spot.x, spot.y);
+    image(grill_.get(), kGrillDir + "big_grill_rear.png", 230, 150, spot.x, spot.y + 10);
+    auto shine = image(grill_.get(), kGrillDir + "big_grill_shine.png", 200, 110, spot.x, spot.y);
     shine->blend = pd::BlendMode::Add;
     shine->name = "grill_shine";
-    image(grill_.get(), kDir + "big_grill_grid.png", 210, 120, spot.x, spot.y);
+    image(grill_.get(), kGrillDir + "big_grill_grid.png", 210, 120, spot.x, spot.y);
     animate_grill_shine();
 
     grill_plate_ = pd::new_group(grill_.get());
     grill_plate_->name = "grill_plate";
-    auto board = image(grill_plate_.get(), kDir + "table_board.png", 100, 60);
+    auto board = image(grill_plate_.get(), kGrillDir + "table_board.png", 100, 60);
     board->name = "grill_plate_board";
-    auto plate = image(grill_plate_.get(), kDir + "table_plate.png", 100, 60);
+    auto plate = image(grill_plate_.get(), kGrillDir + "table_plate.png", 100, 60);
     plate->name = "grill_plate_plate";
     plate->isVisible = false;
     grill_plate_->x = m.screenOriginX + m.actualContentWidth + 100;
@@ -426,7 +426,7 @@ class GrillScene : public CookingScene {
     grill_meat_->name = "grill_meat_group";
     grill_meat_->fields["item_type"] = "grill_meat";
     grill_meat_->fields["index"] = 0;
-    auto raw = image(grill_meat_.get(), kDir + "meat" + std::to_string(meat_index) + "_raw.png", 110, 80);
+    auto raw = image(grill_meat_.get(), kGrillDir + "meat" + std::to_string(meat_index) + "_raw.png", 110, 80);
     raw->name = "grill_meat";
     raw->fields["end_scale"] = 1;
     grill_meat_->xScale = 0.5f;
@@ -507,8 +507,8 @@ class GrillScene : public CookingScene {
       degree_bar_->name = "degree_bar";
       degree_bar_->x = m.contentWidth / 2;
       degree_bar_->y = m.screenOriginY + 24;
-      image(degree_bar_.get(), kDir + "progress_bg.png", 260, 22);
-      mark_ = image(degree_bar_.get(), kDir + "progress_mark.png", 12, 30, kMarkRaw, 0);
+      image(degree_bar_.get(), kGrillDir + "progress_bg.png", 260, 22);
+      mark_ = image(degree_bar_.get(), kGrillDir + "progress_mark.png", 12, 30, kMarkRaw, 0);
       mark_->name = "degree_mark";
       degree_bar_->xScale = degree_bar_->yScale = 0.001f;
       ui_effects::BounceParams b;
@@ -617,9 +617,9 @@ class GrillScene : public CookingScene {
     if (!group || group->children().empty()) return;
     auto img = std::dynamic_pointer_cast<pd::Image>(group->children().front());
     if (!img) return;
-    img->set_texture(pd::load_texture(kDir + "meat" + std::to_string(meat_index) + "_well.png"));
+    img->set_texture(pd::load_texture(kGrillDir + "meat" + std::to_string(meat_index) + "_well.png"));
     if (multiply_amount && !group->find("burn")) {
-      auto burn = image(group.get(), kDir + "meat" + std::to_string(meat_index) + "_multiply.png", img->width(), img->height(),
+      auto burn = image(group.get(), kGrillDir + "meat" + std::to_string(meat_index) + "_multiply.png", img->width(), img->height(),
                         img->x, img->y);
       burn->name = "burn";
       burn->blend = pd::BlendMode::Multiply;

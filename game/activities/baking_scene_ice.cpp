@@ -18,7 +18,7 @@ namespace pp = platform::particles;
 
 namespace {
 
-const std::string kDir = "images/home/baking_scene_ice/";
+const std::string kIceDir = "images/home/baking_scene_ice/";
 const std::string kBake = "images/home/baking_scene/";
 
 class JellyScene : public BowlScene {
@@ -39,16 +39,16 @@ class JellyScene : public BowlScene {
     bowl_->name = "bowl";
     bowl_->x = bowl_x;
     bowl_->y = bowl_y;
-    image(bowl_.get(), kDir + "bowl_blue_back.png", 150, 90);
+    image(bowl_.get(), kIceDir + "bowl_blue_back.png", 150, 90);
     for (int i = 1; i <= 2; ++i) {
-      auto jelly = image(bowl_.get(), kDir + "fruit_mixture" + std::to_string(i) + ".png", 130, 50, 0, -14);
+      auto jelly = image(bowl_.get(), kIceDir + "fruit_mixture" + std::to_string(i) + ".png", 130, 50, 0, -14);
       jelly->alpha = 0;
       jelly->name = "jelly_" + std::to_string(i);
       (*obj_->items)["jelly_" + std::to_string(i)] = jelly;
     }
     fruits_ = pd::new_group(bowl_.get());
     fruits_->name = "bowl_fruits";
-    image(bowl_.get(), kDir + "bowl_blue_front.png", 150, 90, 0, 10);
+    image(bowl_.get(), kIceDir + "bowl_blue_front.png", 150, 90, 0, 10);
 
     // Plates wait above the top edge in an arc over and beside the bowl.
     const float px[5] = {-175, -95, 0, 95, 175}, py[5] = {-70, -120, -140, -120, -70}, ps[5] = {1, 0.95f, 0.9f, 0.95f, 1};
@@ -58,8 +58,8 @@ class JellyScene : public BowlScene {
       plate->x = bowl_x + px[n - 1];
       plate->y = bowl_y + py[n - 1] - 200;
       plate->xScale = plate->yScale = ps[n - 1];
-      image(plate.get(), kDir + "plate.png", 80, 30, 0, 10);
-      const std::string fruit = kDir + "fruit" + std::to_string(n) + ".png";
+      image(plate.get(), kIceDir + "plate.png", 80, 30, 0, 10);
+      const std::string fruit = kIceDir + "fruit" + std::to_string(n) + ".png";
       image(plate.get(), fruit, 22, 22, -14, -2);
       image(plate.get(), fruit, 22, 22, 14, -2);
       image(plate.get(), fruit, 32, 32, 0, 2);
@@ -67,9 +67,9 @@ class JellyScene : public BowlScene {
     }
 
     Tool& juice = add_tool("juice", left - 80, bowl_y - 30, 0.9f);
-    image(juice.group.get(), kDir + "juice.png", 50, 100);
+    image(juice.group.get(), kIceDir + "juice.png", 50, 100);
     const auto& jd = sprite_sheets_def::getJuiceJetData();
-    if (auto sheet = pd::new_image_sheet(kDir + "jet_juice.png", jd.frames, jd.sheetContentWidth, jd.sheetContentHeight)) {
+    if (auto sheet = pd::new_image_sheet(kIceDir + "jet_juice.png", jd.frames, jd.sheetContentWidth, jd.sheetContentHeight)) {
       auto jet = pd::new_sprite(juice.group.get(), sheet, {sprite_sheets_def::getJuiceJetSequence()});
       jet->name = "juice_jet";
       jet->x = 30;
@@ -79,12 +79,12 @@ class JellyScene : public BowlScene {
       (*obj_->items)["juice_jet"] = jet;
     }
     Tool& powder = add_tool("jelly", right + 80, bowl_y - 30, 0.9f);
-    image(powder.group.get(), kDir + "yelly_powder.png", 60, 80);
+    image(powder.group.get(), kIceDir + "yelly_powder.png", 60, 80);
     add_mixer(right + 80, 80, 0.9f);
     tools_["mixer"].shadow->isVisible = false;
 
     pp::TypeSettings drops;
-    drops.images = {kDir + "juice_particle.png"};
+    drops.images = {kIceDir + "juice_particle.png"};
     drops.imageWidth = drops.imageHeight = 8;
     drops.alphaStart = 0.5f;
     drops.velocityStart = 60;
@@ -94,7 +94,7 @@ class JellyScene : public BowlScene {
     drops.lifeTime = 5000;
     add_effect("Juice", drops, 50, 50, 50, true);
     pp::TypeSettings powder_look;
-    powder_look.images = {kDir + "yelly_particle.png"};
+    powder_look.images = {kIceDir + "yelly_particle.png"};
     powder_look.imageWidth = powder_look.imageHeight = 8;
     powder_look.velocityStart = 40;
     powder_look.velocityVariation = 40;
@@ -103,7 +103,7 @@ class JellyScene : public BowlScene {
     powder_look.rotationChange = 180;
     powder_look.lifeTime = 3000;
     if (auto e = add_effect("Jelly", powder_look, 65, 100, 0, true)) e->rotation = -120;
-    add_mixture_effect(kDir + "juice_particle.png", 0.85f);
+    add_mixture_effect(kIceDir + "juice_particle.png", 0.85f);
     pp::TypeSettings splash = drops;
     splash.alphaStart = 0;
     splash.fadeInSpeed = 4;
@@ -217,7 +217,7 @@ class JellyScene : public BowlScene {
   void take_fruit(pd::Node& plate, const pd::TouchEvent& e) {
     const int kind = plate.fields.value("kind", 1);
     ++fruits_count;
-    auto fruit = image(front_.get(), kDir + "fruit" + std::to_string(kind) + ".png", 32, 32, e.x, e.y - 10 - 16);
+    auto fruit = image(front_.get(), kIceDir + "fruit" + std::to_string(kind) + ".png", 32, 32, e.x, e.y - 10 - 16);
     fruit->name = "grap_fruit_" + std::to_string(fruits_count);
     (*obj_->items)[fruit->name] = fruit;
     fruit->xScale = fruit->yScale = 0.001f;

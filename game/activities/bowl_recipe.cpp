@@ -9,7 +9,7 @@ namespace pd = platform::display;
 namespace pp = platform::particles;
 
 namespace {
-const std::string kDir = "images/home/baking_scene/";
+const std::string kBowlDir = "images/home/baking_scene/";
 }
 
 BowlScene::BowlScene(std::string header, BowlOptions options)
@@ -23,7 +23,7 @@ BowlScene::Tool& BowlScene::add_tool(const std::string& type, float x, float y, 
   t.group->x = x;
   t.group->y = y;
   t.group->xScale = t.group->yScale = scale;
-  t.shadow = image(t.group.get(), kDir + "bk_shadow_big.png", 90, 24, 0, 52);
+  t.shadow = image(t.group.get(), kBowlDir + "bk_shadow_big.png", 90, 24, 0, 52);
   t.shadow->xScale = t.shadow->yScale = 0.75f;
   t.shadow->name = "shadow_" + type;
   t.group->isHitTestable = true;
@@ -47,15 +47,15 @@ void BowlScene::add_mixer(float x, float y, float scale) {
   // 110 below it, where beaters_in_bowl looks for them, so heads dipped into the bowl mix; it stands on
   // them, its shadow under their ends.
   m.shadow->y = 128;
-  auto at_rest = image(m.group.get(), kDir + "bk_mixer_hands_1.png", 40, 110, -23, 72);
-  auto run2 = image(m.group.get(), kDir + "bk_mixer_hands_2.png", 40, 110, -23, 72);
-  auto run3 = image(m.group.get(), kDir + "bk_mixer_hands_3.png", 40, 110, -23, 72);
+  auto at_rest = image(m.group.get(), kBowlDir + "bk_mixer_hands_1.png", 40, 110, -23, 72);
+  auto run2 = image(m.group.get(), kBowlDir + "bk_mixer_hands_2.png", 40, 110, -23, 72);
+  auto run3 = image(m.group.get(), kBowlDir + "bk_mixer_hands_3.png", 40, 110, -23, 72);
   run2->isVisible = run3->isVisible = false;
   at_rest->name = "mixer_hands_1";
   run2->name = "mixer_hands_2";
   run3->name = "mixer_hands_3";
-  image(m.group.get(), kDir + "bk_mixer_body.png", 90, 70);
-  auto light = image(m.group.get(), kDir + "bk_mixer_light.png", 14, 14, 18, -12);
+  image(m.group.get(), kBowlDir + "bk_mixer_body.png", 90, 70);
+  auto light = image(m.group.get(), kBowlDir + "bk_mixer_light.png", 14, 14, 18, -12);
   light->isVisible = false;
   light->name = "mixer_light";
   (*obj_->items)["mixer_hands_1"] = at_rest;

@@ -27,8 +27,8 @@ namespace ct = christmas_tree;
 
 namespace {
 
-const std::string kDir = "images/christmas_tree/";
-const std::string kUi = kDir + "ui/";
+const std::string kTreeDir = "images/christmas_tree/";
+const std::string kTreeUi = kTreeDir + "ui/";
 
 const std::vector<std::vector<std::string>>& tree_menus_def() {
   static const std::vector<std::vector<std::string>> m = {{"tree", "pot"},
@@ -121,17 +121,17 @@ class TreeScene : public platform::scene::Scene {
     const auto& m = pd::stage().metrics();
     for (const char* l : {"back", "front", "scrolls", "menu", "drag_items", "interface"}) editor_->add_layer(l);
     const float cx = m.contentWidth / 2, w = m.actualContentWidth;
-    auto wall = pd::new_image(layer("back").get(), kDir + "chr_wall_gr.png", w, 230);
+    auto wall = pd::new_image(layer("back").get(), kTreeDir + "chr_wall_gr.png", w, 230);
     wall->x = cx;
     wall->y = m.screenOriginY + 115;
-    auto floor = pd::new_image(layer("back").get(), kDir + "chr_floor_gr.png", w, 100);
+    auto floor = pd::new_image(layer("back").get(), kTreeDir + "chr_floor_gr.png", w, 100);
     floor->x = cx;
     floor->y = m.screenOriginY + m.actualContentHeight - 50;
-    auto tiles = pd::new_image(layer("back").get(), kDir + "chr_tiles.png", w, 100);
+    auto tiles = pd::new_image(layer("back").get(), kTreeDir + "chr_tiles.png", w, 100);
     tiles->x = cx;
     tiles->y = floor->y;
     if (auto q = std::dynamic_pointer_cast<pd::Quad>(tiles)) q->fill.scaleX = 0.2f;
-    dark_ = pd::new_image(layer("back").get(), kDir + "chr_dark_gr.png", w, m.actualContentHeight);
+    dark_ = pd::new_image(layer("back").get(), kTreeDir + "chr_dark_gr.png", w, m.actualContentHeight);
     dark_->x = cx;
     dark_->y = m.contentHeight / 2;
     dark_->alpha = 0;
@@ -159,7 +159,7 @@ class TreeScene : public platform::scene::Scene {
   void add_scroll_menu(int column, bool owned) {
     const auto& m = pd::stage().metrics();
     const float x = column_x(column);
-    auto bar = pd::new_image(layer("scrolls").get(), kUi + "chr_bar.png", kColumnWidth, m.actualContentHeight);
+    auto bar = pd::new_image(layer("scrolls").get(), kTreeUi + "chr_bar.png", kColumnWidth, m.actualContentHeight);
     bar->x = x;
     bar->y = m.contentHeight / 2;
     bar->alpha = 0.5f;
@@ -182,7 +182,7 @@ class TreeScene : public platform::scene::Scene {
         const auto& item = list[i];
         const int index = static_cast<int>(i + 1);
         const std::string key = "bg_" + category + "_" + std::to_string(index);
-        auto bg = pd::new_image(view->content.get(), kDir + "chr_icon_circle.png", 46, 46);
+        auto bg = pd::new_image(view->content.get(), kTreeDir + "chr_icon_circle.png", 46, 46);
         bg->name = key;
         bg->x = kColumnWidth / 2;
         bg->y = y;
@@ -382,12 +382,12 @@ class TreeScene : public platform::scene::Scene {
     mode_group_->name = "lights_modes";
     mode_group_->x = x;
     mode_group_->y = y;
-    auto connector = pd::new_image(mode_group_.get(), kUi + "ui_chr_conection.png", 8, 130);
+    auto connector = pd::new_image(mode_group_.get(), kTreeUi + "ui_chr_conection.png", 8, 130);
     connector->y = 70;
     for (int n = 1; n <= 3; ++n) {
       toggle::Params p;
-      p.on = kUi + "ui_chr_light_" + std::to_string(n) + "_on.png";
-      p.off = kUi + "ui_chr_light_" + std::to_string(n) + "_off.png";
+      p.on = kTreeUi + "ui_chr_light_" + std::to_string(n) + "_on.png";
+      p.off = kTreeUi + "ui_chr_light_" + std::to_string(n) + "_off.png";
       p.onWidth = p.onHeight = p.offWidth = p.offHeight = 35;
       p.state = false;
       p.callback = [this, n](toggle::Toggle& t) { mode_pressed(n, t); };
@@ -399,8 +399,8 @@ class TreeScene : public platform::scene::Scene {
     }
     mode_group_->isVisible = false;
     toggle::Params lp;
-    lp.on = kUi + "ui_chr_light_on.png";
-    lp.off = kUi + "ui_chr_light_off.png";
+    lp.on = kTreeUi + "ui_chr_light_on.png";
+    lp.off = kTreeUi + "ui_chr_light_off.png";
     lp.onWidth = lp.onHeight = lp.offWidth = lp.offHeight = 35;
     lp.state = false;
     lp.callback = [this](toggle::Toggle& t) {
@@ -464,8 +464,8 @@ class TreeScene : public platform::scene::Scene {
     const auto& m = pd::stage().metrics();
     const float lx = lights_toggle_->x;
     toggle::Params fp;
-    fp.on = kUi + "ui_chr_flip_1.png";
-    fp.off = kUi + "ui_chr_flip_2.png";
+    fp.on = kTreeUi + "ui_chr_flip_1.png";
+    fp.off = kTreeUi + "ui_chr_flip_2.png";
     fp.onWidth = fp.onHeight = fp.offWidth = fp.offHeight = 35;
     fp.state = false;
     auto flip = toggle::create(fp);
@@ -481,8 +481,8 @@ class TreeScene : public platform::scene::Scene {
     };
     (*editor_->items)["flip_toggle"] = flip;
 
-    auto remove = platform::widget::new_push_button(layer("interface").get(), kUi + "ui_chr_decoration_off.png",
-                                                    kUi + "ui_chr_decoration_off_touch.png", 35, 35);
+    auto remove = platform::widget::new_push_button(layer("interface").get(), kTreeUi + "ui_chr_decoration_off.png",
+                                                    kTreeUi + "ui_chr_decoration_off_touch.png", 35, 35);
     remove->name = "remove_all";
     remove->x = lx;
     remove->y = m.screenOriginY + m.actualContentHeight - 24;

@@ -24,8 +24,8 @@ namespace pp = platform::particles;
 namespace sc = platform::scene;
 
 namespace {
-const std::string kDir = "images/home/baking_scene/";
-const std::string kUi = "images/interface/";
+const std::string kCookingDir = "images/home/baking_scene/";
+const std::string kCookingUi = "images/interface/";
 }  // namespace
 
 std::optional<ClothRow> table_cloth(int variant) {
@@ -158,14 +158,14 @@ void CookingScene::build_frame() {
   catcher->isHitTestable = true;
   catcher->add_touch_listener([](const pd::TouchEvent&) { return true; });
 
-  auto bar = image(interface_.get(), kDir + "ui_status_bg.png", m.actualContentWidth, 40, cx, m.screenOriginY);
+  auto bar = image(interface_.get(), kCookingDir + "ui_status_bg.png", m.actualContentWidth, 40, cx, m.screenOriginY);
   bar->anchorY = 0;
   bar->blend = pd::BlendMode::Multiply;
   bar->name = "cooking_top_bar";
 
   const float inset = side_inset();
-  auto home = platform::widget::new_push_button(interface_.get(), kUi + "ui_button_home.png",
-                                                kUi + "ui_button_home_touch.png", 40, 40);
+  auto home = platform::widget::new_push_button(interface_.get(), kCookingUi + "ui_button_home.png",
+                                                kCookingUi + "ui_button_home_touch.png", 40, 40);
   home->name = "cooking_home";
   home->x = m.screenOriginX + inset + 20;
   home->y = m.screenOriginY + 24;
@@ -182,7 +182,7 @@ void CookingScene::build_frame() {
   };
   home_button_ = home;
 
-  auto arrow = platform::widget::new_push_button(interface_.get(), kUi + "ui_arrow.png", kUi + "ui_arrow_touch.png",
+  auto arrow = platform::widget::new_push_button(interface_.get(), kCookingUi + "ui_arrow.png", kCookingUi + "ui_arrow_touch.png",
                                                  60, 50);
   arrow->name = "cooking_arrow";
   arrow->x = m.screenOriginX + m.actualContentWidth - inset - 34;
@@ -208,7 +208,7 @@ void CookingScene::build_frame() {
 void CookingScene::lay_kitchen_table() {
   const auto& m = pd::stage().metrics();
   const int variant = kitchen_table_variant(lib_stats::store().data);
-  const std::string dir = kDir + "bk_tables/";
+  const std::string dir = kCookingDir + "bk_tables/";
   auto table = image(back_.get(), dir + "bk_table" + std::to_string(variant) + "_gr.png", m.actualContentWidth,
                      m.actualContentHeight, m.contentWidth / 2, m.contentHeight / 2);
   table->name = "cooking_table";
@@ -263,13 +263,13 @@ void CookingScene::show_status_bar(bool show) {
     status_bar_->name = "status_bar";
     status_bar_->x = m.contentWidth / 2;
     status_bar_->y = m.screenOriginY + 22;
-    image(status_bar_.get(), kUi + "ui_status_pb_bg_shadow.png", 104, 16, 0, 2);
-    image(status_bar_.get(), kUi + "ui_status_pb_bg.png", 100, 14);
-    image(status_bar_.get(), kUi + "ui_status_pb_empty.png", 92, 8);
+    image(status_bar_.get(), kCookingUi + "ui_status_pb_bg_shadow.png", 104, 16, 0, 2);
+    image(status_bar_.get(), kCookingUi + "ui_status_pb_bg.png", 100, 14);
+    image(status_bar_.get(), kCookingUi + "ui_status_pb_empty.png", 92, 8);
     auto clip = obj_->add_group("status_fill_group", "interface");
     status_bar_->insert(clip);
-    apply_bitmap_mask(*clip, kUi + "mask_ui_status_pb");
-    status_fill_ = image(clip.get(), kUi + "ui_status_pb_fill.png", 92, 8, -46, 0);
+    apply_bitmap_mask(*clip, kCookingUi + "mask_ui_status_pb");
+    status_fill_ = image(clip.get(), kCookingUi + "ui_status_pb_fill.png", 92, 8, -46, 0);
     status_fill_->anchorX = 0;
     status_fill_->name = "status_fill";
     status_fill_->xScale = 0.0001f;
@@ -354,7 +354,7 @@ void CookingScene::stop_effect(const std::string& stem) {
 
 void CookingScene::add_success_effect() {
   pp::TypeSettings s;
-  s.images = {kUi + "ui_particle_blink.png"};
+  s.images = {kCookingUi + "ui_particle_blink.png"};
   s.imageWidth = s.imageHeight = 16;
   s.additive = true;
   s.velocityStart = 10;  // 130 +-120 points a second

@@ -28,13 +28,13 @@ namespace in = platform::input;
 
 namespace {
 
-const std::string kDir = "images/home/art_room/drawing/";
-const std::string kUi = kDir + "ui/";
+const std::string kEaselDir = "images/home/art_room/drawing/";
+const std::string kEaselUi = kEaselDir + "ui/";
 const char* const kBrushIcons[6] = {"pencil", "rubber", "marker", "brush_star", "brush_heart", "brush_dog"};
 
 using kit::play;
 
-void debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
+void easel_debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
 
 class EaselScene : public platform::scene::Scene {
  public:
@@ -116,21 +116,21 @@ class EaselScene : public platform::scene::Scene {
     auto tiles = img(bg.get(), wall.value("tiles", "images/home/home_wall/art_tiles1.png"), m.actualContentWidth,
                      m.actualContentHeight, cx, cy);
     if (auto q = std::dynamic_pointer_cast<pd::Quad>(tiles)) q->fill.scaleX = q->fill.scaleY = 0.25f;
-    img(bg.get(), kDir + "painting_foil.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
+    img(bg.get(), kEaselDir + "painting_foil.png", m.actualContentWidth, m.actualContentHeight, cx, cy);
     const float ccx = cx + 10, ccy = cy + 6;
-    img(layer("back").get(), kDir + "easel_bg.png", 300, 380, ccx - 2, ccy - 6);
-    auto pattern = img(layer("back").get(), kDir + "painting_pattern_multiply.png", 285, 360, ccx - 2, ccy - 6);
+    img(layer("back").get(), kEaselDir + "easel_bg.png", 300, 380, ccx - 2, ccy - 6);
+    auto pattern = img(layer("back").get(), kEaselDir + "painting_pattern_multiply.png", 285, 360, ccx - 2, ccy - 6);
     pattern->blend = pd::BlendMode::Multiply;
-    apply_bitmap_mask(*pattern, kDir + "easel_mask");
+    apply_bitmap_mask(*pattern, kEaselDir + "easel_mask");
 
     canvas_ = std::make_unique<PaintingCanvas>(*easel_, *layer("snapshots"), ccx, ccy);
     canvas_->gallery = gallery_;
     canvas_->on_flags = [this] { show_flags(); };
     auto front = layer("front");
-    img(front.get(), kDir + "easel_fg.png", 300, 40, ccx, ccy + 150);
-    img(front.get(), kDir + "easel_fg_1.png", 40, 40, ccx, ccy - 150);
-    img(front.get(), kDir + "easel_fg_2.png", 30, 60, ccx - 140, ccy + 140);
-    img(front.get(), kDir + "easel_fg_2.png", 30, 60, ccx + 140, ccy + 140)->xScale = -1;
+    img(front.get(), kEaselDir + "easel_fg.png", 300, 40, ccx, ccy + 150);
+    img(front.get(), kEaselDir + "easel_fg_1.png", 40, 40, ccx, ccy - 150);
+    img(front.get(), kEaselDir + "easel_fg_2.png", 30, 60, ccx - 140, ccy + 140);
+    img(front.get(), kEaselDir + "easel_fg_2.png", 30, 60, ccx + 140, ccy + 140)->xScale = -1;
 
     // The canvas area takes every touch not begun on a control.
     area_ = pd::new_rect(front.get(), cx, cy, m.actualContentWidth, m.actualContentHeight);
@@ -216,7 +216,7 @@ class EaselScene : public platform::scene::Scene {
       brush_icons_.push_back(icon);
     }
     set_on(brush_icons_[0], true);
-    img(front.get(), kUi + "brush_size.png", 56, 56, left + 44, 252);
+    img(front.get(), kEaselUi + "brush_size.png", 56, 56, left + 44, 252);
     preview_ = pd::new_group(front.get());
     preview_->x = left + 44;
     preview_->y = 252;
@@ -259,8 +259,8 @@ class EaselScene : public platform::scene::Scene {
     auto g = pd::new_group(parent);
     g->x = x;
     g->y = y;
-    img(g.get(), kUi + base + "_off.png", 34, 34, 0, 0)->name = base + "_off";
-    auto on = img(g.get(), kUi + base + "_on.png", 34, 34, 0, 0);
+    img(g.get(), kEaselUi + base + "_off.png", 34, 34, 0, 0)->name = base + "_off";
+    auto on = img(g.get(), kEaselUi + base + "_on.png", 34, 34, 0, 0);
     on->name = base + "_on";
     on->isVisible = false;
     g->add_touch_listener([this, action](const pd::TouchEvent& e) {
@@ -286,14 +286,14 @@ class EaselScene : public platform::scene::Scene {
     colours_toggle_ = pd::new_group(front.get());
     colours_toggle_->x = right - 70;
     colours_toggle_->y = 22;
-    img(colours_toggle_.get(), kUi + "paint_button_off.png", 36, 36, 0, 0);
-    img(colours_toggle_.get(), kUi + "paint_button_on.png", 36, 36, 0, 0);
+    img(colours_toggle_.get(), kEaselUi + "paint_button_off.png", 36, 36, 0, 0);
+    img(colours_toggle_.get(), kEaselUi + "paint_button_on.png", 36, 36, 0, 0);
     colours_toggle_->name = "colours_toggle";
     stickers_toggle_ = pd::new_group(front.get());
     stickers_toggle_->x = right - 30;
     stickers_toggle_->y = 22;
-    img(stickers_toggle_.get(), kUi + "button_sticker_unactive.png", 36, 36, 0, 0);
-    img(stickers_toggle_.get(), kUi + "button_sticker_active.png", 36, 36, 0, 0)->isVisible = false;
+    img(stickers_toggle_.get(), kEaselUi + "button_sticker_unactive.png", 36, 36, 0, 0);
+    img(stickers_toggle_.get(), kEaselUi + "button_sticker_active.png", 36, 36, 0, 0)->isVisible = false;
     stickers_toggle_->name = "stickers_toggle";
     colours_toggle_->add_touch_listener([this](const pd::TouchEvent& e) {
       if (e.phase != "began") return true;
@@ -313,7 +313,7 @@ class EaselScene : public platform::scene::Scene {
       const float x = right - 80 + 27.f * ((i - 1) % 3), y = 54 + 26.f * ((i - 1) / 3);
       NodePtr swatch;
       if (i == 30) {
-        swatch = img(palette_.get(), kUi + "rainbow.png", 24, 24, x, y);
+        swatch = img(palette_.get(), kEaselUi + "rainbow.png", 24, 24, x, y);
       } else {
         auto r = pd::new_rounded_rect(palette_.get(), x, y, 24, 24, 6);
         if (i >= 28) {
@@ -353,7 +353,7 @@ class EaselScene : public platform::scene::Scene {
     stickers_->isVisible = false;
     // The list clips as a container does; its mask picture is only its look.
     for (int i = 1; i <= 25; ++i) {
-      auto s = img(stickers_->content.get(), kDir + "sticker_" + std::to_string(i) + ".png", 55, 55, 40, 35 + 60.f * (i - 1));
+      auto s = img(stickers_->content.get(), kEaselDir + "sticker_" + std::to_string(i) + ".png", 55, 55, 40, 35 + 60.f * (i - 1));
       s->name = "list_sticker_" + std::to_string(i);
       s->add_touch_listener([this, i](const pd::TouchEvent& e) {
         if (!stickers_->isVisible || leaving) return true;
@@ -394,7 +394,7 @@ class EaselScene : public platform::scene::Scene {
   }
 
   void take_sticker(int i, const pd::TouchEvent& e) {
-    auto s = img(layer("front").get(), kDir + "sticker_" + std::to_string(i) + ".png", 55, 55, e.x, e.y);
+    auto s = img(layer("front").get(), kEaselDir + "sticker_" + std::to_string(i) + ".png", 55, 55, e.x, e.y);
     s->name = "sticker_" + std::to_string(++sticker_count_);
     play("button_sound");
     s->to_front();
@@ -431,7 +431,7 @@ class EaselScene : public platform::scene::Scene {
     if (brush >= 4) {
       const char* names[] = {"brush_star", "brush_heart", "brush_dog"};
       const float s = 0.35f * size;
-      auto stamp = pd::new_image(preview_.get(), kDir + names[brush - 4] + (colour >= 28 ? "_0" + std::to_string(colour - 27) : "") + ".png", s, s);
+      auto stamp = pd::new_image(preview_.get(), kEaselDir + names[brush - 4] + (colour >= 28 ? "_0" + std::to_string(colour - 27) : "") + ".png", s, s);
       if (colour <= 27) stamp->tint = palette_colour(colour);
       return;
     }
@@ -448,7 +448,7 @@ class EaselScene : public platform::scene::Scene {
       disc->fill.color2 = b;
     } else if (colour == 30) {
       preview_->remove_children();
-      pd::new_image(preview_.get(), kDir + "rainbow.png", static_cast<float>(size), static_cast<float>(size));
+      pd::new_image(preview_.get(), kEaselDir + "rainbow.png", static_cast<float>(size), static_cast<float>(size));
     } else {
       disc->fill = pd::Paint::solid(palette_colour(colour));
     }
@@ -457,7 +457,7 @@ class EaselScene : public platform::scene::Scene {
 
   void home_release(const NodePtr& button) {
     if (leaving) {
-      debug("already leaving; the press does nothing");
+      easel_debug("already leaving; the press does nothing");
       return;
     }
     leaving = true;

@@ -169,13 +169,13 @@ std::optional<int> ChannelPool::take() {
 
 namespace {
 
-const std::string kDir = "images/home/art_room/music/";
-const std::string kUiDir = kDir + "ui/";
+const std::string kMusicDir = "images/home/art_room/music/";
+const std::string kUiDir = kMusicDir + "ui/";
 const char* const kDrums[8] = {"drum_cowbell", "drum_kick", "drum_hihat", "drum_snare",
                                "drum_cymbal_2", "drum_tom_1", "drum_tom_2", "drum_crush"};
 const int kBlackAfter[7] = {2, 3, 5, 6, 7, 9, 10};  // black key k stands right of this white key
 
-void debug(const std::string& m) { display_host::debug("MUSIC_ROOM", m); }
+void music_debug(const std::string& m) { display_host::debug("MUSIC_ROOM", m); }
 
 struct Key {
   int id = 0;
@@ -267,11 +267,11 @@ class MusicScene : public platform::scene::Scene {
     const float cx = m.contentWidth / 2, W = m.actualContentWidth, left = m.screenOriginX, top = m.screenOriginY;
     for (const char* l : {"back", "middle", "front", "particles", "interface"}) room_->add_layer(l);
     auto back = room_->layers->at("back");
-    img(back.get(), kDir + "piano_bg.png", W, m.actualContentHeight, cx, m.contentHeight / 2);
-    img(back.get(), kDir + "piano_display.png", 140, 50, cx, top + 60);
+    img(back.get(), kMusicDir + "piano_bg.png", W, m.actualContentHeight, cx, m.contentHeight / 2);
+    img(back.get(), kMusicDir + "piano_display.png", 140, 50, cx, top + 60);
     const auto& sd = sprite_sheets_def::getPianoScreenData();
     for (int i = 0; i < 5; ++i) {
-      auto sheet = pd::new_image_sheet(kDir + "column_sheet.png", sd.frames, sd.sheetContentWidth, sd.sheetContentHeight);
+      auto sheet = pd::new_image_sheet(kMusicDir + "column_sheet.png", sd.frames, sd.sheetContentWidth, sd.sheetContentHeight);
       if (!sheet) break;
       auto col = pd::new_sprite(back.get(), sheet, {sprite_sheets_def::getPianoScreenSequence()});
       col->set_width(24);
@@ -282,21 +282,21 @@ class MusicScene : public platform::scene::Scene {
       col->name = "piano_column_" + std::to_string(i + 1);
       columns_.push_back(col);
     }
-    img(back.get(), kDir + "piano_light_1.png", 14, 14, cx - 90, top + 60);
-    img(back.get(), kDir + "piano_light_2.png", 14, 14, cx + 90, top + 60);
-    lamp1_glow_ = img(back.get(), kDir + "piano_glow.png", 30, 30, cx - 90, top + 60);
+    img(back.get(), kMusicDir + "piano_light_1.png", 14, 14, cx - 90, top + 60);
+    img(back.get(), kMusicDir + "piano_light_2.png", 14, 14, cx + 90, top + 60);
+    lamp1_glow_ = img(back.get(), kMusicDir + "piano_glow.png", 30, 30, cx - 90, top + 60);
     lamp1_glow_->blend = pd::BlendMode::Add;
     lamp1_glow_->isVisible = false;
-    auto glow2 = img(back.get(), kDir + "piano_glow.png", 30, 30, cx + 90, top + 60);
+    auto glow2 = img(back.get(), kMusicDir + "piano_glow.png", 30, 30, cx + 90, top + 60);
     glow2->blend = pd::BlendMode::Add;
-    img(back.get(), kDir + "piano_pencil.png", 60, 12, cx + 140, top + 100);
+    img(back.get(), kMusicDir + "piano_pencil.png", 60, 12, cx + 140, top + 100);
     auto strip = img(room_->layers->at("interface").get(), "images/minigames/ui_minigames/ui_mg_black.png", W, 25, cx, top);
     strip->anchorY = 0;
     strip->alpha = 0.35f;
     strip->blend = pd::BlendMode::Multiply;
 
     build_keys();
-    img(room_->layers->at("front").get(), kDir + "piano_fg.png", W, 30, cx, m.contentHeight - 190);
+    img(room_->layers->at("front").get(), kMusicDir + "piano_fg.png", W, 30, cx, m.contentHeight - 190);
     build_controls(left, top, W);
     init_note_particles();
     platform::input::set_multitouch(true);
@@ -306,7 +306,7 @@ class MusicScene : public platform::scene::Scene {
     const bool christmas = packs && packs->is_object() && packs->value("christmas", false) == true;
     all_songs_ = midi_songs_def();
     songs_ = offered_songs(all_songs_, christmas);
-    if (songs_.empty()) debug("no song to offer; the switches light and nothing plays");
+    if (songs_.empty()) music_debug("no song to offer; the switches light and nothing plays");
     build_circles();
     for (int c = 1; c <= 32; ++c)
       if (!au::is_playing(c) && !au::is_paused(c)) pool_.channels.push_back(c);
@@ -352,8 +352,8 @@ class MusicScene : public platform::scene::Scene {
         k.group->x = -240 + 20 + 40.f * (id - 1);
       }
       const std::string kind = k.black ? "black" : "white";
-      k.down = img(k.group.get(), kDir + "piano_" + kind + "_down.png", k.w, k.h, 0, 0);
-      k.up = img(k.group.get(), kDir + "piano_" + kind + "_up.png", k.w, k.h, 0, 0);
+      k.down = img(k.group.get(), kMusicDir + "piano_" + kind + "_down.png", k.w, k.h, 0, 0);
+      k.up = img(k.group.get(), kMusicDir + "piano_" + kind + "_up.png", k.w, k.h, 0, 0);
       k.hint = img(k.group.get(), "images/interface/hand.png", 30, 36, 0, k.h / 2 - 30);
       k.hint->alpha = 0;
       k.group->add_touch_listener([this, id](const pd::TouchEvent& e) {
@@ -469,7 +469,7 @@ class MusicScene : public platform::scene::Scene {
 
   void init_note_particles() {
     pp::TypeSettings s;
-    for (int i = 1; i <= 7; ++i) s.images.push_back(kDir + "music_particle_" + std::to_string(i) + ".png");
+    for (int i = 1; i <= 7; ++i) s.images.push_back(kMusicDir + "music_particle_" + std::to_string(i) + ".png");
     s.imageWidth = s.imageHeight = 32;
     s.scaleStart = 0.5f;
     s.scaleVariation = 0.5f;
@@ -504,7 +504,7 @@ class MusicScene : public platform::scene::Scene {
     if (id.empty()) return std::nullopt;
     auto c = pool_.take();
     if (!c) {
-      debug("every channel plays; " + id + " is not played");
+      music_debug("every channel plays; " + id + " is not played");
       return std::nullopt;
     }
     if (auto* m = sounds::manager()) m->play_sound(id, std::nullopt, loops, *c);

@@ -19,9 +19,9 @@ namespace fs = platform::fs;
 
 namespace {
 
-const std::string kDir = "images/home/art_room/drawing/";
+const std::string kCanvasDir = "images/home/art_room/drawing/";
 
-void debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
+void canvas_debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
 
 std::string temp_name(int k) { return "gallery_tmp_snapshot" + std::to_string(k) + ".png"; }
 
@@ -36,7 +36,7 @@ bool renderer_capture(const pd::Node& node, const std::string& path) {
 
 std::string stamp_image(int brush, int colour) {
   const char* names[] = {"brush_star", "brush_heart", "brush_dog"};
-  const std::string base = kDir + names[std::clamp(brush, 4, 6) - 4];
+  const std::string base = kCanvasDir + names[std::clamp(brush, 4, 6) - 4];
   return colour >= 28 ? base + "_0" + std::to_string(colour - 27) + ".png" : base + ".png";
 }
 
@@ -45,7 +45,7 @@ std::string stamp_image(int brush, int colour) {
 PaintingCanvas::PaintingCanvas(lib_object::DisplayObject& owner, pd::Node& layer, float cx, float cy)
     : owner_(owner), cx_(cx), cy_(cy) {
   capture = renderer_capture;
-  paper_ = pd::new_image(&layer, kDir + "easel_bg.png", 285, 360);
+  paper_ = pd::new_image(&layer, kCanvasDir + "easel_bg.png", 285, 360);
   paper_->x = cx - 2;
   paper_->y = cy - 6;
   paper_->name = "drawing_paper";
@@ -138,7 +138,7 @@ void PaintingCanvas::paint_segment() {
   for (const Pt& s : dots) {
     NodePtr dot;
     if (rainbow && points_.size() == 1) {
-      auto img = pd::new_image(nullptr, kDir + "rainbow.png", static_cast<float>(size - 1), static_cast<float>(size - 1));
+      auto img = pd::new_image(nullptr, kCanvasDir + "rainbow.png", static_cast<float>(size - 1), static_cast<float>(size - 1));
       img->remove_self();
       dot = img;
     } else {
@@ -242,7 +242,7 @@ void PaintingCanvas::update_snapshot(std::size_t limit, bool drop) {
 void PaintingCanvas::remove_recent() { recent_->remove_children(); }
 
 NodePtr PaintingCanvas::blank_sheet() const {
-  auto sheet = pd::new_image(nullptr, kDir + "easel_bg.png", 285, 360);
+  auto sheet = pd::new_image(nullptr, kCanvasDir + "easel_bg.png", 285, 360);
   sheet->remove_self();
   sheet->x = -2;
   sheet->y = -6;
@@ -311,7 +311,7 @@ void PaintingCanvas::undo_last() {
     recent_->children().back()->remove_self();
     pending_clear = false;
   } else if (eraser_undo && previous && !fs::exists(temp_name(*previous), fs::Folder::Temporary)) {
-    debug("the temporary image " + temp_name(*previous) + " is missing; the eraser stroke stays");
+    canvas_debug("the temporary image " + temp_name(*previous) + " is missing; the eraser stroke stays");
     eraser_undo = false;
   } else if (eraser_undo && previous) {
     const std::string name = temp_name(*previous);
@@ -345,7 +345,7 @@ void PaintingCanvas::write_temp_image(bool keep_previous) {
   // surfaces' pixels.
   owner_.add_timer("temp_image_" + std::to_string(k), 1, [this, k, layers](platform::anim::TimerEvent&) {
     auto path = fs::path_for(temp_name(k), fs::Folder::Temporary);
-    if (!path || !capture_layers(layers, path->string())) debug("the temporary image " + temp_name(k) + " could not be written");
+    if (!path || !capture_layers(layers, path->string())) canvas_debug("the temporary image " + temp_name(k) + " could not be written");
   });
   if (!gallery.is_array() || gallery.empty()) gallery = Json::array({0});
   gallery.push_back(temp_name(k));
@@ -375,7 +375,7 @@ void PaintingCanvas::reset_scene() {
   const int n = home_rooms::gallery_counter(gallery, 1);
   NodePtr base;
   const bool temp_there = current && fs::exists(temp_name(*current), fs::Folder::Temporary);
-  if (current && !temp_there) debug("the temporary image " + temp_name(*current) + " is missing; the picture starts from the last painting");
+  if (current && !temp_there) canvas_debug("the temporary image " + temp_name(*current) + " is missing; the picture starts from the last painting");
   const bool painting_there = n > 0 && fs::exists(home_rooms::gallery_file(1, n), fs::Folder::Documents);
   if (temp_there) {
     pd::release_texture(temp_name(*current), pd::BaseDir::Temporary);
@@ -385,7 +385,7 @@ void PaintingCanvas::reset_scene() {
     base = std::make_shared<pd::Image>(pd::load_texture(home_rooms::gallery_file(1, n), pd::BaseDir::Documents), kWidth,
                                        kHeight);
   } else {
-    if (n > 0) debug("the painting " + home_rooms::gallery_file(1, n) + " is missing; the picture starts blank");
+    if (n > 0) canvas_debug("the painting " + home_rooms::gallery_file(1, n) + " is missing; the picture starts blank");
     base = blank_sheet();
   }
   base->name = "base_image";
@@ -396,7 +396,7 @@ void PaintingCanvas::reset_scene() {
 
 std::optional<int> PaintingCanvas::save() {
   if (!changed && recent_count() == 0) {
-    debug("nothing was painted; no painting is written");
+    canvas_debug("nothing was painted; no painting is written");
     return std::nullopt;
   }
   commit_base_image();

@@ -13,7 +13,7 @@ namespace activities {
 namespace pd = platform::display;
 
 namespace {
-void debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
+void rules_debug(const std::string& m) { display_host::debug("HOME_GALLERY_DRAWING", m); }
 const char* kList = "gallery_snapshots";
 }  // namespace
 
@@ -129,7 +129,7 @@ Json read_gallery_list() {
   auto t = utils::loadTable(kList);
   if (t && t->is_object()) return Json::array({t->value("1", Json(0))});
   if (!t || !t->is_array()) {
-    debug("gallery_snapshots is no list; it is taken as never saved");
+    rules_debug("gallery_snapshots is no list; it is taken as never saved");
     return Json::array({0});
   }
   if (t->empty()) t->push_back(0);
@@ -145,7 +145,7 @@ Json open_gallery_list() {
 
 bool write_gallery_list(const Json& list) {
   if (utils::saveTable(list, kList)) return true;
-  debug("gallery_snapshots cannot be written");
+  rules_debug("gallery_snapshots cannot be written");
   return false;
 }
 
@@ -166,9 +166,9 @@ void trim_gallery_list(Json& list) {
     list.erase(list.size() - 1);
     if (entry.is_string() && is_temp_image_name(entry.get<std::string>())) {
       if (!fs::remove(entry.get<std::string>(), fs::Folder::Temporary))
-        debug("the temporary image " + entry.get<std::string>() + " of an earlier session is gone already");
+        rules_debug("the temporary image " + entry.get<std::string>() + " of an earlier session is gone already");
     } else {
-      debug("gallery list entry " + entry.dump() + " is no temporary image; nothing deleted");
+      rules_debug("gallery list entry " + entry.dump() + " is no temporary image; nothing deleted");
     }
   }
   write_gallery_list(list);

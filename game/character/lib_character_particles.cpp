@@ -17,7 +17,7 @@ namespace {
 namespace pd = platform::display;
 namespace pp = platform::particles;
 
-void debug(const std::string& m) { platform::log::debug("character", m); }
+void particles_debug(const std::string& m) { platform::log::debug("character", m); }
 
 constexpr float kHeartsAboveMouth = 50;
 constexpr double kFoodEffectTime = 4000;
@@ -200,7 +200,7 @@ void Character::play_any_particles(const std::string& name, std::optional<float>
                                    const NodePtr& parent_group) {
   auto look = look_of(name);
   if (!look || name == "E_HEARTS" || name == "E_FISHING_DROPS") {
-    debug("WARNING: play_any_particles: no emitter " + name);
+    particles_debug("WARNING: play_any_particles: no emitter " + name);
     return;
   }
   auto e = pet_emitter(*this, name, *look);
@@ -259,7 +259,7 @@ void Character::on_start_particles(const Json& event) {
 bool Character::play_food_effect(const std::string& kind) {
   const Json& defs = food_effects_def();
   if (!defs.contains(kind)) {
-    debug("WARNING: play_food_effect: no effect " + kind);
+    particles_debug("WARNING: play_food_effect: no effect " + kind);
     return false;
   }
   const Json& d = defs[kind];

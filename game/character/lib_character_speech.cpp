@@ -26,7 +26,7 @@ using platform::input::bus;
 namespace pd = platform::display;
 namespace pp = platform::particles;
 
-void debug(const std::string& m) { platform::log::debug("character", m); }
+void speech_debug(const std::string& m) { platform::log::debug("character", m); }
 
 constexpr double kSpeechTime = 4000;     // a bubble's time on screen when its entry gives none
 constexpr double kTownSpeechTime = 2000;
@@ -73,7 +73,7 @@ Json resolve_speech_params(const Json& params) {
   } else if (object.is_object()) {
     const Json from = object.value("from", Json()), to = object.value("to", Json());
     if (!from.is_number_integer() || !to.is_number_integer() || from.get<int>() > to.get<int>()) {
-      debug("WARNING: a speech target's place range is not from..to: " + object.dump());
+      speech_debug("WARNING: a speech target's place range is not from..to: " + object.dump());
       return params;
     }
     object = object.value("prefix", "") + std::to_string(state_env::random_int(from.get<int>(), to.get<int>()));
@@ -149,7 +149,7 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
   NodePtr group = bubble_parent(bx, by, kBubbleBeside, kBubbleAbove);
   Node* into = group ? group.get() : parent();
   if (!into) {
-    debug("WARNING: speak " + id + ": the pet is on no group");
+    speech_debug("WARNING: speak " + id + ": the pet is on no group");
     return nullptr;
   }
   // The bubble stands beside the head, never over the face: a pet lying in
@@ -268,7 +268,7 @@ void Character::speak(const Json& id_in, std::function<void()> callback) {
   if (!id_in.is_string()) return;
   std::string id = id_in;
   auto refuse = [&](const std::string& why) {
-    debug("speak " + id + ": " + why);
+    speech_debug("speak " + id + ": " + why);
     if (callback) callback();
   };
   if (lib_stats::store().friend_mode) return refuse("not on a visit");

@@ -108,6 +108,8 @@ int different_random(int high);
 Json& shuffle_array(Json& list);
 bool in_array(const Json& value, const Json& list);
 std::string formatTime(long long seconds);
+// `v` rounded to the nearest whole number, as digits ("-3", "12").
+std::string whole_text(double v);
 // Local time minus UTC, in seconds, as the zone stands now.
 long get_timezone();
 std::string get_sfx_suffix();
@@ -123,7 +125,8 @@ Json rgb2unit_list(const Json& colour);
 
 bool rateDialog();
 
-}  // namespace utils
-
-// The linear blend that comes with the utility table.
+// The linear blend that comes with the utility table (a + (b - a) * t, also
+// outside 0..1).
 double lerp(double a, double b, double t);
+
+}  // namespace utils

@@ -55,6 +55,8 @@ bool in_array(const Json& value, const Json& list) {
   return false;
 }
 
+std::string whole_text(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+
 std::string formatTime(long long seconds) {
   if (seconds < 0) seconds = 0;
   char buf[48];
@@ -98,6 +100,6 @@ Json rgb2unit_list(const Json& colour) {
   return Json::array({c[0], c[1], c[2], c[3]});
 }
 
-}  // namespace utils
-
 double lerp(double a, double b, double t) { return platform::math::lerp(a, b, t); }
+
+}  // namespace utils

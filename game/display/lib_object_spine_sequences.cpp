@@ -23,13 +23,13 @@ std::function<int(int, int)> random_int = [](int lo, int hi) {
 
 namespace {
 
-constexpr const char* kTag = "SPINE_OBJECT";
+constexpr const char* kSequencesTag = "SPINE_OBJECT";
 constexpr int kIdleSwitchFrom = 3, kIdleSwitchAlways = 3, kIdleSwitchChance = 100;
 constexpr double kIdleRetryMs = 250;
 constexpr double kSequenceDelayMs = 50;
 constexpr const char* kCallbackKey = "_callbacks";
 
-void debug(const std::string& m) { display_host::debug(kTag, m); }
+void sequences_debug(const std::string& m) { display_host::debug(kSequencesTag, m); }
 
 std::string module_name(std::string path, bool drop_extension) {
   if (drop_extension) {
@@ -45,7 +45,7 @@ std::string module_name(std::string path, bool drop_extension) {
 Json module_or_null(const std::string& name) {
   auto m = object_def::data_module(name);
   if (!m) {
-    platform::log::debug(kTag, "ERROR: table not found: " + name);
+    platform::log::debug(kSequencesTag, "ERROR: table not found: " + name);
     return nullptr;
   }
   return *m;
@@ -120,11 +120,11 @@ void SpineObject::start_animation_listener(bool on) {
 
 void SpineObject::on_animation_event(const Json& event, const EventCallbacks& cbs) {
   if (must_finish_animation && !truthy(event, "force_animation")) {
-    debug("must finish animation");
+    sequences_debug("must finish animation");
     return;
   }
   if (!event.is_object() || !event.contains("action") || event["action"].is_null()) {
-    debug("ERROR: no event action passed !!!");
+    sequences_debug("ERROR: no event action passed !!!");
     return;
   }
   display_event(event, "action", 0, object_name);
@@ -138,7 +138,7 @@ void SpineObject::on_animation_event(const Json& event, const EventCallbacks& cb
     SequenceRequest req;
     const Json* anim_name = record::find(entry, "anim_name");
     if (anim_name && !anim_name->is_string())
-      platform::log::debug(kTag, "ERROR: the animation of " + action + " names no sequence: anim_name " +
+      platform::log::debug(kSequencesTag, "ERROR: the animation of " + action + " names no sequence: anim_name " +
                                      record::dump(*anim_name) + " is not text; idle follows");
     req.name = record::text(entry, "anim_name");
     req.id = entry.value("id", Json());
@@ -255,7 +255,7 @@ std::optional<SequenceRecord> SpineObject::find_animation(const SequenceRequest&
 
 void SpineObject::run_sequence(const SequenceRecord& record) {
   if (current_state == "busy") {
-    debug("CHARACTER BUSY");
+    sequences_debug("CHARACTER BUSY");
     return;
   }
   if (record.anim_name.empty()) return;

@@ -25,7 +25,7 @@ namespace pp = platform::particles;
 namespace {
 
 const std::string kHead = "images/hospital/hospital_head/";
-const std::string kFever = "images/hospital/hospital_fever/";
+const std::string kFeverFolder = "images/hospital/hospital_fever/";
 
 display::Color rgba(const std::array<float, 4>& c) { return {c[0], c[1], c[2], c[3]}; }
 
@@ -97,7 +97,7 @@ class HeadPatient : public Patient {
         p->name_slot_images();
       });
     }
-    blanket_and_paws(kFever);
+    blanket_and_paws(kFeverFolder);
     play("sick_8", {.volume = 0.5});
     create_step_1();
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
@@ -990,7 +990,7 @@ void HeadPatient::create_brain(bool left, float y, int piece, int colour) {
   tool->xScale = tool->yScale = 0.55f;
   shelf->insert(tool);
   (*groups)["brain_group" + key] = tool;
-  auto shadow = img(tool.get(), kFever + "f_shadow.png", 68, 24, 0, -20);
+  auto shadow = img(tool.get(), kFeverFolder + "f_shadow.png", 68, 24, 0, -20);
   shadow->anchorY = 0;
   shadow->xScale = shadow->yScale = 1.5f;
   tool->shadow = shadow;
@@ -1071,7 +1071,7 @@ void HeadPatient::create_rollon(int n, float y) {
   tool->rotation = -45;
   t->layer("menu")->insert(tool);
   (*groups)["rollon_group" + key] = tool;
-  auto shadow = img(tool.get(), kFever + "f_shadow.png", 68, 24);
+  auto shadow = img(tool.get(), kFeverFolder + "f_shadow.png", 68, 24);
   shadow->anchorY = 0;
   shadow->xScale = n == 1 ? 1.7f : 1.5f;
   shadow->yScale = 1.5f;

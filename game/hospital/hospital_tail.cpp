@@ -32,7 +32,7 @@ namespace pp = platform::particles;
 
 namespace {
 
-const std::string kTail = "images/hospital/hospital_tail/";
+const std::string kTailFolder = "images/hospital/hospital_tail/";
 
 double hue() {
   Json h = lib_stats::get_character_data("hue_slider_value", true);
@@ -114,11 +114,11 @@ class TailCloseup : public Patient {
     auto bg = display::new_rect(back.get(), s.cx, s.cy, 1024, 512);
     bg->xScale = bg->yScale = 0.8f;
     bg->fill.type = display::Paint::Type::Image;
-    bg->fill.texture = display::load_texture(kTail + "t_bg.png");
+    bg->fill.texture = display::load_texture(kTailFolder + "t_bg.png");
     bg->fill.scaleX = 0.25f;
     bg->fill.scaleY = 0.5f;
     (*items)["background"] = bg;
-    auto towel = img(back.get(), kTail + "t_towel.png", 423, 300, -40, s.cy);
+    auto towel = img(back.get(), kTailFolder + "t_towel.png", 423, 300, -40, s.cy);
     towel->anchorX = 0;
     (*items)["towel"] = towel;
     const int fur = fur_colour(scene);
@@ -128,19 +128,19 @@ class TailCloseup : public Patient {
     tail_group->y = s.cy + 12;
     layer("spray_clouds")->x = tail_group->x;
     layer("spray_clouds")->y = tail_group->y;
-    auto tail = img(tail_group.get(), kTail + "t_cat" + std::to_string(fur) + "_tail.png", 337, 168);
+    auto tail = img(tail_group.get(), kTailFolder + "t_cat" + std::to_string(fur) + "_tail.png", 337, 168);
     tail->anchorX = 0;
     tail->name = "cat_tail";
     (*items)["cat_tail"] = tail;
     auto front = layer("front");
-    auto cat_back = img(front.get(), kTail + "t_cat" + std::to_string(fur) + "_back.png", 43, 203, 0, s.cy);
+    auto cat_back = img(front.get(), kTailFolder + "t_cat" + std::to_string(fur) + "_back.png", 43, 203, 0, s.cy);
     cat_back->anchorX = 0;
     (*items)["cat_back"] = cat_back;
     if (effects_on()) {
       lib_character::tint_fur(*tail, hue());
       lib_character::tint_fur(*cat_back, hue());
     }
-    auto blanket = img(front.get(), kTail + "blanket.png", 171, 360, 30, s.cy - 19);
+    auto blanket = img(front.get(), kTailFolder + "blanket.png", 171, 360, 30, s.cy - 19);
     blanket->anchorX = 1;
     (*items)["blanket"] = blanket;
     for (const char* g : {"dirt_group", "hair_group", "cut_group"}) {
@@ -156,7 +156,7 @@ class TailCloseup : public Patient {
     });
     lib_particles::tail_bug_kill_particles({});
     const auto& splash = sprite_sheets_def::getFleasSplashData();
-    if (auto sheet = display::new_image_sheet(kTail + "white_splash.png", splash.frames, splash.sheetContentWidth,
+    if (auto sheet = display::new_image_sheet(kTailFolder + "white_splash.png", splash.frames, splash.sheetContentWidth,
                                               splash.sheetContentHeight))
       (*sprites)["white_splash"] = sheet;
     if (shop_listener) platform::input::bus().remove(shop_listener);
@@ -185,7 +185,7 @@ class TailCloseup : public Patient {
       auto at = calculate_position(slots, entry == 3 ? "dirt-big" : "dirt-small");
       if (!at) break;
       static const float sizes[3][2] = {{34, 30}, {39, 40}, {56, 66}};
-      auto d = img(g.get(), kTail + "t_dirt" + std::to_string(entry) + ".png", sizes[entry - 1][0], sizes[entry - 1][1],
+      auto d = img(g.get(), kTailFolder + "t_dirt" + std::to_string(entry) + ".png", sizes[entry - 1][0], sizes[entry - 1][1],
                    static_cast<float>(at->x), static_cast<float>(at->y));
       d->rotation = static_cast<float>(random_int(-10, 10));
       d->xScale = d->yScale = random_int(75, 100) / 100.0f;
@@ -227,7 +227,7 @@ class TailCloseup : public Patient {
         g->fields = {{"is_picked", false}, {"index", i}, {"type", type}};
         if (k.gx) g->fields["grab_offset_x"] = *k.gx;
         if (k.gy) g->fields["grab_offset_y"] = *k.gy;
-        auto part = img(g.get(), kTail + k.image + ".png", k.w, k.h);
+        auto part = img(g.get(), kTailFolder + k.image + ".png", k.w, k.h);
         part->name = "leaf_part" + key;
         (*items)["leaf_part" + key] = part;
         const float scale = random_int(85, 120) / 100.0f;
@@ -251,7 +251,7 @@ class TailCloseup : public Patient {
       auto at = calculate_position(slots, "hair");
       if (!at) break;
       const std::string key = "hair" + std::to_string(i);
-      auto h = img(g.get(), kTail + "t_hair" + std::to_string(fur) + ".png", 35, 37, static_cast<float>(at->x),
+      auto h = img(g.get(), kTailFolder + "t_hair" + std::to_string(fur) + ".png", 35, 37, static_cast<float>(at->x),
                    static_cast<float>(at->y));
       h->rotation = static_cast<float>(random_int(1, 360));
       h->fields = {{"type", "hair"}, {"is_picked", false}};
@@ -283,7 +283,7 @@ class TailCloseup : public Patient {
       plate_end_y = tail_group->y - 115;
       g->x = plate_start_x;
       g->y = plate_start_y;
-      auto plate = img(g.get(), kTail + "t_plate.png", 150, 156);
+      auto plate = img(g.get(), kTailFolder + "t_plate.png", 150, 156);
       plate->name = "plate";
       (*items)["plate"] = plate;
     }
@@ -442,7 +442,7 @@ class TailTray : public Tray {
     base_create({"menu", "over", "spray_particles", "interface"});
     const Screen s = screen();
     auto menu = layer("menu");
-    auto bg = img(menu.get(), kTail + "d_shelf.png", 137, 238, s.right + 45, s.cy);
+    auto bg = img(menu.get(), kTailFolder + "d_shelf.png", 137, 238, s.right + 45, s.cy);
     bg->anchorX = 1;
     (*items)["menu_bg"] = bg;
     shelf_x = bg->x;
@@ -527,7 +527,7 @@ class TailTray : public Tray {
     if (step == 1) {
       tweezers = make_tool("tweezers", "tweezers", -52, -17.6f, 5, 5, "tweezers_pickup", "tweezers_drop");
       for (const char* part : {"t_tweezer_sh", "t_tweezer_b", "t_tweezer_f"}) {
-        auto im = img(tweezers.get(), kTail + part + ".png", 98, 89);
+        auto im = img(tweezers.get(), kTailFolder + part + ".png", 98, 89);
         im->anchorX = im->anchorY = 0.95f;
         (*tweezers->items)[part] = im;
       }
@@ -537,7 +537,7 @@ class TailTray : public Tray {
       tweezers->extra["grab_offset_x"] = 0.83 * 98;
       tweezers->extra["grab_offset_y"] = 0.78 * 89;
       wad = make_tool("wad", "wad", -80, 47.6f, -10, -30, "cotton_whipe_pickup", "cotton_whipe_drop");
-      for (const char* part : {"t_wad_sh", "t_wad1", "t_wad2"}) (*wad->items)[part] = img(wad.get(), kTail + part + ".png", 66, 64);
+      for (const char* part : {"t_wad_sh", "t_wad1", "t_wad2"}) (*wad->items)[part] = img(wad.get(), kTailFolder + part + ".png", 66, 64);
       wad->shadow = (*wad->items)["t_wad_sh"];
       (*wad->items)["t_wad2"]->alpha = 0;
       wad->extra["can_whipe"] = true;
@@ -545,17 +545,17 @@ class TailTray : public Tray {
       for (auto& t : {tweezers, wad})
         if (t) t->isVisible = false;
       magnifier = make_tool("magnifier", "magnifier", -97, -52.6f, -35, -20, "looking_glass_pickup", "looking_glass_drop");
-      auto sh = img(magnifier.get(), kTail + "t_mglass_sh.png", 108, 79);
+      auto sh = img(magnifier.get(), kTailFolder + "t_mglass_sh.png", 108, 79);
       sh->rotation = 25;
       magnifier->shadow = sh;
-      img(magnifier.get(), kTail + "t_mglass.png", 108, 79)->rotation = 25;
+      img(magnifier.get(), kTailFolder + "t_mglass.png", 108, 79)->rotation = 25;
       (*items)["magnifier"] = magnifier;
       spray = make_tool("spray", "spray", -103, 44.6f, -10, 0, "spray_pickup", "spray_drop");
       auto sl = spray->add_layer("spray");
-      auto ssh = img(sl.get(), kTail + "t_spray_sh.png", 80, 172, -2, -1);
+      auto ssh = img(sl.get(), kTailFolder + "t_spray_sh.png", 80, 172, -2, -1);
       ssh->rotation = -55;
       spray->shadow = ssh;
-      img(sl.get(), kTail + "t_spray.png", 75, 172)->rotation = -55;
+      img(sl.get(), kTailFolder + "t_spray.png", 75, 172)->rotation = -55;
       spray->xScale = spray->yScale = 0.7f;
       (*items)["spray"] = spray;
       spray_lock_ = std::make_unique<ToolLock>(spray_lock(), spray, std::static_pointer_cast<Tray>(shared_from_this()));
@@ -568,8 +568,8 @@ class TailTray : public Tray {
         auto b = make_tool("bandage", "menu_bandage_" + std::to_string(i), -87, (i - 2) * gap, -20, -35, "bandage_pickup",
                            "bandage_drop");
         b->number = i;
-        b->shadow = img(b.get(), kTail + "t_bandage_roll_sh.png", 71, 39, 0, 15);
-        img(b.get(), kTail + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
+        b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
+        img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
         bandages.push_back(b);
       }
     }
@@ -952,7 +952,7 @@ class TailTray : public Tray {
       if (t->scene) t->scene->is_cured = true;
       t->show_hide_menu(false, 4);
       r->isVisible = false;
-      auto image = display::new_image(nullptr, kTail + "t_bandage_tail" + std::to_string(r->number) + ".png", 142, 180);
+      auto image = display::new_image(nullptr, kTailFolder + "t_bandage_tail" + std::to_string(r->number) + ".png", 142, 180);
       image->name = "tail_bandage";
       (*t->items)["tail_bandage"] = image;
       c2->insert_bandage(image, 171, -3.5f);
@@ -983,15 +983,15 @@ void TailCloseup::show_magnifier(bool on, const NodePtr& tool) {
       g->name = "magnifier_view";
       g->x = s.cx - 50;
       g->y = s.cy;
-      auto handle = img(g.get(), kTail + "t_lens_handle.png", 373, 232, 240, 0);
+      auto handle = img(g.get(), kTailFolder + "t_lens_handle.png", 373, 232, 240, 0);
       handle->anchorX = 0;
-      auto left = img(g.get(), kTail + "t_lens.png", 317, 643);
+      auto left = img(g.get(), kTailFolder + "t_lens.png", 317, 643);
       left->anchorX = 1;
-      auto right = img(g.get(), kTail + "t_lens.png", 317, 643);
+      auto right = img(g.get(), kTailFolder + "t_lens.png", 317, 643);
       right->anchorX = 1;
       right->xScale = -1;
-      (*items)["magnifier_shine"] = img(g.get(), kTail + "t_lens_shine.png", 462, 462, 0, -33);
-      auto small = img(g.get(), kTail + "t_mglass.png", 918, 671.5f, 140, 15);
+      (*items)["magnifier_shine"] = img(g.get(), kTailFolder + "t_lens_shine.png", 462, 462, 0, -33);
+      auto small = img(g.get(), kTailFolder + "t_mglass.png", 918, 671.5f, 140, 15);
       small->rotation = -5;
       (*items)["magnifier_small"] = small;
     }
@@ -1094,7 +1094,7 @@ std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   bug->taps_needed = bug_kind_def(kind).taps;
   bug->closeup = std::static_pointer_cast<TailCloseup>(shared_from_this());
   const std::string sheet_key = "bug_" + std::to_string(kind);
-  const std::string data_file = kTail + "bug" + std::to_string(kind) + ".json";
+  const std::string data_file = kTailFolder + "bug" + std::to_string(kind) + ".json";
   auto data = utils::loadTable(data_file, platform::fs::Folder::Resource);
   const FleaSheet sheet = read_flea_sheet(data ? &*data : nullptr);
   if (!sheet.error.empty()) {
@@ -1114,7 +1114,7 @@ std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   }
   const int sw = sheet.sheet_width, sh = sheet.sheet_height;
   if (!sprites->count(sheet_key))
-    if (auto sheet = display::new_image_sheet(kTail + "bug" + std::to_string(kind) + ".png", frames, sw, sh))
+    if (auto sheet = display::new_image_sheet(kTailFolder + "bug" + std::to_string(kind) + ".png", frames, sw, sh))
       (*sprites)[sheet_key] = sheet;
   if (!sprites->count(sheet_key)) return nullptr;
   bug->dead_sequence = seqs.back().name;

@@ -10,7 +10,7 @@ namespace hospital {
 namespace display = platform::display;
 
 namespace {
-const std::string kStomach = "images/hospital/hospital_stomach/";
+const std::string kStomachFolder = "images/hospital/hospital_stomach/";
 }
 
 TissueValues head_tissues() {
@@ -28,7 +28,7 @@ TissueValues head_tissues() {
 TissueValues stomach_tissues() {
   TissueValues v;
   v.head = false;
-  v.folder = kStomach;
+  v.folder = kStomachFolder;
   v.box_w = 68;
   v.box_h = 114;
   v.box_back = "tissue_box_back.png";
@@ -82,20 +82,20 @@ void TissueBox::new_tissue() {
     return b && tissue && b->touch(*tissue, e);
   });
   auto layer = t->add_layer("tissue");
-  auto in = display::new_image(layer.get(), kStomach + "tissue_in.png", 34, 69);
+  auto in = display::new_image(layer.get(), kStomachFolder + "tissue_in.png", 34, 69);
   in->x = values.in_x;
   in->y = values.in_y;
   in->xScale = 0.01f;
   in->yScale = 0.5f;
   (*t->items)["tissue_in"] = in;
   t->mid_y = values.mid_y;
-  auto out = display::new_image(layer.get(), kStomach + "tissue_out.png", 70, 73);
+  auto out = display::new_image(layer.get(), kStomachFolder + "tissue_out.png", 70, 73);
   out->x = -14.5f;
   out->y = -40.7f;
   out->alpha = 0;
   out->path = {display::Vec2{10, 0}, display::Vec2{30, 0}, display::Vec2{-30, 0}, display::Vec2{-15, 0}};
   (*t->items)["tissue_out"] = out;
-  auto end = display::new_image(layer.get(), kStomach + "tissue_crumbled.png", 41, 36);
+  auto end = display::new_image(layer.get(), kStomachFolder + "tissue_crumbled.png", 41, 36);
   end->x = -14.5f;
   end->y = -40.7f;
   end->alpha = 0;

@@ -21,8 +21,6 @@ namespace {
 constexpr double kAudioResumeMs = 1000;
 constexpr double kBannerAfterAdS = 1;
 
-void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
-
 bool success_of(const Json& e) { return is_true(e, "success"); }
 void raise(const char* name, Json e = Json::object()) { platform::input::bus().dispatch(name, std::move(e)); }
 

@@ -26,7 +26,6 @@ constexpr double kAdQualityWaitMs = 10000;
 
 std::unique_ptr<Layer> g_layer;
 
-void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
 void raise_state(Json e) { platform::input::bus().dispatch("lib_ads_v2_event", std::move(e)); }
 
 bool on_simulator() { return globals().is_simulator ? globals().is_simulator() : platform::device::is_simulator(); }

@@ -35,12 +35,6 @@ std::function<std::optional<VideoPlayer>()>& player_loader() {
   return loader;
 }
 
-void debug_line(const std::string& message) {
-  if (settings::flag("debug")) platform::log::debug("LIB_ADS_MIRTAL", message);
-}
-
-double now_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
-
 bool child_player() {
   const Json& s = globals().session;
   return s.is_object() && s.contains("coppa") && s["coppa"] == true;
@@ -659,6 +653,12 @@ void install() {
 }
 
 void reset() { current().reset(); }
+
+void debug_line(const std::string& message) {
+  if (settings::flag("debug")) platform::log::debug("LIB_ADS_MIRTAL", message);
+}
+
+double now_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
 
 }  // namespace lib_ads_mirtal
 

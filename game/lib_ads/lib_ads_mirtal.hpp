@@ -281,4 +281,9 @@ void reset();
 // "Interstitial ready" at (x, y).
 platform::display::NodePtr test(float x, float y);
 
+// A debug line of the adapter, with the setting `debug` on.
+void debug_line(const std::string& message);
+// The game's run time in ms (0 before the clock is set).
+double now_ms();
+
 }  // namespace lib_ads_mirtal

@@ -27,12 +27,6 @@ namespace {
 
 namespace pd = platform::display;
 
-void debug_line(const std::string& message) {
-  if (settings::flag("debug")) platform::log::debug("LIB_ADS_MIRTAL", message);
-}
-
-double now_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
-
 std::string id_text(const Json& v) {
   if (!(v.is_string() || v.is_number())) return "";
   return record::to_text(v);

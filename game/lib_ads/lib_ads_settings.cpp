@@ -25,8 +25,6 @@ constexpr const char* kSettingsPath = "/ads/get_settings_v3.php";
 // A settings document is a few kilobytes; anything far larger is not one.
 constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
 
-void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
-
 const Json* field(const Json& j, const char* key) {
   if (!j.is_object()) return nullptr;
   auto it = j.find(key);

@@ -17,8 +17,6 @@ constexpr double kCoverCloseAfterMs = 500;
 constexpr double kCoverLifeMs = 2000;
 constexpr double kProviderStepMs = 1000;
 
-void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
-
 }  // namespace
 
 void Layer::load_data_file() {
@@ -268,5 +266,7 @@ void Layer::sync_game_state() {
   s.last_interstitial_provider_shown =
       it != road_map.end() && it->second.last_provider_shown ? *it->second.last_provider_shown : "";
 }
+
+void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
 
 }  // namespace lib_ads_v2

@@ -288,5 +288,7 @@ bool can_display_ads();
 std::int64_t now();
 // A value read as a number: a number, or text that is wholly a number.
 std::optional<double> as_number(const Json& v);
+// A debug line of the mediation layer (module "LIB_ADS_V2").
+void debug(const std::string& m);
 
 }  // namespace lib_ads_v2

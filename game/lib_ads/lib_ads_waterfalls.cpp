@@ -15,8 +15,6 @@ using lib_ads_fields::num_of;
 using lib_ads_fields::text_of;
 namespace {
 
-void debug(const std::string& m) { platform::log::debug("LIB_ADS_V2", m); }
-
 double first_run() {
   const Json& s = globals().session;
   return s.is_object() && s.contains("first_run") ? as_number(s["first_run"]).value_or(0) : 0;

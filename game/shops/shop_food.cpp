@@ -16,6 +16,7 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/json.hpp"
 
 namespace shops {
 
@@ -29,9 +30,7 @@ constexpr const char* kFoodFolder = "images/shop/food/";
 
 void debug(const std::string& line) { platform::log::debug("SHOP_FOOD", line); }
 
-std::string text_of(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 float size_of(const Json& def, const char* a, const char* b, float otherwise) {
   for (const char* k : {a, b})

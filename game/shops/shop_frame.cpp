@@ -18,7 +18,7 @@ namespace scene = platform::scene;
 
 namespace {
 
-void debug(const std::string& line) { platform::log::debug("SHOPS", line); }
+void frame_debug(const std::string& line) { platform::log::debug("SHOPS", line); }
 
 ShopScene* g_open = nullptr;
 
@@ -121,20 +121,20 @@ std::optional<int> whole_of(const Json& v) {
 Json prepared_list(const Json& defs) {
   Json out = Json::array();
   if (!defs.is_array()) {
-    debug("WARNING: the item definitions are no list; the shop shows nothing");
+    frame_debug("WARNING: the item definitions are no list; the shop shows nothing");
     return out;
   }
   std::vector<std::pair<double, Json>> rows;
   for (std::size_t i = 0; i < defs.size(); ++i) {
     if (!defs[i].is_object()) {
-      debug("WARNING: item " + std::to_string(i + 1) + " is no table; left out");
+      frame_debug("WARNING: item " + std::to_string(i + 1) + " is no table; left out");
       continue;
     }
     Json e = defs[i];
     e["array_index"] = static_cast<int>(i) + 1;
     double order = 1e9 + static_cast<double>(i);
     if (e.contains("sort_index") && e["sort_index"].is_number()) order = e["sort_index"].get<double>();
-    else debug("WARNING: item " + std::to_string(i + 1) + " (" + name_of(e) + ") has no sort_index; it goes last");
+    else frame_debug("WARNING: item " + std::to_string(i + 1) + " (" + name_of(e) + ") has no sort_index; it goes last");
     rows.emplace_back(order, std::move(e));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -145,7 +145,7 @@ Json prepared_list(const Json& defs) {
 std::optional<double> price_of(const Json& e) {
   const Json p = e.is_object() && e.contains("price") ? e["price"] : Json();
   if (p.is_number() && std::isfinite(p.get<double>()) && p.get<double>() >= 0) return p.get<double>();
-  debug("WARNING: item " + e.value("array_index", Json()).dump() + " (" + name_of(e) + ") has no valid price (" +
+  frame_debug("WARNING: item " + e.value("array_index", Json()).dump() + " (" + name_of(e) + ") has no valid price (" +
         p.dump() + "); it is not for sale");
   return std::nullopt;
 }
@@ -190,7 +190,7 @@ bool session_videos() {
 std::optional<int> choose_offer(const Json& list, const OfferDraw& d) {
   Json saved = lib_stats::get_stats_data(d.stats_key, true);
   if (!saved.is_null() && !saved.is_object()) {
-    debug("WARNING: " + d.stats_key + " is no table (" + saved.dump() + "); a new offer is drawn");
+    frame_debug("WARNING: " + d.stats_key + " is no table (" + saved.dump() + "); a new offer is drawn");
     saved = Json::object();
   }
   if (saved.is_null()) saved = Json::object();
@@ -198,7 +198,7 @@ std::optional<int> choose_offer(const Json& list, const OfferDraw& d) {
   std::optional<int> previous;
   if (saved.contains(row_key)) {
     previous = whole_of(saved[row_key]);
-    if (!previous) debug("WARNING: " + d.stats_key + "." + row_key + " is no id: " + saved[row_key].dump());
+    if (!previous) frame_debug("WARNING: " + d.stats_key + "." + row_key + " is no id: " + saved[row_key].dump());
   }
   const Json t = saved.contains(time_key) ? saved[time_key] : Json();
   if (t.is_number() && previous) {
@@ -211,7 +211,7 @@ std::optional<int> choose_offer(const Json& list, const OfferDraw& d) {
     }
     if (when + d.reload_s > static_cast<double>(d.now)) {
       if (entry_by_id(list, *previous)) return previous;
-      debug("WARNING: the saved offer " + std::to_string(*previous) + " names no item; a new one is drawn");
+      frame_debug("WARNING: the saved offer " + std::to_string(*previous) + " names no item; a new one is drawn");
     }
   }
   const std::vector<int> candidates = d.candidates ? d.candidates(list, previous) : std::vector<int>{};

@@ -35,7 +35,7 @@ constexpr const char* kPlacement = "shop_video";
 constexpr float kFrontScale = 0.91f;
 constexpr double kExchangeCoins = 1000, kExchangeDiamonds = 10;
 
-void debug(const std::string& line) { platform::log::debug("SHOP_INAPPS", line); }
+void inapps_debug(const std::string& line) { platform::log::debug("SHOP_INAPPS", line); }
 
 using kit::play;
 
@@ -83,7 +83,7 @@ std::optional<int> zoom_id(const Json& v) {
   if (v.is_null()) return std::nullopt;
   auto id = whole_of(v);
   if (!id || *id < 0) {
-    debug("WARNING: zoom_item_id " + v.dump() + " is no list number; the store opens at its start");
+    inapps_debug("WARNING: zoom_item_id " + v.dump() + " is no list number; the store opens at its start");
     return std::nullopt;
   }
   return id;

@@ -25,7 +25,7 @@ constexpr const char* kPhonesFolder = "images/shop/phones/";
 constexpr float kLift = 24, kTurn = 8;
 constexpr double kLiftMs = 250;
 
-void debug(const std::string& line) { platform::log::debug("SHOP_PHONES", line); }
+void phones_debug(const std::string& line) { platform::log::debug("SHOP_PHONES", line); }
 
 double number_of(const Json& def, const char* key, double otherwise) {
   return def.is_object() && def.contains(key) && def[key].is_number() ? def[key].get<double>() : otherwise;
@@ -54,7 +54,7 @@ std::shared_ptr<PhoneShop> new_shop_phones() {
   const Json table = state_defs::table("items_def_specials");
   for (const auto& [row, type] : {std::pair<int, const char*>{1, "phone"}, {2, "ringtone"}}) {
     const Json defs = table.is_object() && table.contains(type) ? table[type] : Json();
-    if (!defs.is_array()) debug(std::string("WARNING: items_def_specials has no list of ") + type);
+    if (!defs.is_array()) phones_debug(std::string("WARNING: items_def_specials has no list of ") + type);
     s->init_items_scroll(row, prepared_list(defs), type);
   }
   s->start_motion("shop_phone");
@@ -116,7 +116,7 @@ pd::NodePtr PhoneShop::new_picture(const ShelfItem& item) {
   const Json& def = item.def;
   std::string img = def.contains("img") && def["img"].is_string() ? def["img"].get<std::string>() : "";
   if (img.empty()) {
-    debug("WARNING: " + item.key + " (" + name_of(def) + ") has no picture; a placeholder stands in");
+    phones_debug("WARNING: " + item.key + " (" + name_of(def) + ") has no picture; a placeholder stands in");
     img = "phones/missing";
   }
   return pd::new_image(nullptr, std::string(kShopFolder) + img + ".png", static_cast<float>(number_of(def, "w", 60)),

@@ -16,6 +16,7 @@
 #include "platform/bmfont/bitmap_text.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/json.hpp"
 
 namespace shops {
 
@@ -25,18 +26,16 @@ namespace hli = home_lib_interface;
 namespace {
 
 constexpr const char* kPotionFolder = "images/shop/potions/";
-constexpr const char* kFoodFolder = "images/shop/food/";
+constexpr const char* kPotionsFoodFolder = "images/shop/food/";
 constexpr int kNeverOffered = 54;
 // The lines' inks, the blue and the rose of the two rows dark enough to read
 // on the white paper.
 constexpr std::array<float, 3> kGoodInk = {0, 120, 190};
 constexpr std::array<float, 3> kBadInk = {190, 40, 70};
 
-void debug(const std::string& line) { platform::log::debug("SHOP_POTIONS", line); }
+void potions_debug(const std::string& line) { platform::log::debug("SHOP_POTIONS", line); }
 
-std::string text_of(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 std::string need_icon(const std::string& need, bool red) {
   const std::string base = need == "fun" ? "p_mini_icon_happiness" : "p_mini_icon_" + need;
@@ -51,7 +50,7 @@ int amount_factor(const Json& def) {
 int cloud_of(const Json& def) {
   const Json c = def.value("cloud_size", Json());
   if (c.is_number_integer() && (c == 1 || c == 2 || c == 4)) return c.get<int>();
-  debug("WARNING: potion " + std::to_string(def.value("array_index", 0)) + " (" + name_of(def) +
+  potions_debug("WARNING: potion " + std::to_string(def.value("array_index", 0)) + " (" + name_of(def) +
         ") has no cloud_size of 1, 2 or 4 (" + c.dump() + "); the small paper is used");
   return 1;
 }
@@ -108,7 +107,7 @@ std::shared_ptr<PotionShop> new_shop_potions() {
 
 pd::NodePtr PotionShop::new_picture(const ShelfItem& item) {
   const std::string img = text_of(item.def, "img");
-  if (img.empty()) debug("WARNING: potion " + std::to_string(item.id) + " (" + name_of(item.def) + ") has no picture");
+  if (img.empty()) potions_debug("WARNING: potion " + std::to_string(item.id) + " (" + name_of(item.def) + ") has no picture");
   return pd::new_image(nullptr, std::string(kPotionFolder) + (img.empty() ? "missing" : img) + ".png", 72, 65);
 }
 
@@ -148,7 +147,7 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
       if (!item.price) continue;
       item.currency = text_of(def, "currency");
       if (item.currency != "coins" && item.currency != "diamonds") {
-        debug("WARNING: potion " + std::to_string(item.id) + " (" + name_of(def) + ") has no currency of coins or diamonds; not for sale");
+        potions_debug("WARNING: potion " + std::to_string(item.id) + " (" + name_of(def) + ") has no currency of coins or diamonds; not for sale");
         continue;
       }
     }
@@ -180,7 +179,7 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
     item.group->y = item.picture->y - (row == 1 ? 32 : 29);
     const int cloud = cloud_of(def);
     EffectPaper ep;
-    ep.file = std::string(kFoodFolder) + "ui_status_right_" + std::to_string(row) + std::to_string(cloud) + ".png";
+    ep.file = std::string(kPotionsFoodFolder) + "ui_status_right_" + std::to_string(row) + std::to_string(cloud) + ".png";
     ep.width = 49;
     ep.height = cloud == 1 ? 17 : cloud == 2 ? 27 : 47;
     ep.icon_x = -10.5f;
@@ -196,12 +195,12 @@ void PotionShop::init_potions_scroll(int row, Json& list) {
         if (n == "all") {
           int i = 0;
           for (const char* need : {"food", "health", "fun", "sleep"})
-            ep.lines.push_back({std::string(kFoodFolder) + need_icon(need, false), effect_text(value, true),
+            ep.lines.push_back({std::string(kPotionsFoodFolder) + need_icon(need, false), effect_text(value, true),
                                 first + 10 * static_cast<float>(i++)});
         } else if (n == "random") {
-          ep.lines.push_back({std::string(kFoodFolder) + "p_mini_icon_surprise.png", "", first + 5, 3.f, 20, 15});
+          ep.lines.push_back({std::string(kPotionsFoodFolder) + "p_mini_icon_surprise.png", "", first + 5, 3.f, 20, 15});
         } else if (n == "food" || n == "health" || n == "fun" || n == "sleep") {
-          ep.lines.push_back({std::string(kFoodFolder) + need_icon(n, row == 2), effect_text(value, true),
+          ep.lines.push_back({std::string(kPotionsFoodFolder) + need_icon(n, row == 2), effect_text(value, true),
                               first + 10 * static_cast<float>(line_no)});
         }
         ++line_no;

@@ -25,6 +25,7 @@
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/widget/push_button.hpp"
+#include "platform/text/json.hpp"
 
 namespace shops {
 
@@ -37,13 +38,11 @@ namespace {
 constexpr const char* kWardrobeFolder = "images/shop/wardrobe/";
 constexpr float kPreviewScale = 0.675f;
 
-void debug(const std::string& line) { platform::log::debug("SHOP_WARDROBE", line); }
+void wardrobe_debug(const std::string& line) { platform::log::debug("SHOP_WARDROBE", line); }
 
 using kit::play;
 
-std::string text_of(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 // A chain of alpha steps on one node under one transition name.
 void alpha_chain(lib_object::DisplayObject& owner, const pd::NodePtr& node, std::vector<std::pair<double, double>> steps,
@@ -252,9 +251,9 @@ void WardrobeShop::add_buttons() {
       first = asked;
       wanted = aw.is_object() && aw.contains("item_id") ? whole_of(aw["item_id"]) : std::nullopt;
       if (aw.is_object() && aw.contains("item_id") && !aw["item_id"].is_null() && !wanted)
-        debug("WARNING: active_wardrobe names no item id (" + aw["item_id"].dump() + "); the carousel starts at 1");
+        wardrobe_debug("WARNING: active_wardrobe names no item id (" + aw["item_id"].dump() + "); the carousel starts at 1");
     } else {
-      debug("WARNING: active_wardrobe names no category of the shop (" + aw.dump() + "); the shop opens on sets");
+      wardrobe_debug("WARNING: active_wardrobe names no category of the shop (" + aw.dump() + "); the shop opens on sets");
     }
     aw = nullptr;
   }

@@ -20,7 +20,7 @@ namespace hli = home_lib_interface;
 
 namespace {
 
-void debug(const std::string& line) { platform::log::debug("SHOP_WARDROBE", line); }
+void items_debug(const std::string& line) { platform::log::debug("SHOP_WARDROBE", line); }
 
 const Json& wardrobe_table() { return state_defs::table("items_def_wardrobe"); }
 
@@ -195,14 +195,14 @@ Json sort_sets(const Json& list) {
 Json get_wardrobe_items(const std::string& category) {
   const Json* defs = category_list(category);
   if (!defs) {
-    debug("WARNING: No array for " + category + "; the carousel stays empty");
+    items_debug("WARNING: No array for " + category + "; the carousel stays empty");
     return Json::array();
   }
   Json items = Json::array();
   for (std::size_t i = 0; i < defs->size(); ++i) {
     const Json& d = (*defs)[i];
     if (!d.is_object()) {
-      debug("WARNING: " + category + " item " + std::to_string(i + 1) + " is no table; left out");
+      items_debug("WARNING: " + category + " item " + std::to_string(i + 1) + " is no table; left out");
       continue;
     }
     // A level below 0 marks the costumes other places dress the pet in.
@@ -210,7 +210,7 @@ Json get_wardrobe_items(const std::string& category) {
     Json e = d;
     e["array_index"] = wardrobe_id(d, static_cast<int>(i) + 1);
     if (!number_of(e.value("sort_index", Json()))) {
-      debug("WARNING: " + category + " item " + e["array_index"].dump() + " has no sort_index; it goes last");
+      items_debug("WARNING: " + category + " item " + e["array_index"].dump() + " has no sort_index; it goes last");
       e["sort_index"] = 1e9 + static_cast<double>(i);
     }
     items.push_back(std::move(e));
@@ -250,7 +250,7 @@ Json get_wardrobe_items(const std::string& category) {
 std::optional<int> get_rentable_item(const std::string& category) {
   const Json* defs = category_list(category);
   if (!defs) {
-    debug("No array for " + category);
+    items_debug("No array for " + category);
     return std::nullopt;
   }
   const int level = lib_stats::level(true);
@@ -289,7 +289,7 @@ void set_rentable_items(const std::optional<std::string>& category) {
   if (!session_videos()) return;
   const Json& rv = settings::params("rewarded_video_params");
   if (rv.value("rentable_clothes_disabled", Json(false)) == true) {
-    debug("WARNING: rentable clothes rv force disabled via rewarded_video_params");
+    items_debug("WARNING: rentable clothes rv force disabled via rewarded_video_params");
     return;
   }
   if (!hli::is_rewarded_video_level_enabled("shop_items_level", "clothes")) return;
@@ -312,7 +312,7 @@ std::optional<Json> get_discount(const std::string& category, int id) {
   if (!all.contains(category)) return std::nullopt;
   const Json& records = all[category];
   if (!records.is_array()) {
-    debug("WARNING: wardrobe_discounts." + category + " is no list (" + records.dump() + "); no discount");
+    items_debug("WARNING: wardrobe_discounts." + category + " is no list (" + records.dump() + "); no discount");
     return std::nullopt;
   }
   double d = 0;
@@ -322,9 +322,9 @@ std::optional<Json> get_discount(const std::string& category, int id) {
     if (!holds) continue;
     const Json v = r.value("discount", Json(0));
     if (auto n = number_of(v)) d = *n;
-    else debug("WARNING: the discount of " + category + " " + std::to_string(id) + " is no number (" + v.dump() + "); none");
+    else items_debug("WARNING: the discount of " + category + " " + std::to_string(id) + " is no number (" + v.dump() + "); none");
     if (d < 0 || d > 100) {
-      debug("WARNING: the discount of " + category + " " + std::to_string(id) + " (" + v.dump() + ") lies outside 0..100; " +
+      items_debug("WARNING: the discount of " + category + " " + std::to_string(id) + " (" + v.dump() + ") lies outside 0..100; " +
             (d < 0 ? "0" : "100") + " used");
       d = std::clamp(d, 0.0, 100.0);
     }
@@ -385,9 +385,9 @@ bool apply_skin_set(const std::string& category, int id, const std::string& mode
     for (const auto& k : set_stat_keys()) {
       int value = parts.contains(k.key) ? whole_of(parts[k.key]).value_or(0) : 0;
       if (parts.contains(k.key) && !whole_of(parts[k.key]))
-        debug("WARNING: set " + std::to_string(id) + " names no id for " + k.key + " (" + parts[k.key].dump() + ")");
+        items_debug("WARNING: set " + std::to_string(id) + " names no id for " + k.key + " (" + parts[k.key].dump() + ")");
       if (value != 0 && std::string(k.key) != "hair_color" && !wardrobe_item(k.def_name, value)) {
-        debug("WARNING: set " + std::to_string(id) + " names a missing " + k.key + " " + std::to_string(value) +
+        items_debug("WARNING: set " + std::to_string(id) + " names a missing " + k.key + " " + std::to_string(value) +
               "; that part is left off");
         value = 0;
       }
@@ -451,7 +451,7 @@ PreviewLook preview_look(const Json* entry, const std::string& category) {
       }
       const Json* part = wardrobe_item(k->def_name, whole_of(value).value_or(0));
       if (!part) {
-        debug("WARNING: set " + entry->value("array_index", Json()).dump() + " names a missing " + key + " " + value.dump() +
+        items_debug("WARNING: set " + entry->value("array_index", Json()).dump() + " names a missing " + key + " " + value.dump() +
               "; the preview leaves it out");
         continue;
       }

@@ -15,6 +15,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/json.hpp"
 
 namespace shops {
 
@@ -35,7 +36,7 @@ pd::NodePtr item_of(const lib_object::DisplayObject& o, const std::string& key) 
   return it == o.items->end() ? nullptr : it->second;
 }
 
-void debug(const std::string& line) { platform::log::debug("WHEEL", line); }
+void wheel_debug(const std::string& line) { platform::log::debug("WHEEL", line); }
 
 double radians(double deg) { return deg * kPi / 180; }
 double degrees(double rad) { return rad * 180 / kPi; }
@@ -56,9 +57,7 @@ pd::Vec2 rotate(pd::Vec2 p, double deg) {
 
 using kit::play;
 
-std::string text_of(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 pd::NodePtr image(pd::Node* parent, const std::string& file, float w, float h, const std::string& name) {
   auto i = pd::new_image(parent, file.rfind("images/", 0) == 0 ? file : kWheelFolder + file, w, h);
@@ -147,7 +146,7 @@ std::vector<Json> prepare_prizes(const Json& foods, const RandomInt& random) {
   while (!free.empty() && !cheap.empty()) place(take(cheap));
   short_foods = static_cast<int>(free.size()) - short_potions;
   if (!free.empty()) {
-    debug("WARNING: the food table is short of " + std::to_string(short_potions) + " potions and " +
+    wheel_debug("WARNING: the food table is short of " + std::to_string(short_potions) + " potions and " +
           std::to_string(std::max(0, short_foods)) + " cheap foods for the wheel; those segments hold \"retry\"");
     while (!free.empty()) place(special_prize("retry"));
   }
@@ -421,7 +420,7 @@ void Wheel::blink() {
 void Wheel::check_win() {
   const auto seg = winning_segment(turning->rotation, needle->rotation);
   if (!seg) {
-    debug("WARNING: the wheel stopped on a border at " + std::to_string(turning->rotation));
+    wheel_debug("WARNING: the wheel stopped on a border at " + std::to_string(turning->rotation));
     return;
   }
   show_prize(true, prizes.size() >= static_cast<std::size_t>(*seg) ? prizes[*seg - 1] : Json());

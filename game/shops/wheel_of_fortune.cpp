@@ -36,14 +36,14 @@ constexpr float kTitleX = 338 - 240;  // the right column's middle in the panel
 constexpr const char* kVideoWatched = "wof_video_watched_spin";
 constexpr const char* kDiamondPayed = "wof_diamond_payed_spin";
 
-WheelOfFortune* g_open = nullptr;
+WheelOfFortune* g_open_wheel = nullptr;
 
-void debug(const std::string& line) {
+void fortune_debug(const std::string& line) {
   platform::log::debug("WOF", line);
 }
 
 // An item of the object by key, or null.
-pd::NodePtr item_of(const lib_object::DisplayObject& o, const std::string& key) {
+pd::NodePtr wheel_item_of(const lib_object::DisplayObject& o, const std::string& key) {
   if (!o.items) return nullptr;
   auto it = o.items->find(key);
   return it == o.items->end() ? nullptr : it->second;
@@ -128,7 +128,7 @@ double wof_spin_price_constant() {
   const Json* c = state_env::constant("wof_spin_price");
   const std::optional<int> v = c ? whole_of(*c) : std::nullopt;
   if (v && *v >= 1) return *v;
-  debug("WARNING: wof_spin_price is no whole number of 1 or more (" + (c ? c->dump() : std::string("none")) +
+  fortune_debug("WARNING: wof_spin_price is no whole number of 1 or more (" + (c ? c->dump() : std::string("none")) +
         "); a spin costs 1 diamond");
   return 1;
 }
@@ -137,7 +137,7 @@ double wof_saved_spin_price() {
   const Json saved = lib_stats::get_game_data("wof_spin_price", true);
   const std::optional<int> v = whole_of(saved);
   if (v && *v >= 1) return *v;
-  if (!saved.is_null()) debug("WARNING: the saved wof_spin_price is no price (" + saved.dump() + "); the constant holds");
+  if (!saved.is_null()) fortune_debug("WARNING: the saved wof_spin_price is no price (" + saved.dump() + "); the constant holds");
   return wof_spin_price_constant();
 }
 
@@ -313,7 +313,7 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
     platform::anim::TransitionParams fade;
     fade.time = 150;
     fade.props = {{"alpha", 0.5}};
-    self->add_transition("full_bg", item_of(*self, "full_bg"), fade);
+    self->add_transition("full_bg", wheel_item_of(*self, "full_bg"), fade);
     ui_effects::BounceParams b;
     b.scales = {1.05, 0.975, 1};
     b.times = {125, 85, 55};
@@ -558,7 +558,7 @@ void WheelOfFortune::exit() {
   ui_effects::bounce(exit_button, b);
 }
 
-WheelOfFortune* open_wheel() { return g_open; }
+WheelOfFortune* open_wheel() { return g_open_wheel; }
 
 // --- the scene -----------------------------------------------------------------------------
 
@@ -579,10 +579,10 @@ class WheelScene : public scene::Scene {
     } else {
       price = wof_saved_spin_price();
     }
-    debug("opened " + std::string(free_spin ? "with" : "without") + " the free spin; a spin costs " +
+    fortune_debug("opened " + std::string(free_spin ? "with" : "without") + " the free spin; a spin costs " +
           std::to_string(static_cast<int>(price)));
     game = new_wheel_of_fortune(free_spin, price);
-    g_open = game.get();
+    g_open_wheel = game.get();
     view->insert(game);
   }
   void show(const std::string& phase, const Json&) override {
@@ -601,7 +601,7 @@ class WheelScene : public scene::Scene {
 
  private:
   void drop() {
-    if (g_open == game.get()) g_open = nullptr;
+    if (g_open_wheel == game.get()) g_open_wheel = nullptr;
     if (!game) return;
     auto g = std::move(game);
     game.reset();

@@ -35,9 +35,9 @@ constexpr double kFreezing = 20, kSteam = 60, kBoiling = 80;
 constexpr float kFullBack = -82, kFullFront = -77, kLowDrop = 30, kFrontHalf = 12.5f;
 const char* const kSheet = "images.spa.bath_scene.water_sprite.water_sprite";
 
-void debug(const std::string& line) { platform::log::debug("spa", "bath: " + line); }
+void tub_debug(const std::string& line) { platform::log::debug("spa", "bath: " + line); }
 
-std::string pic(const std::string& f) { return std::string(kDir) + f; }
+std::string tub_pic(const std::string& f) { return std::string(kDir) + f; }
 
 // Runs a node's fill colour from where it is to a target as one animatable
 // number 0..1, so a colour change is one named transition.
@@ -125,14 +125,14 @@ std::shared_ptr<Thermometer> new_bath_thermometer(float x, float y, Node* group)
   auto back = t->add_layer("back");
   auto middle = t->add_layer("middle");
   auto front = t->add_layer("front");
-  (*t->items)["frame"] = image(back.get(), pic("bath_thermometer.png"), 36, 36);
+  (*t->items)["frame"] = image(back.get(), tub_pic("bath_thermometer.png"), 36, 36);
   auto letter = platform::bmfont::new_bitmap_text(back.get(), "T", 0.25f, 7, display_host::font_name(), 5);
   letter->tint = {1, 0, 0, 1};
   (*t->items)["letter"] = letter;
-  auto pointer = image(middle.get(), pic("bath_thermometer_pointer.png"), 6, 12, 0.5f, 7.0f / 9);
+  auto pointer = image(middle.get(), tub_pic("bath_thermometer_pointer.png"), 6, 12, 0.5f, 7.0f / 9);
   pointer->name = "thermometer_pointer";
   (*t->items)["pointer"] = pointer;
-  (*t->items)["glass"] = image(front.get(), pic("bath_thermometer_glass.png"), 21, 21);
+  (*t->items)["glass"] = image(front.get(), tub_pic("bath_thermometer_glass.png"), 21, 21);
   t->x = x;
   t->y = y;
   if (group) group->insert(t);
@@ -202,18 +202,18 @@ std::shared_ptr<Bathtub> new_bathtub(BathtubParams p) {
     b->add_layer(l);
   auto L = [&](const char* k) { return b->layer(k).get(); };
   auto& it = *b->items;
-  it["back"] = image(L("back"), pic("bath_back.png"), 245, 125, 0.5f, 1);
-  auto wb = image(L("middle_back"), pic("bath_water.png"), 213, 65);
+  it["back"] = image(L("back"), tub_pic("bath_back.png"), 245, 125, 0.5f, 1);
+  auto wb = image(L("middle_back"), tub_pic("bath_water.png"), 213, 65);
   wb->name = "water_back";
   wb->y = kFullBack;
   it["water_back"] = wb;
   // The running water: an animated sheet, or a still picture when its data is missing.
   auto [stream, sheet] = object_def::data_module(kSheet)
-                             ? object_def::add_image({{"image", pic("water_sprite/water_sprite.png")}, {"sprite_data", kSheet}}, L("running_water"))
+                             ? object_def::add_image({{"image", tub_pic("water_sprite/water_sprite.png")}, {"sprite_data", kSheet}}, L("running_water"))
                              : std::pair<NodePtr, pd::ImageSheetPtr>{nullptr, nullptr};
   if (!stream) {
-    debug(std::string("the running water's sheet ") + kSheet + " cannot be read; the stream is a still picture");
-    stream = image(L("running_water"), pic("water_sprite/water_sprite.png"), 50, 48);
+    tub_debug(std::string("the running water's sheet ") + kSheet + " cannot be read; the stream is a still picture");
+    stream = image(L("running_water"), tub_pic("water_sprite/water_sprite.png"), 50, 48);
   }
   if (sheet) (*b->sprites)["running_water"] = sheet;
   stream->name = "running_water";
@@ -224,30 +224,30 @@ std::shared_ptr<Bathtub> new_bathtub(BathtubParams p) {
   stream->y = -124;
   stream->isVisible = false;
   it["running_water"] = stream;
-  auto wf = image(L("middle_front"), pic("bath_water1.png"), 213, 25);
+  auto wf = image(L("middle_front"), tub_pic("bath_water1.png"), 213, 25);
   wf->name = "water_front";
   wf->y = kFullFront;
   it["water_front"] = wf;
-  auto ice1 = image(L("middle_front"), pic("ice1.png"), 15, 41, 0.5f, 0);
+  auto ice1 = image(L("middle_front"), tub_pic("ice1.png"), 15, 41, 0.5f, 0);
   ice1->x = -56;
   ice1->y = -126;
   ice1->yScale = 0.01f;
   ice1->isVisible = false;
   it["ice_1"] = ice1;
-  it["front"] = image(L("front"), pic("bath_front.png"), 245, 125, 0.5f, 1);
-  auto ice_bath = image(L("front"), pic("bath_front_ice.png"), 245, 125, 0.5f, 1);
+  it["front"] = image(L("front"), tub_pic("bath_front.png"), 245, 125, 0.5f, 1);
+  auto ice_bath = image(L("front"), tub_pic("bath_front_ice.png"), 245, 125, 0.5f, 1);
   ice_bath->alpha = 0;
   ice_bath->name = "ice_bath";
   it["ice_bath"] = ice_bath;
   for (const char* k : {"faucet", "ice_faucet"}) {
-    auto f = image(L("front"), pic(std::string(k) == "faucet" ? "bath_pipe.png" : "bath_pipe_ice.png"), 63, 63, 0.5f, 1);
+    auto f = image(L("front"), tub_pic(std::string(k) == "faucet" ? "bath_pipe.png" : "bath_pipe_ice.png"), 63, 63, 0.5f, 1);
     f->x = -79;
     f->y = -96;
     if (std::string(k) == "ice_faucet") f->alpha = 0;
     it[k] = f;
   }
   it["thermometer"] = new_bath_thermometer(-99.5f, -132, L("front"));
-  auto ice_t = image(L("front"), pic("bath_thermometer_ice.png"), 36, 36);
+  auto ice_t = image(L("front"), tub_pic("bath_thermometer_ice.png"), 36, 36);
   ice_t->x = -99.5f;
   ice_t->y = -132;
   ice_t->alpha = 0;
@@ -261,7 +261,7 @@ std::shared_ptr<Bathtub> new_bathtub(BathtubParams p) {
                              {"ice_3", "ice3.png", 17, 20, -74, -149, 0.1f, true},
                              {"ice_4", "ice4.png", 15, 13, -98, -118, 0.1f, true}};
   for (const auto& ic : ices) {
-    auto img = image(L("front"), pic(ic.file), ic.w, ic.h, 0.5f, ic.ay);
+    auto img = image(L("front"), tub_pic(ic.file), ic.w, ic.h, 0.5f, ic.ay);
     img->x = ic.x;
     img->y = ic.y;
     if (ic.grows) img->yScale = 0.01f;
@@ -275,7 +275,7 @@ std::shared_ptr<Bathtub> new_bathtub(BathtubParams p) {
   } valves[] = {{"valve_hot", "bath_pipe2.png", -42, -63}, {"valve_cold", "bath_pipe1.png", -81, -71}};
   std::weak_ptr<Bathtub> weak = b;
   for (const auto& v : valves) {
-    auto img = image(L("valves"), pic(v.file), 33, 33);
+    auto img = image(L("valves"), tub_pic(v.file), 33, 33);
     img->x = v.x;
     img->y = v.y;
     img->name = v.key;
@@ -400,7 +400,7 @@ void Bathtub::set_steam(bool on) {
 void Bathtub::set_water_color(const std::string& want, bool instant) {
   const std::string name = want.empty() ? "shampoo_0" : want;
   if (name == color && !instant) {
-    debug("color already " + name);
+    tub_debug("color already " + name);
     return;
   }
   const pd::Color to = unit(water_color(name));
@@ -627,7 +627,7 @@ void Bathtub::spawn_ice_cube() {
   auto l = cube->add_layer("image");
   const int n = state_env::random_int(1, 6);
   const float size = n == 1 ? 15 : 17;
-  (*cube->items)["image"] = image(l.get(), pic("ice_fade" + std::to_string(n) + ".png"), size, size);
+  (*cube->items)["image"] = image(l.get(), tub_pic("ice_fade" + std::to_string(n) + ".png"), size, size);
   const bool back = state_env::random_int(1, 100) <= 50;
   const float rest = back ? -90.0f + state_env::random_int(-10, 10) : -70.0f + state_env::random_int(-10, 5);
   cube->x = static_cast<float>(state_env::random_int(-75, 80));

@@ -17,7 +17,7 @@ using spa_common::play;
 using spa_common::tween;
 
 namespace {
-float bottom_edge() { return pd::stage().metrics().contentHeight - pd::stage().metrics().screenOriginY; }
+float fruit_bottom_edge() { return pd::stage().metrics().contentHeight - pd::stage().metrics().screenOriginY; }
 }  // namespace
 
 void FaceCare::open_shelf(bool open, bool instant) {
@@ -25,7 +25,7 @@ void FaceCare::open_shelf(bool open, bool instant) {
   if (!shelf || shelf->opened == open) return;
   shelf->opened = open;
   cancel_transition("open_shelf");
-  const float y = open ? bottom_edge() : bottom_edge() + 80;
+  const float y = open ? fruit_bottom_edge() : fruit_bottom_edge() + 80;
   if (instant) {
     shelf->y = y;
     return;
@@ -157,7 +157,7 @@ void FaceCare::fruit_dropped(const NodePtr& copy) {
   }
   // Caught by no eye: the slice falls off the screen and the eyes open
   // unless the other one holds a fruit.
-  const float end = drag->content_to_local(0, bottom_edge() + copy->height()).y;
+  const float end = drag->content_to_local(0, fruit_bottom_edge() + copy->height()).y;
   add_transition(key, copy, tween(150, {{"y", end}}, "inSine", [weak, key, id, from_face, shelf] {
                    auto s = weak.lock();
                    if (!s) return;

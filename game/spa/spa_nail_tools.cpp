@@ -22,7 +22,7 @@ using spa_common::weak_of;
 
 namespace {
 
-void debug(const std::string& line) { platform::log::debug("spa_nails", line); }
+void tools_debug(const std::string& line) { platform::log::debug("spa_nails", line); }
 
 NodePtr pic(Node* parent, const std::string& file, float w, float h, float x = 0, float y = 0, float ax = 0.5f,
             float ay = 0.5f) {
@@ -549,7 +549,7 @@ const CareDef* care_def(int id) {
 std::shared_ptr<CareTool> new_tool(ToolParams p) {
   int id = p.id.value_or(1);
   if (!care_def(id)) {
-    debug("no care tool " + std::to_string(id) + "; the file is made");
+    tools_debug("no care tool " + std::to_string(id) + "; the file is made");
     id = 1;
   }
   const CareDef& def = *care_def(id);
@@ -997,7 +997,7 @@ ToolCreator nail_tool_creator(const std::string& name) {
   const auto& t = nail_tool_creators();
   auto it = t.find(name);
   if (it != t.end()) return it->second;
-  debug("no tool constructor " + name + "; that tool is left out");
+  tools_debug("no tool constructor " + name + "; that tool is left out");
   return {};
 }
 

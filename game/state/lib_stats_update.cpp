@@ -71,7 +71,7 @@ void detail::timer_tick() {
 
 namespace {
 
-const Json& events_def() { return state_defs::table("lib_stats_events_def"); }
+const Json& update_events_def() { return state_defs::table("lib_stats_events_def"); }
 
 }  // namespace
 
@@ -312,7 +312,7 @@ Gate dispatchEvent(const Json& event, bool force) {
   const bool check_only = truthy(member(event, "check_only"));
   Gate gate;
   if (!force && !store().friend_mode && event_id == default_event_id()) {
-    const Json& entry = member(events_def(), text_or(member(event, "action")));
+    const Json& entry = member(update_events_def(), text_or(member(event, "action")));
     auto asked = [&](const char* key) {
       const Json& v = member(event, key);
       return v.is_null() ? truthy(member(entry, key)) : truthy(v);

@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kObjects = "images/zorarerar/objects/";
 
-void debug(const std::string& line) { platform::log::debug("town", line); }
+void moving_debug(const std::string& line) { platform::log::debug("town", line); }
 
 double now_s() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
 
@@ -91,7 +91,7 @@ std::string milking_placement() {
 double cow_rest_left(double now, const Json& stamp, double timeout) {
   double at = now - timeout;
   if (auto t = lib_stats::saved_time(stamp)) at = *t;
-  else if (!stamp.is_null()) debug("town: cow_sleep is not a time: " + stamp.dump() + " (the cow is awake)");
+  else if (!stamp.is_null()) moving_debug("town: cow_sleep is not a time: " + stamp.dump() + " (the cow is awake)");
   return std::max(0.0, timeout - (now - at));
 }
 
@@ -105,7 +105,7 @@ void CowPen::play_animation(const std::string& name) {
   else clip = "awake_" + std::to_string(std::uniform_int_distribution<int>(1, 3)(globals().random));
   fields["clip"] = clip;
   if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) return;
-  if (spine) debug("town: the cow has no clip '" + clip + "'");
+  if (spine) moving_debug("town: the cow has no clip '" + clip + "'");
   // Without a figure a touch ends at once.
   if (clip == "touch") clip_done();
 }
@@ -145,7 +145,7 @@ void CowPen::speed_up_offer() {
   const double timeout = constants::number("milking_timeout", 0);
   const Json stamp = lib_stats::get_game_data("cow_sleep", true);
   const auto* rec = minigames_def::by_id(27);
-  if (!rec) debug("town: the minigame catalogue has no entry 27 for the cow's rest");
+  if (!rec) moving_debug("town: the minigame catalogue has no entry 27 for the cow's rest");
   const int price = rec && rec->speedup_price ? *rec->speedup_price : 1;
   const double left = rest_left();
   home_lib_interface::GrowTimerParams p;
@@ -261,7 +261,7 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
       if (s && e.value("phase", "") == "onComplete" && e.value("trackIndex", 0) == 0) s->clip_done();
     };
   } else {
-    debug("town: the cow shows a picture (its skeleton could not be read)");
+    moving_debug("town: the cow shows a picture (its skeleton could not be read)");
     picture(*o, cow_layer.get(), "cow_picture", dir + "spine_cow/cow.png", 90, 70, 0, -30);
   }
   // A plain box catches the taps: the figure's parts are small and move.

@@ -39,7 +39,7 @@ namespace anim = platform::anim;
 
 namespace {
 
-void debug(const std::string& line) { platform::log::debug("town", line); }
+void places_debug(const std::string& line) { platform::log::debug("town", line); }
 
 using kit::play;
 
@@ -112,7 +112,7 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
   const std::string scene_name = entry->scene_name;
   auto& hud = home_lib_interface::module().main_interface;
   if (!hud) {
-    debug("town: no interface for the locked dialog of " + scene_name);
+    places_debug("town: no interface for the locked dialog of " + scene_name);
     return;
   }
   std::weak_ptr<MapObject> weak = shared(place);
@@ -526,7 +526,7 @@ void go_to_place(const Json& action) {
   };
   if (!scene.empty()) {
     if (!platform::scene::has_scene(scene)) {
-      debug("town: the place leads to a scene that does not exist: " + scene);
+      places_debug("town: the place leads to a scene that does not exist: " + scene);
       home_lib_interface::flags().going_to_minigame = false;
       st.minigame_return_scene = nullptr;
       reenable();
@@ -545,7 +545,7 @@ void go_to_place(const Json& action) {
     if (hud) {
       hud->_button_handler({{"target", action["target"]}});
     } else {
-      debug("town: no interface to take the place's target " + action["target"].dump());
+      places_debug("town: no interface to take the place's target " + action["target"].dump());
       reenable();
     }
   }

@@ -1,6 +1,7 @@
 #include "game/town/town_sky.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "game/audio/sounds.hpp"
 #include "game/effects/lib_kestro_particles.hpp"
@@ -20,7 +21,6 @@ using Json = nlohmann::json;
 namespace {
 
 constexpr const char* kWeather = "images/zorarerar/weather/";
-constexpr float kPi = 3.14159265358979f;
 
 std::string weather_sound_of(const std::string& kind) {
   if (kind == "rain") return "outside_weather_rain";
@@ -196,7 +196,7 @@ void TownWeatherLayer::update_weather_scroll() {
   weather_world_zero = zero;
   // A jump (a wrap-around or a reload) is not a turn.
   if (delta == 0 || std::fabs(delta) > 10) return;
-  const float shift = delta * kPi / 180 * world_radius;
+  const float shift = delta * std::numbers::pi_v<float> / 180 * world_radius;
   scroll->x += shift;
   const float cx = pd::stage().metrics().contentWidth / 2;
   for (auto& e : emitters) {

@@ -43,7 +43,7 @@ struct TransitionState {
 
 namespace {
 
-void default_error(const std::string& what) {
+void transition_error_default(const std::string& what) {
   log::debug("anim", "transition callback failed: " + what);
 }
 
@@ -67,7 +67,7 @@ bool TransitionHandle::is_paused() const { return state_ && !state_->done && sta
 
 // --- transitions ---
 
-Transitions::Transitions() : on_error_(default_error) {}
+Transitions::Transitions() : on_error_(transition_error_default) {}
 
 Transitions::~Transitions() {
   for (auto& s : list_) {
@@ -344,7 +344,7 @@ void Transitions::reset() {
 }
 
 void Transitions::set_error_handler(std::function<void(const std::string& what)> handler) {
-  on_error_ = handler ? std::move(handler) : default_error;
+  on_error_ = handler ? std::move(handler) : transition_error_default;
 }
 
 void Transitions::call(const TransitionCallback& cb, const std::shared_ptr<Animatable>& target) {

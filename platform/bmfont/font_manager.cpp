@@ -73,7 +73,7 @@ Registry& reg() {
   return r;
 }
 
-void debug(const std::string& message) { log::debug("BMFONT", message); }
+void font_debug(const std::string& message) { log::debug("BMFONT", message); }
 
 TTF_Font* ttf(void* p) { return static_cast<TTF_Font*>(p); }
 
@@ -146,13 +146,13 @@ bool Font::open_ttf() {
   if (ttf_failed_) return false;
   if (!TTF_WasInit() && TTF_Init() != 0) {
     ttf_failed_ = true;
-    debug(std::string("ERROR: TrueType fonts unavailable: ") + TTF_GetError());
+    font_debug(std::string("ERROR: TrueType fonts unavailable: ") + TTF_GetError());
     return false;
   }
   TTF_Font* f = TTF_OpenFontIndex(source_.file.c_str(), kNativeSize, source_.face);
   if (!f) {
     ttf_failed_ = true;
-    debug("ERROR: cannot open '" + source_.file + "' for font '" + name_ + "': every character draws as the mark");
+    font_debug("ERROR: cannot open '" + source_.file + "' for font '" + name_ + "': every character draws as the mark");
     return false;
   }
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -360,7 +360,7 @@ bool Font::load_cache() {
   if (!text) return false;
   json j = json::parse(*text, nullptr, false);
   if (!j.is_object() || j.value("key", std::string()) != cache_key_) {
-    debug("font '" + name_ + "': cached atlas is out of date, making it again");
+    font_debug("font '" + name_ + "': cached atlas is out of date, making it again");
     return false;
   }
   std::vector<Page> pages;
@@ -370,7 +370,7 @@ bool Font::load_cache() {
     SDL_Surface* s = path ? IMG_Load(path->string().c_str()) : nullptr;
     Rgba img = to_rgba(s);
     if (img.w != kPageSize || img.h != kPageSize || !jp[i].is_array() || jp[i].size() != 3) {
-      debug("font '" + name_ + "': cached atlas page " + std::to_string(i) + " is unreadable, making it again");
+      font_debug("font '" + name_ + "': cached atlas page " + std::to_string(i) + " is unreadable, making it again");
       return false;
     }
     Page p;
@@ -421,7 +421,7 @@ bool Font::save_cache() {
     if (!had) display::drop_uploaded_pixels(*p.texture);
     if (!saved || (std::filesystem::rename(part, *path, ec), ec)) {
       std::filesystem::remove(part, ec);
-      debug("WARNING: cannot write the atlas of font '" + name_ + "' to the caches folder");
+      font_debug("WARNING: cannot write the atlas of font '" + name_ + "' to the caches folder");
       return false;
     }
     pages.push_back({p.pen_x, p.pen_y, p.row_h});
@@ -464,12 +464,12 @@ FontPtr get_font(const std::string& name) {
   auto source = font_sources().find(name);
   if (source == font_sources().end()) {
     if (!name.empty() && r.warned.insert(name).second)
-      debug("WARNING: unknown bitmap font '" + name + "', drawing in " + kDefaultFont);
+      font_debug("WARNING: unknown bitmap font '" + name + "', drawing in " + kDefaultFont);
     return get_font(kDefaultFont);
   }
   std::string file = source->second.file;
   if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
-    debug("WARNING: font '" + name + "' wants " + file + ", which is not installed; drawing it from " + kDejaVuBold);
+    font_debug("WARNING: font '" + name + "' wants " + file + ", which is not installed; drawing it from " + kDejaVuBold);
     file = kDejaVuBold;
   }
   auto font = std::make_shared<Font>(name, file, file == kDejaVuBold ? 0 : source->second.face,
@@ -493,7 +493,7 @@ bool set_encoding(const std::string& name) {
     reg().encoding = "UTF-8";
     return true;
   }
-  debug("ERROR: encoding '" + name + "' is not supported; texts are read as UTF-8");
+  font_debug("ERROR: encoding '" + name + "' is not supported; texts are read as UTF-8");
   return false;
 }
 

@@ -23,16 +23,16 @@ using display::Vec2;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg = kPi / 180.0f;
+constexpr float kRadPerDeg = kPi / 180.0f;
 constexpr int kSoundChannel = 1;
 
-std::mt19937& rng() { return math::random_engine(); }
-float rnd() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng()); }
+std::mt19937& particle_rng() { return math::random_engine(); }
+float rnd() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(particle_rng()); }
 float rnd(float lo, float hi) { return lo + (hi - lo) * rnd(); }
 
 // Unit vector of a heading (0 up, clockwise).
-Vec2 heading_vec(float deg) { return {std::sin(deg * kDeg), -std::cos(deg * kDeg)}; }
-float heading_of(float vx, float vy) { return std::atan2(vx, -vy) / kDeg; }
+Vec2 heading_vec(float deg) { return {std::sin(deg * kRadPerDeg), -std::cos(deg * kRadPerDeg)}; }
+float heading_of(float vx, float vy) { return std::atan2(vx, -vy) / kRadPerDeg; }
 float wrap180(float a) {
   while (a > 180) a -= 360;
   while (a < -180) a += 360;
@@ -89,7 +89,7 @@ class Layer : public Node {
         tex = t.textures_[std::min<std::size_t>(p.frame_, t.textures_.size() - 1)];
       }
       float hw = 0.5f * p.width * p.scale, hh = 0.5f * p.height * p.scale;
-      float cs = std::cos(p.rotation * kDeg), sn = std::sin(p.rotation * kDeg);
+      float cs = std::cos(p.rotation * kRadPerDeg), sn = std::sin(p.rotation * kRadPerDeg);
       auto corner = [&](float lx, float ly) {
         return world.apply({p.x + lx * cs - ly * sn, p.y + lx * sn + ly * cs});
       };
@@ -111,7 +111,7 @@ class Layer : public Node {
       if (it->dead_ || !it->type_->settings.onTouch) continue;
       float hw = 0.5f * it->width * it->scale, hh = 0.5f * it->height * it->scale;
       float dx = l.x - it->x, dy = l.y - it->y;
-      float cs = std::cos(-it->rotation * kDeg), sn = std::sin(-it->rotation * kDeg);
+      float cs = std::cos(-it->rotation * kRadPerDeg), sn = std::sin(-it->rotation * kRadPerDeg);
       float rx = dx * cs - dy * sn, ry = dx * sn + dy * cs;
       if (std::fabs(rx) <= hw && std::fabs(ry) <= hh) return &*it;
     }
@@ -227,7 +227,7 @@ struct System {
       p.x = origin.x + off.x;
       p.y = origin.y + off.y;
       float dir = e.rotation + rnd(-0.5f, 0.5f) * s.directionVariation;
-      if (s.radial && (off.x != 0 || off.y != 0)) dir = std::atan2(off.x, -off.y) / kDeg;
+      if (s.radial && (off.x != 0 || off.y != 0)) dir = std::atan2(off.x, -off.y) / kRadPerDeg;
       float speed = (s.velocityStart + rnd() * s.velocityVariation) / 1000.0f;
       Vec2 h = heading_vec(dir);
       p.vx = h.x * speed;

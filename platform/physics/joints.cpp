@@ -6,11 +6,11 @@
 namespace platform::physics {
 namespace {
 
-constexpr const char* kModule = "physics";
+constexpr const char* kJointsModule = "physics";
 
 bool limits_ok(const char* what, bool enabled, float lower, float upper) {
   if (!enabled || lower <= upper) return true;
-  log::debug(kModule, std::string(what) + ": lower limit above upper limit");
+  log::debug(kJointsModule, std::string(what) + ": lower limit above upper limit");
   return false;
 }
 
@@ -30,15 +30,15 @@ const char* joint_kind_name(JointKind kind) {
 
 bool World::joint_bodies_ok(const char* what, const BodyPtr& a, const BodyPtr& b) const {
   if (state_ == State::Stopped) {
-    log::debug(kModule, std::string(what) + ": the world is not started");
+    log::debug(kJointsModule, std::string(what) + ": the world is not started");
     return false;
   }
   if (!a || !a->valid() || !b || !b->valid()) {
-    log::debug(kModule, std::string(what) + ": joint on a removed body");
+    log::debug(kJointsModule, std::string(what) + ": joint on a removed body");
     return false;
   }
   if (a == b) {
-    log::debug(kModule, std::string(what) + ": a joint needs two different bodies");
+    log::debug(kJointsModule, std::string(what) + ": a joint needs two different bodies");
     return false;
   }
   return true;
@@ -57,15 +57,15 @@ JointPtr World::finish_joint(b2Joint* j, JointKind kind, const BodyPtr& a, const
 
 JointPtr World::add_touch_joint(const BodyPtr& body, float x, float y, const TouchJointDef& def) {
   if (state_ == State::Stopped) {
-    log::debug(kModule, "add_touch_joint: the world is not started");
+    log::debug(kJointsModule, "add_touch_joint: the world is not started");
     return nullptr;
   }
   if (!body || !body->valid()) {
-    log::debug(kModule, "add_touch_joint: joint on a removed body");
+    log::debug(kJointsModule, "add_touch_joint: joint on a removed body");
     return nullptr;
   }
   if (!std::isfinite(x) || !std::isfinite(y) || def.maxForce < 0 || def.frequency < 0 || def.dampingRatio < 0) {
-    log::debug(kModule, "add_touch_joint: bad target or spring");
+    log::debug(kJointsModule, "add_touch_joint: bad target or spring");
     return nullptr;
   }
   b2MouseJointDef jd;
@@ -103,7 +103,7 @@ JointPtr World::add_piston_joint(const BodyPtr& a, const BodyPtr& b, float x, fl
     return nullptr;
   b2Vec2 axis(axis_x, axis_y);
   if (!(axis.Length() > 0) || !std::isfinite(axis.Length())) {
-    log::debug(kModule, "add_piston_joint: the axis has no direction");
+    log::debug(kJointsModule, "add_piston_joint: the axis has no direction");
     return nullptr;
   }
   axis.Normalize();

@@ -7,7 +7,7 @@
 namespace platform::physics {
 namespace {
 
-constexpr const char* kModule = "physics";
+constexpr const char* kWorldModule = "physics";
 
 // Where two fixtures touch: the manifold's points when there are any, else
 // (sensors, and contacts that just ended) the middle of their boxes' overlap.
@@ -108,7 +108,7 @@ void World::reset() {
 
 void World::set_gravity(float gx, float gy) {
   if (!std::isfinite(gx) || !std::isfinite(gy)) {
-    log::debug(kModule, "set_gravity: not a number");
+    log::debug(kWorldModule, "set_gravity: not a number");
     return;
   }
   gravity_ = {gx, gy};
@@ -121,11 +121,11 @@ void World::set_gravity(float gx, float gy) {
 
 bool World::set_scale(float points_per_metre) {
   if (!(points_per_metre > 0) || !std::isfinite(points_per_metre)) {
-    log::debug(kModule, "set_scale: points per metre must be above 0");
+    log::debug(kWorldModule, "set_scale: points per metre must be above 0");
     return false;
   }
   if (!impl_->bodies.empty() && points_per_metre != scale_)
-    log::debug(kModule, "set_scale: changed while " + std::to_string(impl_->bodies.size()) +
+    log::debug(kWorldModule, "set_scale: changed while " + std::to_string(impl_->bodies.size()) +
                             " bodies exist; they keep their size in metres");
   scale_ = points_per_metre;
   return true;
@@ -133,7 +133,7 @@ bool World::set_scale(float points_per_metre) {
 
 bool World::set_draw_mode(std::string_view mode) {
   if (mode != "normal" && mode != "hybrid" && mode != "debug") {
-    log::debug(kModule, "set_draw_mode: unknown mode '" + std::string(mode) + "'");
+    log::debug(kWorldModule, "set_draw_mode: unknown mode '" + std::string(mode) + "'");
     return false;
   }
   draw_mode_ = std::string(mode);

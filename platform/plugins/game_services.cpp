@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr const char* kConfigFile = "game_services.json";
+constexpr const char* kServicesConfigFile = "game_services.json";
 constexpr std::size_t kMaxCalls = 500;
 
 void line(const std::string& message) { log::debug("game_services", message); }
@@ -30,7 +30,7 @@ void take(const Json& from, const char* key, T& to, std::string_view section) {
   else if constexpr (std::is_same_v<T, std::string>) fits = it->is_string();
   else if constexpr (std::is_same_v<T, int>) fits = it->is_number_integer();
   if (!fits) {
-    line("WARNING: " + std::string(kConfigFile) + ": " + std::string(section) + "." + key + " has the wrong type");
+    line("WARNING: " + std::string(kServicesConfigFile) + ": " + std::string(section) + "." + key + " has the wrong type");
     return;
   }
   to = it->get<T>();
@@ -39,7 +39,7 @@ void take_json(const Json& from, const char* key, Json& to, bool array, std::str
   auto it = from.find(key);
   if (it == from.end()) return;
   if (array ? !it->is_array() : !it->is_object()) {
-    line("WARNING: " + std::string(kConfigFile) + ": " + std::string(section) + "." + key + " has the wrong type");
+    line("WARNING: " + std::string(kServicesConfigFile) + ": " + std::string(section) + "." + key + " has the wrong type");
     return;
   }
   to = *it;
@@ -80,13 +80,13 @@ void RecordingPlugin::note(std::string op, Json params) {
 }
 
 Json game_services_config(std::string_view section) {
-  auto file = text::read_json_file(kConfigFile, fs::Folder::Documents, text::JsonShape::Object, "GAME_SERVICES");
+  auto file = text::read_json_file(kServicesConfigFile, fs::Folder::Documents, text::JsonShape::Object, "GAME_SERVICES");
   if (!file.value) return nullptr;
   const auto parsed = std::move(file.value);
   auto it = parsed->find(section);
   if (it == parsed->end()) return nullptr;
   if (!it->is_object()) {
-    line("WARNING: " + std::string(kConfigFile) + ": " + std::string(section) + " is not an object");
+    line("WARNING: " + std::string(kServicesConfigFile) + ": " + std::string(section) + " is not an object");
     return nullptr;
   }
   return *it;

@@ -24,7 +24,7 @@ bool is_secret_key(const std::string& key) {
 void mask_in_place(Json& j) {
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (is_secret_key(it.key()) && it.value().is_string()) it.value() = mask_secret(it.value().get<std::string>());
+      if (is_secret_key(it.key()) && it.value().is_string()) it.value() = mask_secret(std::string_view(it.value().get<std::string>()));
       else mask_in_place(it.value());
     }
   } else if (j.is_array()) {

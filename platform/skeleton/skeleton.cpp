@@ -10,7 +10,7 @@ namespace platform::skeleton {
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
 
-float wrap180(float deg) {
+float wrap_degrees(float deg) {
   deg = std::fmod(deg, 360.0f);
   if (deg > 180) deg -= 360;
   if (deg < -180) deg += 360;
@@ -234,7 +234,7 @@ float parent_world_rotation(const Bone& b) {
   return b.parent && b.data->inheritRotation ? b.parent->worldRotation : 0.0f;
 }
 
-float mix_angle(float from, float to, float mix) { return from + wrap180(to - from) * mix; }
+float mix_angle(float from, float to, float mix) { return from + wrap_degrees(to - from) * mix; }
 }  // namespace
 
 void Skeleton::apply_ik(IkConstraint& c) {

@@ -10,7 +10,7 @@
 namespace platform::text {
 namespace {
 
-constexpr std::string_view kModule = "crypto";
+constexpr std::string_view kCryptoModule = "crypto";
 constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kIvSize = 16;
 
@@ -21,7 +21,7 @@ const unsigned char* bytes_of(std::string_view s) { return reinterpret_cast<cons
 std::optional<std::string> run_cipher(std::string_view input, std::string_view key, std::string_view iv,
                                       bool encrypt) {
   if (key.size() != kKeySize || iv.size() != kIvSize) {
-    log::debug(kModule, "aes-256-cbc needs a 32-byte key and a 16-byte iv, got " + std::to_string(key.size()) +
+    log::debug(kCryptoModule, "aes-256-cbc needs a 32-byte key and a 16-byte iv, got " + std::to_string(key.size()) +
                             " and " + std::to_string(iv.size()));
     return std::nullopt;
   }
@@ -36,7 +36,7 @@ std::optional<std::string> run_cipher(std::string_view input, std::string_view k
       EVP_CipherUpdate(ctx.get(), out_bytes, &written, bytes_of(input), static_cast<int>(input.size())) == 1 &&
       EVP_CipherFinal_ex(ctx.get(), out_bytes + written, &tail) == 1;
   if (!ok) {
-    log::debug(kModule, encrypt ? "aes-256-cbc encryption failed" : "aes-256-cbc decryption failed (wrong key or padding)");
+    log::debug(kCryptoModule, encrypt ? "aes-256-cbc encryption failed" : "aes-256-cbc decryption failed (wrong key or padding)");
     return std::nullopt;
   }
   out.resize(static_cast<std::size_t>(written + tail));
@@ -57,7 +57,7 @@ std::string md5_hex(std::string_view bytes, HexCase letters) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr) != 1) {
-    log::debug(kModule, "md5 failed");
+    log::debug(kCryptoModule, "md5 failed");
     return {};
   }
   const char* hex = letters == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -84,7 +84,7 @@ std::optional<std::string> aes256_cbc_decrypt(std::string_view base64, std::stri
 std::optional<std::string> aes256_cbc_encrypt_text_key(std::string_view data, std::string_view key_text) {
   std::string key, iv;
   if (!derive(key_text, key, iv)) {
-    log::debug(kModule, "key derivation failed");
+    log::debug(kCryptoModule, "key derivation failed");
     return std::nullopt;
   }
   return aes256_cbc_encrypt(data, key, iv);
@@ -93,7 +93,7 @@ std::optional<std::string> aes256_cbc_encrypt_text_key(std::string_view data, st
 std::optional<std::string> aes256_cbc_decrypt_text_key(std::string_view base64, std::string_view key_text) {
   std::string key, iv;
   if (!derive(key_text, key, iv)) {
-    log::debug(kModule, "key derivation failed");
+    log::debug(kCryptoModule, "key derivation failed");
     return std::nullopt;
   }
   return aes256_cbc_decrypt(base64, key, iv);

@@ -5,7 +5,7 @@
 namespace platform::text {
 namespace {
 
-constexpr std::string_view kModule = "csv";
+constexpr std::string_view kCsvModule = "csv";
 constexpr int kRecordsForDetection = 8;
 constexpr char kCandidates[] = {',', '\t', '|'};
 
@@ -164,7 +164,7 @@ std::optional<CsvTable> read_csv(std::string_view text, char separator, std::str
       continue;
     }
     if (record->size() > table.header.size()) {
-      log::debug(kModule, std::string(source) + ": record at line " + std::to_string(parser.record_line) + " has " +
+      log::debug(kCsvModule, std::string(source) + ": record at line " + std::to_string(parser.record_line) + " has " +
                               std::to_string(record->size()) + " cells for " + std::to_string(table.header.size()) +
                               " columns");
     }
@@ -174,7 +174,7 @@ std::optional<CsvTable> read_csv(std::string_view text, char separator, std::str
     }
   }
   if (failed) {
-    log::debug(kModule, "unmatched quote in " + std::string(source.empty() ? "text" : source) + " at line " +
+    log::debug(kCsvModule, "unmatched quote in " + std::string(source.empty() ? "text" : source) + " at line " +
                             std::to_string(error_line) + ", column " + std::to_string(error_column));
     return std::nullopt;
   }

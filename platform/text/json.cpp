@@ -33,4 +33,10 @@ std::optional<nlohmann::json> parse_json(std::string_view text, int max_depth) {
   return j;
 }
 
+std::string text_of(const nlohmann::json& j, const char* key) {
+  if (!j.is_object()) return "";
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
 }  // namespace platform::text

@@ -6,6 +6,7 @@
 // value takes many times its text's size in memory.
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -22,5 +23,9 @@ bool json_depth_within(std::string_view text, int max_depth = kMaxJsonDepth);
 // One whole JSON value nested no deeper than `max_depth`, of at most
 // kMaxJsonBytes of text; nullopt otherwise. Never throws.
 std::optional<nlohmann::json> parse_json(std::string_view text, int max_depth = kMaxJsonDepth);
+
+// The string under `key` of an object; "" when `j` is no object, has no such
+// key or holds something else there.
+std::string text_of(const nlohmann::json& j, const char* key);
 
 }  // namespace platform::text

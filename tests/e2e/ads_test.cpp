@@ -12,7 +12,7 @@ namespace {
 class Ads : public e2e::Case {};
 
 // One rewarded hook that the game may show once a day for the free coins.
-const e2e::Json kSettings = {
+const e2e::Json kAdsSettings = {
     {"a", "pomsi"},
     {"uh", 24},
     {"h", "change_scene"},
@@ -31,7 +31,7 @@ int count_lines(const std::string& path, const std::string& needle) {
 
 TEST_F(Ads, TheRoomsFreeCoinsVideoIsWatchedToItsEndAndPaidOnce) {
   test_support::LoopbackServer server;
-  server.route("/ads/get_settings_v3.php", test_support::Answer{200, kSettings.dump()});
+  server.route("/ads/get_settings_v3.php", test_support::Answer{200, kAdsSettings.dump()});
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}});
   save_session({{"show_video", true}});
   // AdMob on the desktop store: its desktop library fills the video.

@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 const char* kToTheMenu =
     "at 0 wait-scene home_kitchen 900\n"
@@ -51,15 +48,15 @@ TEST_F(ArcadeRounds, CatchToAContinueAndTheResults) {
   EXPECT_EQ(c["scene"]["current"], "minigame_catch");
   EXPECT_EQ(c["scene"]["previous"], "minigame_choose_menu");
   EXPECT_FALSE(e2e::node(c, "continue_group").is_null());
-  EXPECT_EQ(text_of(c, "cnt_price_text"), " 1 ");
-  const double at_continue = std::stod("0" + text_of(c, "score_text"));
+  EXPECT_EQ(node_text(c, "cnt_price_text"), " 1 ");
+  const double at_continue = std::stod("0" + node_text(c, "score_text"));
 
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
   EXPECT_EQ(e2e::stat(res, "diamonds"), 0);  // the continue took the one diamond
   const double score = e2e::read_json(file("documents/scores.dat")).value("minigame_catch", 0.0);
   EXPECT_GT(score, at_continue);  // the continued life caught more
-  EXPECT_EQ(text_of(res, "end_score"), std::to_string(static_cast<int>(score)));
+  EXPECT_EQ(node_text(res, "end_score"), std::to_string(static_cast<int>(score)));
   // Multiply 3.2 and coin factor 1: a coin per 100 / 3.2 points, rounded down.
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 3.2 / 100));
 
@@ -91,8 +88,8 @@ TEST_F(ArcadeRounds, MilkingWithFourFingersToTwoPots) {
 
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
-  EXPECT_EQ(text_of(res, "end_score"), "100");
-  EXPECT_EQ(text_of(res, "coins_text"), "2");
+  EXPECT_EQ(node_text(res, "end_score"), "100");
+  EXPECT_EQ(node_text(res, "coins_text"), "2");
   EXPECT_EQ(e2e::stat(res, "coins"), 100);
   EXPECT_TRUE(e2e::node(res, "double_coins_button").is_null());
   // Milk is food 2 of the stock; a full pot put the cow to rest from then.

@@ -24,10 +24,7 @@ using e2e::Script;
 using golf_play::Point;
 using golf_play::Shot;
 
-std::string text_of(const Json& report, const std::string& name) {
-  const Json n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 // The last whole number in a text ("Level 7" -> 7), -1 when none.
 int number_in(const std::string& text) {
@@ -103,7 +100,7 @@ TEST_F(DeepWalkGolf, HoleAfterHoleToTheResultsAndAgain) {
     SCOPED_TRACE("hole " + std::to_string(hole));
     const Json seen = hole_after(s);
     ASSERT_FALSE(seen.is_null());
-    ASSERT_EQ(text_of(seen, "level_text"), "Level " + std::to_string(hole));
+    ASSERT_EQ(node_text(seen, "level_text"), "Level " + std::to_string(hole));
     holes.push_back(seen);
     const golf_play::Hole h = golf_play::hole_of(seen);
     ASSERT_TRUE(h.ok) << "no ball or cup drawn";
@@ -135,8 +132,8 @@ TEST_F(DeepWalkGolf, HoleAfterHoleToTheResultsAndAgain) {
   }
   // The last hole holed: the next one shows, with the score of every hole.
   const Json after = hole_after(s);
-  ASSERT_EQ(number_in(text_of(after, "level_text")), kHoles + 1);
-  const int balls = number_in(text_of(after, "balls_text"));
+  ASSERT_EQ(number_in(node_text(after, "level_text")), kHoles + 1);
+  const int balls = number_in(node_text(after, "balls_text"));
   ASSERT_GT(balls, 0);
   // The rest roll away: the last one lost offers a continue, left to run out.
   for (int b = 1; b <= balls; ++b) golf_play::dribble(s);
@@ -161,7 +158,7 @@ TEST_F(DeepWalkGolf, HoleAfterHoleToTheResultsAndAgain) {
   int last = -1;
   bool sloped_later = false;
   for (std::size_t i = 0; i < holes.size(); ++i) {
-    const int score = number_in(text_of(holes[i], "score_text"));
+    const int score = number_in(node_text(holes[i], "score_text"));
     EXPECT_GT(score, last) << "hole " << i + 1;
     last = score;
     if (i >= 5)
@@ -174,15 +171,15 @@ TEST_F(DeepWalkGolf, HoleAfterHoleToTheResultsAndAgain) {
 
   const Json results = e2e::read_json(file("results.json"));
   ASSERT_TRUE(e2e::node(results, "over_group").is_object());
-  const int end = number_in(text_of(results, "end_score"));
-  EXPECT_GE(end, number_in(text_of(after, "score_text")));
-  EXPECT_EQ(text_of(results, "end_round"), std::to_string(kHoles + 1)) << "the hole the balls ran out on";
+  const int end = number_in(node_text(results, "end_score"));
+  EXPECT_GE(end, number_in(node_text(after, "score_text")));
+  EXPECT_EQ(node_text(results, "end_round"), std::to_string(kHoles + 1)) << "the hole the balls ran out on";
   EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_golf", 0.0), end);
 
   const Json again = e2e::read_json(file("again.json"));
-  EXPECT_EQ(number_in(text_of(again, "level_text")), 1) << "the restart tees off on the first hole";
-  EXPECT_EQ(text_of(again, "score_text"), "0");
-  EXPECT_EQ(text_of(again, "balls_text"), "x 10");
+  EXPECT_EQ(number_in(node_text(again, "level_text")), 1) << "the restart tees off on the first hole";
+  EXPECT_EQ(node_text(again, "score_text"), "0");
+  EXPECT_EQ(node_text(again, "balls_text"), "x 10");
   EXPECT_NE(r.report["scene"]["current"], "minigame_golf") << "home left the game";
   expect_whole(r);
 }

@@ -20,10 +20,7 @@ namespace {
 using e2e::Json;
 using e2e::Script;
 
-std::string text_of(const Json& report, const std::string& name) {
-  const Json n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 // What a report shows of the track: each segment by its number, with the
 // names of the steps and boards drawn on it.
@@ -109,7 +106,7 @@ TEST_F(DeepWalkHillRacing, DrivenOnPastBridgesAndJumpsToTheResultsAndAgain) {
       if (std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p.rfind("rock_", 0) == 0; }))
         rocky.insert(n);
     }
-    const std::string score = text_of(report, "score_text");
+    const std::string score = node_text(report, "score_text");
     if (!score.empty()) {
       EXPECT_GE(std::stoi(score), last_score) << f;
       last_score = std::stoi(score);
@@ -132,7 +129,7 @@ TEST_F(DeepWalkHillRacing, DrivenOnPastBridgesAndJumpsToTheResultsAndAgain) {
   const Json results = e2e::read_json(file("results.json"));
   ASSERT_TRUE(e2e::node(results, "over_group").is_object());
   EXPECT_EQ(e2e::stat(results, "diamonds"), 20 - 1 - 2 - 3 - 4 - 5);
-  const std::string end = text_of(results, "end_score");
+  const std::string end = node_text(results, "end_score");
   ASSERT_FALSE(end.empty());
   EXPECT_GE(std::stoi(end), last_score);
   EXPECT_GT(last_score, 500);
@@ -140,7 +137,7 @@ TEST_F(DeepWalkHillRacing, DrivenOnPastBridgesAndJumpsToTheResultsAndAgain) {
 
   // The restart lays a new track from its first segment and drives on it.
   const Json again = e2e::read_json(file("again.json"));
-  EXPECT_EQ(text_of(again, "score_text"), "0");
+  EXPECT_EQ(node_text(again, "score_text"), "0");
   ASSERT_FALSE(segments_of(again).empty());
   EXPECT_LE(segments_of(again).begin()->first, 3) << "the track starts anew";
   EXPECT_FALSE(e2e::node(again, "over_group").is_object());

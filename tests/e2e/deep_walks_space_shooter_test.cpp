@@ -28,7 +28,7 @@ using e2e::Script;
 constexpr double kTail = 30, kNose = 110, kLow = 57, kHigh = 297;
 double half_height(double x) { return 21 - 9 * (std::clamp(x, kTail, kNose) - kTail) / 80; }
 
-constexpr int kEvery = 4;   // frames between the look-ahead's reports
+constexpr int kLookEvery = 4;   // frames between the look-ahead's reports
 constexpr int kAhead = 30;  // reports a look-ahead takes (two seconds)
 constexpr int kSteps = 15;  // of which the plan is flown before the next look
 constexpr int kGrid = 4;    // the heights the plan chooses from, apart
@@ -137,10 +137,7 @@ std::vector<int> plan(const std::vector<std::vector<Flying>>& ahead, int from) {
   return path;
 }
 
-std::string text_of(const Json& report, const std::string& name) {
-  const Json n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 class DeepWalkSpaceShooter : public SteeredWalk {};
 
@@ -152,13 +149,13 @@ TEST_F(DeepWalkSpaceShooter, EveryWaveIsFlownThroughIntoTheFasterRoundAContinueA
   s.at(60, "touch began 70 160");  // the rocket has glided in; the count-down runs
   int y = 160;
   while (s.frame < kFlown) {
-    const std::vector<Json> ahead = seen_ahead(s, args, kEvery, kAhead);
+    const std::vector<Json> ahead = seen_ahead(s, args, kLookEvery, kAhead);
     ASSERT_FALSE(ahead.empty());
     ASSERT_TRUE(e2e::node(ahead.front(), "continue_group").is_null()) << "rammed to the end at frame " << s.frame;
     const std::vector<int> path = plan(tracked(ahead), y);
     for (int k = 0; k < kSteps; ++k) {
-      s.at(kEvery / 2, "touch moved 70 " + std::to_string((y + path[k]) / 2));
-      s.at(kEvery / 2, "touch moved 70 " + std::to_string(path[k]));
+      s.at(kLookEvery / 2, "touch moved 70 " + std::to_string((y + path[k]) / 2));
+      s.at(kLookEvery / 2, "touch moved 70 " + std::to_string(path[k]));
       y = path[k];
     }
   }
@@ -205,17 +202,17 @@ TEST_F(DeepWalkSpaceShooter, EveryWaveIsFlownThroughIntoTheFasterRoundAContinueA
 
   const Json flown_r = e2e::read_json(file("flown.json"));
   EXPECT_TRUE(e2e::node(flown_r, "ship").is_object()) << "still flying";
-  const int score = std::stoi("0" + text_of(flown_r, "score_text"));
+  const int score = std::stoi("0" + node_text(flown_r, "score_text"));
   EXPECT_GE(score, 500) << "the waves were shot down on the way";
   const Json offer = e2e::read_json(file("continue.json"));
-  EXPECT_EQ(text_of(offer, "cnt_price_text"), " 1 ");
+  EXPECT_EQ(node_text(offer, "cnt_price_text"), " 1 ");
   const Json continued = e2e::read_json(file("continued.json"));
   EXPECT_TRUE(e2e::node(continued, "continue_group").is_null()) << "a diamond bought another life";
   EXPECT_EQ(e2e::node(continued, "bar_fill").value("width", 0.0), 150) << "at full health";
   EXPECT_EQ(e2e::stat(continued, "diamonds"), e2e::stat(offer, "diamonds") - 1);
   const Json over = e2e::read_json(file("over.json"));
   ASSERT_TRUE(e2e::node(over, "over_group").is_object());
-  EXPECT_GE(std::stoi("0" + text_of(over, "end_score")), score);
+  EXPECT_GE(std::stoi("0" + node_text(over, "end_score")), score);
   const Json again = e2e::read_json(file("again.json"));
   EXPECT_TRUE(e2e::node(again, "over_group").is_null()) << "a second round from the results";
   EXPECT_TRUE(e2e::node(again, "ship").is_object());

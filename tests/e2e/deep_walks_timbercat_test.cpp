@@ -62,7 +62,7 @@ TreeScreen screen_of(const Json& seen, int k) {
 void jump(Script& s, char side) { s.at(8, std::string("tap ") + (side == 'R' ? "380" : "100") + " 200"); }
 char other(char side) { return side == 'R' ? 'L' : 'R'; }
 
-std::string text_of(const Json& seen, const char* name) { return e2e::node(seen, name).value("text", std::string()); }
+using e2e::node_text;
 
 class DeepWalkTimbercat : public DeepWalk {
  protected:
@@ -170,19 +170,19 @@ TEST_F(DeepWalkTimbercat, SevenLevelsIntoTheNightAContinueATimeOutAndASecondClim
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_TRUE(e2e::node(e2e::read_json(file("paused.json")), "pause_group").is_object());
   const Json night = e2e::read_json(file("night.json"));
-  EXPECT_EQ(text_of(night, "score_text"), std::to_string(climbed));
+  EXPECT_EQ(node_text(night, "score_text"), std::to_string(climbed));
   EXPECT_GT(e2e::node(night, "stars").value("alpha", 0.0), 0.5) << "the stars are out";
   EXPECT_TRUE(e2e::node(night, "bg_screen" + std::to_string(kScreens)).is_object());
   EXPECT_TRUE(e2e::node(night, "bg_screen" + std::to_string(kScreens - 2)).is_null()) << "the screens below are gone";
   EXPECT_TRUE(e2e::node(e2e::read_json(file("offer.json")), "cnt_price_button").is_object());
   const Json continued = e2e::read_json(file("continued.json"));
-  EXPECT_EQ(text_of(continued, "score_text"), std::to_string(climbed + 2)) << "the missed height scores nothing";
+  EXPECT_EQ(node_text(continued, "score_text"), std::to_string(climbed + 2)) << "the missed height scores nothing";
   EXPECT_LT(e2e::stat(continued, "diamonds"), 5) << "the continue was paid for";
   const Json results = e2e::read_json(file("results.json"));
-  EXPECT_EQ(text_of(results, "end_score"), std::to_string(climbed + 2));
+  EXPECT_EQ(node_text(results, "end_score"), std::to_string(climbed + 2));
   const Json results2 = e2e::read_json(file("results2.json"));
-  EXPECT_EQ(text_of(results2, "end_score"), std::to_string(kHeights + empty_at - 1));
-  EXPECT_EQ(text_of(results2, "end_hiscore"), std::to_string(climbed + 2));
+  EXPECT_EQ(node_text(results2, "end_score"), std::to_string(kHeights + empty_at - 1));
+  EXPECT_EQ(node_text(results2, "end_hiscore"), std::to_string(climbed + 2));
   expect_whole(r);
 }
 

@@ -172,6 +172,11 @@ Json node(const Json& report, const std::string& name) {
   return nullptr;
 }
 
+std::string node_text(const Json& report, const std::string& name) {
+  const Json n = node(report, name);
+  return n.is_object() && n.contains("text") && n["text"].is_string() ? n["text"].get<std::string>() : "";
+}
+
 double stat(const Json& report, const std::string& name) {
   const Json* v = nullptr;
   if (report.contains("record") && report["record"].contains("stats") && report["record"]["stats"].contains(name))

@@ -107,6 +107,8 @@ Picture read_png(const std::filesystem::path& path);
 Json read_json(const std::string& path);
 // The first node of that name in a report, or null.
 Json node(const Json& report, const std::string& name);
+// The text of the first node of that name in a report ("" without one).
+std::string node_text(const Json& report, const std::string& name);
 // A need of the report's record ("food", "fun", ...), NaN when missing.
 double stat(const Json& report, const std::string& name);
 // The report's log lines that contain `needle`.

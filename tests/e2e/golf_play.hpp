@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/steered_walk.hpp"
 
 namespace golf_play {
 
@@ -52,9 +53,7 @@ inline double aim_at(double frames) {
   return t <= 1500 ? 90 - 90 * ease(t / 1500) : 90 * ease((t - 1500) / 1500);
 }
 
-struct Point {
-  double x = 0, y = 0;
-};
+using Point = steered_walk::Point;
 
 // What a report shows of the hole in play: the ball on its tee, the cup's
 // middle and the height its rim stands at (where a ball's centre passes as it

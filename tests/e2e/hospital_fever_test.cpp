@@ -10,7 +10,7 @@
 
 namespace {
 
-const e2e::Json kSick = {{"tutorial_mode", false},
+const e2e::Json kFeverish = {{"tutorial_mode", false},
                          {"room", "home_livingroom"},
                          {"sick",
                           {{"disease_id", 3},
@@ -19,8 +19,8 @@ const e2e::Json kSick = {{"tutorial_mode", false},
                            {"animation_sit", "sick_fever_sit"}}}};
 
 // Entered through the fever's door in the hall.
-struct Script : hospital_play::Script {
-  Script() : hospital_play::Script(hospital_play::from_the_hall("fever")) {}
+struct FeverScript : hospital_play::Script {
+  FeverScript() : hospital_play::Script(hospital_play::from_the_hall("fever")) {}
   void hold(const std::string& node, float dx, float dy, int frames) { moves(node, dx, dy, frames, 0); }
   // Picks a tool up, keeps it at the node's offset, lets it go there.
   void use(const std::string& tool, const std::string& node, float dx, float dy, int frames) {
@@ -50,10 +50,10 @@ class HospitalFever : public e2e::Case {
 };
 
 TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception) {
-  save_game(kSick, {{"health", 40}});
+  save_game(kFeverish, {{"health", 40}});
   // The symptoms drawn under this seed: which rashes and how many germs.
   const std::string probe = file("probe.json");
-  Script p;
+  FeverScript p;
   p.at(90, "report " + probe);
   p.at(1, "quit");
   e2e::Outcome first = play(p.text, "--seed 7");
@@ -65,8 +65,8 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   ASSERT_GE(germs.size(), 3u);
 
   clear_home();
-  save_game(kSick, {{"health", 40}});
-  Script s;
+  save_game(kFeverish, {{"health", 40}});
+  FeverScript s;
   s.at(90, "report " + file("start.json"));
   // Step 1: the thermometer in the mouth, the ice pack on the forehead, a spoon of syrup.
   s.use("thermometer", "snout", 68.3f, 93.3f, 20);
@@ -113,8 +113,8 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
 }
 
 TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
-  save_game(kSick, {{"health", 40}});
-  Script s;
+  save_game(kFeverish, {{"health", 40}});
+  FeverScript s;
   s.at(90, "touch began node thermometer");
   s.hold("snout", 68.3f, 93.3f, 20);
   s.at(1, "touch ended node snout 68.3 93.3");

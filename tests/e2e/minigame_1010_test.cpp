@@ -24,10 +24,7 @@ e2e::Json read_json(const std::string& path) {
   return e2e::Json::parse(t.str(), nullptr, false);
 }
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 }  // namespace
 
@@ -58,7 +55,7 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
     EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
 
   // The first clear: a row of 12 cells, 12 points each.
-  EXPECT_EQ(text_of(read_json(cleared), "score_text"), "144");
+  EXPECT_EQ(node_text(read_json(cleared), "score_text"), "144");
 
   // The first loss offers a continue for the one diamond.
   e2e::Json c = read_json(during);
@@ -72,7 +69,7 @@ TEST_F(Game1010, MenuToClearedLineLossContinueAndResults) {
   EXPECT_EQ(e2e::stat(res, "diamonds"), 0);
   const double score = read_json(file("documents/scores.dat")).value("minigame_1010", 0.0);
   EXPECT_GE(score, 144);
-  EXPECT_EQ(text_of(res, "end_score"), std::to_string(static_cast<int>(score)));
+  EXPECT_EQ(node_text(res, "end_score"), std::to_string(static_cast<int>(score)));
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 1.6 / 100));
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }

@@ -12,10 +12,7 @@ namespace {
 
 using minigame_rounds::give_up_shot;
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 }  // namespace
 
@@ -59,23 +56,23 @@ TEST_F(Golf, MenuToAHoleInOneLostBallsContinueResultsAndHome) {
   EXPECT_EQ(h["scene"]["previous"], "minigame_choose_menu");
   for (const char* n : {"aiming_line", "ball", "pomsi_character", "flag", "hole_image", "background"})
     EXPECT_FALSE(e2e::node(h, n).is_null()) << n;
-  EXPECT_EQ(text_of(h, "score_text"), "60");
-  EXPECT_EQ(text_of(h, "balls_text"), "x 10");
-  EXPECT_NE(text_of(h, "level_text").find('2'), std::string::npos) << text_of(h, "level_text");
+  EXPECT_EQ(node_text(h, "score_text"), "60");
+  EXPECT_EQ(node_text(h, "balls_text"), "x 10");
+  EXPECT_NE(node_text(h, "level_text").find('2'), std::string::npos) << node_text(h, "level_text");
 
-  EXPECT_EQ(text_of(e2e::read_json(last), "balls_text"), "x 1");
+  EXPECT_EQ(node_text(e2e::read_json(last), "balls_text"), "x 1");
   e2e::Json o = e2e::read_json(offer);
   EXPECT_FALSE(e2e::node(o, "continue_group").is_null());
   EXPECT_EQ(e2e::stat(o, "diamonds"), 1);
   e2e::Json c = e2e::read_json(continued);
   EXPECT_EQ(e2e::stat(c, "diamonds"), 0);
-  EXPECT_EQ(text_of(c, "balls_text"), "x 3");
-  EXPECT_NE(text_of(c, "level_text").find('2'), std::string::npos) << "the continue stays on the hole";
+  EXPECT_EQ(node_text(c, "balls_text"), "x 3");
+  EXPECT_NE(node_text(c, "level_text").find('2'), std::string::npos) << "the continue stays on the hole";
 
   // Game over: floor(60 x 8.5 / 100) = 5 coins, the best stored.
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
-  EXPECT_EQ(text_of(res, "end_score"), "60");
+  EXPECT_EQ(node_text(res, "end_score"), "60");
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(60 * 8.5 / 100));
   EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_golf", 0.0), 60);
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 bool shown(const e2e::Json& report, const std::string& name) { return !e2e::node(report, name).is_null(); }
 double bar(const e2e::Json& report) { return e2e::node(report, "bar_fill").value("width", 0.0); }
 
@@ -64,7 +61,7 @@ TEST_F(HillRacing, MenuToCoinsAFuelCanACrashAContinueAnEmptyTankResultsRestartAn
     e2e::Json d = e2e::read_json(file("d" + std::to_string(k) + ".json"));
     if (bar(d) > last_bar + 3) ++refills;
     last_bar = bar(d);
-    const std::string st = text_of(d, "score_text");
+    const std::string st = node_text(d, "score_text");
     if (!st.empty()) score = std::stod(st);
     if (crash < 0 && d["pet"]["clips"].is_array() && !d["pet"]["clips"].empty() &&
         d["pet"]["clips"][0] == "racing_fly")
@@ -90,14 +87,14 @@ TEST_F(HillRacing, MenuToCoinsAFuelCanACrashAContinueAnEmptyTankResultsRestartAn
 
   e2e::Json res = e2e::read_json(file("results.json"));
   ASSERT_TRUE(shown(res, "over_group"));
-  const double end = std::stod(text_of(res, "end_score"));
+  const double end = std::stod(node_text(res, "end_score"));
   EXPECT_EQ(end, score);
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(end * 1.4 / 100));
   EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_hill_racing", 0.0), end);
 
   e2e::Json fresh = e2e::read_json(file("fresh.json"));
   EXPECT_EQ(fresh["scene"]["current"], "minigame_hill_racing");
-  EXPECT_EQ(text_of(fresh, "score_text"), "0");
+  EXPECT_EQ(node_text(fresh, "score_text"), "0");
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }

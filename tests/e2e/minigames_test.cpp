@@ -12,10 +12,7 @@ namespace {
 
 using minigame_rounds::swipes;
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 e2e::Json read_json(const std::string& path) {
   std::ifstream in(path);
@@ -61,7 +58,7 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   // The first loss offers a continue for the one diamond.
   e2e::Json c = read_json(during);
   EXPECT_FALSE(e2e::node(c, "continue_group").is_null());
-  EXPECT_EQ(text_of(c, "cnt_price_text"), " 1 ");
+  EXPECT_EQ(node_text(c, "cnt_price_text"), " 1 ");
   EXPECT_EQ(e2e::stat(c, "diamonds"), 1);
 
   // The second loss, with no diamond left, goes straight to the results.
@@ -72,7 +69,7 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   // multiply 1 and coin factor 1 give a coin per 100 points, rounded down.
   const double score = read_json(file("documents/scores.dat")).value("minigame_2048", 0.0);
   EXPECT_GT(score, 500);
-  EXPECT_EQ(text_of(res, "end_score"), std::to_string(static_cast<long>(score)));
+  EXPECT_EQ(node_text(res, "end_score"), std::to_string(static_cast<long>(score)));
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score / 100));
 
   // The restart passed through the restart scene to a fresh board.

@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string text_of(const e2e::Json& report, const std::string& name) {
-  auto n = e2e::node(report, name);
-  return n.is_object() && n["text"].is_string() ? n["text"].get<std::string>() : "";
-}
+using e2e::node_text;
 
 }  // namespace
 
@@ -51,7 +48,7 @@ TEST_F(PhysicsGames, MenuToBasketballScoredContinueResultsRestartAndHome) {
   e2e::Json a = e2e::read_json(scored);
   EXPECT_EQ(a["scene"]["previous"], "minigame_choose_menu");
   for (const char* n : {"top_basket", "bottom_basket", "cat", "background"}) EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
-  const std::string score_text = text_of(a, "score_text");
+  const std::string score_text = node_text(a, "score_text");
   ASSERT_FALSE(score_text.empty());
   const double score = std::stod(score_text);
   EXPECT_GE(score, 50);
@@ -64,14 +61,14 @@ TEST_F(PhysicsGames, MenuToBasketballScoredContinueResultsRestartAndHome) {
   // After the 30 s bar: the results, the best score and floor(score x 2.2 / 100) coins.
   e2e::Json res = e2e::read_json(results);
   ASSERT_FALSE(e2e::node(res, "over_group").is_null());
-  EXPECT_EQ(text_of(res, "end_score"), score_text);
+  EXPECT_EQ(node_text(res, "end_score"), score_text);
   EXPECT_EQ(e2e::read_json(file("documents/scores.dat")).value("minigame_basketball", 0.0), score);
   EXPECT_EQ(e2e::stat(res, "coins"), 100 + std::floor(score * 2.2 / 100));
 
   // The restart builds a fresh round.
   e2e::Json f = e2e::read_json(fresh);
   EXPECT_EQ(f["scene"]["current"], "minigame_basketball");
-  EXPECT_EQ(text_of(f, "score_text"), "0");
+  EXPECT_EQ(node_text(f, "score_text"), "0");
   EXPECT_EQ(r.report["scene"]["current"], "minigame_choose_menu");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
@@ -114,7 +111,7 @@ TEST_F(PhysicsGames, MenuToFootballKicksLossesContinueAndResults) {
   const double target = centre_x(b, "shoot_target"), width = e2e::node(b, "shoot_target")["width"].get<double>();
   const bool goal = std::abs(target - 240) < width / 2;
   e2e::Json a = e2e::read_json(after);
-  EXPECT_EQ(text_of(a, "score_text"), goal ? "5" : "0") << "target at " << target;
+  EXPECT_EQ(node_text(a, "score_text"), goal ? "5" : "0") << "target at " << target;
   EXPECT_EQ(e2e::node(a, "life_on_3").is_null(), !goal);
 
   EXPECT_FALSE(e2e::node(e2e::read_json(during), "continue_group").is_null());

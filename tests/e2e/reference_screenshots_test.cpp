@@ -29,14 +29,14 @@ constexpr int kSeed = 7;
 // Frames after the screen is shown (and its scene change has ended).
 constexpr int kShotFrame = 150;
 
-struct Shot {
+struct ReferenceShot {
   const char* name;   // the reference is screenshots/NAME.png
   const char* scene;  // started with --scene; null for a first start on the living room
   const char* shown;  // the scene (or overlay) waited for
   const char* steps;  // played once it is shown, before the picture
 };
 
-const Shot kShots[] = {
+const ReferenceShot kShots[] = {
     {"livingroom_welcome_accepted", nullptr, "home_livingroom", "at 60 tap-node accept_button\n"},
     {"kitchen", "home_kitchen", "home_kitchen", ""},
     {"bathroom", "home_bathroom", "home_bathroom", ""},
@@ -63,7 +63,7 @@ const Shot kShots[] = {
     {"settings", "scene_settings", "scene_settings", ""},
 };
 
-void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const ReferenceShot& s, std::ostream* os) { *os << s.name; }
 
 using e2e::Picture;
 using e2e::read_png;
@@ -89,7 +89,7 @@ bool recording() {
   return v && *v && std::string(v) != "0";
 }
 
-class ReferenceScreenshots : public e2e::Case, public ::testing::WithParamInterface<Shot> {
+class ReferenceScreenshots : public e2e::Case, public ::testing::WithParamInterface<ReferenceShot> {
  protected:
   void SetUp() override {
     e2e::Case::SetUp();
@@ -106,7 +106,7 @@ class ReferenceScreenshots : public e2e::Case, public ::testing::WithParamInterf
 };
 
 TEST_P(ReferenceScreenshots, MatchesItsReferencePixelForPixel) {
-  const Shot& s = GetParam();
+  const ReferenceShot& s = GetParam();
   if (s.scene) {
     // A played game, its daily gift collected on the day the clock shows.
     daily_gift_collected = false;
@@ -156,6 +156,6 @@ TEST_P(ReferenceScreenshots, MatchesItsReferencePixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReferenceScreenshots, ::testing::ValuesIn(kShots),
-                         [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReferenceShot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace bm = platform::bmfont;
 
 namespace {
 
-std::string num(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+using utils::whole_text;
 
 std::string completed_line(int day) {
   LangText d = lang_text("intf_day");
@@ -113,7 +113,7 @@ FrameDialogPtr new_challenge_reward_popup(MainInterface* hud, const std::string&
   y += 23;
   auto icon = pd::new_image(d->front().get(), std::string(kFolder) + "ui_mg_big_" + currency + ".png", 20, 20);
   icon->y = y;
-  auto amount = d->add_text(d->front().get(), num(reward), 0, y, st.font_amount, st.color_brown, "amount_text");
+  auto amount = d->add_text(d->front().get(), whole_text(reward), 0, y, st.font_amount, st.color_brown, "amount_text");
   amount->fields[currency == "coins" ? "last_coins" : "last_diamonds"] = reward;
   auto centre_row = [icon, amount] {
     const float total = 25 + amount->width();
@@ -237,7 +237,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     auto box_img = pd::new_image(g.get(), std::string(kDailyChallengeFolder) + img, 46, 61);
     box_img->name = today ? "box_on" : "box_off";
     const bool diamonds = r.diamonds > 0;
-    auto amount = bm::new_bitmap_text(g.get(), num(diamonds ? r.diamonds : r.coins), 0, -23, display_host::font_name(),
+    auto amount = bm::new_bitmap_text(g.get(), whole_text(diamonds ? r.diamonds : r.coins), 0, -23, display_host::font_name(),
                                       st.font_small);
     tint_rgb(*amount, st.color_brown);
     amount->name = "reward_amount";

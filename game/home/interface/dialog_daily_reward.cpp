@@ -19,6 +19,7 @@
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/text/json.hpp"
 
 namespace home_lib_interface {
 
@@ -42,9 +43,7 @@ struct RewardImage {
 using kit::play;
 
 bool flag_of(const Json& def, const char* key) { return def.is_object() && def.value(key, false) == true; }
-std::string text_of(const Json& def, const char* key) {
-  return def.is_object() && def.contains(key) && def[key].is_string() ? def[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 int food_id(const Json& def, int place) {
   if (def.is_object() && def.contains("name_index") && def["name_index"].is_number_integer())

@@ -26,7 +26,7 @@ namespace particles = platform::particles;
 
 namespace {
 
-std::string num(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+using utils::whole_text;
 
 double field_number(const BitmapTextPtr& t, const char* key) {
   return t && t->fields.contains(key) && t->fields[key].is_number() ? t->fields[key].get<double>() : 0;
@@ -145,7 +145,7 @@ void DoubleCoinsButton::double_game_coins(bool success) {
   const double F = reward_factor;
   if (p.coins_text) {
     const double A = field_number(p.coins_text, "last_coins");
-    p.coins_text->set_text(num(A * F));
+    p.coins_text->set_text(whole_text(A * F));
     lib_stats::inc_stats_data("coins", A * (F - 1), true, "rewards", false, p.log_kind);
     bounce_amount(p.coins_text);
     if (startup_globals().gamenetworks && lib_gamenetworks::loaded()) {
@@ -155,7 +155,7 @@ void DoubleCoinsButton::double_game_coins(bool success) {
   }
   if (p.diamonds_text) {
     const double D = field_number(p.diamonds_text, "last_diamonds");
-    p.diamonds_text->set_text(num(D * 2));
+    p.diamonds_text->set_text(whole_text(D * 2));
     lib_stats::inc_stats_data("diamonds", D, true, "rewards", false, p.log_kind);
     bounce_amount(p.diamonds_text);
   }
@@ -263,7 +263,7 @@ void CoinsFactorStamp::play(double delay) {
       if (auto* m = sounds::manager()) m->play_sound("double_coins_drop");
       const auto& p = st->params;
       if (p.coins_text && p.final_coins) {
-        p.coins_text->set_text(num(*p.final_coins));
+        p.coins_text->set_text(whole_text(*p.final_coins));
         p.coins_text->fields["last_coins"] = *p.final_coins;
         st->update_position();
         bounce_amount(p.coins_text);
@@ -279,7 +279,7 @@ CoinsFactorStampPtr new_coins_factor_stamp(StampParams params) {
   auto s = std::make_shared<CoinsFactorStamp>();
   s->name = "coins_factor_stamp";
   s->params = std::move(params);
-  const std::string text = "x" + num(s->params.factor);
+  const std::string text = "x" + whole_text(s->params.factor);
   auto shadow = bm::new_bitmap_text(s.get(), text, 1, 1, display_host::font_name(), 20);
   tint_rgb(*shadow, dialog_style().color_brown, 0.5f);
   auto t = bm::new_bitmap_text(s.get(), text, 0, 0, display_host::font_name(), 20);

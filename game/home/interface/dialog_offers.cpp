@@ -13,6 +13,7 @@
 #include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/text/json.hpp"
 
 namespace home_lib_interface {
 
@@ -21,7 +22,7 @@ namespace bm = platform::bmfont;
 
 namespace {
 
-std::string num(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+using utils::whole_text;
 
 // A button of the video offers: its picture and label; `index` picks the
 // label "intf_video_button" + index.
@@ -75,7 +76,7 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
   row->name = "reward_row";
   row->y = 11;
   auto icon = pd::new_image(row.get(), std::string(kFolder) + "ui_mg_big_" + currency + ".png", 20, 20);
-  auto amount = d->add_text(row.get(), num(reward_amount), 0, 0, st.font_amount, st.color_brown, "amount_text");
+  auto amount = d->add_text(row.get(), whole_text(reward_amount), 0, 0, st.font_amount, st.color_brown, "amount_text");
   const float total = 20 + 5 + amount->width();
   icon->x = -total / 2 + 10;
   amount->x = -total / 2 + 25 + amount->width() / 2;
@@ -183,9 +184,7 @@ bool session_videos() {
 int whole(const Json& j, const char* key, int otherwise = 0) {
   return j.is_object() && j.contains(key) && j[key].is_number() ? static_cast<int>(j[key].get<double>()) : otherwise;
 }
-std::string text(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 const Json& food_def_of(int id) {
   static const Json none;
@@ -250,7 +249,7 @@ void log_close(const std::string& event, bool video_shown, const std::string& vi
 }  // namespace
 
 OfferTexts offer_texts(const std::string& kind, const Json& def, bool video_ready) {
-  if (kind == "sick_potion" || text(def, "type") == "potion_special")
+  if (kind == "sick_potion" || text_of(def, "type") == "potion_special")
     return {"intf_drink_potion", "intf_visit_doctor", "rewarded_video_sick_potion"};
   if (kind == "instant_sleep") return {"intf_drink_potion", "intf_skip_sleep", "rewarded_video_skip_sleep"};
   if (kind == "skip_heal") return {"intf_cant_play_sick", "intf_drink_healing", "rewarded_video_too_tired"};
@@ -291,10 +290,10 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   const bool potion = def.is_object() && def.contains("potion_id") && def["potion_id"].is_number();
   const int potion_id = potion ? whole(def, "potion_id") : 0;
   NodePtr image;
-  if (potion && !text(def, "img").empty())
-    image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text(def, "img") + ".png", 72, 65);
-  else if (!text(def, "image").empty())
-    image = pd::new_image(d->front().get(), text(def, "image"), static_cast<float>(whole(def, "width", 60)),
+  if (potion && !text_of(def, "img").empty())
+    image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text_of(def, "img") + ".png", 72, 65);
+  else if (!text_of(def, "image").empty())
+    image = pd::new_image(d->front().get(), text_of(def, "image"), static_cast<float>(whole(def, "width", 60)),
                           static_cast<float>(whole(def, "height", 60)));
   if (image) {
     image->name = "offer_image";
@@ -312,14 +311,14 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   if (owned_potion) {
     const std::string cur = "potion_" + std::to_string(potion_id);
     // The tag shows the very potion it spends (the generic flask only for one without a picture).
-    currency_icons_def()[cur] = text(def, "img").empty()
+    currency_icons_def()[cur] = text_of(def, "img").empty()
                                     ? CurrencyIcon{std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt}
-                                    : CurrencyIcon{std::string(kPotionsFolder) + text(def, "img") + ".png", 16.9f, 15.3f,
+                                    : CurrencyIcon{std::string(kPotionsFolder) + text_of(def, "img") + ".png", 16.9f, 15.3f,
                                                    std::nullopt};
     price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
     if (image) image->y -= 5;
   } else {
-    const std::string cur = text(def, "currency").empty() ? "coins" : text(def, "currency");
+    const std::string cur = text_of(def, "currency").empty() ? "coins" : text_of(def, "currency");
     price = add_tag(*d, "price_tag", pay_callback, " " + std::to_string(whole(def, "price")) + " ", cur, 30);
   }
 
@@ -377,7 +376,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
 
 FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback callback, const Json& params) {
   const auto& st = dialog_style();
-  const std::string type = text(params, "dialog_type");
+  const std::string type = text_of(params, "dialog_type");
   const bool potions = type == "rewarded_potions";
   const std::string title = get_text("intf_video_watch");
   float box_w = 235;
@@ -400,10 +399,10 @@ FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback ca
   if (food.is_object()) {
     NodePtr image;
     if (potions) {
-      image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text(food, "img") + ".png", 72, 65);
-      image->x = text(food, "type") == "potion_big" ? 5 : 9;
+      image = pd::new_image(d->front().get(), std::string(kPotionsFolder) + text_of(food, "img") + ".png", 72, 65);
+      image->x = text_of(food, "type") == "potion_big" ? 5 : 9;
     } else {
-      image = pd::new_image(d->front().get(), std::string(kFoodFolder) + text(food, "img") + ".png", 84, 76);
+      image = pd::new_image(d->front().get(), std::string(kFoodFolder) + text_of(food, "img") + ".png", 84, 76);
     }
     image->name = "item_image";
     image->y = image_y;

@@ -37,14 +37,14 @@ constexpr float kBox = 235;
 constexpr float kBoxEdge = 20;     // the "round" box's edge pictures
 constexpr float kListX = 115;      // everything in the list is centred here
 constexpr float kListTop = 90;     // list y 0 lies this far below the view's top
-constexpr float kRowStep = 42;
+constexpr float kRewardRowStep = 42;
 
 std::function<Json()>& minigames_source() {
   static std::function<Json()> f;
   return f;
 }
 
-std::string num(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+using utils::whole_text;
 
 bool matches(const Json& item, int level, bool outside) {
   if (!item.is_object() || !item.contains("locked") || !item["locked"].is_number()) return false;
@@ -237,12 +237,12 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
   amounts->group = list;
   amounts->coin_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_coins.png", 20, 20);
   amounts->coin_icon->y = -48;
-  amounts->coins = d->add_text(list.get(), num(coins), 0, -48, st.font_amount, st.color_brown, "coins_text");
+  amounts->coins = d->add_text(list.get(), whole_text(coins), 0, -48, st.font_amount, st.color_brown, "coins_text");
   amounts->coins->fields["last_coins"] = coins;
   if (diamonds > 0) {
     amounts->diamond_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_diamonds.png", 20, 20);
     amounts->diamond_icon->y = -48;
-    amounts->diamonds = d->add_text(list.get(), num(diamonds), 0, -48, st.font_amount, st.color_brown, "diamonds_text");
+    amounts->diamonds = d->add_text(list.get(), whole_text(diamonds), 0, -48, st.font_amount, st.color_brown, "diamonds_text");
     amounts->diamonds->fields["last_diamonds"] = diamonds;
   }
   place_amounts(*amounts);
@@ -369,7 +369,7 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
       ui_effects::bounce(row_node, std::move(b));
       return true;
     });
-    cursor += kRowStep;
+    cursor += kRewardRowStep;
   }
   view->set_scroll_height(kListTop + cursor + 10);
   // The cut ends above a row it would leave only a sliver of: a row sliced
@@ -377,7 +377,7 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
   {
     const float list_to_box = cut->y + holder->y + so.y + list->y;  // a list y in the box's coordinates
     for (std::size_t i = 0; i < shared_rows->size(); ++i) {
-      const float row_top = list_to_box + cursor - kRowStep * static_cast<float>(shared_rows->size() - i);
+      const float row_top = list_to_box + cursor - kRewardRowStep * static_cast<float>(shared_rows->size() - i);
       const float shown = bottom - row_top;
       if (shown > 0 && shown < 38 / 2.f) {
         cut->set_height(row_top - 2 - top);

@@ -22,6 +22,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/utf8.hpp"
+#include "platform/text/json.hpp"
 
 namespace home_lib_interface {
 
@@ -38,9 +39,7 @@ DialogCallback callback_of(const DialogCallbacks& callbacks, const char* key) {
   return it == callbacks.end() ? DialogCallback{} : it->second;
 }
 
-std::string text(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 std::string no_breaks(std::string s) {
   std::replace(s.begin(), s.end(), '\n', ' ');
@@ -68,8 +67,8 @@ FrameDialogPtr new_buy_more_dialog(MainInterface* hud, const std::string& curren
                    {"currency_ballance", own.is_number() ? own : Json(0)},
                    {"player_level", lib_stats::level(true)},
                    {"total_active_time", at ? static_cast<long long>(at("minutes")) : 0},
-                   {"item_name", no_breaks(text(params, "item_name"))},
-                   {"item_category", text(params, "category")},
+                   {"item_name", no_breaks(text_of(params, "item_name"))},
+                   {"item_category", text_of(params, "category")},
                    {"item_price", params.is_object() && params.contains("amount_needed") ? params["amount_needed"] : Json("")},
                    {"scene", scene::current_name()},
                    {"scene_overlay", scene::overlay_name()}});
@@ -182,7 +181,7 @@ int locked_diamond_price(const Json& coins) {
 }
 
 FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const DialogCallbacks& callbacks) {
-  std::string kind = text(params, "name");
+  std::string kind = text_of(params, "name");
   if (kind != "food" && kind != "no_image" && kind != "games" && kind != "coming_soon") {
     warn("locked dialog of kind \"" + kind + "\": shown as coming_soon");
     kind = "coming_soon";
@@ -206,7 +205,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   fit_width(*title, w - 40);
   d->add_separator(165, top + 24 + 17, "line_1");
   float y = top + 24 + 17;
-  const std::string img = text(def, "img");
+  const std::string img = text_of(def, "img");
   if (kind == "food") {
     auto i = pd::new_image(d->front().get(), std::string(kFoodFolder) + img + ".png", 84, 76);
     i->y = y + 45;
@@ -224,7 +223,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   if (kind == "games" || kind == "coming_soon") {
     std::optional<int> index;
     if (def.contains("name_index") && def["name_index"].is_number_integer()) index = def["name_index"].get<int>();
-    auto n = d->add_text(d->front().get(), no_breaks(get_text(text(def, "name_array"), index)), 0, y + 8, st.font_small,
+    auto n = d->add_text(d->front().get(), no_breaks(get_text(text_of(def, "name_array"), index)), 0, y + 8, st.font_small,
                          st.color_teal, "item_name");
     fit_width(*n, 200);
     y += 14;
@@ -290,10 +289,10 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
     if (!self || type != "buy") return;
     self->is_touch = true;
     const Json have = lib_stats::get_stats_data("diamonds", true);
-    const std::string name = text(def, "name");
-    const std::string log_kind = text(params, "log_kind");
+    const std::string name = text_of(def, "name");
+    const std::string log_kind = text_of(params, "log_kind");
     if (have.is_number() && have.get<double>() >= price) {
-      const std::string shopping = text(params, "shopping_kind");
+      const std::string shopping = text_of(params, "shopping_kind");
       if (!shopping.empty()) utils::logEvent(shopping, {{"shopping_item", name}});
       lib_stats::inc_stats_data("diamonds", -price, true, log_kind, false, name);
       lib_stats::currency_to_xp(price, "diamonds");
@@ -366,7 +365,7 @@ FrameDialogPtr new_game_finished_dialog(MainInterface* hud, DialogCallback callb
   auto frame = pd::new_image(d->front().get(), std::string(kFolder) + "ui_popup_frame.png", iw + 2, ih + 2);
   frame->alpha = 0.7f;
   frame->y = icon_y;
-  auto img = pd::new_image(d->front().get(), text(icon, "img"), iw, ih);
+  auto img = pd::new_image(d->front().get(), text_of(icon, "img"), iw, ih);
   img->y = icon_y;
   img->name = "finished_icon";
   auto home = d->add_button("home_button", "confirm", std::string(kMinigameUiFolder) + "ui_mg_button_home.png",

@@ -18,6 +18,7 @@
 #include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/text/json.hpp"
 
 namespace home_lib_interface {
 
@@ -27,9 +28,7 @@ namespace {
 
 constexpr int kRooms = 6;
 
-std::string text_of(const Json& t, const char* key) {
-  return t.is_object() && t.contains(key) && t[key].is_string() ? t[key].get<std::string>() : "";
-}
+using platform::text::text_of;
 
 // A scene change the scene manager refuses leaves everything as it was.
 bool change_scene(const std::string& name, const std::string& effect, double time, const Json& params = nullptr) {

@@ -25,7 +25,7 @@ namespace pd = platform::display;
 namespace {
 
 constexpr const char* kVideoFolder = "images/interface/videos/";
-const pd::Color kDark{85 / 255.0f, 31 / 255.0f, 31 / 255.0f, 1};
+const pd::Color kVideoTextDark{85 / 255.0f, 31 / 255.0f, 31 / 255.0f, 1};
 constexpr float kDesignW = 171, kDesignH = 42, kTextX = -19;
 constexpr const char* kShopVideo = "shop_video";
 
@@ -100,7 +100,7 @@ VideoButtonPtr new_video_button(std::function<void(const pd::TouchEvent&)> callb
   shadow->alpha = look.red ? 0.5f : 0.65f;
   if (look.red) shadow->tint = {187 / 255.0f, 0, 0, 1};
   auto label = text_node("video_button_text", -2.5f);
-  label->tint = look.red ? pd::Color{1, 1, 1, 1} : kDark;
+  label->tint = look.red ? pd::Color{1, 1, 1, 1} : kVideoTextDark;
   auto icon = image(b.get(), "video_button_ad_icon", "video.png", 30, 23);
   icon->x = 57;
   auto sticker = image(b.get(), "video_button_ad_sticker", "ad_sticker.png", 19, 19);
@@ -166,7 +166,7 @@ void VideoButton::set_video_mode(bool on) {
 void VideoButton::set_grayscale_btn(bool available) {
   for (const char* k : {"video_button_ad_sticker", "video_button_ad_icon", "video_button_active", "video_button_inactive"})
     if (auto n = part(k)) n->set_effect(available ? "" : "filter.grayscale");
-  if (auto t = part("video_button_text")) t->tint = available ? kDark : pd::Color{46 / 255.0f, 46 / 255.0f, 46 / 255.0f, 1};
+  if (auto t = part("video_button_text")) t->tint = available ? kVideoTextDark : pd::Color{46 / 255.0f, 46 / 255.0f, 46 / 255.0f, 1};
   if (auto s = part("video_button_text_shadow"))
     s->tint = available ? pd::Color{1, 1, 1, 1} : pd::Color{188 / 255.0f, 188 / 255.0f, 188 / 255.0f, 1};
 }

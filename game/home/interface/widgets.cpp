@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/constants.hpp"
+#include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 std::string font() { return display_host::font_name(); }
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
+using utils::whole_text;
 
 NodePtr img(pd::Node* parent, const std::string& file, float w, float h, const std::string& name) {
   auto i = pd::new_image(parent, std::string(kFolder) + file, w, h);
@@ -519,7 +520,7 @@ void CurrencyDisplay::set_value(std::optional<double> v, bool force) {
   if (n == value && !force && fields.contains("value")) return;
   value = n;
   fields["value"] = n;
-  amount->set_text(group_thousands(whole(n)));
+  amount->set_text(group_thousands(whole_text(n)));
   float W = content_width();
   auto& hud = module().main_interface;
   std::shared_ptr<CurrencyDisplay> other;

@@ -20,7 +20,7 @@ namespace home_lib_inventory {
 namespace {
 namespace pd = platform::display;
 namespace pp = platform::particles;
-const std::string kDir = "images/home/bathroom/";
+const std::string kBathroomDir = "images/home/bathroom/";
 
 using kit::play;
 
@@ -50,7 +50,7 @@ std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams p, std::function<voi
   m->reflection_group = g;
   // Only the glass shows the reflection; the mask's centre sits 43 px up.
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
-  if (auto mask = pd::load_texture(kDir + (hd ? "bth_mirror_mask-hd.png" : "bth_mirror_mask.png"))) {
+  if (auto mask = pd::load_texture(kBathroomDir + (hd ? "bth_mirror_mask-hd.png" : "bth_mirror_mask.png"))) {
     g->set_mask(mask);
     if (auto* mp = g->mask_props()) {
       mp->xScale = mp->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
@@ -65,7 +65,7 @@ std::shared_ptr<Mirror> new_bathroom_mirror(FurnitureParams p, std::function<voi
     s->fader = nullptr;
     if (s->variant().contains("inside")) s->fader = new_def_image(s->variant()["inside"], s->reflection_group.get());
     s->destroy_item("glass");
-    auto glass = pd::new_image(s->reflection_group.get(), kDir + "bth_mirror_glass.png", 62, 78);
+    auto glass = pd::new_image(s->reflection_group.get(), kBathroomDir + "bth_mirror_glass.png", 62, 78);
     glass->anchorY = 1;
     (*s->items)["glass"] = glass;
     if (s->tap_callback)
@@ -116,7 +116,7 @@ std::shared_ptr<BubblesBottle> new_bubbles_bottle(BottleParams p) {
   auto b = std::make_shared<BubblesBottle>();
   b->name = "bubbles_bottle";
   for (const char* k : {"closed", "open"}) {
-    auto img = pd::new_image(b.get(), kDir + "bth_bubbles_bottle_" + k + ".png", 24, 36);
+    auto img = pd::new_image(b.get(), kBathroomDir + "bth_bubbles_bottle_" + k + ".png", 24, 36);
     img->anchorY = 1;
     img->isVisible = std::string(k) == "closed";
     (*b->items)[k] = img;
@@ -194,12 +194,12 @@ void BubblesBottle::clear() {
 std::shared_ptr<ToiletPaper> new_bathroom_toilet_paper(PaperParams p) {
   auto t = std::make_shared<ToiletPaper>();
   t->name = "toilet_paper";
-  auto sheet = pd::new_image(t.get(), kDir + "bth_toiletpaper_sheet.png", 23, 20);
+  auto sheet = pd::new_image(t.get(), kBathroomDir + "bth_toiletpaper_sheet.png", 23, 20);
   sheet->anchorY = 0;
   sheet->x = 3;
   sheet->y = 20;
   (*t->items)["sheet"] = sheet;
-  auto roll = pd::new_image(t.get(), kDir + "bth_toiletpaper.png", 35, 28);
+  auto roll = pd::new_image(t.get(), kBathroomDir + "bth_toiletpaper.png", 35, 28);
   roll->anchorY = 0;
   (*t->items)["roll"] = roll;
   if (p.x) t->x = *p.x;

@@ -21,7 +21,7 @@ namespace pd = platform::display;
 namespace pp = platform::particles;
 
 namespace {
-const std::string kDir = "images/home/livingroom/";
+const std::string kFishbowlDir = "images/home/livingroom/";
 const std::string kFishDir = "images/home/livingroom/fish/";
 
 using kit::weak_of;
@@ -33,17 +33,17 @@ std::shared_ptr<Fishbowl> new_livingroom_fishbowl(FishbowlParams params) {
   auto b = std::make_shared<Fishbowl>();
   b->name = "fishbowl";
   for (const char* l : {"shadow", "back", "middle", "front"}) b->add_layer(l);
-  auto shadow = pd::new_image((*b->layers)["shadow"].get(), kDir + "lvr_fishbowl_shadow.png", 60, 12);
+  auto shadow = pd::new_image((*b->layers)["shadow"].get(), kFishbowlDir + "lvr_fishbowl_shadow.png", 60, 12);
   (void)shadow;
-  auto table = pd::new_image((*b->layers)["back"].get(), kDir + "lvr_fishbowl_table.png", 50, 25);
+  auto table = pd::new_image((*b->layers)["back"].get(), kFishbowlDir + "lvr_fishbowl_table.png", 50, 25);
   table->anchorY = 1;
-  auto bowl = pd::new_image((*b->layers)["back"].get(), kDir + "lvr_fishbowl_back.png", 60, 50);
+  auto bowl = pd::new_image((*b->layers)["back"].get(), kFishbowlDir + "lvr_fishbowl_back.png", 60, 50);
   bowl->anchorY = 1;
   bowl->y = -25;
-  auto glass = pd::new_image((*b->layers)["front"].get(), kDir + "lvr_fishbowl_front.png", 60, 50);
+  auto glass = pd::new_image((*b->layers)["front"].get(), kFishbowlDir + "lvr_fishbowl_front.png", 60, 50);
   glass->anchorY = 1;
   glass->y = -25;
-  auto dirt = pd::new_image((*b->layers)["front"].get(), kDir + "lvr_fishbowl_dirt.png", 60, 50);
+  auto dirt = pd::new_image((*b->layers)["front"].get(), kFishbowlDir + "lvr_fishbowl_dirt.png", 60, 50);
   dirt->anchorY = 1;
   dirt->y = -25;
   dirt->isVisible = false;
@@ -245,7 +245,7 @@ bool Fish::touch(const TouchEvent& e) {
 std::shared_ptr<Tv> new_livingroom_tv(TvParams params) {
   auto t = std::make_shared<Tv>();
   t->name = "tv";
-  auto sheet = pd::new_image_sheet_grid(kDir + "lvr_tv_screen.png", 86, 67, 2);
+  auto sheet = pd::new_image_sheet_grid(kFishbowlDir + "lvr_tv_screen.png", 86, 67, 2);
   if (sheet) {
     auto screen = pd::new_sprite(t.get(), sheet, {{"channel1", {2, 1, 2, 2, 1, 2, 1, 1, 2}, 450, 2}});
     screen->anchorY = 1;
@@ -265,11 +265,11 @@ std::shared_ptr<Tv> new_livingroom_tv(TvParams params) {
       return false;
     });
   }
-  auto body = pd::new_image(t.get(), kDir + "lvr_tv.png", 86, 67);
+  auto body = pd::new_image(t.get(), kFishbowlDir + "lvr_tv.png", 86, 67);
   body->anchorY = 1;
   (*t->items)["tv"] = body;
   if (!lib_stats::store().friend_mode) {
-    auto console = pd::new_image(t.get(), kDir + "lvr_tv_console.png", 40, 12);
+    auto console = pd::new_image(t.get(), kFishbowlDir + "lvr_tv_console.png", 40, 12);
     console->anchorY = 1;
     console->y = -67;
     (*t->items)["console"] = console;

@@ -37,7 +37,7 @@ using kit::play;
 
 bool chance(double percent) { return state_env::random_int(1, 100) <= percent; }
 
-bool pack_on(const Json& entry) {
+bool visit_pack_on(const Json& entry) {
   if (!entry.contains("pack") || entry["pack"].is_null()) return true;
   const Json& packs = settings::params("item_packs");
   return entry["pack"].is_string() && packs.value(entry["pack"].get<std::string>(), false) == true;
@@ -53,7 +53,7 @@ int pick(const Json& list, int fallback, const std::function<bool(const Json&)>&
   if (list.is_array())
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Json& e = list[i];
-      if (!e.is_object() || flag_set(e, "disabled") || flag_set(e, "exclude_friend") || !pack_on(e)) continue;
+      if (!e.is_object() || flag_set(e, "disabled") || flag_set(e, "exclude_friend") || !visit_pack_on(e)) continue;
       if (filter && !filter(e)) continue;
       const Json& id = e.contains("def_id") ? e["def_id"] : Json();
       ok.push_back(id.is_number_integer() ? id.get<int>() : static_cast<int>(i) + 1);
@@ -160,7 +160,7 @@ Json prize_pool() {
   if (list.is_array())
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Json& e = list[i];
-      if (!e.is_object() || flag_set(e, "disabled") || !pack_on(e)) continue;
+      if (!e.is_object() || flag_set(e, "disabled") || !visit_pack_on(e)) continue;
       if (flag_set(e, "is_potion")) potions.push_back(static_cast<int>(i) + 1);
       else pool.push_back(static_cast<int>(i) + 1);
     }
@@ -220,7 +220,7 @@ const std::vector<PrizeSpot>& prize_spots_def() {
 
 bool prize_allowed(const Json& e) {
   return e.is_object() && !flag_set(e, "disabled") && e.value("type", "") != "vending" && !flag_set(e, "no_hidden") &&
-         pack_on(e);
+         visit_pack_on(e);
 }
 
 Json prize_picture(const Json& food_id) {

@@ -9,10 +9,10 @@ namespace home_lib_inventory {
 
 namespace {
 namespace pd = platform::display;
-const std::string kFolder = "images/home/home_recycle/";
+const std::string kBinFolder = "images/home/home_recycle/";
 
 NodePtr bin_picture(Node* parent, const std::string& file, float w, float h, float anchor_y = 1) {
-  auto img = pd::new_image(parent, kFolder + file, w, h);
+  auto img = pd::new_image(parent, kBinFolder + file, w, h);
   img->anchorY = anchor_y;
   return img;
 }

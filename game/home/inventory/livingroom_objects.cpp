@@ -26,7 +26,7 @@ namespace pp = platform::particles;
 using platform::input::bus;
 
 namespace {
-const std::string kDir = "images/home/livingroom/";
+const std::string kLivingroomDir = "images/home/livingroom/";
 
 using kit::play;
 
@@ -92,7 +92,7 @@ std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params) {
       (*s->items)["image"] = tree;
       s->listen_touch(tree);
     } else if (!s->item_of("game_box")) {
-      auto box = pd::new_image((*s->layers)["front"].get(), kDir + "lvr_game_box.png", 35, 16);
+      auto box = pd::new_image((*s->layers)["front"].get(), kLivingroomDir + "lvr_game_box.png", 35, 16);
       box->name = "game_box";
       box->y = -83;
       (*s->items)["game_box"] = box;
@@ -122,7 +122,7 @@ std::shared_ptr<Furniture> new_livingroom_bookshelf(BookshelfParams params) {
 std::shared_ptr<Camera> new_livingroom_camera(CameraParams params) {
   auto c = std::make_shared<Camera>();
   c->name = "camera";
-  auto img = pd::new_image(c.get(), kDir + "lvr_camera.png", 49, 24);
+  auto img = pd::new_image(c.get(), kLivingroomDir + "lvr_camera.png", 49, 24);
   img->anchorY = 1;
   (*c->items)["camera"] = img;
   c->x = params.x;
@@ -164,7 +164,7 @@ void Camera::take_photo() {
   play("camera_flash");
   NodePtr flash = items->count("flash") ? (*items)["flash"] : nullptr;
   if (!flash) {
-    flash = pd::new_image(this, kDir + "lvr_camera_flash.png", 170, 146);
+    flash = pd::new_image(this, kLivingroomDir + "lvr_camera_flash.png", 170, 146);
     flash->x = -9;
     flash->y = -20;
     flash->alpha = 0.5f;
@@ -428,18 +428,18 @@ constexpr Cone kCones[] = {{"speaker_left_small", -32, -40, 0.6f},
 std::shared_ptr<Radio> new_livingroom_radio(RadioParams params) {
   auto r = std::make_shared<Radio>();
   r->name = "radio";
-  auto body = pd::new_image(r.get(), kDir + "lvr_radio.png", 60, 40);
+  auto body = pd::new_image(r.get(), kLivingroomDir + "lvr_radio.png", 60, 40);
   body->anchorY = 1;
   (*r->items)["radio"] = body;
   for (const auto& c : kCones) {
-    auto cone = pd::new_image(r.get(), kDir + "lvr_speaker.png", 24, 24);
+    auto cone = pd::new_image(r.get(), kLivingroomDir + "lvr_speaker.png", 24, 24);
     cone->x = c.x;
     cone->y = c.y;
     cone->xScale = cone->yScale = c.scale;
     cone->fields["start_scale"] = c.scale;
     (*r->items)[c.name] = cone;
   }
-  auto sheet = pd::new_image_sheet_grid(kDir + "lvr_radio_display.png", 30, 10, 9);
+  auto sheet = pd::new_image_sheet_grid(kLivingroomDir + "lvr_radio_display.png", 30, 10, 9);
   if (sheet) {
     auto display = pd::new_sprite(r.get(), sheet, {{"play", {1, 2, 3, 4, 5, 6, 7, 8}, 650, 0}, {"stop", {9}, 0, 1}});
     display->y = -28;

@@ -21,7 +21,7 @@ constexpr double kFollowFactor = 1.2;
 double run_ms() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
 
 // A game action through the need gate, dropped quietly when a need has priority.
-void gated(const char* action) {
+void rat_gated(const char* action) {
   lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", action}, {"dont_deny", true}});
 }
 
@@ -110,7 +110,7 @@ void Room::rat_run(const Json& opts) {
     if (!r) return true;
     r->eyes_follow_rat(true);
     if (auto rat = r->rat(); rat && r->layer("table")) r->layer("table")->insert(rat);
-    if (auto pet = r->pet(); pet && pet->current_state == "floor") gated("rat_hang");
+    if (auto pet = r->pet(); pet && pet->current_state == "floor") rat_gated("rat_hang");
     auto wool = std::dynamic_pointer_cast<Wool>(r->item("wool"));
     return !(wool && wool->game_mode);
   };
@@ -118,13 +118,13 @@ void Room::rat_run(const Json& opts) {
     auto r = weak.lock();
     if (!r) return;
     if (auto rat = r->rat(); rat && r->layer("front")) r->layer("front")->insert(rat);
-    if (auto pet = r->pet(); pet && pet->current_state == "floor") gated("rat_drop");
+    if (auto pet = r->pet(); pet && pet->current_state == "floor") rat_gated("rat_drop");
     platform::input::bus().dispatch("daily_challenge", {{"task", "mouse_catch"}});
   };
   p.hit_callback = [weak] {
     auto r = weak.lock();
     if (!r) return;
-    if (auto pet = r->pet(); pet && pet->current_state == "floor") gated("rat_hit");
+    if (auto pet = r->pet(); pet && pet->current_state == "floor") rat_gated("rat_hit");
   };
   auto rat = new_rat(std::move(p));
   (*items)["rat"] = rat;

@@ -13,7 +13,7 @@ namespace home_lib_inventory {
 
 namespace {
 namespace pd = platform::display;
-const std::string kLivingroom = "images/home/livingroom/";
+const std::string kSelfieFolder = "images/home/livingroom/";
 
 // An attachment name is a path below the pet's folder; one that could leave
 // it is refused.
@@ -110,10 +110,10 @@ std::shared_ptr<SelfiePhoto> new_selfie_photo() {
   auto back = p->add_layer("back");
   auto middle = p->add_layer("middle");
   auto front = p->add_layer("front");
-  (*p->items)["bg"] = pd::new_image(back.get(), kLivingroom + "lvr_photo_bg.png", 132, 107);
-  (*p->items)["frame"] = pd::new_image(front.get(), kLivingroom + "lvr_photo_frame.png", 132, 107);
+  (*p->items)["bg"] = pd::new_image(back.get(), kSelfieFolder + "lvr_photo_bg.png", 132, 107);
+  (*p->items)["frame"] = pd::new_image(front.get(), kSelfieFolder + "lvr_photo_frame.png", 132, 107);
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
-  auto mask = pd::load_texture(kLivingroom + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png"));
+  auto mask = pd::load_texture(kSelfieFolder + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png"));
   middle->set_mask(mask);
   if (auto* m = middle->mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
   p->xScale = p->yScale = 0.9f;

@@ -26,7 +26,7 @@ using kit::play;
 void raise_action(const char* action) {
   platform::input::bus().dispatch("stats_update", {{"action", action}});
 }
-bool gated(const char* action, bool check_only = false) {
+bool trash_gated(const char* action, bool check_only = false) {
   Json e = {{"name", "stats_update"}, {"action", action}};
   if (check_only) e["check_only"] = true;
   return lib_stats::dispatchEvent(e).allowed;
@@ -214,10 +214,10 @@ void Room::trash_moved(const NodePtr& piece, const TouchEvent&) {
   const float d = std::hypot(c.x - p->mouth_point.value("x", 0.0f), c.y - p->mouth_point.value("y", 0.0f));
   if (d < kMouthRadius && !p->mouth_opened) {
     p->mouth_opened = true;
-    gated(p->dont_want_it ? "eat_no" : "open_mouth");
+    trash_gated(p->dont_want_it ? "eat_no" : "open_mouth");
   } else if (d >= kMouthRadius && p->mouth_opened) {
     p->mouth_opened = false;
-    gated("idle");
+    trash_gated("idle");
   }
 }
 
@@ -233,9 +233,9 @@ void Room::trash_ended(const NodePtr& piece, const TouchEvent&) {
   if (p && p->current_state == "waiting_for_trash" && !p->fields.contains("trash_idx")) {
     auto c = content_of(piece);
     const float d = std::hypot(c.x - p->mouth_point.value("x", 0.0f), c.y - p->mouth_point.value("y", 0.0f));
-    if (d < kMouthRadius && gated("eat_trash", true)) {
+    if (d < kMouthRadius && trash_gated("eat_trash", true)) {
       if (p->dont_want_it) {
-        gated("eat_no");
+        trash_gated("eat_no");
       } else {
         if (bin) bin->show(false);
         play("suck_food");

@@ -26,7 +26,6 @@ namespace pd = platform::display;
 using platform::input::bus;
 
 const std::string kDir = "images/home/art_room/";
-constexpr float kFloorLine = 245;
 
 void debug(const std::string& m) { platform::log::debug("ART-ROOM", m); }
 

@@ -30,7 +30,6 @@ using actions::task;
 using inv::TouchEvent;
 using PetPtr = std::shared_ptr<lib_character::Character>;
 
-constexpr float kFloorLine = 245, kDropOffsetY = -10;
 
 void milestone(const std::string& id) {
   platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", id}});
@@ -643,7 +642,7 @@ struct Bathroom : RoomState {
   }
 };
 
-Bathroom& state_of(RoomScene& s) { return *std::static_pointer_cast<Bathroom>(s.extra); }
+Bathroom& bathroom_of(RoomScene& s) { return *std::static_pointer_cast<Bathroom>(s.extra); }
 
 using ToolMaker = std::shared_ptr<inv::BathroomTool> (*)(inv::ToolParams);
 using ToolHook = void (Bathroom::*)(const inv::NodePtr&);
@@ -832,7 +831,7 @@ const RoomDef& bathroom_def() {
     // and the bubbles vanish; after it the smell follows the saved game.
     r.on_edit = [](RoomScene& s, bool on) {
       if (!s.extra) return;
-      auto& b = state_of(s);
+      auto& b = bathroom_of(s);
       auto toilet = b.get<inv::Toilet>("toilet");
       if (on) {
         if (auto cab = b.get<inv::Furniture>("med_cabinet"); cab && cab->opened) b.cabinet_to_reopen = true;
@@ -844,31 +843,31 @@ const RoomDef& bathroom_def() {
       }
     };
     r.on_pet = [](RoomScene& s) {
-      auto& b = state_of(s);
+      auto& b = bathroom_of(s);
       auto p = b.pet();
       if (auto t = b.get<inv::KitchenTable>("table")) t->char_obj = p;
       b.bath_used = b.sponge_used = false;
       if (!p) return;
-      p->touch_override = [&s](const Json& e) { return s.extra && state_of(s).character_touch(e); };
+      p->touch_override = [&s](const Json& e) { return s.extra && bathroom_of(s).character_touch(e); };
     };
-    r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return state_of(s).floor_tap(e); };
+    r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return bathroom_of(s).floor_tap(e); };
     r.wall_tap = [](RoomScene& s, const TouchEvent& e) {
-      if (!s.room->friend_mode) state_of(s).close_med_cabinet();
+      if (!s.room->friend_mode) bathroom_of(s).close_med_cabinet();
       return true;
     };
     r.on_reset = [](RoomScene& s, const Json& o, bool after) {
-      if (s.extra) state_of(s).on_reset(o, after);
+      if (s.extra) bathroom_of(s).on_reset(o, after);
     };
     r.on_destroy = [](RoomScene& s) {
-      if (s.extra) state_of(s).stop_loop_sound();
+      if (s.extra) bathroom_of(s).stop_loop_sound();
     };
     r.scene_functions = [](RoomScene& s) {
       // After a shop over the open cabinet: the cabinet and its table are as
       // they were, the table refills and the pet goes back to it.
       s.functions["on_end_shop_mode"] = [&s](const Json&) {
         if (!s.room || !s.extra || home_lib_interface::flags().edit_mode) return Json();
-        state_of(s).reopen_cabinet();
-        state_of(s).check_eating();
+        bathroom_of(s).reopen_cabinet();
+        bathroom_of(s).check_eating();
         return Json();
       };
     };

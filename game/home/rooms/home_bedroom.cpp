@@ -39,7 +39,7 @@ namespace pd = platform::display;
 using inv::TouchEvent;
 using PetPtr = std::shared_ptr<lib_character::Character>;
 
-constexpr float kFloorLine = 245, kBedX = 153, kDropOffsetY = -10, kSleepDarkness = 0.75f;
+constexpr float kBedX = 153;
 constexpr double kMaxSleep = 100;
 constexpr int kVoiceChannel = 32, kSleepPotion = 50;
 constexpr const char* kVideoName = "sleep_potion_video";
@@ -532,7 +532,7 @@ struct Bedroom : RoomState {
   }
 };
 
-Bedroom& state_of(RoomScene& s) { return *std::static_pointer_cast<Bedroom>(s.extra); }
+Bedroom& bedroom_of(RoomScene& s) { return *std::static_pointer_cast<Bedroom>(s.extra); }
 
 void build_bedroom(RoomScene& s) {
   auto st = std::make_shared<Bedroom>();
@@ -723,11 +723,11 @@ void build_bedroom(RoomScene& s) {
 
 // Where the pet is placed on entry, by its sleep state.
 void place_pet(RoomScene& s) {
-  auto& b = state_of(s);
+  auto& b = bedroom_of(s);
   b.set_dreaming(false);
   auto p = b.pet();
   if (!p) return;
-  p->touch_override = [&s](const Json& e) { return s.extra && state_of(s).character_touch(e); };
+  p->touch_override = [&s](const Json& e) { return s.extra && bedroom_of(s).character_touch(e); };
   const bool asleep = sleeping(), in_bed = lib_stats::get_game_data("in_bed", true) == 1;
   if (asleep) {
     if (!b.get<inv::Bed>("bed")) inv::debug("bedroom: the pet sleeps but the room has no bed");
@@ -769,7 +769,7 @@ const RoomDef& bedroom_def() {
     // after it the toy goes back into a bed it was saved in.
     r.on_edit = [](RoomScene& s, bool on) {
       if (!s.extra) return;
-      auto& b = state_of(s);
+      auto& b = bedroom_of(s);
       auto toy = b.get<inv::BedroomToy>("toy");
       auto bed = b.get<inv::Bed>("bed");
       if (on && toy) {
@@ -784,31 +784,31 @@ const RoomDef& bedroom_def() {
     r.scene_functions = [](RoomScene& s) {
       // The HUD asks before any of its buttons: a friend's visit ends the dreams.
       s.functions["on_interface_event"] = [&s](const Json& target) {
-        if (s.extra && target.is_object() && target.value("name", "") == "button_friend") state_of(s).set_dreaming(false);
+        if (s.extra && target.is_object() && target.value("name", "") == "button_friend") bedroom_of(s).set_dreaming(false);
         return Json();
       };
     };
-    r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return state_of(s).floor_tap(e); };
+    r.floor_tap = [](RoomScene& s, const TouchEvent& e) { return bedroom_of(s).floor_tap(e); };
     r.on_reset = [](RoomScene& s, const Json&, bool after) {
-      if (after && s.extra) state_of(s).hint(false);
+      if (after && s.extra) bedroom_of(s).hint(false);
     };
     r.set_darkness = [](RoomScene& s) {
-      if (s.extra) state_of(s).set_darkness();
+      if (s.extra) bedroom_of(s).set_darkness();
     };
     r.on_cover_end = [](RoomScene& s) {
       if (!s.extra) return;
-      if (auto p = state_of(s).pet()) {
+      if (auto p = bedroom_of(s).pet()) {
         p->reset_eyes();
         p->set_follow_eyes(false);
       }
-      state_of(s).check_sleep();
+      bedroom_of(s).check_sleep();
     };
     r.on_hide = [](RoomScene&) {
       if (!sleeping()) lib_stats::set_game_data("in_bed", nullptr, true);
     };
     r.on_destroy = [](RoomScene& s) {
       if (!s.extra) return;
-      auto& b = state_of(s);
+      auto& b = bedroom_of(s);
       b.set_dreaming(false);
       inv::init_potions_eat_particles({.destroy = true});
       if (b.video_token) {

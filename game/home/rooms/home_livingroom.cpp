@@ -13,6 +13,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/home/rooms/home_room.hpp"
+#include "game/home/rooms/room_actions.hpp"
 #include "game/home/rooms/wheel_toy_room.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
@@ -26,7 +27,6 @@ namespace inv = home_lib_inventory;
 namespace pd = platform::display;
 using platform::input::bus;
 
-constexpr float kFloorLine = 245;
 constexpr float kSofaWindow = 55;
 constexpr float kParkDistance = 40;
 constexpr float kTestWidth = 1500;
@@ -59,15 +59,11 @@ bool on_floor(const RoomScene& s) {
   return p && p->current_state == "floor";
 }
 
-void gated(const std::string& action, bool speak = true) {
+void gate_action(const std::string& action, bool speak = true) {
   lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", action}, {"speak", speak}});
 }
 
-void task(const std::string& t, const Json& extra = Json::object()) {
-  Json e = extra;
-  e["task"] = t;
-  bus().dispatch("daily_challenge", e);
-}
+using actions::task;
 
 void press_hud(const Json& target) {
   if (auto& hud = home_lib_interface::module().main_interface) hud->_button_handler({{"target", target}});
@@ -263,7 +259,7 @@ void fish_tapped(RoomScene& s, const std::string& previous) {
   if (previous == "dead") lib_stats::set_game_data("livingroom_fish_dead", false);
   if (pet_of(s)) {
     eyes_follow(s, s.room->item("fish"), 3000);
-    if (on_floor(s)) gated("touch_fish");
+    if (on_floor(s)) gate_action("touch_fish");
   }
   task("fish_play");
 }
@@ -295,7 +291,7 @@ void photo_taken(RoomScene& s) {
     if (variant(s).photo_pet) o.character = pet.get();
     photo->load_selfie(o);
   }
-  if (on_floor(s)) gated("take_selfie");
+  if (on_floor(s)) gate_action("take_selfie");
   task("take_selfie");
 }
 
@@ -313,7 +309,7 @@ void wool_released(RoomScene& s, inv::Wool& w) {
   if (!pet_of(s)) return;
   eyes_follow(s, w.shared_from_this(), 6000);
   if (w.is_moved) {
-    if (on_floor(s)) gated("wool_play");
+    if (on_floor(s)) gate_action("wool_play");
     task("wool_play");
   }
 }
@@ -323,11 +319,11 @@ void radio_switched(RoomScene& s, inv::Radio& r) {
     if (on_floor(s)) {
       const Json& session = display_host::session();
       const Json idx = session.is_object() ? session.value("music_index", Json(0)) : Json(0);
-      gated("turn_radio_on_" + (idx.is_number_integer() ? std::to_string(idx.get<long long>()) : std::string("0")));
+      gate_action("turn_radio_on_" + (idx.is_number_integer() ? std::to_string(idx.get<long long>()) : std::string("0")));
     }
     task("radio_on");
   } else if (on_floor(s)) {
-    gated("turn_radio_off");
+    gate_action("turn_radio_off");
   }
 }
 

@@ -23,7 +23,7 @@ namespace {
 namespace inv = home_lib_inventory;
 namespace pd = platform::display;
 
-constexpr float kDarknessAlpha = 0.6f, kSleepDarkness = 0.75f;
+constexpr float kDarknessAlpha = 0.6f;
 const char* const kLayers[] = {"back",  "middle", "character",  "box",      "wof",      "front",
                                "goodies", "trash", "table", "spiderwebs", "darkness", "interface"};
 }  // namespace

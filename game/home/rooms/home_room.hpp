@@ -18,6 +18,15 @@ namespace home_rooms {
 
 using Json = nlohmann::json;
 
+// The rooms' floor: the pet walks on this line, and a touch below it on the
+// floor sends the pet there.
+inline constexpr float kFloorLine = 245;
+// A pet dropped on a bath, toilet or bed counts when it is let go this far
+// above the piece's top (negative: below it).
+inline constexpr float kDropOffsetY = -10;
+// How far the blinds close before a bedroom is dark enough to sleep in.
+inline constexpr float kSleepDarkness = 0.75f;
+
 struct SlotDef {
   std::string slot;
   std::string kind;  // "furniture", "window", "painting"

@@ -42,9 +42,9 @@ using platform::display::Node;
 using platform::display::NodePtr;
 using platform::input::bus;
 
-const std::string kDir = "images/home/sink/";
+const std::string kSinkDir = "images/home/sink/";
 
-void debug(const std::string& m) { home_lib_inventory::debug("SINK: " + m); }
+void sink_debug(const std::string& m) { home_lib_inventory::debug("SINK: " + m); }
 
 using kit::play;
 
@@ -59,14 +59,14 @@ SinkColour sink_colour(const Json& variant) {
                                     {{242, 148, 53}, false}};
   if (variant.is_number_integer() && variant.get<long long>() >= 1 && variant.get<long long>() <= 10)
     return rows[variant.get<long long>() - 1];
-  if (!variant.is_null()) debug("sink variant " + variant.dump() + " has no colour; using row 1");
+  if (!variant.is_null()) sink_debug("sink variant " + variant.dump() + " has no colour; using row 1");
   return rows[0];
 }
 
 int paw_colour(const Json& fur) {
   if (fur.is_null()) return 1;
   if (!fur.is_number_integer() || fur.get<long long>() < 1 || fur.get<long long>() > 15) {
-    debug("fur colour " + fur.dump() + " has no paw picture; using colour 1");
+    sink_debug("fur colour " + fur.dump() + " has no paw picture; using colour 1");
     return 1;
   }
   const int c = fur.get<int>();
@@ -79,11 +79,11 @@ bool paws_dirty(const Json& last_wash, long long now, const Json& is_dirty) {
   if (last_wash.is_number()) {
     last = last_wash.get<double>();
     if (last > static_cast<double>(now)) {
-      debug("sink_last_wash " + last_wash.dump() + " lies in the future; taken as now");
+      sink_debug("sink_last_wash " + last_wash.dump() + " lies in the future; taken as now");
       last = static_cast<double>(now);
     }
   } else if (!last_wash.is_null()) {
-    debug("sink_last_wash " + last_wash.dump() + " is no time; taken as never");
+    sink_debug("sink_last_wash " + last_wash.dump() + " is no time; taken as never");
   }
   return static_cast<double>(now) - last > kSinkDirtSeconds;
 }
@@ -125,13 +125,13 @@ class Paws : public DisplayObject {
       if (sd.mirrored) g->xScale = -1;
       g->fields["boundary_left"] = sd.lo;
       g->fields["boundary_right"] = sd.hi;
-      auto paw = pd::new_image(g.get(), kDir + "paws/sink_paw_" + std::to_string(colour) + ".png", 110, 316);
+      auto paw = pd::new_image(g.get(), kSinkDir + "paws/sink_paw_" + std::to_string(colour) + ".png", 110, 316);
       paw->anchorY = 1;
       paw->name = std::string(sd.key) + "_paw";
       lib_character::tint_fur(*paw);
       if (dirty) {
         const int pick = state_env::random_int(1, 2);
-        auto d = pd::new_image(g.get(), kDir + "paws/sink_paw_dirt_" + std::to_string(pick) + ".png", 110, 316);
+        auto d = pd::new_image(g.get(), kSinkDir + "paws/sink_paw_dirt_" + std::to_string(pick) + ".png", 110, 316);
         d->anchorY = 1;
         d->blend = pd::blend_from_name("multiply");
         d->name = std::string(sd.key) + "_dirt";
@@ -242,7 +242,7 @@ class Sink : public DisplayObject {
 
   NodePtr image(const std::string& layer_key, const std::string& key, const std::string& file, float w, float h, float x,
                 float y) {
-    auto img = pd::new_image(layer(layer_key).get(), kDir + file, w, h);
+    auto img = pd::new_image(layer(layer_key).get(), kSinkDir + file, w, h);
     img->x = x;
     img->y = y;
     img->name = key;
@@ -318,7 +318,7 @@ class Sink : public DisplayObject {
     mug->y = cy - 121;
     mug->fields["type"] = "brush";
     for (const char* k : {"brush_shadow", "mug", "brush"}) {
-      auto p = pd::new_image(mug.get(), kDir + "sink_" + std::string(k) + ".png", 40, 50);
+      auto p = pd::new_image(mug.get(), kSinkDir + "sink_" + std::string(k) + ".png", 40, 50);
       p->name = k;
     }
     image("back", "soap_shadow", "sink_soap_shadow.png", 50, 30, cx + 154 + 3, cy - 112 + 6);
@@ -339,8 +339,8 @@ class Sink : public DisplayObject {
     for (const std::string k : {"pipe_base", "pipe_top", "sink_plug", "duck", "soap"}) listen(it(k));
     listen((*groups)["mug_group"]);
 
-    auto exit = platform::widget::new_push_button(layer("interface").get(), kDir + "sink_home.png",
-                                                  kDir + "sink_home_pressed.png", 40, 40);
+    auto exit = platform::widget::new_push_button(layer("interface").get(), kSinkDir + "sink_home.png",
+                                                  kSinkDir + "sink_home_pressed.png", 40, 40);
     exit->name = "exit";
     exit->x = m.screenOriginX + 25;
     exit->y = m.screenOriginY + 25;
@@ -381,7 +381,7 @@ class Sink : public DisplayObject {
     const auto top = layer("interface");
     {
       pp::TypeSettings t;
-      t.images = {kDir + "sink_sparkle.png"};
+      t.images = {kSinkDir + "sink_sparkle.png"};
       t.velocityStart = 130;
       t.velocityVariation = 120;
       t.directionVariation = 360;
@@ -397,7 +397,7 @@ class Sink : public DisplayObject {
     }
     {
       pp::TypeSettings t;
-      t.images = {kDir + "sink_water_drop.png"};
+      t.images = {kSinkDir + "sink_water_drop.png"};
       t.emissionShape = pp::Shape::Line;
       t.emissionRadius = 15;
       t.velocityStart = -50;
@@ -417,7 +417,7 @@ class Sink : public DisplayObject {
     }
     {
       pp::TypeSettings t;
-      t.images = {kDir + "sink_bubble.png"};
+      t.images = {kSinkDir + "sink_bubble.png"};
       t.emissionShape = pp::Shape::Ring;
       t.emissionRadius = 30;
       t.velocityStart = 5;
@@ -444,7 +444,7 @@ class Sink : public DisplayObject {
     }
     {
       pp::TypeSettings t;
-      t.images = {kDir + "sink_spark.png"};
+      t.images = {kSinkDir + "sink_spark.png"};
       t.imageWidth = 1;
       t.imageHeight = 10;
       t.emissionShape = pp::Shape::Disc;

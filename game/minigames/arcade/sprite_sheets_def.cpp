@@ -2,17 +2,17 @@
 
 namespace sprite_sheets_def {
 
-SheetData getStarSpriteSheetData() { return {32, 32, 7}; }
-SheetData getBombSpriteSheetData() { return {48, 48, 2}; }
+StripData getStarSpriteSheetData() { return {32, 32, 7}; }
+StripData getBombSpriteSheetData() { return {48, 48, 2}; }
 
-const std::map<int, SheetData>& getFishSheetData() {
+const std::map<int, StripData>& getFishSheetData() {
   // Both halves less a quarter of their overlap, by the fish's height.
-  static const std::map<int, SheetData> sheets = {
+  static const std::map<int, StripData> sheets = {
       {1, {98, 64, 8}}, {2, {158, 72, 8}}, {3, {187, 92, 8}}, {4, {122, 50, 8}}, {5, {132, 78, 8}}};
   return sheets;
 }
 
-platform::display::ImageSheetPtr sheet(const std::string& file, const SheetData& data) {
+platform::display::ImageSheetPtr sheet(const std::string& file, const StripData& data) {
   return platform::display::new_image_sheet_grid(file, data.width, data.height, data.numFrames);
 }
 

@@ -8,23 +8,23 @@
 
 namespace sprite_sheets_def {
 
-struct SheetData {
+struct StripData {
   int width = 0, height = 0, numFrames = 0;  // equal frames, left to right
 };
 
 // The shared star glint of "star_sprite_sheet.png" (7 frames).
-SheetData getStarSpriteSheetData();
+StripData getStarSpriteSheetData();
 inline constexpr const char* kStarSheet = "images/minigames/minigame_runner/star_sprite_sheet.png";
 
 // A sheet of `file` by the data.
-platform::display::ImageSheetPtr sheet(const std::string& file, const SheetData& data);
+platform::display::ImageSheetPtr sheet(const std::string& file, const StripData& data);
 
 }  // namespace sprite_sheets_def
 
 namespace sprite_sheets_def {
 // The bomb of pop balloons, "bomb_sprite.png" (2 frames).
-SheetData getBombSpriteSheetData();
+StripData getBombSpriteSheetData();
 // Fish ninja's swimming fish, "fsh<n>_fsh<n>.png" for the types 1 to 5
 // (8 frames each, a frame the size of the whole fish).
-const std::map<int, SheetData>& getFishSheetData();
+const std::map<int, StripData>& getFishSheetData();
 }  // namespace sprite_sheets_def

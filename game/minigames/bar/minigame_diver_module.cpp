@@ -23,9 +23,9 @@ using minigame_parts::sound;
 
 namespace {
 
-constexpr const char* kFolder = "images/minigames/minigame_diver/";
+constexpr const char* kDiverFolder = "images/minigames/minigame_diver/";
 constexpr const char* kObjects = "images/zorarerar/objects/";
-void debug(const std::string& m) { platform::log::debug("MINIGAME-DIVER", m); }
+void diver_debug(const std::string& m) { platform::log::debug("MINIGAME-DIVER", m); }
 
 std::unique_ptr<World>& the_world() {
   static std::unique_ptr<World> w;
@@ -39,7 +39,7 @@ std::unique_ptr<World>& the_world() {
 bool load_sheet(World& w, const SheetDef& def) {
   auto m = platform::skeleton::load_module(def.module);
   if (!m || !m->is_object() || !m->value("frames", nlohmann::json()).is_array()) {
-    debug("the sheet data " + def.module + " of " + def.key + " is missing or has no frames; its creatures are plain pictures");
+    diver_debug("the sheet data " + def.module + " of " + def.key + " is missing or has no frames; its creatures are plain pictures");
     return false;
   }
   std::vector<display::FrameRect> frames;
@@ -58,7 +58,7 @@ bool load_sheet(World& w, const SheetDef& def) {
     if (!q.frames.empty()) seqs.push_back(q);
   }
   if (frames.empty() || seqs.empty()) {
-    debug("the sheet data " + def.module + " has no usable frames or sequences; its creatures are plain pictures");
+    diver_debug("the sheet data " + def.module + " has no usable frames or sequences; its creatures are plain pictures");
     return false;
   }
   auto sheet = display::new_image_sheet(def.file, frames, m->value("sheetContentWidth", 0),
@@ -176,7 +176,7 @@ void build_diver_scenery(World& w) {
       sp->play();
       n = sp;
     } else {
-      const std::string file = !p.image.empty() ? p.image : std::string(kFolder) + p.sheet + ".png";
+      const std::string file = !p.image.empty() ? p.image : std::string(kDiverFolder) + p.sheet + ".png";
       n = display::new_image(w.scenery_layer.get(), file, p.width, p.height);
     }
     n->name = p.element;
@@ -274,7 +274,7 @@ const std::vector<BubbleRow>& diver_bubbles_def() {
 
 const std::vector<SheetDef>& diver_sheets_def() {
   static const std::vector<SheetDef> rows = [] {
-    const std::string m = "images.minigames.minigame_diver.", F = kFolder;
+    const std::string m = "images.minigames.minigame_diver.", F = kDiverFolder;
     std::vector<SheetDef> r = {
         {"player", F + "sprite_submarine/sub_sub.png", m + "sprite_submarine.sub_sub"},
         {"green_fish", F + "sprite_green/green_green.png", m + "sprite_green.green_green"},
@@ -315,7 +315,7 @@ std::vector<SceneryItem> diver_scenery_def(float OX, float OY) {
     i.height = h;
     return i;
   };
-  const std::string F = kFolder, O = kObjects;
+  const std::string F = kDiverFolder, O = kObjects;
   std::vector<SceneryItem> d = {
       img("sky", F + "cd_gr_sky.png", kStageWidth, kSky, 0, 0),
       img("sea", F + "cd_gr_sea.png", kStageWidth, kFloor - S, 0, 0),
@@ -445,7 +445,7 @@ void init(const Options& options) {
   // 3. The submarine's bubble trail.
   if (!particles::find_type("P_SUB_BUBBLES")) {
     particles::TypeSettings s;
-    s.images = {std::string(kFolder) + "cd_air_bubble.png"};
+    s.images = {std::string(kDiverFolder) + "cd_air_bubble.png"};
     s.imageWidth = s.imageHeight = 10;
     s.velocityStart = 50;
     s.velocityVariation = 25;
@@ -546,7 +546,7 @@ Scenery* new_air_bubble(int type, float x, float y, double speed) {
   const auto& rows = diver_bubbles_def();
   if (!w || type < 1 || type > static_cast<int>(rows.size())) return nullptr;
   const BubbleRow& r = rows[type - 1];
-  auto n = display::new_image(w->creature_layer.get(), std::string(kFolder) + "cd_air_bubble.png", r.size, r.size);
+  auto n = display::new_image(w->creature_layer.get(), std::string(kDiverFolder) + "cd_air_bubble.png", r.size, r.size);
   n->name = "air_bubble";
   n->x = x;
   n->y = y;

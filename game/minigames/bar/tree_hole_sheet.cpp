@@ -4,7 +4,7 @@ namespace sprite_sheets_def {
 
 // Six frames of 28 x 34: an empty hole, two owl blinks, an owl peeking left
 // and right, a squirrel's ears.
-SheetData getTreeHoleData() { return {28, 34, 6}; }
+StripData getTreeHoleData() { return {28, 34, 6}; }
 
 std::vector<std::vector<platform::display::Sequence>> getTreeHoleSequences() {
   using platform::display::Sequence;

@@ -8,7 +8,7 @@
 namespace sprite_sheets_def {
 
 inline constexpr const char* kTreeHoleSheet = "images/minigames/minigame_timbercat/tree_hole.png";
-SheetData getTreeHoleData();
+StripData getTreeHoleData();
 std::vector<std::vector<platform::display::Sequence>> getTreeHoleSequences();
 
 }  // namespace sprite_sheets_def

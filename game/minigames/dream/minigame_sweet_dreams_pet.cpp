@@ -22,9 +22,9 @@ namespace pm = platform::math;
 using minigame_lib_ui::random_int;
 using platform::anim::TransitionParams;
 
-const std::string kFolder = "images/minigames/minigame_sweet_dreams/";
+const std::string kPetFolder = "images/minigames/minigame_sweet_dreams/";
 
-TransitionParams move(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "") {
+TransitionParams pet_move(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = "") {
   TransitionParams t;
   t.time = ms;
   t.easing = easing;
@@ -42,7 +42,7 @@ PlayerPtr SweetDreams::new_player() {
   p->game = std::static_pointer_cast<SweetDreams>(shared_from_this());
   (*layers)["front"]->insert(p);
   auto wing = [&](const char* key, float x, float sx) {
-    auto w = pd::new_image(p.get(), kFolder + "wings.png", 18.7f, 32.45f);
+    auto w = pd::new_image(p.get(), kPetFolder + "wings.png", 18.7f, 32.45f);
     w->anchorX = w->anchorY = 0.85f;
     w->x = x;
     w->y = -5;
@@ -261,7 +261,7 @@ void Player::swallow(const BodyPtr& hole) {
   play_clip("timercat_fail", "jump_fail");
   panic();
   std::weak_ptr<Player> wp = std::static_pointer_cast<Player>(shared_from_this());
-  auto t = move(650, {{"rotation", rotation - 350}, {"x", hole->x}, {"y", hole->y}, {"xScale", 0.001}, {"yScale", 0.001}});
+  auto t = pet_move(650, {{"rotation", rotation - 350}, {"x", hole->x}, {"y", hole->y}, {"xScale", 0.001}, {"yScale", 0.001}});
   t.on_complete = [wp](const auto&) {
     auto p = wp.lock();
     if (!p) return;
@@ -331,7 +331,7 @@ void Player::explode_death() {
     p->play_clip("timercat_fail", "jump_fail");
     minigame_parts::sound("dreams_explode");
     const bool upper = p->y < g->cy;
-    auto t = move(750, {{"x", p->x - 100},
+    auto t = pet_move(750, {{"x", p->x - 100},
                         {"y", upper ? g->top - 100 : g->bottom + 100},
                         {"rotation", p->rotation + (upper ? -400 : 400)},
                         {"xScale", 0.25 * (p->xScale < 0 ? -1 : 1)},
@@ -354,21 +354,21 @@ void Player::animate_wings(const std::string& mode) {
   cancel_transition("wing_right");
   if (!lw || !rw) return;
   if (mode == "reset") {
-    add_transition("wing_left", lw, move(150, {{"rotation", 0}, {"xScale", 1}, {"yScale", 1}}));
-    add_transition("wing_right", rw, move(150, {{"rotation", 0}, {"xScale", -1}, {"yScale", 1}}));
+    add_transition("wing_left", lw, pet_move(150, {{"rotation", 0}, {"xScale", 1}, {"yScale", 1}}));
+    add_transition("wing_right", rw, pet_move(150, {{"rotation", 0}, {"xScale", -1}, {"yScale", 1}}));
     return;
   }
   std::weak_ptr<Player> wp = std::static_pointer_cast<Player>(shared_from_this());
-  auto out_l = move(150, {{"rotation", -20}, {"xScale", 0.75}, {"yScale", 0.85}});
+  auto out_l = pet_move(150, {{"rotation", -20}, {"xScale", 0.75}, {"yScale", 0.85}});
   out_l.on_complete = [wp, lw](const auto&) {
-    if (auto p = wp.lock()) p->add_transition("wing_left", lw, move(150, {{"rotation", 0}, {"xScale", 1}, {"yScale", 1}}));
+    if (auto p = wp.lock()) p->add_transition("wing_left", lw, pet_move(150, {{"rotation", 0}, {"xScale", 1}, {"yScale", 1}}));
   };
   add_transition("wing_left", lw, out_l);
-  auto out_r = move(150, {{"rotation", 20}, {"xScale", -0.75}, {"yScale", 0.85}});
+  auto out_r = pet_move(150, {{"rotation", 20}, {"xScale", -0.75}, {"yScale", 0.85}});
   out_r.on_complete = [wp, rw](const auto&) {
     auto p = wp.lock();
     if (!p) return;
-    auto back = move(150, {{"rotation", 0}, {"xScale", -1}, {"yScale", 1}});
+    auto back = pet_move(150, {{"rotation", 0}, {"xScale", -1}, {"yScale", 1}});
     back.on_complete = [wp](const auto&) {
       if (auto pp = wp.lock()) pp->animate_wings("fly");
     };

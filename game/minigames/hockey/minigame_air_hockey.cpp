@@ -29,7 +29,7 @@ using namespace minigame_parts;
 
 namespace {
 
-platform::anim::TransitionParams to(double ms, std::vector<std::pair<std::string, double>> props,
+platform::anim::TransitionParams hockey_to(double ms, std::vector<std::pair<std::string, double>> props,
                                     const char* easing = nullptr) {
   platform::anim::TransitionParams p;
   p.time = ms;
@@ -49,7 +49,7 @@ void pop(lib_object::DisplayObject& owner, const std::string& name, const NodePt
   static const double scales[3] = {0.5, 1.3, 1};
   static const char* easings[3] = {"outSine", "inSine", "inSine"};
   if (step > 2 || !node) return;
-  auto p = to(60, {{"xScale", scales[step]}, {"yScale", scales[step]}}, easings[step]);
+  auto p = hockey_to(60, {{"xScale", scales[step]}, {"yScale", scales[step]}}, easings[step]);
   std::weak_ptr<display::Node> wo = owner.shared_from_this();
   p.on_complete = [wo, node_w = std::weak_ptr<display::Node>(node), name, step](const auto&) {
     auto o = std::static_pointer_cast<lib_object::DisplayObject>(wo.lock());
@@ -192,7 +192,7 @@ void HockeyBall::create() {
   x = l.cx + (last == "player1" ? -kRespawnOffset : last == "player2" ? kRespawnOffset : 0);
   y = l.cy;
   xScale = yScale = 0.01f;
-  add_transition("grow", shared_from_this(), to(100, {{"xScale", 1}, {"yScale", 1}}, "outBounce"));
+  add_transition("grow", shared_from_this(), hockey_to(100, {{"xScale", 1}, {"yScale", 1}}, "outBounce"));
   std::weak_ptr<HockeyBall> w = std::static_pointer_cast<HockeyBall>(shared_from_this());
   // The body comes a frame later, outside any contact callback.
   add_timer("add_body", 1, [w](platform::anim::TimerEvent&) {
@@ -651,7 +651,7 @@ void AirHockey::reset_ball(bool respawn) {
   auto b = ball();
   if (!b) return;
   if (auto body = b->body()) body->set_linear_velocity(0, 0);
-  b->add_transition("grow", b, to(300, {{"xScale", 0.001}, {"yScale", 0.001}}, "outBounce"));
+  b->add_transition("grow", b, hockey_to(300, {{"xScale", 0.001}, {"yScale", 0.001}}, "outBounce"));
   if (auto e = particles::find_emitter("follow_emitter3")) e->stop();
   b->is_dieing = true;
   b->remove_enter_frame_listener();

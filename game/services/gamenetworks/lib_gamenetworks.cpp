@@ -39,8 +39,8 @@ State& st() {
   return s;
 }
 
-void debug(const std::string& m) { gs::debug("LIB_GAMENETWORKS", m); }
-void warn(const std::string& m) { gs::warn("LIB_GAMENETWORKS", m); }
+void networks_debug(const std::string& m) { gs::debug("LIB_GAMENETWORKS", m); }
+void networks_warn(const std::string& m) { gs::warn("LIB_GAMENETWORKS", m); }
 
 void note(std::string what) {
   auto& c = st().calls;
@@ -74,14 +74,14 @@ Json read_achievements() {
   const Json* t = settings::get("achievements");
   if (!t) return nullptr;
   if (!t->is_object()) {
-    warn("the setting achievements is not a table");
+    networks_warn("the setting achievements is not a table");
     return nullptr;
   }
   Json out = Json::object();
   for (auto& [id, e] : t->items()) {
     const Json* max = e.is_object() && e.contains("max_steps") ? &e["max_steps"] : nullptr;
     if (!max || !max->is_number() || max->get<double>() < 1) {
-      warn("achievement " + id + " has no max_steps of at least 1; its progress is not counted");
+      networks_warn("achievement " + id + " has no max_steps of at least 1; its progress is not counted");
       continue;
     }
     out[id] = e;
@@ -93,7 +93,7 @@ Json read_table(const char* key) {
   const Json* t = settings::get(key);
   if (!t) return nullptr;
   if (!t->is_object()) {
-    debug(std::string("WARNING: the setting ") + key + " is not a table");
+    networks_debug(std::string("WARNING: the setting ") + key + " is not a table");
     return nullptr;
   }
   return *t;
@@ -132,7 +132,7 @@ void complete_achievement(const std::string& id) {
   lib_stats::set_game_data(id + "_completed", true, true);
   const std::string sid = service_id(entry_of(st().achievements, id) ? *entry_of(st().achievements, id) : Json());
   if (!sid.empty()) utils::logEvent("unlock_achievement", {{"achievement_id", {{"value", sid}, {"kind", "string"}}}});
-  else debug("ACHIEVEMENT ID NOT FOUND: " + id);
+  else networks_debug("ACHIEVEMENT ID NOT FOUND: " + id);
 }
 
 void on_increment_answer(const std::string& id, double steps) {
@@ -155,7 +155,7 @@ void read_buffer() {
   auto t = utils::loadTable(kLocalBuffer);
   if (!t) return;
   if (!t->is_object()) {
-    warn(std::string() + kLocalBuffer + " is not a table; starting an empty buffer");
+    networks_warn(std::string() + kLocalBuffer + " is not a table; starting an empty buffer");
     return;
   }
   s.buffer = std::move(*t);
@@ -171,7 +171,7 @@ void add_to_local_buffer(const std::string& kind, const std::string& id, const s
   entry["action"] = action;
   if (value) {
     if (!entry.contains("value") || !entry["value"].is_number()) {
-      if (entry.contains("value")) warn("buffered value of " + id + " was not a number; counting from 0");
+      if (entry.contains("value")) networks_warn("buffered value of " + id + " was not a number; counting from 0");
       entry["value"] = 0;
     }
     const double stored = entry["value"].get<double>();
@@ -260,7 +260,7 @@ void load() {
   } else if (store() == "itunes") {
     s.backend = &lib_icloud::load();
   } else {
-    debug("INFO: no game-services backend for this build");
+    networks_debug("INFO: no game-services backend for this build");
   }
   s.achievements = read_achievements();
   s.events = read_table("events");
@@ -292,7 +292,7 @@ void signin() {
 void user_signin(Callback callback) {
   note("user_signin");
   if (gpgs_build() && st().backend) st().backend->login(true, std::move(callback));
-  else debug("user_signin: no sign-in on this build");
+  else networks_debug("user_signin: no sign-in on this build");
 }
 
 void signout(Callback callback) {
@@ -311,7 +311,7 @@ void unlock_achievement(std::string_view id) {
   note("unlock:" + std::string(id));
   const Json* e = entry_of(st().achievements, id);
   if (!e) {
-    debug("unlock_achievement: unknown achievement " + std::string(id));
+    networks_debug("unlock_achievement: unknown achievement " + std::string(id));
     return;
   }
   if (gpgs_build() && st().backend) st().backend->unlock_achievement(service_id(*e), std::string(id));
@@ -321,18 +321,18 @@ void increment_achievement(std::string_view id, const Json& steps) {
   note("achievement:" + std::string(id));
   const auto n = steps.is_number() ? gs::as_number(steps) : std::nullopt;
   if (!n || *n < 1) {
-    debug("Increment should be larger than 0, achievement : " + std::string(id));
+    networks_debug("Increment should be larger than 0, achievement : " + std::string(id));
     return;
   }
   st().asked_achievements[std::string(id)] += *n;
   const Json* e = entry_of(st().achievements, id);
   const std::string sid = e ? service_id(*e) : "";
   if (sid.empty()) {
-    debug("increment_achievement: no entry or service id for " + std::string(id));
+    networks_debug("increment_achievement: no entry or service id for " + std::string(id));
     return;
   }
   if ((*e)["max_steps"].get<double>() * ach_max_factor < progress(std::string(id))) {
-    debug("increment_achievement : max steps reached! NOT sending to game network!");
+    networks_debug("increment_achievement : max steps reached! NOT sending to game network!");
     return;
   }
   if (gpgs_build() && st().backend) st().backend->increment_achievement(sid, *n, std::string(id));
@@ -343,7 +343,7 @@ void set_local_achievement(const std::string& text) {
   if (!s.achievements.is_object() || !gpgs_build()) return;
   const Json parsed = record::parse(text).value_or(Json());
   if (!parsed.is_object()) {
-    warn("fetched achievements are not a JSON object");
+    networks_warn("fetched achievements are not a JSON object");
     return;
   }
   for (auto& [id, e] : s.achievements.items()) {
@@ -369,7 +369,7 @@ void submit_event(std::string_view id, const Json& count) {
   st().asked_events[std::string(id)] += *n;
   const Json* e = entry_of(st().events, id);
   if (!e) {
-    debug("submit_event: unknown event " + std::string(id));
+    networks_debug("submit_event: unknown event " + std::string(id));
     return;
   }
   if (gpgs_build() && st().backend) st().backend->submit_event(service_id(*e), *n, std::string(id));
@@ -418,7 +418,7 @@ void flush_local_buffer() {
       else if (kind == "achievement" && action == "increment" && value) increment_achievement(id, *value);
       else if (kind == "event" && action == "increment" && value) submit_event(id, *value);
       else if (kind == "leaderboard" && action == "submit_score" && value) submit_score(id, *value);
-      else debug("dropped a buffered call without its value: " + kind + " " + id);
+      else networks_debug("dropped a buffered call without its value: " + kind + " " + id);
     }
   }
   utils::saveTable(s.buffer, kLocalBuffer);

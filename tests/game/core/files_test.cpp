@@ -8,27 +8,21 @@
 #include "core_fixture.hpp"
 #include "game/core/record.hpp"
 #include "game/core/utils.hpp"
+#include "tests/support/raw_file.hpp"
 
 namespace fs = platform::fs;
 using Folder = fs::Folder;
 
-namespace {
+using test_support::write_raw;
+using test_support::slurp;
 
-void write_raw(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+namespace {
 
 std::vector<std::string> kept_aside(const std::filesystem::path& dir, const std::string& name) {
   std::vector<std::string> out;
   for (auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().rfind(name + ".unreadable-", 0) == 0) out.push_back(e.path().filename().string());
   return out;
-}
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace

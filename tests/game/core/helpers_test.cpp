@@ -67,7 +67,7 @@ TEST(Helpers, InArrayFormatTimeRgbLerp) {
   EXPECT_EQ(utils::rgb2unit_list({255, 0, 51}), Json({1.0, 0.0, 0.2, 1.0}));
   EXPECT_EQ(utils::rgb2unit(nullptr), (std::array<double, 4>{1, 1, 1, 1}));
   EXPECT_EQ(utils::rgb2unit({0, 0, 0, 127.5}), (std::array<double, 4>{0, 0, 0, 0.5}));
-  EXPECT_EQ(lerp(2, 4, 0.25), 2.5);
+  EXPECT_EQ(utils::lerp(2, 4, 0.25), 2.5);
   EXPECT_TRUE(utils::testNetworkConnection());
 }
 

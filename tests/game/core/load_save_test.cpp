@@ -4,17 +4,10 @@
 #include "core_fixture.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/utils.hpp"
+#include "tests/support/raw_file.hpp"
 
-namespace {
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void write_raw(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-}  // namespace
+using test_support::write_raw;
+using test_support::slurp;
 
 TEST(Split, Cases) {
   struct Case {

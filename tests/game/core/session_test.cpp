@@ -6,17 +6,15 @@
 #include "game/core/session.hpp"
 #include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
+#include "tests/support/raw_file.hpp"
+
+using test_support::write_raw;
 
 namespace {
 
 constexpr std::int64_t kDay = 86400, kHour = 3600;
 // 2023-11-14 10:00:00 UTC
 constexpr std::int64_t kBase = 1699956000;
-
-void write_raw(const std::filesystem::path& p, const std::string& bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 struct Manipulated {
   int count = 0;

@@ -5,18 +5,10 @@
 #include "game/home/interface/popups.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "tests/game/home/room_fixture.hpp"
+#include "tests/game/home/hud_fixture.hpp"
 
 namespace hli = home_lib_interface;
 namespace scene = platform::scene;
-
-namespace {
-class PlainRoom : public scene::Scene {
- public:
-  void show(const std::string& phase, const scene::Json&) override {
-    if (phase == "did") hli::new_interface({{"current_scene", name}});
-  }
-};
-}  // namespace
 
 class GateTest : public RoomTest {
  protected:

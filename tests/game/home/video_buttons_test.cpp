@@ -8,6 +8,7 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/home/room_fixture.hpp"
+#include "tests/game/home/hud_fixture.hpp"
 
 namespace hli = home_lib_interface;
 namespace scene = platform::scene;
@@ -60,15 +61,6 @@ TEST_F(VideoButtonTest, SizesTextsAndMarks) {
   odd->destroy();
   red->destroy();
 }
-
-namespace {
-class PlainRoom : public scene::Scene {
- public:
-  void show(const std::string& phase, const scene::Json&) override {
-    if (phase == "did") hli::new_interface({{"current_scene", name}});
-  }
-};
-}  // namespace
 
 class FreeCoinsTest : public RoomTest {
  protected:

@@ -19,15 +19,13 @@ using hospital::Json;
 using hospital::TouchEvent;
 namespace scene = platform::scene;
 
-class Reception : public scene::Scene {};
-
 class HospitalTest : public RoomSceneTest {
  protected:
   void SetUp() override {
     RoomSceneTest::SetUp();
     hospital::register_scenes();
     if (!scene::has_scene("hospital_reception"))
-      scene::register_scene("hospital_reception", [] { return std::make_shared<Reception>(); });
+      scene::register_scene("hospital_reception", [] { return std::make_shared<scene::Scene>(); });
     h->record("analytics_event");
   }
   hospital::TreatmentScene* visit(const std::string& name, const char* disease) {

@@ -27,8 +27,6 @@ using hospital::TouchEvent;
 using platform::display::Vec2;
 namespace scene = platform::scene;
 
-class Reception : public scene::Scene {};
-
 class Tools : public RoomSceneTest {
  protected:
   hospital::TreatmentScene* sc = nullptr;
@@ -38,7 +36,7 @@ class Tools : public RoomSceneTest {
     h->record("analytics_event");
     h->record("post_install_event");
     if (!scene::has_scene("hospital_reception"))
-      scene::register_scene("hospital_reception", [] { return std::make_shared<Reception>(); });
+      scene::register_scene("hospital_reception", [] { return std::make_shared<scene::Scene>(); });
   }
   void TearDown() override {
     state_env::hooks().random_int = nullptr;

@@ -240,15 +240,13 @@ TEST(TreatmentRules, AFleaSheetNeedsFramesAndTwoSequences) {
 
 // --- Scenes -----------------------------------------------------------------
 
-class Reception : public scene::Scene {};
-
 class Treatments : public RoomSceneTest {
  protected:
   void SetUp() override {
     RoomSceneTest::SetUp();
     hospital::register_scenes();
     if (!scene::has_scene("hospital_reception"))
-      scene::register_scene("hospital_reception", [] { return std::make_shared<Reception>(); });
+      scene::register_scene("hospital_reception", [] { return std::make_shared<scene::Scene>(); });
   }
   hospital::TreatmentScene* visit(const std::string& name, const char* disease) {
     lib_stats::set_disease(disease);

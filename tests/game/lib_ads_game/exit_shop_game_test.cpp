@@ -22,7 +22,7 @@
 namespace {
 
 // The house network alone fills the interstitials; the hook "exit_shop" is known.
-const Json kDocument = {
+const Json kExitShopDocument = {
     {"a", "pomsi"},
     {"h", "exit_shop"},
     {"s", {{"windows", {{{"p", "mirtal"}, {"pid", "house-1"}, {"sid", "house-1"}, {"pr", 1}, {"ty", "interstitial"}, {"cap", 5}}}}}}};
@@ -62,7 +62,7 @@ class ExitShopInGame : public StartupTest {
                  {"exit_shop_crosspromo_cnt", 1},
                  {"exit_shop_interstitial_cnt", 2}};
     save_game({{"room", "home_livingroom"}, {"tutorial_mode", false}});
-    ASSERT_TRUE(utils::saveTable(kDocument, "lib_ads_settings.json"));
+    ASSERT_TRUE(utils::saveTable(kExitShopDocument, "lib_ads_settings.json"));
     for (const char* e : {"MirtalAdsEvent", "interstitialClose"}) h->record(e);
   }
   void TearDown() override {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const Json kDocument = {
+const Json kSimulatedDocument = {
     {"a", "pomsi"},
     {"h", "change_scene"},
     {"s", {{"windows", {{{"p", "admob"}, {"pid", "rv"}, {"pr", 1}, {"ty", "rewarded_video"}, {"cap", 5}}}}}}};
@@ -34,7 +34,7 @@ class SimulatedAdsInGame : public StartupTest {
     home_lib_interface::install_rewarded_coins_button();
     overrides = {{"debug", true}, {"showAds", true}, {"ads_provider_mode", "config"}};
     save_game({{"room", "home_livingroom"}, {"tutorial_mode", false}});
-    ASSERT_TRUE(utils::saveTable(kDocument, "lib_ads_settings.json"));
+    ASSERT_TRUE(utils::saveTable(kSimulatedDocument, "lib_ads_settings.json"));
     h->record("rewarded_video_event");
   }
   void started() {

@@ -202,7 +202,7 @@ TEST_F(Notifications, NothingIsScheduledWithoutANativeSideOrWithTheSwitchOff) {
 
 // --- privacy notices --------------------------------------------------------------
 
-struct Blank : scene::Scene {};
+struct BlankNoticeScene : scene::Scene {};
 
 class PrivacyNotice : public ServicesTest {
  protected:
@@ -240,8 +240,8 @@ class PrivacyNotice : public ServicesTest {
     settings::set("gdpr_config_host", "127.0.0.1:" + std::to_string(port));
     settings::set("web_host", "pomsi.example");
     settings::set("sku", "org.pomsi.game");
-    scene::register_scene("room", [] { return std::make_shared<Blank>(); });
-    scene::register_scene("other", [] { return std::make_shared<Blank>(); });
+    scene::register_scene("room", [] { return std::make_shared<BlankNoticeScene>(); });
+    scene::register_scene("other", [] { return std::make_shared<BlankNoticeScene>(); });
     scene::goto_scene("room");
     h->frames(2);
     platform::native::set_url_opener([this](const std::string& url) {

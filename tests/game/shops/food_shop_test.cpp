@@ -9,7 +9,7 @@
 
 namespace {
 
-int qty(int id) { return lib_stats::get_food_qty(id); }
+int food_qty(int id) { return lib_stats::get_food_qty(id); }
 
 }  // namespace
 
@@ -22,14 +22,14 @@ TEST_F(Shops, TheFoodShopOpensOverTheRoomAndTapsWaitForTheBag) {
   ASSERT_TRUE(s);
   auto* item = first_item(*s, 2);
   ASSERT_TRUE(item);
-  const int id = item->id, before = qty(id);
+  const int id = item->id, before = food_qty(id);
   tap_control(item->picture);
-  EXPECT_EQ(qty(id), before) << "the bag has not arrived";
+  EXPECT_EQ(food_qty(id), before) << "the bag has not arrived";
   EXPECT_EQ(coins(), 500);
   frame_step(1800);
   ASSERT_TRUE(s->touch_gate);
   tap_control(item->picture);
-  EXPECT_EQ(qty(id), before + 1);
+  EXPECT_EQ(food_qty(id), before + 1);
   EXPECT_TRUE(lib_stats::is_food_owned(id));
   EXPECT_EQ(coins(), 500 - *item->price);
   ASSERT_EQ(analytics("shopping_food").size(), 1u);
@@ -44,7 +44,7 @@ TEST_F(Shops, TheFoodShopOpensOverTheRoomAndTapsWaitForTheBag) {
   EXPECT_GE(flying->y, -30 - item->def.value("bag_off", 0.0));
   // Its price tag buys too.
   tap_control(item->tag);
-  EXPECT_EQ(qty(id), before + 2);
+  EXPECT_EQ(food_qty(id), before + 2);
 }
 
 TEST_F(Shops, TooFewCoinsOpensBuyMoreAndExactlyEnoughLeavesNothing) {
@@ -53,15 +53,15 @@ TEST_F(Shops, TooFewCoinsOpensBuyMoreAndExactlyEnoughLeavesNothing) {
   auto* item = first_item(*s, 1);
   ASSERT_TRUE(item && item->price);
   set_purse(*item->price - 1, 0);
-  const int before = qty(item->id);
+  const int before = food_qty(item->id);
   tap_control(item->picture);
-  EXPECT_EQ(qty(item->id), before);
+  EXPECT_EQ(food_qty(item->id), before);
   EXPECT_EQ(coins(), *item->price - 1);
   EXPECT_EQ(popup_name(), "buy_more_dialog");
   hud().show_buy_more_dialog(false);
   set_purse(*item->price, 0);
   tap_control(item->picture);
-  EXPECT_EQ(qty(item->id), before + 1);
+  EXPECT_EQ(food_qty(item->id), before + 1);
   EXPECT_EQ(coins(), 0);
 }
 
@@ -73,19 +73,19 @@ TEST_F(Shops, ALockedFoodIsUnlockedForDiamondsAndSellsForCoinsAtOnce) {
   ASSERT_TRUE(item);
   EXPECT_FALSE(item->tag->isVisible);
   into_view(*s, *item);
-  const int before = qty(item->id);
+  const int before = food_qty(item->id);
   tap_control(item->picture);
   frame_step(400);
   const double price = pay_locked_dialog();
   EXPECT_EQ(diamonds(), 50 - price);
-  EXPECT_EQ(qty(item->id), before + 1);
+  EXPECT_EQ(food_qty(item->id), before + 1);
   EXPECT_TRUE(lib_stats::is_food_owned(item->id));
   EXPECT_FALSE(item->locked);
   EXPECT_TRUE(item->tag->isVisible);
   EXPECT_FALSE(item->lock->isVisible);
   EXPECT_EQ(analytics("shopping_food").size(), 1u) << "logged once, by the dialog";
   tap_control(item->picture);
-  EXPECT_EQ(qty(item->id), before + 2);
+  EXPECT_EQ(food_qty(item->id), before + 2);
   EXPECT_EQ(coins(), 1000 - *item->price);
 }
 
@@ -175,20 +175,20 @@ TEST_F(FoodVideo, TheOfferPaysAUnitWithoutOwnershipOnlyWhenTheVideoPaid) {
   open_shop("food");
   auto* o = offer();
   ASSERT_TRUE(o);
-  const int id = o->id, before = qty(id);
+  const int id = o->id, before = food_qty(id);
   EXPECT_EQ(lib_stats::get_stats_data("shop_food_rv", true)["row_1"], id);
   watch();
   EXPECT_EQ(lib_ads::state().playing_video, "shop_food_video");
   lib_ads::test_switch::end_video(false);
   frame_step(50);
-  EXPECT_EQ(qty(id), before);
+  EXPECT_EQ(food_qty(id), before);
   // The offer stays greyed until the next video has loaded.
   EXPECT_FALSE(offer()->is_enabled);
   lib_ads::test_switch::ready_video(true);
   watch();
   lib_ads::test_switch::end_video(true);
   frame_step(50);
-  EXPECT_EQ(qty(id), before + 1);
+  EXPECT_EQ(food_qty(id), before + 1);
   EXPECT_FALSE(lib_stats::is_food_owned(id));
   ASSERT_EQ(analytics("rewarded_video_food").size(), 1u);
   const std::string reward = analytics("rewarded_video_food")[0]["rewarded_video_reward"];
@@ -198,12 +198,12 @@ TEST_F(FoodVideo, TheOfferPaysAUnitWithoutOwnershipOnlyWhenTheVideoPaid) {
 
 TEST_F(FoodVideo, AVideoEndingAfterItsShopClosedPaysNothing) {
   open_shop("food");
-  const int id = offer()->id, before = qty(id);
+  const int id = offer()->id, before = food_qty(id);
   watch();
   close_shop();
   lib_ads::test_switch::end_video(true);
   frame_step(50);
-  EXPECT_EQ(qty(id), before);
+  EXPECT_EQ(food_qty(id), before);
   EXPECT_EQ(popup_name(), "") << "no dialog either";
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-Json look(const char* key) { return lib_stats::get_character_data(key, true); }
+Json worn_look(const char* key) { return lib_stats::get_character_data(key, true); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ TEST_F(WardrobeShopTest, BuyWearTakeOffAndRefuse) {
   press_price();
   EXPECT_EQ(coins(), 0);
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 3));
-  EXPECT_EQ(look("hat"), 3);
+  EXPECT_EQ(worn_look("hat"), 3);
   EXPECT_EQ(wardrobe()->price_button->state, "use");
   EXPECT_TRUE(wardrobe()->price_button->is_selected);
   // The pet's joy over the hat hands back to its looping idle.
@@ -149,9 +149,9 @@ TEST_F(WardrobeShopTest, BuyWearTakeOffAndRefuse) {
   EXPECT_NE(std::find(tasks.begin(), tasks.end(), "hats_change"), tasks.end());
   // Off with the switch, on again.
   press_price();
-  EXPECT_EQ(look("hat"), 0);
+  EXPECT_EQ(worn_look("hat"), 0);
   press_price();
-  EXPECT_EQ(look("hat"), 3);
+  EXPECT_EQ(worn_look("hat"), 3);
   // Hat 4 costs 70: the buy-more dialog, nothing taken.
   page("arrow_right");
   select(1);
@@ -159,7 +159,7 @@ TEST_F(WardrobeShopTest, BuyWearTakeOffAndRefuse) {
   EXPECT_EQ(popup_name(), "buy_more_dialog");
   EXPECT_EQ(coins(), 0);
   EXPECT_FALSE(lib_stats::is_item_owned("wardrobe", "hats", 4));
-  EXPECT_EQ(look("hat"), 3);
+  EXPECT_EQ(worn_look("hat"), 3);
 }
 
 TEST_F(WardrobeShopTest, FurAndEyesStayOnAndANewFurResetsTheTint) {
@@ -169,10 +169,10 @@ TEST_F(WardrobeShopTest, FurAndEyesStayOnAndANewFurResetsTheTint) {
   category("skins");
   select(2);
   press_price();
-  EXPECT_EQ(look("color"), 2);
-  EXPECT_EQ(look("hue_slider_value"), 0);
+  EXPECT_EQ(worn_look("color"), 2);
+  EXPECT_EQ(worn_look("hue_slider_value"), 0);
   press_price();  // the switch cannot be turned off
-  EXPECT_EQ(look("color"), 2);
+  EXPECT_EQ(worn_look("color"), 2);
   EXPECT_TRUE(wardrobe()->price_button->is_selected);
 }
 
@@ -190,7 +190,7 @@ TEST_F(WardrobeShopTest, ALockedHatForDiamondsKeepsTheBuyGuardUntilTheDialogClos
   EXPECT_EQ(pay_locked_dialog(), 10);
   EXPECT_EQ(diamonds(), 10);
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 7));
-  EXPECT_EQ(look("hat"), 7);
+  EXPECT_EQ(worn_look("hat"), 7);
   EXPECT_FALSE(wardrobe()->purchase_in_progress);
   ASSERT_EQ(analytics("shopping_clothes_diamonds").size(), 1u);
   EXPECT_EQ(analytics("shopping_clothes_diamonds")[0]["diamonds"], 10);
@@ -204,15 +204,15 @@ TEST_F(WardrobeShopTest, ASetDressesEverythingAndRemoveClothesUndressesIt) {
   EXPECT_EQ(wardrobe()->price_button->state, "buy");
   press_price();
   EXPECT_EQ(coins(), 250);
-  EXPECT_EQ(look("skin_set"), 3);
-  EXPECT_EQ(look("clothes"), 3);
-  EXPECT_EQ(look("hat"), 3);
-  EXPECT_EQ(look("glasses"), 0) << "what the set lacks comes off";
+  EXPECT_EQ(worn_look("skin_set"), 3);
+  EXPECT_EQ(worn_look("clothes"), 3);
+  EXPECT_EQ(worn_look("hat"), 3);
+  EXPECT_EQ(worn_look("glasses"), 0) << "what the set lacks comes off";
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "clothes", 3));
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 3));
   EXPECT_TRUE(node("remove_clothes_button")->isVisible);
   tap_control(node("remove_clothes_button"));
-  for (const char* k : {"clothes", "hat", "skin_set"}) EXPECT_EQ(look(k), 0) << k;
+  for (const char* k : {"clothes", "hat", "skin_set"}) EXPECT_EQ(worn_look(k), 0) << k;
   EXPECT_FALSE(node("remove_clothes_button")->isVisible);
   EXPECT_FALSE(wardrobe()->active_index);
   // The refresh on resume does nothing without a selection.
@@ -257,7 +257,7 @@ TEST_F(WardrobeShopTest, ARentedHatComesFirstWithItsClockAndIsWornLikeAnOwnedOne
   EXPECT_EQ(wardrobe()->price_button->state, "use");
   EXPECT_TRUE(wardrobe()->price_button->countdown->isVisible);
   press_price();
-  EXPECT_EQ(look("hat"), 8);
+  EXPECT_EQ(worn_look("hat"), 8);
   // A rent that ends redraws the carousel from the same list.
   platform::input::bus().dispatch("rented_item_event");
   EXPECT_EQ(slots()[0], 8);
@@ -281,7 +281,7 @@ TEST_F(WardrobeShopTest, TheVideoOfferIsPaidByTheAdStandInAndMovesOn) {
   lib_ads::test_switch::end_video(true);
   frame_step(100);
   EXPECT_TRUE(lib_stats::is_item_owned("wardrobe", "hats", 7));
-  EXPECT_EQ(look("hat"), 7);
+  EXPECT_EQ(worn_look("hat"), 7);
   ASSERT_EQ(analytics("rewarded_video_clothes").size(), 1u);
   EXPECT_EQ(analytics("rewarded_video_clothes")[0]["rewarded_video_reward_cloth"], "hats_7");
   EXPECT_EQ(globals().session["shown_videos"], 1);
@@ -304,7 +304,7 @@ TEST_F(WardrobeShopTest, ClosingDuringTheVideoGrantsNothing) {
   lib_ads::test_switch::end_video(true);
   frame_step(100);
   EXPECT_FALSE(lib_stats::is_item_owned("wardrobe", "hats", 7));
-  EXPECT_EQ(look("hat"), 0);
+  EXPECT_EQ(worn_look("hat"), 0);
   open_wardrobe();
   EXPECT_TRUE(wardrobe()) << "opens again";
 }
@@ -413,7 +413,7 @@ TEST_F(WardrobeShopTest, AStagePetTryingASetOnWearsItsHairColourUntilItIsLeft) {
   select(1);
   EXPECT_EQ(wardrobe()->cat->shown_hair_color(), 3);
   EXPECT_NEAR(hair_red(), tint_of(3), 0.01);
-  EXPECT_EQ(look("hair_color_id"), 2) << "trying on saves nothing";
+  EXPECT_EQ(worn_look("hair_color_id"), 2) << "trying on saves nothing";
   EXPECT_EQ(wardrobe()->bodies[0]->fields["hair_color_id"], 3) << "the preview shows it too";
   // A single piece keeps the pet's own colour; leaving the set takes its colour back.
   category("clothes");
@@ -428,9 +428,9 @@ TEST_F(WardrobeShopTest, AStagePetTryingASetOnWearsItsHairColourUntilItIsLeft) {
   select(1);
   ASSERT_EQ(wardrobe()->price_button->state, "buy");
   press_price();
-  EXPECT_EQ(look("hair_color_id"), 3);
-  EXPECT_EQ(look("hair_applied_with_set"), 1);
+  EXPECT_EQ(worn_look("hair_color_id"), 3);
+  EXPECT_EQ(worn_look("hair_applied_with_set"), 1);
   EXPECT_NEAR(hair_red(), tint_of(3), 0.01);
   close_shop();
-  EXPECT_EQ(look("hair_color_id"), 3);
+  EXPECT_EQ(worn_look("hair_color_id"), 3);
 }

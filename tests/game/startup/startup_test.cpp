@@ -92,7 +92,7 @@ TEST_F(StartupTest, ALinksFirstSceneLogsNoWarningInAPlayersRun) {
     EXPECT_EQ(line.find("blocking popups"), std::string::npos) << line;
 }
 
-const Json kAwake = {{"tutorial_mode", false}, {"room", "home_kitchen"}};
+const Json kAwakeInKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}};
 const Json kAsleep = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"cat_sleeping", 1}};
 const Json kTutorialAsleep = {{"tutorial_mode", true}, {"room", "home_kitchen"}, {"cat_sleeping", 1}};
 
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FirstSceneTest,
     ::testing::Values(
         FirstSceneCase{"no saved game", nullptr, "", "home_livingroom", false},
-        FirstSceneCase{"kept room", kAwake, "", "home_kitchen", false},
+        FirstSceneCase{"kept room", kAwakeInKitchen, "", "home_kitchen", false},
         FirstSceneCase{"sleeping pet beats the kept room", kAsleep, "", "home_bedroom", false},
         FirstSceneCase{"link outside the tutorial", kAsleep, "pomsi://open?scene=spa", "spa_reception", true},
         FirstSceneCase{"link during the tutorial", Json{{"tutorial_mode", true}, {"room", "home_kitchen"}},
                        "pomsi://open?scene=spa", "home_kitchen", false},
         FirstSceneCase{"sleeping pet during the tutorial", kTutorialAsleep, "pomsi://open?scene=hospital",
                        "home_bedroom", false},
-        FirstSceneCase{"unknown scene key", kAwake, "pomsi://open?scene=garden", "home_kitchen", false},
+        FirstSceneCase{"unknown scene key", kAwakeInKitchen, "pomsi://open?scene=garden", "home_kitchen", false},
         FirstSceneCase{"kept room this build lacks", Json{{"tutorial_mode", false}, {"room", "home_garden"}}, "",
                        "home_livingroom", false}));
 
@@ -120,7 +120,7 @@ void PrintTo(const BadLinkCase& c, std::ostream* os) { *os << c.url; }
 class BadLinkTest : public StartupTest, public ::testing::WithParamInterface<BadLinkCase> {};
 
 TEST_P(BadLinkTest, IsReportedAndTheGameStillStarts) {
-  save_game(kAwake);
+  save_game(kAwakeInKitchen);
   start_and_settle(GetParam().url);
   EXPECT_TRUE(platform::log::contains(GetParam().line));
   EXPECT_EQ(scene::current_name(), "home_kitchen");
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadLinkTest,
                                            BadLinkCase{"pomsi://open?action=explode", "unknown action: explode"}));
 
 TEST_F(StartupTest, ALinkActionRunsOnceRightAfterTheFirstSceneHasShown) {
-  save_game(kAwake);
+  save_game(kAwakeInKitchen);
   Json heard;
   int calls = 0;
   // A kitchen that takes link parameters.
@@ -178,7 +178,7 @@ TEST_F(StartupTest, WithTheAgeGateDuringTheTutorialNoAdLayerIsSetUp) {
 
 TEST_F(StartupTest, AgeGateWithTheTutorialFinishedSetsAdsUp) {
   overrides = {{"show_age_gate", true}};
-  save_game(kAwake);
+  save_game(kAwakeInKitchen);
   start_and_settle();
   EXPECT_TRUE(startup_globals().lib_ads);
   ASSERT_NE(lib_ads_v2::get(), nullptr);

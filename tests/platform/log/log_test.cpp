@@ -5,17 +5,17 @@
 
 #include <regex>
 
-namespace log = platform::log;
+namespace plog = platform::log;
 
 namespace {
 struct Printing : ::testing::Test {
   void SetUp() override {
-    log::clear();
-    log::set_echo(true);
+    plog::clear();
+    plog::set_echo(true);
   }
   void TearDown() override {
-    log::set_print_debug(false);
-    log::set_echo(false);
+    plog::set_print_debug(false);
+    plog::set_echo(false);
   }
   static std::string printed(void (*emit)()) {
     ::testing::internal::CaptureStderr();
@@ -26,8 +26,8 @@ struct Printing : ::testing::Test {
 }  // namespace
 
 TEST(LogForm, TagInCapitalsWithTimeExceptTheFourUntimedTags) {
-  log::set_echo(false);
-  log::clear();
+  plog::set_echo(false);
+  plog::clear();
   const std::pair<const char*, const char*> cases[] = {
       {"main", "^MAIN: hello$"},
       {"ui effects", "^UI EFFECTS: hello$"},
@@ -38,26 +38,26 @@ TEST(LogForm, TagInCapitalsWithTimeExceptTheFourUntimedTags) {
       {"main2", "^MAIN2 \\([0-9]+\\): hello$"},
   };
   for (const auto& [module, form] : cases) {
-    log::clear();
-    log::debug(module, "hello");
-    ASSERT_EQ(log::recent().size(), 1u);
-    EXPECT_TRUE(std::regex_match(log::recent()[0], std::regex(form))) << log::recent()[0];
+    plog::clear();
+    plog::debug(module, "hello");
+    ASSERT_EQ(plog::recent().size(), 1u);
+    EXPECT_TRUE(std::regex_match(plog::recent()[0], std::regex(form))) << plog::recent()[0];
   }
 }
 
 TEST_F(Printing, DebugLinesPrintOnlyInDebugRunsNoticesAlways) {
-  log::set_print_debug(false);
-  EXPECT_EQ(printed([] { log::debug("app", "quiet"); }), "");
-  EXPECT_EQ(printed([] { log::missing(log::Missing::Sound, "a.ogg", "audio", "no a.ogg"); }), "");
-  EXPECT_NE(printed([] { log::notice("main", "INFO: counted"); }).find("MAIN: INFO: counted"), std::string::npos);
+  plog::set_print_debug(false);
+  EXPECT_EQ(printed([] { plog::debug("app", "quiet"); }), "");
+  EXPECT_EQ(printed([] { plog::missing(plog::Missing::Sound, "a.ogg", "audio", "no a.ogg"); }), "");
+  EXPECT_NE(printed([] { plog::notice("main", "INFO: counted"); }).find("MAIN: INFO: counted"), std::string::npos);
   // Kept for reports all the same.
-  EXPECT_TRUE(log::contains("quiet"));
-  EXPECT_TRUE(log::contains("no a.ogg"));
+  EXPECT_TRUE(plog::contains("quiet"));
+  EXPECT_TRUE(plog::contains("no a.ogg"));
 
-  log::set_print_debug(true);
-  EXPECT_NE(printed([] { log::debug("app", "loud"); }).find("APP ("), std::string::npos);
-  log::set_echo(false);  // POMSI_QUIET silences even notices
-  EXPECT_EQ(printed([] { log::notice("main", "INFO: counted"); }), "");
+  plog::set_print_debug(true);
+  EXPECT_NE(printed([] { plog::debug("app", "loud"); }).find("APP ("), std::string::npos);
+  plog::set_echo(false);  // POMSI_QUIET silences even notices
+  EXPECT_EQ(printed([] { plog::notice("main", "INFO: counted"); }), "");
 }
 
 TEST(Redaction, OneRuleNamesTheSecretsAndBlanksTheirValuesInLines) {
@@ -68,7 +68,7 @@ TEST(Redaction, OneRuleNamesTheSecretsAndBlanksTheirValuesInLines) {
       {"Authorization", true}, {"password", true},  {"level", false},    {"spinner", false},     {"session_count", false},
       {"keyboard", false},   {"coins", false},      {"opinion", false},  {"", false},
   };
-  for (const auto& [name, secret] : names) EXPECT_EQ(log::secret_name(name), secret) << name;
+  for (const auto& [name, secret] : names) EXPECT_EQ(plog::secret_name(name), secret) << name;
 
   const std::pair<const char*, const char*> lines[] = {
       {"GET /x?pin=1234&page=2", "GET /x?pin=<redacted>&page=2"},
@@ -80,11 +80,11 @@ TEST(Redaction, OneRuleNamesTheSecretsAndBlanksTheirValuesInLines) {
       {"popup name refused as a session key: shop", "popup name refused as a session key: shop"},
       {"level=3 coins=10", "level=3 coins=10"},
   };
-  for (const auto& [in, out] : lines) EXPECT_EQ(log::redact_line(in), out) << in;
+  for (const auto& [in, out] : lines) EXPECT_EQ(plog::redact_line(in), out) << in;
 
-  log::set_echo(false);
-  log::clear();
-  log::debug("net", "token=s3cr3t for the shop");
-  EXPECT_TRUE(log::contains("token=<redacted> for the shop"));
-  EXPECT_FALSE(log::contains("s3cr3t"));
+  plog::set_echo(false);
+  plog::clear();
+  plog::debug("net", "token=s3cr3t for the shop");
+  EXPECT_TRUE(plog::contains("token=<redacted> for the shop"));
+  EXPECT_FALSE(plog::contains("s3cr3t"));
 }
