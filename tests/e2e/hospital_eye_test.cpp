@@ -16,8 +16,8 @@ const e2e::Json kSick = {{"tutorial_mode", false},
                           {{"disease_id", 4}, {"name", "eye"}, {"animation", "sick_eyes"}, {"animation_sit", "sick_eyes_sit"}}}};
 
 // Entered through the eye's door in the hall.
-struct Script : hospital_play::Script {
-  Script() : hospital_play::Script(hospital_play::from_the_hall("eye")) {}
+struct EyeScript : hospital_play::Script {
+  EyeScript() : hospital_play::Script(hospital_play::from_the_hall("eye")) {}
   void hold(const std::string& node, float dx, float dy, int frames) { moves(node, dx, dy, frames, 0); }
   void press(const std::string& button, int frames) {
     at(2, "touch began node " + button);
@@ -37,7 +37,7 @@ class HospitalEye : public e2e::Case {
 
 TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   save_game(kSick, {{"health", 40}});
-  Script s;
+  EyeScript s;
   s.at(110, "report " + file("start.json"));
   // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
   s.at(2, "touch began node cotton_stick");
@@ -106,7 +106,7 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
 // The first step drawn on the GL renderer: the office, the pet and the tray.
 TEST_F(HospitalEye, TheFirstStepIsDrawn) {
   save_game(kSick);
-  Script s;
+  EyeScript s;
   s.at(110, "screenshot " + file("eye_first_step.png"));
   s.at(1, "quit");
   e2e::Outcome r = play(s.text, "--seed 7", true);
