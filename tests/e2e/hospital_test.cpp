@@ -24,6 +24,13 @@ std::string today() {
 }  // namespace
 
 using hospital_play::kToTheHall;
+// Three walks right bring the pet beside the vending machine (the camera at -330); the taps
+// fall on the floor below the waiting table's spray and magazines.
+const std::string kToTheMachine = std::string(kToTheHall) +
+                                  "at 730 tap 470 315\n"
+                                  "at 910 tap 470 315\n"
+                                  "at 1090 tap 470 315\n"
+                                  "at 1270 tap 405 315\n";
 
 class Hospital : public e2e::Case {
  protected:
@@ -145,14 +152,8 @@ TEST_F(Hospital, TheBrewedStomachPotionOpensTheStomachDoorForNothing) {
 // basket its lock.
 TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
   const std::string bought = file("bought.json"), again = file("again.json");
-  std::string script = kToTheHall;
-  // Three walks right bring the pet beside the vending machine (the camera at -330); the taps
-  // fall on the floor below the waiting table's spray and magazines.
-  script += "at 730 tap 470 315\n"
-            "at 910 tap 470 315\n"
-            "at 1090 tap 470 315\n"
-            "at 1270 tap 405 315\n"
-            "at 1450 drag 384 155 317 158 20\n"
+  std::string script = kToTheMachine;
+  script += "at 1450 drag 384 155 317 158 20\n"
             "at 1530 drag 393 164 317 158 20\n"
             "at 1610 drag 385 171 317 158 20\n"
             "at 1700 tap-node vending_slot_1\n"
@@ -178,12 +179,8 @@ TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
 // tray's record and the pet eats.
 TEST_F(Hospital, ABoughtFoodCarriedOntoTheMouthIsEaten) {
   const std::string carried = file("carried.json"), eaten = file("eaten.json");
-  std::string script = kToTheHall;
-  script += "at 730 tap 470 315\n"
-            "at 910 tap 470 315\n"
-            "at 1090 tap 470 315\n"
-            "at 1270 tap 405 315\n"
-            "at 1450 drag 384 155 317 158 20\n"
+  std::string script = kToTheMachine;
+  script += "at 1450 drag 384 155 317 158 20\n"
             "at 1700 tap-node vending_slot_1\n"
             "at 1900 touch began node vending_food_1\n"
             "at 1902 touch moved 270 210\n"
