@@ -30,7 +30,6 @@ using actions::task;
 using inv::TouchEvent;
 using PetPtr = std::shared_ptr<lib_character::Character>;
 
-
 void milestone(const std::string& id) {
   platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", id}});
 }
