@@ -662,6 +662,13 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
   apply_volume(ch);
   if (mixing()) {
     const int m = to_mixer_channel(ch);
+    // A refused play leaves the channel silent at its full gain.
+    auto refuse = [&](const std::string& why) {
+      say("play \"" + sound->path + "\": " + why);
+      c.fade.active = false;
+      c.gain = 1.0;
+      return 0;
+    };
     if (sound->streamed) {
       // The old play ends (and drops its effects) before the decoder is
       // attached, and the decoder before the mixer starts reading, so both
@@ -671,25 +678,19 @@ int play(const SoundHandle& sound, const PlayOptions& options) {
       stream->reader.bytes = &sound->file;
       if (!open_decoder(stream->vf, stream->reader)) {
         delete stream;
-        say("play \"" + sound->path + "\": cannot be decoded");
-        c.fade.active = false;
-        c.gain = 1.0;
-        return 0;
+        return refuse("cannot be decoded");
       }
       if (Mix_RegisterEffect(m, stream_effect, stream_done, stream) == 0) {
         stream_done(m, stream);
-        say("play \"" + sound->path + "\": " + Mix_GetError());
-        c.fade.active = false;
-        c.gain = 1.0;
-        return 0;
+        return refuse(Mix_GetError());
       }
     }
     // A busy channel reports its old play's end from inside this call.
     if (Mix_PlayChannel(m, sound->chunk, loops) < 0) {
-      say("play \"" + sound->path + "\": " + Mix_GetError());
-      c.fade.active = false;
-      c.gain = 1.0;
-      return 0;
+      const std::string why = Mix_GetError();
+      // The decoder of a refused play goes with it.
+      if (sound->streamed) Mix_UnregisterEffect(m, stream_effect);
+      return refuse(why);
     }
   } else {
     if (c.silent_busy) push_end(to_mixer_channel(ch), false);
@@ -827,7 +828,6 @@ bool set_pitch(int channel, double pitch) {
     say("set_pitch: the device format does not allow pitch");
     return true;
   }
-
   const int m = to_mixer_channel(channel);
   PitchState& p = g_pitch[static_cast<size_t>(m)];
   if (pitch == 1.0) {

@@ -1,9 +1,11 @@
 #pragma once
-// Sound effects and music on 32 numbered channels (1..32). Sounds are decoded
-// whole into memory and cached by path, except long Ogg Vorbis files in the
-// mixer's own format (music, ambiences): those are decoded as they play. Everything here is called from the
-// game thread; the mixer runs on its own thread, so a play's end is queued and
-// reported by pump(). Fades are stepped by update() from the frame clock.
+// Sound effects and music on 32 numbered channels (1..32). Sounds are read
+// whole into memory and cached by path; they are decoded when loaded, except
+// long Ogg Vorbis files in the mixer's own format (music, ambiences), which
+// are decoded from the bytes in memory as they play. Everything here is
+// called from the game thread; the mixer runs on its own thread, so a play's
+// end is queued and reported by pump(). Fades are stepped by update() from
+// the frame clock.
 //
 // When no audio device can be opened every call still keeps the channel
 // bookkeeping (volumes, busy, paused, completion reports) but makes no sound.
