@@ -451,17 +451,20 @@ bool SpaBath::character_touch(const Json& e) {
   if (st != "shower") return false;
   const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
   const bool on_head = p->touch_on_spine(x, y, true);
+  // What shows of the seated pet takes it out: its head, and any of it above the water.
+  auto b = bath();
+  const bool shown = on_head || (b && y < b->waterline() && p->touch_on_spine(x, y));
   const std::int64_t finger = e.value("id", std::int64_t{-1});
   if (phase == "began") {
     spa_carry::begin(*p);
-    if (!on_head) return true;
+    if (!shown) return true;
     p->fields["head_touch"] = finger;
     return false;  // the pet's own handling takes the focus and notes where it began
   }
   if (p->fields.value("head_touch", std::int64_t{-2}) != finger) return true;
   if (phase == "moved") {
-    if (!on_head) return true;
-    set_character_wet(true);
+    if (!shown) return true;
+    if (on_head) set_character_wet(true);
     auto reset = [weak] {
       auto s = weak.lock();
       if (!s || !s->character) return;

@@ -226,6 +226,9 @@ class Bathtub : public DisplayObject {
   float level_drop() const;
   // The surface the toys sit on, in the tub's coordinates.
   float surface_y() const;
+  // The screen height of the full tub's water line: a pet seated in the tub
+  // shows above it, the tub and its water hide it below.
+  float waterline() const;
   NodePtr layer(const std::string& key) const;
   NodePtr item(const std::string& key) const;
   std::vector<std::shared_ptr<IceCube>> cubes() const;

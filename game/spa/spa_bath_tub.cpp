@@ -326,6 +326,8 @@ float Bathtub::surface_y() const {
   return (wf ? wf->y : kFullFront + kLowDrop) - kFrontHalf;
 }
 
+float Bathtub::waterline() const { return local_to_content(0, kFullFront - kFrontHalf).y; }
+
 bool Bathtub::touch(const std::string& valve, const TouchEvent& e) {
   auto v = item(valve);
   if (!v) return true;
@@ -548,8 +550,15 @@ void Bathtub::freeze(bool on) {
       auto s = weak.lock();
       if (!s || s->cubes_in_water) return;
       s->cubes_in_water = true;
-      s->add_timer("ice_cubes", 100, [weak](platform::anim::TimerEvent&) {
-        if (auto s2 = weak.lock()) s2->spawn_ice_cube();
+      // The cubes come in with the cold water: the wave ends when its valve is shut.
+      s->add_timer("ice_cubes", 100, [weak](platform::anim::TimerEvent& te) {
+        auto s2 = weak.lock();
+        if (!s2) return;
+        if (!s2->valve_open("valve_cold")) {
+          te.handle.cancel();
+          return;
+        }
+        s2->spawn_ice_cube();
       }, 40);
     });
     return;

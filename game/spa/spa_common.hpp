@@ -3,6 +3,7 @@
 // field while it plays, opacities in fine steps and the carry of a shelf
 // item under a finger.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,17 @@ bool play_once(T& owner, std::optional<int> T::*channel, const std::string& id, 
 }
 
 using kit::tween;
+
+// Where a tool's moving group goes so that its point `grip` (in the group's
+// own coordinates) lies under the finger at `finger` (in the group's parent's
+// coordinates) once the group is turned to `rotation` degrees clockwise: a
+// held tool hangs from the finger by its handle, its working end a short
+// reach away, wherever on the picture the touch began.
+inline platform::display::Vec2 held_at(platform::display::Vec2 finger, float rotation, platform::display::Vec2 grip) {
+  const double a = rotation * 3.14159265358979323846 / 180;
+  const double c = std::cos(a), s = std::sin(a);
+  return {static_cast<float>(finger.x - (grip.x * c - grip.y * s)), static_cast<float>(finger.y - (grip.x * s + grip.y * c))};
+}
 
 // Opacities that change in many small steps count in doubles kept in the
 // node's fields (its alpha follows), so a fade takes the same number of

@@ -38,8 +38,9 @@ struct Target {
   std::string kind, slot, attachment;
   float x_offset = 0, y_offset = 0, tolerance = 5, clean_speed = 0.025f;
   int pos = 0;  // stains: +1 scraped downwards, -1 upwards
-  // A stain's picture at its first contact.
+  // A stain's picture at its first contact, and how far the pick has worn it.
   std::optional<float> first_y, first_y_scale;
+  float worn = 0;
 };
 struct KindDef {
   std::string kind;
@@ -74,6 +75,13 @@ class DentistTool : public DisplayObject {
   void set_parking(bool on) { fields["is_parking"] = on; }
   // The action point's place on the screen.
   platform::display::Vec2 action_point() const;
+  // Where the finger holds the tool, in its moving part's coordinates: the
+  // lift brings this point under the finger, the working end a short reach
+  // away from it.
+  platform::display::Vec2 grip;
+  // The moving part's place, turned to `rotation`, with the grip under the
+  // finger at screen point (x, y).
+  platform::display::Vec2 hold(const Node& part, float x, float y, float rotation) const;
   virtual void on_pick_up(float x, float y, std::function<void()> callback);
   virtual void park(const NodePtr& home) {}
   virtual void on_park() {}

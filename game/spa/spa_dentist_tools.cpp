@@ -91,6 +91,11 @@ pd::Vec2 DentistTool::action_point() const {
   return it->second->parent()->local_to_content(it->second->x, it->second->y);
 }
 
+pd::Vec2 DentistTool::hold(const Node& part, float x, float y, float rotation) const {
+  const auto l = part.parent() ? part.parent()->content_to_local(x, y) : pd::Vec2{x, y};
+  return spa_common::held_at(l, rotation, grip);
+}
+
 void DentistTool::on_pick_up(float, float, std::function<void()> callback) {
   if (callback) callback();
 }
@@ -112,10 +117,12 @@ namespace {
 class Mouthwash : public DentistTool {
  public:
   bool squeezing = false;
-  void on_pick_up(float, float, std::function<void()> cb) override {
+  void on_pick_up(float x, float y, std::function<void()> cb) override {
     cancel_transition("pick_up");
     cancel_transition("shadow");
-    add_transition("pick_up", group_of(*this, "tool"), tween(150, {{"y", -30}}, "outSine", cb));
+    auto g = group_of(*this, "tool");
+    const auto to = hold(*g, x, y, 0);
+    add_transition("pick_up", g, tween(150, {{"x", to.x}, {"y", to.y}}, "outSine", cb));
     shrink_shadow(*this, "shadow", (*items)["shadow"]);
     start(true);
   }
@@ -182,6 +189,7 @@ class Mouthwash : public DentistTool {
 
 ToolPtr new_dentist_mouthwash(ToolParams p) {
   auto t = base<Mouthwash>(p, "mouthwash", "bad_breath");
+  t->grip = {-12, -98};  // the bottle's shoulder under the pump
   t->pick_up_sound_id = "spa_mint_spray_pickup";
   (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, 0, -5);
   t->add_layer("back");
@@ -198,19 +206,17 @@ ToolPtr new_dentist_mouthwash(ToolParams p) {
 namespace {
 class CupTool : public DentistTool {
  public:
-  float lift_dy = 15;
   void on_pick_up(float x, float y, std::function<void()> cb) override {
     cancel_transition("pick_up");
     auto g = group_of(*this, "tool");
-    auto l = g->parent() ? g->parent()->content_to_local(x, y) : pd::Vec2{x, y};
     const float r = -70 - (tool_kind == "picker" ? rotation : 0);
+    const auto to = hold(*g, x, y, r);
     auto weak = weak_of(*this);
-    const float dy = lift_dy;
-    add_transition("pick_up", g, tween(50, {{"y", -30}}, "", [weak, g, cb, l, r, dy] {
+    add_transition("pick_up", g, tween(50, {{"y", -30}}, "", [weak, g, cb, to, r] {
                      auto s = weak.lock();
                      if (!s) return;
                      if (cb) cb();
-                     s->add_transition("pick_up", g, tween(250, {{"x", l.x + 30}, {"y", l.y + dy}, {"rotation", r}}, "outSine"));
+                     s->add_transition("pick_up", g, tween(250, {{"x", to.x}, {"y", to.y}, {"rotation", r}}, "outSine"));
                    }));
   }
   void on_park() override {
@@ -237,6 +243,7 @@ class Toothbrush : public CupTool {
 ToolPtr new_dentist_toothbrush(ToolParams p) {
   auto t = base<Toothbrush>(p, "toothbrush", "dirt");
   t->cup_tool = true;
+  t->grip = {0, -74};  // the handle just below the head
   t->fields["park_sound_id"] = "spa_brush_chisel_park";
   t->add_layer("back");
   auto g = t->add_group("tool", "back");
@@ -249,7 +256,7 @@ ToolPtr new_dentist_toothbrush(ToolParams p) {
 ToolPtr new_dentist_picker(ToolParams p) {
   auto t = base<CupTool>(p, "picker", "stain");
   t->cup_tool = true;
-  t->lift_dy = 10;
+  t->grip = {0, -88};  // the steel shaft below the hook
   t->fields["park_sound_id"] = "spa_brush_chisel_park";
   t->add_layer("back");
   auto g = t->add_group("tool", "back");
@@ -328,11 +335,13 @@ class Whitener : public Mouthwash {
                                        }));
                    }));
   }
-  void on_pick_up(float, float, std::function<void()> cb) override {
+  void on_pick_up(float x, float y, std::function<void()> cb) override {
     cancel_transition("pick_up");
     cancel_transition("shadow");
     turn_on(true);
-    add_transition("pick_up", (*layers)["tool"], tween(150, {{"y", -30}}, "outSine", cb));
+    auto l = (*layers)["tool"];
+    const auto to = hold(*l, x, y, 0);
+    add_transition("pick_up", l, tween(150, {{"x", to.x}, {"y", to.y}}, "outSine", cb));
     shrink_shadow(*this, "shadow", (*items)["shadow"]);
   }
   void park(const NodePtr& home) override {
@@ -345,6 +354,7 @@ class Whitener : public Mouthwash {
 
 ToolPtr new_dentist_whitener(ToolParams p) {
   auto t = base<Whitener>(p, "whitener", "yellow");
+  t->grip = {-2, -36};  // the arm below the lamp
   (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, -3, 22);
   t->add_layer("tool");
   auto lit = t->add_group("tool_on", "tool");
@@ -401,9 +411,9 @@ class Scratcher : public Mouthwash {
     cancel_transition("shadow_1");
     cancel_transition("shadow_2");
     auto g = group_of(*this, "tool");
-    auto l = g->parent() ? g->parent()->content_to_local(x, y) : pd::Vec2{x, y};
-    add_transition("pick_up", g, tween(150, {{"x", l.x - 20}, {"y", l.y - 30}, {"rotation", -30}}, "outSine", cb));
-    add_transition("shadow", (*layers)["shadow"], tween(150, {{"x", l.x - 20}, {"xScale", 0.7}}, "outSine"));
+    const auto to = hold(*g, x, y, -30);
+    add_transition("pick_up", g, tween(150, {{"x", to.x}, {"y", to.y}, {"rotation", -30}}, "outSine", cb));
+    add_transition("shadow", (*layers)["shadow"], tween(150, {{"x", to.x}, {"xScale", 0.7}}, "outSine"));
     shrink_shadow(*this, "shadow_1", (*items)["shadow_1"]);
     shrink_shadow(*this, "shadow_2", (*items)["shadow_2"]);
   }
@@ -421,6 +431,7 @@ class Scratcher : public Mouthwash {
 
 ToolPtr new_tongue_scratcher(ToolParams p) {
   auto t = base<Scratcher>(p, "scratcher", "tongue_spots");
+  t->grip = {0, -8};  // the handle below the loop
   auto sl = t->add_layer("shadow");
   (*t->items)["shadow_1"] = shadow(sl.get(), 25, 10, -50, 1);
   (*t->items)["shadow_2"] = shadow(sl.get(), 35, 15, 43, 24);

@@ -47,9 +47,10 @@ for kind, (c, w, h) in CREAMS.items():
         h * 0.32, h * 0.9, w / 2, h * 1.0, w - 10, h * 0.9, w - 6, h * 0.32, w / 2, h * 0.5, h * 0.32), "white", "outline", 3),
         S.path("M 6 %g Q %g %g %g %g L %g %g Q %g %g 6 %g Z" % (h * 0.32, w / 2, h * 0.5, w - 6, h * 0.32, w - 7, h * 0.45, w / 2, h * 0.62, h * 0.45), c, None, 0),
         S.rect(w * 0.3, h * 0.62, w * 0.4, h * 0.18, c, "outline", 1.5, 4)])
-    png(F + "mask_brush_" + kind, 31, 95, [S.rect(12, 32, 7, 60, "wood", "outline", 2, 3), S.rect(10.5, 24, 10, 10, "#dfe4ec", "outline", 2, 2),
-                                           S.path("M 8 26 L 6 6 Q 15.5 0 25 6 L 23 26 Z", "white", "outline", 2),
-                                           S.path("M 6.5 10 Q 15.5 3 24.5 10 L 25 6 Q 15.5 0 6 6 Z", c, None, 0)])
+    # the bristles at the bottom, dipped in the jar's cream, where the brush paints; the handle stands out of the jar
+    png(F + "mask_brush_" + kind, 31, 95, [S.rect(12, 3, 7, 60, "wood", "outline", 2, 3), S.rect(10.5, 61, 10, 10, "#dfe4ec", "outline", 2, 2),
+                                           S.path("M 8 69 L 6 89 Q 15.5 95 25 89 L 23 69 Z", "white", "outline", 2),
+                                           S.path("M 6.5 85 Q 15.5 92 24.5 85 L 25 89 Q 15.5 95 6 89 Z", c, None, 0)])
     png(F + "mask_%s_particle" % kind, 28, 25, [S.path("M 4 14 Q 4 4 14 4 Q 24 4 24 14 Q 24 22 14 22 Q 4 22 4 14 Z", c, "outline", 1.5),
                                                S.circle(10, 10, 2.5, "white", None, 0, 0.6)])
 

@@ -241,6 +241,23 @@ TEST_F(BathTest, TheHotValveWarmsTheWaterStepByStepAndTheColdOneFreezesIt) {
   EXPECT_TRUE(b->cubes().empty());
 }
 
+// The cubes come in with the cold water: shutting its valve mid-wave ends
+// the wave, and the cubes already floating stay.
+TEST_F(BathTest, ShuttingTheColdValveEndsTheWaveOfIceCubes) {
+  ASSERT_TRUE(open_room());
+  auto b = tub();
+  valve("valve_cold");
+  h->advance(3100 + 720 + 1000);
+  ASSERT_TRUE(b->is_frozen);
+  const std::size_t floating = b->cubes().size();
+  ASSERT_GT(floating, 0u);
+  ASSERT_LT(floating, 40u);
+  valve("valve_cold");
+  h->advance(4100);
+  EXPECT_LE(b->cubes().size(), floating + 1) << "no cube comes once the cold water stops";
+  EXPECT_GT(b->cubes().size(), 0u);
+}
+
 TEST_F(BathTest, BothValvesReturnTheWaterToFiftyAndAShortRunNeverFills) {
   ASSERT_TRUE(open_room());
   auto b = tub();
