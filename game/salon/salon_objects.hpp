@@ -193,7 +193,9 @@ class SalonTool : public Prop {
   void messy_step();
   void on_tool_destroy();
   // Reference and head points in content space; false without a pet slot.
-  bool measure(float& distance, float& dy) const;
+  bool measure(float& distance, float& dy);
+  // The point the tool is measured from, where it works, on the screen.
+  platform::display::Vec2 working_point() const;
 
  private:
   bool working_flag() const;

@@ -131,6 +131,12 @@ std::shared_ptr<SalonTool> new_salon_tool(const ObjectParams& p) {
     ap->isHitTestable = false;
     ap->fields["distance"] = a[2];
   }
+  // The mark of the point the tool works from (see measure), named as every held tool's working point is.
+  auto mark = pd::new_circle(t.get(), 0, 0, 1);
+  mark->alpha = 0;
+  mark->isHitTestable = false;
+  mark->name = "action_point_" + p.sid;
+  (*t->items)["working_point"] = mark;
   t->has_rotation = t->def.contains("active_rotation");
   t->active_rotation = t->def.value("active_rotation", 0.0f);
   if (t->has_rotation && t->def.contains("inactive")) {
@@ -346,10 +352,7 @@ void SalonTool::messy_step() {
     if (auto pet = r->pet()) pet->set_full_skin();
 }
 
-bool SalonTool::measure(float& distance, float& dy) const {
-  const bool low = kind == "scissors" || kind == "hairbrush";
-  auto head = head_point(low ? 20 : 0);
-  if (!head) return false;
+pd::Vec2 SalonTool::working_point() const {
   pd::Vec2 ref = local_to_content(0, 0);
   if (kind == "hairdryer") {
     auto g = group("active");
@@ -363,6 +366,20 @@ bool SalonTool::measure(float& distance, float& dy) const {
     }
   } else if (kind == "hairbrush") {
     ref = local_to_content(-15, 0);
+  }
+  return ref;
+}
+
+bool SalonTool::measure(float& distance, float& dy) {
+  const bool low = kind == "scissors" || kind == "hairbrush";
+  auto head = head_point(low ? 20 : 0);
+  if (!head) return false;
+  const pd::Vec2 ref = working_point();
+  // An invisible mark follows the point, so a report of the screen shows where the tool was measured from.
+  if (auto mark = item("working_point")) {
+    const auto l = content_to_local(ref.x, ref.y);
+    mark->x = l.x;
+    mark->y = l.y;
   }
   distance = std::hypot(ref.x - head->x, ref.y - head->y);
   dy = head->y - ref.y;  // above the head point when positive

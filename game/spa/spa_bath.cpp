@@ -590,13 +590,13 @@ bool SpaBath::touch(const ToolPtr& tl, const TouchEvent& e) {
     const Vec2 l = drag->content_to_local(e.x, e.y);
     tl->x = l.x - tl->offset_x;
     tl->y = l.y - tl->offset_y;
-    const Vec2 at = screen_of(*tl);
+    const Vec2 at = tl->working_point();
     auto b = bath();
     const Vec2 tub = b ? screen_of(*b) : Vec2{125, 273};
     if (auto bottle = std::dynamic_pointer_cast<ShampooBottle>(tl)) {
       bottle->open(at.x > tub.x - 25 && at.x < tub.x + 100 && at.y < tub.y - 40);
     } else if (auto sponge = std::dynamic_pointer_cast<Sponge>(tl)) {
-      if (character && pet_state() == "shower" && character->touch_on_spine(at.x, at.y - 30, true)) {
+      if (character && pet_state() == "shower" && character->touch_on_spine(at.x, at.y, true)) {
         sponge->play_particles();
         if (!sponge->is_used) {
           sponge->is_used = true;
@@ -609,7 +609,7 @@ bool SpaBath::touch(const ToolPtr& tl, const TouchEvent& e) {
         }
       }
     } else if (auto towel = std::dynamic_pointer_cast<Towel>(tl)) {
-      if (character && pet_state() == "floor" && character->touch_on_spine(at.x, at.y - 30)) {
+      if (character && pet_state() == "floor" && character->touch_on_spine(at.x, at.y)) {
         character_action("drying");
         if (++drying_cntr > 200) dry_character();
         towel->on_cleaning(true);

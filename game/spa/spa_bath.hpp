@@ -64,6 +64,9 @@ class BathTool : public DisplayObject {
   float offset_x = 0, offset_y = 0;
   std::string parent_idx;  // bottles and towels: the layer they return to
   NodePtr tool() const;    // the `tool` layer
+  // Where the tool works, on the screen: an invisible mark placed by its maker.
+  Vec2 working_point() const;
+  void mark_working_point(float x, float y);
   virtual void on_pick_up(std::function<void()> lift);
   virtual void on_cleaning(bool on) {}
 };

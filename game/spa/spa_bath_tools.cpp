@@ -134,6 +134,20 @@ void fly_home(BathTool& o, const NodePtr& layer, const std::string& sound, std::
 
 }  // namespace
 
+void BathTool::mark_working_point(float x, float y) {
+  auto mark = platform::display::new_circle(this, x, y, 1);
+  mark->alpha = 0;
+  mark->isHitTestable = false;
+  mark->name = "action_point_" + name;
+  (*items)["action_point"] = mark;
+}
+
+Vec2 BathTool::working_point() const {
+  auto it = items->find("action_point");
+  if (it == items->end() || !it->second) return local_to_content(0, 0);
+  return local_to_content(it->second->x, it->second->y);
+}
+
 NodePtr BathTool::tool() const {
   auto it = layers->find("tool");
   return it == layers->end() ? nullptr : it->second;
@@ -151,6 +165,7 @@ std::shared_ptr<Sponge> new_spa_sponge(ToolParams p) {
   s->tool_kind = "sponge";
   s->def_id = p.id;
   s->name = "sponge_" + std::to_string(p.id);
+  s->mark_working_point(0, -30);  // it washes what lies just above it
   s->pickup_sound_id = d.pickup;
   s->park_sound_id = d.park;
   s->add_layer("tool");
@@ -271,6 +286,7 @@ std::shared_ptr<ShampooBottle> new_shampoo_bottle(ToolParams p) {
   b->tool_kind = "shampoo";
   b->def_id = p.id;
   b->name = "shampoo_" + std::to_string(p.id);
+  b->mark_working_point(0, 0);  // it pours while held over the tub
   b->pickup_sound_id = "spa_shampoo_pickup";
   b->opened_rotation = d.opened_rotation;
   auto back = b->add_layer("back");
@@ -363,6 +379,7 @@ std::shared_ptr<Towel> new_spa_towel(ToolParams p) {
   t->tool_kind = "towel";
   t->def_id = p.id;
   t->name = "towel_" + std::to_string(p.id);
+  t->mark_working_point(0, -30);  // it dries what lies just above it
   t->pickup_sound_id = "spa_towel_pickup";
   t->park_sound_id = "spa_towel_park";
   auto back = t->add_layer("back");

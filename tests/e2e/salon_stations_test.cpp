@@ -332,3 +332,67 @@ TEST_F(SalonStations, TheMakeupCornerAndTheFurMachineByFinger) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
+
+// From the town, the dryer, the scissors and the brush held over the head of
+// the pet walking on the floor leave it on its way and stay silent (the
+// tools work only at the washing chair); held at the head of the seated pet
+// each works with its sound, measured from the point it reports.
+TEST_F(SalonStations, TheHandToolsWorkWithTheirSoundsAtTheSeatedPetsHeadAndLeaveTheWalkingPetAlone) {
+  const Json look = {{"hair", 1}, {"hair_color_id", 2}, {"messy_hair", 1}};
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, look);
+  // The pet sent walking to the right, away from the tools table, the dryer
+  // taken and held over its head, then drawn back to the left.
+  Steps s = into_the_salon();
+  s.f += 200;
+  s.go("tap 470 260", 10).report(file("walking.json"));
+  s.go("touch began node hairdryer", 10);
+  for (int k = 0; k < 40; ++k) s.move(static_cast<float>(360 - 2 * k), 170, 2);
+  s.report(file("floor_dryer.json")).go("touch ended 280 170", 10).go("quit");
+  e2e::Outcome f = play(s.text, "--seed 7");
+  ASSERT_EQ(f.status, 0) << f.tail();
+  // Where the pet stands in the room: the camera follows it, so it is read against the washing chair.
+  auto room_x = [](const Json& r) {
+    const Json chair = e2e::node(r, "washing_chair");
+    return chair.is_object() ? r["pet"]["x"].get<float>() - chair["x"].get<float>() : NAN;
+  };
+  auto heard = [](const Json& report, const std::string& prefix) {
+    for (const auto& x : report["sounds"])
+      if (x.value("id", "").rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  const Json walking = e2e::read_json(file("walking.json")), floor = e2e::read_json(file("floor_dryer.json"));
+  ASSERT_EQ(walking["pet"]["sequence"], "walk");
+  EXPECT_GT(room_x(floor), room_x(walking) + 40) << "the pet keeps walking its way, not after the dryer";
+  EXPECT_FALSE(heard(floor, "hairdryer")) << "the dryer blows only at the washing chair";
+
+  // Into the washing chair, then each tool held at the head.
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {}, look);
+  s = into_the_salon();
+  s.go("touch began 235 230", 2).move(235, 222, 2).move(235, 210, 2).move(300, 230, 2).move(380, 250, 2);
+  s.move(441, 262, 2).move(441, 263, 2).go("touch ended 441 263", 180);
+  const struct {
+    const char* tool;
+    int x, y;
+    const char* sequence;
+    const char* sound;
+  } tools[] = {{"hairdryer", 380, 120, "hairdresser_hairdryer_start", "hairdryer"},
+               {"scissors", 373, 128, "hairdresser_scissors_start", "scissors_cutting"},
+               {"hairbrush", 380, 125, "hairdresser_brush_start", "brush_use_"}};
+  for (const auto& t : tools) {
+    s.go(std::string("touch began node ") + t.tool, 30);
+    for (int k = 0; k < 40; ++k) s.move(static_cast<float>(t.x + (k % 2) * 4), static_cast<float>(t.y + (k % 3) * 3), 2);
+    s.report(file(std::string("held_") + t.tool + ".json"));
+    s.go("touch ended " + std::to_string(t.x) + " " + std::to_string(t.y), 90);
+  }
+  s.go("quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  for (const auto& t : tools) {
+    const Json h = e2e::read_json(file(std::string("held_") + t.tool + ".json"));
+    EXPECT_EQ(h["pet"]["sequence"], t.sequence) << t.tool;
+    EXPECT_TRUE(heard(h, t.sound)) << t.tool << " is heard";
+    EXPECT_TRUE(e2e::node(h, std::string("action_point_") + t.tool).is_object()) << t.tool << " reports where it works";
+  }
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
