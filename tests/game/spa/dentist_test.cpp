@@ -152,6 +152,41 @@ TEST_F(DentistTest, AYellowToothUnderDirtWhitensOnlyOnceTheDirtIsBrushedOff) {
   EXPECT_EQ(game->remaining(), 0);
 }
 
+// Every tool hangs from the finger by its handle: wherever it was taken, its
+// working end comes to rest a short reach from the finger and no lower than
+// it, so the lower teeth and the tongue are reached with the finger on the
+// screen.
+TEST_F(DentistTest, EveryToolWorksAShortReachFromTheFingerWhereverItWasTaken) {
+  ASSERT_TRUE(open_room());
+  // Each tool taken at both ends of its picture as it rests.
+  const struct {
+    const char* key;
+    Vec2 grabs[2];
+  } tools[] = {{"toothbrush", {{309, 45}, {309, 100}}},     {"picker", {{340, 40}, {340, 100}}},
+               {"whitener", {{435, 175}, {430, 220}}},      {"tounge_scratcher", {{372, 262}, {440, 292}}},
+               {"mouthwash", {{426, 30}, {426, 120}}}};
+  for (const auto& [key, grabs] : tools) {
+    auto t = game->tool(key);
+    ASSERT_TRUE(t) << key;
+    for (const Vec2 grab : grabs) {
+      const std::int64_t f = ++finger;
+      platform::input::touch("began", grab.x, grab.y, f, h->loop().now_ms());
+      h->advance(400);
+      ASSERT_TRUE(t->can_drag) << key << " was taken at " << grab.x << "," << grab.y;
+      const Vec2 held{240, 200};
+      platform::input::touch("moved", held.x, held.y, f, h->loop().now_ms());
+      h->frames(1);
+      const auto ap = t->action_point();
+      EXPECT_LT(std::hypot(ap.x - held.x, ap.y - held.y), 55) << key << " taken at " << grab.x << "," << grab.y;
+      EXPECT_LE(ap.y, held.y + 1) << key;
+      EXPECT_GE(ap.y, held.y - 45) << key << ": the tongue at the screen's foot is in reach";
+      last_finger_ = held;
+      release(f);
+      h->advance(3000);
+    }
+  }
+}
+
 TEST_F(DentistTest, AStainScrapedAgainstItsDirectionStaysAndPopsOnlyPastSeven) {
   ASSERT_TRUE(open_room());
   only({{"d_stain_a", "d_stain1"}});  // a stain scraped downwards
