@@ -315,6 +315,76 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   EXPECT_TRUE(challenge.value("is_completed", false)) << "ten seconds in the filled tub: " << challenge.dump();
 }
 
+// In the bath by the reception's door: the pet seated in the tub is lifted
+// out by its chest, which shows above the water as its head does; then the
+// cold water run until the tub freezes and shut while the ice cubes come:
+// no cube comes after it is shut.
+TEST_F(SpaBath, ThePetInTheTubIsLiftedByWhatShowsAndTheIceStopsWithTheColdWater) {
+  save();
+  to_reception();
+  at = 400;
+  line("tap-node sign_bath");
+  ++at;
+  line("wait-scene spa_bath 300");
+  at += 60;
+  touch("began", {255, 240});
+  for (P p : {P{255, 225}, P{190, 200}, P{125, 190}}) {
+    ++at;
+    touch("moved", p);
+  }
+  ++at;
+  touch("ended", {125, 190});
+  at += 60;
+  line("report " + file("seated.json"));
+  ++at;
+  line("quit");
+  e2e::Outcome c = play(script, "--seed 5");
+  ASSERT_EQ(c.status, 0) << c.tail();
+  const Json seated = e2e::read_json(file("seated.json"));
+  ASSERT_EQ(seated["pet"]["sequence"], "spa_bath_idle") << "in the tub";
+  // The chest, below the head and above the tub's rim: 70 above the pet's seat.
+  const P chest{seated["pet"]["x"].get<float>(), seated["pet"]["y"].get<float>() - 70};
+
+  // The same visit again, on past the report.
+  clear_home();
+  save();
+  script.resize(script.rfind("at ", script.size() - 2));
+  at -= 1;
+  touch("began", chest);
+  for (float dy : {6.f, 14.f, 24.f}) {
+    ++at;
+    touch("moved", {chest.x, chest.y - dy});
+  }
+  at += 2;
+  line("report " + file("lifted.json"));
+  ++at;
+  touch("ended", {chest.x + 100, chest.y});
+  at += 90;
+  // Cold from 50: the tub freezes after about 3 s and the cubes come 700 ms later, one every 100 ms.
+  line("tap-node valve_cold");
+  at += 250;
+  line("report " + file("shut.json"));
+  ++at;
+  line("tap-node valve_cold");
+  at += 300;
+  line("report " + file("later.json"));
+  ++at;
+  line("quit");
+  e2e::Outcome r = play(script, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(file("lifted.json"))["pet"]["sequence"].get<std::string>().rfind("hanging", 0), 0u)
+      << "a stroke up from the chest lifts the pet out";
+  auto cubes = [](const Json& report) {
+    int n = 0;
+    for (const auto& node : report["nodes"]) n += node.value("name", "").rfind("ice_cube_", 0) == 0;
+    return n;
+  };
+  const int shut = cubes(e2e::read_json(file("shut.json"))), later = cubes(e2e::read_json(file("later.json")));
+  ASSERT_GT(shut, 0) << "the cubes had begun";
+  ASSERT_LT(shut, 40) << "the wave was not over";
+  EXPECT_LE(later, shut + 1) << "no cube comes once the cold water is shut";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
 
 // Each valve wears its water's colour: the cold one is blue and freezes the
 // tub, the hot one red and leaves it unfrozen (read from the picture at each valve).

@@ -64,14 +64,7 @@ TEST_F(SpaDentist, FromTheTownEveryTargetIsCleanedAndTheTickLeadsBackToTheRecept
   for (int i = 0; i < 4; ++i) tooth["dd" + std::to_string(i + 1)] = jaw(-60.f + 40 * i, -35);
 
   const std::string done = file("done.json"), back = file("back.json"), town = file("town.json");
-  to_reception();
-  at = 300;
-  line("tap 100 255");
-  at = 420;
-  line("tap-node sign_dentist");
-  at = 430;
-  line("wait-scene spa_dentist 300");
-  at = 600;
+  to_dentist();
   line("report " + file("entered.json"));
   // Each tool: taken, its action point brought to each spot and moved there in small steps.
   auto comb = [&](const std::string& key, const std::vector<P>& spots, int moves, float dx, float dy, bool sweep) {

@@ -17,16 +17,7 @@ class SpaFace : public spa_play::Visit {
  protected:
   // The same way in for the calibration and the visit, so that the seeded
   // draws (the brushes' tilts among them) come out the same.
-  void way_in() {
-    to_reception();
-    at = 300;
-    line("tap 470 270");  // the pet walks right and the hall scrolls to the face door
-    at = 560;
-    line("tap-node sign_face");
-    at = 570;
-    line("wait-scene spa_facecare 400");
-    at = 870;  // the chair has arrived
-  }
+  void way_in() { to_face_care(); }
 };
 
 TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {

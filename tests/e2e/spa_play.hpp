@@ -187,6 +187,28 @@ class Visit : public e2e::Case {
     at = 30;
     line("wait-scene spa_reception 400");
   }
+  // On from the reception through the face care's door, until its chair has arrived.
+  void to_face_care() {
+    to_reception();
+    at = 300;
+    line("tap 470 270");  // the pet walks right and the hall scrolls to the face door
+    at = 560;
+    line("tap-node sign_face");
+    at = 570;
+    line("wait-scene spa_facecare 400");
+    at = 870;  // the chair has arrived
+  }
+  // On from the reception through the dentist's door.
+  void to_dentist() {
+    to_reception();
+    at = 300;
+    line("tap 100 255");
+    at = 420;
+    line("tap-node sign_dentist");
+    at = 430;
+    line("wait-scene spa_dentist 300");
+    at = 600;
+  }
   // Once a room is left for the reception: `settle` frames there, the report
   // `back`, the back key out to the town, the report `town` and the end.
   void back_to_town(int settle, const std::string& back, const std::string& town) {

@@ -40,26 +40,6 @@ float dist(P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 class SpaWorkingEnds : public spa_play::Visit {
  protected:
-  void to_face() {
-    to_reception();
-    at = 300;
-    line("tap 470 270");  // the pet walks right and the hall scrolls to the face door
-    at = 560;
-    line("tap-node sign_face");
-    at = 570;
-    line("wait-scene spa_facecare 400");
-    at = 870;  // the chair has arrived
-  }
-  void to_dentist() {
-    to_reception();
-    at = 300;
-    line("tap 100 255");
-    at = 420;
-    line("tap-node sign_dentist");
-    at = 430;
-    line("wait-scene spa_dentist 300");
-    at = 600;
-  }
   // The tool taken by its picture and held with the finger at `f`; `report`
   // (and `shot`, on GL) once it has settled there.
   void hold(const std::string& tool, P f, const std::string& report, const std::string& shot = "") {
@@ -100,7 +80,7 @@ TEST_F(SpaWorkingEnds, AMaskBrushPaintsWithItsBristlesAndNotWithTheHandleUnderTh
     int r, g, b;
   } brushes[] = {{"brush_green", 0x9a, 0xd6, 0x7a}, {"brush_honey", 0xf5, 0xc0, 0x4a}, {"brush_red", 0xf0, 0x6a, 0x6a}};
   save_in_town();
-  to_face();
+  to_face_care();
   line("report " + file("head.json"));
   for (const auto& b : brushes) hold(b.brush, held, file(std::string(b.brush) + ".json"), file(std::string(b.brush) + ".png"));
   line("quit");
@@ -129,7 +109,7 @@ TEST_F(SpaWorkingEnds, AMaskBrushPaintsWithItsBristlesAndNotWithTheHandleUnderTh
       clear_home();
       script.clear();
       save_in_town();
-      to_face();
+      to_face_care();
       const P f = bristles_on_cheek ? P{cheek.x - reach[b.brush].x, cheek.y - reach[b.brush].y} : cheek;
       rub(b.brush, f, 130, 0.5f, 0);
       line("report " + file("after.json"));
