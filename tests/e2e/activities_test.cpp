@@ -69,8 +69,8 @@ TEST_F(Activities, TheSaltShakerSaltsTheMeatFromItsDrawnCap) {
   const std::string beside = file("beside.json"), on = file("on.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 20 tap-node grill\n"
-                        "at 130 drag 415 100 220 210 15\n"  // meat 2 onto the board; the spices come
-                        "at 330 touch began 415 40\n"
+                        "at 130 drag 415 115 220 210 15\n"  // meat 2 onto the board; the spices come
+                        "at 330 touch began 415 60\n"
                         "at 350 touch moved 292 192\n"
                         "at 360 report " + beside + "\n" +
                         "at 370 touch moved 232 192\n"
@@ -96,7 +96,7 @@ TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {
   const int at = 130;
   std::string script = "at 0 wait-scene home_zorarerar 900\n"
                        "at 20 tap-node grill\n";
-  script += e2e::step(at, "drag 415 100 220 210 15");       // a meat onto the board
+  script += e2e::step(at, "drag 415 115 220 210 15");       // a meat onto the board
   script += e2e::step(at + 170, "tap-node cooking_arrow");   // to the grill
   script += e2e::step(at + 270, "drag 323 143 167 245 15");  // onto the grill at about at + 286
   script += e2e::step(at + 286 + 1200, "report " + before);

@@ -97,7 +97,8 @@ void Catch::build() {
   }
   auto toys1 = display::new_image(back.get(), std::string(kFolder) + "c_toys1.png", 90, 70);
   toys1->x = s.left + 45;
-  toys1->y = s.top + 35;
+  // Under the interface's row of hearts, which would stand over the toys.
+  toys1->y = s.top + 72;
   auto toys2 = display::new_image(back.get(), std::string(kFolder) + "c_toys2.png", 90, 70);
   toys2->x = s.left + 45;
   toys2->y = s.bottom - 35;
