@@ -73,7 +73,8 @@ class GrillScene : public CookingScene {
     auto left = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, rack_h, -22.5f, rack_y);
     auto right = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, rack_h, 22.5f, rack_y);
     right->xScale = -1;
-    (void)left;
+    left->name = "grill_rack_left";
+    right->name = "grill_rack_right";
     shelf_rest_x = m.screenOriginX + m.actualContentWidth - 20 - static_cast<float>(utils::get_safe_offset()) - 45;
     shelf_wait_x = m.screenOriginX + m.actualContentWidth + 65;
     shelf_->x = shelf_wait_x;
@@ -148,7 +149,7 @@ class GrillScene : public CookingScene {
     is_busy = true;
     // Packed towards the top, under the top bar: the arrow button takes the
     // bottom-right corner whenever the spices or the decorations are on the shelf.
-    const float ys[4] = {-100, -45, 10, 65};
+    const float ys[4] = {-90, -38, 14, 66};
     if (kind == "meat") {
       for (int i = 1; i <= 4; ++i)
         add_entry("meat", i, kGrillDir + "meat" + std::to_string(i) + "_raw.png", 110, 80, 0.6f, ys[i - 1]);
