@@ -67,10 +67,14 @@ class GrillScene : public CookingScene {
 
     shelf_ = obj_->add_group("side_shelf", "front");
     shelf_->name = "side_shelf";
-    auto left = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, m.actualContentHeight, -22.5f, 0);
-    auto right = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, m.actualContentHeight, 22.5f, 0);
+    // The rack stands under the frame's top bar, from its lower edge to the screen's bottom.
+    const float rack_h = m.actualContentHeight - kTopBarHeight;
+    const float rack_y = (m.screenOriginY + kTopBarHeight + m.screenOriginY + m.actualContentHeight) / 2 - cy;
+    auto left = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, rack_h, -22.5f, rack_y);
+    auto right = image(shelf_.get(), kGrillDir + "side_shelf.png", 45, rack_h, 22.5f, rack_y);
     right->xScale = -1;
-    (void)left;
+    left->name = "grill_rack_left";
+    right->name = "grill_rack_right";
     shelf_rest_x = m.screenOriginX + m.actualContentWidth - 20 - static_cast<float>(utils::get_safe_offset()) - 45;
     shelf_wait_x = m.screenOriginX + m.actualContentWidth + 65;
     shelf_->x = shelf_wait_x;
@@ -143,9 +147,9 @@ class GrillScene : public CookingScene {
 
   void add_shelf_items(const std::string& kind) {
     is_busy = true;
-    // Packed towards the top: the arrow button takes the bottom-right corner
-    // whenever the spices or the decorations are on the shelf.
-    const float ys[4] = {-120, -60, 0, 60};
+    // Packed towards the top, under the top bar: the arrow button takes the
+    // bottom-right corner whenever the spices or the decorations are on the shelf.
+    const float ys[4] = {-90, -38, 14, 66};
     if (kind == "meat") {
       for (int i = 1; i <= 4; ++i)
         add_entry("meat", i, kGrillDir + "meat" + std::to_string(i) + "_raw.png", 110, 80, 0.6f, ys[i - 1]);

@@ -48,7 +48,7 @@ class JellyScene : public BowlScene {
     }
     fruits_ = pd::new_group(bowl_.get());
     fruits_->name = "bowl_fruits";
-    image(bowl_.get(), kIceDir + "bowl_blue_front.png", 150, 90, 0, 10);
+    add_bowl_front(kIceDir + "bowl_blue_front.png", 10);
 
     // Plates wait above the top edge in an arc over and beside the bowl.
     const float px[5] = {-175, -95, 0, 95, 175}, py[5] = {-70, -120, -140, -120, -70}, ps[5] = {1, 0.95f, 0.9f, 0.95f, 1};

@@ -64,6 +64,14 @@ void BowlScene::add_mixer(float x, float y, float scale) {
   (*obj_->items)["mixer_light"] = light;
 }
 
+void BowlScene::add_bowl_front(const std::string& picture, float dy) {
+  bowl_front_ = obj_->add_group("bowl_front", "front");
+  bowl_front_->name = "bowl_front";
+  bowl_front_->x = bowl_x;
+  bowl_front_->y = bowl_y;
+  image(bowl_front_.get(), picture, 150, 90, 0, dy);
+}
+
 void BowlScene::add_mixture_effect(const std::string& picture, float alpha_max) {
   pp::TypeSettings s;
   s.images = {picture};
@@ -89,6 +97,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     tool.group->fields["dx"] = tool.group->x - e.x;
     tool.group->fields["dy"] = tool.group->y - e.y;
     tool.group->to_front();
+    if (tool.type == "mixer" && bowl_front_) bowl_front_->to_front();
     play("button_sound");
     if (!tool.has_home) {
       tool.home_x = tool.group->x;

@@ -34,6 +34,9 @@ class BowlScene : public CookingScene {
   BowlOptions options_;
   std::map<std::string, Tool> tools_;
   NodePtr bowl_;
+  // The bowl's front wall, a group of its own over the bowl: the held mixer
+  // goes under it, so its beaters dip into the bowl rather than hang before it.
+  NodePtr bowl_front_;
   std::optional<int> loop_channel1, loop_channel2;
 
   // Makes a tool group on the front layer with its shadow.
@@ -56,6 +59,8 @@ class BowlScene : public CookingScene {
   void stop_audio();
   void on_destroy() override;
   void add_mixer(float x, float y, float scale);
+  // The bowl's front wall picture, `dy` below the bowl's centre.
+  void add_bowl_front(const std::string& picture, float dy);
   void add_mixture_effect(const std::string& image, float alpha_max);
 };
 

@@ -158,7 +158,7 @@ void CookingScene::build_frame() {
   catcher->isHitTestable = true;
   catcher->add_touch_listener([](const pd::TouchEvent&) { return true; });
 
-  auto bar = image(interface_.get(), kCookingDir + "ui_status_bg.png", m.actualContentWidth, 40, cx, m.screenOriginY);
+  auto bar = image(interface_.get(), kCookingDir + "ui_status_bg.png", m.actualContentWidth, kTopBarHeight, cx, m.screenOriginY);
   bar->anchorY = 0;
   bar->blend = pd::BlendMode::Multiply;
   bar->name = "cooking_top_bar";

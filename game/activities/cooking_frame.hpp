@@ -41,6 +41,9 @@ int kitchen_table_variant(const Json& record);
 // uses the "-hd" pictures, else `base` + ".png" at scale 1.
 void apply_bitmap_mask(platform::display::Node& group, const std::string& base, std::optional<float> x_offset = {});
 
+// The frame's top bar, from the screen's top edge down.
+constexpr float kTopBarHeight = 40;
+
 // How far from the sides the corner buttons keep: the safe-area offset when
 // it passes 10 on a screen wider than 480 points, else 10.
 float side_inset();

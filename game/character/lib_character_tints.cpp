@@ -86,6 +86,8 @@ void tint_hair(Node& image, const Json& part_arg, const Json& color_arg, bool bl
   }
   const std::string p = part.is_string() ? part.get<std::string>() : "image";
   if (color_id.is_null()) color_id = lib_stats::get_character_data("hair_color_id");
+  // A new game's record has no hair colour: its hair wears the first.
+  if (color_id.is_null()) color_id = 1;
   const Json* entry = hair_entry(color_id);
   if (!entry) return;
   Color c = colour_of(entry->value(p, Json()), Color{1, 1, 1, 1});

@@ -140,8 +140,10 @@ Json get_hospital_clothes() {
           {"always_on_categories", Json::array({"clothes", "hats"})}};
 }
 
+int own_fur_color() { return own_id("color").value_or(1); }
+
 std::vector<std::string> get_character_skin(const std::string&) {
-  std::vector<std::string> s = {"c" + std::to_string(own_id("color").value_or(1)),
+  std::vector<std::string> s = {"c" + std::to_string(own_fur_color()),
                                 "pupils" + std::to_string(own_id("eyes_color").value_or(1)), "c_no_tint"};
   if (auto lashes = own_id("eyelashes"); lashes && *lashes > 0) s.push_back("eyelashes" + std::to_string(*lashes));
   Json towels = get_spa_clothes("dentist");

@@ -54,6 +54,9 @@ std::vector<std::string> get_character_skin(const std::string& kind = "dentist")
 // for fur colour id `color`; empty when attachment effects are off or no
 // whole-number id is given.
 std::vector<std::string> setup_effect_attachments(const Json& color);
+// The player's own fur colour id: the chosen `color`, the first fur while
+// none was ever chosen (a new game's record has none).
+int own_fur_color();
 
 // Where an eye-bag hook finds its opacities: asked again on every pose
 // update, so the owner may replace the record at any time. The record is

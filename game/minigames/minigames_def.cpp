@@ -60,7 +60,7 @@ constexpr Line kAfterHospital[] = {
     {"minigame_golf", "icon_golf", 33, 210, 600, 13},
     {"minigame_ballsort", "icon_ballsort", 34, 45, 200, 4},
     {"minigame_air_hockey", "icon_air_hockey", 35, 220, 650, 15},
-    {"minigame_block_blast", "icon_block_blast", 36, 55, 800, kAbsent},
+    {"minigame_block_blast", "icon_block_blast", 36, 55, 800, 16},
     {"minigame_tic_tac_toe", "icon_tic_tac_toe", 37, 230, 300, 6},
     {"coming_soon", "icon_coming_soon", 38, 900, 0, -1},
     {"coming_soon", "icon_coming_soon", 38, 910, 0, -1},

@@ -211,7 +211,7 @@ ToolPtr Dentist::tool(const std::string& key) const {
 void Dentist::load_character() {
   auto p = spa_items::closeup_head_params(120, pd::stage().metrics().screenOriginY == 0 ? 292 : 304);
   auto fur = std::make_shared<std::vector<std::string>>(
-      spa_items::setup_effect_attachments(lib_stats::get_character_data("color", true)));
+      spa_items::setup_effect_attachments(spa_items::own_fur_color()));
   std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());
   p.create_image = [fur](sk::Skeleton& skel, const sk::Attachment& a) -> NodePtr {
     if (a.name == "d_bad_breath") return new_bad_breath_cloud();

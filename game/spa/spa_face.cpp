@@ -189,7 +189,7 @@ void FaceCare::load_scene() {
 void FaceCare::load_character() {
   auto p = spa_items::closeup_head_params(367, pd::stage().metrics().screenOriginY == 0 ? 287 : 302);
   auto fur = std::make_shared<std::vector<std::string>>(
-      spa_items::setup_effect_attachments(lib_stats::get_character_data("color", true)));
+      spa_items::setup_effect_attachments(spa_items::own_fur_color()));
   std::weak_ptr<FaceCare> weak = std::static_pointer_cast<FaceCare>(shared_from_this());
   p.create_image = [weak, fur](sk::Skeleton& skel, const sk::Attachment& a) -> NodePtr {
     auto s = weak.lock();

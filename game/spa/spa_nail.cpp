@@ -249,6 +249,8 @@ std::shared_ptr<Paw> new_paw(PawParams p) {
   paw->name = "paw_picture";
   lib_character::tint_fur(*paw);
   (*w->items)["paw"] = paw;
+  // The pads keep their pink under the fur's hue.
+  image((*w->layers)["paw"].get(), std::string(kDir) + "paws/paw_pads.png", 200, 230, 0.5f, 0.4f)->name = "paw_pads";
   const struct {
     float x, y, r;
   } at[] = {{-72, 77, 30}, {1, 114, 0}, {74, 85, -40}};

@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/kit/kit.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "platform/audio/audio.hpp"
@@ -163,6 +164,7 @@ void Boat::on_fishing(const Json& e) {
   } else if (a == "catch_fish") {
     lib_stats::set_game_data("last_fish_caught", now(), true);
     lib_stats::inc_food_qty(catch_fish_food_id, 1);
+    if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_fisherman", 1);
   }
 }
 

@@ -119,7 +119,8 @@ def jug(w, h, level):
     return S.doc(w, h, [S.path("M%g %g q14 4 4 30" % (w - 14, h * 0.35), None, "outline", 5),
                         S.rect(10, h * 0.2, w - 24, h * 0.78, "#eaf7ff", "outline", 2, 8, 0.9),
                         S.rect(12, top, w - 28, h * 0.96 - top, "#8fd3ff", None, 0, 6, 0.85),
-                        S.polygon([(10, h * 0.2), (2, h * 0.12), (14, h * 0.12)], "#eaf7ff", "outline", 1.5)])
+                        # the spout grows out of the rim's left corner; its lip (where the stream starts) at 2, 11
+                        S.polygon([(18, h * 0.2), (2, h * 0.12), (10, h * 0.2 + 10)], "#eaf7ff", "outline", 1.5)])
 
 
 def pour(w, h, n):

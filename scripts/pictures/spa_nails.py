@@ -50,9 +50,11 @@ png("paws/paw", 235, 190, [S.ellipse(117.5, 100, 100, 75, "shadow", None, 0, 0.1
 paw = [S.circle(x, y, r, PAW, "outline", 4) for x, y, r in TOES]
 paw += [S.path("M 30 0 L 30 60 Q 20 120 40 150 Q 100 200 160 150 Q 180 120 170 60 L 170 0 Z", PAW, "outline", 4)]
 paw += [S.circle(x, y, r - 2, PAW, None, 0) for x, y, r in TOES]
-paw += [S.ellipse(100, 120, 32, 24, "pink", "outline", 3)] + [S.ellipse(x, y, 10, 9, "pink", None, 0) for x, y, r in TOES]
 for n, fur in _pet.fur_colours().items():
     png("paws/paw%d" % n, 200, 230, _pet.in_fur(paw, fur, (PAW,)))
+# the pads lie over the paw in a picture of their own: the fur slider turns the paw, never them
+png("paws/paw_pads", 200, 230, [S.ellipse(100, 120, 32, 24, "pink", "outline", 3)] +
+    [S.ellipse(x, y, 10, 9, "pink", None, 0) for x, y, r in TOES])
 for n in (1, 2):
     spots = ((70, 60), (130, 100), (50, 140), (140, 40)) if n == 1 else ((120, 70), (80, 105), (150, 140), (100, 170))
     png("paws/paw_dirt%d" % n, 200, 230, [S.ellipse(x, y, 16, 11, "#a57a4a", None, 0, 0.75) for x, y in spots])

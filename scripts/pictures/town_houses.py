@@ -46,7 +46,7 @@ def wall(c, n):
 # The house's own walls are tinted by the colour variants the player buys
 # (house_colors_front_def, house_colors_side_def), so they are drawn light and
 # plain: the gabled front, which holds both windows, the door and the number
-# (the town's layout puts them between 65 points left and 28 right of the
+# (the town's layout puts them between 74 points left and 38 right of the
 # wall's middle), the strip of the side wall right of it, and a see-through
 # shading of the corner and the eave that leaves both colours visible.
 HOUSE_WALL = "#fbf7f0"

@@ -125,11 +125,20 @@ def shore_piece(left, w=SHORE_W):
     # horizon before the first sea piece behind it begins (2 degrees before the place).
     hx = mid - 36
     far = "M %g %g Q %g %g %g %g" % (mid - 86, y0 + 4, mid - 50, y0 - 4, hx, arc_y(mid, wy, horizon, hx))
-    # Right of the coast's top the sea pieces behind the shore show: the shore draws only the
-    # water they leave out (its gradient spans the same height as theirs).
+    # Right of the coast's top the water runs on above the land to where the first sea piece
+    # behind the shore begins (4 degrees on, its left end 33 points past the place), so no
+    # hill shows between the far coast and that piece; below the ground line the land covers
+    # it (the gradient spans the same height as the sea pieces').
     edge = mid - 34
+    far_end = mid + 36
     body = [S.path(far + " " + along(mid, wy, horizon, hx, edge) + " L %g %g L %g %g Z" % (edge, SEA_H, mid - 86, SEA_H),
-                   sea, None, 0), S.path(far, None, "#f7dfa0", 3)]
+                   sea, None, 0),
+            S.path("M %g %g %s L %g %g L %g %g Z" % (edge, arc_y(mid, wy, horizon, edge) + 1,
+                                                   along(mid, wy, horizon, edge, far_end), far_end, SEA_H, edge, SEA_H),
+                   sea, None, 0),
+            S.path("M %g %g %s" % (hx, arc_y(mid, wy, horizon - 8, hx), along(mid, wy, horizon - 8, hx, far_end)),
+                   None, "#d2f1ff", 7),
+            S.path(far, None, "#f7dfa0", 3)]
     # The land, as rings round the ground's centre that meet its bands at every angle, cut by
     # the beach line.
     coast = coast_line()

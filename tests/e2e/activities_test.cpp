@@ -2,9 +2,12 @@
 // the kitchen, the grill from the town, the Christmas tree from the living
 // room's bookshelf, the music room from the art room's piano and the easel
 // from the art room's easel.
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "game/core/session.hpp"
 #include "tests/e2e/cooking_scripts.hpp"
@@ -64,13 +67,55 @@ TEST_F(Activities, TheGrillsThirdPressKeepsTheMealThroughABackKey) {
 // The salt shaker, turned over in the hand, salts the meat from its drawn
 // cap: the cap (12 px left of and above the finger) held 60 px beside the
 // food spot lays nothing, held on it lays the salt there.
+// The bread's tools stay by the finger: the flour bag brought over the bowl
+// from the left tips there, over the bowl's left side, instead of leaping to
+// its far side; the mixer held in the bowl dips its beaters under the bowl's
+// front wall (drawn after it).
+TEST_F(Activities, TheBreadsToolsPourAndMixWhereTheFingerHoldsThem) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}});
+  const std::string tipped = file("tipped.json"), mixing = file("mixing.json");
+  std::string script = "at 0 wait-scene home_kitchen 900\n"
+                       "at 20 tap 300 100\n"
+                       "at 60 drag 275 110 240 256 12\n" +
+                       e2e::bread_steps(180);
+  script += e2e::step(180 + 40, "report " + tipped);
+  script += e2e::step(180 + 700, "report " + mixing) + e2e::step(180 + 710, "quit");
+  // The report steps go in frame order.
+  std::vector<std::string> lines;
+  std::istringstream in(script);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const std::string& a, const std::string& b) { return std::stol(a.substr(3)) < std::stol(b.substr(3)); });
+  script.clear();
+  for (const auto& l : lines) script += l + "\n";
+  e2e::Outcome r = play(script);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json t = e2e::read_json(tipped);
+  const e2e::Json bag = e2e::node(t, "flour_2"), bowl = e2e::node(t, "bowl");
+  ASSERT_TRUE(bag.is_object() && bowl.is_object()) << "the bag pours";
+  const double bag_x = bag["x"].get<double>() + bag["width"].get<double>() / 2,
+               bowl_x = bowl["x"].get<double>() + bowl["width"].get<double>() / 2;
+  EXPECT_LT(bag_x, bowl_x + 20) << "the bag tips on the side it came from";
+  EXPECT_TRUE(e2e::overlaps(bag, bowl) || bag["y"].get<double>() + bag["height"].get<double>() < bowl["y"].get<double>());
+  const e2e::Json m = e2e::read_json(mixing);
+  std::ptrdiff_t hands = -1, front = -1, k = 0;
+  for (const auto& n : m["nodes"]) {
+    if (n.value("name", "") == "mixer_hands_2" || n.value("name", "") == "mixer_hands_3") hands = k;
+    if (n.value("name", "") == "bowl_front") front = k;
+    ++k;
+  }
+  ASSERT_GE(hands, 0) << "the mixer runs in the bowl";
+  EXPECT_GT(front, hands) << "the bowl's front wall is drawn over the beaters";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 TEST_F(Activities, TheSaltShakerSaltsTheMeatFromItsDrawnCap) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string beside = file("beside.json"), on = file("on.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 20 tap-node grill\n"
-                        "at 130 drag 415 100 220 210 15\n"  // meat 2 onto the board; the spices come
-                        "at 330 touch began 415 40\n"
+                        "at 130 drag 415 122 220 210 15\n"  // meat 2 onto the board; the spices come
+                        "at 330 touch began 415 70\n"
                         "at 350 touch moved 292 192\n"
                         "at 360 report " + beside + "\n" +
                         "at 370 touch moved 232 192\n"
@@ -96,7 +141,7 @@ TEST_F(Activities, AFirstSideLeftTwentySecondsShowsTheFullBurn) {
   const int at = 130;
   std::string script = "at 0 wait-scene home_zorarerar 900\n"
                        "at 20 tap-node grill\n";
-  script += e2e::step(at, "drag 415 100 220 210 15");       // a meat onto the board
+  script += e2e::step(at, "drag 415 122 220 210 15");       // a meat onto the board
   script += e2e::step(at + 170, "tap-node cooking_arrow");   // to the grill
   script += e2e::step(at + 270, "drag 323 143 167 245 15");  // onto the grill at about at + 286
   script += e2e::step(at + 286 + 1200, "report " + before);
@@ -131,12 +176,6 @@ TEST_F(Activities, TheGrillsArrowLeavesTheShelfsSpicesAndDecorationsFree) {
   script += e2e::step(at + 1740, "quit");
   e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=grill&zoom_x=-8'");
   ASSERT_EQ(r.status, 0) << r.tail();
-  auto overlaps = [](const e2e::Json& a, const e2e::Json& b) {
-    return a["x"].get<double>() < b["x"].get<double>() + b["width"].get<double>() &&
-           b["x"].get<double>() < a["x"].get<double>() + a["width"].get<double>() &&
-           a["y"].get<double>() < b["y"].get<double>() + b["height"].get<double>() &&
-           b["y"].get<double>() < a["y"].get<double>() + a["height"].get<double>();
-  };
   struct Stage {
     std::string path;
     std::vector<std::string> entries;
@@ -148,10 +187,16 @@ TEST_F(Activities, TheGrillsArrowLeavesTheShelfsSpicesAndDecorationsFree) {
     const e2e::Json rep = e2e::read_json(st.path);
     const e2e::Json arrow = e2e::node(rep, "cooking_arrow");
     ASSERT_TRUE(arrow.is_object()) << "the arrow shows";
+    // The rack and what lies on it stand under the top bar.
+    const e2e::Json bar = e2e::node(rep, "cooking_top_bar");
+    ASSERT_TRUE(bar.is_object());
+    for (const char* rack : {"grill_rack_left", "grill_rack_right"})
+      EXPECT_FALSE(e2e::overlaps(bar, e2e::node(rep, rack))) << rack << " " << e2e::node(rep, rack).dump();
     for (const auto& name : st.entries) {
       const e2e::Json entry = e2e::node(rep, name);
       ASSERT_TRUE(entry.is_object()) << name;
-      EXPECT_FALSE(overlaps(arrow, entry)) << name << " " << entry.dump() << " under the arrow " << arrow.dump();
+      EXPECT_FALSE(e2e::overlaps(arrow, entry)) << name << " " << entry.dump() << " under the arrow " << arrow.dump();
+      EXPECT_FALSE(e2e::overlaps(bar, entry)) << name << " " << entry.dump() << " under the top bar";
     }
   }
 }

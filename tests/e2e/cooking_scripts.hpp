@@ -46,7 +46,7 @@ inline std::string jelly_steps(int at) {
 // press at at + 1680.
 inline std::string grill_steps(int at) {
   std::string s;
-  s += step(at, "drag 415 100 220 210 15");      // meat 2 from the shelf onto the board
+  s += step(at, "drag 415 122 220 210 15");      // meat 2 from the shelf onto the board
   s += step(at + 170, "tap-node cooking_arrow");  // to the grill
   s += step(at + 270, "drag 323 143 167 245 15");  // from the side board onto the grill
   s += step(at + 870, "tap 167 245");              // flipped a little after done

@@ -143,6 +143,27 @@ TEST_F(FirstRun, TheLevelBrowsersRowsStayAboveTheBoxsBottomEdge) {
   EXPECT_LT(differing, total / 200) << differing << " of " << total << " pixels of the edge differ";
 }
 
+// The level badge of a new game opens level 1, which gives nothing: no
+// "You won a reward!" over a zero; the next level names its coins.
+TEST_F(FirstRun, TheFirstLevelNamesNoRewardAndTheNextItsCoins) {
+  save_game({{"tutorial_mode", false}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node level_badge\n"
+                        "at 120 report " + file("first.json") + "\n"
+                        "at 130 tap-node arrow_right\n"
+                        "at 200 report " + file("second.json") + "\n"
+                        "at 210 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const e2e::Json first = e2e::read_json(file("first.json")), second = e2e::read_json(file("second.json"));
+  ASSERT_TRUE(e2e::node(first, "rewards_dialog").is_object());
+  EXPECT_TRUE(e2e::node(first, "line1").is_null()) << e2e::node(first, "line1").dump();
+  EXPECT_TRUE(e2e::node(first, "coins_text").is_null());
+  EXPECT_EQ(e2e::node_text(first, "line2"), "and unlocked");
+  EXPECT_EQ(e2e::node_text(second, "line1"), "to win a reward");
+  EXPECT_EQ(e2e::node_text(second, "coins_text"), "60");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // The back key does not close the welcome: like anywhere in a room with
 // nothing open, it asks whether to quit. "No" leaves the welcome as it was,
 // and Accept then goes on to the tutorial.

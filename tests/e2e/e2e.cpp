@@ -172,6 +172,12 @@ Json node(const Json& report, const std::string& name) {
   return nullptr;
 }
 
+bool overlaps(const Json& a, const Json& b) {
+  auto v = [](const Json& n, const char* k) { return n.value(k, 0.0); };
+  return v(a, "x") < v(b, "x") + v(b, "width") && v(b, "x") < v(a, "x") + v(a, "width") &&
+         v(a, "y") < v(b, "y") + v(b, "height") && v(b, "y") < v(a, "y") + v(a, "height");
+}
+
 std::string node_text(const Json& report, const std::string& name) {
   const Json n = node(report, name);
   return n.is_object() && n.contains("text") && n["text"].is_string() ? n["text"].get<std::string>() : "";

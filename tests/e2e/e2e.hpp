@@ -109,6 +109,8 @@ Json read_json(const std::string& path);
 Json node(const Json& report, const std::string& name);
 // The text of the first node of that name in a report ("" without one).
 std::string node_text(const Json& report, const std::string& name);
+// Whether two report nodes' boxes share some of the screen.
+bool overlaps(const Json& a, const Json& b);
 // A need of the report's record ("food", "fun", ...), NaN when missing.
 double stat(const Json& report, const std::string& name);
 // The report's log lines that contain `needle`.

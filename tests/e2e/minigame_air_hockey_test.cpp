@@ -44,6 +44,12 @@ TEST_F(AirHockey, MenuToAMatchAgainstTheComputer) {
   e2e::Json c = e2e::read_json(done);
   ASSERT_FALSE(e2e::node(c, "result_dialog").is_null()) << "the match did not end";
   ASSERT_FALSE(e2e::node(c, "winner_striker").is_null());
+  // Named, like the other versus games' winners: by its striker's colour.
+  const std::string name = e2e::node_text(c, "winner_name");
+  EXPECT_TRUE(name == "Pink" || name == "Blue" || name == "Orange" || name == "Purple" || name == "Red" ||
+              name == "Green")
+      << name;
+  EXPECT_EQ(e2e::node_text(c, "winner_match"), "wins!");
   const double earned = e2e::stat(c, "coins") - 100;
   // The seeded match is the computer's: a loss at easy pays 5 (a win 10).
   EXPECT_EQ(earned, 5);

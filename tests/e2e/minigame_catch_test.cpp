@@ -19,6 +19,16 @@ TEST_F(Catch, MidRoundDrawnWithThePetAndABall) {
   e2e::Json a = e2e::read_json(seen);
   for (const char* n : {"catch_cat", "cat_body", "catch_cotton"})
     EXPECT_FALSE(e2e::node(a, n).is_null()) << n;
+  // The interface's hearts stand clear of the toy boxes in the corners.
+  for (const char* toys : {"catch_toys_top", "catch_toys_bottom"}) {
+    const e2e::Json t = e2e::node(a, toys);
+    ASSERT_TRUE(t.is_object()) << toys;
+    for (int i = 1; i <= 3; ++i) {
+      const e2e::Json h = e2e::node(a, "life_on_" + std::to_string(i));
+      ASSERT_TRUE(h.is_object()) << i;
+      EXPECT_FALSE(e2e::overlaps(h, t)) << "heart " << i << " over " << toys << ": " << h.dump() << " " << t.dump();
+    }
+  }
   namespace display = platform::display;
   display::set_base_dir(display::BaseDir::Temporary, home.string());
   auto pic = display::load_texture("catch.png", display::BaseDir::Temporary);

@@ -85,17 +85,25 @@ TEST_F(Minigames, MenuTo2048LossContinueResultsRestartAndHome) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
-// A game that no level opens (block blast: only bought) says no unlock
-// level in its locked dialog, and still offers itself for diamonds.
-TEST_F(Minigames, TheLockedDialogOfAGameNoLevelOpensNamesNoLevel) {
-  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"level", 1}});
-  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 10 tap-node button_games\n"
-                        "at 20 wait-scene minigame_choose_menu 300\n"
-                        "at 90 tap-node scene_button_11\n"
-                        "at 180 quit\n");
-  ASSERT_EQ(r.status, 0) << r.tail();
-  ASSERT_EQ(e2e::node(r.report, "item_name")["text"], "Block Blast");
-  EXPECT_TRUE(e2e::node(r.report, "level_text").is_null()) << e2e::node(r.report, "level_text").dump();
-  EXPECT_TRUE(e2e::node(r.report, "unlock_text").is_object());
+// Block blast opens by level like every other game: below level 16 its
+// locked dialog names that level and offers it for diamonds; at 16 it plays.
+TEST_F(Minigames, BlockBlastIsLockedUntilItsLevelAndThenPlays) {
+  auto tap_block_blast = [&](int level) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"level", level}});
+    e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                          "at 10 tap-node button_games\n"
+                          "at 20 wait-scene minigame_choose_menu 300\n"
+                          "at 90 tap-node scene_button_11\n"
+                          "at 180 quit\n");
+    EXPECT_EQ(r.status, 0) << r.tail();
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+    return r;
+  };
+  const e2e::Outcome locked = tap_block_blast(15);
+  ASSERT_EQ(e2e::node(locked.report, "item_name")["text"], "Block Blast");
+  EXPECT_NE(e2e::node_text(locked.report, "level_text").find("16"), std::string::npos)
+      << e2e::node(locked.report, "level_text").dump();
+  EXPECT_TRUE(e2e::node(locked.report, "unlock_text").is_object());
+  EXPECT_EQ(tap_block_blast(16).report["scene"]["current"], "minigame_block_blast");
 }

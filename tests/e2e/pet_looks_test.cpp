@@ -1,9 +1,10 @@
-// The pet looks like itself on every screen that shows it: for the default
-// fur, another fur colour and a fur turned by the fur machine's hue, each
-// screen is pictured on the GL renderer and the pet's main colour there (what
-// the renderer drew, the hue effect and all, read from the pixels) is the
-// colour the room pet wears in the living room; when the pet wears another,
-// no part of it keeps the default fur's colour.
+// The pet looks like itself on every screen that shows it, on the saves a
+// player has: a new game's, then the fur bought in the wardrobe, then the fur
+// machine's hue, each reached by playing from a new game. Each screen is
+// pictured on the GL renderer and the pet's main colour there (what the
+// renderer drew, the hue effect and all, read from the pixels) is the colour
+// the room pet wears in the living room; when the pet wears another, no part
+// of it keeps the default fur's colour.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,18 +15,51 @@
 
 #include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/play_steps.hpp"
 
 namespace {
 
 namespace display = platform::display;
 using e2e::Json;
 
+using e2e::Steps;
+
+// Into the wardrobe's furs by a link: fur 2 (a new game's 100 coins
+// pay for it) bought and the shop closed.
+void buy_fur(Steps& s) {
+  s.go("open-url pomsi://open?scene=bedroom&action=shop&kind=clothes&cat=skins&item=2", 20)
+      .go("wait-scene shop_wardrobe 300", 60)
+      .go("tap-node body_group_1", 90)
+      .go("tap-node price_button", 80)
+      .go("tap-node button_close", 90);
+}
+
+// From the town into the salon, along it past the makeup chair (the pet
+// carried over it) into the fur machine, and the machine's knob pushed up.
+void fur_machine(Steps& s) {
+  s.go("open-url pomsi://open?scene=world", 20).go("wait-scene home_zorarerar 900", 20);
+  s.go("tap-node hairdresser", 10).go("wait-scene scene_hairdresser 900", 270);
+  // Taps walk it right until the makeup chair stops it.
+  for (int k = 0; k < 11; ++k) s.go("tap 470 290", 200);
+  s.go("touch began 320 200", 2);
+  const int carry[][2] = {{320, 190}, {320, 180}, {360, 190}, {400, 200}, {440, 220}, {460, 240}, {465, 245}};
+  for (const auto& p : carry) s.move(p[0], p[1], 2);
+  s.go("touch ended 465 245", 205);
+  for (int k = 0; k < 8; ++k) s.go("tap 470 235", 200);
+  s.f += 200;
+  s.go("touch began 191 222");
+  for (int k = 1; k <= 30; ++k) s.move(191, 222 - 2 * k);
+  s.go("touch ended 191 162", 120);
+}
+
 struct Look {
   const char* name;
-  int fur;     // the wardrobe's fur colour ("color")
-  double hue;  // the fur machine's turn ("hue_slider_value")
+  bool wardrobe, machine;  // played from a new game: the wardrobe's fur 2, then the fur machine
 };
-const Look kLooks[] = {{"default_fur", 1, 0}, {"fur_3", 3, 0}, {"turned_fur", 1, 0.376}};
+const Look kLooks[] = {{"new_game", false, false},
+                       {"fur_machine", false, true},
+                       {"wardrobe_fur", true, false},
+                       {"wardrobe_fur_then_machine", true, true}};
 void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 
 // The screens that show the pet, and how much of the screen at least its fur
@@ -35,7 +69,8 @@ void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
 // is drawn in the default fur's orange (the basketball court), only the share
 // of the pet's own colour is asked for. Where the room's light is dimmed by a
 // black layer over everything (the spa bath's darkness, 0.6 at a fifth of its
-// strength when the room opens), every colour is seen through it.
+// strength when the room opens), every colour is seen through it, or without it
+// when the room's light is on.
 struct Screen {
   const char* scene;
   double share;
@@ -120,12 +155,43 @@ Rgb default_fur() {
 
 class PetLooks : public e2e::Case, public ::testing::WithParamInterface<Look> {
  protected:
-  // The screen `scene` after its pet has settled (the close-up's chair has
-  // arrived), for the look; null when GL is not there.
-  std::optional<Shot> picture(const std::string& scene, const Look& look, Json* report = nullptr) {
+  std::filesystem::path played;  // the home folder as the look's play left it
+
+  // A new game, then the look's play; the home kept to start every screen from.
+  void play_look(const Look& look) {
     clear_home();
-    save_game({{"tutorial_mode", false}, {"is_dirty", false}}, {},
-              {{"color", look.fur}, {"hue_slider_value", look.hue}, {"hue_slider_x", 0}});
+    save_game({{"tutorial_mode", false}, {"is_dirty", false}});
+    Steps s;
+    s.go("wait-scene home_livingroom 900", 20);
+    if (look.wardrobe) buy_fur(s);
+    if (look.machine) fur_machine(s);
+    if (look.wardrobe || look.machine) {
+      const e2e::Outcome r = play(s.go("quit").text, "--seed 7");
+      ASSERT_EQ(r.status, 0) << r.tail();
+      EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+    }
+    const Json character = saved_game()["character"];
+    // The save is the one the play makes: a fur only where the wardrobe sold one.
+    if (look.wardrobe) ASSERT_EQ(character.value("color", Json()), 2) << character.dump();
+    else ASSERT_FALSE(character.contains("color")) << character.dump();
+    if (look.machine) ASSERT_GT(character.value("hue_slider_value", 0.0), 0.1) << character.dump();
+    else ASSERT_EQ(character.value("hue_slider_value", 0.0), 0.0) << character.dump();
+    played = home.string() + "_played";
+    std::filesystem::remove_all(played);
+    std::filesystem::copy(home, played, std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (!played.empty()) std::filesystem::remove_all(played);
+    e2e::Case::TearDown();
+  }
+
+  // The screen `scene` after its pet has settled (the close-up's chair has
+  // arrived), from the played save; null when GL is not there.
+  std::optional<Shot> picture(const std::string& scene, Json* report = nullptr) {
+    clear_home();
+    for (const auto& entry : std::filesystem::directory_iterator(played))
+      std::filesystem::copy(entry.path(), home / entry.path().filename(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(home / "documents" / "pomsi.lock");
     const std::string shot = file("shot.png"), at_shot = file("at_shot.json");
     const e2e::Outcome r = play("at 0 wait-scene " + scene + " 900\nat 170 report " + at_shot +
                                     "\nat 170 screenshot " + shot + "\nat 171 quit\n",
@@ -147,8 +213,10 @@ class PetLooks : public e2e::Case, public ::testing::WithParamInterface<Look> {
 
 TEST_P(PetLooks, EveryScreenDrawsThePetInTheRoomPetsColour) {
   const Look& look = GetParam();
+  ASSERT_NO_FATAL_FAILURE(play_look(look));
+  const bool own_fur = look.wardrobe || look.machine;
   Json room;
-  auto living = picture("home_livingroom", look, &room);
+  auto living = picture("home_livingroom", &room);
   if (!living) GTEST_SKIP() << "no offscreen GL on this machine";
   const Json cat = e2e::node(room, "cat");
   ASSERT_TRUE(cat.is_object()) << "the living room shows its pet";
@@ -156,21 +224,22 @@ TEST_P(PetLooks, EveryScreenDrawsThePetInTheRoomPetsColour) {
   const double x = cat.value("x", 0.0), y = cat.value("y", 0.0), w = cat.value("width", 0.0), h = cat.value("height", 0.0);
   const Rgb fur = main_colour(*living, x + w * 0.3, y + h * 0.15, x + w * 0.7, y + h * 0.85);
   const Rgb orange = default_fur();
-  if (look.fur == 1 && look.hue == 0) {
+  if (!own_fur) {
     EXPECT_TRUE(near(fur, orange, 8)) << "the default fur is " << text(fur) << ", not the skin's " << text(orange);
   } else {
     EXPECT_FALSE(near(fur, orange, 40)) << "the room pet still wears the default fur: " << text(fur);
   }
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.scene);
-    auto shot = picture(s.scene, look);
+    auto shot = picture(s.scene);
     if (!shot || !shot->w) continue;
-    const Rgb seen_fur = through_dark(fur, s.dimmed);
-    const double in_fur = share_of(*shot, seen_fur);
+    // A dimmed room may show its light on: the colour is looked for either way.
+    auto seen_share = [&](const Rgb& c) { return std::max(share_of(*shot, c), share_of(*shot, through_dark(c, s.dimmed))); };
+    const double in_fur = seen_share(fur);
     EXPECT_GE(in_fur, s.share) << s.scene << " draws " << in_fur * 100 << "% of the screen in the room pet's "
-                               << text(seen_fur);
-    if ((look.fur != 1 || look.hue != 0) && !s.orange_ground) {
-      const double in_orange = share_of(*shot, through_dark(orange, s.dimmed));
+                               << text(fur);
+    if (own_fur && !s.orange_ground) {
+      const double in_orange = seen_share(orange);
       // A part left in the default fur would show beside the rest.
       EXPECT_LT(in_orange, in_fur / 5) << s.scene << " still draws " << in_orange * 100 << "% in the default fur "
                                        << text(orange);

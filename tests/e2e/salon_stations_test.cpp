@@ -5,27 +5,14 @@
 // lashes, their colour, the blush and the tissue; the fur machine's slider.
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/play_steps.hpp"
 
 class SalonStations : public e2e::Case {};
 using Json = nlohmann::json;
 
 namespace {
 
-// A play script written in order: each step at the cursor's frame, which
-// then moves on.
-struct Steps {
-  int f = 0;
-  std::string text;
-  Steps& go(const std::string& what, int after = 1) {
-    text += "at " + std::to_string(f) + " " + what + "\n";
-    f += after;
-    return *this;
-  }
-  Steps& move(int x, int y, int after = 1) {
-    return go("touch moved " + std::to_string(x) + " " + std::to_string(y), after);
-  }
-  Steps& report(const std::string& file) { return go("report " + file); }
-};
+using e2e::Steps;
 
 // From the town's hairdresser into the salon: the pet has walked in.
 Steps into_the_salon() {

@@ -228,37 +228,42 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
   auto list = pd::new_group(view->content.get());
   list->y = kListTop;
 
-  LangText l1 = lang_text(reached ? "intf_you_won_reward" : "intf_to_win_reward");
-  d->add_text(list.get(), l1.text, kListX, -70, l1.size.value_or(st.font_text), st.color_teal, "line1");
-
+  // A level that gives nothing (the first, where every game starts) names no
+  // reward and no amount: its list begins with what it unlocks.
   const Json reward = get_level_reward(L);
   const int coins = reward.value("coins", 0), diamonds = reward.value("diamonds", 0);
+  const bool gives = coins > 0 || diamonds > 0;
+  const float lift = gives ? 0 : 48;
   auto amounts = std::make_shared<Amounts>();
-  amounts->group = list;
-  amounts->coin_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_coins.png", 20, 20);
-  amounts->coin_icon->y = -48;
-  amounts->coins = d->add_text(list.get(), whole_text(coins), 0, -48, st.font_amount, st.color_brown, "coins_text");
-  amounts->coins->fields["last_coins"] = coins;
-  if (diamonds > 0) {
-    amounts->diamond_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_diamonds.png", 20, 20);
-    amounts->diamond_icon->y = -48;
-    amounts->diamonds = d->add_text(list.get(), whole_text(diamonds), 0, -48, st.font_amount, st.color_brown, "diamonds_text");
-    amounts->diamonds->fields["last_diamonds"] = diamonds;
+  if (gives) {
+    LangText l1 = lang_text(reached ? "intf_you_won_reward" : "intf_to_win_reward");
+    d->add_text(list.get(), l1.text, kListX, -70, l1.size.value_or(st.font_text), st.color_teal, "line1");
+    amounts->group = list;
+    amounts->coin_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_coins.png", 20, 20);
+    amounts->coin_icon->y = -48;
+    amounts->coins = d->add_text(list.get(), whole_text(coins), 0, -48, st.font_amount, st.color_brown, "coins_text");
+    amounts->coins->fields["last_coins"] = coins;
+    if (diamonds > 0) {
+      amounts->diamond_icon = pd::new_image(list.get(), std::string(kFolder) + "ui_mg_big_diamonds.png", 20, 20);
+      amounts->diamond_icon->y = -48;
+      amounts->diamonds = d->add_text(list.get(), whole_text(diamonds), 0, -48, st.font_amount, st.color_brown, "diamonds_text");
+      amounts->diamonds->fields["last_diamonds"] = diamonds;
+    }
+    place_amounts(*amounts);
   }
-  place_amounts(*amounts);
 
   NodePtr line2;
   if (L < levels_count()) {
     LangText l2 = lang_text(reached ? "intf_and_unlocked" : "intf_and_unlock");
-    line2 = d->add_text(list.get(), l2.text, kListX, -22, l2.size.value_or(st.font_text), st.color_teal, "line2");
+    line2 = d->add_text(list.get(), l2.text, kListX, -22 - lift, l2.size.value_or(st.font_text), st.color_teal, "line2");
   }
-  float cursor = -8;
+  float cursor = -8 - lift;
 
   if (from_level_up) set_breadcrumbs({{"action", "reset"}});
 
   const Json& session = globals().session;
   const bool videos_on = session.is_object() && session.value("show_video", false) == true;
-  if (from_level_up && videos_on && lib_ads::is_video_ready("double_level_video").ready &&
+  if (gives && from_level_up && videos_on && lib_ads::is_video_ready("double_level_video").ready &&
       is_rewarded_video_level_enabled(std::string("double_reward_level"), "level_up_popup")) {
     DoubleCoinsParams p;
     p.x = kListX;

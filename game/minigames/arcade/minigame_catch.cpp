@@ -96,9 +96,12 @@ void Catch::build() {
     if (i % 2) strip->xScale = -1;
   }
   auto toys1 = display::new_image(back.get(), std::string(kFolder) + "c_toys1.png", 90, 70);
+  toys1->name = "catch_toys_top";
   toys1->x = s.left + 45;
-  toys1->y = s.top + 35;
+  // Under the interface's row of hearts, which would stand over the toys.
+  toys1->y = s.top + 72;
   auto toys2 = display::new_image(back.get(), std::string(kFolder) + "c_toys2.png", 90, 70);
+  toys2->name = "catch_toys_bottom";
   toys2->x = s.left + 45;
   toys2->y = s.bottom - 35;
   auto catcher = display::new_rect(back.get(), s.cx, s.cy, 704, 360);

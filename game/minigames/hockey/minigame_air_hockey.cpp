@@ -728,7 +728,11 @@ void AirHockey::show_game_over() {
   p.scene_name = kSceneName;
   p.win_coins = kWinCoins;
   p.lose_coins = kLoseCoins;
-  p.striker_image = image_file(hockey_colors_def()[p.winner == 1 ? colour1 : colour2].striker);
+  const HockeyColour& won = hockey_colors_def()[p.winner == 1 ? colour1 : colour2];
+  p.striker_image = image_file(won.striker);
+  // The winner is called by its striker's colour.
+  const std::string name_key = std::string("mng_player_") + won.name;
+  p.winner_name = [name_key](int) { return minigame_parts::text(name_key); };
   p.log_round = [w](int coins) {
     auto g = w.lock();
     if (auto* u = g && g->ui ? g->ui() : nullptr) u->log_minigame_round(coins, "game_over", 0);

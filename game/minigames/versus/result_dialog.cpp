@@ -239,8 +239,15 @@ void ResultDialog::build() {
     auto s = display::new_image(root, params.striker_image, 96, 88);
     s->name = "winner_striker";
     s->xScale = s->yScale = 0.5f;
-    s->y = y + 30;
-    new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_match");
+    if (params.winner_name) {
+      // Named like the other versus games' winners: the striker, its player and "wins".
+      s->y = y + 26;
+      new_label(root, params.winner_name(params.winner), 0, y + 56, 13.5f, "winner_name");
+      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_match");
+    } else {
+      s->y = y + 30;
+      new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_match");
+    }
   }
 
   add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",

@@ -259,6 +259,19 @@ TEST_F(PetTest, TheFurTakesAStoredHueAtOnceAndNoneWhileAnotherFurIsTriedOn) {
   EXPECT_EQ(angle(), -1.0f);
 }
 
+// A new game's record names no hair colour: hair drawn before one is chosen
+// wears the first colour, as it would with the first chosen.
+TEST_F(PetTest, HairWithoutAChosenColourWearsTheFirst) {
+  ASSERT_TRUE(lib_stats::get_character_data("hair_color_id").is_null());
+  platform::display::Node unset, first;
+  lib_character::tint_hair(unset);
+  lib_character::tint_hair(first, "image", 1);
+  EXPECT_EQ(unset.tint.r, first.tint.r);
+  EXPECT_EQ(unset.tint.g, first.tint.g);
+  EXPECT_EQ(unset.tint.b, first.tint.b);
+  EXPECT_FALSE(unset.tint.r == 1 && unset.tint.g == 1 && unset.tint.b == 1) << "the first colour is no white";
+}
+
 // Every pet of the player's look turns its fur by the stored hue, a second
 // one too; a pet with a look of its own (a patient, a guest) turns only by
 // the hue that look names. A tail warmer is a costume over the tail, pictures

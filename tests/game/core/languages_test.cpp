@@ -3,6 +3,7 @@
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
 
+#include <cctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -132,4 +133,22 @@ TEST(Languages, Crop) {
   EXPECT_EQ(languages::crop("äöüßäöü", 35, ten), "äöü...");
   EXPECT_EQ(languages::crop("日本語のテキスト", 25, ten), "日本...");
   EXPECT_EQ(languages::crop("", 0, ten), "");
+}
+
+// Texts the games write straight after a number ("8" and the combo text):
+// a word of its own starts with a space, a suffix ("8er-Kette!") does not,
+// so no number runs into a word ("8Combo!").
+TEST(Languages, TextsAfterANumberStandApartOrAreSuffixes) {
+  for (const Json& entry : languages::list()) {
+    const std::string file = entry.value("file", "");
+    SCOPED_TRACE(file);
+    auto own = utils::loadTable("languages/" + file + ".json", platform::fs::Folder::Resource);
+    ASSERT_TRUE(own && own->is_object());
+    for (const char* key : {"mng_combo"}) {
+      const std::string text = (*own)[key].value("text", "");
+      ASSERT_FALSE(text.empty()) << key;
+      const unsigned char first = static_cast<unsigned char>(text[0]);
+      EXPECT_TRUE(first == ' ' || std::islower(first) || first == '-') << key << ": \"8" << text << "\"";
+    }
+  }
 }

@@ -58,7 +58,7 @@ TEST_F(MenuTest, BadgesFollowLevelAndOwnership) {
   EXPECT_EQ(badge("minigame_2048"), "new");         // locked 1 at level 1
   EXPECT_EQ(badge("minigame_1010"), "none");        // owned
   EXPECT_EQ(badge("minigame_fish_ninja"), "locked");  // level 4
-  EXPECT_EQ(badge("minigame_block_blast"), "locked");  // no level: closed until owned
+  EXPECT_EQ(badge("minigame_block_blast"), "locked");  // level 16
   EXPECT_EQ(badge("coming_soon"), "none");
   // Every hospital entry shows the potion badge while the pet is healthy.
   for (const char* s : {"hospital_tail", "hospital_stomach", "hospital_fever", "hospital_eye", "hospital_head"})

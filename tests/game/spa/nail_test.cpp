@@ -1,8 +1,11 @@
 // The nail studio's nails and paws, one step operation at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/spa/spa_common.hpp"
 #include "game/spa/spa_nail.hpp"
+#include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
@@ -132,6 +135,22 @@ TEST_F(NailTest, AStickerPressesOnAndGoesWithTheNail) {
   nail->destroy();
   EXPECT_TRUE(gone.expired());
   nail = sn::new_nail({});
+}
+
+// Under the fur machine's hue only the fur turns: the paw's picture takes
+// the hue, the pads over it keep their colour.
+TEST_F(NailTest, TheFursHueTurnsThePawButNotItsPads) {
+  lib_stats::set_character_data("hue_slider_value", 0.5);
+  auto paw = sn::new_paw({.id = 1});
+  auto fur = paw->find("paw_picture"), pads = paw->find("paw_pads");
+  ASSERT_TRUE(fur && pads);
+  ASSERT_TRUE(fur->effect());
+  EXPECT_EQ(fur->effect()->name, "filter.hue");
+  EXPECT_FALSE(pads->effect());
+  const auto& layer = pads->parent()->children();
+  EXPECT_GT(std::find(layer.begin(), layer.end(), pads), std::find(layer.begin(), layer.end(), fur)) << "drawn over the paw";
+  paw->destroy();
+  lib_stats::set_character_data("hue_slider_value", nlohmann::json(), true);
 }
 
 TEST_F(NailTest, APawTakesFiveTimesTheStrokesAndNamesAFurWithoutAPicture) {

@@ -82,6 +82,16 @@ TEST_F(SpaItemsTest, CloseUpSkinListPutsEyelashesFifthOnlyWhenThereAreAny) {
             (Strings{"c4", "pupils2", "c_no_tint", "eyelashes3", "towel3", "towel3_hat"}));
 }
 
+// A new game's record names no fur: the close-up wears the first fur and
+// tints that fur's parts, so the fur machine's hue shows on it.
+TEST_F(SpaItemsTest, ThePlayersFurIsTheFirstUntilOneIsChosen) {
+  EXPECT_TRUE(lib_stats::get_character_data("color", true).is_null());
+  EXPECT_EQ(spa_items::own_fur_color(), 1);
+  EXPECT_EQ(spa_items::setup_effect_attachments(spa_items::own_fur_color()).front(), "c1/d_head");
+  lib_stats::set_character_data("color", 4);
+  EXPECT_EQ(spa_items::own_fur_color(), 4);
+}
+
 TEST_F(SpaItemsTest, EffectListHasThirtyTwoNamesAndNothingWhenOffOrWithoutAnId) {
   auto list = spa_items::setup_effect_attachments(7);
   ASSERT_EQ(list.size(), 32u);

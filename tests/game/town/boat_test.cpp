@@ -2,6 +2,7 @@
 // and the shore the rod would reach; and what following the spin does.
 #include <gtest/gtest.h>
 
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_boat.hpp"
 
@@ -55,11 +56,17 @@ TEST(TownBoat, FollowingTheSpinTiltsAndStopsOnce) {
   EXPECT_TRUE(b->find("fishing_rod")->isVisible);
 }
 
-TEST(TownBoat, ACatchStoresItsTimeAndAddsTheFish) {
+TEST(TownBoat, ACatchStoresItsTimeAddsTheFishAndCountsForTheFisherman) {
   auto b = hz::new_boat(nullptr);
   b->now = [] { return 123456.0; };
+  lib_gamenetworks::reset();
+  lib_gamenetworks::load();
   const int before = lib_stats::get_food_qty(hz::catch_fish_food_id);
   b->on_fishing({{"action", "catch_fish"}});
   EXPECT_EQ(lib_stats::get_game_data("last_fish_caught", true), 123456.0);
   EXPECT_EQ(lib_stats::get_food_qty(hz::catch_fish_food_id), before + 1);
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_fisherman"), 1);
+  b->on_fishing({{"action", "stop"}});
+  EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_fisherman"), 1) << "only a catch counts";
+  lib_gamenetworks::reset();
 }

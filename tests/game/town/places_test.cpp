@@ -50,7 +50,8 @@ TEST_F(TownPlaces, CheckPlaceLockByLevelOwnershipAndCatalogue) {
       {"minigame_hill_racing", 1, false, true, 21},   // opens at 11
       {"minigame_hill_racing", 11, false, false, 21},
       {"minigame_hill_racing", 1, true, false, 21},   // bought early
-      {"minigame_block_blast", 99, false, true, 36},  // no level: only a purchase opens it
+      {"minigame_block_blast", 15, false, true, 36},  // opens at 16, like every game by a level
+      {"minigame_block_blast", 40, false, false, 36},
       {"spa_reception", 1, false, false, 0},          // not a minigame
   };
   for (const auto& c : cases) {
