@@ -217,6 +217,8 @@ bool all_icons_present() { return icons_present(read_list(), kCacheFolder, state
 
 platform::net::Handle download_icon(const std::string& folder, const std::string& address, const std::string& file,
                                     std::function<void(IconOutcome)> done) {
+  // Without a server the lists are the shipped ones, whose icon addresses name no real host: nothing is asked.
+  if (settings::text("crosspromo_host").empty() && settings::text("crosspromo_endpoint_server").empty()) return 0;
   auto url = lib_ads_net::checked_url(scheme() + download_address(address), {}, "more-games icon");
   if (!url) return 0;
   lib_cache::ensure_dir(folder);
