@@ -217,8 +217,6 @@ bool all_icons_present() { return icons_present(read_list(), kCacheFolder, state
 
 platform::net::Handle download_icon(const std::string& folder, const std::string& address, const std::string& file,
                                     std::function<void(IconOutcome)> done) {
-  // Without a server the lists are the shipped ones, whose icon addresses name no real host: nothing is asked.
-  if (settings::text("crosspromo_host").empty() && settings::text("crosspromo_endpoint_server").empty()) return 0;
   auto url = lib_ads_net::checked_url(scheme() + download_address(address), {}, "more-games icon");
   if (!url) return 0;
   lib_cache::ensure_dir(folder);
@@ -487,6 +485,9 @@ bool icons_present(const std::optional<Json>& list, const std::string& folder, c
 
 void next_icon(IconChain& chain, const Json& list, const std::string& folder, std::function<void()> walk) {
   if (chain.request) return;
+  // Without a server the lists are the shipped ones, with their own pictures,
+  // whose icon addresses name no real host: nothing is asked.
+  if (settings::text("crosspromo_host").empty() && settings::text("crosspromo_endpoint_server").empty()) return;
   for (const Json& e : list) {
     auto file = icon_file(e);
     if (!file || chain.refused.count(*file) || lib_cache::file_exists(folder + "/" + *file)) continue;
