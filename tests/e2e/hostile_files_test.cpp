@@ -40,6 +40,7 @@ class HostileFiles : public e2e::Case {
     EXPECT_EQ(after["stats"]["level"], 4);
     EXPECT_EQ(after["game"]["tutorial_mode"], false);
   }
+  // How many files of the documents folder start with `prefix`.
   int aside(const std::string& prefix) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
@@ -110,10 +111,7 @@ TEST_P(HostileFile, EachDamageIsNamedOnceAndTheGamePlaysAndSavesOnItsDefaults) {
     EXPECT_EQ(after["stats"]["coins"], before["stats"]["coins"]);
     EXPECT_EQ(after["game"]["tutorial_mode"], false);
     // A damaged file is kept under a name of its own, and a good one takes its place.
-    int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
-      aside += e.path().filename().string().rfind(std::string(f.name) + ".unreadable-", 0) == 0;
-    EXPECT_EQ(aside, d.kept_aside ? 1 : 0);
+    EXPECT_EQ(aside(std::string(f.name) + ".unreadable-"), d.kept_aside ? 1 : 0);
     const auto size = std::filesystem::exists(home / "documents" / f.name)
                           ? std::filesystem::file_size(home / "documents" / f.name)
                           : 0;
@@ -159,10 +157,7 @@ TEST_F(HostileFiles, ADamagedLogBesideTheSavedGameIsKeptAsideInOneLine) {
     EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal").size(), 1u) << r.report["log"].dump(1);
     EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal kept aside as pomsi.db-wal.unreadable-").size(), 1u);
     EXPECT_EQ(saved_game()["stats"]["coins"], 321);
-    int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
-      aside += e.path().filename().string().rfind("pomsi.db-wal.unreadable-", 0) == 0;
-    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(aside("pomsi.db-wal.unreadable-"), 1);
   }
 }
 
