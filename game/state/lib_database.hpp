@@ -5,7 +5,10 @@
 //
 // A save inserts the new row and drops all but the newest two in one
 // transaction, so the table stays small and the row before the last is a
-// fallback should the last one ever be unreadable.
+// fallback should the last one ever be unreadable. Each commit also writes a
+// fresh random tag into the file's header (with the one before it), so that
+// a write-ahead log "pomsi.db-wal" is replayed only when it goes on from the
+// file beside it; any other log goes aside under a name of its own.
 //
 // The file is never given up on a guess: it moves aside (under a name no
 // other file has) only when SQLite reports it is no database, or when its

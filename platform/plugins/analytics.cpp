@@ -1,8 +1,5 @@
 #include "platform/plugins/analytics.hpp"
 
-#include <fstream>
-
-#include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/plugins/stand_in.hpp"
 
