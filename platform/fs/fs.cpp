@@ -483,8 +483,9 @@ Lock hold_lock(std::string_view name, Folder folder, std::string* note) {
   int fd = ::open(p->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0 && errno == ELOOP) fd = ::open(p->c_str(), O_RDWR | O_CLOEXEC);  // a link to a plain file
   // A lock file that cannot be written, or not created in a folder nobody can
-  // write: the file read-only, else the folder itself, is locked instead.
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  // write (or on a full disk): the file read-only, else the folder itself, is
+  // locked instead.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC || errno == EDQUOT)) {
     fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) fd = ::open(p->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }

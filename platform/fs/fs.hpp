@@ -47,9 +47,9 @@ std::optional<std::string> move_aside(std::string_view name, Folder folder, std:
 
 // An advisory lock on a file of the folder (created when missing), held until release_lock() or the end of
 // the process. Something else in the file's place (a folder, a link to nothing) is moved aside once and a
-// fresh file locked; in a folder nobody can write, the existing file read-only or else the folder itself is
-// locked. Busy: another process holds it. Unavailable: no lock could be had; `note` says why. `note` also
-// gets the line saying what was moved aside.
+// fresh file locked; in a folder nobody can write (or on a full disk) the existing file is locked read-only,
+// else the folder itself. Busy: another process holds it. Unavailable: no lock could be had; `note` says
+// why. `note` also gets the line saying what was moved aside.
 enum class Lock { Held, Busy, Unavailable };
 Lock hold_lock(std::string_view name, Folder folder, std::string* note = nullptr);
 void release_lock(std::string_view name, Folder folder);
