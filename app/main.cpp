@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomsi: '%s' lies in one of the game's own folders; name a file elsewhere\n", owned.c_str());
     return app::kExitUsage;
   }
+  if (options.null_renderer && !options.screenshot.empty()) {
+    std::fprintf(stderr, "pomsi: --screenshot needs pixels, which --null-renderer does not draw\n%s\n", app::usage());
+    return app::kExitUsage;
+  }
   if (options.seed) math::fix_random_seed(*options.seed);
   std::optional<app::Script> script;
   if (!options.play.empty()) {
@@ -173,11 +177,17 @@ int main(int argc, char** argv) {
   // Only now, with the command line known good, does the run touch the
   // documents folder: a refused one leaves nothing behind.
   // One game at a time on a documents folder: two would overwrite each
-  // other's progress. Where no lock can be had the folder cannot be written
-  // at all, and the game runs on unsaved (and says so).
-  if (fs::hold_lock(kInstanceLock, fs::Folder::Documents) == fs::Lock::Busy) {
+  // other's progress. A run that cannot lock the folder does not start.
+  std::string lock_note;
+  const fs::Lock lock = fs::hold_lock(kInstanceLock, fs::Folder::Documents, &lock_note);
+  if (lock == fs::Lock::Busy) {
     std::fprintf(stderr, "pomsi: Pomsi is already running with the documents folder %s\n",
                  fs::root(fs::Folder::Documents).c_str());
+    return app::kExitInUse;
+  }
+  if (lock == fs::Lock::Unavailable) {
+    std::fprintf(stderr, "pomsi: the documents folder cannot be locked against a second game (%s)\n",
+                 lock_note.c_str());
     return app::kExitInUse;
   }
   // The platform's folders come into being here.

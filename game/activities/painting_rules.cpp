@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace activities {
 
@@ -126,13 +129,20 @@ bool stamp_draws(const std::vector<Pt>& points) {
 
 Json read_gallery_list() {
   if (!utils::fileExists(kList)) return Json::array({0});
+  // A file that is no JSON was kept aside by loadTable, in its one line.
   auto t = utils::loadTable(kList);
-  if (t && t->is_object()) return Json::array({t->value("1", Json(0))});
-  if (!t || !t->is_array()) {
-    rules_debug("gallery_snapshots is no list; it is taken as never saved");
+  if (t && t->is_object()) t = Json::array({t->value("1", Json(0))});
+  if (!t) return Json::array({0});
+  if (!t->is_array()) {
+    platform::text::keep_aside(kList, platform::fs::Folder::Documents, "HOME_GALLERY_DRAWING", "not a list",
+                               static_cast<std::int64_t>(std::time(nullptr)));
     return Json::array({0});
   }
   if (t->empty()) t->push_back(0);
+  if (!(*t)[0].is_number()) {
+    platform::text::tell_wrong_fields("HOME_GALLERY_DRAWING", kList, std::string("the count (not a number)"));
+    (*t)[0] = 0;
+  }
   return *t;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -35,18 +36,22 @@ namespace {
 void dbg(const std::string& s) { platform::log::debug("MINIGAME_SCORES", s); }
 
 // The file's object; a file that holds anything else was kept aside by
-// loadTable, and counts as empty.
+// loadTable, and counts as empty. Entries that are no number count as absent,
+// told in one line the first time the file is read so.
 Json load_object() {
-  return utils::loadTable(kFile, platform::fs::Folder::Documents, utils::Shape::Object).value_or(Json::object());
+  Json table = utils::loadTable(kFile, platform::fs::Folder::Documents, utils::Shape::Object).value_or(Json::object());
+  static std::string told;
+  std::string wrong;
+  for (const auto& [scene, value] : table.items())
+    if (!value.is_number()) wrong += (wrong.empty() ? "" : ", ") + scene;
+  if (!wrong.empty() && wrong != told) platform::text::tell_wrong_fields("MINIGAME_SCORES", kFile, wrong + " (not a score)");
+  told = wrong;
+  return table;
 }
 
 std::optional<double> entry(const Json& table, std::string_view scene) {
   auto it = table.find(std::string(scene));
-  if (it == table.end()) return std::nullopt;
-  if (!it->is_number()) {
-    dbg(std::string(kFile) + ": the entry of " + std::string(scene) + " is no number; counted as absent");
-    return std::nullopt;
-  }
+  if (it == table.end() || !it->is_number()) return std::nullopt;
   return it->get<double>();
 }
 

@@ -485,6 +485,9 @@ bool icons_present(const std::optional<Json>& list, const std::string& folder, c
 
 void next_icon(IconChain& chain, const Json& list, const std::string& folder, std::function<void()> walk) {
   if (chain.request) return;
+  // Without a server the lists are the shipped ones, with their own pictures,
+  // whose icon addresses name no real host: nothing is asked.
+  if (settings::text("crosspromo_host").empty() && settings::text("crosspromo_endpoint_server").empty()) return;
   for (const Json& e : list) {
     auto file = icon_file(e);
     if (!file || chain.refused.count(*file) || lib_cache::file_exists(folder + "/" + *file)) continue;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -179,51 +180,118 @@ std::optional<std::string> keep_file_aside(const char* label) {
   return kept;
 }
 
-// Why the log beside the database is no log SQLite wrote ("" when it is one,
-// or empty, or not there). SQLite takes a log with a bad header for an empty
-// one and writes over it at the next save, so what it held would go unseen.
-std::string wal_fault(const std::filesystem::path& wal) {
+// Every commit of ours writes the database header (page 1) with two tags:
+// the newest commit's random tag at "user_version" and the tag of the
+// commit before it at "application_id". A log belongs to the file beside it
+// when it goes on from the file's newest commit: one of its header frames
+// carries the file's tag, or its first one names that tag as the one before.
+// A log of another database, or an older log of this one, does neither.
+constexpr std::size_t kTagAt = 60, kPreviousTagAt = 68;
+
+std::uint32_t be32_at(std::string_view b, std::size_t at) {
+  return std::uint32_t(static_cast<unsigned char>(b[at])) << 24 | std::uint32_t(static_cast<unsigned char>(b[at + 1])) << 16 |
+         std::uint32_t(static_cast<unsigned char>(b[at + 2])) << 8 | static_cast<unsigned char>(b[at + 3]);
+}
+
+// SQLite's running log checksum over `n` bytes (a multiple of 8) at `at`.
+void wal_checksum(std::string_view b, std::size_t at, std::size_t n, bool big, std::uint32_t& s0, std::uint32_t& s1) {
+  auto word = [&](std::size_t i) {
+    const std::uint32_t v = be32_at(b, i);
+    return big ? v : (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+  };
+  for (std::size_t i = at; i < at + n; i += 8) {
+    s0 += word(i) + s1;
+    s1 += word(i + 4) + s0;
+  }
+}
+
+std::optional<std::string> read_bounded(const std::string& name);
+
+// Why the log beside the database is not to be replayed over it ("" when it
+// is the database's own, or empty, or not there). SQLite takes a log with a
+// bad header for an empty one and writes over it at the next save, and
+// replays any log whose frames are whole, whichever database wrote it.
+std::string wal_fault(const std::filesystem::path& db, const std::filesystem::path& wal) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(wal, ec)) return "";
   const auto size = std::filesystem::file_size(wal, ec);
   if (ec || size == 0) return "";
   if (size < 32) return "shorter than a log's header";
-  unsigned char h[32] = {};
-  {
-    std::FILE* f = std::fopen(wal.c_str(), "rb");
-    if (!f) return "";
-    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
-    std::fclose(f);
-    if (!read) return "";
-  }
-  auto be32 = [&](int at) {
-    return std::uint32_t(h[at]) << 24 | std::uint32_t(h[at + 1]) << 16 | std::uint32_t(h[at + 2]) << 8 | h[at + 3];
+  auto head = [](const std::filesystem::path& p, std::size_t n) {
+    std::string out(n, '\0');
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    out.resize(f ? std::fread(out.data(), 1, n, f) : 0);
+    if (f) std::fclose(f);
+    return out;
   };
-  const std::uint32_t magic = be32(0);
+  const std::string header = head(wal, 32);
+  if (header.size() < 32) return "";
+  const std::uint32_t magic = be32_at(header, 0);
   if (magic != 0x377f0682u && magic != 0x377f0683u) return "not an SQLite log";
-  const std::uint32_t page = be32(8);
-  if (be32(4) != 3007000u || page < 512 || page > 65536 || (page & (page - 1))) return "an unknown log header";
+  const std::uint32_t page = be32_at(header, 8);
+  if (be32_at(header, 4) != 3007000u || page < 512 || page > 65536 || (page & (page - 1))) return "an unknown log header";
   // The header's own checksum, in the byte order the magic names.
   const bool big = magic & 1;
   std::uint32_t s0 = 0, s1 = 0;
-  for (int i = 0; i < 24; i += 8) {
-    auto word = [&](int at) {
-      return big ? be32(at)
-                 : std::uint32_t(h[at + 3]) << 24 | std::uint32_t(h[at + 2]) << 16 | std::uint32_t(h[at + 1]) << 8 | h[at];
-    };
-    s0 += word(i) + s1;
-    s1 += word(i + 4) + s0;
+  wal_checksum(header, 0, 24, big, s0, s1);
+  if (s0 != be32_at(header, 24) || s1 != be32_at(header, 28)) return "a log header whose checksum fails";
+  auto bytes = read_bounded(wal.filename().string());
+  if (!bytes) return "";
+  const std::string_view h = *bytes;
+  // The frames SQLite would replay: those of this header's salt whose
+  // checksums run on unbroken, up to the last commit among them.
+  struct Tags {
+    std::uint32_t tag, previous;
+  };
+  std::vector<Tags> headers, committed;
+  bool commits = false;
+  for (std::size_t at = 32; at + 24 + page <= h.size(); at += 24 + page) {
+    if (h.compare(at + 8, 8, h.substr(16, 8)) != 0) break;
+    wal_checksum(h, at, 8, big, s0, s1);
+    wal_checksum(h, at + 24, page, big, s0, s1);
+    if (s0 != be32_at(h, at + 16) || s1 != be32_at(h, at + 20)) break;
+    if (be32_at(h, at) == 1) headers.push_back({be32_at(h, at + 24 + kTagAt), be32_at(h, at + 24 + kPreviousTagAt)});
+    if (be32_at(h, at + 4) != 0) {  // a commit frame
+      committed = headers;
+      commits = true;
+    }
   }
-  if (s0 != be32(24) || s1 != be32(28)) return "a log header whose checksum fails";
-  return "";
+  if (!commits) return "";  // SQLite replays nothing of it
+  // A file not written yet, or of a build that wrote no tags, has tag 0.
+  const std::string file = head(db, 100);
+  const std::uint32_t tag = file.size() == 100 ? be32_at(file, kTagAt) : 0;
+  if (committed.empty()) return tag == 0 ? "" : "a log that never wrote this database's header";
+  if (committed.front().previous == tag) return "";
+  for (const Tags& t : committed)
+    if (t.tag == tag) return "";
+  return "a log of another database, or an older one of this database";
 }
 
-// A damaged log goes aside under a name of its own before SQLite can reset
-// it; the database file itself is read as it is. Its index (-shm) is only
-// rebuilt from the log, so it goes with it.
+// The tags of a commit (see wal_fault): called inside its transaction.
+int retag(sqlite3* db) {
+  static std::mt19937 draw{std::random_device{}()};
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA user_version;", -1, &st, nullptr);
+  std::int64_t tag = 0;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    tag = sqlite3_column_int64(st, 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK) return rc;
+  std::int64_t next = 0;
+  while (next == 0 || next == tag) next = std::uniform_int_distribution<std::int64_t>(1, 0x7fffffff)(draw);
+  const std::string sql =
+      "PRAGMA application_id = " + std::to_string(tag) + "; PRAGMA user_version = " + std::to_string(next) + ";";
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// A log that is not the database's own goes aside under a name of its own
+// before SQLite can replay or reset it; the database file itself is read as
+// it is. Its index (-shm) is only rebuilt from the log, so it goes with it.
 void keep_damaged_wal_aside(const std::filesystem::path& db) {
   const std::string wal = std::string(kFileName) + "-wal";
-  const std::string fault = wal_fault(db.string() + "-wal");
+  const std::string fault = wal_fault(db, db.string() + "-wal");
   if (fault.empty()) return;
   if (!platform::text::keep_aside(wal, Folder::Documents, "LIB_DATABASE", fault, state_env::now())) return;
   std::error_code ec;
@@ -305,7 +373,9 @@ struct Choice {
   std::optional<Json> record;
   std::optional<std::string> value;  // the chosen row's text as stored
   sqlite3_int64 id = 0;
-  std::vector<std::string> passed_over;
+  bool whole = false;  // the record passed the checks (else it is mended from a damaged row)
+  std::vector<std::string> passed_over;  // to keep aside
+  std::size_t newer = 0;                 // rows newer than the chosen one
 };
 
 Choice choose(const std::vector<Row>& rows) {
@@ -324,7 +394,9 @@ Choice choose(const std::vector<Row>& rows) {
       c.record = std::move(j);
       c.value = rows[i].value;
       c.id = rows[i].id;
+      c.whole = true;
       for (std::size_t k = 0; k < i; ++k) c.passed_over.push_back(rows[k].value);
+      c.newer = i;
       return c;
     }
     debug("WARNING: saved row " + std::to_string(rows[i].id) + " is damaged: " + fault);
@@ -333,14 +405,16 @@ Choice choose(const std::vector<Row>& rows) {
       fallback_record = std::move(j);
     }
   }
-  // No row passes the checks: the newest table is mended rather than lost.
-  std::size_t newer = fallback.value_or(rows.size());
+  // No row passes the checks: the newest table is mended rather than lost,
+  // unless the side copy stands in for it. Every row is kept aside either
+  // way, the one mended from as well: saves trim it away.
   if (fallback) {
     c.record = std::move(fallback_record);
     c.value = rows[*fallback].value;
     c.id = rows[*fallback].id;
   }
-  for (std::size_t k = 0; k < newer; ++k) c.passed_over.push_back(rows[k].value);
+  for (const Row& r : rows) c.passed_over.push_back(r.value);
+  c.newer = fallback.value_or(rows.size());
   return c;
 }
 
@@ -380,10 +454,18 @@ int insert_step(const std::string& value) {
   return rc;
 }
 
-// Outside a transaction the row is committed once the step is done.
+// One row and the header's tags, committed together.
 bool insert_value(const std::string& value) {
-  if (insert_step(value) != SQLITE_DONE) return false;
-  conn().last_id = sqlite3_last_insert_rowid(conn().db);
+  sqlite3* db = conn().db;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = retag(db) == SQLITE_OK && insert_step(value) == SQLITE_DONE;
+  const sqlite3_int64 row = sqlite3_last_insert_rowid(db);
+  ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return false;
+  }
+  conn().last_id = row;
   return true;
 }
 
@@ -418,7 +500,8 @@ Wrote try_write(const std::string& value) {
   if (rc != SQLITE_OK) debug(std::string("ERROR: ") + sqlite3_errmsg(d.db) + " in BEGIN IMMEDIATE;");
   sqlite3_int64 row = 0;
   if (rc == SQLITE_OK) {
-    rc = insert_step(value);
+    rc = retag(d.db);
+    if (rc == SQLITE_OK) rc = insert_step(value);
     row = sqlite3_last_insert_rowid(d.db);
     if (rc == SQLITE_DONE) {
       rc = sqlite3_step(d.trim);
@@ -502,7 +585,9 @@ CopyWriter& copy_writer();
 
 void flush_copies();
 
-std::optional<Copy> read_copy() {
+// A damaged copy is kept aside when `keep_damaged` (the start-up's read), so
+// that no later save writes over it.
+std::optional<Copy> read_copy(bool keep_damaged = false) {
   flush_copies();
   auto text = read_bounded(kCopyFileName);
   if (!text) return std::nullopt;
@@ -517,7 +602,10 @@ std::optional<Copy> read_copy() {
   }
   std::optional<Json> record = whole ? decode_value(c.value) : std::nullopt;
   if (!record) {
-    debug(std::string("WARNING: the side copy ") + kCopyFileName + " is damaged; not used");
+    if (!keep_damaged || !platform::text::keep_aside(kCopyFileName, Folder::Documents, "LIB_DATABASE",
+                                                     "not a whole record; the database's rows are used",
+                                                     state_env::now()))
+      debug(std::string("WARNING: the side copy ") + kCopyFileName + " is damaged; not used");
     return std::nullopt;
   }
   c.record = std::move(*record);
@@ -735,17 +823,24 @@ Loaded read_record() {
   if (out.damaged) merge_rows(all, salvage(kFileName));
   if (unreadable) merge_rows(all, salvage(*d.kept_unreadable));
   Choice c = choose(all);
-  out.unreadable = static_cast<int>(c.passed_over.size());
+  out.unreadable = static_cast<int>(c.newer);
   if (out.unreadable) debug("WARNING: " + std::to_string(out.unreadable) + " newer saved row(s) passed over");
   // The side copy stands in when it is newer than every row that reads.
-  std::optional<Copy> copy = read_copy();
+  // So does it for a record mended from damaged rows, whatever their ids.
+  std::optional<Copy> copy = read_copy(true);
   sqlite3_int64 newest = copy ? copy->id : 0;
   for (const Row& r : all) newest = std::max(newest, r.id);
   d.id_floor = newest;
   d.last_id = std::max(d.last_id, c.id);
-  if (copy && (!c.record || copy->id > c.id)) {
-    debug("WARNING: the side copy (row " + std::to_string(copy->id) + ") is newer than the database's " +
-          (c.record ? "row " + std::to_string(c.id) : std::string("nothing")) + "; it is loaded");
+  if (copy && (!c.whole || copy->id > c.id)) {
+    if (c.whole)
+      debug("WARNING: the side copy (row " + std::to_string(copy->id) + ") is newer than the database's row " +
+            std::to_string(c.id) + "; it is loaded");
+    else
+      debug("WARNING: " +
+            (all.empty() ? std::string("the saved game holds no row")
+                         : "no row of the saved game is a whole record (" + std::to_string(all.size()) + " read)") +
+            "; the last good copy " + kCopyFileName + " (row " + std::to_string(copy->id) + ") is loaded");
     out.from_copy = true;
     c.record = std::move(copy->record);
     c.value = std::move(copy->value);

@@ -5,7 +5,10 @@
 //
 // A save inserts the new row and drops all but the newest two in one
 // transaction, so the table stays small and the row before the last is a
-// fallback should the last one ever be unreadable.
+// fallback should the last one ever be unreadable. Each commit also writes a
+// fresh random tag into the file's header (with the one before it), so that
+// a write-ahead log "pomsi.db-wal" is replayed only when it goes on from the
+// file beside it; any other log goes aside under a name of its own.
 //
 // The file is never given up on a guess: it moves aside (under a name no
 // other file has) only when SQLite reports it is no database, or when its
@@ -27,7 +30,8 @@ inline constexpr const char* kFileName = "pomsi.db";
 // at the run's first save, every tenth save and whenever the database cannot
 // take a save (those off the game's thread), and on suspend and exit (before
 // the save returns); the start-up loads it when it is newer than every row
-// the database gives, so one damaged page never loses everything.
+// the database gives, or when no row is a whole record, so one damaged page
+// or a log of another database replayed over the file never loses everything.
 inline constexpr const char* kCopyFileName = "pomsi_last_good.json";
 // What the player is told, once per run, when the start-up finds the saved game damaged.
 inline constexpr const char* kDamagedRecoveredMessage = "Your saved game was damaged; the last good copy of it was loaded";
@@ -45,13 +49,15 @@ bool write_record(const Json& record, bool with_copy = false);
 struct Loaded {
   std::optional<Json> record;  // the newest row that passes the record's checks
   int rows = 0;                // rows read from the table
-  int unreadable = 0;          // newer rows passed over: not decodable, or failing the checks
+  int unreadable = 0;          // rows passed over (newer than the one taken, or all when none is whole)
   bool damaged = false;        // the file had damaged pages and was kept aside
   bool from_copy = false;      // the record came from the side copy
   bool unavailable = false;    // the file could not be read (locked, or an I/O error)
 };
-// Reads the newest good row. When no row passes the record's checks, the
-// newest row that decodes to a table is taken (to be mended by its reader).
+// Reads the newest good row. When no row passes the record's checks, the side
+// copy is taken when it is whole, else the newest row that decodes to a table
+// (to be mended by its reader); every row is then kept aside. A damaged side
+// copy is kept aside too, so no save writes over it.
 // A file SQLite refuses whole or in part is scanned page by page for the rows
 // it still holds; the side copy wins when it is newer than them all. When the
 // file was damaged the player is told once, whether a record was found or not.

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <string>
 #include <thread>
 
 #include "platform/display/shapes.hpp"
@@ -78,6 +79,12 @@ bool number(const std::string& flag, const std::string& v, double& out, std::vec
   return true;
 }
 
+// A flag's file name; an empty one is refused (it would name no file at all).
+std::string file_name(const std::string& flag, const std::string& v, std::vector<std::string>& errors) {
+  if (v.empty()) errors.push_back(flag + " needs a file name");
+  return v;
+}
+
 }  // namespace
 
 Options parse_args(int argc, const char* const* argv) {
@@ -92,10 +99,10 @@ Options parse_args(int argc, const char* const* argv) {
          if (v.empty()) o.errors.push_back(f + " needs the name of a scene");
          o.scene = v;
        }},
-      {"--screenshot", [&](const std::string&, const std::string& v) { o.screenshot = v; }},
+      {"--screenshot", [&](const std::string& f, const std::string& v) { o.screenshot = file_name(f, v, o.errors); }},
       {"--url", [&](const std::string&, const std::string& v) { o.url = v; }},
-      {"--play", [&](const std::string&, const std::string& v) { o.play = v; }},
-      {"--report", [&](const std::string&, const std::string& v) { o.report = v; }},
+      {"--play", [&](const std::string& f, const std::string& v) { o.play = file_name(f, v, o.errors); }},
+      {"--report", [&](const std::string& f, const std::string& v) { o.report = file_name(f, v, o.errors); }},
       {"--load", [&](const std::string&, const std::string& v) { o.load = v; }},
       {"--frames",
        [&](const std::string& f, const std::string& v) {
@@ -164,6 +171,14 @@ bool Loop::init(const Options& options) {
     return false;
   }
   sdl_ = true;
+  // SDL's drivers without a screen (chosen by SDL_VIDEODRIVER, or as SDL's
+  // last resort) show a window to nobody: only a headless run may use them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options.headless && (driver == "offscreen" || driver == "dummy")) {
+    log::debug("app", "SDL's video driver '" + driver + "' has no screen to show a window on");
+    init_null(options);
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -27,6 +27,16 @@ namespace platform::app {
 namespace {
 
 constexpr long kDefaultWaitFrames = 600;
+// A word of the script quoted in an error line is cut to this many bytes.
+constexpr std::size_t kMaxQuotedBytes = 80;
+
+// `w` as an error line quotes it: cut (at a character's start) when long.
+std::string quoted_word(const std::string& w) {
+  if (w.size() <= kMaxQuotedBytes) return w;
+  std::size_t cut = kMaxQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(w[cut]) & 0xc0) == 0x80) --cut;
+  return w.substr(0, cut) + "... (" + std::to_string(w.size()) + " bytes)";
+}
 
 bool to_long(const std::string& w, long low, long& out, long high = std::numeric_limits<long>::max()) {
   char* end = nullptr;
@@ -64,7 +74,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
       if (a.size() != 3 && a.size() != 5) return "expected 'at F touch began|moved|ended node NAME [DX DY]'";
       s.text = a[0];
       if (s.text != "began" && s.text != "moved" && s.text != "ended")
-        return "touch phase must be began, moved or ended, not '" + s.text + "'";
+        return "touch phase must be began, moved or ended, not '" + quoted_word(s.text) + "'";
       s.node = a[2];
       if (a.size() == 5 && !point(3, s.x, s.y)) return "touch node offsets must be two numbers";
       return "";
@@ -72,7 +82,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     if (!(e = count(3, 4, "touch began|moved|ended X Y [FINGER]")).empty()) return e;
     s.text = a[0];
     if (s.text != "began" && s.text != "moved" && s.text != "ended")
-      return "touch phase must be began, moved or ended, not '" + s.text + "'";
+      return "touch phase must be began, moved or ended, not '" + quoted_word(s.text) + "'";
     if (!point(1, s.x, s.y)) return "touch needs two numbers";
     long f = 1;
     if (a.size() == 4 && !to_long(a[3], 0, f)) return "touch finger must be a whole number";
@@ -91,7 +101,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     s.text = a[0];
     std::transform(s.text.begin(), s.text.end(), s.text.begin(), [](unsigned char c) { return std::tolower(c); });
     if (s.text != "back" && SDL_GetKeyFromName(s.text.c_str()) == SDLK_UNKNOWN)
-      return "unknown key '" + a[0] + "'";
+      return "unknown key '" + quoted_word(a[0]) + "'";
   } else if (v == "open-url") {
     if (!(e = count(1, 1, "open-url URL")).empty()) return e;
     s.text = a[0];
@@ -114,7 +124,7 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
   } else if (v == "suspend" || v == "resume" || v == "quit") {
     if (!(e = count(0, 0, v.c_str())).empty()) return e;
   } else {
-    return "unknown verb '" + v + "'";
+    return "unknown verb '" + quoted_word(v) + "'";
   }
   return "";
 }
@@ -157,7 +167,7 @@ std::optional<Script> parse_script(std::string_view text, const std::string& fil
     ScriptStep s;
     s.line = line;
     if (w[0] != "at" || w.size() < 3) return bad("expected 'at F VERB ...'");
-    if (!to_long(w[1], 0, s.frame)) return bad("'" + w[1] + "' is not a frame number");
+    if (!to_long(w[1], 0, s.frame)) return bad("'" + quoted_word(w[1]) + "' is not a frame number");
     s.verb = w[2];
     std::string e = read_args(s, {w.begin() + 3, w.end()});
     if (!e.empty()) return bad(e);
@@ -197,7 +207,8 @@ std::optional<Script> load_script(const std::string& path, std::string& error, i
   if (!s) return s;
   for (const ScriptStep& step : s->steps)
     if ((step.verb == "report" || step.verb == "screenshot") && game_owns(step.text)) {
-      error = path + ":" + std::to_string(step.line) + ": '" + step.text + "' lies in one of the game's own folders";
+      error = path + ":" + std::to_string(step.line) + ": '" + quoted_word(step.text) + "' lies in one of the game's own folders";
+      status = kExitUsage;  // as when the command line names one
       return std::nullopt;
     }
   status = 0;
@@ -242,7 +253,7 @@ void ScriptPlayer::after_frame() {
                         : (scene::current_name() == s.text && !scene::changing()) || scene::overlay_name() == s.text;
       if (!shown) {
         if (waited_ >= s.count) {
-          fail_(s, std::string(node ? "node '" : "scene '") + s.text + "' was not shown within " +
+          fail_(s, std::string(node ? "node '" : "scene '") + quoted_word(s.text) + "' was not shown within " +
                        std::to_string(s.count) + " frames (now '" + scene::current_name() + "')",
                 kExitScript);
           return;
@@ -270,7 +281,7 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
     if (v == "tap-node") {
       auto n = find_shown(s.text);
       if (!n) {
-        fail_(s, "no shown node named '" + s.text + "' in scene '" + scene::current_name() + "'", kExitScript);
+        fail_(s, "no shown node named '" + quoted_word(s.text) + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;
       }
       auto b = n->content_bounds();
@@ -287,7 +298,7 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
       // A name pattern ("bug_*") that nothing shown matches skips the step.
       if (!n && s.node.back() == '*') return true;
       if (!n) {
-        fail_(s, "no shown node named '" + s.node + "' in scene '" + scene::current_name() + "'", kExitScript);
+        fail_(s, "no shown node named '" + quoted_word(s.node) + "' in scene '" + scene::current_name() + "'", kExitScript);
         return false;
       }
       auto b = n->content_bounds();
@@ -308,7 +319,7 @@ bool ScriptPlayer::run_(const ScriptStep& s) {
     input::key(s.text, "up");
   } else if (v == "screenshot") {
     if (!render::screenshot_png(loop_.renderer(), s.text)) {
-      fail_(s, "cannot write the screenshot '" + s.text + "'", kExitOutput);
+      fail_(s, "cannot write the screenshot '" + quoted_word(s.text) + "'", kExitOutput);
       return false;
     }
   } else if (v == "report") {

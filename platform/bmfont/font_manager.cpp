@@ -1,8 +1,8 @@
 #include "platform/bmfont/font_manager.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +82,26 @@ struct Rgba {
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
 };
+// A cached atlas page, read by libpng's own reader, which keeps what is wrong
+// with a damaged file in `why` instead of printing it.
+Rgba read_page(const std::string& path, std::string& why) {
+  Rgba out;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) && image.width == static_cast<png_uint_32>(kPageSize) && image.height == static_cast<png_uint_32>(kPageSize)) {
+    image.format = PNG_FORMAT_RGBA;
+    out.px.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    if (png_image_finish_read(&image, nullptr, out.px.data(), 0, nullptr)) {
+      out.w = static_cast<int>(image.width);
+      out.h = static_cast<int>(image.height);
+    }
+  }
+  why = image.warning_or_error ? image.message : out.w ? "" : "not a page of the atlas's size";
+  png_image_free(&image);
+  if (!out.w) out.px.clear();
+  return out;
+}
+
 Rgba to_rgba(SDL_Surface* s) {
   Rgba out;
   if (!s) return out;
@@ -356,23 +376,36 @@ bool Font::load_cache() {
   using nlohmann::json;
   const std::string index = std::string(kCacheDir) + "/" + name_ + ".json";
   if (!fs::exists(index, fs::Folder::Caches)) return false;
+  // A damaged cache file is named in one line and the atlas made again over it.
+  auto damaged = [&](const std::string& file, const std::string& why) {
+    font_debug("WARNING: the cached atlas file " + file + " is damaged (" + why + "); font '" + name_ +
+               "' makes its atlas again");
+    return false;
+  };
   auto text = fs::read_file(index, fs::Folder::Caches);
-  if (!text) return false;
+  if (!text) return damaged(index, "unreadable");
   json j = json::parse(*text, nullptr, false);
-  if (!j.is_object() || j.value("key", std::string()) != cache_key_) {
+  if (!j.is_object()) return damaged(index, j.is_discarded() ? "not JSON" : "not an object");
+  if (j.value("key", json()) != json(cache_key_)) {
     font_debug("font '" + name_ + "': cached atlas is out of date, making it again");
     return false;
   }
+  auto whole_numbers = [](const json& a, std::size_t n) {
+    if (!a.is_array() || a.size() != n) return false;
+    for (const json& v : a)
+      if (!v.is_number_integer()) return false;
+    return true;
+  };
   std::vector<Page> pages;
-  const json& jp = j.value("pages", json::array());
+  const json jp = j.value("pages", json::array());
+  if (!jp.is_array()) return damaged(index, "pages is not a list");
   for (std::size_t i = 0; i < jp.size(); ++i) {
-    auto path = fs::path_for(std::string(kCacheDir) + "/" + name_ + "_" + std::to_string(i) + ".png", fs::Folder::Caches);
-    SDL_Surface* s = path ? IMG_Load(path->string().c_str()) : nullptr;
-    Rgba img = to_rgba(s);
-    if (img.w != kPageSize || img.h != kPageSize || !jp[i].is_array() || jp[i].size() != 3) {
-      font_debug("font '" + name_ + "': cached atlas page " + std::to_string(i) + " is unreadable, making it again");
-      return false;
-    }
+    if (!whole_numbers(jp[i], 3)) return damaged(index, "page " + std::to_string(i) + " is not three whole numbers");
+    const std::string page = std::string(kCacheDir) + "/" + name_ + "_" + std::to_string(i) + ".png";
+    auto path = fs::path_for(page, fs::Folder::Caches);
+    std::string why = "no path";
+    Rgba img = path ? read_page(path->string(), why) : Rgba{};
+    if (img.w != kPageSize || img.h != kPageSize) return damaged(page, why);
     Page p;
     p.texture = display::make_texture(kPageSize, kPageSize, std::move(img.px));
     p.pen_x = jp[i][0].get<int>();
@@ -381,8 +414,14 @@ bool Font::load_cache() {
     pages.push_back(std::move(p));
   }
   std::unordered_map<char32_t, Glyph> glyphs;
-  for (const json& e : j.value("glyphs", json::array())) {
-    if (!e.is_array() || e.size() != 10) return false;
+  const json jg = j.value("glyphs", json::array());
+  if (!jg.is_array()) return damaged(index, "glyphs is not a list");
+  for (const json& e : jg) {
+    const bool fits = e.is_array() && e.size() == 10 && e[0].is_number_unsigned() && e[1].is_number_integer() &&
+                      e[2].is_number_integer() && e[3].is_number_integer() && e[4].is_number_integer() &&
+                      e[5].is_number_integer() && e[6].is_number() && e[7].is_number() && e[8].is_number() &&
+                      e[9].is_boolean();
+    if (!fits) return damaged(index, "a glyph of another form");
     Glyph g;
     g.code = e[0].get<char32_t>();
     g.page = e[1].get<int>();
@@ -394,7 +433,7 @@ bool Font::load_cache() {
     g.oy = e[7].get<float>();
     g.advance = e[8].get<float>();
     g.missing = e[9].get<bool>();
-    if (g.page < 0 || static_cast<std::size_t>(g.page) >= pages.size()) return false;
+    if (g.page < 0 || static_cast<std::size_t>(g.page) >= pages.size()) return damaged(index, "a glyph on no page");
     glyphs[g.code] = g;
   }
   forget_pages();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -427,21 +428,82 @@ std::optional<std::string> move_aside(std::string_view name, Folder folder, std:
   return std::nullopt;
 }
 
-Lock hold_lock(std::string_view name, Folder folder) {
+namespace {
+
+// What stands at `p` in place of a lock file ("" when nothing does, or a plain
+// file or a link to one).
+std::string not_a_lock_file(const stdfs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "";
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (!S_ISLNK(st.st_mode)) return "not a plain file";
+  if (::stat(p.c_str(), &st) != 0) return "a link to nothing";
+  return S_ISREG(st.st_mode) ? "" : "a link to something other than a file";
+}
+
+}  // namespace
+
+Lock hold_lock(std::string_view name, Folder folder, std::string* note) {
+  auto say = [&](const std::string& line) {
+    if (note) *note = line;
+  };
   auto p = path_for(name, folder);
-  if (!p) return Lock::Unavailable;
+  std::string what;
+  if (!p) {
+    // A link that leads outside the folder is refused as a name, and stands in the lock file's place.
+    std::error_code ec;
+    stdfs::path link = stdfs::absolute(root(folder), ec) / name;
+    if (ec || name.find('/') != std::string_view::npos || !stdfs::is_symlink(stdfs::symlink_status(link, ec))) {
+      say("no path for " + std::string(name));
+      return Lock::Unavailable;
+    }
+    p = link;
+    what = "a link leading outside its folder";
+  }
   std::lock_guard guard(g_mutex);
   if (held_locks().count(*p)) return Lock::Held;
-  int fd = ::open(p->c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  std::error_code ec;
+  stdfs::create_directories(p->parent_path(), ec);
+  // Whatever stands in the lock file's place is moved aside once, and a fresh lock taken.
+  if (what.empty()) what = not_a_lock_file(*p);
+  if (!what.empty()) {
+    const std::string aside = p->filename().string() + ".unreadable-" + std::to_string(std::time(nullptr));
+    stdfs::path to = p->parent_path() / aside;
+    for (int n = 2; present(to) && n < 1000; ++n) to = p->parent_path() / (aside + "-" + std::to_string(n));
+    if (int err = rename_no_replace(*p, to)) {
+      say(p->string() + " is " + what + " and cannot be moved aside (" + std::strerror(err) + ")");
+      return Lock::Unavailable;
+    }
+    const std::string line =
+        std::string(name) + " was " + what + "; kept aside as " + to.filename().string() + " and a fresh lock taken";
+    say(line);
+    debug("WARNING: the lock " + line);
+  }
+  int fd = ::open(p->c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == ELOOP) fd = ::open(p->c_str(), O_RDWR | O_CLOEXEC);  // a link to a plain file
+  // A lock file that cannot be written, or not created in a folder nobody can
+  // write (or on a full disk): the file read-only, else the folder itself, is
+  // locked instead.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ENOSPC || errno == EDQUOT)) {
+    fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(p->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) {
-    debug("cannot open the lock file " + p->string() + ": " + std::strerror(errno));
+    say("cannot create the lock file " + p->string() + ": " + std::strerror(errno));
+    return Lock::Unavailable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    ::close(fd);
+    say(p->string() + " is not a plain file");
     return Lock::Unavailable;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
     if (err == EWOULDBLOCK) return Lock::Busy;
-    debug("cannot lock " + p->string() + ": " + std::strerror(err));
+    say("cannot lock " + p->string() + ": " + std::strerror(err));
     return Lock::Unavailable;
   }
   held_locks()[*p] = fd;

@@ -46,10 +46,12 @@ std::optional<std::string> move_aside(std::string_view name, Folder folder, std:
                                       const std::vector<std::string>& companions = {});
 
 // An advisory lock on a file of the folder (created when missing), held until release_lock() or the end of
-// the process. Busy: another process holds it. Unavailable: the file cannot be created or locked (a read-only
-// or missing folder); nothing can then be written there by anyone.
+// the process. Something else in the file's place (a folder, a link to nothing) is moved aside once and a
+// fresh file locked; in a folder nobody can write (or on a full disk) the existing file is locked read-only,
+// else the folder itself. Busy: another process holds it. Unavailable: no lock could be had; `note` says
+// why. `note` also gets the line saying what was moved aside.
 enum class Lock { Held, Busy, Unavailable };
-Lock hold_lock(std::string_view name, Folder folder);
+Lock hold_lock(std::string_view name, Folder folder, std::string* note = nullptr);
 void release_lock(std::string_view name, Folder folder);
 
 }  // namespace platform::fs

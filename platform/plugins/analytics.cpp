@@ -1,9 +1,7 @@
 #include "platform/plugins/analytics.hpp"
 
-#include <fstream>
-
-#include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/plugins/stand_in.hpp"
 
 namespace platform::plugins {
 
@@ -11,11 +9,7 @@ using Json = nlohmann::json;
 
 void AnalyticsSink::add(std::string service, std::string op, std::string name, Json params) {
   Json line = {{"service", service}, {"op", op}, {"name", name}, {"params", params}};
-  auto path = fs::path_for(kJournal, fs::Folder::Documents);
-  std::ofstream out;
-  if (path) out.open(*path, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  if (!out && !journal_failed_) {
+  if (!append_json_line(kJournal, line) && !journal_failed_) {
     journal_failed_ = true;  // said once; the records still reach the window
     log::debug("analytics", std::string("WARNING: could not append to ") + kJournal);
   }

@@ -1,6 +1,10 @@
 #include "platform/plugins/stand_in.hpp"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 #include "platform/fs/fs.hpp"
 #include "platform/text/json_file.hpp"
@@ -42,9 +46,37 @@ std::string mask_secret(std::string_view secret) {
 bool append_json_line(std::string_view file, const Json& line) {
   auto path = fs::path_for(file, fs::Folder::Documents);
   if (!path) return false;
+  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+  // Each file's size is looked up once, then counted on.
+  static std::mutex mutex;
+  static std::map<std::string, std::uintmax_t> sizes;
+  std::lock_guard lock(mutex);
+  auto size = sizes.find(path->string());
+  if (size == sizes.end()) {
+    std::error_code ec;
+    const auto now = std::filesystem::file_size(*path, ec);
+    size = sizes.emplace(path->string(), ec ? 0 : now).first;
+  }
+  if (size->second + text.size() > kMaxJournalBytes) {
+    // The newest lines that fill half the bound stay; the rest goes, whole lines at a time.
+    std::string kept;
+    if (auto old = fs::read_file(file, fs::Folder::Documents)) {
+      const std::size_t keep = kMaxJournalBytes / 2;
+      std::size_t from = old->size() > keep ? old->size() - keep : 0;
+      if (from > 0) {
+        const auto newline = old->find('\n', from - 1);
+        from = newline == std::string::npos ? old->size() : newline + 1;
+      }
+      kept = old->substr(from);
+    }
+    if (!fs::write_file(file, fs::Folder::Documents, kept)) return false;
+    size->second = kept.size();
+  }
   std::ofstream out(*path, std::ios::app | std::ios::binary);
-  out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  return static_cast<bool>(out);
+  out << text;
+  if (!out) return false;
+  size->second += text.size();
+  return true;
 }
 
 bool StandIn::load_answers() {

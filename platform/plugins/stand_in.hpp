@@ -4,6 +4,7 @@
 // in order (also appended as JSON lines to "plugin_calls.jsonl" with the
 // frame time in `ms`), and answers
 // that come on a later frame of the frame clock.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,7 +66,11 @@ class StandIn {
 
 // "****" followed by the last two characters of a text of eight or more, else "****".
 std::string mask_secret(std::string_view secret);
-// Appends one JSON line to a documents-folder file; false when it cannot.
+// The journals of calls and events ("plugin_calls.jsonl", "analytics.jsonl")
+// stay under this size: past it the oldest lines go, leaving the newest half.
+inline constexpr std::uintmax_t kMaxJournalBytes = 1u << 20;
+// Appends one JSON line to a documents-folder file, within kMaxJournalBytes;
+// false when it cannot.
 bool append_json_line(std::string_view file, const nlohmann::json& line);
 
 }  // namespace platform::plugins

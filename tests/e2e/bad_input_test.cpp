@@ -62,6 +62,10 @@ TEST_F(BadInput, EachEndsWithItsStatusAndOneLine) {
        "lies in one of the game's own folders"},
       {"a screenshot over a cache", "--frames 5 --screenshot " + file("caches/x.png"), 2,
        "lies in one of the game's own folders"},
+      {"a screenshot without pixels", "--frames 5 --screenshot " + file("x.png"), 2,
+       "--screenshot needs pixels, which --null-renderer does not draw"},
+      {"an empty report name", "--frames 5 --report ''", 2, "--report needs a file name"},
+      {"an empty script name", "--frames 5 --play ''", 2, "--play needs a file name"},
   };
   save_game({{"tutorial_mode", false}}, {{"coins", 77}});
   for (const auto& c : cases) {

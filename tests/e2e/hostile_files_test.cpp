@@ -3,15 +3,57 @@
 // are each named in one line; a file that cannot be used is kept aside under
 // a name of its own, and the game starts, plays and saves on its defaults
 // with the saved game untouched.
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <thread>
 
+#include "game/state/lib_database.hpp"
+#include "game/state/lib_stats.hpp"
+#include "game/state/state_env.hpp"
+#include "platform/fs/fs.hpp"
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/start.hpp"
 
 namespace {
 
-class HostileFiles : public e2e::Case {};
+class HostileFiles : public e2e::Case {
+ protected:
+  // The player's own game: 777 coins at level 4, with its side copy.
+  void save_777() { save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 777}, {"level", 4}}); }
+  // The game comes back whole: in the run's report and in the saved game after it.
+  void expect_777(const e2e::Outcome& r) {
+    EXPECT_EQ(e2e::stat(r.report, "coins"), 777) << r.report["log"].dump(1);
+    EXPECT_EQ(e2e::stat(r.report, "level"), 4);
+    const e2e::Json after = saved_game();
+    EXPECT_EQ(after["stats"]["coins"], 777);
+    EXPECT_EQ(after["stats"]["level"], 4);
+    EXPECT_EQ(after["game"]["tutorial_mode"], false);
+  }
+  // How many files of the documents folder start with `prefix`.
+  int aside(const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
+      n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+  }
+  std::string bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+};
 
 struct Damage {
   const char* what;
@@ -69,10 +111,7 @@ TEST_P(HostileFile, EachDamageIsNamedOnceAndTheGamePlaysAndSavesOnItsDefaults) {
     EXPECT_EQ(after["stats"]["coins"], before["stats"]["coins"]);
     EXPECT_EQ(after["game"]["tutorial_mode"], false);
     // A damaged file is kept under a name of its own, and a good one takes its place.
-    int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
-      aside += e.path().filename().string().rfind(std::string(f.name) + ".unreadable-", 0) == 0;
-    EXPECT_EQ(aside, d.kept_aside ? 1 : 0);
+    EXPECT_EQ(aside(std::string(f.name) + ".unreadable-"), d.kept_aside ? 1 : 0);
     const auto size = std::filesystem::exists(home / "documents" / f.name)
                           ? std::filesystem::file_size(home / "documents" / f.name)
                           : 0;
@@ -118,10 +157,7 @@ TEST_F(HostileFiles, ADamagedLogBesideTheSavedGameIsKeptAsideInOneLine) {
     EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal").size(), 1u) << r.report["log"].dump(1);
     EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal kept aside as pomsi.db-wal.unreadable-").size(), 1u);
     EXPECT_EQ(saved_game()["stats"]["coins"], 321);
-    int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
-      aside += e.path().filename().string().rfind("pomsi.db-wal.unreadable-", 0) == 0;
-    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(aside("pomsi.db-wal.unreadable-"), 1);
   }
 }
 
@@ -140,6 +176,196 @@ TEST_F(HostileFiles, ARecordsRoomOfAnotherTypeIsNamedAndTheLivingRoomOpens) {
     EXPECT_NE(lines[0].find("saved record"), std::string::npos) << lines[0];
     EXPECT_EQ(saved_game()["stats"]["coins"], 321);
   }
+}
+
+// Every row of the saved game well-formed but of the wrong shape (no `game`,
+// as a log of another copy of the game replayed over it would leave): the
+// side copy holds the record whole and is what loads, the rows are kept
+// aside, and the side copy is never written over by a record mended from them.
+TEST_F(HostileFiles, RowsOfTheWrongShapeGiveWayToTheSideCopy) {
+  save_777();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file("documents/pomsi.db").c_str(), &db), SQLITE_OK);
+    const std::string row = state_env::base64_encode(R"({"stats":{"coins":5,"level":1}})");
+    const std::string sql = "UPDATE settings SET value = '" + row + "';";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_GE(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+  }
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
+  const auto lines = e2e::log_lines(r.report, "pomsi_last_good.json");
+  ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("no row of the saved game is a whole record"), std::string::npos) << lines[0];
+  EXPECT_EQ(aside("pomsi_unreadable_rows_"), 1);
+  expect_777(r);
+}
+
+// A log beside the saved game that SQLite would replay but that is not the
+// database's own: one line keeps it aside, and the database opens without it.
+TEST_F(HostileFiles, ALogOfAnotherDatabaseIsKeptAsideInOneLine) {
+  // The log of a save of 5 coins: another copy of the game's, or an older one
+  // of this very file (a backup restored beside the log it had then).
+  auto log_of_5_coins = [&](const std::filesystem::path& docs) {
+    platform::fs::set_root(platform::fs::Folder::Documents, docs);
+    e2e::Json rec = lib_stats::new_record();
+    rec["game"]["tutorial_mode"] = false;
+    rec["stats"]["coins"] = 5;
+    EXPECT_TRUE(lib_database::write_record(rec));
+    const std::string wal = bytes(docs / "pomsi.db-wal");
+    lib_database::close();
+    platform::fs::set_root(platform::fs::Folder::Documents, {});
+    return wal;
+  };
+  for (const bool same_file : {false, true}) {
+    SCOPED_TRACE(same_file ? "an older log of the same file" : "another database's log");
+    clear_home();
+    std::string wal;
+    if (same_file) {
+      wal = log_of_5_coins(home / "documents");
+      std::filesystem::remove(home / "documents" / "pomsi_last_good.json");
+    } else {
+      wal = log_of_5_coins(home / "other");
+    }
+    ASSERT_GT(wal.size(), 32u);
+    save_777();
+    std::ofstream(home / "documents" / "pomsi.db-wal", std::ios::binary) << wal;
+    e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal").size(), 1u) << r.report["log"].dump(1);
+    EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db-wal kept aside as pomsi.db-wal.unreadable-").size(), 1u);
+    EXPECT_EQ(aside("pomsi.db-wal.unreadable-"), 1);
+    expect_777(r);
+  }
+}
+
+// The game's own log, left by a run that was killed, is replayed: the saves it
+// holds are the player's newest.
+TEST_F(HostileFiles, TheGamesOwnLogAfterAKillIsTaken) {
+  save_777();
+  const pid_t pid = e2e::start(home, {"--headless", "--null-renderer", "--frames", "100000000"});
+  // The run's first save lands in the log; it is killed before it can fold it in.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until &&
+         !(std::filesystem::exists(home / "documents/pomsi.db-wal") &&
+           std::filesystem::file_size(home / "documents/pomsi.db-wal") > 32))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_GT(std::filesystem::file_size(home / "documents/pomsi.db-wal"), 32u);
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_TRUE(e2e::log_lines(r.report, "pomsi.db-wal").empty()) << r.report["log"].dump(1);
+  EXPECT_EQ(aside("pomsi.db-wal.unreadable-"), 0);
+  expect_777(r);
+}
+
+// Something in the lock file's place that cannot be locked is moved aside in
+// one line and a fresh lock taken: a second game on the folder is still
+// refused while the first runs.
+TEST_F(HostileFiles, ALockThatCannotBeLockedIsReplacedAndASecondGameIsStillRefused) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a folder", [&] { std::filesystem::create_directories(home / "documents/pomsi.lock/inside"); }},
+      {"a link to nothing", [&] { std::filesystem::create_symlink("no/such/folder/lock", home / "documents/pomsi.lock"); }},
+      {"a link leading outside its folder",
+       [&] { std::filesystem::create_symlink("/nonexistent-pomsi-folder/lock", home / "documents/pomsi.lock"); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    clear_home();
+    save_777();
+    make();
+    e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const auto lines = e2e::log_lines(r.report, "pomsi.lock");
+    ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+    EXPECT_NE(lines[0].find(std::string("pomsi.lock was ") + what + "; kept aside as pomsi.lock.unreadable-"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(aside("pomsi.lock.unreadable-"), 1);
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(home / "documents/pomsi.lock")));
+
+    std::filesystem::remove(home / "documents/pomsi.lock");
+    make();  // back again, with a game running on the folder
+    const pid_t first = e2e::start(home, {"--headless", "--null-renderer", "--frames", "100000000"});
+    auto held = [&] {
+      int fd = ::open(file("documents/pomsi.lock").c_str(), O_RDONLY | O_NOFOLLOW);
+      if (fd < 0) return false;
+      const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+      ::close(fd);
+      return busy;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!held() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    e2e::Outcome second = play("at 0 wait-scene home_livingroom 900\nat 30 quit\n");
+    kill(first, SIGTERM);
+    int status = 0;
+    e2e::wait_for_exit(first, std::chrono::seconds(20), status);
+    EXPECT_EQ(second.status, 6) << second.output;
+    EXPECT_NE(second.output.find("Pomsi is already running"), std::string::npos) << second.output;
+    e2e::Outcome after = play("at 0 wait-scene home_livingroom 900\nat 30 quit\n");
+    ASSERT_EQ(after.status, 0) << after.tail();
+    expect_777(after);
+  }
+}
+
+// The files a minigame or an activity reads when it opens, with a field of
+// another type or of the wrong shape: one line names each, the screen opens
+// on its defaults, and the saved game is untouched.
+TEST_F(HostileFiles, FilesTheMinigamesAndTheEaselReadAreNamedInOneLine) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* scene;
+  } cases[] = {
+      {"tictactoe.json", R"({"mode": "single", "difficulty": "hard"})", "minigame_tic_tac_toe"},
+      {"air_hockey.json", R"({"mode": "single", "difficulty": "hard"})", "minigame_air_hockey"},
+      {"memory.json", R"({"mode": "two", "difficulty": [2]})", "minigame_memory"},
+      {"memory.json", "[1, 2, 3]", "minigame_memory"},
+      {"scores.dat", R"({"minigame_block_blast": "lots"})", "minigame_block_blast"},
+      {"gallery_snapshots", "5", "home_gallery_drawing"},
+      {"gallery_snapshots", R"(["lots"])", "home_gallery_drawing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.bytes);
+    clear_home();
+    save_777();
+    std::ofstream(home / "documents" / c.name, std::ios::binary) << c.bytes;
+    e2e::Outcome r = play("at 0 wait-scene " + std::string(c.scene) + " 900\nat 60 quit\n", "--scene " + std::string(c.scene));
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const auto lines = e2e::log_lines(r.report, c.name);
+    EXPECT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+    expect_777(r);
+  }
+}
+
+// A page of the bitmap-font cache cut short: one line names the file, the
+// atlas is made again over it, and libpng prints nothing of its own.
+TEST_F(HostileFiles, ACutPageOfTheFontCacheIsNamedAndMadeAgain) {
+  save_777();
+  const std::string script = "at 0 wait-scene home_livingroom 900\nat 60 quit\n";
+  e2e::Outcome first = play(script, "", true);
+  ASSERT_EQ(first.status, 0) << first.tail();
+  std::filesystem::path page;
+  for (const auto& e : std::filesystem::directory_iterator(home / "caches/bmfonts"))
+    if (e.path().extension() == ".png") page = e.path();
+  ASSERT_FALSE(page.empty());
+  const auto size = std::filesystem::file_size(page);
+  std::filesystem::resize_file(page, size / 2);
+  e2e::Outcome r = play(script, "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const auto lines = e2e::log_lines(r.report, page.filename().string());
+  ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("bmfonts/" + page.filename().string() + " is damaged"), std::string::npos) << lines[0];
+  EXPECT_EQ(r.output.find("libpng"), std::string::npos) << r.tail();
+  EXPECT_GT(std::filesystem::file_size(page), size / 2) << "made again";
+  e2e::Outcome again = play(script, "", true);
+  ASSERT_EQ(again.status, 0) << again.tail();
+  EXPECT_TRUE(e2e::log_lines(again.report, "bmfonts/").empty()) << again.report["log"].dump(1);
+  expect_777(again);
 }
 
 }  // namespace

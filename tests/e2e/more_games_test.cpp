@@ -152,11 +152,12 @@ TEST_F(MoreGames, TheListScreensButtonShowsTheServersGamesTwice) {
 
 // This build names no cross-promotion server: no list can ever load, so both
 // more-games screens show the shipped list at once, at every opening, instead
-// of their loading dots.
+// of their loading dots. The shipped lists' icon addresses name no real
+// host: nothing is asked of it (the debug lines would say so).
 TEST_F(MoreGames, WithoutAServerTheShippedGamesShowAtOnce) {
   server.stop();
   const std::string first = file("first.json"), again = file("again.json"), list = file("list.json");
-  e2e::AssetsOverride assets(home, {{"showAds", true}});
+  e2e::AssetsOverride assets(home, {{"showAds", true}, {"debug", true}});
   e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
                         "at 10 tap-node button_games\n"
                         "at 11 wait-scene minigame_choose_menu 600\n"
@@ -186,6 +187,7 @@ TEST_F(MoreGames, WithoutAServerTheShippedGamesShowAtOnce) {
   const e2e::Json l = e2e::read_json(list);
   EXPECT_TRUE(e2e::node(l, "crosspromo_v3_loading").is_null());
   EXPECT_TRUE(e2e::node(l, "crosspromo_v3_tile_1").is_object()) << "the list screen's shipped games";
+  for (const e2e::Outcome* run : {&r, &v3}) EXPECT_EQ(run->output.find("pomsi.invalid"), std::string::npos) << run->tail();
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
   EXPECT_TRUE(own_warnings(r.report).empty()) << r.report["log"].dump();
 }

@@ -107,17 +107,22 @@ TEST_F(Saving, AFailedScreenshotStillSavesOnExit) {
   EXPECT_TRUE(saved["game"]["last_update_time"].is_number());
 }
 
+// No screen to show a window on: none to open (x11 without a display), or
+// only SDL's drivers that draw for nobody.
 TEST_F(Saving, WithoutADisplayAndWithoutHeadlessTheGameSaysSo) {
-  std::string cmd = "POMSI_HOME='" + home.string() + "' DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 '" +
-                    POMSI_BINARY + "' --frames 5 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int rc = pclose(p);
-  EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 5) << out;
-  EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  for (const char* driver : {"x11", "offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    std::string cmd = "POMSI_HOME='" + home.string() + "' DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=" + driver + " '" +
+                      POMSI_BINARY + "' --frames 5 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int rc = pclose(p);
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 5) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

@@ -74,13 +74,15 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
       {"clock beyond a century", "at 0 clock +1e308\n", 3, "script.play:1: clock moves at most a century"},
       {"endless drag", "at 0 drag 1 1 2 2 1000000000\n", 3, "script.play:1: drag FRAMES must be a whole number from 1 to 36000"},
       {"endless wait", "at 0 wait-scene home_livingroom 99999999\n", 3, "wait-scene MAX_FRAMES must be a whole number up to 36000"},
-      {"report over the saved game", "at 0 report " + file("documents/pomsi.db") + "\n", 3, "lies in one of the game's own folders"},
+      {"report over the saved game", "at 0 report " + file("documents/pomsi.db") + "\n", 2, "lies in one of the game's own folders"},
       {"missing node", "at 0 wait-scene home_livingroom 900\nat 1 tap-node no_such_node\n", 3,
        "script.play:2: no shown node named 'no_such_node' in scene 'home_livingroom'"},
       {"scene never reached", "at 0 wait-scene spa_reception 30\n", 3,
        "script.play:1: scene 'spa_reception' was not shown within 30 frames"},
       {"node never shown", "at 0 wait-scene home_livingroom 900\nat 1 wait-node no_such_node 20\n", 3,
        "script.play:2: node 'no_such_node' was not shown within 20 frames (now 'home_livingroom')"},
+      {"a node name of a megabyte, cut in the line", "at 0 wait-scene home_livingroom 900\nat 1 tap-node " + std::string(1 << 20, 'n') + "\n", 3,
+       "script.play:2: no shown node named '" + std::string(80, 'n') + "... (1048576 bytes)' in scene 'home_livingroom'"},
       {"report step unwritable", "at 0 report " + unwritable + "\n", 4,
        "script.play:1: cannot write the report: cannot open '" + unwritable + "'"},
       {"screenshot without pixels", "at 0 screenshot " + file("x.png") + "\n", 4,
@@ -90,7 +92,8 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
     SCOPED_TRACE(c.what);
     e2e::Outcome r = play(c.script);
     EXPECT_EQ(r.status, c.status) << r.output;
-    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.line), std::string::npos) << r.tail();
+    EXPECT_LT(r.output.size(), 8000u) << "one short line, whatever the script holds";
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace memory_tables {
 
@@ -66,34 +67,39 @@ Settings settings_from(const nlohmann::json& v) {
     dbg("memory.json holds no settings record; one player on the smallest board");
     return s;
   }
+  std::vector<std::string> wrong;
   auto read = [&](const char* key, int lo, int hi, int& out) {
     const auto it = v.find(key);
     if (it == v.end() || it->is_null()) return;
     if (!it->is_number()) {
-      dbg(std::string("memory.json: ") + key + " " + it->dump() + " is not a number; reads as 1");
+      wrong.push_back(std::string(key) + " (not a number)");
       return;
     }
-    const int n = static_cast<int>(it->get<double>());
-    out = std::clamp(n, lo, hi);
-    if (out != n) dbg(std::string("memory.json: ") + key + " " + std::to_string(n) + " is clamped to " + std::to_string(out));
+    const double n = it->get<double>();
+    if (!(n >= lo && n <= hi)) {
+      out = n > hi ? hi : lo;
+      wrong.push_back(std::string(key) + " (not from " + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+      return;
+    }
+    out = static_cast<int>(n);
   };
   read("mode", 1, 4, s.mode);
   read("difficulty", 1, 5, s.difficulty);
+  platform::text::tell_wrong_fields("MINIGAME-MEMORY", kSettingsFile, wrong);
   return s;
 }
 
 Settings load_settings() {
+  // A file that is there but holds no settings record was kept aside by loadTable, in its one line.
   const bool exists = utils::fileExists(kSettingsFile);
-  auto table = exists ? utils::loadTable(kSettingsFile) : std::nullopt;
+  auto table = exists ? utils::loadTable(kSettingsFile, platform::fs::Folder::Documents, utils::Shape::Object)
+                      : std::nullopt;
   if (!exists) {
     Settings s;
     save_settings(s);
     return s;
   }
-  if (!table) {
-    dbg("memory.json could not be read; one player on the smallest board");
-    return {};
-  }
+  if (!table) return {};
   return settings_from(*table);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/text/file_faults.hpp"
 #include "platform/widget/push_button.hpp"
 
 namespace versus {
@@ -68,18 +69,20 @@ Settings settings_from(const Json& value, const std::string& file) {
     platform::log::debug("VERSUS", file + " holds no settings record; playing one player at normal");
     return s;
   }
+  std::vector<std::string> wrong;
   const Json mode = value.value("mode", Json());
   if (mode == "single" || mode == "multi") {
     s.mode = mode.get<std::string>();
   } else if (!mode.is_null()) {
-    platform::log::debug("VERSUS", file + ": mode " + mode.dump() + " is neither \"single\" nor \"multi\"; reads as \"single\"");
+    wrong.push_back("mode (not \"single\" or \"multi\")");
   }
   const Json d = value.value("difficulty", Json());
   if (d.is_number_integer() && d.get<int>() >= 1 && d.get<int>() <= 3) {
     s.difficulty = d.get<int>();
   } else if (!d.is_null()) {
-    platform::log::debug("VERSUS", file + ": difficulty " + d.dump() + " is not 1, 2 or 3; reads as 2");
+    wrong.push_back("difficulty (not 1, 2 or 3)");
   }
+  platform::text::tell_wrong_fields("VERSUS", file, wrong);
   return s;
 }
 

@@ -1,4 +1,4 @@
-// A damaged best-scores file: every form of damage is named in a debug line,
+// A damaged best-scores file: every form of damage is named in one line,
 // and what could be read is kept.
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -20,8 +20,9 @@ TEST_F(ScoresFileLines, EachDamagedFormIsNamed) {
       {"a list", "[1, 2, 3]", "unreadable file scores.dat kept aside as scores.dat.unreadable-"},
       {"a number", "12", "(not an object)"},
       {"a word entry", R"({"minigame_catch": 40, "minigame_2048": "lots"})",
-       "the entry of minigame_2048 is no number"},
-      {"a list entry", R"({"minigame_catch": 40, "minigame_2048": [5]})", "the entry of minigame_2048 is no number"},
+       "WARNING: scores.dat: fields of another type take their defaults: minigame_2048 (not a score)"},
+      {"a list entry", R"({"minigame_catch": 40, "minigame_2048": [5]})",
+       "WARNING: scores.dat: fields of another type take their defaults: minigame_2048 (not a score)"},
   };
   for (const auto& c : cases) {
     for (const auto& f : fs::list("", fs::Folder::Documents))

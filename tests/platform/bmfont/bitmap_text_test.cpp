@@ -251,11 +251,11 @@ TEST_F(BitmapTextTest, AtlasIsCachedAndReusedAndNewGlyphsAreWrittenLater) {
   // The cached pixels are the generated ones.
   EXPECT_EQ(again->page(0)->pixels, font->page(0)->pixels);
 
-  // A damaged cache is made again, with a debug line.
+  // A damaged cache is made again, with one line naming the file.
   ASSERT_TRUE(fs::write_file("bmfonts/SourceSans_0.png", fs::Folder::Caches, "not a png"));
   bmfont::reset();
   auto fresh = bmfont::get_font("SourceSans");
-  EXPECT_TRUE(log::contains("unreadable, making it again"));
+  EXPECT_TRUE(log::contains("WARNING: the cached atlas file bmfonts/SourceSans_0.png is damaged"));
   EXPECT_EQ(fresh->glyph_count(), base);
   EXPECT_EQ(BitmapText("Ж", "SourceSans", 16).chars()[0].glyph.missing, false);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "platform/log/log.hpp"
 #include "tests/support/env_guard.hpp"
@@ -308,10 +309,44 @@ TEST_F(FsTest, ALockHeldElsewhereIsBusyAndReleasedWithItsHolder) {
   EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);
   fs::release_lock("run.lock", Folder::Documents);
 
-  // A documents folder that is a file: nothing can be locked there, and nobody else can write either.
+  // A documents folder that is a file: no lock can be had there.
   put(scratch_ / "plain", "x");
   fs::set_root(Folder::Documents, scratch_ / "plain");
   EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Unavailable);
+}
+
+// Something in the lock file's place that cannot be locked is moved aside
+// (said in the note) and a fresh file locked, so a second holder is still
+// refused; a lock that cannot be had says why.
+TEST_F(FsTest, WhatStandsInTheLocksPlaceIsMovedAsideAndAFreshLockTaken) {
+  stdfs::create_directories(docs_);
+  const stdfs::path lock = docs_ / "run.lock";
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a folder", [&] { stdfs::create_directories(lock / "inside"); }},
+      {"a link to nothing", [&] { stdfs::create_symlink("no/such/file", lock); }},
+      {"a link leading outside its folder", [&] { stdfs::create_symlink(scratch_ / "outside", lock); }},
+      {"not a plain file", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    make();
+    std::string note;
+    EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents, &note), fs::Lock::Held);
+    EXPECT_EQ(note.rfind(std::string("run.lock was ") + what + "; kept aside as run.lock.unreadable-", 0), 0u) << note;
+    EXPECT_TRUE(stdfs::is_regular_file(stdfs::symlink_status(lock)));
+    EXPECT_FALSE(stdfs::exists(scratch_ / "outside")) << "nothing is made where a link leads";
+    int other = ::open(lock.c_str(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the fresh file is locked";
+    ::close(other);
+    fs::release_lock("run.lock", Folder::Documents);
+    stdfs::remove(lock);
+  }
+  put(scratch_ / "plain", "x");
+  fs::set_root(Folder::Documents, scratch_ / "plain");
+  std::string note;
+  EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents, &note), fs::Lock::Unavailable);
+  EXPECT_NE(note.find("cannot create the lock file"), std::string::npos) << note;
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/plugins/analytics.hpp"
 #include "platform/plugins/remote_config.hpp"
+#include "platform/plugins/stand_in.hpp"
 
 namespace fs = platform::fs;
 using Json = nlohmann::json;
@@ -65,6 +67,33 @@ TEST_F(PluginsTest, ALongRunKeepsOnlyARecentWindowInMemoryAndEveryRecordInTheFil
   std::size_t lines = 0;
   for (std::string line; std::getline(in, line);) EXPECT_EQ(Json::parse(line)["params"]["i"], lines++);
   EXPECT_EQ(lines, n);
+}
+
+// A journal left far past its bound (a long history, or a file grown by an
+// older build) is cut at the next line written: the newest lines stay, whole
+// and in order, under the bound.
+TEST_F(PluginsTest, AJournalPastItsBoundKeepsItsNewestLines) {
+  const std::pair<const char*, std::function<void()>> journals[] = {
+      {"analytics.jsonl", [] { platform::plugins::analytics().firebase_log_event("tick", {{"i", -1}}); }},
+      {"plugin_calls.jsonl", [] { platform::plugins::append_json_line("plugin_calls.jsonl", {{"params", {{"i", -1}}}}); }},
+  };
+  for (const auto& [name, append] : journals) {
+    SCOPED_TRACE(name);
+    std::string old;
+    for (int i = 0; old.size() < (3u << 20); ++i) old += Json{{"params", {{"i", i}}}}.dump() + "\n";
+    write(name, old);
+    append();
+    append();
+    EXPECT_LE(std::filesystem::file_size(home / name), platform::plugins::kMaxJournalBytes);
+    std::ifstream in(home / name);
+    std::vector<int> kept;
+    for (std::string line; std::getline(in, line);) kept.push_back(Json::parse(line)["params"]["i"]);
+    ASSERT_GT(kept.size(), 1000u);
+    ASSERT_EQ(kept[kept.size() - 1], -1);
+    ASSERT_EQ(kept[kept.size() - 2], -1);
+    for (std::size_t k = 1; k + 2 < kept.size(); ++k) ASSERT_EQ(kept[k], kept[k - 1] + 1);
+    EXPECT_GT(kept[0], 1000) << "the oldest lines went";
+  }
 }
 
 TEST_F(PluginsTest, ASinkThatCannotWriteItsFileSaysSoOnceAndKeepsTheWindow) {
