@@ -500,6 +500,10 @@ float CurrencyDisplay::content_width() const {
 }
 
 void CurrencyDisplay::layout(float W) {
+  // The icon stands a little clear of the amount's first digit, which a
+  // long amount would otherwise run into.
+  constexpr float kIconGap = 2;
+  W += kIconGap;
   auto put = [&](const char* key, float x, std::optional<float> w = std::nullopt) {
     if (auto n = find(key)) {
       n->x = x;
