@@ -211,6 +211,7 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
   bubble_id_ = id;
   // A language chosen while the bubble shows: its words change with the rest.
   std::weak_ptr<Node> wb = b;
+  if (language_listener_) bus().remove(language_listener_);
   language_listener_ = bus().add("language_changed", [wb, def](const Json&) {
     auto shown = wb.lock();
     auto t = shown ? std::dynamic_pointer_cast<pd::Text>(shown->find("speech_text")) : nullptr;

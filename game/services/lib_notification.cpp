@@ -199,7 +199,8 @@ void request_android_permission(std::function<void(const Json&)> listener) {
       {{"permission", "android.permission.POST_NOTIFICATIONS"},
        {"urgency", "Low"},
        {"rationale_title", languages::text("notifications_permission_title", kPermissionTitle)},
-       {"rationale_text", languages::text("notifications_permission_why", "This app would like to send you notifications.")},
+       {"rationale_text",
+        languages::text("notifications_permission_why", "This app would like to send you notifications.")},
        {"settings_title", languages::text("notifications_permission_title", kPermissionTitle)},
        {"settings_text", languages::text("notifications_permission_settings",
                                          "This app would like to send you notifications. Please, grant notifications "

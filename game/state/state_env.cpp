@@ -56,8 +56,8 @@ void warn_progress_unsaved() {
   if (l.unsaved_told) return;
   l.unsaved_told = true;
   platform::log::debug("STATE", std::string("WARNING: the player is told: ") + kUnsavedMessage);
-  platform::native::show_alert("", languages::text("save_unsaved", kUnsavedMessage), {languages::text("native_ok", "OK")},
-                               nullptr);
+  platform::native::show_alert("", languages::text("save_unsaved", kUnsavedMessage),
+                               {languages::text("native_ok", "OK")}, nullptr);
 }
 
 const Json* setting(std::string_view key) { return settings::get(key); }

@@ -51,7 +51,8 @@ std::pair<std::string, std::string> winner_lines(const std::optional<std::string
   const std::string won = text("mng_match_won");
   const auto at = won.find("%s");
   if (at == std::string::npos) return {name.value_or(""), won};
-  if (name) return {home_lib_interface::get_text("mng_match_won", std::nullopt, std::nullopt, Json::array({*name})), " "};
+  if (name)
+    return {home_lib_interface::get_text("mng_match_won", std::nullopt, std::nullopt, Json::array({*name})), " "};
   std::string alone = won;
   if (at + 2 < alone.size() && alone[at + 2] == ' ') alone.erase(at, 3);
   else if (at > 0 && alone[at - 1] == ' ') alone.erase(at - 1, 3);

@@ -100,7 +100,8 @@ void Module::on_event(const Json& e) {
 void Module::show_unavailable_alert() {
   if (!gpgs_unavailable) return;
   std::string message = languages::text("gpgs_unavailable", "Google Play Services are not available on this device.");
-  if (!gpgs_unavailable_error.empty()) message += "\n" + languages::text("gpgs_unavailable_error", "Error: ") + gpgs_unavailable_error;
+  if (!gpgs_unavailable_error.empty())
+    message += "\n" + languages::text("gpgs_unavailable_error", "Error: ") + gpgs_unavailable_error;
   platform::native::show_alert("Google Play Services", message, {languages::text("native_ok", "OK")}, {});
 }
 
