@@ -265,7 +265,7 @@ class Character : public lib_object_spine::SpineObject {
   std::string bubble_id_;
   std::function<void()> bubble_callback_;
   int sleep_speeches_ = 0;
-  platform::input::ListenerId phone_listener_ = 0, stage_touch_listener_ = 0;
+  platform::input::ListenerId phone_listener_ = 0, stage_touch_listener_ = 0, language_listener_ = 0;
   std::vector<std::string> emitters_;  // full names of the emitters this pet made
   std::weak_ptr<Node> food_marker_;
   std::string food_emitter_;

@@ -6,6 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
@@ -59,6 +60,14 @@ std::string disease_name(const Json& record) {
   for (auto& [name, def] : lib_stats::diseases_def().items())
     if (def == record) return name;
   return "";
+}
+
+// The words of a bubble in the current language ({"text": ...} records, or a
+// plain string); none for a hint, which is a picture of what to do (the lamp,
+// the blind).
+std::string bubble_text(const Json& def) {
+  if (def.value("kind", "") == "hint") return "";
+  return languages::text(def.value("text", ""), "");
 }
 
 }  // namespace
@@ -184,16 +193,7 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
   auto tail = pd::new_circle(b.get(), (xScale < 0 ? 1 : -1) * 30.0f, 36, 6);
   tail->fill = bg->fill;
   const Json& lang = globals().curr_lang;
-  const std::string key = def.value("text", "");
-  // Language entries are {"text": ...} records; a plain string is taken too.
-  std::string text;
-  if (lang.is_object() && lang.contains(key)) {
-    const Json& e = lang[key];
-    if (e.is_string()) text = e.get<std::string>();
-    else if (e.is_object() && e.value("text", Json()).is_string()) text = e["text"].get<std::string>();
-  }
-  // A hint is a picture of what to do (the lamp, the blind), not words.
-  if (def.value("kind", "") == "hint") text.clear();
+  const std::string text = bubble_text(def);
   if (!text.empty()) {
     auto t = pd::new_text(b.get(), text, 0, 0, lang.value("font_name", ""), 13);
     t->name = "speech_text";
@@ -209,12 +209,23 @@ NodePtr Character::show_bubble(const std::string& id, const Json& def) {
   into->insert(b);
   bubble_ = b;
   bubble_id_ = id;
+  // A language chosen while the bubble shows: its words change with the rest.
+  std::weak_ptr<Node> wb = b;
+  if (language_listener_) bus().remove(language_listener_);
+  language_listener_ = bus().add("language_changed", [wb, def](const Json&) {
+    auto shown = wb.lock();
+    auto t = shown ? std::dynamic_pointer_cast<pd::Text>(shown->find("speech_text")) : nullptr;
+    if (t) t->set_text(bubble_text(def));
+    return false;
+  });
   return b;
 }
 
 void Character::close_bubble(bool puff) {
   cancel_timer("speech_hide");
   cancel_timer("dream_tap");
+  if (language_listener_) bus().remove(language_listener_);
+  language_listener_ = 0;
   auto b = bubble_.lock();
   bubble_.reset();
   bubble_id_.clear();

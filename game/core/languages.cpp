@@ -86,6 +86,17 @@ void load_texts() {
   globals().curr_lang = load_texts_for(index ? *index : Json(1));
 }
 
+std::string text(const Json& table, const std::string& key, std::string_view fallback) {
+  const auto it = table.is_object() ? table.find(key) : table.end();
+  if (table.is_object() && it != table.end()) {
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_object() && it->contains("text") && (*it)["text"].is_string()) return (*it)["text"].get<std::string>();
+  }
+  return std::string(fallback);
+}
+
+std::string text(const std::string& key, std::string_view fallback) { return text(globals().curr_lang, key, fallback); }
+
 void configure_bitmap_fonts() {
   platform::bmfont::set_encoding("UTF-8");
   platform::bmfont::configure({

@@ -30,6 +30,13 @@ Json load_texts_for(const Json& index);
 // Sets globals().curr_lang from the session's `language_index`.
 void load_texts();
 
+// The text of `key` in `table` (an entry {"text": ...} or a plain string), or
+// `fallback` when the table has none: for the messages the game shows before
+// or without the interface's lookup (native alerts of the lower floors).
+std::string text(const Json& table, const std::string& key, std::string_view fallback);
+// The same in globals().curr_lang.
+std::string text(const std::string& key, std::string_view fallback);
+
 // Sets up the bitmap-font manager: texts in UTF-8, line_height() per font,
 // crop() as every bitmap text's crop(width).
 void configure_bitmap_fonts();

@@ -247,7 +247,14 @@ void Menu::build() {
     add_entry(*e, col_x(++col), hy);
     last_hospital_y = hy;
   }
-  const float list_end = last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f;
+  float list_end = last_hospital_y >= 0 ? last_hospital_y + 88 : heading_y + 48.4f;
+  // A name of two lines hangs lower than its row: at the list's end its last
+  // line still stands clear of the screen's lower edge, which the list's end
+  // passes by the bottom padding.
+  const float content_top = scroll->content->local_to_content(0, 0).y;
+  for (const auto& [key, node] : *items)
+    if (key.rfind("hospital_text_", 0) == 0 || key.rfind("scene_text_", 0) == 0)
+      list_end = std::max(list_end, node->content_bounds().yMax - content_top - so.bottom_padding + 4);
   scroll->set_scroll_height(list_end);
   if (more) {
     // The maker's other games below the list, in the more-games grid with a
@@ -494,7 +501,9 @@ void Menu::add_entry(Entry& e, float x, float y) {
   const auto lines = static_cast<float>(std::count(label->text().begin(), label->text().end(), '\n') + 1);
   if (lines > 1) {
     label->set_align("center");
-    label->y += (label->height() - label->height() / lines) / 2;  // the first line where a one-line name stands
+    // The first line a little above where a one-line name stands, so the
+    // last stays clear of the lock badge on the next row's corner.
+    label->y += (label->height() - label->height() / lines) / 2 - 3.5f;
   }
   label->name = (e.hospital ? "hospital_text_" : "scene_text_") + p;
   label->tint = e.hospital ? band_ink() : kTeal;

@@ -11,6 +11,7 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/display/utils_screen.hpp"
+#include "game/ui/dialog_frame.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -34,7 +35,7 @@ using pd::NodePtr;
 
 constexpr const char* kName = "scene_achievements";
 constexpr const char* kFolder = "images/achievements/";
-constexpr float kRowH = 64, kRowGap = 6, kColGap = 8, kBarW = 120, kBarH = 14;
+constexpr float kRowH = 72, kRowGap = 6, kColGap = 8, kBarW = 120, kBarH = 14;
 
 void debug(const std::string& m) {
   if (settings::flag("debug")) platform::log::debug("SCENE_ACHIEVEMENTS", m);
@@ -195,12 +196,16 @@ NodePtr Panel::new_achievement_box(const Row& row, float w) {
   title->anchorX = 0;
   title->tint = {c.title[0], c.title[1], c.title[2], 1};
   hli::fit_width(*title, w - 20);
-  auto desc = platform::bmfont::new_bitmap_text(g.get(), description_text(field_text(lang, "text")), -w / 2 + 10,
-                                                -kRowH / 2 + 30, display_host::font_name(), hli::text_sizes().smallest);
+  // A long description is wrapped onto a second line at its own size, not
+  // squeezed to the row's width beside its neighbours' full-size lines.
+  const float desc_size = hli::text_sizes().smallest;
+  auto desc = platform::bmfont::new_bitmap_text(g.get(), hli::wrap_text(description_text(field_text(lang, "text")),
+                                                                        desc_size, w - 20),
+                                                -w / 2 + 10, -kRowH / 2 + 22, display_host::font_name(), desc_size);
   desc->name = "achievement_text";
   desc->anchorX = 0;
+  desc->anchorY = 0;
   desc->tint = {c.amount[0], c.amount[1], c.amount[2], 1};
-  hli::fit_width(*desc, w - 20);
   auto bar = new_progress_bar(row.curr_steps, row.max_steps);
   bar->x = -w / 2 + 10 + kBarW / 2;
   bar->y = kRowH / 2 - 14;

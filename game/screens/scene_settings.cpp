@@ -337,12 +337,13 @@ void Panel::build() {
   };
   (*items)["settings_close"] = close_button;
 
-  // The tabs hang under the panel's lower edge, behind it.
+  // The tabs hang under the panel's lower edge, behind it, the privacy
+  // tab's label clear below the edge.
   if (!settings::flag("hide_privacy_button")) {
     auto privacy = hli::new_privacy_button();
     privacy->flip();
     privacy->x = 0;
-    privacy->y = ph / 2 + 8;
+    privacy->y = ph / 2 + 11.5f;
     panel->insert(0, privacy);
     (*items)["privacy_button"] = privacy;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
@@ -97,7 +98,10 @@ void destroy_notice() {
 
 void confirm_and_open() {
   const std::string page = g.page;
-  platform::native::show_alert("Confirm", "Would you like to visit our Privacy Policy webpage?", {"No", "Yes"},
+  platform::native::show_alert(
+      languages::text("privacy_strip_title", "Confirm"),
+      languages::text("privacy_strip_question", "Would you like to visit our Privacy Policy webpage?"),
+      {languages::text("native_no", "No"), languages::text("native_yes", "Yes")},
                                [page](int index) {
                                  // The question for parents was passed before this alert; the page is https.
                                  if (index == 2 && !page.empty()) platform::native::open_url(page);
@@ -333,12 +337,17 @@ void show(std::function<void()> callback) {
   }
   const std::string message =
       settings::flag("coppa")
-          ? "We use device identifiers to deliver ads and to analyse our traffic. We also share such identifiers and "
-            "other information from your device with our advertising and analytics partners."
-          : "We use device identifiers to personalise content and ads, to provide social media features and to analyse "
-            "our traffic. We also share such identifiers and other information from your device with our social media, "
-            "advertising and analytics partners.";
-  platform::native::show_alert("Notice", message, {"Close message", "See details"}, [callback](int index) {
+          ? languages::text("eu_notice_coppa",
+                            "We use device identifiers to deliver ads and to analyse our traffic. We also share such "
+                            "identifiers and other information from your device with our advertising and analytics "
+                            "partners.")
+          : languages::text("eu_notice",
+                            "We use device identifiers to personalise content and ads, to provide social media "
+                            "features and to analyse our traffic. We also share such identifiers and other "
+                            "information from your device with our social media, advertising and analytics partners.");
+  const std::vector<std::string> buttons = {languages::text("eu_notice_close", "Close message"),
+                                            languages::text("eu_notice_details", "See details")};
+  platform::native::show_alert(languages::text("eu_notice_title", "Notice"), message, buttons, [callback](int index) {
     if (index > 0) load_save::Save({{"is_first_run", 0}}, kFile);
     if (index == 2) {
       const std::string host = settings::text("web_host");

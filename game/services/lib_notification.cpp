@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
@@ -197,11 +198,13 @@ void request_android_permission(std::function<void(const Json&)> listener) {
   g.native->request_permission(
       {{"permission", "android.permission.POST_NOTIFICATIONS"},
        {"urgency", "Low"},
-       {"rationale_title", kPermissionTitle},
-       {"rationale_text", "This app would like to send you notifications."},
-       {"settings_title", kPermissionTitle},
-       {"settings_text",
-        "This app would like to send you notifications. Please, grant notifications permission within Settings."}},
+       {"rationale_title", languages::text("notifications_permission_title", kPermissionTitle)},
+       {"rationale_text",
+        languages::text("notifications_permission_why", "This app would like to send you notifications.")},
+       {"settings_title", languages::text("notifications_permission_title", kPermissionTitle)},
+       {"settings_text", languages::text("notifications_permission_settings",
+                                         "This app would like to send you notifications. Please, grant notifications "
+                                         "permission within Settings.")}},
       std::move(listener));
 }
 
@@ -234,10 +237,11 @@ bool init(const InitOptions& options) {
     if (granted) {
       finish_init(options);
     } else if (options.user_initiated && record::is_true(answer, "never_ask_again")) {
-      platform::native::show_alert(kPermissionTitle,
-                                   "To enable notifications, please open the settings app manually and grant "
-                                   "notifications permission for this app.",
-                                   {"OK"}, [](int) {});
+      platform::native::show_alert(languages::text("notifications_permission_title", kPermissionTitle),
+                                   languages::text("notifications_permission_manual",
+                                                   "To enable notifications, please open the settings app manually "
+                                                   "and grant notifications permission for this app."),
+                                   {languages::text("native_ok", "OK")}, [](int) {});
     }
     platform::input::bus().dispatch("lib_notification_event", Json{{"action", "permission_request"},
                                                                    {"has_permission", granted},

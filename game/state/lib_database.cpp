@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/languages.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/save_salvage.hpp"
 #include "game/state/state_env.hpp"
@@ -551,7 +552,8 @@ void tell_damaged(bool recovered) {
   d.damage_told = true;
   const char* message = recovered ? kDamagedRecoveredMessage : kDamagedLostMessage;
   debug(std::string("WARNING: the player is told: ") + message);
-  platform::native::show_alert("", message, {"OK"}, nullptr);
+  platform::native::show_alert("", languages::text(recovered ? "save_damaged_recovered" : "save_damaged_lost", message),
+                               {languages::text("native_ok", "OK")}, nullptr);
 }
 
 // The side copy "pomsi_last_good.json": {"id", "check", "value"}, the value a

@@ -27,11 +27,6 @@ void finish(const std::shared_ptr<std::function<void()>>& done) {
   }
 }
 
-std::string text(const nlohmann::json& texts, const char* key, const char* fallback) {
-  if (texts.is_object() && texts.contains(key) && texts[key].is_string()) return texts[key].get<std::string>();
-  return fallback;
-}
-
 }  // namespace
 
 void delete_game_files() {
@@ -75,9 +70,9 @@ void check(std::function<void()> done_fn) {
   // No session exists yet: the texts follow the device's language.
   nlohmann::json texts = languages::load_texts_for(languages::get_device_language());
   platform::native::show_alert(
-      text(texts, "restore_backup_title", "Welcome back!"),
-      text(texts, "restore_backup_message", "A saved game was found. Do you want to keep playing it?"),
-      {text(texts, "restore_backup_keep", "Keep"), text(texts, "restore_backup_new", "New game")},
+      languages::text(texts, "restore_backup_title", "Welcome back!"),
+      languages::text(texts, "restore_backup_message", "A saved game was found. Do you want to keep playing it?"),
+      {languages::text(texts, "restore_backup_keep", "Keep"), languages::text(texts, "restore_backup_new", "New game")},
       [done](int index) {
         if (index == 2) delete_game_files();
         platform::anim::timers().perform_with_delay(250, [done](auto&) { finish(done); });

@@ -6,6 +6,7 @@
 
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
@@ -55,7 +56,8 @@ void warn_progress_unsaved() {
   if (l.unsaved_told) return;
   l.unsaved_told = true;
   platform::log::debug("STATE", std::string("WARNING: the player is told: ") + kUnsavedMessage);
-  platform::native::show_alert("", kUnsavedMessage, {"OK"}, nullptr);
+  platform::native::show_alert("", languages::text("save_unsaved", kUnsavedMessage),
+                               {languages::text("native_ok", "OK")}, nullptr);
 }
 
 const Json* setting(std::string_view key) { return settings::get(key); }

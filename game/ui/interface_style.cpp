@@ -365,6 +365,13 @@ int diamond_price(double coins) {
 
 std::string group_thousands(const std::string& text) {
   static const std::regex head(R"(^(-?\d+)(\d{3}))");
+  // A language may write a four-digit number whole ("1000") and group only
+  // longer ones ("10 000"), as Spanish does.
+  static const std::regex four(R"(^-?\d{4}(\D|$))");
+  const Json& lang = globals().curr_lang;
+  if (lang.is_object() && lang.contains("group_four_digits") && lang["group_four_digits"] == false &&
+      std::regex_search(text, four))
+    return text;
   std::string s = text;
   for (;;) {
     std::string next = std::regex_replace(s, head, "$1 $2", std::regex_constants::format_first_only);

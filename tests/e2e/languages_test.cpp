@@ -38,6 +38,7 @@ const Same kSameInEveryLanguage[] = {
     {"Golf", "the game's name in German and Spanish too"},
     {"Basketball", "the game's name in German too"},
     {"No", "the same word in Spanish"},
+    {"OK", "the same word in German"},
     {"Pizza", "the food's name in German and Spanish too"},
     {"Kiwi", "the fruit's name in German and Spanish too"},
     {"Taco", "the food's name in German and Spanish too"},
@@ -144,6 +145,16 @@ std::vector<Walk> more_walks() {
        "at 20 tap-node button_friend\n"
        "at 60 snap friend_home\n"
        "at 70 quit\n"},
+      {"the privacy question and its answer", true, {}, {}, false, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node startup_dialog 300\n"
+       "at 40 tap-node privacy_button\n"
+       "at 41 wait-node native_alert 120\n"
+       "at 50 snap privacy_question\n"
+       "at 60 tap-node native_alert_button_2\n"
+       "at 61 wait-node native_alert 120\n"
+       "at 70 snap privacy_answer\n"
+       "at 80 quit\n"},
       {"a paused round and its end", false, e2e::kHome, {}, true, "--scene minigame_2048",
        "at 0 wait-scene minigame_2048 900\n"
        "at 120 key back\n"
@@ -247,4 +258,78 @@ TEST_P(Languages, NoScreenShowsAnEnglishText) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, Languages, ::testing::Range(0, kShards));
 
+// The privacy button asks what it is about and, with no address for the
+// page in this copy, answers why none opens: both in the player's language,
+// from the welcome and from the settings.
+class PrivacyInTheLanguage : public e2e::WalkCase {};
+
+TEST_F(PrivacyInTheLanguage, QuestionAndAnswerAreTheLanguagesOwn) {
+  struct From {
+    const char* what;
+    bool first_start;
+    const char* args;
+    const char* wait;
+  };
+  const From places[] = {{"the welcome", true, "", "at 0 wait-scene home_livingroom 900\nat 1 wait-node startup_dialog 300\n"},
+                         {"the settings", false, "--scene scene_settings", "at 0 wait-scene scene_settings 900\n"}};
+  for (const auto& [language, index] : {std::pair{"german", 2}, std::pair{"spanish", 3}}) {
+    const Json table = e2e::read_json(std::string(POMSI_SOURCE_DIR) + "/assets/languages/" + language + ".json");
+    auto text_of = [&](const char* key) { return table[key]["text"].get<std::string>(); };
+    for (const From& from : places) {
+      SCOPED_TRACE(std::string(language) + " from " + from.what);
+      const Walk w{from.what, from.first_start, from.first_start ? Json::object() : e2e::kHome, {}, !from.first_start, from.args, ""};
+      start_walk(w, index);
+      const e2e::Outcome r = play(std::string(from.wait) +
+                                  "at 40 tap-node privacy_button\n"
+                                  "at 41 wait-node native_alert 120\n"
+                                  "at 50 report " + file("question.json") + "\n"
+                                  "at 60 tap-node native_alert_button_2\n"
+                                  "at 61 wait-node native_alert 120\n"
+                                  "at 70 report " + file("answer.json") + "\n"
+                                  "at 80 quit\n",
+                                  from.args);
+      ASSERT_EQ(r.status, 0) << r.tail();
+      const Json question = e2e::read_json(file("question.json")), answer = e2e::read_json(file("answer.json"));
+      EXPECT_EQ(e2e::node(question, "native_alert_message").value("text", ""), text_of("native_privacy"));
+      EXPECT_EQ(e2e::node(answer, "native_alert_message").value("text", ""), text_of("native_privacy_no_address"));
+      EXPECT_EQ(e2e::node(answer, "native_alert_button_1").is_null(), false);
+      EXPECT_TRUE(e2e::node(answer, "parental_gate").is_null()) << "no gate before an answer that opens nothing";
+    }
+  }
+}
+
 }  // namespace
+
+// A language chosen while the pet's bubble shows: the bubble's words change
+// with the rest of the screen, not when the next bubble comes.
+class BubbleInTheLanguage : public e2e::Case {};
+
+TEST_F(BubbleInTheLanguage, AShownBubbleTakesTheChosenLanguageAtOnce) {
+  const Json sick = {{"disease_id", 3}, {"name", "fever"}, {"animation", "sick_fever"}, {"animation_sit", "sick_fever_sit"}};
+  for (const auto& [language, row] : {std::pair{"german", 2}, std::pair{"spanish", 3}}) {
+    SCOPED_TRACE(language);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}, {"sick", sick}});
+    // A sick pet says so half a second into the room, for four seconds.
+    const std::string chosen_row = "language_row_" + std::to_string(row);
+    const e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                                "at 1 wait-node speech_text 120\n"
+                                "at 2 report " + file("english.json") + "\n"
+                                "at 3 tap-node button_settings\n"
+                                "at 4 wait-node button_language 120\n"
+                                "at 5 tap-node button_language\n"
+                                "at 6 wait-node " + chosen_row + " 120\n"
+                                "at 40 tap-node " + chosen_row + "\n"
+                                "at 42 report " + file("chosen.json") + "\n"
+                                "at 43 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const Json table = e2e::read_json(std::string(POMSI_SOURCE_DIR) + "/assets/languages/" + language + ".json");
+    const Json english = e2e::read_json(std::string(POMSI_SOURCE_DIR) + "/assets/languages/english.json");
+    EXPECT_EQ(e2e::node(e2e::read_json(file("english.json")), "speech_text").value("text", ""),
+              english["speech_hospital_fever"]["text"]);
+    const Json chosen = e2e::read_json(file("chosen.json"));
+    ASSERT_TRUE(e2e::node(chosen, "speech_text").is_object()) << "the bubble is still up";
+    EXPECT_EQ(e2e::node(chosen, "speech_text").value("text", ""), table["speech_hospital_fever"]["text"]);
+    EXPECT_EQ(chosen["session"].value("language_index", 0), row);
+  }
+}

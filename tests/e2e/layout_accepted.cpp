@@ -13,9 +13,10 @@ const std::vector<Accepted>& accepted() {
        "a white label on the green action button, the interface's button"},
       // Where the layout places things on purpose.
       {"welcome", "label", "off_panel",
-       "the privacy tab hangs upside down from the panel's lower edge, behind the panel"},
+       "the privacy tab hangs upside down under the panel's lower edge, behind it, its label clear below the edge"},
       {"scene_settings", "label", "off_panel",
-       "the privacy tab hangs upside down from the panel's lower edge, behind the panel"},
+       "the privacy tab hangs upside down under the panel's lower edge, behind it, its label clear below the edge"},
+      {"level_*", "unactive", "picture_off_panel", "the level browser's arrows stand beside its box, left and right"},
       {"shop_food*", "price", "off_screen",
        "the shelf scrolls sideways: the next food's tag peeks in at the right edge, its coin still beyond it"},
       {"shop_food*", "price", "price_no_currency",
@@ -27,6 +28,8 @@ const std::vector<Accepted>& accepted() {
       {"garden_seeds", "frame_*", "buttons_overlap",
        "a seed's price tag sits on its frame's lower edge; the frame presses its tag and both plant the seed"},
       {"garden_seeds", "unlock_text", "off_panel",
+       "the locked seed's unlock badge hangs below the box, clear of the seed's effect line"},
+      {"garden_seeds", "unlock_*", "picture_off_panel",
        "the locked seed's unlock badge hangs below the box, clear of the seed's effect line"},
       {"christmas_tree*", "menu_item_*", "buttons_overlap",
        "the lock badge on a locked decoration's corner is part of it: both open its unlock dialog"},
@@ -41,12 +44,17 @@ const std::vector<Accepted>& accepted() {
       {"games_menu_*", "menu_title", "text_over_button", "the grid scrolled under the menu's top bar"},
       {"games_menu_*", "value", "text_over_button", "the grid scrolled under the menu's top bar"},
       {"games_menu_*", "scene_text_*", "low_contrast", "the grid scrolled under the menu's top bar and its shadow"},
+      {"games_menu_*", "scene_text_*", "under_picture", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "scene_text_*", "text_over_button", "the grid scrolled under the menu's top bar"},
+      {"games_menu_*", "scene_text_*", "texts_overlap", "the grid scrolled under the menu's top bar"},
       // An edit stick's open bar: its ends and arrows overlap its middle and the
       // price inside it by their places; the open stick comes to the front and
       // its bar pieces hold the touches, so a neighbouring stick under it
       // takes none until the bar closes.
       {"edit_bar*", "frame_*", "buttons_overlap", "the open edit bar's pieces, arrows and price are one bar"},
       {"edit_bar*", "arrow_*", "buttons_overlap", "the open edit bar's pieces, arrows and price are one bar"},
+      {"edit_bar*", "price", "under_picture",
+       "the new-variant mark stands on the open bar's upper edge, over the blank above the price's digits"},
       {"edit_bar*", "button_edit", "buttons_overlap",
        "the open edit bar stands in front of the neighbouring sticks and holds their touches until it closes"},
       // The developers' screens.
@@ -63,6 +71,8 @@ const std::vector<Accepted>& accepted() {
       {"home_snow_editor", "snow_edit_label", "over_picture",
        "the snow editor's help lines stand over the town map it edits, under its buttons, as the editor lays them"},
       {"lib_ads_test", "xp_video_status", "too_small", "the developers' ad test panel's status line"},
+      {"ad_test_columns", "label", "shrunk", "the developers' ad test buttons fit each label to its button"},
+      {"lib_ads_test", "label", "into_border", "the developers' ad test panel's plain buttons, filled by their labels"},
       {"_tmp.scene_character_test", "variant_*", "low_contrast",
        "the developers' character test lists its variants in grey on its grey buttons"},
       {"home_livingroom_test", "dbg_info", "low_contrast", "the developers' test room's white label on the wall"},

@@ -25,6 +25,21 @@ constexpr double kOverShare = 0.1;
 // The height of the smallest line a child reads, in points.
 constexpr float kSmallestLine = 9;
 constexpr float kBackdropShare = 0.5f;
+// The least room between an amount and its currency's icon, in points.
+constexpr float kIconClear = 0.5f;
+// A sign or a board a text stands on is this wide and at most this high
+// (a sticker or a tag is narrower, its outline a thin line); its text keeps
+// this far from the picture's left and right rims, which its frame is drawn on.
+constexpr float kSignMinW = 100, kSignW = 200, kSignH = 100, kRim = 8;
+// A picture drawn over this share of a text's box hides part of its letters.
+constexpr double kCoveredShare = 0.03;
+// A line this much smaller than the tallest of its name's is shrunk.
+constexpr float kShrunkShare = 0.85f;
+
+// A screen snapped with its scroll at the far end ("shop_potions_end").
+bool at_scroll_end(const std::string& screen) {
+  return screen.size() >= 4 && screen.compare(screen.size() - 4, 4, "_end") == 0;
+}
 
 struct Box {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -331,7 +346,8 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
         if (vertical_share(t.box, icon.box) < 0.4f) continue;
         const float gap = horizontal_gap(t.box, icon.box);
         if (gap <= 14) has_icon = true;
-        if (gap < -kSlack) add(t, "currency_covers", shown + " under " + icon.name + " " + fmt_box(icon.box));
+        // Touching is covering: the digit's ink runs into the icon's.
+        if (gap < kIconClear) add(t, "currency_covers", shown + " under " + icon.name + " " + fmt_box(icon.box));
       }
       if (is_price(t) && !has_icon) add(t, "price_no_currency", shown);
     }
@@ -416,7 +432,10 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     if (!beneath.empty() && under(all, t, beneath)) continue;
     for (const bool over : {true, false})
       for (const Behind& p : over ? t.behind : t.covered) {
-        if (p.own || p.share < kOverShare) continue;
+        // A text's own button or frame lies under it by design; drawn over
+        // it, even its own parts hide its letters (a label under its
+        // panel's edge, a name under its own lock badge).
+        if ((over && p.own) || p.share < (over ? kOverShare : kCoveredShare)) continue;
         if (p.box.area() >= kBackdropShare * kScreenW * kScreenH) continue;
         // Drawn before a modal dim: hidden under it.
         if (over && p.node >= 0 && static_cast<std::size_t>(p.node) < first) continue;
@@ -430,6 +449,72 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
             quote(t.text) + " " + fmt_box(t.box) + (over ? " lies on " : " is covered by ") + picture + " " +
                 fmt_box(p.box) + share);
       }
+  }
+
+  // A text on a sign, a tag or a button keeps clear of the picture's rim:
+  // a word that reaches into the frame drawn round it runs into its border.
+  for (std::size_t i : texts) {
+    const Node& t = all[i];
+    if (trimmed(t.text).empty()) continue;
+    for (const Behind& p : t.behind) {
+      // A sign or a board: one picture round the text, at least twice its
+      // height (a bar's middle piece or a pill is the text's own height and
+      // runs on into its end caps).
+      if (!p.own || p.box.w() > kSignW || p.box.w() < kSignMinW || p.box.h() > kSignH || p.box.h() < 2 * t.box.h())
+        continue;
+      if (t.box.x0 < p.box.x0 || t.box.x1 > p.box.x1 || t.box.y0 < p.box.y0 || t.box.y1 > p.box.y1) continue;
+      if (t.box.x0 < p.box.x0 + kRim || t.box.x1 > p.box.x1 - kRim) {
+        const std::string picture = p.name.empty() ? "picture" : p.name;
+        add(t, "into_border", quote(t.text) + " " + fmt_box(t.box) + " within " + std::to_string(static_cast<int>(kRim)) +
+                                  " points of the rim of " + picture + " " + fmt_box(p.box));
+      }
+    }
+  }
+
+  // At a scroll's far end nothing more comes into sight: a text its list's
+  // cut or the screen's edge slices at the bottom or the right stays cut.
+  if (at_scroll_end(screen))
+    for (std::size_t i : texts) {
+      const Node& t = all[i];
+      const Box edge = t.clipped ? intersection(t.clip, Box{0, 0, kScreenW, kScreenH}) : Box{0, 0, kScreenW, kScreenH};
+      if (t.full.y1 > edge.y1 + kSlack || t.full.x1 > edge.x1 + kSlack)
+        add(t, "cut_at_end", quote(t.text) + " " + fmt_box(t.full) + " past " + fmt_box(edge));
+    }
+
+  // The rows of a list are read at one size: a line shrunk to fit its row
+  // beside its namesakes at their own size is wrapped, not squeezed.
+  {
+    std::map<std::string, float> tallest;
+    auto line_h = [](const Node& t) {
+      return t.full.h() / (1 + static_cast<float>(std::count(t.text.begin(), t.text.end(), '\n')));
+    };
+    for (std::size_t i : texts)
+      if (!trimmed(all[i].text).empty()) tallest[all[i].name] = std::max(tallest[all[i].name], line_h(all[i]));
+    for (std::size_t i : texts) {
+      const Node& t = all[i];
+      if (trimmed(t.text).empty() || t.name.find('/') != std::string::npos) continue;
+      const float h = line_h(t), top = tallest[t.name];
+      if (h < kShrunkShare * top) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " lines of %.0f points beside %.0f-point ones", h, top);
+        add(t, "shrunk", quote(t.text) + buf);
+      }
+    }
+  }
+
+  // A dialog's own small picture (a page dot, a badge) standing wholly off
+  // the panel it belongs to floats over the room.
+  auto in_control = [&](const Node& n) {
+    for (long p = static_cast<long>(n.index); p >= 0; p = all[static_cast<std::size_t>(p)].parent)
+      if (all[static_cast<std::size_t>(p)].touch) return true;
+    return false;
+  };
+  for (const Node& n : all) {
+    if (n.index < first || !seen(n) || n.is_text || n.panel < 0 || n.name.empty() || in_control(n)) continue;
+    if (!(n.kind == "image" || n.kind == "sprite") || n.box.w() > kControlW || n.box.h() > kControlH) continue;
+    const Node& p = all[static_cast<std::size_t>(n.panel)];
+    if (intersection(n.box, p.box).area() <= 0)
+      add(n, "picture_off_panel", fmt_box(n.box) + " off " + p.name + " " + fmt_box(p.box));
   }
 
   if (frame && *frame)

@@ -22,8 +22,17 @@
 //                     button, panel or frame: the report's "behind" says
 //                     which pictures lie under a text and whether they belong
 //                     to what it stands on
-//   under_picture     a text another control's picture, drawn after it,
-//                     covers (the report's "covered")
+//   under_picture     a text a picture drawn after it covers (the report's
+//                     "covered"), its own button's or panel's too
+//   cut_at_end        on a screen snapped at its scroll's far end (a name
+//                     ending in "_end"), a text its list's cut or the
+//                     screen's edge slices at the bottom or the right
+//   shrunk            a text whose lines are drawn smaller than its
+//                     namesakes' (a list's row squeezed to fit, not wrapped)
+//   into_border       a text on its own sign, tag or button that comes
+//                     within a few points of the picture's left or right rim
+//   picture_off_panel a small picture of a panel (a page dot, a badge)
+//                     standing wholly off it, over what lies beside
 // Findings a screen means are listed once, with their reason, in the
 // accepted table (layout_accepted.cpp); the check itself is not loosened.
 #include <string>

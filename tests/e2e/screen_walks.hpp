@@ -43,7 +43,7 @@ inline const Json kHome = {{"tutorial_mode", false}, {"room", "home_livingroom"}
 inline const Json kKitchen = {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}};
 // Amounts as wide as a child who saved for long reaches: the counters grow
 // towards their neighbours.
-inline const Json kRich = {{"coins", 123456}, {"diamonds", 12345}};
+inline const Json kRich = {{"coins", 9876543}, {"diamonds", 98765}};
 
 // From the town into the spa's dentist, whose home button asks the quit
 // question (open at frame 501 on).
@@ -99,6 +99,11 @@ inline std::vector<Walk> dialog_walks() {
        "at 200 snap wardrobe_price_button\n"
        "at 210 quit\n",
        {{"show_video", true}}, {kVideos}},
+      {"the clothes shop's locked set", false, kHome, {{"coins", 2000}}, true, "--scene shop_wardrobe",
+       "at 0 wait-scene shop_wardrobe 900\n"
+       "at 100 tap 400 190\n"
+       "at 200 snap wardrobe_locked_set\n"
+       "at 210 quit\n"},
       {"the phone shop's price button", false, kHome, {{"coins", 2000}, {"level", 3}}, true, "--scene shop_phones",
        "at 0 wait-scene shop_phones 900\n"
        "at 100 tap-node phone_2\n"
@@ -225,6 +230,27 @@ inline std::vector<Walk> dialog_walks() {
        "at 430 snap games_menu_more_end\n"
        "at 440 quit\n",
        {}, {}, {{"showAds", true}}},
+      {"the games menu's end", false, kKitchen, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 100 drag 240 290 240 40 15\n"
+       "at 140 drag 240 290 240 40 15\n"
+       "at 180 drag 240 290 240 40 15\n"
+       "at 320 snap games_menu_end\n"
+       "at 330 quit\n"},
+      // Simon says' sign when the child's turn comes, and the hill race's
+      // points rising from the coins the car takes.
+      {"simon says' turn", false, kHome, {}, true, "--scene minigame_simon_says",
+       "at 0 wait-scene minigame_simon_says 900\n"
+       "at 1 wait-node ss_text_repeat 1200\n"
+       "at 10 snap simon_says_turn\n"
+       "at 20 quit\n"},
+      {"the hill race's coins", false, kHome, {}, true, "--scene minigame_hill_racing",
+       "at 0 wait-scene minigame_hill_racing 900\n"
+       "at 60 touch began 460 160 3\n"
+       "at 230 snap hill_race_coins\n"
+       "at 240 quit\n"},
       {"the level browser", false, kHome, {{"level", 3}}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 30 tap-node level_badge\n"

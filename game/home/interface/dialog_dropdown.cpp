@@ -15,6 +15,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/input/event_bus.hpp"
 
 namespace home_lib_interface {
 
@@ -40,6 +41,7 @@ void choose_language(const Json& entry) {
   if (!session.is_object()) session = Json::object();
   session["language_index"] = index;
   utils::saveSession();
+  platform::input::bus().dispatch("language_changed", {{"language_index", index}});
   // The reminders already scheduled speak the old language: schedule them anew.
   if (session.value("notifications", false) == true && settings::flag("push_notifications"))
     lib_notification::register_notifications();

@@ -107,14 +107,15 @@ void add_cookies_bar(FrameDialog& d) {
 
 // The privacy tab, unless the build hides it: left at its own place at the
 // bottom centre behind the front layer (age gate), or upside down behind the
-// box, centred under it and overlapping its lower edge by 5 points.
+// box, centred under it, its top tucked under the box's lower edge and its
+// label clear below that edge.
 void add_privacy_button(FrameDialog& d, bool under_box) {
   if (settings::flag("hide_privacy_button")) return;
   auto b = new_privacy_button();
   if (under_box) {
     b->flip();
     b->x = 0;
-    b->y = d.box_height() / 2 + 10.5f - 5;
+    b->y = d.box_height() / 2 + 10.5f;
     d.front()->insert(b);
     b->to_back();
   } else {
@@ -389,11 +390,9 @@ void ask_privacy_question() {
                                  if (host.empty()) {
                                    // The parent asked for the page: say why none opens.
                                    debug("privacy page: no web host in the settings (web_host)");
-                                   platform::native::show_alert(
-                                       get_text("privacy_button"),
-                                       "The privacy policy cannot be opened: this copy of the game has no "
-                                       "address for it.",
-                                       {"OK"}, nullptr);
+                                   platform::native::show_alert(get_text("privacy_button"),
+                                                                get_text("native_privacy_no_address"),
+                                                                {get_text("native_ok")}, nullptr);
                                    return;
                                  }
                                  leave_app("https://" + host + "/privacy-policy.shtml");

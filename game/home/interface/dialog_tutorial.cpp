@@ -207,19 +207,22 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   fit_width(*t, 200);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
   // A long text takes a smaller size, wrapped again at it, before it is
-  // scaled down to the 90 points it may fill.
+  // scaled down to the points it may fill between the separator and the
+  // arrows.
+  constexpr float kBodyY = -4, kBodyMax = 76;
   float body_size = text_size;
-  auto body = d->add_text(d->front().get(), wrap_text(text.text, body_size, 200), kRightX, 8, body_size,
+  auto body = d->add_text(d->front().get(), wrap_text(text.text, body_size, 200), kRightX, kBodyY, body_size,
                           dialog_style().color_teal, "text");
-  while (body->height() > 90 && body_size > 12) {
+  while (body->height() > kBodyMax && body_size > 12) {
     body_size -= 1;
     body->set_size(body_size);
     body->set_text(wrap_text(text.text, body_size, 200));
   }
   body->set_align("left");
-  if (body->height() > 90) body->xScale = body->yScale = 90 / body->height();
+  if (body->height() > kBodyMax) body->xScale = body->yScale = kBodyMax / body->height();
 
-  const float bottom = kBoxH / 2 - 26;
+  // The arrows, and under them the page dots, inside the box's lower edge.
+  const float bottom = kBoxH / 2 - 39;
   const std::string next = std::string(kFolder) + "ui_r_next.png";
   const std::string next_touch = std::string(kFolder) + "ui_r_next_touch.png";
   auto left = d->add_button("arrow_left", "arrow_left", next, next_touch, 35, 35, kRightX - 22, bottom);
@@ -236,7 +239,7 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   for (int i = 1; i <= 5; ++i) {
     auto dot = pd::new_image(d->front().get(), std::string(kFolder) + "ui_dot_tutorial.png", 15, 15);
     dot->x = kRightX + (i - 3) * 17.5f;
-    dot->y = kBoxH / 2 + 14;
+    dot->y = kBoxH / 2 - 14;
     dot->alpha = i == page_no ? 1 : 0.5f;
     dot->name = "page_dot_" + std::to_string(i);
   }

@@ -354,8 +354,10 @@ PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions
   buy->insert(b->tag);
   (*b->items)["buy_item_button"] = b->tag;
   b->locked_info = new_locked_info();
+  // The level tag hangs under the button's lower edge, behind it, its words
+  // clear below that edge.
   b->locked_info->x = 20;
-  b->locked_info->y = 22;
+  b->locked_info->y = 25.5f;
   buy->insert(0, b->locked_info);
   (*b->items)["locked_info"] = b->locked_info;
   if (!o.hide_bg) bg("use_bg", "round_white", use);

@@ -496,7 +496,10 @@ LevelDisplayPtr new_level_display(bool vertical) {
 float CurrencyDisplay::content_width() const {
   const auto it = currency_icons_def().find(currency);
   const float spacing = it != currency_icons_def().end() ? it->second.spacing.value_or(0) : 0;
-  return amount->width() + spacing;
+  // The icon stands a little clear of the amount's first digit, which a
+  // long amount would otherwise run into.
+  constexpr float kIconGap = 2;
+  return amount->width() + spacing + kIconGap;
 }
 
 void CurrencyDisplay::layout(float W) {

@@ -1110,23 +1110,13 @@ class HillRacing : public lib_object::DisplayObject {
     if (auto bar = bar_fill()) bar->xScale = 1;
   }
 
+  // The points rise on the screen where the coin was taken, not on the
+  // hills, which the camera carries off past the left edge as they fade.
   void increase_score(float x, float y) {
     score += kCoinPoints;
-    auto* u = iface();
-    if (u) u->set_score_text(score);
-    auto hl = layer("hills");
-    const Vec2 at = hl->content_to_local(x, y);
-    osd::Params p;
-    p.text = "+ " + std::to_string(kCoinPoints);
-    p.font = minigame_parts::font();
-    p.outline = minigame_parts::kPopupOutline;
-    p.group = hl;
-    p.x = at.x + 10;
-    p.y = at.y - 20;
-    p.size = 14;
-    p.fadeout_delay = 125;
-    p.distance = 25;
-    osd::show(p);
+    if (auto* u = iface())
+      u->set_score_text(score, {{"inc_score", kCoinPoints}, {"x", x + 10}, {"y", y - 20}, {"size", 14}, {"fade", 125},
+                                {"distance", 25}});
   }
 
   void flip_score(float x, float y, const std::string& text) {

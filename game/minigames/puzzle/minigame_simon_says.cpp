@@ -108,11 +108,13 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
-    // The signs' words are language texts, right of their pictures' icons.
+    // The signs' words are language texts, right of their pictures' icons and
+    // clear of the frame round the sign.
     auto sign_word = [&](const char* key, const char* name) {
+      constexpr float kWordsMax = 68;
       auto t = minigame_parts::new_label(sign.get(), minigame_parts::text(key), 20, 1, 16, name);
       t->tint = {0x4a / 255.f, 0x2f / 255.f, 0x45 / 255.f, 1};
-      if (const float w = t->width(); w > 80) t->xScale = t->yScale = 80 / w;
+      if (const float w = t->width(); w > kWordsMax) t->xScale = t->yScale = kWordsMax / w;
       return t;
     };
     text_listen = sign_word("mng_simon_listen", "ss_text_listen");

@@ -10,6 +10,7 @@
 #include "game/display/ui_effects.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
 #include "game/ui/interface_style.hpp"
+#include "game/ui/interface_text.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
@@ -41,6 +42,23 @@ int base_coins_of(const DialogParams& p) {
 }
 
 namespace {
+
+// The winner's two lines: the name over the plain word ("Yellow" over
+// "wins!"), or, where the language builds the line around the name ("¡Gana
+// %s!"), that one line over an empty one. Without a name (the winning
+// striker's picture shows who) the pattern's words alone.
+std::pair<std::string, std::string> winner_lines(const std::optional<std::string>& name) {
+  const std::string won = text("mng_match_won");
+  const auto at = won.find("%s");
+  if (at == std::string::npos) return {name.value_or(""), won};
+  if (name)
+    return {home_lib_interface::get_text("mng_match_won", std::nullopt, std::nullopt, Json::array({*name})), " "};
+  std::string alone = won;
+  if (at + 2 < alone.size() && alone[at + 2] == ' ') alone.erase(at, 3);
+  else if (at > 0 && alone[at - 1] == ' ') alone.erase(at - 1, 3);
+  else alone.erase(at, 2);
+  return {"", alone};
+}
 
 double double_coins_factor_setting() {
   const Json* f = settings::get("minigame_double_coins_factor");
@@ -197,9 +215,10 @@ void ResultDialog::build() {
       icon->y = y + 26;
     }
     const bool one = won.size() == 1;
-    new_label(root, one && params.winner_name ? params.winner_name(won[0]) : text("mng_match_draw"), 0, y + 56, 13.5f,
-              "winner_name");
-    new_label(root, one ? text("mng_match_won") : " ", 0, y + 74, 13.5f, "winner_match");
+    const auto lines = one && params.winner_name ? winner_lines(params.winner_name(won[0]))
+                                                 : std::pair<std::string, std::string>{text("mng_match_draw"), " "};
+    new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
+    new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
   } else if (params.striker_image.empty()) {
     const bool marks = static_cast<bool>(params.winner_mark);
     auto chip = [&](int player, float x, float cy) {
@@ -222,9 +241,9 @@ void ResultDialog::build() {
     };
     if (params.winner == 1 || params.winner == 2) {
       chip(params.winner, 0, y + 26);
-      new_label(root, text(params.winner == 1 ? "mng_player_yellow" : "mng_player_red"), 0, y + 56, 13.5f,
-                "winner_name");
-      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_match");
+      const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : "mng_player_red"));
+      new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
+      new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
     } else {
       chip(1, -26, y + 26);
       chip(2, 26, y + 26);
@@ -242,11 +261,12 @@ void ResultDialog::build() {
     if (params.winner_name) {
       // Named like the other versus games' winners: the striker, its player and "wins".
       s->y = y + 26;
-      new_label(root, params.winner_name(params.winner), 0, y + 56, 13.5f, "winner_name");
-      new_label(root, text("mng_match_won"), 0, y + 74, 13.5f, "winner_match");
+      const auto lines = winner_lines(params.winner_name(params.winner));
+      new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
+      new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
     } else {
       s->y = y + 30;
-      new_label(root, text("mng_match_won"), 0, y + 70, 16, "winner_match");
+      new_label(root, winner_lines(std::nullopt).second, 0, y + 70, 16, "winner_match");
     }
   }
 

@@ -1,6 +1,7 @@
 #include "game/services/gamenetworks/lib_gpgs_v3.hpp"
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/settings.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/native/native.hpp"
@@ -98,9 +99,10 @@ void Module::on_event(const Json& e) {
 
 void Module::show_unavailable_alert() {
   if (!gpgs_unavailable) return;
-  std::string message = "Google Play Services are not available on this device.";
-  if (!gpgs_unavailable_error.empty()) message += "\nError: " + gpgs_unavailable_error;
-  platform::native::show_alert("Google Play Services", message, {"OK"}, {});
+  std::string message = languages::text("gpgs_unavailable", "Google Play Services are not available on this device.");
+  if (!gpgs_unavailable_error.empty())
+    message += "\n" + languages::text("gpgs_unavailable_error", "Error: ") + gpgs_unavailable_error;
+  platform::native::show_alert("Google Play Services", message, {languages::text("native_ok", "OK")}, {});
 }
 
 void Module::login(bool user_prompt, gs::Callback callback) {

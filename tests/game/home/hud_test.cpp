@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
+#include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
@@ -53,6 +54,18 @@ TEST_F(Hud, ThousandsAreGroupedInTheLeadingNumberOnly) {
   EXPECT_EQ(hli::group_thousands("1000"), "1 000");
   EXPECT_EQ(hli::group_thousands("1234567"), "1 234 567");
   EXPECT_EQ(hli::group_thousands("-12345 coins 12345"), "-12 345 coins 12345");
+}
+
+// Spanish writes a four-digit number whole and groups only longer ones; the
+// amount's sign and what follows it are kept either way.
+TEST_F(Hud, SpanishKeepsFourDigitsWhole) {
+  globals().curr_lang = languages::load_texts_for(3);
+  const std::pair<const char*, const char*> table[] = {
+      {"999", "999"}, {"1000", "1000"}, {"-4321", "-4321"}, {"1000 x", "1000 x"},
+      {"12345", "12 345"}, {"1234567", "1 234 567"}, {"-12345 coins 12345", "-12 345 coins 12345"}};
+  for (const auto& [given, shown] : table) EXPECT_EQ(hli::group_thousands(given), shown) << given;
+  globals().curr_lang = languages::load_texts_for(2);
+  EXPECT_EQ(hli::group_thousands("1000"), "1 000") << "German groups four digits";
 }
 
 TEST_F(Hud, VideoLevelGateReadsItsSettingCarefully) {
