@@ -580,7 +580,8 @@ struct Bathroom : RoomState {
     auto hand = lib_hint_hand::new_hint_hand();
     hand->name = "toilet_lid_hint";
     const auto b = lid->content_bounds();
-    const auto at = layer->content_to_local((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    // At the lid's top edge, which shows above a pet standing before it.
+    const auto at = layer->content_to_local((b.xMin + b.xMax) / 2, b.yMin + 4);
     hand->x = at.x;
     hand->y = at.y;
     layer->insert(hand);
