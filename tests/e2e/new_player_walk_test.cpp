@@ -221,6 +221,10 @@ TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
   const Json toilet = e2e::read_json(file("toilet.json"));
   EXPECT_EQ(toilet["scene"]["current"], "home_bathroom");
   EXPECT_FALSE(named(toilet, "toilet_lid_hint").is_null()) << "the closed lid refuses the pet without a sign";
+  const Json bowl = named(toilet, "toilet");
+  ASSERT_TRUE(bowl.is_object());
+  EXPECT_GT(toilet["pet"]["x"].get<double>(), bowl["x"].get<double>() + bowl["width"].get<double>())
+      << "the pet landed in front of the lid the hint shows";
 
   const Json chosen = e2e::read_json(file("set_chosen.json"));
   EXPECT_FALSE(named(chosen, "button_off").is_null()) << "the set is not worn yet";

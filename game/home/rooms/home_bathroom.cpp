@@ -580,8 +580,9 @@ struct Bathroom : RoomState {
     auto hand = lib_hint_hand::new_hint_hand();
     hand->name = "toilet_lid_hint";
     const auto b = lid->content_bounds();
-    // At the lid's top edge, which shows above a pet standing before it.
-    const auto at = layer->content_to_local((b.xMin + b.xMax) / 2, b.yMin + 4);
+    // On the lid's left part, which a pet landed before the toilet leaves
+    // in view.
+    const auto at = layer->content_to_local(b.xMin + 0.3f * (b.xMax - b.xMin), b.yMin + 0.3f * (b.yMax - b.yMin));
     hand->x = at.x;
     hand->y = at.y;
     layer->insert(hand);
@@ -624,8 +625,12 @@ struct Bathroom : RoomState {
       if (st != "air") return false;
       const std::string target = drop_target();
       if (target.empty()) {
-        if (auto toilet = get<inv::Toilet>("toilet"); toilet && !toilet->is_opened && !is_sick() && over_toilet())
+        if (auto toilet = get<inv::Toilet>("toilet"); toilet && !toilet->is_opened && !is_sick() && over_toilet()) {
+          // It slides off the closed lid and lands beside the toilet, which
+          // stays in view for the hint.
+          p->x += 110;
           show_lid_hint();
+        }
         return false;
       }
       // The pet lands first; it is seated once its own drop has run.
