@@ -226,16 +226,24 @@ TEST_F(HospitalTreatments, TheTweezersDrawnTipOnALeafPicksIt) {
   const double tip_x = tw.value("x", 0.0) + 12 * tw.value("width", 0.0) / 98,
                tip_y = tw.value("y", 0.0) + 15 * tw.value("height", 0.0) / 89;
   std::string leaf;
+  double leaf_x = 0, leaf_y = 0;
+  // A leaf still on the tail (the held tips may have taken one where they came to rest).
   for (const auto& n : held["nodes"])
-    if (n.value("name", "").rfind("leaf_group", 0) == 0) leaf = n.value("name", "");
+    if (n.value("name", "").rfind("leaf_group", 0) == 0 && n["parent"].is_number() &&
+        held["nodes"][n["parent"].get<std::size_t>()].value("name", "") == "tail_group") {
+      leaf = n.value("name", "");
+      leaf_x = n.value("x", 0.0) + n.value("width", 0.0) / 2;
+      leaf_y = n.value("y", 0.0) + n.value("height", 0.0) / 2;
+    }
   ASSERT_FALSE(leaf.empty());
   clear_home();
   save_game(sick(1, "tail", "home_livingroom"), {{"health", 40}});
   Script s = hospital_play::from_the_hall("tail");
   held_at(s);
-  // The finger stays as far from the drawn tip as it was.
-  const std::string by = std::to_string(300.5 - tip_x) + " " + std::to_string(200 - tip_y);
-  for (int i = 0; i < 3; ++i) s.at(1, "touch moved node " + leaf + " " + by);
+  // The finger stays as far from the drawn tip as it was, the tip on the leaf's middle (where the leaf
+  // lay: a leaf taken moves with the tweezers).
+  const std::string to = std::to_string(leaf_x + 300.5 - tip_x) + " " + std::to_string(leaf_y + 200 - tip_y);
+  for (int i = 0; i < 3; ++i) s.at(1, "touch moved " + to);
   s.at(1, "report " + file("picked.json"));
   s.at(1, "quit");
   e2e::Outcome r = play(s.text, "--seed 5");
