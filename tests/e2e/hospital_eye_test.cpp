@@ -41,16 +41,16 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   s.at(110, "report " + file("start.json"));
   // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
   s.at(2, "touch began node cotton_stick");
-  s.hold("eye_l_dirt", 33, 35, 130);
-  s.hold("eye_r_dirt", 33, 35, 130);
+  s.hold("eye_l_dirt", 37.5f, 37.5f, 130);
+  s.hold("eye_r_dirt", 37.5f, 37.5f, 130);
   s.at(1, "touch ended 300 300");
   s.at(40, "touch began node eye_drops");
-  s.hold("cloudy_eye_l", 38.9f, -53.9f, 130);
-  s.hold("cloudy_eye_r", 38.9f, -58.9f, 130);
+  s.hold("cloudy_eye_l", 37.8f, -43.8f, 130);
+  s.hold("cloudy_eye_r", 37.8f, -43.8f, 130);
   s.at(1, "touch ended 300 300");
   s.at(40, "touch began node cream_tube");
-  s.hold("cloudy_eye_l", 32, 17, 40);
-  s.hold("cloudy_eye_r", 32, 17, 40);
+  s.hold("cloudy_eye_l", 38.5f, 16.5f, 40);
+  s.hold("cloudy_eye_r", 38.5f, 16.5f, 40);
   s.at(1, "touch ended 300 300");
   s.at(320, "report " + file("machine1.json"));
   // Each cross is pushed to its corner limits, then steered onto its eye.

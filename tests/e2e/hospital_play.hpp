@@ -17,6 +17,15 @@ using Script = e2e::Script;
 
 inline std::string num(double v) { return std::to_string(v); }
 
+// The saved game's fields of a pet sick with the disease `id` called `name`,
+// its sick animations named by `look` ("eyes" for the eye), in `room`.
+inline Json sick(int id, const std::string& name, const std::string& look, const std::string& room = "home_livingroom") {
+  return {{"tutorial_mode", false},
+          {"room", room},
+          {"sick",
+           {{"disease_id", id}, {"name", name}, {"animation", "sick_" + look}, {"animation_sit", "sick_" + look + "_sit"}}}};
+}
+
 // From a room through the games menu's hospital band to a treatment.
 inline Script from_the_menu(int button, const std::string& scene, const std::string& room = "home_kitchen") {
   Script s;
