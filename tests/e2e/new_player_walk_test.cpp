@@ -294,4 +294,111 @@ TEST_F(NewPlayerWalk, AMinigameToItsResultsAndItsRestart) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
+// A round played makes a new player's pet sick; the town's road to the
+// hospital, floor taps along the hall until every door has come into view,
+// the sick eye's door and the whole treatment; then the spa's rooms and the
+// salon's hood chair, each reached from the town.
+TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
+  e2e::Script s = first_start();
+  s.at(5, "tap-node button_games");
+  s.at(1, "wait-scene minigame_choose_menu 300");
+  s.at(10, "tap-node scene_button_1");
+  s.at(1, "wait-scene minigame_2048 300");
+  s.at(60, "tap-node pause_button");
+  s.at(40, "tap-node pause_confirm_quit");
+  s.at(240, "tap-node over_home");
+  s.at(1, "wait-scene minigame_choose_menu 300");
+  s.at(30, "key back");
+  s.at(120, "report " + file("sick.json"));
+  s.at(5, "tap-node button_world");
+  s.at(1, "wait-scene home_zorarerar 300");
+  s.at(30, "report " + file("town.json"));
+  for (int k = 0; k < 5; ++k) s.at(k ? 120 : 30, "tap 460 250");
+  s.at(160, "tap-node hospital");
+  s.at(1, "wait-scene hospital_reception 300");
+  s.at(60, "report " + file("hall_0.json"));
+  // The doors right of where the hall starts; the fever's, left of it, on
+  // the way back from the treatment.
+  const int right = 10, taps = right + 12;
+  for (int n = 1; n <= right; ++n) {
+    s.at(10, "tap 430 290");
+    s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
+  }
+  s.at(1, "touch began node door_eye 0 -75");
+  s.at(1, "touch ended node door_eye 0 -75");
+  s.at(10, "wait-scene hospital_eye 400");
+  s.at(110, "report " + file("eye.json"));
+  hospital_play::eye(s);
+  s.at(160, "report " + file("cured.json"));
+  s.at(420, "tap-node home_button");
+  s.at(10, "wait-scene hospital_reception 300");
+  s.at(60, "");
+  for (int n = right + 1; n <= taps; ++n) {
+    s.at(10, "tap 60 310");  // the floor's lower left, clear of the spray bottle that stands there
+    s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
+  }
+  s.at(30, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  // The spa: the face care and the dentist from the reception's signs.
+  s.at(30, "tap-node spa");
+  s.at(1, "wait-scene spa_reception 400");
+  s.at(60, "report " + file("spa.json"));
+  for (const char* room : {"face", "dentist"}) {
+    s.at(1, std::string("tap-node sign_") + room);
+    s.at(1, std::string("wait-scene spa_") + (std::string(room) == "face" ? "facecare" : "dentist") + " 300");
+    s.at(90, "report " + file(std::string("spa_") + room + ".json"));
+    s.at(1, "tap-node exit_button");
+    s.at(1, "wait-node want_to_exit_dialog 300");
+    s.at(60, "tap-node confirm_button");
+    s.at(1, "wait-scene spa_reception 300");
+    s.at(60, "");
+  }
+  s.at(1, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  // The salon: in, a walk to the chairs, and a tap on the hood chair's seat.
+  s.at(30, "tap-node hairdresser");
+  s.at(1, "wait-scene scene_hairdresser 900");
+  s.at(270, "");
+  for (int k = 0; k < 3; ++k) s.at(k ? 200 : 1, "tap 470 290");
+  s.at(260, "touch began node hairstyle_chair 0 151");
+  s.at(2, "touch ended node hairstyle_chair 0 151");
+  s.at(60, "report " + file("hood.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  check_first_start();
+
+  const Json sick = e2e::read_json(file("sick.json"));
+  EXPECT_EQ(sick["record"]["game"]["sick"].value("name", ""), "eye") << "the round made the pet sick";
+  EXPECT_EQ(e2e::read_json(file("town.json"))["scene"]["current"], "home_zorarerar");
+  std::set<std::string> seen;
+  std::vector<std::string> reports = {"sick.json", "town.json"};
+  for (int n = 0; n <= taps; ++n) {
+    const std::string name = "hall_" + std::to_string(n) + ".json";
+    reports.push_back(name);
+    const Json hall = e2e::read_json(file(name));
+    for (const char* door : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye"}) {
+      const Json d = named(hall, door);
+      if (d.is_object() && centre(d).first > 40 && centre(d).first < 440) seen.insert(door);
+    }
+  }
+  for (const char* door : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye"})
+    EXPECT_TRUE(seen.count(door)) << door << " never came into view";
+  EXPECT_EQ(e2e::read_json(file("eye.json"))["scene"]["current"], "hospital_eye");
+  const Json cured = e2e::read_json(file("cured.json"));
+  EXPECT_TRUE(cured["record"]["game"].value("sick", Json()).is_null()) << cured["record"]["game"].dump();
+  EXPECT_EQ(e2e::read_json(file("spa.json"))["scene"]["current"], "spa_reception");
+  EXPECT_EQ(e2e::read_json(file("spa_face.json"))["scene"]["current"], "spa_facecare");
+  EXPECT_EQ(e2e::read_json(file("spa_dentist.json"))["scene"]["current"], "spa_dentist");
+  const Json hood = e2e::read_json(file("hood.json"));
+  EXPECT_EQ(hood["scene"]["current"], "scene_hairdresser");
+  const Json pet = named(hood, "cat"), chair = named(hood, "hairstyle_chair");
+  ASSERT_TRUE(pet.is_object() && chair.is_object());
+  EXPECT_NEAR(centre(pet).first, centre(chair).first, 40) << "the pet sits in the hood chair";
+  for (const char* n : {"eye.json", "cured.json", "spa.json", "spa_face.json", "spa_dentist.json", "hood.json"})
+    reports.push_back(n);
+  no_turned_texts(reports);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
 }  // namespace
