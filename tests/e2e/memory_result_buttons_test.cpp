@@ -14,16 +14,7 @@ namespace {
 
 class MemoryResultButtons : public e2e::Case {
  protected:
-  static std::string to_board(int players) {
-    return "at 0 wait-scene home_kitchen 900\n"
-           "at 5 tap-node button_games\n"
-           "at 6 wait-scene minigame_choose_menu 300\n"
-           "at 10 tap-node scene_button_5\n"
-           "at 20 wait-scene minigame_memory 300\n"
-           "at 40 tap-node player_place_" + std::to_string(players) + "\n"
-           "at 50 tap-node difficulty_area_1\n"
-           "at 60 tap-node button_play\n";
-  }
+  static std::string to_board(int players) { return puzzle_play::memory_board(players, 1); }
   void setup(bool interstitial) {
     save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}}, {{"coins", 100}, {"level", 20}});
     if (interstitial) {

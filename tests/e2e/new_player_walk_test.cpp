@@ -59,6 +59,15 @@ class NewPlayerWalk : public e2e::Case {
       EXPECT_TRUE(turned.empty()) << name << ":\n" << turned;
     }
   }
+  // From the room the games menu is opened in to the menu's first game, and
+  // its pause button pressed.
+  static void to_the_first_game_paused(e2e::Script& s) {
+    s.at(5, "tap-node button_games");
+    s.at(1, "wait-scene minigame_choose_menu 300");
+    s.at(10, "tap-node scene_button_1");
+    s.at(1, "wait-scene minigame_2048 300");
+    s.at(60, "tap-node pause_button");
+  }
   static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
@@ -261,11 +270,7 @@ TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
 // dialog, its restart, and home again to the menu.
 TEST_F(NewPlayerWalk, AMinigameToItsResultsAndItsRestart) {
   e2e::Script s = first_start();
-  s.at(5, "tap-node button_games");
-  s.at(1, "wait-scene minigame_choose_menu 300");
-  s.at(10, "tap-node scene_button_1");
-  s.at(1, "wait-scene minigame_2048 300");
-  s.at(60, "tap-node pause_button");
+  to_the_first_game_paused(s);
   s.at(60, "report " + file("paused.json"));
   s.at(5, "tap-node pause_confirm_quit");
   s.at(240, "report " + file("over.json"));
@@ -300,11 +305,7 @@ TEST_F(NewPlayerWalk, AMinigameToItsResultsAndItsRestart) {
 // salon's hood chair, each reached from the town.
 TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   e2e::Script s = first_start();
-  s.at(5, "tap-node button_games");
-  s.at(1, "wait-scene minigame_choose_menu 300");
-  s.at(10, "tap-node scene_button_1");
-  s.at(1, "wait-scene minigame_2048 300");
-  s.at(60, "tap-node pause_button");
+  to_the_first_game_paused(s);
   s.at(40, "tap-node pause_confirm_quit");
   s.at(240, "tap-node over_home");
   s.at(1, "wait-scene minigame_choose_menu 300");
