@@ -584,7 +584,11 @@ class FeverTray : public Tray {
   }
 
   bool medicine_touch(const TouchEvent& e) {
-    if (!medicine_open || busy) return false;
+    if (!medicine_open || busy) {
+      // Still closed: the pet shakes its head, as for a tool it will not take now.
+      if (!medicine_open && !busy && medicine_taken == 0 && e.phase == "began" && !refusal_quiet()) refuse();
+      return false;
+    }
     auto big = medicine->layers->at("big");
     auto l = medicine->content_to_local(e.x, e.y);
     auto p = fever_patient();
