@@ -473,8 +473,7 @@ bool on_mouth(const lib_character::Character& pet, const Node& food) {
   const Json& m = pet.coords_mouth;
   const auto mouth = pet.local_to_content(m.value("x", 0.f), m.value("y", 0.f));
   const auto b = food.content_bounds();
-  constexpr float grow = 6;
-  return mouth.x >= b.xMin - grow && mouth.x <= b.xMax + grow && mouth.y >= b.yMin - grow && mouth.y <= b.yMax + grow;
+  return std::hypot((b.xMin + b.xMax) / 2 - mouth.x, (b.yMin + b.yMax) / 2 - mouth.y) < 28;
 }
 
 void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food) {
