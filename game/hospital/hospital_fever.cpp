@@ -249,7 +249,8 @@ class FeverTray : public Tray {
       glass = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
       auto g = img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f);
       g->rotation = 25;
-      set_action_point(*glass, -10, 0);
+      // The lens's middle ((72, 40) of the picture, at 0.8, turned with it).
+      set_action_point(*glass, 12.9f, 6.5f);
       glass->touch_off_x = -35;
       glass->touch_off_y = -65;
       glass->pickup_sound = "looking_glass_pickup";
@@ -584,7 +585,11 @@ class FeverTray : public Tray {
   }
 
   bool medicine_touch(const TouchEvent& e) {
-    if (!medicine_open || busy) return false;
+    if (!medicine_open || busy) {
+      // Still closed: the pet shakes its head, as for a tool it will not take now.
+      if (!medicine_open && !busy && medicine_taken == 0 && e.phase == "began" && !refusal_quiet()) refuse();
+      return false;
+    }
     auto big = medicine->layers->at("big");
     auto l = medicine->content_to_local(e.x, e.y);
     auto p = fever_patient();

@@ -183,6 +183,8 @@ class Tray : public DisplayObject {
   void activate(bool on, Tool& tool);
   void back_transition(Tool& tool);
   void check_tool(Tool& tool);
+  // The pet's "no" 350 ms from now (a refusal within that time gives one).
+  void refuse();
   // Keeps `dt` on every frame (fever and stomach).
   void track_dt();
   // The end sparkle at the screen centre shifted by (dx, dy).

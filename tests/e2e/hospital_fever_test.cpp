@@ -84,8 +84,8 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   for (auto& r : rashes) s.hold(r, 78.7f, 53.7f, 100);
   s.at(1, "touch ended 20 20");
   s.at(40, "touch began node glass");
-  s.hold("l_ear_over", 45, 65, 15);
-  s.at(1, "touch ended node l_ear_over 45 65");
+  s.hold("l_ear_over", 22.1f, 58.5f, 15);
+  s.at(1, "touch ended node l_ear_over 22.1 58.5");
   s.at(100, "report " + file("ear.json"));
   s.at(2, "touch began node laser");
   for (std::size_t g = 1; g <= germs.size(); ++g) s.hold("germ_" + std::to_string(g), 98.8f, 94.6f, 130);

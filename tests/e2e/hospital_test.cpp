@@ -37,8 +37,10 @@ class Hospital : public e2e::Case {
  protected:
   void SetUp() override {
     e2e::Case::SetUp();
-    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+    start();
   }
+  // The saved game every case starts from.
+  void start() { save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}}); }
   // Today's challenge is the doctor's visit.
   void doctor_visit_challenge() {
     std::ofstream(file("documents/lib_challenge_data.json"))
@@ -202,6 +204,49 @@ TEST_F(Hospital, ABoughtFoodCarriedOntoTheMouthIsEaten) {
   EXPECT_TRUE(e2e::node(e, "vending_food_1").is_null()) << "eaten, not back in the tray";
   EXPECT_EQ(e["record"]["game"]["vending_machine_items"], Json::array());
   EXPECT_EQ(e["pet"]["clips"][0].get<std::string>().rfind("eat", 0), 0u) << e["pet"]["clips"].dump();
+}
+
+// With the pet walked before the machine's tray, a bought food lands where
+// it is seen and taken: the pet steps aside from the tray. Let go on the
+// pet's knees it goes back to the tray (the mouth takes it only with its
+// picture over the mouth, as the case after this one carries it).
+TEST_F(Hospital, ABoughtFoodLandsInViewAndOnlyTheMouthTakesIt) {
+  const std::string before = file("before.json"), landed = file("landed.json"), knees = file("knees.json");
+  std::string script = kToTheMachine;
+  script += "at 1450 drag 384 155 317 158 20\n"
+            "at 1500 tap 250 300\n"  // before the tray
+            "at 1700 report " + before + "\n"
+            "at 1710 tap-node vending_slot_1\n"
+            "at 1950 report " + landed + "\n";
+  e2e::Outcome probe = play(script + "at 1951 quit\n", "--seed 3");
+  ASSERT_EQ(probe.status, 0) << probe.tail();
+  const Json b = e2e::read_json(before), l = e2e::read_json(landed);
+  const Json cat0 = e2e::node(b, "cat"), cat = e2e::node(l, "cat"), food = e2e::node(l, "vending_food_1");
+  ASSERT_TRUE(cat0.is_object() && cat.is_object() && food.is_object());
+  const double food_x = food.value("x", 0.0) + food.value("width", 0.0) / 2;
+  const auto body = [](const Json& c) {
+    return std::pair{c.value("x", 0.0) + 0.3 * c.value("width", 0.0), c.value("x", 0.0) + 0.7 * c.value("width", 0.0)};
+  };
+  EXPECT_TRUE(body(cat0).first < food_x && food_x < body(cat0).second) << "the pet stood before the tray";
+  EXPECT_FALSE(body(cat).first < food_x && food_x < body(cat).second) << "the pet stepped aside: " << cat.dump();
+  // Taken from the tray (a touch on it reaches it) and let go on the knees, 40 above the feet.
+  const double px = l["pet"].value("x", 0.0), py = l["pet"].value("y", 0.0);
+  const std::string on_knees = std::to_string(px - 10 + 15) + " " + std::to_string(py - 40 + 15);
+  clear_home();
+  start();
+  script += "at 1960 touch began node vending_food_1\n";
+  for (int i = 1; i <= 10; ++i) script += "at " + std::to_string(1960 + i) + " touch moved " + on_knees + "\n";
+  script += "at 1972 touch ended " + on_knees + "\n"
+            "at 2100 report " + knees + "\n"
+            "at 2101 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json k = e2e::read_json(knees);
+  EXPECT_EQ(k["record"]["game"]["vending_machine_items"].size(), 1u) << "not eaten from the knees";
+  const Json back = e2e::node(k, "vending_food_1");
+  ASSERT_TRUE(back.is_object());
+  EXPECT_NEAR(back.value("x", 0.0) + back.value("width", 0.0) / 2, food_x, 3) << "back in the tray";
+  EXPECT_NE(k["pet"]["clips"][0].get<std::string>().rfind("eat", 0), 0u) << k["pet"]["clips"].dump();
 }
 
 // The hall walked as a new player walks it: from a first start (the welcome,

@@ -447,17 +447,22 @@ class FeverTools : public Tools {
 };
 
 // The ice pack before the thermometer is refused: "no" 350 ms after the
-// pick-up and the bar stays away.
-TEST_F(FeverTools, TheIcePackBeforeTheThermometerIsRefused) {
-  visit("hospital_fever", "fever");
-  auto ice = tool("ice");
-  ASSERT_TRUE(ice);
-  pick(*ice);
-  hold(*ice, slot("doc_fever", 0, 0));
-  release(*ice);
-  h->advance(200);
-  EXPECT_EQ(sc->patient->current_clip(), "doc_no");
-  EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
+// pick-up and the bar stays away. The syrup bottle, still closed, gives the
+// same "no" to a touch, so a child trying the tools in turn sees which wait.
+TEST_F(FeverTools, TheIcePackAndTheClosedSyrupBeforeTheThermometerAreRefused) {
+  for (const char* which : {"ice", "syrup_bottle"}) {
+    SCOPED_TRACE(which);
+    visit("hospital_fever", "fever");
+    finger("began", centre(which));
+    h->advance(300);
+    EXPECT_NE(sc->patient->current_clip(), "doc_no") << "not before 350 ms";
+    h->advance(100);
+    EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+    finger("moved", slot("doc_fever"));
+    finger("ended", slot("doc_fever"));
+    h->advance(300);
+    EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
+  }
 }
 
 // The spoon let go away from the mouth glides back and keeps its syrup; the
