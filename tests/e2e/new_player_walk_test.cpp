@@ -68,6 +68,16 @@ class NewPlayerWalk : public e2e::Case {
     s.at(1, "wait-scene minigame_2048 300");
     s.at(60, "tap-node pause_button");
   }
+  // From a room through the shop to the wardrobe's first set, a report
+  // `before`, its use switch tapped and a report `after`.
+  void the_first_sets_switch(e2e::Script& s, const std::string& before, const std::string& after) {
+    s.at(60, "tap-node button_shop");
+    s.at(30, "tap-node shop_button_clothes");
+    s.at(60, "tap-node body_group_1");
+    s.at(60, "report " + file(before));
+    s.at(5, "tap-node ui_switch");
+    s.at(60, "report " + file(after));
+  }
   static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
@@ -210,12 +220,8 @@ TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
   s.at(1, "touch ended 92 140");
   s.at(30, "report " + file("toilet.json"));
   // The wardrobe: the first set, its switch on.
-  s.at(120, "tap-node button_shop");
-  s.at(30, "tap-node shop_button_clothes");
-  s.at(60, "tap-node body_group_1");
-  s.at(60, "report " + file("set_chosen.json"));
-  s.at(5, "tap-node ui_switch");
-  s.at(60, "report " + file("set_on.json"));
+  s.at(60, "");
+  the_first_sets_switch(s, "set_chosen.json", "set_on.json");
   s.at(200, "quit");
   e2e::Outcome r = play(s.text, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail(3000);
@@ -247,12 +253,7 @@ TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
   // turning it off takes it off.
   e2e::Script again;
   again.at(0, "wait-scene home_bathroom 900");
-  again.at(60, "tap-node button_shop");
-  again.at(30, "tap-node shop_button_clothes");
-  again.at(60, "tap-node body_group_1");
-  again.at(60, "report " + file("restarted.json"));
-  again.at(5, "tap-node ui_switch");
-  again.at(60, "report " + file("set_off.json"));
+  the_first_sets_switch(again, "restarted.json", "set_off.json");
   again.at(1, "quit");
   e2e::Outcome second = play(again.text, "--seed 7");
   ASSERT_EQ(second.status, 0) << second.tail(3000);
