@@ -64,6 +64,18 @@ EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& 
   return d;
 }
 
+namespace {
+// How far a drop falls from the nozzle before it lands.
+constexpr float kDropFall = 6;
+}  // namespace
+
+display::Vec2 EyeDrops::landing() const {
+  const auto tip = action_point(*this);
+  return {tip.x, tip.y + kDropFall};
+}
+
+bool EyeDrops::lands_on(const Node& eye) const { return on_picture(eye, landing()); }
+
 void EyeDrops::activate_drop(const NodePtr& eye) {
   auto t = tray.lock();
   if (!t || !eye) return;
@@ -83,10 +95,13 @@ void EyeDrops::activate_drop(const NodePtr& eye) {
   if (!fever) play("eye_drops_use");
   const float dw = fever ? 18 : 27, dh = fever ? 27 : 40.5f;
   auto drop = display::new_image(over.get(), "images/hospital/hospital_fever/f_eye_drops_particle.png", dw, dh);
+  // The drop swells at the nozzle, hanging from it, then falls to where it lands.
   drop->anchorY = 0;
   drop->xScale = drop->yScale = 0.01f;
-  auto at = to_screen(*this, fever ? 0 : 5, fever ? -39 : -50);
+  auto at = action_point(*this);
   auto l = over->content_to_local(at.x, at.y);
+  auto end = landing();
+  auto land = over->content_to_local(end.x, end.y);
   drop->x = l.x;
   drop->y = l.y;
   drop->rotation = 0;
@@ -133,13 +148,13 @@ void EyeDrops::activate_drop(const NodePtr& eye) {
     });
   };
   std::weak_ptr<Node> wd = drop;
-  tween(*this, "drop_fall", drop, {{"y", drop->y + 10}, {"xScale", 0.4}, {"yScale", 0.4}}, 150, "", [weak, wd, dh, landed] {
+  tween(*this, "drop_fall", drop, {{"xScale", 0.4}, {"yScale", 0.4}}, 150, "", [weak, wd, dh, land, landed] {
     auto s = weak.lock();
     auto d = wd.lock();
     if (!s || !d) return;
     d->anchorY = 1;
     d->y += dh * d->yScale;
-    tween(*s, "drop_fall", d, {{"y", d->y + 8}, {"xScale", 0.01}, {"yScale", 0.01}}, 150, "", landed);
+    tween(*s, "drop_fall", d, {{"y", land.y}, {"xScale", 0.01}, {"yScale", 0.01}}, 150, "", landed);
   });
 }
 

@@ -12,6 +12,10 @@ class EyeDrops : public Tool {
   std::weak_ptr<Tray> tray;
   // Starts a drop onto `eye` (only while dropping, one at a time).
   void activate_drop(const NodePtr& eye);
+  // Where a drop from the nozzle lands (the screen point a little below it).
+  platform::display::Vec2 landing() const;
+  // True when that point lies on `eye`'s drawn picture (its ellipse).
+  bool lands_on(const Node& eye) const;
 };
 using EyeDropsPtr = std::shared_ptr<EyeDrops>;
 

@@ -181,14 +181,16 @@ bool DeskMagazines::playing() const {
   return s && s->isPlaying();
 }
 
+// The magazines lie on the waiting table in the floor's lower right: a tap
+// leafs them and goes on to the floor beneath, so the pet still walks there.
 bool DeskMagazines::touch(const TouchEvent& e) {
-  if (e.phase != "began" || playing()) return true;
+  if (e.phase != "began" || playing()) return false;
   if (auto s = std::dynamic_pointer_cast<pd::Sprite>(items->at("magazines"))) {
     hall_sound("book_touch");
     s->set_frame(1);
     s->play();
   }
-  return true;
+  return false;
 }
 
 void WaitingDesk::enable(bool on) {

@@ -171,8 +171,12 @@ void take_off_accessories();
 // The pet's mouth point as a dragged food aims at it: 15 points below the
 // mouth, on screen.
 Json mouth_point_of(const lib_character::Character& pet);
-// Whether `food` lies less than 50 points from the pet's aimed mouth point.
+// Whether `food` lies less than 50 points from the pet's aimed mouth point
+// (the mouth opens for it).
 bool near_mouth(const lib_character::Character& pet, const Node& food);
+// Whether the middle of `food`'s picture lies within 28 points of the pet's
+// mouth itself (the pet takes it).
+bool on_mouth(const lib_character::Character& pet, const Node& food);
 // Opens the mouth as the food comes near and closes it (a seated pet is
 // seated again) as it leaves.
 void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food);

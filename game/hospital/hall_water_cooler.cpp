@@ -406,7 +406,7 @@ bool WaterCup::touch(const TouchEvent& e) {
       return;
     }
     if (c && c->insert_cup(self)) return;
-    if (is_full && pet && room && near_mouth(*pet, *this)) return drink();
+    if (is_full && pet && room && on_mouth(*pet, *this)) return drink();
     hall_sound("watercup_drop");
     if (!is_full) crumble();
     fall();

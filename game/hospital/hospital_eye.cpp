@@ -125,6 +125,9 @@ class EyeTray : public Tray {
       b->alpha = 0;
       (*stick->items)["dirt_a"] = a;
       (*stick->items)["dirt_b"] = b;
+      // The cotton buds at both ends.
+      set_action_point(*stick, -37.5f, -37.5f);
+      set_action_point(*stick, 37.5f, 37.5f, nullptr, "b");
       stick->xScale = stick->yScale = 0.75f;
       stick->original_scale = 0.75f;
       stick->pickup_sound = "cotton_stick_pickup";
@@ -143,6 +146,8 @@ class EyeTray : public Tray {
       drops->pickup_sound = "eye_drops_pickup";
       drops->drop_sound = "eye_drops_drop";
       drops->offset_y = -55;
+      // The nozzle's tip.
+      set_action_point(*drops, 0, -53.5f);
       attach(drops);
       current_side_menu_items.push_back(drops);
 
@@ -157,6 +162,8 @@ class EyeTray : public Tray {
       tube->original_rotation = -45;
       tube->offset_x = -32;
       tube->offset_y = 38;
+      // The nozzle, under the cap.
+      set_action_point(*tube, 0, -54.5f);
       tube->pickup_sound = "eye_balm_pickup";
       tube->drop_sound = "eye_balm_drop";
     } else if (step == 2) {
@@ -374,12 +381,13 @@ class EyeTray : public Tray {
   void check_eye_dirt(Tool& t) {
     auto p = patient();
     if (!p) return;
-    auto over = t.parent();
-    auto A = over->local_to_content(t.x - 33, t.y - 35), B = over->local_to_content(t.x + 33, t.y + 35);
+    auto A = action_point(t), B = action_point(t, "b");
     auto dl = p->slot_image("eye_l_dirt"), dr = p->slot_image("eye_r_dirt");
     if (!dl || !dr) return;
-    auto L = to_screen(*dl), R = to_screen(*dr);
-    const bool a_near = distance(A, L) < 40 || distance(A, R) < 40, b_near = distance(B, L) < 40 || distance(B, R) < 40;
+    // A bud cleans what it touches: its middle within its own size of the dirt's picture.
+    constexpr float bud = 8;
+    const bool a_left = on_picture(*dl, A, bud), b_left = on_picture(*dl, B, bud);
+    const bool a_near = a_left || on_picture(*dr, A, bud), b_near = b_left || on_picture(*dr, B, bud);
     if (a_near) mark_at(A);
     else if (b_near) mark_at(B);
     if (!eye_dirt_cleaning) {
@@ -387,7 +395,7 @@ class EyeTray : public Tray {
       p->set_animation("doc_eye_treatment_start", false);
     }
     if (!a_near && !b_near) return;
-    const bool left = distance(A, L) < 40 || distance(B, L) < 40;
+    const bool left = a_left || b_left;
     auto dirt = left ? dl : dr;
     if (dirt->fields.value("is_cured", false)) return;
     std::weak_ptr<EyeTray> weak = std::static_pointer_cast<EyeTray>(shared_from_this());
@@ -440,7 +448,7 @@ class EyeTray : public Tray {
     auto p = patient();
     auto eye = p ? p->slot_image(slot) : nullptr;
     if (!eye) return false;
-    auto P = t.parent()->local_to_content(t.x - 32, t.y + 38);
+    auto P = action_point(t);
     const display::Vec2 pts[3] = {to_screen(*eye, 0, 55), to_screen(*eye, -15, 45), to_screen(*eye, 15, 45)};
     bool at = false;
     for (auto& q : pts) at = at || distance(P, q) < 20;
@@ -497,12 +505,10 @@ class EyeTray : public Tray {
   void check_eyes(bool released) {
     auto p = patient();
     if (!p || !drops) return;
-    auto D = to_screen(*drops, 0, -55);
-    mark_at(D);
+    mark_at(action_point(*drops));
     auto l = p->slot_image("cloudy_eye_l"), r = p->slot_image("cloudy_eye_r");
     if (!l || !r) return;
-    auto L = to_screen(*l), R = to_screen(*r, 0, -10);
-    const bool at_l = distance(D, L) < 40 && D.y < L.y, at_r = distance(D, R) < 30 && D.y < R.y;
+    const bool at_l = drops->lands_on(*l), at_r = !at_l && drops->lands_on(*r);
     if (!released && !eye_drops_giving && !drops->tool_done) {
       eye_drops_giving = true;
       p->set_animation("doc_eye_treatment_start", false);

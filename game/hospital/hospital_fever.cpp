@@ -181,6 +181,8 @@ class FeverTray : public Tray {
       thermometer = make_tool("thermometer", -89, -82, 10, 30, kFever + "f_shadow.png", 68, 24, 1);
       auto th = img(thermometer.get(), kFever + "f_thermometer.png", 43 * 0.7f, 122 * 0.7f);
       (void)th;
+      // The bulb.
+      set_action_point(*thermometer, 0, 29.5f);
       thermometer->rotation = -45;
       thermometer->touch_off_x = -40;
       thermometer->touch_off_y = -65;
@@ -189,6 +191,7 @@ class FeverTray : public Tray {
 
       ice = make_tool("ice", -80, -10, 0, 5, kFever + "f_shadow2.png", 167 * 0.7f, 109 * 0.7f, 0.6f);
       img(ice.get(), kFever + "f_ice_pack.png", 168 * 0.7f, 122 * 0.7f);
+      set_action_point(*ice, 0, 85.4f / 4);
       ice->xScale = ice->yScale = 0.6f;
       ice->original_scale = 0.6f;
       ice->touch_off_y = -65;
@@ -209,6 +212,8 @@ class FeverTray : public Tray {
       auto at = place(-85, -90);
       eye_drops = new_eye_drops(*this, menu, kFever + "f_eye_drops.png", 46 * 0.7f, 123 * 0.7f, true);
       eye_drops->name = "eye_drops";
+      // The nozzle's tip.
+      set_action_point(*eye_drops, 0, -40);
       eye_drops->x = at.x;
       eye_drops->y = at.y;
       eye_drops->rotation = -45;
@@ -231,11 +236,9 @@ class FeverTray : public Tray {
       front->rotation = -45;
       img(front.get(), kFever + "f_cream_tube.png", 56, 103);
       (*cream->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
-      // The tube's mouth, (-35, -40) of the tool once the front layer is
-      // turned: where the balm comes out and is tested against the rashes.
-      auto nozzle = display::new_rect(front.get(), 3.54f, -53.03f, 3, 3);
-      nozzle->alpha = 0;
-      (*cream->items)["nozzle"] = nozzle;
+      // The top of the pump head over the tube's mouth, the end the balm
+      // comes out of and is tested against the rashes.
+      set_action_point(*cream, -5, -63, front.get());
       cream->xScale = cream->yScale = 0.7f;
       cream->original_scale = 0.7f;
       cream->touch_off_x = -45;
@@ -246,6 +249,8 @@ class FeverTray : public Tray {
       glass = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
       auto g = img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f);
       g->rotation = 25;
+      // The lens's middle ((72, 40) of the picture, at 0.8, turned with it).
+      set_action_point(*glass, 12.9f, 6.5f);
       glass->touch_off_x = -35;
       glass->touch_off_y = -65;
       glass->pickup_sound = "looking_glass_pickup";
@@ -348,9 +353,10 @@ class FeverTray : public Tray {
   // --- Thermometer and fever bar ---
   void check_mouth(Tool& t, bool released) {
     auto p = fever_patient();
-    auto snout = p ? p->slot_image("snout") : nullptr;
-    if (!snout) return;
-    const float d = distance(to_screen(t, 0, -40), to_screen(*snout));
+    if (!p) return;
+    const auto mouth = p->mouth_point();
+    if (!mouth) return;
+    const float d = distance(action_point(t), *mouth);
     if (!released) {
       if (d < 65 && !mouth_opened) {
         mouth_opened = true;
@@ -469,9 +475,8 @@ class FeverTray : public Tray {
     auto fever = p ? p->slot_image("doc_fever") : nullptr;
     if (!fever) return;
     const float q = 85.4f / 4;
-    const display::Vec2 hit{t.x, t.y + q};
     const auto target = to_screen(*fever);
-    if (distance(hit, target) >= 50) return;
+    if (distance(action_point(t), target) >= 50) return;
     t.extra["placed"] = true;
     detach(t);
     t.isVisible = false;
@@ -534,6 +539,8 @@ class FeverTray : public Tray {
       mk->y = -3;
     }
     (*m->items)["big_syrup"] = syrup;
+    // The syrup in the big spoon's bowl.
+    set_action_point(*m, 35, 0, big.get());
     big->x = 0;
     big->y = 27;
     big->xScale = -0.5f;
@@ -578,7 +585,11 @@ class FeverTray : public Tray {
   }
 
   bool medicine_touch(const TouchEvent& e) {
-    if (!medicine_open || busy) return false;
+    if (!medicine_open || busy) {
+      // Still closed: the pet shakes its head, as for a tool it will not take now.
+      if (!medicine_open && !busy && medicine_taken == 0 && e.phase == "began" && !refusal_quiet()) refuse();
+      return false;
+    }
     auto big = medicine->layers->at("big");
     auto l = medicine->content_to_local(e.x, e.y);
     auto p = fever_patient();
@@ -608,11 +619,11 @@ class FeverTray : public Tray {
 
   void spoon_check(bool released) {
     auto p = fever_patient();
-    auto snout = p ? p->slot_image("snout") : nullptr;
-    if (!snout) return;
-    auto syrup = (*medicine->items)["big_syrup"];
-    const auto snap = to_screen(*snout);
-    const float d = distance(to_screen(*syrup), snap);
+    if (!p) return;
+    const auto mouth = p->mouth_point();
+    if (!mouth) return;
+    const auto snap = *mouth;
+    const float d = distance(action_point(*medicine), snap);
     if (!released) {
       if (!medicine_mouth && d < 40) {
         medicine_mouth = true;
@@ -674,17 +685,14 @@ class FeverTray : public Tray {
   void check_eyes(bool released) {
     auto p = fever_patient();
     if (!p || !eye_drops) return;
-    auto D = to_screen(*eye_drops, 0, -40);
-    auto l = p->slot_image("d_pupil1_l"), r = p->slot_image("d_pupil1_r");
+    auto l = p->slot_image("doc_eye_l"), r = p->slot_image("doc_eye_r");
     if (!l || !r) return;
-    auto L = to_screen(*l, 0, 1), R = to_screen(*r, 0, 1);
-    const bool at_l = distance(D, L) < 12 && D.y < L.y, at_r = distance(D, R) < 12 && D.y < R.y;
+    const bool at_l = eye_drops->lands_on(*l), at_r = !at_l && eye_drops->lands_on(*r);
     if (released || (!at_l && !at_r)) {
       eye_drops->is_dropping = false;
       return;
     }
-    auto mark = p->slot_image(at_l ? "doc_eye_l" : "doc_eye_r");
-    if (!mark) return;
+    auto mark = at_l ? l : r;
     const bool cured = mark->fields.value("is_cured", false);
     if (!cured && !eye_drops->is_dropping) {
       eye_drops->is_dropping = true;
@@ -698,7 +706,7 @@ class FeverTray : public Tray {
   void add_cream(bool released) {
     auto p = fever_patient();
     if (!p || !cream) return;
-    auto N = to_screen(*(*cream->items)["nozzle"]);
+    auto N = action_point(*cream);
     int count = 0;
     const auto& rashes = p->targets["rashes"];
     for (const auto& r : rashes) {
@@ -835,7 +843,7 @@ class FeverTray : public Tray {
     auto p = fever_patient();
     auto ear = p ? p->slot_image("l_ear_over") : nullptr;
     if (!ear) return;
-    if (distance(to_screen(t, -10, 0), to_screen(*ear)) >= 20) return;
+    if (distance(action_point(t), to_screen(*ear)) >= 20) return;
     platform::input::set_focus(nullptr);
     t.focused = false;
     t.isVisible = false;

@@ -277,13 +277,15 @@ class TailCloseup : public Patient {
       plate_built = true;
       const Screen s = screen();
       auto g = add_group("plate_group", "back");
-      plate_start_x = tail_group->x + 250;
-      plate_start_y = s.top - 100;
-      plate_end_x = tail_group->x + 155;
-      plate_end_y = tail_group->y - 115;
+      // The dish comes up from the bottom edge to lie on the towel below the
+      // tail's tip half, clear of the tail and of the items on it.
+      plate_end_x = tail_group->x + 130;
+      plate_end_y = s.bottom - 26;
+      plate_start_x = plate_end_x;
+      plate_start_y = s.bottom + 100;
       g->x = plate_start_x;
       g->y = plate_start_y;
-      auto plate = img(g.get(), kTailFolder + "t_plate.png", 150, 156);
+      auto plate = img(g.get(), kTailFolder + "t_plate.png", 96, 100);
       plate->name = "plate";
       (*items)["plate"] = plate;
     }
@@ -430,6 +432,7 @@ class TailTray : public Tray {
   NodePtr held_item;
   bool spray_mode = false, spray_magnifier_hided = false;
   ToolPtr tweezers, wad, magnifier, spray;
+  std::optional<display::Vec2> last_finger_;  // the finger at the tweezers' move before
   std::vector<ToolPtr> bandages;
   std::unique_ptr<ToolLock> spray_lock_;
   std::shared_ptr<spa_items::ProgressBar> progress_bar;
@@ -536,11 +539,13 @@ class TailTray : public Tray {
       tweezers->extra["has_item"] = false;
       tweezers->extra["grab_offset_x"] = 0.83 * 98;
       tweezers->extra["grab_offset_y"] = 0.78 * 89;
+      set_action_point(*tweezers, -0.83f * 98, -0.78f * 89);
       wad = make_tool("wad", "wad", -80, 47.6f, -10, -30, "cotton_whipe_pickup", "cotton_whipe_drop");
       for (const char* part : {"t_wad_sh", "t_wad1", "t_wad2"}) (*wad->items)[part] = img(wad.get(), kTailFolder + part + ".png", 66, 64);
       wad->shadow = (*wad->items)["t_wad_sh"];
       (*wad->items)["t_wad2"]->alpha = 0;
       wad->extra["can_whipe"] = true;
+      set_action_point(*wad, 0, 0);
     } else if (step == 2) {
       for (auto& t : {tweezers, wad})
         if (t) t->isVisible = false;
@@ -550,6 +555,7 @@ class TailTray : public Tray {
       magnifier->shadow = sh;
       img(magnifier.get(), kTailFolder + "t_mglass.png", 108, 79)->rotation = 25;
       (*items)["magnifier"] = magnifier;
+      set_action_point(*magnifier, -12, -12);
       spray = make_tool("spray", "spray", -103, 44.6f, -10, 0, "spray_pickup", "spray_drop");
       auto sl = spray->add_layer("spray");
       auto ssh = img(sl.get(), kTailFolder + "t_spray_sh.png", 80, 172, -2, -1);
@@ -594,6 +600,7 @@ class TailTray : public Tray {
       if (t.transition()) t.transition().cancel();
       t.transition() = {};
       activate(true, t);
+      last_finger_ = display::Vec2{e.x, e.y};
       if (t.type == "tweezers")
         if (auto c = closeup()) c->add_plate(true);
       if (t.shadow) tween(*this, "shadow_" + t.name, t.shadow, {{"alpha", 0}}, 150);
@@ -604,7 +611,14 @@ class TailTray : public Tray {
     if (e.phase == "moved") {
       t.x = f.x + t.x_start;
       t.y = f.y + t.y_start;
-      if (t.type == "tweezers") move_tweezers(t);
+      if (t.type == "tweezers") {
+        // The tips swept where the finger took them since its last move (not
+        // where the tweezers glided to settle under it).
+        const display::Vec2 by{e.x - last_finger_.value_or(display::Vec2{e.x, e.y}).x,
+                               e.y - last_finger_.value_or(display::Vec2{e.x, e.y}).y};
+        last_finger_ = display::Vec2{e.x, e.y};
+        move_tweezers(t, by);
+      }
       else if (t.type == "wad" && t.extra.value("can_whipe", false)) {
         if (check_whipe_items(t) == 0) t.extra["can_whipe"] = false;
       }
@@ -646,43 +660,46 @@ class TailTray : public Tray {
   }
 
   // --- Tweezers ---
-  display::Vec2 tip(Tool& t) const {
-    const auto o = to_screen(t);
-    return {o.x - static_cast<float>(t.extra.value("grab_offset_x", 0.0)),
-            o.y - static_cast<float>(t.extra.value("grab_offset_y", 0.0))};
-  }
+  display::Vec2 tip(Tool& t) const { return action_point(t); }
 
-  // -1: nothing left to pick in the group; else the item in reach, or null.
-  std::optional<NodePtr> check_group(Tool& t, const NodePtr& group) {
+  // Nothing left to pick in the group (nullopt); else the first item whose
+  // picture the tips touched on their way from `from` to `to`, or null.
+  static std::optional<NodePtr> touched_item(const NodePtr& group, display::Vec2 from, display::Vec2 to) {
     if (!group) return std::nullopt;
     int unpicked = 0;
-    const auto tp = tip(t);
+    // The way is tried every few points, so a quick sweep misses nothing it crossed.
+    const int steps = 1 + static_cast<int>(distance(from, to) / 4);
     for (const auto& item : group->children()) {
       if (!item || item->fields.value("is_picked", true)) continue;
       ++unpicked;
-      const auto o = to_screen(*item);
-      const display::Vec2 pick{o.x + static_cast<float>(item->fields.value("grab_offset_x", 0.0)),
-                               o.y + static_cast<float>(item->fields.value("grab_offset_y", 0.0))};
-      if (distance(pick, tp) < 10) return item;
+      for (int i = 0; i <= steps; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(steps);
+        if (on_picture(*item, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k})) return item;
+      }
     }
     if (unpicked == 0) return std::nullopt;
     return NodePtr();
   }
+  std::optional<NodePtr> check_group(Tool& t, const NodePtr& group) { return touched_item(group, tip(t), tip(t)); }
 
-  void move_tweezers(Tool& t) {
+  void move_tweezers(Tool& t, display::Vec2 by) {
     auto c = closeup();
     if (!c) return;
-    if (t.extra.value("can_pick", false)) {
-      auto cut = check_group(t, c->group("cut_group"));
-      auto hair = check_group(t, c->group("hair_group"));
-      if (!cut && !hair) {
-        t.extra["can_pick"] = false;
-        return;
-      }
-      if (cut && *cut) grab_item(t, *cut);
-      else if (hair && *hair) grab_item(t, *hair);
-    } else if (t.extra.value("has_item", false)) {
+    const auto to = tip(t);
+    const display::Vec2 from{to.x - by.x, to.y - by.y};
+    const bool holding = t.extra.value("has_item", false);
+    if (!holding && !t.extra.value("can_pick", false)) return;
+    auto cut = touched_item(c->group("cut_group"), from, to);
+    auto hair = touched_item(c->group("hair_group"), from, to);
+    const NodePtr found = cut && *cut ? *cut : hair && *hair ? *hair : nullptr;
+    if (found) {
+      // Taking another item lets the one held fall: a sweep takes all it touches.
+      if (holding) check_drop_item(t, true);
+      grab_item(t, found);
+    } else if (holding) {
       check_drop_item(t, false);
+    } else if (!cut && !hair) {
+      t.extra["can_pick"] = false;
     }
   }
 
@@ -747,13 +764,14 @@ class TailTray : public Tray {
     if (!c) return 0;
     auto group = c->group("dirt_group");
     int count = 0;
-    const auto wp = to_screen(w);
+    const auto wp = action_point(w);
     std::weak_ptr<TailTray> weak = std::static_pointer_cast<TailTray>(shared_from_this());
     const auto spots = group->children();
     for (const auto& spot : spots) {
       if (!spot || spot->fields.value("type", "") != "dirt" || spot->alpha <= 0 || spot->fields.value("done", false)) continue;
       ++count;
-      if (distance(to_screen(*spot), wp) >= 25) continue;
+      // The wad's middle on the spot's picture, or on its edge.
+      if (!on_picture(*spot, wp, 6)) continue;
       spot->alpha -= 0.007f;
       std::weak_ptr<Node> ws = spot;
       add_timer(
@@ -813,7 +831,7 @@ class TailTray : public Tray {
   }
 
   // --- Magnifier and spray ---
-  display::Vec2 lens_point(Tool& m) const { return to_screen(m, -12, -12); }
+  display::Vec2 lens_point(Tool& m) const { return action_point(m); }
 
   // False when the magnifier has finished with this touch.
   bool magnifier_own(Tool& m, const TouchEvent& e) {

@@ -222,6 +222,13 @@ NodePtr Patient::slot_image(const std::string& slot) const {
   return im;
 }
 
+std::optional<platform::display::Vec2> Patient::mouth_point() const {
+  // The mouth's slot marks the mouth's middle; the snout's picture sits on the nose above it.
+  for (const char* slot : {"mouth", "snout"})
+    if (auto im = slot_image(slot)) return to_screen(*im);
+  return std::nullopt;
+}
+
 void Patient::name_slot_images() const {
   if (!character || !character->skeleton) return;
   auto& sk = *character->skeleton;

@@ -170,6 +170,9 @@ void ReceptionRoom::build() {
     table->game = std::static_pointer_cast<inv::Room>(shared_from_this());
     (*items)["potions_table"] = table;
     table->show(true, {}, true);
+    // The table stands on the floor's lower right: its picture does nothing of
+    // its own here, so a tap on it reaches the floor and walks the pet there.
+    if (auto it = table->items->find("table"); it != table->items->end() && it->second) it->second->clear_listeners();
   }
   check_cooked_potion();
   ExtraCharacterParams rp;

@@ -249,6 +249,9 @@ class VendingMachine : public Prop {
   bool copy_touch(const std::shared_ptr<VendingCopy>& copy, const TouchEvent& e);
   // Buys the food of a slot (1..9) when a credit is left; false otherwise.
   bool buy(int slot);
+  // A pet standing before the tray walks to the nearer side of it, so the
+  // food it is bought can be seen and taken.
+  void step_aside_from_tray();
   void eat(const std::shared_ptr<VendingCopy>& copy);
   void fly_back(const std::shared_ptr<VendingCopy>& copy);
 };

@@ -245,6 +245,10 @@ void Tray::check_tool(Tool& tool) {
   if (may_act(tool)) return;
   tool_allowed = false;
   if (refusal_quiet()) return;
+  refuse();
+}
+
+void Tray::refuse() {
   std::weak_ptr<Tray> weak = std::static_pointer_cast<Tray>(shared_from_this());
   after(*this, "wrong_delay", 350, [weak] {
     if (auto t = weak.lock())

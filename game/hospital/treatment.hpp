@@ -51,6 +51,9 @@ bool effects_on();
 // The content point of a node's local point.
 platform::display::Vec2 to_screen(const Node& node, float lx = 0, float ly = 0);
 float distance(platform::display::Vec2 a, platform::display::Vec2 b);
+// True when the screen point lies in the ellipse that fills the picture's
+// screen box, grown by `margin` on every side.
+bool on_picture(const Node& picture, platform::display::Vec2 at, float margin = 0);
 // Removes the node's mask and sets the bitmap mask `path` + ".png", or the
 // "-hd" picture at half scale on high-resolution screens; the node's
 // `original_scale` field follows.
@@ -65,6 +68,15 @@ void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
            std::vector<std::pair<std::string, double>> props, double time, const char* easing = "",
            std::function<void()> done = {}, double delay = 0);
 void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn);
+// A held tool's working point: an invisible dot at (x, y) of `frame` (the
+// owner itself when null), so it turns and scales with the tool, kept in
+// the owner's items under `key` and named "action_point_" + the owner's name
+// (+ "_" + `key` for a second point), the name reports list it by.
+NodePtr set_action_point(DisplayObject& owner, float x, float y, Node* frame = nullptr,
+                         const std::string& key = "action_point");
+// The screen point of the owner's working point `key`, or of its origin
+// when it has none.
+platform::display::Vec2 action_point(const DisplayObject& owner, const std::string& key = "action_point");
 
 // --- Scene ------------------------------------------------------------------
 
@@ -171,6 +183,8 @@ class Tray : public DisplayObject {
   void activate(bool on, Tool& tool);
   void back_transition(Tool& tool);
   void check_tool(Tool& tool);
+  // The pet's "no" 350 ms from now (a refusal within that time gives one).
+  void refuse();
   // Keeps `dt` on every frame (fever and stomach).
   void track_dt();
   // The end sparkle at the screen centre shifted by (dx, dy).
@@ -237,6 +251,9 @@ class Patient : public DisplayObject {
   // The image the skeleton now draws in a slot, or null (with a debug line
   // for a slot the skeleton lacks).
   NodePtr slot_image(const std::string& slot) const;
+  // The screen point of the mouth (where a thermometer or a spoon goes in),
+  // or none while the skeleton draws no head.
+  std::optional<platform::display::Vec2> mouth_point() const;
   void start(bool on);
   // Names each shown slot image by its slot, so scripts and reports find them.
   void name_slot_images() const;

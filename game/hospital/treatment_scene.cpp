@@ -39,6 +39,14 @@ display::Vec2 to_screen(const Node& node, float lx, float ly) { return node.loca
 
 float distance(display::Vec2 a, display::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+bool on_picture(const Node& picture, display::Vec2 at, float margin) {
+  const auto b = picture.content_bounds();
+  const float rx = b.width() / 2 + margin, ry = b.height() / 2 + margin;
+  if (rx <= 0 || ry <= 0) return false;
+  const float dx = (at.x - (b.xMin + b.xMax) / 2) / rx, dy = (at.y - (b.yMin + b.yMax) / 2) / ry;
+  return dx * dx + dy * dy <= 1;
+}
+
 void set_image_mask(const NodePtr& node, const std::string& path) { utils::set_thumb_mask(node, path); }
 
 NodePtr img(Node* parent, const std::string& file, float w, float h, float x, float y) {
@@ -66,6 +74,20 @@ void tween(DisplayObject& owner, const std::string& name, const NodePtr& target,
 
 void after(DisplayObject& owner, const std::string& name, double delay, std::function<void()> fn) {
   owner.add_timer(name, delay, [fn](anim::TimerEvent&) { fn(); });
+}
+
+NodePtr set_action_point(DisplayObject& owner, float x, float y, Node* frame, const std::string& key) {
+  auto dot = display::new_circle(frame ? frame : &owner, x, y, 1);
+  dot->alpha = 0;
+  dot->name = "action_point_" + owner.name + (key == "action_point" ? "" : "_" + key);
+  (*owner.items)[key] = dot;
+  return dot;
+}
+
+display::Vec2 action_point(const DisplayObject& owner, const std::string& key) {
+  if (owner.items)
+    if (auto it = owner.items->find(key); it != owner.items->end() && it->second) return to_screen(*it->second);
+  return to_screen(owner);
 }
 
 // --- Scene ------------------------------------------------------------------

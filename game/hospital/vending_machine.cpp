@@ -251,6 +251,7 @@ bool VendingMachine::buy(int slot) {
   }
   set_can_buy(false);
   play("vendor_soda_select");
+  step_aside_from_tray();
   const int id = slot_ids[slot - 1];
   const auto [sx, sy] = vending_slots()[slot - 1];
   const float w = food_w(id), h = food_h(id);
@@ -294,6 +295,22 @@ bool VendingMachine::buy(int slot) {
   };
   c->add_transition("fall", c, rise);
   return true;
+}
+
+void VendingMachine::step_aside_from_tray() {
+  auto room = current_room();
+  auto pet = room ? room->pet() : nullptr;
+  if (!pet || pet->current_state != "floor") return;
+  // The tray: the machine's bottom, where the copies land.
+  const auto left = local_to_content(-50, -40), right = local_to_content(30, 0);
+  const auto b = pet->content_bounds();
+  // The pet's body is the middle of its box (its tail and whiskers reach out).
+  const float body_l = b.xMin + 0.3f * b.width(), body_r = b.xMax - 0.3f * b.width();
+  if (body_r < left.x || body_l > right.x || b.yMin > right.y) return;
+  // To the nearer side, clear of the tray.
+  const float mid = (b.xMin + b.xMax) / 2, half = 0.2f * b.width() + 10;
+  const float to = mid < (left.x + right.x) / 2 ? left.x - half : right.x + half;
+  pet->walk_to(room->content_to_local(to, 0).x);
 }
 
 bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const TouchEvent& e) {
@@ -351,7 +368,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     pet->set_eyes_target(nullptr);
     pet->reset_eyes();
   }
-  if (pet && near_mouth(*pet, *c)) eat(c);
+  if (pet && on_mouth(*pet, *c)) eat(c);
   else {
     fly_back(c);
     if (pet && !(sofa && room->seat_pet(true))) bus().dispatch("stats_update", {{"action", "idle"}});
@@ -450,6 +467,13 @@ bool near_mouth(const lib_character::Character& pet, const Node& food) {
   if (!pet.mouth_point.is_object() || !food.parent()) return false;
   const auto at = food.parent()->local_to_content(food.x, food.y);
   return std::hypot(at.x - pet.mouth_point.value("x", 0.f), at.y - pet.mouth_point.value("y", 0.f)) < 50;
+}
+
+bool on_mouth(const lib_character::Character& pet, const Node& food) {
+  const Json& m = pet.coords_mouth;
+  const auto mouth = pet.local_to_content(m.value("x", 0.f), m.value("y", 0.f));
+  const auto b = food.content_bounds();
+  return std::hypot((b.xMin + b.xMax) / 2 - mouth.x, (b.yMin + b.yMax) / 2 - mouth.y) < 28;
 }
 
 void mouth_follows(ReceptionRoom& room, lib_character::Character& pet, const Node& food) {

@@ -739,12 +739,7 @@ void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
       if (auto s = w.lock())
         s->add_timer("restart", 0, [](platform::anim::TimerEvent&) { scene::goto_scene("minigame_level_restart"); });
     };
-    // The potion offer before a restart is the main interface's; a round
-    // started without one restarts at once.
-    if (home_lib_interface::module().main_interface)
-      home_lib_interface::check_can_play_minigame(go, false, "", std::static_pointer_cast<MinigameUI>(shared_from_this()), "minigame");
-    else
-      go();
+    minigame_parts::restart_through_gate(go, std::static_pointer_cast<MinigameUI>(shared_from_this()));
   } else if (type == "leaderboards") {
     if (lib_gamenetworks::is_initialized()) {
       lib_gamenetworks::show_leaderboard(scene_name);

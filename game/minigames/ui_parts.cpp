@@ -8,6 +8,9 @@
 #include "game/display/lib_object.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/ui/generic_widgets.hpp"
+#include "game/home/interface/gate.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -53,6 +56,16 @@ double now() { return globals().run_time_ms ? globals().run_time_ms() : 0; }
 std::optional<int> sound(const std::string& id, std::optional<int> loops, std::optional<double> volume) {
   if (auto* s = sounds::manager()) return s->play_sound(id, volume, loops);
   return std::nullopt;
+}
+
+void restart_through_gate(std::function<void()> go, const std::shared_ptr<lib_object::DisplayObject>& owner) {
+  auto& hud = home_lib_interface::module().main_interface;
+  if (!hud) {
+    if (go) go();
+    return;
+  }
+  hud->minigame_mode = true;
+  home_lib_interface::check_can_play_minigame(std::move(go), false, "", owner, "minigame");
 }
 
 void button_sound() {

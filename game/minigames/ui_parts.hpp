@@ -2,6 +2,8 @@
 // Small building blocks shared by the minigame interface, the menu and the
 // games: language texts, the run clock, sounds, a dialog box, labels, image
 // buttons with a pressed look, and the standard bounce.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ double now();
 std::optional<int> sound(const std::string& id, std::optional<int> loops = std::nullopt,
                          std::optional<double> volume = std::nullopt);
 void button_sound();
+// A restart pressed in a game: the main interface's potion gate first (the
+// tired or sick pet's offer), with this owner; a round played without the
+// interface restarts at once, so the button never does nothing.
+void restart_through_gate(std::function<void()> go, const std::shared_ptr<lib_object::DisplayObject>& owner);
 void music(const std::string& id, std::optional<double> fade_in = std::nullopt);
 
 inline constexpr const char* kUiFolder = "images/minigames/ui_minigames/";

@@ -259,6 +259,12 @@ Json node_json(const ShownNode& s, const std::map<const display::Node*, std::siz
     j["color"] = colour_json(bt->greyscale ? display::Color{grey, grey, grey} : c);
   }
   if (is_text(n)) {
+    // How its lines run on the screen: the angle of the baseline in degrees
+    // (0 level, 180 upside down) and whether the letters are mirrored.
+    const display::Vec2 o = n.local_to_content(0, 0), ex = n.local_to_content(1, 0), ey = n.local_to_content(0, 1);
+    const float ax = ex.x - o.x, ay = ex.y - o.y, bx = ey.x - o.x, by = ey.y - o.y;
+    j["turn"] = std::round(std::atan2(ay, ax) * 180 / 3.14159265358979);
+    j["mirrored"] = ax * by - ay * bx < 0;
     j["behind"] = pictures_json(n, false, tree, index, restored);
     j["covered"] = pictures_json(n, true, tree, index, restored);
   }

@@ -37,8 +37,10 @@ struct State {
   int taps = 0;
 };
 State& st() {
-  static State s;
-  return s;
+  // Never destroyed: nodes that static owners free at exit still remove
+  // their listeners from it.
+  static State* s = new State;
+  return *s;
 }
 constexpr float kTapSlop = 10;
 constexpr double kTapTime = 300;

@@ -383,11 +383,33 @@ png(TAIL + "t_plate", 150, 156, [S.ellipse(78, 82, 70, 72, "shadow", None, 0, 0.
                                  S.ellipse(78, 84, 40, 42, S.gradient(STEEL, "#e4e9ef"), None, 0),
                                  S.path("M 30 60 Q 40 26 76 20", None, "white", 5, 0.7),
                                  S.path("M 118 104 Q 110 126 86 134", None, "white", 3, 0.45)])
-# The arms join at the group's origin (the pictures' anchor, 0.95 of their size) and their tips meet at
-# (12, 15), the grab point the tray measures from the group: the tip the finger aims is the one that picks.
-png(TAIL + "t_tweezer_sh", 98, 89, [S.path("M 16 22 L 92 86", None, "outline", 9, 0.18)])
-png(TAIL + "t_tweezer_b", 98, 89, [S.path("M 91 83 L 15 12", None, "#9bb0c8", 6), S.path("M 91 83 L 15 12", None, "outline", 1.5)])
-png(TAIL + "t_tweezer_f", 98, 89, [S.path("M 91 83 L 10 18", None, "#c9d3de", 6), S.path("M 91 83 L 10 18", None, "outline", 1.5)])
+# The arms join at the group's origin (the pictures' anchor, 0.95 of their size), where the finger
+# holds them, and their tips meet at (12, 15), the grab point the tray measures from the group. Each
+# arm is a steel strip wide at the joint, bowed away from the other along the middle (the open pair
+# reads as tweezers, not a rod), ridged where it is gripped and narrowing to a dark tip bent inwards.
+def tweezer_arm(tip, bow, fill):
+    jx, jy = 91.0, 83.0
+    dx, dy = tip[0] - jx, tip[1] - jy
+    length = (dx * dx + dy * dy) ** 0.5
+    px, py = -dy / length * bow, dx / length * bow      # towards the arm's own side
+
+    def at(t, side, half):
+        """The point t of the way to the tip, `half` points to one side of the arm's middle line."""
+        s = 4 * t * (1 - t)                                # the bow, largest halfway
+        nx, ny = -dy / length, dx / length
+        return (jx + dx * t + px * s + nx * side * half, jy + dy * t + py * s + ny * side * half)
+
+    edge = [at(k / 10, 1, 5 - 3.2 * k / 10) for k in range(11)] + [at(1 - k / 10, -1, 5 - 3.2 * (1 - k / 10)) for k in range(11)]
+    body = S.polygon(edge, fill, "outline", 1.6)
+    ridges = [S.path("M %.1f %.1f L %.1f %.1f" % (at(t, 1, 4.2) + at(t, -1, 4.2)), None, "outline", 1.1, 0.55)
+              for t in (0.14, 0.2, 0.26, 0.32)]
+    tip_end = [at(0.86 + k / 50, 1, 2.2) for k in range(8)] + [at(1 - k / 50, -1, 2.2) for k in range(8)]
+    return [body] + ridges + [S.polygon(tip_end, STEEL_DARK, "outline", 1.2)]
+
+
+png(TAIL + "t_tweezer_sh", 98, 89, [S.path("M 16 22 Q 52 44 92 86", None, "outline", 14, 0.16)])
+png(TAIL + "t_tweezer_b", 98, 89, tweezer_arm((15, 12), 6, "#b4c2d2") + [S.circle(91, 83, 4.5, STEEL, "outline", 1.6)])
+png(TAIL + "t_tweezer_f", 98, 89, tweezer_arm((10, 18), -6, STEEL) + [S.circle(91, 83, 4.5, STEEL, "outline", 1.6)])
 png(TAIL + "t_wad_sh", 66, 64, shadow(66, 64, 0.15))
 png(TAIL + "t_wad1", 66, 64, [S.circle(28, 30, 20, "white", "outline", 2.5), S.circle(40, 36, 16, "white", "outline", 2.5)])
 png(TAIL + "t_wad2", 66, 64, [S.circle(33, 34, 14, "#ffe3ea", None, 0, 0.8)])

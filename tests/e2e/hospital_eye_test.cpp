@@ -18,11 +18,6 @@ const e2e::Json kSick = {{"tutorial_mode", false},
 // Entered through the eye's door in the hall.
 struct EyeScript : hospital_play::Script {
   EyeScript() : hospital_play::Script(hospital_play::from_the_hall("eye")) {}
-  void hold(const std::string& node, float dx, float dy, int frames) { moves(node, dx, dy, frames, 0); }
-  void press(const std::string& button, int frames) {
-    at(2, "touch began node " + button);
-    at(frames, "touch ended 0 0");
-  }
 };
 
 class HospitalEye : public e2e::Case {
@@ -39,46 +34,8 @@ TEST_F(HospitalEye, CleaningMachinesLensesAndAPatchCureThePet) {
   save_game(kSick, {{"health", 40}});
   EyeScript s;
   s.at(110, "report " + file("start.json"));
-  // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
-  s.at(2, "touch began node cotton_stick");
-  s.hold("eye_l_dirt", 33, 35, 130);
-  s.hold("eye_r_dirt", 33, 35, 130);
-  s.at(1, "touch ended 300 300");
-  s.at(40, "touch began node eye_drops");
-  s.hold("cloudy_eye_l", 38.9f, -53.9f, 130);
-  s.hold("cloudy_eye_r", 38.9f, -58.9f, 130);
-  s.at(1, "touch ended 300 300");
-  s.at(40, "touch began node cream_tube");
-  s.hold("cloudy_eye_l", 32, 17, 40);
-  s.hold("cloudy_eye_r", 32, 17, 40);
-  s.at(1, "touch ended 300 300");
-  s.at(320, "report " + file("machine1.json"));
-  // Each cross is pushed to its corner limits, then steered onto its eye.
-  s.press("remote_left_left", 200);
-  s.press("remote_left_up", 200);
-  s.press("remote_left_right", 158);
-  s.press("remote_left_down", 150);
-  s.press("remote_right_left", 200);
-  s.press("remote_right_up", 200);
-  s.press("remote_right_right", 30);
-  s.press("remote_right_down", 150);
-  s.at(260, "report " + file("machine2.json"));
-  // Every strength on the left eye, then every fresh lens on the right one.
-  for (int k = 1; k <= 4; ++k) {
-    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k));
-    s.hold("cloudy_eye_l", 7, -7, 10);
-    s.at(1, "touch ended node cloudy_eye_l 7 -7");
-    s.at(40, "report " + file("lens.json"));
-  }
-  for (int k = 1; k <= 4; ++k) {
-    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k + 4));
-    s.hold("cloudy_eye_r", 7, -7, 10);
-    s.at(1, "touch ended node cloudy_eye_r 7 -7");
-  }
-  s.at(330, "report " + file("patches.json"));
-  s.at(2, "touch began node eyepatch_2");
-  s.hold("cloudy_eye_l", 0, 0, 10);
-  s.at(1, "touch ended node cloudy_eye_l 0 0");
+  hospital_play::eye(s, "report " + file("machine1.json"), "report " + file("machine2.json"),
+                     "report " + file("lens.json"), "report " + file("patches.json"));
   s.at(160, "report " + file("cured.json"));
   s.at(420, "tap-node home_button");
   s.at(10, "wait-scene hospital_reception 300");

@@ -69,23 +69,23 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   FeverScript s;
   s.at(90, "report " + file("start.json"));
   // Step 1: the thermometer in the mouth, the ice pack on the forehead, a spoon of syrup.
-  s.use("thermometer", "snout", 68.3f, 93.3f, 20);
+  s.use("thermometer", "mouth", 19.1f, 44.1f, 20);
   s.at(290, "report " + file("thermometer.json"));
-  s.use("ice", "doc_fever", 0, 73.6f, 20);
+  s.use("ice", "doc_fever", 0, 43.7f, 20);
   s.at(230, "report " + file("ice.json"));
-  s.use("syrup_bottle", "snout", 69.5f, 25, 20);
+  s.use("syrup_bottle", "mouth", 69.5f, 25, 20);
   s.at(240, "report " + file("step2.json"));
   // Step 2: drops into both eyes, balm on every rash, the glass at the ear.
   s.at(2, "touch began node eye_drops");
-  s.hold("d_pupil1_l", 73.3f, -8.3f, 150);
-  s.hold("d_pupil1_r", 73.3f, -8.3f, 150);
-  s.at(1, "touch ended node d_pupil1_r 73.3 -8.3");
+  s.hold("doc_eye_l", 73.3f, -9.3f, 150);
+  s.hold("doc_eye_r", 73.3f, -9.3f, 150);
+  s.at(1, "touch ended node doc_eye_r 73.3 -9.3");
   s.at(40, "touch began node cream");
-  for (auto& r : rashes) s.hold(r, 69.5f, 53.0f, 100);
+  for (auto& r : rashes) s.hold(r, 78.7f, 53.7f, 100);
   s.at(1, "touch ended 20 20");
   s.at(40, "touch began node glass");
-  s.hold("l_ear_over", 45, 65, 15);
-  s.at(1, "touch ended node l_ear_over 45 65");
+  s.hold("l_ear_over", 22.1f, 58.5f, 15);
+  s.at(1, "touch ended node l_ear_over 22.1 58.5");
   s.at(100, "report " + file("ear.json"));
   s.at(2, "touch began node laser");
   for (std::size_t g = 1; g <= germs.size(); ++g) s.hold("germ_" + std::to_string(g), 98.8f, 94.6f, 130);
@@ -116,8 +116,8 @@ TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
   save_game(kFeverish, {{"health", 40}});
   FeverScript s;
   s.at(90, "touch began node thermometer");
-  s.hold("snout", 68.3f, 93.3f, 20);
-  s.at(1, "touch ended node snout 68.3 93.3");
+  s.hold("mouth", 19.1f, 44.1f, 20);
+  s.at(1, "touch ended node mouth 19.1 44.1");
   s.at(60, "key back");
   s.at(40, "tap-node confirm_button");
   s.at(10, "wait-scene hospital_reception 300");

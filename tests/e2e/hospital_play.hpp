@@ -17,6 +17,15 @@ using Script = e2e::Script;
 
 inline std::string num(double v) { return std::to_string(v); }
 
+// The saved game's fields of a pet sick with the disease `id` called `name`,
+// its sick animations named by `look` ("eyes" for the eye), in `room`.
+inline Json sick(int id, const std::string& name, const std::string& look, const std::string& room = "home_livingroom") {
+  return {{"tutorial_mode", false},
+          {"room", room},
+          {"sick",
+           {{"disease_id", id}, {"name", name}, {"animation", "sick_" + look}, {"animation_sit", "sick_" + look + "_sit"}}}};
+}
+
 // From a room through the games menu's hospital band to a treatment.
 inline Script from_the_menu(int button, const std::string& scene, const std::string& room = "home_kitchen") {
   Script s;
@@ -85,6 +94,60 @@ inline Script from_the_hall(const std::string& disease) {
     s.at(10, "wait-scene hospital_" + disease + " 300");
   }
   return s;
+}
+
+// The whole eye treatment from its first frame: the cleaning tools, both
+// crosses steered onto the eyes with the remotes, every lens tried on each
+// eye until the right one locks, and the second eye patch. `at_machine1`,
+// `at_machine2`, `at_lens` and `at_patches` are steps run as those steps
+// begin ("" for none).
+inline void eye(Script& s, const std::string& at_machine1 = "", const std::string& at_machine2 = "",
+                const std::string& at_lens = "", const std::string& at_patches = "") {
+  auto hold = [&s](const std::string& node, float dx, float dy, int frames) { s.moves(node, dx, dy, frames, 0); };
+  auto press = [&s](const std::string& button, int frames) {
+    s.at(2, "touch began node " + button);
+    s.at(frames, "touch ended 0 0");
+  };
+  // Cleaning: the stick's end on each dirt, drops over each eye, cream on each eye bag.
+  s.at(2, "touch began node cotton_stick");
+  hold("eye_l_dirt", 37.5f, 37.5f, 130);
+  hold("eye_r_dirt", 37.5f, 37.5f, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node eye_drops");
+  hold("cloudy_eye_l", 37.8f, -43.8f, 130);
+  hold("cloudy_eye_r", 37.8f, -43.8f, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node cream_tube");
+  hold("cloudy_eye_l", 38.5f, 16.5f, 40);
+  hold("cloudy_eye_r", 38.5f, 16.5f, 40);
+  s.at(1, "touch ended 300 300");
+  s.at(320, at_machine1);
+  // Each cross is pushed to its corner limits, then steered onto its eye.
+  press("remote_left_left", 200);
+  press("remote_left_up", 200);
+  press("remote_left_right", 158);
+  press("remote_left_down", 150);
+  press("remote_right_left", 200);
+  press("remote_right_up", 200);
+  press("remote_right_right", 30);
+  press("remote_right_down", 150);
+  s.at(260, at_machine2);
+  // Every strength on the left eye, then every fresh lens on the right one.
+  for (int k = 1; k <= 4; ++k) {
+    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k));
+    hold("cloudy_eye_l", 7, -7, 10);
+    s.at(1, "touch ended node cloudy_eye_l 7 -7");
+    s.at(40, at_lens);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k + 4));
+    hold("cloudy_eye_r", 7, -7, 10);
+    s.at(1, "touch ended node cloudy_eye_r 7 -7");
+  }
+  s.at(330, at_patches);
+  s.at(2, "touch began node eyepatch_2");
+  hold("cloudy_eye_l", 0, 0, 10);
+  s.at(1, "touch ended node cloudy_eye_l 0 0");
 }
 
 // The finished dialog's home button back to the hall.

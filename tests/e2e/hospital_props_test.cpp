@@ -61,13 +61,13 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
             "at 1670 tap 330 188\n"
             "at 1700 screenshot " + file("left_end.png") + "\n"
             "at 1800 report " + filled + "\n"
-            // Carried to the pet's mouth.
+            // Carried onto the pet's mouth, at (147, 205): the cup hangs 10 above the finger.
             "at 1810 touch began 330 220\n"
             "at 1812 touch moved 280 215\n"
-            "at 1814 touch moved 200 210\n"
-            "at 1816 touch moved 113 208\n"
-            "at 1818 touch moved 113 208\n"
-            "at 1820 touch ended 113 208\n"
+            "at 1814 touch moved 200 215\n"
+            "at 1816 touch moved 147 215\n"
+            "at 1818 touch moved 147 215\n"
+            "at 1820 touch ended 147 215\n"
             "at 1880 report " + drunk + "\n"
             "at 1890 tap-node potion_desk\n"
             "at 1900 wait-scene hospital_potions 300\n"

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "tests/e2e/hospital_play.hpp"
 
@@ -36,8 +37,10 @@ class Hospital : public e2e::Case {
  protected:
   void SetUp() override {
     e2e::Case::SetUp();
-    save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
+    start();
   }
+  // The saved game every case starts from.
+  void start() { save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}}); }
   // Today's challenge is the doctor's visit.
   void doctor_visit_challenge() {
     std::ofstream(file("documents/lib_challenge_data.json"))
@@ -202,3 +205,145 @@ TEST_F(Hospital, ABoughtFoodCarriedOntoTheMouthIsEaten) {
   EXPECT_EQ(e["record"]["game"]["vending_machine_items"], Json::array());
   EXPECT_EQ(e["pet"]["clips"][0].get<std::string>().rfind("eat", 0), 0u) << e["pet"]["clips"].dump();
 }
+
+// With the pet walked before the machine's tray, a bought food lands where
+// it is seen and taken: the pet steps aside from the tray. Let go on the
+// pet's knees it goes back to the tray (the mouth takes it only with its
+// picture over the mouth, as the case after this one carries it).
+TEST_F(Hospital, ABoughtFoodLandsInViewAndOnlyTheMouthTakesIt) {
+  const std::string before = file("before.json"), landed = file("landed.json"), knees = file("knees.json");
+  std::string script = kToTheMachine;
+  script += "at 1450 drag 384 155 317 158 20\n"
+            "at 1500 tap 250 300\n"  // before the tray
+            "at 1700 report " + before + "\n"
+            "at 1710 tap-node vending_slot_1\n"
+            "at 1950 report " + landed + "\n";
+  e2e::Outcome probe = play(script + "at 1951 quit\n", "--seed 3");
+  ASSERT_EQ(probe.status, 0) << probe.tail();
+  const Json b = e2e::read_json(before), l = e2e::read_json(landed);
+  const Json cat0 = e2e::node(b, "cat"), cat = e2e::node(l, "cat"), food = e2e::node(l, "vending_food_1");
+  ASSERT_TRUE(cat0.is_object() && cat.is_object() && food.is_object());
+  const double food_x = food.value("x", 0.0) + food.value("width", 0.0) / 2;
+  const auto body = [](const Json& c) {
+    return std::pair{c.value("x", 0.0) + 0.3 * c.value("width", 0.0), c.value("x", 0.0) + 0.7 * c.value("width", 0.0)};
+  };
+  EXPECT_TRUE(body(cat0).first < food_x && food_x < body(cat0).second) << "the pet stood before the tray";
+  EXPECT_FALSE(body(cat).first < food_x && food_x < body(cat).second) << "the pet stepped aside: " << cat.dump();
+  // Taken from the tray (a touch on it reaches it) and let go on the knees, 40 above the feet.
+  const double px = l["pet"].value("x", 0.0), py = l["pet"].value("y", 0.0);
+  const std::string on_knees = std::to_string(px - 10 + 15) + " " + std::to_string(py - 40 + 15);
+  clear_home();
+  start();
+  script += "at 1960 touch began node vending_food_1\n";
+  for (int i = 1; i <= 10; ++i) script += "at " + std::to_string(1960 + i) + " touch moved " + on_knees + "\n";
+  script += "at 1972 touch ended " + on_knees + "\n"
+            "at 2100 report " + knees + "\n"
+            "at 2101 quit\n";
+  e2e::Outcome r = play(script, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json k = e2e::read_json(knees);
+  EXPECT_EQ(k["record"]["game"]["vending_machine_items"].size(), 1u) << "not eaten from the knees";
+  const Json back = e2e::node(k, "vending_food_1");
+  ASSERT_TRUE(back.is_object());
+  EXPECT_NEAR(back.value("x", 0.0) + back.value("width", 0.0) / 2, food_x, 3) << "back in the tray";
+  EXPECT_NE(k["pet"]["clips"][0].get<std::string>().rfind("eat", 0), 0u) << k["pet"]["clips"].dump();
+}
+
+// The hall walked as a new player walks it: from a first start (the welcome,
+// the tutorial, the daily gift) through the town into the hall, then taps on
+// the floor right of the pet, where the waiting table with its magazines
+// stands in front of the floor. Each tap walks the pet on and the hall scrolls
+// with it, until every door has come into view; a pet sick with the tail
+// walks the same way to its door and goes in.
+namespace {
+
+using hospital_play::Script;
+
+// A new player's first start, then the town's road to the hospital and in.
+constexpr const char* kFirstStartToTheHall =
+    "at 0 wait-scene home_livingroom 900\n"
+    "at 60 tap-node accept_button\n"
+    "at 110 tap-node arrow_right\n"
+    "at 210 tap-node arrow_right\n"
+    "at 300 tap-node arrow_right\n"
+    "at 390 tap-node arrow_right\n"
+    "at 490 tap-node button_done\n"
+    "at 610 tap 20 300\n"  // collects the gift, which takes its time
+    "at 960 tap-node button_world\n"
+    "at 970 wait-scene home_zorarerar 300\n"
+    "at 1000 tap 460 250\n"
+    "at 1120 tap 460 250\n"
+    "at 1240 tap 460 250\n"
+    "at 1360 tap 460 250\n"
+    "at 1480 tap 460 250\n"
+    "at 1640 tap-node hospital\n"
+    "at 1650 wait-scene hospital_reception 300\n";
+
+// Where a player taps to walk on: the floor's lower right, over the waiting table when it is there.
+constexpr const char* kFloorTap = "tap 430 290";
+constexpr int kTaps = 10;
+
+class HospitalHallWalk : public e2e::Case {
+ protected:
+  // The middle of a shown node's box on the screen, or -1e9 when it is not shown.
+  static double middle_x(const Json& report, const std::string& name) {
+    const Json n = e2e::node(report, name);
+    return n.is_object() ? n.value("x", 0.0) + n.value("width", 0.0) / 2 : -1e9;
+  }
+};
+
+TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
+  daily_gift_collected = false;
+  Script s;
+  s.text = kFirstStartToTheHall;
+  s.frame = 1650;
+  s.at(60, "report " + file("hall_0.json"));
+  for (int n = 1; n <= kTaps; ++n) {
+    s.at(10, kFloorTap);
+    s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
+  }
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  std::map<std::string, int> seen;  // a door: the first tap that brought it into view
+  double floor_x = 0;
+  for (int n = 0; n <= kTaps; ++n) {
+    const Json hall = e2e::read_json(file("hall_" + std::to_string(n) + ".json"));
+    ASSERT_EQ(hall["scene"]["current"], "hospital_reception") << "after tap " << n;
+    const Json floor = e2e::node(hall, "floor");
+    ASSERT_TRUE(floor.is_object());
+    const double x = floor.value("x", 0.0);
+    if (n > 0 && !seen.count("door_eye")) {
+      EXPECT_LT(x, floor_x - 30) << "tap " << n << " walked the pet on";
+    }
+    floor_x = x;
+    for (const char* door : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye"}) {
+      const double mx = middle_x(hall, door);
+      if (mx > 40 && mx < 440 && !seen.count(door)) seen[door] = n;
+    }
+  }
+  for (const char* door : {"door_head", "door_tail", "door_eye"})
+    EXPECT_TRUE(seen.count(door)) << door << " never came into view in " << kTaps << " taps";
+  for (auto& line : e2e::log_lines(r.report, "ERROR")) ADD_FAILURE() << line;
+}
+
+TEST_F(HospitalHallWalk, APetSickWithTheTailWalksToItsDoorByFloorTapsAndGoesIn) {
+  save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
+  Script s = hospital_play::to_the_hall();
+  // Floor taps until the tail's door is in view (six from where the hall starts), then the door.
+  for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+  s.at(180, "report " + file("before_the_door.json"));
+  // At the top of its doorway, above the pet standing before it.
+  s.at(1, "touch began node door_tail 0 -75");
+  s.at(1, "touch ended node door_tail 0 -75");
+  s.at(10, "wait-scene hospital_tail 400");
+  s.at(60, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const double door = middle_x(e2e::read_json(file("before_the_door.json")), "door_tail");
+  EXPECT_GT(door, 40);
+  EXPECT_LT(door, 440) << "the tail's door in view";
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_tail");
+}
+
+}  // namespace

@@ -16,12 +16,7 @@ namespace {
 using hospital_play::Json;
 using hospital_play::Script;
 
-Json sick(int id, const std::string& name, const std::string& room) {
-  return {{"tutorial_mode", false},
-          {"room", room},
-          {"sick",
-           {{"disease_id", id}, {"name", name}, {"animation", "sick_" + name}, {"animation_sit", "sick_" + name + "_sit"}}}};
-}
+Json sick(int id, const std::string& name, const std::string& room) { return hospital_play::sick(id, name, name, room); }
 
 class HospitalTreatments : public e2e::Case {
  protected:
@@ -204,46 +199,6 @@ TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged
   EXPECT_NE(std::find(skins.begin(), skins.end(), "cured_tail3"), skins.end()) << skins.dump();
   EXPECT_EQ(game["stats"].value("coins", 0.0), 75) << "the spray's price";
   expect_healed(r);
-}
-
-// The tweezers as a player aims them: their tip found in their picture while
-// they are held, a finger that brings that drawn tip onto a leaf picks it.
-TEST_F(HospitalTreatments, TheTweezersDrawnTipOnALeafPicksIt) {
-  auto held_at = [](Script& s) {
-    s.at(80, "touch began node tweezers");
-    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + std::to_string(300 + i % 2) + " 200");
-  };
-  save_game(sick(1, "tail", "home_livingroom"), {{"health", 40}});
-  Script probe = hospital_play::from_the_hall("tail");
-  held_at(probe);
-  probe.at(1, "report " + file("held.json"));
-  probe.at(1, "quit");
-  ASSERT_EQ(play(probe.text, "--seed 5").status, 0);
-  const Json held = e2e::read_json(file("held.json"));
-  // The arms' tips meet at (12, 15) of the tweezers' 98 x 89 pictures.
-  const Json tw = e2e::node(held, "tweezers");
-  ASSERT_TRUE(tw.is_object());
-  const double tip_x = tw.value("x", 0.0) + 12 * tw.value("width", 0.0) / 98,
-               tip_y = tw.value("y", 0.0) + 15 * tw.value("height", 0.0) / 89;
-  std::string leaf;
-  for (const auto& n : held["nodes"])
-    if (n.value("name", "").rfind("leaf_group", 0) == 0) leaf = n.value("name", "");
-  ASSERT_FALSE(leaf.empty());
-  clear_home();
-  save_game(sick(1, "tail", "home_livingroom"), {{"health", 40}});
-  Script s = hospital_play::from_the_hall("tail");
-  held_at(s);
-  // The finger stays as far from the drawn tip as it was.
-  const std::string by = std::to_string(300.5 - tip_x) + " " + std::to_string(200 - tip_y);
-  for (int i = 0; i < 3; ++i) s.at(1, "touch moved node " + leaf + " " + by);
-  s.at(1, "report " + file("picked.json"));
-  s.at(1, "quit");
-  e2e::Outcome r = play(s.text, "--seed 5");
-  ASSERT_EQ(r.status, 0) << r.tail();
-  const Json picked = e2e::read_json(file("picked.json"));
-  const Json l = e2e::node(picked, leaf);
-  ASSERT_TRUE(l.is_object() && l["parent"].is_number());
-  EXPECT_EQ(picked["nodes"][l["parent"].get<std::size_t>()].value("name", ""), "tweezers") << "held in the tweezers";
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ struct Node {
   bool is_text = false, touch = false, clipped = false;
   Box box, full, clip;  // what shows (inside its clip), the whole, and the clip
   float alpha = 1;
+  double turn = 0;  // the baseline's angle on the screen, degrees
+  bool mirrored = false;
   long parent = -1, panel = -1;
   double color[3] = {0, 0, 0};
 };
@@ -99,6 +101,8 @@ std::vector<Node> read_nodes(const Json& report) {
       n.clipped = true;
     }
     n.alpha = j.value("alpha", 1.f);
+    n.turn = j.value("turn", 0.0);
+    n.mirrored = j.value("mirrored", false);
     n.touch = j.value("touch", false);
     if (j.contains("parent") && j["parent"].is_number()) n.parent = j["parent"].get<long>();
     // A text nobody named is known by the named node it hangs in.
@@ -321,6 +325,10 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     const std::string shown = quote(t.text) + " " + fmt_box(t.box);
     if (trimmed(t.text).empty()) add(t, "empty_label", fmt_box(t.box));
     else if (is_internal_id(t.text)) add(t, "internal_id", shown);
+    // Letters a child must read the wrong way round: mirrored, or past a
+    // quarter turn (a tilted stamp is fine, "75" upside down reads "SL").
+    if (t.mirrored || std::abs(t.turn) > 90)
+      add(t, "turned", shown + (t.mirrored ? " mirrored" : "") + " at " + std::to_string(static_cast<int>(t.turn)) + " degrees");
     if (t.box.x0 < -kSlack || t.box.y0 < -kSlack || t.box.x1 > kScreenW + kSlack || t.box.y1 > kScreenH + kSlack)
       add(t, "off_screen", shown);
     // A line shrunk to fit its place (or set so small) that a child cannot

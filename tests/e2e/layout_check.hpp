@@ -16,6 +16,8 @@
 //   currency_covers   a currency icon over the digits of an amount
 //   empty_label       a shown text with nothing in it
 //   internal_id       a shown text that is an internal name ("phone_2")
+//   turned            a text drawn mirrored or turned past a quarter turn
+//                     (a flipped or upside-down parent): it reads wrongly
 //   low_contrast      text under 3:1 against the pixels behind it
 //   over_picture      a text drawn over another thing's picture (a card of a
 //                     pile, a neighbouring button, an icon), not over its own

@@ -16,16 +16,7 @@ class Memory : public e2e::Case {
  protected:
   // From the kitchen through the games menu to a board of that many
   // players and that difficulty.
-  static std::string to_board(int players, int difficulty) {
-    return "at 0 wait-scene home_kitchen 900\n"
-           "at 5 tap-node button_games\n"
-           "at 6 wait-scene minigame_choose_menu 300\n"
-           "at 10 tap-node scene_button_5\n"
-           "at 20 wait-scene minigame_memory 300\n"
-           "at 40 tap-node player_place_" + std::to_string(players) + "\n"
-           "at 50 tap-node difficulty_area_" + std::to_string(difficulty) + "\n"
-           "at 60 tap-node button_play\n";
-  }
+  static std::string to_board(int players, int difficulty) { return puzzle_play::memory_board(players, difficulty); }
 };
 
 TEST_F(Memory, TwoPlayersDrawOnFourByThree) {

@@ -82,6 +82,20 @@ inline std::vector<int> slide_solve(const std::vector<int>& start) {
   return taps;
 }
 
+// From the kitchen through the games menu to a memory board of that many
+// players and that difficulty.
+inline std::string memory_board(int players, int difficulty) {
+  return "at 0 wait-scene home_kitchen 900\n"
+         "at 5 tap-node button_games\n"
+         "at 6 wait-scene minigame_choose_menu 300\n"
+         "at 10 tap-node scene_button_5\n"
+         "at 20 wait-scene minigame_memory 300\n"
+         "at 40 tap-node player_place_" + std::to_string(players) + "\n"
+         "at 50 tap-node difficulty_area_" + std::to_string(difficulty) + "\n"
+         "at 60 tap-node button_play\n";
+}
+
+
 // Memory: the card centres by picture name, two a name.
 inline std::map<std::string, std::vector<std::pair<int, int>>> memory_pairs(const e2e::Json& report) {
   std::map<std::string, std::vector<std::pair<int, int>>> out;

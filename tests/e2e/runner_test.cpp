@@ -6,7 +6,7 @@
 
 namespace {
 using Json = e2e::Json;
-constexpr const char* kBed = "100 160";
+constexpr const char* kRunnerBed = "100 160";
 }  // namespace
 
 class Runner : public e2e::Case {};
@@ -17,7 +17,7 @@ TEST_F(Runner, ADreamFromTheBedroomRunsJumpsFallsAndReturnsToTheBedroom) {
   const std::string run = file("run.json"), over = file("over.json"), home = file("home.json");
   // With this seed the first dream is the runner.
   e2e::Outcome r = play(std::string("at 0 wait-scene home_bedroom 900\n"
-                                    "at 10 tap ") + kBed + "\n" +
+                                    "at 10 tap ") + kRunnerBed + "\n" +
                         "at 620 tap-node speech_bubble\n"
                         "at 630 wait-scene minigame_runner 300\n"
                         "at 700 tap 300 80\n"

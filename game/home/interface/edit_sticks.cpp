@@ -82,7 +82,6 @@ EditButtonPtr new_edit_button(EditButtonParams p) {
   (*stick->items)["button_edit"] = b;
   if (p.x) stick->x = *p.x;
   if (p.y) stick->y = *p.y;
-  stick->rotation = p.rotation;
   auto& hud = module().main_interface;
   if (hud && hud->items) (*hud->items)["button_edit_" + p.item] = stick;
   if (p.group) p.group->insert(stick);

@@ -22,7 +22,6 @@ struct EditButtonParams {
   std::string def_name;  // the slot's catalog
   std::optional<float> x, y;
   bool r = false;        // the mirrored stick: hangs down to the left and opens its bar below
-  float rotation = 0;
   float offset_x = 0;    // the price button's contents inside the bar
   // (stick button, step): 0 when opened, -1 or +1 from the arrows.
   std::function<void(const platform::display::NodePtr& button, int step)> callback;

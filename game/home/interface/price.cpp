@@ -367,7 +367,10 @@ PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions
     auto s = weak.lock();
     if (!s) return;
     s->is_selected = sw.is_selected;
-    if (s->callback) s->callback(price_event(e, sw.shared_from_this()), sw.shared_from_this());
+    // A tap on the switch itself tells its new state as a tap on the bar does.
+    Json ev = price_event(e, sw.shared_from_this());
+    ev["target"]["is_selected"] = sw.is_selected;
+    if (s->callback) s->callback(ev, sw.shared_from_this());
   };
   b->use_switch = new_ui_switch(std::move(sp));
   b->use_switch->fields = {{"name", "use_switch_button"}, {"no_bounce", true}};

@@ -72,8 +72,10 @@ void Room::edit(bool on, const Json& positions) {
       p.def_name = obj->def_name;
       p.x = number_or(pos, "x", 0) + (fixed ? 0 : obj->x);
       p.y = number_or(pos, "y", 0) + (fixed ? 0 : obj->y);
-      p.r = pos.value("r", Json()) == true;
-      if (pos.contains("r") && pos["r"].is_number()) p.rotation = pos["r"].get<float>();
+      // A stick turned round (r given as an angle) is the mirrored stick:
+      // turning it would turn its bar, the price and the arrows with it.
+      const Json r = pos.value("r", Json());
+      p.r = r == true || (r.is_number() && r.get<double>() != 0);
       p.offset_x = number_or(pos, "offset_x", 0);
       std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
       p.callback = [weak](const NodePtr& button, int step) {

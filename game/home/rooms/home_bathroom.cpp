@@ -6,6 +6,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/lib_hint_hand.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
@@ -557,11 +558,39 @@ struct Bathroom : RoomState {
       auto b = bath->local_to_content(0, 0);
       if (c.x > b.x - 70 && c.x < b.x + 60 && c.y < b.y - kDropOffsetY) return "bath";
     }
-    if (auto toilet = get<inv::Toilet>("toilet"); toilet && toilet->is_opened) {
-      auto t = toilet->local_to_content(0, 0);
-      if (c.x > t.x - 30 && c.x < t.x + 30 && c.y < t.y - kDropOffsetY) return "toilet";
-    }
+    if (auto toilet = get<inv::Toilet>("toilet"); toilet && toilet->is_opened && over_toilet()) return "toilet";
     return "";
+  }
+  // Whether the carried pet hangs over the toilet's seat.
+  bool over_toilet() const {
+    auto p = pet();
+    auto toilet = get<inv::Toilet>("toilet");
+    if (!p || !toilet) return false;
+    auto c = p->parent() ? p->parent()->local_to_content(p->x, p->y) : platform::display::Vec2{p->x, p->y};
+    auto t = toilet->local_to_content(0, 0);
+    return c.x > t.x - 30 && c.x < t.x + 30 && c.y < t.y - kDropOffsetY;
+  }
+  // A pet let go over the closed lid cannot sit down: a hand taps the lid
+  // twice to show that it opens first.
+  void show_lid_hint() {
+    auto toilet = get<inv::Toilet>("toilet");
+    auto lid = toilet ? toilet->item_of("cover_closed") : nullptr;
+    auto layer = room().layer("interface");
+    if (!lid || !layer || room().item("toilet_lid_hint")) return;
+    auto hand = lib_hint_hand::new_hint_hand();
+    hand->name = "toilet_lid_hint";
+    const auto b = lid->content_bounds();
+    // On the lid's left part, which a pet landed before the toilet leaves
+    // in view.
+    const auto at = layer->content_to_local(b.xMin + 0.3f * (b.xMax - b.xMin), b.yMin + 0.3f * (b.yMax - b.yMin));
+    hand->x = at.x;
+    hand->y = at.y;
+    layer->insert(hand);
+    (*room().items)["toilet_lid_hint"] = hand;
+    auto o = std::make_shared<lib_hint_hand::ClickOptions>();
+    o->num_clicks = 2;
+    o->hide_callback = [this] { room().destroy_item("toilet_lid_hint"); };
+    hand->click_hint(o);
   }
   bool character_touch(const Json& e) {
     auto p = pet();
@@ -595,7 +624,15 @@ struct Bathroom : RoomState {
     if (phase == "ended" || phase == "cancelled") {
       if (st != "air") return false;
       const std::string target = drop_target();
-      if (target.empty()) return false;
+      if (target.empty()) {
+        if (auto toilet = get<inv::Toilet>("toilet"); toilet && !toilet->is_opened && !is_sick() && over_toilet()) {
+          // It slides off the closed lid and lands beside the toilet, which
+          // stays in view for the hint.
+          p->x += 110;
+          show_lid_hint();
+        }
+        return false;
+      }
       // The pet lands first; it is seated once its own drop has run.
       room().add_timer("seat_pet", 0, [this, target](auto&) {
         if (target == "bath") put_in_shower(true);

@@ -469,19 +469,16 @@ void Memory::run_action(const versus::Press& press) {
     minigame_event(false);
   } else if (press.name == "button_restart") {
     platform::input::set_focus(nullptr, -1);
-    if (auto& hud = home_lib_interface::module().main_interface) {
-      hud->minigame_mode = true;
-      std::weak_ptr<Memory> w = std::static_pointer_cast<Memory>(shared_from_this());
-      home_lib_interface::check_can_play_minigame(
-          [w] {
-            auto g = w.lock();
-            if (!g) return;
-            g->add_timer("restart", 0, [](platform::anim::TimerEvent&) {
-              platform::scene::goto_scene("minigame_level_restart");
-            });
-          },
-          false, "", std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()), "minigame");
-    }
+    std::weak_ptr<Memory> w = std::static_pointer_cast<Memory>(shared_from_this());
+    minigame_parts::restart_through_gate(
+        [w] {
+          auto g = w.lock();
+          if (!g) return;
+          g->add_timer("restart", 0, [](platform::anim::TimerEvent&) {
+            platform::scene::goto_scene("minigame_level_restart");
+          });
+        },
+        std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()));
     reenable();
   } else {
     reenable();

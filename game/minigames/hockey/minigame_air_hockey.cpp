@@ -800,8 +800,7 @@ void AirHockey::run_action(const versus::Press& press) {
     minigame_event(false);
   } else if (name == "button_restart") {
     platform::input::set_focus(nullptr, -1);
-    if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = true;
-    home_lib_interface::check_can_play_minigame(
+    minigame_parts::restart_through_gate(
         [w] {
           auto g = w.lock();
           if (!g || !g->items) return;
@@ -809,7 +808,7 @@ void AirHockey::run_action(const versus::Press& press) {
           g->restart();
           g->minigame_event(false);
         },
-        false, "", std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()), "minigame");
+        std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()));
   }
   // The dialog answers again (after a refused potion offer, say).
   if (auto d = std::dynamic_pointer_cast<versus::Popup>(item("dialog"))) d->enabled = true;

@@ -411,10 +411,8 @@ void VersusGame::run_action(const Press& press) {
     minigame_event(false);
   } else if (name == "button_restart") {
     platform::input::set_focus(nullptr, -1);
-    auto& hud = home_lib_interface::module().main_interface;
-    if (hud) hud->minigame_mode = true;
     reenable();  // the dialog takes touches while a potion offer is open
-    home_lib_interface::check_can_play_minigame(
+    minigame_parts::restart_through_gate(
         [w] {
           auto g = w.lock();
           if (!g) return;
@@ -422,7 +420,7 @@ void VersusGame::run_action(const Press& press) {
           g->restart();
           g->minigame_event(false);
         },
-        false, "", std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()), "minigame");
+        std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this()));
   } else if (name == "button_home") {
     platform::input::set_focus(nullptr, -1);
     minigame_event(false);

@@ -83,6 +83,8 @@ class Tools : public RoomSceneTest {
   }
   // Its own point (lx, ly) onto `to`.
   void hold(hospital::Tool& t, Vec2 to, float lx = 0, float ly = 0) { move_by(t, hospital::to_screen(t, lx, ly), to); }
+  // Its working point onto `to`.
+  void aim(hospital::Tool& t, Vec2 to) { move_by(t, hospital::action_point(t), to); }
   void release(hospital::Tool& t) {
     auto f = t.parent()->local_to_content(t.last_x, t.last_y);
     send(t, "ended", f);
@@ -190,7 +192,7 @@ TEST_F(Tools, OneTouchOfAnEyeBagFadesItAndTheTubeIsDoneWhenBothHaveFaded) {
   auto tube = tool("cream_tube");
   ASSERT_TRUE(tube);
   pick(*tube);
-  auto working_point = [&] { return plus(hospital::to_screen(*tube), -32, 38); };
+  auto working_point = [&] { return hospital::action_point(*tube); };
   move_by(*tube, working_point(), slot("cloudy_eye_l", 0, 55));
   h->frames(1);
   move_by(*tube, working_point(), {400, 40});  // away at once
@@ -205,50 +207,65 @@ TEST_F(Tools, OneTouchOfAnEyeBagFadesItAndTheTubeIsDoneWhenBothHaveFaded) {
   EXPECT_TRUE(tube->tool_done);
 }
 
-// The drops fall only from above an eye, within 40 px of the left one and
-// 30 px of the right one's drop mark.
-TEST_F(Tools, DropsFallOnlyFromAboveAnEyeWithinItsReach) {
+// A drop leaves the nozzle's tip and lands a few points below it, where it
+// is drawn landing: on the eye's picture it clears the eye, beside it it
+// does nothing, for either eye.
+TEST_F(Tools, DropsLandUnderTheNozzleAndOnlyOnTheEyeClearIt) {
   struct Case {
     const char* eye;
-    float mark_y;  // the eye's point the reach is measured from
-    float dx, dy;
-    bool falls;
-  } cases[] = {{"cloudy_eye_l", 0, 0, -35, true},  {"cloudy_eye_l", 0, 0, -42, false},
-               {"cloudy_eye_l", 0, 0, 20, false},  {"cloudy_eye_r", -10, 0, -25, true},
-               {"cloudy_eye_r", -10, 0, -33, false}, {"cloudy_eye_r", -10, 20, -10, true}};
+    float dx, dy;  // the landing point from the eye's middle, in its half widths and heights
+    float beyond;  // and that many points further out
+    bool clears;
+  } cases[] = {{"cloudy_eye_l", 0, 0, 0, true},     {"cloudy_eye_r", 0, 0, 0, true},
+               {"cloudy_eye_l", 0, -0.7f, 0, true}, {"cloudy_eye_r", 0.7f, 0, 0, true},
+               {"cloudy_eye_l", 0, -1, 16, false},  {"cloudy_eye_l", 0, 1, 16, false},
+               {"cloudy_eye_r", -1, 0, 16, false},  {"cloudy_eye_r", 1, 0, 16, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.eye) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
+    SCOPED_TRACE(std::string(c.eye) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy) + " +" + std::to_string(c.beyond));
     visit("hospital_eye", "eye");
     auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
     ASSERT_TRUE(drops);
     pick(*drops);
     auto eye = sc->patient->slot_image(c.eye);
-    for (int i = 0; i < 3; ++i) {
-      hold(*drops, plus(slot(c.eye, 0, c.mark_y), c.dx, c.dy), 0, -55);
-      h->frames(1);
+    const auto b = eye->content_bounds();
+    const Vec2 mid{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    const Vec2 land{mid.x + c.dx * (b.width() / 2 + c.beyond), mid.y + c.dy * (b.height() / 2 + c.beyond)};
+    const Vec2 tip = hospital::action_point(*drops), fall = drops->landing();
+    const Vec2 nozzle{land.x - (fall.x - tip.x), land.y - (fall.y - tip.y)};
+    aim(*drops, nozzle);
+    h->frames(1);
+    aim(*drops, nozzle);
+    h->frames(12);
+    auto drop = drops->items->count("drop") ? drops->items->at("drop") : nullptr;
+    if (c.clears) {
+      ASSERT_TRUE(drop) << "a drop comes";
+      h->frames(10);  // it falls to where it lands, its bottom there
+      const auto d = drop->content_bounds();
+      EXPECT_NEAR((d.xMin + d.xMax) / 2, land.x, 2);
+      EXPECT_NEAR(d.yMax, land.y, 3);
     }
     h->advance(700);
-    EXPECT_EQ(eye->alpha < 0.99f, c.falls) << eye->alpha;
+    EXPECT_EQ(eye->alpha < 0.99f, c.clears) << eye->alpha;
   }
 }
 
-// A drop lands every 300 ms while the tip stays above the eye; the eye
+// A drop lands every 300 ms while the nozzle stays over the eye; the eye
 // clears within five drops, and both cleared finish the bottle.
 TEST_F(Tools, DropsClearEachEyeInAFewDropsAndBothFinishTheBottle) {
   visit("hospital_eye", "eye");
   auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
   ASSERT_TRUE(drops);
   pick(*drops);
-  for (auto [eye, mark_y, dy] : {std::tuple{"cloudy_eye_l", 0.f, -30.f}, std::tuple{"cloudy_eye_r", -10.f, -20.f}}) {
+  for (const char* eye : {"cloudy_eye_l", "cloudy_eye_r"}) {
     const std::string name = eye;
     auto im = sc->patient->slot_image(name);
     for (int f = 0; f < 120 && !im->fields.value("is_cured", false); ++f) {
-      hold(*drops, plus(slot(name, 0, mark_y), 0, dy), 0, -55);
+      aim(*drops, centre(name));
       h->frames(1);
     }
     EXPECT_TRUE(im->fields.value("is_cured", false)) << name << " in two seconds";
     // On the way to the other eye the finger passes over the cheek.
-    hold(*drops, {400, 40}, 0, -55);
+    hold(*drops, {400, 40});
     h->frames(1);
   }
   h->advance(400);
@@ -377,9 +394,8 @@ class FeverTools : public Tools {
   // The balm's nozzle held on a rash until it is treated.
   bool treat(hospital::Tool& cream, const std::string& rash) {
     auto im = sc->patient->slot_image(rash);
-    auto nozzle = cream.items->at("nozzle");
     for (int f = 0; f < 200 && im && !im->fields.value("is_done", false); ++f) {
-      move_by(cream, hospital::to_screen(*nozzle), hospital::to_screen(*im));
+      aim(cream, hospital::to_screen(*im));
       h->frames(1);
     }
     return im && im->fields.value("is_done", false);
@@ -389,12 +405,12 @@ class FeverTools : public Tools {
     auto drops = std::dynamic_pointer_cast<hospital::EyeDrops>(tool("eye_drops"));
     ASSERT_TRUE(drops);
     pick(*drops);
-    for (const char* pupil : {"d_pupil1_l", "d_pupil1_r"}) {
+    for (const char* mark : {"doc_eye_l", "doc_eye_r"}) {
       for (int f = 0; f < 150 && !drops->tool_done; ++f) {
-        hold(*drops, plus(slot(pupil, 0, 1), 0, -8), 0, -40);
+        aim(*drops, centre(mark));
         h->frames(1);
       }
-      hold(*drops, {400, 40}, 0, -40);
+      hold(*drops, {400, 40});
       h->frames(1);
     }
     EXPECT_TRUE(drops->tool_done);
@@ -431,40 +447,53 @@ class FeverTools : public Tools {
 };
 
 // The ice pack before the thermometer is refused: "no" 350 ms after the
-// pick-up and the bar stays away.
-TEST_F(FeverTools, TheIcePackBeforeTheThermometerIsRefused) {
-  visit("hospital_fever", "fever");
-  auto ice = tool("ice");
-  ASSERT_TRUE(ice);
-  pick(*ice);
-  hold(*ice, slot("doc_fever", 0, 0));
-  release(*ice);
-  h->advance(200);
-  EXPECT_EQ(sc->patient->current_clip(), "doc_no");
-  EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
+// pick-up and the bar stays away. The syrup bottle, still closed, gives the
+// same "no" to a touch, so a child trying the tools in turn sees which wait.
+TEST_F(FeverTools, TheIcePackAndTheClosedSyrupBeforeTheThermometerAreRefused) {
+  for (const char* which : {"ice", "syrup_bottle"}) {
+    SCOPED_TRACE(which);
+    visit("hospital_fever", "fever");
+    finger("began", centre(which));
+    h->advance(300);
+    EXPECT_NE(sc->patient->current_clip(), "doc_no") << "not before 350 ms";
+    h->advance(100);
+    EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+    finger("moved", slot("doc_fever"));
+    finger("ended", slot("doc_fever"));
+    h->advance(300);
+    EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
+  }
 }
 
 // The spoon let go away from the mouth glides back and keeps its syrup; the
 // bottle takes the finger again, and the dose swallowed ends the step.
 TEST_F(FeverTools, TheSpoonLetGoAwayFromTheMouthKeepsItsSyrup) {
   visit("hospital_fever", "fever");
-  // A finger carries each tool to a point beside the slot, as a player's does.
-  auto use = [&](const char* tool_name, const char* slot_name, float dx, float dy) {
-    finger("began", centre(tool_name));
-    for (int i = 0; i < 20; ++i) finger("moved", plus(centre(slot_name), dx, dy));
-    finger("ended", plus(centre(slot_name), dx, dy));
+  // A finger carries each tool so that its working point comes to a point, as a player's does.
+  auto use = [&](const char* grip, const char* tool_name, Vec2 to) {
+    const Vec2 from = centre(grip);
+    finger("began", from);
+    h->frames(20);  // it settles under the finger
+    auto t = std::dynamic_pointer_cast<lib_object::DisplayObject>(h->find(tool_name));
+    ASSERT_TRUE(t) << tool_name;
+    const Vec2 w = hospital::action_point(*t);
+    for (int i = 0; i < 20; ++i) finger("moved", plus(to, from.x - w.x, from.y - w.y));
+    finger("ended", plus(to, from.x - w.x, from.y - w.y));
   };
-  use("thermometer", "snout", 68.3f, 93.3f);
+  const Vec2 mouth = *sc->patient->mouth_point();
+  use("thermometer", "thermometer", mouth);
+  EXPECT_TRUE(h->find("power_bar_group")) << "the thermometer went in";
   h->advance(4800);
-  use("ice", "doc_fever", 0, 73.6f);
+  use("ice", "ice", slot("doc_fever"));
+  EXPECT_FALSE(tool("ice")->isVisible) << "the pack went on";
   h->advance(3800);
   auto syrup = h->find("big_syrup");
   ASSERT_TRUE(syrup);
-  use("syrup_bottle", "snout", 160, 120);
+  use("syrup_bottle", "medicine", plus(mouth, 90, 50));
   h->advance(1000);
   EXPECT_TRUE(syrup->isVisible) << "the spoon kept its syrup";
   EXPECT_FALSE(h->find("eye_drops"));
-  use("syrup_bottle", "snout", 69.5f, 25);
+  use("syrup_bottle", "medicine", mouth);
   h->advance(4000);
   EXPECT_TRUE(h->find("eye_drops")) << "swallowed: the second step's tools";
 }
@@ -886,58 +915,92 @@ TEST_F(Tools, ABandageGoesOnOnlyCarriedPastTheShelfLessOneSixty) {
   }
 }
 
-// The tweezers take an item when their tip comes within 10 px of its grab
-// point (its centre moved by its grab offsets), lay it on the plate within
-// the drop distance drawn at the grab, and let it fall out of view when they
-// are let go holding it.
-TEST_F(Tools, TheTweezersTakeByTheGrabPointAndDropOnThePlateOrLetFall) {
+// The tweezers take an item when their tips touch its picture (the ellipse
+// in its drawn box), lay it on the plate within the drop distance drawn at
+// the grab, and let it fall out of view when they are let go holding it.
+TEST_F(Tools, TheTweezersTakeWhatTheirTipsTouchAndDropOnThePlateOrLetFall) {
   // The drop distance drawn at each grab: 32 (of 25 to 40).
   state_env::hooks().random_int = [](int lo, int hi) { return lo == 25 && hi == 40 ? 32 : lo; };
   visit("hospital_tail", "tail");
   auto tw = tool("tweezers");
   ASSERT_TRUE(tw);
-  const Vec2 grab{static_cast<float>(tw->extra.value("grab_offset_x", 0.0)),
-                  static_cast<float>(tw->extra.value("grab_offset_y", 0.0))};
-  // Brings the tweezers' tip to a point.
-  auto tip_to = [&](Vec2 p) { hold(*tw, {p.x + grab.x, p.y + grab.y}); };
-  // Two leaves with offsets along one axis each.
-  std::vector<platform::display::NodePtr> leaves;
-  for (int i = 1; auto g = h->find("leaf_group" + std::to_string(i)); ++i)
-    if (g->fields.value("type", "") == "leaf" && (g->fields.contains("grab_offset_x") || g->fields.contains("grab_offset_y")))
-      leaves.push_back(g);
-  ASSERT_GE(leaves.size(), 2u);
-  const auto* cut = leaves[0]->parent();
+  // Everything the tweezers take, the topmost first: each is reached from above, over no other.
+  std::vector<platform::display::NodePtr> items;
+  for (const char* kind : {"leaf_group", "hair"})
+    for (int i = 1; i <= 12; ++i)
+      if (auto n = h->find(kind + std::to_string(i))) items.push_back(n);
+  ASSERT_GE(items.size(), 2u);
+  std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a->content_bounds().yMin < b->content_bounds().yMin; });
+  const auto* from_group = items[1]->parent();
   pick(*tw);
   h->advance(500);  // the plate slides in under the held tweezers
   auto plate = h->find("plate");
   ASSERT_TRUE(plate);
+  // The tips along the right edge and the top, clear of the tail.
+  auto around = [&](float x) {
+    aim(*tw, {470, hospital::action_point(*tw).y});
+    aim(*tw, {470, 5});
+    aim(*tw, {x, 5});
+  };
   for (std::size_t n = 0; n < 2; ++n) {
-    auto leaf = leaves[n];
-    const float gx = static_cast<float>(leaf->fields.value("grab_offset_x", 0.0));
-    const float gy = static_cast<float>(leaf->fields.value("grab_offset_y", 0.0));
-    const float len = std::hypot(gx, gy);
-    const Vec2 at = hospital::to_screen(*leaf), away{-gx / len, -gy / len};
-    // Past the centre, on the side away from the offset: 10.4 and 9.6 px from the grab point.
-    tip_to({at.x + away.x * (10.4f - len), at.y + away.y * (10.4f - len)});
-    EXPECT_FALSE(leaf->fields.value("is_picked", false)) << "leaf " << n << " out of reach, " << 10.4f - len << " px from its centre";
-    tip_to({at.x + away.x * (9.6f - len), at.y + away.y * (9.6f - len)});
-    ASSERT_TRUE(leaf->fields.value("is_picked", false)) << "leaf " << n;
-    EXPECT_EQ(leaf->parent(), tw.get()) << "held in the tweezers";
+    auto item = items[n];
+    const auto b = item->content_bounds();
+    const float mid = (b.xMin + b.xMax) / 2;
+    around(mid);
+    aim(*tw, {mid, b.yMin - 1});
+    EXPECT_FALSE(item->fields.value("is_picked", false)) << item->name << " touched from a point above it";
+    aim(*tw, {mid, b.yMin + 1.5f});
+    ASSERT_TRUE(item->fields.value("is_picked", false)) << item->name;
+    EXPECT_EQ(item->parent(), tw.get()) << "held in the tweezers";
     if (n == 0) {
+      // Round to the plate's right, below the tail.
       const Vec2 pc = hospital::to_screen(*plate);
-      tip_to({pc.x + 32.5f, pc.y});
-      EXPECT_EQ(leaf->parent(), tw.get()) << "beyond the drop distance";
-      tip_to({pc.x + 31.5f, pc.y});
-      EXPECT_EQ(leaf->parent(), plate->parent()) << "on the plate";
+      aim(*tw, {mid, 5});
+      aim(*tw, {470, 5});
+      aim(*tw, {470, pc.y});
+      aim(*tw, {pc.x + 32.5f, pc.y});
+      EXPECT_EQ(item->parent(), tw.get()) << "beyond the drop distance";
+      aim(*tw, {pc.x + 31.5f, pc.y});
+      EXPECT_EQ(item->parent(), plate->parent()) << "on the plate";
     }
   }
-  // Let go holding the second leaf: it falls below the screen and stays off the tail.
-  auto falling = leaves[1];
+  // Let go holding the second: it falls below the screen and stays off the tail.
+  auto falling = items[1];
   release(*tw);
   h->advance(900);
-  EXPECT_NE(falling->parent(), cut) << "not back on the tail";
+  EXPECT_NE(falling->parent(), from_group) << "not back on the tail";
   EXPECT_GT(hospital::to_screen(*falling).y, hospital::screen().bottom) << "out of view";
   EXPECT_FALSE(tw->extra.value("has_item", true));
+}
+
+// One quick stroke of the tips across the tail takes every item it crosses
+// off the tail, even moves of 30 points a frame: each new one taken lets the
+// one held fall.
+TEST_F(Tools, ASweepOfTheTweezersTakesEveryItemItCrosses) {
+  visit("hospital_tail", "tail");
+  auto tw = tool("tweezers");
+  ASSERT_TRUE(tw);
+  std::vector<platform::display::NodePtr> items;
+  for (const char* kind : {"leaf_group", "trash", "hair"})
+    for (int i = 1; i <= 12; ++i)
+      if (auto n = h->find(kind + std::to_string(i))) items.push_back(n);
+  ASSERT_GE(items.size(), 5u);
+  pick(*tw);
+  h->advance(500);
+  // Through every item's middle, left to right, in long strides.
+  std::sort(items.begin(), items.end(), [](auto& a, auto& b) { return a->content_bounds().xMin < b->content_bounds().xMin; });
+  for (auto& item : items) {
+    const auto b = item->content_bounds();
+    const Vec2 mid{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    const Vec2 from = hospital::action_point(*tw);
+    const int strides = 1 + static_cast<int>(hospital::distance(from, mid) / 30);
+    for (int k = 1; k <= strides; ++k)
+      aim(*tw, {from.x + (mid.x - from.x) * k / strides, from.y + (mid.y - from.y) * k / strides});
+    h->frames(1);
+  }
+  release(*tw);
+  h->advance(900);
+  for (auto& item : items) EXPECT_TRUE(item->fields.value("is_picked", false)) << item->name;
 }
 
 // The magnifier let go with its lens point less than r + 5 from the centre of
@@ -1074,12 +1137,15 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
   Node* spot = nullptr;
   hospital::Tool* held = nullptr;
   float blob_alpha = 0, spot_alpha = 0;
-  auto leaf_point = [&] {
-    return plus(hospital::to_screen(*leaf), static_cast<float>(leaf->fields.value("grab_offset_x", 0.0)),
-                static_cast<float>(leaf->fields.value("grab_offset_y", 0.0)));
+  // The middle of a node's drawn box.
+  auto middle = [](const Node& n) {
+    const auto b = n.content_bounds();
+    return Vec2{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
   };
+  auto working = [](hospital::Tool& t) { return hospital::action_point(t); };
   const Row rows[] = {
-      {"tweezers", "hospital_tail", "tail", 0, 13, 6,
+      // Their tips take what they touch as drawn: the ring lies outside the leaf's picture.
+      {"tweezers", "hospital_tail", "tail", 0, 40, 6,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          for (int i = 1; auto g = h->find("leaf_group" + std::to_string(i)); ++i)
            if (g->fields.value("type", "") == "leaf") leaf = g.get();
@@ -1088,11 +1154,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) {
-         return plus(hospital::to_screen(t), -static_cast<float>(t.extra.value("grab_offset_x", 0.0)),
-                     -static_cast<float>(t.extra.value("grab_offset_y", 0.0)));
-       },
-       leaf_point, [&] { return leaf->fields.value("is_picked", false); }},
+       working, [&] { return middle(*leaf); }, [&] { return leaf->fields.value("is_picked", false); }},
       {"gel", "hospital_stomach", "stomach", 0, 30, 15,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          blob = h->find("gel_blob").get();
@@ -1151,7 +1213,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) { return hospital::to_screen(t, 0, -40); }, [&] { return slot("snout"); },
+       working, [&] { return *sc->patient->mouth_point(); },
        [&] { return sc->patient->in_group(sc->patient->current_clip(), "open_mouth_start"); }},
       {"balm", "hospital_fever", "fever", 2, 20, 10,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
@@ -1161,8 +1223,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) { return hospital::to_screen(*t.items->at("nozzle")); },
-       [&] { return hospital::to_screen(*rash); }, [&] { return rash->fields.value("isFocus", false); }},
+       working, [&] { return hospital::to_screen(*rash); }, [&] { return rash->fields.value("isFocus", false); }},
       {"looking glass", "hospital_fever", "fever", 2, 28, 12,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          auto t = tool("glass").get();
@@ -1170,7 +1231,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) { return hospital::to_screen(t, -10, 0); }, [&] { return slot("l_ear_over"); },
+       working, [&] { return slot("l_ear_over"); },
        [&] { return !held->isVisible; }},
       {"head tissue", "hospital_head", "head", 3, 62, 40,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
@@ -1221,9 +1282,10 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) { return plus(hospital::to_screen(t), -32, 38); }, [&] { return slot("cloudy_eye_l", 0, 145.f / 3); },
+       working, [&] { return slot("cloudy_eye_l", 0, 145.f / 3); },
        [&] { return sc->patient->in_group(sc->patient->current_clip(), "doc_eye_treatment_start"); }},
-      {"wad", "hospital_tail", "tail", 0, 33, 15,
+      // The wad's middle on the spot's picture or within 6 of its edge (spots are 25 to 66 across).
+      {"wad", "hospital_tail", "tail", 0, 42, 8,
        [&](Vec2& grip, Node*& taker) -> hospital::Tool* {
          spot = h->find("dirt1").get();
          spot_alpha = spot->alpha;
@@ -1232,8 +1294,7 @@ TEST_F(Tools, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
          taker = t;
          return t;
        },
-       [](hospital::Tool& t) { return hospital::to_screen(t); }, [&] { return hospital::to_screen(*spot); },
-       [&] { return spot->alpha < spot_alpha; }},
+       working, [&] { return middle(*spot); }, [&] { return spot->alpha < spot_alpha; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tool);
@@ -1340,7 +1401,7 @@ TEST_F(Drawn, TheEyeCreamOnTheEyeBag) {
   auto tube = tool("cream_tube");
   ASSERT_TRUE(tube);
   pick(*tube);
-  move_by(*tube, plus(hospital::to_screen(*tube), -32, 38), slot("cloudy_eye_l", 0, 55));
+  aim(*tube, slot("cloudy_eye_l", 0, 55));
   h->advance(300);
   shot("hospital_eye_cream.png");
 }
@@ -1355,7 +1416,7 @@ TEST_F(Drawn, TheSkinBalmOnARash) {
   pick(*cream);
   auto rash = sc->patient->slot_image(sc->patient->targets["rashes"][0].value("name", ""));
   ASSERT_TRUE(rash);
-  move_by(*cream, hospital::to_screen(*cream->items->at("nozzle")), hospital::to_screen(*rash));
+  aim(*cream, hospital::to_screen(*rash));
   h->advance(300);
   shot("hospital_fever_balm.png");
 }

@@ -205,14 +205,14 @@ TEST_F(MemoryTest, TwoPlayersToADrawThenRestart) {
   EXPECT_EQ(utils::loadTable("memory.json")->value("mode", 0), 2);
   EXPECT_EQ(utils::loadTable("memory.json")->value("difficulty", 0), 2);
   h->advance(1500);
-  // Restart waits for the HUD's potion gate; without the HUD nothing
-  // happens and the dialog takes touches again (the game's own run covers
-  // the restart scene).
+  // Without the HUD (and so without its potion gate) restart goes to the
+  // restart scene at once, which comes back with the game built afresh.
   press("button_restart");
-  h->advance(300);
+  h->advance(600);
   EXPECT_EQ(platform::scene::current_name(), "minigame_memory");
-  ASSERT_TRUE(result());
-  EXPECT_TRUE(result()->enabled);
+  ASSERT_TRUE(game());
+  EXPECT_FALSE(result()) << "the old result dialog is still open";
+  EXPECT_TRUE(panel()) << "the new board starts from the setup panel";
 }
 
 TEST_F(MemoryTest, TurnsAndSeatChanges) {

@@ -1,0 +1,406 @@
+// A new player's way through the game from a first start (no save, no
+// --scene), by taps and drags only: the welcome and the tutorial, each room
+// and its furniture sticks, the kitchen's tray, the toilet, the wardrobe's
+// set kept over a restart of the game, a minigame to its results and its
+// restart, and the town to the hospital, the spa and the salon. Every report
+// of the walk is read for texts drawn turned or mirrored.
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
+#include "tests/e2e/layout_check.hpp"
+
+namespace {
+
+using e2e::Json;
+
+class NewPlayerWalk : public e2e::Case {
+ protected:
+  // The first start up to the kitchen the tutorial ends in, with a report
+  // of each tutorial page (page1 .. page5).
+  e2e::Script first_start() {
+    daily_gift_collected = false;
+    e2e::Script s;
+    s.at(0, "wait-scene home_livingroom 900");
+    s.at(40, "report " + file("welcome.json"));
+    s.at(20, "tap-node accept_button");
+    for (int page = 1; page <= 5; ++page) {
+      s.at(80, "report " + file("page" + std::to_string(page) + ".json"));
+      s.at(10, page < 5 ? "tap-node arrow_right" : "tap-node button_done");
+    }
+    s.at(110, "tap 20 300");  // the daily gift
+    s.at(350, "wait-scene home_kitchen 10");
+    return s;
+  }
+  void check_first_start() {
+    EXPECT_FALSE(e2e::node(e2e::read_json(file("welcome.json")), "startup_dialog").is_null());
+    const char* rooms[] = {"home_livingroom", "home_bathroom", "", "", "home_kitchen"};
+    for (int page = 1; page <= 5; ++page) {
+      const Json r = e2e::read_json(file("page" + std::to_string(page) + ".json"));
+      EXPECT_FALSE(e2e::node(r, "tutorial_dialog").is_null()) << "page " << page;
+      if (*rooms[page - 1]) {
+        EXPECT_EQ(r["scene"]["current"], rooms[page - 1]) << "page " << page;
+      }
+    }
+  }
+  // Reports written by a script, each read back and checked for texts a
+  // child would read the wrong way round.
+  void no_turned_texts(const std::vector<std::string>& reports) {
+    for (const auto& name : reports) {
+      const Json r = e2e::read_json(file(name));
+      ASSERT_TRUE(r.is_object()) << name;
+      std::string turned;
+      for (const auto& f : layout::check(name, r, nullptr))
+        if (f.rule == "turned") turned += f.node + " " + f.detail + "\n";
+      EXPECT_TRUE(turned.empty()) << name << ":\n" << turned;
+    }
+  }
+  // From the room the games menu is opened in to the menu's first game, and
+  // its pause button pressed.
+  static void to_the_first_game_paused(e2e::Script& s) {
+    s.at(5, "tap-node button_games");
+    s.at(1, "wait-scene minigame_choose_menu 300");
+    s.at(10, "tap-node scene_button_1");
+    s.at(1, "wait-scene minigame_2048 300");
+    s.at(60, "tap-node pause_button");
+  }
+  // From a room through the shop to the wardrobe's first set, a report
+  // `before`, its use switch tapped and a report `after`.
+  void the_first_sets_switch(e2e::Script& s, const std::string& before, const std::string& after) {
+    s.at(60, "tap-node button_shop");
+    s.at(30, "tap-node shop_button_clothes");
+    s.at(60, "tap-node body_group_1");
+    s.at(60, "report " + file(before));
+    s.at(5, "tap-node ui_switch");
+    s.at(60, "report " + file(after));
+  }
+  static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
+  static std::pair<int, int> centre(const Json& n) {
+    return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
+            static_cast<int>(n["y"].get<double>() + n["height"].get<double>() / 2)};
+  }
+};
+
+// Each room in the order the arrows lead, its furniture shop, and every
+// stick of it opened in turn: the bar's price and name read upright and the
+// left arrow stands left of the right one.
+TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
+  const char* order[] = {"home_livingroom", "home_bedroom", "home_art_room", "home_zorarerar", "home_bathroom",
+                         "home_kitchen"};
+  // The first pass finds where each room's sticks stand.
+  e2e::Script s = first_start();
+  for (int i = 0; i < 6; ++i) {
+    s.at(10, "tap-node button_next");
+    s.at(1, std::string("wait-scene ") + order[i] + " 300");
+    s.at(80, "report " + file(std::string(order[i]) + ".json"));
+    if (i == 3) continue;  // the town has its own edit mode
+    s.at(5, "tap-node button_shop");
+    s.at(100, "report " + file(std::string(order[i]) + "_edit.json"));
+    s.at(5, "tap-node button_close");
+    s.at(60, "");
+  }
+  s.at(1, "quit");
+  e2e::Outcome first = play(s.text, "--seed 7");
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
+  check_first_start();
+  std::map<std::string, std::vector<std::pair<int, int>>> sticks;
+  for (int i = 0; i < 6; ++i) {
+    const Json r = e2e::read_json(file(std::string(order[i]) + ".json"));
+    EXPECT_EQ(r["scene"]["current"], order[i]);
+    if (i == 3) continue;
+    const Json e = e2e::read_json(file(std::string(order[i]) + "_edit.json"));
+    // The stick and its button share the name; the button is the one that takes touches.
+    for (const auto& n : e["nodes"])
+      if (n.value("name", "") == "button_edit" && n.value("touch", false) && n.value("kind", "") != "group")
+        sticks[order[i]].push_back(centre(n));
+    if (sticks[order[i]].empty())
+      for (const auto& n : e["nodes"])
+        if (n.value("name", "") == "button_edit" && n.value("touch", false)) sticks[order[i]].push_back(centre(n));
+    EXPECT_FALSE(sticks[order[i]].empty()) << order[i] << " shows no furniture sticks";
+  }
+
+  // The second pass opens every stick.
+  clear_home();
+  s = first_start();
+  std::vector<std::string> reports;
+  for (int i = 0; i < 6; ++i) {
+    s.at(10, "tap-node button_next");
+    s.at(1, std::string("wait-scene ") + order[i] + " 300");
+    if (i == 3) continue;
+    s.at(80, "tap-node button_shop");
+    s.at(100, "");
+    std::set<std::pair<int, int>> seen;
+    int k = 0;
+    for (auto at : sticks[order[i]]) {
+      if (!seen.insert(at).second) continue;
+      s.at(5, "tap " + std::to_string(at.first) + " " + std::to_string(at.second));
+      const std::string name = std::string(order[i]) + "_stick" + std::to_string(++k);
+      s.at(40, "report " + file(name + ".json"));
+      // The next variant: most are for sale, with a price or a level lock.
+      s.at(1, "tap-node arrow_r");
+      s.at(40, "report " + file(name + "_next.json"));
+      reports.push_back(name + ".json");
+      reports.push_back(name + "_next.json");
+    }
+    s.at(5, "tap-node button_close");
+    s.at(60, "");
+  }
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  no_turned_texts(reports);
+  int bars = 0;
+  for (const auto& name : reports) {
+    const Json rep = e2e::read_json(file(name));
+    const Json l = named(rep, "arrow_l"), rt = named(rep, "arrow_r");
+    if (l.is_null() || rt.is_null()) continue;
+    ++bars;
+    EXPECT_LT(l["x"].get<double>(), rt["x"].get<double>()) << name << ": the arrows are swapped";
+  }
+  EXPECT_GE(bars, 10) << "a stick's bar opened in few rooms";
+  // The living room's sofa, whose stick stands turned round: a price or a
+  // lock line shows on its bar once the arrow stepped on.
+  int priced = 0;
+  for (const auto& name : reports) {
+    if (name.find("_next") == std::string::npos) continue;
+    const Json rep = e2e::read_json(file(name));
+    for (const auto& n : rep["nodes"])
+      if ((n.value("kind", "") == "bitmap_text" || n.value("kind", "") == "text") && n.value("y", 0.0) > 40) ++priced;
+  }
+  EXPECT_GT(priced, 0) << "no bar showed a price";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The kitchen's tray with a fourth food (its arrows shown) feeds from the
+// middle of the bread; the pet let go over the closed toilet is shown the
+// lid; the wardrobe's first set is put on by its switch, kept over a
+// restart of the game, and taken off again.
+TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
+  e2e::Script s = first_start();
+  s.at(5, "tap-node button_shop_food");
+  s.at(60, "tap-node price_meal_1");
+  s.at(60, "key back");
+  s.at(60, "report " + file("tray.json"));
+  s.at(1, "quit");
+  e2e::Outcome first = play(s.text, "--seed 7");
+  ASSERT_EQ(first.status, 0) << first.tail(3000);
+  check_first_start();
+  const Json tray = e2e::read_json(file("tray.json"));
+  ASSERT_FALSE(named(tray, "arrow_left").is_null()) << "four foods show the tray's arrows";
+  const Json bread = named(tray, "food_item_1"), cat = named(tray, "cat");
+  ASSERT_TRUE(bread.is_object() && cat.is_object());
+  const auto [bx, by] = centre(bread);
+  const std::string bread_count = e2e::node_text(tray, "qty_number_1");
+
+  clear_home();
+  s = first_start();
+  s.at(5, "tap-node button_shop_food");
+  s.at(60, "tap-node price_meal_1");
+  s.at(60, "key back");
+  s.at(60, "report " + file("before_meal.json"));
+  // The bread taken at its middle (its left part lay under an arrow) and
+  // carried up towards the pet: it follows the finger.
+  s.at(5, "touch began " + std::to_string(bx) + " " + std::to_string(by));
+  for (int k = 1; k <= 10; ++k)
+    s.at(2, "touch moved " + std::to_string(bx + (300 - bx) * k / 10) + " " + std::to_string(by + (170 - by) * k / 10));
+  s.at(2, "report " + file("lifted.json"));
+  s.at(1, "touch ended 300 170");
+  s.at(200, "");
+  // The bathroom: the pet carried over the closed toilet and let go.
+  s.at(5, "tap-node button_prev");
+  s.at(1, "wait-scene home_bathroom 300");
+  s.at(60, "touch began node cat");
+  s.at(20, "touch moved 150 150");
+  s.at(5, "touch moved 95 140");
+  s.at(10, "touch moved 92 140");
+  s.at(1, "touch ended 92 140");
+  s.at(30, "report " + file("toilet.json"));
+  // The wardrobe: the first set, its switch on.
+  s.at(60, "");
+  the_first_sets_switch(s, "set_chosen.json", "set_on.json");
+  s.at(200, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+
+  const Json before = e2e::read_json(file("before_meal.json")), lifted = e2e::read_json(file("lifted.json"));
+  EXPECT_EQ(e2e::node_text(before, "qty_number_1"), bread_count);
+  const Json carried = named(lifted, "food_item_1");
+  ASSERT_TRUE(carried.is_object());
+  const auto [cx, cy] = centre(carried);
+  EXPECT_LT(std::abs(cx - 300) + std::abs(cy - 170), 60) << "the bread stayed on the tray (" << cx << ", " << cy << ")";
+
+  const Json toilet = e2e::read_json(file("toilet.json"));
+  EXPECT_EQ(toilet["scene"]["current"], "home_bathroom");
+  EXPECT_FALSE(named(toilet, "toilet_lid_hint").is_null()) << "the closed lid refuses the pet without a sign";
+  const Json bowl = named(toilet, "toilet");
+  ASSERT_TRUE(bowl.is_object());
+  EXPECT_GT(toilet["pet"]["x"].get<double>(), bowl["x"].get<double>() + bowl["width"].get<double>())
+      << "the pet landed in front of the lid the hint shows";
+
+  const Json chosen = e2e::read_json(file("set_chosen.json"));
+  EXPECT_FALSE(named(chosen, "button_off").is_null()) << "the set is not worn yet";
+  const Json on = e2e::read_json(file("set_on.json"));
+  EXPECT_EQ(on["record"]["character"].value("skin_set", 0), 1) << on["record"]["character"].dump();
+  EXPECT_NE(on["record"]["character"].value("hat", 0), 0);
+  EXPECT_FALSE(named(on, "button_on").is_null());
+  no_turned_texts({"before_meal.json", "lifted.json", "toilet.json", "set_chosen.json", "set_on.json"});
+
+  // A restart of the game: the set is still worn, the switch shows it, and
+  // turning it off takes it off.
+  e2e::Script again;
+  again.at(0, "wait-scene home_bathroom 900");
+  the_first_sets_switch(again, "restarted.json", "set_off.json");
+  again.at(1, "quit");
+  e2e::Outcome second = play(again.text, "--seed 7");
+  ASSERT_EQ(second.status, 0) << second.tail(3000);
+  const Json restarted = e2e::read_json(file("restarted.json"));
+  EXPECT_EQ(restarted["record"]["character"].value("skin_set", 0), 1);
+  EXPECT_FALSE(named(restarted, "button_on").is_null()) << "the switch says the worn set is off";
+  const Json off = e2e::read_json(file("set_off.json"));
+  EXPECT_EQ(off["record"]["character"].value("skin_set", -1), 0);
+  EXPECT_EQ(off["record"]["character"].value("hat", -1), 0);
+  EXPECT_FALSE(named(off, "button_off").is_null());
+  EXPECT_TRUE(e2e::log_lines(second.report, "ERROR").empty()) << second.report["log"].dump();
+}
+
+// The games menu's first game to its game-over screen through the pause
+// dialog, its restart, and home again to the menu.
+TEST_F(NewPlayerWalk, AMinigameToItsResultsAndItsRestart) {
+  e2e::Script s = first_start();
+  to_the_first_game_paused(s);
+  s.at(60, "report " + file("paused.json"));
+  s.at(5, "tap-node pause_confirm_quit");
+  s.at(240, "report " + file("over.json"));
+  s.at(5, "tap-node over_restart");
+  s.at(1, "wait-scene minigame_level_restart 120");
+  s.at(1, "wait-scene minigame_2048 300");
+  s.at(60, "report " + file("again.json"));
+  s.at(5, "tap-node pause_button");
+  s.at(60, "tap-node pause_confirm_quit");
+  s.at(240, "tap-node over_home");
+  s.at(1, "wait-scene minigame_choose_menu 300");
+  s.at(30, "report " + file("menu.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  check_first_start();
+  EXPECT_FALSE(named(e2e::read_json(file("paused.json")), "pause_resume").is_null());
+  const Json over = e2e::read_json(file("over.json"));
+  EXPECT_EQ(e2e::node_text(over, "over_text"), "Game over");
+  EXPECT_FALSE(named(over, "over_restart").is_null());
+  const Json again = e2e::read_json(file("again.json"));
+  EXPECT_EQ(again["scene"]["current"], "minigame_2048");
+  EXPECT_TRUE(named(again, "over_restart").is_null()) << "a new round, not the old results";
+  EXPECT_EQ(e2e::read_json(file("menu.json"))["scene"]["current"], "minigame_choose_menu");
+  no_turned_texts({"paused.json", "over.json", "again.json", "menu.json"});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// A round played makes a new player's pet sick; the town's road to the
+// hospital, floor taps along the hall until every door has come into view,
+// the sick eye's door and the whole treatment; then the spa's rooms and the
+// salon's hood chair, each reached from the town.
+TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
+  e2e::Script s = first_start();
+  to_the_first_game_paused(s);
+  s.at(40, "tap-node pause_confirm_quit");
+  s.at(240, "tap-node over_home");
+  s.at(1, "wait-scene minigame_choose_menu 300");
+  s.at(30, "key back");
+  s.at(120, "report " + file("sick.json"));
+  s.at(5, "tap-node button_world");
+  s.at(1, "wait-scene home_zorarerar 300");
+  s.at(30, "report " + file("town.json"));
+  for (int k = 0; k < 5; ++k) s.at(k ? 120 : 30, "tap 460 250");
+  s.at(160, "tap-node hospital");
+  s.at(1, "wait-scene hospital_reception 300");
+  s.at(60, "report " + file("hall_0.json"));
+  // The doors right of where the hall starts; the fever's, left of it, on
+  // the way back from the treatment.
+  const int right = 10, taps = right + 12;
+  for (int n = 1; n <= right; ++n) {
+    s.at(10, "tap 430 290");
+    s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
+  }
+  s.at(1, "touch began node door_eye 0 -75");
+  s.at(1, "touch ended node door_eye 0 -75");
+  s.at(10, "wait-scene hospital_eye 400");
+  s.at(110, "report " + file("eye.json"));
+  hospital_play::eye(s);
+  s.at(160, "report " + file("cured.json"));
+  s.at(420, "tap-node home_button");
+  s.at(10, "wait-scene hospital_reception 300");
+  s.at(60, "");
+  for (int n = right + 1; n <= taps; ++n) {
+    s.at(10, "tap 60 310");  // the floor's lower left, clear of the spray bottle that stands there
+    s.at(170, "report " + file("hall_" + std::to_string(n) + ".json"));
+  }
+  s.at(30, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  // The spa: the face care and the dentist from the reception's signs.
+  s.at(30, "tap-node spa");
+  s.at(1, "wait-scene spa_reception 400");
+  s.at(60, "report " + file("spa.json"));
+  for (const char* room : {"face", "dentist"}) {
+    s.at(1, std::string("tap-node sign_") + room);
+    s.at(1, std::string("wait-scene spa_") + (std::string(room) == "face" ? "facecare" : "dentist") + " 300");
+    s.at(90, "report " + file(std::string("spa_") + room + ".json"));
+    s.at(1, "tap-node exit_button");
+    s.at(1, "wait-node want_to_exit_dialog 300");
+    s.at(60, "tap-node confirm_button");
+    s.at(1, "wait-scene spa_reception 300");
+    s.at(60, "");
+  }
+  s.at(1, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  // The salon: in, a walk to the chairs, and a tap on the hood chair's seat.
+  s.at(30, "tap-node hairdresser");
+  s.at(1, "wait-scene scene_hairdresser 900");
+  s.at(270, "");
+  for (int k = 0; k < 3; ++k) s.at(k ? 200 : 1, "tap 470 290");
+  s.at(260, "touch began node hairstyle_chair 0 151");
+  s.at(2, "touch ended node hairstyle_chair 0 151");
+  s.at(60, "report " + file("hood.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  check_first_start();
+
+  const Json sick = e2e::read_json(file("sick.json"));
+  EXPECT_EQ(sick["record"]["game"]["sick"].value("name", ""), "eye") << "the round made the pet sick";
+  EXPECT_EQ(e2e::read_json(file("town.json"))["scene"]["current"], "home_zorarerar");
+  std::set<std::string> seen;
+  std::vector<std::string> reports = {"sick.json", "town.json"};
+  for (int n = 0; n <= taps; ++n) {
+    const std::string name = "hall_" + std::to_string(n) + ".json";
+    reports.push_back(name);
+    const Json hall = e2e::read_json(file(name));
+    for (const char* door : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye"}) {
+      const Json d = named(hall, door);
+      if (d.is_object() && centre(d).first > 40 && centre(d).first < 440) seen.insert(door);
+    }
+  }
+  for (const char* door : {"door_fever", "door_stomach", "door_head", "door_tail", "door_eye"})
+    EXPECT_TRUE(seen.count(door)) << door << " never came into view";
+  EXPECT_EQ(e2e::read_json(file("eye.json"))["scene"]["current"], "hospital_eye");
+  const Json cured = e2e::read_json(file("cured.json"));
+  EXPECT_TRUE(cured["record"]["game"].value("sick", Json()).is_null()) << cured["record"]["game"].dump();
+  EXPECT_EQ(e2e::read_json(file("spa.json"))["scene"]["current"], "spa_reception");
+  EXPECT_EQ(e2e::read_json(file("spa_face.json"))["scene"]["current"], "spa_facecare");
+  EXPECT_EQ(e2e::read_json(file("spa_dentist.json"))["scene"]["current"], "spa_dentist");
+  const Json hood = e2e::read_json(file("hood.json"));
+  EXPECT_EQ(hood["scene"]["current"], "scene_hairdresser");
+  const Json pet = named(hood, "cat"), chair = named(hood, "hairstyle_chair");
+  ASSERT_TRUE(pet.is_object() && chair.is_object());
+  EXPECT_NEAR(centre(pet).first, centre(chair).first, 40) << "the pet sits in the hood chair";
+  for (const char* n : {"eye.json", "cured.json", "spa.json", "spa_face.json", "spa_dentist.json", "hood.json"})
+    reports.push_back(n);
+  no_turned_texts(reports);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+}  // namespace
