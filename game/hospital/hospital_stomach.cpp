@@ -210,7 +210,7 @@ class StomachTray : public Tray {
       g.extra["is_pouring"] = false;
       return;
     }
-    const float d = distance(to_screen(g, 0, -62), to_screen(*b, 0, -30));
+    const float d = distance(action_point(g), to_screen(*b, 0, -30));
     if (d < 25 && !g.extra.value("is_pouring", false)) {
       g.extra["is_pouring"] = true;
       if (auto p = stomach()) p->anims["random"] = {"doc_stomach_random3", "doc_stomach_random2"};
@@ -306,7 +306,7 @@ class StomachTray : public Tray {
     auto b = blob();
     auto p = stomach();
     if (!b || !p) return;
-    const float d = distance(to_screen(u, -10, 42), to_screen(*b));
+    const float d = distance(action_point(u), to_screen(*b));
     if (!released && d < 50 && !us_started) {
       us_started = true;
       p->set_animation("ultrasound_start", false);
@@ -557,6 +557,8 @@ void StomachTray::create_side_menu(int step) {
   if (step == 1) {
     gel = make_tool("gel", -80, 0, -77, 46);
     img(gel.get(), kStomach + "ultrasound_gel.png", 48, 132);
+    // The bottle's nozzle, where the gel is tested against the stomach.
+    set_action_point(*gel, 0, -62);
     gel->rotation = -10;
     gel->original_rotation = -10;
     gel->xScale = gel->yScale = 0.8f;
@@ -591,6 +593,8 @@ void StomachTray::create_side_menu(int step) {
     auto c2 = img(cord.get(), kStomach + "ultrasound_cord.png", 405, 40, 399.5f, -27.5f);
     c2->anchorX = 0;
     img(ultrasound.get(), kStomach + "ultrasound.png", 65, 98)->rotation = 20;
+    // The probe's head, which reads the stomach.
+    set_action_point(*ultrasound, -10, 42);
     ultrasound->xScale = ultrasound->yScale = 0.8f;
     ultrasound->original_scale = 0.8f;
     ultrasound->touch_off_x = -60;
