@@ -172,7 +172,7 @@ struct Shown {
   int nth = 0;
 };
 
-constexpr int kShards = 4;
+constexpr int kLanguageShards = 4;
 
 class Languages : public e2e::WalkCase, public ::testing::WithParamInterface<int> {
  protected:
@@ -229,7 +229,7 @@ TEST_P(Languages, NoScreenShowsAnEnglishText) {
   std::filesystem::create_directories(out);
   std::ofstream shown_list(out / ("shown_" + std::to_string(GetParam()) + ".txt"));
   for (std::size_t i = 0; i < walks.size(); ++i) {
-    if (!std::getenv("POMSI_LANGUAGE_WALKS") && static_cast<int>(i % kShards) != GetParam()) continue;
+    if (!std::getenv("POMSI_LANGUAGE_WALKS") && static_cast<int>(i % kLanguageShards) != GetParam()) continue;
     const Walk& w = walks[i];
     const std::vector<Shown> de = play_walk(w, 2), es = play_walk(w, 3);
     std::map<std::tuple<std::string, std::string, int>, std::string> spanish_at;
@@ -256,7 +256,7 @@ TEST_P(Languages, NoScreenShowsAnEnglishText) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " texts not in the player's language:" << list.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Languages, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, Languages, ::testing::Range(0, kLanguageShards));
 
 // The privacy button asks what it is about and, with no address for the
 // page in this copy, answers why none opens: both in the player's language,

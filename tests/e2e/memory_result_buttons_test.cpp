@@ -72,8 +72,7 @@ TEST_F(MemoryResultButtons, EachButtonDoesWhatItsPictureSays) {
     const e2e::Json button = e2e::node(result, p.button);
     ASSERT_TRUE(button.is_object()) << p.button << " is not shown";
     if (p.players == 1) {
-      EXPECT_EQ(e2e::node_text(result, "winner_name"), "Blue");
-      EXPECT_EQ(e2e::node_text(result, "winner_match"), "wins!");
+      EXPECT_EQ(e2e::node_text(result, "winner_name"), "Blue wins!");
     }
 
     // The same round again, now pressing the button.

@@ -3,6 +3,7 @@
 // player only nudges each resting puck across the centre line and then
 // waits in a corner, the result dialog with the coins credited, and
 // "air_hockey.json" kept.
+#include <set>
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
@@ -46,10 +47,9 @@ TEST_F(AirHockey, MenuToAMatchAgainstTheComputer) {
   ASSERT_FALSE(e2e::node(c, "winner_striker").is_null());
   // Named, like the other versus games' winners: by its striker's colour.
   const std::string name = e2e::node_text(c, "winner_name");
-  EXPECT_TRUE(name == "Pink" || name == "Blue" || name == "Orange" || name == "Purple" || name == "Red" ||
-              name == "Green")
-      << name;
-  EXPECT_EQ(e2e::node_text(c, "winner_match"), "wins!");
+  static const std::set<std::string> kLines = {"Pink wins!",   "Blue wins!", "Orange wins!",
+                                                "Purple wins!", "Red wins!",  "Green wins!"};
+  EXPECT_TRUE(kLines.count(name)) << name;
   const double earned = e2e::stat(c, "coins") - 100;
   // The seeded match is the computer's: a loss at easy pays 5 (a win 10).
   EXPECT_EQ(earned, 5);
