@@ -17,6 +17,19 @@ namespace e2e {
 
 using Json = nlohmann::json;
 
+// A new player's first start: the welcome accepted, the tutorial's pages
+// turned and the daily gift collected; from frame 960 the living room is
+// the player's.
+inline constexpr const char* kFirstStartThroughTheGift =
+    "at 0 wait-scene home_livingroom 900\n"
+    "at 60 tap-node accept_button\n"
+    "at 110 tap-node arrow_right\n"
+    "at 210 tap-node arrow_right\n"
+    "at 300 tap-node arrow_right\n"
+    "at 390 tap-node arrow_right\n"
+    "at 490 tap-node button_done\n"
+    "at 610 tap 20 300\n";  // collects the gift, which takes its time
+
 struct Outcome {
   int status = -1;     // the binary's exit status
   std::string output;  // its stdout and stderr

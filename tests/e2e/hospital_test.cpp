@@ -260,15 +260,8 @@ namespace {
 using hospital_play::Script;
 
 // A new player's first start, then the town's road to the hospital and in.
-constexpr const char* kFirstStartToTheHall =
-    "at 0 wait-scene home_livingroom 900\n"
-    "at 60 tap-node accept_button\n"
-    "at 110 tap-node arrow_right\n"
-    "at 210 tap-node arrow_right\n"
-    "at 300 tap-node arrow_right\n"
-    "at 390 tap-node arrow_right\n"
-    "at 490 tap-node button_done\n"
-    "at 610 tap 20 300\n"  // collects the gift, which takes its time
+const std::string kFirstStartToTheHall =
+    std::string(e2e::kFirstStartThroughTheGift) +
     "at 960 tap-node button_world\n"
     "at 970 wait-scene home_zorarerar 300\n"
     "at 1000 tap 460 250\n"

@@ -8,14 +8,7 @@ class Walkthrough : public e2e::Case {};
 
 TEST_F(Walkthrough, AFreshGameThroughTheTutorialRoomsTownAndGamesLogsNoProblems) {
   daily_gift_collected = false;
-  std::string script = "at 0 wait-scene home_livingroom 900\n"
-                       "at 60 tap-node accept_button\n"
-                       "at 110 tap-node arrow_right\n"
-                       "at 210 tap-node arrow_right\n"
-                       "at 300 tap-node arrow_right\n"
-                       "at 390 tap-node arrow_right\n"
-                       "at 490 tap-node button_done\n"
-                       "at 610 tap 20 300\n";  // collects the gift
+  std::string script = e2e::kFirstStartThroughTheGift;
   int at = 960;
   for (const char* room : {"home_livingroom", "home_bedroom", "home_art_room", "home_zorarerar", "home_bathroom",
                            "home_kitchen"}) {
