@@ -160,7 +160,9 @@ Json build_places() {
   clothes["action"] = scene_action("minigame_choose_menu", "shop_touch", "touch_clothes_store");
   t.push_back(clothes);
   Json challenge = place("daily_challenge", "daily_challenge", 9, -16);
-  challenge["action"] = {{"target", {{"name", "button_challenge"}}}, {"sound_id", "out_touch"}};
+  // The board only opens the challenge's dialog over the town, which must
+  // take touches again once the dialog is closed.
+  challenge["action"] = {{"target", {{"name", "button_challenge"}}}, {"sound_id", "out_touch"}, {"reenable", true}};
   t.push_back(challenge);
   Json garden = place("pomsi_garden", "garden", 10, -10);
   garden["tag"] = "farming";
