@@ -78,6 +78,54 @@ class NewPlayerWalk : public e2e::Case {
     s.at(5, "tap-node ui_switch");
     s.at(60, "report " + file(after));
   }
+  // From a room of the house to the town map.
+  static void to_the_town(e2e::Script& s) {
+    s.at(5, "tap-node button_world");
+    s.at(1, "wait-scene home_zorarerar 300");
+  }
+  // From the spa's reception through the door of `sign` into `scene`, a
+  // report `report` once it has settled, and out through its exit dialog.
+  void spa_room(e2e::Script& s, const std::string& sign, const std::string& scene, const std::string& report) {
+    s.at(1, "tap-node " + sign);
+    s.at(1, "wait-scene " + scene + " 300");
+    s.at(90, "report " + file(report));
+    s.at(1, "tap-node exit_button");
+    s.at(1, "wait-node want_to_exit_dialog 300");
+    s.at(60, "tap-node confirm_button");
+    s.at(1, "wait-scene spa_reception 300");
+    s.at(60, "");
+  }
+  // Walks to the left along the town, one floor tap a walk, below the
+  // garden's beds (a tap on a bed sows instead of walking); with `stem`, a
+  // report `stem`N.json after the Nth walk.
+  void walk_left(e2e::Script& s, int walks, const std::string& stem = "") {
+    for (int n = 1; n <= walks; ++n) {
+      s.at(1, "tap 20 330");
+      s.at(119, stem.empty() ? "" : "report " + file(stem + std::to_string(n) + ".json"));
+    }
+  }
+  // Once a friend's home was asked for: its report `visit`, its close
+  // button, and the report `back` in the town.
+  void leave_a_friends_home(e2e::Script& s, const std::string& visit, const std::string& back) {
+    s.at(1, "wait-node button_next_friend 300");
+    s.at(60, "report " + file(visit));
+    s.at(1, "tap-node button_close");
+    s.at(1, "wait-scene home_zorarerar 400");
+    s.at(60, "report " + file(back));
+  }
+  void expect_a_friends_home_and_back(const std::string& visit, const std::string& back) {
+    const Json v = e2e::read_json(file(visit));
+    EXPECT_EQ(v["scene"]["previous"], "home_zorarerar") << visit;
+    EXPECT_TRUE(named(v, "button_close").value("touch", false)) << visit;
+    EXPECT_EQ(e2e::read_json(file(back))["scene"]["current"], "home_zorarerar") << back;
+  }
+  // The place stands on the screen of a town's report.
+  static void expect_in_view(const Json& town, const std::string& place) {
+    const Json p = named(town, place);
+    ASSERT_TRUE(p.is_object()) << place << " is not built: the town reopened elsewhere";
+    EXPECT_GT(centre(p).first, 0) << place;
+    EXPECT_LT(centre(p).first, 480) << place;
+  }
   static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
@@ -312,8 +360,7 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   s.at(1, "wait-scene minigame_choose_menu 300");
   s.at(30, "key back");
   s.at(120, "report " + file("sick.json"));
-  s.at(5, "tap-node button_world");
-  s.at(1, "wait-scene home_zorarerar 300");
+  to_the_town(s);
   s.at(30, "report " + file("town.json"));
   for (int k = 0; k < 5; ++k) s.at(k ? 120 : 30, "tap 460 250");
   s.at(160, "tap-node hospital");
@@ -345,16 +392,8 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   s.at(30, "tap-node spa");
   s.at(1, "wait-scene spa_reception 400");
   s.at(60, "report " + file("spa.json"));
-  for (const char* room : {"face", "dentist"}) {
-    s.at(1, std::string("tap-node sign_") + room);
-    s.at(1, std::string("wait-scene spa_") + (std::string(room) == "face" ? "facecare" : "dentist") + " 300");
-    s.at(90, "report " + file(std::string("spa_") + room + ".json"));
-    s.at(1, "tap-node exit_button");
-    s.at(1, "wait-node want_to_exit_dialog 300");
-    s.at(60, "tap-node confirm_button");
-    s.at(1, "wait-scene spa_reception 300");
-    s.at(60, "");
-  }
+  spa_room(s, "sign_face", "spa_facecare", "spa_face.json");
+  spa_room(s, "sign_dentist", "spa_dentist", "spa_dentist.json");
   s.at(1, "key back");
   s.at(1, "wait-scene home_zorarerar 400");
   // The salon: in, a walk to the chairs, and a tap on the hood chair's seat.
@@ -400,6 +439,185 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   for (const char* n : {"eye.json", "cured.json", "spa.json", "spa_face.json", "spa_dentist.json", "hood.json"})
     reports.push_back(n);
   no_turned_texts(reports);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// The spa's bath and nail studio, each entered from the reception's signs
+// and left through its exit dialog, and the reception left for the town.
+TEST_F(NewPlayerWalk, TheSpasBathAndNailStudio) {
+  e2e::Script s = first_start();
+  to_the_town(s);
+  s.at(30, "tap-node spa");
+  s.at(1, "wait-scene spa_reception 400");
+  s.at(60, "");
+  spa_room(s, "sign_bath", "spa_bath", "bath.json");
+  spa_room(s, "nails_sign", "spa_nails", "nails.json");
+  s.at(1, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  s.at(60, "report " + file("town.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const Json bath = e2e::read_json(file("bath.json")), nails = e2e::read_json(file("nails.json"));
+  EXPECT_EQ(bath["scene"]["current"], "spa_bath");
+  for (const char* tool : {"valve_hot", "valve_cold", "sponge_1", "shampoo_1", "towel_1"})
+    EXPECT_TRUE(named(bath, tool).value("touch", false)) << "the bath's " << tool << " takes no touch";
+  EXPECT_EQ(nails["scene"]["current"], "spa_nails");
+  for (const char* tool : {"soap", "cotton_pads"})
+    EXPECT_TRUE(named(nails, tool).value("touch", false)) << "the studio's " << tool << " takes no touch";
+  EXPECT_EQ(e2e::read_json(file("town.json"))["scene"]["current"], "home_zorarerar");
+  no_turned_texts({"bath.json", "nails.json", "town.json"});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
+}
+
+// The town from the house leftwards to the far shore of the sea: each game
+// place a new player's level does not reach shows its lock on it, the car
+// by the house too, and the bank, open from the first level, shows none.
+TEST_F(NewPlayerWalk, TheTownsGamePlacesShowTheirLocksToTheShore) {
+  e2e::Script s = first_start();
+  to_the_town(s);
+  s.at(30, "report " + file("town_0.json"));
+  const int walks = 39;
+  walk_left(s, walks, "town_");
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  // Per place, whether it came into view, and whether a lock stood on it.
+  std::map<std::string, bool> seen, locked;
+  std::vector<std::string> reports;
+  for (int n = 0; n <= walks; ++n) {
+    const std::string name = "town_" + std::to_string(n) + ".json";
+    reports.push_back(name);
+    const Json town = e2e::read_json(file(name));
+    ASSERT_EQ(town["scene"]["current"], "home_zorarerar") << name;
+    std::vector<int> locks;
+    for (const auto& n : town["nodes"])
+      if (n.value("name", "") == "button_lock") locks.push_back(centre(n).first);
+    for (const auto& n : town["nodes"]) {
+      const std::string place = n.value("name", "");
+      if (n.value("kind", "") != "group" || place.empty()) continue;
+      const int x = centre(n).first;
+      if (x < 40 || x > 440) continue;
+      seen[place] = true;
+      for (int l : locks)
+        if (std::abs(l - x) < 30) locked[place] = true;
+    }
+  }
+  for (const char* place : {"pomsi_mobile", "jazz_club", "cheese_tower", "circus", "ballsort", "block_blast", "cow",
+                            "goal", "basket", "lake", "launchpad", "island"}) {
+    EXPECT_TRUE(seen[place]) << place << " never came into view";
+    EXPECT_TRUE(locked[place]) << place << " shows no lock";
+  }
+  for (const char* place : {"bank", "shop_clothes", "daily_challenge", "grill", "sea_shore_right"}) {
+    EXPECT_TRUE(seen[place]) << place << " never came into view";
+    EXPECT_FALSE(locked[place]) << place << " shows a lock";
+  }
+  no_turned_texts(reports);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
+}
+
+// By the house: the friend sign opens a friend's home and its close button
+// returns to the town; the house's door leads to the kitchen, whose world
+// button leads back.
+TEST_F(NewPlayerWalk, TheFriendSignAndTheHouse) {
+  e2e::Script s = first_start();
+  to_the_town(s);
+  s.at(30, "tap-node friend_sign");
+  leave_a_friends_home(s, "sign_visit.json", "sign_back.json");
+  s.at(1, "tap-node pomsi_home");
+  s.at(1, "wait-scene home_kitchen 400");
+  s.at(60, "report " + file("kitchen.json"));
+  to_the_town(s);
+  s.at(60, "report " + file("town.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  expect_a_friends_home_and_back("sign_visit.json", "sign_back.json");
+  EXPECT_EQ(e2e::read_json(file("kitchen.json"))["scene"]["current"], "home_kitchen");
+  EXPECT_FALSE(named(e2e::read_json(file("town.json")), "pomsi_home").is_null()) << "the town opens by the house";
+  no_turned_texts({"sign_visit.json", "sign_back.json", "kitchen.json", "town.json"});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Left of the house: a neighbour's house opens a friend's home; further on
+// the daily challenge's board opens its dialog, which closes again; and the
+// clothes shop's door leads to the games menu, whose back key returns to the
+// town where it was left.
+TEST_F(NewPlayerWalk, ANeighbourTheChallengeBoardAndTheShop) {
+  e2e::Script s = first_start();
+  to_the_town(s);
+  walk_left(s, 1);
+  s.at(1, "tap-node neighbour_30");
+  leave_a_friends_home(s, "neighbour_visit.json", "neighbour_back.json");
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  expect_a_friends_home_and_back("neighbour_visit.json", "neighbour_back.json");
+
+  clear_home();
+  s = first_start();
+  to_the_town(s);
+  walk_left(s, 16);
+  s.at(1, "tap-node daily_challenge");
+  s.at(1, "wait-node daily_challenge_dialog 300");
+  s.at(60, "report " + file("challenge.json"));
+  s.at(1, "tap-node exit_button");
+  s.at(60, "report " + file("challenge_closed.json"));
+  walk_left(s, 1);
+  s.at(1, "tap-node shop_clothes");
+  s.at(1, "wait-scene minigame_choose_menu 400");
+  s.at(60, "report " + file("menu.json"));
+  s.at(1, "key back");
+  s.at(1, "wait-scene home_zorarerar 400");
+  s.at(60, "report " + file("back.json"));
+  s.at(1, "quit");
+  r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_TRUE(named(e2e::read_json(file("challenge_closed.json")), "daily_challenge_dialog").is_null());
+  EXPECT_EQ(e2e::read_json(file("menu.json"))["scene"]["current"], "minigame_choose_menu");
+  const Json back = e2e::read_json(file("back.json"));
+  EXPECT_EQ(back["scene"]["current"], "home_zorarerar");
+  expect_in_view(back, "shop_clothes");
+  no_turned_texts({"challenge.json", "challenge_closed.json", "menu.json", "back.json"});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}
+
+// Further left: the bank's door leads to 2048, whose game-over home button
+// returns to the town by the bank; by the far shore the grill's overlay
+// opens with its meat and its home button closes it.
+TEST_F(NewPlayerWalk, TheBankAndTheGrill) {
+  e2e::Script s = first_start();
+  to_the_town(s);
+  walk_left(s, 21);
+  s.at(1, "tap-node bank");
+  s.at(1, "wait-scene minigame_2048 400");
+  s.at(60, "report " + file("game.json"));
+  s.at(1, "tap-node pause_button");
+  s.at(60, "tap-node pause_confirm_quit");
+  s.at(240, "tap-node over_home");
+  s.at(1, "wait-scene home_zorarerar 400");
+  s.at(60, "report " + file("bank_back.json"));
+  walk_left(s, 16);
+  s.at(1, "tap-node grill");
+  s.at(100, "report " + file("grill.json"));
+  s.at(1, "tap-node cooking_home");
+  s.at(100, "report " + file("grill_closed.json"));
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  EXPECT_EQ(e2e::read_json(file("game.json"))["scene"]["current"], "minigame_2048");
+  const Json back = e2e::read_json(file("bank_back.json"));
+  EXPECT_EQ(back["scene"]["current"], "home_zorarerar");
+  expect_in_view(back, "bank");
+  const Json grill = e2e::read_json(file("grill.json"));
+  EXPECT_EQ(grill["scene"]["overlay"], "baking_scene_grill");
+  EXPECT_TRUE(named(grill, "meat_1").value("touch", false)) << "the grill shows no meat to cook";
+  const Json closed = e2e::read_json(file("grill_closed.json"));
+  EXPECT_EQ(closed["scene"]["current"], "home_zorarerar");
+  EXPECT_EQ(closed["scene"]["overlay"], "");
+  no_turned_texts({"game.json", "bank_back.json", "grill.json", "grill_closed.json"});
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
