@@ -2,8 +2,9 @@
 // --scene), by taps and drags only: the welcome and the tutorial, each room
 // and its furniture sticks, the kitchen's tray, the toilet, the wardrobe's
 // set kept over a restart of the game, a minigame to its results and its
-// restart, and the town to the hospital, the spa and the salon. Every report
-// of the walk is read for texts drawn turned or mirrored.
+// restart, the town to the hospital, the spa's rooms and the salon, and
+// along the town to each of its places, entered and left, or shown locked.
+// Every report of the walk is read for texts drawn turned or mirrored.
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -126,6 +127,11 @@ class NewPlayerWalk : public e2e::Case {
     EXPECT_GT(centre(p).first, 0) << place;
     EXPECT_LT(centre(p).first, 480) << place;
   }
+  // A run of a normal walk logs no error and no warning.
+  static void clean_log(const e2e::Outcome& r) {
+    for (const char* level : {"ERROR", "WARNING"})
+      EXPECT_TRUE(e2e::log_lines(r.report, level).empty()) << r.report["log"].dump();
+  }
   static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
@@ -220,7 +226,7 @@ TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
       if ((n.value("kind", "") == "bitmap_text" || n.value("kind", "") == "text") && n.value("y", 0.0) > 40) ++priced;
   }
   EXPECT_GT(priced, 0) << "no bar showed a price";
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // The kitchen's tray with a fourth food (its arrows shown) feeds from the
@@ -312,7 +318,7 @@ TEST_F(NewPlayerWalk, TrayToiletAndTheWardrobesSetOverARestart) {
   EXPECT_EQ(off["record"]["character"].value("skin_set", -1), 0);
   EXPECT_EQ(off["record"]["character"].value("hat", -1), 0);
   EXPECT_FALSE(named(off, "button_off").is_null());
-  EXPECT_TRUE(e2e::log_lines(second.report, "ERROR").empty()) << second.report["log"].dump();
+  clean_log(second);
 }
 
 // The games menu's first game to its game-over screen through the pause
@@ -345,7 +351,7 @@ TEST_F(NewPlayerWalk, AMinigameToItsResultsAndItsRestart) {
   EXPECT_TRUE(named(again, "over_restart").is_null()) << "a new round, not the old results";
   EXPECT_EQ(e2e::read_json(file("menu.json"))["scene"]["current"], "minigame_choose_menu");
   no_turned_texts({"paused.json", "over.json", "again.json", "menu.json"});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // A round played makes a new player's pet sick; the town's road to the
@@ -404,6 +410,9 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   s.at(260, "touch began node hairstyle_chair 0 151");
   s.at(2, "touch ended node hairstyle_chair 0 151");
   s.at(60, "report " + file("hood.json"));
+  s.at(1, "tap-node button_close");
+  s.at(1, "wait-scene home_zorarerar 600");
+  s.at(40, "report " + file("salon_left.json"));
   s.at(1, "quit");
   e2e::Outcome r = play(s.text, "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail(3000);
@@ -436,10 +445,11 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   const Json pet = named(hood, "cat"), chair = named(hood, "hairstyle_chair");
   ASSERT_TRUE(pet.is_object() && chair.is_object());
   EXPECT_NEAR(centre(pet).first, centre(chair).first, 40) << "the pet sits in the hood chair";
+  EXPECT_EQ(e2e::read_json(file("salon_left.json"))["scene"]["current"], "home_zorarerar") << "the salon closes to the town";
   for (const char* n : {"eye.json", "cured.json", "spa.json", "spa_face.json", "spa_dentist.json", "hood.json"})
     reports.push_back(n);
   no_turned_texts(reports);
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // The spa's bath and nail studio, each entered from the reception's signs
@@ -467,8 +477,7 @@ TEST_F(NewPlayerWalk, TheSpasBathAndNailStudio) {
     EXPECT_TRUE(named(nails, tool).value("touch", false)) << "the studio's " << tool << " takes no touch";
   EXPECT_EQ(e2e::read_json(file("town.json"))["scene"]["current"], "home_zorarerar");
   no_turned_texts({"bath.json", "nails.json", "town.json"});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
-  EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // The town from the house leftwards to the far shore of the sea: each game
@@ -514,8 +523,7 @@ TEST_F(NewPlayerWalk, TheTownsGamePlacesShowTheirLocksToTheShore) {
     EXPECT_FALSE(locked[place]) << place << " shows a lock";
   }
   no_turned_texts(reports);
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
-  EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // By the house: the friend sign opens a friend's home and its close button
@@ -538,7 +546,7 @@ TEST_F(NewPlayerWalk, TheFriendSignAndTheHouse) {
   EXPECT_EQ(e2e::read_json(file("kitchen.json"))["scene"]["current"], "home_kitchen");
   EXPECT_FALSE(named(e2e::read_json(file("town.json")), "pomsi_home").is_null()) << "the town opens by the house";
   no_turned_texts({"sign_visit.json", "sign_back.json", "kitchen.json", "town.json"});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // Left of the house: a neighbour's house opens a friend's home; further on
@@ -555,6 +563,8 @@ TEST_F(NewPlayerWalk, ANeighbourTheChallengeBoardAndTheShop) {
   e2e::Outcome r = play(s.text, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail(3000);
   expect_a_friends_home_and_back("neighbour_visit.json", "neighbour_back.json");
+  no_turned_texts({"neighbour_visit.json", "neighbour_back.json"});
+  clean_log(r);
 
   clear_home();
   s = first_start();
@@ -581,7 +591,7 @@ TEST_F(NewPlayerWalk, ANeighbourTheChallengeBoardAndTheShop) {
   EXPECT_EQ(back["scene"]["current"], "home_zorarerar");
   expect_in_view(back, "shop_clothes");
   no_turned_texts({"challenge.json", "challenge_closed.json", "menu.json", "back.json"});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 // Further left: the bank's door leads to 2048, whose game-over home button
@@ -618,7 +628,7 @@ TEST_F(NewPlayerWalk, TheBankAndTheGrill) {
   EXPECT_EQ(closed["scene"]["current"], "home_zorarerar");
   EXPECT_EQ(closed["scene"]["overlay"], "");
   no_turned_texts({"game.json", "bank_back.json", "grill.json", "grill_closed.json"});
-  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+  clean_log(r);
 }
 
 }  // namespace
