@@ -124,13 +124,13 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
                          "at 1000 touch ended 400 250\n"
                          "at 1010 drag 240 185 " + std::to_string(drop_x) + " 130 20\n"
                          "at 1210 tap-node fishing_rod\n";
-    for (int at = 1300; at <= 2500; at += 15)
+    for (int at = 1300; at <= 2800; at += 15)
       script += "at " + std::to_string(at) + " report " + file("f" + std::to_string(at) + ".json") + "\n";
-    script += "at 2510 quit\n";
+    script += "at 2810 quit\n";
     e2e::Outcome r = play(script, "--seed 7");
     ASSERT_EQ(r.status, 0) << r.tail();
-    int held = 0, caught = 0;
-    for (int at = 1300; at <= 2500; at += 15) {
+    int held = 0, caught = 0, taken = 0;
+    for (int at = 1300; at <= 2800; at += 15) {
       const e2e::Json rep = e2e::read_json(file("f" + std::to_string(at) + ".json"));
       const e2e::Json& parts = rep["pet"]["parts"];
       if (!parts.contains("fishing_rod") || !parts.contains("arm1")) continue;
@@ -151,8 +151,8 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
       const e2e::Json& fish = parts["ball"];
       const e2e::Json hull = e2e::node(rep, "boat");
       ASSERT_TRUE(hull.is_object());
-      if (clip.find("pull_out") == std::string::npos) continue;  // taken in at the catch's end
       ++caught;
+      taken += clip.find("catch") != std::string::npos;
       // The line's end (the picture's left end) is at the rod's tip.
       EXPECT_LT(points_apart(along_part(fish, 0), along_part(rod, 1)), 4) << "the catch hangs from the rod's tip";
       EXPECT_GT(points_apart(along_part(fish, 0), along_part(fish, 1)), 30) << "large enough to see";
@@ -165,6 +165,7 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
     EXPECT_GT(held, 10) << "the pet fished";
     if (drop_x == 300) {
       EXPECT_GT(caught, 0) << "this seed's first cast catches";
+      EXPECT_GT(taken, 0) << "and the catch still hangs while the pet rejoices";
     }
   }
 }

@@ -228,7 +228,7 @@ const Sample kSamples[] = {
     {"boat_f_catch2", "tail", What::Angle, 0.8f, 32},
     {"boat_f_catch3", "arm1", What::Angle, 1.0f, 38.8f},
     {"boat_f_catch4", "ball", What::ScaleX, 0, -1},
-    {"boat_f_catch4", "ball", What::ScaleX, 1.3333f, 1},
+    {"boat_f_catch4", "ball", What::ScaleX, 1.3333f, -1},
     {"boat_f_catch5", "arm1", What::Y, 1.5f, -10},
     {"boat_f_catch5", "body", What::Angle, 1.2f, 0},
     // Floor
