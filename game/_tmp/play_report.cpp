@@ -1,6 +1,7 @@
 #include "game/_tmp/play_report.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -60,7 +61,7 @@ Json pet() {
   // The keys stay when no pet is shown, so readers need not test for them.
   if (!p)
     return {{"clips", Json::array()}, {"sequence", nullptr}, {"x", nullptr}, {"y", nullptr},
-            {"facing", nullptr},      {"skins", Json::array()}, {"hair_color", nullptr}};
+            {"facing", nullptr},      {"skins", Json::array()}, {"hair_color", nullptr}, {"parts", Json::object()}};
   Json clips = Json::array();
   if (auto* st = p->char_state())
     for (int t = 0; t < st->trackCount(); ++t) {
@@ -70,8 +71,28 @@ Json pet() {
   auto at = p->local_to_content(0, 0);
   Json skins = Json::array();
   for (const auto& s : p->skin_names()) skins.push_back(s);
+  // Each shown part picture by its slot: its centre and its corners on the
+  // screen, left-top, left-bottom, right-bottom, right-top in the picture's
+  // own axes, so a reader can find a point along a held thing.
+  Json parts = Json::object();
+  if (auto* skel = p->char_skeleton())
+    for (const auto& slot : skel->slots) {
+      const auto& img = skel->images()[slot.index];
+      display::Bounds b;
+      if (!img || !slot.attachment || !img->isVisible || !img->own_bounds(b)) continue;
+      const auto off = img->anchor_offset();
+      Json corners = Json::array();
+      const std::array<std::array<float, 2>, 4> local = {{{b.xMin, b.yMin}, {b.xMin, b.yMax}, {b.xMax, b.yMax}, {b.xMax, b.yMin}}};
+      for (const auto& [lx, ly] : local) {
+        const auto c = img->local_to_content(lx + off.x, ly + off.y);
+        corners.push_back({c.x, c.y});
+      }
+      const auto mid = img->local_to_content((b.xMin + b.xMax) / 2 + off.x, (b.yMin + b.yMax) / 2 + off.y);
+      parts[slot.data->name] = {{"attachment", slot.attachmentName}, {"x", mid.x}, {"y", mid.y}, {"corners", corners}};
+    }
   return {{"clips", clips},
           {"sequence", p->curr_sequence},
+          {"parts", parts},
           {"x", at.x},
           {"y", at.y},
           {"facing", p->xScale > 0 ? "right" : "left"},

@@ -49,10 +49,12 @@ def basketball():
 
 
 def fish():
+    # hooked by its mouth: the line runs from the mouth to the picture's left edge
+    line = curve("M -58 0 L -80 0", LINE, 3)
     body_ = [E(-10, 0, 50, 25)]
     tail_ = P("M 30 0 Q 52 18 68 24 Q 60 0 68 -24 Q 52 -18 30 0 Z")
     fin = P("M -20 22 Q -6 34 10 22 Z")
-    return ([fin % paint(WHITE, LINE, 4), tail_ % paint(WHITE, LINE, 4)]
+    return ([line, fin % paint(WHITE, LINE, 4), tail_ % paint(WHITE, LINE, 4)]
             + blob(body_, line=3, lift=8, inside=[curve("M -34 16 Q -26 0 -34 -16", DEEP, 3),
                                                   curve("M 0 10 Q 6 6 12 10", DEEP, 3), curve("M 8 -4 Q 14 -8 20 -4", DEEP, 3)])
             + [C(-42, 6, 5) % paint(INK), C(-43.5, 7.5, 1.6) % paint(WHITE)])

@@ -23,7 +23,7 @@ PICTURES = {
     "chest": (150, 100), "arm": (150, 64), "leg": (110, 170), "tail": (150, 60), "tail2": (140, 56),
     "costume_tail": (150, 60), "costume_tail2": (140, 56),
     "cheeks": (210, 60), "blush": (210, 60), "book": (140, 110), "fishing_rod": (300, 24), "basketball": (120, 120),
-    "fish": (150, 70), "shirt": (290, 230), "dress": (300, 250), "shorts": (270, 120), "shoe": (110, 60),
+    "fish": (160, 70), "shirt": (290, 230), "dress": (300, 250), "shorts": (270, 120), "shoe": (110, 60),
     "cap": (240, 130), "tophat": (200, 180), "beanie": (240, 150), "santa": (240, 190), "witch": (240, 200),
     "party": (160, 190), "glasses": (190, 76), "earring": (34, 44), "necklace": (170, 80), "eyelashes": (190, 60),
     "hair_tuft": (200, 130), "hair_bob": (320, 170), "hair_curl": (220, 160), "hair_messy": (240, 120),
@@ -97,7 +97,7 @@ BONES = [
     bone("tail", "body", -115, -95, 160, 130),
     bone("tail2", "tail", 125, 0, 35, 120),
     bone("instrumenst", "root", 150, 250),
-    bone("fishing_rod", "instrumenst", 0, 0, 60, 300),
+    bone("fishing_rod", "instrumenst", 0, 0, 86, 300),
     bone("ball", "root", 230, 120),
 ]
 
@@ -159,8 +159,12 @@ DEFAULT.update({
     "tail_box2": {"tail_box2": box(55, 0, 120, 56)},
 })
 FISH_COLOURS = ["8fc1e3", "f2a65a", "b39ddb", "9ccc65", "ef9a9a", "ffe082"]
+# The catch is drawn larger than its picture, so it reads at the town's small
+# pet scale; the line it hangs from runs out of its left edge.
+CATCH_SCALE = 1.4
 for i, c in enumerate(FISH_COLOURS, 1):
-    DEFAULT["ball"]["catch_fish%d" % i] = on("fish", color=c + "ff")
+    DEFAULT["ball"]["catch_fish%d" % i] = reg(0, 0, round(PICTURES["fish"][0] * CATCH_SCALE), round(PICTURES["fish"][1] * CATCH_SCALE),
+                                              0, "pet/fish", c + "ff")
 
 FUR_COLOURS = ["f4a259", "fbfbfb", "5b5b5b", "c8a27a", "d9d9d9", "2f2f35", "e8c07d", "a7775a", "f1d2b4", "9aa5b1",
                "f7c6a3", "8e6e53", "ffd9e0", "c3b1e1", "b5d3e7"]

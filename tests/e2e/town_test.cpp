@@ -97,6 +97,79 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object());
 }
 
+// What a player sees while the pet fishes, near the middle of the sea and at
+// the right edge it can be dropped at: the rod's grip lies in the paw and the
+// rod stays on the screen; a catch hangs from the rod's tip, large enough to
+// see, on the screen and clear of the hull.
+namespace {
+using PartPoint = std::pair<double, double>;
+PartPoint along_part(const e2e::Json& part, double share) {
+  const auto& c = part["corners"];
+  const PartPoint left{(c[0][0].get<double>() + c[1][0].get<double>()) / 2, (c[0][1].get<double>() + c[1][1].get<double>()) / 2};
+  const PartPoint right{(c[2][0].get<double>() + c[3][0].get<double>()) / 2, (c[2][1].get<double>() + c[3][1].get<double>()) / 2};
+  return {left.first + (right.first - left.first) * share, left.second + (right.second - left.second) * share};
+}
+double points_apart(PartPoint a, PartPoint b) { return std::hypot(a.first - b.first, a.second - b.second); }
+}  // namespace
+
+TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
+  // The rod's grip lies 22/300 along its picture, the paw 117/150 along the arm's.
+  constexpr double grip = 22.0 / 300, paw = 117.0 / 150;
+  for (const int drop_x : {300, 410}) {
+    SCOPED_TRACE("dropped at x " + std::to_string(drop_x));
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+    std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                         "at 10 touch began 400 250\n"
+                         "at 1000 touch ended 400 250\n"
+                         "at 1010 drag 240 185 " + std::to_string(drop_x) + " 130 20\n"
+                         "at 1210 tap-node fishing_rod\n";
+    for (int at = 1300; at <= 2800; at += 15)
+      script += "at " + std::to_string(at) + " report " + file("f" + std::to_string(at) + ".json") + "\n";
+    script += "at 2810 quit\n";
+    e2e::Outcome r = play(script, "--seed 7");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    int held = 0, caught = 0, taken = 0;
+    for (int at = 1300; at <= 2800; at += 15) {
+      const e2e::Json rep = e2e::read_json(file("f" + std::to_string(at) + ".json"));
+      const e2e::Json& parts = rep["pet"]["parts"];
+      if (!parts.contains("fishing_rod") || !parts.contains("arm1")) continue;
+      const std::string clip = rep["pet"]["clips"][0].is_string() ? rep["pet"]["clips"][0].get<std::string>() : "";
+      SCOPED_TRACE("frame " + std::to_string(at) + " " + clip);
+      const e2e::Json& rod = parts["fishing_rod"];
+      // Held while waiting for a bite, at the bite and while pulling the catch out.
+      if (clip.find("waiting") != std::string::npos || clip.find("pull") != std::string::npos ||
+          clip.find("fish_bites") != std::string::npos || clip.find("fish_letgo") != std::string::npos) {
+        ++held;
+        EXPECT_LT(points_apart(along_part(rod, grip), along_part(parts["arm1"], paw)), 5) << "the grip is in the paw";
+        for (const auto& c : rod["corners"]) {
+          EXPECT_GE(c[0].get<double>(), 0);
+          EXPECT_LE(c[0].get<double>(), 480) << "the rod stays on the screen";
+        }
+      }
+      if (!parts.contains("ball") || parts["ball"]["attachment"].get<std::string>().rfind("catch_fish", 0) != 0) continue;
+      const e2e::Json& fish = parts["ball"];
+      const e2e::Json hull = e2e::node(rep, "boat");
+      ASSERT_TRUE(hull.is_object());
+      ++caught;
+      taken += clip.find("catch") != std::string::npos;
+      // The line's end (the picture's left end) is at the rod's tip.
+      EXPECT_LT(points_apart(along_part(fish, 0), along_part(rod, 1)), 4) << "the catch hangs from the rod's tip";
+      EXPECT_GT(points_apart(along_part(fish, 0), along_part(fish, 1)), 30) << "large enough to see";
+      for (const auto& c : fish["corners"]) {
+        const double x = c[0].get<double>(), y = c[1].get<double>();
+        EXPECT_TRUE(x >= 0 && x <= 480 && y >= 0 && y <= 320) << "on the screen: " << x << "," << y;
+        EXPECT_LT(y, hull["y"].get<double>()) << "above the hull, not on it";
+      }
+    }
+    EXPECT_GT(held, 10) << "the pet fished";
+    if (drop_x == 300) {
+      EXPECT_GT(caught, 0) << "this seed's first cast catches";
+      EXPECT_GT(taken, 0) << "and the catch still hangs while the pet rejoices";
+    }
+  }
+}
+
 // The back key pauses the race; quitting and going home from its results
 // returns to the town.
 TEST_F(Town, ALockedCarIsBoughtThenDrivenToItsGameAndLeavingItReturnsToTheSameSpot) {
