@@ -207,6 +207,7 @@ class EyeTray : public Tray {
     auto glass = img(lens.get(), kEye + "e_lens" + std::to_string(strength) + ".png", 140, 160);
     glass->xScale = glass->yScale = 0.4f;
     (*lens->items)["lens"] = glass;
+    set_action_point(*lens, -7, 7);  // t_point
     group->insert(lens);
     lens->y = y;
     lens->x = -10;
@@ -233,6 +234,7 @@ class EyeTray : public Tray {
     auto i = img(patch.get(), kEye + "e_eyepatch" + std::to_string(n) + ".png", 115, 107);
     i->xScale = i->yScale = 0.65f;
     (*patch->items)["image"] = i;
+    set_action_point(*patch, 0, 0);
     patch->pickup_sound = "eye_patch_pickup";
     patch->drop_sound = "eye_patch_drop";
   }

@@ -418,6 +418,7 @@ class PillBottle : public DisplayObject {
     pill->type = "pill";
     pill->number = id;
     img(pill.get(), file, w, h);
+    set_action_point(*pill, 0, 0);
     pill->x = -9;
     pill->y = -20;
     if (two) pill->rotation = 20;

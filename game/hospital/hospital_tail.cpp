@@ -563,6 +563,7 @@ class TailTray : public Tray {
       spray->shadow = ssh;
       img(sl.get(), kTailFolder + "t_spray.png", 75, 172)->rotation = -55;
       spray->xScale = spray->yScale = 0.7f;
+      set_action_point(*spray, -51, -35);  // the nozzle the mist comes from
       (*items)["spray"] = spray;
       spray_lock_ = std::make_unique<ToolLock>(spray_lock(), spray, std::static_pointer_cast<Tray>(shared_from_this()));
       spray_lock_->lock(true);
@@ -576,6 +577,7 @@ class TailTray : public Tray {
         b->number = i;
         b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
         img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
+        set_action_point(*b, 0, 0);
         bandages.push_back(b);
       }
     }

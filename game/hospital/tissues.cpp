@@ -72,6 +72,7 @@ void TissueBox::new_tissue() {
   t->touch_off_x = -50;
   t->touch_off_y = -20;
   (*items)[t->name] = t;
+  set_action_point(*t, -20, -50);  // where wipe_point wipes from
   middle->insert(t);
   (*items)["box_front"]->to_front();
   std::weak_ptr<TissueBox> weak = std::static_pointer_cast<TissueBox>(shared_from_this());
