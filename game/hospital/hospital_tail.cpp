@@ -555,7 +555,7 @@ class TailTray : public Tray {
       magnifier->shadow = sh;
       img(magnifier.get(), kTailFolder + "t_mglass.png", 108, 79)->rotation = 25;
       (*items)["magnifier"] = magnifier;
-      set_action_point(*magnifier, -12, -12);
+      set_action_point(*magnifier, -12, -12);  // the lens's middle, where its checks look
       spray = make_tool("spray", "spray", -103, 44.6f, -10, 0, "spray_pickup", "spray_drop");
       auto sl = spray->add_layer("spray");
       auto ssh = img(sl.get(), kTailFolder + "t_spray_sh.png", 80, 172, -2, -1);

@@ -414,7 +414,11 @@ png(TAIL + "t_wad_sh", 66, 64, shadow(66, 64, 0.15))
 png(TAIL + "t_wad1", 66, 64, [S.circle(28, 30, 20, "white", "outline", 2.5), S.circle(40, 36, 16, "white", "outline", 2.5)])
 png(TAIL + "t_wad2", 66, 64, [S.circle(33, 34, 14, "#ffe3ea", None, 0, 0.8)])
 png(TAIL + "t_mglass_sh", 108, 79, shadow(108, 79, 0.15))
-MG = [S.rect(6, 34, 44, 12, "wood", "outline", 3, 6), S.circle(72, 40, 30, "#dff6ff", "outline", 5), S.path("M 58 28 Q 66 20 76 22", None, "white", 4)]
+# The glass is held by the handle on its right, the lens on its left: turned 25 degrees in the tray,
+# the lens's middle (38, 33.7) lies 12 left of and 12 above the picture's middle, where the tool looks,
+# and the handle runs right the way the big lens's handle does when the view grows out of it.
+MG = [S.rect(62, 32, 42, 12, "wood", "outline", 3, 6), S.circle(38, 33.7, 30, "#dff6ff", "outline", 5),
+      S.path("M 24 21.7 Q 32 13.7 42 15.7", None, "white", 4)]
 png(TAIL + "t_mglass", 108, 79, MG)
 png(TAIL + "t_spray_sh", 80, 172, shadow(80, 172, 0.15))
 # The can's button sits right of its top, its nozzle pointing left: the mist leaves the nozzle's mouth

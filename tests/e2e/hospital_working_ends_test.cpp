@@ -183,3 +183,195 @@ TEST_F(HospitalWorkingEnds, TheTweezersTipsOnALeafTakeIt) {
 }
 
 }  // namespace
+
+// The tail's step-2 tools and its bandage rolls, reached by cleaning the tail
+// the way a player does (every item picked, every dirt spot wiped) with
+// coins for the spray.
+namespace tail_ends {
+namespace {
+
+using hospital_play::Json;
+using hospital_play::Script;
+
+struct At {
+  double x = 0, y = 0;
+};
+
+At middle_of(const Json& report, const std::string& name) {
+  const Json n = e2e::node(report, name);
+  if (!n.is_object()) return {};
+  return {n.value("x", 0.0) + n.value("width", 0.0) / 2, n.value("y", 0.0) + n.value("height", 0.0) / 2};
+}
+
+// A point of a picture turned by `deg` degrees about the picture's middle
+// (`dx`, `dy` from that middle before the turn).
+At turned(At from, double dx, double dy, double deg) {
+  const double a = deg * std::acos(-1.0) / 180;
+  return {from.x + dx * std::cos(a) - dy * std::sin(a), from.y + dx * std::sin(a) + dy * std::cos(a)};
+}
+
+std::string point(At p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+bool shown(const Json& report, const std::string& name) { return e2e::node(report, name).is_object(); }
+
+class TailEnds : public e2e::Case {
+ protected:
+  Json start;
+
+  void prepare() {
+    save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}, {"coins", 100}});
+    save_session({{"show_video", false}});
+  }
+
+  // Into the treatment, the tail cleaned, and the magnifier and the spray on
+  // the shelf. The first call reads what lies on the tail under the seed.
+  Script cleaned() {
+    if (start.is_null()) {
+      prepare();
+      Script probe = hospital_play::from_the_hall("tail");
+      probe.at(90, "report " + file("start.json"));
+      probe.at(1, "quit");
+      EXPECT_EQ(play(probe.text, "--seed 5").status, 0);
+      start = e2e::read_json(file("start.json"));
+    }
+    clear_home();
+    prepare();
+    Script s = hospital_play::from_the_hall("tail");
+    s.at(80, "");
+    hospital_play::tail_clean(s, start);
+    s.at(150, "");
+    return s;
+  }
+
+  // Runs `s` with a report at its end and returns that report.
+  Json report_of(Script s, const std::string& name) {
+    s.at(1, "report " + file(name));
+    s.at(1, "quit");
+    e2e::Outcome r = play(s.text, "--seed 5");
+    EXPECT_EQ(r.status, 0) << r.tail(2000);
+    return e2e::read_json(file(name));
+  }
+};
+
+// The magnifier's picture (108 x 79, turned 25 degrees with its middle on the
+// tool's) has its lens round (38, 33.7) and its handle's end, under the
+// finger, at (104, 38): the lens's middle brought over the tail and let go
+// opens the big lens; the handle's end there, or the finger, does not.
+TEST_F(TailEnds, TheMagnifiersLensOverTheTailOpensTheBigLens) {
+  const At away{400, 60};  // the lens off the tail, where no flea walks
+  auto hold = [&] {
+    Script s = cleaned();
+    s.at(1, "touch began node magnifier");
+    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + point(away));
+    return s;
+  };
+  const Json held = report_of(hold(), "held.json");
+  ASSERT_TRUE(shown(held, "magnifier")) << "the magnifier is held";
+  ASSERT_FALSE(shown(held, "magnifier_view"));
+  const At glass = middle_of(held, "magnifier"), tail = middle_of(held, "cat_tail");
+  struct Try {
+    const char* what;
+    At drawn;
+    bool opens;
+  } tries[] = {{"the lens's middle", turned(glass, 38 - 54, 33.7 - 39.5, 25), true},
+               {"the handle's end", turned(glass, 104 - 54, 38 - 39.5, 25), false},
+               {"the finger", away, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.what);
+    Script s = hold();
+    const At finger{tail.x + away.x - t.drawn.x, tail.y + away.y - t.drawn.y};
+    s.at(1, "touch moved " + point(finger));
+    s.at(1, "touch moved " + point(finger));
+    s.at(1, "touch ended " + point(finger));
+    const Json after = report_of(s, "after.json");
+    EXPECT_EQ(shown(after, "magnifier_view"), t.opens) << "finger at " << point(finger);
+    EXPECT_EQ(shown(after, "magnifier"), !t.opens) << "the magnifier is used up, or back on the shelf";
+  }
+}
+
+// The spray can's picture (75 x 172, its nozzle's mouth at (37.5, 24)
+// pointing left, its bottom at y 168) is turned -55 degrees in the tool, and
+// the pressed tool turns 40: the can leans 15 degrees left. The mist leaves
+// the nozzle's mouth the way it points: the nozzle kept close to a flea (the
+// flea just before its mouth) kills it, the can's bottom or the finger on it
+// does not.
+TEST_F(TailEnds, TheSpraysNozzleOnAFleaKillsIt) {
+  const At held_at{300, 200};
+  auto pressed = [&] {
+    Script s = cleaned();
+    s.at(1, "tap-node lock_price");
+    s.at(80, "touch began node spray");
+    return s;
+  };
+  Script probe = pressed();
+  for (int i = 0; i < 30; ++i) probe.at(1, "touch moved " + point(held_at));
+  const Json held = report_of(probe, "held.json");
+  ASSERT_TRUE(shown(held, "spray")) << "the spray is bought and held";
+  // A flea already out when the spray is pressed, named so that no later one
+  // shares its name's start.
+  std::string flea;
+  for (int n = 2; n <= 9 && flea.empty(); ++n)
+    if (shown(held, "bug_" + std::to_string(n))) flea = "bug_" + std::to_string(n);
+  ASSERT_FALSE(flea.empty()) << "no flea out";
+  // The tool's box is the can's and its shadow's (80 x 172, 2 left and 1 up
+  // of the can): its middle lies (-0.9, -1.4) from the can's.
+  const At box = middle_of(held, "spray");
+  const At can{box.x + 0.9, box.y + 1.4};
+  struct Try {
+    const char* what;
+    At drawn;
+    bool kills;
+  } tries[] = {{"the nozzle", turned(can, 37.5 - 37.5 - 12, 24 - 86, -15), true},
+               {"the can's bottom", turned(can, 0, 168 - 86, -15), false},
+               {"the finger", held_at, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.what);
+    Script s = pressed();
+    // The finger follows the flea, the drawn point kept on it.
+    const std::string by = std::to_string(held_at.x - t.drawn.x) + " " + std::to_string(held_at.y - t.drawn.y);
+    for (int i = 0; i < 90; ++i) s.at(1, "touch moved node " + flea + "* " + by);
+    s.at(1, "touch ended " + point(held_at));
+    s.at(40, "");
+    EXPECT_EQ(!shown(report_of(s, "after.json"), flea), t.kills) << flea << ", the finger " << by << " from it";
+  }
+}
+
+// A bandage roll (71 x 68, drawn round its middle) carried onto the tail is
+// put on it; let go still by the shelf it goes back. The fleas are sprayed
+// away first, the way the treatment's walk does it.
+TEST_F(TailEnds, ABandageRollsMiddleOnTheTailBandagesIt) {
+  auto rolls = [&] {
+    Script s = cleaned();
+    s.at(1, "tap-node lock_price");
+    s.at(20, "touch began node spray");
+    for (int i = 0; i < 1200; ++i) s.at(1, "touch moved node bug_* 68 48");
+    s.at(1, "touch ended 420 160");
+    s.at(150, "touch began node menu_bandage_2");
+    for (int i = 0; i < 30; ++i) s.at(1, "touch moved 300 200");
+    return s;
+  };
+  const Json held = report_of(rolls(), "held.json");
+  ASSERT_TRUE(shown(held, "menu_bandage_2")) << "the rolls came after the fleas";
+  const At roll = middle_of(held, "menu_bandage_2"), tail = middle_of(held, "cat_tail");
+  // The bandage's place on the tail: 171 along it from the root and 3.5 up,
+  // the tail's picture 337 long.
+  const At on_tail{tail.x + 171 - 337.0 / 2, tail.y - 3.5};
+  struct Try {
+    const char* what;
+    At to;
+    bool bandaged;
+  } tries[] = {{"onto the tail", on_tail, true}, {"by the shelf", {420, 160}, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.what);
+    Script s = rolls();
+    const At finger{t.to.x + 300 - roll.x, t.to.y + 200 - roll.y};
+    s.at(1, "touch moved " + point(finger));
+    s.at(1, "touch ended " + point(finger));
+    s.at(60, "");
+    const Json after = report_of(s, "after.json");
+    EXPECT_EQ(shown(after, "tail_bandage"), t.bandaged) << "finger at " << point(finger);
+  }
+}
+
+}  // namespace
+}  // namespace tail_ends
