@@ -208,8 +208,9 @@ std::string words(Spot p) { return std::to_string(p.x) + " " + std::to_string(p.
 constexpr Spot kFinger{300.5, 200};
 // The scanner's frame (459 x 427 at 0.55) has its window's middle at its
 // own and its lower bar, the one part of it on the screen at first, 177
-// below.
+// below; the window's middle starts at y -79.
 constexpr double kBar = 177 * 0.55;
+constexpr double kWindowStart = -79;
 
 class HeadWorkingEnds : public e2e::Case {
  protected:
@@ -219,7 +220,7 @@ class HeadWorkingEnds : public e2e::Case {
   // scan and the zoom then run to the brain puzzle.
   static void scan(Script& s) {
     s.at(60, "touch began node h_machine_front 0 " + std::to_string(kBar));
-    for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved node h_machine_front 0 " + std::to_string(kBar + dy));
+    for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved 240 " + std::to_string(kWindowStart + kBar + dy));
     s.at(2, "touch ended 240 300");
     s.at(640, "");
   }
