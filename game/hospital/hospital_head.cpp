@@ -145,6 +145,9 @@ class HeadPatient : public Patient {
     m->name = "machine_1";
     m->x = 240;
     m->y = -79;
+    // Its origin is the middle of the screen's window, which is pulled down
+    // over the pet's head: the lock-in below reads the origin's height.
+    set_action_point(*this, 0, 0, m.get(), "machine_1");
     auto back = add_group("machine_1_back");
     auto front = add_group("machine_1_front");
     m->insert(back);
@@ -682,6 +685,9 @@ class HeadTray : public Tray {
       auto em = pp::create_emitter(name + "_emmiter", s.cx, 700, 0, false, true);
       if (!em) continue;
       em->attach(name, back ? 100 : 30, 1000);
+      // The glitter is drawn where a nerve is dragged: the touch point the
+      // nerve's connection and ring checks measure from.
+      if (!back) set_action_point(*this, 0, 0, em.get(), "glitter");
       layer("particles")->insert(em);
     }
   }
@@ -840,7 +846,7 @@ class HeadTray : public Tray {
     const int n = t.number;
     if (!p || n < 1 || n > static_cast<int>(p->gel.size()) || !p->gel[static_cast<std::size_t>(n - 1)]) return;
     auto target = p->gel[static_cast<std::size_t>(n - 1)];
-    const auto ball = to_screen(t, 0, -120);
+    const auto ball = action_point(t);
     if (distance(ball, to_screen(*target)) >= 70) {
       if (rollon_sound_playin && loop_channel1) platform::audio::stop(*loop_channel1);
       loop_channel1.reset();
@@ -994,6 +1000,10 @@ void HeadPatient::create_brain(bool left, float y, int piece, int colour) {
   shadow->anchorY = 0;
   shadow->xScale = shadow->yScale = 1.5f;
   tool->shadow = shadow;
+  // The piece's middle. The drop test measures its top centre, a full
+  // height above the origin, from its silhouette's top centre: at full size
+  // the same distance as this middle's from the silhouette's middle.
+  set_action_point(*tool, 0, -b.h / 2);
   for (const char* part : {"_base", "_shadow", "_shine"}) {
     auto im = img(tool.get(), kHead + "h_brain" + key + part + ".png", b.w, b.h);
     im->anchorY = 1;
@@ -1078,10 +1088,13 @@ void HeadPatient::create_rollon(int n, float y) {
   shadow->rotation = 45;
   tool->shadow = shadow;
   auto ball = display::new_circle(tool.get(), 0.5f, -98.5f, 23.7f);
+  ball->name = "rollon_ball" + key;
   ball->fill.type = display::Paint::Type::Image;
   ball->fill.texture = display::load_texture(kHead + "h_rollon_ball_texture.png");
   ball->fill.scaleX = ball->fill.scaleY = 2.5f;
   (*tool->items)["texture"] = ball;
+  // The ball's rolling edge, where the painting check measures from.
+  set_action_point(*tool, 0, -120);
   auto body = img(tool.get(), kHead + "h_rollon" + key + ".png", 78, 133);
   body->anchorY = 1;
   auto cap = img(tool.get(), kHead + "h_rollon" + key + "_cap.png", 78, 133);

@@ -375,3 +375,243 @@ TEST_F(TailEnds, ABandageRollsMiddleOnTheTailBandagesIt) {
 
 }  // namespace
 }  // namespace tail_ends
+
+// The head treatment's dragged things, each played from the hall's door up
+// to its step: the scanner's window is what comes down over the head, a
+// brain piece fits by its middle, a nerve joins where its glitter (the
+// finger) meets the other end's middle, and a roll-on paints with its ball.
+namespace head_ends {
+
+using hospital_play::Json;
+using hospital_play::Script;
+
+struct Spot {
+  double x = 0, y = 0;
+};
+
+Spot middle(const Json& n) {
+  return {n.value("x", 0.0) + n.value("width", 0.0) / 2, n.value("y", 0.0) + n.value("height", 0.0) / 2};
+}
+Spot shifted(Spot p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
+double apart(Spot a, Spot b) { return std::hypot(a.x - b.x, a.y - b.y); }
+std::string words(Spot p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// Where the finger holds a tool in a first run that reads where it settles.
+constexpr Spot kFinger{300.5, 200};
+// The scanner's frame (459 x 427 at 0.55) has its window's middle at its
+// own and its lower bar, the one part of it on the screen at first, 177
+// below; the window's middle starts at y -79.
+constexpr double kBar = 177 * 0.55;
+constexpr double kWindowStart = -79;
+
+class HeadWorkingEnds : public e2e::Case {
+ protected:
+  void sick_save() { save_game(hospital_play::sick(5, "head", "head"), {{"health", 40}}); }
+
+  // The scanner taken by its lower bar and pulled down until it locks; the
+  // scan and the zoom then run to the brain puzzle.
+  static void scan(Script& s) {
+    s.at(60, "touch began node h_machine_front 0 " + std::to_string(kBar));
+    for (int dy = 40; dy <= 280; dy += 40) s.at(2, "touch moved 240 " + std::to_string(kWindowStart + kBar + dy));
+    s.at(2, "touch ended 240 300");
+    s.at(640, "");
+  }
+  // Each piece carried onto its silhouette, then the nerves come.
+  static void place_pieces(Script& s) {
+    for (int n = 1; n <= 6; ++n) {
+      const auto& b = hospital::brain_pieces()[static_cast<std::size_t>(n - 1)];
+      const std::string to = std::to_string(b.target_x) + " " + std::to_string(b.target_y + 0.8 * b.h);
+      s.at(5, "touch began node brain_group" + std::to_string(n));
+      for (int i = 0; i < 12; ++i) s.at(1, "touch moved " + to);
+      s.at(1, "touch ended " + to);
+    }
+    s.at(300, "");
+  }
+  static void join(Script& s, int nerve) {
+    const std::string n = std::to_string(nerve);
+    s.at(10, "touch began node nerve_end_" + n + "_1");
+    s.at(2, "touch moved node nerve_end_" + n + "_1 3 3");
+    s.at(2, "touch moved node nerve_end_" + n + "_2");
+    s.at(2, "touch ended node nerve_end_" + n + "_2");
+  }
+  // The scan, the pieces and the three nerves; seven seconds later the roll-ons are on the shelf.
+  static void to_rollons(Script& s) {
+    scan(s);
+    place_pieces(s);
+    for (int k = 1; k <= 3; ++k) join(s, k);
+    s.at(480, "");
+  }
+
+  Script from_the_door() {
+    clear_home();
+    sick_save();
+    return hospital_play::from_the_hall("head");
+  }
+
+  Json played(Script s, const std::string& name) {
+    s.at(1, "report " + file(name));
+    s.at(1, "quit");
+    e2e::Outcome r = play(s.text, "--seed 5");
+    EXPECT_EQ(r.status, 0) << r.tail();
+    return e2e::read_json(file(name));
+  }
+
+  // Picks the tool up and holds it still at kFinger while it settles under the finger.
+  static void pick_up(Script& s, const std::string& tool) {
+    s.at(5, "touch began node " + tool);
+    for (int i = 0; i < 40; ++i) s.at(1, "touch moved " + words(kFinger));
+  }
+
+  // The tool held so, as a report sees it.
+  Json held(const std::function<void(Script&)>& to_step, const std::string& tool) {
+    Script s = from_the_door();
+    to_step(s);
+    pick_up(s, tool);
+    return played(s, "held.json");
+  }
+};
+
+// The scanner slides only up and down, from its start with the window above
+// the screen down to its lock: it locks when the window's middle has come
+// down over the pet's head, not when the finger holding its lower bar has.
+TEST_F(HeadWorkingEnds, TheScannerLocksWhenItsWindowIsOverTheHead) {
+  const Json start = played(from_the_door(), "start.json");
+  const Spot window = middle(e2e::node(start, "h_machine_front")), head = middle(e2e::node(start, "head_touch"));
+  ASSERT_GT(head.y, 120) << "the head lies below the lock line";
+  const Spot bar = shifted(window, 0, kBar);
+  struct Try {
+    const char* what;
+    Spot aimed;
+    bool locks;
+  } tries[] = {{"its window's middle", window, true}, {"the finger on its lower bar", bar, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(std::string(t.what) + " on the head");
+    Script s = from_the_door();
+    s.at(60, "touch began node h_machine_front 0 " + std::to_string(kBar));
+    const Spot to = shifted(head, bar.x - t.aimed.x, bar.y - t.aimed.y);
+    for (int i = 1; i <= 20; ++i)
+      s.at(1, "touch moved " + words({bar.x + (to.x - bar.x) * i / 20, bar.y + (to.y - bar.y) * i / 20}));
+    s.at(1, "touch ended " + words(to));
+    s.at(90, "");
+    // Locked, the window rests at 139; let go above the lock line, it hangs where it was left.
+    const double y = middle(e2e::node(played(s, "after.json"), "h_machine_front")).y;
+    EXPECT_EQ(std::abs(y - 139) < 1.5, t.locks) << "the window's middle at " << y;
+    if (!t.locks) {
+      EXPECT_LT(y, 120);
+    }
+  }
+}
+
+// A held piece (here the tall one, whose middle lies well above the finger
+// and its bottom edge below it) snaps when its drawn middle is on its
+// silhouette's middle; the finger or the piece's bottom edge there leave it
+// to go back to its shelf.
+TEST_F(HeadWorkingEnds, ABrainPieceFitsByItsMiddle) {
+  const int piece = 5;
+  const std::string name = "brain_group" + std::to_string(piece), slot = "brain_group_bg" + std::to_string(piece);
+  const auto& b = hospital::brain_pieces()[static_cast<std::size_t>(piece - 1)];
+  const Json h = held(scan, name);
+  const Json tool = e2e::node(h, name), silhouette = e2e::node(h, slot);
+  ASSERT_TRUE(tool.is_object() && silhouette.is_object()) << name << " held over " << slot;
+  // The piece is drawn from its box's top down by its height; the silhouette likewise from its target.
+  const double top = tool.value("y", 0.0), x = middle(tool).x;
+  const Spot target = {middle(silhouette).x, silhouette.value("y", 0.0) + b.h / 2};
+  struct Try {
+    const char* what;
+    Spot aimed;
+    bool fits;
+  } tries[] = {{"its drawn middle", {x, top + b.h / 2}, true},
+               {"the finger", kFinger, false},
+               {"its bottom edge", {x, top + b.h}, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(std::string(t.what) + " on the silhouette's middle");
+    Script s = from_the_door();
+    scan(s);
+    pick_up(s, name);
+    const Spot to = shifted(target, kFinger.x - t.aimed.x, kFinger.y - t.aimed.y);
+    for (int i = 0; i < 40; ++i) s.at(1, "touch moved " + words(to));
+    s.at(1, "touch ended " + words(to));
+    s.at(60, "");
+    const Json after = e2e::node(played(s, "after.json"), name);
+    const double off = apart({middle(after).x, after.value("y", 0.0)}, {b.target_x, b.target_y});
+    EXPECT_EQ(off < 2, t.fits) << "the piece's top centre " << off << " from its silhouette's";
+  }
+}
+
+// The third nerve drawn from its first end: brought to the middle of its
+// other end the finger joins it, and the scanner leaves for the roll-ons;
+// stopped on that end's rim, beside the middle, it joins nothing.
+TEST_F(HeadWorkingEnds, ANerveJoinsWhereTheGlitterMeetsTheOtherEndsMiddle) {
+  const auto to_last_nerve = [](Script& s) {
+    place_pieces(s);
+    join(s, 1);
+    join(s, 2);
+  };
+  Script probe = from_the_door();
+  scan(probe);
+  to_last_nerve(probe);
+  const Json ends = played(probe, "ends.json");
+  const Spot other = middle(e2e::node(ends, "nerve_end_3_2")), ring{240, 160};
+  // On the rim: 34 points from the middle across the ring's radius, on the side away from the other ends.
+  const double rx = other.x - ring.x, ry = other.y - ring.y, r = std::hypot(rx, ry);
+  Spot rim;
+  double clearance = 0;
+  for (double side : {1.0, -1.0}) {
+    const Spot p = shifted(other, -ry / r * 34 * side, rx / r * 34 * side);
+    double nearest = 1e9;
+    for (const char* e : {"nerve_end_1_1", "nerve_end_1_2", "nerve_end_2_1", "nerve_end_2_2", "nerve_end_3_1"})
+      nearest = std::min(nearest, apart(p, middle(e2e::node(ends, e))));
+    if (nearest > clearance) clearance = nearest, rim = p;
+  }
+  ASSERT_GT(clearance, 40) << "a rim point clear of the other ends";
+  struct Try {
+    const char* what;
+    Spot finger;
+    bool joins;
+  } tries[] = {{"the other end's middle", other, true}, {"the other end's rim", rim, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(std::string("the finger on ") + t.what);
+    Script s = from_the_door();
+    scan(s);
+    to_last_nerve(s);
+    s.at(10, "touch began node nerve_end_3_1");
+    s.at(2, "touch moved node nerve_end_3_1 3 3");
+    for (int i = 0; i < 5; ++i) s.at(2, "touch moved " + words(t.finger));
+    s.at(2, "touch ended " + words(t.finger));
+    s.at(560, "");
+    EXPECT_EQ(e2e::node(played(s, "after.json"), "rollon_group1").is_object(), t.joins);
+  }
+}
+
+// The roll-on is held turned -135 degrees, its ball (a circle of radius 23.7
+// whose middle lies 98.5 up the picture from the body's bottom end) down and
+// left of the finger. Rolled with the ball on its gel it paints the gel on;
+// with the body's bottom end or the finger there it paints nothing.
+TEST_F(HeadWorkingEnds, TheRollOnPaintsWithItsBall) {
+  const Json h = held(to_rollons, "rollon_group1");
+  const Json drawn = e2e::node(h, "rollon_ball1");
+  ASSERT_TRUE(drawn.is_object()) << "the roll-on's ball";
+  const Spot ball = middle(drawn);
+  const double k = std::sqrt(0.5);
+  const Spot gel = middle(e2e::node(h, "doc_head_gel1"));
+  struct Try {
+    const char* what;
+    Spot aimed;
+    bool paints;
+  } tries[] = {{"its ball", ball, true},
+               {"its body's bottom end", shifted(ball, 98.5 * k, -98.5 * k), false},
+               {"the finger", kFinger, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(std::string(t.what) + " on the gel");
+    Script s = from_the_door();
+    to_rollons(s);
+    pick_up(s, "rollon_group1");
+    const Spot to = shifted(gel, kFinger.x - t.aimed.x, kFinger.y - t.aimed.y);
+    for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + words(shifted(to, i % 2 ? 1 : -1, 0)));
+    s.at(1, "touch ended " + words(to));
+    s.at(10, "");
+    EXPECT_EQ(e2e::node(played(s, "after.json"), "doc_head_gel1").value("alpha", 0.0) > 0.05, t.paints);
+  }
+}
+
+}  // namespace head_ends
