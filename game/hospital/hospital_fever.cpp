@@ -101,7 +101,6 @@ class Laser : public Tool {
     }
     enabled = on;
   }
-  NodePtr flash() const { return items->at("laser_flash"); }
 };
 
 class Germ : public DisplayObject {
@@ -982,6 +981,7 @@ std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent
   frames_cycle(*eyes, "eyes_", {2, 3}, 50);
   frames_cycle(*mouth, "mouth_", {2, 3, 2, 3, 2}, 75);
   auto dead = img(dead_l.get(), kFever + "germ2.png", 50, 50);
+  dead->name = "dead_germ";
   dead->rotation = static_cast<float>(random_int(-40, 40));
   dead_l->isVisible = false;
   (*g->items)["dead"] = dead;
@@ -1019,7 +1019,7 @@ void Germ::frame_step() {
   if (!t || life_points <= 0) return;
   std::weak_ptr<Germ> weak = std::static_pointer_cast<Germ>(shared_from_this());
   if (t->laser && t->laser->enabled) {
-    const float d = distance(to_screen(*t->laser->flash()), to_screen(*this));
+    const float d = distance(action_point(*t->laser), to_screen(*this));
     if (d < 15) {
       --life_points;
       if (life_points > 0 && !wobbling) {
@@ -1142,6 +1142,8 @@ void FeverTray::init_laser(bool open) {
     laser->rotation = -45;
     laser->original_rotation = -45;
     laser->pickup_sound = "laser_pickup";
+    // The beam's end, where its flash is drawn: what a germ is burnt by.
+    set_action_point(*laser, -3, -165);
     std::weak_ptr<Laser> wl = laser;
     laser->on_activate = [wl](bool on) {
       if (auto l = wl.lock()) l->turn_on(on);

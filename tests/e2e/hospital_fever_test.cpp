@@ -28,6 +28,27 @@ struct FeverScript : hospital_play::Script {
     hold(node, dx, dy, frames);
     at(1, "touch ended node " + node + " " + std::to_string(dx) + " " + std::to_string(dy));
   }
+  // Both steps up to the ear view: the thermometer in the mouth (reported
+  // into `thermometer`), the ice pack on the forehead, a spoon of syrup; then
+  // drops into both eyes, balm on every rash, the glass at the ear.
+  void to_the_ear(const std::vector<std::string>& rashes, const std::string& thermometer) {
+    use("thermometer", "mouth", 19.1f, 44.1f, 20);
+    at(290, "report " + thermometer);
+    use("ice", "doc_fever", 0, 43.7f, 20);
+    at(230, "");
+    use("syrup_bottle", "mouth", 69.5f, 25, 20);
+    at(240, "");
+    at(2, "touch began node eye_drops");
+    hold("doc_eye_l", 73.3f, -9.3f, 150);
+    hold("doc_eye_r", 73.3f, -9.3f, 150);
+    at(1, "touch ended node doc_eye_r 73.3 -9.3");
+    at(40, "touch began node cream");
+    for (auto& r : rashes) hold(r, 78.7f, 53.7f, 100);
+    at(1, "touch ended 20 20");
+    at(40, "touch began node glass");
+    hold("l_ear_over", 22.1f, 58.5f, 15);
+    at(1, "touch ended node l_ear_over 22.1 58.5");
+  }
 };
 
 class HospitalFever : public e2e::Case {
@@ -68,24 +89,7 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   save_game(kFeverish, {{"health", 40}});
   FeverScript s;
   s.at(90, "report " + file("start.json"));
-  // Step 1: the thermometer in the mouth, the ice pack on the forehead, a spoon of syrup.
-  s.use("thermometer", "mouth", 19.1f, 44.1f, 20);
-  s.at(290, "report " + file("thermometer.json"));
-  s.use("ice", "doc_fever", 0, 43.7f, 20);
-  s.at(230, "report " + file("ice.json"));
-  s.use("syrup_bottle", "mouth", 69.5f, 25, 20);
-  s.at(240, "report " + file("step2.json"));
-  // Step 2: drops into both eyes, balm on every rash, the glass at the ear.
-  s.at(2, "touch began node eye_drops");
-  s.hold("doc_eye_l", 73.3f, -9.3f, 150);
-  s.hold("doc_eye_r", 73.3f, -9.3f, 150);
-  s.at(1, "touch ended node doc_eye_r 73.3 -9.3");
-  s.at(40, "touch began node cream");
-  for (auto& r : rashes) s.hold(r, 78.7f, 53.7f, 100);
-  s.at(1, "touch ended 20 20");
-  s.at(40, "touch began node glass");
-  s.hold("l_ear_over", 22.1f, 58.5f, 15);
-  s.at(1, "touch ended node l_ear_over 22.1 58.5");
+  s.to_the_ear(rashes, file("thermometer.json"));
   s.at(100, "report " + file("ear.json"));
   s.at(2, "touch began node laser");
   for (std::size_t g = 1; g <= germs.size(); ++g) s.hold("germ_" + std::to_string(g), 98.8f, 94.6f, 130);
@@ -110,6 +114,52 @@ TEST_F(HospitalFever, EveryToolCuresThePetAndTheHomeButtonLeavesForTheReception)
   EXPECT_GE(logged("hospital_minigame_finished"), 1);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
+}
+
+// The laser burns a germ with the end of its beam, where the flash is drawn
+// (98.8, 94.6 up-left of the finger): a finger that keeps that end on a
+// wandering germ kills it, while its handle's end (93.5, 93.5 down-right of
+// the finger), or the finger itself, kept on the germ does not.
+TEST_F(HospitalFever, TheLasersBeamEndBurnsAGermItsHandleDoesNot) {
+  save_game(kFeverish, {{"health", 40}});
+  FeverScript p;
+  p.at(90, "report " + file("probe.json"));
+  p.at(1, "quit");
+  e2e::Outcome first = play(p.text, "--seed 7");
+  ASSERT_EQ(first.status, 0) << first.tail();
+  const auto rashes = shown(e2e::read_json(file("probe.json")), "doc_rash");
+  struct Try {
+    const char* what;
+    float dx, dy;
+    bool burns;
+  } tries[] = {{"the beam's end", 98.8f, 94.6f, true}, {"the handle's end", -93.5f, -93.5f, false},
+               {"the finger", 0, 0, false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.what);
+    clear_home();
+    save_game(kFeverish, {{"health", 40}});
+    FeverScript s;
+    s.at(90, "");
+    s.to_the_ear(rashes, file("thermometer.json"));
+    s.at(100, "touch began node laser");
+    s.hold("germ_1", t.dx, t.dy, 160);
+    s.at(1, "touch ended 400 300");
+    s.at(60, "report " + file("after.json"));
+    s.at(1, "quit");
+    e2e::Outcome r = play(s.text, "--seed 7");
+    ASSERT_EQ(r.status, 0) << r.tail(3000);
+    const e2e::Json after = e2e::read_json(file("after.json"));
+    const e2e::Json germ = e2e::node(after, "germ_1");
+    ASSERT_TRUE(germ.is_object()) << "the ear view shows its germs";
+    bool dead = false;
+    for (const auto& n : after["nodes"])
+      if (n.value("name", "") == "dead_germ") {
+        // Its germ is the nearest listed node it hangs from.
+        const auto& parent = after["nodes"][n["parent"].get<std::size_t>()];
+        dead = dead || parent.value("name", "") == "germ_1";
+      }
+    EXPECT_EQ(dead, t.burns);
+  }
 }
 
 TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
