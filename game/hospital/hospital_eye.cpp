@@ -30,6 +30,8 @@ namespace {
 const std::string kEye = "images/hospital/hospital_eye/";
 const std::string kRemote = kEye + "remote/";
 constexpr float kBlur[5] = {0, 5, 10, 15, 20};
+// The eye patch picture's middle from its pad's middle, at full size.
+constexpr float kPadX = 57.5f - 57, kPadY = 53.5f - 60;
 
 void move_keeping_place(const NodePtr& node, Node& to) {
   auto at = to_screen(*node);
@@ -201,10 +203,13 @@ class EyeTray : public Tray {
     lens->glides = false;
     lens->pickup_sound = "lens_pickup";
     lens->drop_sound = "lens_drop";
-    lens->shadow = img(lens.get(), kEye + "f_shadow.png", 68, 24, -5, 29);
+    // The glass is drawn around the lens point (7 left of and 7 below the
+    // lens's position), where the lens is tried on an eye; it grows and
+    // shrinks about that point, and its shadow lies under it.
+    lens->shadow = img(lens.get(), kEye + "f_shadow.png", 68, 24, -5 - 7, 29 + 7);
     lens->shadow->xScale = 0.6f;
     lens->shadow->yScale = 0.7f;
-    auto glass = img(lens.get(), kEye + "e_lens" + std::to_string(strength) + ".png", 140, 160);
+    auto glass = img(lens.get(), kEye + "e_lens" + std::to_string(strength) + ".png", 140, 160, -7, 7);
     glass->xScale = glass->yScale = 0.4f;
     (*lens->items)["lens"] = glass;
     set_action_point(*lens, -7, 7);  // t_point
@@ -231,7 +236,9 @@ class EyeTray : public Tray {
     patch->extra = {{"eyepatch_id", n}, {"eyepatch_type", "eyepatch" + std::to_string(n)}};
     patch->shadow = img(layer("menu").get(), kEye + "f_shadow.png", 68, 24, -10, y + 29);
     patch->to_front();
-    auto i = img(patch.get(), kEye + "e_eyepatch" + std::to_string(n) + ".png", 115, 107);
+    // The pad (the middle of the picture's pad, (57, 60) of 115 x 107) lies
+    // on the patch's position, where it is measured from and put on the eye.
+    auto i = img(patch.get(), kEye + "e_eyepatch" + std::to_string(n) + ".png", 115, 107, kPadX * 0.65f, kPadY * 0.65f);
     i->xScale = i->yScale = 0.65f;
     (*patch->items)["image"] = i;
     set_action_point(*patch, 0, 0);
@@ -553,7 +560,8 @@ class EyeTray : public Tray {
     play("eye_patch_use");
     auto self = std::static_pointer_cast<Tool>(t.shared_from_this());
     auto l = t.parent()->content_to_local(E.x, E.y);
-    if (auto i = (*t.items)["image"]) tween(*this, "patch_scale", i, {{"xScale", 1}, {"yScale", 1}}, 300, "outSine");
+    if (auto i = (*t.items)["image"])
+      tween(*this, "patch_scale", i, {{"xScale", 1}, {"yScale", 1}, {"x", kPadX}, {"y", kPadY}}, 300, "outSine");
     std::weak_ptr<EyeTray> weak = std::static_pointer_cast<EyeTray>(shared_from_this());
     std::weak_ptr<Tool> wt = self;
     tween(*this, "patch_move", self, {{"x", l.x}, {"y", l.y}}, 300, "outSine", [weak, wt] {

@@ -147,10 +147,10 @@ png(EYE + "e_machine1", 300, 200, [S.rect(20, 20, 260, 160, "#eef2f6", "outline"
                                    S.circle(91, 106, 8, "white", None, 0, 0.7), S.circle(208, 103.5, 8, "white", None, 0, 0.7),
                                    S.rect(120, 162, 60, 12, "green", "outline", 2, 6)])
 png(EYE + "e_machine1_tube", 40, 120, [S.rect(12, 0, 16, 120, "grey", "outline", 2.5, 8)])
-# Machine 2 hangs centred at (221, 140): its two lens sockets sit on the points a lens snaps to over the eyes,
-# (200, 156) and (315, 155) on the screen, where a dropped lens is taken.
+# Machine 2 hangs centred at (221, 140): its two lens sockets sit under the glass of a lens snapped over the
+# eyes, at (200, 156) and (315, 155) on the screen with its glass drawn 7 left of and 7 below that point.
 png(EYE + "e_machine2", 300, 180, [S.rect(20, 20, 260, 140, "#eef2f6", "outline", 4, 30), S.rect(34, 38, 238, 106, "#2f3566", "outline", 3, 14),
-                                   S.circle(129, 106, 27, "#dcf2ff", "#4a5a78", 4, 0.45), S.circle(244, 105, 27, "#dcf2ff", "#4a5a78", 4, 0.45),
+                                   S.circle(122, 113, 27, "#dcf2ff", "#4a5a78", 4, 0.45), S.circle(237, 112, 27, "#dcf2ff", "#4a5a78", 4, 0.45),
                                    S.rect(110, 148, 80, 12, "sky", "outline", 2, 6)])
 png(EYE + "e_machine2_tube", 40, 120, [S.rect(12, 0, 16, 120, "grey", "outline", 2.5, 8)])
 R = EYE + "remote/"

@@ -7,6 +7,8 @@
 // own working point. Entered from the town through the hall's doors.
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/hospital_play.hpp"
 
@@ -181,6 +183,166 @@ TEST_F(HospitalWorkingEnds, TheTweezersTipsOnALeafTakeIt) {
                   after["nodes"][n["parent"].get<std::size_t>()].value("name", "") != "tail_group";
          }});
 }
+
+// --- The eye's lenses and patches ---------------------------------------
+namespace eye_ends {
+
+// The held tool moved to (dx, dy) from a node's middle, one move a frame.
+void hold(Script& s, const std::string& node, float dx, float dy, int frames) { s.moves(node, dx, dy, frames, 0); }
+
+// The cleaning tools on both eyes and both crosses steered onto them with
+// the remotes, as the whole treatment plays it, up to the lens machine with
+// its four lenses on the shelf.
+Script to_the_lenses() {
+  Script s = hospital_play::from_the_hall("eye");
+  s.at(110, "");  // the shelf slides in
+  s.at(2, "touch began node cotton_stick");
+  hold(s, "eye_l_dirt", 37.5f, 37.5f, 130);
+  hold(s, "eye_r_dirt", 37.5f, 37.5f, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node eye_drops");
+  hold(s, "cloudy_eye_l", 37.8f, -43.8f, 130);
+  hold(s, "cloudy_eye_r", 37.8f, -43.8f, 130);
+  s.at(1, "touch ended 300 300");
+  s.at(40, "touch began node cream_tube");
+  hold(s, "cloudy_eye_l", 38.5f, 16.5f, 40);
+  hold(s, "cloudy_eye_r", 38.5f, 16.5f, 40);
+  s.at(1, "touch ended 300 300");
+  s.at(320, "");
+  // Each cross into its corner, then onto its eye (an aligned cross stops its remote).
+  const std::pair<const char*, int> presses[] = {{"left_left", 200},  {"left_up", 200},   {"left_right", 158},
+                                                 {"left_down", 150},  {"right_left", 200}, {"right_up", 200},
+                                                 {"right_right", 30}, {"right_down", 150}};
+  for (const auto& [button, frames] : presses) {
+    s.at(2, std::string("touch began node remote_") + button);
+    s.at(frames, "touch ended 0 0");
+  }
+  s.at(260, "");
+  return s;
+}
+
+// Further on: every lens tried on the left eye, then every fresh one on the
+// right, so each eye ends with its own; then the three patches on the shelf.
+Script to_the_patches() {
+  Script s = to_the_lenses();
+  for (int side = 0; side < 2; ++side)
+    for (int k = 1; k <= 4; ++k) {
+      const std::string eye = side ? "cloudy_eye_r" : "cloudy_eye_l";
+      s.at(2, "touch began node lens_" + std::to_string(k) + "_" + std::to_string(k + 4 * side));
+      hold(s, eye, 7, -7, 10);
+      s.at(1, "touch ended node " + eye + " 7 -7");
+    }
+  s.at(330, "");
+  return s;
+}
+
+// A held tool of a later step: `tool` picked up and held at kAway; each
+// try brings a point of its drawn box onto a point of the patient and lets
+// go. The first run reads the box and the patient at the frame the tries
+// let go.
+struct Family {
+  std::function<Script()> reach;
+  const char* tool;
+  struct Try {
+    const char* what;
+    std::function<Point(const Box&)> drawn;     // on the screen, from the held box
+    std::function<Point(const Json&)> onto;     // where that point is brought, from the first run's report
+    bool acts;
+  };
+  std::vector<Try> tries;
+  std::function<bool(const Json& after)> acted;
+};
+
+constexpr Point kAway{250, 250};  // far from both eyes
+
+class EyeEnds : public e2e::Case {
+ protected:
+  Script held(const Family& f, Point at) {
+    Script s = f.reach();
+    s.at(2, std::string("touch began node ") + f.tool);
+    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + std::to_string(kAway.x + i % 2) + " " + std::to_string(kAway.y));
+    const std::string to = std::to_string(at.x) + " " + std::to_string(at.y);
+    for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + to);
+    return s;
+  }
+
+  void check(const Family& f) {
+    const Json save = hospital_play::sick(4, "eye", "eyes");
+    save_game(save, {{"health", 40}});
+    Script probe = held(f, kAway);
+    probe.at(1, "report " + file("held.json"));
+    probe.at(1, "quit");
+    e2e::Outcome first = play(probe.text, "--seed 5");
+    ASSERT_EQ(first.status, 0) << first.tail();
+    const Json report = e2e::read_json(file("held.json"));
+    const Json tool = e2e::node(report, f.tool);
+    ASSERT_TRUE(tool.is_object()) << f.tool << " not held";
+    const Box b = box_of(tool);
+    for (const auto& t : f.tries) {
+      SCOPED_TRACE(std::string(f.tool) + ", " + t.what);
+      clear_home();
+      save_game(save, {{"health", 40}});
+      const Point drawn = t.drawn(b), onto = t.onto(report);
+      ASSERT_GT(onto.x, 0) << "nothing to aim at";
+      const Point finger{onto.x + kAway.x - drawn.x, onto.y + kAway.y - drawn.y};
+      Script s = held(f, finger);
+      s.at(1, "touch ended " + std::to_string(finger.x) + " " + std::to_string(finger.y));
+      s.at(60, "report " + file("after.json"));
+      s.at(1, "quit");
+      e2e::Outcome r = play(s.text, "--seed 5");
+      ASSERT_EQ(r.status, 0) << r.tail();
+      EXPECT_EQ(f.acted(e2e::read_json(file("after.json"))), t.acts)
+          << "finger at " << finger.x << ", " << finger.y << "; the point " << drawn.x - kAway.x << ", "
+          << drawn.y - kAway.y << " from it";
+    }
+  }
+};
+
+Point left_eye(const Json& report) { return node_middle(report, "cloudy_eye_l"); }
+Point right_eye(const Json& report) { return node_middle(report, "cloudy_eye_r"); }
+
+// The lens (140 x 160 picture, its glass an ellipse 62 x 72 about the
+// picture's middle; held at 0.75) goes on an eye when its glass's middle is
+// brought there, and stays there when let go; its rim there, or a point of
+// the glass 45 points down and left of its middle, leaves it off the eye,
+// and let go it falls off the screen.
+TEST_F(EyeEnds, ALensGoesOnTheEyeByItsGlassNotByItsRim) {
+  const double k = std::sqrt(0.5);
+  const auto middle = [](const Box& b) { return b.middle(); };
+  const auto rim = [](const Box& b) { return b.at(132.0 / 140, 0.5); };
+  const auto low_left = [k](const Box& b) { return along(b.middle(), -k, k, 45); };
+  check({to_the_lenses,
+         "lens_1_1",
+         {{"its glass's middle on the left eye", middle, left_eye, true},
+          {"its rim on the left eye", rim, left_eye, false},
+          {"its glass 45 down and left of its middle on the left eye", low_left, left_eye, false},
+          {"its glass's middle on the right eye", middle, right_eye, true}},
+         [](const Json& after) {
+           const Json n = e2e::node(after, "lens_1_1");
+           return n.is_object() && box_of(n).middle().y < 320;
+         }});
+}
+
+// The patch (115 x 107 picture: the strap arching from (10, 40) to
+// (105, 40) over the pad, an ellipse about (57, 60)) let go with its pad
+// within reach of the left eye goes on the pet and leaves the shelf; with
+// only its strap's end there, the pad farther off, it goes back to the shelf.
+TEST_F(EyeEnds, APatchGoesOnTheEyeByItsPad) {
+  const auto pad = [](const Box& b) { return b.at(57.0 / 115, 60.0 / 107); };
+  const auto strap_end = [](const Box& b) { return b.at(10.0 / 115, 40.0 / 107); };
+  const auto short_of_reach = [](const Json& report) {
+    const Point eye = left_eye(report);
+    return Point{eye.x + 168, eye.y};
+  };
+  check({to_the_patches,
+         "eyepatch_1",
+         {{"its pad on the left eye", pad, left_eye, true},
+          {"its pad 168 right of the left eye", pad, short_of_reach, true},
+          {"its strap's end 168 right of the left eye", strap_end, short_of_reach, false}},
+         [](const Json& after) { return !e2e::node(after, "eyepatch_1").is_object(); }});
+}
+
+}  // namespace eye_ends
 
 }  // namespace
 
