@@ -29,6 +29,9 @@ struct Box {
 };
 
 Point along(Point from, double dx, double dy, double k) { return {from.x + dx * k, from.y + dy * k}; }
+Point shifted(Point p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
+double apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+std::string words(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 double distance_to_segment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
@@ -37,80 +40,91 @@ double distance_to_segment(Point p, Point a, Point b) {
 }
 
 Box box_of(const Json& n) { return {n.value("x", 0.0), n.value("y", 0.0), n.value("width", 0.0), n.value("height", 0.0)}; }
-
-
-// Where the finger holds the tool in the first run.
-constexpr Point kHeld{300.5, 200};
-
-struct Family {
-  int disease_id;
-  const char* disease;
-  const char* look;  // of the sick animations
-  const char* tool;
-  // The drawn working end and the end away from it, in the held tool's box.
-  std::function<Point(const Box&)> working, far;
-  // The point aimed at in the first run's report ("" when none fits).
-  std::function<std::string(const Json& held, Point& target)> target;
-  // Whether the tool acted, from the report after the try.
-  std::function<bool(const Json& after, const std::string& target)> acted;
-};
-
-class HospitalWorkingEnds : public e2e::Case {
- protected:
-  Script held_at(const Family& f) {
-    Script s = hospital_play::from_the_hall(f.disease);
-    s.at(90, std::string("touch began node ") + f.tool);
-    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + std::to_string(300 + i % 2) + " 200");
-    return s;
-  }
-
-  // Plays the three tries: each drawn point, and the finger, brought onto the target.
-  void check(const Family& f) {
-    save_game(hospital_play::sick(f.disease_id, f.disease, f.look), {{"health", 40}});
-    Script probe = held_at(f);
-    probe.at(1, "report " + file("held.json"));
-    probe.at(1, "quit");
-    e2e::Outcome first = play(probe.text, "--seed 5");
-    ASSERT_EQ(first.status, 0) << first.tail();
-    const Json held = e2e::read_json(file("held.json"));
-    const Json tool = e2e::node(held, f.tool);
-    ASSERT_TRUE(tool.is_object()) << f.tool << " not held";
-    const Box b = box_of(tool);
-    Point target;
-    const std::string name = f.target(held, target);
-    ASSERT_FALSE(name.empty()) << "no target for the " << f.tool;
-    struct Try {
-      const char* what;
-      Point drawn;
-      bool acts;
-    } tries[] = {{"its drawn working end", f.working(b), true},
-                 {"the end away from its working end", f.far(b), false},
-                 {"the finger", kHeld, false}};
-    for (const Try& t : tries) {
-      SCOPED_TRACE(std::string(f.tool) + ", " + t.what + " on " + name);
-      clear_home();
-      save_game(hospital_play::sick(f.disease_id, f.disease, f.look), {{"health", 40}});
-      Script s = held_at(f);
-      // The finger stays as far from that point as it was.
-      const Point finger{target.x + kHeld.x - t.drawn.x, target.y + kHeld.y - t.drawn.y};
-      const std::string to = std::to_string(finger.x) + " " + std::to_string(finger.y);
-      for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + to);
-      s.at(1, "touch ended " + to);
-      s.at(60, "report " + file("after.json"));
-      s.at(1, "quit");
-      e2e::Outcome r = play(s.text, "--seed 5");
-      ASSERT_EQ(r.status, 0) << r.tail();
-      EXPECT_EQ(f.acted(e2e::read_json(file("after.json")), name), t.acts)
-          << "finger at " << to << ", the point " << t.drawn.x - kHeld.x << ", " << t.drawn.y - kHeld.y << " from it";
-    }
-  }
-};
+Point middle(const Json& n) { return box_of(n).middle(); }
 
 Point node_middle(const Json& report, const std::string& name) {
   const Json n = e2e::node(report, name);
   if (!n.is_object()) return {};
-  return box_of(n).middle();
+  return middle(n);
 }
+
+class EndsCase : public e2e::Case {
+ protected:
+  // Runs `s` with a report at its end and returns that report.
+  Json played(Script s, const std::string& name) {
+    s.at(1, "report " + file(name));
+    s.at(1, "quit");
+    e2e::Outcome r = play(s.text, "--seed 5");
+    EXPECT_EQ(r.status, 0) << r.tail(2000);
+    return e2e::read_json(file(name));
+  }
+};
+
+// A held tool: `tool` picked up once `reach` has played up to its step and
+// held at `held`; each try brings a point of its drawn box onto a point of
+// the patient and lets go. The first run reads the box and the patient
+// where the tries start.
+struct Family {
+  Json save;  // the sick pet
+  std::function<Script()> reach;
+  const char* tool;
+  Point held;
+  struct Try {
+    const char* what;
+    std::function<Point(const Box&)> drawn;  // on the screen, from the held box
+    std::function<Point(const Json&)> onto;  // where that point is brought, from the first run's report
+    bool acts;
+  };
+  std::vector<Try> tries;
+  std::function<bool(const Json& after)> acted;
+};
+
+// Into the treatment from the hall's door, its tray on the screen.
+std::function<Script()> at_the_start(const char* disease) {
+  return [disease] {
+    Script s = hospital_play::from_the_hall(disease);
+    s.at(88, "");
+    return s;
+  };
+}
+
+class HospitalWorkingEnds : public EndsCase {
+ protected:
+  Script held(const Family& f, Point at) {
+    Script s = f.reach();
+    s.at(2, std::string("touch began node ") + f.tool);
+    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + words(shifted(f.held, i % 2, 0)));
+    for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + words(at));
+    return s;
+  }
+
+  void check(const Family& f) {
+    save_game(f.save, {{"health", 40}});
+    const Json report = played(held(f, f.held), "held.json");
+    const Json tool = e2e::node(report, f.tool);
+    ASSERT_TRUE(tool.is_object()) << f.tool << " not held";
+    const Box b = box_of(tool);
+    for (const auto& t : f.tries) {
+      SCOPED_TRACE(std::string(f.tool) + ", " + t.what);
+      clear_home();
+      save_game(f.save, {{"health", 40}});
+      const Point drawn = t.drawn(b), onto = t.onto(report);
+      ASSERT_GT(onto.x, 0) << "nothing to aim at";
+      // The finger stays as far from that point as it was.
+      const Point finger{onto.x + f.held.x - drawn.x, onto.y + f.held.y - drawn.y};
+      Script s = held(f, finger);
+      s.at(1, "touch ended " + words(finger));
+      s.at(60, "");
+      EXPECT_EQ(f.acted(played(s, "after.json")), t.acts)
+          << "finger at " << words(finger) << "; the point " << drawn.x - f.held.x << ", " << drawn.y - f.held.y
+          << " from it";
+    }
+  }
+};
+
+// Where the finger holds the tool in the first run.
+constexpr Point kHeld{300.5, 200};
+const auto the_finger = [](const Box&) { return kHeld; };
 
 // The thermometer (30 x 85, its bulb's middle 29.5 below the picture's, the
 // stem's top 39.5 above it) is held turned -45 degrees: down the picture runs
@@ -118,14 +132,15 @@ Point node_middle(const Json& report, const std::string& name) {
 // fever bar comes.
 TEST_F(HospitalWorkingEnds, TheThermometersBulbInTheMouthTakesTheTemperature) {
   const double k = std::sqrt(0.5);
-  check({3, "fever", "fever", "thermometer",
-         [k](const Box& b) { return along(b.middle(), k, k, 29.5); },
-         [k](const Box& b) { return along(b.middle(), k, k, -36); },
-         [](const Json& held, Point& target) {
-           target = node_middle(held, "mouth");
-           return target.x > 0 ? std::string("mouth") : std::string();
-         },
-         [](const Json& after, const std::string&) { return !e2e::node(after, "power_bar_group").is_null(); }});
+  const auto mouth = [](const Json& held) { return node_middle(held, "mouth"); };
+  check({hospital_play::sick(3, "fever", "fever"),
+         at_the_start("fever"),
+         "thermometer",
+         kHeld,
+         {{"its bulb", [k](const Box& b) { return along(b.middle(), k, k, 29.5); }, mouth, true},
+          {"its stem's top", [k](const Box& b) { return along(b.middle(), k, k, -36); }, mouth, false},
+          {"the finger", the_finger, mouth, false}},
+         [](const Json& after) { return !e2e::node(after, "power_bar_group").is_null(); }});
 }
 
 // The eye drops (46 x 115, the nozzle's tip 53.5 above the picture's middle,
@@ -134,15 +149,16 @@ TEST_F(HospitalWorkingEnds, TheThermometersBulbInTheMouthTakesTheTemperature) {
 // and clears it a little.
 TEST_F(HospitalWorkingEnds, TheEyeDropsNozzleOverTheEyeLetsADropIn) {
   const double k = std::sqrt(0.5);
-  check({4, "eye", "eyes", "eye_drops",
-         [k](const Box& b) { return along(b.middle(), -k, k, 53.5); },
-         [k](const Box& b) { return along(b.middle(), -k, k, -50); },
-         [](const Json& held, Point& target) {
-           target = node_middle(held, "cloudy_eye_l");
-           return target.x > 0 ? std::string("cloudy_eye_l") : std::string();
-         },
-         [](const Json& after, const std::string& eye) {
-           const Json n = e2e::node(after, eye);
+  const auto eye = [](const Json& held) { return node_middle(held, "cloudy_eye_l"); };
+  check({hospital_play::sick(4, "eye", "eyes"),
+         at_the_start("eye"),
+         "eye_drops",
+         kHeld,
+         {{"its nozzle", [k](const Box& b) { return along(b.middle(), -k, k, 53.5); }, eye, true},
+          {"its bottom", [k](const Box& b) { return along(b.middle(), -k, k, -50); }, eye, false},
+          {"the finger", the_finger, eye, false}},
+         [](const Json& after) {
+           const Json n = e2e::node(after, "cloudy_eye_l");
            return n.is_object() && n.value("alpha", 1.0) < 0.99;
          }});
 }
@@ -153,32 +169,38 @@ TEST_F(HospitalWorkingEnds, TheEyeDropsNozzleOverTheEyeLetsADropIn) {
 TEST_F(HospitalWorkingEnds, TheTweezersTipsOnALeafTakeIt) {
   const auto tips = [](const Box& b) { return b.at(12.0 / 98, 15.0 / 89); };
   const auto handle = [](const Box& b) { return b.at(91.0 / 98, 83.0 / 89); };
-  check({1, "tail", "tail", "tweezers", tips, handle,
-         [&](const Json& held, Point& target) {
-           // A leaf still on the tail that the tips do not cross on their way when the handle or the
-           // finger is brought onto it (the tips take whatever they cross).
-           const Box b = box_of(e2e::node(held, "tweezers"));
-           const Point tip = tips(b), grip = handle(b);
-           for (const auto& n : held["nodes"]) {
-             const std::string name = n.value("name", "");
-             if (name.rfind("leaf_group", 0) != 0 || !n["parent"].is_number() ||
-                 held["nodes"][n["parent"].get<std::size_t>()].value("name", "") != "tail_group")
-               continue;
-             const Point leaf = box_of(n).middle();
-             bool clear = true;
-             for (Point by : {grip, kHeld}) {
-               const Point moved_tip{tip.x + leaf.x - by.x, tip.y + leaf.y - by.y};
-               clear = clear && distance_to_segment(leaf, tip, moved_tip) > 45;
-             }
-             if (clear) {
-               target = leaf;
-               return name;
-             }
-           }
-           return std::string();
-         },
-         [](const Json& after, const std::string& leaf) {
-           const Json n = e2e::node(after, leaf);
+  // The leaf aimed at, chosen from the first run's report.
+  auto leaf = std::make_shared<std::string>();
+  const auto a_leaf = [tips, handle, leaf](const Json& held) {
+    // A leaf still on the tail that the tips do not cross on their way when the handle or the
+    // finger is brought onto it (the tips take whatever they cross).
+    const Box b = box_of(e2e::node(held, "tweezers"));
+    const Point tip = tips(b), grip = handle(b);
+    for (const auto& n : held["nodes"]) {
+      const std::string name = n.value("name", "");
+      if (name.rfind("leaf_group", 0) != 0 || !n["parent"].is_number() ||
+          held["nodes"][n["parent"].get<std::size_t>()].value("name", "") != "tail_group")
+        continue;
+      const Point at = middle(n);
+      bool clear = true;
+      for (Point by : {grip, kHeld}) {
+        const Point moved_tip{tip.x + at.x - by.x, tip.y + at.y - by.y};
+        clear = clear && distance_to_segment(at, tip, moved_tip) > 45;
+      }
+      if (clear) {
+        *leaf = name;
+        return at;
+      }
+    }
+    return Point{};
+  };
+  check({hospital_play::sick(1, "tail", "tail"),
+         at_the_start("tail"),
+         "tweezers",
+         kHeld,
+         {{"its tips", tips, a_leaf, true}, {"its handle", handle, a_leaf, false}, {"the finger", the_finger, a_leaf, false}},
+         [leaf](const Json& after) {
+           const Json n = e2e::node(after, *leaf);
            return !n.is_object() || !n["parent"].is_number() ||
                   after["nodes"][n["parent"].get<std::size_t>()].value("name", "") != "tail_group";
          }});
@@ -236,67 +258,9 @@ Script to_the_patches() {
   return s;
 }
 
-// A held tool of a later step: `tool` picked up and held at kAway; each
-// try brings a point of its drawn box onto a point of the patient and lets
-// go. The first run reads the box and the patient at the frame the tries
-// let go.
-struct Family {
-  std::function<Script()> reach;
-  const char* tool;
-  struct Try {
-    const char* what;
-    std::function<Point(const Box&)> drawn;     // on the screen, from the held box
-    std::function<Point(const Json&)> onto;     // where that point is brought, from the first run's report
-    bool acts;
-  };
-  std::vector<Try> tries;
-  std::function<bool(const Json& after)> acted;
-};
-
 constexpr Point kAway{250, 250};  // far from both eyes
 
-class EyeEnds : public e2e::Case {
- protected:
-  Script held(const Family& f, Point at) {
-    Script s = f.reach();
-    s.at(2, std::string("touch began node ") + f.tool);
-    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + std::to_string(kAway.x + i % 2) + " " + std::to_string(kAway.y));
-    const std::string to = std::to_string(at.x) + " " + std::to_string(at.y);
-    for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + to);
-    return s;
-  }
-
-  void check(const Family& f) {
-    const Json save = hospital_play::sick(4, "eye", "eyes");
-    save_game(save, {{"health", 40}});
-    Script probe = held(f, kAway);
-    probe.at(1, "report " + file("held.json"));
-    probe.at(1, "quit");
-    e2e::Outcome first = play(probe.text, "--seed 5");
-    ASSERT_EQ(first.status, 0) << first.tail();
-    const Json report = e2e::read_json(file("held.json"));
-    const Json tool = e2e::node(report, f.tool);
-    ASSERT_TRUE(tool.is_object()) << f.tool << " not held";
-    const Box b = box_of(tool);
-    for (const auto& t : f.tries) {
-      SCOPED_TRACE(std::string(f.tool) + ", " + t.what);
-      clear_home();
-      save_game(save, {{"health", 40}});
-      const Point drawn = t.drawn(b), onto = t.onto(report);
-      ASSERT_GT(onto.x, 0) << "nothing to aim at";
-      const Point finger{onto.x + kAway.x - drawn.x, onto.y + kAway.y - drawn.y};
-      Script s = held(f, finger);
-      s.at(1, "touch ended " + std::to_string(finger.x) + " " + std::to_string(finger.y));
-      s.at(60, "report " + file("after.json"));
-      s.at(1, "quit");
-      e2e::Outcome r = play(s.text, "--seed 5");
-      ASSERT_EQ(r.status, 0) << r.tail();
-      EXPECT_EQ(f.acted(e2e::read_json(file("after.json"))), t.acts)
-          << "finger at " << finger.x << ", " << finger.y << "; the point " << drawn.x - kAway.x << ", "
-          << drawn.y - kAway.y << " from it";
-    }
-  }
-};
+class EyeEnds : public HospitalWorkingEnds {};
 
 Point left_eye(const Json& report) { return node_middle(report, "cloudy_eye_l"); }
 Point right_eye(const Json& report) { return node_middle(report, "cloudy_eye_r"); }
@@ -311,8 +275,10 @@ TEST_F(EyeEnds, ALensGoesOnTheEyeByItsGlassNotByItsRim) {
   const auto middle = [](const Box& b) { return b.middle(); };
   const auto rim = [](const Box& b) { return b.at(132.0 / 140, 0.5); };
   const auto low_left = [k](const Box& b) { return along(b.middle(), -k, k, 45); };
-  check({to_the_lenses,
+  check({hospital_play::sick(4, "eye", "eyes"),
+         to_the_lenses,
          "lens_1_1",
+         kAway,
          {{"its glass's middle on the left eye", middle, left_eye, true},
           {"its rim on the left eye", rim, left_eye, false},
           {"its glass 45 down and left of its middle on the left eye", low_left, left_eye, false},
@@ -334,8 +300,10 @@ TEST_F(EyeEnds, APatchGoesOnTheEyeByItsPad) {
     const Point eye = left_eye(report);
     return Point{eye.x + 168, eye.y};
   };
-  check({to_the_patches,
+  check({hospital_play::sick(4, "eye", "eyes"),
+         to_the_patches,
          "eyepatch_1",
+         kAway,
          {{"its pad on the left eye", pad, left_eye, true},
           {"its pad 168 right of the left eye", pad, short_of_reach, true},
           {"its strap's end 168 right of the left eye", strap_end, short_of_reach, false}},
@@ -355,28 +323,16 @@ namespace {
 using hospital_play::Json;
 using hospital_play::Script;
 
-struct At {
-  double x = 0, y = 0;
-};
-
-At middle_of(const Json& report, const std::string& name) {
-  const Json n = e2e::node(report, name);
-  if (!n.is_object()) return {};
-  return {n.value("x", 0.0) + n.value("width", 0.0) / 2, n.value("y", 0.0) + n.value("height", 0.0) / 2};
-}
-
 // A point of a picture turned by `deg` degrees about the picture's middle
 // (`dx`, `dy` from that middle before the turn).
-At turned(At from, double dx, double dy, double deg) {
+Point turned(Point from, double dx, double dy, double deg) {
   const double a = deg * std::acos(-1.0) / 180;
   return {from.x + dx * std::cos(a) - dy * std::sin(a), from.y + dx * std::sin(a) + dy * std::cos(a)};
 }
 
-std::string point(At p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
 bool shown(const Json& report, const std::string& name) { return e2e::node(report, name).is_object(); }
 
-class TailEnds : public e2e::Case {
+class TailEnds : public EndsCase {
  protected:
   Json start;
 
@@ -404,15 +360,6 @@ class TailEnds : public e2e::Case {
     s.at(150, "");
     return s;
   }
-
-  // Runs `s` with a report at its end and returns that report.
-  Json report_of(Script s, const std::string& name) {
-    s.at(1, "report " + file(name));
-    s.at(1, "quit");
-    e2e::Outcome r = play(s.text, "--seed 5");
-    EXPECT_EQ(r.status, 0) << r.tail(2000);
-    return e2e::read_json(file(name));
-  }
 };
 
 // The magnifier's picture (108 x 79, turned 25 degrees with its middle on the
@@ -420,20 +367,20 @@ class TailEnds : public e2e::Case {
 // finger, at (104, 38): the lens's middle brought over the tail and let go
 // opens the big lens; the handle's end there, or the finger, does not.
 TEST_F(TailEnds, TheMagnifiersLensOverTheTailOpensTheBigLens) {
-  const At away{400, 60};  // the lens off the tail, where no flea walks
+  const Point away{400, 60};  // the lens off the tail, where no flea walks
   auto hold = [&] {
     Script s = cleaned();
     s.at(1, "touch began node magnifier");
-    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + point(away));
+    for (int i = 0; i < 30; ++i) s.at(1, "touch moved " + words(away));
     return s;
   };
-  const Json held = report_of(hold(), "held.json");
+  const Json held = played(hold(), "held.json");
   ASSERT_TRUE(shown(held, "magnifier")) << "the magnifier is held";
   ASSERT_FALSE(shown(held, "magnifier_view"));
-  const At glass = middle_of(held, "magnifier"), tail = middle_of(held, "cat_tail");
+  const Point glass = node_middle(held, "magnifier"), tail = node_middle(held, "cat_tail");
   struct Try {
     const char* what;
-    At drawn;
+    Point drawn;
     bool opens;
   } tries[] = {{"the lens's middle", turned(glass, 38 - 54, 33.7 - 39.5, 25), true},
                {"the handle's end", turned(glass, 104 - 54, 38 - 39.5, 25), false},
@@ -441,12 +388,12 @@ TEST_F(TailEnds, TheMagnifiersLensOverTheTailOpensTheBigLens) {
   for (const Try& t : tries) {
     SCOPED_TRACE(t.what);
     Script s = hold();
-    const At finger{tail.x + away.x - t.drawn.x, tail.y + away.y - t.drawn.y};
-    s.at(1, "touch moved " + point(finger));
-    s.at(1, "touch moved " + point(finger));
-    s.at(1, "touch ended " + point(finger));
-    const Json after = report_of(s, "after.json");
-    EXPECT_EQ(shown(after, "magnifier_view"), t.opens) << "finger at " << point(finger);
+    const Point finger{tail.x + away.x - t.drawn.x, tail.y + away.y - t.drawn.y};
+    s.at(1, "touch moved " + words(finger));
+    s.at(1, "touch moved " + words(finger));
+    s.at(1, "touch ended " + words(finger));
+    const Json after = played(s, "after.json");
+    EXPECT_EQ(shown(after, "magnifier_view"), t.opens) << "finger at " << words(finger);
     EXPECT_EQ(shown(after, "magnifier"), !t.opens) << "the magnifier is used up, or back on the shelf";
   }
 }
@@ -458,7 +405,7 @@ TEST_F(TailEnds, TheMagnifiersLensOverTheTailOpensTheBigLens) {
 // flea just before its mouth) kills it, the can's bottom or the finger on it
 // does not.
 TEST_F(TailEnds, TheSpraysNozzleOnAFleaKillsIt) {
-  const At held_at{300, 200};
+  const Point held_at{300, 200};
   auto pressed = [&] {
     Script s = cleaned();
     s.at(1, "tap-node lock_price");
@@ -466,8 +413,8 @@ TEST_F(TailEnds, TheSpraysNozzleOnAFleaKillsIt) {
     return s;
   };
   Script probe = pressed();
-  for (int i = 0; i < 30; ++i) probe.at(1, "touch moved " + point(held_at));
-  const Json held = report_of(probe, "held.json");
+  for (int i = 0; i < 30; ++i) probe.at(1, "touch moved " + words(held_at));
+  const Json held = played(probe, "held.json");
   ASSERT_TRUE(shown(held, "spray")) << "the spray is bought and held";
   // A flea already out when the spray is pressed, named so that no later one
   // shares its name's start.
@@ -477,11 +424,11 @@ TEST_F(TailEnds, TheSpraysNozzleOnAFleaKillsIt) {
   ASSERT_FALSE(flea.empty()) << "no flea out";
   // The tool's box is the can's and its shadow's (80 x 172, 2 left and 1 up
   // of the can): its middle lies (-0.9, -1.4) from the can's.
-  const At box = middle_of(held, "spray");
-  const At can{box.x + 0.9, box.y + 1.4};
+  const Point box = node_middle(held, "spray");
+  const Point can{box.x + 0.9, box.y + 1.4};
   struct Try {
     const char* what;
-    At drawn;
+    Point drawn;
     bool kills;
   } tries[] = {{"the nozzle", turned(can, 37.5 - 37.5 - 12, 24 - 86, -15), true},
                {"the can's bottom", turned(can, 0, 168 - 86, -15), false},
@@ -492,9 +439,9 @@ TEST_F(TailEnds, TheSpraysNozzleOnAFleaKillsIt) {
     // The finger follows the flea, the drawn point kept on it.
     const std::string by = std::to_string(held_at.x - t.drawn.x) + " " + std::to_string(held_at.y - t.drawn.y);
     for (int i = 0; i < 90; ++i) s.at(1, "touch moved node " + flea + "* " + by);
-    s.at(1, "touch ended " + point(held_at));
+    s.at(1, "touch ended " + words(held_at));
     s.at(40, "");
-    EXPECT_EQ(!shown(report_of(s, "after.json"), flea), t.kills) << flea << ", the finger " << by << " from it";
+    EXPECT_EQ(!shown(played(s, "after.json"), flea), t.kills) << flea << ", the finger " << by << " from it";
   }
 }
 
@@ -512,26 +459,26 @@ TEST_F(TailEnds, ABandageRollsMiddleOnTheTailBandagesIt) {
     for (int i = 0; i < 30; ++i) s.at(1, "touch moved 300 200");
     return s;
   };
-  const Json held = report_of(rolls(), "held.json");
+  const Json held = played(rolls(), "held.json");
   ASSERT_TRUE(shown(held, "menu_bandage_2")) << "the rolls came after the fleas";
-  const At roll = middle_of(held, "menu_bandage_2"), tail = middle_of(held, "cat_tail");
+  const Point roll = node_middle(held, "menu_bandage_2"), tail = node_middle(held, "cat_tail");
   // The bandage's place on the tail: 171 along it from the root and 3.5 up,
   // the tail's picture 337 long.
-  const At on_tail{tail.x + 171 - 337.0 / 2, tail.y - 3.5};
+  const Point on_tail{tail.x + 171 - 337.0 / 2, tail.y - 3.5};
   struct Try {
     const char* what;
-    At to;
+    Point to;
     bool bandaged;
   } tries[] = {{"onto the tail", on_tail, true}, {"by the shelf", {420, 160}, false}};
   for (const Try& t : tries) {
     SCOPED_TRACE(t.what);
     Script s = rolls();
-    const At finger{t.to.x + 300 - roll.x, t.to.y + 200 - roll.y};
-    s.at(1, "touch moved " + point(finger));
-    s.at(1, "touch ended " + point(finger));
+    const Point finger{t.to.x + 300 - roll.x, t.to.y + 200 - roll.y};
+    s.at(1, "touch moved " + words(finger));
+    s.at(1, "touch ended " + words(finger));
     s.at(60, "");
-    const Json after = report_of(s, "after.json");
-    EXPECT_EQ(shown(after, "tail_bandage"), t.bandaged) << "finger at " << point(finger);
+    const Json after = played(s, "after.json");
+    EXPECT_EQ(shown(after, "tail_bandage"), t.bandaged) << "finger at " << words(finger);
   }
 }
 
@@ -547,26 +494,14 @@ namespace head_ends {
 using hospital_play::Json;
 using hospital_play::Script;
 
-struct Spot {
-  double x = 0, y = 0;
-};
 
-Spot middle(const Json& n) {
-  return {n.value("x", 0.0) + n.value("width", 0.0) / 2, n.value("y", 0.0) + n.value("height", 0.0) / 2};
-}
-Spot shifted(Spot p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
-double apart(Spot a, Spot b) { return std::hypot(a.x - b.x, a.y - b.y); }
-std::string words(Spot p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-// Where the finger holds a tool in a first run that reads where it settles.
-constexpr Spot kFinger{300.5, 200};
 // The scanner's frame (459 x 427 at 0.55) has its window's middle at its
 // own and its lower bar, the one part of it on the screen at first, 177
 // below; the window's middle starts at y -79.
 constexpr double kBar = 177 * 0.55;
 constexpr double kWindowStart = -79;
 
-class HeadWorkingEnds : public e2e::Case {
+class HeadWorkingEnds : public EndsCase {
  protected:
   void sick_save() { save_game(hospital_play::sick(5, "head", "head"), {{"health", 40}}); }
 
@@ -610,18 +545,10 @@ class HeadWorkingEnds : public e2e::Case {
     return hospital_play::from_the_hall("head");
   }
 
-  Json played(Script s, const std::string& name) {
-    s.at(1, "report " + file(name));
-    s.at(1, "quit");
-    e2e::Outcome r = play(s.text, "--seed 5");
-    EXPECT_EQ(r.status, 0) << r.tail();
-    return e2e::read_json(file(name));
-  }
-
-  // Picks the tool up and holds it still at kFinger while it settles under the finger.
+  // Picks the tool up and holds it still at kHeld while it settles under the finger.
   static void pick_up(Script& s, const std::string& tool) {
     s.at(5, "touch began node " + tool);
-    for (int i = 0; i < 40; ++i) s.at(1, "touch moved " + words(kFinger));
+    for (int i = 0; i < 40; ++i) s.at(1, "touch moved " + words(kHeld));
   }
 
   // The tool held so, as a report sees it.
@@ -638,19 +565,19 @@ class HeadWorkingEnds : public e2e::Case {
 // down over the pet's head, not when the finger holding its lower bar has.
 TEST_F(HeadWorkingEnds, TheScannerLocksWhenItsWindowIsOverTheHead) {
   const Json start = played(from_the_door(), "start.json");
-  const Spot window = middle(e2e::node(start, "h_machine_front")), head = middle(e2e::node(start, "head_touch"));
+  const Point window = middle(e2e::node(start, "h_machine_front")), head = middle(e2e::node(start, "head_touch"));
   ASSERT_GT(head.y, 120) << "the head lies below the lock line";
-  const Spot bar = shifted(window, 0, kBar);
+  const Point bar = shifted(window, 0, kBar);
   struct Try {
     const char* what;
-    Spot aimed;
+    Point aimed;
     bool locks;
   } tries[] = {{"its window's middle", window, true}, {"the finger on its lower bar", bar, false}};
   for (const Try& t : tries) {
     SCOPED_TRACE(std::string(t.what) + " on the head");
     Script s = from_the_door();
     s.at(60, "touch began node h_machine_front 0 " + std::to_string(kBar));
-    const Spot to = shifted(head, bar.x - t.aimed.x, bar.y - t.aimed.y);
+    const Point to = shifted(head, bar.x - t.aimed.x, bar.y - t.aimed.y);
     for (int i = 1; i <= 20; ++i)
       s.at(1, "touch moved " + words({bar.x + (to.x - bar.x) * i / 20, bar.y + (to.y - bar.y) * i / 20}));
     s.at(1, "touch ended " + words(to));
@@ -677,20 +604,20 @@ TEST_F(HeadWorkingEnds, ABrainPieceFitsByItsMiddle) {
   ASSERT_TRUE(tool.is_object() && silhouette.is_object()) << name << " held over " << slot;
   // The piece is drawn from its box's top down by its height; the silhouette likewise from its target.
   const double top = tool.value("y", 0.0), x = middle(tool).x;
-  const Spot target = {middle(silhouette).x, silhouette.value("y", 0.0) + b.h / 2};
+  const Point target = {middle(silhouette).x, silhouette.value("y", 0.0) + b.h / 2};
   struct Try {
     const char* what;
-    Spot aimed;
+    Point aimed;
     bool fits;
   } tries[] = {{"its drawn middle", {x, top + b.h / 2}, true},
-               {"the finger", kFinger, false},
+               {"the finger", kHeld, false},
                {"its bottom edge", {x, top + b.h}, false}};
   for (const Try& t : tries) {
     SCOPED_TRACE(std::string(t.what) + " on the silhouette's middle");
     Script s = from_the_door();
     scan(s);
     pick_up(s, name);
-    const Spot to = shifted(target, kFinger.x - t.aimed.x, kFinger.y - t.aimed.y);
+    const Point to = shifted(target, kHeld.x - t.aimed.x, kHeld.y - t.aimed.y);
     for (int i = 0; i < 40; ++i) s.at(1, "touch moved " + words(to));
     s.at(1, "touch ended " + words(to));
     s.at(60, "");
@@ -713,13 +640,13 @@ TEST_F(HeadWorkingEnds, ANerveJoinsWhereTheGlitterMeetsTheOtherEndsMiddle) {
   scan(probe);
   to_last_nerve(probe);
   const Json ends = played(probe, "ends.json");
-  const Spot other = middle(e2e::node(ends, "nerve_end_3_2")), ring{240, 160};
+  const Point other = middle(e2e::node(ends, "nerve_end_3_2")), ring{240, 160};
   // On the rim: 34 points from the middle across the ring's radius, on the side away from the other ends.
   const double rx = other.x - ring.x, ry = other.y - ring.y, r = std::hypot(rx, ry);
-  Spot rim;
+  Point rim;
   double clearance = 0;
   for (double side : {1.0, -1.0}) {
-    const Spot p = shifted(other, -ry / r * 34 * side, rx / r * 34 * side);
+    const Point p = shifted(other, -ry / r * 34 * side, rx / r * 34 * side);
     double nearest = 1e9;
     for (const char* e : {"nerve_end_1_1", "nerve_end_1_2", "nerve_end_2_1", "nerve_end_2_2", "nerve_end_3_1"})
       nearest = std::min(nearest, apart(p, middle(e2e::node(ends, e))));
@@ -728,7 +655,7 @@ TEST_F(HeadWorkingEnds, ANerveJoinsWhereTheGlitterMeetsTheOtherEndsMiddle) {
   ASSERT_GT(clearance, 40) << "a rim point clear of the other ends";
   struct Try {
     const char* what;
-    Spot finger;
+    Point finger;
     bool joins;
   } tries[] = {{"the other end's middle", other, true}, {"the other end's rim", rim, false}};
   for (const Try& t : tries) {
@@ -753,22 +680,22 @@ TEST_F(HeadWorkingEnds, TheRollOnPaintsWithItsBall) {
   const Json h = held(to_rollons, "rollon_group1");
   const Json drawn = e2e::node(h, "rollon_ball1");
   ASSERT_TRUE(drawn.is_object()) << "the roll-on's ball";
-  const Spot ball = middle(drawn);
+  const Point ball = middle(drawn);
   const double k = std::sqrt(0.5);
-  const Spot gel = middle(e2e::node(h, "doc_head_gel1"));
+  const Point gel = middle(e2e::node(h, "doc_head_gel1"));
   struct Try {
     const char* what;
-    Spot aimed;
+    Point aimed;
     bool paints;
   } tries[] = {{"its ball", ball, true},
                {"its body's bottom end", shifted(ball, 98.5 * k, -98.5 * k), false},
-               {"the finger", kFinger, false}};
+               {"the finger", kHeld, false}};
   for (const Try& t : tries) {
     SCOPED_TRACE(std::string(t.what) + " on the gel");
     Script s = from_the_door();
     to_rollons(s);
     pick_up(s, "rollon_group1");
-    const Spot to = shifted(gel, kFinger.x - t.aimed.x, kFinger.y - t.aimed.y);
+    const Point to = shifted(gel, kHeld.x - t.aimed.x, kHeld.y - t.aimed.y);
     for (int i = 0; i < 60; ++i) s.at(1, "touch moved " + words(shifted(to, i % 2 ? 1 : -1, 0)));
     s.at(1, "touch ended " + words(to));
     s.at(10, "");
