@@ -906,6 +906,8 @@ std::shared_ptr<Sticker> new_sticker(ToolParams p) {
   t->def_id = id;
   t->fields["def_id"] = id;
   pic(t.get(), "step4/decoration" + std::to_string(id) + ".png", sizes[id - 1][0], sizes[id - 1][1]);
+  // It sticks where its middle is: the point the studio finds the nail by.
+  action_point(*t, t.get(), 1, 0, 0);
   return place(t, p);
 }
 

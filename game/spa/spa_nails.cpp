@@ -262,6 +262,9 @@ void NailStudio::load_tools(int step, int previous) {
       t->fields["def"] = {{"idx", row.idx}, {"constructor", row.creator}, {"touched", row.touched}};
       if (row.group == "tools_front") t->fields["parent_idx"] = row.group;
       for (const auto& a : t->action_points()) a->name = row.idx + "_" + a->name;
+      // The bottle a glitter is poured from, apart from the coats of the same name it leaves on the nails.
+      if (row.creator == "new_glitter")
+        if (auto g = t->group("front")) g->name = row.idx + "_bottle";
       (*s->items)[row.idx] = t;
       if (row.touched == "tool" || row.touched == "box") s->listen(t);
       if (row.touched == "brush")
@@ -279,6 +282,7 @@ void NailStudio::load_tools(int step, int previous) {
           if (row.touched == "stickers") {
             part->fields["parent_idx"] = row.idx;
             part->name = row.idx + "_" + part->name;
+            for (const auto& ap : part->action_points()) ap->name = part->name + "_" + ap->name;
           }
           s->listen(part);
         }

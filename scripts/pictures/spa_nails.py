@@ -94,9 +94,10 @@ def soap_bottle(tilt):
 png("step1/liquid_soap_bottle_straight", 81, 121, soap_bottle(0))
 png("step1/liquid_soap_bottle_angled", 81, 121, soap_bottle(-5))
 png("step1/liquid_soap_bottle_fg", 81, 121, [S.rect(20, 54, 10, 56, "white", None, 0, 5, 0.35)])
-# The pump: its stem (over the neck, whose middle is 41 across) and its head with the spout to the left.
-png("step1/liquid_soap_push", 70, 41, [S.rect(38.5, 10, 10, 30, "white", "outline", 2.5, 3),
-                                       S.path("M 10 12 L 10 4 L 56 4 Q 64 4 64 12 L 62 16 L 56 12 Z", "white", "outline", 2.5)])
+# The pump: its stem (over the neck, whose middle is 41 across) and its head with the spout to the left. The
+# spout's opening is at (11, 12.5), the pump's origin where the code has it work.
+png("step1/liquid_soap_push", 70, 41, [S.rect(38.5, 14.5, 10, 25.5, "white", "outline", 2.5, 3),
+                                       S.path("M 11 16.5 L 11 8.5 L 57 8.5 Q 65 8.5 65 16.5 L 63 20.5 L 57 16.5 Z", "white", "outline", 2.5)])
 png("step1/cotton_pad_box_bg", 97, 110, [S.rect(6, 20, 85, 86, S.darker("sky", 0.2), "outline", 3, 10)])
 png("step1/cotton_pad_box_fg", 97, 110, [S.path("M 4 50 L 93 50 L 93 96 Q 93 108 81 108 L 16 108 Q 4 108 4 96 Z", "sky", "outline", 3),
                                          icon("BLOSSOM", 48.5, 80, 28)])
@@ -116,13 +117,16 @@ TOOLS = {1: (50, 160), 2: (33, 130), 3: (50, 150)}
 
 def care_tool(n, w, h):
     if n == 1:
-        return [S.rect(w / 2 - 8, 6, 16, h - 40, "pink", "outline", 2.5, 8)] + [S.line(w / 2 - 5, y, w / 2 + 5, y, S.darker("pink", 0.2), 1.2) for y in range(14, int(h - 40), 6)] + \
-            [S.rect(w / 2 - 9, h - 40, 18, 36, "lilac", "outline", 2.5, 6)]
+        # the emery board at the tip (it files 43 and 63 points above the middle), a steel neck, the handle
+        return [S.rect(w / 2 - 3.5, 50, 7, 56, CHROME, "outline", 2, 3), S.rect(w / 2 - 9, 100, 18, 56, "lilac", "outline", 2.5, 6),
+                S.rect(w / 2 - 9, 4, 18, 54, "pink", "outline", 2.5, 9)] + \
+            [S.line(w / 2 - 5, y, w / 2 + 5, y, S.darker("pink", 0.2), 1.2) for y in range(12, 54, 6)]
     if n == 2:
         return [S.rect(w / 2 - 5, 30, 10, h - 34, CHROME, "outline", 2.5, 4), S.path("M %g 30 L %g 6 L %g 30 Z" % (w / 2 - 5, w / 2 + 6, w / 2 + 5), CHROME, "outline", 2),
                 S.rect(w / 2 - 6, h * 0.5, 12, h * 0.4, "mint", "outline", 2, 5)]
-    return [S.rect(6, 10, w - 12, 50, "white", "outline", 2.5, 12), S.rect(10, 14, w - 20, 42, S.lighter("sky", 0.4), None, 0, 9),
-            S.rect(w / 2 - 7, 58, 14, h - 62, "sky", "outline", 2.5, 6)]
+    # a buffer block: it buffs along its whole length (40 above, at and 40 below its middle)
+    return [S.rect(7, 6, w - 14, h - 12, "sky", "outline", 2.5, 12), S.rect(11, 10, w - 22, h - 20, S.lighter("sky", 0.5), None, 0, 9)] + \
+        [S.rect(15, y, 4, 16, "white", None, 0, 2, 0.7) for y in (22, 62, 102)]
 
 
 for n, (w, h) in TOOLS.items():
@@ -137,18 +141,21 @@ for n, c in enumerate(POLISH, 1):
     png("step3/bottle%d_front" % n, 75, 113, [S.rect(10, 50, 55, 60, c, "outline", 3, 16), S.rect(18, 58, 9, 40, "white", None, 0, 4.5, 0.4),
                                               S.rect(26, 42, 23, 10, "white", "outline", 2.5, 3)])
     png("step3/polish_top%d" % n, 43, 69, [S.rect(10, 4, 23, 62, "ink", "outline", 2.5, 6), S.rect(14, 8, 5, 50, "white", None, 0, 2.5, 0.3)])
-    png("step3/polish_top_brush%d" % n, 43, 110, [S.rect(10, 4, 23, 50, "ink", "outline", 2.5, 6), S.rect(19, 52, 5, 40, "stone", "outline", 1.5, 2),
-                                                   S.path("M 16 90 L 27 90 L 25 106 Q 21.5 110 18 106 Z", c, "outline", 2)])
+    # the bristles' tip ends 2 points below where the brush paints, 102 down the picture
+    png("step3/polish_top_brush%d" % n, 43, 110, [S.rect(10, 4, 23, 50, "ink", "outline", 2.5, 6), S.rect(19, 52, 5, 36, "stone", "outline", 1.5, 2),
+                                                   S.path("M 16 86 L 27 86 L 25 100 Q 21.5 104 18 100 Z", c, "outline", 2)])
     png("step3/particle%d" % n, 20, 20, [S.path("M 10 2 Q 3 11 5 14 Q 10 19 15 14 Q 17 11 10 2 Z", c, "outline", 1.2)])
 
 
 # ---- step 4: glitter bottles, sticker packs ----
 png("step4/bottle_shadow", 50, 35, shade(50, 35))
-png("step4/bottle", 53, 73, [S.rect(8, 20, 37, 50, "white", "outline", 3, 10, 0.35), S.rect(16, 4, 21, 18, "violet", "outline", 2.5, 4),
-                             S.rect(12, 26, 6, 36, "white", None, 0, 3, 0.6)])
+# The bottle stands 5 points left of the picture's middle, so that its shaker cap, where the glitter comes
+# out, is at the point (21.5, 8) the code pours from.
+png("step4/bottle", 53, 73, [S.rect(3, 20, 37, 50, "white", "outline", 3, 10, 0.35), S.rect(11, 5, 21, 17, "violet", "outline", 2.5, 4)] +
+    [S.circle(x, 9, 1.3, "white", None, 0) for x in (16.5, 21.5, 26.5)] + [S.rect(7, 26, 6, 36, "white", None, 0, 3, 0.6)])
 for n, c in enumerate(GLITTER, 1):
-    png("step4/bottle_glitter%d" % n, 36, 66, [S.rect(4, 4, 28, 58, c, None, 0, 8, 0.8)] +
-        [S.circle(8 + (i * 7) % 22, 10 + (i * 13) % 48, 1.5, "white", None, 0) for i in range(14)])
+    png("step4/bottle_glitter%d" % n, 36, 66, [S.rect(0, 4, 26, 58, c, None, 0, 8, 0.8)] +
+        [S.circle(4 + (i * 7) % 18, 10 + (i * 13) % 48, 1.5, "white", None, 0) for i in range(14)])
     png("step4/particle%d" % n, 35, 35, [S.polygon([(17.5 + (12 if i % 2 == 0 else 4) * math.sin(i * math.pi / 4),
                                                     17.5 - (12 if i % 2 == 0 else 4) * math.cos(i * math.pi / 4)) for i in range(8)], c, "white", 1)])
 png("step4/pack_shadow", 75, 23, shade(75, 23))

@@ -172,3 +172,296 @@ TEST_F(SpaWorkingEnds, ThePickTakesAStainOffUnderItsHookAndNotUnderTheFinger) {
 }
 
 }  // namespace
+
+// The nail studio's care tools and polish brushes, reached by washing the
+// paws and cleaning the nails the way a player does. The tools lean by where
+// they are, so each step's tools are first held over the nails and reported;
+// the run is replayed one step further each time (a seeded run replays the
+// same game). The file files with its emery at the tip and the pusher pushes
+// with its blade, the brush paints with its bristles; with the finger on the
+// nail, the handle's end there, they do nothing to it.
+namespace nail_ends {
+
+const char* const kPaws[] = {"paw_left", "paw_right"};
+const std::string kOn = "paw_left_nail_1";  // the nail the ends are tried on, the first one calibrated
+
+P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+
+// Whether a node named `name` is shown inside the shown node `parent`.
+bool shown_in(const Json& report, const std::string& parent, const std::string& name) {
+  const Json& nodes = report["nodes"];
+  int top = -1;
+  for (std::size_t i = 0; i < nodes.size() && top < 0; ++i)
+    if (nodes[i].value("name", "") == parent) top = static_cast<int>(i);
+  if (top < 0) return false;
+  for (const auto& n : nodes) {
+    if (n.value("name", "") != name) continue;
+    for (Json p = n["parent"]; p.is_number_integer(); p = nodes[p.get<std::size_t>()]["parent"])
+      if (p.get<int>() == top) return true;
+  }
+  return false;
+}
+
+class NailStudioEnds : public SpaWorkingEnds {
+ protected:
+  int copies = 0;  // drag copies handed out so far: the next is "drag_tool_" + (copies + 1)
+  std::map<std::string, P> nails, paws;  // the middles of the nails and of the paws' pictures
+  std::map<std::string, std::map<std::string, P>> delta;  // work point minus finger, by tool and place
+  struct Pending {
+    std::string node, ap;
+    std::vector<std::pair<std::string, P>> places;
+    bool shot = false;
+  };
+  std::vector<Pending> pending;
+  std::map<std::string, e2e::Picture> pictures;  // each pictured tool at its first place
+
+  static std::vector<std::string> nail_names() {
+    std::vector<std::string> v;
+    for (const char* p : kPaws)
+      for (int i = 1; i <= 3; ++i) v.push_back(std::string(p) + "_nail_" + std::to_string(i));
+    return v;
+  }
+  // Small circles about `f`: the nails' points lie within reach of all of it.
+  void scrub(P f, int moves) {
+    for (int i = 0; i < moves; ++i) {
+      ++at;
+      const float a = static_cast<float>(i) * 0.9f;
+      touch("moved", {f.x + 3 * std::cos(a), f.y + 3 * std::sin(a)});
+    }
+  }
+  // The finger that brings `tool`'s work point onto `where`, as calibrated at `place`.
+  P finger(const std::string& tool, const std::string& place, P where) {
+    auto it = delta[tool].find(place);
+    return where - (it == delta[tool].end() ? P{0, 0} : it->second);
+  }
+  // Takes `node` (a copy when it is a supply) and holds it at each place,
+  // reporting its work point there, and picturing it at the first when `shot`.
+  void calibrate(const std::string& node, bool supply, const std::vector<std::pair<std::string, P>>& places, bool shot = false,
+                 int lift = 20) {
+    ++at;
+    line("touch began node " + node);
+    const std::string held = supply ? "drag_tool_" + std::to_string(++copies) : node;
+    at += lift;
+    for (const auto& [place, f] : places) {
+      for (int i = 0; i < 3; ++i) {
+        ++at;
+        touch("moved", f);
+      }
+      at += 3;
+      if (shot && place == places.front().first) line("screenshot " + file(node + ".png"));
+      line("report " + file("cal_" + node + "_" + place + ".json"));
+    }
+    ++at;
+    touch("ended", places.back().second);
+    at += 70;
+    pending.push_back({node, held + "_action_point_1", places, shot});
+  }
+  bool read_calibrations() {
+    for (const auto& p : pending) {
+      if (p.shot) pictures[p.node] = e2e::read_png(file(p.node + ".png"));
+      for (const auto& [place, f] : p.places) {
+        const Json a = e2e::node(e2e::read_json(file("cal_" + p.node + "_" + place + ".json")), p.ap);
+        if (!a.is_object()) {
+          ADD_FAILURE() << p.ap << " at " << place;
+          return false;
+        }
+        delta[p.node][place] = centre(a) - f;
+      }
+    }
+    pending.clear();
+    return true;
+  }
+  // The places over the nails, with the work point guessed `guess` from the finger.
+  std::vector<std::pair<std::string, P>> over_nails(P guess) {
+    std::vector<std::pair<std::string, P>> v;
+    for (const auto& n : nail_names()) v.push_back({n, nails[n] - guess});
+    return v;
+  }
+  void next_step() {
+    at += 70;  // the arrow has popped in
+    line("tap-node next_button");
+    at += 100;  // its bounce and the tools' slide
+  }
+  // `tool` taken and scrubbed with the finger about `f`.
+  void work(const std::string& tool, P f, int moves, int lift = 15) {
+    ++at;
+    line("touch began node " + tool);
+    at += lift;
+    scrub(f, moves);
+    ++at;
+    touch("ended", {240, 200});
+    at += 90;
+  }
+  // Into the studio and through its steps as far as `upto`, a step number
+  // (3 or 4: the script stops with that step's tools in). Tools not yet
+  // calibrated are held over their places when the script reaches them, and
+  // the script stops after them.
+  void build(int upto) {
+    clear_home();
+    save_in_town();
+    script.clear();
+    copies = 0;
+    pending.clear();
+    to_reception();
+    at = 300;
+    line("tap-node nails_sign");
+    at = 301;
+    line("wait-scene spa_nails 400");
+    at += 90;  // the paws have come down and the first tools are in
+    line("report " + file("studio.json"));
+    if (nails.empty()) return;
+    if (delta["soap"].empty()) {
+      std::vector<std::pair<std::string, P>> on_paws;
+      for (const char* p : kPaws) on_paws.push_back({p, paws[p] + P{0, 32} - P{16, -47}});
+      calibrate("soap", false, on_paws);
+      calibrate("cotton_pads", true, on_paws);
+      return;
+    }
+    // Step 1: each paw soaped, then wiped clean with a pad.
+    for (const auto& [tool, moves] : {std::pair{"soap", 640}, std::pair{"cotton_pads", 330}})
+      for (const char* p : kPaws) {
+        copies += tool == std::string("cotton_pads");
+        work(tool, finger(tool, p, paws[p] + P{0, 32}), moves);
+      }
+    next_step();
+    if (delta["liquid_soap"].empty()) {
+      calibrate("liquid_soap", false, over_nails({0, -110}));
+      calibrate("cotton_stick_1", true, over_nails({-10, -70}));
+      return;
+    }
+    // Step 2: a drop of liquid soap on each nail, a cotton stick for each.
+    ++at;
+    line("touch began node liquid_soap");
+    at += 15;
+    for (const auto& n : nail_names()) scrub(finger("liquid_soap", n, nails[n]), 12);
+    ++at;
+    touch("ended", {240, 200});
+    at += 80;
+    for (const auto& n : nail_names()) {
+      ++copies;
+      work("cotton_stick_1", finger("cotton_stick_1", n, nails[n]), 260);
+    }
+    next_step();
+    if (delta["file"].empty()) {
+      for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}), true);
+      return;
+    }
+    if (upto == 3) return;
+    // Step 3: pusher, file and polisher on each nail.
+    for (const auto& [t, moves] : {std::pair{"cuticle_tool", 70}, std::pair{"file", 130}, std::pair{"polisher", 80}}) {
+      ++at;
+      line(std::string("touch began node ") + t);
+      at += 15;
+      for (const auto& n : nail_names()) scrub(finger(t, n, nails[n]), moves);
+      ++at;
+      touch("ended", {240, 200});
+      at += 90;
+    }
+    next_step();
+    if (delta["nail_polish_3_brush"].empty()) {
+      calibrate("nail_polish_3_brush", false, {{kOn, nails[kOn] - P{0, -75}}}, true, 30);
+      return;
+    }
+  }
+  // Replays the studio until the tools of step `upto` are in, calibrating on the way.
+  void reach(int upto) {
+    for (int run = 0; run < 6; ++run) {
+      SCOPED_TRACE(run);
+      build(upto);
+      if (pending.empty() && !nails.empty()) return;
+      line("quit");
+      e2e::Outcome r = play(script, "--seed 7", true);
+      ASSERT_EQ(r.status, 0) << r.tail();
+      if (nails.empty()) {
+        const Json st = e2e::read_json(file("studio.json"));
+        for (const auto& n : nail_names()) {
+          const Json j = e2e::node(st, n);
+          ASSERT_TRUE(j.is_object()) << n;
+          nails[n] = centre(j);
+        }
+        for (const char* p : kPaws) {
+          const Json j = e2e::node(st, std::string(p) + "_picture");
+          ASSERT_TRUE(j.is_object()) << p;
+          paws[p] = centre(j);
+        }
+      }
+      ASSERT_TRUE(read_calibrations());
+    }
+    FAIL() << "the studio's step " << upto << " was not reached";
+  }
+  // On the picture of `tool` held at its first calibration place: where its
+  // work point is, the end's colour within `near` points of it, and the
+  // handle's colour nearer the finger than the work point.
+  void expect_drawn_ends(const std::string& tool, P finger_at, P work, const int end[3], const int handle[3], int tol, float near) {
+    const e2e::Picture& pic = pictures[tool];
+    ASSERT_TRUE(pic) << tool << " was pictured";
+    const auto at_end = colour_middle(pic, work - P{near, near}, work + P{near, near}, end[0], end[1], end[2], tol);
+    EXPECT_TRUE(at_end) << tool << ": its working end is drawn where it works";
+    const P lo{std::min(work.x, finger_at.x) - 40, std::min(work.y, finger_at.y) - 40};
+    const P hi{std::max(work.x, finger_at.x) + 40, std::max(work.y, finger_at.y) + 40};
+    const auto grip = colour_middle(pic, lo, hi, handle[0], handle[1], handle[2], 12);
+    ASSERT_TRUE(grip) << tool << " shows its handle";
+    EXPECT_GT(dist(*grip, work), dist(*grip, finger_at) + 30) << tool << ": the handle is the finger's end";
+  }
+};
+
+// The file's emery and the pusher's blade, the ends away from the finger, on
+// the nail: the long nail is filed away, the cuticle pushed back; the finger
+// on the nail instead, the tools' other ends there, leave both as they are.
+TEST_F(NailStudioEnds, TheCareToolsWorkANailWithTheirTipsAndNotWithTheHandleUnderTheFinger) {
+  reach(3);
+  const struct {
+    const char* tool;
+    const char* goes;  // what the tool takes off the nail when its tip works it
+    int moves;
+    int end[3], handle[3], tol;
+    float near;  // the pusher's blade narrows to a point under its outline
+  } tools[] = {{"file", "nail_long", 110, {0xff, 0x9e, 0xc7}, {0xc7, 0xa6, 0xff}, 16, 7},
+               {"cuticle_tool", "cuticle", 70, {0xdf, 0xe4, 0xec}, {0x8f, 0xe3, 0xb0}, 14, 12}};
+  for (const auto& t : tools) {
+    SCOPED_TRACE(t.tool);
+    const P held = nails[kOn] - P{-20, -85};
+    expect_drawn_ends(t.tool, held, held + delta[t.tool][kOn], t.end, t.handle, t.tol, t.near);
+    for (const bool tip_on_nail : {true, false}) {
+      SCOPED_TRACE(tip_on_nail ? "tip on the nail" : "finger on the nail");
+      build(3);
+      work(t.tool, tip_on_nail ? finger(t.tool, kOn, nails[kOn]) : nails[kOn], t.moves);
+      line("report " + file("after.json"));
+      line("quit");
+      e2e::Outcome r = play(script, "--seed 7");
+      ASSERT_EQ(r.status, 0) << r.tail();
+      const Json after = e2e::read_json(file("after.json"));
+      ASSERT_TRUE(e2e::node(after, kOn).is_object());
+      if (tip_on_nail) EXPECT_FALSE(shown_in(after, kOn, t.goes)) << t.goes << " is worked off";
+      else EXPECT_TRUE(shown_in(after, kOn, t.goes)) << t.goes << " stays under the finger";
+    }
+  }
+}
+
+// The brush's bristles, hanging out of the finger's reach, paint the nail
+// they are drawn over; the finger on the nail, the cap's end there, paints
+// no nail.
+TEST_F(NailStudioEnds, APolishBrushPaintsWithItsBristlesAndNotWithTheCapUnderTheFinger) {
+  reach(4);
+  const int bristles[3] = {0xc7, 0xa6, 0xff}, cap[3] = {0x4a, 0x2f, 0x45};
+  const P held = nails[kOn] - P{0, -75};
+  expect_drawn_ends("nail_polish_3_brush", held, held + delta["nail_polish_3_brush"][kOn], bristles, cap, 16, 7);
+  for (const bool bristles_on_nail : {true, false}) {
+    SCOPED_TRACE(bristles_on_nail ? "bristles on the nail" : "finger on the nail");
+    build(4);
+    work("nail_polish_3_brush", bristles_on_nail ? finger("nail_polish_3_brush", kOn, nails[kOn]) : nails[kOn], 100, 30);
+    line("report " + file("after.json"));
+    line("quit");
+    e2e::Outcome r = play(script, "--seed 7");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const Json after = e2e::read_json(file("after.json"));
+    if (bristles_on_nail) {
+      EXPECT_TRUE(shown_in(after, kOn, "polish_1")) << "a coat on the nail under the bristles";
+    } else {
+      for (const auto& n : nail_names()) EXPECT_FALSE(shown_in(after, n, "polish_1")) << n << " stays bare";
+    }
+  }
+}
+
+}  // namespace nail_ends
