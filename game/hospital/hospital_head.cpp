@@ -147,7 +147,7 @@ class HeadPatient : public Patient {
     m->y = -79;
     // Its origin is the middle of the screen's window, which is pulled down
     // over the pet's head: the lock-in below reads the origin's height.
-    set_action_point(*this, 0, 0, m.get(), "machine_1");
+    set_action_point(*this, 0, 0, m.get(), "machine_1")->name = "action_point_machine_1";
     auto back = add_group("machine_1_back");
     auto front = add_group("machine_1_front");
     m->insert(back);
@@ -687,7 +687,7 @@ class HeadTray : public Tray {
       em->attach(name, back ? 100 : 30, 1000);
       // The glitter is drawn where a nerve is dragged: the touch point the
       // nerve's connection and ring checks measure from.
-      if (!back) set_action_point(*this, 0, 0, em.get(), "glitter");
+      if (!back) set_action_point(*this, 0, 0, em.get(), "glitter")->name = "action_point_glitter";
       layer("particles")->insert(em);
     }
   }

@@ -21,88 +21,12 @@ namespace {
 using Json = nlohmann::json;
 using spa_play::centre;
 using spa_play::P;
+using spa_play::kPaws;
+using spa_play::operator+;
+using spa_play::operator-;
 
-const char* const kPaws[] = {"paw_left", "paw_right"};
-
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
-
-class SpaNails : public spa_play::Visit {
+class SpaNails : public spa_play::NailVisit {
  protected:
-  int copies = 0;  // drag copies handed out so far: the next is "drag_tool_" + (copies + 1)
-  std::map<std::string, P> nails;  // the middle of each nail, by "paw_left_nail_1" ...
-  std::map<std::string, P> paws;   // the middle of each paw's picture
-  // Where a tool's work point is relative to the finger, by tool and place.
-  std::map<std::string, std::map<std::string, P>> delta;
-
-  std::vector<std::string> nail_names() const {
-    std::vector<std::string> v;
-    for (const char* p : kPaws)
-      for (int i = 1; i <= 3; ++i) v.push_back(std::string(p) + "_nail_" + std::to_string(i));
-    return v;
-  }
-  void scrub(P f, int moves) {
-    for (int i = 0; i < moves; ++i) {
-      ++at;
-      // A small circle: the nails' points lie within reach of all of it.
-      const float a = static_cast<float>(i) * 0.9f;
-      touch("moved", {f.x + 3 * std::cos(a), f.y + 3 * std::sin(a)});
-    }
-  }
-  // The finger that brings `tool`'s work point onto `where` (a place it was calibrated at).
-  P finger(const std::string& tool, const std::string& place, P where) {
-    auto& d = delta[tool];
-    auto it = d.find(place);
-    return where - (it == d.end() ? P{0, 0} : it->second);
-  }
-  // Takes `node` (a copy when it is a supply) and holds it with the finger at
-  // each place, reporting the work point `ap` there.
-  void calibrate(const std::string& node, bool supply, const std::vector<std::pair<std::string, P>>& places,
-                 const std::string& ap, int lift = 20) {
-    ++at;
-    line("touch began node " + node);
-    const std::string held = supply ? "drag_tool_" + std::to_string(++copies) : node;
-    at += lift;
-    for (const auto& [place, f] : places) {
-      for (int i = 0; i < 3; ++i) {
-        ++at;
-        touch("moved", f);
-      }
-      at += 3;
-      line("report " + file("cal_" + node + "_" + place + ".json"));
-    }
-    ++at;
-    touch("ended", places.back().second);
-    at += 70;
-    pending.push_back({node, held + ap, places});
-  }
-  struct Pending {
-    std::string node, ap;
-    std::vector<std::pair<std::string, P>> places;
-  };
-  std::vector<Pending> pending;
-  // Reads what the calibrations of the last run reported.
-  bool read_calibrations() {
-    for (const auto& p : pending)
-      for (const auto& [place, f] : p.places) {
-        const Json r = e2e::read_json(file("cal_" + p.node + "_" + place + ".json"));
-        const Json a = e2e::node(r, p.ap);
-        if (!a.is_object()) {
-          ADD_FAILURE() << p.ap << " at " << place;
-          return false;
-        }
-        delta[p.node][place] = centre(a) - f;
-      }
-    pending.clear();
-    return true;
-  }
-  // The places over the nails a tool is calibrated at: a guess of the finger
-  // with the work point `guess` away from it.
-  std::vector<std::pair<std::string, P>> over_nails(P guess) {
-    std::vector<std::pair<std::string, P>> v;
-    for (const auto& n : nail_names()) v.push_back({n, nails[n] - guess});
-    return v;
-  }
   void tap_arrow(const char* node) {
     at += 70;  // the arrow has popped in
     line(std::string("tap-node ") + node);
@@ -111,24 +35,10 @@ class SpaNails : public spa_play::Visit {
   // The script as far as phase `upto` (1 to 6), each phase ending with the
   // calibration the next one needs.
   void build(int upto) {
-    clear_home();
-    save_in_town(5);  // today's task: soap the pet twice
-    script.clear();
-    copies = 0;
-    pending.clear();
-    to_reception();
-    at = 300;
-    line("tap-node nails_sign");
-    at = 301;
-    line("wait-scene spa_nails 400");
-    at += 90;  // the paws have come down and the first tools are in
-    line("report " + file("studio.json"));
+    into_the_studio(5);  // today's task: soap the pet twice
     if (upto == 1) return;
     // Step 1: the soap on each paw, picked up once for each, then the pads.
-    std::vector<std::pair<std::string, P>> on_paws;
-    for (const char* p : kPaws) on_paws.push_back({p, paws[p] + P{0, 32} - P{16, -47}});
-    calibrate("soap", false, on_paws, "_action_point_1");
-    calibrate("cotton_pads", true, on_paws, "_action_point_1");
+    calibrate_on_paws();
     if (upto == 2) return;
     for (const char* p : kPaws) {
       ++at;
@@ -159,8 +69,8 @@ class SpaNails : public spa_play::Visit {
     line("report " + file("step1.json"));
     tap_arrow("next_button");
     // Step 2: a drop of liquid soap on each nail, then a cotton stick for each.
-    calibrate("liquid_soap", false, over_nails({0, -110}), "_action_point_1");
-    calibrate("cotton_stick_1", true, over_nails({-10, -70}), "_action_point_1");
+    calibrate("liquid_soap", false, over_nails({0, -110}));
+    calibrate("cotton_stick_1", true, over_nails({-10, -70}));
     if (upto == 3) return;
     ++at;
     line("touch began node liquid_soap");
@@ -185,21 +95,13 @@ class SpaNails : public spa_play::Visit {
     line("report " + file("step2.json"));
     tap_arrow("next_button");
     // Step 3: pusher, file and polisher on each nail.
-    for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}), "_action_point_1");
+    for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}));
     if (upto == 4) return;
-    for (const auto& [t, moves] : {std::pair{"cuticle_tool", 70}, std::pair{"file", 130}, std::pair{"polisher", 80}}) {
-      ++at;
-      line(std::string("touch began node ") + t);
-      at += 15;
-      for (const auto& n : nail_names()) scrub(finger(t, n, nails[n]), moves);
-      ++at;
-      touch("ended", {240, 200});
-      at += 90;
-    }
+    push_file_and_buff();
     line("report " + file("step3.json"));
     tap_arrow("next_button");
     // Step 4: the middle nail of the left paw painted; step 5: a sticker on the right paw's.
-    calibrate("nail_polish_3_brush", false, over_nails({0, -75}), "_action_point_1", 30);
+    calibrate("nail_polish_3_brush", false, over_nails({0, -75}), 30);
     if (upto == 5) return;
     ++at;
     line("touch began node nail_polish_3_brush");
@@ -265,16 +167,8 @@ TEST_F(SpaNails, AManicureFromTheTownThenTheFaceCareAndBackToTheTown) {
     if (upto == 1) {
       const Json st = e2e::read_json(file("studio.json"));
       EXPECT_EQ(st["scene"]["current"], "spa_nails");
-      for (const auto& n : nail_names()) {
-        const Json j = e2e::node(st, n);
-        ASSERT_TRUE(j.is_object()) << n;
-        nails[n] = centre(j);
-      }
-      for (const char* p : kPaws) {
-        const Json j = e2e::node(st, std::string(p) + "_picture");
-        ASSERT_TRUE(j.is_object()) << p;
-        paws[p] = centre(j);
-      }
+      read_studio(st);
+      if (HasFatalFailure()) return;
     }
     ASSERT_TRUE(read_calibrations());
     if (upto == 6) face = read_face_calibration("face_cal");

@@ -227,4 +227,142 @@ class Visit : public e2e::Case {
   }
 };
 
+inline P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+inline P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+
+inline const char* const kPaws[] = {"paw_left", "paw_right"};
+
+// A visit to the nail studio. Its tools lean by where they are held, so each
+// step's tools are first held over the nails and reported; the run is then
+// replayed with what those reports say (a seeded run replays the same game).
+class NailVisit : public Visit {
+ protected:
+  int copies = 0;  // drag copies handed out so far: the next is "drag_tool_" + (copies + 1)
+  std::map<std::string, P> nails;  // the middle of each nail, by "paw_left_nail_1" ...
+  std::map<std::string, P> paws;   // the middle of each paw's picture
+  // Where a tool's work point is relative to the finger, by tool and place.
+  std::map<std::string, std::map<std::string, P>> delta;
+  struct Pending {
+    std::string node, ap;
+    std::vector<std::pair<std::string, P>> places;
+    bool shot = false;
+  };
+  std::vector<Pending> pending;
+  std::map<std::string, e2e::Picture> pictures;  // each pictured tool at its first place
+
+  static std::vector<std::string> nail_names() {
+    std::vector<std::string> v;
+    for (const char* p : kPaws)
+      for (int i = 1; i <= 3; ++i) v.push_back(std::string(p) + "_nail_" + std::to_string(i));
+    return v;
+  }
+  // Small circles about `f`: the nails' points lie within reach of all of it.
+  void scrub(P f, int moves) {
+    for (int i = 0; i < moves; ++i) {
+      ++at;
+      const float a = static_cast<float>(i) * 0.9f;
+      touch("moved", {f.x + 3 * std::cos(a), f.y + 3 * std::sin(a)});
+    }
+  }
+  // The finger that brings `tool`'s work point onto `where`, as calibrated at `place`.
+  P finger(const std::string& tool, const std::string& place, P where) {
+    auto& d = delta[tool];
+    auto it = d.find(place);
+    return where - (it == d.end() ? P{0, 0} : it->second);
+  }
+  // Takes `node` (a copy when it is a supply) and holds it at each place,
+  // reporting its work point there, and picturing it at the first when `shot`.
+  void calibrate(const std::string& node, bool supply, const std::vector<std::pair<std::string, P>>& places,
+                 int lift = 20, bool shot = false) {
+    ++at;
+    line("touch began node " + node);
+    const std::string held = supply ? "drag_tool_" + std::to_string(++copies) : node;
+    at += lift;
+    for (const auto& [place, f] : places) {
+      for (int i = 0; i < 3; ++i) {
+        ++at;
+        touch("moved", f);
+      }
+      at += 3;
+      if (shot && place == places.front().first) line("screenshot " + file(node + ".png"));
+      line("report " + file("cal_" + node + "_" + place + ".json"));
+    }
+    ++at;
+    touch("ended", places.back().second);
+    at += 70;
+    pending.push_back({node, held + "_action_point_1", places, shot});
+  }
+  // Reads what the calibrations of the last run reported.
+  bool read_calibrations() {
+    for (const auto& p : pending) {
+      if (p.shot) pictures[p.node] = e2e::read_png(file(p.node + ".png"));
+      for (const auto& [place, f] : p.places) {
+        const Json a = e2e::node(e2e::read_json(file("cal_" + p.node + "_" + place + ".json")), p.ap);
+        if (!a.is_object()) {
+          ADD_FAILURE() << p.ap << " at " << place;
+          return false;
+        }
+        delta[p.node][place] = centre(a) - f;
+      }
+    }
+    pending.clear();
+    return true;
+  }
+  // A new script from a saved game in the town (today's task `task`) through
+  // the reception's nail sign into the studio, with a report of it in
+  // "studio.json" once the paws have come down and the first tools are in.
+  void into_the_studio(int task = 0) {
+    clear_home();
+    save_in_town(task);
+    script.clear();
+    copies = 0;
+    pending.clear();
+    to_reception();
+    at = 300;
+    line("tap-node nails_sign");
+    at = 301;
+    line("wait-scene spa_nails 400");
+    at += 90;
+    line("report " + file("studio.json"));
+  }
+  // The soap and the cotton pads held over each paw.
+  void calibrate_on_paws() {
+    std::vector<std::pair<std::string, P>> on_paws;
+    for (const char* p : kPaws) on_paws.push_back({p, paws[p] + P{0, 32} - P{16, -47}});
+    calibrate("soap", false, on_paws);
+    calibrate("cotton_pads", true, on_paws);
+  }
+  // Step 3: the pusher, the file and the polisher worked on each nail in turn.
+  void push_file_and_buff() {
+    for (const auto& [t, moves] : {std::pair{"cuticle_tool", 70}, std::pair{"file", 130}, std::pair{"polisher", 80}}) {
+      ++at;
+      line(std::string("touch began node ") + t);
+      at += 15;
+      for (const auto& n : nail_names()) scrub(finger(t, n, nails[n]), moves);
+      ++at;
+      touch("ended", {240, 200});
+      at += 90;
+    }
+  }
+  // Where the nails and the paws are, from a report of the studio.
+  void read_studio(const Json& st) {
+    for (const auto& n : nail_names()) {
+      const Json j = e2e::node(st, n);
+      ASSERT_TRUE(j.is_object()) << n;
+      nails[n] = centre(j);
+    }
+    for (const char* p : kPaws) {
+      const Json j = e2e::node(st, std::string(p) + "_picture");
+      ASSERT_TRUE(j.is_object()) << p;
+      paws[p] = centre(j);
+    }
+  }
+  // The places over the nails, with the work point guessed `guess` from the finger.
+  std::vector<std::pair<std::string, P>> over_nails(P guess) {
+    std::vector<std::pair<std::string, P>> v;
+    for (const auto& n : nail_names()) v.push_back({n, nails[n] - guess});
+    return v;
+  }
+};
+
 }  // namespace spa_play

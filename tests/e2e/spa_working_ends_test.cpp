@@ -182,11 +182,11 @@ TEST_F(SpaWorkingEnds, ThePickTakesAStainOffUnderItsHookAndNotUnderTheFinger) {
 // nail, the handle's end there, they do nothing to it.
 namespace nail_ends {
 
-const char* const kPaws[] = {"paw_left", "paw_right"};
 const std::string kOn = "paw_left_nail_1";  // the nail the ends are tried on, the first one calibrated
 
-P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
-P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+using spa_play::kPaws;
+using spa_play::operator+;
+using spa_play::operator-;
 
 // Whether a node named `name` is shown inside the shown node `parent`.
 bool shown_in(const Json& report, const std::string& parent, const std::string& name) {
@@ -203,81 +203,8 @@ bool shown_in(const Json& report, const std::string& parent, const std::string& 
   return false;
 }
 
-class NailStudioEnds : public SpaWorkingEnds {
+class NailStudioEnds : public spa_play::NailVisit {
  protected:
-  int copies = 0;  // drag copies handed out so far: the next is "drag_tool_" + (copies + 1)
-  std::map<std::string, P> nails, paws;  // the middles of the nails and of the paws' pictures
-  std::map<std::string, std::map<std::string, P>> delta;  // work point minus finger, by tool and place
-  struct Pending {
-    std::string node, ap;
-    std::vector<std::pair<std::string, P>> places;
-    bool shot = false;
-  };
-  std::vector<Pending> pending;
-  std::map<std::string, e2e::Picture> pictures;  // each pictured tool at its first place
-
-  static std::vector<std::string> nail_names() {
-    std::vector<std::string> v;
-    for (const char* p : kPaws)
-      for (int i = 1; i <= 3; ++i) v.push_back(std::string(p) + "_nail_" + std::to_string(i));
-    return v;
-  }
-  // Small circles about `f`: the nails' points lie within reach of all of it.
-  void scrub(P f, int moves) {
-    for (int i = 0; i < moves; ++i) {
-      ++at;
-      const float a = static_cast<float>(i) * 0.9f;
-      touch("moved", {f.x + 3 * std::cos(a), f.y + 3 * std::sin(a)});
-    }
-  }
-  // The finger that brings `tool`'s work point onto `where`, as calibrated at `place`.
-  P finger(const std::string& tool, const std::string& place, P where) {
-    auto it = delta[tool].find(place);
-    return where - (it == delta[tool].end() ? P{0, 0} : it->second);
-  }
-  // Takes `node` (a copy when it is a supply) and holds it at each place,
-  // reporting its work point there, and picturing it at the first when `shot`.
-  void calibrate(const std::string& node, bool supply, const std::vector<std::pair<std::string, P>>& places, bool shot = false,
-                 int lift = 20) {
-    ++at;
-    line("touch began node " + node);
-    const std::string held = supply ? "drag_tool_" + std::to_string(++copies) : node;
-    at += lift;
-    for (const auto& [place, f] : places) {
-      for (int i = 0; i < 3; ++i) {
-        ++at;
-        touch("moved", f);
-      }
-      at += 3;
-      if (shot && place == places.front().first) line("screenshot " + file(node + ".png"));
-      line("report " + file("cal_" + node + "_" + place + ".json"));
-    }
-    ++at;
-    touch("ended", places.back().second);
-    at += 70;
-    pending.push_back({node, held + "_action_point_1", places, shot});
-  }
-  bool read_calibrations() {
-    for (const auto& p : pending) {
-      if (p.shot) pictures[p.node] = e2e::read_png(file(p.node + ".png"));
-      for (const auto& [place, f] : p.places) {
-        const Json a = e2e::node(e2e::read_json(file("cal_" + p.node + "_" + place + ".json")), p.ap);
-        if (!a.is_object()) {
-          ADD_FAILURE() << p.ap << " at " << place;
-          return false;
-        }
-        delta[p.node][place] = centre(a) - f;
-      }
-    }
-    pending.clear();
-    return true;
-  }
-  // The places over the nails, with the work point guessed `guess` from the finger.
-  std::vector<std::pair<std::string, P>> over_nails(P guess) {
-    std::vector<std::pair<std::string, P>> v;
-    for (const auto& n : nail_names()) v.push_back({n, nails[n] - guess});
-    return v;
-  }
   void next_step() {
     at += 70;  // the arrow has popped in
     line("tap-node next_button");
@@ -298,24 +225,10 @@ class NailStudioEnds : public SpaWorkingEnds {
   // calibrated are held over their places when the script reaches them, and
   // the script stops after them.
   void build(int upto) {
-    clear_home();
-    save_in_town();
-    script.clear();
-    copies = 0;
-    pending.clear();
-    to_reception();
-    at = 300;
-    line("tap-node nails_sign");
-    at = 301;
-    line("wait-scene spa_nails 400");
-    at += 90;  // the paws have come down and the first tools are in
-    line("report " + file("studio.json"));
+    into_the_studio();
     if (nails.empty()) return;
     if (delta["soap"].empty()) {
-      std::vector<std::pair<std::string, P>> on_paws;
-      for (const char* p : kPaws) on_paws.push_back({p, paws[p] + P{0, 32} - P{16, -47}});
-      calibrate("soap", false, on_paws);
-      calibrate("cotton_pads", true, on_paws);
+      calibrate_on_paws();
       return;
     }
     // Step 1: each paw soaped, then wiped clean with a pad.
@@ -344,23 +257,15 @@ class NailStudioEnds : public SpaWorkingEnds {
     }
     next_step();
     if (delta["file"].empty()) {
-      for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}), true);
+      for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}), 20, true);
       return;
     }
     if (upto == 3) return;
     // Step 3: pusher, file and polisher on each nail.
-    for (const auto& [t, moves] : {std::pair{"cuticle_tool", 70}, std::pair{"file", 130}, std::pair{"polisher", 80}}) {
-      ++at;
-      line(std::string("touch began node ") + t);
-      at += 15;
-      for (const auto& n : nail_names()) scrub(finger(t, n, nails[n]), moves);
-      ++at;
-      touch("ended", {240, 200});
-      at += 90;
-    }
+    push_file_and_buff();
     next_step();
     if (delta["nail_polish_3_brush"].empty()) {
-      calibrate("nail_polish_3_brush", false, {{kOn, nails[kOn] - P{0, -75}}}, true, 30);
+      calibrate("nail_polish_3_brush", false, {{kOn, nails[kOn] - P{0, -75}}}, 30, true);
       return;
     }
   }
@@ -374,17 +279,8 @@ class NailStudioEnds : public SpaWorkingEnds {
       e2e::Outcome r = play(script, "--seed 7", true);
       ASSERT_EQ(r.status, 0) << r.tail();
       if (nails.empty()) {
-        const Json st = e2e::read_json(file("studio.json"));
-        for (const auto& n : nail_names()) {
-          const Json j = e2e::node(st, n);
-          ASSERT_TRUE(j.is_object()) << n;
-          nails[n] = centre(j);
-        }
-        for (const char* p : kPaws) {
-          const Json j = e2e::node(st, std::string(p) + "_picture");
-          ASSERT_TRUE(j.is_object()) << p;
-          paws[p] = centre(j);
-        }
+        read_studio(e2e::read_json(file("studio.json")));
+        if (HasFatalFailure()) return;
       }
       ASSERT_TRUE(read_calibrations());
     }
