@@ -27,11 +27,6 @@ using spa_play::operator-;
 
 class SpaNails : public spa_play::NailVisit {
  protected:
-  void tap_arrow(const char* node) {
-    at += 70;  // the arrow has popped in
-    line(std::string("tap-node ") + node);
-    at += 100;  // its bounce and the tools' slide
-  }
   // The script as far as phase `upto` (1 to 6), each phase ending with the
   // calibration the next one needs.
   void build(int upto) {
@@ -72,13 +67,7 @@ class SpaNails : public spa_play::NailVisit {
     calibrate("liquid_soap", false, over_nails({0, -110}));
     calibrate("cotton_stick_1", true, over_nails({-10, -70}));
     if (upto == 3) return;
-    ++at;
-    line("touch began node liquid_soap");
-    at += 15;
-    for (const auto& n : nail_names()) scrub(finger("liquid_soap", n, nails[n]), 12);
-    ++at;
-    touch("ended", {240, 200});
-    at += 80;
+    soap_each_nail();
     int k = 0;
     for (const auto& n : nail_names()) {
       ++at;

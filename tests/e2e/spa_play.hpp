@@ -332,6 +332,22 @@ class NailVisit : public Visit {
     calibrate("soap", false, on_paws);
     calibrate("cotton_pads", true, on_paws);
   }
+  // An arrow of the studio tapped once it has popped in; the tools slide meanwhile.
+  void tap_arrow(const char* node) {
+    at += 70;
+    line(std::string("tap-node ") + node);
+    at += 100;
+  }
+  // Step 2's liquid soap: one drop on each nail in turn.
+  void soap_each_nail() {
+    ++at;
+    line("touch began node liquid_soap");
+    at += 15;
+    for (const auto& n : nail_names()) scrub(finger("liquid_soap", n, nails[n]), 12);
+    ++at;
+    touch("ended", {240, 200});
+    at += 80;
+  }
   // Step 3: the pusher, the file and the polisher worked on each nail in turn.
   void push_file_and_buff() {
     for (const auto& [t, moves] : {std::pair{"cuticle_tool", 70}, std::pair{"file", 130}, std::pair{"polisher", 80}}) {

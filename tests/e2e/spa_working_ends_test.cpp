@@ -205,11 +205,6 @@ bool shown_in(const Json& report, const std::string& parent, const std::string& 
 
 class NailStudioEnds : public spa_play::NailVisit {
  protected:
-  void next_step() {
-    at += 70;  // the arrow has popped in
-    line("tap-node next_button");
-    at += 100;  // its bounce and the tools' slide
-  }
   // `tool` taken and scrubbed with the finger about `f`.
   void work(const std::string& tool, P f, int moves, int lift = 15) {
     ++at;
@@ -237,25 +232,19 @@ class NailStudioEnds : public spa_play::NailVisit {
         copies += tool == std::string("cotton_pads");
         work(tool, finger(tool, p, paws[p] + P{0, 32}), moves);
       }
-    next_step();
+    tap_arrow("next_button");
     if (delta["liquid_soap"].empty()) {
       calibrate("liquid_soap", false, over_nails({0, -110}));
       calibrate("cotton_stick_1", true, over_nails({-10, -70}));
       return;
     }
     // Step 2: a drop of liquid soap on each nail, a cotton stick for each.
-    ++at;
-    line("touch began node liquid_soap");
-    at += 15;
-    for (const auto& n : nail_names()) scrub(finger("liquid_soap", n, nails[n]), 12);
-    ++at;
-    touch("ended", {240, 200});
-    at += 80;
+    soap_each_nail();
     for (const auto& n : nail_names()) {
       ++copies;
       work("cotton_stick_1", finger("cotton_stick_1", n, nails[n]), 260);
     }
-    next_step();
+    tap_arrow("next_button");
     if (delta["file"].empty()) {
       for (const char* t : {"cuticle_tool", "file", "polisher"}) calibrate(t, false, over_nails({-20, -85}), 20, true);
       return;
@@ -263,7 +252,7 @@ class NailStudioEnds : public spa_play::NailVisit {
     if (upto == 3) return;
     // Step 3: pusher, file and polisher on each nail.
     push_file_and_buff();
-    next_step();
+    tap_arrow("next_button");
     if (delta["nail_polish_3_brush"].empty()) {
       calibrate("nail_polish_3_brush", false, {{kOn, nails[kOn] - P{0, -75}}}, 30, true);
       return;
