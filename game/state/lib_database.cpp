@@ -948,7 +948,7 @@ Loaded read_record() {
     out.from_copy = true;
     c.record = std::move(copy->record);
     c.value = std::move(copy->value);
-  } else if (c.record && (c.newer || !c.whole)) {
+  } else if (c.record && (c.newer || !c.whole || unreadable)) {
     said.push_back("row " + std::to_string(c.id) + (c.whole ? " is loaded" : " is loaded, mended"));
   } else if (!c.record && !said.empty()) {
     said.push_back("no last good copy; a new game starts");

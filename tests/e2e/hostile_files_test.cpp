@@ -68,6 +68,15 @@ class HostileFiles : public e2e::Case {
       if (e.path().extension() == ext) out = e.path();
     return out;
   }
+  // How many of those are a kept database's log or index ("...-wal", "...-shm").
+  int aside_companions(const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home / "documents")) {
+      const std::string f = e.path().filename().string();
+      n += f.rfind(prefix, 0) == 0 && f.size() > 4 && (f.ends_with("-wal") || f.ends_with("-shm"));
+    }
+    return n;
+  }
   std::string bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream out;
@@ -284,11 +293,14 @@ TEST_F(HostileFiles, WhatStandsInTheSavedGamesPlaceNeverTurnsIntoANewGame) {
     e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
     ASSERT_EQ(r.status, 0) << r.tail();
     const auto lines = e2e::log_lines(r.report, "pomsi.db");
-    ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
-    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("the last good copy pomsi_last_good.json"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("saves go on in a fresh file"), std::string::npos) << lines[0];
-    EXPECT_EQ(aside("pomsi.db.unreadable-"), 1);
+    EXPECT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+    for (const std::string& l : lines) {
+      EXPECT_NE(l.find(c.says), std::string::npos) << l;
+      // The side copy, or the row a scan of the file kept aside still finds.
+      EXPECT_NE(l.find(" is loaded"), std::string::npos) << l;
+      EXPECT_NE(l.find("saves go on in a fresh file from it"), std::string::npos) << l;
+    }
+    EXPECT_EQ(aside("pomsi.db.unreadable-") - aside_companions("pomsi.db.unreadable-"), 1);
     EXPECT_EQ(bytes(elsewhere), before_elsewhere) << "nothing is written where a link leads";
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(db)));
     expect_777(r);
@@ -466,7 +478,7 @@ TEST_F(HostileFiles, FilesTheMinigamesAndTheEaselReadAreNamedInOneLine) {
     clear_home();
     // The living room shows the pet's photo when its painting is the photo frame.
     record_patch = std::string(c.name) == "selfie.json"
-                       ? e2e::Json{{"rooms", {{"home_livingroom", {{"painting", 11}}}}}}
+                       ? e2e::Json{{"rooms", {{"livingroom", {{"painting", 11}}}}}}
                        : e2e::Json::object();
     save_777();
     std::ofstream(home / "documents" / c.name, std::ios::binary) << c.bytes;
