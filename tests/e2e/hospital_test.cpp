@@ -283,6 +283,14 @@ class HospitalHallWalk : public e2e::Case {
     const Json n = e2e::node(report, name);
     return n.is_object() ? n.value("x", 0.0) + n.value("width", 0.0) / 2 : -1e9;
   }
+  // A pet sick with the tail, into the hall and along it by floor taps until
+  // the tail's door is in view (six from where the hall starts).
+  Script to_the_tails_door() {
+    save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
+    Script s = hospital_play::to_the_hall();
+    for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+    return s;
+  }
 };
 
 TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
@@ -321,10 +329,7 @@ TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
 }
 
 TEST_F(HospitalHallWalk, APetSickWithTheTailWalksToItsDoorByFloorTapsAndGoesIn) {
-  save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
-  Script s = hospital_play::to_the_hall();
-  // Floor taps until the tail's door is in view (six from where the hall starts), then the door.
-  for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+  Script s = to_the_tails_door();
   s.at(180, "report " + file("before_the_door.json"));
   // At the top of its doorway, above the pet standing before it.
   s.at(1, "touch began node door_tail 0 -75");
@@ -342,9 +347,7 @@ TEST_F(HospitalHallWalk, APetSickWithTheTailWalksToItsDoorByFloorTapsAndGoesIn) 
 // A floor tap under the tail's door walks the pet there; she stands before
 // it, over most of its doorway, and a tap on her there opens the door.
 TEST_F(HospitalHallWalk, ATapOnThePetStandingBeforeHerDoorOpensIt) {
-  save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
-  Script s = hospital_play::to_the_hall();
-  for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+  Script s = to_the_tails_door();
   s.at(180, "touch began node door_tail 0 60");
   s.at(1, "touch ended node door_tail 0 60");
   s.at(200, "report " + file("before_the_door.json"));
