@@ -341,7 +341,7 @@ float MinigameUI::clear_popup_spot(const display::Node* group, float x, float y,
     moved = false;
     for (const auto& s : popup_spots_) {
       if (s.group != group) continue;
-      const float reach = 0.9f * std::max(s.size, size);
+      const float reach = 0.45f * (s.size + size);  // their half heights, a little overlap allowed
       if (std::abs(s.x - x) < (s.width + width) / 2 && std::abs(s.y - y) < reach) {
         y = s.y - reach - 2;
         moved = true;
