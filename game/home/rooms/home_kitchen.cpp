@@ -739,7 +739,7 @@ const RoomDef& kitchen_def() {
     // tabs. The table, no slot of the room's list, has its stick on its top;
     // the carpet's stands at its right end, clear of the table over it; the
     // drawers' bars keep inside the screen's edges.
-    r.edit_exceptions = {{"shelf", {{"x", 15}, {"y", -35}, {"r", true}}},
+    r.edit_exceptions = {{"shelf", {{"x", -20}, {"y", -33}, {"r", true}}},
                          {"upper_drawer", {{"x", 15}, {"y", -55}, {"r", true}}},
                          {"table", {{"x", -60}, {"y", 10}}},
                          {"carpet", {{"x", 95}, {"y", -5}}},
@@ -775,6 +775,10 @@ const RoomDef& kitchen_def() {
       auto t = table_of(s);
       if (on) {
         if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->swing(false);
+        // The fridge and the cupboard close here rather than after this step
+        // with the other open things: closed then, they would slide away the
+        // table that edit mode shows for its stick.
+        close_food_places(s);
         if (t && !t->shown) t->show(true);
         if (t) t->hide_food_items();
         if (cupboard_open(s)) add_baking_objects(s, false);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
@@ -38,16 +37,12 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   functions["edit"] = [this](const Json& a) {
     if (!room) return Json();
     const bool on = a.is_boolean() ? a.get<bool>() : a.value("on", false);
-    // Open doors and drawers close before the sticks come, and before the
-    // room's own step: the kitchen's fridge closing would slide away the
-    // table its step has just slid in for its stick.
-    if (on && room->items) {
-      std::vector<std::shared_ptr<inv::Furniture>> open;
-      for (auto& [k, v] : *room->items)
-        if (auto f = std::dynamic_pointer_cast<inv::Furniture>(v); f && f->check_opened()) open.push_back(f);
-      for (auto& f : open) f->open(false);
-    }
     if (def.on_edit) def.on_edit(*this, on);
+    if (on && room->items) {
+      // Open doors and drawers close before the sticks come.
+      for (auto& [k, v] : *room->items)
+        if (auto f = std::dynamic_pointer_cast<inv::Furniture>(v); f && f->check_opened()) f->open(false);
+    }
     room->edit(on, edit_positions(def));
     return Json();
   };
