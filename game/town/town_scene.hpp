@@ -16,9 +16,9 @@ inline constexpr double kBoatSlideMs = 100;
 inline constexpr float kBoatWidth = 183, kBoatSink = 5;
 // A pet let go over the sea settles where its boat and rod lie wholly on the
 // screen (half the hull and the rod beyond it from either edge) and far enough
-// from both shores (degrees of the map) that the hull floats on water and the
-// rod reaches neither.
-inline constexpr float kBoatReach = 115, kShoreClear = 16;
+// from both shores (degrees of the map; the hull spans 15) that the hull
+// floats on water clear of the beach.
+inline constexpr float kBoatReach = 115, kShoreClear = 10;
 
 class TownScene;
 
