@@ -79,8 +79,10 @@ FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string&
   so.height = kViewH;
   so.x = -kViewW / 2;
   so.y = top + 52;
+  // Kept: this scroll view clips its rows itself (no level-list mask) and
+  // does not grow its scroll height to them, so the height and the far end
+  // are computed from the rows; the last rows stand flush with the view's end.
   so.scroll_height = count * kRowStep;
-  // Lets the last rows stand flush with the view's end.
   so.bottom_padding = std::min(0.f, kViewH - so.scroll_height - dropdown_start_offset(count, count));
   auto view = scroll_view::new_scroll_view(d->front().get(), so);
   view->name = "dropdown_list";

@@ -8,6 +8,7 @@
 #include "game/home/interface/main_interface.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/home/interface/price.hpp"
+#include "game/home/interface/video_buttons.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -23,21 +24,6 @@ namespace bm = platform::bmfont;
 namespace {
 
 using utils::whole_text;
-
-// A button of the video offers: its picture and label; `index` picks the
-// label "intf_video_button" + index.
-std::shared_ptr<ToggleButton> add_video_button(FrameDialog& d, const std::string& key, const std::string& type,
-                                               const std::string& label, float w, float h, float x, float y) {
-  auto b = d.add_button(key, type, std::string(kVideosFolder) + "ui_video_button.png",
-                        std::string(kVideosFolder) + "ui_video_button_touch.png", w, h, x, y);
-  auto icon = pd::new_image(b.get(), std::string(kVideosFolder) + "video.png", 24, 18.4f);
-  icon->x = -w / 2 + 20;
-  auto t = bm::new_bitmap_text(b.get(), label, 10, -1, display_host::font_name(), dialog_style().font_text);
-  t->name = key + "_text";
-  tint_rgb(*t, {255, 255, 255});
-  fit_width(*t, w - 50);
-  return b;
-}
 
 // Hides or shows, keeping the frame's elements as they are.
 void visible(FrameDialog& d, const char* key, bool on) {
@@ -81,7 +67,19 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
   icon->x = -total / 2 + 10;
   amount->x = -total / 2 + 25 + amount->width() / 2;
 
-  add_video_button(*d, "video_button", "video", get_text("intf_video_button1"), 140, 32, 0, 50);
+  std::weak_ptr<FrameDialog> weak = d;
+  // The HUD's own video button, its label "intf_video_button1"; a release on
+  // it is the dialog's "video" action while the dialog takes touches.
+  auto video = new_video_button(
+      [weak](const pd::TouchEvent& e) {
+        auto self = weak.lock();
+        if (!self || self->is_touch || !self->action) return;
+        self->action(e, self->items->count("video_button") ? self->items->at("video_button") : nullptr, "video");
+      },
+      1);
+  video->y = 50;
+  d->front()->insert(video);
+  (*d->items)["video_button"] = video;
   auto wait = d->add_text(d->front().get(), wrap_text(get_text("intf_video_wait"), st.font_text, 190), 0, 10,
                           st.font_text, st.color_teal, "wait_text");
   wait->isVisible = false;
@@ -94,7 +92,6 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
   error->isVisible = false;
   d->add_exit_button();
 
-  std::weak_ptr<FrameDialog> weak = d;
   d->change_state = [weak](const std::string& state) {
     auto self = weak.lock();
     if (!self || !self->items) {

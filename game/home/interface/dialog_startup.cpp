@@ -18,6 +18,7 @@
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/home/interface/price.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/services/lib_remote_config.hpp"
 #include "game/state/lib_stats.hpp"
@@ -107,8 +108,8 @@ void add_cookies_bar(FrameDialog& d) {
 
 // The privacy tab, unless the build hides it: left at its own place at the
 // bottom centre behind the front layer (age gate), or upside down behind the
-// box, centred under it, its top tucked under the box's lower edge and its
-// label clear below that edge.
+// box, centred under it, its top tucked under the box's lower edge. Mended:
+// tucked 5 points further in, the box's rim covered the tab's label.
 void add_privacy_button(FrameDialog& d, bool under_box) {
   if (settings::flag("hide_privacy_button")) return;
   auto b = new_privacy_button();
@@ -148,14 +149,30 @@ void add_language_box(FrameDialog& d, float y) {
   arrow->rotation = 90;
 }
 
+// The HUD's price button in its free state: no price, no lock, no switch,
+// the text alone in the middle at its full size.
 void add_accept_button(FrameDialog& d, float y) {
-  auto b = d.add_button("accept_button", "accept", std::string(kFolder) + "ui_price_button_free.png",
-                        std::string(kFolder) + "ui_price_button_free_touch.png", 130, 35, 0, y);
-  LangText t = lang_text("accept_text");
-  auto text = bm::new_bitmap_text(b.get(), t.text, 0, -1, display_host::font_name(),
-                                  t.size.value_or(dialog_style().font_title));
-  text->name = "accept_text";
-  tint_rgb(*text, {255, 255, 255});
+  PriceButtonOptions po;
+  po.width = 130;
+  std::weak_ptr<FrameDialog> weak = std::static_pointer_cast<FrameDialog>(d.shared_from_this());
+  auto b = new_price_button(
+      [weak](const Json& event, const NodePtr& target) {
+        auto self = weak.lock();
+        if (!self || self->is_touch || !event.is_object() || event.value("phase", "") != "ended") return true;
+        if (self->action) self->action(pd::TouchEvent{}, target, "accept");
+        return true;
+      },
+      po);
+  b->name = "accept_button";
+  b->x = -po.width / 2;
+  b->y = y;
+  d.front()->insert(b);
+  (*d.items)["accept_button"] = b;
+  b->update(Json{{"data", {{"price", 0}, {"locked", 0}, {"name", "accept_text"}, {"start_button", true}}}});
+  if (b->label) {
+    b->label->name = "accept_text";
+    if (const LangText t = lang_text("accept_text"); t.size) b->label->set_size(*t.size);
+  }
 }
 
 FrameDialogPtr build_common(MainInterface* hud, float height) {
@@ -247,7 +264,9 @@ void add_birth_year_box(FrameDialog& d, const std::shared_ptr<YearList>& list, f
   so.x = -box_w / 2;
   so.y = -so.height / 2;
   so.friction = 0.85f;
-  // The reference line lies 10 points below the box centre.
+  // Kept: this scroll view does not grow its scroll height to the entries, so
+  // its ends are computed to let the newest and the oldest year each reach the
+  // reference line 10 points below the box centre.
   list->ref_y = so.height / 2 + 10;
   so.top_padding = list->ref_y;
   so.scroll_height = list->entry_y(static_cast<int>(list->years.size()));

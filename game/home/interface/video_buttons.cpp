@@ -42,6 +42,17 @@ ModeLook look_of(const std::string& mode) {
   return {"ui_button_video_31.png", "ui_button_video_32.png", 171, 42, false};
 }
 
+// The `size` of the language entry `key`, when it has a number there.
+std::optional<float> lang_entry_size(const std::string& key) {
+  const Json& lang = globals().curr_lang;
+  if (!lang.is_object() || !lang.contains(key)) return std::nullopt;
+  const Json& e = lang[key];
+  if (!e.is_object() || !e.contains("size") || !e["size"].is_number()) return std::nullopt;
+  const float size = e["size"].get<float>();
+  if (size <= 0) return std::nullopt;
+  return size;
+}
+
 // The language text of `key`, or nothing when the language has none.
 std::optional<std::string> lang_text(const std::string& key, const Json& args = nullptr) {
   static const std::string missing = "\x01";
@@ -71,12 +82,17 @@ VideoButtonPtr new_video_button(std::function<void(const pd::TouchEvent&)> callb
   const ModeLook look = look_of(options.mode);
   const Json args = options.rent_time ? Json::array({*options.rent_time}) : Json();
   std::optional<std::string> text;
-  if (!text_key.empty()) text = lang_text(text_key, args);
-  if (!text) text = lang_text("intf_video_button" + std::to_string(text_index), args);
+  std::string entry;
+  if (!text_key.empty() && (text = lang_text(text_key, args))) entry = text_key;
+  if (!text) {
+    entry = "intf_video_button" + std::to_string(text_index);
+    text = lang_text(entry, args);
+  }
   std::string t = text.value_or("");
   if (uppercase) t = platform::text::utf8::upper(t);
   b->original_text = t;
-  b->text_size = options.text_size.value_or(13);
+  b->lang_size = lang_entry_size(entry);
+  b->text_size = b->lang_size.value_or(options.text_size.value_or(13));
   auto layer = b->add_layer("button");
   auto image = [&](pd::Node* parent, const std::string& key, const std::string& file, float w, float h) {
     auto img = pd::new_image(parent, std::string(kVideoFolder) + file, w, h);
@@ -151,8 +167,14 @@ void VideoButton::set_text(std::optional<std::string> text, std::optional<float>
   const float width = label->width();
   float factor = width > 0 ? max_width.value_or(105 * button_scale.value_or(1)) / width : 1;
   factor = std::clamp(factor, 0.0f, 1.0f);
-  // Two lines or more: this font's line is taller than its size, so lines are counted by line height.
-  if (label->height() > 1.5f * label->line_height()) factor *= 0.9f;
+  const float base = lang_size.value_or(options.text_size.value_or(12));
+  // Kept: this font's line is taller than its size, so the base is measured
+  // in this font's lines (a single line of the base size stays one line).
+  const float line_per_size = label->size() > 0 ? label->line_height() / label->size() : 1;
+  if (label->height() > 1.5f * base * line_per_size) {
+    factor *= 0.9f;
+    for (auto& n : {label, shadow}) n->set_align("left");  // the font manager's own justification
+  }
   for (auto& n : {label, shadow}) n->xScale = n->yScale = factor;
 }
 

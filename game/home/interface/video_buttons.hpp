@@ -29,6 +29,8 @@ class VideoButton : public lib_object::DisplayObject {
   std::optional<float> button_scale;
   bool is_enabled = true, is_activated = false, play_button_sound = false;
   float text_size = 13;
+  // The size the chosen language entry gives, when it gives one.
+  std::optional<float> lang_size;
 
   void set_size(float width, float height);
   void set_text(std::optional<std::string> text = std::nullopt, std::optional<float> max_width = std::nullopt);

@@ -6,6 +6,7 @@
 #include "game/services/parental_gate.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/native/native.hpp"
 #include "tests/game/home/room_fixture.hpp"
 #include "tests/game/home/hud_fixture.hpp"
@@ -60,6 +61,33 @@ TEST_F(VideoButtonTest, SizesTextsAndMarks) {
   b->destroy();
   odd->destroy();
   red->destroy();
+}
+
+// A language may give its button text a size of its own: it sets the
+// font and the base that tells one line from two; a text that runs over
+// two lines shrinks to 0.9 of what its width alone allows.
+TEST_F(VideoButtonTest, TheLanguageEntrysSizeSetsTheFontAndTheFit) {
+  Json saved = globals().curr_lang;
+  globals().curr_lang["intf_video_button1"] = {{"text", "Watch"}, {"size", 20}};
+  globals().curr_lang["wof_spin_again"] = {{"text", "Again"}};
+  struct Case {
+    const char* key;
+    std::optional<float> option;
+    float size;
+  } cases[] = {{"", std::nullopt, 20}, {"", 9.0f, 20}, {"wof_spin_again", 9.0f, 9}, {"wof_spin_again", std::nullopt, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + (c.option ? " with a size" : ""));
+    auto b = hli::new_video_button({}, 1, c.key, false, {.text_size = c.option});
+    auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(b->part("video_button_text"));
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->size(), c.size);
+    EXPECT_FLOAT_EQ(t->xScale, 1) << "one short line keeps its size";
+    b->set_text("Go\nnow", 1);
+    const float width_alone = 1 / t->width();
+    EXPECT_NEAR(t->xScale, 0.9f * width_alone, 1e-5);
+    b->destroy();
+  }
+  globals().curr_lang = saved;
 }
 
 class FreeCoinsTest : public RoomTest {
