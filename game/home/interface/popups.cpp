@@ -570,7 +570,8 @@ void MainInterface::check_show_next_level(bool force) {
       2500, "ui_levelup",
       [](MainInterface&) {
         if (session_flag("give_level_reward")) {
-          give_levelup_reward();
+          // Silent, as at a level reached in play: the dialog lists the reward.
+          give_levelup_reward(std::nullopt, true);
           Json& s = session_record();
           s.erase("give_level_reward");
         }
