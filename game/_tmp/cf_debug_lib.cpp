@@ -13,6 +13,7 @@
 #include "game/core/utils.hpp"
 #include "game/core/utils_developer.hpp"
 #include "game/display/scroll_view.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/device/device.hpp"
@@ -328,7 +329,8 @@ void reset() {
   ModuleState& s = state();
   for (auto id : s.ad_event_listeners) input::bus().remove(id);
   if (s.particles_listener) input::bus().remove(s.particles_listener);
-  if (s.banner_lock_listener) input::bus().remove(s.banner_lock_listener);
+  if (s.banner_flag_locked)
+    if (auto* layer = lib_ads_v2::get()) layer->banner_flag_pinned = false;
   for (auto* n : {&s.particlesStatusText, &s.safe_zone, &s.soft_button, &s.safe_area, &s.l_n, &s.l_p, &s.l_t, &s.l_test})
     if (*n) (*n)->remove_self();
   s = ModuleState{};

@@ -79,7 +79,6 @@ struct ModuleState {
   std::vector<std::uint64_t> ad_event_listeners;
   std::optional<Json> ads_off_saved;
   bool banner_flag_locked = false;
-  std::uint64_t banner_lock_listener = 0;
 };
 ModuleState& state();
 

@@ -124,10 +124,15 @@ void listener_dump() {
   line(" ");
   line(std::string(58, '-'));
   line("-- RUNTIME " + std::string(47, '-'));
+  // The bus's fields are its event names, each with its number of listeners.
   for (const auto& n : input::bus().names()) line("-- RUNTIME \t" + n + "\t" + std::to_string(input::bus().count(n)));
   line(" ");
-  line("-- RUNTIME enterFrame listeners: " + std::to_string(input::bus().count("enterFrame")));
+  line("-- RUNTIME enterFrame function listeners");
+  for (const auto& [id, fn] : input::bus().listeners("enterFrame"))
+    line("-- RUNTIME \t" + std::to_string(id) + "\t" + fn);
   line(" ");
+  // Every listener here is a function: the section of table listeners stays empty.
+  line("-- RUNTIME enterFrame table listeners");
   line(std::string(58, '-'));
   line(std::string(58, '-'));
   line(" ");
@@ -173,7 +178,10 @@ void toggle_interface() {
     target->isVisible = visible;
   }
   if (!visible)
-    if (auto* layer = lib_ads_v2::get()) layer->is_banner_shown = false;
+    if (auto* layer = lib_ads_v2::get()) {
+      layer->hide_banner(true);
+      layer->set_banner_shown(false);
+    }
   show(false);
   set_handle_visible(visible);
   input::bus().dispatch("dbg_event", {{"interface_visibility", visible}});
@@ -451,11 +459,10 @@ void set_ads_off(bool off) {
     }
     if (!st.banner_flag_locked) {
       st.banner_flag_locked = true;
-      // The banner rules may set the flag again; while ads are off it reads false.
-      st.banner_lock_listener = input::bus().add("enterFrame", [](const Json&) {
-        if (auto* l = lib_ads_v2::get()) l->is_banner_shown = false;
-        return false;
-      });
+      if (layer) {
+        layer->is_banner_shown = false;
+        layer->banner_flag_pinned = true;
+      }
     }
   } else if (st.ads_off_saved) {
     const Json saved = *st.ads_off_saved;
@@ -472,9 +479,10 @@ void set_ads_off(bool off) {
     }
     if (st.banner_flag_locked) {
       st.banner_flag_locked = false;
-      input::bus().remove(st.banner_lock_listener);
-      st.banner_lock_listener = 0;
-      if (layer) layer->is_banner_shown = false;
+      if (layer) {
+        layer->banner_flag_pinned = false;
+        layer->is_banner_shown = false;
+      }
     }
     auto target = interface_target();
     if (!target || target->isVisible) lib_banners_logic::check_show_banner("show", "did");

@@ -131,8 +131,14 @@ Json read_gallery_list() {
   if (!utils::fileExists(kList)) return Json::array({0});
   // A file that is no JSON was kept aside by loadTable, in its one line.
   auto t = utils::loadTable(kList);
-  if (t && t->is_object()) t = Json::array({t->value("1", Json(0))});
   if (!t) return Json::array({0});
+  // A list kept in the table files' form counts its entries "1", "2", ...;
+  // a table with other keys is no list.
+  const bool list_form = t->is_object() && std::all_of(t->items().begin(), t->items().end(), [](const auto& e) {
+    const std::string& k = e.key();
+    return !k.empty() && k[0] != '0' && std::all_of(k.begin(), k.end(), [](unsigned char ch) { return std::isdigit(ch); });
+  });
+  if (list_form) t = Json::array({t->value("1", Json(0))});
   if (!t->is_array()) {
     platform::text::keep_aside(kList, platform::fs::Folder::Documents, "HOME_GALLERY_DRAWING", "not a list",
                                static_cast<std::int64_t>(std::time(nullptr)));

@@ -1,8 +1,13 @@
 #include "game/core/database.hpp"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "game/core/globals.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/record.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace database {
 
@@ -23,8 +28,24 @@ bool setRateDialog(double choice, double time) {
 
 RateDialog getRateDialog() {
   Json data = load_save::Load(kOptionsFile).value_or(Json::object());
-  return {record::number(record::find(data, "rate_dialog_choice")),
-          record::number(record::find(data, "rate_dialog_first_show_date"))};
+  RateDialog out{record::number(record::find(data, "rate_dialog_choice")),
+                 record::number(record::find(data, "rate_dialog_first_show_date"))};
+  // Entries no run of ours wrote are told in one line and made again as a
+  // new file has them: the player may be asked, after the whole wait.
+  std::vector<std::string> wrong;
+  if (!out.choice || (*out.choice != 1 && *out.choice != 2)) {
+    wrong.push_back("rate_dialog_choice (not 1 or 2)");
+    out.choice = 1;
+  }
+  if (!out.time || !std::isfinite(*out.time) || *out.time < 0) {
+    wrong.push_back("rate_dialog_first_show_date (not a time)");
+    out.time = static_cast<double>(globals().now_seconds());
+  }
+  if (!wrong.empty()) {
+    platform::text::tell_wrong_fields("DATABASE", kOptionsFile, wrong);
+    setRateDialog(*out.choice, *out.time);
+  }
+  return out;
 }
 
 }  // namespace database

@@ -41,11 +41,16 @@ void start(bool on) {
     state.data = loaded ? *loaded : Json::object();
     const Json* total = record::find(state.data, "total");
     const auto ms = record::number(total);
+    std::vector<std::string> wrong;
     // Past 9e15 ms (some 285,000 years) the count would no longer fit its whole number.
     if (!ms || !(*ms >= 0 && *ms < 9.0e15)) {
-      if (total) platform::text::tell_wrong_fields("LIB_ACTIVE_TIME", kFile, std::string("total (not a time)"));
+      if (total) wrong.push_back("total (not a time)");
       state.data["total"] = 0;
     }
+    // The session's start is taken afresh at every launch; one of another type is still told.
+    if (const Json* session = record::find(state.data, "session"); session && !record::number(session))
+      wrong.push_back("session (not a number)");
+    platform::text::tell_wrong_fields("LIB_ACTIVE_TIME", kFile, wrong);
     state.data["session"] = 0;
   }
   state.listener = bus.add("system", [](const Json& ev) {

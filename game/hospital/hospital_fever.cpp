@@ -246,10 +246,12 @@ class FeverTray : public Tray {
       cream->drop_sound = "skin_balm_drop";
 
       glass = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-      auto g = img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f);
-      g->rotation = 25;
-      // The lens's middle ((72, 40) of the picture, at 0.8, turned with it).
-      set_action_point(*glass, 12.9f, 6.5f);
+      // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
+      // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
+      const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
+                  s = static_cast<float>(std::sin(25 * M_PI / 180));
+      img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
+      set_action_point(*glass, -10, 0);
       glass->touch_off_x = -35;
       glass->touch_off_y = -65;
       glass->pickup_sound = "looking_glass_pickup";

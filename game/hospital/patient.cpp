@@ -223,7 +223,12 @@ NodePtr Patient::slot_image(const std::string& slot) const {
 }
 
 std::optional<platform::display::Vec2> Patient::mouth_point() const {
-  // The mouth's slot marks the mouth's middle; the snout's picture sits on the nose above it.
+  // The mouth where it is drawn: shut, its line lies above the middle of the
+  // open mouth's picture (which the shut mouth scales to nothing); open, that
+  // middle. The snout's picture sits on the nose above both.
+  if (auto shut = character && character->skeleton ? character->skeleton->image("mouth_closed") : nullptr;
+      shut && shut->isVisible && shut->alpha > 0)
+    return to_screen(*shut);
   for (const char* slot : {"mouth", "snout"})
     if (auto im = slot_image(slot)) return to_screen(*im);
   return std::nullopt;

@@ -276,11 +276,45 @@ void ReceptionRoom::stand_pet() {
   pet->char_flip_base.reset();
 }
 
+std::shared_ptr<Door> ReceptionRoom::doorway_at(float x, float y) const {
+  for (int n = 1; n <= 5; ++n) {
+    auto it = items->find("door_" + std::to_string(n));
+    auto door = it == items->end() ? nullptr : std::dynamic_pointer_cast<Door>(it->second);
+    if (!door || !door->items || !door->items->count("inside") || !door->items->at("inside")) continue;
+    const auto b = door->items->at("inside")->content_bounds();
+    if (x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax) return door;
+  }
+  return nullptr;
+}
+
 bool ReceptionRoom::character_touch(const Json& e) {
   auto pet = this->pet();
-  if (friend_mode || !pet || (pet->current_state != "sofa" && pet->current_state != "air")) return false;
   const std::string phase = e.value("phase", "");
   const float tx = e.value("x", 0.f), ty = e.value("y", 0.f);
+  // Standing before a door the pet covers most of its doorway: a tap on her
+  // there is meant for the door, which takes it when the finger lifts; a drag
+  // upwards still lifts her.
+  if (!friend_mode && pet && pet->current_state == "floor") {
+    if (phase == "began") {
+      door_tap_ = doorway_at(tx, ty);
+      door_tap_start_ = e;
+    } else if (phase == "ended" || phase == "cancelled") {
+      auto door = door_tap_.lock();
+      door_tap_.reset();
+      const float sx = door_tap_start_.value("x", tx), sy = door_tap_start_.value("y", ty);
+      if (door && phase == "ended" && std::hypot(tx - sx, ty - sy) <= 10) {
+        TouchEvent tap;
+        tap.phase = "began";
+        tap.x = sx;
+        tap.y = sy;
+        tap.id = e.value("id", std::int64_t{-1});
+        door->touch(tap);
+      }
+    }
+    return false;
+  }
+  door_tap_.reset();
+  if (friend_mode || !pet || (pet->current_state != "sofa" && pet->current_state != "air")) return false;
   if (phase == "began") {
     pet->can_drop_on_sofa = false;
     pet->can_drop = false;

@@ -309,6 +309,11 @@ class ReceptionRoom : public home_lib_inventory::ExtendedRoom {
   platform::input::ListenerId curve_listener_ = 0;
   bool seat_focus_ = false;
   Json seat_touch_start_;
+  // The door whose doorway a touch on the standing pet began over, and where.
+  std::weak_ptr<Door> door_tap_;
+  Json door_tap_start_;
+  // The door whose doorway holds the screen point, or null.
+  std::shared_ptr<Door> doorway_at(float x, float y) const;
 };
 using ReceptionRoomPtr = std::shared_ptr<ReceptionRoom>;
 

@@ -213,7 +213,7 @@ void ready_interstitial(bool ready) { g_switch = true; g_state.interstitial_read
 void banner(bool shown) {
   g_switch = true;
   g_state.banner_available = shown;
-  lib_ads_v2::load().is_banner_shown = shown;
+  lib_ads_v2::load().set_banner_shown(shown);
 }
 
 void video_unit(bool on) { g_switch = true; g_state.video_unit = on; }
@@ -267,7 +267,7 @@ void load_stand_in() {
   g_state.interstitial_ready = flag_of(g_stand_in, "interstitial_ready");
   g_state.banner_available = flag_of(g_stand_in, "banner");
   g_state.video_unit = flag_of(g_stand_in, "video_unit");
-  if (auto* layer = lib_ads_v2::get(); layer && g_state.banner_available) layer->is_banner_shown = true;
+  if (auto* layer = lib_ads_v2::get(); layer && g_state.banner_available) layer->set_banner_shown(true);
   platform::log::debug("LIB_ADS", "stand-in answers from lib_ads.json");
 }
 

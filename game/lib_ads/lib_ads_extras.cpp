@@ -146,6 +146,7 @@ bool show_exit_shop_ad() {
     return_banner();
     return false;
   }
+  // Made safe: no full-screen ad breaks into a child's tutorial.
   if (lib_stats::store().tutorial_mode) {
     debug("exit denied: tutorial_mode");
     return_banner();
@@ -160,6 +161,9 @@ bool show_exit_shop_ad() {
     lib->int_cnt = cfg_int;
     lib->cpr_cnt = cfg_cpr;
   }
+  // Mended: a slot that shows nothing brings the banner back and is not
+  // recorded, so an ad never seen neither counts against the hourly cap nor
+  // delays the next one.
   std::string kind;
   if (lib->cpr_cnt > 0) {
     --lib->cpr_cnt;
@@ -238,7 +242,7 @@ void apply(const Decision& d) {
       ads->show_banner();
     else
       ads->hide_banner(true);
-    ads->is_banner_shown = show;
+    ads->set_banner_shown(show);
   }
   log_timing(show, d.reason);
 }
@@ -316,8 +320,17 @@ void load() {
   // The privacy strip holds the banner while it shows (the strip's module
   // stands below the ad layer and is told nothing of it).
   lib_gdpr_notice::banner_hold() = [](const std::string& phase) {
-    if (!loaded()) return false;
-    check_show_banner("gdpr_notice", phase);
+    auto* ads = lib_ads_v2::get();
+    if (!loaded() || !ads) return false;
+    if (phase == "open") {
+      ads->hide_banner(true);
+      ads->set_banner_shown(false);
+      return true;
+    }
+    ads->keep_banner_hidden = false;
+    // Mended: the banner comes back through the rules, so a strip closing on
+    // a screen without a banner (the title) brings none there.
+    check_show_banner("show", "did");
     return true;
   };
   s.shown_since = clock_ms();

@@ -312,7 +312,7 @@ void Layer::remove_ads() {
   hide_banner(true);
   hide_panel();
   initialized = false;
-  is_banner_shown = false;
+  set_banner_shown(false);
   settings::set("showAds", false);
   for (auto& [name, rec] : providers_data) {
     rec.initialized = false;

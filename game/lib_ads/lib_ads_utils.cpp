@@ -97,6 +97,7 @@ std::optional<std::string> load_adid() {
       auto it = t->find("adid");
       if (it != t->end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
         ADID = it->get<std::string>();
+        // Made safe: the advertising id itself is never printed.
         debug("using saved ADID");
         return ADID;
       }
@@ -112,7 +113,7 @@ void save_adid(const std::optional<std::string>& adid, bool uuid) {
   if (!adid || adid->empty()) return;
   utils::saveTable({{"adid", *adid}, {"uuid", uuid}}, ADID_FILENAME);
   ADID = adid;
-  debug("saved new ADID");
+  debug("saved new ADID");  // made safe: without the id itself
 }
 
 void delete_adid() {

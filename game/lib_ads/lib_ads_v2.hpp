@@ -132,6 +132,12 @@ struct Layer {
   std::map<std::string, platform::anim::TimerHandle> provider_init_timers;
   platform::anim::TimerHandle autoinit_timer;
   bool is_banner_shown = false;
+  // While pinned (ads forced off from the debug menu) every write of
+  // is_banner_shown through set_banner_shown is ignored, so it reads false.
+  bool banner_flag_pinned = false;
+  void set_banner_shown(bool shown) {
+    if (!banner_flag_pinned) is_banner_shown = shown;
+  }
   bool keep_banner_hidden = false;
   std::optional<bool> first_open_checked_banner, first_open_checked_interstitial, was_tried_before;
   std::int64_t global_last_ad_shown = 0;

@@ -331,7 +331,29 @@ void MinigameUI::fit_field(const std::string& group_name, double value) {
 void MinigameUI::set_score_field_lenght(double score) { fit_field("score_group", score); }
 void MinigameUI::set_coins_field_lenght(double coins) { fit_field("coins_text_group", coins); }
 
-void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, std::optional<double> divisor) {
+float MinigameUI::clear_popup_spot(const display::Node* group, float x, float y, float width, float size,
+                                   double lifetime) {
+  const double t = now();
+  std::erase_if(popup_spots_, [t](const PopupSpot& s) { return s.until <= t; });
+  // Each popup that would share the new one's box lifts it above itself; a
+  // lifted one may meet another, so look again until none is in the way.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& s : popup_spots_) {
+      if (s.group != group) continue;
+      const float reach = 0.45f * (s.size + size);  // their half heights, a little overlap allowed
+      if (std::abs(s.x - x) < (s.width + width) / 2 && std::abs(s.y - y) < reach) {
+        y = s.y - reach - 2;
+        moved = true;
+      }
+    }
+  }
+  popup_spots_.push_back({group, x, y, width, size, t + lifetime});
+  return y;
+}
+
+void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, std::optional<double> divisor,
+                                const NodePtr& group) {
   if (score) {
     if (auto t = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item("score_text")))
       t->set_text(display_host::num_text(*score));
@@ -347,7 +369,7 @@ void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, 
                  ? popup["text"].get<std::string>()
                  : "+ " + display_host::num_text(popup.value("inc_score", 1.0));
     p.font = font();
-    p.group = (*groups)["effects_group"];
+    p.group = group ? group : (*groups)["effects_group"];
     p.x = popup.value("x", m.contentWidth / 2);
     p.y = popup.value("y", m.contentHeight / 2);
     p.size = popup.value("size", 18.0f);
@@ -355,6 +377,11 @@ void MinigameUI::set_score_text(std::optional<double> score, const Json& popup, 
     p.fadeout_delay = popup.value("fade", 50.0);
     p.distance = popup.value("distance", 0.0f);
     p.delay = popup.value("play_delay", 0.0);
+    // Two popups won at one spot (two balloons in one bounce) would print
+    // over each other; the later one starts just above.
+    const float width = 0.6f * p.size * static_cast<float>(p.text.size());
+    p.y = clear_popup_spot(p.group.get(), p.x, p.y, width, p.size,
+                           p.delay + p.scalein_time + p.fadeout_delay + p.fadeout_time);
     osd::show(p);
   }
 }
@@ -812,6 +839,9 @@ void MinigameUI::cleanup() {
       utils::logEvent("rewarded_video_double_minigame_not_shown", p);
     }
   }
+  // A restart asked the potion gate with the mode set; left set, the menu's next
+  // show would hide the whole HUD, its coin and diamond counters with it.
+  if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = false;
   if (clock_sound_channel)
     platform::audio::stop(*clock_sound_channel);
   osd::destroy();

@@ -173,8 +173,9 @@ class MinigameUI : public lib_object::DisplayObject {
   void disable_pause(bool disable);
   void decrease_lives(int n);
   void restart_lives();
+  // `group`, when given, carries the popup (the world layer it was won in).
   void set_score_text(std::optional<double> score, const Json& popup = nullptr,
-                      std::optional<double> divisor = std::nullopt);
+                      std::optional<double> divisor = std::nullopt, const NodePtr& group = nullptr);
   void set_score_field_lenght(double score);
   void set_coins_field_lenght(double coins);
   void increase_game_level();
@@ -247,6 +248,16 @@ class MinigameUI : public lib_object::DisplayObject {
   void stop_bar_bounce();
   bool bar_bouncing = false;
   void cleanup();
+  // Where the popups of the last moments started, so that a new one is not
+  // drawn over one still rising there.
+  struct PopupSpot {
+    const platform::display::Node* group;
+    float x, y, width, size;
+    double until;
+  };
+  std::vector<PopupSpot> popup_spots_;
+  float clear_popup_spot(const platform::display::Node* group, float x, float y, float width, float size,
+                         double lifetime);
   std::string bar_colour_;
 };
 

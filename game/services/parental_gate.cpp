@@ -7,6 +7,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/display/object_def.hpp"
+#include "game/ui/interface_text.hpp"
 #include "platform/anim/transitions.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
@@ -24,7 +25,9 @@ namespace {
 constexpr const char* kFolder = "images/parental_gate/";
 constexpr const char* kFont = "OpenSans-Bold";
 const pd::Color kQuestionGrey{59 / 255.f, 59 / 255.f, 59 / 255.f, 1};
-const pd::Color kAnswerGrey{161 / 255.f, 161 / 255.f, 161 / 255.f, 1};
+// Lighter than the question, yet 4.5:1 on the white field: the "?" a grown-up
+// types over reads at a glance.
+const pd::Color kAnswerGrey{118 / 255.f, 118 / 255.f, 118 / 255.f, 1};
 const pd::Color kRight{150 / 255.f, 216 / 255.f, 126 / 255.f, 1};
 const pd::Color kWrong{0.86f, 0.16f, 0.16f, 1};
 constexpr double kSuccessPauseMs = 1000;
@@ -217,7 +220,9 @@ DialogPtr new_dialog(Request r) {
   // The dimming layer takes every touch, so nothing behind the gate reacts.
   auto dim = pd::new_rect(d.get(), 0, 0, metrics.actualContentWidth + 20, metrics.actualContentHeight + 20);
   dim->name = "gate_dim";
-  dim->fill.color = {0, 0, 0, 0.35f};
+  // Its see-through is the node's own, as every dimming layer has it.
+  dim->fill.color = {0, 0, 0, 1};
+  dim->alpha = 0.35f;
   dim->add_touch_listener([](const pd::TouchEvent&) { return true; });
   dim->add_tap_listener([](const pd::TouchEvent&) { return true; });
   pd::new_image(d.get(), image("bg"), 183, 265)->name = "gate_panel";
@@ -226,14 +231,16 @@ DialogPtr new_dialog(Request r) {
       {{"sprite_data", "images.parental_gate.age_gate"}, {"image", image("age_gate")}, {"x", 62}, {"y", -104}}, d.get());
   if (lock) lock->name = "gate_animation";
 
-  auto heading = [&](const char* text, float y) {
+  // The heading's two lines in the player's language.
+  auto heading = [&](const char* key, const char* english, float y) {
+    const std::string text = home_lib_interface::get_text(key, std::nullopt, std::string(english));
     auto shadow = pd::new_text(d.get(), text, 0, y + 1, kFont, 13);
     shadow->fill.color = {0, 0, 0, 1};
     auto t = pd::new_text(d.get(), text, 0, y, kFont, 13);
-    t->name = std::string("gate_heading_") + text;
+    t->name = std::string("gate_heading_") + english;
   };
-  heading("FOR", -112);
-  heading("PARENTS", -98);
+  heading("gate_heading_top", "FOR", -112);
+  heading("gate_heading_bottom", "PARENTS", -98);
   d->question_text_ = pd::new_text(d.get(), "", 0, -70, kFont, 25);
   d->question_text_->anchorX = 0;
   d->question_text_->name = "gate_question";

@@ -17,6 +17,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/state/save_salvage.hpp"
 #include "game/state/state_env.hpp"
+#include "platform/fs/entries.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
@@ -59,6 +60,8 @@ struct Db {
   sqlite3_int64 last_id = 0;     // of the newest row committed or read
   int saves_since_copy = -1;     // -1: no copy yet this run
   std::optional<std::string> kept_unreadable;  // the name a file SQLite refused was kept under
+  std::string kept_note;     // what stood in the saved game's place and where it went, not told yet
+  std::string unusable;      // why the file in the saved game's place cannot be used, when it stays there
   bool damage_told = false;
 };
 
@@ -88,8 +91,9 @@ int exec(sqlite3* db, const char* sql) {
   return rc;
 }
 
+// The entry itself: a link in its place is looked at and moved, never followed outside the folder.
 std::optional<std::filesystem::path> db_path() {
-  auto path = platform::fs::path_for(kFileName, Folder::Documents);
+  auto path = platform::fs::entry_path(kFileName, Folder::Documents);
   if (!path) debug("ERROR: no path for the database");
   return path;
 }
@@ -171,14 +175,51 @@ bool proven_no_database(const std::filesystem::path& path) {
 }
 
 // Moves the database and its side files aside as "pomsi.db.<label>-<second>"
-// (or the next free name). The name it got, or nullopt.
-std::optional<std::string> keep_file_aside(const char* label) {
+// (or the next free name). The name it got, or nullopt. With `why` the move
+// is told later, in the one line about the saved game.
+std::optional<std::string> keep_file_aside(const char* label, const std::string& why = "") {
   disconnect();
   std::string aside = std::string(kFileName) + "." + label + "-" + std::to_string(state_env::now());
   auto kept = platform::fs::move_aside(kFileName, Folder::Documents, aside, kCompanions);
-  if (kept) debug("WARNING: the database was kept as " + *kept);
+  if (kept && !why.empty()) conn().kept_note = "it " + why + "; kept aside as " + *kept;
+  else if (kept) debug("WARNING: the database was kept as " + *kept);
   else debug("ERROR: the database could not be moved aside; it stays where it is");
   return kept;
+}
+
+// Why a readable SQLite file cannot be the saved game: tables of another
+// program, or a `settings` table without our two columns ("" when it can be,
+// or when nothing can be proven: no database, locked, unreadable).
+std::string other_shape(const std::filesystem::path& path) {
+  if (!file_present(path)) return "";
+  sqlite3* db = open_read_only(path, "mode=ro");
+  if (!db) return "";
+  auto names = [&](const char* sql, int col, std::vector<std::string>& out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+      }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+  };
+  std::vector<std::string> tables, columns;
+  std::string why;
+  if (names("SELECT name FROM sqlite_master WHERE type = 'table';", 0, tables)) {
+    auto has = [](const std::vector<std::string>& v, const char* n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+    if (!has(tables, "settings")) {
+      for (const auto& t : tables)
+        if (t != "sqlite_sequence") why = "is a database of another shape (no table settings, but " + t + ")";
+    } else if (names("PRAGMA table_info(settings);", 1, columns)) {
+      for (const char* c : {"id", "value"})
+        if (why.empty() && !has(columns, c))
+          why = std::string("is a database of another shape (its table settings has no column ") + c + ")";
+    }
+  }
+  sqlite3_close(db);
+  return why;
 }
 
 // Every commit of ours writes the database header (page 1) with two tags:
@@ -306,12 +347,29 @@ Open open() {
   if (d.db) return Open::Ok;
   auto path = db_path();
   if (!path) return Open::Failed;
-  keep_damaged_wal_aside(*path);
+  // What cannot be the saved game (a link leading outside the folder or to
+  // nothing, a folder, a database of another program) goes aside whole and a
+  // fresh file takes the saves; nothing is read or written through it.
+  std::string why = platform::fs::not_a_plain_file(kFileName, Folder::Documents);
+  if (!why.empty()) why = "is " + why;
+  if (why.empty()) {
+    keep_damaged_wal_aside(*path);
+    why = other_shape(*path);
+  }
+  d.unusable.clear();
+  if (!why.empty()) {
+    if (auto kept = keep_file_aside("unreadable", why)) {
+      d.kept_unreadable = kept;
+      return open_at(*path) == SQLITE_OK ? Open::Ok : Open::Failed;
+    }
+    d.unusable = why + " and cannot be moved aside";
+    return Open::Failed;
+  }
   int rc = open_at(*path);
   if (rc == SQLITE_OK) return Open::Ok;
   if (busy(rc)) return Open::Busy;
   if (file_present(*path) && proven_no_database(*path)) {
-    if (auto kept = keep_file_aside("unreadable")) {
+    if (auto kept = keep_file_aside("unreadable", "is no SQLite database")) {
       d.kept_unreadable = kept;
       return open_at(*path) == SQLITE_OK ? Open::Ok : Open::Failed;
     }
@@ -377,6 +435,7 @@ struct Choice {
   bool whole = false;  // the record passed the checks (else it is mended from a damaged row)
   std::vector<std::string> passed_over;  // to keep aside
   std::size_t newer = 0;                 // rows newer than the chosen one
+  std::vector<std::string> faults;       // of the rows passed over, newest first ("row 7 does not decode")
 };
 
 Choice choose(const std::vector<Row>& rows) {
@@ -387,7 +446,7 @@ Choice choose(const std::vector<Row>& rows) {
     auto decoded = state_env::base64_decode(rows[i].value);
     std::optional<Json> j = decoded ? state_env::parse(*decoded) : std::nullopt;
     if (!j || !j->is_object()) {
-      debug("WARNING: saved row " + std::to_string(rows[i].id) + " does not decode");
+      c.faults.push_back("row " + std::to_string(rows[i].id) + " does not decode");
       continue;
     }
     std::string fault = lib_stats::record_fault(*j);
@@ -400,7 +459,7 @@ Choice choose(const std::vector<Row>& rows) {
       c.newer = i;
       return c;
     }
-    debug("WARNING: saved row " + std::to_string(rows[i].id) + " is damaged: " + fault);
+    c.faults.push_back("row " + std::to_string(rows[i].id) + ": " + fault);
     if (!fallback) {
       fallback = i;
       fallback_record = std::move(j);
@@ -419,21 +478,20 @@ Choice choose(const std::vector<Row>& rows) {
   return c;
 }
 
-// Keeps the texts of rows passed over before a save can trim them away.
-void keep_rows_aside(const std::vector<std::string>& texts) {
-  if (texts.empty()) return;
+// Keeps the texts of rows passed over before a save can trim them away; the
+// file's name, or "" (nothing to keep, or saves held back when it failed).
+std::string keep_rows_aside(const std::vector<std::string>& texts) {
+  if (texts.empty()) return "";
   Json rows = Json::array();
   for (auto& s : texts) rows.push_back(s);
   std::string base = "pomsi_unreadable_rows_" + std::to_string(state_env::now());
   std::string name = base + ".json";
   for (int n = 2; platform::fs::exists(name, Folder::Documents) && n < 100; ++n)
     name = base + "-" + std::to_string(n) + ".json";
-  if (!platform::fs::exists(name, Folder::Documents) && state_env::save_table(rows, name)) {
-    debug("WARNING: " + std::to_string(texts.size()) + " saved row(s) passed over were kept in " + name);
-    return;
-  }
+  if (!platform::fs::exists(name, Folder::Documents) && state_env::save_table(rows, name)) return name;
   conn().saves_held = true;
   debug("ERROR: saved rows passed over could not be kept; saves are held back");
+  return "";
 }
 
 void note_failure() {
@@ -490,6 +548,10 @@ enum class Wrote { Ok, Busy, Failed };
 Wrote try_write(const std::string& value) {
   Db& d = conn();
   Open opened = open();
+  if (!d.kept_note.empty()) {
+    debug(std::string("WARNING: ") + kFileName + ": " + d.kept_note + "; saves go on in a fresh " + kFileName);
+    d.kept_note.clear();
+  }
   if (opened == Open::Busy) return Wrote::Busy;
   if (opened != Open::Ok) return Wrote::Failed;
   // Another program's lock is not waited for on the game's frame: the save
@@ -717,6 +779,8 @@ void close() {
   d.last_id = 0;
   d.saves_since_copy = -1;
   d.kept_unreadable.reset();
+  d.kept_note.clear();
+  d.unusable.clear();
   d.damage_told = false;
 }
 
@@ -774,59 +838,92 @@ bool save_due() { return conn().failures == 0 || state_env::now() >= conn().retr
 
 int failed_saves() { return conn().failures; }
 
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, const char* sep) {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : sep) + p;
+  return out;
+}
+
+// The one line about the saved game, naming its file: what was wrong and what the run does about it.
+void tell_saved_game(const std::vector<std::string>& parts) {
+  if (!parts.empty()) debug(std::string("WARNING: ") + kFileName + ": " + joined(parts, "; "));
+}
+
+// The saved game cannot be read now and stays as it is: the side copy stands
+// in for it, and this run saves nothing (so no record of this run can replace
+// either of them).
+Loaded copy_unsaved(const std::string& why) {
+  Loaded out;
+  out.unavailable = true;
+  Db& d = conn();
+  d.saves_held = true;
+  std::vector<std::string> said{why + "; it stays untouched"};
+  if (std::optional<Copy> copy = read_copy(true)) {
+    said.push_back(std::string("the last good copy ") + kCopyFileName + " (row " + std::to_string(copy->id) +
+                   ") is loaded");
+    out.record = std::move(copy->record);
+    out.from_copy = true;
+  }
+  said.push_back("this run is not saved");
+  tell_saved_game(said);
+  state_env::warn_progress_unsaved();
+  return out;
+}
+
+}  // namespace
+
 Loaded read_record() {
   Loaded out;
   Db& d = conn();
   auto path = db_path();
-  if (!path) return out;
+  if (!path) return copy_unsaved("it has no path");
   // Only a file this open refuses is scanned below; the fresh file beside it is empty yet.
   d.kept_unreadable.reset();
+  d.kept_note.clear();
   Open opened = open();
   Rows rows;
   if (opened == Open::Ok) {
     rows = read_rows(d.db);
+  } else if (!d.unusable.empty()) {
+    return copy_unsaved("it " + d.unusable);
   } else if (!file_present(*path)) {
-    // Nothing saved yet and nowhere to save: a new game that tries again later.
+    // Nothing saved yet and nowhere to save: the side copy, else a new game, that tries again later.
     note_failure();
+    std::optional<Copy> copy = read_copy(true);
+    if (copy) {
+      tell_saved_game({std::string("it is missing and cannot be made now; the last good copy ") + kCopyFileName +
+                       " (row " + std::to_string(copy->id) + ") is loaded and saves are tried again later"});
+      d.id_floor = copy->id;
+      out.record = std::move(copy->record);
+      out.from_copy = true;
+    }
     return out;
   } else {
     auto read = opened == Open::Busy ? std::nullopt : read_without_writing(*path);
-    if (!read) {
-      out.unavailable = true;
-      d.saves_held = true;
-      debug(std::string("ERROR: the saved game cannot be read (") +
-            (opened == Open::Busy ? "another program holds it" : "it cannot be opened") +
-            "); it stays untouched and this run is not saved");
-      state_env::warn_progress_unsaved();
-      return out;
-    }
+    if (!read)
+      return copy_unsaved(std::string("it cannot be read (") +
+                         (opened == Open::Busy ? "another program holds it" : "it cannot be opened") + ")");
     rows = std::move(*read);
     note_failure();  // readable, but saves cannot reach it now
   }
-  if (busy(rows.rc)) {
-    out.unavailable = true;
-    d.saves_held = true;
-    debug("ERROR: the saved game is held by another program; it stays untouched and this run is not saved");
-    state_env::warn_progress_unsaved();
-    return out;
-  }
+  if (busy(rows.rc)) return copy_unsaved("it is held by another program");
   out.damaged = damage(rows.rc);
-  if (rows.rc != SQLITE_DONE && !out.damaged) {
-    out.unavailable = true;
-    d.saves_held = true;
-    debug(std::string("ERROR: reading the saved game: ") + sqlite3_errstr(rows.rc) + "; this run is not saved");
-    state_env::warn_progress_unsaved();
-    return out;
-  }
+  if (rows.rc != SQLITE_DONE && !out.damaged)
+    return copy_unsaved(std::string("reading it failed (") + sqlite3_errstr(rows.rc) + ")");
   out.rows = static_cast<int>(rows.rows.size());
   // A file SQLite refused, whole or in part, is scanned for the rows it still holds.
   const bool unreadable = d.kept_unreadable.has_value();
+  std::vector<std::string> said;
+  if (!d.kept_note.empty()) said.push_back(d.kept_note);
+  d.kept_note.clear();
   std::vector<Row> all = std::move(rows.rows);
   if (out.damaged) merge_rows(all, salvage(kFileName));
   if (unreadable) merge_rows(all, salvage(*d.kept_unreadable));
   Choice c = choose(all);
   out.unreadable = static_cast<int>(c.newer);
-  if (out.unreadable) debug("WARNING: " + std::to_string(out.unreadable) + " newer saved row(s) passed over");
+  const std::string faults = c.faults.empty() ? "" : ": " + joined(c.faults, ", ");
   // The side copy stands in when it is newer than every row that reads.
   // So does it for a record mended from damaged rows, whatever their ids.
   std::optional<Copy> copy = read_copy(true);
@@ -834,22 +931,32 @@ Loaded read_record() {
   for (const Row& r : all) newest = std::max(newest, r.id);
   d.id_floor = newest;
   d.last_id = std::max(d.last_id, c.id);
-  if (copy && (!c.whole || copy->id > c.id)) {
+  const bool take_copy = copy && (!c.whole || copy->id > c.id);
+  if (!c.whole && !all.empty())
+    said.push_back("no row of the saved game is a whole record (" + std::to_string(all.size()) + " read" + faults + ")");
+  else if (c.newer)
+    said.push_back(std::to_string(c.newer) + " newer row(s) passed over" + faults);
+  else if (all.empty() && take_copy && said.empty())
+    said.push_back("the saved game holds no row");
+  if (take_copy) {
     if (c.whole)
-      debug("WARNING: the side copy (row " + std::to_string(copy->id) + ") is newer than the database's row " +
-            std::to_string(c.id) + "; it is loaded");
+      said.push_back("the side copy " + std::string(kCopyFileName) + " (row " + std::to_string(copy->id) +
+                     ") is newer than row " + std::to_string(c.id) + "; it is loaded");
     else
-      debug("WARNING: " +
-            (all.empty() ? std::string("the saved game holds no row")
-                         : "no row of the saved game is a whole record (" + std::to_string(all.size()) + " read)") +
-            "; the last good copy " + kCopyFileName + " (row " + std::to_string(copy->id) + ") is loaded");
+      said.push_back(std::string("the last good copy ") + kCopyFileName + " (row " + std::to_string(copy->id) +
+                     ") is loaded");
     out.from_copy = true;
     c.record = std::move(copy->record);
     c.value = std::move(copy->value);
+  } else if (c.record && (c.newer || !c.whole || unreadable)) {
+    said.push_back("row " + std::to_string(c.id) + (c.whole ? " is loaded" : " is loaded, mended"));
+  } else if (!c.record && !said.empty()) {
+    said.push_back("no last good copy; a new game starts");
   }
   out.record = std::move(c.record);
   if (out.damaged || unreadable) tell_damaged(out.record.has_value());
   if (out.damaged) {
+    tell_saved_game(said);
     // The damaged file itself is what keeps the rows passed over.
     if (c.value) replace_damaged_file(*c.value, sqlite3_errstr(rows.rc));
     else if (auto kept = keep_file_aside("damaged"))
@@ -863,11 +970,14 @@ Loaded read_record() {
   if (unreadable) {
     d.kept_unreadable.reset();
     // The file kept aside holds whatever else could be read; the fresh one starts from the newest record.
-    if (c.value && open() == Open::Ok && insert_value(*c.value))
-      debug("INFO: the newest good record lives on in a fresh file");
+    if (c.value && open() == Open::Ok && insert_value(*c.value)) said.push_back("saves go on in a fresh file from it");
+    else said.push_back("saves go on in a fresh file");
+    tell_saved_game(said);
     return out;
   }
-  keep_rows_aside(c.passed_over);
+  if (const std::string kept = keep_rows_aside(c.passed_over); !kept.empty())
+    said.push_back("the rows passed over are kept in " + kept);
+  tell_saved_game(said);
   return out;
 }
 

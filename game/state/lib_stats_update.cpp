@@ -250,17 +250,25 @@ int check_welcome_back() {
   if (!ses.is_object()) return 0;
   std::int64_t now = state_env::now();
   const Json& wb = tuning("welcome_back");
+  // The saved record keeps the time too, so that the grant and its time are
+  // one commit: a run killed before that commit pays once on its next start,
+  // one killed after it never pays twice. The session keeps its own copy (the
+  // save export restores it); the later of the two counts.
   auto last = saved_time(member(ses, "welcome_time"));
+  if (auto own = saved_time(get_game_data("welcome_time", true)); own && (!last || *own > *last)) last = own;
   ses["welcome_time"] = now;
+  set_game_data("welcome_time", now, true);
+  double coins = 0;
+  const double away = last ? static_cast<double>(now) - *last : 0;
+  if (last && away >= number_or(member(wb, "min_away"), 28800)) {
+    double per_day = number_or(member(wb, "coins_per_day"), 25);
+    coins = std::clamp(std::floor(away / 86400.0) * per_day, number_or(member(wb, "min_coins"), 25),
+                       number_or(member(wb, "max_coins"), 100));
+    inc_stats_data("coins", coins, true, "welcome_back", true, "welcome_back");
+    save();
+  }
   state_env::save_session();
-  if (!last) return 0;
-  double away = static_cast<double>(now) - *last;
-  if (away < number_or(member(wb, "min_away"), 28800)) return 0;
-  double per_day = number_or(member(wb, "coins_per_day"), 25);
-  double coins = std::clamp(std::floor(away / 86400.0) * per_day, number_or(member(wb, "min_coins"), 25),
-                            number_or(member(wb, "max_coins"), 100));
-  inc_stats_data("coins", coins, true, "welcome_back", true, "welcome_back");
-  state_env::log_event("welcome_back", {{"coins", coins}, {"time", static_cast<std::int64_t>(away)}});
+  if (coins > 0) state_env::log_event("welcome_back", {{"coins", coins}, {"time", static_cast<std::int64_t>(away)}});
   return static_cast<int>(coins);
 }
 

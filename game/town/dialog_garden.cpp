@@ -416,7 +416,8 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     frame->y = cy;
     frame->fields["index"] = index;
     const float raise = f.value("icon_offset", Json(0)).is_number() ? f.value("icon_offset", 0.f) : 0.f;
-    auto pic = pd::new_image(d->front().get(), std::string(kFoodFolder) + f.value("img", "food") + ".png", 84, 76);
+    // The food's picture stands inside its 77-point frame, leaves and all.
+    auto pic = pd::new_image(d->front().get(), std::string(kFoodFolder) + f.value("img", "food") + ".png", 72, 65);
     pic->name = "seed_" + n;
     pic->x = x;
     pic->y = cy - raise - 4;
@@ -461,10 +462,16 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
         one ? get_text(g < 1 ? "intf_minute" : "intf_hour", std::nullopt, get_text(unit)) : get_text(unit);
     auto gt = d->add_text(d->front().get(), buf + unit_text, x + 6, cy - 53,
                           st.font_clock, st.color_teal, "grow_time_" + n);
+    // The clock and its time are centred on the column, the time no wider
+    // than the column leaves, so a long one ("30 Minuten") stays clear of
+    // the next column's clock.
+    fit_width(*gt, 66);
+    const float gw = gt->width() * gt->xScale, pair = 14 + 4 + gw;
     auto clock_icon = pd::new_image(d->front().get(), outside + "ui_icon_timer_11.png", 14, 14);
     clock_icon->name = "grow_time_icon_" + n;
-    clock_icon->x = gt->x - gt->width() / 2 - 9;
+    clock_icon->x = x - pair / 2 + 7;
     clock_icon->y = cy - 53;
+    gt->x = x - pair / 2 + 18 + gw / 2;
     PriceValue pv;
     pv.price = " " + std::to_string(price.price) + " ";
     pv.currency = price.diamonds ? "diamonds" : "coins";

@@ -33,7 +33,9 @@ std::string get_text(const std::string& key, std::optional<int> index, const std
   }
   if (!format_args.is_array() || format_args.empty()) return *text;
   // Placeholders are filled by hand so a language text is never a format.
-  static const std::regex ph(R"(%(?:\d+\$)?[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc%]))");
+  // "%2$d" takes the second argument, so a language may set the words in its
+  // own order ("¡Has llegado al nivel %2$d!" leaves the word out).
+  static const std::regex ph(R"(%(?:(\d+)\$)?[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc%]))");
   std::string out;
   std::size_t arg = 0;
   auto it = std::sregex_iterator(text->begin(), text->end(), ph);
@@ -42,12 +44,18 @@ std::string get_text(const std::string& key, std::optional<int> index, const std
     const auto& m = *it;
     out += text->substr(last, static_cast<std::size_t>(m.position()) - last);
     last = static_cast<std::size_t>(m.position() + m.length());
-    if (m[1] == "%") {
+    if (m[2] == "%") {
       out += "%";
-    } else if (arg < format_args.size()) {
-      const Json& a = format_args[arg++];
+      continue;
+    }
+    // A position past the arguments (or "%0$s") is left as written.
+    std::size_t at = format_args.size();
+    if (!m[1].matched) at = arg++;
+    else if (m[1].length() <= 3) at = std::stoul(m[1].str()) - 1;
+    if (at < format_args.size()) {
+      const Json& a = format_args[at];
       if (a.is_string()) out += a.get<std::string>();
-      else if (a.is_number_float() && (m[1] == "d" || m[1] == "i")) out += std::to_string(static_cast<long long>(a.get<double>()));
+      else if (a.is_number_float() && (m[2] == "d" || m[2] == "i")) out += std::to_string(static_cast<long long>(a.get<double>()));
       else out += a.dump();
     } else {
       out += m.str();

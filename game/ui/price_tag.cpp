@@ -95,9 +95,9 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     price->set_text(shown);
     w = 5.f * static_cast<float>(given.size()) + 2.f * static_cast<float>(shown.size() - given.size());
   }
-  // The bar is as wide as the amount, so that its last digit stays clear of
-  // the currency icon on the right cap.
-  constexpr float kPad = 2;
+  // The bar is as wide as the amount and 3 points on each side, so that its
+  // last digit stays clear of the currency icon on the right cap.
+  constexpr float kPad = 6;
   const float aw = price->width();
   w = std::max(w, aw + kPad);
   if (max_width && w > *max_width + cap) w = *max_width;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -50,6 +51,24 @@ void catch_exit_signals() {
 }
 
 Loop* current() { return g_current; }
+
+namespace {
+
+// SDL's drivers without a screen (chosen by SDL_VIDEODRIVER, or as SDL's last
+// resort) show a window to nobody: only a headless run may use them.
+bool screenless(const char* driver) {
+  const std::string d = driver ? driver : "";
+  return d == "offscreen" || d == "dummy";
+}
+
+bool has_screen() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool screen = !screenless(SDL_GetCurrentVideoDriver());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return screen;
+}
+
+}  // namespace
 
 namespace {
 
@@ -100,7 +119,11 @@ Options parse_args(int argc, const char* const* argv) {
          o.scene = v;
        }},
       {"--screenshot", [&](const std::string& f, const std::string& v) { o.screenshot = file_name(f, v, o.errors); }},
-      {"--url", [&](const std::string&, const std::string& v) { o.url = v; }},
+      {"--url",
+       [&](const std::string& f, const std::string& v) {
+         if (v.empty()) o.errors.push_back(f + " needs a link");
+         o.url = v;
+       }},
       {"--play", [&](const std::string& f, const std::string& v) { o.play = file_name(f, v, o.errors); }},
       {"--report", [&](const std::string& f, const std::string& v) { o.report = file_name(f, v, o.errors); }},
       {"--load", [&](const std::string&, const std::string& v) { o.load = v; }},
@@ -117,11 +140,14 @@ Options parse_args(int argc, const char* const* argv) {
            o.seed = static_cast<std::uint32_t>(n);
        }},
   };
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (auto s = switches.find(a); s != switches.end()) {
       o.*(s->second) = true;
     } else if (auto v = valued.find(a); v != valued.end()) {
+      // Two values for one option: neither is taken for the other.
+      if (!given.insert(a).second) o.errors.push_back(a + " is given more than once");
       if (i + 1 >= argc) o.errors.push_back(a + " needs a value");
       else v->second(a, argv[++i]);
     } else {
@@ -162,7 +188,8 @@ bool Loop::init(const Options& options) {
   clock_offset_ = options.clock_offset;
   if (options.null_renderer) {
     init_null(options);
-    return true;
+    // A window run without pixels still needs a screen to show its window on.
+    return options.headless || has_screen();
   }
   if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -171,11 +198,8 @@ bool Loop::init(const Options& options) {
     return false;
   }
   sdl_ = true;
-  // SDL's drivers without a screen (chosen by SDL_VIDEODRIVER, or as SDL's
-  // last resort) show a window to nobody: only a headless run may use them.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!options.headless && (driver == "offscreen" || driver == "dummy")) {
-    log::debug("app", "SDL's video driver '" + driver + "' has no screen to show a window on");
+  if (!options.headless && screenless(SDL_GetCurrentVideoDriver())) {
+    log::debug("app", std::string("SDL's video driver '") + SDL_GetCurrentVideoDriver() + "' has no screen to show a window on");
     init_null(options);
     return false;
   }

@@ -18,6 +18,7 @@
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/text/utf8.hpp"
+#include "platform/text/json.hpp"
 
 namespace platform::bmfont {
 namespace {
@@ -382,10 +383,16 @@ bool Font::load_cache() {
                "' makes its atlas again");
     return false;
   };
+  // Bounded as every reader of the player's folders is: the size is checked before a byte is read.
+  auto attr = fs::attributes(index, fs::Folder::Caches);
+  if (attr && attr->size > platform::text::kMaxJsonBytes)
+    return damaged(index, "larger than " + std::to_string(platform::text::kMaxJsonBytes >> 20) + " MB");
   auto text = fs::read_file(index, fs::Folder::Caches);
   if (!text) return damaged(index, "unreadable");
-  json j = json::parse(*text, nullptr, false);
-  if (!j.is_object()) return damaged(index, j.is_discarded() ? "not JSON" : "not an object");
+  const std::optional<json> parsed = platform::text::parse_json(*text);
+  if (!parsed) return damaged(index, "not JSON");
+  const json& j = *parsed;
+  if (!j.is_object()) return damaged(index, "not an object");
   if (j.value("key", json()) != json(cache_key_)) {
     font_debug("font '" + name_ + "': cached atlas is out of date, making it again");
     return false;

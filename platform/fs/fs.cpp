@@ -1,4 +1,5 @@
 #include "platform/fs/fs.hpp"
+#include "platform/fs/entries.hpp"
 #include "platform/fs/paths.hpp"
 
 #include <fcntl.h>
@@ -241,6 +242,35 @@ std::optional<stdfs::path> path_for(std::string_view name, Folder folder) {
   return joined;
 }
 
+std::optional<stdfs::path> entry_path(std::string_view name, Folder folder) {
+  auto parts = split_name(name);
+  if (!parts) return std::nullopt;
+  if (parts->size() == 1) {
+    std::error_code ec;
+    stdfs::path base = stdfs::absolute(root(folder), ec);
+    if (ec) return std::nullopt;
+    return base / parts->back();
+  }
+  std::string parent;
+  for (std::size_t i = 0; i + 1 < parts->size(); ++i) parent += (i ? "/" : "") + (*parts)[i];
+  auto dir = path_for(parent, folder);
+  if (!dir) return std::nullopt;
+  return *dir / parts->back();
+}
+
+std::string not_a_plain_file(std::string_view name, Folder folder) {
+  auto p = entry_path(name, folder);
+  if (!p) return "";
+  struct stat st {};
+  if (::lstat(p->c_str(), &st) != 0) return "";
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (!S_ISLNK(st.st_mode)) return "not a plain file";
+  if (::stat(p->c_str(), &st) != 0) return "a link to nothing";
+  if (!path_for(name, folder)) return "a link leading outside its folder";
+  return S_ISREG(st.st_mode) ? "" : "a link to something other than a file";
+}
+
 std::optional<std::string> read_file(std::string_view name, Folder folder) {
   auto p = path_for(name, folder);
   if (!p) return std::nullopt;
@@ -386,8 +416,9 @@ namespace platform::fs {
 
 std::optional<std::string> move_aside(std::string_view name, Folder folder, std::string_view aside,
                                       const std::vector<std::string>& companions) {
-  auto from = path_for(name, folder);
-  auto base = path_for(aside, folder);
+  // Only the entry itself moves: a link is renamed, never what it leads to.
+  auto from = entry_path(name, folder);
+  auto base = entry_path(aside, folder);
   if (!from || !base) return std::nullopt;
   if (!present(*from)) {
     debug("cannot move " + from->string() + " aside: it is not there");
@@ -428,45 +459,22 @@ std::optional<std::string> move_aside(std::string_view name, Folder folder, std:
   return std::nullopt;
 }
 
-namespace {
-
-// What stands at `p` in place of a lock file ("" when nothing does, or a plain
-// file or a link to one).
-std::string not_a_lock_file(const stdfs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return "";
-  if (S_ISREG(st.st_mode)) return "";
-  if (S_ISDIR(st.st_mode)) return "a folder";
-  if (!S_ISLNK(st.st_mode)) return "not a plain file";
-  if (::stat(p.c_str(), &st) != 0) return "a link to nothing";
-  return S_ISREG(st.st_mode) ? "" : "a link to something other than a file";
-}
-
-}  // namespace
 
 Lock hold_lock(std::string_view name, Folder folder, std::string* note) {
   auto say = [&](const std::string& line) {
     if (note) *note = line;
   };
-  auto p = path_for(name, folder);
-  std::string what;
+  auto p = entry_path(name, folder);
   if (!p) {
-    // A link that leads outside the folder is refused as a name, and stands in the lock file's place.
-    std::error_code ec;
-    stdfs::path link = stdfs::absolute(root(folder), ec) / name;
-    if (ec || name.find('/') != std::string_view::npos || !stdfs::is_symlink(stdfs::symlink_status(link, ec))) {
-      say("no path for " + std::string(name));
-      return Lock::Unavailable;
-    }
-    p = link;
-    what = "a link leading outside its folder";
+    say("no path for " + std::string(name));
+    return Lock::Unavailable;
   }
+  const std::string what = not_a_plain_file(name, folder);
   std::lock_guard guard(g_mutex);
   if (held_locks().count(*p)) return Lock::Held;
   std::error_code ec;
   stdfs::create_directories(p->parent_path(), ec);
   // Whatever stands in the lock file's place is moved aside once, and a fresh lock taken.
-  if (what.empty()) what = not_a_lock_file(*p);
   if (!what.empty()) {
     const std::string aside = p->filename().string() + ".unreadable-" + std::to_string(std::time(nullptr));
     stdfs::path to = p->parent_path() / aside;
@@ -490,7 +498,9 @@ Lock hold_lock(std::string_view name, Folder folder, std::string* note) {
     if (fd < 0 && errno == ENOENT) fd = ::open(p->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) {
-    say("cannot create the lock file " + p->string() + ": " + std::strerror(errno));
+    const int err = errno;
+    say(std::string(present(*p) ? "cannot open the lock file " : "cannot create the lock file ") + p->string() + ": " +
+        std::strerror(err));
     return Lock::Unavailable;
   }
   struct stat st {};
@@ -511,7 +521,7 @@ Lock hold_lock(std::string_view name, Folder folder, std::string* note) {
 }
 
 void release_lock(std::string_view name, Folder folder) {
-  auto p = path_for(name, folder);
+  auto p = entry_path(name, folder);
   if (!p) return;
   std::lock_guard guard(g_mutex);
   auto it = held_locks().find(*p);

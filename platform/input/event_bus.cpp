@@ -191,6 +191,14 @@ std::vector<std::string> EventBus::names() const {
   return out;
 }
 
+std::vector<std::pair<ListenerId, std::string>> EventBus::listeners(std::string_view name) const {
+  std::vector<std::pair<ListenerId, std::string>> out;
+  if (const Channel* ch = find(name))
+    for (const auto& e : ch->entries)
+      if (!e->removed) out.emplace_back(e->id, e->fn.target_type().name());
+  return out;
+}
+
 void EventBus::clear() {
   if (depth_ > 0) {
     for (auto& [name, ch] : channels_) {

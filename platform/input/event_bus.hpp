@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,9 @@ class EventBus {
   std::size_t count(std::string_view name) const;
   // Names with at least one listener (debug listings).
   std::vector<std::string> names() const;
+  // The live listeners of a name in calling order, each as its id and the
+  // type name of its function (debug listings).
+  std::vector<std::pair<ListenerId, std::string>> listeners(std::string_view name) const;
   void clear();
 
   EventBus();

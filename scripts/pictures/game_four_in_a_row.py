@@ -35,7 +35,10 @@ def tokens():
         body = [S.circle(22, 22, 19, c, "outline", 2.4), S.circle(22, 22, 12, S.darker(c, 0.12), S.darker(c, 0.3), 1.6),
                 S.ellipse(16, 14, 5, 3, "white", None, 0, 0.6)]
         S.write(F + "chip_%d.png" % p, S.doc(44, 44, body), 44, 44)
-    g = ('<radialGradient id="fglow"><stop offset="0.3" stop-color="#fff6b0" stop-opacity="1"/>'
+    # A halo round the token's hole: clear over the token itself, so the additive glow brightens its rim
+    # and leaves its colour readable.
+    g = ('<radialGradient id="fglow"><stop offset="0.5" stop-color="#fff6b0" stop-opacity="0"/>'
+         '<stop offset="0.64" stop-color="#fff6b0" stop-opacity="0.95"/>'
          '<stop offset="1" stop-color="#fff6b0" stop-opacity="0"/></radialGradient>')
     S._gradients.append(g)
     S.write(F + "glow.png", S.doc(55, 55, S.circle(27.5, 27.5, 27.5, "url(#fglow)", None, 0)), 55, 55)

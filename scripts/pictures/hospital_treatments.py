@@ -309,8 +309,9 @@ png(STO + "intestines_bg", 449, 308, [S.rect(3, 3, 443, 302, "#ffe3ea", "outline
 cell(STO + "intestine1", [S.rect(-2, 18, 68, 28, "#ff9ec7", None, 0, 0), S.line(-2, 18, 66, 18, "#c2708a", 3), S.line(-2, 46, 66, 46, "#c2708a", 3)])
 cell(STO + "intestine1_fade", [S.rect(-2, 18, 40, 28, "#ff9ec7", None, 0, 0), S.ellipse(38, 32, 10, 14, "#ff9ec7", None, 0),
                                       S.path("M -2 18 L 38 18 A 10 14 0 0 1 38 46 L -2 46", None, "#c2708a", 3)])
-cell(STO + "intestine2", [S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 L 66 18 L 46 18 L 46 -2 Z", "#ff9ec7", None, 0),
-                                 S.path("M 18 -2 L 18 18 Q 18 46 46 46 L 66 46 M 46 -2 L 46 18 L 66 18", None, "#c2708a", 3)])
+# The bend opens at its top and its left, as its walls do (turned 90, 180 and -90 degrees it serves the other three).
+cell(STO + "intestine2", [S.path("M 46 -2 L 46 18 Q 46 46 18 46 L -2 46 L -2 18 L 18 18 L 18 -2 Z", "#ff9ec7", None, 0),
+                                 S.path("M 46 -2 L 46 18 Q 46 46 18 46 L -2 46 M 18 -2 L 18 18 L -2 18", None, "#c2708a", 3)])
 png(STO + "checkpoint", 30, 30, [S.circle(15, 15, 12, "lemon", "outline", 2), icon("SPARKLES", 15, 15, 16)])
 # The tissue boxes at the sizes the rooms draw them: the head's in its room, the stomach's in its.
 for folder, box, c, w, h in ((HEAD, "tissue_box1", "#8fe3b0", 80, 105), (STO, "tissue_box", "#8fd3ff", 68, 114)):

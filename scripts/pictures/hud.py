@@ -101,7 +101,9 @@ def counters():
     # The currencies.
     for name, w, h in (("_1", 15, 20), ("_xl", 22, 29)):
         S.write(F + "ui_bar_coin%s.png" % name, S.doc(w, h, U.coin(w / 2, h / 2, w / 2 - 1)), w, h)
-        S.write(F + "ui_bar_diamond%s.png" % name, S.doc(w, h, U.diamond(w / 2, h / 2, w - 2, h * 0.7)), w, h)
+        # The gem keeps 2 points inside its box: its side tips clear of the digits and of the
+        # pill's rounded end it stands on.
+        S.write(F + "ui_bar_diamond%s.png" % name, S.doc(w, h, U.diamond(w / 2 - 0.5, h / 2, w - 5, h * 0.62)), w, h)
     S.write(F + "ui_coin_small.png", S.doc(14, 14, U.coin(7, 7, 6, 1.6)), 14, 14)
     S.write(F + "ui_mg_big_diamonds.png", S.doc(16, 16, U.diamond(8, 8, 14, 12, 1.6)), 16, 16)
 

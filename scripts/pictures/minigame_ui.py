@@ -14,10 +14,12 @@ def sheets():
     S.write(F + "ui_mg_bg.png", S.doc(480, 360, S.rect(0, 0, 480, 360, "night", None, 0, 0)), 480, 360)
     # The strip behind the top row, multiplied over the game: a soft plum shade.
     S.write(F + "ui_mg_black.png", S.doc(480, 25, S.rect(0, 0, 480, 25, "#8a7690", None, 0, 0)), 480, 25)
+    # Block blast's strip: white (nothing under the multiply) over the board, which reaches 0.63 of its width
+    # from the left, and shaded only behind the counters and the pause button at the right.
     gid = "blackfade"
-    S._gradients.append('<linearGradient id="%s" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff"/>'
-                        '<stop offset="0.2" stop-color="#8a7690"/><stop offset="0.8" stop-color="#8a7690"/>'
-                        '<stop offset="1" stop-color="#ffffff"/></linearGradient>' % gid)
+    S._gradients.append('<linearGradient id="%s" x1="0" y1="0" x2="1" y2="0"><stop offset="0.66" stop-color="#ffffff"/>'
+                        '<stop offset="0.74" stop-color="#8a7690"/><stop offset="1" stop-color="#8a7690"/>'
+                        '</linearGradient>' % gid)
     S.write(F + "ui_mg_black_fade.png", S.doc(704, 25, S.rect(0, 0, 704, 25, "url(#%s)" % gid, None, 0, 0)), 704, 25)
     # A thin line under a title (stretched to its width).
     S.write(F + "ui_mg_line.png", S.doc(100, 3, S.rect(0, 0.5, 100, 2, "lilac", None, 0, 1)), 100, 3)

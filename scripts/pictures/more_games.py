@@ -27,7 +27,7 @@ GAME_LOOKS = {
 
 
 def shipped_games(rel):
-    """(icon file name without ".png", short name) of each game of a shipped list: the key-value
+    """The icon file name without ".png" of each game of a shipped list: the key-value
     file of the grid ("N:key<=>value~") or the list screen's JSON array."""
     path = os.path.join(S.ROOT, rel)
     with open(path, encoding="utf-8") as f:
@@ -49,22 +49,22 @@ def shipped_games(rel):
         name = icon[:-4]
         if name not in GAME_LOOKS:
             raise SystemExit("%s: no look for the game %r (add it to GAME_LOOKS)" % (rel, name))
-        # "Pomsi Farm" reads "Farm" on its own tile
-        out.append((name, e.get("app_name", name).split()[-1]))
+        out.append(name)
     return out
 
 
-def game_icon(w, h, name, label):
-    """A white card with the game's picture on a coloured square and its name below."""
+def game_icon(w, h, name):
+    """A white card with the game's picture on a coloured panel filling it. The card carries no
+    word: one icon file serves every language, and the picture names the game."""
     emoji, fill = GAME_LOOKS[name]
     k = w / 96.0
     lw = 2.4 * k
-    sq = w - 14 * k
+    inner_w, inner_h = w - 14 * k, h - 14 * k
     return S.doc(w, h, [S.rect(lw / 2, lw / 2, w - lw, h - lw, "white", "outline", lw, 16 * k),
-                        S.rect(7 * k, 7 * k, sq, sq, S.gradient(S.lighter(fill, 0.3), fill), "outline", lw, 14 * k),
-                        S.rect(14 * k, 11 * k, sq - 14 * k, 12 * k, "white", None, 0, 6 * k, 0.3),
-                        S.fit(S.emoji(emoji), 7 * k, 7 * k, sq, sq, 0.74),
-                        S.text(w / 2, (7 * k + sq + h - lw) / 2 + 0.5 * k, label, 15 * k, "ink")])
+                        S.rect(7 * k, 7 * k, inner_w, inner_h, S.gradient(S.lighter(fill, 0.3), fill), "outline", lw,
+                               14 * k),
+                        S.rect(14 * k, 11 * k, inner_w - 14 * k, 12 * k, "white", None, 0, 6 * k, 0.3),
+                        S.fit(S.emoji(emoji), 7 * k, 7 * k, inner_w, inner_h, 0.82)])
 
 
 def pad(cx, cy, w):
@@ -134,8 +134,8 @@ def list_screen():
 def icons():
     for rel, folder, w, h in (("cross/crossPromo_windows.data", "cross/", 56, 77),
                               ("cross_v3/crosspromo_v3_windows.json", "cross_v3/", 96, 130)):
-        for name, label in shipped_games(rel):
-            S.write(folder + name + ".png", game_icon(w, h, name, label), w, h)
+        for name in shipped_games(rel):
+            S.write(folder + name + ".png", game_icon(w, h, name), w, h)
 
 
 badges()

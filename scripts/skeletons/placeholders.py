@@ -375,6 +375,9 @@ def hospital_closeup(data):
     for name, b in (("snout", "snout_b"), ("doc_thermometer", "snout_b"), ("doc_ice_pack", "forehead"),
                     ("doc_ice_pack_shadow", "forehead"), ("l_ear_over", "ear_l")):
         marker(name, b)
+    # The pack the "icepack" clip lays on the head lies on the forehead with its shadow, not on the head's
+    # middle across the eyes where the close-up's own slot hangs.
+    next(s for s in S if s["name"] == "doc_ice_pack")["bone"] = "forehead"
     dflt["snout"]["snout"] = reg(0, 0, 90, 60, name="snout")
     for side, b in (("l", "eye_l"), ("r", "eye_r")):
         for k in (1, 2):
@@ -410,10 +413,20 @@ def hospital_closeup(data):
     for n in ["win%d" % i for i in range(1, 5)] + ["doc_end1", "doc_end2", "doc_end3"] + \
              ["doc_stomach_end%d" % i for i in range(1, 5)]:
         anims[n] = doc(1.2, 10, 20, events=[{"time": 0.2, "name": "happy"}])
-    for n in ("doc_no", "doc_eyedrop_end", "doc_eye_treatment_start", "doc_eye_treatment_end", "doc_eye_device_start",
+    # "no": the head shaken three times from side to side, with the pet's "no" sound (the event sounds' "hosp_no"),
+    # so that a refused tool is seen and heard.
+    shake = [{"time": 0, "angle": 0, "curve": EASE}]
+    for k, a in enumerate((-14, 14, -12, 10)):
+        shake.append({"time": round(0.15 * (k + 1), 4), "angle": a, "curve": EASE})
+    shake.append({"time": 0.8, "angle": 0})
+    no = doc(0.8, 0, 0, events=[{"time": 0.05, "name": "hosp_no"}])
+    no["bones"]["head"]["rotate"] = shake
+    no["bones"]["neck"]["rotate"] = [dict(k, angle=-k["angle"] / 3) for k in shake]
+    anims["doc_no"] = no
+    for n in ("doc_eyedrop_end", "doc_eye_treatment_start", "doc_eye_treatment_end", "doc_eye_device_start",
               "doc_eye_device_end1", "doc_eye_device_end2", "doc_open_mouth_close", "doc_stomach_open_mouth_close",
               "doc_stomach_ultrasound_start", "doc_stomach_ultrasound_end"):
-        anims[n] = doc(0.6, -6 if n == "doc_no" else 3, 0, events=[{"time": 0.1, "name": "no" if n == "doc_no" else "hmm"}])
+        anims[n] = doc(0.6, 3, 0, events=[{"time": 0.1, "name": "hmm"}])
     for n in ["doc_eye_treatment"] + ["doc_eye_device%d" % i for i in range(1, 5)] + \
              ["doc_stomach_ultrasound1", "doc_stomach_ultrasound2", "doc_head_rollon1", "doc_head_rollon2", "doc_head_rollon3"]:
         anims[n] = doc(1.0, 2, 2)
@@ -430,7 +443,7 @@ def hospital_closeup(data):
     dflt["doc_thermometer"]["doc_thermometer"] = reg(30, -10, 120, 30, name="fever/doc_thermometer")
     dflt["doc_ice_pack"]["doc_ice_pack"] = reg(0, 0, 160, 110, name="fever/doc_ice_pack")
     dflt["doc_ice_pack_shadow"]["doc_ice_pack"] = reg(0, -10, 160, 110, name="fever/doc_ice_pack_shadow")
-    for e in ("sick", "happy", "no", "hmm", "cold"):
+    for e in ("sick", "happy", "hosp_no", "hmm", "cold"):
         data["events"][e] = {}
 
 # ------------------------------------------------- the close-up's pet: the room pet's design, face on

@@ -66,6 +66,10 @@ TEST_F(BadInput, EachEndsWithItsStatusAndOneLine) {
        "--screenshot needs pixels, which --null-renderer does not draw"},
       {"an empty report name", "--frames 5 --report ''", 2, "--report needs a file name"},
       {"an empty script name", "--frames 5 --play ''", 2, "--play needs a file name"},
+      {"an empty link", "--frames 5 --url ''", 2, "--url needs a link"},
+      {"an option given twice", "--frames 10 --frames 20", 2, "--frames is given more than once"},
+      {"a link given twice", "--frames 5 --url pomsi://open?scene=kitchen --url pomsi://open?scene=bathroom", 2,
+       "--url is given more than once"},
   };
   save_game({{"tutorial_mode", false}}, {{"coins", 77}});
   for (const auto& c : cases) {
@@ -76,6 +80,19 @@ TEST_F(BadInput, EachEndsWithItsStatusAndOneLine) {
     EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos);
   }
   EXPECT_EQ(saved_game()["stats"]["coins"], 77);  // the saved game is as it was
+}
+
+// A window run on SDL's offscreen driver has no screen to show its window on,
+// with or without GL: status 5 and one line, and the saved game is untouched.
+TEST_F(BadInput, AWindowRunWithoutAScreenEndsWithFive) {
+  save_game({{"tutorial_mode", false}}, {{"coins", 77}});
+  for (const char* args : {"--frames 5", "--null-renderer --frames 5"}) {
+    SCOPED_TRACE(args);
+    e2e::Outcome r = run(args);  // the harness runs on SDL's offscreen driver
+    EXPECT_EQ(r.status, 5) << r.tail();
+    EXPECT_NE(r.output.find("no display to open a window on"), std::string::npos) << r.tail();
+  }
+  EXPECT_EQ(saved_game()["stats"]["coins"], 77);
 }
 
 // A refused command line leaves an empty home as it found it: an output named

@@ -87,6 +87,33 @@ TEST_F(DebugMenu, TheFontTestsCrossLeadsToATitleScreenWithoutTheRoomsHud) {
     EXPECT_TRUE(e2e::node(title, hud).is_null()) << hud;
 }
 
+// "Safe Area" outlines the landscape design area, 480 by 320 about its
+// centre; "Interface" then hides the room's HUD and closes the panel.
+TEST_F(DebugMenu, SafeAreaOutlinesTheLandscapeAreaAndInterfaceHidesTheHud) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 tap-node cf_debug_handle\n"
+                        "at 90 drag 110 265 110 115 20\n"
+                        "at 130 tap-node cf_debug_button_toggle_safe_area\n"
+                        "at 140 report " + file("area.json") + "\n"
+                        "at 150 tap-node cf_debug_button_toggle_interface\n"
+                        "at 200 report " + file("hidden.json") + "\n"
+                        "at 210 quit\n",
+                        "--developer");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json area = e2e::node(e2e::read_json(file("area.json")), "cf_debug_safe_area");
+  ASSERT_TRUE(area.is_object()) << r.tail();
+  EXPECT_EQ(area["x"], 0);  // its left and top: centred on (240, 160)
+  EXPECT_EQ(area["y"], 0);
+  EXPECT_EQ(area["width"], 480);
+  EXPECT_EQ(area["height"], 320);
+  const Json hidden = e2e::read_json(file("hidden.json"));
+  EXPECT_TRUE(e2e::node(hidden, "coins_display").is_null());
+  EXPECT_GT(e2e::node(hidden, "cf_debug_panel").value("x", 0.0), 400) << "the panel slid shut";
+  EXPECT_EQ(e2e::node(hidden, "cf_debug_handle").value("alpha", 1.0), 0) << "the handle hides with the HUD";
+  EXPECT_TRUE(e2e::node(hidden, "cf_debug_safe_area").is_object());
+}
+
 // The snow-spot editor's console lines start "SNOW EDIT: " once.
 TEST_F(DebugMenu, TheSnowEditorsLinesCarryTheirPrefixOnce) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});

@@ -118,7 +118,7 @@ TEST_F(FirstRun, TheLevelBrowsersRowsStayAboveTheBoxsBottomEdge) {
                           "at 130 quit\n", "", /*gl=*/true);
     EXPECT_EQ(r.status, 0) << r.tail();
     const e2e::Json rep = e2e::read_json(file(name + ".json"));
-    EXPECT_EQ(e2e::node(rep, "title").value("text", ""), "Level " + std::to_string(level) + " Reached");
+    EXPECT_EQ(e2e::node(rep, "title").value("text", ""), "Level " + std::to_string(level) + " reached!");
     namespace display = platform::display;
     display::set_base_dir(display::BaseDir::Temporary, home.string());
     return display::load_texture(name + ".png", display::BaseDir::Temporary);
@@ -158,7 +158,7 @@ TEST_F(FirstRun, TheFirstLevelNamesNoRewardAndTheNextItsCoins) {
   ASSERT_TRUE(e2e::node(first, "rewards_dialog").is_object());
   EXPECT_TRUE(e2e::node(first, "line1").is_null()) << e2e::node(first, "line1").dump();
   EXPECT_TRUE(e2e::node(first, "coins_text").is_null());
-  EXPECT_EQ(e2e::node_text(first, "line2"), "and unlocked");
+  EXPECT_EQ(e2e::node_text(first, "line2"), "New for you:");
   EXPECT_EQ(e2e::node_text(second, "line1"), "to win a reward");
   EXPECT_EQ(e2e::node_text(second, "coins_text"), "60");
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());

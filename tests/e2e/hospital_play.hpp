@@ -232,19 +232,93 @@ inline int maze_in(const Json& report) {
   return 0;
 }
 
-// Steers the pill from cell to cell along the maze's tube: each leg a touch
-// on the pill and one move, ahead by the lag a move right or down builds.
-inline void steer(Script& s, int maze) {
-  const auto walk = hospital::save_path(hospital::mazes_def()[static_cast<std::size_t>(maze - 1)]);
-  for (std::size_t i = 1; i < walk.path.size(); ++i) {
-    const auto from = hospital::maze_cell_centre(walk.path[i - 1].first, walk.path[i - 1].second);
-    const auto to = hospital::maze_cell_centre(walk.path[i].first, walk.path[i].second);
-    const double x = 240 + to.x + (to.x > from.x ? 45 : 0), y = 160 + to.y + (to.y > from.y ? 45 : 0);
+// Steers the pill through points of the screen one after another (cell
+// middles along the tube): each leg a touch on the pill and one move, ahead
+// by the lag a move right or down builds.
+inline void steer_through(Script& s, const std::vector<std::pair<double, double>>& points) {
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const auto [fx, fy] = points[i - 1];
+    const auto [tx, ty] = points[i];
+    const double x = tx + (tx > fx + 1 ? 45 : 0), y = ty + (ty > fy + 1 ? 45 : 0);
     s.at(2, "touch began node maze_pill");
     s.at(1, "touch moved " + num(x) + " " + num(y));
     s.at(1, "touch ended " + num(x) + " " + num(y));
     s.frame += 40;
   }
+}
+
+// Steers the pill from cell to cell along the maze's tube as its table walks
+// it (the maze lies at the screen's middle).
+inline void steer(Script& s, int maze) {
+  const auto walk = hospital::save_path(hospital::mazes_def()[static_cast<std::size_t>(maze - 1)]);
+  std::vector<std::pair<double, double>> points;
+  for (const auto& [r, c] : walk.path) {
+    const auto at = hospital::maze_cell_centre(r, c);
+    points.push_back({240 + at.x, 160 + at.y});
+  }
+  steer_through(s, points);
+}
+
+// The tube as a child reads it off the screen: the maze's cells where a
+// report shows them, and in a screenshot of that moment which sides of each
+// cell the tube's pink runs out of. From the cell under the pill, on through
+// the one open side it did not come in by, to the cell where the tube ends;
+// each cell's middle on the screen. Empty when the drawn tube forks, breaks
+// off into no cell, or runs in a circle.
+inline std::vector<std::pair<double, double>> drawn_tube(const Json& report, const e2e::Picture& shot) {
+  struct Cell {
+    double x, y, w, h;
+  };
+  std::vector<Cell> cells;
+  Json pill;
+  for (auto& n : report["nodes"]) {
+    const std::string name = n.value("name", "");
+    if (name.rfind("cell_", 0) == 0)
+      cells.push_back({n.value("x", 0.0), n.value("y", 0.0), n.value("width", 0.0), n.value("height", 0.0)});
+    if (name == "maze_pill") pill = n;
+  }
+  if (!shot || cells.empty() || pill.is_null()) return {};
+  const double k = shot.w / 480.0;
+  // The tube's pink, redder than the intestines' lighter pink around it.
+  auto tube_at = [&](double x, double y) {
+    int hits = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int px = static_cast<int>(x * k) + dx, py = static_cast<int>(y * k) + dy;
+        if (px < 0 || py < 0 || px >= shot.w || py >= shot.h) continue;
+        const auto* c = &shot.rgba[4 * (static_cast<std::size_t>(py) * shot.w + px)];
+        if (c[0] > 200 && c[1] < 185 && c[2] > 150) ++hits;
+      }
+    return hits >= 5;
+  };
+  auto cell_at = [&](double x, double y) -> int {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (x >= cells[i].x && x < cells[i].x + cells[i].w && y >= cells[i].y && y < cells[i].y + cells[i].h)
+        return static_cast<int>(i);
+    return -1;
+  };
+  const double px = pill.value("x", 0.0) + pill.value("width", 0.0) / 2, py = pill.value("y", 0.0) + pill.value("height", 0.0) / 2;
+  int at = cell_at(px, py), from_side = -1;
+  const int dxs[] = {-1, 1, 0, 0}, dys[] = {0, 0, -1, 1};
+  std::vector<std::pair<double, double>> out;
+  std::set<int> seen;
+  while (at >= 0 && seen.insert(at).second) {
+    const Cell& c = cells[static_cast<std::size_t>(at)];
+    const double cx = c.x + c.w / 2, cy = c.y + c.h / 2, half = c.w / 2;
+    out.push_back({cx, cy});
+    int next_side = -1, open = 0;
+    for (int side = 0; side < 4; ++side) {
+      if (side == from_side || !tube_at(cx + dxs[side] * (half - 4), cy + dys[side] * (half - 4))) continue;
+      ++open;
+      next_side = side;
+    }
+    if (open == 0) return out;  // the tube's end
+    if (open > 1) return {};
+    at = cell_at(cx + dxs[next_side] * (half + c.w / 2), cy + dys[next_side] * (half + c.h / 2));
+    if (at < 0) return {};
+    from_side = next_side ^ 1;  // the side it comes in by: left <-> right, top <-> bottom
+  }
+  return {};
 }
 
 // The tail's cleaning step: every leaf, piece of trash and hair picked onto

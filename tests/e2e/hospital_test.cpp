@@ -283,6 +283,14 @@ class HospitalHallWalk : public e2e::Case {
     const Json n = e2e::node(report, name);
     return n.is_object() ? n.value("x", 0.0) + n.value("width", 0.0) / 2 : -1e9;
   }
+  // A pet sick with the tail, into the hall and along it by floor taps until
+  // the tail's door is in view (six from where the hall starts).
+  Script to_the_tails_door() {
+    save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
+    Script s = hospital_play::to_the_hall();
+    for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+    return s;
+  }
 };
 
 TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
@@ -321,10 +329,7 @@ TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
 }
 
 TEST_F(HospitalHallWalk, APetSickWithTheTailWalksToItsDoorByFloorTapsAndGoesIn) {
-  save_game(hospital_play::sick(1, "tail", "tail"), {{"health", 40}});
-  Script s = hospital_play::to_the_hall();
-  // Floor taps until the tail's door is in view (six from where the hall starts), then the door.
-  for (int n = 1; n <= 6; ++n) s.at(n == 1 ? 60 : 180, kFloorTap);
+  Script s = to_the_tails_door();
   s.at(180, "report " + file("before_the_door.json"));
   // At the top of its doorway, above the pet standing before it.
   s.at(1, "touch began node door_tail 0 -75");
@@ -337,6 +342,29 @@ TEST_F(HospitalHallWalk, APetSickWithTheTailWalksToItsDoorByFloorTapsAndGoesIn) 
   EXPECT_GT(door, 40);
   EXPECT_LT(door, 440) << "the tail's door in view";
   EXPECT_EQ(r.report["scene"]["current"], "hospital_tail");
+}
+
+// A floor tap under the tail's door walks the pet there; she stands before
+// it, over most of its doorway, and a tap on her there opens the door.
+TEST_F(HospitalHallWalk, ATapOnThePetStandingBeforeHerDoorOpensIt) {
+  Script s = to_the_tails_door();
+  s.at(180, "touch began node door_tail 0 60");
+  s.at(1, "touch ended node door_tail 0 60");
+  s.at(200, "report " + file("before_the_door.json"));
+  s.at(1, "touch began node door_tail 0 -10");
+  s.at(3, "touch ended node door_tail 0 -10");
+  s.at(10, "wait-scene hospital_tail 400");
+  s.at(60, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const Json before = e2e::read_json(file("before_the_door.json"));
+  const Json door = e2e::node(before, "door_tail"), pet = e2e::node(before, "cat");
+  ASSERT_TRUE(door.is_object() && pet.is_object());
+  const double tx = door.value("x", 0.0) + door.value("width", 0.0) / 2, ty = door.value("y", 0.0) + door.value("height", 0.0) / 2 - 10;
+  EXPECT_TRUE(tx > pet.value("x", 0.0) && tx < pet.value("x", 0.0) + pet.value("width", 0.0) && ty > pet.value("y", 0.0))
+      << "the pet does not stand where the door was tapped: " << pet.dump();
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_tail");
+  for (auto& line : e2e::log_lines(r.report, "ERROR")) ADD_FAILURE() << line;
 }
 
 }  // namespace

@@ -31,20 +31,50 @@ class HostileFiles : public e2e::Case {
  protected:
   // The player's own game: 777 coins at level 4, with its side copy.
   void save_777() { save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 777}, {"level", 4}}); }
-  // The game comes back whole: in the run's report and in the saved game after it.
+  // The game comes back whole: in the run's report, in its side copy and in the saved game after it.
   void expect_777(const e2e::Outcome& r) {
     EXPECT_EQ(e2e::stat(r.report, "coins"), 777) << r.report["log"].dump(1);
     EXPECT_EQ(e2e::stat(r.report, "level"), 4);
+    const e2e::Json copy = side_copy();
+    EXPECT_EQ(copy["stats"]["coins"], 777) << "pomsi_last_good.json";
+    EXPECT_EQ(copy["stats"]["level"], 4);
     const e2e::Json after = saved_game();
     EXPECT_EQ(after["stats"]["coins"], 777);
     EXPECT_EQ(after["stats"]["level"], 4);
     EXPECT_EQ(after["game"]["tutorial_mode"], false);
+  }
+  // The record pomsi_last_good.json holds (null when it holds none).
+  e2e::Json side_copy() {
+    const e2e::Json j = e2e::Json::parse(bytes(home / "documents" / lib_database::kCopyFileName), nullptr, false);
+    if (!j.is_object() || !j["value"].is_string()) return nullptr;
+    auto text = state_env::base64_decode(j["value"].get<std::string>());
+    return text ? e2e::Json::parse(*text, nullptr, false) : e2e::Json();
   }
   // How many files of the documents folder start with `prefix`.
   int aside(const std::string& prefix) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(home / "documents"))
       n += e.path().filename().string().rfind(prefix, 0) == 0;
+    return n;
+  }
+  // Plays `script` once on GL, so that the bitmap fonts cache their atlases;
+  // a file of that cache ending in `ext` (empty when the run failed).
+  std::filesystem::path cached_font_file(const std::string& script, const char* ext) {
+    e2e::Outcome first = play(script, "", true);
+    EXPECT_EQ(first.status, 0) << first.tail();
+    std::filesystem::path out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(home / "caches/bmfonts", ec))
+      if (e.path().extension() == ext) out = e.path();
+    return out;
+  }
+  // How many of those are a kept database's log or index ("...-wal", "...-shm").
+  int aside_companions(const std::string& prefix) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(home / "documents")) {
+      const std::string f = e.path().filename().string();
+      n += f.rfind(prefix, 0) == 0 && f.size() > 4 && (f.ends_with("-wal") || f.ends_with("-shm"));
+    }
     return n;
   }
   std::string bytes(const std::filesystem::path& p) {
@@ -199,7 +229,107 @@ TEST_F(HostileFiles, RowsOfTheWrongShapeGiveWayToTheSideCopy) {
   const auto lines = e2e::log_lines(r.report, "pomsi_last_good.json");
   ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
   EXPECT_NE(lines[0].find("no row of the saved game is a whole record"), std::string::npos) << lines[0];
+  // One line tells it all, naming the file.
+  EXPECT_EQ(e2e::log_lines(r.report, "pomsi.db").size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("pomsi.db: "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("kept in pomsi_unreadable_rows_"), std::string::npos) << lines[0];
   EXPECT_EQ(aside("pomsi_unreadable_rows_"), 1);
+  expect_777(r);
+}
+
+// Whatever stands in the saved game's place that cannot be it — a link to a
+// device, to nothing or to a database in another folder (not followed: a
+// link in the documents folder never leads the game outside it), a folder,
+// a database of another shape — is kept aside whole in one line naming
+// pomsi.db; the side copy loads and the game saves on in a fresh file. A
+// database another program holds stays as it is: the side copy loads and
+// the run saves nothing, so neither is written over.
+TEST_F(HostileFiles, WhatStandsInTheSavedGamesPlaceNeverTurnsIntoANewGame) {
+  const std::filesystem::path db = home / "documents" / "pomsi.db";
+  auto sql = [&](const std::string& text) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+  };
+  auto without_db = [&] {
+    for (const char* f : {"pomsi.db", "pomsi.db-wal", "pomsi.db-shm"}) std::filesystem::remove(home / "documents" / f);
+  };
+  const std::filesystem::path elsewhere = home / "other_disk" / "pomsi.db";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a link to /dev/null", [&] { without_db(); std::filesystem::create_symlink("/dev/null", db); },
+       "it is a link leading outside its folder; kept aside as pomsi.db.unreadable-"},
+      {"a link to nothing", [&] { without_db(); std::filesystem::create_symlink("/nonexistent-pomsi-disk/pomsi.db", db); },
+       "it is a link to nothing; kept aside as pomsi.db.unreadable-"},
+      {"a link to a database in another folder",
+       [&] {
+         std::filesystem::create_directories(elsewhere.parent_path());
+         std::filesystem::copy_file(db, elsewhere);
+         without_db();
+         std::filesystem::create_symlink(elsewhere, db);
+       },
+       "it is a link leading outside its folder; kept aside as pomsi.db.unreadable-"},
+      {"a folder", [&] { without_db(); std::filesystem::create_directories(db / "inside"); },
+       "it is a folder; kept aside as pomsi.db.unreadable-"},
+      {"a database whose settings has other columns", [&] { sql("ALTER TABLE settings RENAME COLUMN value TO data;"); },
+       "it is a database of another shape (its table settings has no column value); kept aside as"},
+      {"a database of another table only",
+       [&] {
+         without_db();
+         sql("CREATE TABLE scores (name TEXT, points INTEGER);");
+       },
+       "it is a database of another shape (no table settings, but scores); kept aside as"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_home();
+    save_777();
+    c.make();
+    const std::string before_elsewhere = bytes(elsewhere);
+    e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const auto lines = e2e::log_lines(r.report, "pomsi.db");
+    EXPECT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+    for (const std::string& l : lines) {
+      EXPECT_NE(l.find(c.says), std::string::npos) << l;
+      // The side copy, or the row a scan of the file kept aside still finds.
+      EXPECT_NE(l.find(" is loaded"), std::string::npos) << l;
+      EXPECT_NE(l.find("saves go on in a fresh file from it"), std::string::npos) << l;
+    }
+    EXPECT_EQ(aside("pomsi.db.unreadable-") - aside_companions("pomsi.db.unreadable-"), 1);
+    EXPECT_EQ(bytes(elsewhere), before_elsewhere) << "nothing is written where a link leads";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(db)));
+    expect_777(r);
+    // The fresh file is the saved game from now on.
+    e2e::Outcome again = play("at 0 wait-scene home_livingroom 900\nat 30 quit\n");
+    ASSERT_EQ(again.status, 0) << again.tail();
+    EXPECT_TRUE(e2e::log_lines(again.report, "pomsi.db").empty()) << again.report["log"].dump(1);
+    EXPECT_TRUE(e2e::log_lines(again.report, "pomsi_last_good").empty()) << again.report["log"].dump(1);
+    expect_777(again);
+  }
+
+  // Held by another program for the whole run: nothing is moved or written.
+  clear_home();
+  save_777();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  const std::string copy_before = bytes(home / "documents" / lib_database::kCopyFileName);
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
+  sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::stat(r.report, "coins"), 777) << r.report["log"].dump(1);
+  const auto lines = e2e::log_lines(r.report, "pomsi.db");
+  ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("it stays untouched; the last good copy pomsi_last_good.json"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("this run is not saved"), std::string::npos) << lines[0];
+  EXPECT_EQ(bytes(home / "documents" / lib_database::kCopyFileName), copy_before);
+  EXPECT_EQ(aside("pomsi.db."), 0);
   expect_777(r);
 }
 
@@ -270,8 +400,13 @@ TEST_F(HostileFiles, ALockThatCannotBeLockedIsReplacedAndASecondGameIsStillRefus
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"a folder", [&] { std::filesystem::create_directories(home / "documents/pomsi.lock/inside"); }},
       {"a link to nothing", [&] { std::filesystem::create_symlink("no/such/folder/lock", home / "documents/pomsi.lock"); }},
-      {"a link leading outside its folder",
+      {"a link to nothing",
        [&] { std::filesystem::create_symlink("/nonexistent-pomsi-folder/lock", home / "documents/pomsi.lock"); }},
+      {"a link leading outside its folder",
+       [&] {
+         std::ofstream(home / "outside.lock") << "theirs";
+         std::filesystem::create_symlink(home / "outside.lock", home / "documents/pomsi.lock");
+       }},
   };
   for (const auto& [what, make] : cases) {
     SCOPED_TRACE(what);
@@ -309,6 +444,9 @@ TEST_F(HostileFiles, ALockThatCannotBeLockedIsReplacedAndASecondGameIsStillRefus
     e2e::Outcome after = play("at 0 wait-scene home_livingroom 900\nat 30 quit\n");
     ASSERT_EQ(after.status, 0) << after.tail();
     expect_777(after);
+    if (std::filesystem::exists(home / "outside.lock")) {
+      EXPECT_EQ(bytes(home / "outside.lock"), "theirs");
+    }
   }
 }
 
@@ -328,10 +466,20 @@ TEST_F(HostileFiles, FilesTheMinigamesAndTheEaselReadAreNamedInOneLine) {
       {"scores.dat", R"({"minigame_block_blast": "lots"})", "minigame_block_blast"},
       {"gallery_snapshots", "5", "home_gallery_drawing"},
       {"gallery_snapshots", R"(["lots"])", "home_gallery_drawing"},
+      {"gallery_snapshots", R"({"painting": 3})", "home_gallery_drawing"},
+      {"active_time.json", R"({"total": 5000, "session": "lots"})", "home_livingroom"},
+      {"selfie.json", "[1, 2, 3]", "home_livingroom"},
+      {"selfie.json", R"({"character_data": 5})", "home_livingroom"},
+      {"selfie.json", R"({"character_data": [{"name": 5, "width": 10, "height": 10}], "tint_data": []})",
+       "home_livingroom"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.bytes);
     clear_home();
+    // The living room shows the pet's photo when its painting is the photo frame.
+    record_patch = std::string(c.name) == "selfie.json"
+                       ? e2e::Json{{"rooms", {{"livingroom", {{"painting", 11}}}}}}
+                       : e2e::Json::object();
     save_777();
     std::ofstream(home / "documents" / c.name, std::ios::binary) << c.bytes;
     e2e::Outcome r = play("at 0 wait-scene " + std::string(c.scene) + " 900\nat 60 quit\n", "--scene " + std::string(c.scene));
@@ -342,16 +490,55 @@ TEST_F(HostileFiles, FilesTheMinigamesAndTheEaselReadAreNamedInOneLine) {
   }
 }
 
+// The rate dialog's options file with entries of another type, read when the
+// player leaves a room in a build that asks for ratings: one line names it
+// and the file starts its wait afresh.
+TEST_F(HostileFiles, TheRateDialogsOptionsFileOfOtherTypesIsNamedInOneLine) {
+  save_777();
+  std::ofstream(home / "documents" / "options.data", std::ios::binary)
+      << "rate_dialog_choice<=>lots~rate_dialog_first_show_date<=>soon~";
+  e2e::AssetsOverride assets(home, {{"rateDialog", true}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 10 tap-node button_next\n"
+                        "at 11 wait-scene home_bedroom 600\n"
+                        "at 60 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const auto lines = e2e::log_lines(r.report, "options.data");
+  ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("rate_dialog_choice"), std::string::npos) << lines[0];
+  const std::string text = bytes(home / "documents" / "options.data");
+  EXPECT_NE(text.find("rate_dialog_choice<=>1~"), std::string::npos) << text;
+  EXPECT_EQ(text.find("soon"), std::string::npos) << text;
+  expect_777(r);
+}
+
+// The bitmap-font cache's index past the 4 MB every reader of the player's
+// folders keeps to: one line names it, it is not read, and the atlas is made
+// again over it.
+TEST_F(HostileFiles, AFontCacheIndexPastFourMegabytesIsNamedAndMadeAgain) {
+  save_777();
+  const std::string script = "at 0 wait-scene home_livingroom 900\nat 60 quit\n";
+  const std::filesystem::path index = cached_font_file(script, ".json");
+  ASSERT_FALSE(index.empty());
+  // The index as the game wrote it, with 20 MB more in a field it does not read.
+  e2e::Json j = e2e::Json::parse(bytes(index));
+  j["padding"] = std::string(20 << 20, 'x');
+  std::ofstream(index, std::ios::binary) << j.dump();
+  e2e::Outcome r = play(script, "", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const auto lines = e2e::log_lines(r.report, index.filename().string());
+  ASSERT_EQ(lines.size(), 1u) << r.report["log"].dump(1);
+  EXPECT_NE(lines[0].find("larger than 4 MB"), std::string::npos) << lines[0];
+  EXPECT_LT(std::filesystem::file_size(index), 4u << 20) << "made again";
+  expect_777(r);
+}
+
 // A page of the bitmap-font cache cut short: one line names the file, the
 // atlas is made again over it, and libpng prints nothing of its own.
 TEST_F(HostileFiles, ACutPageOfTheFontCacheIsNamedAndMadeAgain) {
   save_777();
   const std::string script = "at 0 wait-scene home_livingroom 900\nat 60 quit\n";
-  e2e::Outcome first = play(script, "", true);
-  ASSERT_EQ(first.status, 0) << first.tail();
-  std::filesystem::path page;
-  for (const auto& e : std::filesystem::directory_iterator(home / "caches/bmfonts"))
-    if (e.path().extension() == ".png") page = e.path();
+  const std::filesystem::path page = cached_font_file(script, ".png");
   ASSERT_FALSE(page.empty());
   const auto size = std::filesystem::file_size(page);
   std::filesystem::resize_file(page, size / 2);

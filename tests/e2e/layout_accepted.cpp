@@ -24,6 +24,8 @@ const std::vector<Accepted>& accepted() {
        "the lock badge on a locked food's corner is part of it: both open the food's unlock dialog"},
       {"garden_seeds", "frame_*", "buttons_overlap",
        "a seed's price tag sits on its frame's lower edge; the frame presses its tag and both plant the seed"},
+      {"garden_seeds", "lock_*", "picture_off_card",
+       "the locked seed's padlock stands on its frame's corner, as the locked foods' and decorations' badges do"},
       {"garden_seeds", "unlock_text", "off_panel",
        "the locked seed's unlock badge hangs below the box, clear of the seed's effect line"},
       {"garden_seeds", "unlock_*", "picture_off_panel",

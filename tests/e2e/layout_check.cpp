@@ -25,8 +25,10 @@ constexpr double kOverShare = 0.1;
 // The height of the smallest line a child reads, in points.
 constexpr float kSmallestLine = 9;
 constexpr float kBackdropShare = 0.5f;
-// The least room between an amount and its currency's icon, in points.
-constexpr float kIconClear = 0.5f;
+// The least room between an amount and its currency's icon, in points:
+// nearer, the ink runs together; under kIconRoom the digits crowd the icon,
+// whose picture reaches to its box's edge.
+constexpr float kIconClear = 0.5f, kIconRoom = 2.5f;
 // A sign or a board a text stands on is this wide and at most this high
 // (a sticker or a tag is narrower, its outline a thin line); its text keeps
 // this far from the picture's left and right rims, which its frame is drawn on.
@@ -35,6 +37,11 @@ constexpr float kSignMinW = 100, kSignW = 200, kSignH = 100, kRim = 8;
 constexpr double kCoveredShare = 0.03;
 // A line this much smaller than the tallest of its name's is shrunk.
 constexpr float kShrunkShare = 0.85f;
+// A picture this faint is still seen across a title.
+constexpr float kFaint = 0.05f;
+// How far a control's picture may reach past the control's box, in points
+// (an outline's or a shadow's width).
+constexpr float kCardSpill = 2;
 
 // A screen snapped with its scroll at the far end ("shop_potions_end").
 bool at_scroll_end(const std::string& screen) {
@@ -356,6 +363,11 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
         if (gap <= 14) has_icon = true;
         // Touching is covering: the digit's ink runs into the icon's.
         if (gap < kIconClear) add(t, "currency_covers", shown + " under " + icon.name + " " + fmt_box(icon.box));
+        else if (gap < kIconRoom) {
+          char room[32];
+          std::snprintf(room, sizeof room, " %.1f points from ", gap);
+          add(t, "icon_crowds", shown + room + icon.name + " " + fmt_box(icon.box));
+        }
       }
       if (is_price(t) && !has_icon) add(t, "price_no_currency", shown);
     }
@@ -523,6 +535,73 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     const Node& p = all[static_cast<std::size_t>(n.panel)];
     if (intersection(n.box, p.box).area() <= 0)
       add(n, "picture_off_panel", fmt_box(n.box) + " off " + p.name + " " + fmt_box(p.box));
+  }
+
+  // A dialog's title stands clear: a text or a picture drawn later across
+  // it (a reward's amount flying past, a faint one too) makes it unreadable.
+  {
+    auto is_title = [](const Node& n) {
+      const std::string s = lower(n.name);
+      return s == "title" || (s.size() > 6 && s.compare(s.size() - 6, 6, "_title") == 0);
+    };
+    for (std::size_t i : texts) {
+      const Node& t = all[i];
+      if (!is_title(t) || trimmed(t.text).empty()) continue;
+      if (!beneath.empty() && under(all, t, beneath)) continue;
+      for (const Node& n : all) {
+        if (n.index <= t.index || n.alpha < kFaint || n.box.w() < 0.5f || n.box.h() < 0.5f) continue;
+        if (!(n.is_text || n.kind == "image" || n.kind == "sprite") || related(all, t.index, n.index)) continue;
+        if (n.is_text && (trimmed(n.text).empty() || n.text == t.text)) continue;
+        if (n.box.area() >= kBackdropShare * kScreenW * kScreenH) continue;
+        const Box x = intersection(t.box, n.box);
+        if (x.w() <= kSlack || x.h() <= kSlack) continue;
+        if (x.area() <= kOverShare * std::min(t.box.area(), n.box.area())) continue;
+        add(n, "over_title", (n.is_text ? quote(n.text) + " " : std::string()) + fmt_box(n.box) + " across " + t.name +
+                                 " " + quote(t.text) + " " + fmt_box(t.box));
+      }
+    }
+  }
+
+  // At a list's far end its last row shows whole: a row's picture that the
+  // list's cut slices at the bottom or the right reads as drawn wrongly.
+  if (at_scroll_end(screen))
+    for (const Node& n : all) {
+      if (n.index < first || !seen(n) || n.is_text || !n.clipped || !(n.kind == "image" || n.kind == "sprite")) continue;
+      if (!beneath.empty() && under(all, n, beneath)) continue;
+      if (n.full.w() >= n.clip.w() - kSlack || n.full.h() >= n.clip.h() - kSlack) continue;
+      const Box edge = intersection(n.clip, Box{0, 0, kScreenW, kScreenH});
+      const bool sliced_bottom = n.full.y1 > edge.y1 + kSlack && n.full.y0 < edge.y1 - kSlack;
+      const bool sliced_right = n.full.x1 > edge.x1 + kSlack && n.full.x0 < edge.x1 - kSlack;
+      // Sliced at the screen's own edge is the screen's: a list that scrolls on.
+      const bool screen_edge = edge.y1 >= kScreenH - kSlack || edge.x1 >= kScreenW - kSlack;
+      if ((sliced_bottom || sliced_right) && !screen_edge)
+        add(n, "row_cut_at_end", fmt_box(n.full) + " past " + fmt_box(edge));
+    }
+
+  // A control's own picture (a card's fruit, a tile's icon) stays on the
+  // control: one that runs out of the card's box lies across its frame and
+  // over its neighbour. The card is the touchable node the picture hangs in,
+  // or the touchable frame drawn just under it round its middle.
+  for (const Node& n : all) {
+    if (n.index < first || !seen(n) || n.is_text || n.touch || n.name.empty() || !(n.kind == "image" || n.kind == "sprite"))
+      continue;
+    if (!beneath.empty() && under(all, n, beneath)) continue;
+    long card = -1;
+    for (long p = n.parent; p >= 0 && card < 0; p = all[static_cast<std::size_t>(p)].parent)
+      if (all[static_cast<std::size_t>(p)].touch) card = p;
+    const float mx = (n.box.x0 + n.box.x1) / 2, my = (n.box.y0 + n.box.y1) / 2;
+    for (std::size_t k = n.index; card < 0 && k-- > first;) {
+      const Node& f = all[k];
+      if (f.parent != n.parent || !f.touch || !(f.kind == "image" || f.kind == "sprite") || !seen(f)) continue;
+      if (mx > f.box.x0 && mx < f.box.x1 && my > f.box.y0 && my < f.box.y1) card = static_cast<long>(k);
+    }
+    if (card < 0) continue;
+    const Node& c = all[static_cast<std::size_t>(card)];
+    if (c.box.w() > kControlW || c.box.h() > kControlH || 2 * c.box.area() < n.box.area()) continue;
+    const float out_x = std::max(c.box.x0 - n.box.x0, n.box.x1 - c.box.x1);
+    const float out_y = std::max(c.box.y0 - n.box.y0, n.box.y1 - c.box.y1);
+    if (std::max(out_x, out_y) > kCardSpill)
+      add(n, "picture_off_card", fmt_box(n.box) + " out of " + c.name + " " + fmt_box(c.box));
   }
 
   if (frame && *frame)

@@ -14,6 +14,8 @@
 //   sliver            a control its list's cut shows only a sliver of
 //   price_no_currency a price (a tag's amount) without its currency's icon
 //   currency_covers   a currency icon over the digits of an amount
+//   icon_crowds       an amount's digits within a few points of its
+//                     currency's icon, whose picture fills its box
 //   empty_label       a shown text with nothing in it
 //   internal_id       a shown text that is an internal name ("phone_2")
 //   turned            a text drawn mirrored or turned past a quarter turn
@@ -35,6 +37,12 @@
 //                     within a few points of the picture's left or right rim
 //   picture_off_panel a small picture of a panel (a page dot, a badge)
 //                     standing wholly off it, over what lies beside
+//   over_title        a text or a picture, faint ones too, drawn later across
+//                     a dialog's title
+//   row_cut_at_end    on a screen snapped at its scroll's far end, a row's
+//                     picture its list's cut slices at the bottom or right
+//   picture_off_card  a control's own picture reaching out of the control's
+//                     box (a card's fruit over its frame)
 // Findings a screen means are listed once, with their reason, in the
 // accepted table (layout_accepted.cpp); the check itself is not loosened.
 #include <string>

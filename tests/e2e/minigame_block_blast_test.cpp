@@ -14,6 +14,8 @@ namespace {
 
 // The board's centre and the shelf's column in content units.
 constexpr float kBoardX = 190, kBoardY = 160, kShelfX = 400, kCell = 35, kShelfScale = 0.65f;
+// The shelf's slots: 90 apart about a point 20 below the board's centre.
+constexpr float kShelfY = 180, kSlotGap = 90;
 
 const char* kToGame =
     "at 0 wait-scene minigame_choose_menu 900\n"
@@ -25,27 +27,27 @@ const char* kToGame =
 // needs them recorded again): clears on the way, the first loss after the
 // drag at frame 840, the continue at 960, the last loss after 1320.
 const char* kDrags =
-    "at 60 drag 400.0 60.0 142.5 75.0 30\n"
-    "at 120 drag 400.0 160.0 247.5 57.5 30\n"
-    "at 180 drag 400.0 260.0 317.5 110.0 30\n"
-    "at 240 drag 400.0 60.0 352.5 75.0 30\n"
-    "at 300 drag 400.0 160.0 212.5 92.5 30\n"
-    "at 360 drag 400.0 260.0 142.5 162.5 30\n"
-    "at 420 drag 400.0 60.0 265.0 145.0 30\n"
-    "at 480 drag 400.0 160.0 247.5 75.0 30\n"
-    "at 540 drag 400.0 260.0 230.0 232.5 30\n"
-    "at 600 drag 400.0 60.0 160.0 302.5 30\n"
-    "at 660 drag 400.0 160.0 352.5 197.5 30\n"
-    "at 720 drag 400.0 260.0 125.0 57.5 30\n"
-    "at 780 drag 400.0 60.0 317.5 57.5 30\n"
-    "at 840 drag 400.0 160.0 300.0 250.0 30\n"
+    "at 60 drag 400.0 90.0 142.5 75.0 30\n"
+    "at 120 drag 400.0 180.0 247.5 57.5 30\n"
+    "at 180 drag 400.0 270.0 317.5 110.0 30\n"
+    "at 240 drag 400.0 90.0 352.5 75.0 30\n"
+    "at 300 drag 400.0 180.0 212.5 92.5 30\n"
+    "at 360 drag 400.0 270.0 142.5 162.5 30\n"
+    "at 420 drag 400.0 90.0 265.0 145.0 30\n"
+    "at 480 drag 400.0 180.0 247.5 75.0 30\n"
+    "at 540 drag 400.0 270.0 230.0 232.5 30\n"
+    "at 600 drag 400.0 90.0 160.0 302.5 30\n"
+    "at 660 drag 400.0 180.0 352.5 197.5 30\n"
+    "at 720 drag 400.0 270.0 125.0 57.5 30\n"
+    "at 780 drag 400.0 90.0 317.5 57.5 30\n"
+    "at 840 drag 400.0 180.0 300.0 250.0 30\n"
     "at 960 tap-node cnt_price_button\n"
-    "at 1020 drag 400.0 260.0 142.5 92.5 30\n"
-    "at 1080 drag 400.0 60.0 212.5 75.0 30\n"
-    "at 1140 drag 400.0 160.0 282.5 75.0 30\n"
-    "at 1200 drag 400.0 260.0 247.5 127.5 30\n"
-    "at 1260 drag 400.0 260.0 142.5 267.5 30\n"
-    "at 1320 drag 400.0 60.0 300.0 302.5 30\n";
+    "at 1020 drag 400.0 270.0 142.5 92.5 30\n"
+    "at 1080 drag 400.0 90.0 212.5 75.0 30\n"
+    "at 1140 drag 400.0 180.0 282.5 75.0 30\n"
+    "at 1200 drag 400.0 270.0 247.5 127.5 30\n"
+    "at 1260 drag 400.0 270.0 142.5 267.5 30\n"
+    "at 1320 drag 400.0 90.0 300.0 302.5 30\n";
 
 void own_block_blast(const std::string& documents) {
   std::filesystem::create_directories(documents);
@@ -75,7 +77,7 @@ Seen read_state(const e2e::Json& report) {
                 r = static_cast<int>(std::lround((cy - kBoardY) / kCell + 4.5));
       if (r >= 1 && r <= 8 && c >= 1 && c <= 8) s.board[{r, c}] = true;
     } else if (cx > 340) {
-      const int slot = static_cast<int>(std::lround((cy - kBoardY) / 100)) + 2;
+      const int slot = static_cast<int>(std::lround((cy - kShelfY) / kSlotGap)) + 2;
       by_slot[slot].push_back({cx, cy});
     }
   }
@@ -98,7 +100,7 @@ Seen read_state(const e2e::Json& report) {
 // A drag that puts the shape's anchor block on (row, col), counting the
 // lift of (-40, -20).
 std::string drag_line(long at, const Seen::Shape& sh, int row, int col) {
-  const float sx = kShelfX, sy = kBoardY + (sh.slot - 2) * 100.f;
+  const float sx = kShelfX, sy = kShelfY + (sh.slot - 2) * kSlotGap;
   const auto [ar, ac] = sh.cells.front();
   const float ax = (ac + 0.5f - sh.cols / 2.f) * kCell, ay = (ar + 0.5f - sh.rows / 2.f) * kCell;
   const float tx = kBoardX + (col - 4.5f) * kCell, ty = kBoardY + (row - 4.5f) * kCell;

@@ -452,6 +452,47 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   clean_log(r);
 }
 
+// A pet sick in its stomach taken to the hospital by taps: along the town
+// to the hall, through the stomach's door, the gel, the probe and a tissue,
+// a pill of the free bottle, and then the pill steered along the
+// intestines' tube the way the screen draws it (which sides of each cell its
+// pink runs out of, read from a screenshot where the report shows the
+// cells), not the way the maze's table lays it, to the cure.
+TEST_F(NewPlayerWalk, TheStomachsPillFollowsTheTubeAsDrawnToTheCure) {
+  auto prepare = [this] { save_game(hospital_play::sick(2, "stomach", "stomach"), {{"health", 40}}); };
+  prepare();
+  e2e::Script s = hospital_play::from_the_hall("stomach");
+  hospital_play::stomach_to_pills(s);
+  hospital_play::swallow(s, 1);
+  s.at(30, "");
+  e2e::Script look = s;
+  look.at(0, "report " + file("maze.json"));
+  look.at(0, "screenshot " + file("maze.png"));
+  look.at(1, "quit");
+  const e2e::Outcome seen = play(look.text, "--seed 5", /*gl=*/true);
+  ASSERT_EQ(seen.status, 0) << seen.tail(2000);
+  const Json maze = e2e::read_json(file("maze.json"));
+  ASSERT_EQ(maze["scene"]["current"], "hospital_stomach");
+  const auto tube = hospital_play::drawn_tube(maze, e2e::read_png(file("maze.png")));
+  ASSERT_GE(tube.size(), 20u) << "the tube drawn from the pill breaks off, forks or never ends: " << tube.size()
+                              << " cells (" << file("maze.png") << ")";
+  clear_home();
+  prepare();
+  hospital_play::steer_through(s, tube);
+  s.at(300, "report " + file("cured.json"));
+  hospital_play::home(s);
+  s.at(30, "quit");
+  const e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const Json cured = e2e::read_json(file("cured.json"));
+  EXPECT_EQ(cured["scene"]["current"], "hospital_stomach");
+  EXPECT_TRUE(e2e::node(cured, "maze_pill").is_null()) << "the maze is still open";
+  EXPECT_FALSE(e2e::node(cured, "home_button").is_null()) << "the finished dialog";
+  EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  EXPECT_TRUE(saved_game()["game"].value("sick", Json()).is_null()) << saved_game()["game"].dump();
+  clean_log(r);
+}
+
 // The spa's bath and nail studio, each entered from the reception's signs
 // and left through its exit dialog, and the reception left for the town.
 TEST_F(NewPlayerWalk, TheSpasBathAndNailStudio) {

@@ -79,7 +79,7 @@ const std::vector<Game> kFirstScreen = {
     {11, "minigame_block_blast", [](Script& s) {  // shapes dropped over the board until none fits
        for (int i = 0; i < 150; ++i) {
          const int x = 67 + 35 * ((i * 3) % 8), y = 37 + 35 * ((i * 5 + i / 8) % 8);
-         s.at(40, "drag 400 " + std::to_string(60 + 100 * (i % 3)) + " " + std::to_string(x) + " " + std::to_string(y) +
+         s.at(40, "drag 400 " + std::to_string(90 + 90 * (i % 3)) + " " + std::to_string(x) + " " + std::to_string(y) +
                       " 20");
        }
      }},

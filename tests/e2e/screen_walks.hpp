@@ -261,8 +261,63 @@ inline std::vector<Walk> dialog_walks() {
        "at 0 wait-scene home_livingroom 900\n"
        "at 1 wait-node rewards_dialog 300\n"
        "at 240 snap level_up\n"
-       "at 250 quit\n",
+       "at 250 drag 250 250 250 60 20\n"
+       "at 290 drag 250 250 250 60 20\n"
+       "at 450 snap level_up_end\n"
+       "at 460 quit\n",
        {{"show_new_level", true}, {"give_level_reward", true}}},
+      // The gates: the grown-ups' sum before the more-games screen opens a
+      // store page and before the privacy page, and the potion a sick pet
+      // drinks before a game or a healthy one before a doctor's door.
+      {"the more-games screen and its gate", false, kKitchen, {{"level", 3}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 40 tap-node more_games_button\n"
+       "at 41 wait-scene minigame_crosspromo_menu 600\n"
+       "at 42 wait-node more_games_icon_1 600\n"
+       "at 100 snap more_games\n"
+       "at 110 tap-node more_games_icon_1\n"
+       "at 111 wait-node parental_gate 300\n"
+       "at 170 snap more_games_gate\n"
+       "at 180 quit\n",
+       {}, {}, {{"showAds", true}}},
+      {"the privacy page's gate", true, {}, {}, false, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 1 wait-node startup_dialog 300\n"
+       "at 40 tap-node privacy_button\n"
+       "at 41 wait-node native_alert 120\n"
+       "at 60 tap-node native_alert_button_2\n"
+       "at 61 wait-node parental_gate 300\n"
+       "at 120 snap privacy_gate\n"
+       "at 130 quit\n",
+       {}, {}, {{"web_host", "pomsi.example"}}},
+      {"a sick pet's potion gate", false,
+       {{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true},
+        {"sick", {{"disease_id", 3}, {"name", "fever"}, {"animation", "sick_fever"}, {"animation_sit", "sick_fever_sit"}}}},
+       {{"diamonds", 5}}, true, "",
+       "at 0 wait-scene home_kitchen 900\n"
+       "at 10 tap-node button_games\n"
+       "at 20 wait-scene minigame_choose_menu 300\n"
+       "at 40 tap-node scene_button_1\n"
+       "at 41 wait-node video_or_coins_dialog 300\n"
+       "at 100 snap potion_gate\n"
+       "at 110 quit\n"},
+      {"a doctor's door gate", false, kHome, {{"level", 5}, {"coins", 100}}, true, "",
+       "at 0 wait-scene home_livingroom 900\n"
+       "at 20 tap-node button_world\n"
+       "at 30 wait-scene home_zorarerar 300\n"
+       "at 60 tap 460 250\n"
+       "at 180 tap 460 250\n"
+       "at 300 tap 460 250\n"
+       "at 420 tap 460 250\n"
+       "at 540 tap 460 250\n"
+       "at 700 tap-node hospital\n"
+       "at 710 wait-scene hospital_reception 300\n"
+       "at 740 tap 332 105\n"
+       "at 741 wait-node video_or_coins_dialog 300\n"
+       "at 800 snap doctor_gate\n"
+       "at 810 quit\n"},
       {"the garden's dialogs", false, {{"tutorial_mode", false}, {"room", "home_zorarerar"}},
        {{"coins", 123456}, {"diamonds", 12345}}, true,
        "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'",

@@ -457,8 +457,10 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
     icon->name = amounts[i].icon;
     icon->x = x - 12;
     icon->y = 118;
-    auto t = bm::new_bitmap_text(front.get(), group_thousands(amounts[i].text), x + 6, 118, display_host::font_name(),
+    // Each amount begins the same 3.5 points right of its icon, however many digits it has.
+    auto t = bm::new_bitmap_text(front.get(), group_thousands(amounts[i].text), x - 3, 118, display_host::font_name(),
                                  dialog_style().font_label);
+    t->anchorX = 0;
     t->name = std::string("amount_") + std::to_string(i + 1);
     tint_rgb(*t, {19, 116, 128});
   }

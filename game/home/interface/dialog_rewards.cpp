@@ -389,6 +389,9 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
         break;
       }
     }
+    // The cut ends above the scroll view's own bottom: the list scrolls on
+    // by that much more, so its last row shows whole, rim and all, at the end.
+    view->set_scroll_height(kListTop + cursor + 10 + std::max(0.f, so.height - cut->height()));
   }
   if (from_level_up) set_breadcrumbs({{"menu", "main_menu"}, {"refresh", true}, {"save", true}});
 

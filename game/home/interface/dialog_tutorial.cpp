@@ -208,16 +208,23 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
   // A long text takes a smaller size, wrapped again at it, before it is
   // scaled down to the points it may fill between the separator and the
-  // arrows.
+  // arrows. Every page takes the size the longest page needs, so the text
+  // does not change its size from page to page.
   constexpr float kBodyY = -4, kBodyMax = 76;
   float body_size = text_size;
   auto body = d->add_text(d->front().get(), wrap_text(text.text, body_size, 200), kRightX, kBodyY, body_size,
                           dialog_style().color_teal, "text");
-  while (body->height() > kBodyMax && body_size > 12) {
-    body_size -= 1;
+  auto fits = [&](const std::string& words) {
     body->set_size(body_size);
-    body->set_text(wrap_text(text.text, body_size, 200));
+    body->set_text(wrap_text(words, body_size, 200));
+    return body->height() <= kBodyMax;
+  };
+  for (const TutorialPage& other : kPages) {
+    const std::string words = other.text == page->text ? text.text : lang_text(other.text).text;
+    while (!fits(words) && body_size > 12) body_size -= 1;
   }
+  body->set_size(body_size);
+  body->set_text(wrap_text(text.text, body_size, 200));
   body->set_align("left");
   if (body->height() > kBodyMax) body->xScale = body->yScale = kBodyMax / body->height();
 

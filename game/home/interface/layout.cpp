@@ -258,7 +258,9 @@ void MainInterface::correct_ui_buttons_x() {
   if (!bar_right) return;
   const float a = bar_right->content_bounds().xMin;
   const float b = shop->content_bounds().xMax;
-  const float d = a - b + 2;
+  // The shop button keeps 2 points clear of the counter's left end (it was
+  // set 2 points into it, where a widened counter's rim met the cart).
+  const float d = a - b - 2;
   auto menu = item("shop_menu");
   if (vertical) {
     if (menu && menu->fields.contains("prev_coins_x") && menu->fields["prev_coins_x"].is_number()) {

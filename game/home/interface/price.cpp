@@ -1,6 +1,7 @@
 #include "game/home/interface/price.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
@@ -259,6 +260,19 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
     // Beside a price the label ends short of the tag's left cap.
     float room = 75;
     if (!owned && tag) room = std::min(room, tag->x - tag->str_width - 2 * tag->cap_width() - 15 - 4);
+    // A name too long for its room breaks at the space nearest its middle
+    // before it is shrunk: two lines at the bar's size read better than one
+    // squeezed small ("Otro giro / por").
+    if (!data.contains("start_button") && label->width() > room) {
+      const std::string one = label->text();
+      std::size_t best = std::string::npos;
+      for (std::size_t i = one.find(' '); i != std::string::npos; i = one.find(' ', i + 1))
+        if (best == std::string::npos || std::abs(static_cast<long>(2 * i) - static_cast<long>(one.size())) <
+                                             std::abs(static_cast<long>(2 * best) - static_cast<long>(one.size())))
+          best = i;
+      if (best != std::string::npos && one.find('\n') == std::string::npos)
+        label->set_text(one.substr(0, best) + "\n" + one.substr(best + 1));
+    }
     if (!data.contains("start_button")) fit_width(*label, room);
     // Alone on the bar (an owned item without a switch: the wheel's spin and
     // collect) the label stands in the middle; beside a switch or a price at

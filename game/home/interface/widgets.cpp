@@ -498,7 +498,7 @@ float CurrencyDisplay::content_width() const {
   const float spacing = it != currency_icons_def().end() ? it->second.spacing.value_or(0) : 0;
   // The icon stands a little clear of the amount's first digit, which a
   // long amount would otherwise run into.
-  constexpr float kIconGap = 2;
+  constexpr float kIconGap = 3;
   return amount->width() + spacing + kIconGap;
 }
 

@@ -8,6 +8,7 @@
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/text/file_faults.hpp"
 
 namespace home_lib_inventory {
 
@@ -26,6 +27,34 @@ bool numbers_ok(const Json& e) {
   for (const char* k : {"width", "height", "x", "y", "rotation", "xScale", "yScale"})
     if (e.contains(k) && !e[k].is_number()) return false;
   return e.contains("width") && e.contains("height");
+}
+
+// What of a photo read back cannot be drawn as saved, each with what it should be.
+std::vector<std::string> selfie_faults(const Json& record) {
+  std::vector<std::string> out;
+  const Json list = record.value("character_data", Json());
+  if (!list.is_array()) {
+    out.push_back("character_data (not a list of pictures)");
+  } else {
+    int skipped = 0;
+    for (const Json& e : list) {
+      const Json name = e.is_object() ? e.value("name", Json()) : Json();
+      skipped += !(name.is_string() && safe_name(name.get<std::string>()) && numbers_ok(e));
+    }
+    if (skipped) out.push_back("character_data: " + std::to_string(skipped) + " picture(s) (not a named picture with its size)");
+  }
+  if (record.contains("tint_data") && !record["tint_data"].is_object()) {
+    out.push_back("tint_data (not a table)");
+  } else if (record.contains("tint_data")) {
+    const Json& t = record["tint_data"];
+    for (const char* k : {"hair_color_id", "hue_slider_value"})
+      if (t.contains(k) && !t[k].is_null() && !t[k].is_number()) out.push_back(std::string("tint_data.") + k + " (not a number)");
+    for (const char* k : {"eyelashes_col_1", "eyelashes_col_2"})
+      if (t.contains(k) && !t[k].is_null() && !t[k].is_object()) out.push_back(std::string("tint_data.") + k + " (not a colour)");
+    if (t.contains("fur_attachments") && !t["fur_attachments"].is_array())
+      out.push_back("tint_data.fur_attachments (not a list)");
+  }
+  return out;
 }
 
 bool listed(const Json& list, const std::string& name) {
@@ -126,8 +155,10 @@ void SelfiePhoto::load_selfie(const SelfieOptions& o) {
   if (o.take_new) {
     record = new_selfie_data(o.character);
     if (!record.is_null()) utils::saveTable(record, o.filename);
-  } else if (auto t = utils::loadTable(o.filename)) {
+  } else if (auto t = utils::loadTable(o.filename, utils::Folder::Documents, utils::Shape::Object)) {
+    // A photo of another shape was kept aside by loadTable in its one line.
     record = *t;
+    platform::text::tell_wrong_fields("SELFIE", o.filename, selfie_faults(record));
   }
   if (record.is_null()) return;
   auto pet = new_character_selfie(record, 0.8f);

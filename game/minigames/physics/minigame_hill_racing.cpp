@@ -1110,13 +1110,16 @@ class HillRacing : public lib_object::DisplayObject {
     if (auto bar = bar_fill()) bar->xScale = 1;
   }
 
-  // The points rise on the screen where the coin was taken, not on the
-  // hills, which the camera carries off past the left edge as they fade.
+  // The points rise where the coin lay on the hills and go with the track:
+  // a popup held at one place on the screen drew the "+ 5" of each coin of a
+  // row on the last, as if one star paid two or three times.
   void increase_score(float x, float y) {
     score += kCoinPoints;
+    auto hills = layer("hills");
+    const Vec2 at = hills ? hills->content_to_local(x, y) : Vec2{x, y};
     if (auto* u = iface())
-      u->set_score_text(score, {{"inc_score", kCoinPoints}, {"x", x + 10}, {"y", y - 20}, {"size", 14}, {"fade", 125},
-                                {"distance", 25}});
+      u->set_score_text(score, {{"inc_score", kCoinPoints}, {"x", at.x + 10}, {"y", at.y - 20}, {"size", 14},
+                                {"fade", 125}, {"distance", 25}}, std::nullopt, hills);
   }
 
   void flip_score(float x, float y, const std::string& text) {

@@ -27,6 +27,11 @@ namespace {
 constexpr const char* kFolder = "images/minigames/minigame_block_blast/";
 constexpr float kShelfScale = 0.65f;
 constexpr float kLiftX = -40, kLiftY = -20;
+// The shelf's slots stand 90 apart about a point 20 below the centre: 100
+// apart about the centre put the top shape (up to four blocks tall) under the
+// top bar's score and coin counters, which share its column.
+constexpr float kShelfY = 20, kSlotGap = 90;
+float shelf_slot_y(int slot) { return (slot - 2) * kSlotGap; }
 
 std::string img(const std::string& name) { return std::string(kFolder) + name; }
 display::Color tint_of(int id) {
@@ -324,7 +329,7 @@ class BlastGame : public lib_object::DisplayObject {
     s->group = display::new_group(shelf.get());
     s->group->name = "shape_" + std::to_string(d.slot);
     s->group->fields["entry"] = d.entry;
-    s->group->y = (d.slot - 2) * 100.f;
+    s->group->y = shelf_slot_y(d.slot);
     s->glow = display::new_image(s->group.get(), "images/notifications/notification_glow.png", 150, 150);
     s->glow->name = "shape_glow";
     s->glow->blend = display::BlendMode::Add;
@@ -566,7 +571,7 @@ class BlastGame : public lib_object::DisplayObject {
       minigame_parts::sound("block_letgo");
       g->shelf->insert(sv->group);
       sv->group->x = 0;
-      sv->group->y = (slot - 2) * 100.f;
+      sv->group->y = shelf_slot_y(slot);
     };
     add_transition("snap_" + key, s.group, p);
     reset_highlights();
@@ -746,6 +751,7 @@ class BlastGame : public lib_object::DisplayObject {
     shelf = display::new_group(field_back.get());
     shelf->name = "block_blast_shelf";
     shelf->x = 160;
+    shelf->y = kShelfY;
     rules.best = minigame_lib_ui::scores::best("minigame_block_blast");
     std::weak_ptr<BlastGame> w = weak();
     rules.ramp_seconds = [w] {

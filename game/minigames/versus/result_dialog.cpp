@@ -241,7 +241,10 @@ void ResultDialog::build() {
     };
     if (params.winner == 1 || params.winner == 2) {
       chip(params.winner, 0, y + 26);
-      const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : "mng_player_red"));
+      // The winner is called by the colour of its mark or chip: the second
+      // player's cross is pink, its chip red.
+      const char* second = marks ? "mng_player_pink" : "mng_player_red";
+      const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : second));
       new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
       new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
     } else {

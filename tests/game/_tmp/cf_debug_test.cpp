@@ -1,5 +1,6 @@
 // The debug menu over a started game: who gets it, its entry list and
 // layout, the panel's handle, and the cheats that change the game.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,7 +17,9 @@
 #include "game/core/languages.hpp"
 #include "game/core/record.hpp"
 #include "game/core/utils_developer.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/device/device.hpp"
 #include "platform/input/touch.hpp"
@@ -291,12 +294,12 @@ TEST_F(DebugMenu, AdsOffTwiceBringsEveryValueBack) {
   EXPECT_TRUE(settings::flag("rewarded_videos_disabled"));
   EXPECT_EQ(globals().session["show_video"], false);
   // The banner rules cannot bring the flag back while ads are off.
-  if (auto* layer = lib_ads_v2::get()) {
-    layer->is_banner_shown = true;
-    h->frames(1);
-    EXPECT_FALSE(layer->is_banner_shown);
-  }
+  auto& layer = lib_ads_v2::load();
+  layer.set_banner_shown(true);
+  EXPECT_FALSE(layer.is_banner_shown);
   press("toggle_ads");
+  layer.set_banner_shown(true);
+  EXPECT_TRUE(layer.is_banner_shown) << "released with ads back on";
   EXPECT_EQ(label("toggle_ads"), "Ads ON");
   EXPECT_TRUE(settings::flag("showAds"));
   EXPECT_FALSE(settings::flag("banners_disabled"));
@@ -306,6 +309,43 @@ TEST_F(DebugMenu, AdsOffTwiceBringsEveryValueBack) {
   platform::log::clear();
   cdl::set_ads_off(false);
   EXPECT_TRUE(settings::flag("showAds"));
+}
+
+// "Interface" hides the HUD and takes the banner down with it; "Safe Area"
+// outlines the landscape design area; the listener dump lists the per-frame
+// listeners one by one.
+TEST_F(DebugMenu, InterfaceTakesTheBannerDownAndSafeAreaOutlinesTheLandscapeArea) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  start_developer();
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  auto& layer = lib_ads_v2::load();
+  layer.set_banner_shown(true);
+  layer.keep_banner_hidden = false;
+  press("toggle_interface");
+  EXPECT_FALSE(hud->isVisible);
+  EXPECT_FALSE(layer.is_banner_shown);
+  EXPECT_TRUE(layer.keep_banner_hidden) << "the banner was hidden";
+  press("toggle_interface");
+  EXPECT_TRUE(hud->isVisible);
+  EXPECT_TRUE(layer.keep_banner_hidden) << "showing the HUD does not bring the banner back";
+
+  press("toggle_safe_area");
+  auto area = h->find("cf_debug_safe_area");
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->x, 240);
+  EXPECT_EQ(area->y, 160);
+  EXPECT_EQ(area->width(), 480);
+  EXPECT_EQ(area->height(), 320);
+
+  platform::log::clear();
+  press("enter_frame");
+  const auto lines = platform::log::recent();
+  auto at = std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("enterFrame function listeners") != std::string::npos; });
+  ASSERT_NE(at, lines.end());
+  ASSERT_NE(at + 1, lines.end());
+  EXPECT_NE(at[1].find("-- RUNTIME \t"), std::string::npos) << "one line per listener: " << at[1];
 }
 
 TEST_F(DebugMenu, AdEventStylesByActionAndSuccess) {

@@ -75,13 +75,31 @@ std::vector<std::string> placeholders(const std::string& text) {
   return out;
 }
 
+// A translation that numbers its placeholders ("%2$d") takes the arguments
+// in its own order and may leave some out: each must name one of English's,
+// of the same kind. Otherwise they stand as English has them.
+void same_placeholders(const std::string& english, const std::string& other, const std::string& where) {
+  static const std::regex numbered(R"(%(\d+)\$[-+ 0#]*\d*(?:\.\d+)?([sdifgxXuc]))");
+  const std::vector<std::string> theirs = placeholders(english);
+  bool any = false;
+  for (auto it = std::sregex_iterator(other.begin(), other.end(), numbered); it != std::sregex_iterator(); ++it) {
+    any = true;
+    const std::size_t n = std::stoul((*it)[1].str());
+    ASSERT_TRUE(n >= 1 && n <= theirs.size()) << where << ": " << it->str() << " names no English argument";
+    EXPECT_EQ("%" + (*it)[2].str(), theirs[n - 1]) << where << ": " << it->str();
+  }
+  if (!any) {
+    EXPECT_EQ(placeholders(other), theirs) << where;
+  }
+}
+
 // Every key, list and text of `english` has its counterpart in `other`: a
 // list as long, a text not empty and with the same placeholders in the same order.
 void same_shape(const Json& english, const Json& other, const std::string& where) {
   if (english.is_string()) {
     ASSERT_TRUE(other.is_string()) << where << " is not a text";
     EXPECT_FALSE(other.get<std::string>().empty()) << where << " is empty";
-    EXPECT_EQ(placeholders(other.get<std::string>()), placeholders(english.get<std::string>())) << where;
+    same_placeholders(english.get<std::string>(), other.get<std::string>(), where);
   } else if (english.is_array()) {
     ASSERT_TRUE(other.is_array()) << where << " is not a list";
     ASSERT_EQ(other.size(), english.size()) << where << " is not as long as in English";

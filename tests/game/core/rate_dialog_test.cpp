@@ -3,6 +3,7 @@
 #include "game/core/database.hpp"
 #include "game/core/load_save.hpp"
 #include "game/core/utils.hpp"
+#include "platform/log/log.hpp"
 
 namespace {
 
@@ -99,4 +100,26 @@ TEST_F(RateTest, OptionsFileInTheKeyValueForm) {
   utils::rateDialog();
   EXPECT_EQ(load_save::Load("options.data").value(),
             (Json{{"rate_dialog_choice", 1}, {"rate_dialog_first_show_date", now}}));
+}
+
+// Entries no run wrote (another type, a choice that is neither 1 nor 2) are
+// told in one line naming the file, and the file starts its wait afresh.
+TEST_F(RateTest, OptionsOfAnotherTypeAreToldAndMadeAgain) {
+  const std::pair<const char*, Json> cases[] = {
+      {"text", {{"rate_dialog_choice", "lots"}, {"rate_dialog_first_show_date", "soon"}}},
+      {"a choice of 7", {{"rate_dialog_choice", 7}, {"rate_dialog_first_show_date", now - 100}}},
+  };
+  for (const auto& [what, data] : cases) {
+    SCOPED_TRACE(what);
+    load_save::Save(data, "options.data");
+    platform::log::clear();
+    const auto stored = database::getRateDialog();
+    EXPECT_EQ(stored.choice, 1);
+    int told = 0;
+    for (const auto& l : platform::log::recent()) told += l.find("options.data") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(load_save::Load("options.data").value()["rate_dialog_choice"], 1);
+    EXPECT_EQ(database::getRateDialog().time, stored.time) << "the file holds what was told";
+  }
+  EXPECT_FALSE(utils::rateDialog()) << "the wait starts again";
 }

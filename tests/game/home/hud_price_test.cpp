@@ -40,9 +40,9 @@ TEST_F(HudPrice, TheTagWidensByCharactersAndKeepsToItsLimits) {
     v.min_width = c.min_width;
     t->set_value(v);
     EXPECT_EQ(t->price->text(), c.shown);
-    // By characters, and never narrower than the amount itself: its last
-    // digit stays clear of the icon on the right cap.
-    const float want = std::max(c.middle, t->price->width() + 2);
+    // By characters, and never narrower than the amount and 3 points each
+    // side: its last digit stays clear of the icon on the right cap.
+    const float want = std::max(c.middle, t->price->width() + 6);
     EXPECT_FLOAT_EQ(middle(t), want) << c.price.dump();
     EXPECT_FLOAT_EQ(t->str_width, want);
     EXPECT_TRUE(t->items->count("currency_icon"));
@@ -56,10 +56,10 @@ TEST_F(HudPrice, TheTagWidensByCharactersAndKeepsToItsLimits) {
   const float natural = t->price->width();
   ASSERT_GT(natural, 65);
   EXPECT_FLOAT_EQ(middle(t), 50);
-  EXPECT_NEAR(natural * t->price->xScale, 48, 0.01);
+  EXPECT_NEAR(natural * t->price->xScale, 44, 0.01);
   v.price = "ab";
   t->set_value(v, 50, true);
-  EXPECT_FLOAT_EQ(middle(t), t->price->width() + 2);
+  EXPECT_FLOAT_EQ(middle(t), t->price->width() + 6);
   // A currency without an icon shows none; the video tag gains the ad mark once.
   v.currency = "no_such_currency";
   t->set_value(v);

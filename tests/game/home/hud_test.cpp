@@ -87,6 +87,10 @@ TEST_F(Hud, TextsFallBackAndFillOnlyPlaceholdersWithArguments) {
   // A placeholder without an argument is left as it is written.
   EXPECT_EQ(hli::get_text("intf_unlocks_at", std::nullopt, std::nullopt, {12}), "Unlocks at level 12 (%s)");
   EXPECT_EQ(hli::get_text("intf_unlocks_at"), "Unlocks at level %d (%s)");
+  // Numbered placeholders take their own argument, in the language's order;
+  // one past the arguments, or numbered 0, stays as written.
+  globals().curr_lang["turned"] = {{"text", "%2$d, %1$s, %3$s, %0$s, 100%%"}};
+  EXPECT_EQ(hli::get_text("turned", std::nullopt, std::nullopt, {"word", 4}), "4, word, %3$s, %0$s, 100%");
   EXPECT_EQ(hli::get_text("list", 2), "two");
   EXPECT_EQ(hli::get_text("list", 7, "none"), "none");
   EXPECT_EQ(hli::get_text("missing", 3), "missing[3]");

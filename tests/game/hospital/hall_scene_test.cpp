@@ -92,6 +92,50 @@ TEST_F(HallScene, TwoTouchesOfTheOwnDoorWithinHalfASecondStillChangeOnce) {
   EXPECT_EQ(platform::scene::current_name(), "hospital_fever");
 }
 
+// The pet standing before her own door covers most of its doorway: a tap on
+// her there opens the door, a drag upwards from there still lifts her, and a
+// tap on her away from any doorway opens nothing.
+TEST_F(HallScene, ATapOnThePetBeforeADoorOpensTheDoorADragStillLiftsHer) {
+  lib_stats::set_disease("fever");
+  auto pet = room->pet();
+  auto door = std::dynamic_pointer_cast<hr::Door>(room->item("door_1"));
+  ASSERT_TRUE(pet && door);
+  room->position_camera(240 - door->x);
+  pet->x = door->x;
+  h->advance(100);
+  const auto doorway = door->items->at("inside")->content_bounds();
+  // A point of the pet's picture inside the doorway.
+  platform::display::Vec2 on{};
+  for (float y = doorway.yMax - 2; y > doorway.yMin; y -= 4)
+    if (pet->touch_on_spine(door->local_to_content(0, 0).x, y)) on = {door->local_to_content(0, 0).x, y};
+  ASSERT_GT(on.y, 0) << "the pet does not cover the doorway";
+  const std::int64_t lift = ++finger;
+  touch_at("began", on.x, on.y, lift);
+  for (int i = 1; i <= 6; ++i) touch_at("moved", on.x, on.y - 8 * i, lift);
+  EXPECT_EQ(pet->current_state, "air") << "dragged upwards she is lifted";
+  touch_at("ended", on.x, on.y - 48, lift);
+  EXPECT_FALSE(door->opened) << "a drag is no tap on the door";
+  h->advance(1500);
+  ASSERT_EQ(pet->current_state, "floor");
+  // Between the doors a tap on her is hers alone.
+  pet->x = door->x + 150;
+  h->advance(100);
+  const auto away = body(pet);
+  const std::int64_t elsewhere = ++finger;
+  touch_at("began", away.x, away.y, elsewhere);
+  touch_at("ended", away.x, away.y, elsewhere);
+  EXPECT_FALSE(door->opened);
+  EXPECT_EQ(count("enter_hospital_fever"), 0);
+  pet->x = door->x;
+  h->advance(100);
+  const std::int64_t tap = ++finger;
+  touch_at("began", on.x, on.y, tap);
+  EXPECT_FALSE(door->opened) << "the door answers the finger's lift";
+  touch_at("ended", on.x + 2, on.y, tap);
+  EXPECT_TRUE(door->opened) << "the tap on the pet reached the door behind her";
+  EXPECT_EQ(count("enter_hospital_fever"), 1);
+}
+
 TEST_F(HallScene, AHealthyPetsDoorOffersItsPotionAndWaitsForThePayment) {
   auto door = std::dynamic_pointer_cast<hr::Door>(room->item("door_2"));
   ASSERT_TRUE(door);

@@ -450,19 +450,58 @@ class FeverTools : public Tools {
 // pick-up and the bar stays away. The syrup bottle, still closed, gives the
 // same "no" to a touch, so a child trying the tools in turn sees which wait.
 TEST_F(FeverTools, TheIcePackAndTheClosedSyrupBeforeTheThermometerAreRefused) {
+  std::vector<std::string> heard;
+  lib_object_spine::play_event_sound = [&heard](const std::string& n) { heard.push_back(n); };
   for (const char* which : {"ice", "syrup_bottle"}) {
     SCOPED_TRACE(which);
     visit("hospital_fever", "fever");
+    heard.clear();
     finger("began", centre(which));
     h->advance(300);
     EXPECT_NE(sc->patient->current_clip(), "doc_no") << "not before 350 ms";
     h->advance(100);
     EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+    // Heard as well as seen: the head's shake brings the pet's "no" sound.
+    h->advance(100);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "hosp_no"), 1) << "the refusal is silent";
     finger("moved", slot("doc_fever"));
     finger("ended", slot("doc_fever"));
     h->advance(300);
     EXPECT_FALSE(h->find("power_bar_group")) << "nothing else happened";
   }
+  lib_object_spine::play_event_sound = nullptr;
+}
+
+// The thermometer and the spoon aim at the mouth as it is drawn: shut, on
+// the mouth's line under the muzzle; opened for them, inside the open mouth.
+TEST_F(FeverTools, TheMouthPointLiesOnTheMouthAsDrawnShutAndOpen) {
+  visit("hospital_fever", "fever");
+  auto& sk = *sc->patient->character->skeleton;
+  const Vec2 shut = *sc->patient->mouth_point();
+  auto line = sk.image("mouth_closed");
+  ASSERT_TRUE(line);
+  EXPECT_GT(test_support::drawn_alpha(*line, shut, 3), 0.5f) << "the shut mouth's point is off its line";
+  sc->patient->set_animation("open_mouth_start", false);
+  h->advance(600);
+  const Vec2 open = *sc->patient->mouth_point();
+  auto mouth = sk.image("mouth");
+  ASSERT_TRUE(mouth);
+  EXPECT_GT(test_support::drawn_alpha(*mouth, open), 0.5f) << "the open mouth's point is outside it";
+  EXPECT_GT(open.y, shut.y) << "the jaw drops as it opens";
+}
+
+// The pack that the "icepack" clip lays on the head lies with its shadow on
+// the forehead, clear of the eyes below.
+TEST_F(FeverTools, TheIcePackOnTheHeadLiesWithItsShadowOnTheForehead) {
+  visit("hospital_fever", "fever");
+  sc->patient->set_animation("icepack", false);
+  h->advance(300);
+  auto& sk = *sc->patient->character->skeleton;
+  auto pack = sk.image("doc_ice_pack"), shade = sk.image("doc_ice_pack_shadow");
+  ASSERT_TRUE(pack && shade);
+  const auto p = hospital::to_screen(*pack), d = hospital::to_screen(*shade);
+  EXPECT_LT(hospital::distance(p, d), 12) << "the pack is drawn away from its shadow";
+  EXPECT_LT(pack->content_bounds().yMax, slot("d_pupil1_l").y) << "the pack covers the eyes";
 }
 
 // The spoon let go away from the mouth glides back and keeps its syrup; the

@@ -22,6 +22,7 @@
 #include "platform/math/random.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/support/drawn_alpha.hpp"
 
 namespace {
 
@@ -344,6 +345,65 @@ TEST_F(Treatments, TheMazePillMovesAtMostFivePointsAFrameAndCrashesBackToItsChec
   EXPECT_FLOAT_EQ(pill.y, y0);
   EXPECT_EQ(maze->checkpoints_finished, 5) << "the silent ones of pill 1";
   tray->destroy();
+}
+
+// What a child steers by is the tube drawn in each cell: every cell of the
+// five mazes, as its picture lies turned on the screen, shows the tube
+// running out of a side exactly where its invisible walls let the pill
+// through, and the cells one after another along the tube's walk meet with
+// open sides.
+TEST_F(Treatments, EveryMazeCellIsDrawnOpenWhereItsWallsLetThePillThrough) {
+  struct Side {
+    const char* name;
+    double dx, dy;
+  };
+  const Side sides[] = {{"left", -1, 0}, {"right", 1, 0}, {"top", 0, -1}, {"bottom", 0, 1}};
+  for (int m = 1; m <= 5; ++m) {
+    hospital::TreatmentScene sc({});
+    sc.view = platform::display::new_group();
+    auto tray = std::make_shared<hospital::Tray>(sc);
+    tray->base_create({"menu", "over", "interface"});
+    sc.view->insert(tray);
+    auto maze = hospital::new_maze(*tray, tray->layer("over"), 1, m);
+    h->advance(400);
+    auto front = maze->layers->at("front");
+    // Drawn open: the tube's paint half a cell out from the centre, a few points inside the cell's edge.
+    auto drawn_open = [&](int r, int c, const Side& s) {
+      auto cell = maze->items->at("cell_" + std::to_string(r) + "_" + std::to_string(c));
+      const Point o = hospital::maze_cell_centre(r, c);
+      const auto at = front->local_to_content(static_cast<float>(o.x + 27 * s.dx), static_cast<float>(o.y + 27 * s.dy));
+      return test_support::drawn_alpha(*cell, at) > 0.5f;
+    };
+    const auto& def = hospital::mazes_def()[static_cast<std::size_t>(m - 1)];
+    for (int r = 1; r <= 4; ++r)
+      for (int c = 1; c <= 6; ++c) {
+        const int id = def.grid[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+        if (id == 0) continue;
+        const Point o = hospital::maze_cell_centre(r, c);
+        const auto walls = hospital::maze_cell_walls(id, o);
+        for (const auto& s : sides) {
+          // Walled: the way from the centre to just past the cell's edge (where the tube's end caps stand) meets a wall.
+          bool walled = false;
+          for (double t = 0; t <= 40 && !walled; t += 0.5)
+            for (const auto& poly : walls)
+              if (platform::math::point_in_polygon({o.x + t * s.dx, o.y + t * s.dy}, poly)) walled = true;
+          EXPECT_EQ(drawn_open(r, c, s), !walled)
+              << "maze " << m << " cell (" << r << ", " << c << ") id " << id << ": its " << s.name << " side is drawn "
+              << (walled ? "open where a wall stands" : "closed where the pill may pass");
+        }
+      }
+    const auto path = hospital::save_path(def).path;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+      const auto [r0, c0] = path[i - 1];
+      const auto [r1, c1] = path[i];
+      const Side there{"next", static_cast<double>(c1 - c0), static_cast<double>(r1 - r0)};
+      const Side back{"previous", -there.dx, -there.dy};
+      EXPECT_TRUE(drawn_open(r0, c0, there) && drawn_open(r1, c1, back))
+          << "maze " << m << ": the tube is drawn broken between (" << r0 << ", " << c0 << ") and (" << r1 << ", " << c1
+          << ")";
+    }
+    tray->destroy();
+  }
 }
 
 class Lock : public Treatments {

@@ -4,6 +4,7 @@
 
 #include "game/ui/home_lib_interface.hpp"
 #include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/services/lib_gdpr_notice.hpp"
 #include "platform/scene/scene.hpp"
 #include "tests/game/lib_ads/lib_ads_fixture.hpp"
 
@@ -185,6 +186,27 @@ TEST_F(BannerPolicy, TheHudsModesReachThePolicy) {
   home_lib_interface::flags().special_dialog_shown = true;
   go("home_kitchen");
   EXPECT_FALSE(lib.is_banner_shown);  // the seasonal popup keeps it away
+}
+
+// The privacy strip holds the banner away while it shows and lets it back
+// when it goes, on a screen that has one.
+TEST_F(BannerPolicy, ThePrivacyStripHoldsTheBannerAwayWhileItShows) {
+  auto& lib = running(document(Json::array()));
+  lib_banners_logic::load();
+  go("home_livingroom");
+  ASSERT_TRUE(lib.is_banner_shown);
+  auto& hold = lib_gdpr_notice::banner_hold();
+  ASSERT_TRUE(hold);
+  EXPECT_TRUE(hold("open"));
+  EXPECT_FALSE(lib.is_banner_shown);
+  EXPECT_TRUE(lib.keep_banner_hidden);
+  hold("close");
+  EXPECT_TRUE(lib.is_banner_shown);
+  EXPECT_FALSE(lib.keep_banner_hidden);
+  go("minigame_fish");
+  hold("open");
+  hold("close");
+  EXPECT_FALSE(lib.is_banner_shown) << "no banner where the rules give none";
 }
 
 class ExitShop : public BannerPolicy {

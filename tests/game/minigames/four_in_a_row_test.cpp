@@ -2,6 +2,7 @@
 // snapping, players, the copy handed on), the result dialog (coins by
 // result and factor, heights with and without a video, no difficulty) and
 // matches won, lost, two-player and quit, with the first player alternating.
+#include <algorithm>
 #include <fstream>
 
 #include "game/core/utils.hpp"
@@ -281,4 +282,40 @@ TEST_F(FourInARowTest, PausedPlayTimeAndSuspend) {
   // 10.2 s before the suspend, 10 s paused (not counted), 5 s, then the
   // last token's fall of about 1.1 s.
   EXPECT_NEAR(t, 10.2 + 5 + 1.1, 0.3);
+}
+
+namespace {
+
+class FourInARowPicture : public FourInARowTest {
+ protected:
+  void SetUp() override {
+    gl = true;
+    FourInARowTest::SetUp();
+  }
+};
+
+}  // namespace
+
+// The winning line's glow, through a whole pulse, leaves each token's colour
+// readable: the yellow token's middle stays yellow, never washed to white.
+TEST_F(FourInARowPicture, TheWinGlowKeepsTheTokensColour) {
+  enter();
+  auto* g = game();
+  press("button_play");
+  for (int c : {1, 2, 3}) inject(c, 1);
+  for (int c : {1, 2, 3}) inject(c, 2);
+  drop(4);
+  ASSERT_EQ(g->winner, 1);
+  auto token = h->find("token_4_1");
+  ASSERT_TRUE(token && h->find("glow_token_4_1"));
+  const auto at = token->local_to_content(0, 0);
+  float bluest = 0;
+  for (int step = 0; step < 42; ++step) {  // one pulse: 2 s down, 2 s up, a tenth held
+    h->advance(100);
+    const auto c = h->pixel(at.x, at.y);
+    ASSERT_TRUE(c);
+    EXPECT_GT(c->r, 0.7f);
+    bluest = std::max(bluest, c->b);
+  }
+  EXPECT_LT(bluest, 0.6f) << "the yellow token turns white under the glow";
 }

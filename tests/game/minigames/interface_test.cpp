@@ -4,6 +4,7 @@
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/video_buttons.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/osd.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/stage.hpp"
@@ -367,6 +368,13 @@ TEST_F(InterfaceTest, ResultsWithCoinFactorAndBestScores) {
   ui()->game_over();
   EXPECT_EQ(coins(), c0);
   EXPECT_EQ(last("minigame_earned_any_coins").value("did_earn_coins", -1), 0);
+  // A game with no restart button (the milking) does not ask to try again.
+  stub("minigame_milking");
+  go("minigame_milking");
+  h->advance(400);
+  ui()->game_over();
+  h->advance(2000);
+  EXPECT_EQ(result(), minigame_parts::text("mng_well_played"));
 }
 
 // The medal comes 500 ms after the buttons on a new best only; a language
@@ -617,6 +625,59 @@ TEST_F(InterfaceUnderHud, RestartOfASickPetWaitsForThePotion) {
   EXPECT_EQ(platform::scene::previous_name(), "minigame_level_restart");
   EXPECT_EQ(platform::scene::current_name(), "minigame_catch");
   EXPECT_EQ(lib_stats::get_food_qty(52), 0);
+}
+
+// A restart asks the potion gate with the HUD's minigame mode set; the round's
+// end clears it, so the menu shown next keeps its coin and diamond counters.
+TEST_F(InterfaceUnderHud, RestartThenHomeLeavesTheMenuItsCounters) {
+  stub("minigame_catch");
+  go("minigame_catch");
+  ui()->game_over();
+  h->advance(1500);
+  h->tap("over_restart");
+  h->advance(700);
+  ASSERT_EQ(platform::scene::previous_name(), "minigame_level_restart");
+  auto& hud = home_lib_interface::module().main_interface;
+  EXPECT_FALSE(hud->minigame_mode);
+  ui()->game_over();
+  h->advance(1500);
+  h->tap("over_home");
+  h->advance(1500);
+  ASSERT_EQ(platform::scene::current_name(), "minigame_choose_menu");
+  EXPECT_TRUE(hud->isVisible);
+  for (const char* counter : {"coins_display", "diamonds_display"}) {
+    auto c = h->find(counter);
+    ASSERT_TRUE(c) << counter;
+    bool shown = true;
+    for (const platform::display::Node* n = c.get(); n; n = n->parent()) shown = shown && n->isVisible;
+    EXPECT_TRUE(shown) << counter;
+  }
+}
+
+// Popups won at one spot at once stand one above the other; one elsewhere,
+// or at the same spot once the first has gone, keeps its place.
+TEST_F(InterfaceTest, PopupsAtOneSpotStackInsteadOfOverprinting) {
+  stub("minigame_trampoline");
+  go("minigame_trampoline");
+  auto placed = [&] {
+    h->frames(1);
+    std::vector<float> ys;
+    for (const auto& p : osd::items())
+      if (p && p->node) ys.push_back(p->node->y);
+    return ys;
+  };
+  ui()->set_score_text(5, {{"inc_score", 5}, {"x", 200}, {"y", 150}, {"size", 16}});
+  ui()->set_score_text(15, {{"inc_score", 10}, {"x", 204}, {"y", 150}, {"size", 16}});
+  ui()->set_score_text(20, {{"inc_score", 5}, {"x", 60}, {"y", 150}, {"size", 16}});
+  auto ys = placed();
+  ASSERT_EQ(ys.size(), 3u);
+  EXPECT_LE(ys[1], ys[0] - 14) << "the second popup clears the first";
+  EXPECT_FLOAT_EQ(ys[2], ys[0]) << "one far aside keeps its height";
+  h->advance(2000);
+  ui()->set_score_text(25, {{"inc_score", 5}, {"x", 200}, {"y", 150}, {"size", 16}});
+  ys = placed();
+  ASSERT_FALSE(ys.empty());
+  EXPECT_FLOAT_EQ(ys.back(), ys.front()) << "the spot is free again";
 }
 
 // The continue clock's face fills as two halves: the right half's mask turns

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <functional>
+
 #include "tests/game/state/state_fixture.hpp"
 
 namespace {
@@ -112,6 +114,57 @@ TEST_F(DatabaseTest, FileThatIsNoDatabaseIsMovedAsideNotOverwritten) {
     if (name.rfind("pomsi.db.unreadable-", 0) == 0) aside = true;
   EXPECT_TRUE(aside);
   EXPECT_TRUE(lib_database::read_record().record);
+}
+
+// Whatever stands in the saved game's place and cannot be it goes aside
+// whole, told in one line naming pomsi.db; the side copy loads and the saves
+// go on in a fresh file, so no new game ever replaces the saved one.
+TEST_F(DatabaseTest, WhatCannotBeTheSavedGameGivesWayToTheSideCopy) {
+  const std::filesystem::path db = home / "documents" / "pomsi.db";
+  auto sql = [&](const char* text) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(h, text, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+  };
+  auto gone = [&] { std::filesystem::remove(db); };
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a folder", [&] { gone(); std::filesystem::create_directories(db / "inside"); }},
+      {"a link leading outside its folder", [&] { gone(); std::filesystem::create_symlink("/dev/null", db); }},
+      {"a link to nothing", [&] { gone(); std::filesystem::create_symlink("moved/pomsi.db", db); }},
+      {"a database of another shape (no table settings, but scores)",
+       [&] { gone(); sql("CREATE TABLE scores (points INTEGER);"); }},
+      {"a database of another shape (its table settings has no column value)",
+       [&] { sql("ALTER TABLE settings RENAME COLUMN value TO data;"); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    lib_database::close();
+    std::filesystem::remove_all(home / "documents");
+    Json rec = lib_stats::new_record();
+    rec["stats"]["coins"] = 777;
+    ASSERT_TRUE(lib_database::write_record(rec, true));
+    lib_database::close();
+    make();
+    platform::log::clear();
+    auto loaded = lib_database::read_record();
+    ASSERT_TRUE(loaded.record);
+    EXPECT_EQ((*loaded.record)["stats"]["coins"], 777);  // from the copy, or the rows a scan of the file finds
+    int told = 0;
+    for (const auto& l : platform::log::recent())
+      if (l.find("pomsi.db") != std::string::npos &&
+          (l.find("WARNING") != std::string::npos || l.find("ERROR") != std::string::npos)) {
+        ++told;
+        EXPECT_NE(l.find(std::string("it is ") + what + "; kept aside as pomsi.db.unreadable-"), std::string::npos) << l;
+      }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(db)));
+    lib_database::close();
+    std::filesystem::remove(home / "documents" / lib_database::kCopyFileName);
+    loaded = lib_database::read_record();  // the fresh file alone holds the game now
+    ASSERT_TRUE(loaded.record);
+    EXPECT_EQ((*loaded.record)["stats"]["coins"], 777);
+  }
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(SaveTroubleTest, FailedSavesBackOffWithinABound) {
 }
 
 // Another program holds the file: the game waits within its bound, then runs
-// unsaved and says so; the file stays as it was, and the next run reads it.
+// unsaved on the side copy and says so; the file and the copy stay as they
+// were, and the next run reads the file.
 TEST_F(SaveTroubleTest, LockedDatabaseIsWaitedForThenLeftUntouched) {
   saved_game(42);
   const std::string before = bytes(db());
@@ -173,12 +174,14 @@ TEST_F(SaveTroubleTest, LockedDatabaseIsWaitedForThenLeftUntouched) {
   ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
             SQLITE_OK);
 
+  const std::string copy = bytes(docs() / lib_database::kCopyFileName);
   auto loaded = lib_database::read_record();
   EXPECT_TRUE(loaded.unavailable);
-  EXPECT_FALSE(loaded.record);
+  EXPECT_TRUE(loaded.from_copy);
+  EXPECT_EQ(coins_of(loaded), 41);  // the copy the first save wrote
   EXPECT_FALSE(lib_database::write_record(record(1)));
   EXPECT_EQ(unsaved_alerts(), 1);
-  // The game runs on with a new game in memory; its saves never reach the file.
+  // The game runs on in memory; its saves never reach the file nor the copy.
   start();
   EXPECT_FALSE(lib_stats::save());
   EXPECT_EQ(unsaved_alerts(), 1);
@@ -187,6 +190,7 @@ TEST_F(SaveTroubleTest, LockedDatabaseIsWaitedForThenLeftUntouched) {
   lib_stats::reset_for_tests();
 
   EXPECT_EQ(bytes(db()), before);
+  EXPECT_EQ(bytes(docs() / lib_database::kCopyFileName), copy);
   EXPECT_TRUE(names_starting("pomsi.db.").empty());
   lib_database::close();
   EXPECT_EQ(coins_of(lib_database::read_record()), 42);
@@ -360,7 +364,7 @@ TEST_F(SaveTroubleTest, ReadOnlyFolderPlaysTheSaveUnsavedAndReportsTruly) {
     EXPECT_TRUE(loaded.unavailable);
     EXPECT_FALSE(lib_database::write_record(record(1)));
   }
-  EXPECT_FALSE(platform::log::contains("was kept as"));
+  EXPECT_FALSE(platform::log::contains("kept aside as pomsi.db."));
   EXPECT_TRUE(platform::log::contains("could not be moved aside"));
   EXPECT_EQ(bytes(db()), std::string(4096, 'x'));
   EXPECT_EQ(unsaved_alerts(), 1);
@@ -379,7 +383,7 @@ TEST_F(SaveTroubleTest, FilesKeptAsideInOneSecondKeepTheirOwnNames) {
   std::set<std::string> contents;
   for (auto& k : kept) contents.insert(bytes(docs() / k));
   EXPECT_EQ(contents.size(), 3u);
-  EXPECT_EQ(lines("was kept as"), 3);
+  EXPECT_EQ(lines("it is no SQLite database; kept aside as pomsi.db.unreadable-"), 3);
 }
 
 

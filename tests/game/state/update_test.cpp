@@ -185,10 +185,29 @@ TEST_F(UpdateTest, WelcomeBackReward) {
   EXPECT_EQ(last_logged("welcome_back")["coins"], 75);
   EXPECT_EQ(globals().session["welcome_time"], now);
   EXPECT_EQ(lib_stats::check_welcome_back(), 0);  // just reckoned
-  globals().session["welcome_time"] = now - 30 * 86400;
+  auto last_welcome = [&](std::int64_t t) {
+    globals().session["welcome_time"] = t;
+    lib_stats::set_game_data("welcome_time", t, true);
+  };
+  last_welcome(now - 30 * 86400);
   EXPECT_EQ(lib_stats::check_welcome_back(), 100);  // capped
-  globals().session["welcome_time"] = now + 86400;  // clock set back
+  last_welcome(now + 86400);  // clock set back
   EXPECT_EQ(lib_stats::check_welcome_back(), 0);
+}
+
+// The grant and its time are saved in one commit of the saved game: a run
+// ended right after it (before the session file took the time) does not pay
+// the day's coins again, and the coins are there.
+TEST_F(UpdateTest, TheWelcomeBackGrantIsSavedWithItsTime) {
+  globals().session["welcome_time"] = now - 86400;
+  start();
+  EXPECT_EQ(stat("coins"), 100 + 25);
+  lib_stats::reset_for_tests();
+  lib_database::close();
+  globals().session["welcome_time"] = now - 86400;  // the session's write lost with the run
+  start();
+  EXPECT_EQ(stat("coins"), 100 + 25);
+  EXPECT_EQ(globals().session["welcome_time"], now);
 }
 
 TEST_F(UpdateTest, MoodOverride) {

@@ -1,4 +1,5 @@
 #include "platform/fs/fs.hpp"
+#include "platform/fs/entries.hpp"
 #include "platform/fs/paths.hpp"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,41 @@ TEST_F(FsTest, MovingAsideNeverReplacesAFileAndTakesCompanionsAlong) {
   EXPECT_FALSE(fs::move_aside("kept", Folder::Documents, "../out"));
 }
 
+// A link in a file's place, wherever it leads, is told for what it is and
+// moved as a link: what it leads to stays as it was.
+TEST_F(FsTest, ALinkInAFilesPlaceIsToldAndMovedAsItself) {
+  put(scratch_ / "elsewhere.db", "theirs");
+  stdfs::create_directories(docs_ / "sub");
+  put(docs_ / "sub" / "mine.db", "mine");
+  const struct {
+    const char* name;
+    stdfs::path target;
+    const char* what;
+  } cases[] = {
+      {"out.db", scratch_ / "elsewhere.db", "a link leading outside its folder"},
+      {"null.db", "/dev/null", "a link leading outside its folder"},
+      {"gone.db", "/nonexistent-pomsi-folder/x.db", "a link to nothing"},
+      {"sub.db", "sub", "a link to something other than a file"},
+      {"in.db", "sub/mine.db", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::create_symlink(c.target, docs_ / c.name);
+    EXPECT_EQ(fs::not_a_plain_file(c.name, Folder::Documents), c.what);
+    auto kept = fs::move_aside(c.name, Folder::Documents, std::string(c.name) + ".aside");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(docs_ / *kept)));
+    EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(docs_ / c.name)));
+  }
+  EXPECT_EQ(*fs::read_file("sub/mine.db", Folder::Documents), "mine");
+  std::ifstream in(scratch_ / "elsewhere.db");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+  stdfs::create_directories(docs_ / "dir.db");
+  EXPECT_EQ(fs::not_a_plain_file("dir.db", Folder::Documents), "a folder");
+  EXPECT_EQ(fs::not_a_plain_file("sub/mine.db", Folder::Documents), "");
+  EXPECT_EQ(fs::not_a_plain_file("missing.db", Folder::Documents), "");
+}
+
 TEST_F(FsTest, ALockHeldElsewhereIsBusyAndReleasedWithItsHolder) {
   EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);
   EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents), fs::Lock::Held);  // this process has it already
@@ -324,7 +360,11 @@ TEST_F(FsTest, WhatStandsInTheLocksPlaceIsMovedAsideAndAFreshLockTaken) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"a folder", [&] { stdfs::create_directories(lock / "inside"); }},
       {"a link to nothing", [&] { stdfs::create_symlink("no/such/file", lock); }},
-      {"a link leading outside its folder", [&] { stdfs::create_symlink(scratch_ / "outside", lock); }},
+      {"a link to nothing", [&] { stdfs::create_symlink(scratch_ / "outside", lock); }},
+      {"a link leading outside its folder", [&] {
+         put(scratch_ / "theirs", "x");
+         stdfs::create_symlink(scratch_ / "theirs", lock);
+       }},
       {"not a plain file", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
   };
   for (const auto& [what, make] : cases) {
@@ -335,6 +375,9 @@ TEST_F(FsTest, WhatStandsInTheLocksPlaceIsMovedAsideAndAFreshLockTaken) {
     EXPECT_EQ(note.rfind(std::string("run.lock was ") + what + "; kept aside as run.lock.unreadable-", 0), 0u) << note;
     EXPECT_TRUE(stdfs::is_regular_file(stdfs::symlink_status(lock)));
     EXPECT_FALSE(stdfs::exists(scratch_ / "outside")) << "nothing is made where a link leads";
+    if (stdfs::exists(scratch_ / "theirs")) {
+      EXPECT_EQ(stdfs::file_size(scratch_ / "theirs"), 1u);
+    }
     int other = ::open(lock.c_str(), O_RDONLY);
     ASSERT_GE(other, 0);
     EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the fresh file is locked";
