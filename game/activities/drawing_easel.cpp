@@ -65,6 +65,7 @@ class EaselScene : public platform::scene::Scene {
     if (phase == "will") {
       if (parent && parent->has_function("back_from_drawing")) parent->call("back_from_drawing");
     } else if (phase == "did") {
+      // kept: the easel makes no particles; clearing the library would take the room's own effects beneath.
       platform::scene::remove_scene(name);
     }
   }
