@@ -37,6 +37,7 @@ const Same kSameInEveryLanguage[] = {
     {"Pomsi", "the pet's name"},
     {"Golf", "the game's name in German and Spanish too"},
     {"Basketball", "the game's name in German too"},
+    {"Tic Tac Toe", "the game's name in German too"},
     {"No", "the same word in Spanish"},
     {"OK", "the same word in German"},
     {"Pizza", "the food's name in German and Spanish too"},

@@ -597,6 +597,9 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
     }
     if (card < 0) continue;
     const Node& c = all[static_cast<std::size_t>(card)];
+    // The world's own objects (a car and its wheels in the town) are drawn
+    // as they stand; a card is a menu's or a dialog's.
+    if (top_of(all, c)->name == "scene_layer" && !c.clipped) continue;
     if (c.box.w() > kControlW || c.box.h() > kControlH || 2 * c.box.area() < n.box.area()) continue;
     const float out_x = std::max(c.box.x0 - n.box.x0, n.box.x1 - c.box.x1);
     const float out_y = std::max(c.box.y0 - n.box.y0, n.box.y1 - c.box.y1);

@@ -260,6 +260,7 @@ inline std::vector<Walk> dialog_walks() {
       {"a new level's rewards", false, kHome, {{"level", 10}}, true, "",
        "at 0 wait-scene home_livingroom 900\n"
        "at 1 wait-node rewards_dialog 300\n"
+       "at 20 snap level_up_reward\n"
        "at 240 snap level_up\n"
        "at 250 drag 250 250 250 60 20\n"
        "at 290 drag 250 250 250 60 20\n"

@@ -244,10 +244,11 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     auto icon = pd::new_image(g.get(), std::string(kFolder) + (diamonds ? "ui_mg_big_diamonds.png" : "ui_mg_big_coins.png"),
                               10, 10);
     icon->name = diamonds ? "reward_diamond_icon" : "reward_coin_icon";
-    const float total = 12 + amount->width();
+    // The amount stands 3.5 points clear of its 10-point icon.
+    const float total = 13.5f + amount->width();
     icon->x = -total / 2 + 5;
     icon->y = -23;
-    amount->x = -total / 2 + 12 + amount->width() / 2;
+    amount->x = -total / 2 + 13.5f + amount->width() / 2;
     if (i < shown || (today && completed)) {
       auto check = pd::new_image(g.get(), std::string(kDailyChallengeFolder) + "ui_check_mark.png", 15, 15);
       check->name = "check_mark";

@@ -190,7 +190,10 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
                        ? params["locked_def"]
                        : Json::object();
   const auto& st = dialog_style();
-  const float w = kind == "games" ? 250 : 235, h = kind == "no_image" ? 185 : 235;
+  // A game's box is 14 points taller for the game's name under its picture,
+  // so its price stays inside the lower edge.
+  const bool named = kind == "games" || kind == "coming_soon";
+  const float w = kind == "games" ? 250 : 235, h = kind == "no_image" ? 185 : named ? 249 : 235;
   FrameOptions o;
   o.width = w;
   o.height = h;

@@ -386,9 +386,14 @@ int LevelDisplay::set_level(std::optional<int> l, bool silent) {
   if (v == level) return level;
   level = v;
   number->set_text(std::to_string(v));
+  // Two digits ("30") keep inside the star's outline.
+  number->xScale = number->yScale = 1;
+  fit_width(*number, 17);
   if (!silent) {
     if (auto& hud = module().main_interface) hud->check_show_next_level(true);
-    give_levelup_reward(v);
+    // Silent: the level-up dialog that comes lists the reward, and the
+    // floating amounts would run across its title and rows.
+    give_levelup_reward(v, true);
   }
   return level;
 }

@@ -26,7 +26,9 @@ TEST_F(Achievements, BarsClampTheirStepsToTheRange) {
     double fill;
     const char* text;
   };
-  const Case cases[] = {{3, 10, 0.3, "3 / 10"}, {14, 10, 1, "10 / 10"}, {-2, 10, 0, "0 / 10"}, {0, 0, 0, "0 / 1"}};
+  const Case cases[] = {{3, 10, 0.3, "3 / 10"}, {14, 10, 1, "10 / 10"}, {-2, 10, 0, "0 / 10"}, {0, 0, 0, "0 / 1"},
+                        // Grouped as the HUD's counters group them.
+                        {1250, 5000, 0.25, "1 250 / 5 000"}};
   for (const auto& c : cases) {
     const sa::Bar b = sa::bar(c.steps, c.max);
     EXPECT_DOUBLE_EQ(b.fill, c.fill) << c.steps;
