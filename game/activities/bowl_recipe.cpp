@@ -116,6 +116,9 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
   if (e.phase == "moved") {
     tool.group->x = e.x + tool.group->fields.value("dx", 0.0f);
     tool.group->y = e.y + tool.group->fields.value("dy", 0.0f);
+    if (tool.type == "mixer")
+      if (auto floor = mixer_floor_y(tool.group->x, bowl_x, bowl_y, options_.mixer_lift))
+        tool.group->y = std::min(tool.group->y, *floor);
     if (tool.type != current_step) return;
     if (tool.type == "mixer") {
       const bool in_bowl = beaters_in_bowl(tool.group->x, tool.group->y, bowl_x, bowl_y, options_.mixer_lift);

@@ -140,6 +140,9 @@ class Character : public lib_object_spine::SpineObject {
 
   // Hooks set by owners.
   std::function<bool(const Json& touch)> touch_override;
+  // Where else a touch may begin on the pet than its bone boxes: a seat that
+  // shows only part of it lets what is drawn there take the touch.
+  std::function<bool(float x, float y)> grip;
   std::function<Json()> get_random_walk_borders;
   std::function<void()> on_turn;
   std::function<void()> new_position_callback;

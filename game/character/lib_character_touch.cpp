@@ -65,7 +65,7 @@ bool Character::touch(const Json& e) {
     }
   }
   if (!touch_on_) return false;
-  if (phase == "began" && !touch_on_spine(tx, ty)) return false;
+  if (phase == "began" && !touch_on_spine(tx, ty) && !(grip && grip(tx, ty))) return false;
   if (current_state != "bed") mute();
   if (walking_) walk_to(std::nullopt, false, true);
   if (touch_override && touch_override(e)) return true;

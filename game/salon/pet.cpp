@@ -310,7 +310,21 @@ void SalonRoom::floor_tap(const TouchEvent& e) {
   if (!p) return;
   auto l = room->content_to_local(e.x, e.y);
   if (l.y < 215) return;
-  if (p->current_state == "floor") p->walk_to(l.x);
+  if (p->current_state != "floor") return;
+  // The floor before the fur machine: the pet walks into it. Standing in
+  // front of it, the pet would cover the cabin whose tap seats it.
+  if (auto fm = item("fur_machine"); fm && fm->parent()) {
+    const auto c = fm->parent()->local_to_content(fm->x, fm->y);
+    const float at = room->content_to_local(c.x, c.y).x;
+    if (std::abs(l.x - at) < kFurMachineFront) {
+      std::weak_ptr<SalonRoom> weak = weak_from_this();
+      p->walk_to(at, false, false, false, [weak] {
+        if (auto r = weak.lock(); r && r->get_character_state() == "floor") r->put_character_on_item("fur_machine");
+      });
+      return;
+    }
+  }
+  p->walk_to(l.x);
 }
 
 float SalonRoom::walk_in_stop(float middle) const {

@@ -39,6 +39,8 @@ inline constexpr const char* kImages = "images/hairdresser/";
 inline constexpr float kWallTile = 332;
 inline constexpr int kWallTiles = 7;
 inline constexpr float kRoomWidth = kWallTile * kWallTiles - 120;  // 2204
+// Half the width of the floor before the fur machine's cabin that walks the pet in.
+inline constexpr float kFurMachineFront = 65;
 inline constexpr int kFxId = 1014;  // the foam's bubbles and the dryer's wind field
 
 // "SCENE_HAIRDRESSER (<seconds>): <message>" while the setting `debug` is on.

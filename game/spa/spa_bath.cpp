@@ -371,6 +371,23 @@ void SpaBath::load_character() {
     auto s = weak.lock();
     return s && s->character_touch(e);
   };
+  // In the tub its ears and cap stand above the water outside its bone boxes:
+  // a touch there takes the pet rather than the blind behind it.
+  p->grip = [weak](float x, float y) {
+    auto s = weak.lock();
+    return s && s->pet_shows_at(x, y);
+  };
+}
+
+bool SpaBath::pet_shows_at(float x, float y) const {
+  auto p = character;
+  auto b = bath();
+  if (!p || !b || pet_state() != "shower" || y >= b->waterline()) return false;
+  auto* sk = p->char_skeleton();
+  if (!sk) return false;
+  for (const auto& img : sk->images())
+    if (img && img->isVisible && img->alpha > 0 && img->hits(x, y)) return true;
+  return false;
 }
 
 void SpaBath::start(bool on) {
@@ -414,7 +431,10 @@ void SpaBath::on_game_destroy() {
   for (const char* k : {"front", "back"}) lp::spa_fart_particles({.destroy = true, .particle_id = k});
   lp::shower_foam({.destroy = true});
   lp::water_splash({.destroy = true});
-  if (character) character->touch_override = nullptr;
+  if (character) {
+    character->touch_override = nullptr;
+    character->grip = nullptr;
+  }
   character.reset();
 }
 
@@ -451,20 +471,20 @@ bool SpaBath::character_touch(const Json& e) {
   if (st != "shower") return false;
   const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
   const bool on_head = p->touch_on_spine(x, y, true);
-  // What shows of the seated pet takes it out: its head, and any of it above the water.
-  auto b = bath();
-  const bool shown = on_head || (b && y < b->waterline() && p->touch_on_spine(x, y));
   const std::int64_t finger = e.value("id", std::int64_t{-1});
   if (phase == "began") {
     spa_carry::begin(*p);
-    if (!shown) return true;
+    // What shows of the seated pet takes it out: its head, and whatever of it is drawn above the water.
+    if (!on_head && !pet_shows_at(x, y)) return true;
     p->fields["head_touch"] = finger;
     return false;  // the pet's own handling takes the focus and notes where it began
   }
   if (p->fields.value("head_touch", std::int64_t{-2}) != finger) return true;
   if (phase == "moved") {
-    if (!shown) return true;
     if (on_head) set_character_wet(true);
+    // Mended: only a move still on the pet could lift it, so a stroke up from
+    // its ears or cap left the picture before it had gone 10 px; a stroke that
+    // began on what shows lifts it wherever the finger is now.
     auto reset = [weak] {
       auto s = weak.lock();
       if (!s || !s->character) return;
@@ -1030,7 +1050,8 @@ void SpaBath::on_switch_light(bool instant) {
     const bool had_effect = rect->effect().has_value();
     rect->set_effect("filter.iris");
     rect->set_effect_input("center", {cx, cy, 0, 0});
-    rect->set_effect_input("aspectRatio", {1.75f * w / h, 0, 0, 0});
+    // Mended: 1.75 times the ratio squeezed the hole into a tall band over the tub; the glow is round.
+    rect->set_effect_input("aspectRatio", {w / h, 0, 0, 0});
     rect->set_effect_input("smoothness", {0.5f, 0, 0, 0});
     if (instant) {
       rect->set_effect_input("aperture", {target, 0, 0, 0});

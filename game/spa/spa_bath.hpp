@@ -323,6 +323,8 @@ class SpaBath : public spa_rooms::SpaGame {
   std::string pet_state() const;
   // Whether the hanging pet (its place in its layer) lies over the tub.
   bool over_tub(float x, float y) const;
+  // A point above the water on a picture of the pet seated in the tub.
+  bool pet_shows_at(float x, float y) const;
   // The screen point of a pet slot's picture `frac` of its height along it; nullopt without one.
   std::optional<Vec2> slot_point(const std::string& slot, float frac) const;
 

@@ -240,7 +240,10 @@ std::shared_ptr<Bathtub> new_bathtub(BathtubParams p) {
   ice_bath->name = "ice_bath";
   it["ice_bath"] = ice_bath;
   for (const char* k : {"faucet", "ice_faucet"}) {
-    auto f = image(L("front"), tub_pic(std::string(k) == "faucet" ? "bath_pipe.png" : "bath_pipe_ice.png"), 63, 63, 0.5f, 1);
+    // Mended: drawn with the tub's front, the pipe lay over the seated pet's
+    // head like a hat; it stands at the tub's back, behind the pet.
+    auto f = image(L("middle_back"), tub_pic(std::string(k) == "faucet" ? "bath_pipe.png" : "bath_pipe_ice.png"), 63, 63, 0.5f, 1);
+    f->name = k;
     f->x = -79;
     f->y = -96;
     if (std::string(k) == "ice_faucet") f->alpha = 0;

@@ -276,10 +276,15 @@ void Paw::add_dirt(std::optional<int> dirt) {
   (*items)["dirt"] = d;
 }
 
-std::optional<CleanResult> Paw::clean_dirt(const std::string& mode) {
+std::optional<CleanResult> Paw::clean_dirt(const std::string& mode, std::optional<float> rubbed) {
   auto it = items->find("dirt");
   if (it == items->end()) return std::nullopt;
-  return clean_dirt_step(*it->second, mode == "soap", soap_applied, 0.001);
+  // Mended: a step per move made the wash as slow as the finger's events were
+  // sparse (a child's slow rub gave a third of the bar in 40 s); the studio
+  // passes the distance rubbed, 0.001 a point, at most one jump's 0.03.
+  const double step = rubbed ? std::clamp(0.001 * *rubbed, 0.0, 0.03) : 0.001;
+  if (step <= 0) return CleanResult{};
+  return clean_dirt_step(*it->second, mode == "soap", soap_applied, step);
 }
 
 std::shared_ptr<Nail> Paw::nail(int i) const {

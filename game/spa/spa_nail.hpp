@@ -79,7 +79,9 @@ class Paw : public DisplayObject {
  public:
   bool soap_applied = false;
   void add_dirt(std::optional<int> dirt);
-  std::optional<CleanResult> clean_dirt(const std::string& mode = "");
+  // One call lowers the dirt by a fixed step; given how far the tool was
+  // rubbed over the paw on this move (points), by that distance instead.
+  std::optional<CleanResult> clean_dirt(const std::string& mode = "", std::optional<float> rubbed = std::nullopt);
   std::shared_ptr<Nail> nail(int i) const;
 };
 std::shared_ptr<Paw> new_paw(PawParams p);

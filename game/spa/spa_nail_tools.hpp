@@ -47,6 +47,8 @@ class NailTool : public DisplayObject {
   float offset_x = 0, offset_y = 0, orig_offset_x = 0, orig_offset_y = 0;
   std::optional<float> event_x, event_y;
   float last_x = 0, last_y = 0;
+  // Where its working point was at the last move, on screen: how far a rub went.
+  std::optional<platform::display::Vec2> rub_from;
   bool first_clean = false;
   std::weak_ptr<Nail> target_to_fix;
 

@@ -576,6 +576,7 @@ bool NailStudio::touch(const ToolPtr& t, const TouchEvent& e) {
       return true;
     }
     if (t->tool_kind == "soap") t->first_clean = false;
+    t->rub_from.reset();
     platform::input::set_focus(t, e.id);
     t->isFocus = true;
     t->can_drag = false;
@@ -611,6 +612,7 @@ bool NailStudio::touch(const ToolPtr& t, const TouchEvent& e) {
       if (t->has_fix_rotation()) t->fix_rotation(fan_angle(p), false, p.x, p.y);
       const auto hit = hit_search(*t);
       effects(t, hit);
+      t->rub_from = t->position();
       if (hit) check_progress();
       return true;
     }
@@ -680,8 +682,11 @@ void NailStudio::effects(const ToolPtr& t, const std::optional<Hit>& hit) {
     entry.finished = true;
     check_step();
   };
+  // How far the working point went since the last move: a paw is washed by the length of the rub.
+  const Vec2 now = t->position();
+  const float rubbed = t->rub_from ? std::hypot(now.x - t->rub_from->x, now.y - t->rub_from->y) : 0.f;
   if (kind == "soap" && w) {
-    const auto r = w->clean_dirt("soap");
+    const auto r = w->clean_dirt("soap", rubbed);
     entry.finished = true;
     if (!t->first_clean) {
       t->first_clean = true;
@@ -694,7 +699,7 @@ void NailStudio::effects(const ToolPtr& t, const std::optional<Hit>& hit) {
     entry.finished = true;
     if (r && r->done) nail_sparkles(30);
   } else if (kind == "cotton_pad" && w) {
-    const auto r = w->clean_dirt();
+    const auto r = w->clean_dirt("", rubbed);
     t->on_cleaning(r && r->changed);
     kill_particles("P_PAW_SOAP_PARTICLES", t->position(), 35);
     if (r && r->done) {

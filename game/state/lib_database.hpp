@@ -11,11 +11,14 @@
 // file beside it; any other log goes aside under a name of its own.
 //
 // The file is never given up on a guess: it moves aside (under a name no
-// other file has) only when SQLite reports it is no database, or when its
-// pages are damaged and what could be read of it lives on in a fresh file.
-// A file that is locked, on a full disk or in a read-only folder stays as it
-// is; the game then plays without saving, tells the player once, and the
-// periodic save tries again later.
+// other file has) only when it cannot be the saved game — SQLite reports it
+// is no database, it is a folder, a database of another shape, or a link
+// leading outside the documents folder or to nothing (never followed; the
+// link itself moves) — or when its pages are damaged and what could be read
+// of it lives on in a fresh file. A file that is locked, on a full disk or in
+// a read-only folder stays as it is; the game then plays without saving,
+// tells the player once, and the periodic save tries again later. Either
+// way a new game never replaces a saved one: the side copy stands in.
 #include <optional>
 #include <string>
 
@@ -54,8 +57,10 @@ struct Loaded {
   bool from_copy = false;      // the record came from the side copy
   bool unavailable = false;    // the file could not be read (locked, or an I/O error)
 };
-// Reads the newest good row. When no row passes the record's checks, the side
-// copy is taken when it is whole, else the newest row that decodes to a table
+// Reads the newest good row, telling what it found wrong in one line naming
+// the file. When the file cannot be read now, the side copy is loaded and
+// saves are held back for the run. When no row passes the record's checks,
+// the side copy is taken when it is whole, else the newest row that decodes to a table
 // (to be mended by its reader); every row is then kept aside. A damaged side
 // copy is kept aside too, so no save writes over it.
 // A file SQLite refuses whole or in part is scanned page by page for the rows

@@ -186,9 +186,12 @@ const Json& edit_positions() {
         {"side", {{"x", 36}, {"y", -10}, {"linked", {"front"}}}}}},
       {"pomsi_mobile",
        {{"body", {{"x", 25}, {"y", -3}}},
-        {"wheel_f", {{"x", 0}, {"y", 7}, {"r", true}, {"offset_x", 20}}},
+        // Its bar opens leftwards, as the back wheel's: opened rightwards its lock line lay under the
+        // next-place arrow in the screen's corner.
+        {"wheel_f", {{"x", 0}, {"y", 7}, {"r", true}, {"offset_x", -20}}},
         {"wheel_b", {{"x", 2}, {"y", 9}, {"r", true}, {"offset_x", -20}}}}},
-      {"pomsi_plant", {{"pot", {{"x", 0}, {"y", 3}, {"r", true}}}, {"plant", {{"x", -17}, {"y", -24}}}}},
+      // The pot's bar opens rightwards: its lock line lay under the previous-place arrow in the corner.
+      {"pomsi_plant", {{"pot", {{"x", 0}, {"y", 3}, {"r", true}, {"offset_x", 30}}}, {"plant", {{"x", -17}, {"y", -24}}}}},
   };
   return p;
 }

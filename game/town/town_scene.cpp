@@ -110,6 +110,9 @@ void TownScene::create(const Json& params) {
   sky_rect->name = "sky";
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
+  // Below the HUD's counters, so its rays run over the sky and not under the
+  // coins; in the sky, behind the world and the pet carried over it.
+  sun_moon = new_sun_moon(m.contentWidth - 60, 92, view.get());
   world = World::create();
   view->insert(world);
   init_town_particles();
@@ -134,8 +137,6 @@ void TownScene::create(const Json& params) {
   darkness->name = "darkness";
   darkness->tint = {0.05f, 0.03f, 0.2f, 1};
   world->on_darkness = [this](float) { set_darkness(world && world->night); };
-  // Below the HUD's counters, so its rays run over the sky and not under the coins.
-  sun_moon = new_sun_moon(m.contentWidth - 60, 92, view.get());
   sun_moon->set_darkness = [this](bool night) { set_darkness(night); };
   sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
   sun_moon->on_tap = [this] {
@@ -421,30 +422,57 @@ void TownScene::boat_in(bool instant) {
   boat->x = instant ? pet->x : boat_side_x();
   boat->y = pet->original_y + kBoatSink + 5;  // the pet sits 5 above the boat's origin
   if (auto* m = sounds::manager()) m->play_sound("boat_in");
+  // Let go near the screen's edge, the pet is drawn in with its boat, so that
+  // both and the rod stay in view.
+  float settle_x = pet->x;
+  if (!instant && pet->parent()) {
+    const auto& m = pd::stage().metrics();
+    const auto c = pet->parent()->local_to_content(pet->x, pet->y);
+    const float lo = m.screenOriginX + kBoatReach, hi = m.screenOriginX + m.actualContentWidth - kBoatReach;
+    settle_x = pet->parent()->content_to_local(std::clamp(c.x, lo, hi), c.y).x;
+  }
   // A pet let go above the sea falls to this height by itself.
-  if (!instant && pet->y >= pet->original_y - 0.5f) {
-    auto sink = tween(time, "outSine", {{"y", pet->original_y + kBoatSink}});
+  if (!instant && (pet->y >= pet->original_y - 0.5f || settle_x != pet->x)) {
+    std::vector<std::pair<std::string, double>> to = {{"x", settle_x}};
+    if (pet->y >= pet->original_y - 0.5f) to.emplace_back("y", pet->original_y + kBoatSink);
+    auto sink = tween(time, "outSine", std::move(to));
     sink.tag = "boat_cat";
     tr.to(pet, sink);
   } else if (instant) {
     pet->y = pet->original_y + kBoatSink;
   }
   std::weak_ptr<Boat> weak = boat;
-  auto arrived = [this, weak] {
+  auto arrived = [this, weak, instant] {
     auto b = weak.lock();
     if (!b || !pet || pet->current_state != "boat") return;
     b->water_rings(true);
     b->fix_fishing();
     select_boat_action();
+    if (!instant) clear_shore();
   };
   if (instant) {
     arrived();
     return;
   }
-  auto slide = tween(time, "outSine", {{"x", pet->x}});
+  auto slide = tween(time, "outSine", {{"x", settle_x}});
   slide.tag = "boat";
   slide.on_complete = [arrived](const auto&) { arrived(); };
   tr.to(boat, slide);
+}
+
+void TownScene::clear_shore() {
+  if (!world || !pet || pet->current_state != "boat" || world->no_walk_sections.empty()) return;
+  world->calc_char_offset();
+  const float at = world->char_position();
+  const auto& sea = world->no_walk_sections.front();
+  float turn = 0;  // how far the pet's place on the map must move, in degrees
+  if (at - sea.start < kShoreClear) turn = sea.start + kShoreClear - at;
+  else if (sea.finish - at < kShoreClear) turn = sea.finish - kShoreClear - at;
+  if (std::fabs(turn) < 1) return;
+  // The place grows as the world's rotation falls; the spin ends once it has
+  // turned that far.
+  if (!world->spin(turn > 0 ? -1 : 1)) return;
+  world->target_rotation = -turn;
 }
 
 void TownScene::boat_out(bool instant) {

@@ -14,6 +14,11 @@ namespace home_zorarerar {
 inline constexpr const char* kSceneName = "home_zorarerar";
 inline constexpr double kBoatSlideMs = 100;
 inline constexpr float kBoatWidth = 183, kBoatSink = 5;
+// A pet let go over the sea settles where its boat and rod lie wholly on the
+// screen (half the hull and the rod beyond it from either edge) and far enough
+// from both shores (degrees of the map; the hull spans 15) that the hull
+// floats on water clear of the beach.
+inline constexpr float kBoatReach = 115, kShoreClear = 10;
 
 class TownScene;
 
@@ -65,6 +70,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // back off the screen (100 ms, ease in) and hides. Instant: no slide.
   void boat_in(bool instant = false);
   void boat_out(bool instant = false);
+  // Turns the world until the boat lies clear of the shores.
+  void clear_shore();
   // A carried pet beyond the spin borders turns the world.
   void carry_step();
 

@@ -118,7 +118,8 @@ void LockedInfo::set_value(int level) {
     if (!line.empty() && line.back() != ' ') line += ' ';
     text->set_text(line + std::to_string(level));
   }
-  // The lock stands on the right end, clear of the level's last digit.
+  // Mended: the lock stands on the right end, 1 point wider middle, clear of
+  // the level's last digit, which it covered at the join.
   auto mid = (*items)["unlock_bg_middle"], right = (*items)["unlock_bg_right"], lock = (*items)["unlock_icon"];
   const float w = text->width() + 4;
   mid->set_width(w);

@@ -388,11 +388,13 @@ def bath(w, h, c, pat):
 
 
 def toilet(w, h, c, pat):
-    return S.doc(w, h, [S.rect(8, 2, w - 16, 40, "white", "outline", 2, 8),
-                        S.rect(12, 6, w - 24, 32, c, None, 0, 6, 0.6),
-                        S.path("M4 44 L%g 44 Q%g 70 %g 72 L%g %g L%g %g L20 72 Q4 70 4 44Z" % (
-                            w - 4, w - 4, w - 20, w - 22, h - 2, 22, h - 2), "white", "outline", 2),
-                        S.ellipse(w / 2, 46, w / 2 - 4, 5, S.lighter(c, 0.3), "outline", 2)])
+    # The bowl alone, its seat along the top edge: the lids stand behind it,
+    # the raised one above the seat and the closed one lying on it.
+    return S.doc(w, h, [S.path("M4 9 L%g 9 Q%g %g %g %g L%g %g L%g %g L20 %g Q4 %g 4 9Z" % (
+                            w - 4, w - 4, h * 0.62, w - 20, h * 0.66, w - 22, h - 2, 22, h - 2, h * 0.66, h * 0.62),
+                            "white", "outline", 2),
+                        S.ellipse(w / 2, 9, w / 2 - 3, 7, c, "outline", 2),
+                        S.ellipse(w / 2, 9.5, w / 2 - 11, 3.5, S.darker(c, 0.25), None, 0)])
 
 
 def toilet_cover(w, h, c, closed):

@@ -137,8 +137,9 @@ def shore_piece(left, w=SHORE_W):
                                                    along(mid, wy, horizon, edge, far_end), far_end, SEA_H, edge, SEA_H),
                    sea, None, 0),
             S.path("M %g %g %s" % (hx, arc_y(mid, wy, horizon - 8, hx), along(mid, wy, horizon - 8, hx, far_end)),
-                   None, "#d2f1ff", 7),
-            S.path(far, None, "#f7dfa0", 3)]
+                   None, "#d2f1ff", 7)]
+    # The far coast has no sand line of its own: drawn on the curve, it stood as a pale arc in
+    # the sky over the hills wherever the sea beneath it ended.
     # The land, as rings round the ground's centre that meet its bands at every angle, cut by
     # the beach line.
     coast = coast_line()

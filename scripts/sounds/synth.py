@@ -64,12 +64,12 @@ def loops():
 class File:
     """One file of the table and the ids that play it."""
 
-    def __init__(self, folder, base):
-        self.folder, self.base, self.ids = folder, base, []
+    def __init__(self, folder, base, root="sfx/"):
+        self.folder, self.base, self.root, self.ids = folder, base, root, []
 
     @property
     def rel(self):
-        return "sfx/%s%s.ogg" % (self.folder, self.base)
+        return "%s%s%s.ogg" % (self.root, self.folder, self.base)
 
     def matches(self, pattern):
         """True when the base name or any id matches the regular expression."""
@@ -77,20 +77,21 @@ class File:
         return any(rx.search(n) for n in [self.base] + self.ids)
 
 
-# The ids the start-up loads by file rather than through the table.
-EXTRA_FILES = [("", "bg_music", "bg_music")]
+# The ids the start-up loads by file rather than through the table: (folder, base, id, root under assets/).
+# The hint hand adds its click to the table itself, from its own folder outside "sfx/".
+EXTRA_FILES = [("", "bg_music", "bg_music", "sfx/"), ("lib_hint_hand/", "tetris_tutorial_click", "hint_hand", "")]
 
 
 def files():
     """Every distinct file of the table (several ids may share one), in table order."""
     data = table()
     out, by_rel = [], {}
-    entries = [(k, v.get("folder", ""), v.get("base", k)) for k, v in data["sounds"].items()]
-    entries += [(i, folder, base) for folder, base, i in EXTRA_FILES]
-    for sid, folder, base in entries:
-        f = by_rel.get((folder, base))
+    entries = [(k, v.get("folder", ""), v.get("base", k), "sfx/") for k, v in data["sounds"].items()]
+    entries += [(i, folder, base, root) for folder, base, i, root in EXTRA_FILES]
+    for sid, folder, base, root in entries:
+        f = by_rel.get((root, folder, base))
         if f is None:
-            f = by_rel[(folder, base)] = File(folder, base)
+            f = by_rel[(root, folder, base)] = File(folder, base, root)
             out.append(f)
         f.ids.append(sid)
     return out

@@ -22,6 +22,7 @@ RULES = [
     (r"^lose$", "sad_tune", dict()),
     (r"^win$", "fanfare", dict(style="win")),
     (r"wheel_click", "click", dict(pitch=1.3)),
+    (r"tetris_tutorial_click", "click", dict(pitch=1.6)),
     (r"change_clothes", "rustle", dict(seconds=0.6, strokes=3)),
     (r"shop_coins", "coin", dict(count=4, spacing=0.06)),
     (r"phone", "ring", lambda f: dict(rings=1 + synth.number(f.base, 1) % 2, pitch=0.9 + 0.04 * synth.number(f.base, 1))),
@@ -30,7 +31,7 @@ RULES = [
 
 
 def main():
-    synth.make(RULES, synth.files_in("", "ui/", "rewards/", "wof/", "shop/"), ("tap", {}))
+    synth.make(RULES, synth.files_in("", "ui/", "rewards/", "wof/", "shop/", "lib_hint_hand/"), ("tap", {}))
     synth.finish()
 
 

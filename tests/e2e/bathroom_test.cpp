@@ -38,6 +38,27 @@ TEST_F(Bathroom, APetNeedingTheToiletIsSeatedAndTheChainClearsTheSmell) {
   EXPECT_EQ(g["bathroom_toilet_smell"], 0) << "the flush cleared the smell";
 }
 
+// The pet walked up to the toilet stands in front of it: a tap on the bowl
+// she covers still raises the lid that is drawn closed, and the next seats her.
+TEST_F(Bathroom, TapsOnTheToiletThePetStandsInFrontOfRaiseTheLidAndSeatHer) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}}, {{"wc", 95}, {"health", 90}, {"food", 90}});
+  const std::string before = file("before.json"), opened = file("opened.json"), seated = file("seated.json");
+  e2e::Outcome r = play("at 0 wait-scene home_bathroom 900\n"
+                        "at 10 tap 90 300\n"
+                        "at 200 report " + before + "\n" +
+                        "at 210 tap 90 225\n"
+                        "at 250 report " + opened + "\n" +
+                        "at 260 tap 90 225\n"
+                        "at 300 report " + seated + "\n" +
+                        "at 310 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json b = e2e::read_json(before), o = e2e::read_json(opened), s = e2e::read_json(seated);
+  EXPECT_EQ(b["pet"]["x"], 90) << "the pet stands in front of the bowl";
+  EXPECT_NE(b["record"]["game"]["bathroom_toilet_opened"], 1) << "the lid starts closed";
+  EXPECT_EQ(o["record"]["game"]["bathroom_toilet_opened"], 1) << "the first tap raised the lid";
+  EXPECT_EQ(s["pet"]["sequence"].get<std::string>().rfind("use_toilet_", 0), 0u) << s["pet"].dump();
+}
+
 TEST_F(Bathroom, ADirtyPetDraggedIntoTheBathAndShoweredIsClean) {
   save_game({{"tutorial_mode", false}, {"room", "home_bathroom"}, {"is_dirty", true}, {"last_shower", 1000}},
             {{"wc", 10}, {"health", 90}, {"food", 90}});

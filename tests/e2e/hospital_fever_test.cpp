@@ -162,6 +162,33 @@ TEST_F(HospitalFever, TheLasersBeamEndBurnsAGermItsHandleDoesNot) {
   }
 }
 
+// A child trying the tools in turn: the ice pack, then the still closed
+// syrup, both before the thermometer; each is refused with the pet's shaken
+// head and her "no" heard, and nothing else happens.
+TEST_F(HospitalFever, ToolsTriedBeforeTheThermometerGetTheHeardNo) {
+  save_game(kFeverish, {{"health", 40}});
+  FeverScript s;
+  s.at(90, "");
+  for (const char* tool : {"ice", "syrup_bottle"}) {
+    s.at(2, std::string("touch began node ") + tool);
+    s.at(2, std::string("touch moved node ") + tool + " 0 -30");
+    s.at(36, "report " + file(std::string(tool) + ".json"));
+    s.at(1, std::string("touch ended node ") + tool + " 0 -30");
+    s.at(60, "");
+  }
+  s.at(1, "quit");
+  e2e::Outcome r = play(s.text, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  for (const char* tool : {"ice", "syrup_bottle"}) {
+    const e2e::Json at = e2e::read_json(file(std::string(tool) + ".json"));
+    bool heard = false;
+    for (auto& sound : at["sounds"]) heard = heard || sound.value("id", "").rfind("eating_no", 0) == 0;
+    EXPECT_TRUE(heard) << tool << ": " << at["sounds"].dump();
+    EXPECT_TRUE(e2e::node(at, "power_bar_group").is_null()) << tool;
+  }
+  for (auto& line : e2e::log_lines(r.report, "ERROR")) ADD_FAILURE() << line;
+}
+
 TEST_F(HospitalFever, AQuitHalfwayKeepsTheFever) {
   save_game(kFeverish, {{"health", 40}});
   FeverScript s;

@@ -154,6 +154,27 @@ TEST_F(Hud, TheDailyGiftOpensOverTheRoomAndIsCollected) {
   EXPECT_EQ(saved["daily_reward_dates"].size(), 1u);
 }
 
+// The gift's own COLLECT button pays at once and leaves the dialog open, its
+// button grey, only while the prizes fly: it closes by itself about 4.6 s on.
+TEST_F(Hud, TheDailyGiftsCollectButtonPaysAndTheDialogClosesItself) {
+  daily_gift_collected = false;
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"coins", 100}, {"diamonds", 5}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 1 wait-node collect_button 300\n"
+                        "at 30 touch began node collect_button\n"
+                        "at 38 touch ended node collect_button\n"
+                        "at 98 report " + file("flying.json") + "\n" +
+                        "at 330 report " + file("closed.json") + "\n" +
+                        "at 340 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json flying = e2e::read_json(file("flying.json")), closed = e2e::read_json(file("closed.json"));
+  EXPECT_TRUE(e2e::node(flying, "daily_reward_dialog").is_object()) << "the prizes still fly";
+  EXPECT_EQ(e2e::stat(flying, "coins"), 300);
+  EXPECT_EQ(e2e::stat(flying, "diamonds"), 15);
+  EXPECT_TRUE(e2e::node(closed, "daily_reward_dialog").is_null()) << "closed by itself, with no X tapped";
+  EXPECT_EQ(saved_game()["daily_reward_dates"].size(), 1u);
+}
+
 }  // namespace
 
 // A friend's home names itself: the white bar with the friend icon and

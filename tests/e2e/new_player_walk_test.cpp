@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
@@ -133,15 +134,59 @@ class NewPlayerWalk : public e2e::Case {
       EXPECT_TRUE(e2e::log_lines(r.report, level).empty()) << r.report["log"].dump();
   }
   static Json named(const Json& report, const std::string& name) { return e2e::node(report, name); }
+  // Every edit stick and every part of an open stick's bar (its ends, arrows,
+  // price, name and lock line) lies on the 480 x 320 screen and off the
+  // shop's tabs and the HUD's buttons, which would take its touches; one line
+  // for each part that does not.
+  static std::string misplaced_stick_parts(const std::string& where, const Json& report) {
+    const Json& nodes = report["nodes"];
+    auto edge = [](const Json& n, double dx, double dy) {
+      return std::make_pair(n.value("x", 0.0) + dx * n.value("width", 0.0), n.value("y", 0.0) + dy * n.value("height", 0.0));
+    };
+    std::vector<const Json*> controls;
+    for (const auto& n : nodes) {
+      const std::string name = n.value("name", "");
+      if (name.rfind("shop_button_", 0) == 0 || name == "button_close" || name == "button_shop" ||
+          name == "button_next" || name == "button_prev" || name == "coins_display" || name == "diamonds_display")
+        controls.push_back(&n);
+    }
+    auto of_a_stick = [&](const Json& n) {
+      for (const Json* p = &n; p;) {
+        const std::string name = p->value("name", "");
+        if (name == "button_edit" || name.rfind("stick_", 0) == 0) return true;
+        p = (*p)["parent"].is_number() ? &nodes[(*p)["parent"].get<std::size_t>()] : nullptr;
+      }
+      return false;
+    };
+    std::string out;
+    for (const auto& n : nodes) {
+      if (n.value("kind", "") == "group" || n.value("width", 0.0) <= 0 || n.value("height", 0.0) <= 0 || !of_a_stick(n))
+        continue;
+      const auto [l, t] = edge(n, 0, 0);
+      const auto [r, b] = edge(n, 1, 1);
+      const std::string text = n.contains("text") && n["text"].is_string() ? n["text"].get<std::string>() : "";
+      const std::string what = where + ": " + n.value("name", "") + " " + text + " at " +
+                               std::to_string(static_cast<int>(l)) + "," + std::to_string(static_cast<int>(t));
+      if (l < -0.5 || t < -0.5 || r > 480.5 || b > 320.5) out += what + " runs off the screen\n";
+      for (const Json* c : controls) {
+        const auto [cl, ct] = edge(*c, 0, 0);
+        const auto [cr, cb] = edge(*c, 1, 1);
+        if (l < cr - 0.5 && cl < r - 0.5 && t < cb - 0.5 && ct < b - 0.5)
+          out += what + " lies under " + c->value("name", "") + "\n";
+      }
+    }
+    return out;
+  }
   static std::pair<int, int> centre(const Json& n) {
     return {static_cast<int>(n["x"].get<double>() + n["width"].get<double>() / 2),
             static_cast<int>(n["y"].get<double>() + n["height"].get<double>() / 2)};
   }
 };
 
-// Each room in the order the arrows lead, its furniture shop, and every
-// stick of it opened in turn: the bar's price and name read upright and the
-// left arrow stands left of the right one.
+// Each room in the order the arrows lead, the town outside the house, their
+// furniture shop, and every stick of it opened in turn: the bar's price and
+// name read upright, the left arrow stands left of the right one, and every
+// stick and bar lies on the screen, clear of the shop's tabs.
 TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
   const char* order[] = {"home_livingroom", "home_bedroom", "home_art_room", "home_zorarerar", "home_bathroom",
                          "home_kitchen"};
@@ -151,7 +196,6 @@ TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
     s.at(10, "tap-node button_next");
     s.at(1, std::string("wait-scene ") + order[i] + " 300");
     s.at(80, "report " + file(std::string(order[i]) + ".json"));
-    if (i == 3) continue;  // the town has its own edit mode
     s.at(5, "tap-node button_shop");
     s.at(100, "report " + file(std::string(order[i]) + "_edit.json"));
     s.at(5, "tap-node button_close");
@@ -162,11 +206,12 @@ TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
   ASSERT_EQ(first.status, 0) << first.tail(3000);
   check_first_start();
   std::map<std::string, std::vector<std::pair<int, int>>> sticks;
+  std::string misplaced;
   for (int i = 0; i < 6; ++i) {
     const Json r = e2e::read_json(file(std::string(order[i]) + ".json"));
     EXPECT_EQ(r["scene"]["current"], order[i]);
-    if (i == 3) continue;
     const Json e = e2e::read_json(file(std::string(order[i]) + "_edit.json"));
+    misplaced += misplaced_stick_parts(std::string(order[i]) + "_edit", e);
     // The stick and its button share the name; the button is the one that takes touches.
     for (const auto& n : e["nodes"])
       if (n.value("name", "") == "button_edit" && n.value("touch", false) && n.value("kind", "") != "group")
@@ -184,7 +229,6 @@ TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
   for (int i = 0; i < 6; ++i) {
     s.at(10, "tap-node button_next");
     s.at(1, std::string("wait-scene ") + order[i] + " 300");
-    if (i == 3) continue;
     s.at(80, "tap-node button_shop");
     s.at(100, "");
     std::set<std::pair<int, int>> seen;
@@ -210,12 +254,14 @@ TEST_F(NewPlayerWalk, TutorialRoomsAndEveryFurnitureStick) {
   int bars = 0;
   for (const auto& name : reports) {
     const Json rep = e2e::read_json(file(name));
+    misplaced += misplaced_stick_parts(name, rep);
     const Json l = named(rep, "arrow_l"), rt = named(rep, "arrow_r");
     if (l.is_null() || rt.is_null()) continue;
     ++bars;
     EXPECT_LT(l["x"].get<double>(), rt["x"].get<double>()) << name << ": the arrows are swapped";
   }
   EXPECT_GE(bars, 10) << "a stick's bar opened in few rooms";
+  EXPECT_TRUE(misplaced.empty()) << misplaced;
   // The living room's sofa, whose stick stands turned round: a price or a
   // lock line shows on its bar once the arrow stepped on.
   int priced = 0;

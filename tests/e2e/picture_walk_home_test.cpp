@@ -267,6 +267,13 @@ TEST_F(PictureWalkHome, WhatTheRoomsOpenCookAndPlay) {
          w.then("touch ended 215 250 1", 0).then("touch ended 265 250 2", 20);
          w.tap("sink_plug", 50).then("key back", 1).then("wait-scene home_bathroom 120", 60);
        }},
+      {{{"tutorial_mode", false}, {"room", "home_bathroom"}}, nullptr, "",
+       [](Walk& w) {
+         // The pet let go over the closed lid: a hint hand taps the lid, with its click.
+         w.then("wait-scene home_bathroom 900", 20).stage("the hint hand on the toilet's lid");
+         w.then("touch began node cat", 20).then("touch moved 150 150", 5).then("touch moved 95 140", 10);
+         w.then("touch moved 92 140", 1).then("touch ended 92 140", 240);
+       }},
       {{{"tutorial_mode", false}, {"room", "home_art_room"}, {"art_room_lamp_on", 1}}, nullptr, "",
        [](Walk& w) {
          w.then("wait-scene home_art_room 900", 20).stage("the easel").tap("easel_canvas", 1);

@@ -4,6 +4,8 @@
 // out onto the floor; a clip from the closet beside it; the makeup corner's
 // lashes, their colour, the blush and the tissue; the fur machine's slider.
 
+#include <cmath>
+
 #include "tests/e2e/e2e.hpp"
 #include "tests/e2e/play_steps.hpp"
 
@@ -381,5 +383,42 @@ TEST_F(SalonStations, TheHandToolsWorkWithTheirSoundsAtTheSeatedPetsHeadAndLeave
     EXPECT_TRUE(heard(h, t.sound)) << t.tool << " is heard";
     EXPECT_TRUE(e2e::node(h, std::string("action_point_") + t.tool).is_object()) << t.tool << " reports where it works";
   }
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// Floor taps to the right walk the pet through the salon to the fur machine;
+// a tap on the floor before the machine walks it in, where a pet standing in
+// front of the cabin would cover the cabin's own tap.
+TEST_F(SalonStations, FloorTapsWalkThePetIntoTheFurMachine) {
+  auto walk = [&] {
+    Steps s = into_the_salon();
+    for (int i = 0; i < 16; ++i) s.go("tap 440 335", 200);
+    return s;
+  };
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  Steps first = walk();
+  first.report(file("near.json")).go("quit");
+  e2e::Outcome c = play(first.text, "--seed 3");
+  ASSERT_EQ(c.status, 0) << c.tail();
+  const Json near = e2e::read_json(file("near.json"));
+  const Json machine = node(near, "fur_machine");
+  ASSERT_TRUE(machine.is_object()) << "the machine is in view after the walk";
+  const float middle = machine.value("x", 0.f) + machine.value("width", 0.f) / 2;
+  ASSERT_GT(middle, 40);
+  ASSERT_LT(middle, 440);
+  EXPECT_GT(std::abs(near["pet"].value("x", 0.f) - middle), 10) << "still beside it";
+
+  clear_home();
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  Steps again = walk();
+  again.go("tap " + std::to_string(static_cast<int>(middle)) + " 330", 500).report(file("in.json")).go("quit");
+  e2e::Outcome r = play(again.text, "--seed 3");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json in = e2e::read_json(file("in.json"));
+  const Json held = node(in, "fur_machine");
+  ASSERT_TRUE(held.is_object());
+  const float now = held.value("x", 0.f) + held.value("width", 0.f) / 2;
+  EXPECT_LT(std::abs(in["pet"].value("x", 0.f) - now), 30) << "in the cabin";
+  EXPECT_LT(in["pet"].value("y", 0.f), 260) << "lifted off the floor into the cabin";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }

@@ -423,3 +423,84 @@ TEST_F(SpaBath, TheBlueValveRunsColdAndTheRedOneHot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a stroke up lifts the pet seated in the tub: its ear and its cap,
+// both drawn above the water and above the head's own touch box; the faucet
+// behind it.
+TEST_F(SpaBath, ThePetInTheTubIsLiftedByItsEarOrCapAndTheBlindStays) {
+  auto to_the_tub = [&] {
+    clear_home();
+    save();
+    script.clear();
+    to_reception();
+    at = 400;
+    line("tap-node sign_bath");
+    ++at;
+    line("wait-scene spa_bath 300");
+    at += 60;
+    touch("began", {255, 240});
+    for (P p : {P{255, 225}, P{190, 200}, P{125, 190}}) {
+      ++at;
+      touch("moved", p);
+    }
+    ++at;
+    touch("ended", {125, 190});
+    at += 60;
+    line("report " + file("seated.json"));
+    ++at;
+  };
+  to_the_tub();
+  line("quit");
+  e2e::Outcome c = play(script, "--seed 5");
+  ASSERT_EQ(c.status, 0) << c.tail();
+  const Json seated = e2e::read_json(file("seated.json"));
+  ASSERT_EQ(seated["pet"]["sequence"], "spa_bath_idle") << "in the tub";
+  // The faucet stands at the tub's back: drawn before the seated pet (the
+  // report lists what is shown in drawing order), never over its head.
+  int faucet = -1, pet = -1, i = 0;
+  for (const Json& n : seated["nodes"]) {
+    if (n.value("name", "") == "faucet" && faucet < 0) faucet = i;
+    if (n.value("name", "") == "cat" && pet < 0) pet = i;
+    ++i;
+  }
+  ASSERT_GE(faucet, 0);
+  EXPECT_LT(faucet, pet);
+  const Json& parts = seated["pet"]["parts"];
+  ASSERT_TRUE(parts.contains("hat") && parts.contains("ear2")) << parts.dump().substr(0, 300);
+  // The cap's upper part: from its middle most of the way to its top edge's middle.
+  const Json& hc = parts["hat"]["corners"];
+  const P hat{parts["hat"]["x"].get<float>(), parts["hat"]["y"].get<float>()};
+  const P top{(hc[0][0].get<float>() + hc[3][0].get<float>()) / 2, (hc[0][1].get<float>() + hc[3][1].get<float>()) / 2};
+  const struct {
+    const char* what;
+    P at;
+  } spots[] = {{"ear", {parts["ear2"]["x"].get<float>(), parts["ear2"]["y"].get<float>()}},
+               {"cap", {hat.x + 0.6f * (top.x - hat.x), hat.y + 0.6f * (top.y - hat.y)}}};
+  for (const auto& s : spots) {
+    SCOPED_TRACE(s.what);
+    to_the_tub();
+    touch("began", s.at);
+    for (float dy : {6.f, 14.f, 24.f}) {
+      ++at;
+      touch("moved", {s.at.x, s.at.y - dy});
+    }
+    at += 2;
+    line("report " + file("lifted.json"));
+    ++at;
+    touch("ended", {s.at.x + 100, s.at.y});
+    at += 30;
+    line("quit");
+    e2e::Outcome r = play(script, "--seed 5");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const Json lifted = e2e::read_json(file("lifted.json"));
+    EXPECT_EQ(lifted["pet"]["sequence"].get<std::string>().rfind("hanging", 0), 0u) << "a stroke up from the " << s.what << " lifts the pet out";
+    const Json before = e2e::node(seated, "cover"), after = e2e::node(lifted, "cover");
+    ASSERT_TRUE(before.is_object() && after.is_object());
+    EXPECT_EQ(before.value("y", 0.0), after.value("y", 0.0)) << "the blind stays where it was";
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+  }
+}
+
+}  // namespace

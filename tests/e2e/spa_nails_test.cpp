@@ -217,4 +217,49 @@ TEST_F(SpaNails, AManicureFromTheTownThenTheFaceCareAndBackToTheTown) {
   EXPECT_EQ(face_visits, 1);
 }
 
+// A child's slow rub: the soap moved 6 points every 4 frames (90 points a
+// second) back and forth across each paw for ten seconds. Each paw is washed
+// by the length of the rub, so both reach the soap's floor (the bar's two
+// thirds) however sparse the finger's moves; a step per move left them at 0.85.
+TEST_F(SpaNails, AChildsSlowRubSoapsBothPawsInTenSecondsEach) {
+  into_the_studio();
+  calibrate_on_paws();
+  line("quit");
+  e2e::Outcome c = play(script, "--seed 7");
+  ASSERT_EQ(c.status, 0) << c.tail();
+  read_studio(e2e::read_json(file("studio.json")));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(read_calibrations());
+
+  into_the_studio();
+  for (const char* p : kPaws) {
+    const P f = finger("soap", p, paws[p] + P{0, 32});
+    ++at;
+    line("touch began node soap");
+    at += 15;
+    for (int i = 0; i < 150; ++i) {
+      at += 4;
+      const int k = i % 20;  // ten moves one way, ten back
+      touch("moved", {f.x - 30 + 6 * static_cast<float>(k < 10 ? k : 20 - k), f.y});
+    }
+    ++at;
+    touch("ended", f);
+    at += 90;  // the soap back on its dish
+  }
+  line("report " + file("soaped.json"));
+  ++at;
+  line("quit");
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  int seen = 0;
+  const Json soaped = e2e::read_json(file("soaped.json"));
+  for (const Json& n : soaped["nodes"]) {
+    if (n.value("name", "") != "paw_dirt") continue;
+    ++seen;
+    EXPECT_NEAR(n.value("alpha", 1.0), 0.4, 0.005) << "soaped down to the floor the pads wipe from";
+  }
+  EXPECT_EQ(seen, 2);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 }  // namespace

@@ -733,3 +733,85 @@ TEST_F(Town, AtTheSeasEndThePetAndTheHospitalStandOnLand) {
   const float base = hospital["y"].get<float>() + hospital["height"].get<float>() + 2;
   for (float f : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) EXPECT_FALSE(water(left + width * f, base)) << "under the hospital at " << left + width * f;
 }
+
+// Let go over the sea near the screen's right edge, or just past the shore,
+// the pet's boat settles wholly in view on open water (read under its hull in
+// the picture), its rod on the screen, and a tap on the rod starts the fishing.
+TEST_F(Town, LetGoByTheEdgeOrTheShoreTheBoatSettlesInViewOnWaterAndFishes) {
+  struct Case {
+    const char* where;
+    const char* drag;
+  } cases[] = {{"by the right edge", "drag 240 255 440 150 30"}, {"just past the shore", "drag 240 255 300 130 20"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+    const std::string shot = file("settled.png"), settled = file("settled.json"), fishing = file("fishing.json");
+    e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                          "at 10 touch began 400 250\n"
+                          "at 1000 touch ended 400 250\n"
+                          "at 1010 " + std::string(c.drag) + "\n"
+                          "at 1300 screenshot " + shot + "\n"
+                          "at 1301 report " + settled + "\n"
+                          "at 1310 tap-node fishing_rod\n"
+                          "at 1400 report " + fishing + "\n"
+                          "at 1401 quit\n",
+                          "--seed 7", /*gl=*/true);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const Json rep = e2e::read_json(settled);
+    const Json hull = e2e::node(rep, "boat"), rod = e2e::node(rep, "fishing_rod");
+    ASSERT_TRUE(hull.is_object() && rod.is_object()) << "the pet sits in its boat";
+    for (const Json& n : {hull, rod}) {
+      EXPECT_GE(n.value("x", -1.0), 0) << n.dump();
+      EXPECT_LE(n.value("x", 0.0) + n.value("width", 0.0), 480) << n.dump();
+    }
+    const e2e::Picture pic = e2e::read_png(shot);
+    ASSERT_TRUE(pic) << shot;
+    const int k = pic.w / 480;
+    int blue = 0, sampled = 0;
+    const int x0 = static_cast<int>(hull.value("x", 0.0)), x1 = x0 + static_cast<int>(hull.value("width", 0.0));
+    for (int x = x0 + 4; x < x1 - 4; x += 8) {
+      // Just below the hull's bottom, down to the screen's edge, in points.
+      for (int y = 296; y < 318; y += 4, ++sampled) {
+        const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y * k) * pic.w + static_cast<std::size_t>(x * k)) * 4];
+        blue += p[2] > p[0] + 40 && p[2] > p[1];
+      }
+    }
+    EXPECT_GT(blue, sampled * 9 / 10) << blue << " of " << sampled << " samples under the hull are water";
+    const Json after = e2e::read_json(fishing);
+    EXPECT_FALSE(e2e::node(after, "fishing_rod").is_object()) << "the rod is in the pet's paws";
+    EXPECT_EQ(after["pet"].value("sequence", "").rfind("fishing", 0), 0u) << after["pet"].dump().substr(0, 300);
+  }
+}
+
+// Carried up into the sky, the pet is drawn over the sun, which belongs to the
+// sky behind the world.
+TEST_F(Town, ThePetCarriedIntoTheSkyPassesInFrontOfTheSun) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string held = file("held.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 40 touch began 240 255\n"
+                        "at 42 touch moved 240 235\n"
+                        "at 44 touch moved 240 205\n"
+                        "at 50 touch moved 300 120\n"
+                        "at 56 report " + held + "\n"
+                        "at 60 touch ended 300 120\n"
+                        "at 80 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json rep = e2e::read_json(held);
+  ASSERT_EQ(rep["pet"]["sequence"], "hanging");
+  // The report lists what is shown in drawing order; the carried pet is in
+  // the world's character layer.
+  int sun = -1, pet = -1, world = -1, i = 0;
+  for (const Json& n : rep["nodes"]) {
+    const std::string name = n.value("name", "");
+    if (name == "sun" && sun < 0) sun = i;
+    if (name == "world" && world < 0) world = i;
+    if (name == "character" && world >= 0 && pet < 0) pet = i;
+    ++i;
+  }
+  ASSERT_GE(sun, 0);
+  ASSERT_GE(pet, 0);
+  EXPECT_LT(sun, world) << "the sun is part of the sky";
+  EXPECT_LT(sun, pet) << "the carried pet is drawn over the sun";
+}

@@ -115,23 +115,22 @@ void MainInterface::build_items() {
   const bool crosspromo_setting = setting("show_crosspromo_button") == true;
   const bool f = !crosspromo_setting || s.W >= 510;
   const float sh = f ? 0 : 33;
-  // The big looks replace the plain ones in both layouts; only the vertical
-  // column makes room for them.
-  const bool shop_big = ui_param("shop_button_big");
-  const bool mng_big = ui_param("mng_button_big");
-  const float a = vertical && shop_big ? 5 : 0, b = vertical && shop_big ? 7 : 0, c = vertical && shop_big ? 16 : 0;
-  const float g = vertical && mng_big ? 16 : 0, h = vertical && mng_big ? 11 : 0;
+  // Made safe: the big looks only in the vertical column, which makes room for
+  // them; in the horizontal row their 59- and 65-point backgrounds cover the
+  // settings, world and friend buttons beside them and take their taps.
+  const bool shop_big = vertical && ui_param("shop_button_big");
+  const bool mng_big = vertical && ui_param("mng_button_big");
+  const float a = shop_big ? 5 : 0, b = shop_big ? 7 : 0, c = shop_big ? 16 : 0;
+  const float g = mng_big ? 16 : 0, h = mng_big ? 11 : 0;
   const std::string which =
       ui_param("shop_button_opens_iap") && setting("disable_shop") != true ? "coins" : "furniture";
 
-  const char* shop_layer = vertical ? "other" : "shop_menu";
-  const float shop_x = vertical ? R - m - 15 - a : R - 90, shop_y = vertical ? top + 36 + b : top;
-  auto shop = shop_big ? new_button(shop_layer, "button_shop", "ui_bigger/ui_shop_cart.png",
-                                    "ui_bigger/ui_shop_cart_active.png", 22, 22, shop_x, shop_y,
+  auto shop = shop_big ? new_button("other", "button_shop", "ui_bigger/ui_shop_cart.png",
+                                    "ui_bigger/ui_shop_cart_active.png", 22, 22, R - m - 15 - a, top + 36 + b,
                                     with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"},
                                           {"breadcrumbs_offset_x", 6}, {"breadcrumbs_offset_y", -6}}))
-                       : new_button(shop_layer, "button_shop", "ui_shop.png", "ui_shop_touch.png", 35, 35, shop_x,
-                                    shop_y,
+                       : new_button(vertical ? "other" : "shop_menu", "button_shop", "ui_shop.png", "ui_shop_touch.png",
+                                    35, 35, vertical ? R - m - 15 - a : R - 90, vertical ? top + 36 + b : top,
                                     with({{"name", "button_buy"}, {"which", which}, {"log_event_name", "shop_icon_click"}}));
   if (shop_big) make_big(shop, "ui_bigger/ui_shop_pomsi_icon.png", 59, 0, 1, -25.5f, 27.5f);
   new_button("other", "button_settings", "ui_r_settings.png", "ui_r_settings_touch.png", 35, 35,
@@ -147,10 +146,9 @@ void MainInterface::build_items() {
                           with({{"name", "button_world"}}));
   new_button("other", "button_world_home", "ui_button_home.png", "ui_button_home_touch.png", 35, 35, world->x,
              world->y, with({{"name", "status_button"}, {"scene_name", "home_kitchen"}}));
-  const float games_x = vertical ? level->x + 33 + g : R - 255 + sh, games_y = vertical ? level->y + h : top;
   if (mng_big) {
     auto games = new_button("other", "button_games", "ui_bigger/ui_mg_console.png",
-                            "ui_bigger/ui_mg_console_active.png", 32, 27, games_x + 1, games_y + 2,
+                            "ui_bigger/ui_mg_console_active.png", 32, 27, level->x + 33 + g + 1, level->y + h + 2,
                             with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"},
                                   {"breadcrumbs_offset_x", 14}, {"breadcrumbs_offset_y", -17}}));
     make_big(games, "ui_bigger/ui_mg_square.png", 65, 1, 1, 34.5f, 36.5f);
@@ -159,7 +157,8 @@ void MainInterface::build_items() {
     games->insert(1, icons);
     refresh_games_icon();
   } else {
-    new_button("other", "button_games", "ui_r_games.png", "ui_r_games_touch.png", 35, 35, games_x, games_y,
+    new_button("other", "button_games", "ui_r_games.png", "ui_r_games_touch.png", 35, 35,
+               vertical ? level->x + 33 + g : R - 255 + sh, vertical ? level->y + h : top,
                with({{"name", "button_games"}, {"log_event_name", "minigames_icon_click"}}));
   }
   if (vertical) {

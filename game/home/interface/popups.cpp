@@ -464,6 +464,7 @@ void MainInterface::show_startup_dialog(bool show) {
   if (!show) return;
   DialogArgs a;
   a.hud = this;
+  // Kept: the age gate opens by the name its own module registers and exports.
   const std::string name = setting("show_age_gate") == true ? "new_startup_age_gate_dialog" : "new_startup_dialog";
   std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
   HudDialogPtr d = has_dialog(name) ? make_dialog(name, a) : nullptr;

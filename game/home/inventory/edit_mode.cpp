@@ -70,8 +70,18 @@ void Room::edit(bool on, const Json& positions) {
       home_lib_interface::EditButtonParams p;
       p.item = slot;
       p.def_name = obj->def_name;
-      p.x = number_or(pos, "x", 0) + (fixed ? 0 : obj->x);
-      p.y = number_or(pos, "y", 0) + (fixed ? 0 : obj->y);
+      // Beside the object where it stands in the room: the bedroom's blanket
+      // lies inside the bed, so its own x and y are the bed's, not the room's.
+      // The sticks stand in the room's own layer, else in the HUD's.
+      auto edit_layer = layer("edit_buttons");
+      auto into = edit_layer ? edit_layer : home_lib_interface::module().main_interface->layer("edit_buttons");
+      platform::display::Vec2 at{obj->x, obj->y};
+      if (auto* parent = obj->parent(); parent && into) {
+        const auto c = parent->local_to_content(obj->x, obj->y);
+        at = into->content_to_local(c.x, c.y);
+      }
+      p.x = number_or(pos, "x", 0) + (fixed ? 0 : at.x);
+      p.y = number_or(pos, "y", 0) + (fixed ? 0 : at.y);
       // A stick turned round (r given as an angle) is the mirrored stick:
       // turning it would turn its bar, the price and the arrows with it.
       const Json r = pos.value("r", Json());
@@ -83,7 +93,7 @@ void Room::edit(bool on, const Json& positions) {
         if (!r || !button) return;
         r->edit_step(button->fields.value("item", ""), button->fields.value("new_ids", Json::object()), step);
       };
-      if (auto l = layer("edit_buttons")) p.group = l.get();
+      if (edit_layer) p.group = edit_layer.get();
       home_lib_interface::new_edit_button(std::move(p));
       obj->selected_id = own.contains(slot) && !own[slot].is_null() ? own[slot] : Json(1);
     }

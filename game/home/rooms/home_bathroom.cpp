@@ -596,8 +596,9 @@ struct Bathroom : RoomState {
     auto p = pet();
     if (!p || visiting()) return false;
     const std::string st = p->current_state, phase = e.value("phase", "");
-    if (st != "shower" && st != "air") return false;
     const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
+    if (st == "floor") return tap_through_to_toilet(e, phase, x, y);
+    if (st != "shower" && st != "air") return false;
     if (phase == "began") {
       p->fields["can_drop"] = false;
       // Only the head takes the pet out; the rest of it is left alone.
@@ -640,6 +641,39 @@ struct Bathroom : RoomState {
       });
       return true;
     }
+    return true;
+  }
+
+  // Whether a screen point lies on the toilet's drawn bowl or lid.
+  bool on_toilet_picture(float x, float y) const {
+    auto toilet = get<inv::Toilet>("toilet");
+    if (!toilet) return false;
+    for (const char* part : {"toilet", toilet->is_opened ? "cover" : "cover_closed"}) {
+      auto n = toilet->item_of(part);
+      if (!n || !n->isVisible) continue;
+      const auto b = n->content_bounds();
+      if (x >= b.xMin && x <= b.xMax && y >= b.yMin && y <= b.yMax) return true;
+    }
+    return false;
+  }
+  // The pet standing in front of the toilet covers it: a tap that begins and
+  // ends on the toilet's picture is the toilet's, while a lift or a stroke
+  // stays the pet's.
+  bool tap_through_to_toilet(const Json& e, const std::string& phase, float x, float y) {
+    auto p = pet();
+    if (phase == "began") {
+      p->fields["tap_on_toilet"] = on_toilet_picture(x, y);
+      return false;
+    }
+    if (phase != "ended" || !p->fields.value("tap_on_toilet", false)) return false;
+    p->fields["tap_on_toilet"] = false;
+    const float sx = e.value("xStart", x), sy = e.value("yStart", y);
+    if (std::hypot(x - sx, y - sy) > 10 || !on_toilet_picture(x, y)) return false;
+    TouchEvent tap;
+    tap.phase = "began";
+    tap.x = x;
+    tap.y = y;
+    toilet_touch(tap);
     return true;
   }
 

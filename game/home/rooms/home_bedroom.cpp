@@ -759,6 +759,12 @@ const RoomDef& bedroom_def() {
                {"drawer", "furniture", 365, 245, "middle"},
                {"wardrobe", "furniture", 440, 245, "middle"},
                {"carpet", "furniture", 240, 290, "middle"}};
+    // The painting and the window hang high: their sticks hang down, with
+    // their bars below them, clear of edit mode's shop tabs; the wardrobe's
+    // bar opens leftwards, inside the screen's right edge.
+    r.edit_exceptions = {{"painting", {{"x", 40}, {"y", 5}, {"r", true}}},
+                         {"window", {{"x", 15}, {"y", -38}, {"r", true}}},
+                         {"wardrobe", {{"x", 0}, {"y", -30}, {"offset_x", -40}}}};
     r.pet_x = 205;  // left of the lamp on its drawer, which would stand up behind the head
     r.pet_y = 289;
     r.gift_box_x = 70;

@@ -734,9 +734,17 @@ const RoomDef& kitchen_def() {
                {"sink", "sink", 225, 240},
                {"oven", "oven", 315, 240},
                {"drawer_right", "furniture", 415, 240}};
-    // The shelf hangs high: a stick 30 above it would open its bar under edit
-    // mode's shop tabs, where its arrows cannot be tapped.
-    r.edit_exceptions = {{"shelf", {{"x", 0}, {"y", 5}}}};
+    // The shelf and the upper cupboard hang high: their sticks hang down,
+    // with their bars and lock lines below them, clear of edit mode's shop
+    // tabs. The table, no slot of the room's list, has its stick on its top;
+    // the carpet's stands at its right end, clear of the table over it; the
+    // drawers' bars keep inside the screen's edges.
+    r.edit_exceptions = {{"shelf", {{"x", -20}, {"y", -33}, {"r", true}}},
+                         {"upper_drawer", {{"x", 15}, {"y", -55}, {"r", true}}},
+                         {"table", {{"x", -60}, {"y", 10}}},
+                         {"carpet", {{"x", 95}, {"y", -5}}},
+                         {"drawer_left", {{"x", 0}, {"y", -30}, {"offset_x", 12}}},
+                         {"drawer_right", {{"x", 0}, {"y", -30}, {"offset_x", -12}}}};
     r.light_switch = true;
     r.switch_x = 455;
     r.switch_y = 120;
@@ -767,6 +775,10 @@ const RoomDef& kitchen_def() {
       auto t = table_of(s);
       if (on) {
         if (auto tools = std::dynamic_pointer_cast<inv::KitchenTools>(s.room->item("tools"))) tools->swing(false);
+        // The fridge and the cupboard close here rather than after this step
+        // with the other open things: closed then, they would slide away the
+        // table that edit mode shows for its stick.
+        close_food_places(s);
         if (t && !t->shown) t->show(true);
         if (t) t->hide_food_items();
         if (cupboard_open(s)) add_baking_objects(s, false);

@@ -1,6 +1,9 @@
 // The pet's tables against the clips that exist and the actions the game sends.
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "pet_fixture.hpp"
 
@@ -60,6 +63,26 @@ TEST(PetTables, EverySequenceResolvesAndHandsOnToAKnownSequence) {
     EXPECT_TRUE(seqs.contains(entry["animation"]["anim_name"])) << action;
   }
   for (auto& [name, d] : diseases.items()) EXPECT_TRUE(seqs.contains(d["animation"])) << name;
+}
+
+// The needs drift in fractions: whatever their value between 0 and 100, each
+// sequence keeps a variant whose bounds hold it (a fun of 49.5 once fell
+// between the bored and the content idles and left the pet with none).
+TEST(PetTables, EveryNeedValueKeepsAVariantOfEachSequence) {
+  for (auto& [name, variants] : lib_character::def_sequences().items()) {
+    for (const char* n : {"health", "food", "fun", "sleep"}) {
+      std::vector<std::pair<double, double>> spans;
+      for (auto& v : variants)
+        spans.emplace_back(v.value(std::string(n) + "_min", 0.0), v.value(std::string(n) + "_max", 100.0));
+      std::sort(spans.begin(), spans.end());
+      double covered = 0;
+      for (auto [lo, hi] : spans) {
+        EXPECT_LE(lo, covered) << name << ": no variant for " << n << " between " << covered << " and " << lo;
+        covered = std::max(covered, hi);
+      }
+      EXPECT_GE(covered, 100) << name << ": no variant for " << n << " above " << covered;
+    }
+  }
 }
 
 // Every fishing attempt ends: its last clip raises "fishing_stop".

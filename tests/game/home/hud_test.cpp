@@ -496,28 +496,21 @@ TEST_F(Hud, TheBigGamesButtonShowsPlayableGamesInTurn) {
   hli::module().minigames_def = nullptr;
 }
 
-// The big shop and games looks come from the remote settings, so a phone in
-// the default horizontal layout meets them too: they take the plain buttons'
-// places in the top row, only the vertical column shifts for them.
-TEST_F(Hud, TheBigShopAndGamesButtonsShowInBothLayouts) {
+// The big shop and games looks that the remote settings ask for show in the
+// vertical column, which makes room for them; the horizontal row keeps its
+// plain buttons, so that no big background covers the buttons beside it.
+TEST_F(Hud, TheBigShopAndGamesButtonsShowOnlyWhereThereIsRoom) {
   // Each layout in a room of its own, so that the HUD is built afresh.
   for (const bool vertical : {false, true}) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     globals().mirtal_settings["ui_direction"] = vertical ? "vertical" : "horizontal";
     globals().mirtal_settings["ui_params"] = {{"shop_button_big", true}, {"mng_button_big", true}};
     auto& hud = open(vertical ? "home_livingroom" : "home_kitchen");
-    const auto s = hli::screen();
     auto shop = hud.item("button_shop");
     auto games = hud.item("button_games");
     ASSERT_TRUE(shop && games);
-    EXPECT_TRUE(shop->find("big_bg"));
-    EXPECT_TRUE(games->find("big_bg"));
-    EXPECT_EQ(shop->fields["breadcrumbs_offset_x"], 6);
-    EXPECT_EQ(games->fields["breadcrumbs_offset_y"], -17);
-    EXPECT_FLOAT_EQ(games->y, vertical ? hud.item("level")->y + 11 + 2 : s.top_row_y + 2);
-    if (!vertical) {
-      EXPECT_EQ(shop->parent(), hud.layer("shop_menu").get());
-    }
+    EXPECT_EQ(shop->find("big_bg") != nullptr, vertical);
+    EXPECT_EQ(games->find("big_bg") != nullptr, vertical);
     hli::destroy_interface();
   }
 }

@@ -580,6 +580,9 @@ TEST_F(BathTest, TheSwitchSpeaksOnlyWithADarkBlindAndTheCandlesCutAGlow) {
   const float h320 = rect->height() / 320;
   EXPECT_TRUE(game->darkness()->isVisible);
   EXPECT_NEAR(*rect->get_number("effect.aperture"), 0.22 * h320, 1e-4);
+  // A round glow: the iris weighs the picture's x by this ratio, so the hole
+  // reaches as many points across as up and down (not a tall band over the tub).
+  EXPECT_NEAR(*rect->get_number("effect.aspectRatio"), rect->width() / rect->height(), 1e-4);
   // Blowing one out moves the glow and shrinks it in 100 ms, redrawn each frame meanwhile.
   heard["stats_update"].clear();
   tap(screen(c1));

@@ -153,6 +153,25 @@ TEST_F(NailTest, TheFursHueTurnsThePawButNotItsPads) {
   lib_stats::set_character_data("hue_slider_value", nlohmann::json(), true);
 }
 
+// The studio washes a paw by the length of each rub: 0.001 a point, a move
+// that stands still does nothing, a jump counts at most 30 points.
+TEST_F(NailTest, APawRubbedIsWashedByTheLengthOfTheRub) {
+  auto paw = sn::new_paw({.id = 1});
+  paw->add_dirt(1);
+  auto dirt = paw->items->at("dirt");
+  EXPECT_FALSE(paw->clean_dirt("soap", 0.f)->changed) << "a tool held still";
+  for (int i = 0; i < 20; ++i) paw->clean_dirt("soap", 5.f);
+  EXPECT_NEAR(dirt->alpha, 0.9, 1e-4) << "100 points of soap";
+  paw->clean_dirt("soap", 500.f);
+  EXPECT_NEAR(dirt->alpha, 0.87, 1e-4) << "a jump counts as 30 points";
+  for (int i = 0; i < 100; ++i) paw->clean_dirt("soap", 30.f);
+  EXPECT_FLOAT_EQ(dirt->alpha, 0.4f) << "soap stops where the pads take over";
+  auto r = paw->clean_dirt("", 10.f);
+  EXPECT_TRUE(r->changed);
+  EXPECT_NEAR(dirt->alpha, 0.39, 1e-4);
+  paw->destroy();
+}
+
 TEST_F(NailTest, APawTakesFiveTimesTheStrokesAndNamesAFurWithoutAPicture) {
   auto paw = sn::new_paw({.id = 3});
   EXPECT_FALSE(paw->clean_dirt("soap")) << "a paw without dirt answers nothing";

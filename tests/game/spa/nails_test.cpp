@@ -72,9 +72,9 @@ class NailsTest : public SpaTest {
     platform::input::touch("moved", finger_at_.x, finger_at_.y, held_, h->loop().now_ms());
     h->frames(1);
   }
-  // Small moves to and fro where the tool is.
-  void scrub(int moves) {
-    for (int i = 0; i < moves; ++i) move(i % 2 ? 0.5f : -0.5f);
+  // Small moves to and fro where the tool is, `reach` points each way.
+  void scrub(int moves, float reach = 0.5f) {
+    for (int i = 0; i < moves; ++i) move(i % 2 ? reach : -reach);
   }
   void let_go() {
     platform::input::touch("ended", finger_at_.x, finger_at_.y, held_, h->loop().now_ms());
@@ -144,7 +144,8 @@ TEST_F(NailsTest, SoapAloneStopsTheBarAtTwoThirdsAndThePadsOpenTheNextStep) {
   ASSERT_TRUE(bar);
   for (const char* p : {"paw_left", "paw_right"}) {
     take(game->tool("soap"), paw_point(p));
-    scrub(620);
+    // Strokes of 2 points: a paw is washed by the length of the rub.
+    scrub(620, 2);
     let_go();
     h->advance(1200);
   }
@@ -159,7 +160,7 @@ TEST_F(NailsTest, SoapAloneStopsTheBarAtTwoThirdsAndThePadsOpenTheNextStep) {
   EXPECT_EQ(use_soap(), 2);
   for (const char* p : {"paw_left", "paw_right"}) {
     take(game->tool("cotton_pads"), paw_point(p));
-    scrub(320);
+    scrub(320, 2);
     let_go();
     h->advance(400);
   }

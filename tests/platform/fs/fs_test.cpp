@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -390,6 +392,43 @@ TEST_F(FsTest, WhatStandsInTheLocksPlaceIsMovedAsideAndAFreshLockTaken) {
   std::string note;
   EXPECT_EQ(fs::hold_lock("run.lock", Folder::Documents, &note), fs::Lock::Unavailable);
   EXPECT_NE(note.find("cannot create the lock file"), std::string::npos) << note;
+}
+
+}  // namespace
+
+namespace {
+
+// A lock file there already that this user may not open is told as one that
+// cannot be opened, not as one that cannot be created. Played by a child that
+// becomes an unprivileged user (root opens any file).
+TEST_F(FsTest, AnExistingLockThisUserMayNotOpenIsToldSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  stdfs::create_directories(docs_);
+  put(docs_ / "run.lock", "");
+  ::chmod((docs_ / "run.lock").c_str(), 0600);
+  for (const stdfs::path& p : {scratch_, docs_}) ::chmod(p.c_str(), 0755);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    std::string note;
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+        fs::hold_lock("run.lock", Folder::Documents, &note) == fs::Lock::Unavailable) {
+      if (::write(out[1], note.data(), note.size()) < 0) _exit(2);
+    }
+    _exit(0);
+  }
+  ::close(out[1]);
+  std::string note;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) note.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_NE(note.find("cannot open the lock file"), std::string::npos) << note;
+  EXPECT_NE(note.find("Permission denied"), std::string::npos) << note;
 }
 
 }  // namespace
