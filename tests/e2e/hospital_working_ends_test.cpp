@@ -29,6 +29,12 @@ struct Box {
 };
 
 Point along(Point from, double dx, double dy, double k) { return {from.x + dx * k, from.y + dy * k}; }
+// A point of a picture turned by `deg` degrees about the picture's middle
+// (`dx`, `dy` from that middle before the turn).
+Point turned(Point from, double dx, double dy, double deg) {
+  const double a = deg * std::acos(-1.0) / 180;
+  return {from.x + dx * std::cos(a) - dy * std::sin(a), from.y + dx * std::sin(a) + dy * std::cos(a)};
+}
 Point shifted(Point p, double dx, double dy) { return {p.x + dx, p.y + dy}; }
 double apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 std::string words(Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
@@ -161,6 +167,41 @@ TEST_F(HospitalWorkingEnds, TheEyeDropsNozzleOverTheEyeLetsADropIn) {
            const Json n = e2e::node(after, "cloudy_eye_l");
            return n.is_object() && n.value("alpha", 1.0) < 0.99;
          }});
+}
+
+// The fever's magnifying glass (the tail's 108 x 79 picture drawn at 0.8,
+// turned 25 degrees, its lens round (38, 33.7) and its handle's end at
+// (104, 38)), held after the first step's three tools: the lens's middle
+// brought onto the ear opens the ear view; the handle's end there, or the
+// finger, does not.
+TEST_F(HospitalWorkingEnds, TheGlasssLensOnTheEarOpensTheEarView) {
+  const auto ear = [](const Json& held) { return node_middle(held, "l_ear_over"); };
+  const auto at = [](double px, double py) {
+    return [px, py](const Box& b) { return turned(b.middle(), (px - 54) * 0.8, (py - 39.5) * 0.8, 25); };
+  };
+  check({hospital_play::sick(3, "fever", "fever"),
+         [] {
+           Script s = hospital_play::from_the_hall("fever");
+           s.at(90, "");
+           auto use = [&s](const char* tool, const char* node, float dx, float dy) {
+             s.at(2, std::string("touch began node ") + tool);
+             s.moves(node, dx, dy, 20, 0);
+             s.at(1, std::string("touch ended node ") + node + " " + std::to_string(dx) + " " + std::to_string(dy));
+           };
+           use("thermometer", "mouth", 19.1f, 44.1f);
+           s.at(290, "");
+           use("ice", "doc_fever", 0, 43.7f);
+           s.at(230, "");
+           use("syrup_bottle", "mouth", 69.5f, 25);
+           s.at(240, "");
+           return s;
+         },
+         "glass",
+         kHeld,
+         {{"its lens's middle", at(38, 33.7), ear, true},
+          {"its handle's end", at(104, 38), ear, false},
+          {"the finger", the_finger, ear, false}},
+         [](const Json& after) { return e2e::node(after, "glass").is_null(); }});
 }
 
 // The tweezers' arms (98 x 89 pictures) meet at their tips at (12, 15) and
@@ -322,13 +363,6 @@ namespace {
 
 using hospital_play::Json;
 using hospital_play::Script;
-
-// A point of a picture turned by `deg` degrees about the picture's middle
-// (`dx`, `dy` from that middle before the turn).
-Point turned(Point from, double dx, double dy, double deg) {
-  const double a = deg * std::acos(-1.0) / 180;
-  return {from.x + dx * std::cos(a) - dy * std::sin(a), from.y + dx * std::sin(a) + dy * std::cos(a)};
-}
 
 bool shown(const Json& report, const std::string& name) { return e2e::node(report, name).is_object(); }
 
