@@ -93,7 +93,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   players->name = "players_box";
   players->y = -47;
   p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
-  new_label(players.get(), text("mng_players"), -84, -32, 11, "players_label")->anchorX = 0;
+  new_label(players.get(), text("mng_players"), -84, -30, 11, "players_label")->anchorX = 0;
   const float step = 88.f / 3;
   for (int k = 1; k <= 4; ++k) {
     const float x = (k - 2.5f) * step;
@@ -128,7 +128,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   diff->name = "difficulty_box";
   diff->y = 35;
   p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
-  new_label(diff.get(), text("mng_difficulty"), -84, -26, 11, "difficulty_label")->anchorX = 0;
+  new_label(diff.get(), text("mng_difficulty"), -84, -24, 11, "difficulty_label")->anchorX = 0;
   (*p->items)["difficulty_info"] = new_label(diff.get(), "X x Y", 0, -8, 13, "difficulty_info");
   new_label(diff.get(), text("mng_easy"), -84, 0, 10, "easy_label")->anchorX = 0;
   new_label(diff.get(), text("mng_hard"), 84, 0, 10, "hard_label")->anchorX = 1;

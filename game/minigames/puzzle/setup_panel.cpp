@@ -135,7 +135,9 @@ void SetupPanel::create() {
       return true;
     });
     (*items)["picture_box"] = pbox;
-    auto thumbs = display::new_group(layer.get());
+    // The neighbours peek in from the sides; the strip is cut at the box's inner line so
+    // they never hang across its frame.
+    auto thumbs = display::new_container(layer.get(), 180, 88);
     thumbs->name = "thumbnails";
     thumbs->y = -55;
     (*items)["thumbnails"] = thumbs;

@@ -255,7 +255,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   players->name = "players_box";
   players->y = -47;
   p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
-  auto plabel = new_label(players.get(), text("mng_players"), -84, -32, 11, "players_label");
+  auto plabel = new_label(players.get(), text("mng_players"), -84, -30, 11, "players_label");
   plabel->anchorX = 0;
   std::weak_ptr<SetupPanel> w = p;
   for (auto [mode, x, icon, iw] : {std::tuple{"single", -45.f, "ui_icon_1player.png", 25.f},
@@ -291,7 +291,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   diff->y = 35;
   p->difficulty_box = diff;
   p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
-  auto dlabel = new_label(diff.get(), text("mng_difficulty"), -84, -26, 11, "difficulty_label");
+  auto dlabel = new_label(diff.get(), text("mng_difficulty"), -84, -24, 11, "difficulty_label");
   dlabel->anchorX = 0;
   const float span = 154;
   for (auto [level, key, x] : {std::tuple{1, "mng_easy", -span / 2}, std::tuple{2, "mng_normal", 0.f},
