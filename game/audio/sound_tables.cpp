@@ -7,7 +7,6 @@
 
 namespace sound_tables {
 
-
 std::optional<Tables> load(const std::string& extension, bool christmas) {
   using Json = nlohmann::json;
   auto text = platform::fs::read_file("data/sounds.json", platform::fs::Folder::Resource);
@@ -21,6 +20,8 @@ std::optional<Tables> load(const std::string& extension, bool christmas) {
     return std::nullopt;
   }
   Tables t;
+  // The table carries fifteen ids beyond the shipped list (the art room's and town's ambiences,
+  // the easel's empty click, the unlock shine, ...): mended, the scenes play them and were silent.
   for (auto& item : data["sounds"].items()) {
     // Plain references: the field check below captures them.
     const std::string& id = item.key();

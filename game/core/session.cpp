@@ -181,7 +181,6 @@ void load_or_create() {
     migrate(s);
   }
   count_activity(s);
-  utils::print_r(s, "Session:");
 }
 
 const Json& catalogue() {

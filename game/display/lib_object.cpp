@@ -527,7 +527,8 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
   if (options.volume) volume = *options.volume;
   else if (host.table_volume) volume = host.table_volume(id).value_or(1);
   // The token is taken before playing: the end report may only clear the
-  // slot while it still holds this playback.
+  // slot while it still holds this playback. Mended: an earlier sound left
+  // playing ended and cleared the channel of the one stored after it.
   std::uint64_t token = node_slots::store_sound_channel(*node, slots.sound_channel);
   std::weak_ptr<Node> weak = node;
   auto callback = options.callback;

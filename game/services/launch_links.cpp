@@ -219,7 +219,8 @@ lib_deeplink::InitOptions routes(const Json& launch_args) {
   lib_deeplink::InitOptions o;
   o.launch_args = launch_args.is_object() ? launch_args : Json::object();
   o.own_scheme = settings::text("url_scheme");
-  // While the tutorial runs a link changes no scene, cold or warm.
+  // While the tutorial runs a link changes no scene, cold or warm. Mended: a
+  // warm link's scene change left the tutorial's next step waiting on a screen that was gone.
   for (const auto& [key, name] : scene_keys())
     o.allowed_scenes[key] = {name, [](const std::string&) { return not_in_tutorial({}); }};
   o.allowed_actions["shop"] = {shop, not_in_tutorial};

@@ -213,7 +213,7 @@ void catch_up_since(double since) {
   Update& u = upd();
   std::string mode = u.mode;
   Json rates = u.rates;
-  if (away >= constant("offline_stats_mode_suspend_delay", 300)) {
+  if (away >= constant("offline_stats_mode_suspend_delay", 0)) {
     const Json* m = state_env::constant("offline_stats_mode");
     select_mode(m && m->is_string() ? m->get<std::string>() : "sleep");
   }
