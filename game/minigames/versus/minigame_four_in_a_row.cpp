@@ -317,7 +317,7 @@ GamePtr new_four_in_a_row_minigame() {
   auto g = std::make_shared<FourInARow>();
   g->name = g->scene_name = kSceneName;
   g->settings_file = kSettingsFile;
-  g->switch_sound = "row_switch";  // no entry in the sound table: silent
+  g->switch_sound = "row_switch";
   g->draw_sound = "row_switch";
   lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
     static_cast<FourInARow&>(o).board = {};
