@@ -162,6 +162,7 @@ void reposition() {
   if (s.panel && s.main_row) s.panel->scroll->set_scroll_height(s.main_row->full_height());
 }
 
+// Stand-in: the sheet is drawn from its five frames here, as no control draws from it.
 std::vector<std::uint8_t> slider_sheet_pixels() {
   constexpr int W = 128;
   std::vector<std::uint8_t> px(W * W * 4, 0);

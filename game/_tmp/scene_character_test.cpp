@@ -505,6 +505,7 @@ std::vector<Failure> check(const nlohmann::json& texts, pd::Node& into, float& y
     k->anchorY = 0;
     k->tint = {1, 0, 0, 1};
     y += 15;
+    // Stand-in: the bitmap font's own missing-glyph flag plays the global dbg_missing_bitmap_char.
     platform::bmfont::set_missing_glyph_flag(false);
     auto t = platform::bmfont::new_bitmap_text(&into, text, cx, y, font, 16);
     t->name = "text_" + std::to_string(n);

@@ -12,6 +12,7 @@
 #include "game/display/scroll_view.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/kit/kit.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -64,6 +65,7 @@ class EaselScene : public platform::scene::Scene {
     if (phase == "will") {
       if (parent && parent->has_function("back_from_drawing")) parent->call("back_from_drawing");
     } else if (phase == "did") {
+      // kept: the easel makes no particles; clearing the library would take the room's own effects beneath.
       platform::scene::remove_scene(name);
     }
   }
@@ -351,7 +353,15 @@ class EaselScene : public platform::scene::Scene {
     stickers_ = scroll_view::new_scroll_view(layer("front").get(), o);
     stickers_->name = "stickers_menu";
     stickers_->isVisible = false;
-    // The list clips as a container does; its mask picture is only its look.
+    // The window picture fades the list out at its top and bottom ends.
+    {
+      utils::ThumbMaskOptions mo;
+      mo.scale_x = o.width / 80.0;
+      mo.scale_y = o.height / 274.0;
+      mo.offset_x = o.width / 2;
+      mo.offset_y = o.height / 2;
+      utils::set_thumb_mask(stickers_, kEaselDir + "mask_stickers", mo);
+    }
     for (int i = 1; i <= 25; ++i) {
       auto s = img(stickers_->content.get(), kEaselDir + "sticker_" + std::to_string(i) + ".png", 55, 55, 40, 35 + 60.f * (i - 1));
       s->name = "list_sticker_" + std::to_string(i);
@@ -435,24 +445,34 @@ class EaselScene : public platform::scene::Scene {
       if (colour <= 27) stamp->tint = palette_colour(colour);
       return;
     }
+    auto disc = [this](float d) { return pd::new_image(preview_.get(), kEaselDir + "circle_white.png", d, d); };
     if (brush == 2) {
-      pd::new_circle(preview_.get(), 0, 0, (size / 35.f * 35.5f + 0.5f) / 2)->fill = pd::Paint::solid({0, 0, 0, 1});
-      pd::new_circle(preview_.get(), 0, 0, size / 2.f)->fill = pd::Paint::solid({1, 1, 1, 1});
+      disc(size / 35.f * 35.5f + 0.5f)->tint = {0, 0, 0, 1};
+      disc(static_cast<float>(size));
       return;
     }
-    auto disc = pd::new_circle(preview_.get(), 0, 0, size / 2.f);
-    if (colour >= 28 && colour <= 29) {
-      const auto [a, b] = palette_gradient(colour);
-      disc->fill.type = pd::Paint::Type::Gradient;
-      disc->fill.color = a;
-      disc->fill.color2 = b;
-    } else if (colour == 30) {
-      preview_->remove_children();
-      pd::new_image(preview_.get(), kEaselDir + "rainbow.png", static_cast<float>(size), static_cast<float>(size));
+    NodePtr dot;
+    if (colour >= 28) {
+      // Gradients and the rainbow fill a square cut round by the brush mask.
+      if (colour == 30) {
+        dot = pd::new_image(preview_.get(), kEaselDir + "rainbow.png", static_cast<float>(size), static_cast<float>(size));
+      } else {
+        const auto [a, b] = palette_gradient(colour);
+        auto r = pd::new_rect(preview_.get(), 0, 0, static_cast<float>(size), static_cast<float>(size));
+        r->fill.type = pd::Paint::Type::Gradient;
+        r->fill.color = a;
+        r->fill.color2 = b;
+        r->fill.direction = "down";
+        dot = r;
+      }
+      utils::ThumbMaskOptions o;
+      o.scale = size / 224.0;
+      utils::set_thumb_mask(dot, kEaselDir + "circle_mask", o);
     } else {
-      disc->fill = pd::Paint::solid(palette_colour(colour));
+      dot = disc(static_cast<float>(size));
+      dot->tint = palette_colour(colour);
     }
-    if (brush == 3 && !preview_->children().empty()) preview_->children().back()->alpha = 0.5f;
+    if (brush == 3) dot->alpha = 0.5f;
   }
 
   void home_release(const NodePtr& button) {

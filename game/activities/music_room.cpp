@@ -407,6 +407,7 @@ class MusicScene : public platform::scene::Scene {
     auto learn = pd::new_group(ui.get());
     learn->name = "switch_learn";
     img(learn.get(), kUiDir + "graduation_cap_off.png", 44, 44, 0, 0);
+    img(learn.get(), kUiDir + "graduation_cap_on.png", 44, 44, 0, 0)->isVisible = false;
     learn->x = left + W - inset - 90;
     learn->y = top + 80;
     learn->isVisible = false;

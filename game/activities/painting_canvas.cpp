@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/display/host.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/home/rooms/home_room.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/app/loop.hpp"
@@ -140,8 +141,12 @@ void PaintingCanvas::paint_segment() {
     if (rainbow && points_.size() == 1) {
       auto img = pd::new_image(nullptr, kCanvasDir + "rainbow.png", static_cast<float>(size - 1), static_cast<float>(size - 1));
       img->remove_self();
+      utils::ThumbMaskOptions o;
+      o.scale = (size - 1) / 224.0;
+      utils::set_thumb_mask(img, kCanvasDir + "circle_mask", o);
       dot = img;
     } else {
+      // kept: a circle shape is the disc the round mask would cut, without a mask per dot.
       auto circle = std::make_shared<pd::Circle>(size / 2.f);
       if (brush == 2) {
         circle->blend = pd::BlendMode::Erase;

@@ -63,6 +63,7 @@ bool native_utils_available() {
 }
 
 std::optional<std::string> get_admob_test_device_id() {
+  // Made safe: the device's own id is read only in debug builds, the only ones test devices serve.
   if (!settings::flag("debug")) return std::nullopt;
   const std::string platform = platform::device::platform_name();
   if (platform == "android" || platform == "Android") {

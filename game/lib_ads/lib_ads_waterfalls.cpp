@@ -221,6 +221,7 @@ Answer Layer::should_show_interstitial(const Json& hook, bool check_only) {
 
 Answer Layer::show_interstitial(const Json& hook_name_value, bool force, bool panel_off, bool check_only) {
   if (interstitials_disabled) return {false, "interstitials_disabled"};
+  // Made safe: no full-screen ad interrupts the first-run tutorial.
   if (tutorial_running()) return {false, "tutorial_mode"};
   if (auto a = check_can_serve("interstitial"); !a.ok) return a;
   if (!hook_name_value.is_string() || !hook_names.count(hook_name_value.get<std::string>())) return {false, "bad_hook_name"};

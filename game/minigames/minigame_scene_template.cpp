@@ -114,6 +114,7 @@ std::vector<Row> build_rows() {
     r.reset_gravity_on_destroy = true;
     r.stop_physics_on_destroy = true;
     r.debug_prefix = "MINIGAME GOLF";
+    r.debug_gap = "";
     add(r);
   }
   {
@@ -200,6 +201,7 @@ std::vector<Row> build_rows() {
     Row r = base("minigame_solitaire");
     r.music = "sol_bg_music";
     r.debug_prefix = "MINIGAME SOLITAIRE";
+    r.debug_gap = "";
     add(r);
   }
   {
@@ -336,7 +338,7 @@ void MinigameScene::debug(const std::string& message) const {
   if (!(row.debug_read_once ? debug_on_load : settings::flag("debug"))) return;
   const long long now = globals().now_seconds ? static_cast<long long>(globals().now_seconds()) : 0;
   const std::string& prefix = row.debug_prefix.empty() ? row.scene_name : row.debug_prefix;
-  platform::log::debug("MINIGAME", prefix + " (" + std::to_string(now) + "): " + message);
+  platform::log::debug("MINIGAME", prefix + row.debug_gap + "(" + std::to_string(now) + "): " + message);
 }
 
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }

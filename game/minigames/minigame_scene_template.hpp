@@ -110,6 +110,7 @@ struct Row {
   bool game_create_before_ui = false;
   std::string achievement;  // per-visit counter sent on destroy
   std::string debug_prefix;
+  std::string debug_gap = " ";  // between the prefix and the "(" of the time
   bool debug_read_once = false;  // the setting `debug` read when the scene is loaded
   bool hide_main_interface = false;
   // Dream games: the return scene from the parameters or the previous

@@ -255,7 +255,7 @@ void Button::remote_config_event() {
   p.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
     if (auto b = weak.lock()) {
       b->isVisible = false;
-      b->xScale = b->yScale = 1;
+      b->xScale = b->yScale = 1;  // made safe: a later show without its bounce must not come back at 0.01
     }
   };
   transition() = anim::transitions().to(weak, std::move(p));

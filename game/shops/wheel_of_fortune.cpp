@@ -112,7 +112,9 @@ void InfoText::hide(std::function<void()> on_done) {
   cancel_transition("info");
   platform::anim::TransitionParams p;
   p.time = 1500;
-  p.easing = "inElastic";
+  // Differs on purpose from the elastic curve: its swing grew the prize line
+  // by a third before it shrank, over the wheel and past the box's right edge.
+  p.easing = "inQuad";
   p.props = {{"xScale", 0.01}, {"yScale", 0.01}};
   std::weak_ptr<pd::Node> weak = text;
   p.on_complete = [weak, on_done](const auto&) {

@@ -110,11 +110,16 @@ void TownScene::create(const Json& params) {
   sky_rect->name = "sky";
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
-  // Below the HUD's counters, so its rays run over the sky and not under the
-  // coins; in the sky, behind the world and the pet carried over it.
-  sun_moon = new_sun_moon(m.contentWidth - 60, 92, view.get());
   world = World::create();
   view->insert(world);
+  // Below the HUD's counters, so its rays run over the sky and not under the
+  // coins; in the world's sky over the clouds (a tap on it reaches it), under
+  // the land and the pet carried over it.
+  {
+    auto sky_layer = world->layers["sky_front"];
+    const auto at = sky_layer->content_to_local(m.contentWidth - 60, 92);
+    sun_moon = new_sun_moon(at.x, at.y, sky_layer.get());
+  }
   init_town_particles();
   weather = new_weather_layer(view.get(), world);
   weather->shop_mode = [] { return home_lib_interface::flags().shop_mode; };

@@ -50,17 +50,29 @@ void stroke_polyline(DrawList& list, const Node& node, const Matrix& world, cons
   }
 }
 
+// The paint's colour at a point of the box from `o`, w x h: the corner colours
+// blended across it, so a gradient runs over any outline as over a rectangle.
+Color paint_at(const std::array<Color, 4>& c, Vec2 p, Vec2 o, float w, float h) {
+  const float u = w > 0 ? std::clamp((p.x - o.x) / w, 0.f, 1.f) : 0, v = h > 0 ? std::clamp((p.y - o.y) / h, 0.f, 1.f) : 0;
+  auto mix = [](const Color& a, const Color& b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  };
+  return mix(mix(c[0], c[3], u), mix(c[1], c[2], u), v);
+}
+
+// A filled outline; its paint's corner colours span the box from `o`, w x h.
 void fill_fan(DrawList& list, const Node& node, const Matrix& world, const std::vector<Vec2>& pts, Vec2 centre,
-              const Color& col) {
+              const std::array<Color, 4>& cols, Vec2 o, float w, float h) {
   if (pts.size() < 3) return;
   std::vector<Vertex> v;
   std::vector<std::uint32_t> idx;
-  Vec2 c = world.apply(centre);
-  v.push_back({c.x, c.y, 0.5f, 0.5f, col.r, col.g, col.b, col.a});
-  for (auto& p : pts) {
-    Vec2 q = world.apply(p);
-    v.push_back({q.x, q.y, 0, 0, col.r, col.g, col.b, col.a});
-  }
+  auto vertex = [&](Vec2 p, float tu, float tv) {
+    const Vec2 q = world.apply(p);
+    const Color col = paint_at(cols, p, o, w, h);
+    v.push_back({q.x, q.y, tu, tv, col.r, col.g, col.b, col.a});
+  };
+  vertex(centre, 0.5f, 0.5f);
+  for (auto& p : pts) vertex(p, 0, 0);
   for (std::uint32_t i = 1; i <= pts.size(); ++i) {
     idx.push_back(0);
     idx.push_back(i);
@@ -192,7 +204,7 @@ void RoundedRect::draw_self(DrawList& list, const Matrix& world, float alpha) co
       pts.push_back({centres[k].x + r * std::cos(ang) + off.x, centres[k].y + r * std::sin(ang) + off.y});
     }
   if (fill.type != Paint::Type::None)
-    fill_fan(list, *this, world, pts, {w_ / 2 + off.x, h_ / 2 + off.y}, mul(fill.color, tint, alpha));
+    fill_fan(list, *this, world, pts, {w_ / 2 + off.x, h_ / 2 + off.y}, corner_colors(fill, tint, alpha), off, w_, h_);
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 
@@ -227,7 +239,8 @@ void Circle::draw_self(DrawList& list, const Matrix& world, float alpha) const {
     float a = 2 * kPi * i / seg;
     pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
   }
-  if (fill.type != Paint::Type::None) fill_fan(list, *this, world, pts, c, mul(fill.color, tint, alpha));
+  if (fill.type != Paint::Type::None)
+    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), off, 2 * radius, 2 * radius);
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 
@@ -320,7 +333,9 @@ void Polygon::draw_self(DrawList& list, const Matrix& world, float alpha) const 
   }
   c.x /= pts.size();
   c.y /= pts.size();
-  if (fill.type != Paint::Type::None) fill_fan(list, *this, world, pts, c, mul(fill.color, tint, alpha));
+  Bounds box;
+  if (fill.type != Paint::Type::None && bounds_of(pts, box))
+    fill_fan(list, *this, world, pts, c, corner_colors(fill, tint, alpha), {box.xMin, box.yMin}, box.width(), box.height());
   if (strokeWidth > 0) stroke_polyline(list, *this, world, pts, true, strokeWidth, mul(strokeColor, tint, alpha));
 }
 

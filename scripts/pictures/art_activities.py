@@ -137,6 +137,20 @@ def easel_mask(w, h):
     return S.doc(w, h, [S.rect(0, 0, w, h, "#000000", None, 0, 0), S.rect(8, 10, w - 16, h - 20, "white", None, 0, 6)])
 
 
+def circle_mask(d):
+    """White where a round brush dot shows, black around it."""
+    return S.doc(d, d, [S.rect(0, 0, d, d, "#000000", None, 0, 0), S.circle(d / 2, d / 2, d / 2, "white", None, 0)])
+
+
+def stickers_mask(w, h):
+    """The sticker list's window: open in the middle, fading out at the top and bottom."""
+    fade = 14.0 / h
+    grad = ('<linearGradient id="stk" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#000"/><stop offset="%g" stop-color="#fff"/>'
+            '<stop offset="%g" stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>' % (fade, 1 - fade))
+    return S.doc(w, h, ["<defs>%s</defs>" % grad, '<rect x="0" y="0" width="%g" height="%g" fill="url(#stk)"/>' % (w, h)])
+
+
 def foil(w, h):
     """The room behind the easel, softly dimmed."""
     return S.doc(w, h, [S.rect(0, 0, w, h, "#3a2f4a", None, 0, 0, 0.35)])
@@ -238,7 +252,8 @@ def main():
     for name, pic, c in (("bass", bass, "orange"), ("flute", flute, "sky")):
         S.write(MU + "button_%s_unactive.png" % name, round_button(44, 44, pic(22, 22), c, False), 44, 44)
         S.write(MU + "button_%s_active.png" % name, round_button(44, 44, pic(22, 22), c, True), 44, 44)
-    S.write(MU + "graduation_cap_off.png", round_button(44, 44, cap(22, 22), "sun", True), 44, 44)
+    S.write(MU + "graduation_cap_off.png", round_button(44, 44, cap(22, 22), "sun", False), 44, 44)
+    S.write(MU + "graduation_cap_on.png", round_button(44, 44, cap(22, 22), "sun", True), 44, 44)
     S.write(MU + "music_off.png", S.doc(8, 8, [S.circle(4, 4, 3, "stone", "outline", 1)]), 8, 8)
     S.write(MU + "music_on.png", S.doc(8, 8, [S.circle(4, 4, 3, "sun", "outline", 1)]), 8, 8)
     S.write(MU + "next_off.png", arrow(34, 34, True), 34, 34)
@@ -260,6 +275,9 @@ def main():
         for k, fill in ((1, "#ffd84d"), (2, "#ff9ec7"), (3, "#8fd3ff")):
             S.write(DR + "%s_0%d.png" % (kind, k), stamp(kind, 40, 40, fill), 40, 40)
     S.write(DR + "rainbow.png", rainbow(24, 24), 24, 24)
+    S.write(DR + "circle_white.png", S.doc(64, 64, [S.circle(32, 32, 32, "white", None, 0)]), 64, 64)
+    S.write(DR + "circle_mask.png", circle_mask(224), 224, 224)
+    S.write(DR + "mask_stickers.png", stickers_mask(80, 274), 80, 274)
     S.write(DU + "rainbow.png", rainbow(24, 24), 24, 24)
     icons = {"pencil": pencil_icon, "marker": marker_icon, "rubber": rubber_icon, "undo": undo_icon, "new": new_icon,
              "brush_star": lambda x, y: H.star(x, y, 10, "sun", "outline"),

@@ -363,7 +363,8 @@ TEST_F(PictureWalkHome, TheTownTurnedAllTheWayRound) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   Walk sea(home.string());
   sea.then("wait-scene home_zorarerar 900", 10).stage("to the sea").then("touch began 400 250", 990);
-  sea.then("touch ended 400 250", 10).then("drag 240 185 300 130 20", 190);
+  // Seen at the shore: let go over the water, the boat settles clear of it.
+  sea.then("touch ended 400 250", 10).stage("at the shore").then("drag 240 185 300 130 20", 190);
   sea.stage("into the boat").then("touch began 440 250", 100);
   for (int i = 0; i < 30; ++i) sea.stage("across the sea (" + std::to_string(i) + ")").then("touch moved 440 250", 100);
   sea.then("touch ended 440 250", 30);

@@ -20,6 +20,26 @@ class SpaBath : public spa_play::Visit {
  protected:
   // Today's task: a shower of ten seconds (a task from the pet's level 2 on).
   void save() { save_in_town(4, 2); }
+  // From the town through the reception's bath door, the pet carried into
+  // the tub and seated there, reported as "seated.json".
+  void into_the_tub() {
+    to_reception();
+    at = 400;
+    line("tap-node sign_bath");
+    ++at;
+    line("wait-scene spa_bath 300");
+    at += 60;
+    touch("began", {255, 240});
+    for (P p : {P{255, 225}, P{190, 200}, P{125, 190}}) {
+      ++at;
+      touch("moved", p);
+    }
+    ++at;
+    touch("ended", {125, 190});
+    at += 60;
+    line("report " + file("seated.json"));
+    ++at;
+  }
 };
 TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   // Where the reception's things stand once the pet has walked in.
@@ -321,22 +341,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
 // no cube comes after it is shut.
 TEST_F(SpaBath, ThePetInTheTubIsLiftedByWhatShowsAndTheIceStopsWithTheColdWater) {
   save();
-  to_reception();
-  at = 400;
-  line("tap-node sign_bath");
-  ++at;
-  line("wait-scene spa_bath 300");
-  at += 60;
-  touch("began", {255, 240});
-  for (P p : {P{255, 225}, P{190, 200}, P{125, 190}}) {
-    ++at;
-    touch("moved", p);
-  }
-  ++at;
-  touch("ended", {125, 190});
-  at += 60;
-  line("report " + file("seated.json"));
-  ++at;
+  into_the_tub();
   line("quit");
   e2e::Outcome c = play(script, "--seed 5");
   ASSERT_EQ(c.status, 0) << c.tail();
@@ -434,22 +439,7 @@ TEST_F(SpaBath, ThePetInTheTubIsLiftedByItsEarOrCapAndTheBlindStays) {
     clear_home();
     save();
     script.clear();
-    to_reception();
-    at = 400;
-    line("tap-node sign_bath");
-    ++at;
-    line("wait-scene spa_bath 300");
-    at += 60;
-    touch("began", {255, 240});
-    for (P p : {P{255, 225}, P{190, 200}, P{125, 190}}) {
-      ++at;
-      touch("moved", p);
-    }
-    ++at;
-    touch("ended", {125, 190});
-    at += 60;
-    line("report " + file("seated.json"));
-    ++at;
+    into_the_tub();
   };
   to_the_tub();
   line("quit");

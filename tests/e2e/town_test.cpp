@@ -784,8 +784,8 @@ TEST_F(Town, LetGoByTheEdgeOrTheShoreTheBoatSettlesInViewOnWaterAndFishes) {
   }
 }
 
-// Carried up into the sky, the pet is drawn over the sun, which belongs to the
-// sky behind the world.
+// Carried up into the sky, the pet is drawn over the sun, which hangs in the
+// sky over the clouds and under the land.
 TEST_F(Town, ThePetCarriedIntoTheSkyPassesInFrontOfTheSun) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string held = file("held.json");
@@ -802,16 +802,16 @@ TEST_F(Town, ThePetCarriedIntoTheSkyPassesInFrontOfTheSun) {
   ASSERT_EQ(rep["pet"]["sequence"], "hanging");
   // The report lists what is shown in drawing order; the carried pet is in
   // the world's character layer.
-  int sun = -1, pet = -1, world = -1, i = 0;
+  int sun = -1, pet = -1, clouds = -1, i = 0;
   for (const Json& n : rep["nodes"]) {
     const std::string name = n.value("name", "");
     if (name == "sun" && sun < 0) sun = i;
-    if (name == "world" && world < 0) world = i;
-    if (name == "character" && world >= 0 && pet < 0) pet = i;
+    if (name == "clouds" && clouds < 0) clouds = i;
+    if (name == "character" && clouds >= 0 && pet < 0) pet = i;
     ++i;
   }
   ASSERT_GE(sun, 0);
   ASSERT_GE(pet, 0);
-  EXPECT_LT(sun, world) << "the sun is part of the sky";
+  EXPECT_GT(sun, clouds) << "over the clouds, so a tap on it reaches it";
   EXPECT_LT(sun, pet) << "the carried pet is drawn over the sun";
 }

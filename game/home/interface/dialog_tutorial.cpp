@@ -204,7 +204,8 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   const float title_size = page_no == 1 ? title.size.value_or(16) : 16;
   const float text_size = page_no == 1 ? text.size.value_or(16) : 16;
   auto t = d->add_text(d->front().get(), title.text, kRightX, badge_img->y, title_size, dialog_style().color_teal, "title");
-  fit_width(*t, 200);
+  // A long title keeps 15 points clear of the close button at the box's corner.
+  fit_width(*t, 180);
   d->add_separator(170, badge_img->y + 22)->x = kRightX;
   // A long text takes a smaller size, wrapped again at it, before it is
   // scaled down to the points it may fill between the separator and the

@@ -214,6 +214,22 @@ void EditButton::link_to_interface(bool on) {
   else if (hud->item("price_button") == price_button) hud->items->erase("price_button");
 }
 
+// A lock line longer than the bar (the longer languages') that would run past
+// the screen's side moves in, measured as the bar stands once opened.
+void EditButton::keep_on_screen(pd::Node& line) {
+  auto bar = items->count("expanded") ? (*items)["expanded"] : nullptr;
+  const float sx = bar ? bar->xScale : 1, sy = bar ? bar->yScale : 1;
+  if (bar) bar->xScale = bar->yScale = 1;
+  const auto b = line.content_bounds();
+  if (bar) bar->xScale = sx, bar->yScale = sy;
+  const ScreenMetrics s = screen();
+  constexpr float kMargin = 2;
+  float shift = 0;
+  if (b.xMax > s.R - kMargin) shift = s.R - kMargin - b.xMax;
+  if (b.xMin + shift < s.L + kMargin) shift = s.L + kMargin - b.xMin;
+  line.x += shift;
+}
+
 void EditButton::reposition_price_button() {
   auto pb = std::dynamic_pointer_cast<PriceButton>(price_button);
   if (!pb) return;
@@ -222,6 +238,7 @@ void EditButton::reposition_price_button() {
   if (pb->locked_info) {
     pb->locked_info->x = offset_x - pb->locked_info->width() / 2;
     pb->locked_info->y = options.r ? 22 : -22.5f;
+    keep_on_screen(*pb->locked_info);
   }
   if (pb->items && pb->items->count("mark_icon")) {
     auto m = (*pb->items)["mark_icon"];

@@ -41,6 +41,7 @@ class EditButton : public lib_object::DisplayObject {
   void hide_others();
   void link_to_interface(bool on);
   void reposition_price_button();
+  void keep_on_screen(platform::display::Node& line);
   void enable(bool on);
   bool touch(const platform::display::TouchEvent& event, const platform::display::NodePtr& piece);
 };

@@ -5,6 +5,7 @@
 
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/home/interface/gate.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -557,8 +558,9 @@ void register_scene() {
         board->isVisible = false;
         const auto& m = display::stage().metrics();
         // On the top bar's row, past the safe-area inset.
-        board->x = m.screenOriginX + std::max({0.f, m.safe.left, m.safe.right}) + 24;
-        board->y = m.screenOriginY + 22;
+        const float inset = static_cast<float>(utils::get_safe_offset());
+        board->x = m.screenOriginX + (inset != 0 ? inset + 15 : 25);
+        board->y = m.screenOriginY + 23;
         if (auto bar = (*ui->groups)["main_ui"]) bar->insert(board);
         g->scoreboard = board;
       }

@@ -54,7 +54,12 @@ TEST_F(HudPopups, PendingPopupsOpenOneAtATimeInTheirOrder) {
   EXPECT_EQ(session()["show_challenge"], true);
   close_popup();
   EXPECT_EQ(popup(), "new_challenge_reward_dialog");
-  EXPECT_EQ(built.back().second, (scene::Json{"challenge", 1, ""}));
+  // The challenge's line depends on which challenge the day drew (earlier tests in this
+  // program may have drawn one); the popup's kind and index are what this order decides.
+  ASSERT_EQ(built.back().second.size(), 3u);
+  EXPECT_EQ(built.back().second[0], "challenge");
+  EXPECT_EQ(built.back().second[1], 1);
+  EXPECT_TRUE(built.back().second[2].is_string());
   EXPECT_EQ(session()["show_challenge"], false);
   close_popup();
   EXPECT_EQ(built.back().second, (scene::Json{"achievement", "first_bath"}));

@@ -223,7 +223,8 @@ TEST_F(MinigameTest, DebugPrinterPrefixesAndWhenItReadsTheSetting) {
   struct Case {
     const char* scene;
     const char* prefix;
-  } cases[] = {{"minigame_golf", "MINIGAME GOLF ("},
+  } cases[] = {{"minigame_golf", "MINIGAME GOLF("},
+               {"minigame_solitaire", "MINIGAME SOLITAIRE("},
                {"minigame_basketball", "MINIGAME-BASKETBALL ("},
                {"minigame_2048", "minigame_2048 ("},
                {"minigame_four_in_a_row", "MINIGAME-FOUR-IN-A-ROW ("}};

@@ -516,3 +516,44 @@ TEST_F(DisplayTest, NestedAnchoredGroupsCentreEachLevelOnItsContent) {
   for (std::size_t i = list.vertices.size() - 4; i < list.vertices.size(); ++i) minx = std::min(minx, list.vertices[i].x);
   EXPECT_FLOAT_EQ(minx, inner.xMin);  // drawing places it where the queries do
 }
+
+// Round and many-cornered shapes painted with a gradient show it across their
+// outline as a rectangle does, not their first colour alone.
+TEST_F(DisplayTest, GradientsRunAcrossCirclesRoundedRectsAndPolygons) {
+  auto g = new_group();
+  std::vector<std::pair<const char*, NodePtr>> shapes = {
+      {"circle", new_circle(g.get(), 100, 100, 20)},
+      {"rounded rect", new_rounded_rect(g.get(), 100, 100, 40, 40, 8)},
+      {"polygon", new_polygon(g.get(), 100, 100, {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}})}};
+  for (auto& [what, shape] : shapes) {
+    for (auto& [other, node] : shapes) node->isVisible = node == shape;
+    Paint* fill = nullptr;
+    if (auto* c = dynamic_cast<Circle*>(shape.get())) fill = &c->fill;
+    if (auto* r = dynamic_cast<Quad*>(shape.get())) fill = &r->fill;
+    if (auto* p = dynamic_cast<Polygon*>(shape.get())) fill = &p->fill;
+    ASSERT_NE(fill, nullptr) << what;
+    fill->type = Paint::Type::Gradient;
+    fill->color = {1, 0, 0, 1};
+    fill->color2 = {0, 0, 1, 1};
+    fill->direction = "down";
+    DrawList list;
+    list.build(*g);
+    ASSERT_FALSE(list.vertices.empty()) << what;
+    const Vertex *top = &list.vertices[0], *bottom = &list.vertices[0];
+    for (const auto& v : list.vertices) {
+      if (v.y < top->y) top = &v;
+      if (v.y > bottom->y) bottom = &v;
+    }
+    EXPECT_GT(top->r, 0.9f) << what << ": the first colour at the top";
+    EXPECT_LT(top->b, 0.1f) << what;
+    EXPECT_GT(bottom->b, 0.9f) << what << ": the second at the bottom";
+    EXPECT_LT(bottom->r, 0.1f) << what;
+    fill->direction = "left";
+    list.clear();
+    list.build(*g);
+    const Vertex *left = &list.vertices[0];
+    for (const auto& v : list.vertices)
+      if (v.x < left->x) left = &v;
+    EXPECT_GT(left->b, 0.9f) << what << ": leftwards, the first colour on the right";
+  }
+}
