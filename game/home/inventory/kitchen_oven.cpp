@@ -111,6 +111,8 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& defini
   if (cooked) strip_frame(oven, 9);
 }
 
+// Mended: the food goes just above the cupboard's inside picture, not to the
+// very bottom of the middle layer, where that picture would hide it.
 void put_food_inside(Furniture& holder, const NodePtr& food) {
   auto middle = (*holder.layers)["middle"];
   if (!middle || !food) return;

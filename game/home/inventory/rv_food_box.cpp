@@ -50,6 +50,7 @@ class RvBox : public DisplayObject {
   std::shared_ptr<int> interface_video_callback;  // the token of the callback handed to the HUD
   std::weak_ptr<KitchenTable> table;
   platform::input::ListenerId listener = 0;
+  double rise_ms = 12 * 1000.0 / 30;  // when the "open" sequence shows its 12th frame, or ends
 
   std::shared_ptr<pd::Sprite> box() const {
     return std::dynamic_pointer_cast<pd::Sprite>(items->count("box") ? items->at("box") : nullptr);
@@ -66,7 +67,7 @@ class RvBox : public DisplayObject {
         sprite->play();
       }
       // The food rises at the 12th frame, or at the end of a shorter sequence.
-      add_timer("rise", 12 * 1000.0 / 30, [w = weak()](platform::anim::TimerEvent&) {
+      add_timer("rise", rise_ms, [w = weak()](platform::anim::TimerEvent&) {
         if (auto s = w.lock()) s->show_item(true, [w] {
             if (auto s2 = w.lock()) s2->is_enabled = true;
           });
@@ -307,6 +308,13 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     std::vector<pd::Sequence> seqs;
     for (const auto& s : layout->value("sequences", Json::array()))
       seqs.push_back({s.value("name", ""), s.value("frames", std::vector<int>{}), s.value("time", 0.0), s.value("loopCount", 1)});
+    // Mended: the food rose at a fixed 400 ms, a frame after the sheet's 12th frame.
+    for (const auto& q : seqs)
+      if (q.name == "open" && !q.frames.empty()) {
+        const double n = static_cast<double>(q.frames.size());
+        const double per = q.time > 0 ? q.time / n : 1000.0 / 30;
+        b->rise_ms = n >= 12 ? 11 * per : n * per;
+      }
     if (sheet) {
       auto sprite = pd::new_sprite(box_layer.get(), sheet, seqs);
       sprite->y = -5;

@@ -282,7 +282,7 @@ void Room::trash_to_bin(const NodePtr& piece) {
   play("trash");
   const float ty = bin->y - 60;
   TransitionParams fall;
-  fall.time = 1000 * std::hypot(t->x - bin->x, t->y - ty) / kFallSpeed;
+  fall.time = 1000 * std::abs(t->y - ty) / kFallSpeed;
   fall.easing = "inQuad";
   fall.props = {{"x", bin->x}, {"y", ty}};
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());

@@ -285,6 +285,9 @@ const RoomDef& art_room_def() {
     r.light_default_on = false;
     r.on_build = [](RoomScene& s) { build_art_room(s); };
     r.scene_functions = art_room_functions;
+    // Kept: the room does not write the easel table back when it goes; the
+    // drawing overlay stores it after every save, and the copy read here could
+    // only put an older counter back over a newer one.
     r.floor_tap = [](RoomScene& s, const pd::TouchEvent& e) {
       auto pet = s.room ? s.room->pet() : nullptr;
       if (e.phase == "began" && !s.room->friend_mode && pet && pet->current_state == "floor" && e.y >= kFloorLine)

@@ -548,6 +548,17 @@ void build_bedroom(RoomScene& s) {
   shelf->fields["idx"] = "toy_shelf";
   (*room.items)["toy_shelf"] = shelf;
   inv::load_toys(*shelf, room.slot_id("toy"));
+  // The bedroom's painting hangs at three quarters of its size; letting it go
+  // sends the pet's eyes back to rest.
+  if (auto painting = std::dynamic_pointer_cast<inv::Painting>(room.item("painting"))) {
+    painting->xScale = painting->yScale = 0.75f;
+    painting->options.callback = [b](float) {
+      if (auto p = b->pet()) {
+        p->set_eyes_target(nullptr);
+        p->reset_eyes();
+      }
+    };
+  }
 
   inv::BedParams bp;
   bp.id = room.slot_id("bed");
