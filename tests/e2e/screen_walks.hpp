@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
+#include "tests/e2e/hospital_play.hpp"
 #include "tests/e2e/scene_list.hpp"
 
 namespace e2e {
@@ -305,16 +306,7 @@ inline std::vector<Walk> dialog_walks() {
        "at 100 snap potion_gate\n"
        "at 110 quit\n"},
       {"a doctor's door gate", false, kHome, {{"level", 5}, {"coins", 100}}, true, "",
-       "at 0 wait-scene home_livingroom 900\n"
-       "at 20 tap-node button_world\n"
-       "at 30 wait-scene home_zorarerar 300\n"
-       "at 60 tap 460 250\n"
-       "at 180 tap 460 250\n"
-       "at 300 tap 460 250\n"
-       "at 420 tap 460 250\n"
-       "at 540 tap 460 250\n"
-       "at 700 tap-node hospital\n"
-       "at 710 wait-scene hospital_reception 300\n"
+       std::string(hospital_play::kToTheHall) +
        "at 740 tap 332 105\n"
        "at 741 wait-node video_or_coins_dialog 300\n"
        "at 800 snap doctor_gate\n"
