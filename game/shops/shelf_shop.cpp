@@ -61,7 +61,7 @@ void ShelfShop::build_frame() {
   bg->x = s.CX;
   bg->y = s.CY;
   const std::string food_folder = "images/shop/food/";
-  const float top_shelf = s.CY - 27, bottom_shelf = s.CY + 78;
+  const float top_shelf = s.CY - 27, bottom_shelf = s.CY + layout.shelf_below;
   for (int i = 0; i < 2; ++i) {
     auto shelf = shared_image(back.get(), layout.shelf, s.W, 35);
     shelf->name = "shelf_" + std::to_string(i + 1);

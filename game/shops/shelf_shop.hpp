@@ -41,6 +41,7 @@ struct ShelfLayout {
   float extra_height = 20; // added to the span
   float pad_left = 10, pad_right = 10;
   float row_lower = 20;    // both rows lowered by this much
+  float shelf_below = 78;  // the lower shelf below the centre
   std::string placement;   // the video placement
   std::string visited;     // the visit log's name
   std::string shelf = "images/shop/food/f_shelf.png";
@@ -54,7 +55,8 @@ struct EffectPaper {
   float width = 44, height = 22;
   float top = 0;             // the paper's upper edge in its group
   float icon_x = -13, text_x = -4;
-  std::array<float, 3> ink{0, 120, 190};  // 0..255
+  // 0..255; mended: darker than the light cyan (53, 214, 251), which did not read on the pale paper.
+  std::array<float, 3> ink{0, 120, 190};
   struct Line {
     std::string icon, text;  // the icon's picture; no text: the icon alone
     float y = 0;             // the line's middle in the group

@@ -847,7 +847,8 @@ void WardrobeShop::start_video() {
     if (e.value("array_index", Json()) == id) cloth = name_of(e);
   std::weak_ptr<WardrobeShop> weak = std::static_pointer_cast<WardrobeShop>(shared_from_this());
   auto reward = [weak, category, id, tail, cloth](const Json& event) {
-    if (!event.is_object() || event.value("success", false) != true) return;
+    if (!event.is_object() || event.value("action", "") != "playback_ended" || event.value("success", false) != true)
+      return;
     auto self = weak.lock();
     if (!self) return;
     lib_stats::save_owned_item("wardrobe", category, id);
