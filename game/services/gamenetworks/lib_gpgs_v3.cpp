@@ -99,6 +99,7 @@ void Module::on_event(const Json& e) {
 
 void Module::show_unavailable_alert() {
   if (!gpgs_unavailable) return;
+  // Kept: the message is looked up in the language table, so a German or Spanish player reads it in their tongue.
   std::string message = languages::text("gpgs_unavailable", "Google Play Services are not available on this device.");
   if (!gpgs_unavailable_error.empty())
     message += "\n" + languages::text("gpgs_unavailable_error", "Error: ") + gpgs_unavailable_error;
