@@ -41,7 +41,6 @@ struct ShelfLayout {
   float extra_height = 20; // added to the span
   float pad_left = 10, pad_right = 10;
   float row_lower = 20;    // both rows lowered by this much
-  float shelf_below = 78;  // the lower shelf below the centre
   std::string placement;   // the video placement
   std::string visited;     // the visit log's name
   std::string shelf = "images/shop/food/f_shelf.png";

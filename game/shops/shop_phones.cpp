@@ -48,7 +48,6 @@ std::shared_ptr<PhoneShop> new_shop_phones() {
   s->layout.shelf = std::string(kPhonesFolder) + "ph_shelf.png";
   s->layout.visited = "phones";
   s->layout.bag = false;
-  s->layout.shelf_below = 72;
   s->cat_level = lib_stats::level();
   s->build_frame();
   s->selected = {{"phone", chosen("phone")}, {"ringtone", chosen("ringtone")}};
