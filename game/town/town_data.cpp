@@ -228,6 +228,7 @@ const Json& town_places() {
 
 const Json& map_layouts() {
   static const Json l = [] {
+    // kept: the house's windows, door and number sit where its wall pictures have their openings and base
     Json j = Json::parse(R"({
     "pomsi_mobile": [
       {"name": "body", "def": "car_body_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true, "mirror": true},
@@ -245,7 +246,6 @@ const Json& map_layouts() {
       {"name": "w_shadow", "def": "house_walls_def", "def_id": 3, "anchor_y": 1, "group": "middle"},
       {"name": "bottom", "def": "house_bottoms_def", "def_id": 1, "anchor_y": 1, "group": "middle"},
       {"name": "roof", "def": "house_roofs_def", "def_id": 1, "y": -80, "touchable": true},
-      // kept: windows, door and number sit where this house's wall pictures have their openings and base
       {"name": "window_r", "def": "house_windows_def", "def_id": 1, "x": 22, "y": -50, "scale": 0.8},
       {"name": "window_l", "def": "house_windows_def", "def_id": 1, "x": -58, "y": -50, "scale": 0.8, "rotation": -10},
       {"name": "door", "def": "house_doors_def", "def_id": 1, "x": -18, "y": -18, "anchor_y": 1},
