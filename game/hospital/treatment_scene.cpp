@@ -147,6 +147,8 @@ void TreatmentScene::create(const Json&) {
   g_current = this;
   // A seeded run draws the same symptoms, layouts and mazes whatever came before.
   minigame_lib_ui::start_round(name);
+  // A game left before may have frozen the particles; the treatment's sparkles and creams move.
+  platform::particles::wake();
   if (auto& hud = home_lib_interface::module().main_interface) {
     // A door paid through a HUD dialog leaves the HUD locked for the change of scene.
     hud->enable(true);

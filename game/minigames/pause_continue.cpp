@@ -13,6 +13,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
@@ -34,12 +35,6 @@ std::string video_hook() { return constants::table().value("rv_name_continue_min
 bool session_videos_on() {
   const Json& s = globals().session;
   return !s.is_object() || s.value("show_video", true);
-}
-
-bool level_allows(const std::string& key) {
-  const Json& p = settings::params("rewarded_video_params");
-  const double need = p.contains(key) && p[key].is_number() ? p[key].get<double>() : 0;
-  return lib_stats::level() >= need;
 }
 
 struct VideoOffer {
@@ -66,7 +61,7 @@ VideoOffer video_offer() {
     return o;
   }
   o.offered = true;
-  o.level = level_allows("minigame_continue_level");
+  o.level = home_lib_interface::is_rewarded_video_level_enabled(std::string("minigame_continue_level"), "continue minigame");
   if (!o.level) o.reason = "disabled by level";
   return o;
 }

@@ -228,6 +228,7 @@ const Json& town_places() {
 
 const Json& map_layouts() {
   static const Json l = [] {
+    // kept: the house's windows, door and number sit where its wall pictures have their openings and base
     Json j = Json::parse(R"({
     "pomsi_mobile": [
       {"name": "body", "def": "car_body_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true, "mirror": true},
