@@ -237,7 +237,9 @@ void TissueSheet::pull_out() {
     auto s = weak.lock();
     if (!s) return;
     s->set_mode("drag");
-    d->path = {};
+    tween(*s, "pull_out", d, 150,
+          {{"path.x1", 0}, {"path.x2", 0}, {"path.x3", 0}, {"path.x4", 0},
+           {"path.y1", 0}, {"path.y2", 0}, {"path.y3", 0}, {"path.y4", 0}}, "");
   });
 }
 

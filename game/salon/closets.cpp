@@ -330,7 +330,6 @@ void SalonCloset::on_open(bool opened) {
   const float ih = def["interior"][3].get<float>();
   const float jump = std::max(-2 * ih, limit_bot + shelf_height);
   scroll->scroll_to(jump);
-  last_sound_y = jump;
   scroll->scroll_to(0, std::min(100.0 * shelves_cnt, 1000.0));
 }
 

@@ -409,6 +409,8 @@ bool character_touch(ReceptionScene& s, const Json& e) {
   const std::string phase = e.value("phase", "");
   auto* scene = &s;
   spa_carry::DropZone zone;
+  // The override runs before the pet follows the finger, so the finger (in the pet's layer) is
+  // where the carried pet is put on this move.
   zone.over = [scene](float x, float y) {
     if (!lib_stats::health_priority().is_null() || lib_stats::wc_priority()) return false;
     auto table = scene->room ? scene->room->layer("table") : nullptr;
