@@ -108,30 +108,8 @@ class BlastGame : public lib_object::DisplayObject {
   }
   void save_block(const NodePtr& b) {
     if (auto o = b->find("overlay")) o->remove_self();
-    if (auto sh = b->find("shadow")) sh->remove_self();
     b->remove_self();
     saved_blocks.push_back(b);
-  }
-  // The soft shadow under a block on the shelf, made on first use.
-  void show_shadow(const NodePtr& b, bool on) {
-    auto sh = b->find("shadow");
-    if (!sh) {
-      if (!on) return;
-      sh = display::new_group(nullptr);
-      sh->remove_self();
-      sh->name = "shadow";
-      auto im = std::make_shared<display::Image>(get_texture(img("brick_shadow.png")), 55, 55);
-      im->blend = display::BlendMode::Multiply;
-      im->alpha = 0.5f;
-      display::adopt(sh.get(), im);
-      display::adopt(b.get(), sh);
-      sh->to_back();
-      sh->alpha = 0;
-    }
-    add_transition(next_name("block_shadow"), sh, tp(150, {{"alpha", on ? 1 : 0}}));
-  }
-  void show_shape_shadow(const ShapeView& s, bool on) {
-    for (const auto& b : s.blocks) show_shadow(b, on);
   }
   // The overlay of a block on a line the preview completes.
   void highlight(const NodePtr& b, bool on, int colour) {
@@ -382,7 +360,6 @@ class BlastGame : public lib_object::DisplayObject {
       if (g && sv) g->touch_shape(*sv, ev);
       return true;
     });
-    show_shape_shadow(*s, true);
     s->group->xScale = s->group->yScale = kShelfScale;
     auto p = s->group->parent()->local_to_content(s->group->x, s->group->y);
     s->slot_x = p.x;
@@ -463,7 +440,6 @@ class BlastGame : public lib_object::DisplayObject {
           std::string("inOutSine"));
       add_transition("lift_" + std::to_string(slot), s.lift, p);
       follow(s);
-      show_shape_shadow(s, false);
       minigame_parts::sound("block_pickup");
     } else if (!s.focused) {
       return;
@@ -596,7 +572,6 @@ class BlastGame : public lib_object::DisplayObject {
       g->shelf->insert(sv->group);
       sv->group->x = 0;
       sv->group->y = shelf_slot_y(slot);
-      g->show_shape_shadow(*sv, true);
     };
     add_transition("snap_" + key, s.group, p);
     reset_highlights();
