@@ -523,6 +523,8 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
     platform::log::debug("object", "play_sound: no sound for id " + id);
     return slots.sound_channel;
   }
+  // The object's own sound takes the given or the table's volume as it is;
+  // the player's sound volume scales only what the sound manager plays.
   double volume = 1;
   if (options.volume) volume = *options.volume;
   else if (host.table_volume) volume = host.table_volume(id).value_or(1);
