@@ -87,6 +87,7 @@ void pause_timer(TimerHandle& h, bool flag, const std::string& name, const std::
     return;
   }
   if (h.is_expired()) {
+    // Kept with the module's tag like every other line, so the log filters by module.
     dbg("timer has already expired\t" + name + "\t" + owner);
     return;
   }
