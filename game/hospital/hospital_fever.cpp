@@ -190,6 +190,8 @@ class FeverTray : public Tray {
 
       ice = make_tool("ice", -80, -10, 0, 5, kFever + "f_shadow2.png", 167 * 0.7f, 109 * 0.7f, 0.6f);
       img(ice.get(), kFever + "f_ice_pack.png", 168 * 0.7f, 122 * 0.7f);
+      // Mended: the pack's point is measured on the screen, like the forehead
+      // it is tried against, not in the shelf layer's shifted frame.
       set_action_point(*ice, 0, 85.4f / 4);
       ice->xScale = ice->yScale = 0.6f;
       ice->original_scale = 0.6f;
@@ -1184,8 +1186,6 @@ void FeverTray::init_laser(bool open) {
   play("looking_glass_unuse");
   auto view = (*groups)["glass_group"];
   if (glass) {
-    auto l = glass->parent()->content_to_local(view->x, view->y);
-    (void)l;
     glass->x = view->x;
     glass->y = view->y;
     glass->isVisible = true;
