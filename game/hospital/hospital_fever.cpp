@@ -12,6 +12,7 @@
 #include "platform/anim/animatable.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -392,7 +393,8 @@ class FeverTray : public Tray {
     const Screen s = screen();
     auto g = add_group("power_bar_group", "back");
     g->name = "power_bar_group";
-    g->x = s.left + 28 + s.safe;
+    // Clear of the left inset alone: a cutout on the right leaves the bar at the edge.
+    g->x = s.left + 28 + std::max(0.0f, platform::display::stage().metrics().safe.left);
     g->y = s.cy + 15;
     (*items)["bar_back"] = img(g.get(), kFever + "f_bar_back.png", 47, 237);
     auto fill_group = add_group("bar_fill_group");
