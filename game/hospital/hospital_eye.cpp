@@ -346,6 +346,7 @@ class EyeTray : public Tray {
     auto p = patient();
     if (t.type == "cotton_stick") {
       if (eye_dirt_cleaning && !t.tool_done && p) p->set_animation("doc_eye_treatment_end", false);
+      // Cleared on every release: a finished stick is refused, and no flag outlives its drag.
       eye_dirt_cleaning = false;
     } else if (t.type == "eye_drops") {
       check_eyes(true);
@@ -880,6 +881,7 @@ class EyePatient : public Patient {
     play("aparature_move_out");
     tween(*this, "sink_" + remote, (*groups)[remote], {{"y", 450}}, 1000, "outSine");
     if (++machine_1_steps_done == 2) {
+      // Both aligned: the other remote has sunk already, so no hint bounces it.
       cancel_timer("hint");
       after(*this, "end_machine_1", 1000, [weak] {
         if (auto p = weak.lock()) p->end_machine_1_step();
