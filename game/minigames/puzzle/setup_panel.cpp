@@ -5,6 +5,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/ui/interface_style.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -17,6 +18,16 @@ namespace widget = platform::widget;
 using display::NodePtr;
 using minigame_parts::kInterfaceFolder;
 using minigame_parts::kUiFolder;
+
+namespace {
+// The panel's texts in the dialogs' teal.
+template <class T>
+T teal(T label) {
+  const auto& c = home_lib_interface::colours().title;
+  label->tint = {c[0], c[1], c[2], 1};
+  return label;
+}
+}  // namespace
 
 int three_band_difficulty(double v) { return v < 25 ? 1 : v > 75 ? 3 : 2; }
 double three_band_stop(int d) { return d == 1 ? 0 : d == 3 ? 100 : 50; }
@@ -95,8 +106,8 @@ void SetupPanel::create() {
   // Without pictures (ball sort) the panel is the difficulty box alone, laid
   // out from that box's centre; with pictures the box sits under them.
   const bool plain = config.picture_key.empty();
-  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0,
-                            -config.box_height / 2 + (plain ? 25 : 20), 16, "setup_title");
+  teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0,
+                                 -config.box_height / 2 + (plain ? 25 : 20), 16, "setup_title"));
   const float dy = plain ? -41 : 0;  // the difficulty row moves up without pictures
   const float box_y = 35 + dy;
 
@@ -153,14 +164,14 @@ void SetupPanel::create() {
 
   auto dbox = minigame_parts::new_box(layer.get(), 188, 68, "difficulty_box");
   dbox->y = box_y;
-  auto dtitle = minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), plain ? -82.f : 0.f,
-                                          plain ? box_y - 21 : 12 + dy, plain ? 11.f : 12.f, "difficulty_title");
+  auto dtitle = teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), plain ? -82.f : 0.f,
+                                               plain ? box_y - 21 : 12 + dy, plain ? 11.f : 12.f, "difficulty_title"));
   if (plain) dtitle->anchorX = 0;
   const int texts = static_cast<int>(config.difficulty_texts.size()), count = config.difficulties;
   for (int i = 0; i < texts; ++i) {
     const float tx = texts > 1 ? -77 + 154.f * i / (texts - 1) : 0;
-    auto label = minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32 + dy,
-                                           11, "difficulty_text_" + std::to_string(i + 1));
+    auto label = teal(minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx,
+                                                32 + dy, 11, "difficulty_text_" + std::to_string(i + 1)));
     // The end words grow inwards from the box's edges: centred on the
     // slider's ends, a longer word ("Schwer") runs past the box.
     if (texts > 1 && (i == 0 || i == texts - 1)) {
