@@ -22,9 +22,15 @@ void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("LIB_REMOTE_CONFIG", message);
 }
 
+// Made safe: query values go percent-encoded, so an id or version with "&" or a space cannot break the query.
 using service_endpoint::query_value;
 
 std::shared_ptr<Config>& startup_request() {
+  static std::shared_ptr<Config> c;
+  return c;
+}
+
+std::shared_ptr<Config>& dialog_request() {
   static std::shared_ptr<Config> c;
   return c;
 }
@@ -175,6 +181,12 @@ platform::display::NodePtr test(float x, float y) {
 
 void request_startup_config() {
   auto& c = startup_request();
+  if (!c) c = new_config();
+  c->get_config();
+}
+
+void request_dialog_config() {
+  auto& c = dialog_request();
   if (!c) c = new_config();
   c->get_config();
 }
