@@ -179,16 +179,15 @@ platform::display::NodePtr test(float x, float y) {
   return group;
 }
 
-void request_startup_config() {
-  auto& c = startup_request();
+namespace {
+// A kept request object, made at its first use, sent again.
+void send_kept_request(std::shared_ptr<Config>& c) {
   if (!c) c = new_config();
   c->get_config();
 }
+}  // namespace
 
-void request_dialog_config() {
-  auto& c = dialog_request();
-  if (!c) c = new_config();
-  c->get_config();
-}
+void request_startup_config() { send_kept_request(startup_request()); }
+void request_dialog_config() { send_kept_request(dialog_request()); }
 
 }  // namespace lib_remote_config
