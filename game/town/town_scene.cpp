@@ -251,6 +251,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   if (!show) return;
   lib_character::Params pp;
   pp.pickup_callback = [this] { return on_pickup(); };
+  pp.animation_file = "outside";
   // A dirty pet stays dirty on its walk.
   pp.is_dirty = lib_stats::get_game_data("is_dirty") == true;
   pet = lib_character::new_character(pp);
