@@ -180,6 +180,8 @@ class Character : public lib_object_spine::SpineObject {
   void set_follow_eyes(bool on);
   void set_eyes_target(const NodePtr& target);
   void reset_eyes();
+  bool follows_eyes() const { return follow_eyes_; }
+  NodePtr eyes_target() const { return eyes_target_.lock(); }
 
   // Walking: 65 points a second along the floor.
   void walk_to(std::optional<float> x, bool no_clamp = false, bool no_idle = false, bool forced = false,

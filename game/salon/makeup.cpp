@@ -288,6 +288,9 @@ void MakeupTable::follow() {
   if (auto g = group("reflection")) g->xScale = s;
   r->x = 0.5f * (px - tl.x) * s;
   r->y = 0.5f * (py - tl.y) - 50;
+  // Its pupils look where the pet's look.
+  if (r->follows_eyes() != pet->follows_eyes()) r->set_follow_eyes(pet->follows_eyes());
+  if (r->eyes_target() != pet->eyes_target()) r->set_eyes_target(pet->eyes_target());
   r->spine_paused = std::abs(r->x) > 180;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/effects/lib_particles.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/salon/salon_objects.hpp"
@@ -130,7 +131,7 @@ bool SalonRoom::put_character_on_item(const std::string& key, bool taking_off) {
     auto cab = item("elastics_closet"), chair = item("hairstyle_chair");
     const float d = cab && chair ? std::abs(cab->x + 112 / 2.0f + 10 - chair->x) : 0;
     const float right = m.contentWidth - m.screenOriginX;
-    offset = right - (c + d) - std::max({0.0f, m.safe.left, m.safe.right});
+    offset = right - (c + d) - static_cast<float>(utils::get_safe_offset());
   }
   p->fix_camera = true;
   p->center_camera = true;

@@ -71,7 +71,6 @@ SalonRoomPtr new_salon_room() {
 void SalonRoom::create() {
   for (const char* l : kLayers) room->add_layer(l);
   build_items();
-  refresh_closets(true);
   ambirent_sound(true);
   start(true);
 }

@@ -512,6 +512,7 @@ bool SpaBath::put_in_shower(bool silent) {
   if (p->walking()) p->walk_to(std::nullopt, false, true);
   set_flag(*p, "in_shower", true);
   if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "spa_bath_idle"}, {"speak", !silent}})) {
+    // Mended: a refused pet falls to the floor; left marked as bathing, the tub's filling counted its shower.
     set_flag(*p, "in_shower", false);
     return false;
   }

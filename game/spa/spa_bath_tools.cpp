@@ -80,13 +80,16 @@ double flight_ms(const Node& n, Vec2 to) {
 }
 
 // Squash and spring back: 1.05 x 0.9 in 50 ms, back in 750 ms.
-void squash(DisplayObject& o, const std::string& name, const NodePtr& target, std::function<void()> done = {}) {
+// `squashed` runs between the two.
+void squash(DisplayObject& o, const std::string& name, const NodePtr& target, std::function<void()> done = {},
+            std::function<void()> squashed = {}) {
   std::weak_ptr<Node> wt = target;
   auto weak = weak_of(o);
-  o.add_transition(name, target, tween(50, {{"xScale", 1.05}, {"yScale", 0.9}}, "outSine", [weak, wt, name, done] {
+  o.add_transition(name, target, tween(50, {{"xScale", 1.05}, {"yScale", 0.9}}, "outSine", [weak, wt, name, done, squashed] {
                      auto s = weak.lock();
                      auto t = wt.lock();
                      if (!s || !t) return;
+                     if (squashed) squashed();
                      s->add_transition(name, t, tween(750, {{"xScale", 1}, {"yScale", 1}}, "outElastic", done));
                    }));
 }
@@ -105,26 +108,30 @@ void shadow_home(DisplayObject& o) {
 }
 
 // A bottle or towel flies back to its own place in `layer`, drops in and
-// squashes, sounding `sound`; `arrived` runs as it reaches the place.
-void fly_home(BathTool& o, const NodePtr& layer, const std::string& sound, std::function<void(BathTool&)> arrived = {}) {
+// squashes, sounding `sound` as it lands (a bottle) or once squashed (a towel,
+// `sound_when_squashed`); `arrived` runs as it reaches the place.
+void fly_home(BathTool& o, const NodePtr& layer, const std::string& sound, std::function<void(BathTool&)> arrived = {},
+              bool sound_when_squashed = false) {
   auto weak = weak_of(o);
   std::weak_ptr<Node> wl = layer;
   auto* parent = o.parent();
   const Vec2 home = layer ? layer->local_to_content(o.orig_x, o.orig_y) : Vec2{o.orig_x, o.orig_y};
   const Vec2 t = parent ? parent->content_to_local(home.x, home.y) : home;
-  o.add_transition("park", o.shared_from_this(), tween(flight_ms(o, home), {{"x", t.x}, {"y", t.y}}, "outSine", [weak, wl, sound, arrived] {
+  o.add_transition("park", o.shared_from_this(), tween(flight_ms(o, home), {{"x", t.x}, {"y", t.y}}, "outSine", [weak, wl, sound, arrived, sound_when_squashed] {
                      auto s = weak.lock();
                      if (!s) return;
                      if (arrived) arrived(*s);
                      if (auto l = wl.lock()) l->insert(s);
                      s->x = s->orig_x;
                      s->y = s->orig_y;
-                     s->add_transition("pick_up", s->tool(), tween(150, {{"x", 0}, {"y", 0}}, "", [weak, sound] {
+                     s->add_transition("pick_up", s->tool(), tween(150, {{"x", 0}, {"y", 0}}, "", [weak, sound, sound_when_squashed] {
                                          auto s2 = weak.lock();
                                          if (!s2) return;
-                                         play(sound);
+                                         if (!sound_when_squashed) play(sound);
                                          squash(*s2, "land", s2->tool(), [weak] {
                                            if (auto s3 = weak.lock()) s3->is_parking = false;
+                                         }, [sound, sound_when_squashed] {
+                                           if (sound_when_squashed) play(sound);
                                          });
                                        }));
                      shadow_home(*s);
@@ -437,7 +444,7 @@ void Towel::on_cleaning(bool on) {
 }
 
 void Towel::park(const NodePtr& layer) {
-  fly_home(*this, layer, "spa_towel_park", [](BathTool& t) { static_cast<Towel&>(t).open(false); });
+  fly_home(*this, layer, "spa_towel_park", [](BathTool& t) { static_cast<Towel&>(t).open(false); }, true);
 }
 
 std::shared_ptr<DisplayObject> new_towel_base(float x, float y, Node* group) {

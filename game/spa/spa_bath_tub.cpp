@@ -553,7 +553,7 @@ void Bathtub::freeze(bool on) {
       auto s = weak.lock();
       if (!s || s->cubes_in_water) return;
       s->cubes_in_water = true;
-      // The cubes come in with the cold water: the wave ends when its valve is shut.
+      // Mended: cubes kept coming out of a shut faucet; the wave comes with the cold water and ends with it.
       s->add_timer("ice_cubes", 100, [weak](platform::anim::TimerEvent& te) {
         auto s2 = weak.lock();
         if (!s2) return;

@@ -49,7 +49,8 @@ using kit::tween;
 // own coordinates) lies under the finger at `finger` (in the group's parent's
 // coordinates) once the group is turned to `rotation` degrees clockwise: a
 // held tool hangs from the finger by its handle, its working end a short
-// reach away, wherever on the picture the touch began.
+// reach away, wherever on the picture the touch began. Mended: lifted where
+// it was taken, a tool held by its working end hid that end under the finger.
 inline platform::display::Vec2 held_at(platform::display::Vec2 finger, float rotation, platform::display::Vec2 grip) {
   const double a = rotation * 3.14159265358979323846 / 180;
   const double c = std::cos(a), s = std::sin(a);

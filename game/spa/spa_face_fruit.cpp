@@ -164,7 +164,7 @@ void FaceCare::fruit_dropped(const NodePtr& copy) {
                    if (!from_face && shelf) shelf->show_fruit(id);
                    s->destroy_item(key);
                  }));
-  close_eyes(false, state_env::random_int(200, 500));
+  close_eyes(false, 100.0 * state_env::random_int(2, 5));  // 200, 300, 400 or 500 ms, as after a tool
   play("spa_drop_to_floor");
 }
 

@@ -920,7 +920,9 @@ void NailStudio::check_polish() {
     const Vec2 s = p.screen();
     for (const auto& at : spots)
       if (std::hypot(s.x - at.x, s.y - at.y) < 19) return;
-    // Paint that missed the nails runs down and is gone in a second.
+    // Paint that missed the nails runs down and is gone in a second. Kept in
+    // the layer it was drawn in: the particle runtime keeps a particle in its
+    // emitter's draw layer, and a drip over the paws is gone before the tools.
     p.dies = p.fadeOutStart = p.scaleOutStart = end;
     p.height = 28;
     p.alpha = 1;

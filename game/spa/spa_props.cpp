@@ -546,7 +546,7 @@ void Bamboo::bounce(int stalk, std::function<void()> step) {
 namespace {
 std::shared_ptr<ToggleProp> toggle_prop(PropParams& p, const char* name, std::vector<const char*> closed,
                                         std::vector<const char*> opened, float w, float h, const char* open_sound,
-                                        const char* close_sound, double volume) {
+                                        const char* close_sound) {
   auto t = std::make_shared<ToggleProp>();
   t->name = name;
   for (auto [layer, files] : {std::pair{"closed", closed}, std::pair{"opened", opened}}) {
@@ -556,7 +556,6 @@ std::shared_ptr<ToggleProp> toggle_prop(PropParams& p, const char* name, std::ve
   }
   t->open_sound = open_sound;
   t->close_sound = close_sound;
-  t->volume = volume;
   t->callback = p.toggled;
   place(*t, p);
   t->open(false, true);
@@ -584,12 +583,12 @@ void ToggleProp::open(bool on, bool silent) {
 
 std::shared_ptr<ToggleProp> new_trash_can(PropParams p) {
   return toggle_prop(p, "trash_can", {"trash_bin_closed.png"}, {"trash_bin_back.png", "trash_bin_front.png"}, 35, 62,
-                     "spa_trashcan_open", "spa_trashcan_close", 1);
+                     "spa_trashcan_open", "spa_trashcan_close");
 }
 
 std::shared_ptr<ToggleProp> new_nails_laptop(PropParams p) {
   return toggle_prop(p, "laptop", {"nails_laptop_closed.png"}, {"nails_laptop_opened.png"}, 45, 41, "spa_laptop_open",
-                     "spa_laptop_close", 0.5);
+                     "spa_laptop_close");
 }
 
 }  // namespace spa_reception

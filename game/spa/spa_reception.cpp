@@ -403,6 +403,7 @@ void ReceptionScene::start(bool on) {
 
 void ReceptionScene::sign_touch() {
   auto sign = item("nails_sign");
+  // Made safe: taps during the bounce make one choice, not a greeting and an "enter_" each.
   if (!sign || sign_pressed_) return;
   sign_pressed_ = true;
   home_lib_interface::enable_interface(false);

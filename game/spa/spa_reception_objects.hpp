@@ -156,7 +156,7 @@ class ToggleProp : public DisplayObject {
  public:
   bool is_opened = false, enabled = false;
   std::string open_sound, close_sound;
-  double volume = 1;
+  double volume = 0.5;
   std::function<void(bool is_opened)> callback;
   void enable(bool on) { enabled = on; }
   void open(bool opened, bool silent = false);
