@@ -59,6 +59,17 @@ NodePtr TownHandle::world_item(const std::string& name) {
   return it == scene_.world->items.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// The follow-up of a clip the pet plays in the boat: its next idle at sea.
+Json boat_idle_after() {
+  return stats_callbacks::hold([](const Json&) {
+    if (auto* t = TownScene::current()) t->select_boat_action();
+  });
+}
+
+}  // namespace
+
 TownScene::TownScene() {
   functions["edit"] = [this](const Json& a) {
     edit(a == true || (a.is_object() && a.value("on", false)));
@@ -137,9 +148,7 @@ void TownScene::create(const Json& params) {
     if (in_boat()) {
       if (boat && boat->fishing) boat->fish(false);
       ev["action"] = action + "_boat";
-      ev["anim_callback"] = stats_callbacks::hold([](const Json&) {
-        if (auto* t = TownScene::current()) t->select_boat_action();
-      });
+      ev["anim_callback"] = boat_idle_after();
     }
     lib_stats::dispatchEvent(ev);
   };
@@ -159,9 +168,7 @@ void TownScene::create(const Json& params) {
       if (boat && boat->fishing) boat->fish(false);
       platform::input::bus().dispatch("stats_update",
                                       {{"action", "change_daytime_boat"},
-                                       {"anim_callback", stats_callbacks::hold([](const Json&) {
-                                          if (auto* t = TownScene::current()) t->select_boat_action();
-                                        })}});
+                                       {"anim_callback", boat_idle_after()}});
       return;
     }
     world->spin(std::nullopt);
@@ -287,9 +294,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
     if (!allowed) {
       if (pet) pet->mute();
       lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "deny_action_boat"},
-                                {"anim_callback", stats_callbacks::hold([](const Json&) {
-                                   if (auto* t = TownScene::current()) t->select_boat_action();
-                                 })}});
+                                {"anim_callback", boat_idle_after()}});
       return;
     }
     if (boat && boat->fishing) boat->fish(false);
