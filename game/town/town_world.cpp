@@ -448,6 +448,8 @@ bool World::touch(const pd::TouchEvent& e) {
     const float pending = -t;
     bool allowed = true;
     if (p && (p->current_state == "floor" || p->current_state == "pleased")) {
+      // A pet still settling after a drop lets the touch pass without a word.
+      if (p->transitions && p->transitions->count("posy_reset")) return true;
       if (p->current_state == "pleased") p->current_state = "floor";
       allowed = can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
     } else if (p && p->current_state == "boat") {
