@@ -341,7 +341,7 @@ FrameDialogPtr new_grow_timer_dialog(const GrowTimerParams& p) {
     play("shop_coins");
     lib_stats::inc_stats_data("diamonds", -price, true, "speedups", false, location);
     if (milk) utils::logEvent("grow_speedup_milk", {{"speedup_price", price}});
-    else utils::logEvent("grow_speedup_garden", {{"speedup_garden", item_name}, {"speedup_price", std::to_string(price)}});
+    else utils::logEvent("grow_speedup_garden", {{"speedup_garden", item_name}, {"speedup_price", {{"value", std::to_string(price)}, {"kind", "string"}}}});
     log_speedup_dialog("diamonds", nullptr, location);
     lib_stats::currency_to_xp(price, "diamonds");
     const Json event = {{"phase", "ended"}, {"touch_on_price", true}, {"target", target ? target->fields : Json::object()}};

@@ -17,6 +17,7 @@
 
 #include "game/character/lib_character.hpp"
 #include "game/audio/sounds.hpp"
+#include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "platform/input/event_bus.hpp"
@@ -58,6 +59,17 @@ NodePtr TownHandle::world_item(const std::string& name) {
   return it == scene_.world->items.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// The follow-up of a clip the pet plays in the boat: its next idle at sea.
+Json boat_idle_after() {
+  return stats_callbacks::hold([](const Json&) {
+    if (auto* t = TownScene::current()) t->select_boat_action();
+  });
+}
+
+}  // namespace
+
 TownScene::TownScene() {
   functions["edit"] = [this](const Json& a) {
     edit(a == true || (a.is_object() && a.value("on", false)));
@@ -89,7 +101,14 @@ TownScene::TownScene() {
     set_cooked_food(a == true || (a.is_object() && a.value("success", false)));
     return Json();
   };
-  functions["onBackButtonPressed"] = [](const Json&) { return Json(home_lib_interface::onBackButtonPressed()); };
+  // The back key counts only while the town is shown; one the interface did
+  // not use leaves it ignored until the town is shown again.
+  functions["onBackButtonPressed"] = [this](const Json&) {
+    if (!is_loaded) return Json(false);
+    is_loaded = false;
+    is_loaded = home_lib_interface::onBackButtonPressed();
+    return Json(is_loaded);
+  };
   functions["set_map_position"] = [this](const Json& a) {
     return Json(world ? world->set_map_position(a.is_object() && a.contains("pos") ? a["pos"] : a) : false);
   };
@@ -129,9 +148,7 @@ void TownScene::create(const Json& params) {
     if (in_boat()) {
       if (boat && boat->fishing) boat->fish(false);
       ev["action"] = action + "_boat";
-      ev["anim_callback"] = stats_callbacks::hold([](const Json&) {
-        if (auto* t = TownScene::current()) t->select_boat_action();
-      });
+      ev["anim_callback"] = boat_idle_after();
     }
     lib_stats::dispatchEvent(ev);
   };
@@ -146,6 +163,14 @@ void TownScene::create(const Json& params) {
   sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
   sun_moon->on_tap = [this] {
     if (!world || !pet) return;
+    if (in_boat()) {
+      // At sea the pet looks up from its boat and goes on with its boat idles.
+      if (boat && boat->fishing) boat->fish(false);
+      platform::input::bus().dispatch("stats_update",
+                                      {{"action", "change_daytime_boat"},
+                                       {"anim_callback", boat_idle_after()}});
+      return;
+    }
     world->spin(std::nullopt);
     platform::input::bus().dispatch("stats_update", {{"action", "change_daytime"}});
   };
@@ -177,12 +202,18 @@ void TownScene::create(const Json& params) {
   });
   auto& st = lib_stats::store();
   st.minigame_return_scene = nullptr;
+  // Back from a place with music of its own: the radio plays again.
+  if (st.reset_music)
+    if (auto* s = sounds::manager()) s->startRadioMusic(true);
+  st.reset_music = false;
+  lib_stats::start_updating(true);
   lib_stats::set_game_data("room", kSceneName);
   if (params.is_object() && params.contains("pos")) world->set_map_position(params["pos"]);
-  // No pet in the town while a friend is visited, in shop mode or while it sleeps at home.
+  // No pet in the town while a friend is visited, in shop mode or while it
+  // sleeps at home. Arriving at sea, the boat slides in with the scene change.
   add_scene_char(!st.friend_mode && !home_lib_interface::flags().shop_mode &&
                      lib_stats::get_game_data("cat_sleeping", true) != 1,
-                 true);
+                 false);
   if (home_zorarerar::snow_spots_edit() || platform::scene::variable("snow_spots_edit") == true) snow_spots_edit(true);
 }
 
@@ -227,6 +258,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   if (!show) return;
   lib_character::Params pp;
   pp.pickup_callback = [this] { return on_pickup(); };
+  pp.animation_file = "outside";
   // A dirty pet stays dirty on its walk.
   pp.is_dirty = lib_stats::get_game_data("is_dirty") == true;
   pet = lib_character::new_character(pp);
@@ -254,6 +286,20 @@ void TownScene::add_scene_char(bool show, bool instant) {
   pet->new_position_callback = [this] { new_position(); };
   world->new_position_callback = [this] { new_position(); };
   world->pet_is_sick = [] { return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority(); };
+  world->boat_speed = [this](float s) {
+    if (boat) boat->start(s);
+  };
+  world->boat_idle = [this] { select_boat_action(); };
+  world->boat_touched = [this](bool allowed) {
+    if (!allowed) {
+      if (pet) pet->mute();
+      lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "deny_action_boat"},
+                                {"anim_callback", boat_idle_after()}});
+      return;
+    }
+    if (boat && boat->fishing) boat->fish(false);
+    else select_boat_action();
+  };
   world->calc_char_offset();
   new_position();
   // A pet that arrives on the water sits in the boat.
@@ -554,10 +600,17 @@ void TownScene::show(const std::string& phase, const Json& params) {
   if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
   home_lib_interface::new_interface({{"current_scene", name}});
   if (interface_town_mode) interface_town_mode("show");
+  is_loaded = true;
+  utils::logScreen(kSceneName);
 }
 
 void TownScene::hide(const std::string& phase) {
-  if (phase == "will" && world) world->spin(std::nullopt);
+  if (phase == "will") {
+    is_loaded = false;
+    // The gardening and ball idles belong to the town's places.
+    lib_stats::store().random_animations = nullptr;
+    if (world) world->spin(std::nullopt);
+  }
   if (phase == "did") scene::remove_scene(name);
 }
 

@@ -50,6 +50,7 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // Daylight woke the pet that slept at home (also the daylight the town
   // opened in): the next night of this visit puts it back to bed.
   bool cat_was_sleeping = false;
+  bool is_loaded = false;  // shown: from show "did" to hide "will"
   std::shared_ptr<Boat> boat;
 
   // The town that is built now (null when none): the place handlers reach

@@ -6,8 +6,11 @@
 #include "platform/math/random.hpp"
 
 #include "game/character/lib_character.hpp"
+#include "game/core/globals.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
+#include "game/services/lib_deeplink.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
@@ -211,8 +214,9 @@ std::shared_ptr<World> World::create(const Json& places) {
   w->load_map(kept.value_or(0.f), true);
   st.viroridi_position = nullptr;
   w->enable_world(true);
-  w->start(true);
   w->spawn_bird(true);
+  if (globals().utils.set_updating_disabled) globals().utils.set_updating_disabled(false);
+  w->start(true);
   return w;
 }
 
@@ -383,15 +387,29 @@ bool World::spin(std::optional<int> dir) {
 
 void World::walk(bool on, int dir, bool run) {
   auto p = pet.lock();
+  const bool boat = p && p->current_state == "boat";
   if (on) {
-    if (p) p->set_char_flip(false, dir * std::fabs(p->xScale));
+    fix_flowers_layout();
+    if (p) {
+      p->walk_to(std::nullopt);
+      p->mute();
+      p->set_char_flip(false, dir * std::fabs(p->xScale));
+      p->clear_particles("E_HEARTS");
+    }
     if (!is_walking) {
-      fix_flowers_layout();
       is_walking = true;
-      if (p) p->walk_held = true;
-      if (p && p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
+      if (p) {
+        p->walk_held = true;
+        p->set_animation_timescale(1);
+        if (p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
+        else if (boat && boat_speed) boat_speed(speed);
+        p->silent = true;
+      }
+    } else if (boat) {
+      if (boat_speed) boat_speed(speed);
     } else if (run && !is_running) {
       is_running = true;
+      if (p) p->set_animation_timescale(1.75);
     }
     return;
   }
@@ -399,7 +417,14 @@ void World::walk(bool on, int dir, bool run) {
   fix_flowers_layout();
   if (p) {
     p->walk_held = false;
-    stats_update("idle");
+    p->silent = false;
+    p->set_animation_timescale(1);
+    if (boat) {
+      if (boat_speed) boat_speed(0);
+      if (boat_idle) boat_idle();
+    } else {
+      stats_update("idle");
+    }
     p->set_char_flip(true);
   }
   is_walking = false;
@@ -423,13 +448,18 @@ bool World::touch(const pd::TouchEvent& e) {
     const float pending = -t;
     bool allowed = true;
     if (p && (p->current_state == "floor" || p->current_state == "pleased")) {
+      // A pet still settling after a drop lets the touch pass without a word.
+      if (p->transitions && p->transitions->count("posy_reset")) return true;
       if (p->current_state == "pleased") p->current_state = "floor";
       allowed = can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
     } else if (p && p->current_state == "boat") {
       allowed = !can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
+      if (boat_touched) boat_touched(allowed);
+      else if (!allowed) stats_update("deny_action_boat");
+      if (!allowed) return true;
     }
     if (!allowed) {
-      stats_update(p && p->current_state == "boat" ? "deny_action_boat" : "deny_action");
+      stats_update("deny_action");
       return true;
     }
     target_rotation.reset();
@@ -465,9 +495,12 @@ bool World::touch(const pd::TouchEvent& e) {
 
 void World::enterFrame(double now_ms) {
   const float f = frame_factor(now_ms);
+  if (startup_globals().updating_disabled) return;
   auto& st = lib_stats::store();
   if (speed != 0) {
     st.save_disabled = true;
+    // A stalled frame (the game held in the background) turns the map by at
+    // most half a second's worth, not by the whole pause.
     const float step = speed * std::min(f, 30.f);
     auto p = pet.lock();
     bool stopped = false;
@@ -481,6 +514,8 @@ void World::enterFrame(double now_ms) {
       spin(std::nullopt);
     } else {
       world_zero += step;
+      // The deep-link hint points at a place that the turning map moves away.
+      if (lib_deeplink::module().hint_hand) platform::input::bus().dispatch("deeplink", {{"action", "destroy_hint"}});
       if (std::fabs(world_zero) >= world_size) world_zero = 0;
       for (auto it = map_objects.rbegin(); it != map_objects.rend(); ++it) {
         auto& o = items[*it];
@@ -490,7 +525,7 @@ void World::enterFrame(double now_ms) {
         o->x = core_x() + o->distance * std::cos((a - 90) * kPi / 180);
         o->y = core_y() + o->distance * std::sin((a - 90) * kPi / 180);
         const float seen = angle_from_core(o->x, o->y);
-        if (seen <= -view_angle || seen >= view_angle) {
+        if (seen < -view_angle || seen > view_angle) {
           if (o->on_hide) o->on_hide();
           o->isVisible = false;
         }

@@ -111,6 +111,13 @@ class World : public platform::display::Node {
   std::function<void()> new_position_callback;
   // Health or sleep priority: the pet walks sick and never runs.
   std::function<bool()> pet_is_sick;
+  // The boat under a pet at sea: sails at the world's speed (0 stops it),
+  // and the pet's idle at sea once the sailing ends.
+  std::function<void(float speed)> boat_speed;
+  std::function<void()> boat_idle;
+  // A touch of the ground with the pet at sea: refused (land one step
+  // ahead) or sailing on, which ends any fishing.
+  std::function<void(bool allowed)> boat_touched;
 
   void load_map(std::optional<float> rotation = std::nullopt, bool first_load = false);
   bool touch(const platform::display::TouchEvent& e);

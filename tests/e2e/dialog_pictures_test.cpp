@@ -154,7 +154,7 @@ TEST_F(DialogPictures, EveryDialogOpenedTwiceDrawsEveryPictureItNames) {
          std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})";
        },
        "at 0 wait-scene home_kitchen 900\n"
-       "at 30 tap 130 170\n"
+       "at 30 tap 435 170\n"
        "at 200 tap 122 225\n"
        "at 201 wait-node reward_for_video_dialog 300\n"
        "at 260 report {A}\n"

@@ -14,7 +14,7 @@ TEST_F(FoodBox, AWatchedVideoTurnsTheBoxIntoItsFood) {
   std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})";
   const std::string offered = file("offered.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
+                        "at 30 tap 435 170\n"
                         "at 120 report " + offered + "\n"
                         "at 200 tap 122 225\n"  // the box's left side, clear of the seated pet
 

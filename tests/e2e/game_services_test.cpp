@@ -136,7 +136,7 @@ TEST_F(GameServices, BreadBakedShowsOneStepOnTheAchievementsScreen) {
                         "at 20 tap 300 100\n"
                         "at 60 drag 275 110 240 256 12\n" +
                         e2e::bread_steps(180) +
-                        "at 1680 drag 240 241 315 210 15\n"
+                        "at 1680 drag 240 241 45 210 15\n"
                         "at 1760 tap-node button_games\n"
                         "at 1780 wait-scene minigame_choose_menu 300\n"
                         "at 1840 tap-node button_achievements\n"
@@ -273,7 +273,7 @@ TEST_F(GameServices, ACloudSaveIsMadeAskedAboutAndLoadedBack) {
                        "at 115 report " + saved + "\n"
                        "at 120 tap-node native_alert_button_1\n"
                        "at 140 tap-node settings_close\n"
-                       "at 200 tap 130 170\n"
+                       "at 200 tap 435 170\n"
                        "at 240 drag 155 247 255 215 20\n"
                        "at 300 wait-node exit_button 600\n"
                        "at 330 report " + levelled + "\n"

@@ -10,7 +10,7 @@ TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   const std::string open = file("open.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
+                        "at 30 tap 435 170\n"
                         "at 70 report " + open + "\n"
                         "at 80 drag 155 247 255 215 20\n"
                         "at 160 quit\n");
@@ -28,8 +28,8 @@ TEST_F(Kitchen, AFoodDraggedFromTheTableToTheMouthIsEaten) {
 TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
-                        "at 70 drag 155 247 315 210 20\n"
+                        "at 30 tap 435 170\n"
+                        "at 70 drag 155 247 45 210 20\n"
                         "at 300 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json o = e2e::read_json(file("documents/lib_stats_owned.json"));
@@ -42,10 +42,10 @@ TEST_F(Kitchen, AFoodLaidIntoTheOvenStaysInItsSavedGame) {
 TEST_F(Kitchen, TheBakedFoodIsTakenFromTheOpenOvenAndEaten) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}}, {{"food", 20}, {"wc", 50}, {"health", 90}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
-                        "at 70 drag 155 247 315 210 20\n"
-                        "at 300 tap 315 180\n"
-                        "at 330 tap 315 205\n"
+                        "at 30 tap 435 170\n"
+                        "at 70 drag 155 247 45 210 20\n"
+                        "at 300 tap 45 180\n"
+                        "at 330 drag 45 215 274 207 15\n"
                         "at 380 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_GT(e2e::stat(r.report, "food"), 25) << "the baked bread was eaten";
@@ -54,19 +54,20 @@ TEST_F(Kitchen, TheBakedFoodIsTakenFromTheOpenOvenAndEaten) {
 }
 
 // The oven's bread is eaten where it is drawn, not where the finger holds it:
-// taken 14 px right of and 10 px above its middle (the table's third food
-// covers its lower half), and let go with its middle 45 px from the mouth (the
-// finger 62 px from it), it goes into the mouth.
+// taken 14 px right of and 10 px above its middle, carried across the room
+// and let go with its middle 45 px from the mouth (the finger 62 px from it),
+// it goes into the mouth.
 TEST_F(Kitchen, TheOvensBreadLetGoWithItsPictureAtTheMouthIsEaten) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"oven_food_id", 0}},
             {{"food", 20}, {"wc", 50}, {"health", 90}});
-  // The bread lies in the open oven at (315, 215); the seated pet's mouth
+  // The bread lies in the open oven at (45, 215); the seated pet's mouth
   // point is (274, 211).
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
-                        "at 70 tap 315 180\n"
-                        "at 100 touch began 329 205\n"
-                        "at 110 touch moved 327 190\n"
+                        "at 30 tap 435 170\n"
+                        "at 70 tap 45 180\n"
+                        "at 100 touch began 59 205\n"
+                        "at 110 touch moved 150 150\n"
+                        "at 130 touch moved 250 140\n"
                         "at 160 touch moved 325 175\n"
                         "at 170 touch ended 325 175\n"
                         "at 240 quit\n");
@@ -137,10 +138,10 @@ TEST_F(Kitchen, ATrayOnTheTableBecomesBreadBakedInTheOvenAndEaten) {
                         "at 160 report " + overlay + "\n" +
                         e2e::bread_steps(180) +
                         "at 1670 report " + dough + "\n"
-                        "at 1680 drag 240 241 315 210 15\n"
+                        "at 1680 drag 240 241 45 210 15\n"
                         "at 1720 report " + baking + "\n"
-                        "at 1910 tap 315 175\n"
-                        "at 1930 drag 315 215 274 207 15\n"
+                        "at 1910 tap 45 175\n"
+                        "at 1930 drag 45 215 274 207 15\n"
                         "at 2000 drag 225 110 240 256 12\n"
                         "at 2100 key back\n"
                         "at 2160 report " + left + "\n"
@@ -174,7 +175,7 @@ TEST_F(Kitchen, InCookingModeTheTableStandsAndTheTrayLiesOnIt) {
             {{"food", 20}, {"wc", 50}, {"health", 90}});
   const std::string open = file("open.json"), laid = file("laid.json");
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 20 tap 125 183\n"  // the fridge's main door
+                        "at 20 tap 430 183\n"  // the fridge's main door
                         "at 80 tap 300 100\n"
                         "at 140 report " + open + "\n"
                         "at 150 drag 275 110 240 256 12\n"
@@ -218,7 +219,7 @@ TEST_F(Kitchen, TheDrippingTapIsFixedByTheValveWheelsInsideTheSink) {
 TEST_F(Kitchen, TheFoodInTheOpenOvenLiesOverItsInside) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}, {"oven_food_id", 1}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 315 180\n"
+                        "at 30 tap 45 180\n"
                         "at 90 quit\n");
   ASSERT_EQ(r.status, 0) << r.tail();
   const e2e::Json& nodes = r.report["nodes"];

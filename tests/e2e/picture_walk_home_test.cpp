@@ -224,8 +224,8 @@ TEST_F(PictureWalkHome, WhatTheRoomsOpenCookAndPlay) {
        [](Walk& w) {
          w.then("wait-scene home_kitchen 900", 30).stage("the kitchen's fridge and oven");
          w.tap("fridge", 40).then("drag 155 247 255 215 20", 80);  // a food to the pet's mouth
-         w.then("drag 155 247 315 210 20", 230);                   // one into the oven, baked
-         w.then("tap 315 180", 30).then("tap 315 205", 60);        // the oven opened, the food taken and eaten
+         w.then("drag 155 247 45 210 20", 230);                   // one into the oven, baked
+         w.then("tap 45 180", 30).then("drag 45 215 274 207 15", 60);  // the oven opened, the food taken and eaten
        }},
       {kitchen, nullptr, "",
        [](Walk& w) {

@@ -38,7 +38,7 @@ TEST_F(Rooms, APieceCarriedIntoTheKitchenBinLeavesTheSavedGame) {
               {{"trash_1", {{"x", 150}, {"y", 292}, {"r", 0}, {"xs", 1}, {"id", 1}, {"pos", 1}}},
                {"trash_2", {{"x", 330}, {"y", 290}, {"r", 0}, {"xs", 1}, {"id", 2}, {"pos", 2}}}}}});
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 drag 150 292 400 205 20\n"
+                        "at 30 drag 150 292 292 205 20\n"
                         "at 200 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json saved = saved_game();

@@ -62,7 +62,7 @@ TEST_F(RunningGame, TrashCarriedToTheBinCountsForTodaysChallenge) {
                           {"index", 32}, {"is_completed", false}, {"progress", 0}};
   std::ofstream(file("documents/lib_challenge_data.json")) << task.dump();
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 drag 150 292 400 205 20\n"
+                        "at 30 drag 150 292 292 205 20\n"
                         "at 200 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json after = read_json(file("documents/lib_challenge_data.json"));

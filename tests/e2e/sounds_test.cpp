@@ -88,7 +88,7 @@ TEST_F(Sounds, AMealPlaysTheFoodGoingIntoTheMouth) {
             {{"food", 20}, {"wc", 50}, {"health", 90}});
   // The drag ends on the pet's mouth at frame 101.
   e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
-                        "at 30 tap 130 170\n"
+                        "at 30 tap 435 170\n"
                         "at 80 drag 155 247 255 215 20\n" +
                         reports(95, 30, home.string()) + "at 130 quit\n",
                         "--seed 5");

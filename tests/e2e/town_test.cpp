@@ -815,3 +815,30 @@ TEST_F(Town, ThePetCarriedIntoTheSkyPassesInFrontOfTheSun) {
   EXPECT_GT(sun, clouds) << "over the clouds, so a tap on it reaches it";
   EXPECT_LT(sun, pet) << "the carried pet is drawn over the sun";
 }
+
+// At sea a touch sails the boat: its engine runs while the pet travels and
+// stops with the pet; a touch that would reach land is refused.
+TEST_F(Town, TheBoatSailsWithTheTouchAndItsEngineStopsWithIt) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string sailing = file("sailing.json"), still = file("still.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 touch began 400 250\n"
+                        "at 1020 touch ended 400 250\n"
+                        "at 1030 drag 240 185 300 130 20\n"
+                        "at 1120 touch began 400 250\n"
+                        "at 1180 report " + sailing + "\n"
+                        "at 1190 touch ended 400 250\n"
+                        "at 1260 report " + still + "\n"
+                        "at 1270 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto engine = [](const e2e::Json& j) {
+    for (const auto& s : j["sounds"])
+      if (s.value("id", "") == "boat_move") return true;
+    return false;
+  };
+  const e2e::Json s = e2e::read_json(sailing);
+  ASSERT_TRUE(e2e::node(s, "boat").is_object()) << "the pet sits in the boat";
+  EXPECT_TRUE(engine(s)) << "the engine runs while the boat sails";
+  EXPECT_FALSE(engine(e2e::read_json(still))) << "and stops with it";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

@@ -14,6 +14,7 @@
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/widget/push_button.hpp"
@@ -184,8 +185,12 @@ DoubleCoinsButtonPtr new_double_coins_button(DoubleCoinsParams params) {
                                                                                             : "double_coins_tx2.png";
   b->reward_factor = 2;
   if (p.reward_factor && *p.reward_factor == 3 && b->currency == "coins") {
-    b->reward_factor = 3;
-    overlay = "double_coins_tx3.png";
+    if (pd::texture_file_exists(ui + "double_coins_tx3.png")) {
+      b->reward_factor = 3;
+      overlay = "double_coins_tx3.png";
+    } else {
+      debug("WARNING: no tripling picture; the button doubles");
+    }
   }
   b->log_factor_events = p.log_kind == "double_minigame_coins";
   if (b->log_factor_events) utils::logEvent("double_coins_x" + std::to_string(b->reward_factor) + "_offer", Json::object());

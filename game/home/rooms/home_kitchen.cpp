@@ -556,8 +556,8 @@ void drawer_touched(RoomScene& s, const std::string& side, const inv::NodePtr& t
 void build_props(RoomScene& s) {
   auto& room = *s.room;
   auto shelf = room.item("shelf");
-  const float sx = shelf ? shelf->x : 110, sy = shelf ? shelf->y : 95;
-  // On the shelf, beneath the furniture built after it (the fridge).
+  const float sx = shelf ? shelf->x : 130, sy = shelf ? shelf->y : 95;
+  // On the shelf, beneath whatever of the back layer was built after it.
   auto back = room.layer("back");
   auto on_shelf = [&](const inv::NodePtr& n) {
     const auto& kids = back->children();
@@ -574,7 +574,7 @@ void build_props(RoomScene& s) {
   on_shelf(pots);
   (*room.items)["pots"] = pots;
   inv::PropParams tp;
-  tp.x = sx - 45;  // clear of the fridge beside the shelf
+  tp.x = sx;
   tp.y = sy + 5;
   tp.group = room.layer("back").get();
   tp.callback = [&s] {
@@ -587,7 +587,7 @@ void build_props(RoomScene& s) {
   (*room.items)["tools"] = tools;
   auto oven = room.item("oven");
   inv::PropParams kp;
-  kp.x = (oven ? oven->x : 315) - 15;
+  kp.x = (oven ? oven->x : 45) - 15;
   kp.y = (oven ? oven->y : 240) - 100;
   kp.group = room.layer("middle").get();
   kp.callback = [] {
@@ -670,6 +670,10 @@ void build_kitchen(RoomScene& s) {
     restore_freezer(s, fridge);
   }
   build_props(s);
+  // The sink and the oven stand above the drawers' opened parts; the fridge
+  // and the cupboard, built after them, stay above those.
+  for (const char* name : {"sink", "oven", "fridge", "upper_drawer"})
+    if (auto n = room.item(name)) n->to_front();
   if (auto cup = furniture(s, "upper_drawer")) {
     cup->fields["is_full"] = true;
     // A friend's cupboard is shown empty.
@@ -726,27 +730,31 @@ const RoomDef& kitchen_def() {
     r.pet_y = 289;
     r.gift_box_x = 430;
     r.bin = "standing";
+    // Along the floor line: the oven at the left end, the left drawer under
+    // the shelf, the sink, the bin, the right drawer and the fridge at the
+    // right end.
     r.slots = {{"carpet", "furniture", 240, 305, "middle"},
-               {"shelf", "furniture", 110, 95},
-               {"upper_drawer", "furniture", 300, 130},
-               {"drawer_left", "furniture", 45, 240},
-               {"fridge", "fridge", 130, 240},
-               {"sink", "sink", 225, 240},
-               {"oven", "oven", 315, 240},
-               {"drawer_right", "furniture", 415, 240}};
+               {"shelf", "furniture", 130, 95},
+               {"oven", "oven", 45, 240, "middle"},
+               {"drawer_left", "furniture", 130, 240, "middle"},
+               {"sink", "sink", 225, 240, "middle"},
+               {"drawer_right", "furniture", 355, 240, "middle"},
+               {"fridge", "fridge", 435, 240, "middle"},
+               {"upper_drawer", "furniture", 300, 130, "middle"}};
+    r.bin_x = 292;
     // The shelf and the upper cupboard hang high: their sticks hang down,
     // with their bars and lock lines below them, clear of edit mode's shop
     // tabs. The table, no slot of the room's list, has its stick on its top;
     // the carpet's stands at its right end, clear of the table over it; the
-    // drawers' bars keep inside the screen's edges.
+    // bars of the oven and the fridge, at the ends, keep inside the screen.
     r.edit_exceptions = {{"shelf", {{"x", -20}, {"y", -33}, {"r", true}}},
                          {"upper_drawer", {{"x", 15}, {"y", -55}, {"r", true}}},
                          {"table", {{"x", -60}, {"y", 10}}},
                          {"carpet", {{"x", 95}, {"y", -5}}},
-                         {"drawer_left", {{"x", 0}, {"y", -30}, {"offset_x", 12}}},
-                         {"drawer_right", {{"x", 0}, {"y", -30}, {"offset_x", -12}}}};
+                         {"oven", {{"x", 0}, {"y", -30}, {"offset_x", 12}}},
+                         {"fridge", {{"x", 0}, {"y", -30}, {"offset_x", -30}}}};
     r.light_switch = true;
-    r.switch_x = 455;
+    r.switch_x = 205;
     r.switch_y = 120;
     r.light_key = "kitchen_lamp_on";
     r.light_default_on = true;

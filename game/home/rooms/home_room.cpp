@@ -167,7 +167,7 @@ void RoomScene::build() {
   if (!def.bin.empty()) {
     inv::BinParams b;
     b.hideable = def.bin == "hideable";
-    b.x = b.hideable ? s.left + 100 : 400;
+    b.x = b.hideable ? s.left + 100 : def.bin_x;
     b.y = b.hideable ? s.bottom + 10 : 245;
     b.group = room->layer(b.hideable ? "table" : "middle").get();
     b.fish = b.banana = !b.hideable && !room->friend_mode;

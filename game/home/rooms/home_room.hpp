@@ -44,6 +44,7 @@ struct RoomDef {
   bool tiles = false;      // the kitchen's wall tiles
   bool fixed_floor = false;  // the floor always shows variant 1
   std::string bin;         // "", "standing" (kitchen) or "hideable"
+  float bin_x = 400;       // a standing bin's place on the floor line
   std::vector<SlotDef> slots;
   std::optional<float> width;  // a wide room scrolled by the camera
   float pet_x = 240, pet_y = 285;

@@ -92,14 +92,24 @@ class KitchenCookingTest : public RoomSceneTest {
     drag(from.x, from.y, to.x + (from.x - pic.x), to.y + (from.y - pic.y));
     h->advance(400);
   }
-  // Drags the food behind `holder` to the pet's mouth.
+  // Drags the food behind `holder` to the pet's mouth, found once the drag
+  // has begun: the pet turns towards a food taken on its right.
   void feed_from(const char* holder) {
     auto food = get(holder)->item_of("food");
     ASSERT_TRUE(food);
     auto pet = sc->room->pet();
     const auto from = centre_of(food);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", from.x, from.y, f, h->loop().now_ms());
+    h->frames(1);
     const auto m = pet->local_to_content(pet->coords_mouth.value("x", 0.0f), pet->coords_mouth.value("y", 0.0f) + 15);
-    drag(from.x, from.y, m.x, m.y);
+    for (int i = 1; i <= 6; ++i) {
+      platform::input::touch("moved", from.x + (m.x - from.x) * i / 6, from.y + (m.y - from.y) * i / 6, f,
+                             h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", m.x, m.y, f, h->loop().now_ms());
+    h->frames(1);
     h->advance(600);
   }
   std::vector<Json> meals() {
