@@ -562,6 +562,7 @@ class KitchenTable : public FurnitureObject {
   void turn(int direction);  // -1 left arrow, 1 right arrow
   void take_unit(int slot);
   bool item_touch(const NodePtr& item, const TouchEvent& event);
+  void handle_item_touch(const NodePtr& item, const TouchEvent& event);
   bool pet_at_table() const;
   float slot_x(int slot) const;
   // Gives up a touch focus a dragged item holds.
