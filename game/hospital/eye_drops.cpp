@@ -9,8 +9,8 @@ namespace hospital {
 
 namespace display = platform::display;
 
-void area_sparkle(Patient& patient, display::Vec2 at) {
-  auto top = patient.layer("interface");
+void area_sparkle(Patient& patient, display::Vec2 at, NodePtr layer) {
+  auto top = layer ? layer : patient.layer("interface");
   if (!top) return;
   auto l = top->content_to_local(at.x, at.y);
   lib_particles::particle_params p;

@@ -25,7 +25,8 @@ EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& 
 // particles in `parent`; `quick` blobs shrink and fade at once.
 void cream_particles(const std::string& type, const std::string& emitter, const NodePtr& parent, bool quick, float rate);
 
-// Area sparkles in the patient's interface layer at a screen point.
-void area_sparkle(Patient& patient, platform::display::Vec2 at);
+// Area sparkles at a screen point, in the patient's interface layer or in
+// `layer` when one is given.
+void area_sparkle(Patient& patient, platform::display::Vec2 at, NodePtr layer = nullptr);
 
 }  // namespace hospital

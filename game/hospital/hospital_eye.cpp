@@ -9,6 +9,7 @@
 #include "game/effects/lib_particles.hpp"
 #include "game/hospital/eye_drops.hpp"
 #include "game/hospital/hospital_scenes.hpp"
+#include "game/hospital/treatment_rules.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/anim/animatable.hpp"
 #include "platform/audio/audio.hpp"
@@ -345,6 +346,7 @@ class EyeTray : public Tray {
     auto p = patient();
     if (t.type == "cotton_stick") {
       if (eye_dirt_cleaning && !t.tool_done && p) p->set_animation("doc_eye_treatment_end", false);
+      // Cleared on every release: a finished stick is refused, and no flag outlives its drag.
       eye_dirt_cleaning = false;
     } else if (t.type == "eye_drops") {
       check_eyes(true);
@@ -879,6 +881,7 @@ class EyePatient : public Patient {
     play("aparature_move_out");
     tween(*this, "sink_" + remote, (*groups)[remote], {{"y", 450}}, 1000, "outSine");
     if (++machine_1_steps_done == 2) {
+      // Both aligned: the other remote has sunk already, so no hint bounces it.
       cancel_timer("hint");
       after(*this, "end_machine_1", 1000, [weak] {
         if (auto p = weak.lock()) p->end_machine_1_step();
@@ -923,13 +926,8 @@ class EyePatient : public Patient {
     set_animation("doc_eye_device_start", false);
   }
 
-  template <class T>
-  void shuffle(std::vector<T>& v) {
-    for (int i = static_cast<int>(v.size()) - 1; i >= 1; --i) std::swap(v[i], v[random_int(0, i)]);
-  }
-
   void create_lens_target(int index, float x, float y) {
-    shuffle(lens_image_table);
+    shuffle_list(lens_image_table);
     const int n = lens_image_table.front();
     auto g = add_group("lens_target_group" + std::to_string(index), "front");
     g->x = x;
@@ -946,7 +944,7 @@ class EyePatient : public Patient {
     platform::effects::define_builtin_filters();
     pic->set_effect("filter.blurGaussian");
     set_image_mask(pic, kEye + "e_image_mask");
-    shuffle(lens_blur_table);
+    shuffle_list(lens_blur_table);
     auto [blur, type] = lens_blur_table.front();
     pic->set_effect_input("horizontalBlurSize", {blur, 0, 0, 0});
     pic->set_effect_input("verticalBlurSize", {blur, 0, 0, 0});

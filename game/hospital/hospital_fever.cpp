@@ -12,6 +12,7 @@
 #include "platform/anim/animatable.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -190,6 +191,8 @@ class FeverTray : public Tray {
 
       ice = make_tool("ice", -80, -10, 0, 5, kFever + "f_shadow2.png", 167 * 0.7f, 109 * 0.7f, 0.6f);
       img(ice.get(), kFever + "f_ice_pack.png", 168 * 0.7f, 122 * 0.7f);
+      // Mended: the pack's point is measured on the screen, like the forehead
+      // it is tried against, not in the shelf layer's shifted frame.
       set_action_point(*ice, 0, 85.4f / 4);
       ice->xScale = ice->yScale = 0.6f;
       ice->original_scale = 0.6f;
@@ -390,7 +393,8 @@ class FeverTray : public Tray {
     const Screen s = screen();
     auto g = add_group("power_bar_group", "back");
     g->name = "power_bar_group";
-    g->x = s.left + 28 + s.safe;
+    // Clear of the left inset alone: a cutout on the right leaves the bar at the edge.
+    g->x = s.left + 28 + std::max(0.0f, platform::display::stage().metrics().safe.left);
     g->y = s.cy + 15;
     (*items)["bar_back"] = img(g.get(), kFever + "f_bar_back.png", 47, 237);
     auto fill_group = add_group("bar_fill_group");
@@ -1184,8 +1188,6 @@ void FeverTray::init_laser(bool open) {
   play("looking_glass_unuse");
   auto view = (*groups)["glass_group"];
   if (glass) {
-    auto l = glass->parent()->content_to_local(view->x, view->y);
-    (void)l;
     glass->x = view->x;
     glass->y = view->y;
     glass->isVisible = true;

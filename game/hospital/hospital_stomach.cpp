@@ -298,7 +298,7 @@ class StomachTray : public Tray {
     auto b = blob();
     auto p = patient();
     if (!b || !p) return;
-    area_sparkle(*p, to_screen(*b, 0, -10));
+    area_sparkle(*p, to_screen(*b, 0, -10), b->parent() ? b->parent()->shared_from_this() : nullptr);
   }
 
   // --- Ultrasound ---
@@ -351,7 +351,7 @@ class StomachTray : public Tray {
             b->fields["is_finished"] = true;
             t.tissues_finished = true;
             play("tissue_use_done");
-            area_sparkle(*p, to_screen(*b, 0, -10));
+            blob_sparkle();
             p->anims["random"] = {"doc_stomach_random1", "doc_stomach_random2", "doc_stomach_random3"};
             tween(*this, "blob_away", b, {{"xScale", 0.4}, {"yScale", 0.4}, {"alpha", 0}}, 700, "inCubic");
           }

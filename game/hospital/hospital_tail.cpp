@@ -978,7 +978,7 @@ class TailTray : public Tray {
       c2->insert_bandage(image, 171, -3.5f);
       t->end_sparkle();
       play("bandage_use");
-      lib_stats::set_game_data("tail_bandage_id", r->number);
+      lib_stats::set_game_data("tail_bandage_id", r->number, true);
       after(*t, "healthy_timer", 500, [] { play("healthy"); });
       after(*t, "end_game", 2250, [weak] {
         if (auto t2 = weak.lock()) t2->cure("images/minigames/minigame_choose_menu/mg_icon_tail.png");

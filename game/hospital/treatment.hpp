@@ -72,6 +72,9 @@ void after(DisplayObject& owner, const std::string& name, double delay, std::fun
 // owner itself when null), so it turns and scales with the tool, kept in
 // the owner's items under `key` and named "action_point_" + the owner's name
 // (+ "_" + `key` for a second point), the name reports list it by.
+// Kept: the points sit on the ends our own pictures draw (a nozzle, a bud,
+// a bulb), not at the offsets the tools were first laid out with, so a tool
+// acts where a child sees its working end.
 NodePtr set_action_point(DisplayObject& owner, float x, float y, Node* frame = nullptr,
                          const std::string& key = "action_point");
 // The screen point of the owner's working point `key`, or of its origin

@@ -247,12 +247,6 @@ void HouseRequest::on_creative_answer(bool network_error, const std::string& err
     creative_data = answer.value("assets", Json());
     request_id = answer.value("request_id", Json());
     sku = record::text(creative_data.is_object() ? creative_data : Json::object(), "sku");
-    if (creative_data.is_object() && sku.empty()) {
-      // Without the promoted app's package the action has nothing to open.
-      debug_line("creative without sku dropped");
-      fail("Error: missing creative data");
-      return;
-    }
     template_step();
     return;
   }

@@ -111,7 +111,7 @@ Vungle::Vungle()
     rewarded_buttons(c, rewarded);
     if (has("SetSDKLogging")) {
       c.gap();
-      c.toggle("Turn SDK logging ON", [this](platform::widget::PushButton& b) {
+      c.toggle("Logging toggle", [this](platform::widget::PushButton& b) {
         logging_enabled = !logging_enabled;
         call("SetSDKLogging", {logging_enabled});
         Column::relabel(b, logging_enabled ? "Turn SDK logging OFF" : "Turn SDK logging ON");

@@ -598,7 +598,10 @@ double MinigameUI::get_ramp_seconds() const {
   return std::max(0.0, active_time.value_or(0) / 1000.0 - 30);
 }
 
-void MinigameUI::debug_event(bool) {}
+void MinigameUI::debug_event(bool on) {
+  if (on) home_lib_interface::set_dbg_interface_handle(shared_from_this());
+  else home_lib_interface::clear_dbg_interface_handle(this);
+}
 
 // --- Back key -----------------------------------------------------------------------------
 

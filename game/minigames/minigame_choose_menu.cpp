@@ -193,12 +193,15 @@ void Menu::build() {
       auto s = w.lock();
       if (!s || e.phase != "ended" || s->busy) return true;
       s->busy = true;
+      if (auto* h = hud()) h->enable(false);
       button_sound();
-      scene::set_variable("crosspromo_from_minigame", true);
-      scene::Options o;
-      o.effect = startup_globals().effect_next;
-      o.time = startup_globals().effect_time;
-      scene::goto_scene("minigame_crosspromo_menu", o);
+      bounce(s->item("more_games_button"), {80, 100, 80}, {0.9, 1.05, 1}, 1, [] {
+        scene::set_variable("crosspromo_from_minigame", true);
+        scene::Options o;
+        o.effect = startup_globals().effect_next;
+        o.time = startup_globals().effect_time;
+        scene::goto_scene("minigame_crosspromo_menu", o);
+      });
       return true;
     });
     (*items)["more_games_button"] = b;
@@ -304,6 +307,7 @@ void Menu::build() {
     set_pressed(b, false);
     if (e.phase == "cancelled" || self->busy) return true;
     self->busy = true;
+    if (auto* h = hud()) h->enable(false);
     button_sound();
     bounce(b, {80, 100, 80}, {0.9, 1.05, 1}, 1, [w] {
       if (auto s2 = w.lock()) s2->leave_home();
@@ -811,6 +815,8 @@ class ChooseMenuScene : public scene::Scene {
         return nullptr;
       }
       if (!scene::overlay_name().empty()) {
+        // Made safe: an overlay without the HUD's close button is closed too,
+        // rather than leaving for the room from under it.
         if (h && h->has_item("button_close")) h->_button_handler({{"target", {{"name", "button_close"}}}});
         else scene::hide_overlay();
         is_loaded = true;

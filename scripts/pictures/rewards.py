@@ -158,8 +158,10 @@ def small_dialogs():
         icon = U.coin(28, 19, 11, 1.8) if art != "diamond" else U.diamond(28, 19, 20, 18, 1.8)
         if art == "both":
             icon = U.coin(22, 19, 10, 1.6) + U.diamond(36, 19, 17, 15, 1.6)
+        # The sign sits on the icon's lower right: the button's label takes the middle.
+        sign_x = 47 if art == "both" else 40
         S.write("images/minigames/ui_minigames/%s.png" % name,
-                S.doc(135, 42, [icon, S.text(72, 19, label, 20, "white", stroke="outline", width=3)]), 135, 42)
+                S.doc(135, 42, [icon, S.text(sign_x, 28, label, 13, "white", stroke="outline", width=2.5)]), 135, 42)
     S.write("images/minigames/ui_minigames/double_coins_ad_pomsi.png",
             S.doc(19, 10, [S.rect(0.5, 0.5, 18, 9, "sun", "outline", 1, 3), S.polygon([(7.5, 2.5), (7.5, 7.5), (12, 5)], "ink", None, 0)]), 19, 10)
 

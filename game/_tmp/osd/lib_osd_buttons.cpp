@@ -62,7 +62,17 @@ void OsdButton::set_label(const std::string& text) {
   fix_frame_size(w, h);
 }
 
+void centre_content(lib_object::DisplayObject& o) {
+  if (!o.groups || !o.groups->count("content")) return;
+  auto content = o.groups->at("content");
+  const auto b = content->content_bounds();
+  const auto origin = o.local_to_content(0, 0);
+  content->x += (origin.x - (b.xMin + b.xMax) / 2) / std::max(0.0001f, o.xScale);
+  content->y += (origin.y - (b.yMin + b.yMax) / 2) / std::max(0.0001f, o.yScale);
+}
+
 void OsdButton::fix_frame_size(std::optional<float> width, std::optional<float> height) {
+  centre_content(*this);
   auto main = made_layer(*this, "main");
   const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
   float iw = b.width() / std::max(0.0001f, xScale), ih = b.height() / std::max(0.0001f, yScale);

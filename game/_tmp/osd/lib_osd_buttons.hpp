@@ -23,6 +23,9 @@ inline display::NodePtr made_layer(const lib_object::DisplayObject& o, const std
   return it == o.layers->end() ? nullptr : it->second;
 }
 
+// Centres the object's group "content", when it has one, on the object's origin.
+void centre_content(lib_object::DisplayObject& o);
+
 // A rounded rectangle whose fill colour transitions can drive ("fill.r", "fill.g", "fill.b", "fill.a").
 class ShadowRect : public display::RoundedRect {
  public:

@@ -106,13 +106,7 @@ void OsdWindow::create() {
 
 void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> height) {
   auto main = lib_osd_buttons::made_layer(*this, "main");
-  if (groups && groups->count("content")) {
-    auto content = groups->at("content");
-    const auto b = content->content_bounds();
-    const auto origin = local_to_content(0, 0);
-    content->x += (origin.x - (b.xMin + b.xMax) / 2) / std::max(0.0001f, xScale);
-    content->y += (origin.y - (b.yMin + b.yMax) / 2) / std::max(0.0001f, yScale);
-  }
+  lib_osd_buttons::centre_content(*this);
   float iw = width.value_or(0), ih = height.value_or(0);
   if (!width || !height) {
     const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};

@@ -213,7 +213,7 @@ DoubleCoinsButtonPtr new_double_coins_button(DoubleCoinsParams params) {
   LangText label = lang_text(key);
   const float size = label.size.value_or(dialog_style().font_small);
   for (int i = 0; i < 2; ++i) {
-    auto t = bm::new_bitmap_text(front.get(), label.text, -7.5f, -4 - (i ? 1.f : 0.f), display_host::font_name(), size);
+    auto t = bm::new_bitmap_text(front.get(), label.text, 7.5f, -4 - (i ? 1.f : 0.f), display_host::font_name(), size);
     fit_width(*t, 39);
     if (i == 0) {
       tint_rgb(*t, dialog_style().color_yellow, 0.5f);

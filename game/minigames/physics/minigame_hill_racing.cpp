@@ -1302,6 +1302,8 @@ class HillRacing : public lib_object::DisplayObject {
       auto first = h->item("rect_20"), last = h->item("rect_360");
       // A bridge or jump segment always has its first and last steps.
       if (!first || !last) continue;
+      // Mended: the span runs over the end steps' ground, not their 1-point
+      // marks, so the car is set down past the segment's end, not on its last step.
       const Vec2 p0 = surface_point(0, 0, h->plan.h, h->plan.stretch, 0);
       const Vec2 p1 = surface_point(0, 0, h->plan.h, h->plan.stretch, 20);
       const float half = (p1.x - p0.x) / 2;

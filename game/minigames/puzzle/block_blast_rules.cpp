@@ -319,8 +319,9 @@ bool Rules::init(bool immediate) {
     std::sort(shelf.begin(), shelf.end(), [](const Dealt& a, const Dealt& b) { return a.slot < b.slot; });
     if (++num_tries > 10) {
       num_tries = 0;
-      if (on_deal) on_deal(shelf, false, immediate);
+      // Marked first: the eleventh deal stays on the shelf, for a continue.
       ended = true;
+      if (on_deal) on_deal(shelf, false, immediate);
       if (on_end) on_end();
       return false;
     }

@@ -302,7 +302,10 @@ class BallsortGame : public lib_object::DisplayObject {
     t.back = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_back.png"), 65, 196);
     t.back->anchorY = 1;
     t.balls = display::new_group(t.group.get());
-    // The glow sweeps down inside the glass only: its layer takes the glass's mask.
+    t.front = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_front.png"), 65, 196);
+    t.front->anchorY = 1;
+    // Over the front glass, the glow sweeps down inside the glass only: its
+    // layer takes the glass's mask.
     t.glow_layer = display::new_group(t.group.get());
     t.glow = display::new_image(t.glow_layer.get(), img("grid_glow.png"), 20, 100);
     t.glow->name = "glass_glow_" + std::to_string(i);
@@ -313,8 +316,6 @@ class BallsortGame : public lib_object::DisplayObject {
     utils::ThumbMaskOptions mask;
     mask.offset_y = -98;
     utils::set_thumb_mask(t.glow_layer, img("ball_sort_tube_glass_ellipse_mask"), mask);
-    t.front = display::new_image(t.group.get(), img("ball_sort_tube_ellipse_front.png"), 65, 196);
-    t.front->anchorY = 1;
     auto area = display::new_rect(t.group.get(), 0, -115, 70, 250);
     area->isVisible = false;
     area->isHitTestable = true;
@@ -539,8 +540,6 @@ class BallsortGame : public lib_object::DisplayObject {
       return;
     }
     // Refused: back to its own tube, then this tube's top ball rises.
-    auto c = ball->parent()->local_to_content(0, ball->y);
-    (void)c;
     ball->x = 0;
     drop(*from, ball);
     rise(t);

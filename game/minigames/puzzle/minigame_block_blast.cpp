@@ -52,6 +52,10 @@ anim::TransitionParams tp(double ms, std::vector<std::pair<std::string, double>>
 struct ShapeView {
   Dealt d;
   NodePtr group, touch, glow, lift;
+  // The blocks' soft shadows, one per block, drawn beneath all of them; a
+  // layer of the shape rather than a child of each block, so a block's bounds
+  // stay those of its brick.
+  NodePtr shadows;
   std::vector<NodePtr> blocks;  // in the entry's block order (anchor first)
   std::vector<NodePtr> ghosts;
   float slot_x = 0, slot_y = 0;  // content position at the slot
@@ -110,6 +114,11 @@ class BlastGame : public lib_object::DisplayObject {
     if (auto o = b->find("overlay")) o->remove_self();
     b->remove_self();
     saved_blocks.push_back(b);
+  }
+  // The shadows under a shape's blocks while it sits on the shelf.
+  void show_shape_shadow(const ShapeView& s, bool on) {
+    if (!s.shadows) return;
+    add_transition("shadow_" + std::to_string(s.d.slot), s.shadows, tp(150, {{"alpha", on ? 1 : 0}}));
   }
   // The overlay of a block on a line the preview completes.
   void highlight(const NodePtr& b, bool on, int colour) {
@@ -335,19 +344,30 @@ class BlastGame : public lib_object::DisplayObject {
     s->glow->blend = display::BlendMode::Add;
     s->glow->alpha = 0.5f;
     s->glow->isVisible = false;
-    auto pulse = tp(1000, {{"alpha", 0.4}});
+    auto pulse = tp(2000, {{"alpha", 0.4}}, "continuousLoop");
     pulse.iterations = 0;
     add_transition(next_name("glow_pulse"), s->glow, pulse);
     auto spin = tp(15000, {{"rotation", 360}});
     spin.iterations = 0;
     add_transition(next_name("glow_spin"), s->glow, spin);
+    s->shadows = display::new_group(s->group.get());
+    s->shadows->name = "block_shadows";
+    s->shadows->alpha = 0;
     for (const auto& b : e.blocks) {
       auto block = get_block(d.color_id);
       s->group->insert(block);
       block->x = (e.anchor_col + b.col + 0.5f - e.cols / 2.f) * kCell;
       block->y = (e.anchor_row + b.row + 0.5f - e.rows / 2.f) * kCell;
       s->blocks.push_back(block);
+      auto sh = std::make_shared<display::Image>(get_texture(img("brick_shadow.png")), 55, 55);
+      sh->name = "brick_shadow";
+      sh->blend = display::BlendMode::Multiply;
+      sh->alpha = 0.5f;
+      sh->x = block->x;
+      sh->y = block->y;
+      display::adopt(s->shadows.get(), sh);
     }
+    show_shape_shadow(*s, true);
     s->touch = display::new_rect(s->group.get(), 0, 0, 100, 100);
     s->touch->name = "shape_touch_" + std::to_string(d.slot);
     s->touch->isVisible = false;
@@ -395,12 +415,15 @@ class BlastGame : public lib_object::DisplayObject {
       g->add_transition(g->next_name("glow_grow"), glow, grow);
     });
   }
-  void on_deal(const std::vector<Dealt>& deal, bool shown, bool immediate) {
-    if (!shown) return;
+  void on_deal(const std::vector<Dealt>& deal, bool accepted, bool immediate) {
+    // The deal that ends the round (the eleventh in a row) shows too: after a
+    // continue its shapes are the ones to play. Mended: it used to stay
+    // hidden, leaving an empty shelf and no move after the continue.
+    if (!accepted && !rules.ended) return;
     for (auto& s : std::vector<std::shared_ptr<ShapeView>>(shapes))
       if (!s->disabled) remove_shape(s);
     for (const auto& d : deal) make_shape(d, immediate || first_deal);
-    if (!immediate && !first_deal) minigame_parts::sound("block_new_blocks");
+    if (accepted && !immediate && !first_deal) minigame_parts::sound("block_new_blocks");
     first_deal = false;
   }
 
@@ -440,6 +463,7 @@ class BlastGame : public lib_object::DisplayObject {
           std::string("inOutSine"));
       add_transition("lift_" + std::to_string(slot), s.lift, p);
       follow(s);
+      show_shape_shadow(s, false);
       minigame_parts::sound("block_pickup");
     } else if (!s.focused) {
       return;
@@ -572,6 +596,7 @@ class BlastGame : public lib_object::DisplayObject {
       g->shelf->insert(sv->group);
       sv->group->x = 0;
       sv->group->y = shelf_slot_y(slot);
+      g->show_shape_shadow(*sv, true);
     };
     add_transition("snap_" + key, s.group, p);
     reset_highlights();

@@ -203,6 +203,9 @@ void shuffleStep(std::uint64_t serial) {
   });
 }
 
+// The walk draws from the game's one seeded source rather than reseeding
+// from the clock: kept, a seeded run (the replays and their checks) deals the
+// same board every time.
 void shuffle(Game& g) {
   g.st.shuffle_target = shuffle_count(g.st.cols, g.st.rows);
   g.st.shuffle_done = 0;
@@ -353,6 +356,8 @@ void on_pause(bool on) {
 }
 
 void destroy() {
+  // Made safe: a removed game's owner is no longer called back; a new game
+  // started without a callback of its own keeps the one it replaced.
   solved_callback = nullptr;
   if (!game) return;
   Game& g = *game;

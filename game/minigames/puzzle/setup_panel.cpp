@@ -5,6 +5,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/sprite_sheets_def.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "game/ui/interface_style.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -17,6 +18,16 @@ namespace widget = platform::widget;
 using display::NodePtr;
 using minigame_parts::kInterfaceFolder;
 using minigame_parts::kUiFolder;
+
+namespace {
+// The panel's texts in the dialogs' teal.
+template <class T>
+T teal(T label) {
+  const auto& c = home_lib_interface::colours().title;
+  label->tint = {c[0], c[1], c[2], 1};
+  return label;
+}
+}  // namespace
 
 int three_band_difficulty(double v) { return v < 25 ? 1 : v > 75 ? 3 : 2; }
 double three_band_stop(int d) { return d == 1 ? 0 : d == 3 ? 100 : 50; }
@@ -92,9 +103,13 @@ void SetupPanel::create() {
   (*items)["dimmer"] = dim;
 
   auto box = minigame_parts::new_box(layer.get(), config.box_width, config.box_height, "setup_box");
-  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0, -config.box_height / 2 + 20, 16,
-                            "setup_title");
-  const float dy = config.picture_key.empty() ? -41 : 0;  // the difficulty row moves up without pictures
+  // Without pictures (ball sort) the panel is the difficulty box alone, laid
+  // out from that box's centre; with pictures the box sits under them.
+  const bool plain = config.picture_key.empty();
+  teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_setup"), 0,
+                                 -config.box_height / 2 + (plain ? 25 : 20), 16, "setup_title"));
+  const float dy = plain ? -41 : 0;  // the difficulty row moves up without pictures
+  const float box_y = 35 + dy;
 
   std::weak_ptr<SetupPanel> weak = std::static_pointer_cast<SetupPanel>(shared_from_this());
   auto make_button = [&](const std::string& normal, const std::string& pressed, float w, float bx, float by,
@@ -148,23 +163,29 @@ void SetupPanel::create() {
   }
 
   auto dbox = minigame_parts::new_box(layer.get(), 188, 68, "difficulty_box");
-  dbox->y = 35 + dy;
-  minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), 0, 12 + dy, 12, "difficulty_title");
+  dbox->y = box_y;
+  auto dtitle = teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), plain ? -82.f : 0.f,
+                                               plain ? box_y - 21 : 12 + dy, plain ? 11.f : 12.f, "difficulty_title"));
+  if (plain) dtitle->anchorX = 0;
   const int texts = static_cast<int>(config.difficulty_texts.size()), count = config.difficulties;
   for (int i = 0; i < texts; ++i) {
     const float tx = texts > 1 ? -77 + 154.f * i / (texts - 1) : 0;
-    auto label = minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx, 32 + dy,
-                                           11, "difficulty_text_" + std::to_string(i + 1));
+    auto label = teal(minigame_parts::new_label(layer.get(), minigame_parts::text(config.difficulty_texts[i]), tx,
+                                                32 + dy, 11, "difficulty_text_" + std::to_string(i + 1)));
     // The end words grow inwards from the box's edges: centred on the
     // slider's ends, a longer word ("Schwer") runs past the box.
     if (texts > 1 && (i == 0 || i == texts - 1)) {
       label->anchorX = i == 0 ? 0.f : 1.f;
-      label->x = i == 0 ? -86.f : 86.f;
+      const float edge = plain ? 82.f : 86.f;
+      label->x = i == 0 ? -edge : edge;
     }
   }
   for (int i = 0; i < count; ++i) {
-    const float tx = count > 1 ? -77 + 154.f * i / (count - 1) : 0;
-    auto area = display::new_rect(layer.get(), tx, 35 + dy, config.area_width, 65);
+    // Plain: four areas side by side from one end of the box's text row to
+    // the other, 35 wide with gaps, over the words and the stops.
+    static constexpr float kPlainAreas[4] = {-64.5f, -25, 25, 64.5f};
+    const float tx = plain && count == 4 ? kPlainAreas[i] : count > 1 ? -77 + 154.f * i / (count - 1) : 0;
+    auto area = display::new_rect(layer.get(), tx, plain ? box_y - 3 : 35 + dy, config.area_width, 65);
     area->name = "difficulty_area_" + std::to_string(i + 1);
     area->isVisible = false;
     area->isHitTestable = true;
@@ -186,19 +207,19 @@ void SetupPanel::create() {
     auto mark = display::new_image(layer.get(), std::string(kInterfaceFolder) + "ui_slider_marker.png", 7, 15);
     mark->name = "slider_marker_" + std::to_string(i + 1);
     mark->x = count > 1 ? -77 + 154.f * i / (count - 1) : 0;
-    mark->y = 52 + dy;
+    mark->y = plain ? box_y + 15 : 52 + dy;
   }
   slider = widget::new_slider(layer.get(), sheet, {}, 170);
   slider->name = "difficulty_slider";
-  slider->y = 52 + dy;
+  slider->y = plain ? box_y + 15 : 52 + dy;
   slider->on_event = [weak](const widget::SliderEvent& e) {
     if (auto p = weak.lock()) p->slider_event(e);
   };
 
   make_button(std::string(kUiFolder) + "ui_mg_button_home.png", std::string(kUiFolder) + "ui_mg_button_home_touch.png",
-              45, -33, 100 + dy, "home_button", false);
+              45, -33, plain ? box_y + 34 + 28 : 100 + dy, "home_button", false);
   make_button(std::string(kUiFolder) + "ui_mg_button_play.png", std::string(kUiFolder) + "ui_mg_button_play_touch.png",
-              45, 33, 100 + dy, "play_button", false);
+              45, 33, plain ? box_y + 34 + 28 : 100 + dy, "play_button", false);
   (void)box;
   draw_thumbnails();
 }

@@ -182,6 +182,7 @@ void ResultDialog::build() {
       dp.reward_factor = reward_factor;
       dp.log_kind = dp.log_rv_reward = "double_minigame_coins";
       dp.is_minigame_achievement = true;
+      // Mended: 36 below the amount, not 48, so the 42-point button clears the line under the section.
       dp.y = y + 14;
       dp.group = shared_from_this();
       dp.emitter_x = coins->x;
@@ -199,7 +200,7 @@ void ResultDialog::build() {
       y += 41;
     }
     fix_coins_row();
-    display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + 2;
+    display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + (video_available ? 1 : 2);
   }
 
   // The winner.

@@ -14,6 +14,7 @@
 #include "game/hospital/tissues.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 #include "game/state/state_env.hpp"
@@ -502,6 +503,33 @@ TEST_F(FeverTools, TheIcePackOnTheHeadLiesWithItsShadowOnTheForehead) {
   const auto p = hospital::to_screen(*pack), d = hospital::to_screen(*shade);
   EXPECT_LT(hospital::distance(p, d), 12) << "the pack is drawn away from its shadow";
   EXPECT_LT(pack->content_bounds().yMax, slot("d_pupil1_l").y) << "the pack covers the eyes";
+}
+
+// The fever bar keeps 28 points off the left edge plus the left inset only,
+// whichever side of the screen a cutout is on.
+TEST_F(FeverTools, TheFeverBarStandsClearOfTheLeftInsetOnly) {
+  struct Case {
+    const char* what;
+    platform::display::Insets insets;
+    float from_left;
+  } cases[] = {{"a cutout on the right", {0, 0, 0, 30}, 28}, {"a cutout on the left", {0, 0, 30, 0}, 58}};
+  struct Reset {
+    ~Reset() { platform::display::stage().set_safe_insets({}); }
+  } reset;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::display::stage().set_safe_insets(c.insets);
+    visit("hospital_fever", "fever");
+    auto t = tool("thermometer");
+    ASSERT_TRUE(t);
+    pick(*t);
+    aim(*t, *sc->patient->mouth_point());
+    release(*t);
+    h->advance(100);
+    auto bar = h->find("power_bar_group");
+    ASSERT_TRUE(bar) << "the thermometer went in";
+    EXPECT_NEAR(bar->x, kit::screen().left + c.from_left, 0.5f);
+  }
 }
 
 // The spoon let go away from the mouth glides back and keeps its syrup; the

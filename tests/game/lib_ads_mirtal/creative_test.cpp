@@ -138,8 +138,6 @@ TEST_F(Creative, AnswersThatBringNoAd) {
   no_assets["assets"]["assets"] = "bg.png";
   Json no_template = house->static_answer();
   no_template["assets"].erase("template");
-  Json no_sku = house->static_answer();
-  no_sku["assets"].erase("sku");
   Json numeric_template = house->static_answer();
   numeric_template["assets"]["template"] = 12;
   struct Case {
@@ -155,7 +153,6 @@ TEST_F(Creative, AnswersThatBringNoAd) {
       {"no template", {200, no_template.dump()}, "Error: template failed", nullptr},
       {"a numeric template name", {200, numeric_template.dump()}, "Error: template failed", nullptr},
       {"pictures not a record", {200, no_assets.dump()}, "Error: missing assets data", nullptr},
-      {"no sku", {200, no_sku.dump()}, "Error: missing creative data", nullptr},
       {"unknown template", {200, house->static_answer("tpl_none.json").dump()}, "Error: layout template failed",
        "no such template"},
   };

@@ -87,6 +87,20 @@ TEST_F(Show, TheCreativeShowsOverABlackCoverAndItsActionPassesTheGateToTheStore)
   EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
 }
 
+TEST_F(Show, ACreativeWithoutAPackageStillShowsAndItsActionOpensItsAddress) {
+  Json answer = house->static_answer();
+  answer["assets"].erase("sku");
+  house->creative(answer);
+  settings::set("parental_gate", false);
+  loaded();
+  mod().show_interstitial({{"pid", "house-1"}});
+  settle(4);
+  ASSERT_TRUE(h->tap("xp_action"));
+  settle(4);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=org.pomsi.farm"}));
+  EXPECT_EQ(statuses(), (std::vector<std::string>{"loaded", "displayed", "clicked", "closed"}));
+}
+
 TEST_F(Show, AnInlineInstallReportsOneClickAndLeavesTheViewOpen) {
   settings::set("lib_ads_inline_install", true);
   settings::set("parental_gate", false);

@@ -405,6 +405,34 @@ TEST_F(BlockBlastScene, LossContinueDropsTheTopRowsThenResults) {
   EXPECT_EQ(coins(), before + 18);  // 504 x 3.7 / 100, rounded down
 }
 
+// The last pair's only room leaves a board where nothing fits: ten deals are
+// rejected and the eleventh ends the round. That deal is on the shelf, so
+// after a continue there are shapes to play.
+TEST_F(BlockBlastScene, TheDealThatEndsTheRoundWaitsOnTheShelfForAContinue) {
+  lib_stats::set_stats_data("diamonds", 1);
+  go("minigame_block_blast");
+  set_board(board_of({"111.11..", ".1.1.111", "111.11.1", ".1111.1.", "1.111111", ".11.1.1.", "1111.111",
+                      ".1.111.1"}));
+  bb::deal(game(), {1});
+  drag_to(1, 1, 7);
+  EXPECT_EQ(rules().shelf.size(), 3u);
+  h->advance(900);
+  ASSERT_EQ(ui()->current_state, "continue");
+  EXPECT_TRUE(h->tap("cnt_price_button"));
+  h->advance(1500);
+  ASSERT_EQ(ui()->current_state, "game");
+  ASSERT_EQ(rules().shelf.size(), 3u);
+  for (const auto& d : rules().shelf) {
+    auto shape = h->find("shape_" + std::to_string(d.slot));
+    ASSERT_TRUE(shape) << d.slot;
+    EXPECT_TRUE(shape->isVisible) << d.slot;
+    EXPECT_NEAR(shape->xScale, 0.65, 1e-3) << d.slot;
+  }
+  const int slot = rules().shelf.front().slot;
+  drag_to(slot, 1, 1);
+  EXPECT_EQ(rules().shelf.size(), 2u);
+}
+
 TEST_F(BlockBlastScene, TheBestIsReadAgainForEveryRound) {
   go("minigame_block_blast");
   EXPECT_FALSE(rules().best);  // none stored: no best text can show
