@@ -272,7 +272,6 @@ struct TrashParams {
   Json id;  // index in the catalog list `trash`; null: a random one
   float x = 0, y = 0, r = 0, xs = 1;
   std::optional<float> limit_x_min, limit_x_max, floor_y;
-  bool force_pos = false;
   Node* group = nullptr;
   TouchCallback began_callback, moved_callback, ended_callback;
 };
