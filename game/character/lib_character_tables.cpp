@@ -22,6 +22,9 @@ const Json& module_or_empty(const char* name, const Json& empty) {
 
 }  // namespace
 
+// Kept: clip ids run in the clip families' order (the bed, boat and general
+// clips are not renumbered to the front); every variant of def_sequences
+// names its clips by these ids.
 const Json& def_animations() { return module_or_empty("images.cats.def_animations", Json::array()); }
 
 const Json& def_sequences() { return module_or_empty("images.cats.def_sequences", Json::object()); }

@@ -140,7 +140,7 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
   } else if (rule == "json_map") {
     auto d = decode_json(key, v);
     if (!d) return;
-    if (nothing_or_false(*d)) return reject(key, v);
+    if (nothing_or_false(*d)) return debug(key + " is not a valid json");
     // Readers take these as parameter maps; anything else is refused.
     if (!d->is_object()) return reject(key, v);
     settings::set(key, *d);
@@ -150,7 +150,7 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
   } else if (rule == "minigames_order") {
     auto d = decode_json(key, v);
     if (!d) return;
-    if (nothing_or_false(*d)) return reject(key, v);
+    if (nothing_or_false(*d)) return debug(key + " is not a valid json");
     session()["minigames_order"] = *d;
     utils::saveSession();
     if (globals().services.set_scene_variable) globals().services.set_scene_variable("refresh_minigames_order", true);
@@ -173,7 +173,7 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
   } else if (rule == "ab_experiments") {
     auto d = decode_json(key, v);
     if (!d) return;
-    if (nothing_or_false(*d)) return reject(key, v);
+    if (nothing_or_false(*d)) return debug(key + " is not a valid json");
     // Stored as decoded; only an object has experiments to log.
     settings::set(key, *d);
     log_ab_assignments(*d);

@@ -87,6 +87,7 @@ void pause_timer(TimerHandle& h, bool flag, const std::string& name, const std::
     return;
   }
   if (h.is_expired()) {
+    // Kept with the module's tag like every other line, so the log filters by module.
     dbg("timer has already expired\t" + name + "\t" + owner);
     return;
   }
@@ -523,6 +524,8 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
     platform::log::debug("object", "play_sound: no sound for id " + id);
     return slots.sound_channel;
   }
+  // The object's own sound takes the given or the table's volume as it is;
+  // the player's sound volume scales only what the sound manager plays.
   double volume = 1;
   if (options.volume) volume = *options.volume;
   else if (host.table_volume) volume = host.table_volume(id).value_or(1);

@@ -37,6 +37,17 @@ std::string dotted(std::string s) {
 SpineObject::SpineObject(Params p) : params(std::move(p)) {
   animation_mode = params.animation_mode;
   offscreen_check_ = !params.skip_off_screen_check;
+  // Set here, not by the maker, so that figures built on this one (which
+  // chain their own clean-up in front) stop and drop the runtime too.
+  on_destroy = [](lib_object::DisplayObject& self) {
+    auto& s = static_cast<SpineObject&>(self);
+    s.start(false);
+    s.start_animation_listener(false);
+    s.skeleton.reset();
+    s.state.reset();
+    s.state_data.reset();
+    s.animations_table = s.sequences_table = s.events_table = nullptr;
+  };
 }
 
 std::weak_ptr<SpineObject> SpineObject::weak_self() {
@@ -305,8 +316,7 @@ sk::SkinPtr SpineObject::own_current_skin() {
 
 void SpineObject::add_skin(const std::string& name) {
   if (!skeleton || !skeleton->skin()) return;
-  if (!skeleton->data()->findSkin(name)) return;
-  attach_skin(name, own_current_skin());
+  if (skeleton->data()->findSkin(name)) attach_skin(name, own_current_skin());
   skeleton->setToSetupPose();
 }
 
@@ -372,15 +382,8 @@ void SpineObject::display_event(const Json& record, const std::string& key, doub
 SpinePtr new_spine_object(Params params) {
   bool autocreate = params.autocreate;
   auto obj = std::make_shared<SpineObject>(std::move(params));
-  obj->on_destroy = [](lib_object::DisplayObject& self) {
-    auto& s = static_cast<SpineObject&>(self);
-    s.start(false);
-    s.start_animation_listener(false);
-    s.skeleton.reset();
-    s.state.reset();
-    s.state_data.reset();
-    s.animations_table = s.sequences_table = s.events_table = nullptr;
-  };
+  // Like every new display object it starts on top of the stage's root.
+  platform::display::adopt(nullptr, obj);
   if (autocreate) obj->create();
   return obj;
 }

@@ -497,8 +497,8 @@ void CookingDevice::start_potion_bounce(bool on) {
     d->add_transition("potion_hop", bt, h1);
     if (auto sh = item_of(*bt, "shadow")) {
       const float sy = sh->y, sx0 = sh->xScale, sy0 = sh->yScale;
+      // The shadow is back to its size while the bottle is up, and rests as it lands.
       auto s2 = tween(200, {{"y", sy}, {"xScale", sx0}, {"yScale", sy0}}, std::string("inOutSine"));
-      s2.delay = 200;
       auto s1 = tween(200, {{"y", sy + 1}, {"xScale", sx0 + 0.1}, {"yScale", sy0 - 0.1}}, std::string("inOutSine"));
       s1.on_complete = [w, s2](const auto&) {
         auto d2 = w.lock();

@@ -295,6 +295,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     (*items)[item->name] = item;
     listen(item);
     const float d = screen_y(item) + 30;
+    // Mended: from above the visible top, so on a taller screen it does not appear in mid-air.
     item->y = middle->content_to_local(0, top - 30).y;
     const std::string key = "arrive_" + item->name;
     std::weak_ptr<ShelfItem> wi = item;
@@ -365,6 +366,7 @@ void Holder::new_item(const std::string& side, bool instant) {
   const float d = screen_y(item) + 40;
   play("plate_item_reset", {.volume = 1.0});
   const float rest = item->y;
+  // Mended: from above the visible top, as the jar's item.
   item->y = middle->content_to_local(0, top - 40).y;
   auto fall = tween(3 * d, {{"y", rest}}, std::string("outBounce"));
   fall.on_complete = [w, wi](const auto&) {

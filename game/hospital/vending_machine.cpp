@@ -7,6 +7,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/lib_easings.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
@@ -297,6 +298,7 @@ bool VendingMachine::buy(int slot) {
   return true;
 }
 
+// Mended: a pet standing before the tray hid the bought food, which could then not be taken.
 void VendingMachine::step_aside_from_tray() {
   auto room = current_room();
   auto pet = room ? room->pet() : nullptr;
@@ -332,12 +334,28 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     const auto touch = drag->content_to_local(e.x, e.y);
     c->last_event_x = touch.x;
     c->last_event_y = touch.y;
-    c->offset_x = -15;
-    c->offset_y = -15;
+    // Mended: the offset to the finger glides to 15 up and left while the copy follows the
+    // finger, so the first move no longer makes it jump there.
+    c->offset_x = c->x - touch.x;
+    c->offset_y = c->y - touch.y;
+    auto offset = std::make_shared<platform::anim::Fields>();
+    offset->values = {{"x", c->offset_x}, {"y", c->offset_y}};
+    std::weak_ptr<VendingCopy> wglide = c;
+    auto follow = [wglide, offset](double) {
+      auto cc = wglide.lock();
+      if (!cc) return;
+      cc->offset_x = static_cast<float>(offset->values["x"]);
+      cc->offset_y = static_cast<float>(offset->values["y"]);
+      cc->x = cc->last_event_x + cc->offset_x;
+      cc->y = cc->last_event_y + cc->offset_y;
+    };
     TransitionParams glide;
     glide.time = 150;
-    glide.props = {{"x", touch.x - 15}, {"y", touch.y - 15}};
-    c->add_transition("glide", c, glide);
+    glide.props = {{"x", -15}, {"y", -15}};
+    glide.easing = lib_easings::withEnterFrame(follow, std::string("linear"));
+    glide.on_complete = [follow](const auto&) { follow(1); };
+    c->cancel_transition("glide");
+    if (c->transitions) (*c->transitions)["glide"] = platform::anim::transitions().to(offset, glide);
     TransitionParams up;
     up.time = 250;
     up.props = {{"xScale", 1}, {"yScale", 1}};
@@ -352,7 +370,6 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
   }
   if (c->parent() != drag.get()) return true;
   if (e.phase == "moved") {
-    c->cancel_transition("glide");
     const auto touch = drag->content_to_local(e.x, e.y);
     c->last_event_x = touch.x;
     c->last_event_y = touch.y;
@@ -364,6 +381,7 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
   }
   if (e.phase != "ended" && e.phase != "cancelled") return true;
   platform::input::set_focus(nullptr, e.id);
+  c->cancel_transition("glide");
   if (pet) {
     pet->set_eyes_target(nullptr);
     pet->reset_eyes();
@@ -469,6 +487,8 @@ bool near_mouth(const lib_character::Character& pet, const Node& food) {
   return std::hypot(at.x - pet.mouth_point.value("x", 0.f), at.y - pet.mouth_point.value("y", 0.f)) < 50;
 }
 
+// Mended: taken when the food's middle is at the mouth; the 50 points that open the
+// mouth also took a food let go on the pet's knees.
 bool on_mouth(const lib_character::Character& pet, const Node& food) {
   const Json& m = pet.coords_mouth;
   const auto mouth = pet.local_to_content(m.value("x", 0.f), m.value("y", 0.f));

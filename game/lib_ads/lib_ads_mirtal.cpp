@@ -150,7 +150,7 @@ double view_width() {
 
 double view_height() {
   const auto& m = platform::display::stage().metrics();
-  if (settings::text("orientation", "portrait") == "portrait") return m.actualContentHeight - m.safe.top - m.safe.bottom;
+  if (settings::text("orientation", "portrait") != "landscape") return m.actualContentHeight - m.safe.top - m.safe.bottom;
   return m.contentHeight - 2 * m.screenOriginY;
 }
 

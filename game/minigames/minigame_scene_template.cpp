@@ -344,6 +344,7 @@ void MinigameScene::debug(const std::string& message) const {
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }
 
 void MinigameScene::clear() {
+  // The visit's steps are sent as its game goes (on hiding), while the game can still count them.
   if (game.visit_count && !row.achievement.empty()) {
     const int steps = game.visit_count();
     if (steps > 0 && startup_globals().gamenetworks) lib_gamenetworks::increment_achievement(row.achievement, steps);

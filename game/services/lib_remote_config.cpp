@@ -22,9 +22,15 @@ void debug(const std::string& message) {
   if (settings::flag("debug")) platform::log::debug("LIB_REMOTE_CONFIG", message);
 }
 
+// Made safe: query values go percent-encoded, so an id or version with "&" or a space cannot break the query.
 using service_endpoint::query_value;
 
 std::shared_ptr<Config>& startup_request() {
+  static std::shared_ptr<Config> c;
+  return c;
+}
+
+std::shared_ptr<Config>& dialog_request() {
   static std::shared_ptr<Config> c;
   return c;
 }
@@ -173,10 +179,15 @@ platform::display::NodePtr test(float x, float y) {
   return group;
 }
 
-void request_startup_config() {
-  auto& c = startup_request();
+namespace {
+// A kept request object, made at its first use, sent again.
+void send_kept_request(std::shared_ptr<Config>& c) {
   if (!c) c = new_config();
   c->get_config();
 }
+}  // namespace
+
+void request_startup_config() { send_kept_request(startup_request()); }
+void request_dialog_config() { send_kept_request(dialog_request()); }
 
 }  // namespace lib_remote_config

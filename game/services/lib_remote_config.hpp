@@ -54,6 +54,9 @@ std::shared_ptr<Config> new_config();
 
 // The request that start-up sends (once per run); kept alive until it answers.
 void request_startup_config();
+// The first-run dialog's own request, sent once the age is known: it leaves
+// the start-up request in flight, and each raises its own event.
+void request_dialog_config();
 
 // A developer aid nothing in the game opens: a group at (x, y) with "Get
 // config" and "Mode: <mode>" buttons on a request object of its own.

@@ -58,7 +58,8 @@ class Dialog : public platform::display::Node {
 };
 using DialogPtr = std::shared_ptr<Dialog>;
 
-// The gate is on unless the setting `parental_gate` is exactly false; the
+// The gate is on unless the setting `parental_gate` is exactly false (made
+// safe: a build that forgets the key still asks a grown-up first); the
 // setting is read once, at the first question.
 bool is_enabled();
 // With the gate off: runs `success_callback` at once and returns null.

@@ -25,6 +25,7 @@ std::string get_text(const std::string& key, std::optional<int> index, const std
       text = (*node)["text"].get<std::string>();
   }
   if (!text) text = fallback;
+  if (!text && key.empty()) text = "";
   if (!text) {
     text = key + (index ? "[" + std::to_string(*index) + "]" : "");
     const Json& s = globals().session;

@@ -1,5 +1,11 @@
 """Fishing from the boat: taking the rod out, casting, waiting, bites, tugs,
-pulling out a catch, reacting to it and putting the rod away or down."""
+pulling out a catch, reacting to it and putting the rod away or down.
+
+Kept: the shipped fishing clips were tuned by hand after this table: the rod's
+hold place follows the grip in the paw of the current skeleton, and the catch
+hangs from the rod's tip (and is put out of sight) instead of sinking onto the
+hull, which read as a fish lying on the boat. Carry those keys over before
+writing this family again."""
 
 from cliplib import (Clip, finish, EASE, EASEIN, EASEOUT, FAST, SCURVE, GENTLE, STRONGIN, NEARLIN, SLOWSTART,
                      SLOWSTOP, S)

@@ -2,6 +2,7 @@
 // to the hospital's hall; a door paid for with coins, the treatment
 // finished and the pet back before its door; the vending machine fed with
 // tokens; the back key to the town.
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -181,20 +182,26 @@ TEST_F(Hospital, TokensBuyFoodsThatStayInTheTrayAcrossVisits) {
 // pet, beside the machine under this seed, draws it) is eaten: it leaves the
 // tray's record and the pet eats.
 TEST_F(Hospital, ABoughtFoodCarriedOntoTheMouthIsEaten) {
-  const std::string carried = file("carried.json"), eaten = file("eaten.json");
+  const std::string first = file("first.json"), carried = file("carried.json"), eaten = file("eaten.json");
   std::string script = kToTheMachine;
   script += "at 1450 drag 384 155 317 158 20\n"
             "at 1700 tap-node vending_slot_1\n"
             "at 1900 touch began node vending_food_1\n"
             "at 1902 touch moved 270 210\n"
+            "at 1903 report " + first + "\n"
             "at 1904 touch moved 290 205\n"
             "at 1906 touch moved 300 212\n"
-            "at 1908 report " + carried + "\n"
-            "at 1910 touch ended 300 212\n"
+            "at 1910 report " + carried + "\n"  // the 150 ms glide to its hold is over
+            "at 1911 touch ended 300 212\n"
             "at 2000 report " + eaten + "\n"
             "at 2010 quit\n";
   e2e::Outcome r = play(script, "--seed 3");
   ASSERT_EQ(r.status, 0) << r.tail();
+  // Taken, the food follows the finger at once and glides to its hold: no jump on the first move.
+  const Json f0 = e2e::node(e2e::read_json(first), "vending_food_1");
+  ASSERT_TRUE(f0.is_object());
+  EXPECT_LT(std::hypot(f0.value("x", 0.0) + f0.value("width", 0.0) / 2 - 270,
+                       f0.value("y", 0.0) + f0.value("height", 0.0) / 2 - 210), 10) << f0.dump();
   // The food hangs 15 up and left of the finger: its middle is on the mouth, at (285, 197).
   const Json food = e2e::node(e2e::read_json(carried), "vending_food_1");
   ASSERT_TRUE(food.is_object());

@@ -79,3 +79,31 @@ TEST_F(FourInARow, TwoPlayerWinGlowsUnderTheResult) {
     colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
   EXPECT_GT(colours.size(), 20u);
 }
+
+// Two players fill the board without a line: a tap anywhere on the full
+// board opens the result, as after a win.
+TEST_F(FourInARow, TwoPlayerDrawOpensTheResultOnATap) {
+  save_game({{"tutorial_mode", false}});
+  const std::string board = file("board.json"), seen = file("seen.json");
+  std::string script =
+      "at 0 wait-scene minigame_four_in_a_row 900\n"
+      "at 20 tap-node players_multi\n"
+      "at 30 tap-node button_play\n";
+  // Yellow and red in turn, filling the board with no four in a line.
+  const int columns[42] = {1, 3, 1, 1, 1, 1, 1, 3, 2, 4, 2, 2, 2, 2, 3, 2, 5, 3, 3, 3, 5,
+                           4, 4, 4, 4, 5, 4, 7, 5, 5, 6, 7, 6, 6, 6, 6, 5, 6, 7, 7, 7, 7};
+  for (int i = 0; i < 42; ++i)
+    script += "at " + std::to_string(60 + 90 * i) + " tap-node touch_column_" + std::to_string(columns[i]) + "\n";
+  script += "at 3900 report " + board + "\n"
+            "at 3910 tap 20 300\n"
+            "at 3950 report " + seen + "\n"
+            "at 3960 quit\n";
+  e2e::Outcome r = play(script, "--scene minigame_four_in_a_row --seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  e2e::Json a = e2e::read_json(board);
+  for (int c = 1; c <= 7; ++c) EXPECT_FALSE(e2e::node(a, "token_" + std::to_string(c) + "_6").is_null()) << c;
+  EXPECT_TRUE(e2e::node(a, "result_dialog").is_null());  // the full board waits for the player
+  e2e::Json b = e2e::read_json(seen);
+  EXPECT_FALSE(e2e::node(b, "result_dialog").is_null()) << "a tap on the drawn board opened nothing";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
+}

@@ -39,9 +39,10 @@ class Promotion : public e2e::Case {
   // popup that is open is closed by a tap on its dim background (the touch
   // steps are skipped while none is shown).
   std::string walk() {
-    // The first room may already show it when the download was quick.
-    std::string s = "at 0 wait-scene home_kitchen 900\nat 9 report " + file("start.json") + "\n";
-    int at = 10;
+    // The first room may already show it when the download was quick; the
+    // HUD opens it a quarter of a second after the room.
+    std::string s = "at 0 wait-scene home_kitchen 900\nat 29 report " + file("start.json") + "\n";
+    int at = 30;
     for (int i = 0; i < kRounds; ++i) {
       const bool to_living = i % 2 == 0;
       s += "at " + std::to_string(at) + " touch began node promo_bg*\n";

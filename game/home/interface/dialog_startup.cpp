@@ -383,7 +383,7 @@ void accept_age_gate(FrameDialog& d, YearList& l) {
   utils::logEvent("shopping_boat", {{"owned", child ? "1" : "0"}});
   set_session("gpgs", false);
   utils::saveSession();
-  if (!settings::flag("disable_remote_config")) lib_remote_config::request_startup_config();
+  if (!settings::flag("disable_remote_config")) lib_remote_config::request_dialog_config();
   if (start_ads_hook()) start_ads_hook()();
   finish_startup(d.hud);
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
@@ -222,6 +224,17 @@ void new_interface(const Json& params) {
   if (auto menu = status_menu()) menu->activate(flags().current_scene);
   hud->check_visit_friend_mode();
   hud->check_world_button();
+  const Json* room_shop = constants::get("use_room_speciffic_shop");
+  if (room_shop && *room_shop == true) {
+    if (auto shop = hud->item("button_shop")) {
+      static const std::map<std::string, std::string> by_room = {
+          {"home_kitchen", "food"}, {"home_bathroom", "meds"}, {"home_bedroom", "clothes"}};
+      auto it = by_room.find(flags().current_scene);
+      const std::string which = it == by_room.end() ? "furniture" : it->second;
+      debug("SHOP SET TO: " + which);
+      shop->fields["which"] = which;
+    }
+  }
   if (lib_stats::store().deeplink_scene_mode) {
     lib_stats::store().deeplink_scene_mode = false;
     debug("WARNING: blocking popups in deeplink_scene_mode");
@@ -272,31 +285,55 @@ void init_notifications() {
 
 bool check_promo_popup() {
   // The first-run tutorial keeps the room to itself; the button still works.
-  if (lib_stats::store().tutorial_mode || !lib_promo::is_enabled()) return false;
-  return lib_promo::check_show_promo({.check_count = true, .check_session = true});
+  if (lib_stats::store().tutorial_mode) return false;
+  auto& hud = module().main_interface;
+  if (!hud || !lib_promo::is_enabled()) return false;
+  if (!lib_promo::check_show_promo({.check_count = true, .check_session = true, .check_only = true})) return false;
+  // The promotion takes the HUD's one popup slot, so the level-up and the
+  // other checks of the same room wait for a later one.
+  if (hud->timers && hud->timers->count("popup_delay")) return false;
+  hud->add_timer("popup_delay", 250, [](platform::anim::TimerEvent&) {
+    auto& hud = module().main_interface;
+    if (!hud) return;
+    static const std::set<std::string> rooms = {"home_zorarerar", "home_bathroom", "home_bedroom", "home_kitchen",
+                                                "home_livingroom"};
+    const bool free = rooms.count(scene::current_name()) && scene::overlay_name().empty() &&
+                      !hud->has_item("popup_dialog") && !lib_stats::store().friend_mode && !flags().shop_mode &&
+                      !lib_promo::promo_popup();
+    if (free) lib_promo::check_show_promo({.check_count = true, .check_session = true});
+  });
+  return true;
 }
 
 void check_promo_button() {
   auto& hud = module().main_interface;
-  if (!hud) return;
-  const Json* on = lib_promo::is_enabled() ? lib_promo::get_setting("ui_button") : nullptr;
-  const bool wanted = on && *on == true;
-  auto existing = hud->item("button_promo");
-  if (!wanted) {
-    if (existing) hud->destroy_item("button_promo");
-    return;
+  if (!hud || !lib_promo::is_enabled()) return;
+  const Json* on = lib_promo::get_setting("ui_button");
+  if (!on || *on != true) return;
+  if (!hud->has_item("promo_button") && lib_promo::check_show_promo({.check_only = true})) {
+    lib_promo::ButtonOptions o;
+    o.group = hud->layer("other");
+    if (auto b = lib_promo::get_promo_button(o)) {
+      b->name = "promo_button";
+      b->fields["name"] = "promo_button";
+      b->fields["callback_bounce"] = true;
+      std::weak_ptr<MainInterface> weak = hud;
+      if (auto push = std::dynamic_pointer_cast<platform::widget::PushButton>(b))
+        push->on_release = [weak](const Json& event, const NodePtr& node) {
+          auto s = weak.lock();
+          return s ? s->button_handler(event, node) : false;
+        };
+      hud->custom_button_handlers["promo_button"] = [](const Json&) { lib_promo::show_promo_popup(true); };
+      (*hud->items)["promo_button"] = b;
+    }
   }
-  if (existing) return;
-  const ScreenMetrics s = screen();
-  lib_promo::ButtonOptions o;
-  o.group = hud->layer("other");
-  o.x = s.R - s.m - 15;
-  o.y = s.top_row_y + 155;
-  o.notify_not_ready = true;
-  if (auto b = lib_promo::get_promo_button(o)) {
-    b->name = "button_promo";
-    (*hud->items)["button_promo"] = b;
-  }
+  auto button = hud->item("promo_button");
+  auto world = hud->item("button_world");
+  if (!button || !world) return;
+  button->x = world->x;
+  button->y = world->y + 33;
+  hud->layer("other")->insert(button);
+  if (auto crosspromo = hud->item("button_crosspromo")) crosspromo->y = button->y + 34;
 }
 
 void refresh_button_games(const Json& options) {
@@ -367,6 +404,13 @@ bool onBackButtonPressed(std::optional<bool> leave_to_scene) {
   if (!close) return false;
   if (!hud->is_enabled) return leave_to_scene != true;
   const std::string overlay = scene::overlay_name();
+  if (overlay == "wheel_of_fortune") {
+    // A prize still to be collected keeps the wheel open.
+    auto* wheel = scene::get_scene(overlay);
+    if (!(wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true))
+      close->press({{"name", "button_close"}});
+    return true;
+  }
   const bool something_open = overlay == "scene_settings" || hud->has_item("shop_menu");
   if (!something_open && leave_to_scene == true) return false;
   close->press({{"name", "button_close"}});

@@ -250,7 +250,7 @@ ObjectPtr CheeseBuilder::spawn_blocks(bool base) {
         rr->add_timer("blink_" + idx(i), show ? random_int(40, 70) : random_int(2500, 4000),
                       [blink, show](platform::anim::TimerEvent&) { (*blink)(!show); });
       };
-      r->add_timer("blink_" + idx(i), random_int(1, 5000), [blink](platform::anim::TimerEvent&) { (*blink)(true); });
+      r->add_timer("blink_" + idx(i), random_int(0, 5000), [blink](platform::anim::TimerEvent&) { (*blink)(true); });
     }
     cube->name = "block_" + idx(i);
     cube->fields["type"] = "block";
@@ -517,18 +517,23 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
           I.mountains->remove_self();
           I.mountains.reset();
         } else {
-          move(I.mountains, g->scenery.mountains_bottom, "mountains");
-          I.mountains->alpha = g->scenery.mountains_alpha;
+          g->add_transition("scenery_mountains", I.mountains,
+                            to(t, {{"y", g->scenery.mountains_bottom}, {"alpha", g->scenery.mountains_alpha}},
+                               "inOutSine"));
         }
       }
       g->shift_clouds(t);
       if (I.rat_group) {
-        I.rat_group->y += kCube;
-        if (I.rat_group->y > s.bottom + 50) {
-          g->cancel_timer("mouse_timer");
-          I.rat_group->remove_self();
-          I.rat_group.reset();
-        }
+        // The mouse goes down with the floor it runs on, in the floor's time.
+        auto down = to(t, {{"y", I.rat_group->y + kCube}}, "inOutSine");
+        down.on_complete = [w](const auto&) {
+          auto g2 = w.lock();
+          if (!g2 || !g2->impl_->rat_group || g2->impl_->rat_group->y <= screen().bottom + 50) return;
+          g2->cancel_timer("mouse_timer");
+          g2->impl_->rat_group->remove_self();
+          g2->impl_->rat_group.reset();
+        };
+        g->add_transition("rat_move", I.rat_group, down);
       }
     }
     g->spawn_new_block();
@@ -657,7 +662,7 @@ void CheeseBuilder::load_rat() {
   I.rat_state = std::make_shared<sk::AnimationState>(std::make_shared<sk::AnimationStateData>(data));
   I.rat_state->setAnimationByName(0, "animation", true);
   std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-  add_timer("mouse_timer", random_int(1, 1000), [w](platform::anim::TimerEvent&) {
+  add_timer("mouse_timer", random_int(0, 1000), [w](platform::anim::TimerEvent&) {
     auto g = w.lock();
     if (!g) return;
     g->add_timer("mouse_timer", 30, [w](platform::anim::TimerEvent&) {

@@ -198,6 +198,7 @@ void FishNinja::wall_contact(const NodePtr& other) {
   if (removed < 2) {
     other->isVisible = false;
     group->fields["remove_count"] = removed + 1;
+    // Mended: the second half at a wall ends the fish; a third contact may never come, and the object would stay.
     if (removed + 1 == 2) remove_all();
   } else {
     remove_all();
@@ -679,11 +680,26 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
     return;
   }
   auto sl = display::new_image(group.get(), std::string(kRecycle) + "slash.png", 141, 133);
+  sl->name = "slash";
   sl->blend = display::BlendMode::Add;
   sl->rotation = static_cast<float>(random_int(1, 360));
   sl->alpha = 0.5f;
   sl->xScale = sl->yScale = 0.001f;
-  add_transition("slash_grow" + idx(n), sl, to(100, {{"xScale", 1}, {"yScale", 1}}));
+  // The slash grows, holds 150 ms and fades: left on, it would hang where the fish was cut.
+  auto grow = to(100, {{"xScale", 1}, {"yScale", 1}});
+  std::weak_ptr<display::Node> wsl = sl;
+  grow.on_complete = [w, wsl, n](const auto&) {
+    auto g = w.lock();
+    auto slash = wsl.lock();
+    if (!g || !slash) return;
+    auto fade = to(100, {{"alpha", 0}});
+    fade.delay = 150;
+    fade.on_complete = [wsl](const auto&) {
+      if (auto a = wsl.lock()) a->remove_self();
+    };
+    g->add_transition("slash_grow" + idx(n), slash, fade);
+  };
+  add_transition("slash_grow" + idx(n), sl, grow);
   const FishType& t = fish_type(type);
   if (auto ft = particles::find_type("FishCut")) {
     ft->set_property("images", nlohmann::json::array({std::string(kFolder) + "fn_fish" + idx(type) + "_particle.png"}));
@@ -768,7 +784,7 @@ void FishNinja::frame() {
   const Screen s = screen();
   std::vector<NodePtr> clouds((*groups)["cloud_layer"]->children().begin(), (*groups)["cloud_layer"]->children().end());
   for (auto& c : clouds) {
-    c->x -= static_cast<float>(c->fields.value("step", 0.07) * step_factor() * 60);
+    c->x -= static_cast<float>(c->fields.value("step", 0.07) * step_factor());
     if (c->x < s.left - 100 - c->width() / 2) {
       const int i = c->fields.value("index", 1);
       c->remove_self();

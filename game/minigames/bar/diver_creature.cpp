@@ -122,6 +122,7 @@ void Creature::reset() {
   if (pearl) {
     pearl->x = data->pearl_offset_x;
     pearl->y = data->pearl_offset_y;
+    pearl->xScale = pearl->yScale = scale;  // on top of the creature's own scale
   }
   update_particles();
   if (is_player) {

@@ -387,7 +387,7 @@ std::vector<SceneryItem> diver_scenery_layout(float OX, float OY) {
   w2.rotation = 30;
   // 41 algae tufts from x 38 to 2266, centred 30 to 64 above the floor; 17 of algae_6.
   for (int i = 0; i < 41; ++i) {
-    const int kind = i % 12 < 5 ? 6 : (i * 7) % 5 + 1;
+    const int kind = i % 12 < 5 && i < 38 ? 6 : (i * 7) % 5 + 1;
     const float x = 38 + (2266 - 38) * i / 40.f;
     const float lift = 30 + static_cast<float>((i * 13) % 35);
     auto& a = place("algae_" + std::to_string(kind), x, kFloor - lift);
@@ -669,6 +669,7 @@ void diver_frame_update(double now) {
     if (c->size <= 0 || sub.can_eat(*c) != "other") continue;
     w->score += c->data->score;
     if (w->options.score_callback) {
+      // Kept: the interface draws score popups in its own layer, so the point goes as content coordinates, not the submarine layer.
       const auto at = w->world_group->local_to_content(c->x + c->data->pearl_offset_x, c->y + c->data->pearl_offset_y);
       nlohmann::json popup = {{"inc_score", c->data->score}, {"x", at.x}, {"y", at.y}, {"distance", 50}};
       if (!c->type.empty()) popup["score_type"] = c->type;
@@ -714,10 +715,15 @@ void diver_frame_update(double now) {
     if (sub.y > w->S + 20) {
       if (w->options.air_callback && w->options.air_callback(-0.001 * f)) diver_game_over();
       w->breath_due = true;
+      if (w->breath_channel) {
+        if (platform::audio::playing_path(w->breath_channel) == w->breath_path) platform::audio::stop(w->breath_channel);
+        w->breath_channel = 0;
+      }
     } else {
       if (w->options.air_callback) w->options.air_callback(1);
       if (w->breath_due) {
-        sound("sub_air");
+        w->breath_channel = sound("sub_air").value_or(0);
+        w->breath_path = w->breath_channel ? platform::audio::playing_path(w->breath_channel) : "";
         w->breath_due = false;
       }
       if (w->refill) refill_pearls();

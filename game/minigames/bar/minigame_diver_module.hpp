@@ -126,6 +126,9 @@ struct World {
   std::vector<Scenery> scenery;
   bool refill = false;
   bool breath_due = false;
+  // The breath sound's channel and file, so a dive can cut it short.
+  int breath_channel = 0;
+  std::string breath_path;
   Options options;
   NodePtr root, world_group, scenery_layer, collectables_layer, creature_layer, submarine_layer;
   std::map<std::string, platform::display::ImageSheetPtr> sheets;

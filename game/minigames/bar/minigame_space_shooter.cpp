@@ -7,6 +7,7 @@
 #include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/bar/minigame_space_shooter_types.hpp"
 #include "game/minigames/ui_parts.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
@@ -243,7 +244,9 @@ void SpaceShooter::level_setup() {
   def.isSleepingAllowed = false;
   if (!physics::world().add_body(ship, def)) debug("the rocket has no body: nothing can hit it");
   sound("def_start");
-  add_transition("ship_glide", ship, to(600, {{"x", s.left + 70}}));
+  // The rocket stops 70 points inside the safe area, clear of a notch.
+  const float safe_left = s.left + std::max(0.f, display::stage().metrics().safe.left);
+  add_transition("ship_glide", ship, to(600, {{"x", safe_left + 70}}));
 }
 
 void SpaceShooter::add_body(const NodePtr& node, float w, float h, bool circle) {

@@ -243,8 +243,8 @@ void Nightmare::on_clip_complete() {
     animation_state = "stand";
     animation_count = 1;
   } else if (animation_state == "stand") {
-    if (++animation_count > idle_limit) {
-      idle_limit = random_int(4, 6);
+    // The count to beat is drawn afresh at the end of every idle.
+    if (++animation_count > random_int(4, 6)) {
       play_clip("random" + std::to_string(random_int(1, 9)));
       animation_count = 1;
     } else {

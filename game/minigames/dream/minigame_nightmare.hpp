@@ -60,7 +60,6 @@ class Nightmare : public DisplayObject {
   float pet_x = 10, pet_y = 30;
   std::string animation_state = "stand";
   int animation_count = 1;
-  int idle_limit = 5;
   std::function<minigame_lib_ui::MinigameUI*()> ui;
   std::weak_ptr<lib_character::Character> pet;
   std::uint64_t touch_listener = 0;

@@ -194,6 +194,7 @@ void Runner::collision(const physics::Collision& c) {
   if (auto [p, h] = pair("player", "house"); p) {
     if (jumped || double_jumped) {
       jumped = double_jumped = false;
+      // Mended: a dead pet landing on a roof kept running instead of panicking.
       if (!is_game_over || is_won) pet_clip("runner_runner", true);
     }
   } else if (auto [p2, st] = pair("player", "star"); p2) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/startup_globals.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -229,7 +230,8 @@ void Runner::new_comet() {
   const double step = random_int(23, 27) / 1000.0 * sc / 2;
   auto progress = std::make_shared<double>(0);
   auto w = weak();
-  add_timer("comet", 2 * (1000.0 / 60 - 1), [w, curve, step, progress](TimerEvent& ev) {
+  const double frame = startup_globals().frame_time > 0 ? startup_globals().frame_time : 1000.0 / 60 - 1;
+  add_timer("comet", 2 * frame, [w, curve, step, progress](TimerEvent& ev) {
     auto g = w.lock();
     auto c = g ? g->comet_sprite : nullptr;
     if (!c) return;

@@ -334,6 +334,7 @@ void Player::explode_death() {
     auto t = pet_move(750, {{"x", p->x - 100},
                         {"y", upper ? g->top - 100 : g->bottom + 100},
                         {"rotation", p->rotation + (upper ? -400 : 400)},
+                        // Mended: a pet facing left keeps facing left as it shrinks, not flipped mid-flight.
                         {"xScale", 0.25 * (p->xScale < 0 ? -1 : 1)},
                         {"yScale", 0.25}});
     t.on_complete = [wp](const auto&) {

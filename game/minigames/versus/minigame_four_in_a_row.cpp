@@ -89,7 +89,6 @@ void FourInARow::create() {
       tile->name = "tile_" + std::to_string(c) + "_" + std::to_string(r);
       tile->x = cell.x;
       tile->y = cell.y;
-      tile->alpha = 0.35f;  // the holes show the tokens beneath
       (*items)[tile->name] = tile;
     }
     auto strip = display::new_rect(layer("board").get(), left + kCell * (c - 1) + 22, cy, 43, m.actualContentHeight);
@@ -319,6 +318,7 @@ GamePtr new_four_in_a_row_minigame() {
   g->settings_file = kSettingsFile;
   g->switch_sound = "row_switch";
   g->draw_sound = "row_switch";
+  g->full_size_without_winner = true;
   lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
     static_cast<FourInARow&>(o).board = {};
   });

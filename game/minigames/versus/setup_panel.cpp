@@ -209,6 +209,7 @@ void SetupPanel::set_mode(const std::string& mode) {
     set_pressed(it->second, on);
   }
   const bool slider_on = single || params.slider_in_multi;
+  // The slider sits in the difficulty box, so the two fades multiply: it shows at about half, fainter than the labels.
   if (slider) slider->enable(slider_on);
   if (difficulty_box) difficulty_box->alpha = slider_on ? 1.f : 0.7f;
   if (params.on_mode) params.on_mode(settings.mode);

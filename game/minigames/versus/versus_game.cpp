@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/constants.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
@@ -151,7 +152,8 @@ void VersusGame::add_top_bar() {
       });
   pause->name = "button_pause";
   const float inset = std::max({0.f, m.safe.left, m.safe.right});
-  pause->x = m.contentWidth - m.screenOriginX - 25 + (inset > 0 ? -inset : -10.f);
+  pause->x = m.contentWidth - m.screenOriginX - 25 +
+             (inset > 0 ? -inset : static_cast<float>(constants::number("minigame_ui_right_offset", -10)));
   pause->y = m.screenOriginY + 23;
   layer("interface")->insert(pause);
   (*items)["button_pause"] = pause;
@@ -226,6 +228,8 @@ void VersusGame::on_game_over() {
   end_time = now();
   game_mode = "game_over";
   enabled = false;
+  // The catcher lies in the glow layer, which a board without a line keeps hidden.
+  layer("glow")->isVisible = true;
   bg_glow_->isVisible = true;
   bg_glow_->isHitTestable = true;
   std::weak_ptr<VersusGame> w = std::static_pointer_cast<VersusGame>(shared_from_this());
@@ -255,8 +259,14 @@ void VersusGame::on_game_over() {
       };
       g->add_transition("p_" + std::to_string(loser), u, rise);
     });
-  } else if (!draw_sound.empty()) {
-    sound(draw_sound);
+  } else {
+    if (!draw_sound.empty()) sound(draw_sound);
+    if (!full_size_without_winner) return;
+    if (auto u = ufo(other(player))) {
+      cancel_transition("p_" + std::to_string(other(player)));
+      add_transition("p_" + std::to_string(other(player)), u,
+                     to(150, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}, {"x", u->home_x}, {"y", u->home_y}}));
+    }
   }
 }
 

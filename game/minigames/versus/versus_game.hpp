@@ -65,6 +65,9 @@ class VersusGame : public lib_object::DisplayObject {
   std::string switch_sound;
   // Played when a match ends without a winner.
   std::string draw_sound;
+  // A match ended without a winner (a draw or a quit) brings the waiting
+  // player's figure back to full size too.
+  bool full_size_without_winner = false;
 
   lib_object::NodePtr dialog() const;
   lib_object::NodePtr layer(const char* name) const { return (*layers).at(name); }

@@ -418,6 +418,61 @@ TEST_F(ClipPose, ChainedClipsJoinWithoutAJump) {
   }
 }
 
+// A fishing attempt is one sequence of the pet's table: every variant of the
+// two fishing actions must play as one chain of poses (a clip that starts
+// elsewhere makes the rod and arm jump), land exactly as many fish as its
+// action promises and close with fishing_stop, or the boat never gets its
+// rod back.
+TEST_F(ClipPose, FishingSequencesPlayAsOneChain) {
+  const json anims = read_cats_table("def_animations");
+  const json seqs = read_cats_table("def_sequences");
+  ASSERT_TRUE(anims.is_array() && seqs.is_object());
+  auto clip_of = [&](const json& id) { return anims.at(std::stoi(id.dump()) - 1).at("name").get<std::string>(); };
+  // The catch is only seen while the ball's slot shows a picture; a clip
+  // that puts it away may leave the bone where it was.
+  auto catch_shown_at_end = [](const std::string& clip) {
+    const json c = read_clip(clip);
+    if (!c.contains("slots") || !c["slots"].contains("ball")) return false;
+    const json& keys = c["slots"]["ball"].value("attachment", json::array());
+    return !keys.empty() && keys.back().contains("name");
+  };
+  auto events = [](const std::string& clip, const char* name) {
+    int n = 0;
+    for (const auto& e : read_clip(clip).value("events", json::array())) n += e["name"] == name;
+    return n;
+  };
+  for (const auto& [action, catches] : {std::pair<const char*, int>{"fishing_fish", 1}, {"fishing_other", 0}}) {
+    ASSERT_TRUE(seqs.contains(action)) << action;
+    for (const auto& v : seqs[action]) {
+      const int most = v.value("loops", 1);
+      for (int loops : {1, most}) {
+        std::vector<std::string> chain;
+        for (const auto& id : v.value("id_animation_start", json::array())) chain.push_back(clip_of(id));
+        for (int i = 0; i < loops; ++i)
+          for (const auto& id : v.value("id_animation_loop", json::array())) chain.push_back(clip_of(id));
+        for (const auto& id : v.value("id_animation_end", json::array())) chain.push_back(clip_of(id));
+        const std::string where = std::string(action) + " variant " + v.value("id", json()).dump();
+        ASSERT_FALSE(chain.empty()) << where;
+        int caught = 0, stops = 0;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+          caught += events(chain[i], "catch_fish");
+          stops += events(chain[i], "fishing_stop");
+          if (i == 0) continue;
+          auto a = load(chain[i - 1]);
+          ASSERT_TRUE(a) << chain[i - 1];
+          for (const char* b : {"arm1", "tail", "body", "fishing_rod", "ball"})
+            if (std::string(b) != "ball" || catch_shown_at_end(chain[i - 1]))
+              expect_same(pose_of(*this, chain[i - 1], b, a->duration()), pose_of(*this, chain[i], b, 0),
+                          where + ": " + chain[i - 1] + " -> " + chain[i] + ": " + b);
+        }
+        EXPECT_EQ(caught, catches) << where;
+        EXPECT_EQ(stops, 1) << where;
+        EXPECT_EQ(events(chain.back(), "fishing_stop"), 1) << where << ": the attempt must close in its last clip";
+      }
+    }
+  }
+}
+
 // The floor clips loop or hand over to the idles: each ends in the pose it
 // starts in, on every bone of the figure. The fall starts from the carried
 // pose and lands, so it is the one that does not.

@@ -38,6 +38,8 @@ std::vector<std::string> clip_names() {
 
 json read_clip(const std::string& name) { return read_json(clip_path(name)); }
 
+json read_cats_table(const std::string& name) { return read_json("assets/images/cats/" + name + ".json"); }
+
 platform::skeleton::SkeletonDataPtr stand_in_figure() {
   json fig;
   fig["bones"] = json::array({{{"name", "root"}}});

@@ -20,6 +20,8 @@ const json& index();
 std::vector<std::string> clip_names();
 // The clip file as JSON (null when missing or not JSON).
 json read_clip(const std::string& name);
+// A table beside the clips in assets/images/cats/ ("def_sequences"), or null.
+json read_cats_table(const std::string& name);
 // Skeleton data built from the index.
 platform::skeleton::SkeletonDataPtr stand_in_figure();
 

@@ -117,7 +117,10 @@ TEST_F(RemoteTest, AcceptanceRules) {
     platform::log::clear();
     remote({{key, value}});
     remote_values::apply_remote_values();
-    EXPECT_TRUE(platform::log::contains(std::string("rejected: ") + key)) << key << " = " << value;
+    // Text that decodes to nothing or false reads as no JSON value.
+    EXPECT_TRUE(platform::log::contains(std::string("rejected: ") + key) ||
+                platform::log::contains(std::string(key) + " is not a valid json"))
+        << key << " = " << value;
   }
 }
 

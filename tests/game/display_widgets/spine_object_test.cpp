@@ -282,18 +282,37 @@ TEST_F(SpineTest, AddAttachmentWarnsOnUnknownSlotsAndAttachments) {
   EXPECT_EQ(attachment_of(*o, "body"), "");
 }
 
+// A figure built on the skeleton object by a maker of its own (as the
+// close-up pet is) must stop and drop the runtime on destroy as well, even
+// while its owner still holds it.
+struct OwnFigure : lib_object_spine::SpineObject {
+  using SpineObject::SpineObject;
+};
+
 TEST_F(SpineTest, DestroyDropsTheFigureAndStopsUpdates) {
-  auto o = make(figure());
-  int frames = 0;
-  o->on_enterFrame = [&](const Json&) { ++frames; };
-  o->start(true);
-  h->frames(1);
-  o->destroy();
-  h->frames(3);
-  EXPECT_EQ(frames, 1);
-  EXPECT_EQ(o->skeleton, nullptr);
-  EXPECT_EQ(o->state, nullptr);
-  o->setAnimationByName(0, "c1", false);  // harmless
+  for (bool own_maker : {false, true}) {
+    SCOPED_TRACE(own_maker ? "built on the skeleton object" : "new_spine_object");
+    lib_object_spine::SpinePtr o;
+    if (own_maker) {
+      o = std::make_shared<OwnFigure>(figure());
+      platform::display::stage().root().insert(o);
+      o->create();
+      made.push_back(o);
+    } else {
+      o = make(figure());
+    }
+    int frames = 0;
+    o->on_enterFrame = [&](const Json&) { ++frames; };
+    o->start(true);
+    h->frames(1);
+    o->destroy();
+    h->frames(3);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(o->skeleton, nullptr);
+    EXPECT_EQ(o->state, nullptr);
+    o->setAnimationByName(0, "c1", false);  // harmless
+    o->on_enterFrame = nullptr;
+  }
 }
 
 }  // namespace

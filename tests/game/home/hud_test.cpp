@@ -95,6 +95,10 @@ TEST_F(Hud, TextsFallBackAndFillOnlyPlaceholdersWithArguments) {
   EXPECT_EQ(hli::get_text("list", 7, "none"), "none");
   EXPECT_EQ(hli::get_text("missing", 3), "missing[3]");
   EXPECT_EQ(hli::get_text("", std::nullopt, "plain"), "plain");
+  // No key and no default is the empty text, not a missing translation.
+  platform::log::clear();
+  EXPECT_EQ(hli::get_text(""), "");
+  EXPECT_FALSE(platform::log::contains("missing translation"));
 }
 
 TEST_F(Hud, NewInterfaceBuildsOnceAndEnablesAgain) {

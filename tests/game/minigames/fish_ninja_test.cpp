@@ -73,11 +73,19 @@ TEST_F(FishNinjaTest, WorldOrderCutsComboAndTheEel) {
   g->cancel_timer("start_timer");
   world.set_gravity(0, 0);
   // Three fish cut in one slow stroke: 5, 10 and 15.
-  for (int k = 0; k < 3; ++k) still_fish(1 + k, 120.f + 110 * k, 120);
+  int cut[3];
+  for (int k = 0; k < 3; ++k) cut[k] = still_fish(1 + k, 120.f + 110 * k, 120);
   stroke(60, 420, 120);
   EXPECT_EQ(g->score, 30);
   EXPECT_EQ(g->combo, 3);
-  h->advance(1100);
+  // Each cut's slash flashes and goes; it does not hang where the fish was.
+  h->advance(400);
+  for (int n : cut) {
+    auto f = g->fish_group(n);
+    if (!f) continue;
+    for (auto& c : f->children()) EXPECT_NE(c->name, "slash") << n;
+  }
+  h->advance(700);
   EXPECT_EQ(g->combo, 1);
   // The eel: a shock of 700 ms with the back key ignored, then a life.
   still_fish(6, 240, 200);

@@ -260,6 +260,42 @@ TEST_F(FourInARowTest, MatchesWonLostTwoPlayerAndQuit) {
   EXPECT_EQ(platform::scene::current_name(), "minigame_choose_menu");
 }
 
+// A board filled without a line: both figures full size, and a touch
+// anywhere on the finished board still opens the result. A quit also
+// brings the waiting player's figure back to full size.
+TEST_F(FourInARowTest, DrawAndQuitEndWithBothFiguresFullSize) {
+  enter();
+  auto* g = game();
+  ASSERT_TRUE(h->tap("players_multi"));
+  press("button_play");
+  // Rows from the bottom; the top cell of column 1 is left for yellow.
+  const char* rows[6] = {"1122112", "1122112", "2211221", "1122112", "2211221", "1221122"};
+  for (int c = 1; c <= 7; ++c)
+    for (int r = 0; r < 6; ++r)
+      if (c != 1 || r != 5) inject(c, rows[r][c - 1] - '0');
+  drop(1);
+  ASSERT_EQ(g->game_mode, "game_over");
+  EXPECT_EQ(g->winner, 0);
+  for (int p : {1, 2}) EXPECT_FLOAT_EQ(g->ufo(p)->xScale, 1) << p;
+  h->tap_at(20, 300);
+  h->advance(100);
+  ASSERT_TRUE(result());
+  h->advance(1500);
+
+  press("button_restart");
+  press("button_play");
+  drop(3);  // red began this match; now red's figure waits small
+  EXPECT_FLOAT_EQ(g->ufo(2)->xScale, 0.5f);
+  press("button_pause");
+  press("button_end_game");
+  ASSERT_TRUE(result());
+  h->advance(300);
+  for (int p : {1, 2}) {
+    EXPECT_FLOAT_EQ(g->ufo(p)->xScale, 1) << p;
+    EXPECT_FLOAT_EQ(g->ufo(p)->alpha, 1) << p;
+  }
+}
+
 TEST_F(FourInARowTest, PausedPlayTimeAndSuspend) {
   settings::set("minigame_coins_factor", 1);
   enter();

@@ -94,4 +94,24 @@ TEST_F(ShopsInRooms, TheLivingRoomsToySpinsTheWheelForFreeThenForADiamond) {
   EXPECT_EQ(platform::scene::current_name(), "home_livingroom");
 }
 
+// The back key over the wheel: always used (a scene that leaves by itself
+// must not take it), and the wheel stays open while its prize waits.
+TEST_F(ShopsInRooms, TheBackKeyClosesTheWheelButNotWhileItsPrizeWaits) {
+  go("home_livingroom");
+  ASSERT_TRUE(h->tap("wof_toy"));
+  h->advance(3000);
+  ASSERT_EQ(platform::scene::overlay_name(), "wheel_of_fortune");
+  auto* wof = shops::open_wheel();
+  ASSERT_TRUE(wof);
+  wof->waiting_for_collect = true;
+  EXPECT_TRUE(hli::onBackButtonPressed(true));
+  h->advance(600);
+  EXPECT_EQ(platform::scene::overlay_name(), "wheel_of_fortune") << "the prize is still to be collected";
+  wof->waiting_for_collect = false;
+  EXPECT_TRUE(hli::onBackButtonPressed(true));
+  h->advance(600);
+  EXPECT_EQ(platform::scene::overlay_name(), "");
+  EXPECT_EQ(platform::scene::current_name(), "home_livingroom");
+}
+
 }  // namespace

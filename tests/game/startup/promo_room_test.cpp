@@ -1,6 +1,7 @@
 // The remote promotion in the running game: fetched once the remote values
 // are in, shown by the HUD in the next room it is built in, counted in the
 // device record, and its linked image opens the link's room.
+#include "game/core/globals.hpp"
 #include "game/core/lib_cache.hpp"
 #include "game/core/record.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -77,6 +78,29 @@ TEST_F(PromoRoom, TheLivingRoomShowsThePromotionOnceAndItsImageOpensTheLinkedRoo
   EXPECT_EQ(shows(), 1);
 }
 
+// The promotion and the level-up share the HUD's one popup slot: a room that
+// shows the promotion keeps the level-up pending for the next room instead of
+// opening both over each other.
+TEST_F(PromoRoom, APromotionTakesTheRoomAndAPendingLevelUpWaitsForTheNext) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}});
+  start_then_release();
+  ASSERT_TRUE(lib_promo::check_show_promo({false, false, true}));
+  globals().session["show_new_level"] = true;
+  arrive("home_livingroom");
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  ASSERT_TRUE(lib_promo::promo_popup());
+  EXPECT_FALSE(hud->item("popup_dialog")) << "no level-up over the promotion";
+  EXPECT_EQ(globals().session["show_new_level"], true) << "the level-up stays pending";
+
+  lib_promo::destroy_promo_popup();
+  arrive("home_kitchen");
+  EXPECT_FALSE(lib_promo::promo_popup());
+  auto level_up = hud->item("popup_dialog");
+  ASSERT_TRUE(level_up) << "the next room shows the pending level-up";
+  EXPECT_EQ(level_up->fields.value("dialog_type", ""), "level_up_reward");
+}
+
 TEST_F(PromoRoom, DuringTheTutorialTheRoomShowsNoPromotionButTheButtonDoes) {
   overrides["promo_params"]["ui_button"] = true;
   save_game({{"tutorial_mode", true}, {"room", "home_bedroom"}});
@@ -85,12 +109,17 @@ TEST_F(PromoRoom, DuringTheTutorialTheRoomShowsNoPromotionButTheButtonDoes) {
   EXPECT_FALSE(lib_promo::promo_popup());
   EXPECT_EQ(shows(), 0);
   auto button = home_lib_interface::module().main_interface
-                    ? home_lib_interface::module().main_interface->item("button_promo")
+                    ? home_lib_interface::module().main_interface->item("promo_button")
                     : nullptr;
   ASSERT_TRUE(button) << "the HUD offers the promotion button";
+  // It stands under the world button.
+  auto world = home_lib_interface::module().main_interface->item("button_world");
+  ASSERT_TRUE(world);
+  EXPECT_EQ(button->x, world->x);
+  EXPECT_EQ(button->y, world->y + 33);
   auto push = std::dynamic_pointer_cast<platform::widget::PushButton>(button);
   ASSERT_TRUE(push);
-  push->press(Json::object());
+  push->press(push->target());  // as a tap hands it over
   h->advance(50);
   EXPECT_TRUE(lib_promo::promo_popup());
   EXPECT_EQ(shows(), 0) << "shows on demand are not counted";

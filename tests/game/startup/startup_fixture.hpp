@@ -39,6 +39,7 @@
 #include "game/services/lib_post_install_events.hpp"
 #include "game/services/lib_singular.hpp"
 #include "game/state/lib_daily_challenge.hpp"
+#include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_seasonal_content.hpp"
 #include "game/state/lib_stats.hpp"
@@ -74,6 +75,9 @@ inline void reset_game_modules() {
   lib_gamenetworks::reset();
   lib_post_install_events::reset();
   lib_promo::reset();
+  // The HUD's mode flags outlive its object; a shop left open must not close
+  // the next test's rooms to their popups.
+  home_lib_interface::flags() = {};
   cf_debug_lib::reset();
   cf_debug_panels::reset();
   lib_system_ui::unload();
