@@ -391,6 +391,8 @@ void TreeObject::set_lights_mode(std::optional<int> mode) {
   lights_animator(true);
 }
 
+// A glow is a plain picture with no timers of its own: its fade and cycle are kept on the
+// tree under the glow's name, and end with the glow (remove_shine_animations) or the tree.
 void TreeObject::blink_cycle(const NodePtr& glow) {
   glow->fields["cycling"] = true;
   std::weak_ptr<pd::Node> wg = glow;
