@@ -8,6 +8,8 @@
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_object_spine.hpp"
+#include "game/display/node_slots.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -34,7 +36,7 @@ namespace {
 
 constexpr const char* kObjects = "images/zorarerar/objects/";
 
-void moving_debug(const std::string& line) { platform::log::debug("town", line); }
+void moving_debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 double now_s() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
 
@@ -310,11 +312,6 @@ MapObjectPtr new_island(const Json& params) {
   o->items["flag"] = flag;
   flag->anchorX = 0;
   flag->xScale = flag->yScale = 0.8f;
-  // The submarine rocks a degree each way, three seconds a cycle.
-  auto rock = tween(1500, "inOutSine", {{"rotation", 1}});
-  rock.iterations = 0;
-  sub->rotation = -1;
-  anim::TransitionParams swing = rock;
   std::weak_ptr<pd::Node> wsub = sub, wback = back;
   // A ring spreads on the water at each turn of the submarine.
   auto ring = [wsub, wback] {
@@ -328,17 +325,18 @@ MapObjectPtr new_island(const Json& params) {
     e->start(true);
   };
   ring();
-  swing.on_repeat = [wsub, ring](const std::shared_ptr<anim::Animatable>&) {
-    if (auto s = wsub.lock()) s->rotation = s->rotation > 0 ? -1.f : 1.f;
-    ring();
-  };
-  anim::transitions().to(sub, swing);
+  // The submarine rocks a degree each way, three seconds a cycle, for as long as the island stands.
+  ui_effects::ShakeParams rock;
+  rock.name = "transition";
+  rock.loop_timer_name = "timer";
+  rock.angle = 1;
+  rock.time_min = 3000;
+  rock.turn_callback = ring;
+  ui_effects::shake(sub, std::move(rock));
   std::weak_ptr<MapObject> weak = o;
+  // The whole island answers: the rock, the submarine, the pole and its flag.
   o->isHitTestable = true;
-  for (auto* part : {o->items["island"].get(), sub.get()}) {
-    part->isHitTestable = true;
-    part->add_touch_listener(place_touch(weak));
-  }
+  o->add_touch_listener(place_touch(weak));
   o->touch_animate = [weak, wsub, ring](std::function<void()> done) {
     auto s = weak.lock();
     auto sub = wsub.lock();
@@ -347,6 +345,8 @@ MapObjectPtr new_island(const Json& params) {
       return;
     }
     s->enable(false);
+    auto& squash = node_slots::transition(*sub, "touch");
+    if (squash) squash.cancel();
     // A ring as the submarine dips and another as it springs back.
     ring();
     auto down = tween(50, "outSine", {{"y", 32}, {"yScale", 0.9}});
@@ -359,12 +359,31 @@ MapObjectPtr new_island(const Json& params) {
         if (done) done();
         else if (auto s2 = weak.lock()) s2->enable(true);
       };
-      anim::transitions().to(sb, up);
+      node_slots::transition(*sb, "touch") = anim::transitions().to(sb, up);
     };
-    anim::transitions().to(sub, down);
+    squash = anim::transitions().to(sub, down);
   };
   return o;
 }
+
+namespace {
+// The portal's coin rises 10 points and sinks back, two seconds each way, again and again.
+void coin_hover(const NodePtr& coin) {
+  coin->y = 0;
+  auto up = tween(2000, "inOutSine", {{"y", -10}});
+  std::weak_ptr<pd::Node> weak = coin;
+  up.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
+    auto c = weak.lock();
+    if (!c) return;
+    auto down = tween(2000, "inOutSine", {{"y", 0}});
+    down.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
+      if (auto again = weak.lock()) coin_hover(again);
+    };
+    node_slots::transition(*c, "hover_coin") = anim::transitions().to(c, down);
+  };
+  node_slots::transition(*coin, "hover_coin") = anim::transitions().to(coin, up);
+}
+}  // namespace
 
 MapObjectPtr new_portal(const Json& params) {
   auto o = std::make_shared<MapObject>();
@@ -392,13 +411,7 @@ MapObjectPtr new_portal(const Json& params) {
   glow->alpha = 0.4f;
   glow->blend = pd::BlendMode::Add;
   auto coin = picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
-  auto hover = tween(2000, "inOutSine", {{"y", -10}});
-  hover.iterations = 0;
-  std::weak_ptr<pd::Node> wcoin = coin;
-  hover.on_repeat = [wcoin](const std::shared_ptr<anim::Animatable>&) {
-    if (auto c = wcoin.lock()) c->y = c->y < -5 ? -10.f : 0.f;
-  };
-  anim::transitions().to(coin, hover);
+  coin_hover(coin);
   auto rect = pd::new_rect(o.get(), -5, -110, 160, 160);
   rect->name = "touch_rect";
   rect->isVisible = false;
