@@ -106,7 +106,11 @@ void CowPen::play_animation(const std::string& name) {
   else if (name == "sleeping") clip = "sleep";
   else clip = "awake_" + std::to_string(std::uniform_int_distribution<int>(1, 3)(globals().random));
   fields["clip"] = clip;
-  if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) return;
+  if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) {
+    // The clips key only what they move: the rest returns to the set-up pose (a woken cow lifts its head).
+    spine->setToSetupPose();
+    return;
+  }
   if (spine) moving_debug("town: the cow has no clip '" + clip + "'");
   // Without a figure a touch ends at once.
   if (clip == "touch") clip_done();
@@ -116,6 +120,7 @@ void CowPen::clip_done() {
   if (clip == "touch") {
     auto cb = touch_callback;
     touch_callback = nullptr;
+    // The cow goes back to its idles, so a touch that keeps the player in the town leaves it alive.
     play_animation(is_sleeping ? "sleeping" : "awake");
     if (cb) cb();
   } else if (clip != "sleep") {
@@ -254,6 +259,7 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   std::weak_ptr<CowPen> weak = o;
   if (figure->create()) {
     figure->name = "cow_figure";
+    // kept: the cow's skeleton data stands on its root at the feet, so the figure sits on the pen's ground, not 30 up.
     figure->y = -2;
     cow_layer->insert(figure);
     o->items["cow_figure"] = figure;
