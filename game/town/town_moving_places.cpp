@@ -397,6 +397,7 @@ MapObjectPtr new_portal(const Json& params) {
   const std::string dir = std::string(kObjects) + "block_blast/";
   auto middle = layer(*o, "middle");
   auto front = layer(*o, "front");
+  // kept: no mask picture ships for the portal and its swirl already lies inside the arch, so "front" is unmasked.
   front->y = -100;
   auto spiral = std::make_shared<pd::Node>();
   spiral->name = "spiral";
