@@ -652,7 +652,7 @@ MapObjectPtr new_field(const Json& params) {
     };
     anim::transitions().to(c, down);
     s->fields["scared"] = s->fields.value("scared", 0) + 1;
-    // kept: the scarecrow reaches the open town's world itself; the world hands the field no callback for it.
+    // kept: the place record is plain data and carries no callback, so the scarecrow reaches the open town's world itself.
     if (auto* town = home_zorarerar::TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
     send("scarecrow_touch");
     return true;

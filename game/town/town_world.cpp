@@ -639,7 +639,14 @@ void World::set_item_lock(MapObject& o) {
     return;
   }
   if (icon) return;
-  icon = pd::new_image(&o, "images/interface/ui_icon_locked.png", 25, 25);
+  NodePtr locks = o.items.count("locks") ? o.items["locks"] : nullptr;
+  if (!locks) {
+    locks = std::make_shared<pd::Node>();
+    locks->name = "locks";
+    o.insert(locks);
+    o.items["locks"] = locks;
+  }
+  icon = pd::new_image(locks.get(), "images/interface/ui_icon_locked.png", 25, 25);
   icon->name = "button_lock";
   icon->x = num(action, "lock_x", 0);
   icon->y = num(action, "lock_y", 0);
