@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "game/core/config.hpp"
+#include "game/core/utils_developer.hpp"
 #include "game/display/host.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/display/shapes.hpp"
@@ -241,22 +242,7 @@ NodePtr coords_group() {
   if (g_coords && g_coords->parent()) return g_coords;
   g_coords = new_group(&stage().root());
   g_coords->fields["id"] = "COORDS";
-  std::weak_ptr<Node> weak = g_coords;
-  auto grab = std::make_shared<Vec2>();
-  g_coords->add_touch_listener([weak, grab](const TouchEvent& e) {
-    auto g = weak.lock();
-    if (!g) return false;
-    if (e.phase == "began") {
-      platform::input::set_focus(g, e.id);
-      *grab = {e.x - g->x, e.y - g->y};
-    } else if (e.phase == "moved") {
-      g->x = e.x - grab->x;
-      g->y = e.y - grab->y;
-    } else {
-      platform::input::set_focus(nullptr, e.id);
-    }
-    return true;
-  });
+  drag_by_touch(*g_coords, g_coords);
   return g_coords;
 }
 }  // namespace
