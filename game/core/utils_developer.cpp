@@ -120,6 +120,27 @@ display::NodePtr grid(float step_x, float step_y) {
   return g;
 }
 
+// --- dragging ------------------------------------------------------------------------------------
+
+void drag_by_touch(display::Node& handle, const display::NodePtr& moved) {
+  std::weak_ptr<display::Node> weak = moved;
+  auto grab = std::make_shared<std::pair<float, float>>();
+  handle.add_touch_listener([weak, grab](const display::TouchEvent& e) {
+    auto node = weak.lock();
+    if (!node) return false;
+    if (e.phase == "began") {
+      platform::input::set_focus(node, e.id);
+      *grab = {e.x - node->x, e.y - node->y};
+    } else if (e.phase == "moved") {
+      node->x = e.x - grab->first;
+      node->y = e.y - grab->second;
+    } else {
+      platform::input::set_focus(nullptr, e.id);
+    }
+    return true;
+  });
+}
+
 // --- tuning sliders ----------------------------------------------------------------------------
 
 std::pair<float, float> scrollbar_place(int n, int grid) {
@@ -161,24 +182,9 @@ display::NodePtr show_debug_scrollbar(std::shared_ptr<Json> data, const std::str
   g->x = options.x.value_or(px);
   g->y = options.y.value_or(py);
   // Dragged by its texts.
-  std::weak_ptr<display::Node> weak = g;
-  auto grab = std::make_shared<std::pair<float, float>>();
   for (const auto& t : {id, shown}) {
     t->isHitTestable = true;
-    t->add_touch_listener([weak, grab](const display::TouchEvent& e) {
-      auto node = weak.lock();
-      if (!node) return false;
-      if (e.phase == "began") {
-        platform::input::set_focus(node, e.id);
-        *grab = {e.x - node->x, e.y - node->y};
-      } else if (e.phase == "moved") {
-        node->x = e.x - grab->first;
-        node->y = e.y - grab->second;
-      } else {
-        platform::input::set_focus(nullptr, e.id);
-      }
-      return true;
-    });
+    drag_by_touch(*t, g);
   }
   return g;
 }

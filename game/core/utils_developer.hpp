@@ -40,6 +40,10 @@ void removeSimulateAds();
 // coordinates; the lines at 0, half and the whole content size in red.
 platform::display::NodePtr grid(float step_x = 20, float step_y = 20);
 
+// A touch on `handle` drags `moved` (the handle or a group holding it) with
+// the finger; the handle keeps the touch.
+void drag_by_touch(platform::display::Node& handle, const platform::display::NodePtr& moved);
+
 struct ScrollbarOptions {
   double offset = 0;
   std::function<void(const std::string& key, double value)> callback;

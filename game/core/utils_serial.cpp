@@ -20,7 +20,10 @@ std::string identity(const Json& t) {
   return buf;
 }
 
+// A JSON value is a tree, so no table can come twice or hold itself and no
+// entry prints as "ALREADY PRINTED": there is no list of printed tables.
 void print_into(std::vector<std::string>& out, const Json& t, const std::string& head, int depth, int limit) {
+  // Made safe: values under secret setting keys never reach the device log.
   auto entry = [&](const std::string& key, const Json& v) {
     std::string line = head + "[" + key + "] => ";
     if (!v.is_structured()) {

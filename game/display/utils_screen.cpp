@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "game/core/config.hpp"
+#include "game/core/utils_developer.hpp"
 #include "game/display/host.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/display/shapes.hpp"
@@ -29,6 +30,7 @@ const Metrics& metrics() { return stage().metrics(); }
 
 NodePtr g_loading;
 NodePtr g_mem_overlay;
+NodePtr g_coords;
 platform::input::ListenerId g_monitor = 0, g_overlay_frame = 0;
 double g_mem_high = 0, g_tex_high = 0;
 int g_shot = 0;
@@ -178,6 +180,13 @@ NodePtr displayMemUsage(bool stop) {
   label("TEX: ", 4, 12, 0);
   label("high: ", 100, 2, 0);
   label("high: ", 100, 12, 0);
+  if (auto& make = frame_rate_display()) {
+    if (auto rate = make()) {
+      group->insert(rate);
+      rate->x = 230;
+      rate->y = 2;
+    }
+  }
   auto mem = label("", 90, 2, 1), mem_high = label("", 190, 2, 1);
   auto tex = label("", 90, 12, 1), tex_high = label("", 190, 12, 1);
   g_mem_overlay = group;
@@ -190,6 +199,11 @@ NodePtr displayMemUsage(bool stop) {
     return false;
   });
   return group;
+}
+
+std::function<NodePtr()>& frame_rate_display() {
+  static std::function<NodePtr()> make;
+  return make;
 }
 
 NodePtr screenshotButton(int mode) {
@@ -221,30 +235,39 @@ NodePtr screenshotButton(int mode) {
   return strip;
 }
 
+namespace {
+// The one group of coordinate texts, made at the first drag; it can be
+// dragged aside itself.
+NodePtr coords_group() {
+  if (g_coords && g_coords->parent()) return g_coords;
+  g_coords = new_group(&stage().root());
+  g_coords->fields["id"] = "COORDS";
+  drag_by_touch(*g_coords, g_coords);
+  return g_coords;
+}
+}  // namespace
+
 bool show_coords(const NodePtr& node) {
   if (!display_host::debug_on() || !node) return false;
   std::weak_ptr<Node> weak = node;
   struct Drag {
     float dx = 0, dy = 0;
     bool owned = false;
-    NodePtr group;
   };
   auto drag = std::make_shared<Drag>();
   node->add_touch_listener([weak, drag](const TouchEvent& e) {
     auto n = weak.lock();
     if (!display_host::debug_on() || !n) return false;
     auto show = [&] {
-      if (drag->group) drag->group->remove_children();
-      else {
-        drag->group = new_group(&stage().root());
-        drag->group->fields["id"] = "COORDS";
-      }
+      NodePtr group = coords_group();
+      group->remove_children();
       float ox = n->fields.value("debug_move_x_offset", 0.0f), oy = n->fields.value("debug_move_y_offset", 0.0f);
-      std::string id = n->fields.contains("id") ? n->fields["id"].dump() : "nil";
+      const auto& fid = n->fields.contains("id") ? n->fields["id"] : nlohmann::json();
+      std::string id = fid.is_string() ? fid.get<std::string>() : fid.is_null() ? "nil" : fid.dump();
       for (auto [text, y] : {std::pair<std::string, float>{"id: " + id, 50.0f},
                              {"x: " + display_host::num_text(n->x + ox), 60.0f},
                              {"y: " + display_host::num_text(n->y + oy), 70.0f}}) {
-        auto t = new_text(drag->group.get(), text, 300, y, "DejaVuSans-Bold", 8);
+        auto t = new_text(group.get(), text, 300, y, "DejaVuSans-Bold", 8);
         t->tint = {1, 0, 0, 1};
       }
     };

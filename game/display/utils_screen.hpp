@@ -3,6 +3,7 @@
 // safe-area offsets, the banner-aware y, thumbnail masks, width limits, the
 // loading text, and the developer helpers (screenshot strip, memory figures,
 // safe frame, coordinate display). Positions are content coordinates.
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -48,6 +49,9 @@ void monitorMem(bool stop = false);
 // A memory overlay at the top-left of the screen, updated every frame;
 // `stop` true removes it.
 platform::display::NodePtr displayMemUsage(bool stop = false);
+// The developer tools' frame-rate display, set at start-up: the overlay
+// carries the group it gives at (230, 2).
+std::function<platform::display::NodePtr()>& frame_rate_display();
 // A nearly invisible strip along the top; each touch on it saves a picture
 // "shots_android_<n>.jpg" in the documents folder (1: the screen, 2: the
 // current scene's view, 3: the whole stage).

@@ -5,6 +5,7 @@
 #include "game/_tmp/cf_debug_lib.hpp"
 #include "game/_tmp/cf_debug_panels.hpp"
 #include "game/_tmp/developer_modules.hpp"
+#include "game/_tmp/fps.hpp"
 #include "game/_tmp/console.hpp"
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
@@ -359,6 +360,7 @@ void launch_game() {
   if (!settings::flag("show_age_gate") || !lib_stats::store().tutorial_mode) setup_ads();
   else home_lib_interface::start_ads_hook() = [] { setup_ads(); };
   home_lib_interface::start_first_start_trigger();
+  utils::frame_rate_display() = [] { return fps::PerformanceOutput::new_()->group; };
 
   s.ads_listener = input::bus().add("lib_ads_v2_event", [](const Json& e) {
     on_ads_event(e);

@@ -43,3 +43,28 @@ TEST_F(VisitFriend, EightFriendsInARowWearOnlySkinsThePetHas) {
     EXPECT_EQ(r.report["scene"]["current"].get<std::string>().rfind("home_", 0), 0u);
   }
 }
+
+// Moving on to the friend's next room: the friend's pet is outside the room
+// at first and walks in after a few seconds, and the room it is in is noted.
+TEST_F(VisitFriend, TheFriendsPetWalksIntoTheNextRoom) {
+  save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}});
+  const std::string before = file("before.json");
+  e2e::Outcome r = play("at 0 wait-scene home_kitchen 900\n"
+                        "at 20 tap-node button_friend\n"
+                        "at 90 tap-node button_next\n"
+                        "at 150 report " + before + "\n"
+                        "at 150 screenshot " + file("outside.png") + "\n"
+                        "at 700 screenshot " + file("inside.png") + "\n"
+                        "at 700 quit\n",
+                        "", true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json first = e2e::read_json(before);
+  const std::string room = r.report["scene"]["current"];
+  ASSERT_EQ(first["scene"]["current"], room) << "still the same friend's room";
+  ASSERT_TRUE(first["pet"]["x"].is_number() && r.report["pet"]["x"].is_number());
+  const double outside = first["pet"]["x"].get<double>(), inside = r.report["pet"]["x"].get<double>();
+  EXPECT_TRUE(outside < 0 || outside > 480) << "waiting beside the room at " << outside;
+  EXPECT_GT(inside, 0);
+  EXPECT_LT(inside, 480);
+  EXPECT_EQ(r.report["record"]["game"]["friends_room"], room);
+}

@@ -525,7 +525,8 @@ void Room::friend_load_found_prizes() {
 
 void Room::friend_walk_in() {
   auto p = pet();
-  if (!friend_mode || !p) return;
+  // A pet the scene keeps hidden (asleep, a shop open) does not walk in.
+  if (!friend_mode || !p || !p->isVisible) return;
   p->cancel_timer("walk_in");
   const std::string here = "home_" + room_name;
   if (lib_stats::get_game_data("friends_room", true) == here) return;

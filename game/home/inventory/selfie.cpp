@@ -144,6 +144,8 @@ std::shared_ptr<SelfiePhoto> new_selfie_photo() {
   const bool hd = std::string(pd::stage().metrics().image_suffix()) == "-hd";
   auto mask = pd::load_texture(kSelfieFolder + (hd ? "lvr_photo_mask-hd.png" : "lvr_photo_mask.png"));
   middle->set_mask(mask);
+  // Platform stand-in: a mask texture already counts its pixels per point, so the
+  // half scale of the "-hd" mask is undone by its pixel scale.
   if (auto* m = middle->mask_props()) m->xScale = m->yScale = (hd ? 0.5f : 1.0f) * mask->pixel_scale;
   p->xScale = p->yScale = 0.9f;
   p->load_selfie();

@@ -316,6 +316,16 @@ TEST_F(FriendVisitTest, TheFriendsPetWalksInFromTheSideThePlayerCameFrom) {
     EXPECT_TRUE(pet2->isVisible);
     EXPECT_FLOAT_EQ(pet2->x, 300);
   }
+  // A pet the scene keeps hidden neither moves nor shows up later.
+  lib_stats::set_game_data("friends_room", "home_kitchen", true);
+  auto r3 = make_room("bedroom");
+  auto hidden = add_pet(r3, 300);
+  hidden->isVisible = false;
+  r3->friend_walk_in();
+  frame_step(5100);
+  EXPECT_FALSE(hidden->isVisible);
+  EXPECT_FLOAT_EQ(hidden->x, 300);
+  EXPECT_EQ(game("friends_room"), "home_kitchen");
   // Picking up in a friend's home counts the friend task.
   lib_stats::store().friend_data = inv::new_friend_data();
   lib_stats::set_game_data("prize_locations", {{"kitchen", {{"oven", true}}}});
