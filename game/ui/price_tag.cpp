@@ -104,8 +104,8 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
   w = std::max(w, aw + kPad);
   if (max_width && w > *max_width + cap) w = *max_width;
   if (v.min_width) w = std::max(w, *v.min_width);
-  // Mended: a text held to the limit shrinks to fit inside the middle, not
-  // across the end caps too, where it ran under the currency icon.
+  // Mended: a text held to the limit shrinks to fit inside the middle; at the
+  // width of the middle and a cap it ran onto the bar's rounded ends.
   if (aw > 0 && aw + kPad > w) price->xScale = price->yScale = std::max(0.1f, (w - kPad) / aw);
   str_width = w;
   fields["str_width"] = w;
