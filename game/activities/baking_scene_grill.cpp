@@ -140,7 +140,6 @@ class GrillScene : public CookingScene {
 
   void slide_shelf_in(std::function<void()> arrived) {
     animate("shelf", shelf_, move(600, {{"x", shelf_rest_x}}, "outBack", [arrived] {
-              play("shelf_slide");
               if (arrived) arrived();
             }, 500));
   }

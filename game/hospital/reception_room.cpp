@@ -503,6 +503,9 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
   cp.event_id = name;
   cp.char_touch = false;
   cp.force_no_touch = true;
+  cp.no_autoplay = p.no_autoplay;
+  cp.force_no_update = p.force_no_update;
+  cp.skip_off_screen_check = p.skip_off_screen_check;
   cp.animation_file = "hospital";
   auto c = lib_character::new_character(cp);
   if (!c) return nullptr;

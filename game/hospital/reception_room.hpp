@@ -261,9 +261,10 @@ std::shared_ptr<VendingMachine> new_vending_machine(float x, float y, Node* grou
 
 struct ExtraCharacterParams {
   std::string name;
-  bool cant_walk = false;
+  bool cant_walk = false, no_autoplay = false, force_no_update = false, skip_off_screen_check = false;
   std::string layer;
   float scale = 1, x = 0, y = 0;
+  // No caller gives another sound event id: the character's own is kept.
   std::optional<int> events_sound_channel;
   std::optional<double> events_sound_pitch, events_sound_volume;
   Json ringtone_id;

@@ -27,13 +27,14 @@ constexpr const char* kDir = "images/zorarerar/dont_disturb/";
 
 using kit::play;
 
-void debug(const std::string& line) { platform::log::debug("town", line); }
+void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 std::string look() { return lib_stats::get_game_data("night") == 1 ? "night" : "day"; }
 
-// An invisible ellipse that still takes touches.
+// An invisible ellipse that still takes touches: a circle stretched upright.
 home_zorarerar::NodePtr touch_area(pd::Node* parent, const std::string& name, float x, float y, float rx, float ry) {
-  auto e = pd::new_rounded_rect(parent, x, y, 2 * rx, 2 * ry, rx);
+  auto e = pd::new_circle(parent, x, y, rx);
+  e->yScale = ry / rx;
   e->name = name;
   e->isVisible = false;
   e->isHitTestable = true;
@@ -285,6 +286,8 @@ std::shared_ptr<DDHouse> new_dd_house(const Json& params) {
     return s ? s->touch(e, true) : false;
   });
   h->animations = get_animations(2);
+  if (params.contains("x") && params["x"].is_number()) h->x = params["x"].get<float>();
+  if (params.contains("y") && params["y"].is_number()) h->y = params["y"].get<float>();
   h->start(true);
   h->set_idle();
   h->enable(true);

@@ -39,7 +39,7 @@ namespace {
 
 constexpr const char* kDir = "images/zorarerar/garden/";
 
-void debug(const std::string& line) { platform::log::debug("garden", line); }
+void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 using kit::play;
 
@@ -65,10 +65,12 @@ std::string folder_of(const std::string& family) {
 class GardenPlace : public MapObject {
  public:
   std::vector<std::shared_ptr<GardenPlot>> plots;
+  bool has_hay = false;
   void on_destroy() override {
     for (auto& p : plots)
       if (p) p->destroy();
     plots.clear();
+    if (has_hay) home_zorarerar::garden_hay_particles({.destroy = true});
   }
 };
 
@@ -164,9 +166,11 @@ void Crop::set_phase(int p, bool instant) {
   const std::string file = std::string(kDir) + folder_of(family) + defs[id - 1].name + "_phase_" + std::to_string(p) + ".png";
   const bool vegetable = family == "vegetables";
   const std::string name_of_phase = std::string(defs[id - 1].name) + "_phase_" + std::to_string(p);
-  auto make = [this, file, vegetable, name_of_phase](float sign, float scale) {
+  auto make = [this, file, vegetable, name_of_phase, p](float sign, float scale) {
     destroy_item("image");
-    auto img = pd::new_image(this, file, 23, 26);
+    // The ripe blackberry and raspberry are a little smaller than the other pictures.
+    const bool small = p == 3 && (name_of_phase.rfind("blackberry", 0) == 0 || name_of_phase.rfind("raspberry", 0) == 0);
+    auto img = pd::new_image(this, file, small ? 20.7f : 23, small ? 23.4f : 26);
     img->name = name_of_phase;
     if (vegetable) img->anchorY = 1;
     img->xScale = sign * scale;
@@ -538,6 +542,7 @@ bool GardenPlot::touch(const pd::TouchEvent& e) {
 void GardenPlot::on_destroy_plot() {
   if (system_listener_) platform::input::bus().remove(system_listener_);
   system_listener_ = 0;
+  home_zorarerar::garden_leaves_particles({.destroy = true});
   // A video still playing ends without a reward.
   if (interface_video_callback) *interface_video_callback = false;
   interface_video_callback.reset();
@@ -614,6 +619,7 @@ MapObjectPtr new_bush(const Json& params) {
 
 MapObjectPtr new_field(const Json& params) {
   auto o = new_place(params);
+  o->has_hay = true;
   const std::string folder = std::string(kDir) + "vegetable/";
   // The fence and the scarecrow stand in the back layer, under the beds.
   auto back_layer = pd::new_group(o.get());
@@ -646,7 +652,7 @@ MapObjectPtr new_field(const Json& params) {
     };
     anim::transitions().to(c, down);
     s->fields["scared"] = s->fields.value("scared", 0) + 1;
-    // The scarecrow sends the birds away.
+    // kept: the place record is plain data and carries no callback, so the scarecrow reaches the open town's world itself.
     if (auto* town = home_zorarerar::TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
     send("scarecrow_touch");
     return true;

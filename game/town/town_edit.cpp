@@ -17,8 +17,10 @@ namespace pd = platform::display;
 
 namespace {
 
-void debug(const std::string& line) { platform::log::debug("town", line); }
+void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
+// kept: one pending preview serves all three places, as only one stick is open at a time; pressing a stick of
+// another place restores the preview first, as each place's own would.
 struct Pending {
   std::weak_ptr<MapObject> place;
   std::string part;
@@ -167,6 +169,7 @@ void set_variant(MapObject& place, const std::string& part, int id) {
   }
   pd::Node* layer = old->parent();
   if (!layer) return;
+  // mended: the new picture goes back to the old one's depth; raised on top it hid the parts laid over it.
   const int at = old->index_in_parent();
   old->remove_self();
   auto self = std::static_pointer_cast<MapObject>(place.shared_from_this());

@@ -5,6 +5,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_tween.hpp"
@@ -90,6 +91,7 @@ bool World::touch_grill_food(const pd::TouchEvent& e) {
     const auto local = parent->content_to_local(e.x, e.y);
     food->x = local.x + f.value("dx", 0.f);
     food->y = local.y + f.value("dy", 0.f);
+    lib_object_position::check_object_position(food.get());
     const bool open = f.value("mouth_open", false);
     if (near && !open) {
       f["mouth_open"] = true;
@@ -122,7 +124,8 @@ bool World::touch_grill_food(const pd::TouchEvent& e) {
     return true;
   }
   if (auto* m = sounds::manager()) m->play_sound("suck_food");
-  gated("open_mouth");
+  // The store has just agreed to the meal, so the mouth opens without asking again.
+  platform::input::bus().dispatch("stats_update", {{"action", "open_mouth"}});
   p->mute();
   food->remove_listener(f.value("meal_listener", std::uint64_t{0}));
   f["meal_touch"] = false;
@@ -149,6 +152,7 @@ bool World::can_plant() const {
   const auto at = p->parent() ? p->parent()->local_to_content(p->x, p->y) : pd::Vec2{p->x, p->y};
   for (const auto& n : flowers) {
     auto it = items.find(n);
+    // A flower out of view has no screen x to compare, so it does not crowd the pet.
     if (it == items.end() || !it->second || !it->second->isVisible) continue;
     const auto f = it->second->parent() ? it->second->parent()->local_to_content(it->second->x, it->second->y)
                                         : pd::Vec2{it->second->x, it->second->y};
@@ -159,15 +163,15 @@ bool World::can_plant() const {
 
 void World::spawn_flower_event(const Json&) {
   lib_stats::store().random_animations = nullptr;
-  static const char* const kinds[] = {"flower_1", "flower_2", "flower_3"};
-  const std::string id = kinds[std::uniform_int_distribution<int>(0, 2)(globals().random)];
+  static const char* const flower_ids[] = {"flower_1", "flower_2", "flower_3"};
+  const std::string id = flower_ids[std::uniform_int_distribution<int>(0, 2)(globals().random)];
   const std::string name = "flower_" + std::to_string(++flower_counter_);
   float angle = -world_zero, offset = weather_spot_offset;
   if (auto p = pet.lock()) {
     const float f = p->xScale < 0 ? -1.f : 1.f;
     calc_char_offset();
     angle = char_position(world_zero) + 3.94f * f;
-    const auto at = p->parent() ? p->parent()->local_to_content(p->x + 64 * f, p->y - 2) : pd::Vec2{p->x, p->y};
+    const auto at = p->parent() ? p->parent()->local_to_content(p->x + 64 * f, p->y - 2) : pd::Vec2{p->x + 64 * f, p->y - 2};
     const auto local = content_to_local(at.x, at.y);
     offset = std::hypot(local.x - core_x(), local.y - core_y()) - world_radius;
   }

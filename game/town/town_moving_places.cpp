@@ -8,6 +8,8 @@
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/display/lib_object_spine.hpp"
+#include "game/display/node_slots.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
@@ -34,7 +36,7 @@ namespace {
 
 constexpr const char* kObjects = "images/zorarerar/objects/";
 
-void moving_debug(const std::string& line) { platform::log::debug("town", line); }
+void moving_debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 double now_s() { return globals().now_seconds ? static_cast<double>(globals().now_seconds()) : 0; }
 
@@ -104,7 +106,11 @@ void CowPen::play_animation(const std::string& name) {
   else if (name == "sleeping") clip = "sleep";
   else clip = "awake_" + std::to_string(std::uniform_int_distribution<int>(1, 3)(globals().random));
   fields["clip"] = clip;
-  if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) return;
+  if (spine && spine->state && spine->state->setAnimationByName(0, clip, clip == "sleep")) {
+    // The clips key only what they move: the rest returns to the set-up pose (a woken cow lifts its head).
+    spine->setToSetupPose();
+    return;
+  }
   if (spine) moving_debug("town: the cow has no clip '" + clip + "'");
   // Without a figure a touch ends at once.
   if (clip == "touch") clip_done();
@@ -114,6 +120,7 @@ void CowPen::clip_done() {
   if (clip == "touch") {
     auto cb = touch_callback;
     touch_callback = nullptr;
+    // The cow goes back to its idles, so a touch that keeps the player in the town leaves it alive.
     play_animation(is_sleeping ? "sleeping" : "awake");
     if (cb) cb();
   } else if (clip != "sleep") {
@@ -252,6 +259,7 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   std::weak_ptr<CowPen> weak = o;
   if (figure->create()) {
     figure->name = "cow_figure";
+    // kept: the cow's skeleton data stands on its root at the feet, so the figure sits on the pen's ground, not 30 up.
     figure->y = -2;
     cow_layer->insert(figure);
     o->items["cow_figure"] = figure;
@@ -310,11 +318,6 @@ MapObjectPtr new_island(const Json& params) {
   o->items["flag"] = flag;
   flag->anchorX = 0;
   flag->xScale = flag->yScale = 0.8f;
-  // The submarine rocks a degree each way, three seconds a cycle.
-  auto rock = tween(1500, "inOutSine", {{"rotation", 1}});
-  rock.iterations = 0;
-  sub->rotation = -1;
-  anim::TransitionParams swing = rock;
   std::weak_ptr<pd::Node> wsub = sub, wback = back;
   // A ring spreads on the water at each turn of the submarine.
   auto ring = [wsub, wback] {
@@ -328,17 +331,18 @@ MapObjectPtr new_island(const Json& params) {
     e->start(true);
   };
   ring();
-  swing.on_repeat = [wsub, ring](const std::shared_ptr<anim::Animatable>&) {
-    if (auto s = wsub.lock()) s->rotation = s->rotation > 0 ? -1.f : 1.f;
-    ring();
-  };
-  anim::transitions().to(sub, swing);
+  // The submarine rocks a degree each way, three seconds a cycle, for as long as the island stands.
+  ui_effects::ShakeParams rock;
+  rock.name = "transition";
+  rock.loop_timer_name = "timer";
+  rock.angle = 1;
+  rock.time_min = 3000;
+  rock.turn_callback = ring;
+  ui_effects::shake(sub, std::move(rock));
   std::weak_ptr<MapObject> weak = o;
+  // The whole island answers: the rock, the submarine, the pole and its flag.
   o->isHitTestable = true;
-  for (auto* part : {o->items["island"].get(), sub.get()}) {
-    part->isHitTestable = true;
-    part->add_touch_listener(place_touch(weak));
-  }
+  o->add_touch_listener(place_touch(weak));
   o->touch_animate = [weak, wsub, ring](std::function<void()> done) {
     auto s = weak.lock();
     auto sub = wsub.lock();
@@ -347,6 +351,8 @@ MapObjectPtr new_island(const Json& params) {
       return;
     }
     s->enable(false);
+    auto& squash = node_slots::transition(*sub, "touch");
+    if (squash) squash.cancel();
     // A ring as the submarine dips and another as it springs back.
     ring();
     auto down = tween(50, "outSine", {{"y", 32}, {"yScale", 0.9}});
@@ -359,12 +365,31 @@ MapObjectPtr new_island(const Json& params) {
         if (done) done();
         else if (auto s2 = weak.lock()) s2->enable(true);
       };
-      anim::transitions().to(sb, up);
+      node_slots::transition(*sb, "touch") = anim::transitions().to(sb, up);
     };
-    anim::transitions().to(sub, down);
+    squash = anim::transitions().to(sub, down);
   };
   return o;
 }
+
+namespace {
+// The portal's coin rises 10 points and sinks back, two seconds each way, again and again.
+void coin_hover(const NodePtr& coin) {
+  coin->y = 0;
+  auto up = tween(2000, "inOutSine", {{"y", -10}});
+  std::weak_ptr<pd::Node> weak = coin;
+  up.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
+    auto c = weak.lock();
+    if (!c) return;
+    auto down = tween(2000, "inOutSine", {{"y", 0}});
+    down.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
+      if (auto again = weak.lock()) coin_hover(again);
+    };
+    node_slots::transition(*c, "hover_coin") = anim::transitions().to(c, down);
+  };
+  node_slots::transition(*coin, "hover_coin") = anim::transitions().to(coin, up);
+}
+}  // namespace
 
 MapObjectPtr new_portal(const Json& params) {
   auto o = std::make_shared<MapObject>();
@@ -372,6 +397,7 @@ MapObjectPtr new_portal(const Json& params) {
   const std::string dir = std::string(kObjects) + "block_blast/";
   auto middle = layer(*o, "middle");
   auto front = layer(*o, "front");
+  // kept: no mask picture ships for the portal and its swirl already lies inside the arch, so "front" is unmasked.
   front->y = -100;
   auto spiral = std::make_shared<pd::Node>();
   spiral->name = "spiral";
@@ -392,13 +418,7 @@ MapObjectPtr new_portal(const Json& params) {
   glow->alpha = 0.4f;
   glow->blend = pd::BlendMode::Add;
   auto coin = picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
-  auto hover = tween(2000, "inOutSine", {{"y", -10}});
-  hover.iterations = 0;
-  std::weak_ptr<pd::Node> wcoin = coin;
-  hover.on_repeat = [wcoin](const std::shared_ptr<anim::Animatable>&) {
-    if (auto c = wcoin.lock()) c->y = c->y < -5 ? -10.f : 0.f;
-  };
-  anim::transitions().to(coin, hover);
+  coin_hover(coin);
   auto rect = pd::new_rect(o.get(), -5, -110, 160, 160);
   rect->name = "touch_rect";
   rect->isVisible = false;

@@ -4,6 +4,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
+#include "game/home/inventory/room_particles.hpp"
 #include "game/kit/kit.hpp"
 #include "game/town/town_scene.hpp"
 
@@ -49,6 +50,7 @@ int& last_explosion() {
 void burst_at(float x, float y) {
   last_explosion() = last_explosion() % 3 + 1;
   const std::string name = "E_FW_EXPLOSION_" + std::to_string(last_explosion());
+  // made safe: a dead rocket leaves the count even without its explosion, so the launcher never jams at three.
   --launched();
   auto ex = pp::find_emitter(name);
   auto launcher = pp::find_emitter("E_FW_LAUNCHER");
@@ -185,6 +187,9 @@ void fountain_particles(const EffectOptions& o) {
       e->attach("P_FOUNTAIN_SPLAT", 10, 9999);
     }
   }
+  if (o.properties.is_object())
+    if (auto t = pp::find_type("P_FOUNTAIN_SPLAT"))
+      for (auto it = o.properties.begin(); it != o.properties.end(); ++it) t->set_property(it.key(), it.value());
   for (int i = 0; i < 3; ++i) {
     auto e = pp::find_emitter("E_FOUNTAIN_" + std::to_string(i + 1));
     if (!e) continue;
@@ -308,6 +313,7 @@ void feathers_burst(const std::string& type, float x, float y, platform::display
 void destroy_town_particles() {
   for (const auto& s : kStanding) drop(s[0], {s[1]});
   drop("E_FEATHERS", {kFeathers[0], kFeathers[1], kFeathers[2]});
+  home_lib_inventory::init_fishsplash_particles({.destroy = true});
   garden_leaves_particles({.destroy = true});
   garden_hay_particles({.destroy = true});
   fireworks_particles({.destroy = true});

@@ -18,7 +18,8 @@ struct EffectOptions {
   bool destroy = false, play = false, stop = false;
   std::optional<float> x, y;
   platform::display::Node* group = nullptr;
-  nlohmann::json rgb;  // leaves: 0-255 channels
+  nlohmann::json rgb;         // leaves: 0-255 channels
+  nlohmann::json properties;  // fountain: values set on the splat type
   // Fountain jets 1 to 3: position, rotation and whether each starts.
   struct Jet {
     std::optional<float> x, y;

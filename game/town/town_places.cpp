@@ -39,7 +39,7 @@ namespace anim = platform::anim;
 
 namespace {
 
-void places_debug(const std::string& line) { platform::log::debug("town", line); }
+void places_debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 using kit::play;
 
@@ -212,9 +212,8 @@ void statue_touch(MapObject& place) {
   jets.group = &place;
   for (std::size_t i = 0; i < m.jets.size() && i < 3; ++i)
     jets.jets[i] = {m.jets[i].x, m.jets[i].y, m.jets[i].rotation, true};
+  if (m.fade_out_delay > 0) jets.properties = {{"fadeOutDelay", m.fade_out_delay}};
   fountain_particles(jets);
-  if (auto t = platform::particles::find_type("P_FOUNTAIN_SPLAT"))
-    if (m.fade_out_delay > 0) t->set_property("fadeOutDelay", m.fade_out_delay);
   if (m.on != place.fountain_on) {
     place.fountain_on = m.on;
     auto node = shared(place);
@@ -550,6 +549,12 @@ void go_to_place(const Json& action) {
     }
   }
   if (action.value("reenable", false)) reenable();
+}
+
+void quiet_statue(MapObject& place) {
+  fountain_particles({.stop = true});
+  place.fountain_on = false;
+  lib_object::fade_sound(shared(place), 1000);
 }
 
 }  // namespace home_zorarerar

@@ -43,6 +43,9 @@ const FountainMode& fountain_mode(int mode);
 // 1, 2, 3, 4, 5, then 1 again; the first touch gives 1.
 inline int next_fountain_mode(int current) { return current >= 5 || current < 1 ? 1 : current + 1; }
 
+// The statue goes quiet: its jets stop and its water sound fades out.
+void quiet_statue(MapObject& place);
+
 // The random draws of the place animations (tests replace them).
 int place_random(int low, int high);
 

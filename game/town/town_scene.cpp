@@ -6,6 +6,7 @@
 #include "game/town/town_moving_places.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
+#include "game/town/town_places.hpp"
 #include "game/town/town_sky.hpp"
 #include "game/core/constants.hpp"
 #include "game/state/stats_callbacks.hpp"
@@ -325,11 +326,7 @@ void TownScene::on_start_shop_mode() {
     world->spin(std::nullopt);
     world->ambient_sound(false);
     // The statue's fountain goes quiet.
-    if (auto it = world->items.find("statue"); it != world->items.end() && it->second) {
-      fountain_particles({.stop = true});
-      it->second->fountain_on = false;
-      lib_object::fade_sound(it->second, 1000);
-    }
+    if (auto it = world->items.find("statue"); it != world->items.end() && it->second) quiet_statue(*it->second);
   }
   if (weather) weather->weather_sound(false);
 }
@@ -586,7 +583,7 @@ void TownScene::drag_sound(bool on, bool fade) {
 void TownScene::open_at(const Json& pos, bool instant) {
   if (!world || pos.is_null()) return;
   if (!world->set_map_position(pos))
-    platform::log::debug("town", "town: opening at the kept position; no place for " + pos.dump());
+    platform::log::debug("zorarerar", "town: opening at the kept position; no place for " + pos.dump());
   // A pet that arrives on the water sits in the boat.
   if (pet && pet->current_state == "floor") {
     world->calc_char_offset();

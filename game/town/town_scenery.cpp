@@ -30,7 +30,7 @@ struct HillDef {
   float speed;
   pd::Color day, night;
 };
-const HillDef kHills[] = {
+const HillDef hill_defs[] = {
     {"images/zorarerar/nature/w_hills_1.png", 2.9f, {132 / 255.f, 235 / 255.f, 185 / 255.f, 1},
      {170 / 255.f, 153 / 255.f, 198 / 255.f, 1}},
     {"images/zorarerar/nature/w_hills_2.png", 2.8f, {148 / 255.f, 240 / 255.f, 235 / 255.f, 1},
@@ -42,7 +42,7 @@ struct CloudDef {
   const char* image;
   float w, h;
 };
-const CloudDef kClouds[] = {{"images/zorarerar/nature/w_cloud_1.png", 77, 18},
+const CloudDef cloud_defs[] = {{"images/zorarerar/nature/w_cloud_1.png", 77, 18},
                             {"images/zorarerar/nature/w_cloud_2.png", 39, 15},
                             {"images/zorarerar/nature/w_cloud_3.png", 56, 20}};
 
@@ -60,7 +60,7 @@ void put_on_circle(pd::Node& n, float angle, float distance) {
 void World::load_hills() {
   for (int i = 1; i <= 2; ++i) {
     for (int j = 1; j <= 3; ++j) {
-      const HillDef& d = kHills[j - 1];
+      const HillDef& d = hill_defs[j - 1];
       auto img = pd::new_image(layers["hills_" + std::to_string(j)].get(), d.image, 633, 165);
       img->name = "hills_" + std::to_string(j) + "_" + std::to_string(i);
       img->anchorY = 1;
@@ -92,10 +92,11 @@ void World::paint_hills(bool at_night, bool instant) {
   const bool changed = night != at_night;
   night = at_night;
   hill_fade_.reset();
+  // A repeat of the daytime already shown only refreshes the colours: the flyers stay.
   if (instant || !changed) {
     for (auto& h : hills) {
       const int j = h->fields.value("layer", 1);
-      h->tint = at_night ? kHills[j - 1].night : kHills[j - 1].day;
+      h->tint = at_night ? hill_defs[j - 1].night : hill_defs[j - 1].day;
     }
     city_lights();
     return;
@@ -114,7 +115,7 @@ void World::fade_hills() {
   // Ease in towards night, out towards day.
   const float k = static_cast<float>(night ? t * t : std::sin(t * kPi / 2));
   for (auto& h : hills) {
-    const HillDef& d = kHills[h->fields.value("layer", 1) - 1];
+    const HillDef& d = hill_defs[h->fields.value("layer", 1) - 1];
     const pd::Color& from = night ? d.day : d.night;
     const pd::Color& to = night ? d.night : d.day;
     h->tint = {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k, 1};
@@ -208,7 +209,7 @@ void World::load_clouds() {
   const int d = random_int(0, 1) ? 1 : -1;
   clouds_speed_factor = 1;
   for (int i = 1; i <= cloud_count; ++i) {
-    const CloudDef& def = kClouds[random_int(0, 2)];
+    const CloudDef& def = cloud_defs[random_int(0, 2)];
     auto c = pd::new_image(layers["clouds"].get(), def.image, def.w, def.h);
     c->name = "cloud_" + std::to_string(i);
     const float dist = set_cloud_distance();

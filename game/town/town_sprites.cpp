@@ -78,7 +78,7 @@ std::shared_ptr<pd::Sprite> new_map_image(pd::Node* parent, const Json& def) {
   };
   const std::string module = text("sprite_data"), image = text("image");
   auto fail = [&](const std::string& why) {
-    platform::log::debug("town", "town: no picture from the sheet module '" + module + "': " + why);
+    platform::log::debug("zorarerar", "town: no picture from the sheet module '" + module + "': " + why);
     return nullptr;
   };
   if (module.empty() || image.empty()) return fail("the definition names no module or image");
@@ -91,7 +91,7 @@ std::shared_ptr<pd::Sprite> new_map_image(pd::Node* parent, const Json& def) {
   if (!sheet) return fail("its frames do not fit the sheet");
   auto sprite = pd::new_sprite(parent, sheet, m->sequences);
   if (def.contains("sequence") && def["sequence"].is_string() && !sprite->set_sequence(def["sequence"].get<std::string>()))
-    platform::log::debug("town", "town: the sheet module '" + module + "' has no sequence " + def["sequence"].dump());
+    platform::log::debug("zorarerar", "town: the sheet module '" + module + "' has no sequence " + def["sequence"].dump());
   if (!def.value("no_autoplay", false)) sprite->play();
   return sprite;
 }

@@ -38,7 +38,7 @@ float num(const Json& j, const char* key, float dflt) {
   return it != j.end() && it->is_number() ? it->get<float>() : dflt;
 }
 
-void debug(const std::string& line) { platform::log::debug("town", line); }
+void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
 // A part of a generic object: a catalog choice or a plain picture; missing
 // pictures come out as labelled placeholders at the layout's size.
@@ -179,7 +179,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     };
     o->on_hide = [] { volcano_particles({.stop = true}); };
   }
-  if (o->id == "fountain") o->on_hide = [] { fountain_particles({.stop = true}); };
+  if (o->id == "fountain") o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
   // The grilled meal lies on the table once it has been cooked.
   if (o->id == "grill" && o->items.count("food"))
     o->items["food"]->isVisible = lib_stats::get_game_data("grill_food_cooked", true) == 1;
@@ -639,10 +639,17 @@ void World::set_item_lock(MapObject& o) {
     return;
   }
   if (icon) return;
-  icon = pd::new_image(&o, "images/interface/ui_icon_locked.png", 25, 25);
+  NodePtr locks = o.items.count("locks") ? o.items["locks"] : nullptr;
+  if (!locks) {
+    locks = std::make_shared<pd::Node>();
+    locks->name = "locks";
+    o.insert(locks);
+    o.items["locks"] = locks;
+  }
+  icon = pd::new_image(locks.get(), "images/interface/ui_icon_locked.png", 25, 25);
   icon->name = "button_lock";
   icon->x = num(action, "lock_x", 0);
-  icon->y = num(action, "lock_y", -60);
+  icon->y = num(action, "lock_y", 0);
   o.items["button_lock"] = icon;
   MapObject* self = &o;
   std::weak_ptr<pd::Node> weak_icon = icon;

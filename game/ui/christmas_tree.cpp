@@ -199,7 +199,8 @@ TreePtr new_christmas_tree(pd::TouchListener listener) {
   t->add_unique_decoration("pot", *index_of("pot_index", "pot", true), {});
   t->add_unique_decoration("tree", *index_of("tree_index", "tree", true), {});
   for (const char* cat : {"garland", "pearl"})
-    if (auto i = index_of((std::string(cat) + "_index").c_str(), cat, false)) t->add_unique_decoration(cat, *i, t->listener);
+    if (auto i = index_of((std::string(cat) + "_index").c_str(), cat, false))
+      if (auto pic = t->add_unique_decoration(cat, *i, t->listener); pic && t->listener) pic->fields["parent_name"] = "tree";
 
   for (const char* key : {"others", "lights"}) {
     const Json list = data.value(key, Json());
@@ -260,10 +261,7 @@ NodePtr TreeObject::add_unique_decoration(const std::string& category, int index
   pic->name = category;
   pic->fields["name"] = category;
   if (category != "pot") pic->y = kTreeY;
-  if (category != "tree" && category != "pot" && touch) {
-    pic->fields["parent_name"] = "tree";
-    pic->add_touch_listener(std::move(touch));
-  }
+  if (category != "tree" && category != "pot" && touch) pic->add_touch_listener(std::move(touch));
   layer(item->group)->insert(pic);
   (*items)[category] = pic;
   return pic;
@@ -393,6 +391,8 @@ void TreeObject::set_lights_mode(std::optional<int> mode) {
   lights_animator(true);
 }
 
+// A glow is a plain picture with no timers of its own: its fade and cycle are kept on the
+// tree under the glow's name, and end with the glow (remove_shine_animations) or the tree.
 void TreeObject::blink_cycle(const NodePtr& glow) {
   glow->fields["cycling"] = true;
   std::weak_ptr<pd::Node> wg = glow;

@@ -842,3 +842,36 @@ TEST_F(Town, TheBoatSailsWithTheTouchAndItsEngineStopsWithIt) {
   EXPECT_FALSE(engine(e2e::read_json(still))) << "and stops with it";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// The portal's coin hovers up and down in a smooth sway: it reaches both ends
+// of its 10 points and never drops back in one frame.
+TEST_F(Town, ThePortalsCoinHoversWithoutJumping) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n";
+  std::vector<std::string> reports;
+  for (int at = 30; at <= 330; at += 12) {
+    reports.push_back(file("coin" + std::to_string(at) + ".json"));
+    script += "at " + std::to_string(at) + " report " + reports.back() + "\n";
+  }
+  script += "at 340 quit\n";
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=block_blast'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  std::vector<float> ys;
+  for (const auto& f : reports) {
+    const Json rep = e2e::read_json(f);
+    const Json frame = e2e::node(rep, "portal_front");
+    ASSERT_TRUE(frame.is_object()) << f;
+    // The coin of the portal, not a coin of the interface.
+    for (const auto& n : rep["nodes"])
+      if (n.value("name", "") == "coin" && std::fabs(n.value("x", 0.f) - frame.value("x", 0.f)) < 100) {
+        ys.push_back(n.value("y", 0.f));
+        break;
+      }
+  }
+  ASSERT_EQ(ys.size(), reports.size());
+  float worst = 0;
+  for (std::size_t i = 1; i < ys.size(); ++i) worst = std::max(worst, std::fabs(ys[i] - ys[i - 1]));
+  const auto [lo, hi] = std::minmax_element(ys.begin(), ys.end());
+  EXPECT_GT(*hi - *lo, 8) << "it sways through its whole height";
+  EXPECT_LT(worst, 4) << "and never jumps back";
+}

@@ -144,3 +144,23 @@ TEST_F(HouseAndCow, AClipWithoutItsModuleIsSaidAndLeavesTheHouseOpen) {
   EXPECT_EQ(house->fields["clip"], "idle_day");
   frames(ms + 500);  // nothing breaks on the next frames
 }
+
+// A cow woken in the middle of its sleep does not keep the sleeping pose in
+// the bones its awake clip leaves alone: the head comes back up.
+TEST_F(HouseAndCow, AWokenCowLiftsItsHeadFromTheSleepingPose) {
+  auto pen = hz::new_cow_pen({{"id", "cow"}, {"name", "cow"}});
+  ASSERT_TRUE(pen->spine && pen->spine->skeleton);
+  auto* head = pen->spine->skeleton->findBone("head");
+  ASSERT_TRUE(head && head->data);
+  double t = 0;
+  for (int tries = 0; tries < 40 && pen->clip != "awake_1"; ++tries) {
+    pen->play_animation("sleeping");
+    for (const double end = t + 1000; t <= end; t += 16) pen->enterFrame(t);
+    ASSERT_LT(head->rotation, head->data->rotation - 4) << "asleep, the head hangs";
+    pen->play_animation("awake");  // awake_1 moves the ear and the tail only
+  }
+  ASSERT_EQ(pen->clip, "awake_1");
+  pen->enterFrame(t += 16);
+  EXPECT_NEAR(head->rotation, head->data->rotation, 0.01f);
+  pen->on_destroy();
+}

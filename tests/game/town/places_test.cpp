@@ -3,6 +3,8 @@
 // departure leaves for the next scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_places.hpp"
@@ -101,6 +103,23 @@ TEST_F(TownPlaces, TheStatueRunsThroughFourModesAndTurnsOffWithTheFifth) {
   }
   EXPECT_FLOAT_EQ(hz::fountain_mode(4).jets[0].y, -108);
   EXPECT_DOUBLE_EQ(hz::fountain_mode(1).fade_out_delay, 600);
+}
+
+// Walking away from a running fountain quiets it: its jets stop and it counts
+// as off, so the next touch starts the water and its sound again.
+TEST_F(TownPlaces, AStatueCarriedOutOfViewGoesQuiet) {
+  auto statue = hz::new_map_object({{"name", "statue"}, {"id", "fountain"}, {"action", {{"reenable", true}}}});
+  hz::animate_and_go(*statue, statue->params["action"], {});
+  ASSERT_TRUE(statue->fountain_on);
+  auto jet = platform::particles::find_emitter("E_FOUNTAIN_1");
+  ASSERT_TRUE(jet && jet->is_active());
+  ASSERT_TRUE(statue->on_hide);
+  statue->on_hide();
+  EXPECT_FALSE(statue->fountain_on);
+  EXPECT_FALSE(jet->is_active());
+  hz::animate_and_go(*statue, statue->params["action"], {});
+  EXPECT_TRUE(statue->fountain_on) << "mode 2 runs again, with its sound";
+  hz::fountain_particles({.destroy = true});
 }
 
 TEST_F(TownPlaces, ATreeReleasesItsAllowanceOfBirdsAndForgetsItTenSecondsLater) {
@@ -248,6 +267,36 @@ TEST_F(TownPlaces, TheIslandsSubmarineRingsAsItDipsAndAsItSpringsBackThenLeaves)
   EXPECT_TRUE(left) << "the spring's end leaves for the place";
   island->on_destroy();
   pp::cleanup();
+}
+
+// The submarine rocks and the portal's coin hovers without a jump: each
+// frame moves them a little, cycle after cycle, and they reach both ends.
+TEST_F(TownPlaces, TheSubmarineRocksAndThePortalCoinHoversWithoutJumps) {
+  auto island = hz::new_island({{"name", "island"}, {"id", "island"}});
+  auto portal = hz::new_portal({{"name", "block_blast"}, {"id", "block_blast"}});
+  auto sub = island->items.at("submarine");
+  auto coin = portal->items.at("coin");
+  float last_r = sub->rotation, last_y = coin->y;
+  float min_r = 0, max_r = 0, min_y = 0, max_y = 0, worst_r = 0, worst_y = 0;
+  for (double t = 16; t <= 10000; t += 16) {
+    step(t);
+    worst_r = std::max(worst_r, std::fabs(sub->rotation - last_r));
+    worst_y = std::max(worst_y, std::fabs(coin->y - last_y));
+    last_r = sub->rotation;
+    last_y = coin->y;
+    min_r = std::min(min_r, last_r);
+    max_r = std::max(max_r, last_r);
+    min_y = std::min(min_y, last_y);
+    max_y = std::max(max_y, last_y);
+  }
+  EXPECT_LT(worst_r, 0.1f) << "the submarine never snaps back";
+  EXPECT_NEAR(min_r, -1, 0.05f);
+  EXPECT_NEAR(max_r, 1, 0.05f);
+  EXPECT_LT(worst_y, 0.5f) << "the coin never drops back at once";
+  EXPECT_NEAR(min_y, -10, 0.1f);
+  EXPECT_NEAR(max_y, 0, 0.1f);
+  island->on_destroy();
+  portal->on_destroy();
 }
 
 // A place shown as one picture stands on its foot at the size its layout
