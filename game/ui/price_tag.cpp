@@ -75,6 +75,8 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     destroy_item("currency_icon");
     const std::string key = st.xl ? currency + "_xl" : currency;
     auto it = currency_icons_def().find(key);
+    // A currency a caller adds under its plain key only (the potion offer's
+    // flask) shows on a big tag too.
     if (it == currency_icons_def().end() && st.xl) it = currency_icons_def().find(currency);
     if (!currency.empty() && it != currency_icons_def().end()) {
       auto icon = image(this, it->second.image, it->second.width, it->second.height, "currency_icon");
@@ -102,6 +104,8 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
   w = std::max(w, aw + kPad);
   if (max_width && w > *max_width + cap) w = *max_width;
   if (v.min_width) w = std::max(w, *v.min_width);
+  // Mended: a text held to the limit shrinks to fit inside the middle; at the
+  // width of the middle and a cap it ran onto the bar's rounded ends.
   if (aw > 0 && aw + kPad > w) price->xScale = price->yScale = std::max(0.1f, (w - kPad) / aw);
   str_width = w;
   fields["str_width"] = w;

@@ -6,6 +6,7 @@
 #include "game/core/constants.hpp"
 #include "game/services/launch_links.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -77,7 +78,8 @@ void enable_coins(bool on) {
   auto& hud = module().main_interface;
   if (!hud) return;
   for (const char* k : {"coins_display", "diamonds_display"})
-    if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(hud->item(k))) b->set_enabled(on);
+    if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(hud->item(k)))
+      b->set_enabled(on && !settings::flag("disable_shop"));  // without shops the counters never react
 }
 
 std::pair<bool, bool> check_wheel_of_fortune() {

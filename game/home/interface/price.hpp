@@ -28,7 +28,8 @@ class PriceButton : public lib_object::DisplayObject {
   PriceCallback callback;
   Json params = Json::object();  // the last full update's parameters
   std::function<void(bool success)> room_callback;  // kept with them
-  bool is_enabled = true, is_activated = false, is_selected = false, is_marked = false;
+  // The body takes taps from the first full update on.
+  bool is_enabled = false, is_activated = false, is_selected = false, is_marked = false;
   std::string state;  // "use", "buy", "locked" after an update
   PriceTagPtr tag;
   std::shared_ptr<UiSwitch> use_switch;

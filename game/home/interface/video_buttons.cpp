@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
@@ -28,6 +29,9 @@ constexpr const char* kVideoFolder = "images/interface/videos/";
 const pd::Color kVideoTextDark{85 / 255.0f, 31 / 255.0f, 31 / 255.0f, 1};
 constexpr float kDesignW = 171, kDesignH = 42, kTextX = -19;
 constexpr const char* kShopVideo = "shop_video";
+
+// The coins one watched video gives.
+double coins_video_reward() { return constants::number("iap_shop_video_reward", 25); }
 
 struct ModeLook {
   const char* rest;
@@ -332,7 +336,7 @@ bool RewardedCoinsButton::touch(const pd::TouchEvent& e) {
             b->reward(answer.is_object() && answer.contains("action") ? answer["action"] : answer, reload);
           }
         },
-        25, kShopVideo, "coins");
+        coins_video_reward(), kShopVideo, "coins");
     const Json& s = globals().session;
     if (!(s.is_object() && s.value("show_video", false) == true) || !lib_ads::is_video_ready(kShopVideo).ready)
       hud->show_watch_video_dialog("set_error");
@@ -341,16 +345,18 @@ bool RewardedCoinsButton::touch(const pd::TouchEvent& e) {
 }
 
 void RewardedCoinsButton::reward(const Json& action, bool reload) {
-  const double amount = 25;
+  const double amount = coins_video_reward();
   if (action == "give_reward") {
     lib_stats::inc_stats_data("coins", amount, true, "rewards", false, "coins_video_button");
     show_osd_reward("coins", amount);
-    utils::logEvent("rewarded_video", {{"rewarded_video_reward", "coins_button_25"}});
+    utils::logEvent("rewarded_video", {{"rewarded_video_reward", "coins_button_" + display_host::num_text(amount)}});
     Json& s = globals().session;
     if (!s.is_object()) s = Json::object();
     s["shown_videos"] = (s.contains("shown_videos") && s["shown_videos"].is_number() ? s["shown_videos"].get<double>() : 0) + 1;
     utils::saveSession();
   }
+  // The watch-video dialog reports the start of its video as "error" alone,
+  // without a reload flag: that report is the reload.
   if (reload || action == "error")
     rewarded_video_event({{"action", "preload"}, {"success", false}});
 }

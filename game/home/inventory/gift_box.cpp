@@ -404,13 +404,20 @@ void GiftBox::tween_lid_down() {
     if (!b) return;
     b->check_free_gift_mode();
     if (auto front = b->layer_of("front")) {
-      front->xScale = 1.1f;
-      front->yScale = 0.9f;
-      Params back;
-      back.time = 750;
-      back.easing = "outElastic";
-      back.props = {{"xScale", 1}, {"yScale", 1}};
-      b->add_transition("box", front, back);
+      Params squash;
+      squash.time = 100;
+      squash.easing = "outSine";
+      squash.props = {{"xScale", 1.1}, {"yScale", 0.9}};
+      squash.on_complete = [weak](const std::shared_ptr<platform::anim::Animatable>&) {
+        auto b2 = weak.lock();
+        if (!b2) return;
+        Params back;
+        back.time = 750;
+        back.easing = "outElastic";
+        back.props = {{"xScale", 1}, {"yScale", 1}};
+        b2->add_transition("box", b2->layer_of("front"), back);
+      };
+      b->add_transition("box", front, squash);
     }
     b->is_opened = false;
     b->hint(true);

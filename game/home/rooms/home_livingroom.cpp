@@ -144,6 +144,7 @@ bool floor_tap(RoomScene& s, const pd::TouchEvent& e) {
   const float y = wide ? local.y : e.y;
   if (pet->current_state == "sofa" && y > kFloorLine) {
     const auto& sc = s.room->scr;
+    // The constants carry no char_min_x or char_max_x: the pet's own walking limits serve.
     const float lo = wide ? *s.room->options.char_min_x : sc.left + 70, hi = wide ? *s.room->options.char_max_x : sc.right - 70;
     s.room->reset_character({{"x", std::clamp(local.x, lo, hi)}});
     if (wide) pet->fix_camera = true;

@@ -4,6 +4,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
@@ -201,10 +202,14 @@ TEST_F(HudBars, BothCountersTakeTheWiderAmount) {
   EXPECT_FLOAT_EQ(diamonds->find("bar_middle")->width(), coins->content_width());
   hli::set_coins(-5);
   EXPECT_EQ(coins->amount->text(), "0");
-  // Without shops the counters never react.
+  // Without shops the counters never react, not even when the wheel of
+  // fortune closes and hands them back.
   settings::set("disable_shop", true);
   hud.enable(true);
   EXPECT_FALSE(coins->enabled());
+  hli::enable_coins(true);
+  EXPECT_FALSE(coins->enabled());
+  EXPECT_FALSE(diamonds->enabled());
   settings::set("disable_shop", false);
   hud.enable(true);
   EXPECT_TRUE(coins->enabled());
