@@ -12,6 +12,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/services/lib_deeplink.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
+#include "game/town/town_decorations.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
 #include "game/town/town_places.hpp"
@@ -108,6 +109,17 @@ std::map<std::string, std::function<MapObjectPtr(const Json&)>>& World::builders
   return b;
 }
 
+NodePtr object_layer(MapObject& o, const std::string& name) {
+  auto& l = o.layers[name];
+  if (!l) {
+    l = std::make_shared<pd::Node>();
+    l->name = name;
+    o.insert(l);
+    if (!o.items.count(name)) o.items[name] = l;
+  }
+  return l;
+}
+
 // The touch of a place's touchable parts: the place touch on "began".
 void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
   std::weak_ptr<MapObject> weak = o;
@@ -142,15 +154,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
   const Json& layouts = map_layouts();
   auto it = layouts.find(o->id);
   // Object layers stack in the order the layout first names them.
-  auto layer_of = [&](const std::string& name) -> pd::Node& {
-    auto& l = o->items[name];
-    if (!l) {
-      l = std::make_shared<pd::Node>();
-      l->name = name;
-      o->insert(l);
-    }
-    return *l;
-  };
+  auto layer_of = [&](const std::string& name) -> pd::Node& { return *object_layer(*o, name); };
   if (it != layouts.end() && it->is_array()) {
     int n = 0;
     for (const Json& part : *it) {
@@ -180,6 +184,8 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     o->on_hide = [] { volcano_particles({.stop = true}); };
   }
   if (o->id == "fountain") o->on_hide = [] { fountain_particles({.stop = true}); };
+  auto deco = place_decorations().find(o->id);
+  if (deco != place_decorations().end()) deco->second(o);
   // The grilled meal lies on the table once it has been cooked.
   if (o->id == "grill" && o->items.count("food"))
     o->items["food"]->isVisible = lib_stats::get_game_data("grill_food_cooked", true) == 1;
