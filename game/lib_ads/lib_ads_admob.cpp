@@ -195,6 +195,7 @@ Admob::Admob()
     };
     b->x = at("x");
     b->y = at("y");
+    // The group is named, not passed: a JSON record cannot carry the display object itself.
     if (params.is_object() && params.contains("group") && params["group"].is_string())
       if (auto* s = platform::scene::current(); s && s->view)
         if (auto g = s->view->find(params["group"].get<std::string>())) g->insert(b);

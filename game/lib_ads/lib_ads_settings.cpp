@@ -223,6 +223,8 @@ std::optional<std::string> Layer::settings_url() const {
   const bool adult = ses.is_object() && ses.contains("coppa") && ses["coppa"].is_boolean() && !ses["coppa"].get<bool>();
   q.emplace_back("as", adult ? "1" : "0");
   if (settings::flag("admob_mediation") || settings::flag("ironsource_mediation")) q.emplace_back("med", "1");
+  // Made safe: the values go in encoded and only an https (or loopback) address is asked, so no setting can
+  // add parameters or send the request in clear.
   return lib_ads_net::checked_url(base, q, "ad settings");
 }
 
@@ -262,6 +264,8 @@ bool Layer::get_remote_settings() {
 }
 
 void Layer::on_remote_settings(bool network_error, long status, const std::string& body) {
+  // Mended: a server's error page (no 2xx or 304) counts as a download error, so a failing server does not
+  // hold the next download back for `uh` hours.
   if (network_error || !lib_ads_net::is_answer_status(status)) {
     debug("Remote settings download error! (status " + std::to_string(status) + ")");
   } else {

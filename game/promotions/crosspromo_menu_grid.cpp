@@ -341,6 +341,7 @@ bool inline_install_on() {
 }
 
 std::string referrer() {
+  // Made safe: the sku goes in encoded, so a '&' or '=' in it cannot add parameters of its own.
   return "utm_source=" + platform::text::url_encode(settings::text("sku")) + "&utm_campaign=mg";
 }
 

@@ -218,7 +218,8 @@ void FoodShop::init_food_scroll(int row, Json& list) {
     if (lock.mark && !video) {
       item.mark = shared_image(item.group.get(), std::string(hli::kFolder) + "ui_exclamation.png", 15, 15);
       item.mark->name = "mark_" + item.key;
-      // On the paper's corner, however wide its lines made it.
+      // Mended: inside the paper's corner the mark covered the effect lines, so on a paper with lines it sits
+      // just outside the corner, however wide the lines made it.
       item.mark->x = effects.empty() ? 22 - 1 : paper->width() / 2 + 1;
       item.mark->y = effects.empty() ? -20 + 2 : -20 - 2;
       item.picture->fields["mark_idx"] = item.key;

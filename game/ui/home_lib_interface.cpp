@@ -93,6 +93,7 @@ bool WeatherButton::touch(const pd::TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_ = false;
     set_pressed(false);
+    // The event names the button by its name: a JSON record cannot carry the node itself.
     if (e.phase == "ended" && inside() && callback) callback({{"target", "button_weather"}});
   }
   return true;

@@ -258,7 +258,10 @@ pd::NodePtr new_clock_half(pd::Node* parent, int side, float w, float h, const s
   auto fill = pd::new_image(half.get(), std::string(kMinigameUiFolder) + "ui_mg_clock_fill.png", w, h);
   fill->anchorX = 0;
   fill->xScale = side < 0 ? -1.0f : 1.0f;
-  utils::set_thumb_mask(half, mask_base);
+  // Each half's mask reaches half a point past the dial's centre line, so no seam shows between the halves.
+  utils::ThumbMaskOptions mo;
+  mo.offset_x = side < 0 ? 0.5 : -0.5;
+  utils::set_thumb_mask(half, mask_base, mo);
   return half;
 }
 

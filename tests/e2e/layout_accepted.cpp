@@ -6,8 +6,6 @@ namespace layout {
 
 const std::vector<Accepted>& accepted() {
   static const std::vector<Accepted> table = {
-      // The interface's own colours.
-      {"daily_gift", "collect_text", "low_contrast", "a white label on the green action button, the interface's button"},
       // Where the layout places things on purpose.
       {"welcome", "label", "off_panel",
        "the privacy tab hangs upside down under the panel's lower edge, behind it, its label clear below the edge"},

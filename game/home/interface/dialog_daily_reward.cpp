@@ -13,6 +13,7 @@
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
+#include "game/home/interface/video_buttons.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
@@ -223,9 +224,9 @@ void collect(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::vector<i
   if (d.fields.value("collecting", false)) return;
   d.fields["collecting"] = true;
   d.is_touch = true;
-  if (auto b = std::dynamic_pointer_cast<ToggleButton>(d.items->count("collect_button") ? d.items->at("collect_button")
+  if (auto b = std::dynamic_pointer_cast<VideoButton>(d.items->count("collect_button") ? d.items->at("collect_button")
                                                                                           : nullptr)) {
-    b->set_filter("filter.grayscale");
+    b->set_grayscale_btn();
     b->enable(false);
   }
   play("button_sound");
@@ -433,14 +434,20 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
   g->lid->fields["original_y_pos"] = -27.f;
   g->box->isHitTestable = true;
 
-  auto button = d->add_button("collect_button", "collect", std::string(kVideosFolder) + "ui_video_button.png",
-                              std::string(kVideosFolder) + "ui_video_button_touch.png", 140, 31.75f, 0, 83);
-  std::string label = get_text("welcome_collect");
-  std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::toupper(c); });
-  auto lt = bm::new_bitmap_text(button.get(), label, 0, -1, display_host::font_name(), dialog_style().font_title);
-  lt->name = "collect_text";
-  tint_rgb(*lt, {255, 255, 255});
-  fit_width(*lt, 120);
+  // The collect button: the video button with its video look off; it collects on its own release inside it.
+  auto button = new_video_button(
+      [weak, g, foods](const pd::TouchEvent&) {
+        auto self = weak.lock();
+        if (self && !self->is_touch) collect(*self, g, foods);
+      },
+      1, "welcome_collect", true);
+  button->name = "collect_button";
+  button->set_size(140, 31.75f);
+  button->set_video_mode(false);
+  button->play_button_sound = true;
+  button->y = 83;
+  front->insert(button);
+  (*d->items)["collect_button"] = button;
   d->add_separator(165, 83 + 24);
   struct Amount {
     const char* text;
@@ -472,7 +479,7 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
     if (e.phase != "ended" && e.phase != "cancelled") return false;
     const std::string type = target->fields.value("type", "");
     if (self->is_touch || self->fields.value("collecting", false)) return true;
-    if (type == "exit" || type == "bg" || type == "collect") collect(*self, g, foods);
+    if (type == "exit" || type == "bg") collect(*self, g, foods);
     return true;
   };
   d->open(true);

@@ -424,7 +424,7 @@ FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback ca
   d->add_text(d->front().get(), get_text("intf_video_button3"), 0, image_y + 42, st.font_text, st.color_teal, "info_text");
   auto tag = add_tag(*d, "video_tag", callback, "", "video", 40);
   tag->fields["button_name"] = "start_video";
-  place_tags(tag, nullptr, image_y + 42 + 53 - 30);
+  place_tags(tag, nullptr, image_y + 42 + 53);
   d->add_exit_button();
 
   const std::string event = potions ? "rewarded_video_potion_shop"

@@ -614,8 +614,8 @@ void MainInterface::check_show_achievement() {
 
 void MainInterface::check_show_daily_reward() {
   if (lib_stats::store().tutorial_mode || collected_today()) return;
-  arm_popup(home_rule, 2500, "ui_levelup", [](MainInterface&) { utils::saveSession(); },
-            [](MainInterface& h) { h.show_daily_reward_dialog(true); },
+  arm_popup([](MainInterface& h) { return home_rule(h) && !flags().going_to_minigame; }, 2500, "ui_levelup",
+            [](MainInterface&) { utils::saveSession(); }, [](MainInterface& h) { h.show_daily_reward_dialog(true); },
             [](MainInterface&) { utils::saveSession(); });
 }
 

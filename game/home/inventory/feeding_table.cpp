@@ -579,8 +579,13 @@ void KitchenTable::scroll_to_food_item(int food_id, float x, float y, Room& room
 }
 
 bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
+  handle_item_touch(it, e);
   // The birthday cake stops hopping while it is held.
   if (auto food = std::dynamic_pointer_cast<FoodObject>(it)) food->on_touch(e);
+  return true;
+}
+
+void KitchenTable::handle_item_touch(const NodePtr& it, const TouchEvent& e) {
   auto f = content_to_local(e.x, e.y);
   const pd::Vec2 m = mouth_point();
   const int slot = it->fields.value("index", 0);
@@ -591,7 +596,7 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
   auto in_oven = [&] { return oven_point && distance(it->x, it->y, oven_point->x, oven_point->y) < kOvenZone; };
   auto oven_cooking = [&] { return oven && oven->fields.value("is_cooking", false); };
   if (e.phase == "began") {
-    if (transitions && transitions->count("food_move")) return true;
+    if (transitions && transitions->count("food_move")) return;
     platform::input::set_focus(it, e.id);
     held_ = it;
     held_id_ = e.id;
@@ -664,7 +669,6 @@ bool KitchenTable::item_touch(const NodePtr& it, const TouchEvent& e) {
       fly_back(it, pet_at_table());
     }
   }
-  return true;
 }
 
 void KitchenTable::fly(const NodePtr& it, double time, const char* easing,

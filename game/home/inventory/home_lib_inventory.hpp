@@ -272,7 +272,6 @@ struct TrashParams {
   Json id;  // index in the catalog list `trash`; null: a random one
   float x = 0, y = 0, r = 0, xs = 1;
   std::optional<float> limit_x_min, limit_x_max, floor_y;
-  bool force_pos = false;
   Node* group = nullptr;
   TouchCallback began_callback, moved_callback, ended_callback;
 };
@@ -562,6 +561,7 @@ class KitchenTable : public FurnitureObject {
   void turn(int direction);  // -1 left arrow, 1 right arrow
   void take_unit(int slot);
   bool item_touch(const NodePtr& item, const TouchEvent& event);
+  void handle_item_touch(const NodePtr& item, const TouchEvent& event);
   bool pet_at_table() const;
   float slot_x(int slot) const;
   // Gives up a touch focus a dragged item holds.

@@ -43,7 +43,7 @@ std::shared_ptr<Trash> new_trash(TrashParams p) {
   t->x_min = p.limit_x_min.value_or(s.left + 40);
   t->x_max = p.limit_x_max.value_or(s.right - 40);
   t->floor_y = p.floor_y.value_or(s.bottom - 20);
-  t->x = p.force_pos ? p.x : std::clamp(p.x, std::min(t->x_min, t->x_max), std::max(t->x_min, t->x_max));
+  t->x = std::clamp(p.x, std::min(t->x_min, t->x_max), std::max(t->x_min, t->x_max));
   t->y = p.y;
   if (p.group) p.group->insert(t);
   p.group = nullptr;

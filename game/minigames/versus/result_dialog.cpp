@@ -355,7 +355,7 @@ void ResultDialog::show_game_over_buttons(bool on) {
           wobble(bb);
         }
       };
-      add_transition("double_coins_drop", b, p);
+      add_transition("double_coins_button", b, p);
     } else {
       b->xScale = b->yScale = 0.0001f;
       bounce(b, {100, 50, 50}, {1.1, 0.95, 1});

@@ -127,6 +127,18 @@ TEST_F(HudPopups, AnUncollectedGiftComesBackAndItsCrossCollectsIt) {
   EXPECT_EQ(popup(), "");
 }
 
+TEST_F(HudPopups, TheGiftWaitsWhileTheGameHeadsIntoAMinigame) {
+  lib_stats::store().data["daily_reward_dates"] = scene::Json::array({now - 86400});
+  hli::flags().going_to_minigame = true;
+  open("home_livingroom");
+  frame_step(300);
+  EXPECT_EQ(popup(), "");
+  hli::flags().going_to_minigame = false;
+  hli::new_interface({{"current_scene", "home_livingroom"}});
+  frame_step(300);
+  EXPECT_EQ(popup(), "new_daily_reward_dialog");
+}
+
 TEST_F(HudPopups, TheSeasonalAnnouncementShowsOncePerKey) {
   globals().mirtal_settings["promotion_popup"] = "christmas_2026";
   open("home_livingroom");
