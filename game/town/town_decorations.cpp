@@ -147,6 +147,7 @@ struct Glow {
   }
 };
 
+// No place of the circle's table uses the air-hockey layout yet: the glow shows once one does.
 void air_hockey_table(const MapObjectPtr& o) {
   auto g = std::make_shared<Glow>();
   g->obj = o;
