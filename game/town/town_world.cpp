@@ -163,8 +163,17 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
         if (errors) errors->push_back("town: layout '" + o->id + "' part " + std::to_string(n) + " is not a record");
         continue;
       }
-      auto& layer = layer_of(part.value("layer", "main"));
-      add_place_part(o, layer, part, n, std::nullopt);
+      pd::Node* parent = &layer_of(part.value("layer", "main"));
+      // A named group of the layer holds the part, made there when missing.
+      if (part.contains("group") && part["group"].is_string()) {
+        auto& g = o->groups[part["group"].get<std::string>()];
+        if (!g) {
+          g = pd::new_group(parent);
+          g->name = part["group"].get<std::string>();
+        }
+        parent = g.get();
+      }
+      add_place_part(o, *parent, part, n, std::nullopt);
     }
   } else {
     // Places without an authored layout show one labelled picture of the place.
