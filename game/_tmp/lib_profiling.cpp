@@ -205,7 +205,7 @@ void start(bool on, const std::optional<std::string>& which) {
     print("no profiler named " + name);
     return;
   }
-  // One profiler at a time: the one running is stopped and written first.
+  // Made safe: a replaced profiler left running would call into a freed object; it is stopped and written first.
   if (c) stop_current();
   Current next;
   next.name = name;

@@ -26,6 +26,7 @@
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace scene_character_test {
 namespace {
@@ -440,20 +441,16 @@ class FontTestScene : public scene::Scene {
     auto title = pd::new_text(object.get(), "FONT TEST", 0, 50, "DejaVuSans-Bold", 18);
     title->tint = {0, 0, 0, 1};
     (*object->items)["title"] = title;
-    auto back = pd::new_rounded_rect(object.get(), W / 2 - 30, 60, 30, 30, 4);
+    auto back = platform::widget::new_android_button(object.get(), "X", 30, 30, 12);
     back->name = "font_test_back";
-    back->fill = pd::Paint::solid({1, 1, 1, 1});
-    back->strokeColor = {0, 0, 0, 1};
-    back->strokeWidth = 1;
-    auto x = pd::new_text(object.get(), "X", W / 2 - 30, 60, "DejaVuSans-Bold", 12);
-    x->tint = {0, 0, 0, 1};
-    back->add_touch_listener([](const pd::TouchEvent& e) {
-      if (e.phase != "ended") return true;
-      // The room's HUD beneath this overlay has no place on the title screen.
+    back->x = W / 2 - 30;
+    back->y = 60;
+    back->on_release = [](const Json&, const pd::NodePtr&) {
+      // Mended: the room's HUD beneath this overlay would otherwise stay over the title screen.
       home_lib_interface::destroy_interface();
       scene::goto_scene("scene_menu");
       return true;
-    });
+    };
     (*object->items)["button_back"] = back;
     auto sep = pd::new_line(object.get(), -0.4f * W, 75, 0.4f * W, 75);
     sep->strokeColor = {0, 0, 0, 1};
@@ -480,6 +477,7 @@ class FontTestScene : public scene::Scene {
     sv->set_scroll_height(y);
     debug("########## END FONT TEST ##########");
   }
+  void show(const std::string& phase, const Json&) override { debug("show " + phase); }
   void hide(const std::string& phase) override {
     if (phase != "did") return;
     if (scene::overlay_name() == kSceneName) scene::hide_overlay();

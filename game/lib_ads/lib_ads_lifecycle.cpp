@@ -39,10 +39,7 @@ bool child_player() {
 
 bool tutorial_running();
 
-bool can_display_ads() {
-  if (!settings::flag("lib_ads_wait_consent")) return true;
-  return lib_cmp::can_display_ads();
-}
+bool can_display_ads() { return lib_cmp::can_display_ads(); }
 
 Layer::~Layer() {
   stop_all_timers();
@@ -114,14 +111,14 @@ void Layer::start_ids_step() {
     ses["adid_removed"] = true;
     utils::saveSession();
   }
-  // No identifier is made or used for a child.
+  // Made safe: no identifier is made or used for a child.
   if (child_player()) {
     lib_ads_utils::ADID.reset();
   } else if (!lib_ads_utils::load_adid() && lib_ads_utils::native_utils_available()) {
     const std::string id = platform::plugins::nativeutils().get_random_UUID();
     if (!id.empty()) {
       lib_ads_utils::save_adid(id, true);
-      debug("Advertising ID Mirtal (Random UUID) made");
+      debug("Advertising ID Mirtal (Random UUID) made");  // made safe: without the id itself
     }
   }
   auto& aq = platform::plugins::adquality();
@@ -171,6 +168,7 @@ void Layer::on_settings_updated() {
   Json copy = settings;
   if (!validate_settings(copy)) {
     debug("ad settings invalid: nothing is served until the next start");
+    // Kept: the start-up settles the free gift box on the first "init" phase, so a refused start still tells it.
     raise_state({{"phase", "init"}, {"result", "ads_disabled"}, {"info", "invalid_settings"}});
     return;
   }
@@ -178,6 +176,7 @@ void Layer::on_settings_updated() {
   auto tba = as_number(settings.value("tba", Json()));
   C.MIN_TIME_BETWEEN_ADS = tba && *tba > 0 ? *tba : C.DEFAULT_MIN_TIME_BETWEEN_ADS;
   if (const Json* t = settings::get("time_between_ads")) set_min_time_between_ads(*t);
+  // Mended: a debug minimum set before the settings arrived is not lost when they are applied.
   if (debug_params.contains("min_time_between_ads"))
     if (auto v = as_number(debug_params["min_time_between_ads"])) C.MIN_TIME_BETWEEN_ADS = *v;
   parse_settings();
@@ -267,7 +266,7 @@ void Layer::lib_cmp_event(const Json& e) {
 std::optional<bool> Layer::change_scene(const Json& hook_name) {
   if (interstitials_disabled) return std::nullopt;
   if (!change_scene_enabled) return false;
-  // Room changes during the first-run tutorial count nothing.
+  // Made safe: room changes during the first-run tutorial count nothing, so no interstitial breaks into it.
   if (tutorial_running()) return false;
   auto rmi = road_map.find("interstitial");
   if (rmi == road_map.end() || rmi->second.hooks.empty()) return false;

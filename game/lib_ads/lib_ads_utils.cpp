@@ -46,7 +46,7 @@ void reset() {
 }
 
 std::vector<std::string> get_test_devices(const std::optional<std::string>& store) {
-  // Test devices and their ids belong to debug builds only.
+  // Made safe: a release build marks no player's device as a test device.
   if (!settings::flag("debug")) return {};
   std::string s = store.value_or(settings::text("targetPlatform"));
   if (s == "amazon" || s == "huawei") s = "play";

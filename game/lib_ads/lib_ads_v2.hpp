@@ -287,8 +287,7 @@ Layer& load();
 Layer* get();
 void reset();
 
-// Whether ads may be requested now: true with the setting
-// `lib_ads_wait_consent` off, otherwise the consent service's answer.
+// Whether ads may be requested now: the consent service's answer.
 bool can_display_ads();
 // Seconds since the epoch, from the game's clock.
 std::int64_t now();

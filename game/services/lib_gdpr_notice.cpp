@@ -211,6 +211,7 @@ std::string get_url(const std::string& action) {
   std::string url = service_endpoint::scheme_for(host, settings::text("network_mode", "https://")) + host + kPath +
                     "?store=" + service_endpoint::query_value(settings::text("targetPlatform")) +
                     "&app=" + service_endpoint::query_value(app_name()) +
+                    // Platform stand-in: the desktop build has no bundle identifier of its own; it ships as the sku.
                     "&bid=" + service_endpoint::query_value(settings::text("sku")) +
                     "&fv=" + (settings::flag("showAds") ? "0" : "1");
   if (!action.empty()) url += "&action=" + action;

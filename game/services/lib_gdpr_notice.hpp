@@ -19,7 +19,8 @@ using Json = nlohmann::json;
 
 inline constexpr const char* kFile = "gdpr_notice.json";
 inline constexpr const char* kPath = "/get_gdpr_config.php";
-// Longest text a strip may show; a longer answer gives no strip.
+// Made safe: the longest text a strip may show (and ttc, y within range);
+// an answer beyond them gives no strip.
 inline constexpr std::size_t kMaxLines = 12;
 inline constexpr std::size_t kMaxChars = 600;
 

@@ -30,6 +30,27 @@ int hex(char c) {
   return -1;
 }
 
+struct Handles {
+  bool initialised = false;
+  bool apps_taken = false;
+  bool referrer_taken = false;
+};
+Handles& handles() {
+  static Handles h;
+  return h;
+}
+
+// The referrer handle, taken (and set to the debug mode) the first time.
+platform::plugins::InstallReferrer* referrer_plugin() {
+  if (!has_referrer()) return nullptr;
+  auto& p = platform::plugins::install_referrer();
+  if (!handles().referrer_taken) {
+    handles().referrer_taken = true;
+    p.set_debug_mode(settings::flag("debug"));
+  }
+  return &p;
+}
+
 double time_of(const Json& answer, const char* key) {
   auto n = record::number_or_numeric_text(record::find(answer, key));
   return n ? *n : 0;
@@ -90,12 +111,13 @@ void get_install_referrer(std::function<void(const Json&)> callback, double time
     debug("get_install_referrer: " + record::dump(result));
     if (once->cb) once->cb(result);
   };
-  if (!has_referrer()) {
+  auto* referrer = referrer_plugin();
+  if (!referrer) {
     debug("plugin_crosspromo not initialised or function not implemented");
     once->timer = anim::timers().perform_with_delay(1, [finish](anim::TimerEvent&) { finish({{"error", "not_available"}}); });
     return;
   }
-  auto& plugin = platform::plugins::install_referrer();
+  auto& plugin = *referrer;
   plugin.load_answers();
   once->timer = anim::timers().perform_with_delay(timeout_ms, [finish](anim::TimerEvent&) { finish({{"error", "timeout"}}); });
   try {
@@ -146,15 +168,6 @@ std::string get_install_type(std::string_view referrer) {
 // --- installed apps, opening and inline install ------------------------------
 
 namespace {
-
-struct Handles {
-  bool initialised = false;
-  bool apps_taken = false;
-};
-Handles& handles() {
-  static Handles h;
-  return h;
-}
 
 void not_available() { debug("plugin_crosspromo not initialised or function not implemented"); }
 
@@ -245,6 +258,7 @@ bool open_app(const std::string& package, const std::optional<std::string>& app_
   if (auto* p = apps_plugin()) return p->open_app({{"package", package}, {"store_url", page}});
   not_available();
   if (page.empty()) return false;
+  // Made safe: a page of another scheme given by a list entry is not opened.
   if (!is_openable_page(page)) {
     debug("open_app: refused store page without https: " + page);
     return false;
@@ -271,6 +285,7 @@ void init() {
   if (handles().initialised) return;
   handles().initialised = true;
   apps_plugin();
+  referrer_plugin();
 }
 
 bool initialised() { return handles().initialised; }
