@@ -287,6 +287,25 @@ const Json& map_layouts() {
        "touchable": true},
       {"name": "sign", "image": "images/zorarerar/shops/clothes_1.png", "sprite_data": "images.zorarerar.shops.clothes_1",
        "y": -108, "scale": 0.8, "layer": "front"}],
+    "hairdresser": [
+      {"name": "building", "image": "images/zorarerar/objects/hairdresser/hairdresser.png", "width": 140,
+       "height": 140, "anchor_y": 1, "touchable": true},
+      {"name": "spray", "image": "images/zorarerar/objects/hairdresser/spray.png", "width": 50, "height": 130,
+       "anchor_y": 1, "x": -42, "layer": "spray", "touchable": true},
+      {"name": "sign", "image": "images/zorarerar/objects/hairdresser/sign.png", "width": 32, "height": 32,
+       "x": 19, "y": -110, "layer": "front", "touchable": true}],
+    "hairdresser_sign": [
+      {"name": "sign", "image": "images/zorarerar/objects/hairdresser_sign/sign.png", "width": 60, "height": 60,
+       "anchor_y": 1},
+      {"name": "arrow_lght_1", "image": "images/zorarerar/objects/hairdresser_sign/arrow_lght_1.png", "width": 16,
+       "height": 22, "x": 3, "y": -41},
+      {"name": "arrow_lght_2", "image": "images/zorarerar/objects/hairdresser_sign/arrow_lght_2.png", "width": 16,
+       "height": 22, "x": 16, "y": -41, "visible": false}],
+    "air_hockey_table": [
+      {"name": "table", "image": "images/zorarerar/objects/air_hockey_table/table.png", "width": 100, "height": 60,
+       "anchor_y": 1},
+      {"name": "glow", "image": "images/zorarerar/objects/air_hockey_table/glow.png", "width": 108, "height": 44,
+       "y": -36, "alpha": 0}],
     "flower_1": [{"name": "flower", "image": "images/zorarerar/objects/flower_1.png", "width": 18, "height": 30, "anchor_y": 1}],
     "flower_2": [{"name": "flower", "image": "images/zorarerar/objects/flower_2.png", "width": 18, "height": 30, "anchor_y": 1}],
     "flower_3": [{"name": "flower", "image": "images/zorarerar/objects/flower_3.png", "width": 18, "height": 30, "anchor_y": 1}],
@@ -306,7 +325,7 @@ const Json& map_layouts() {
       float width, height;
     };
     const Single singles[] = {
-        {"spa", 140, 140},           {"hairdresser", 140, 140},  {"hospital", 110, 110},
+        {"spa", 140, 140},           {"hospital", 110, 110},
         {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},
         {"lake", 120, 120},          {"basket", 100, 100},       {"goal", 100, 100},
         {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},

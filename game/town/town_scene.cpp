@@ -131,6 +131,7 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
+  // kept: the world hangs in the scene's view in content coordinates, without a clipping container round it
   view->insert(world);
   // Below the HUD's counters, so its rays run over the sky and not under the
   // coins; in the world's sky over the clouds (a tap on it reaches it), under
@@ -159,6 +160,10 @@ void TownScene::create(const Json& params) {
                           m.actualContentHeight);
   darkness->name = "darkness";
   darkness->tint = {0.05f, 0.03f, 0.2f, 1};
+  // Over the world and its darkness: the pet's speech bubbles and the
+  // developer's snow-pile editor.
+  interface_layer = pd::new_group(view.get());
+  interface_layer->name = "interface";
   world->on_darkness = [this](float) { set_darkness(world && world->night); };
   sun_moon->set_darkness = [this](bool night) { set_darkness(night); };
   sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
@@ -226,7 +231,7 @@ void TownScene::snow_spots_edit(bool on) {
   }
   if (on) {
     home_lib_snow_edit::EditorParams ep;
-    ep.parent = view.get();
+    ep.parent = interface_layer ? interface_layer.get() : view.get();
     ep.world = world;
     ep.code_list = snow_pos_def();
     ep.radius = world_radius;
@@ -260,6 +265,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   lib_character::Params pp;
   pp.pickup_callback = [this] { return on_pickup(); };
   pp.animation_file = "outside";
+  pp.speech_group = interface_layer;
   // A dirty pet stays dirty on its walk.
   pp.is_dirty = lib_stats::get_game_data("is_dirty") == true;
   pet = lib_character::new_character(pp);
@@ -607,6 +613,8 @@ void TownScene::hide(const std::string& phase) {
     // The gardening and ball idles belong to the town's places.
     lib_stats::store().random_animations = nullptr;
     if (world) world->spin(std::nullopt);
+    // The leaving pet no longer walks, idles or talks on the way out.
+    if (pet) pet->stop_runtime();
   }
   if (phase == "did") scene::remove_scene(name);
 }

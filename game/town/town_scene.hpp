@@ -46,6 +46,7 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::shared_ptr<lib_character::Character> pet;
   std::shared_ptr<SunMoon> sun_moon;
   NodePtr sky, sky_night, darkness;
+  NodePtr interface_layer;  // above the darkness: the pet's bubbles
   std::shared_ptr<class TownWeatherLayer> weather;
   // Daylight woke the pet that slept at home (also the daylight the town
   // opened in): the next night of this visit puts it back to bed.

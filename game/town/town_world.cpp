@@ -12,6 +12,7 @@
 #include "game/minigames/minigames_def.hpp"
 #include "game/services/lib_deeplink.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
+#include "game/town/town_decorations.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
 #include "game/town/town_places.hpp"
@@ -108,6 +109,17 @@ std::map<std::string, std::function<MapObjectPtr(const Json&)>>& World::builders
   return b;
 }
 
+NodePtr object_layer(MapObject& o, const std::string& name) {
+  auto& l = o.layers[name];
+  if (!l) {
+    l = std::make_shared<pd::Node>();
+    l->name = name;
+    o.insert(l);
+    if (!o.items.count(name)) o.items[name] = l;
+  }
+  return l;
+}
+
 // The touch of a place's touchable parts: the place touch on "began".
 void listen_place_touch(const MapObjectPtr& o, pd::Node& part) {
   std::weak_ptr<MapObject> weak = o;
@@ -142,15 +154,7 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
   const Json& layouts = map_layouts();
   auto it = layouts.find(o->id);
   // Object layers stack in the order the layout first names them.
-  auto layer_of = [&](const std::string& name) -> pd::Node& {
-    auto& l = o->items[name];
-    if (!l) {
-      l = std::make_shared<pd::Node>();
-      l->name = name;
-      o->insert(l);
-    }
-    return *l;
-  };
+  auto layer_of = [&](const std::string& name) -> pd::Node& { return *object_layer(*o, name); };
   if (it != layouts.end() && it->is_array()) {
     int n = 0;
     for (const Json& part : *it) {
@@ -159,8 +163,17 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
         if (errors) errors->push_back("town: layout '" + o->id + "' part " + std::to_string(n) + " is not a record");
         continue;
       }
-      auto& layer = layer_of(part.value("layer", "main"));
-      add_place_part(o, layer, part, n, std::nullopt);
+      pd::Node* parent = &layer_of(part.value("layer", "main"));
+      // A named group of the layer holds the part, made there when missing.
+      if (part.contains("group") && part["group"].is_string()) {
+        auto& g = o->groups[part["group"].get<std::string>()];
+        if (!g) {
+          g = pd::new_group(parent);
+          g->name = part["group"].get<std::string>();
+        }
+        parent = g.get();
+      }
+      add_place_part(o, *parent, part, n, std::nullopt);
     }
   } else {
     // Places without an authored layout show one labelled picture of the place.
@@ -180,6 +193,8 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     o->on_hide = [] { volcano_particles({.stop = true}); };
   }
   if (o->id == "fountain") o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
+  auto deco = place_decorations().find(o->id);
+  if (deco != place_decorations().end()) deco->second(o);
   // The grilled meal lies on the table once it has been cooked.
   if (o->id == "grill" && o->items.count("food"))
     o->items["food"]->isVisible = lib_stats::get_game_data("grill_food_cooked", true) == 1;

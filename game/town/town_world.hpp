@@ -31,6 +31,8 @@ class MapObject : public platform::display::Node {
   bool dont_calc_closest = false;
   bool enabled = true;
   std::map<std::string, NodePtr> items;  // parts and object layers by name
+  // The object layers and named groups alone: a part may share its layer's name.
+  std::map<std::string, NodePtr> layers, groups;
   std::function<void()> on_show, on_hide;
   // Locked places take touches only on their lock icon ("button_lock");
   // unlock() takes the icon away.
@@ -45,7 +47,11 @@ class MapObject : public platform::display::Node {
   int fountain_mode = 0;
   bool fountain_on = false;
   int spawn_cnt = 0, max_spawns = 0;
-  virtual void on_destroy() {}
+  // What a decoration adds to the destruction of a generic object.
+  std::function<void()> on_destroy_hook;
+  virtual void on_destroy() {
+    if (on_destroy_hook) on_destroy_hook();
+  }
   ~MapObject() override = default;
   void enable(bool on) {
     enabled = on;
@@ -54,6 +60,8 @@ class MapObject : public platform::display::Node {
 };
 using MapObjectPtr = std::shared_ptr<MapObject>;
 
+// The object layer of that name, made on top of the others when missing.
+NodePtr object_layer(MapObject& o, const std::string& name);
 // The touch of a place's part: the place touch on "began".
 void listen_place_touch(const MapObjectPtr& o, platform::display::Node& part);
 // Builds one part of a layout into `layer`: its catalog variant (`shown`,

@@ -266,14 +266,6 @@ def friend_sign():
             S.path("M 6 8 L 46 8 L 56 18 L 46 28 L 6 28 Z", "wood", "outline", 2), S.emoji_at("HEART WITH RIBBON", 24, 18, 16)]
 
 
-def barber_pole():
-    body = [S.rect(22, 6, 16, 6, "grey", "outline", 1.5, 3), S.rect(24, 12, 12, 38, "white", "outline", 1.5, 3)]
-    for k in range(5):
-        body.append(S.path("M 24 %g L 36 %g L 36 %g L 24 %g Z" % (14 + k * 8, 10 + k * 8, 14 + k * 8, 18 + k * 8), "red", None, 0))
-    body += [S.rect(24, 12, 12, 38, None, "outline", 1.5, 3), S.rect(22, 50, 16, 6, "grey", "outline", 1.5, 3)]
-    return body
-
-
 def hospital():
     return [S.rect(6, 18, 48, 40, "white", "outline", 2, 4), S.rect(18, 8, 24, 14, "white", "outline", 2, 3),
             S.rect(26, 10, 8, 10, "red", None, 0, 1), S.rect(25, 12, 10, 6, "red", None, 0, 1),
@@ -304,8 +296,6 @@ SINGLE = {
     "visit_friend_sign": friend_sign,
     "spa": lambda: building("lilac", "violet", "LOTUS", "pink"),
     "spa_flowers": lambda: flowers("HIBISCUS", "BLOSSOM", "TULIP", "CHERRY BLOSSOM"),
-    "hairdresser": lambda: building("pink", "rose", "BLACK SCISSORS", "sky"),
-    "hairdresser_sign": barber_pole,
     "city_hairdresser": lambda: far(building("#f4d7ea", "#e5b3cf", "BLACK SCISSORS")),
     "city_hospital": lambda: far(hospital()),
     "hospital": hospital,
@@ -339,7 +329,7 @@ SINGLE = {
     "back_decor_06": lambda: far(bush("leaf")),
 }
 # The sizes the town's layouts show them at (game/town/town_data.cpp); the rest are 60 x 60.
-SIZES = {"spa": (140, 140), "hairdresser": (140, 140), "hospital": (110, 110), "city_hairdresser": (100, 100),
+SIZES = {"spa": (140, 140), "hospital": (110, 110), "city_hairdresser": (100, 100),
          "city_hospital": (100, 100), "launchpad": (100, 100), "lake": (120, 120), "basket": (100, 100),
          "goal": (100, 100), "ballsort": (100, 100), "circus": (110, 110), "bank": (110, 110),
          "daily_challenge": (100, 100), "forest": (70, 70), "sea_far": (72, 60), "sea_rocks": (90, 90),
@@ -374,6 +364,63 @@ S.picture(O + "neighbour_house_night", 60, 40, [
 for i, name in enumerate(("TULIP", "ROSE", "BLOSSOM"), 1):
     S.picture(O + "flower_%d" % i, 18, 30, [S.path("M 9 30 L 9 12", None, "leaf", 2), S.path("M 9 22 q -6 -2 -6 -7 q 5 0 6 5", "green", "outline", 0.8),
                                       S.emoji_at(name, 9, 9, 16)])
+
+
+# ---- the hairdresser, its sign and the air-hockey table ----
+# The salon with its giant spray bottle in front; the bottle's window is cut
+# out so that the scrolling colour strip behind it shows through the mask.
+S.picture(O + "hairdresser/hairdresser", 140, 140, [
+    S.rect(44, 52, 90, 86, "pink", "outline", 2.5, 6),
+    S.rect(40, 44, 98, 12, "rose", "outline", 2.5, 4),
+    S.rect(56, 90, 30, 26, "sky", "outline", 2, 3), S.line(71, 90, 71, 116, "outline", 1.5),
+    S.path("M 96 138 L 96 100 A 12 12 0 0 1 120 100 L 120 138 Z", S.darker("pink", 0.3), "outline", 2),
+    S.circle(116, 120, 1.8, "sun", None, 0)] +
+    [S.path("M %g 60 L %g 60 L %g 70 Q %g 76 %g 70 Z" % (44 + k * 18, 62 + k * 18, 62 + k * 18, 53 + k * 18, 44 + k * 18),
+            "sky" if k % 2 == 0 else "white", "outline", 1) for k in range(5)] +
+    [S.rect(86, 38, 6, 8, "grey", "outline", 1.5, 1)])
+# its round sign over the roof, in front of the bubbles' layer
+S.picture(O + "hairdresser/sign", 32, 32, [S.circle(16, 16, 14.5, "white", "outline", 2), S.emoji_at("BLACK SCISSORS", 16, 16, 20)])
+WINDOW = (6.5, 50.25, 40, 70)  # the bottle's window: 44.75 above its foot, 1.5 right of its middle
+wx, wy, ww, wh = WINDOW
+S.picture(O + "hairdresser/spray", 50, 130, [
+    '<path fill-rule="evenodd" fill="%s" stroke="%s" stroke-width="2.5" d="M 12 40 H 38 Q 48 40 48 50 V 118 '
+    'Q 48 128 38 128 H 12 Q 2 128 2 118 V 50 Q 2 40 12 40 Z M %g %g H %g V %g H %g Z"/>'
+    % (S.color("lilac"), S.color("outline"), wx, wy, wx + ww, wy + wh, wx),
+    S.rect(wx, wy, ww, wh, None, "outline", 2, 0),
+    S.rect(wx + 5, wy + 6, 4, wh - 16, "white", None, 0, 2, 0.5),
+    S.rect(16, 30, 18, 12, "white", "outline", 2, 2),
+    S.path("M 10 8 Q 10 2 18 2 H 40 Q 46 2 46 10 V 24 Q 46 32 38 32 H 14 Q 10 32 10 26 Z", "violet", "outline", 2.5),
+    S.rect(2, 6, 12, 8, "violet", "outline", 2, 2),
+    S.path("M 14 16 L 8 30 L 12 32 L 18 20 Z", "white", "outline", 1.5)])
+S.mask_picture(O + "hairdresser/world_color_mask", ww + 8, wh + 8, [S.rect(4, 4, ww, wh, "white", None, 0, 0)])
+BAND = 74 / 6
+S.picture(O + "hairdresser/world_color_paralax", 50, 74, [
+    S.polygon([(0, k * BAND), (50, k * BAND + 14), (50, (k + 1) * BAND + 14), (0, (k + 1) * BAND)],
+              ("pink", "lilac", "sky", "mint", "lemon", "orange")[k % 6], None, 0) for k in range(-2, 7)] +
+    [S.circle(14, 20, 4, "white", None, 0, 0.6), S.circle(34, 44, 5, "white", None, 0, 0.5),
+     S.circle(20, 60, 3, "white", None, 0, 0.6)])
+
+
+def chevron(cx, cy, colour, width=4):
+    return S.path("M %g %g L %g %g L %g %g" % (cx + 4, cy - 8, cx - 4, cy, cx + 4, cy + 8), None, colour, width)
+
+
+# The sign by the road: two arrows towards the salon, lit in turn.
+S.picture(O + "hairdresser_sign/sign", 60, 60, [
+    S.rect(27, 30, 6, 30, "wood_dark", "outline", 1.5, 1), S.rect(3, 4, 54, 30, "pink", "outline", 2, 6),
+    S.emoji_at("BLACK SCISSORS", 15, 19, 18), chevron(33, 19, S.darker("pink", 0.2)), chevron(46, 19, S.darker("pink", 0.2))])
+for i in (1, 2):
+    S.picture(O + "hairdresser_sign/arrow_lght_%d" % i, 16, 22, [S.circle(8, 11, 8, "sun", None, 0, 0.45),
+                                                             chevron(8, 11, "lemon"), chevron(8, 11, "white", 1.5)])
+# The air-hockey table and its glow, laid over the table's top.
+S.picture(O + "air_hockey_table/table", 100, 60, [
+    S.rect(12, 36, 7, 24, "grey", "outline", 1.5, 2), S.rect(81, 36, 7, 24, "grey", "outline", 1.5, 2),
+    S.rect(4, 8, 92, 32, "blue", "outline", 2.5, 8), S.rect(8, 12, 84, 24, "sky", None, 0, 6),
+    S.line(50, 12, 50, 36, "white", 1.5), S.circle(50, 24, 7, None, "white", 1.5),
+    S.rect(4, 18, 4, 12, "navy", None, 0, 1), S.rect(92, 18, 4, 12, "navy", None, 0, 1),
+    S.circle(24, 24, 5, "red", "outline", 1.5), S.circle(76, 24, 5, "green", "outline", 1.5), S.circle(60, 20, 3, "ink", None, 0)])
+S.picture(O + "air_hockey_table/glow", 108, 44, [S.rect(3, 3, 102, 38, None, "sky", 6, 12, 0.7),
+                                                 S.rect(6, 6, 96, 32, None, "white", 2, 10, 0.8)])
 
 
 # ---- the jazz club, the cheese tower, the clothes shop ----
