@@ -308,7 +308,8 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   PriceTagPtr price;
   if (owned_potion) {
     const std::string cur = "potion_" + std::to_string(potion_id);
-    // The tag shows the very potion it spends (the generic flask only for one without a picture).
+    // Mended: the generic flask misled on a tag that spends one particular potion, so the tag
+    // shows that potion (the flask only for one without a picture).
     currency_icons_def()[cur] = text_of(def, "img").empty()
                                     ? CurrencyIcon{std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt}
                                     : CurrencyIcon{std::string(kPotionsFolder) + text_of(def, "img") + ".png", 16.9f, 15.3f,
@@ -356,6 +357,8 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   const std::string event = texts.event;
   const bool shown = video_tag != nullptr;
   std::weak_ptr<FrameDialog> weak = d;
+  // Mended: logged once the dialog is gone, not as the press starts, so the record its
+  // destruction leaves is the one sent and none stays pending.
   d->on_exit = [weak, event, shown, video, location] {
     if (auto self = weak.lock()) self->close();
     log_close(event, shown, video, location);

@@ -108,8 +108,8 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
-    // The signs' words are language texts, right of their pictures' icons and
-    // clear of the frame round the sign.
+    // Kept: the sign pictures here come without words, so the words are language
+    // texts, right of the pictures' icons and clear of the frame round the sign.
     auto sign_word = [&](const char* key, const char* name) {
       constexpr float kWordsMax = 68;
       auto t = minigame_parts::new_label(sign.get(), minigame_parts::text(key), 20, 1, 16, name);
