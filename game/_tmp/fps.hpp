@@ -21,7 +21,8 @@ class PerformanceOutput {
   // One frame at `now_ms` of the running time: the rate since the last frame
   // (rounded down) into the ring, the text from it.
   void frame(double now_ms);
-  // Stops the counter and takes it off the screen.
+  // Stops the counter and takes it off the screen: the menu's second "FPS"
+  // press uses it, so the counter need not stay for the rest of the run.
   void destroy();
   ~PerformanceOutput();
 
