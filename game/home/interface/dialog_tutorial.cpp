@@ -74,6 +74,7 @@ void end_tutorial(MainInterface* hud) {
   }
   if (settings::text("targetPlatform") == "itunes" && startup_globals().gamenetworks) {
     if (lib_gamenetworks::is_connected()) {
+      // platform stand-in: the desktop has no native activity indicator, so a log line marks it
       debug("loading the cloud save");
       lib_gamenetworks::load_game(settings::text("snapshot_file_name"),
                                   [](bool) { offer_specials_then_continue(module().main_interface.get()); }, true);
@@ -156,6 +157,7 @@ void signin_and_load_game() {
     return;
   lib_gamenetworks::user_signin([](bool connected) {
     if (!connected) return;
+    // platform stand-in: no native activity indicator here either
     debug("loading the cloud save");
     lib_gamenetworks::load_game(settings::text("snapshot_file_name"), [](bool loaded) {
       if (!loaded) lib_gamenetworks::get_achievements();
@@ -230,6 +232,7 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   if (body->height() > kBodyMax) body->xScale = body->yScale = kBodyMax / body->height();
 
   // The arrows, and under them the page dots, inside the box's lower edge.
+  // mended: under the box the dots stood off the page, over the dimmed room beside it
   const float bottom = kBoxH / 2 - 39;
   const std::string next = std::string(kFolder) + "ui_r_next.png";
   const std::string next_touch = std::string(kFolder) + "ui_r_next_touch.png";
