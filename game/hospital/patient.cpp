@@ -119,7 +119,7 @@ bool Patient::load_character(spa_items::EyebagOptions options) {
   p.use_spine_table = true;
   p.images_dir = kSpine;
   p.spine_scale = char_scale;
-  colour_id(*this, "eyes_color", 5);
+  colour_id(*this, "eyes_color", 10);  // the close-up draws pupils 1..10
   const int fur = colour_id(*this, "color", 15);
   Json skins = Json::array();
   for (auto& s : lib_big_spine::get_character_skin(word)) skins.push_back(s);

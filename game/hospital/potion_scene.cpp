@@ -17,6 +17,7 @@
 #include "game/hospital/potion_parts.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -114,8 +115,13 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
   black->tint = {0, 0, 0, 1};
   black->alpha = 0;
   black->name = "black";
-  // Once it starts to darken, nothing below it can be used.
-  black->add_touch_listener([](const TouchEvent&) { return true; });
+  // Once it starts to darken, nothing below it can be used; a touch begun on it stays with it.
+  std::weak_ptr<pd::Node> wblack = black;
+  black->add_touch_listener([wblack](const TouchEvent& e) {
+    if (e.phase == "began") platform::input::set_focus(wblack.lock(), e.id);
+    else if (e.phase == "ended" || e.phase == "cancelled") platform::input::set_focus(nullptr, e.id);
+    return true;
+  });
   (*s->items)["black"] = black;
   // The interface layer lies above everything, so the home button stays usable.
   auto ui = s->add_layer("interface");

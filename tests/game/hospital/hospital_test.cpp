@@ -327,6 +327,18 @@ TEST_F(HospitalTest, SymptomsAreDrawnWithinTheirRangesWithoutRepeats) {
   EXPECT_EQ(eye[0].entries[0].first, "eye_dirt_l2");
 }
 
+TEST_F(HospitalTest, EveryEyeColourOfTheWardrobeIsTakenQuietly) {
+  for (int eyes : {1, 6, 10}) {
+    lib_stats::set_character_data("eyes_color", eyes);
+    platform::log::clear();
+    auto* sc = visit("hospital_eye", "eye");
+    ASSERT_TRUE(sc && sc->patient && sc->patient->character) << eyes;
+    EXPECT_FALSE(platform::log::contains("is not in the table")) << eyes;
+    scene::goto_scene("hospital_reception");
+    h->advance(600);
+  }
+}
+
 TEST_F(HospitalTest, BadLooksAndMissingPartsAreNamedNotFatal) {
   lib_stats::set_character_data("color", "grey");
   lib_stats::set_character_data("eyes_color", 42);
