@@ -272,7 +272,7 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   front->insert(o->info);
   // The prize's line stands between the instructions and the buttons. Mended:
   // at a fixed y of 6 it lay over the wrapped instructions; in the dialogs'
-  // darker orange, as the amber (255, 181, 0) did not read on the white panel.
+  // highlight orange.
   constexpr float kButtonsTop = 65 - 37.f / 2 - 2;
   o->info->x = kTitleX;
   o->info->y = (top + kButtonsTop) / 2;
