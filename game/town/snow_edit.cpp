@@ -128,7 +128,8 @@ Json get_list(const Json& code_list) {
         say("loaded " + std::to_string(list.size()) + " piles from " + file_path());
       }
     } else {
-      say("could not read " + file_path() + " (" + error + ")");
+      say("could not read " + file_path());
+      platform::log::debug("SNOW EDIT", "why: " + error);
       // Kept aside before anything overwrites it.
       if (auto aside = fs::move_aside(kFile, fs::Folder::Documents, std::string(kFile) + ".unreadable"))
         say("the unreadable file is kept as " + *aside);
@@ -382,7 +383,7 @@ void Editor::export_list() {
 void Editor::show_export(const std::string& text, const std::string& path) {
   destroy_item("export_panel");
   const Edges ed = edges();
-  auto info = add_layer("info");
+  auto info = layers && layers->count("info") ? layers->at("info") : add_layer("info");
   auto panel = pd::new_group(info.get());
   panel->name = "snow_export_panel";
   (*items)["export_panel"] = panel;
@@ -515,7 +516,8 @@ void Editor::create() {
       return true;
     });
   }
-  // Its first line starts under the buttons' row, however many lines it has.
+  // Mended: centred 22 points below the buttons, the wrapped help's top met
+  // their lower edge; its first line now starts just under their row.
   auto label = pd::new_text(ui.get(), "", ed.cx, by + 12, "DejaVuSans-Bold", 7);
   label->anchorY = 0;
   label->name = "snow_edit_label";
