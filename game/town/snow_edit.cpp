@@ -120,7 +120,9 @@ Json get_list(const Json& code_list) {
   const Json held = platform::scene::variable(kListVariable);
   if (held.is_array()) return held;
   Json list = copy_list(code_list);
-  if (auto bytes = fs::read_file(kFile, fs::Folder::Documents); bytes && !bytes->empty()) {
+  // A missing file is the usual case and says nothing.
+  const auto bytes = fs::exists(kFile, fs::Folder::Documents) ? fs::read_file(kFile, fs::Folder::Documents) : std::nullopt;
+  if (bytes && !bytes->empty()) {
     std::string error;
     if (auto parsed = parse_file(*bytes, &error)) {
       if (!parsed->empty()) {
@@ -130,7 +132,7 @@ Json get_list(const Json& code_list) {
     } else {
       say("could not read " + file_path());
       platform::log::debug("SNOW EDIT", "why: " + error);
-      // Kept aside before anything overwrites it.
+      // Made safe: the unreadable file is kept aside before the next change overwrites it.
       if (auto aside = fs::move_aside(kFile, fs::Folder::Documents, std::string(kFile) + ".unreadable"))
         say("the unreadable file is kept as " + *aside);
     }
