@@ -117,7 +117,8 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  // On the easel's white canvas (the front layer's first picture), under the beret.
+  // Kept: our easel's front picture carries the white canvas itself, so the
+  // painting lies on it (above the front picture, under the beret), not behind.
   auto front = (*easel->layers)["front"];
   auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
   front->insert(1, img);
