@@ -107,6 +107,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     obj_->cancel_transition("move_" + tool.type);
     tool.shadow->isVisible = false;
     is_busy = true;
+    // Kept: the held mixer is not turned by -90; our mixer picture already hangs its beaters down.
     if (options_.held_scale)
       animate("grow_" + tool.type, tool.group,
               move(150, {{"xScale", *options_.held_scale}, {"yScale", *options_.held_scale}}, "outSine"));
