@@ -29,6 +29,7 @@ constexpr double kPulseTime = 750;      // ms each way
 // Template numbers beyond this are no sizes or positions of a screen (and
 // would not fit the display's floats).
 constexpr double kLargest = 1e6;
+// Made safe: a blur the server's template names is held to this many points, half a wide screen or more.
 constexpr float kMaxBlur = 256;  // points
 
 void debug(const std::string& message) { platform::log::debug("lib_ads_mirtal_view", message); }
