@@ -270,7 +270,8 @@ void init_notifications() {
     debug("notifications_init_blocked");
   } else if (settings::flag("push_notifications") && !lib_notification::initialized()) {
     // The permission request may come up: never over a full-screen ad, nor
-    // within 10 s after one.
+    // within 10 s after one. Mended: the layer's time is when an ad came up,
+    // so a long ad would lie "long ago" the moment it closed; its close counts too.
     const std::int64_t now = globals().now_seconds();
     if (lib_ads::state().fullscreen_adverisment_mode) mod.last_fullscreen_ad = now;
     std::int64_t last = mod.last_fullscreen_ad.value_or(0);
