@@ -47,7 +47,7 @@ bool swapped() { return values().W < values().H; }
 }  // namespace
 
 void load() {
-  g_read = lib_display_metrics::current();
+  g_read = lib_display_metrics::recalc();
   g_loaded = true;
 }
 
