@@ -37,12 +37,6 @@ bool video_ready() { return video_on() && lib_ads::check_is_video_ready(hook()).
 
 using kit::play;
 
-// The HUD's video callback this box handed over, while it is pending.
-std::weak_ptr<int>& pending_box_video() {
-  static std::weak_ptr<int> p;
-  return p;
-}
-
 class RvBox : public DisplayObject {
  public:
   Json rewarded_item_id;
@@ -154,12 +148,9 @@ class RvBox : public DisplayObject {
       return;
     }
     if (video_on() && lib_ads::is_video_ready(hook()).ready) {
-      interface_video_callback = std::make_shared<int>(0);
-      pending_box_video() = interface_video_callback;
-      hud->video_callback = [w = weak()](const Json& event) {
-        pending_box_video().reset();
+      interface_video_callback = home_lib_interface::claim_video([w = weak()](const Json& event) {
         if (auto s = w.lock()) s->video_callback(event);
-      };
+      });
       lib_ads::show_video(hook());
       bus().dispatch("rewarded_video_event", {{"action", "preload"}});
       is_enabled = false;
@@ -354,13 +345,8 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     auto& s = static_cast<RvBox&>(o);
     if (s.listener) bus().remove(s.listener);
     s.listener = 0;
-    auto& hud = home_lib_interface::module().main_interface;
-    if (hud && s.interface_video_callback && pending_box_video().lock() == s.interface_video_callback) {
-      // on_destroy_nil: the video's result is dropped.
-      hud->video_callback = [](const Json&) {};
-      pending_box_video().reset();
-    }
-    s.interface_video_callback.reset();
+    // A video still pending for this box ends without its reward.
+    home_lib_interface::release_video(s.interface_video_callback);
   });
   b->x = slot_x(slot);
   b->y = -3;

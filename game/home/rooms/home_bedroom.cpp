@@ -277,11 +277,9 @@ struct Bedroom : RoomState {
         hud->show_watch_video_dialog("set_error");
         return;
       }
-      video_token = std::make_shared<int>(0);
-      std::weak_ptr<int> token = video_token;
-      hud->video_callback = [this, potion, token, log](const Json& e) {
-        // A room destroyed meanwhile left its token behind: no reward.
-        if (token.expired()) return;
+      // The room releases the claim when it goes, so the callback never
+      // outlives it.
+      video_token = home_lib_interface::claim_video([this, potion, log](const Json& e) {
         video_token.reset();
         if (e.value("success", false) == true) {
           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "bedroom_sleep_potion"}});
@@ -294,7 +292,7 @@ struct Bedroom : RoomState {
         } else {
           log("video skipped");
         }
-      };
+      });
       lib_ads::show_video(kVideoName);
       return;
     }
@@ -828,11 +826,7 @@ const RoomDef& bedroom_def() {
       auto& b = bedroom_of(s);
       b.set_dreaming(false);
       inv::init_potions_eat_particles({.destroy = true});
-      if (b.video_token) {
-        // The video still pending was asked for by this room: on_destroy_nil.
-        if (auto& hud = home_lib_interface::module().main_interface) hud->video_callback = [](const Json&) {};
-        b.video_token.reset();
-      }
+      home_lib_interface::release_video(b.video_token);
       // The blanket goes with the room as its own item.
       if (auto blanket = s.room->item("blanket")) s.room->insert(blanket);
     };
