@@ -9,11 +9,11 @@
 #include "game/display/lib_overlay.hpp"
 #include "game/display/lib_system_ui.hpp"
 #include "game/display/utils_screen.hpp"
+#include "platform/native/native.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
-#include "platform/native/native.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
