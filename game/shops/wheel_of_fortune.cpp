@@ -215,7 +215,8 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   line->x = kTitleX;
   line->y = -62;
   // The two instructions, each broken into lines that fit the right column
-  // (between the wheel and the panel's edge), one under the other.
+  // (between the wheel and the panel's edge), one under the other. Mended:
+  // single lines of 13.5 at -44 and -32 ran past the panel in German and Spanish.
   constexpr float kColumnWidth = 190, kInstructionSize = 12;
   float top = -56;
   for (int i = 1; i <= 2; ++i) {
@@ -269,7 +270,9 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   o->info = std::make_shared<InfoText>();
   o->info->name = "info_txt";
   front->insert(o->info);
-  // The prize's line stands between the instructions and the buttons.
+  // The prize's line stands between the instructions and the buttons. Mended:
+  // at a fixed y of 6 it lay over the wrapped instructions; in the dialogs'
+  // highlight orange.
   constexpr float kButtonsTop = 65 - 37.f / 2 - 2;
   o->info->x = kTitleX;
   o->info->y = (top + kButtonsTop) / 2;
