@@ -100,10 +100,7 @@ std::shared_ptr<Door> new_door(const DoorRow& row, float x, float y, Node* group
   });
   // A door gone while its video plays leaves the result to nobody.
   lib_object::extend_on_destroy(*d, [](DisplayObject& o) {
-    auto& door = static_cast<Door&>(o);
-    auto& hud = home_lib_interface::module().main_interface;
-    if (door.video_token && hud) hud->video_callback = [](const Json&) {};  // on_destroy_nil
-    door.video_token.reset();
+    home_lib_interface::release_video(static_cast<Door&>(o).video_token);
   });
   return d;
 }
@@ -165,16 +162,13 @@ void Door::on_sick_potion_pay(const Json& event) {
   };
   p.play_video = [weak](std::function<void(bool)> done) {
     auto d = weak.lock();
-    auto& hud = home_lib_interface::module().main_interface;
-    if (!d || !hud) return;
-    auto token = std::make_shared<int>(0);
-    d->video_token = token;
-    hud->video_callback = [weak, token, done](const Json& ev) {
+    if (!d || !home_lib_interface::module().main_interface) return;
+    d->video_token = home_lib_interface::claim_video([weak, done](const Json& ev) {
       auto door = weak.lock();
-      if (!door || door->video_token != token) return;
+      if (!door) return;
       door->video_token.reset();
       done(ev.value("action", "") == "playback_ended" && ev.value("success", false) == true);
-    };
+    });
     lib_ads::show_video("hospital_sick_video");
   };
   sick_potion::pay(p, event);

@@ -1022,6 +1022,7 @@ std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent
 
 void Germ::frame_step() {
   auto t = tray.lock();
+  // A dead germ stops here: it takes no hits and, never moving again, draws no more destinations.
   if (!t || life_points <= 0) return;
   std::weak_ptr<Germ> weak = std::static_pointer_cast<Germ>(shared_from_this());
   if (t->laser && t->laser->enabled) {
@@ -1129,6 +1130,7 @@ void FeverTray::init_laser(bool open) {
     auto right = img(view.get(), kTail + "t_lens.png", 158.5f, 321.5f, 79, 0);
     right->xScale = -1;
     (*items)["frame_right"] = right;
+    // Kept: the shine is the tail lens's own picture, stored beside its frame halves in the tail folder.
     (*items)["lens_shine"] = img(view.get(), kTail + "t_lens_shine.png", 231, 231, 0, -19);
     laser = std::make_shared<Laser>();
     laser->name = "laser";

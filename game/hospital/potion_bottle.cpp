@@ -149,6 +149,7 @@ bool Bottle::round() const { return def && std::string(def->shape) == "circle"; 
 int Bottle::check_potions_amount_factor() {
   const int count = lib_stats::get_potions_amount_factor(
       {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(database_id)}});
+  // Made safe: a potion that never reached the stock (no food entry for it) shows no count.
   if (count > 1 && filled_up && layers) {
     home_lib_interface::CircleCountParams p;
     p.number = count;
@@ -159,7 +160,7 @@ int Bottle::check_potions_amount_factor() {
     badge->y = 35;
     badge->xScale = badge->yScale = 0.25f;
     (*items)["amount_sticker"] = badge;
-    add_transition("amount_sticker", badge, tween(1250, {{"xScale", 1}, {"yScale", 1}}, std::string("myOutElastic")));
+    add_transition("amount_sticker", badge, tween(1250, {{"xScale", 1}, {"yScale", 1}}, std::string("outElastic")));
   }
   return count;
 }

@@ -79,9 +79,7 @@ std::shared_ptr<CoinsDesk> new_coins_desk(float x, float y, Node* group) {
     auto& basket = static_cast<Basket&>(o);
     if (basket.video_listener) platform::input::bus().remove(basket.video_listener);
     basket.video_listener = 0;
-    auto& hud = home_lib_interface::module().main_interface;
-    if (hud && basket.interface_video_callback) hud->video_callback = [](const Json&) {};  // on_destroy_nil
-    basket.interface_video_callback.reset();
+    home_lib_interface::release_video(basket.interface_video_callback);
   });
   place(desk, x, y, group);
   b->constructing = false;
@@ -421,12 +419,10 @@ void Basket::on_video_choice(const Json& event) {
   const std::string currency = t.is_object() ? t.value("currency", "") : "";
   if (currency == "video") {
     if (videos_on() && lib_ads::is_video_ready(kVideo).ready) {
-      auto token = std::make_shared<int>(0);
-      interface_video_callback = token;
       std::weak_ptr<Basket> weak = std::static_pointer_cast<Basket>(shared_from_this());
-      hud->video_callback = [weak, token](const Json& ev) {
+      interface_video_callback = home_lib_interface::claim_video([weak](const Json& ev) {
         auto b = weak.lock();
-        if (!b || b->interface_video_callback != token) return;
+        if (!b) return;
         b->interface_video_callback.reset();
         if (ev.value("success", false) == true) {
           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "vending_machine"}});
@@ -435,7 +431,7 @@ void Basket::on_video_choice(const Json& event) {
         } else {
           home_lib_interface::log_video_dialog("video skipped", kVideo, kLocation);
         }
-      };
+      });
       if (auto r = current_room()) r->force_rewarded_video_event(false);
       lib_ads::show_video(kVideo);
     } else {

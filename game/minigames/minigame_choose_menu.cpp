@@ -137,9 +137,7 @@ std::shared_ptr<Menu> new_choose_menu_minigame() {
     platform::input::bus().remove(m.system_listener);
     m.achievements_listener = m.system_listener = 0;
     // A video still pending from here: its late result does nothing.
-    if (m.interface_video_callback)
-      if (auto* h = hud()) h->video_callback = [](const Json&) {};
-    m.interface_video_callback.reset();
+    home_lib_interface::release_video(m.interface_video_callback);
     if (!m.go_to_minigame)
       if (auto* s = sounds::manager()) s->startRadioMusic(true);
     // The more-games screen opened from here has taken the grid over by now.
@@ -689,16 +687,13 @@ void Menu::locked_dialog(const Entry& e) {
 // only a weak hold of the screen, so a video that ends after the screen was
 // left grants nothing.
 void Menu::play_video(const std::string& hook, std::function<void(bool)> done) {
-  auto* h = hud();
-  if (!h) return;
-  auto token = std::make_shared<int>(0);
-  interface_video_callback = token;
-  h->video_callback = [w = weak(), done, token](const Json& ev) {
+  if (!hud()) return;
+  interface_video_callback = home_lib_interface::claim_video([w = weak(), done](const Json& ev) {
     auto s = w.lock();
-    if (!s || s->interface_video_callback != token) return;
+    if (!s) return;
     s->interface_video_callback.reset();
     done(ev.value("success", false) == true);
-  };
+  });
   lib_ads::show_video(hook);
 }
 

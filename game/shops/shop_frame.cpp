@@ -227,36 +227,12 @@ std::optional<int> choose_offer(const Json& list, const OfferDraw& d) {
 
 // --- the video slot ----------------------------------------------------------------------------
 
-namespace {
-std::weak_ptr<int>& slot_owner() {
-  static std::weak_ptr<int> owner;
-  return owner;
-}
-}  // namespace
-
 void VideoSlot::hand(std::function<void(const Json& event)> reward) {
-  auto& hud = home_lib_interface::module().main_interface;
-  if (!hud) return;
-  token_ = std::make_shared<int>(0);
-  slot_owner() = token_;
-  std::weak_ptr<int> mine = token_;
-  hud->video_callback = [mine, reward](const Json& event) {
-    if (slot_owner().lock() == mine.lock()) slot_owner().reset();
-    if (mine.expired()) return;
-    if (reward) reward(event);
-  };
+  token_ = home_lib_interface::claim_video(std::move(reward));
 }
 
-bool VideoSlot::holds() const { return token_ && slot_owner().lock() == token_; }
+bool VideoSlot::holds() const { return home_lib_interface::holds_video(token_); }
 
-void VideoSlot::release() {
-  if (holds()) {
-    // The end of that video is consumed without a reward and without the
-    // HUD's own handling of an unclaimed video.
-    if (auto& hud = home_lib_interface::module().main_interface) hud->video_callback = [](const Json&) {};
-    slot_owner().reset();
-  }
-  token_.reset();
-}
+void VideoSlot::release() { home_lib_interface::release_video(token_); }
 
 }  // namespace shops

@@ -55,12 +55,6 @@ void count_video() {
   utils::saveSession();
 }
 
-// The request whose video is pending.
-std::weak_ptr<int>& pending_video() {
-  static std::weak_ptr<int> p;
-  return p;
-}
-
 std::string text_at(const Json& event, const char* key) {
   const Json& t = event.is_object() && event.contains("target") ? event["target"] : event;
   return t.is_object() && t.contains(key) && t[key].is_string() ? t[key].get<std::string>() : "";
@@ -110,8 +104,7 @@ void check_can_play_minigame(std::function<void()> go, bool skip_check, const st
         hud->show_watch_video_dialog("set_error");
         return;
       }
-      auto handler = [def, go, video, location](const Json& e) {
-        pending_video().reset();
+      auto claim = claim_video([def, go, video, location](const Json& e) {
         if (e.value("success", false) == true) {
           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "too_tired_to_play"}});
           count_video();
@@ -121,23 +114,12 @@ void check_can_play_minigame(std::function<void()> go, bool skip_check, const st
         } else {
           log_video_dialog("video skipped", video, location);
         }
-      };
-      hud->video_callback = handler;
-      // A new request replaces the token, so an owner destroyed later no longer drops it.
-      auto token = std::make_shared<int>(0);
-      pending_video() = token;
-      if (has_owner) {
-        if (auto o = weak_owner.lock()) {
-          lib_object::extend_on_destroy(*o, [token](lib_object::DisplayObject&) {
-            auto& h = module().main_interface;
-            if (h && pending_video().lock() == token) {
-              debug("the owner of a pending video is gone: on_destroy_nil");
-              h->video_callback = [](const Json&) {};
-              pending_video().reset();
-            }
-          });
-        }
-      }
+      });
+      // An owner that goes while the video plays drops its result; a newer
+      // request's callback is left alone.
+      if (has_owner)
+        if (auto o = weak_owner.lock())
+          lib_object::extend_on_destroy(*o, [claim](lib_object::DisplayObject&) mutable { release_video(claim); });
       lib_ads::show_video(video);
       return;
     }

@@ -404,4 +404,35 @@ MainInterfacePtr new_main_interface() {
   return m;
 }
 
+namespace {
+// The callback a claim puts into the HUD, told apart by its token.
+struct ClaimedVideo {
+  VideoClaim token;
+  std::function<void(const Json& event)> reward;
+  void operator()(const Json& event) const {
+    if (reward) reward(event);
+  }
+};
+}  // namespace
+
+VideoClaim claim_video(std::function<void(const Json& event)> reward) {
+  auto& hud = module().main_interface;
+  if (!hud) return nullptr;
+  auto token = std::make_shared<int>(0);
+  hud->video_callback = ClaimedVideo{token, std::move(reward)};
+  return token;
+}
+
+bool holds_video(const VideoClaim& claim) {
+  auto& hud = module().main_interface;
+  if (!hud || !claim) return false;
+  const auto* held = hud->video_callback.target<ClaimedVideo>();
+  return held && held->token == claim;
+}
+
+void release_video(VideoClaim& claim) {
+  if (holds_video(claim)) module().main_interface->video_callback = [](const Json&) {};  // on_destroy_nil
+  claim.reset();
+}
+
 }  // namespace home_lib_interface

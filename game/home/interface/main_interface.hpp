@@ -145,4 +145,17 @@ MainInterfacePtr new_main_interface();
 // The HUD object's slot close for a dialog kept in `slot`.
 void close_dialog_slot(MainInterface* hud, const std::string& slot);
 
+// A request's hold on the HUD's one video callback. A newer request replaces
+// the callback; the HUD drops it once it has called it.
+using VideoClaim = std::shared_ptr<int>;
+// Puts `reward` into the HUD's video callback; null without a HUD.
+VideoClaim claim_video(std::function<void(const Json& event)> reward);
+// The HUD's callback is still the one this claim put there.
+bool holds_video(const VideoClaim& claim);
+// For an owner that goes away while its video plays: when the HUD still holds
+// its callback, the end of that video is consumed without a reward (and
+// without the HUD's own handling of an unclaimed video). A newer request's
+// callback is left alone. The claim is dropped.
+void release_video(VideoClaim& claim);
+
 }  // namespace home_lib_interface

@@ -37,12 +37,6 @@ bool video_ready() { return video_on() && lib_ads::check_is_video_ready(hook()).
 
 using kit::play;
 
-// The HUD's video callback this box handed over, while it is pending.
-std::weak_ptr<int>& pending_box_video() {
-  static std::weak_ptr<int> p;
-  return p;
-}
-
 class RvBox : public DisplayObject {
  public:
   Json rewarded_item_id;
@@ -74,6 +68,7 @@ class RvBox : public DisplayObject {
       });
     } else if (!on && opened) {
       is_enabled = false;
+      cancel_timer("rise");  // mended: a box closed while opening still raised its food
       show_item(false, [w = weak()] {
         auto s = w.lock();
         if (!s || !s->box()) return;
@@ -154,12 +149,9 @@ class RvBox : public DisplayObject {
       return;
     }
     if (video_on() && lib_ads::is_video_ready(hook()).ready) {
-      interface_video_callback = std::make_shared<int>(0);
-      pending_box_video() = interface_video_callback;
-      hud->video_callback = [w = weak()](const Json& event) {
-        pending_box_video().reset();
+      interface_video_callback = home_lib_interface::claim_video([w = weak()](const Json& event) {
         if (auto s = w.lock()) s->video_callback(event);
-      };
+      });
       lib_ads::show_video(hook());
       bus().dispatch("rewarded_video_event", {{"action", "preload"}});
       is_enabled = false;
@@ -231,7 +223,8 @@ void KitchenTable::enable_rv_item() {
   for (int slot = 1; slot <= 3; ++slot)
     if (auto b = std::dynamic_pointer_cast<RvBox>(item_of("food_item_" + std::to_string(slot)))) {
       b->open(true);
-      if (b->opened && !b->transitions->count("item")) b->is_enabled = true;
+      // Still opening, it is enabled when its food has risen.
+      if (b->opened && !b->transitions->count("item") && !b->timers->count("rise")) b->is_enabled = true;
     }
 }
 
@@ -325,6 +318,7 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     debug("rv box: the sheet images.home.kitchen.ad_box.ad_box_empty cannot be read");
   }
   auto front = pd::new_image(front_layer.get(), "images/home/kitchen/ad_box/ad_box_front.png", 89, 69);
+  front->y = -5;
   front->isVisible = false;
   (*b->items)["front"] = front;
   const Json& d = food_def(rewarded_item_id.is_number_integer() ? rewarded_item_id.get<int>() : 0);
@@ -354,13 +348,8 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     auto& s = static_cast<RvBox&>(o);
     if (s.listener) bus().remove(s.listener);
     s.listener = 0;
-    auto& hud = home_lib_interface::module().main_interface;
-    if (hud && s.interface_video_callback && pending_box_video().lock() == s.interface_video_callback) {
-      // on_destroy_nil: the video's result is dropped.
-      hud->video_callback = [](const Json&) {};
-      pending_box_video().reset();
-    }
-    s.interface_video_callback.reset();
+    // A video still pending for this box ends without its reward.
+    home_lib_interface::release_video(s.interface_video_callback);
   });
   b->x = slot_x(slot);
   b->y = -3;
@@ -385,7 +374,6 @@ void KitchenTable::give_reward(int slot, int position) {
     food_table[static_cast<std::size_t>(position - 1)] = {{"index", id}, {"count", 1}};
   set_food_item(slot, position, true, show_rv_reward_shine);
   if (auto tag = item_of("tag_group_" + std::to_string(slot))) tag->isVisible = true;
-  if (show_rv_reward_shine) play("unlock_item");
   utils::logEvent("rewarded_video", {{"rewarded_video_reward", "food_table"}});
   utils::logEvent("rewarded_video_food", {{"rewarded_video_reward", d.value("name", std::string("unknown"))}});
   Json& session = display_host::session();

@@ -83,7 +83,7 @@ struct Bedroom : RoomState {
   bool ready_to_sleep(bool as_in_bed) const {
     auto p = pet();
     if (!p) return false;
-    return (p->current_state == "bed" || as_in_bed) && !lamp_on() && (closure() >= kSleepDarkness || night()) &&
+    return (p->current_state == "bed" || as_in_bed) && !lamp_on() && (closure() >= sleep_darkness() || night()) &&
            sleep_need() <= kMaxSleep;
   }
 
@@ -197,7 +197,7 @@ struct Bedroom : RoomState {
       if (!p2) return;
       std::vector<std::string> hints;
       if (lamp_on()) hints.push_back("hint_light");
-      if (closure() < kSleepDarkness && !night()) hints.push_back("hint_window");
+      if (closure() < sleep_darkness() && !night()) hints.push_back("hint_window");
       if (hints.empty()) return;
       p2->speak(hints[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(hints.size())) - 1)],
                 [this] { hint(true); });
@@ -277,11 +277,9 @@ struct Bedroom : RoomState {
         hud->show_watch_video_dialog("set_error");
         return;
       }
-      video_token = std::make_shared<int>(0);
-      std::weak_ptr<int> token = video_token;
-      hud->video_callback = [this, potion, token, log](const Json& e) {
-        // A room destroyed meanwhile left its token behind: no reward.
-        if (token.expired()) return;
+      // The room releases the claim when it goes, so the callback never
+      // outlives it.
+      video_token = home_lib_interface::claim_video([this, potion, log](const Json& e) {
         video_token.reset();
         if (e.value("success", false) == true) {
           utils::logEvent("rewarded_video", {{"rewarded_video_reward", "bedroom_sleep_potion"}});
@@ -294,7 +292,7 @@ struct Bedroom : RoomState {
         } else {
           log("video skipped");
         }
-      };
+      });
       lib_ads::show_video(kVideoName);
       return;
     }
@@ -359,7 +357,7 @@ struct Bedroom : RoomState {
     if (!allow_sleep_with_needs() && !lib_stats::health_priority().is_null()) return false;
     auto c = p->parent()->local_to_content(p->x, p->y);
     auto b = bed->local_to_content(0, 0);
-    return std::abs(c.x - b.x) < 55 && c.y < b.y - kDropOffsetY;
+    return std::abs(c.x - b.x) < 55 && c.y < b.y - drop_offset_y();
   }
 
   // A second without a move on the head ends the stroking.
@@ -473,7 +471,7 @@ struct Bedroom : RoomState {
   void lamp_switched(bool quiet) {
     const bool on = lamp_on();
     if (!quiet) {
-      if (closure() > kSleepDarkness && state() == "floor") raise(on ? "turn_light_on" : "turn_light_off");
+      if (closure() > sleep_darkness() && state() == "floor") raise(on ? "turn_light_on" : "turn_light_off");
       task("lamp_touch");
     }
     set_darkness();
@@ -828,11 +826,7 @@ const RoomDef& bedroom_def() {
       auto& b = bedroom_of(s);
       b.set_dreaming(false);
       inv::init_potions_eat_particles({.destroy = true});
-      if (b.video_token) {
-        // The video still pending was asked for by this room: on_destroy_nil.
-        if (auto& hud = home_lib_interface::module().main_interface) hud->video_callback = [](const Json&) {};
-        b.video_token.reset();
-      }
+      home_lib_interface::release_video(b.video_token);
       // The blanket goes with the room as its own item.
       if (auto blanket = s.room->item("blanket")) s.room->insert(blanket);
     };

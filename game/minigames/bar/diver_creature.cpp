@@ -70,7 +70,9 @@ CreaturePtr new_diver_creature(const CreatureOptions& o) {
   c->params = o;
   c->start_x = o.start_x.value_or(w->W / 2);
   c->start_y = o.start_y.value_or(w->H / 2);
-  c->scale = o.scale.value_or(row->min_scale);
+  // A row with one scale gives it; a row with a range leaves the choice to
+  // the spawner, which always passes one.
+  c->scale = o.scale.value_or(row->min_scale == row->max_scale ? row->min_scale : 1.f);
   c->type = row->type;
   c->speed = o.speed.value_or(row->speed);
   c->original_speed = c->speed;
@@ -284,7 +286,8 @@ void Creature::aim(float sx, float sy) {
 
 bool Creature::touch(const display::TouchEvent& e) {
   World* w = world();
-  if (!w || w->game_paused || !listening) return true;
+  // Paused or dead, the touch goes on to whatever lies below.
+  if (!w || w->game_paused || !listening) return false;
   if (e.phase == "began") {
     platform::input::set_focus(w->options.touch_target ? w->options.touch_target : nullptr, e.id);
     aim(e.x, e.y);

@@ -10,6 +10,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/skeleton/module.hpp"
@@ -475,12 +476,16 @@ void init(const Options& options) {
   for (const auto& d : diver_sheets_def()) load_sheet(w, d);
   // 5.
   osd::init();
-  // The submarine hears the touch target's touches.
+  // The submarine hears the touch target's touches, or the whole screen's.
   if (options.touch_target)
     options.touch_target->add_touch_listener([](const display::TouchEvent& e) {
       World* ww = world();
       if (ww && ww->submarine) return ww->submarine->touch(e);
       return true;
+    });
+  else
+    w.screen_touch_listener = platform::input::add_global_touch_listener([](const display::TouchEvent& e) {
+      if (World* ww = world(); ww && ww->submarine) ww->submarine->touch(e);
     });
   w.frame_listener = platform::input::bus().add("enterFrame", [](const nlohmann::json& e) {
     diver_frame_update(e.value("time", 0.0));
@@ -756,6 +761,8 @@ void destroy() {
   w.running = false;
   if (w.frame_listener) platform::input::bus().remove(w.frame_listener);
   w.frame_listener = 0;
+  if (w.screen_touch_listener) platform::input::remove_global_touch_listener(w.screen_touch_listener);
+  w.screen_touch_listener = 0;
   if (auto em = particles::find_emitter("E_SUB_BUBBLES")) em->stop(), em->clear();
   particles::delete_emitter("E_SUB_BUBBLES");
   particles::delete_type("P_SUB_BUBBLES");

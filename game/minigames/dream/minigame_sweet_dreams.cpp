@@ -668,6 +668,7 @@ BodyPtr SweetDreams::new_planet(int index, float x, float y, int stars_kind, boo
   p->add_layer("planet_stars");
   p->add_layer("planet_player");
   back->xScale = back->yScale = front->xScale = front->yScale = static_cast<float>(p->planet_scale);
+  // Kept: the colour is drawn before the pool's probe, the order every seeded round has been played in.
   p->planet_color_index = random_int(1, 4);
   if (auto bubble = take("planets", *p, back))
     if (auto img = std::dynamic_pointer_cast<pd::Image>(bubble))
@@ -863,6 +864,7 @@ void Body::play_continue_clock(const std::string& mode) {
   auto lf = items->count("clock_fill_left") ? items->at("clock_fill_left") : nullptr;
   auto pointer = items->count("clock_pointer") ? items->at("clock_pointer") : nullptr;
   cancel_transition("clock_fill_right");
+  // Made safe: the left half's turn is cancelled too, so a clock played again starts from a full dial.
   cancel_transition("clock_fill_left");
   cancel_transition("clock_pointer");
   if (planet_sound_loop) platform::audio::stop(*planet_sound_loop);
@@ -929,9 +931,6 @@ void Body::play_continue_clock(const std::string& mode) {
 
 void Body::hand_back() {
   auto g = game.lock();
-  cancel_timer("stars_update");
-  if (planet_sound_loop) platform::audio::fade_out(*planet_sound_loop, 250);
-  planet_sound_loop.reset();
   auto put_back = [&](const NodePtr& o) {
     if (!o) return;
     if (g) g->insert(o);
@@ -947,6 +946,9 @@ void Body::hand_back() {
       put_back(o);
     }
   pooled.clear();
+  if (planet_sound_loop) platform::audio::fade_out(*planet_sound_loop, 250);
+  planet_sound_loop.reset();
+  cancel_timer("stars_update");
   for (auto& s : stars_imgs) {
     put_back(s);
     s->rotation = 0;

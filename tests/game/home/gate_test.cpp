@@ -113,8 +113,8 @@ TEST_F(GateTest, AnOwnedPotionCoinsEqualToThePriceAndTooFewCoins) {
 
 TEST_F(GateTest, TheVideoPathAndAnOwnerDestroyedMeanwhile) {
   sick();
-  lib_ads::test_switch::ready_video(true);
   ask();
+  lib_ads::test_switch::ready_video(true);
   choose("video");
   lib_ads::test_switch::end_video(true);
   frame_step(50);
@@ -123,6 +123,7 @@ TEST_F(GateTest, TheVideoPathAndAnOwnerDestroyedMeanwhile) {
   // Skipped: nothing.
   sick();
   ask();
+  lib_ads::test_switch::ready_video(true);
   choose("video");
   lib_ads::test_switch::end_video(false);
   frame_step(50);
@@ -131,12 +132,29 @@ TEST_F(GateTest, TheVideoPathAndAnOwnerDestroyedMeanwhile) {
   sick();
   auto owner = lib_object::new_object();
   ask(false, "", owner);
+  lib_ads::test_switch::ready_video(true);
   choose("video");
   owner->destroy();
   lib_ads::test_switch::end_video(true);
   frame_step(50);
   EXPECT_EQ(went, 1);
   EXPECT_EQ(applied_count(), 1);
+  // A screen that asked for a video after this one keeps its reward when the
+  // older owner goes.
+  sick();
+  auto older = lib_object::new_object();
+  ask(false, "", older);
+  lib_ads::test_switch::ready_video(true);
+  choose("video");
+  int newer = 0;
+  auto claim = hli::claim_video([&newer](const Json&) { ++newer; });
+  older->destroy();
+  EXPECT_TRUE(hli::holds_video(claim));
+  lib_ads::test_switch::end_video(true);
+  frame_step(50);
+  EXPECT_EQ(newer, 1);
+  EXPECT_EQ(went, 1);
+  EXPECT_FALSE(hli::holds_video(claim));
   // No video ready: the watch-video dialog in its error state, nobody goes.
   lib_ads::test_switch::ready_video(false);
   ask();
