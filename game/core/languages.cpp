@@ -70,6 +70,8 @@ int get_device_language() {
 Json load_texts_for(const Json& index) {
   const Json* e = entry(index);
   if (!e) e = entry(1);
+  // Mended: the English table lies under the chosen one, so a key that a
+  // translation lacks shows its English text instead of nothing.
   Json texts = load_file("english");
   std::string file = e ? record::text(*e, "file") : std::string("english");
   if (file != "english") {

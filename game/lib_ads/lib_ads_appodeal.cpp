@@ -29,7 +29,8 @@ Appodeal::Appodeal()
                                   {"rewardedVideo", "failed", "rewarded_noads", ""},
                                   {"rewardedVideo", "playbackBegan", "rewarded_displayed", "displayed"},
                                   {"rewardedVideo", "playbackEnded", "rewarded_finished", "playback_ended", 1, false, -1, true},
-                                  // A video closed without its reward ends the layer's full-screen state here.
+                                  // Mended: a video closed without its reward ends the layer's full-screen
+                                  // state at once, not only when the display watch gives up on it.
                                   {"rewardedVideo", "closed", "rewarded_closed", "closed"},
                                   {"rewardedVideo", "clicked", "rewarded_clicked", ""},
                                   {"banner", "loaded", "banner_loaded", ""},

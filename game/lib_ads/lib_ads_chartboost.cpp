@@ -24,7 +24,7 @@ Chartboost::Chartboost()
   else load_plugin(lib_ads_contract::common_plugin_rule());
 
   init = [this](const Json& hook) { init_with_pid_and_sid(hook); };
-  is_loaded = [this] {
+  isLoaded = [this] {
     if (plugin) return call_bool("isLoaded");
     return desktop ? desktop->Chartboost("isLoaded") : false;
   };
@@ -36,7 +36,7 @@ Chartboost::Chartboost()
   };
   show_interstitial = [this](const Json&) {
     debug("show_interstitial");
-    const bool loaded = is_loaded();
+    const bool loaded = isLoaded();
     status("interstitial_show");
     if (!loaded) return;
     if (plugin) call("show");

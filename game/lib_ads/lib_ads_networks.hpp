@@ -121,7 +121,7 @@ struct Chartboost : Network {
   Chartboost();
   platform::plugins::MirtalWin* desktop = nullptr;
   bool sdk_logging = false;
-  std::function<bool()> is_loaded;
+  std::function<bool()> isLoaded;  // whether an interstitial is ready, read at once
   std::function<void(bool paused)> on_pause;
   std::function<void()> on_destroy;
 };

@@ -410,7 +410,9 @@ void MinigameUI::fix_continue_popup() {
   vb->set_video_mode(!free_form);  // the free form: no video icon or sticker, the text centred
   clock->y = -10 + dy;
   title->y = -60 + dy;
-  exit->y = -h / 2;  // on the box's top right corner, whatever its height
+  // Mended: on the box's top right corner whatever its height; offsets from a
+  // popup first built 200 high left the cross above a shorter box.
+  exit->y = -h / 2;
   price->isVisible = pshow;
   price->y = 45 + py;
   const bool exit_on = free || clock_disabled || continue_params().value("show_close_button", false);

@@ -120,7 +120,9 @@ Json get_list(const Json& code_list) {
   const Json held = platform::scene::variable(kListVariable);
   if (held.is_array()) return held;
   Json list = copy_list(code_list);
-  if (auto bytes = fs::read_file(kFile, fs::Folder::Documents); bytes && !bytes->empty()) {
+  // A missing file is the usual case and says nothing.
+  const auto bytes = fs::exists(kFile, fs::Folder::Documents) ? fs::read_file(kFile, fs::Folder::Documents) : std::nullopt;
+  if (bytes && !bytes->empty()) {
     std::string error;
     if (auto parsed = parse_file(*bytes, &error)) {
       if (!parsed->empty()) {
@@ -128,8 +130,9 @@ Json get_list(const Json& code_list) {
         say("loaded " + std::to_string(list.size()) + " piles from " + file_path());
       }
     } else {
-      say("could not read " + file_path() + " (" + error + ")");
-      // Kept aside before anything overwrites it.
+      say("could not read " + file_path());
+      platform::log::debug("SNOW EDIT", "why: " + error);
+      // Made safe: the unreadable file is kept aside before the next change overwrites it.
       if (auto aside = fs::move_aside(kFile, fs::Folder::Documents, std::string(kFile) + ".unreadable"))
         say("the unreadable file is kept as " + *aside);
     }
@@ -382,7 +385,7 @@ void Editor::export_list() {
 void Editor::show_export(const std::string& text, const std::string& path) {
   destroy_item("export_panel");
   const Edges ed = edges();
-  auto info = add_layer("info");
+  auto info = layers && layers->count("info") ? layers->at("info") : add_layer("info");
   auto panel = pd::new_group(info.get());
   panel->name = "snow_export_panel";
   (*items)["export_panel"] = panel;
@@ -515,7 +518,8 @@ void Editor::create() {
       return true;
     });
   }
-  // Its first line starts under the buttons' row, however many lines it has.
+  // Mended: centred 22 points below the buttons, the wrapped help's top met
+  // their lower edge; its first line now starts just under their row.
   auto label = pd::new_text(ui.get(), "", ed.cx, by + 12, "DejaVuSans-Bold", 7);
   label->anchorY = 0;
   label->name = "snow_edit_label";

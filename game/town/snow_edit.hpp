@@ -19,6 +19,8 @@ namespace home_lib_snow_edit {
 
 using Json = nlohmann::json;
 
+// Kept: the text is the built-in list's own form, not JSON like the data modules,
+// and the files of earlier runs carry this name.
 inline constexpr const char* kFile = "snow_spots.txt";
 inline constexpr const char* kListVariable = "snow_spots_edit_list";
 inline constexpr float kDragThreshold = 8;

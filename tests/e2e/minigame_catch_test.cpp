@@ -38,3 +38,33 @@ TEST_F(Catch, MidRoundDrawnWithThePetAndABall) {
     colours.insert(pic->pixels[i] << 16 | pic->pixels[i + 1] << 8 | pic->pixels[i + 2]);
   EXPECT_GT(colours.size(), 10u);
 }
+
+// The player keeps the pet on the ball with a finger: the ball is caught, its
+// "+ 15" shows beside the paws, and once the blink after the catch is over the
+// pet looks on with open eyes.
+TEST_F(Catch, ACaughtBallScoresAndThePetOpensItsEyesAgain) {
+  save_game({{"tutorial_mode", false}});
+  std::string script = "at 0 wait-scene minigame_catch 900\nat 5 touch began 420 160\n";
+  for (int f = 6; f < 400; ++f) {
+    script += "at " + std::to_string(f) + " touch moved node catch_cotton*\n";
+    if (f % 10 == 0) script += "at " + std::to_string(f) + " report " + file("r" + std::to_string(f) + ".json") + "\n";
+  }
+  script += "at 400 touch ended 420 160\nat 405 quit\n";
+  e2e::Outcome r = play(script, "--scene minigame_catch --seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  int caught_at = 0;
+  bool popup = false, open_after = false;
+  for (int f = 10; f < 400; f += 10) {
+    const e2e::Json a = e2e::read_json(file("r" + std::to_string(f) + ".json"));
+    if (!caught_at && e2e::node_text(a, "score_text") == "15") caught_at = f;
+    if (!caught_at) continue;
+    for (const auto& n : a["nodes"])
+      if (n.value("text", e2e::Json()).is_string() && n["text"] == "+ 15") popup = true;
+    if (f >= caught_at + 40 && e2e::node_text(a, "score_text") == "15")
+      open_after = open_after || (!e2e::node(a, "eyes_on").is_null() && e2e::node(a, "cat_body_closed").is_null());
+  }
+  ASSERT_GT(caught_at, 0) << "no ball caught";
+  EXPECT_TRUE(popup);
+  EXPECT_TRUE(open_after);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

@@ -334,8 +334,10 @@ void Catch::frame() {
     }
     score += points_per_catch;
     if (u)
-      u->set_score_text(score, {{"inc_score", points_per_catch}, {"group_node", "cat_layer"}, {"x", cl ? cl->x - 60 : 0},
-                                {"y", cl ? cl->y - 35 : 0}, {"size", 16}, {"fade", 125}, {"distance", 10}});
+      u->set_score_text(score,
+                        {{"inc_score", points_per_catch}, {"x", -60}, {"y", -35}, {"size", 16}, {"fade", 125},
+                         {"distance", 10}},
+                        std::nullopt, cl);
     add_timer("ball_timer", 450, [w](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
@@ -467,7 +469,7 @@ void Catch::ball_catch(bool caught, const std::string& kind) {
                      ++*blinks;
                      g->eyes_open(*blinks % 2 == 1);
                    },
-                   6);
+                   3);
     if (tail) {
       ui_effects::ShakeParams sp;
       sp.angle = 8;

@@ -592,6 +592,7 @@ void FishNinja::check_items_to_slice(float x, float y) {
       const auto p = c->content_to_local(x, y);
       if (!c->fields.contains("startcoords")) c->fields["startcoords"] = {p.x, p.y};
       const float sx = c->fields["startcoords"][0], sy = c->fields["startcoords"][1];
+      // The fish's own points are unscaled: 2H/3 of them is two-thirds of its scaled height on screen.
       if (std::hypot(p.x - sx, p.y - sy) > 2 * H / 3) slice_item(c);
     } else if (previous_swipe &&
                long_step_cuts(previous_swipe->x, previous_swipe->y, x, y, c->x, c->y, W * s / 2)) {
@@ -660,13 +661,13 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
   std::weak_ptr<FishNinja> w = std::static_pointer_cast<FishNinja>(shared_from_this());
   if (type == 6) {
     for (int k = 1; k <= 3; ++k) {
-      auto sl = display::new_image((*layers)["game_layer"].get(), std::string(kRecycle) + "slash.png", 141, 133);
+      // In the eel's own group: its left end, middle and right end, each a
+      // quarter of the slash's width inside.
+      auto sl = display::new_image(group.get(), std::string(kRecycle) + "slash.png", 141, 133);
       sl->name = "slash" + idx(k);
       sl->xScale = sl->yScale = 0.6f;
       sl->rotation = static_cast<float>(random_int(1, 360));
-      const float W = fish_width(fish_type(6)) * s;
-      sl->x = group->x + (k - 2) * (W / 2 - 141 * 0.6f / 4);
-      sl->y = group->y;
+      sl->x = (k - 2) * (fish_width(fish_type(6)) / 2 - 141 * 0.6f / 4);
       std::weak_ptr<display::Node> ws = sl;
       auto p = to(100, {{"alpha", 0}});
       p.on_complete = [ws](const auto&) {

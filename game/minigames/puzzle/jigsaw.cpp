@@ -425,6 +425,7 @@ void build_piece(Puzzle& s, Piece& pc) {
 
 bool init(const std::optional<Params>& params) {
   destroy();
+  // Mended: a refused set-up leaves a debug line, or a blank board would have no cause in the log.
   auto refuse = [](const std::string& why) {
     platform::log::debug("JIGSAW", "ERROR: no puzzle set up: " + why);
     return false;

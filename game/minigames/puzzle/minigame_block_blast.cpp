@@ -311,6 +311,7 @@ class BlastGame : public lib_object::DisplayObject {
           g->field->y = g->field_home_y + minigame_lib_ui::random_int(-1, 1) * static_cast<float>(intensity);
         },
         anim::Easing{});
+    // Mended: y goes home with x, or the last frame's jolt would stay on the field.
     p.on_complete = [w](const auto&) {
       if (auto g = w.lock()) g->field->x = g->field_home_x, g->field->y = g->field_home_y;
     };

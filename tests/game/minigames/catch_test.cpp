@@ -4,6 +4,7 @@
 // played to a continue and a final loss with its coins and best score, and
 // a round left without an error report.
 #include "game/minigames/arcade/minigame_catch.hpp"
+#include "game/display/osd.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
 using minigame_catch::Catch;
@@ -157,4 +158,28 @@ TEST_F(CatchTest, LeavingTheRoundSendsNoErrorReport) {
   h->advance(1500);
   go("minigame_choose_menu");
   EXPECT_FALSE(sent("errors")) << last("errors").dump();
+}
+
+// A caught ball: the "+ 15" rides in the pet's layer beside its paws, and the
+// blink after the catch ends with the eyes open (it used to end shut, and the
+// pet played on with closed eyes until a hedgehog or a continue).
+TEST_F(CatchTest, CaughtBallPopupMovesWithThePetAndTheBlinkEndsOpen) {
+  go("minigame_catch");
+  ASSERT_TRUE(game());
+  wait_ball();
+  ASSERT_EQ(game()->ball()->fields["name"], "cotton");
+  into_paws();
+  ASSERT_EQ(game()->score, 15);
+  h->frames(2);
+  auto cl = game()->cat_layer();
+  bool in_pet_layer = false;
+  for (const auto& p : osd::items())
+    if (p->node && p->node->parent() == cl.get()) in_pet_layer = true;
+  EXPECT_TRUE(in_pet_layer);
+  EXPECT_FALSE(h->find("eyes_on")->isVisible);  // shut at the catch
+  h->advance(1000);
+  EXPECT_TRUE(h->find("eyes_on")->isVisible);
+  EXPECT_TRUE(h->find("cat_body")->isVisible);
+  EXPECT_FALSE(h->find("cat_body_closed")->isVisible);
+  EXPECT_FALSE(h->find("eyes_off")->isVisible);
 }
