@@ -96,7 +96,8 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
       img->tint = {c[0].get<float>() / 255, c[1].get<float>() / 255, c[2].get<float>() / 255, 1};
     }
   }
-  // The variant list is looked up in the catalog by def_name where it is needed; the part keeps no copy.
+  // Kept: the part's name serves as its idx, and its variant list is looked up in the catalog by def_name
+  // where it is needed; no caller reads a position or a copy of the list on the part.
   img->fields["def_name"] = part.contains("tint_def") ? part["tint_def"] : part.value("def", Json());
   if (selected) img->fields["selected_id"] = *selected;
   return img;
