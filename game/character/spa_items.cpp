@@ -199,6 +199,27 @@ NodePtr set_attachment_effect(const NodePtr& image, const std::string& name, pla
   return image;
 }
 
+NodePtr hide_pupils_under_shut_eyes(const NodePtr& image, const std::string& attachment_name,
+                                    platform::skeleton::Skeleton& skeleton) {
+  if (!image || attachment_name.rfind("pupils", 0) != 0) return image;
+  // The hook lives in the skeleton, so the skeleton outlives every call.
+  platform::skeleton::Skeleton* head = &skeleton;
+  // The skeleton writes a picture's opacity only when its slot's changes:
+  // the hook keeps the slot's own to give back when the eyes open.
+  auto own = std::make_shared<std::optional<float>>();
+  skeleton.set_image_hook(image, [head, own](Node& n) {
+    const platform::skeleton::Slot* eyes = head->findSlot("eyes");
+    if (eyes && eyes->attachment && eyes->attachmentName == "d_eyes5") {
+      if (!*own || n.alpha != 0) *own = n.alpha;
+      n.alpha = 0;
+    } else if (*own) {
+      n.alpha = **own;
+      own->reset();
+    }
+  });
+  return image;
+}
+
 lib_object_spine::Params closeup_head_params(float x, float y) {
   lib_object_spine::Params p;
   p.json_filename = "images/spa/dentist_spine/skeleton_dentist";

@@ -79,6 +79,13 @@ NodePtr set_attachment_effect(const NodePtr& image, const std::string& attachmen
 // Whether the tuning switch for attachment effects is on.
 bool attachment_effects_on();
 
+// The close-up draws its pupils over its eyes, so shut eyes ("d_eyes5" in
+// the slot "eyes": a blink, or eyes the game closes) would show them on the
+// lids: a pupil picture ("pupils...") gets a hook that hides it meanwhile.
+// Any other picture is returned untouched.
+NodePtr hide_pupils_under_shut_eyes(const NodePtr& image, const std::string& attachment_name,
+                                    platform::skeleton::Skeleton& skeleton);
+
 // The close-up head's skeleton object at (x, y): its data and pictures, the
 // skin list, its clips' sounds; not created (the caller adds its image
 // factory and creates it).

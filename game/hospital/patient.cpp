@@ -132,8 +132,8 @@ bool Patient::load_character(spa_items::EyebagOptions options) {
   auto fur_list = std::make_shared<std::vector<std::string>>();
   p.create_image = [fur_list, options](platform::skeleton::Skeleton& s, const platform::skeleton::Attachment& a) {
     auto img = display::new_image(nullptr, s.images_dir + a.name + ".png", a.width, a.height);
-    if (!effects_on()) return NodePtr(img);
-    return spa_items::set_attachment_effect(img, a.name, s, *fur_list, options);
+    if (effects_on()) spa_items::set_attachment_effect(img, a.name, s, *fur_list, options);
+    return spa_items::hide_pupils_under_shut_eyes(img, a.name, s);
   };
   character = lib_big_spine::new_spine_object(p);
   *fur_list = spa_items::setup_effect_attachments(fur);

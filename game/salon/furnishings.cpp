@@ -65,6 +65,7 @@ std::shared_ptr<SalonLamp> new_salon_lamp(const ObjectParams& p) {
   l->fields["sparkles"] = {image("hairdresser_light" + std::to_string(id) + "_particle.png"),
                            image("hairdresser_light_particle.png")};
   l->particle_id = p.sid.empty() ? std::to_string(id) : p.sid;
+  l->callback = p.lamp_callback;
   l->listen(main);
   l->on_destroy = [](lib_object::DisplayObject& o) {
     lp::particle_params q;
@@ -122,6 +123,7 @@ bool SalonLamp::touch(const TouchEvent& e) {
     switch_on(!is_on);
     swing(e.x, e.y);
     spawn_particles();
+    if (callback) callback(is_on);
   }
   return true;
 }
@@ -202,14 +204,14 @@ std::shared_ptr<SalonPerfume> new_salon_perfume(const ObjectParams& p) {
   auto bottle = f->add_group("bottle", "bottle");
   f->add_picture("shadow", "basic_shadow_table.png", 36, 22, sh.get(), 0, -8);
   f->add_picture("bottle", "hairdresser_parfume.png", 53, 63, bottle.get(), 0, 0, 1);
-  f->particles_group = p.particles_group;
   f->fields["particle_id"] = "hairdresser_perfume";
   lp::particle_params q;
   q.particle_id = "hairdresser_perfume";
   q.group = bottle;
   q.x = -7;
   q.y = -53;
-  q.particles_group = p.particles_group ? p.particles_group : nullptr;
+  // Without a group of its own the mist is drawn beside the bottle, in its parent.
+  q.particles_group = p.particles_group ? p.particles_group : p.group ? p.group->shared_from_this() : nullptr;
   lp::image_data d;
   d.image = {image("hairdresser_parfume_particle.png")};
   d.width = d.height = 35;
@@ -227,7 +229,6 @@ std::shared_ptr<SalonPerfume> new_salon_perfume(const ObjectParams& p) {
     lp::perfume_sparkle_particles(q2);
   };
   place(*f, p);
-  if (!p.particles_group && f->parent()) f->particles_group = nullptr;
   return f;
 }
 

@@ -27,6 +27,7 @@ struct ObjectParams {
   std::string sid;  // text ids (tools, foam looks)
   NodePtr particles_group;
   std::function<void(const TouchEvent&)> callback;  // floor tap
+  std::function<void(bool is_on)> lamp_callback;    // after a lamp's tap, with its new state
   std::function<void(const TouchEvent&)> put_character_on;
   std::function<void(const Json& category, const Json& item_id, bool refused)> on_apply_item;
   std::function<bool(Prop* item)> can_use_item;
@@ -72,6 +73,7 @@ class SalonLamp : public Prop {
   bool is_on = true;
   std::string particle_id;
   float swing_amount = 5;
+  std::function<void(bool is_on)> callback;
   void switch_on(bool on);
   void swing(float x, float y);
   void spawn_particles();
@@ -90,7 +92,6 @@ std::shared_ptr<SalonBouquet> new_salon_bouquet(const ObjectParams& p);
 class SalonPerfume : public Prop {
  public:
   EmitterPtr emitter, emitter1;
-  NodePtr particles_group;
   void squeeze(bool on);
   void perfume_particles(bool on);
   void on_grab(const Json& info) override;

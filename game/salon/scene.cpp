@@ -34,7 +34,8 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
       handling_back = true;
       is_loaded = false;
       const bool handled = home_lib_interface::onBackButtonPressed();
-      // Still shown after the key (a dialog closed): the next press counts.
+      // mended: taking the interface's answer as the flag left the key dead
+      // after a press nothing handled; it stays live while the salon is shown.
       is_loaded = scene::current_name() == name && !hidden_;
       handling_back = false;
       return Json(handled);

@@ -218,7 +218,7 @@ void Dentist::load_character() {
     auto img = pd::new_image(nullptr, "images/spa/dentist_spine/" + a.name + ".png", a.width, a.height);
     img->name = a.name;  // scripts find the pictures by their attachment
     if (spa_items::attachment_effects_on()) spa_items::set_attachment_effect(img, a.name, skel, *fur);
-    return img;
+    return spa_items::hide_pupils_under_shut_eyes(img, a.name, skel);
   };
   character = lib_object_spine::new_spine_object(p);
   character->debug_mode = settings::flag("debug_osd");

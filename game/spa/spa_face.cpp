@@ -215,7 +215,7 @@ void FaceCare::load_character() {
     for (const auto& sl : skel.slots)
       if (sl.attachment.get() == &a && (sl.attachmentName == "0" || sl.data->name.rfind("d_pupil", 0) == 0)) img->name = sl.data->name;
     if (spa_items::attachment_effects_on()) spa_items::set_attachment_effect(img, a.name, skel, *fur);
-    return img;
+    return spa_items::hide_pupils_under_shut_eyes(img, a.name, skel);
   };
   character = lib_object_spine::new_spine_object(p);
   character->name = "character";

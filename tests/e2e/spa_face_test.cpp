@@ -28,6 +28,12 @@ TEST_F(SpaFace, FromTheTownTheFaceIsTreatedAndTheTickLeadsBackToTheReception) {
   e2e::Outcome c = play(script, "--seed 5");
   ASSERT_EQ(c.status, 0) << c.tail();
   const spa_play::FaceSpots spots = read_face_calibration("cal");
+  // A held tool shuts the eyes; the lids lie under the pupils, which must not show on them.
+  for (const char* report : {"cal_head.json", "cal_roller.json"}) {
+    const Json pupil = e2e::node(e2e::read_json(file(report)), "d_pupil1_l");
+    ASSERT_TRUE(pupil.is_object()) << report;
+    EXPECT_EQ(pupil.value("alpha", -1.0) > 0.5, std::string(report) == "cal_head.json") << report;
+  }
   // The visit starts as fresh as the calibration did.
   clear_home();
   save_in_town();

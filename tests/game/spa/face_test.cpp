@@ -296,6 +296,25 @@ TEST_F(FaceTest, TheEyesShutAtAPickUpAndOpenAfterTheReleaseUnlessAFruitLiesOnOne
   EXPECT_TRUE(game->eyes_closed()) << "a fruit keeps them shut";
 }
 
+TEST_F(FaceTest, ShutEyesHideThePupilsDrawnOverThem) {
+  ASSERT_TRUE(open_room());
+  // The more opaque of the two pupils as the head draws them this frame.
+  auto pupils = [&] {
+    float most = 0;
+    for (const char* s : {"d_pupil1_l", "d_pupil1_r"})
+      if (auto img = game->character->skeleton->image(s)) most = std::max(most, img->alpha);
+    return most;
+  };
+  EXPECT_GT(pupils(), 0.9f) << "open eyes show their pupils";
+  auto f = take(game->tool("brush_white"), {100, 100});
+  ASSERT_TRUE(game->eyes_closed());
+  EXPECT_EQ(pupils(), 0.0f) << "the shut lids are drawn under the pupils: they must not show on them";
+  release(f);
+  h->advance(600);
+  ASSERT_FALSE(game->eyes_closed());
+  EXPECT_GT(pupils(), 0.9f);
+}
+
 TEST_F(FaceTest, ABrushLetGoInItsLiftGoesHomeWithoutEnteringTheDragLayer) {
   ASSERT_TRUE(open_room());
   auto brush = game->tool("brush_honey");
