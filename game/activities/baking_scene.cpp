@@ -173,7 +173,7 @@ class BreadScene : public BowlScene {
                         obj_->items->at("water_3")->isVisible = true;
                         pour_done(tools_["water"], [this] {
                           current_step = "mixer";
-                          show_status_bar(true);
+                          init_progress_bar(true);
                           is_busy = false;
                         });
                       }));
@@ -195,7 +195,7 @@ class BreadScene : public BowlScene {
   }
 
   void finished() override {
-    success(bowl_x, bowl_y - 50, 500, [this] { show_status_bar(false); });
+    success(bowl_x, bowl_y - 50, 500, [this] { init_progress_bar(false); });
   }
 
   void on_destroy() override {

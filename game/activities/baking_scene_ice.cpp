@@ -180,7 +180,7 @@ class JellyScene : public BowlScene {
                         tools_["mixer"].shadow->isVisible = true;
                         current_step = "mixer";
                         is_busy = false;
-                        show_status_bar(true);
+                        init_progress_bar(true);
                         play("on_table");
                       }));
             }));
@@ -189,7 +189,7 @@ class JellyScene : public BowlScene {
   void blend(double p) override { obj_->items->at("jelly_2")->alpha = static_cast<float>(0.5 + 0.5 * p); }
 
   void finished() override {
-    show_status_bar(false);
+    init_progress_bar(false);
     const auto& m = pd::stage().metrics();
     animate("move_mixer", tools_["mixer"].group,
             move(750, {{"x", m.screenOriginX + m.actualContentWidth + 80}}, "inSine", [this] { plates_come(); }));

@@ -100,13 +100,14 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     if (tool.type == "mixer" && bowl_front_) bowl_front_->to_front();
     play("button_sound");
     if (!tool.has_home) {
-      tool.home_x = tool.group->x;
-      tool.home_y = tool.group->y;
+      tool.original_x = tool.group->x;
+      tool.original_y = tool.group->y;
       tool.has_home = true;
     }
     obj_->cancel_transition("move_" + tool.type);
     tool.shadow->isVisible = false;
     is_busy = true;
+    // Kept: the held mixer is not turned by -90; our mixer picture already hangs its beaters down.
     if (options_.held_scale)
       animate("grow_" + tool.type, tool.group,
               move(150, {{"xScale", *options_.held_scale}, {"yScale", *options_.held_scale}}, "outSine"));
@@ -122,7 +123,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     if (tool.type != current_step) return;
     if (tool.type == "mixer") {
       const bool in_bowl = beaters_in_bowl(tool.group->x, tool.group->y, bowl_x, bowl_y, options_.mixer_lift);
-      if (in_bowl != mixer_active) mixer_animation(in_bowl);
+      if (in_bowl != is_active) mixer_animation(in_bowl);
       return;
     }
     if (pours_into_bowl(tool.group->x, tool.group->y, bowl_x, bowl_y)) {
@@ -136,7 +137,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     in::set_focus(nullptr, e.id);
     tool.held = false;
     is_busy = false;
-    if (tool.type == "mixer" && mixer_active) mixer_animation(false);
+    if (tool.type == "mixer" && is_active) mixer_animation(false);
     send_home(tool, 250, "outSine");
   }
 }
@@ -146,8 +147,8 @@ void BowlScene::send_home(Tool& tool, double ms, const char* easing, std::functi
   const std::string type = tool.type;
   animate("move_" + type, tool.group,
           move(ms,
-               {{"x", tool.home_x},
-                {"y", tool.home_y},
+               {{"x", tool.original_x},
+                {"y", tool.original_y},
                 {"rotation", 0},
                 {"xScale", options_.rest_scale},
                 {"yScale", options_.rest_scale}},
@@ -174,7 +175,7 @@ void BowlScene::mixer_animation(bool on) {
        hands3 = mixer_part("mixer_hands_3"), light = mixer_part("mixer_light");
   if (!hands1) return;
   if (on) {
-    mixer_active = true;
+    is_active = true;
     light->isVisible = true;
     hands1->isVisible = false;
     hands2->isVisible = true;
@@ -202,7 +203,7 @@ void BowlScene::mixer_animation(bool on) {
     loop_channel2 = play("bubble", {.volume = 0.35, .loops = -1});
     return;
   }
-  mixer_active = false;
+  is_active = false;
   obj_->cancel_timer("mix_tick");
   light->isVisible = false;
   hands2->isVisible = hands3->isVisible = false;

@@ -22,11 +22,11 @@ class BowlScene : public CookingScene {
   struct Tool {
     NodePtr group, shadow;
     std::string type;
-    float home_x = 0, home_y = 0;
+    float original_x = 0, original_y = 0;
     bool has_home = false, held = false;
   };
   std::string current_step;
-  bool mixer_active = false;
+  bool is_active = false;  // the mixer runs
   double mixing_progress = 0;
   float bowl_x = 240, bowl_y = 215;
 

@@ -255,7 +255,7 @@ void CookingScene::show_arrow(bool show) {
   ui_effects::bounce(arrow_button_, std::move(b));
 }
 
-void CookingScene::show_status_bar(bool show) {
+void CookingScene::init_progress_bar(bool show) {
   const auto& m = pd::stage().metrics();
   if (!status_bar_) {
     if (!show) return;

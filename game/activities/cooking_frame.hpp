@@ -89,7 +89,7 @@ class CookingScene : public platform::scene::Scene {
   void set_pressed(bool on);
   void show_arrow(bool show);
   // Builds the status bar on first use, then bounces it in or out.
-  void show_status_bar(bool show);
+  void init_progress_bar(bool show);
   void set_status_progress(double p);
 
   // Plays "healthy", starts the sparkles at (x, y) after `delay` ms, runs
@@ -97,7 +97,8 @@ class CookingScene : public platform::scene::Scene {
   // 2750 ms later.
   void success(float x, float y, double delay, const std::function<void()>& between = {});
 
-  // A particle effect: type stem + "Particles", emitter stem + "Emmiter".
+  // A particle effect: type stem + "Particles", emitter stem + "Emmiter". Kept as one helper for every
+  // scene's init_..._particles pair (made here, removed by remove_effect), one piece of code per idea.
   platform::particles::EmitterPtr add_effect(const std::string& stem, platform::particles::TypeSettings look,
                                              float rate, double length_ms, double delay_ms, bool repeats,
                                              platform::display::Node* parent = nullptr);

@@ -58,6 +58,7 @@ bool in_array(const Json& value, const Json& list) {
 std::string whole_text(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
 std::string formatTime(long long seconds) {
+  // A time already past shows 0:00:00, never a negative clock.
   if (seconds < 0) seconds = 0;
   char buf[48];
   std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);

@@ -1,5 +1,6 @@
 #include "game/display/lib_object_position.hpp"
 
+#include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
@@ -25,10 +26,10 @@ bool on_banner(const nlohmann::json& e) {
     set_banner_offset(e["_event"]["pixel_height"].get<double>() * g_points_per_pixel);
   if (display_host::debug_on()) {
     dbg("banner_drag_offset: " + display_host::num_text(g_offset));
-    dbg("banner_event " + e.dump());
+    utils::print_r(e, "banner_event");
     if (dbg_show_drag_limit) {
       if (g_limit_line) g_limit_line->remove_self();
-      float y = static_cast<float>(platform::display::stage().metrics().screenOriginY + g_offset);
+      float y = static_cast<float>(g_origin_y + g_offset);
       g_limit_line = platform::display::new_line(&platform::display::stage().root(), 0, y, 480, y);
     }
   }

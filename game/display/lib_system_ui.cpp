@@ -4,6 +4,7 @@
 
 #include "game/display/host.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/native/native.hpp"
 
 namespace lib_system_ui {
 namespace {
@@ -22,6 +23,7 @@ void unload() {
   if (g_visibility) platform::input::bus().remove(g_visibility);
   if (g_resume) platform::input::bus().remove(g_resume);
   g_visibility = g_resume = 0;
+  if (g_active) platform::native::set_alert_wrapper({});
   g_active = false;
   g_applied = 0;
 }
@@ -41,6 +43,13 @@ void load(const std::string& platform_name, int api_level) {
     g_resume = bus.add("system", [](const nlohmann::json& e) {
       if (e.value("type", "") == "applicationResume") platform::input::bus().dispatch("setAndroidSystemUiVisibility");
       return false;
+    });
+    // The caller hears the answer first; then the bars are hidden again.
+    platform::native::set_alert_wrapper([](platform::native::AlertCallback callback) {
+      return [callback = std::move(callback)](int index) {
+        if (callback) callback(index);
+        platform::input::bus().dispatch("setAndroidSystemUiVisibility");
+      };
     });
     apply();
     dbg("init: setting setAndroidSystemUiVisibility listeners - android api: " + std::to_string(api_level));

@@ -29,6 +29,7 @@ constexpr double kPulseTime = 750;      // ms each way
 // Template numbers beyond this are no sizes or positions of a screen (and
 // would not fit the display's floats).
 constexpr double kLargest = 1e6;
+// Made safe: a blur the server's template names is held to this many points, half a wide screen or more.
 constexpr float kMaxBlur = 256;  // points
 
 void debug(const std::string& message) { platform::log::debug("lib_ads_mirtal_view", message); }
@@ -708,7 +709,8 @@ void CreativeView::destroy() {
 }
 
 void CreativeView::ensure_close_control() {
-  // A close control counts when the topmost touchable object at the centre
+  // Made safe: a template whose close control is missing or hidden would leave only the back key, which an
+  // iPhone lacks. A close control counts when the topmost touchable object at the centre
   // of its visible part inside the view is that control.
   auto usable = [this](const NodePtr& node) {
     float alpha = 1;

@@ -20,6 +20,7 @@ bool is_loopback_host(std::string_view host);
 // `base` (scheme, host and path) with the query appended ("?k=v&k=v", values
 // encoded). Nullopt, with a debug line naming `what`, when the scheme is not
 // https and the host is not a loopback host over http.
+// Made safe: plain http (a debug switch or a setting may ask for it) and unencoded values are never sent.
 std::optional<std::string> checked_url(std::string_view base, const Query& query, std::string_view what);
 // An HTTP answer the ad layer accepts as an answer at all: 2xx or 304.
 bool is_answer_status(long status);

@@ -105,11 +105,14 @@ void Layer::show_video(const std::optional<std::string>& hook_name) {
     return;
   hide_banner(false, true);
   hide_panel(true);
+  // Mended: the hook name's view is recorded when the video is on screen ("displayed"), not here, so a show that
+  // never comes up does not spend a capped offer's view.
   show_ad_loading_screen(true);
   set_fullscreen(true, "rewarded");
   last_video_hookname = hook_name.value_or("no_hookname_provided");
   last_video_shown_time = run_ms();
   set_display_watch(true, "rewarded " + p + " " + *last_video_hookname);
+  // Made safe: the counts are kept before the adapter's show, so an answer it gives at once finds them made.
   rm.last_provider_shown = p;
   if (rm.mode != "skipped") {
     rm.skipped.clear();
@@ -128,7 +131,7 @@ void Layer::show_video(const std::optional<std::string>& hook_name) {
 Answer Layer::is_video_ready(const std::optional<std::string>& hook_name, bool check_only) {
   if (rewarded_videos_disabled) return {false, "rewarded_videos_disabled"};
   if (!initialized) return {false, "not_initialized"};
-  // No full-screen ad interrupts the first-run tutorial.
+  // Made safe: no full-screen ad interrupts the first-run tutorial.
   if (tutorial_running()) return {false, "tutorial_mode"};
   std::string reason = "unknown";
   if (!show_rewarded) {

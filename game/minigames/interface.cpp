@@ -40,8 +40,8 @@ void dbg(const std::string& s) { platform::log::debug("MINIGAME_UI", s); }
 
 int digits(double v) { return v < 1 ? 1 : std::max(1, static_cast<int>(std::floor(std::log10(v))) + 1); }
 
-// "Level 3": the word and the number apart, the first level's label and
-// every later one alike.
+// Mended: the languages' word has no space at its end, so "Level2" ran
+// together; the word and the number stand apart at every level.
 std::string level_label(int level) { return text("mng_level") + " " + std::to_string(level); }
 
 std::weak_ptr<MinigameUI> weak_of(MinigameUI& ui) {
@@ -292,11 +292,13 @@ void MinigameUI::build_field(const std::string& group_name, bool coins, float x,
     auto icon = row.milking ? display::new_image(g.get(), std::string(kInterfaceFolder) + "ui_milk_icon.png", 18, 18)
                             : display::new_image(g.get(), std::string(kInterfaceFolder) + "ui_bar_coin_1.png", 15, 20);
     icon->name = "coins_icon";
-    // At the bar's left end: its right end runs under the pause button.
+    // Mended: right of the bar the coin ran under the pause button; it
+    // stands at the bar's left end.
     icon->x = row.milking ? lcap->x - 15 - 20 : lcap->x - 15 - 9;
     (*items)["coins_icon"] = icon;
   } else {
-    // The score's medal, at the bar's left end as the coin is on the bar below.
+    // Mended: the bare score read as a second coin count; a medal marks it,
+    // at the bar's left end as the coin is on the bar below.
     auto icon = display::new_image(g.get(), std::string(kUiFolder) + "ui_mg_medal.png", 13, 15);
     icon->name = "score_icon";
     icon->x = lcap->x - 15 - 9;
@@ -400,7 +402,8 @@ void MinigameUI::increase_game_level() {
 void MinigameUI::decrease_lives(int n) {
   auto group = item("lost_life_group");
   if (!group || n < 1 || n > 3) return;
-  if (transitions && transitions->count("lost_life")) {
+  // Mended: a heart lost while the earlier one was held at full size stayed full.
+  if ((transitions && transitions->count("lost_life")) || (timers && timers->count("lost_life_hold"))) {
     cancel_transition("lost_life");
     cancel_timer("lost_life_hold");
     if (auto pending = group->fields.find("heart"); pending != group->fields.end()) {
@@ -612,6 +615,16 @@ bool MinigameUI::on_back_button(bool force) {
   if (current_state == "continue" || current_state == "level_done" || current_state == "game_over")
     if (home_lib_interface::onBackButtonPressed(true)) return false;
   const bool overlay = !scene::overlay_name().empty();
+  // A shop over the round that has no close of its own: the HUD leaves its
+  // shop look and stays hidden for the round.
+  auto leave_shop = [](bool results) {
+    scene::hide_overlay();
+    auto& hud = home_lib_interface::module().main_interface;
+    if (!hud) return;
+    hud->minigame_mode = true;
+    if (results) hud->_button_handler({{"name", "button_close"}});
+    else hud->end_minigame_shop();
+  };
   if (current_state == "game") {
     // A game that has disarmed its pause (a life ended, its end pending)
     // cannot be paused: the popup would lie under the continue popup.
@@ -623,7 +636,7 @@ bool MinigameUI::on_back_button(bool force) {
     game_paused(false);
   } else if (current_state == "continue") {
     if (overlay) {
-      scene::hide_overlay();
+      leave_shop(false);
     } else if (!item("over_rect")) {
       if (auto thanks = item("video_end_group"); thanks && thanks->isVisible) {
         button_action("video_continue", nullptr);
@@ -635,14 +648,14 @@ bool MinigameUI::on_back_button(bool force) {
     }
   } else if (current_state == "level_done") {
     if (overlay) {
-      scene::hide_overlay();
+      leave_shop(false);
     } else if (auto play = item("level_done_resume"); play && play->isVisible) {
       back_button_disabled = false;
       level_done(false);
     }
   } else if (current_state == "game_over") {
     if (overlay) {
-      scene::hide_overlay();
+      leave_shop(true);
     } else {
       current_state = "back_pressed";
       button_action("leave", nullptr);
@@ -664,6 +677,7 @@ void MinigameUI::make_button(const NodePtr& button, const std::string& type, con
     if (!s || !b) return true;
     if (s->timers && s->timers->count("touch_response")) return true;
     const std::string type = b->fields.value("type", "");
+    if (type == "pause" && s->pause_disabled) return true;  // a disarmed pause takes no press at all
     const bool focused = platform::input::focus(e.id) == b;
     if (e.phase == "began") {
       platform::input::set_focus(b, e.id);

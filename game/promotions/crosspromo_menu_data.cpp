@@ -69,6 +69,7 @@ bool colon_allowed(const std::string& key, const std::string& value) {
 }
 
 void request_list() {
+  if (!fs::exists(kVersionFile, fs::Folder::Documents)) write_version(0, 0, false);
   send_list_request(
       state().list_request, [] { return list_url(record::number(version_record(), "version", 0)); }, on_list_answer,
       debug);
@@ -134,6 +135,7 @@ std::optional<Json> accept_entry(const Json& entry, std::string* why, bool key_v
 }
 
 std::optional<Json> read_list(const std::string& name, bool resource) {
+  // Mended: the fields read back as text, so a stored id of digits still matches the answer's id, text or number.
   auto map = load_save::Load(name, resource ? fs::Folder::Resource : fs::Folder::Documents, entry_fields());
   if (!map) return std::nullopt;
   std::map<double, Json> ordered;

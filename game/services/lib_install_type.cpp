@@ -23,20 +23,20 @@ namespace anim = platform::anim;
 
 constexpr double kReferrerMaxAge = 7776000;
 constexpr std::size_t kTextLimit = 100;
-constexpr int kAnswerLogDays = 2;
-const char* const kOrganicNetworks[] = {"organic", "utm referrer"};
-const char* const kCrosspromoNetworks[] = {"mirtal", "crosspromo", "cross-promo", "cross promo"};
-const char* const kCorrectable[] = {"unknown", "other", "organic"};
+constexpr int answer_log_days = 2;
+const char* const organic_networks[] = {"organic", "utm referrer"};
+const char* const crosspromo_networks[] = {"mirtal", "crosspromo", "cross-promo", "cross promo"};
+const char* const correctable_types[] = {"unknown", "other", "organic"};
 
 struct State {
-  bool started = false, remote_loaded = false, waiting = false;
+  bool is_started = false, is_remote_config_loaded = false, is_waiting_for_singular = false;
   std::optional<std::string> logged_type;
-  anim::TimerHandle wait_timer;
-  double wait_start = 0;
+  anim::TimerHandle singular_wait_timer;
+  double singular_wait_start = 0;
   std::string wait_result = "none";
   double wait_ms = 0;
   int answer_count = 0;
-  std::vector<Json> pending_logs;
+  std::vector<Json> pending_answer_logs;
   StartOptions options;
   platform::input::ListenerId listener = 0;
 };
@@ -65,9 +65,9 @@ std::string lower(std::string s) {
 }
 
 void log_install_type() {
-  if (g.waiting) return;
+  if (g.is_waiting_for_singular) return;
   auto type = stored("install_type");
-  if (!type || !g.remote_loaded || g.logged_type == type) return;
+  if (!type || !g.is_remote_config_loaded || g.logged_type == type) return;
   g.logged_type = type;
   utils::logEvent("install_type_" + *type,
                   {{"install_type", *type},
@@ -83,7 +83,7 @@ void apply_decision() {
   auto singular = stored("install_type_singular");
   std::optional<std::string> type, source;
   const bool correctable =
-      referrer && std::any_of(std::begin(kCorrectable), std::end(kCorrectable), [&](const char* c) { return *referrer == c; });
+      referrer && std::any_of(std::begin(correctable_types), std::end(correctable_types), [&](const char* c) { return *referrer == c; });
   if (referrer && !correctable) type = referrer, source = "referrer";
   else if (singular) type = singular, source = "singular";
   else if (referrer) type = referrer, source = "referrer";
@@ -99,11 +99,11 @@ void apply_decision() {
 }
 
 void end_wait(const std::string& result) {
-  if (!g.waiting) return;
-  g.waiting = false;
+  if (!g.is_waiting_for_singular) return;
+  g.is_waiting_for_singular = false;
   g.wait_result = result;
-  g.wait_ms = std::round(run_ms() - g.wait_start);
-  g.wait_timer.cancel();
+  g.wait_ms = std::round(run_ms() - g.singular_wait_start);
+  g.singular_wait_timer.cancel();
   ses()["install_type_singular_waited"] = true;
   utils::saveSession();
   log_install_type();
@@ -182,9 +182,9 @@ std::optional<std::string> get_singular_type(const Json& a) {
   auto network = get_network(a);
   if (!network) return "organic";
   const std::string n = lower(*network);
-  for (const char* o : kOrganicNetworks)
+  for (const char* o : organic_networks)
     if (n.find(o) != std::string::npos) return "organic";
-  for (const char* c : kCrosspromoNetworks)
+  for (const char* c : crosspromo_networks)
     if (n.find(c) != std::string::npos) return "crosspromo";
   return "paid";
 }
@@ -198,7 +198,7 @@ void on_attribution(const Json& a) {
   const auto network = get_network(a);
   if (g.wait_result == "timeout") {
     g.wait_result = "late";
-    g.wait_ms = std::round(run_ms() - g.wait_start);
+    g.wait_ms = std::round(run_ms() - g.singular_wait_start);
   }
   const auto previous = stored("install_type_singular");
   const bool changed = previous != type || stored("install_type_network") != network;
@@ -213,7 +213,7 @@ void on_attribution(const Json& a) {
   ++g.answer_count;
   const double first_run = record::number(ses(), "first_run", 0);
   const double hours = first_run > 0 ? std::floor((static_cast<double>(now()) - first_run) / 3600) : -1;
-  if (hours < 0 || hours > kAnswerLogDays * 24) return;
+  if (hours < 0 || hours > answer_log_days * 24) return;
   Json params = {{"singular_type", type},
                  {"network", network ? cut(*network) : "none"},
                  {"previous_type", previous ? *previous : "none"},
@@ -223,13 +223,13 @@ void on_attribution(const Json& a) {
                  {"data_keys", a.size()},
                  {"install_hours", hours},
                  {"session_number", -1}};
-  if (g.remote_loaded) utils::logEvent("singular_attribution", params);
-  else g.pending_logs.push_back(std::move(params));
+  if (g.is_remote_config_loaded) utils::logEvent("singular_attribution", params);
+  else g.pending_answer_logs.push_back(std::move(params));
 }
 
 void start(const StartOptions& options) {
-  if (g.started) return;
-  g.started = true;
+  if (g.is_started) return;
+  g.is_started = true;
   g.options = options;
   Json& s = ses();
   if (stored("install_type") && !stored("install_type_source")) {
@@ -245,31 +245,31 @@ void start(const StartOptions& options) {
   if (lib_singular::loaded() && lib_singular::device_attribution().is_object()) on_attribution(lib_singular::device_attribution());
 }
 
-bool started() { return g.started; }
+bool started() { return g.is_started; }
 
 void set_remote_config_loaded() {
-  if (g.remote_loaded) return;
-  g.remote_loaded = true;
-  for (const Json& p : g.pending_logs) utils::logEvent("singular_attribution", p);
-  g.pending_logs.clear();
+  if (g.is_remote_config_loaded) return;
+  g.is_remote_config_loaded = true;
+  for (const Json& p : g.pending_answer_logs) utils::logEvent("singular_attribution", p);
+  g.pending_answer_logs.clear();
   if (wait_due()) {
-    g.waiting = true;
-    g.wait_start = run_ms();
-    g.wait_timer = anim::timers().perform_with_delay(kWaitMs, [](anim::TimerEvent&) { end_wait("timeout"); });
+    g.is_waiting_for_singular = true;
+    g.singular_wait_start = run_ms();
+    g.singular_wait_timer = anim::timers().perform_with_delay(singular_wait_time, [](anim::TimerEvent&) { end_wait("timeout"); });
     debug("waiting for the attribution");
     return;
   }
   log_install_type();
 }
 
-bool remote_config_loaded() { return g.remote_loaded; }
+bool remote_config_loaded() { return g.is_remote_config_loaded; }
 std::optional<std::string> get() { return stored("install_type"); }
 const std::string& wait_result() { return g.wait_result; }
 double wait_ms() { return g.wait_ms; }
-bool waiting() { return g.waiting; }
+bool waiting() { return g.is_waiting_for_singular; }
 
 void reset() {
-  g.wait_timer.cancel();
+  g.singular_wait_timer.cancel();
   if (g.listener) platform::input::bus().remove(g.listener);
   g = State{};
 }

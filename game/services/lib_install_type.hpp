@@ -37,7 +37,7 @@ const std::string& wait_result();
 double wait_ms();
 bool waiting();
 
-inline constexpr double kWaitMs = 5000;
+inline constexpr double singular_wait_time = 5000;
 void reset();
 
 }  // namespace lib_install_type

@@ -8,10 +8,12 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/services/lib_deeplink.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
+#include "game/home/inventory/room_particles.hpp"
 #include "game/town/town_decorations.hpp"
 #include "game/town/town_edit.hpp"
 #include "game/town/town_particles.hpp"
@@ -20,6 +22,7 @@
 #include "game/town/town_weather.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 
 namespace home_zorarerar {
@@ -96,6 +99,30 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   img->fields["def_name"] = part.contains("tint_def") ? part["tint_def"] : part.value("def", Json());
   if (selected) img->fields["selected_id"] = *selected;
   return img;
+}
+
+// A record's `effect` {item, effect "shake", ...}: that part of the place
+// wobbles with the record as the shake's parameters.
+void start_place_effect(MapObject& o, const Json& fx) {
+  if (!fx.is_object() || fx.value("effect", Json()) != "shake") return;
+  const Json& item = fx.value("item", Json());
+  auto it = item.is_string() ? o.items.find(item.get<std::string>()) : o.items.end();
+  if (it == o.items.end() || !it->second) {
+    debug("town: the place '" + o.name + "' has no part " + item.dump() + " to shake");
+    return;
+  }
+  ui_effects::ShakeParams p;
+  if (fx.contains("name") && fx["name"].is_string()) p.name = fx["name"].get<std::string>();
+  if (fx.contains("loop_timer_name") && fx["loop_timer_name"].is_string())
+    p.loop_timer_name = fx["loop_timer_name"].get<std::string>();
+  p.angle = num(fx, "angle", 10);
+  p.time_min = num(fx, "time_min", 500);
+  if (fx.contains("time_max") && fx["time_max"].is_number()) p.time_max = fx["time_max"].get<double>();
+  if (fx.contains("loops") && fx["loops"].is_number_integer()) p.loops = fx["loops"].get<int>();
+  p.xReference_offset = num(fx, "xReference_offset", 0);
+  p.yReference_offset = num(fx, "yReference_offset", 0);
+  p.half_shake = fx.value("half_shake", Json(false)) == true;
+  ui_effects::shake(it->second, std::move(p));
 }
 
 }  // namespace
@@ -276,6 +303,8 @@ void World::on_destroy() {
   for (auto& [n, o] : items)
     if (o) o->on_destroy();
   lib_stats::store().save_disabled = false;
+  // A killed UFO's dust stays among the room presets otherwise.
+  home_lib_inventory::init_dust_particles({.destroy = true});
   map_objects.clear();
   city.clear();
   flowers.clear();
@@ -334,6 +363,7 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
       install_daylight_look(obj, night);
       if (obj->id == "grill") show_grill_food();
       map_objects.push_back(name);
+      start_place_effect(*obj, r.value("effect", Json()));
       if (obj->id == "city") {
         city.push_back(name);
         obj->dont_calc_closest = true;
@@ -456,6 +486,8 @@ bool World::touch(const pd::TouchEvent& e) {
   if (!enabled) return false;
   if (e.phase == "began") {
     touch_focus_ = true;
+    // Mended: without the focus a finger lifted over a place never ended a hold.
+    if (auto target = e.target.lock()) platform::input::set_focus(target, e.id);
     touch_start_time = e.time;
     auto p = pet.lock();
     float t = angle_from_core(e.x, e.y) - (p ? calc_char_offset() : 0.f);
@@ -465,7 +497,11 @@ bool World::touch(const pd::TouchEvent& e) {
     if (p && (p->current_state == "floor" || p->current_state == "pleased")) {
       // A pet still settling after a drop lets the touch pass without a word.
       if (p->transitions && p->transitions->count("posy_reset")) return true;
-      if (p->current_state == "pleased") p->current_state = "floor";
+      if (p->current_state == "pleased") {
+        p->cancel_timer("cuddle_event");
+        p->cancel_timer("cuddle_timer");
+        p->current_state = "floor";
+      }
       allowed = can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
     } else if (p && p->current_state == "boat") {
       allowed = !can_walk(char_position(world_zero - direction * walk_speed / frame_rate));
@@ -500,6 +536,7 @@ bool World::touch(const pd::TouchEvent& e) {
   }
   if ((e.phase == "ended" || e.phase == "cancelled") && touch_focus_) {
     touch_focus_ = false;
+    platform::input::set_focus(nullptr, e.id);
     if (e.time - touch_start_time > 250)
       spin(std::nullopt);
     else

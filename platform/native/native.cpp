@@ -21,6 +21,7 @@ struct OpenAlert {
 
 std::vector<OpenAlert> g_alerts;
 AlertHandle g_next_alert = 1;
+AlertWrapper g_alert_wrapper;
 UrlOpener g_opener;
 std::atomic<bool> g_exit{false};
 bool g_indicator = false;
@@ -78,10 +79,13 @@ AlertHandle show_alert(std::string title, std::string message, std::vector<std::
     return 0;
   }
   const AlertHandle handle = g_next_alert++;
+  if (g_alert_wrapper) callback = g_alert_wrapper(std::move(callback));
   g_alerts.push_back({Alert{handle, std::move(title), std::move(message), std::move(buttons)},
                       std::move(callback)});
   return handle;
 }
+
+void set_alert_wrapper(AlertWrapper wrapper) { g_alert_wrapper = std::move(wrapper); }
 
 void reset() {
   g_alerts.clear();

@@ -30,6 +30,11 @@ struct Alert {
 // Opens an alert with up to two buttons. Returns 0 (and logs) when given more.
 AlertHandle show_alert(std::string title, std::string message, std::vector<std::string> buttons,
                        AlertCallback callback);
+// The game may put its own step around every alert's answer, as the engine
+// lets it replace the native alert: show_alert passes each caller's callback
+// through the wrapper. An empty function shows alerts plainly again.
+using AlertWrapper = std::function<AlertCallback(AlertCallback)>;
+void set_alert_wrapper(AlertWrapper wrapper);
 // Open alerts, oldest first.
 std::vector<Alert> pending_alerts();
 // Closes the alert and runs its callback with `index` (1-based; 0 = cancelled).

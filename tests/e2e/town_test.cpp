@@ -875,3 +875,26 @@ TEST_F(Town, ThePortalsCoinHoversWithoutJumping) {
   EXPECT_GT(*hi - *lo, 8) << "it sways through its whole height";
   EXPECT_LT(worst, 4) << "and never jumps back";
 }
+
+// A finger that walks the pet and is lifted over a place ends the walk there:
+// the circle stands still after the release.
+TEST_F(Town, AHoldLiftedOverAPlaceStopsTheWalk) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string before = file("before.json"), lifted = file("lifted.json"), later = file("later.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 19 report " + before + "\n"
+                        "at 20 touch began 420 250\n"
+                        "at 60 touch moved node pomsi_home\n"
+                        "at 61 touch ended node pomsi_home\n"
+                        "at 70 report " + lifted + "\n"
+                        "at 160 report " + later + "\n"
+                        "at 170 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json a = e2e::read_json(lifted), b = e2e::read_json(later);
+  ASSERT_TRUE(e2e::node(a, "pomsi_home").is_object());
+  EXPECT_LT(e2e::node(a, "pomsi_home").value("x", 0.f), e2e::node(e2e::read_json(before), "pomsi_home").value("x", 0.f) - 5)
+      << "the hold walked the pet";
+  ASSERT_TRUE(e2e::node(b, "pomsi_home").is_object()) << "the house stays in view";
+  EXPECT_NEAR(e2e::node(b, "pomsi_home").value("x", 0.f), e2e::node(a, "pomsi_home").value("x", 0.f), 0.01);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

@@ -75,15 +75,12 @@ void on_remote_config(const Json& event) {
   auto& mod = module();
   const Json& p = setting("ui_params");
   if (mod.main_interface && mod.main_interface->has_item("button_shop") && p.is_object() &&
-      p.contains("shop_button_opens_iap")) {
+      p.contains("shop_button_opens_iap") && !p["shop_button_opens_iap"].is_null()) {
     const Json& v = p["shop_button_opens_iap"];
-    if (!v.is_boolean()) {
-      warn("ui_params.shop_button_opens_iap is not true or false: " + v.dump());
-    } else {
-      const std::string which = v == true && setting("disable_shop") != true ? "coins" : "furniture";
-      debug("INFO: setting button_shop mode to: " + which);
-      mod.main_interface->item("button_shop")->fields["which"] = which;
-    }
+    if (!v.is_boolean()) warn("ui_params.shop_button_opens_iap is not true or false: " + v.dump());
+    const std::string which = v == true && setting("disable_shop") != true ? "coins" : "furniture";
+    debug("INFO: setting button_shop mode to: " + which);
+    mod.main_interface->item("button_shop")->fields["which"] = which;
   }
   // Only the first update is applied.
   platform::input::bus().remove(mod.remote_config_listener);
@@ -141,6 +138,8 @@ void video_reward_listener(const Json& event) {
   mod.last_fullscreen_ad = globals().now_seconds();
   auto& hud = mod.main_interface;
   if (hud && hud->video_callback) {
+    // Mended: cleared before the call, so a callback that offers the next
+    // video keeps the callback it sets for it.
     auto cb = std::move(hud->video_callback);
     hud->video_callback = nullptr;
     cb(event);
@@ -270,7 +269,8 @@ void init_notifications() {
     debug("notifications_init_blocked");
   } else if (settings::flag("push_notifications") && !lib_notification::initialized()) {
     // The permission request may come up: never over a full-screen ad, nor
-    // within 10 s after one.
+    // within 10 s after one. Mended: the layer's time is when an ad came up,
+    // so a long ad would lie "long ago" the moment it closed; its close counts too.
     const std::int64_t now = globals().now_seconds();
     if (lib_ads::state().fullscreen_adverisment_mode) mod.last_fullscreen_ad = now;
     std::int64_t last = mod.last_fullscreen_ad.value_or(0);
@@ -362,6 +362,7 @@ void refresh_button_games(const Json& options) {
     const double v = std::strtod(t.c_str(), &end);
     if (!t.empty() && end && *end == '\0' && std::isfinite(v)) delay = v;
   }
+  // Made safe: a negative delay would change the icon every frame.
   if (!(delay >= 0)) delay = 5000;
   mod.main_interface->add_timer("refresh_button_games_timer", delay,
                                 [](platform::anim::TimerEvent&) { refresh_button_games(); });

@@ -68,6 +68,7 @@ class RvBox : public DisplayObject {
       });
     } else if (!on && opened) {
       is_enabled = false;
+      cancel_timer("rise");  // mended: a box closed while opening still raised its food
       show_item(false, [w = weak()] {
         auto s = w.lock();
         if (!s || !s->box()) return;
@@ -222,7 +223,8 @@ void KitchenTable::enable_rv_item() {
   for (int slot = 1; slot <= 3; ++slot)
     if (auto b = std::dynamic_pointer_cast<RvBox>(item_of("food_item_" + std::to_string(slot)))) {
       b->open(true);
-      if (b->opened && !b->transitions->count("item")) b->is_enabled = true;
+      // Still opening, it is enabled when its food has risen.
+      if (b->opened && !b->transitions->count("item") && !b->timers->count("rise")) b->is_enabled = true;
     }
 }
 
@@ -316,6 +318,7 @@ NodePtr KitchenTable::new_rv_item(int slot, int position) {
     debug("rv box: the sheet images.home.kitchen.ad_box.ad_box_empty cannot be read");
   }
   auto front = pd::new_image(front_layer.get(), "images/home/kitchen/ad_box/ad_box_front.png", 89, 69);
+  front->y = -5;
   front->isVisible = false;
   (*b->items)["front"] = front;
   const Json& d = food_def(rewarded_item_id.is_number_integer() ? rewarded_item_id.get<int>() : 0);
@@ -371,7 +374,6 @@ void KitchenTable::give_reward(int slot, int position) {
     food_table[static_cast<std::size_t>(position - 1)] = {{"index", id}, {"count", 1}};
   set_food_item(slot, position, true, show_rv_reward_shine);
   if (auto tag = item_of("tag_group_" + std::to_string(slot))) tag->isVisible = true;
-  if (show_rv_reward_shine) play("unlock_item");
   utils::logEvent("rewarded_video", {{"rewarded_video_reward", "food_table"}});
   utils::logEvent("rewarded_video_food", {{"rewarded_video_reward", d.value("name", std::string("unknown"))}});
   Json& session = display_host::session();

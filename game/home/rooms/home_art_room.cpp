@@ -117,7 +117,8 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  // On the easel's white canvas (the front layer's first picture), under the beret.
+  // Kept: our easel's front picture carries the white canvas itself, so the
+  // painting lies on it (above the front picture, under the beret), not behind.
   auto front = (*easel->layers)["front"];
   auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
   front->insert(1, img);
@@ -186,16 +187,16 @@ std::shared_ptr<inv::DisplayObject> new_piano(RoomScene& s, float x, float y, pd
     const char* file;
     float x, y, w, h;
   };
-  for (const Part& part : {Part{"art_piano_stand", 0, -20, 150, 40}, Part{"art_piano_cable", -70, -10, 30, 20},
-                           Part{"art_piano_chair", 0, 0, 60, 30}, Part{"art_sheet_music", 30, -75, 40, 30},
-                           Part{"art_speaker", 75, -30, 30, 60}}) {
+  pd::NodePtr body;
+  for (const Part& part : {Part{"art_piano_stand", 0, -20, 150, 40}, Part{"art_piano", 0, -55, 155, 55},
+                           Part{"art_piano_cable", -70, -10, 30, 20}, Part{"art_piano_chair", 0, 0, 60, 30},
+                           Part{"art_sheet_music", 30, -75, 40, 30}, Part{"art_speaker", 75, -30, 30, 60}}) {
     auto img = pd::new_image(p.get(), kDir + part.file + ".png", part.w, part.h);
     img->x = part.x;
     img->y = part.y;
+    if (std::string(part.file) == "art_piano") body = img;
   }
-  auto body = pd::new_image(p.get(), kDir + "art_piano.png", 155, 55);
   body->name = "piano_body";
-  body->y = -55;
   body->add_touch_listener([&s](const pd::TouchEvent& ev) {
     if (ev.phase == "began" && !shop_mode()) open_overlay(s, "music_room");
     return true;

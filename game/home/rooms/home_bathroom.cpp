@@ -556,7 +556,7 @@ struct Bathroom : RoomState {
     auto c = p->parent() ? p->parent()->local_to_content(p->x, p->y) : platform::display::Vec2{p->x, p->y};
     if (auto bath = get<inv::Bath>("bath"); bath && !lib_stats::wc_priority()) {
       auto b = bath->local_to_content(0, 0);
-      if (c.x > b.x - 70 && c.x < b.x + 60 && c.y < b.y - kDropOffsetY) return "bath";
+      if (c.x > b.x - 70 && c.x < b.x + 60 && c.y < b.y - drop_offset_y()) return "bath";
     }
     if (auto toilet = get<inv::Toilet>("toilet"); toilet && toilet->is_opened && over_toilet()) return "toilet";
     return "";
@@ -568,7 +568,7 @@ struct Bathroom : RoomState {
     if (!p || !toilet) return false;
     auto c = p->parent() ? p->parent()->local_to_content(p->x, p->y) : platform::display::Vec2{p->x, p->y};
     auto t = toilet->local_to_content(0, 0);
-    return c.x > t.x - 30 && c.x < t.x + 30 && c.y < t.y - kDropOffsetY;
+    return c.x > t.x - 30 && c.x < t.x + 30 && c.y < t.y - drop_offset_y();
   }
   // A pet let go over the closed lid cannot sit down: a hand taps the lid
   // twice to show that it opens first.

@@ -83,7 +83,7 @@ struct Bedroom : RoomState {
   bool ready_to_sleep(bool as_in_bed) const {
     auto p = pet();
     if (!p) return false;
-    return (p->current_state == "bed" || as_in_bed) && !lamp_on() && (closure() >= kSleepDarkness || night()) &&
+    return (p->current_state == "bed" || as_in_bed) && !lamp_on() && (closure() >= sleep_darkness() || night()) &&
            sleep_need() <= kMaxSleep;
   }
 
@@ -197,7 +197,7 @@ struct Bedroom : RoomState {
       if (!p2) return;
       std::vector<std::string> hints;
       if (lamp_on()) hints.push_back("hint_light");
-      if (closure() < kSleepDarkness && !night()) hints.push_back("hint_window");
+      if (closure() < sleep_darkness() && !night()) hints.push_back("hint_window");
       if (hints.empty()) return;
       p2->speak(hints[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(hints.size())) - 1)],
                 [this] { hint(true); });
@@ -357,7 +357,7 @@ struct Bedroom : RoomState {
     if (!allow_sleep_with_needs() && !lib_stats::health_priority().is_null()) return false;
     auto c = p->parent()->local_to_content(p->x, p->y);
     auto b = bed->local_to_content(0, 0);
-    return std::abs(c.x - b.x) < 55 && c.y < b.y - kDropOffsetY;
+    return std::abs(c.x - b.x) < 55 && c.y < b.y - drop_offset_y();
   }
 
   // A second without a move on the head ends the stroking.
@@ -471,7 +471,7 @@ struct Bedroom : RoomState {
   void lamp_switched(bool quiet) {
     const bool on = lamp_on();
     if (!quiet) {
-      if (closure() > kSleepDarkness && state() == "floor") raise(on ? "turn_light_on" : "turn_light_off");
+      if (closure() > sleep_darkness() && state() == "floor") raise(on ? "turn_light_on" : "turn_light_off");
       task("lamp_touch");
     }
     set_darkness();

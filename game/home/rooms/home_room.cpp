@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -23,10 +24,12 @@ namespace {
 namespace inv = home_lib_inventory;
 namespace pd = platform::display;
 
-constexpr float kDarknessAlpha = 0.6f;
 const char* const kLayers[] = {"back",  "middle", "character",  "box",      "wof",      "front",
                                "goodies", "trash", "table", "spiderwebs", "darkness", "interface"};
 }  // namespace
+
+float drop_offset_y() { return static_cast<float>(constants::number("drop_offset_y", -10)); }
+float sleep_darkness() { return static_cast<float>(constants::number("sleep_darkness", 0.75)); }
 
 RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   // What the in-room interface calls by name.
@@ -195,14 +198,14 @@ void RoomScene::build() {
     lp.group = back.get();
     lp.callback = [this](bool silent) { on_light(silent); };
     auto sw = inv::new_light_switch(std::move(lp));
-    (*room->items)["light_switch"] = sw;
-    dark->alpha = kDarknessAlpha;
+    (*room->items)["switch"] = sw;
+    dark->alpha = static_cast<float>(constants::number("darkness_alpha", 0.6));
     dark->isVisible = false;
   }
   room->on_create();
   if (!def.home_room) lib_stats::set_game_data("room", nullptr);
   restore_covers();
-  if (auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(room->item("light_switch"))) {
+  if (auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(room->item("switch"))) {
     const Json saved = lib_stats::get_game_data(def.light_key);
     const bool on = saved.is_number() ? saved.get<double>() == 1 : (saved.is_null() && def.light_default_on);
     if (!saved.is_null() && !saved.is_number()) inv::debug("light: " + def.light_key + " is " + saved.dump());
@@ -230,7 +233,7 @@ bool RoomScene::has_windows() const {
 }
 
 bool RoomScene::light_on() const {
-  auto sw = room ? std::dynamic_pointer_cast<inv::LightSwitch>(room->item("light_switch")) : nullptr;
+  auto sw = room ? std::dynamic_pointer_cast<inv::LightSwitch>(room->item("switch")) : nullptr;
   return sw && sw->switched_on.value_or(false);
 }
 
@@ -239,7 +242,7 @@ void RoomScene::on_light(bool silent) {
   if (auto d = room->item("darkness")) d->isVisible = !on;
   if (!silent) {
     auto pet = room->pet();
-    if (pet && pet->current_state == "floor" && (!has_windows() || light() > kSleepDarkness))
+    if (pet && pet->current_state == "floor" && (!has_windows() || light() > sleep_darkness()))
       platform::input::bus().dispatch("stats_update", {{"action", on ? "turn_light_on" : "turn_light_off"}});
     platform::input::bus().dispatch("daily_challenge",
                                     {{"task", def.light_task.empty() ? def.room_name + "_light" : def.light_task}});

@@ -22,10 +22,11 @@ using Json = nlohmann::json;
 // floor sends the pet there.
 inline constexpr float kFloorLine = 245;
 // A pet dropped on a bath, toilet or bed counts when it is let go this far
-// above the piece's top (negative: below it).
-inline constexpr float kDropOffsetY = -10;
-// How far the blinds close before a bedroom is dark enough to sleep in.
-inline constexpr float kSleepDarkness = 0.75f;
+// above the piece's top (negative: below it): `drop_offset_y` of the tuning.
+float drop_offset_y();
+// How far the blinds close before a room is dark enough to sleep in:
+// `sleep_darkness` of the tuning.
+float sleep_darkness();
 
 struct SlotDef {
   std::string slot;

@@ -154,6 +154,20 @@ TEST_F(ScreenTest, SystemUiOnlyOnRecentAndroid) {
   EXPECT_EQ(lib_system_ui::applied_count(), 1);
   platform::input::bus().dispatch("system", {{"type", "applicationResume"}});
   EXPECT_EQ(lib_system_ui::applied_count(), 2);
+  // An answered alert reaches its caller while the bars are still shown, then hides them again.
+  int seen_applied = -1, answered = 0;
+  auto alert = platform::native::show_alert("t", "m", {"a", "b"}, [&](int i) {
+    answered = i;
+    seen_applied = lib_system_ui::applied_count();
+  });
+  EXPECT_TRUE(platform::native::answer(alert, 2));
+  EXPECT_EQ(answered, 2);
+  EXPECT_EQ(seen_applied, 2);
+  EXPECT_EQ(lib_system_ui::applied_count(), 3);
+  // Below the minimum an alert is the platform's own again.
+  lib_system_ui::load("Android", 28);
+  EXPECT_TRUE(platform::native::answer(platform::native::show_alert("t", "m", {"a"}, nullptr), 1));
+  EXPECT_EQ(lib_system_ui::applied_count(), 0);
 }
 
 TEST_F(ScreenTest, SuffixAndSafeArea) {

@@ -70,7 +70,7 @@ TEST_F(ArtRoomTest, TheSwitchAtAMeanDarknessOfAHalfSendsOnlyTheTask) {
   auto* sc = go("home_art_room");
   ASSERT_TRUE(sc && sc->room);
   EXPECT_FLOAT_EQ(sc->light(), 0.5f);
-  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("light_switch"));
+  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("switch"));
   ASSERT_TRUE(sw);
   EXPECT_FALSE(*sw->switched_on) << "the art room starts dark";
   h->tap_at(sw->x, sw->y);

@@ -72,7 +72,7 @@ TEST_F(WideLivingRoom, TheRoomIsWideItsOwnAndTheLastRoom) {
   EXPECT_EQ(sc->room->room_name, "livingroom_test");
   EXPECT_EQ(game("room"), "home_livingroom_test") << "the next start leads here";
   for (const char* k : {"floor", "wall", "window", "curtain", "bookshelf", "fishbowl", "fish", "table", "camera", "wool",
-                        "light_switch", "sofa", "pillow_left", "pillow_right", "painting", "radio", "tv_shelf", "tv",
+                        "switch", "sofa", "pillow_left", "pillow_right", "painting", "radio", "tv_shelf", "tv",
                         "carpet", "bin", "darkness", "xmas_tree_darkness", "dbg_info"})
     EXPECT_TRUE(sc->room->item(k)) << k;
   EXPECT_FALSE(sc->room->layer("box")) << "no gift box";
@@ -155,7 +155,7 @@ TEST_F(WideLivingRoom, WithTheLampOffALitTreeShowsOnlyItsNightPicture) {
   auto* sc = go();
   ASSERT_TRUE(sc && sc->room);
   auto shelf = std::dynamic_pointer_cast<inv::Furniture>(sc->room->item("bookshelf"));
-  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("light_switch"));
+  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("switch"));
   ASSERT_TRUE(shelf && sw);
   auto tree = std::dynamic_pointer_cast<christmas_tree::TreeObject>(shelf->item_of("image"));
   ASSERT_TRUE(tree) << "variant 11 is the tree";
@@ -361,7 +361,7 @@ TEST_F(WideLivingRoomPicture, TheRoomDarkensWithTheLampOff) {
   lib_stats::set_game_data("night", 1);  // by day the open blinds keep the room light
   auto* sc = go();
   ASSERT_TRUE(sc && sc->room);
-  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("light_switch"));
+  auto sw = std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("switch"));
   ASSERT_TRUE(sw);
   sw->switch_on(true);
   h->frames(2);

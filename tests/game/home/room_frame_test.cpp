@@ -23,7 +23,7 @@ class RoomFrameTest : public RoomSceneTest {
     return go(scene);
   }
   std::shared_ptr<inv::LightSwitch> light_switch(home_rooms::RoomScene* sc) {
-    return std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("light_switch"));
+    return std::dynamic_pointer_cast<inv::LightSwitch>(sc->room->item("switch"));
   }
   int count(const std::string& action) {
     int n = 0;

@@ -96,6 +96,26 @@ TEST_F(InterfaceTest, FieldWidthsGrowToTheLeftAndTheCoinFieldFollows) {
   }
 }
 
+// A second heart lost while the first is still shown (growing, held or
+// shrinking) leaves both hearts empty.
+TEST_F(InterfaceTest, HeartsLostInQuickSuccessionBothEmpty) {
+  stub("minigame_catch");
+  go("minigame_catch");
+  for (double gap : {100.0, 350.0, 600.0}) {
+    ui()->restart_lives();
+    ui()->decrease_lives(1);
+    h->advance(gap);
+    ui()->decrease_lives(2);
+    h->advance(1000);
+    for (int n : {1, 2}) {
+      EXPECT_FALSE(h->find("life_on_" + std::to_string(n))->isVisible) << gap << " heart " << n;
+      EXPECT_TRUE(h->find("life_off_" + std::to_string(n))->isVisible) << gap << " heart " << n;
+    }
+    EXPECT_TRUE(h->find("life_on_3")->isVisible) << gap;
+    EXPECT_FALSE(h->find("lost_life_group")->isVisible) << gap;
+  }
+}
+
 TEST_F(InterfaceTest, TimeBarTicksAddsTimeAndEnds) {
   stub("minigame_paint");
   go("minigame_paint");
