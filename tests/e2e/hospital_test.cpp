@@ -34,6 +34,14 @@ const std::string kToTheMachine = std::string(kToTheHall) +
                                   "at 1090 tap 470 315\n"
                                   "at 1270 tap 405 315\n";
 
+// From the hall the stomach door's offer is reported, paid by a tap on `pay`,
+// and the treatment reported once its scene is up.
+std::string stomach_door(const std::string& offer, const std::string& pay, int wait, const std::string& treat) {
+  return std::string(kToTheHall) + "at 740 tap 332 105\n" + "at 790 report " + offer + "\n" + "at 800 tap-node " + pay +
+         "\n" + "at 810 wait-scene hospital_stomach " + std::to_string(wait) + "\n" + "at 830 report " + treat + "\n" +
+         "at 840 quit\n";
+}
+
 class Hospital : public e2e::Case {
  protected:
   void SetUp() override {
@@ -129,14 +137,7 @@ TEST_F(Hospital, ADoorPaidWithCoinsLeadsToTheTreatmentAndTheCuredPetComesBack) {
 TEST_F(Hospital, TheBrewedStomachPotionOpensTheStomachDoorForNothing) {
   std::ofstream(file("documents/lib_stats_owned.json")) << R"({"food":{"62":{"qty":1}}})";
   const std::string offer = file("offer.json"), treat = file("treat.json");
-  std::string script = kToTheHall;
-  script += "at 740 tap 332 105\n"
-            "at 790 report " + offer + "\n"
-            "at 800 tap-node price_tag\n"
-            "at 810 wait-scene hospital_stomach 300\n"
-            "at 830 report " + treat + "\n"
-            "at 840 quit\n";
-  e2e::Outcome r = play(script, "--seed 5");
+  e2e::Outcome r = play(stomach_door(offer, "price_tag", 300, treat), "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail();
   bool one = false;
   const Json o = e2e::read_json(offer);
@@ -383,14 +384,7 @@ TEST_F(Hospital, ADoorPaidWithAWatchedVideoLetsThePetIn) {
   save_session({{"show_video", true}});
   std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})";
   const std::string offer = file("offer.json"), treat = file("treat.json");
-  std::string script = kToTheHall;
-  script += "at 740 tap 332 105\n"
-            "at 790 report " + offer + "\n"
-            "at 800 tap-node video_tag\n"
-            "at 810 wait-scene hospital_stomach 600\n"
-            "at 830 report " + treat + "\n"
-            "at 840 quit\n";
-  e2e::Outcome r = play(script, "--seed 5");
+  e2e::Outcome r = play(stomach_door(offer, "video_tag", 600, treat), "--seed 5");
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_FALSE(e2e::node(e2e::read_json(offer), "video_tag").is_null()) << "a video is ready";
   const Json t = e2e::read_json(treat);
