@@ -216,6 +216,7 @@ void init() {
   o.logo_x = -10;
   o.top_padding = 10;
   o.bottom_padding = 40;
+  o.scroll_less = 20;
   s.panel = std::make_shared<sp::Panel>(o);
   const Json& data = lib_stats::store().data;
   s.main_row = new_row(from_json(data), s.panel->scroll->content.get(), 20, 0);

@@ -185,7 +185,7 @@ Panel::Panel(Options o) : options(std::move(o)) {
   scroll_view::Options so;
   so.x = 10;
   so.y = -frame_h_ / 2 + 10;
-  so.width = frame_w_ - 40;
+  so.width = frame_w_ - options.scroll_less;
   so.height = frame_h_ - 40;
   so.scroll_height = 800;
   so.top_padding = options.top_padding;

@@ -88,6 +88,7 @@ struct Options {
   double points_per_ms = 0.75;  // slide speed
   float logo_x = -7.5f;         // the fish's place in the handle group
   float top_padding = 0, bottom_padding = 0;
+  float scroll_less = 40;       // the scroll view is the frame's width less this
 };
 
 class Panel {

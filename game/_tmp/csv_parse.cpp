@@ -21,6 +21,8 @@ void say(const std::string& line) { platform::log::notice("CSV_PARSE", line); }
 // A cell that reads as a finite number becomes that number, whole ones as
 // integers, so the table reads back from its text as it was.
 std::optional<Json> number(const std::string& cell) {
+  // Decimal only: a cell such as 0x10 stays text.
+  if (cell.find_first_of("xX") != std::string::npos) return std::nullopt;
   auto v = record::parse_number(cell);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   if (std::floor(*v) == *v && std::fabs(*v) < 9.0e15) return Json(static_cast<std::int64_t>(*v));

@@ -202,7 +202,7 @@ class JellyScene : public BowlScene {
                 auto pl = obj_->groups->at("plate_group_" + std::to_string(n));
                 std::weak_ptr<pd::Node> wp = pl;
                 pl->add_touch_listener([this, wp](const pd::TouchEvent& e) {
-                  if (auto p = wp.lock(); p && alive() && e.phase == "began") take_fruit(*p, e);
+                  if (auto p = wp.lock(); p && alive() && e.phase == "began") on_plate_touch(*p, e);
                   return true;
                 });
                 bowl_->to_front();
@@ -214,7 +214,7 @@ class JellyScene : public BowlScene {
     }
   }
 
-  void take_fruit(pd::Node& plate, const pd::TouchEvent& e) {
+  void on_plate_touch(pd::Node& plate, const pd::TouchEvent& e) {
     const int kind = plate.fields.value("kind", 1);
     ++fruits_count;
     auto fruit = image(front_.get(), kIceDir + "fruit" + std::to_string(kind) + ".png", 32, 32, e.x, e.y - 10 - 16);

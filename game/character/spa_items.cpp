@@ -307,6 +307,7 @@ void ToolCup::park(const std::shared_ptr<lib_object::DisplayObject>& tool, bool 
   ParkSpot s = spot_for(*tool);
   auto layer_it = layers->find(s.layer);
   NodePtr layer = layer_it != layers->end() ? layer_it->second : layers->at("middle_back");
+  // Mended: an instant park also stops a running glide, which would else carry the tool off its spot.
   tool->cancel_transition("park");
   if (instant) {
     layer->insert(tool);

@@ -58,7 +58,7 @@ void start(bool on) {
     if (type == "applicationStart" || type == "applicationSuspend" || type == "applicationExit") {
       mark(type);
     } else if (type == "applicationResume") {
-      // The time spent suspended is not play: counting starts again from here.
+      // This frame clock runs on while suspended, where a phone's stops: counting starts again from here.
       globals().active_time.data["session"] = static_cast<long long>(std::floor(globals().run_time_ms()));
     }
     return false;

@@ -141,7 +141,7 @@ void Door::offer() {
       [weak](const Json& event) {
         if (auto d = weak.lock()) d->on_sick_potion_pay(event);
       },
-      "sick_potion", "hospital_sick_video", "hospital");
+      "sick_potion", sick_potion::video_name(), "hospital");
 }
 
 void Door::on_sick_potion_pay(const Json& event) {
@@ -169,7 +169,7 @@ void Door::on_sick_potion_pay(const Json& event) {
       door->video_token.reset();
       done(ev.value("action", "") == "playback_ended" && ev.value("success", false) == true);
     });
-    lib_ads::show_video("hospital_sick_video");
+    lib_ads::show_video(sick_potion::video_name());
   };
   sick_potion::pay(p, event);
 }

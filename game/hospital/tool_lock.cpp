@@ -67,7 +67,7 @@ std::string lock_placement(const LockDef& def) {
 namespace {
 bool session_videos_on() {
   const Json& s = display_host::session();
-  return !s.is_object() || !s.contains("show_video") || s["show_video"] == true;
+  return s.is_object() && s.contains("show_video") && s["show_video"] == true;
 }
 }  // namespace
 
@@ -98,6 +98,8 @@ NodePtr ToolLock::look(const std::string& key) const {
 void ToolLock::lock(bool locked) {
   auto tool = tool_.lock();
   if (!tool) return;
+  // Kept: the tray's drag handler stays attached and hands a locked tool's
+  // touches to lock_touch, so no deferred removal ever starts this timer.
   tool->cancel_timer("remove_touch");
   if (!locked) {
     is_locked = false;

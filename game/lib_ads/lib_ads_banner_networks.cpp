@@ -100,7 +100,7 @@ BannerNetwork::BannerNetwork(const std::string& network)
     const Json banner = part("banner_params"), inter = part("interstitial_params"), rewarded = part("rewarded_video_params"),
                video = part("video_params");
     Column c(x, y);
-    if (provider == "mytarget") c.button("Init", [] {});
+    if (provider == "mytarget") c.button("Init", [this] { init(Json()); });
     else if (fixed) c.button("Init", [this] { init({{"pid", setting_text("startapp_test_app_id")}}); });
     else c.button("Init", [this, inter] { init(inter); });
     c.gap();

@@ -731,11 +731,11 @@ void Menu::sick_potion_offer(const Entry& e) {
     p.location = "menu sick potion";
     p.drink = make_sick_and_go;
     p.play_video = [w](std::function<void(bool)> done) {
-      if (auto menu = w.lock()) menu->play_video("hospital_sick_video", std::move(done));
+      if (auto menu = w.lock()) menu->play_video(sick_potion::video_name(), std::move(done));
     };
     sick_potion::pay(p, event);
   };
-  h->show_offer_potion_dialog(true, potion, pay, "sick_potion", "hospital_sick_video", "minigames_menu");
+  h->show_offer_potion_dialog(true, potion, pay, "sick_potion", sick_potion::video_name(), "minigames_menu");
 }
 
 void Menu::wake_up_dialog(const Entry& e) {

@@ -383,9 +383,14 @@ void MinigameScene::start(const Json& params) {
   // Kept: basketball and football centre their 360-point scenery on the content,
   // so -20 minus the screen top ends it at the visible bottom on every screen.
   if (row.raise_game_object) game.object->y = -20 - screen_top;
-  if (row.dream)
-    // The game's own clean-up comes after the credit and the HUD's return.
-    lib_object::extend_on_destroy(*game.object, [this](lib_object::DisplayObject&) { dream_credit(); });
+  if (row.dream) {
+    // The game's own clean-up (its planets, its listeners) comes first, then the credit and the HUD's return.
+    auto own = std::move(game.object->on_destroy);
+    game.object->on_destroy = [this, own](lib_object::DisplayObject& o) {
+      if (own) own(o);
+      dream_credit();
+    };
+  }
   if (!row.no_interface) {
     auto death = row.pause_only ? minigame_lib_ui::DeathFn{} : game.death_callback;
     auto cont = row.no_continue || row.pause_only ? minigame_lib_ui::ContinueFn{} : game.continue_callback;

@@ -1,6 +1,7 @@
 #include "game/minigames/sick_potion.hpp"
 
 #include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
@@ -13,8 +14,6 @@
 namespace sick_potion {
 
 namespace {
-
-constexpr const char* kVideo = "hospital_sick_video";
 
 bool videos_on() {
   const Json& s = globals().session;
@@ -35,6 +34,11 @@ void count_shown_video() {
 
 }  // namespace
 
+std::string video_name() {
+  const Json* n = constants::get("rv_name_hospital_sick");
+  return n && n->is_string() ? n->get<std::string>() : "hospital_sick_video";
+}
+
 std::string currency_of(const Json& event) {
   const Json& t = event.is_object() && event.contains("target") ? event["target"] : event;
   return t.is_object() && t.contains("currency") && t["currency"].is_string() ? t["currency"].get<std::string>() : "";
@@ -45,8 +49,9 @@ void pay(const Payment& p, const Json& event) {
   if (!hud) return;
   hud->show_offer_potion_dialog(false);
   const std::string location = p.location;
-  auto report = [location](const std::string& clicked) {
-    home_lib_interface::log_video_dialog(clicked, kVideo, location);
+  const std::string video = video_name();
+  auto report = [location, video](const std::string& clicked) {
+    home_lib_interface::log_video_dialog(clicked, video, location);
   };
   const Json potion = p.potion;
   auto extra = [potion] {
@@ -54,7 +59,7 @@ void pay(const Payment& p, const Json& event) {
   };
   const std::string currency = currency_of(event);
   if (currency == "video") {
-    if (!videos_on() || !lib_ads::is_video_ready(kVideo).ready || !p.play_video) {
+    if (!videos_on() || !lib_ads::is_video_ready(video).ready || !p.play_video) {
       report("error - no fill");
       hud->show_watch_video_dialog(true, {}, 0, "", "coins");
       hud->show_watch_video_dialog("set_error");

@@ -26,6 +26,8 @@ struct Payment {
 // The pressed button's `currency` ("video", "potion_<id>", or the potion's
 // currency) of an offer dialog's answer.
 std::string currency_of(const Json& event);
+// The rewarded video that pays for the potion (`rv_name_hospital_sick`).
+std::string video_name();
 // Closes the offer and acts on the pressed button.
 void pay(const Payment& payment, const Json& event);
 

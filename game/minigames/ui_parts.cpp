@@ -232,7 +232,7 @@ void init_balloon_pop(display::Node* parent, float x, float y, const BalloonPop&
   t.emissionShape = particles::Shape::Disc;
   t.emissionRadius = 10;
   particles::create_type("BalloonPop", std::move(t));
-  auto em = particles::create_emitter("BalloonPopEmmiter", x, y, 0, false, true);
+  auto em = particles::create_emitter("BalloonPopEmmiter", x, y, 0, false, false);
   if (!em) return;
   if (parent) parent->insert(em);
   em->attach("BalloonPop", o.rate, o.duration);

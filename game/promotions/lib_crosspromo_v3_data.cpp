@@ -29,6 +29,18 @@ void debug(const std::string& message) { platform::log::debug("MORE MIRTAL GAMES
 
 std::string image(const std::string& name) { return std::string(kResourceFolder) + "/" + name; }
 
+void store_list(const Json& list) {
+  State& s = state();
+  if (!utils::saveTable(list, kListFile)) debug("ERROR: could not write " + std::string(kListFile));
+  s.data = list;
+  if (!s.skip_icons) {
+    icon_chain();
+    return;
+  }
+  s.check_timer.cancel();
+  s.skip_icons = false;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -72,18 +84,6 @@ double stored_version() {
 void request_list() {
   crosspromo_menu::send_list_request(state().list_request, [] { return list_url(stored_version()); }, on_list_answer,
                                      debug);
-}
-
-void store_list(const Json& list) {
-  State& s = state();
-  if (!utils::saveTable(list, kListFile)) debug("ERROR: could not write " + std::string(kListFile));
-  s.data = list;
-  if (!s.skip_icons) {
-    icon_chain();
-    return;
-  }
-  s.check_timer.cancel();
-  s.skip_icons = false;
 }
 
 void check_download() {

@@ -219,11 +219,7 @@ void Screen::create_cross_slider(bool from_resources) {
       }
     }
     for (Json& e : s.current) e.erase("new");
-    if (record::is_true(version_record(), "from_web")) {
-      if (!utils::saveTable(s.current, kListFile)) debug("ERROR: could not write " + std::string(kListFile));
-      s.data = s.current;
-      if (!s.skip_icons) icon_chain();
-    }
+    if (record::is_true(version_record(), "from_web")) store_list(s.current);
   }
   const pd::Bounds b = view->content->content_bounds();
   view->set_scroll_height((b.yMax > b.yMin ? b.yMax - b.yMin : 0) + 35);
@@ -309,6 +305,7 @@ void Screen::on_destroyed() {
   if (destroyed_) return;
   destroyed_ = true;
   State& s = state();
+  // Made safe: a screen of new_crosspromo() clears only itself, so the button's screen stays held.
   if (s.obj.lock().get() == this || s.obj.expired()) s.obj.reset();
   s.check_timer.cancel();
   key_hold_.release();

@@ -32,6 +32,9 @@ State& state();
 void debug(const std::string& message);
 // "cross_v3/<name>", a picture of the screen and the button.
 std::string image(const std::string& name);
+// Writes the games list whole, keeps it as `data` and goes on with the icon
+// chain (or, after the button's background load, clears its skip-icons flag).
+void store_list(const Json& list);
 // init() when the module has not run it yet.
 void ensure_init();
 

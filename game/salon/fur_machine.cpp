@@ -26,25 +26,7 @@ std::shared_ptr<FurMachine> new_fur_machine(const ObjectParams& p) {
   auto front = m->add_layer("front");
   m->add_picture("back", "skin_machine_back.png", 245, 335, back.get(), 0, 0, 270.0f / 335);
   m->add_picture("front", "skin_machine_front.png", 245, 335, front.get(), 0, 0, 270.0f / 335);
-  // The slider.
-  m->offset = hue_offset_by_fur(lib_stats::get_character_data("color"));
-  std::weak_ptr<FurMachine> weak = m;
-  cs::SliderOptions so;
-  so.max_move = true;
-  m->color_slider = cs::new_slider(
-      [weak](cs::ColorSlider&, double f, double x) {
-        if (auto s = weak.lock()) s->on_slider(f, x);
-      },
-      "fur_machine", so);
-  if (m->color_slider) {
-    back->insert(m->color_slider);
-    m->color_slider->rotation = -90;
-    m->color_slider->x = -110;
-    m->color_slider->y = -88;
-    m->color_slider->set_hue_offset(m->offset);
-    (*m->items)["color_slider"] = m->color_slider;
-  }
-  m->reset_slider();
+  m->create_color_slider();
   auto t = m->add_area("character_touch", back.get(), 13, -80, 130, 180);
   t->fields["kind"] = "put_character_on";
   m->listen(t);
@@ -61,6 +43,29 @@ std::shared_ptr<FurMachine> new_fur_machine(const ObjectParams& p) {
   };
   place(*m, p);
   return m;
+}
+
+// Built once per machine: the fur colour's offset is read here, at each entry of the salon.
+void FurMachine::create_color_slider() {
+  if (color_slider) return;
+  offset = hue_offset_by_fur(lib_stats::get_character_data("color"));
+  std::weak_ptr<FurMachine> weak = std::static_pointer_cast<FurMachine>(shared_from_this());
+  cs::SliderOptions so;
+  so.max_move = true;
+  color_slider = cs::new_slider(
+      [weak](cs::ColorSlider&, double f, double x) {
+        if (auto s = weak.lock()) s->on_slider(f, x);
+      },
+      "fur_machine", so);
+  if (color_slider) {
+    layer("back")->insert(color_slider);
+    color_slider->rotation = -90;
+    color_slider->x = -110;
+    color_slider->y = -88;
+    color_slider->set_hue_offset(offset);
+    (*items)["color_slider"] = color_slider;
+  }
+  reset_slider();
 }
 
 bool FurMachine::insert_character(const PetPtr& pet) {

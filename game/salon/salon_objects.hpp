@@ -178,7 +178,7 @@ class SalonTool : public Prop {
   std::string particle_id, fx_field_name;
   EmitterPtr emitter;
   platform::particles::FieldPtr fx_field;
-  std::optional<int> sound_channel_id;
+  std::optional<int> hairdryer_sound_channel_id, scissors_sound_channel_id, brush_channel_id;
   int brush_sound_id = 1;
   bool pump_active_look = true;
   void activate(bool active, bool instant = false);
@@ -345,6 +345,7 @@ class FurMachine : public Station {
   bool insert_character(const PetPtr& pet) override;
   void spray(bool on, const Json& color);
   void play_spray_sound(bool on, double x, double previous);
+  void create_color_slider();
   void reset_slider();
   bool can_apply();
   void enable(bool on) override;

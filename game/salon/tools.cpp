@@ -218,9 +218,9 @@ void SalonTool::on_tool_destroy() {
     emitter.reset();
     pp::delete_field(fx_field_name);
     fx_field.reset();
-    stop_channel(sound_channel_id);
+    stop_channel(hairdryer_sound_channel_id);
   } else if (kind == "scissors") {
-    stop_channel(sound_channel_id);
+    stop_channel(scissors_sound_channel_id);
     q.particle_id = "scissors";
     lp::hairdresser_hairbrush_particles(q);
   } else if (kind == "hairbrush") {
@@ -234,6 +234,7 @@ void SalonTool::on_tool_destroy() {
 }
 
 void SalonTool::activate(bool active, bool instant) {
+  // An instant call also runs when the state is unchanged: the build sets the resting look and rotation with it.
   if (is_active == active && !instant) return;
   is_active = active;
   if (auto g = group("active")) g->isVisible = active;
@@ -276,8 +277,8 @@ void SalonTool::switch_on(bool on) {
     q.stop = !on;
     lp::hairdryer_particles(q);
     if (fx_field) on ? fx_field->enable() : fx_field->disable();
-    if (on && !sound_channel_id) sound_channel_id = play("hairdryer", {.loops = -1});
-    if (!on) stop_channel(sound_channel_id);
+    if (on && !hairdryer_sound_channel_id) hairdryer_sound_channel_id = play("hairdryer", {.loops = -1});
+    if (!on) stop_channel(hairdryer_sound_channel_id);
   } else if (kind == "shampoo") {
     lp::particle_params q;
     q.particle_id = particle_id;
@@ -307,13 +308,13 @@ void SalonTool::start_scissors(bool on) {
   auto sprite = std::dynamic_pointer_cast<pd::Sprite>(item("active"));
   if (on) {
     if (sprite) sprite->play();
-    if (!sound_channel_id) sound_channel_id = play("scissors_cutting", {.loops = -1});
+    if (!scissors_sound_channel_id) scissors_sound_channel_id = play("scissors_cutting", {.loops = -1});
   } else {
     if (sprite) {
       sprite->pause();
       sprite->set_frame(1);
     }
-    stop_channel(sound_channel_id);
+    stop_channel(scissors_sound_channel_id);
   }
 }
 
@@ -334,12 +335,12 @@ void SalonTool::play_particles() {
 }
 
 void SalonTool::play_brush_sound() {
-  if (sound_channel_id) return;
+  if (brush_channel_id) return;
   std::weak_ptr<SalonTool> weak = std::static_pointer_cast<SalonTool>(shared_from_this());
-  sound_channel_id = play("brush_use_" + std::to_string(brush_sound_id), {.done = [weak] {
-    if (auto s = weak.lock()) s->sound_channel_id.reset();
+  brush_channel_id = play("brush_use_" + std::to_string(brush_sound_id), {.done = [weak] {
+    if (auto s = weak.lock()) s->brush_channel_id.reset();
   }});
-  if (sound_channel_id) brush_sound_id = brush_sound_id == 1 ? 2 : 1;
+  if (brush_channel_id) brush_sound_id = brush_sound_id == 1 ? 2 : 1;
 }
 
 void SalonTool::messy_step() {
@@ -417,7 +418,7 @@ void SalonTool::on_tool_touch(const TouchEvent& e) {
       if (emitter) emitter->rotation = -90;
       if (pet) pet->fields["stopping_water"] = false;
     } else if (kind == "scissors") {
-      if (auto a = group("active")) {
+      if (auto a = item("active")) {
         a->xScale = 1;
         a->rotation = 0;
       }
@@ -448,7 +449,7 @@ void SalonTool::on_tool_touch(const TouchEvent& e) {
       fx_field->settings.y = c.y;
     }
   } else if (kind == "scissors") {
-    if (auto a = group("active")) {
+    if (auto a = item("active")) {
       a->xScale = left ? 1.0f : -1.0f;
       a->rotation = left ? -20.0f : 20.0f;
     }
@@ -458,7 +459,8 @@ void SalonTool::on_tool_touch(const TouchEvent& e) {
   const bool seated = pet->current_state == "washing_chair";
   const bool working = working_flag();
   const int step = tool_step(kind, working, d);
-  if (d < tool_range(kind).start && cb.on_tool_in_range) cb.on_tool_in_range(*this, !seated);
+  const bool at_head = d < tool_range(kind).start;
+  if (at_head && cb.on_tool_in_range) cb.on_tool_in_range(*this, !seated);
   if (step > 0 && seated) {
     if (kind == "hairdryer") {
       if (!r->faucet_open()) {
@@ -472,7 +474,8 @@ void SalonTool::on_tool_touch(const TouchEvent& e) {
     set_working(false);
     return;
   }
-  if (!working_flag()) return;
+  // Between the start and the stop distance a working tool keeps going but does nothing more.
+  if (!working_flag() || !at_head || !seated) return;
   if (kind == "hairdryer") {
     auto f = r->foam();
     if (!pet->fields.value("stopping_water", false) && f && f->water_running) {

@@ -161,16 +161,13 @@ void hint(const Params& params) {
   bool flip = flip_text && *flip_text == "1";
   double zoom_x = number_or_zero(params, "zoom_x"), dx = number_or_zero(params, "x"), dy = number_or_zero(params, "y");
   auto* sc = scene::current();
+  // A scene without a game object can still point at an item of the interface.
   GameHandle* game = game_handle();
-  if (!sc || !game) {
-    debug("ERROR: hint: the scene has no game object");
-    return;
-  }
   if (const std::string* zoom = find(params, "zoom_item")) {
-    NodePtr item = game->item(*zoom);
+    NodePtr item = game ? game->item(*zoom) : nullptr;
     if (item && game->can_position_camera()) {
       zoom_camera(*game, item, zoom_x);
-    } else if (game->has_world() && game->get_map_position(*zoom) && sc->has_function("on_bbl_speech")) {
+    } else if (game && game->has_world() && game->get_map_position(*zoom) && sc && sc->has_function("on_bbl_speech")) {
       sc->call("on_bbl_speech", {{"pos", {{"object", untrusted_texts({{"v", *zoom}})["v"]}, {"offset", zoom_x}}}});
     } else {
       debug("ERROR: zoom_item not found: " + *zoom);
@@ -181,7 +178,7 @@ void hint(const Params& params) {
   NodePtr target;
   if (ui) {
     if (g_hooks.main_interface_item) target = g_hooks.main_interface_item(*name);
-  } else {
+  } else if (game) {
     target = game->item(*name);
     if (!target && game->has_world()) target = game->world_item(*name);
   }

@@ -175,10 +175,10 @@ void rewarded_video_event(const Json& event) {
   post_install_event({{"kind", "rv_watched"}});
 }
 
-void log_event(const std::string& name) {
+void log_event(const std::string& name, const Json& data) {
   Json& logged = object_at(g.data, "events_logged");
   if (record::is_true(logged, name)) return;
-  if (lib_singular::loaded()) lib_singular::log_event(name);
+  if (lib_singular::loaded()) lib_singular::log_event(name, data);
   logged[name] = true;
 }
 

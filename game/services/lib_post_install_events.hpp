@@ -23,8 +23,9 @@ void init();
 void post_install_event(const Json& event);
 // A successful "playback_ended" counts as "rv_watched".
 void rewarded_video_event(const Json& event);
-// Sends a milestone once (marked as sent even when attribution is off).
-void log_event(const std::string& name);
+// Sends a milestone once (marked as sent even when attribution is off);
+// milestones themselves go without data.
+void log_event(const std::string& name, const Json& data = nullptr);
 void check_play_day();
 bool save_data();
 const Json& data();

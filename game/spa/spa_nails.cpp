@@ -926,6 +926,7 @@ void NailStudio::check_polish() {
     p.dies = p.fadeOutStart = p.scaleOutStart = end;
     p.height = 28;
     p.alpha = 1;
+    // In this particle system's units 0.1 is the slow one-second run down (0.001 would hang still).
     p.weight = 0.1f;
   });
 }

@@ -9,6 +9,7 @@
 #include "game/spa/spa_reception_objects.hpp"
 #include "game/state/state_env.hpp"
 #include "game/state/stats_callbacks.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
 
@@ -240,6 +241,7 @@ void SprayBottle::burst() {
     sparkle.particle_id = particle_id;
     lp::perfume_sparkle_particles(sparkle);
   }
+  // Each burst faces the pet again: it may have walked past a bottle held still.
   check_direction();
 }
 
@@ -322,6 +324,12 @@ std::shared_ptr<HandkerchiefBox> new_handkerchief_box(PropParams p) {
   b->add_touch_listener([weak](const TouchEvent& e) {
     auto s = weak.lock();
     return s && s->touch_box(e);
+  });
+  // mended: leaving the hall mid-wipe let the wiping sound play on.
+  lib_object::extend_on_destroy(*b, [](DisplayObject& o) {
+    auto& box = static_cast<HandkerchiefBox&>(o);
+    if (box.wiping_channel) platform::audio::stop(*box.wiping_channel);
+    box.wiping_channel.reset();
   });
   return b;
 }

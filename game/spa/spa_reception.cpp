@@ -123,6 +123,11 @@ void ReceptionScene::create(const Json&) {
   room->create = [this] { build(); };
   room->on_add_scene_char_hook = [this](bool added) { on_add_scene_char(added); };
   room->on_set_dirty = [](const Json&) {};
+  room->on_destroy = [this](lib_object::DisplayObject& o) {
+    static_cast<inv::Room&>(o).super_on_destroy();
+    lib_particles::plant_particles({.destroy = true, .particle_id = "flower"});
+    start(false);
+  };
   room->create();
   view->insert(room);
   add_scene_char(!home_lib_interface::flags().shop_mode);
@@ -563,18 +568,20 @@ void ReceptionScene::on_add_scene_char(bool added) {
     return;
   }
   auto desk = item("desk_nails");
-  const float desk_x = desk ? desk->x : s.cx;
+  // Without the nail desk the walk ends at the room's centre itself.
+  auto beside_desk = [&](float side) { return desk ? desk->x + side : s.cx; };
+  // Made safe: a pet not drawn yet has no bounds, and 40 still starts it off screen.
   const float w = std::max(40.0f, cat->content_bounds().xMax - cat->content_bounds().xMin);
   std::weak_ptr<ReceptionScene> none;
   auto done = [this] { arrival(""); };
   if (state_env::random_int(1, 100) <= 50) {
     room->position_camera(0);
     cat->x = room->content_to_local(s.left, 0).x - w;
-    cat->walk_to(desk_x - 100, false, false, false, done, done);
+    cat->walk_to(beside_desk(-100), false, false, false, done, done);
   } else {
     room->position_camera(-200);
     cat->x = room->content_to_local(s.right, 0).x + w;
-    cat->walk_to(desk_x + 100, false, false, false, done, done);
+    cat->walk_to(beside_desk(100), false, false, false, done, done);
   }
 }
 
@@ -647,11 +654,7 @@ void ReceptionScene::hide(const std::string& phase) {
 }
 
 void ReceptionScene::destroy() {
-  start(false);
-  if (room) {
-    lib_particles::plant_particles({.destroy = true, .particle_id = "flower"});
-    room->destroy();
-  }
+  if (room) room->destroy();
   room.reset();
 }
 

@@ -416,7 +416,7 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     frame->y = cy;
     frame->fields["index"] = index;
     const float raise = f.value("icon_offset", Json(0)).is_number() ? f.value("icon_offset", 0.f) : 0.f;
-    // The food's picture stands inside its 77-point frame, leaves and all.
+    // mended: at 84 x 76 the food's leaves ran out of its 77-point frame; 72 x 65 keeps them inside.
     auto pic = pd::new_image(d->front().get(), std::string(kFoodFolder) + f.value("img", "food") + ".png", 72, 65);
     pic->name = "seed_" + n;
     pic->x = x;
@@ -455,7 +455,7 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     const double g = f.value("grow_time", Json(0)).is_number() ? f.value("grow_time", 0.0) : 0.0;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g ", g < 1 ? 60 * g : g);
-    // One hour or one minute takes the singular where the language has it.
+    // mended: "1 hours" read wrong; one hour or one minute takes the singular where the language has it.
     const bool one = (g < 1 ? 60 * g : g) == 1;
     const char* unit = g < 1 ? "intf_minutes" : "intf_hours";
     const std::string unit_text =

@@ -96,6 +96,8 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
       img->tint = {c[0].get<float>() / 255, c[1].get<float>() / 255, c[2].get<float>() / 255, 1};
     }
   }
+  // Kept: the part's name serves as its idx, and its variant list is looked up in the catalog by def_name
+  // where it is needed; no caller reads a position or a copy of the list on the part.
   img->fields["def_name"] = part.contains("tint_def") ? part["tint_def"] : part.value("def", Json());
   if (selected) img->fields["selected_id"] = *selected;
   return img;
@@ -200,7 +202,14 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
         }
         parent = g.get();
       }
-      add_place_part(o, *parent, part, n, std::nullopt);
+      // A place that is not edited takes its record's looks in place of the layout's choice.
+      std::optional<int> look;
+      const Json& looks = record.value("editable", false) == true ? Json() : record.value("looks", Json());
+      if (looks.is_object() && part.contains("name") && part["name"].is_string()) {
+        const Json& v = looks.value(part["name"].get<std::string>(), Json());
+        if (v.is_number_integer()) look = v.get<int>();
+      }
+      add_place_part(o, *parent, part, n, look);
     }
   } else {
     // Places without an authored layout show one labelled picture of the place.
@@ -708,7 +717,8 @@ void World::set_item_lock(MapObject& o) {
   icon->isHitTestable = true;
   icon->add_touch_listener([self, weak_icon](const pd::TouchEvent& e) {
     // The icon lives inside the place, so the place outlives this call.
-    if (!weak_icon.lock() || !self->enabled) return true;
+    if (!weak_icon.lock()) return true;
+    if (!self->enabled) return false;  // a disabled place lets the touch through, its icon too
     if (e.phase == "began") on_place_touch(e, *self);
     return true;
   });

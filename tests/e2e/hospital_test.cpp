@@ -375,3 +375,28 @@ TEST_F(HospitalHallWalk, ATapOnThePetStandingBeforeHerDoorOpensIt) {
 }
 
 }  // namespace
+
+// A healthy pet's stomach door paid with a watched video: the pet drinks the
+// potion, the door opens and the treatment begins; no coins are taken and
+// the video is counted.
+TEST_F(Hospital, ADoorPaidWithAWatchedVideoLetsThePetIn) {
+  save_session({{"show_video", true}});
+  std::ofstream(file("documents/lib_ads.json")) << R"({"video_ready": true, "video_end": "rewarded", "video_ms": 100})";
+  const std::string offer = file("offer.json"), treat = file("treat.json");
+  std::string script = kToTheHall;
+  script += "at 740 tap 332 105\n"
+            "at 790 report " + offer + "\n"
+            "at 800 tap-node video_tag\n"
+            "at 810 wait-scene hospital_stomach 600\n"
+            "at 830 report " + treat + "\n"
+            "at 840 quit\n";
+  e2e::Outcome r = play(script, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_FALSE(e2e::node(e2e::read_json(offer), "video_tag").is_null()) << "a video is ready";
+  const Json t = e2e::read_json(treat);
+  EXPECT_EQ(t["scene"]["current"], "hospital_stomach");
+  EXPECT_EQ(e2e::stat(t, "coins"), 100) << "a video costs no coins";
+  EXPECT_EQ(t["record"]["game"].value("sick", Json()).value("name", ""), "stomach") << "the potion brought it on";
+  EXPECT_EQ(t["session"].value("shown_videos", 0), 1);
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

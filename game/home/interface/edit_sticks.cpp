@@ -5,6 +5,7 @@
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/price.hpp"
+#include "game/ui/toggle_button.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/touch.hpp"
@@ -135,15 +136,19 @@ void EditButton::expand(bool open) {
     piece("frame_r", "ui_bar_blue_end.png", 20, offset_x + 50, -1);
     auto arrow = [&](const char* key, float x, int direction) {
       if (items->count(key)) return;
-      auto a = pd::new_image(bar.get(), std::string(kFolder) + "ui_arrow.png", kArrow, kArrow);
+      ToggleOptions o;
+      o.unactive_name = std::string(kFolder) + "ui_arrow.png";
+      o.active_name = std::string(kFolder) + "ui_arrow_touch.png";
+      o.width = o.height = kArrow;
+      // The toggle shows the pressed look and hands every phase on to the stick.
+      auto a = new_toggle_button(o, [weak](const pd::TouchEvent& e, ToggleButton& button) {
+        if (auto s = weak.lock()) s->touch(e, button.shared_from_this());
+      });
+      bar->insert(a);
       a->name = key;
       a->x = x;
       a->xScale = direction < 0 ? -1.0f : 1.0f;
       a->fields["direction"] = direction;
-      a->add_touch_listener([weak, wa = std::weak_ptr<pd::Node>(a)](const pd::TouchEvent& e) {
-        auto s = weak.lock();
-        return s ? s->touch(e, wa.lock()) : true;
-      });
       (*items)[key] = a;
     };
     arrow("arrow_l", offset_x - 40, -1);
@@ -238,6 +243,7 @@ void EditButton::reposition_price_button() {
   if (pb->locked_info) {
     pb->locked_info->x = offset_x - pb->locked_info->width() / 2;
     pb->locked_info->y = options.r ? 22 : -22.5f;
+    pb->locked_info->set_orientation(options.r ? "down" : "up");
     keep_on_screen(*pb->locked_info);
   }
   if (pb->items && pb->items->count("mark_icon")) {

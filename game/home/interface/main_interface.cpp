@@ -55,9 +55,11 @@ void MainInterface::create() {
   show_layer("home_menu", false);
   show_layer("visit_friend", false);
   build_items();
+  enable(true);
   set_breadcrumbs({{"action", "load"}});
-  challenge_exclamation();
   refresh_breadcrumbs();
+  challenge_exclamation();
+  check_world_button();
 }
 
 platform::widget::PushButtonPtr MainInterface::new_button(const std::string& layer_key, const std::string& item_key,
@@ -88,6 +90,8 @@ void MainInterface::enable(bool on) {
       if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
       else if (auto bar = std::dynamic_pointer_cast<ShopMenu>(node)) bar->enable(on);
       else if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(node)) gauges->enable(on);
+      // Kept: the edit sticks and their price button lock themselves while a
+      // stick's bar slides; the blocker covers them while the HUD is off.
     }
   }
   // The purse of a friend's home is not the player's to spend; without
@@ -226,9 +230,10 @@ void MainInterface::end_shop_menu() {
 
 void MainInterface::end_edit_mode() {
   if (!flags().edit_mode) return;
+  // The slot shown but not bought goes back to its saved variant.
+  if (auto price = std::dynamic_pointer_cast<PriceButton>(item("price_button")); price && price->room_callback)
+    price->room_callback(false);
   destroy_edit_buttons();
-  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
-    lib_banners_logic::check_show_banner("edit_mode", "off");
   if (auto* cur = scene::current(); cur && cur->has_function("edit")) cur->call("edit", false);
   if (edit_shown_time) {
     if (now_ms() - *edit_shown_time > 5000 || edit_was_interacted)
@@ -253,10 +258,10 @@ void MainInterface::end_shop_mode() {
     if (s->has_function("on_end_shop_mode")) s->call("on_end_shop_mode");
   }
   flags().shop_mode = false;
-  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
-    lib_banners_logic::check_show_banner("shop_mode", "off");
   check_show_next_level();
   check_show_daily_reward();
+  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
+    lib_banners_logic::check_show_banner("shop_mode", "off");
 }
 
 void MainInterface::end_minigame_shop() {
@@ -264,6 +269,8 @@ void MainInterface::end_minigame_shop() {
   if (cur == "minigame_choose_menu" || cur == "minigame_crosspromo_menu" || minigame_mode) {
     for (const char* l : {"shop_bg", "next_prev", "status", "other", "shop", "shop_menu"}) show_layer(l, false);
   }
+  // Kept: the running minigame resumes its own clock, from its watch on the
+  // shop and the dialogs, once every one of them is gone.
   if (minigame_mode) {
     isVisible = false;
     minigame_mode = false;
@@ -340,6 +347,8 @@ void MainInterface::destroy_edit_buttons() {
   }
   destroy_item("price_button");
   flags().edit_mode = false;
+  if (!will_show_exit_shop_interstitial && lib_banners_logic::loaded())
+    lib_banners_logic::check_show_banner("edit_mode", "off");
 }
 
 void MainInterface::show_price_button() {

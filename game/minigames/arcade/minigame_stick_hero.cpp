@@ -88,6 +88,16 @@ struct StickHero::Impl {
 
 NodePtr StickHero::hero() const { return impl_->hero; }
 
+float StickHero::hero_width() const {
+  const float w = impl_->hero ? impl_->hero->content_bounds().width() : 0;
+  return w > 0 ? w : 100;
+}
+
+float StickHero::hero_height() const {
+  const float h = impl_->hero ? impl_->hero->content_bounds().height() : 0;
+  return h > 0 ? h : 100;
+}
+
 NodePtr StickHero::star() const {
   auto it = items->find("star_" + std::to_string(star_index));
   return it == items->end() ? nullptr : it->second;
@@ -152,7 +162,7 @@ void StickHero::build() {
     s.scaleMax = 1;
     s.rotationVariation = 360;
     s.rotationChange = 40;
-    s.emissionShape = particles::Shape::Ring;
+    s.emissionShape = particles::Shape::Disc;
     s.emissionRadius = 20;
     s.lifeTime = 800;
     particles::create_type("StarPickup", std::move(s));
@@ -198,7 +208,6 @@ void StickHero::new_fog(int n, bool initial) {
                               sizes[k - 1][0], sizes[k - 1][1]);
   f->y = I.horizon + random_int(40, 100);
   f->x = initial ? random_int(0, 150) + 150.f * n : I.W + random_int(100, 300);
-  f->alpha = 0.6f;
   if (random_int(1, 2) == 2) f->xScale = -1;
   const double speed = step_factor() * random_int(40, 120) / 200.0;
   if (initial) I.fogs.push_back(f), I.fog_speed.push_back(speed);
@@ -411,6 +420,7 @@ bool StickHero::touch(const display::TouchEvent& e) {
   if (paused) return true;
   auto& I = *impl_;
   if (e.phase == "began") {
+    // Made safe: a second finger while one stick grows starts no second stick.
     if (input_ready && !growing) grow(e);
     else if (!input_ready && jump_available) jump();
   } else if ((e.phase == "ended" || e.phase == "cancelled") && growing && platform::input::focus(e.id) == I.surface) {
@@ -537,7 +547,7 @@ void StickHero::at_target(const std::string& result) {
   sound("hero_fall");
   if (u) u->set_round_info("death_cause", result == "short" ? "stick_short" : "stick_long");
   std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
-  auto fall = to(400, {{"y", impl_->H + 100}}, "inQuad");
+  auto fall = to(400, {{"y", impl_->H + hero_height()}}, "inQuad");
   fall.on_complete = [w](const auto&) {
     if (auto g = w.lock()) g->death_callback();
   };

@@ -63,7 +63,9 @@ class StickHero : public lib_object::DisplayObject {
   bool touch(const platform::display::TouchEvent& e);
   lib_object::NodePtr hero() const;
   lib_object::NodePtr star() const;
-  float hero_width() const { return 100; }
+  // The hero as it is drawn now (100 x 100 before its first pose).
+  float hero_width() const;
+  float hero_height() const;
 
   void build();
   void teardown();

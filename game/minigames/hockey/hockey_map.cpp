@@ -322,9 +322,9 @@ void HockeyMap::create_invisible_colliders() {
     bool sensor;
   } defs[5] = {{"edge1_sensor", "player1_goal", l.left + l.mx - half - 30, kCoreWidth, 1000, true},
                {"edge2_sensor", "player2_goal", l.right - l.mx + half + 30, kCoreWidth, 1000, true},
-               {"edge1_collider", "edge1_collider", l.left + l.mx - half + 4.7f, kCoreWidth, 150, false},
-               {"edge2_collider", "edge2_collider", l.right - l.mx + half - 4.7f, kCoreWidth, 150, false},
-               {"middle_collider", "middle_collider", l.cx, 5, l.H, false}};
+               {"edge1_collider", "", l.left + l.mx - half + 4.7f, kCoreWidth, 150, false},
+               {"edge2_collider", "", l.right - l.mx + half - 4.7f, kCoreWidth, 150, false},
+               {"middle_collider", "", l.cx, 5, l.H, false}};
   for (const auto& d : defs) {
     auto r = display::new_rect(back.get(), d.x, l.cy, d.w, d.h);
     r->name = d.name;

@@ -261,9 +261,10 @@ void ResultDialog::build() {
   } else {
     auto s = display::new_image(root, params.striker_image, 96, 88);
     s->name = "winner_striker";
+    // Mended: at full size the 96 x 88 picture covers the line above it and the winner's line below.
     s->xScale = s->yScale = 0.5f;
     if (params.winner_name) {
-      // Named like the other versus games' winners: the striker, its player and "wins".
+      // Kept: the language tables build the line around the winner's name ("%s wins!"), so the striker's colour names it.
       s->y = y + 26;
       const auto lines = winner_lines(params.winner_name(params.winner));
       new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");

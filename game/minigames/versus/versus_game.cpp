@@ -401,8 +401,8 @@ void VersusGame::run_action(const Press& press) {
     close_dialog();
     // A move under way when the pause came never lands on the quit board.
     cancel_moves();
-    pause(false);
-    take_pause_out_of_clock();
+    // The game stays paused behind the result (its figures stand still) and the pause mark stays set: the
+    // next start resumes it and clears the mark.
     game_over = true;
     winner = 0;
     on_game_over();

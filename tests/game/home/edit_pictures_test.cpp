@@ -63,6 +63,9 @@ TEST_F(EditPictureTest, TheBedroomInEditModeWithAStickOpenOnALevelLockedVariant)
   auto pb = std::dynamic_pointer_cast<hli::PriceButton>(floor->price_button);
   ASSERT_TRUE(pb);
   EXPECT_EQ(pb->state, "locked") << "variant 2 unlocks at level 2; the pet is level 1";
+  ASSERT_TRUE(pb->locked_info);
+  const float bar_y = (*pb->locked_info->items)["unlock_bg_middle"]->yScale;
+  EXPECT_EQ(bar_y < 0, !floor->options.r) << "the lock line points up from an upright stick, down from a hanging one";
   const std::string file = out("bedroom_edit.png");
   ASSERT_TRUE(h->screenshot_png(file));
   EXPECT_GT(std::filesystem::file_size(file), 1000u);

@@ -295,7 +295,11 @@ TEST_F(SweetDreamsTest, AClockPlanetLeftInTimeStaysAndOneStayedOnBursts) {
       h->advance(static_cast<int>(boom->continue_count_time) + 100);
       EXPECT_FALSE(boom->layer("planet_back")->isVisible) << "burst";
       EXPECT_TRUE(pet()->dying);
-      h->advance(1200);
+      h->advance(200);
+      auto pop = platform::particles::find_emitter("BalloonPopEmmiter");
+      ASSERT_TRUE(pop);
+      EXPECT_FALSE(pop->is_active()) << "one burst per start, not a stream";
+      h->advance(1000);
       EXPECT_EQ(pet()->animation_state, "jump_fail");
       EXPECT_EQ(ui()->current_state, "game_over");
     }

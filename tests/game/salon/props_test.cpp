@@ -237,6 +237,39 @@ TEST_F(SalonTest, TheDryerAtTheHeadBlowsOnlyWithTheFaucetShut) {
   EXPECT_FALSE(cat()->fields.value("is_hairdrying", false));
 }
 
+// A cutting tool that still works between its start and its stop distance
+// keeps its sound, but cuts, counts and throws hairs only at the head.
+TEST_F(SalonTest, ScissorsCutOnlyAtTheHeadNotWhileStillWorkingBesideIt) {
+  frame_step(9000);
+  seat("washing_chair");
+  frame_step(800);
+  lib_stats::set_character_data("hair", 1);
+  lib_stats::set_character_data("messy_hair", 1);
+  auto scissors = obj<sh::SalonTool>("hair_tool_2");
+  ASSERT_TRUE(scissors);
+  ASSERT_EQ(scissors->kind, "scissors");
+  auto head = sh::head_point(20);
+  ASSERT_TRUE(head);
+  auto hold_at = [&](float hx, float hy, const char* phase = "moved") {
+    auto l = scissors->parent()->content_to_local(hx, hy);
+    scissors->x = l.x;
+    scissors->y = l.y;
+    platform::display::TouchEvent e;
+    e.phase = phase;
+    scissors->on_tool_touch(e);
+  };
+  heard.clear();
+  hold_at(head->x, head->y, "began");
+  EXPECT_EQ(count("hairdresser_scissors_start"), 1);
+  for (int i = 0; i < 60; ++i) hold_at(head->x + 100, head->y);
+  EXPECT_EQ(count("hairdresser_scissors_end"), 0) << "100 px keeps the scissors going";
+  EXPECT_EQ(character("messy_hair"), 1) << "no cut counted beside the head";
+  for (int i = 0; i < 51; ++i) hold_at(head->x, head->y);
+  EXPECT_EQ(character("messy_hair"), 2) << "51 events at the head";
+  hold_at(head->x, head->y, "ended");
+  EXPECT_EQ(count("hairdresser_scissors_end"), 1);
+}
+
 // Each tool works from the point its picture draws as its working end: the
 // dryer's nozzle (drawn blowing up, held turned towards the pet), the brush's
 // bristle head, each bottle's spout lie on the tool as drawn while it is held

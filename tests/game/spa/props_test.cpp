@@ -5,7 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#include "game/audio/sounds.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "platform/skeleton/module.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
@@ -28,6 +31,24 @@ class PropsTest : public SpaTest {
     h->frames(1);
   }
   Vec2 screen(const platform::display::NodePtr& n, float dx = 0, float dy = 0) { return at(n, dx, dy); }
+  // The point of the pet's touch boxes nearest their middle, with the pet at 240.
+  Vec2 on_pet() {
+    auto pet = sc->pet();
+    pet->x = 240;
+    h->frames(2);
+    std::vector<Vec2> hits;
+    for (float y = 300; y > 40; y -= 4)
+      for (float x = 120; x < 360; x += 4)
+        if (pet->touch_on_spine(x, y)) hits.push_back({x, y});
+    EXPECT_FALSE(hits.empty()) << "the pet has a touch box on the screen";
+    if (hits.empty()) return {0, 0};
+    Vec2 mid{0, 0};
+    for (auto& q : hits) mid = {mid.x + q.x / hits.size(), mid.y + q.y / hits.size()};
+    Vec2 on = hits.front();
+    for (auto& q : hits)
+      if (std::hypot(q.x - mid.x, q.y - mid.y) < std::hypot(on.x - mid.x, on.y - mid.y)) on = q;
+    return on;
+  }
   static platform::display::NodePtr item_of(lib_object::DisplayObject& o, const std::string& key) {
     auto it = o.items->find(key);
     return it == o.items->end() ? nullptr : it->second;
@@ -201,20 +222,7 @@ TEST_F(PropsTest, ATissueRisesBeforeItMovesAndWipesThePetWithOneStartAndOneEnd) 
 
   // Over the pet: one start; off and back within 200 ms raises nothing; let
   // go while the delayed end waits, the end comes once, at once.
-  auto pet = sc->pet();
-  pet->x = 240;
-  h->frames(2);
-  // The middle of the pet's touch boxes on the screen.
-  std::vector<Vec2> hits;
-  for (float y = 300; y > 40; y -= 4)
-    for (float x = 120; x < 360; x += 4)
-      if (pet->touch_on_spine(x, y)) hits.push_back({x, y});
-  ASSERT_FALSE(hits.empty()) << "the pet has a touch box on the screen";
-  Vec2 mid{0, 0};
-  for (auto& q : hits) mid = {mid.x + q.x / hits.size(), mid.y + q.y / hits.size()};
-  std::optional<Vec2> on;
-  for (auto& q : hits)
-    if (!on || std::hypot(q.x - mid.x, q.y - mid.y) < std::hypot(on->x - mid.x, on->y - mid.y)) on = q;
+  const std::optional<Vec2> on = on_pet();
   const Vec2 off{on->x, 40};
   const std::int64_t g = ++finger;
   touch("began", p, g);
@@ -236,6 +244,29 @@ TEST_F(PropsTest, ATissueRisesBeforeItMovesAndWipesThePetWithOneStartAndOneEnd) 
   h->advance(500);
   EXPECT_EQ(count_action("handkerchief_end"), 1) << "the pending end was dropped";
   EXPECT_EQ(count_action("handkerchief_start"), 1);
+}
+
+// The wiping sound this build lacks is put in the sound cache, so the mixer
+// plays it on a real channel.
+TEST_F(PropsTest, LeavingTheHallMidWipeStopsTheWipingSound) {
+  camera(0);
+  auto* m = &sounds::create();
+  const auto wav = test_wav::fresh_dir("spa_tissue") / "wipe.wav";
+  test_wav::write(wav, 20000);
+  m->sounds["tissue_use"] = platform::audio::load(wav.string());
+  ASSERT_TRUE(m->sounds["tissue_use"]);
+  auto box = obj<sr::HandkerchiefBox>("handkerchief_box");
+  ASSERT_TRUE(box);
+  const Vec2 on = on_pet();
+  const std::int64_t f = ++finger;
+  touch("began", screen(box, 0, -10), f);
+  h->advance(200);  // risen
+  touch("moved", on, f);
+  ASSERT_TRUE(box->wiping_channel);
+  const int ch = *box->wiping_channel;
+  ASSERT_TRUE(platform::audio::is_playing(ch));
+  box->destroy();
+  EXPECT_FALSE(platform::audio::is_playing(ch));
 }
 
 TEST_F(PropsTest, TheBambooIgnoresTouchesDuringItsChain) {

@@ -261,10 +261,20 @@ TEST_F(LaunchLinksTest, HiddenOrMissingHintItemsShowNoHand) {
   open_link("action=hint&item=nothing");
   open_link("action=hint&item=towel&ui=1");  // no interface item of that name
   EXPECT_TRUE(hands.empty());
-  // A scene without a game object: nothing can be found.
+  // A scene without a game object: nothing of the scene can be found...
   go("home_kitchen");
   open_link("action=hint&item=towel");
   EXPECT_TRUE(hands.empty());
+  // ...but an item of the interface still can.
+  auto hud = display::new_group(nullptr);
+  auto button = display::new_rect(hud.get(), 40, 30, 10, 10);
+  launch_links::hooks().main_interface_item = [button](const std::string& name) -> display::NodePtr {
+    return name == "button_buy" ? button : nullptr;
+  };
+  open_link("action=hint&item=button_buy&ui=1&x=5");
+  ASSERT_EQ(hands.size(), 1u);
+  EXPECT_EQ(hands[0]->parent(), hud.get());
+  EXPECT_FLOAT_EQ(hands[0]->x, 45);
 }
 
 TEST_F(LaunchLinksTest, ZoomMovesTheCameraAndPlacesThePetBesideTheItem) {
