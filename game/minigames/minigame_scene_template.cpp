@@ -418,6 +418,7 @@ void MinigameScene::create(const Json& params) {
   screen_top = m.screenOriginY;
   screen_width = m.contentWidth - 2 * m.screenOriginX;
   screen_height = m.contentHeight - 2 * m.screenOriginY;
+  // The particle library here always updates per frame; turning it on is restarting its clock.
   if (!row.particles_at_show) particles::reset_last_frame_time();
   if (row.return_scene_from_params) {
     // While this scene is created the scene being left is still the current one.

@@ -91,6 +91,8 @@ pd::Vec2 DentistTool::action_point() const {
   return it->second->parent()->local_to_content(it->second->x, it->second->y);
 }
 
+// Mended: lifted by fixed offsets from the touch, a tool taken by its far end
+// worked a whole tool's length from the finger; every lift brings its grip under it.
 pd::Vec2 DentistTool::hold(const Node& part, float x, float y, float rotation) const {
   const auto l = part.parent() ? part.parent()->content_to_local(x, y) : pd::Vec2{x, y};
   return spa_common::held_at(l, rotation, grip);

@@ -74,7 +74,11 @@ void DDHouse::play_animation(const std::optional<std::string>& name, bool loop) 
   show(next);
   clip_loop = loop;
   const bool scene = clip.rfind("anim_", 0) == 0;
-  // Clips are read when first asked for; the figure keeps three at most.
+  // Clips are read when first asked for: with three or more held, the house
+  // lets them all go before it reads the next (a playing clip plays on).
+  if (spine && spine->skeleton && !spine->skeleton->data()->findAnimation(clip) &&
+      spine->skeleton->data()->animations.size() >= lib_object_spine::kMaxLoadedClips)
+    spine->skeleton->data()->animations.clear();
   if (spine && spine->state && spine->state->setAnimationByName(0, clip, loop)) return;
   if (spine) debug("town: the rat's house has no clip '" + clip + "'");
   // Without the clip a door scene is over at once, so the house opens again.
@@ -286,6 +290,7 @@ std::shared_ptr<DDHouse> new_dd_house(const Json& params) {
     return s ? s->touch(e, true) : false;
   });
   h->animations = get_animations(2);
+  // No `group` is read: the place record is data, and the world object inserts the house itself.
   if (params.contains("x") && params["x"].is_number()) h->x = params["x"].get<float>();
   if (params.contains("y") && params["y"].is_number()) h->y = params["y"].get<float>();
   h->start(true);

@@ -2,6 +2,8 @@
 // tap on the bed puts the pet to sleep, and it dreams; a tap on its head
 // wakes it and it falls asleep again; the next start opens the bedroom with
 // the pet asleep.
+#include <set>
+
 #include "platform/display/texture.hpp"
 #include "tests/e2e/e2e.hpp"
 
@@ -160,4 +162,25 @@ TEST_F(Bedroom, TiredInALightRoomThePetAsksForTheBlindBesideItsHeadAndSleepsOnce
   EXPECT_TRUE(hinted) << "no hint within 12 s";
   const e2e::Json d = e2e::read_json(file("dark.json"));
   EXPECT_EQ(d["record"]["game"]["cat_sleeping"], 1) << "asleep once the blind is down";
+}
+
+// Entered from either side the pet faces the way it came; laid in the bed by
+// a tap it lies the way the bed's clips are drawn, unflipped.
+TEST_F(Bedroom, ATapOnTheBedLaysThePetUnflippedFromEitherSide) {
+  std::set<std::string> entered;
+  for (const auto& [room, button] : {std::pair{"home_livingroom", "button_next"}, std::pair{"home_art_room", "button_prev"}}) {
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", room}, {"bedroom_lamp_on", 1}},
+              {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+    const std::string before = file("before.json"), after = file("after.json");
+    e2e::Outcome r = play(std::string("at 0 wait-scene ") + room + " 900\n" + "at 10 tap-node " + button + "\n" +
+                          "at 20 wait-scene home_bedroom 300\n" + "at 60 report " + before + "\n" + "at 70 tap " +
+                          kBed + "\n" + "at 100 report " + after + "\n" + "at 110 quit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    entered.insert(e2e::read_json(before)["pet"]["facing"].get<std::string>());
+    const e2e::Json a = e2e::read_json(after);
+    EXPECT_EQ(a["record"]["game"]["in_bed"], 1) << room;
+    EXPECT_EQ(a["pet"]["facing"], "right") << room;
+  }
+  EXPECT_EQ(entered.size(), 2u) << "the two doors turn the pet both ways";
 }

@@ -167,7 +167,7 @@ struct Bedroom : RoomState {
       p->x = 0;
       p->y = -4;
       p->yScale = 0.8f;
-      p->set_char_flip(false, p->xScale < 0 ? -0.8f : 0.8f);
+      p->set_char_flip(false, 0.8f);
       p->set_follow_eyes(false);
       p->set_char_shadow("show", false);
       lib_stats::set_game_data("in_bed", 1);

@@ -22,7 +22,11 @@ std::set<std::string> bed_sequences() {
 TEST(PetTables, FixedIdsAndEveryAuthoredClipHaveTheirPlace) {
   const Json& anims = lib_character::def_animations();
   ASSERT_TRUE(anims.is_array());
-  const std::pair<int, const char*> fixed[] = {{27, "bored1"}, {28, "bored2"}, {29, "bored3"}, {30, "burp1"}, {31, "burp2"}};
+  const std::pair<int, const char*> fixed[] = {
+      {1, "bed_cuddle1"}, {2, "bed_cuddle2"}, {3, "bed_hit1"},    {4, "bed_hit2"},     {5, "bed_idle1"},
+      {10, "bed_idle6"},  {11, "bed_sleep1"}, {17, "bed_sleep7"}, {18, "bed_sleepy1"}, {23, "bed_sleepy6"},
+      {24, "bed_wakeup1"}, {26, "bed_wakeup3"}, {27, "bored1"},   {28, "bored2"},      {29, "bored3"},
+      {30, "burp1"},      {31, "burp2"}};
   for (auto [id, name] : fixed) {
     EXPECT_EQ(anims[id - 1]["name"], name);
     EXPECT_EQ(anims[id - 1]["id"], std::to_string(id));

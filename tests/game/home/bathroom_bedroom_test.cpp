@@ -403,6 +403,23 @@ TEST_F(BedroomTest, ABedTapSleepsOnlyWhereTheRoomIsDark) {
   }
 }
 
+// The bed clips are drawn for the unflipped pet: one walked in facing the
+// other way is laid in the bed turned back, at 0.8 of its size.
+TEST_F(BedroomTest, APetLaidInTheBedFacesItsUnflippedWay) {
+  for (float facing : {1.0f, -1.0f}) {
+    enter({{"bedroom_lamp_on", 1}});
+    auto pet = sc->room->pet();
+    pet->set_char_flip(true, facing);
+    tap_bed();
+    ASSERT_EQ(pet->current_state, "bed");
+    EXPECT_FLOAT_EQ(pet->xScale, 0.8f) << facing;
+    EXPECT_FLOAT_EQ(pet->yScale, 0.8f) << facing;
+    platform::scene::reset(true);
+    lib_stats::set_game_data("cat_sleeping", 0);
+    lib_stats::set_game_data("in_bed", nullptr);
+  }
+}
+
 TEST_F(BedroomTest, TheLampSwitchedOnWakesASleepingPetAndAFloorTapBelowTheLineTakesItOut) {
   enter({{"bedroom_window_cover", 54}});
   tap_bed();

@@ -82,9 +82,9 @@ TEST(ShippedModules, ThePetsJsonTablesLoadAsBefore) {
   ASSERT_TRUE(clips && sequences);
   ASSERT_TRUE(clips->is_array());
   EXPECT_EQ((*clips)[0]["id"], "1");
-  EXPECT_EQ((*clips)[0]["name"], "idle1");
+  EXPECT_EQ((*clips)[0]["name"], "bed_cuddle1");
   ASSERT_TRUE(sequences->is_object());
-  EXPECT_EQ((*sequences)["idle"][0]["id_animation_loop"], Json::array({1}));
+  EXPECT_EQ((*sequences)["idle"][0]["id_animation_loop"], Json::array({67}));
 }
 
 }  // namespace
