@@ -22,9 +22,8 @@ const Json& module_or_empty(const char* name, const Json& empty) {
 
 }  // namespace
 
-// Kept: clip ids run in the clip families' order (the bed, boat and general
-// clips are not renumbered to the front); every variant of def_sequences
-// names its clips by these ids.
+// Clip ids 1 to 26 are the bed clips and 27 to 31 general ones, fixed; every
+// variant of def_sequences names its clips by these ids.
 const Json& def_animations() { return module_or_empty("images.cats.def_animations", Json::array()); }
 
 const Json& def_sequences() { return module_or_empty("images.cats.def_sequences", Json::object()); }
