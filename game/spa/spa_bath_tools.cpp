@@ -593,6 +593,8 @@ void ToyDrawer::on_drawer_open(bool is_open) {
     toy->xScale = 1 - d;
     toy->yScale = 1 + d;
     std::weak_ptr<Toy> wt = toy;
+    // Only the next wobble replaces this one, and it sets its own start, so
+    // no toy is left at a cut-off scale.
     toy->add_transition("wobble", toy, tween(1000 + 200.0 * state_env::random_int(1, 3), {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
   }
 }
@@ -721,8 +723,9 @@ void Stones::bounce(const std::string& key) {
       if (!s2) return;
       const double f = state_env::random_int(100, 130) / 100.0;
       s2->last_factor = f;
-      static const std::vector<std::pair<const char*, float>> pile = {{"stone_1", 20}, {"flower_2", 30}, {"stone_2", 40}, {"stone_3", 80}};
-      static const std::vector<std::pair<const char*, float>> single = {{"flower_1", 20}, {"stone_4", 40}};
+      // In the layer's order of pieces; they jump from the last to the first.
+      static const std::vector<std::pair<const char*, float>> pile = {{"stone_1", 20}, {"stone_2", 40}, {"stone_3", 80}, {"flower_2", 30}};
+      static const std::vector<std::pair<const char*, float>> single = {{"stone_4", 40}, {"flower_1", 20}};
       const auto& list = key == "pile" ? pile : single;
       int left = static_cast<int>(list.size());
       auto remaining = std::make_shared<int>(left);
