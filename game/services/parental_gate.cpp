@@ -79,6 +79,8 @@ Question draw_question(bool easy, std::mt19937& random) {
 bool is_enabled() {
   Module& m = module();
   if (!m.on) {
+    // Made safe: in a game for young children the grown-up question stands
+    // unless the build sets parental_gate to false, so its catalogue fallback is on.
     const auto* v = settings::get("parental_gate");
     m.on = !(v && *v == false);
   }

@@ -50,6 +50,12 @@ bool allow_sleep_with_needs() {
   const Json* c = state_env::constant("allow_sleep_when_has_needs");
   return !c || !c->is_boolean() || c->get<bool>();
 }
+// The sleep need up to which the pet in a dark room falls asleep (the tuning's
+// `max_sleep_for_sleeping`).
+double max_sleep_for_sleeping() {
+  const Json* c = state_env::constant("max_sleep_for_sleeping");
+  return c && c->is_number() ? c->get<double>() : kMaxSleep;
+}
 double sleep_need() {
   const Json v = lib_stats::get_stats_data("sleep");
   return v.is_number() ? v.get<double>() : 0;
@@ -84,7 +90,7 @@ struct Bedroom : RoomState {
     auto p = pet();
     if (!p) return false;
     return (p->current_state == "bed" || as_in_bed) && !lamp_on() && (closure() >= sleep_darkness() || night()) &&
-           sleep_need() <= kMaxSleep;
+           sleep_need() <= max_sleep_for_sleeping();
   }
 
   void check_sleep() {
@@ -187,7 +193,7 @@ struct Bedroom : RoomState {
     auto p = pet();
     if (!p) return;
     p->cancel_timer("hint");
-    if (!on || p->current_state != "bed" || sleep_need() > kMaxSleep) return;
+    if (!on || p->current_state != "bed" || sleep_need() > max_sleep_for_sleeping()) return;
     if (!allow_sleep_with_needs() && (lib_stats::wc_priority() || lib_stats::food_priority())) {
       select_bed_action(std::nullopt, false);
       return;
