@@ -261,7 +261,8 @@ class WaterCooler : public Prop {
   bool insert_cup(const CupPtr& cup);
   void pour(bool flag);
   void trim_bubbles();
-  void stream_once(const NodePtr& stream, bool empty_cup, double original_y, std::function<void()> done);
+  void stream_once(const NodePtr& stream, bool empty_cup, double original_y, std::function<void()> done,
+                   bool rise_again = true);
   NodePtr new_stream(Node* parent);
   void switch_off();
 };

@@ -160,16 +160,21 @@ bool WaterCooler::touch(const TouchEvent& e, bool tank) {
     pour(false);
     return true;
   }
-  stream_once(flow, false, flow->fields.value("original_y", -52.0), [wc] {
-    if (auto c = wc.lock()) {
-      c->switch_off();
-      c->pour(false);
-    }
-  });
+  // The cooler's own stream runs like an empty cup's, only without the second rise.
+  stream_once(
+      flow, true, flow->fields.value("original_y", -52.0),
+      [wc] {
+        if (auto c = wc.lock()) {
+          c->switch_off();
+          c->pour(false);
+        }
+      },
+      false);
   return true;
 }
 
-void WaterCooler::stream_once(const NodePtr& s, bool empty_cup, double original_y, std::function<void()> done) {
+void WaterCooler::stream_once(const NodePtr& s, bool empty_cup, double original_y, std::function<void()> done,
+                              bool rise_again) {
   s->y = static_cast<float>(original_y - 15);
   s->alpha = 0;
   s->yScale = 0.1f;
@@ -185,7 +190,7 @@ void WaterCooler::stream_once(const NodePtr& s, bool empty_cup, double original_
   std::vector<std::pair<std::string, double>> widen = {{"yScale", 0.8}};
   if (empty_cup) widen.push_back({"y", original_y});
   owner->add_transition("flow_width", s, hall_tween(250, widen));
-  if (empty_cup) {
+  if (empty_cup && rise_again) {
     auto rise = hall_tween(750, {{"y", original_y - 15}});
     rise.delay = 250;
     owner->add_transition("flow_rise", s, rise);
@@ -355,6 +360,7 @@ bool WaterCooler::insert_cup(const CupPtr& c) {
 
 // --- a cup ---------------------------------------------------------------------------------------------
 
+// Stand-in: transitions cannot move a quad's corners, so the squeeze (2 points at most) relaxes at once.
 void WaterCup::squeeze(float k, double) {
   const float d = 2 * std::clamp(k, 0.f, 7.f) / 7;
   for (const char* key : {"back", "front"})
@@ -451,7 +457,9 @@ bool WaterCup::touch(const TouchEvent& e) {
           t.on_complete = [wcool](const auto&) {
             if (auto cc = wcool.lock()) cc->spawn_cup();
           };
-          child->add_transition("catch_up", child, t);
+          // Mended: named apart from the touch's own transitions, so a tap on the new bottom cup
+          // during its rise no longer cancels the refill of the stack.
+          child->add_transition("holder_rise", child, t);
         } else if (c) {
           c->last_cup.reset();
           c->spawn_cup();

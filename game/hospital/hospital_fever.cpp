@@ -147,6 +147,9 @@ class FeverTray : public Tray {
     menu->y = 30;
     auto shelf = img(menu.get(), "images/hospital/hospital_dentist/d_shelf.png", 124, 233, s.right + 45 - 62, s.cy);
     (*items)["menu_bg"] = shelf;
+    auto cp = display::new_rect(layer("over").get(), 0, 0, 1, 1);
+    cp->alpha = 0;
+    (*items)["check_point"] = cp;
     cream_particles("FeverCream", "FeverCreamEmitter", layer("back"), false, 50);
     init_laser_particles();
     init_end_particles(15, 25);
@@ -181,7 +184,7 @@ class FeverTray : public Tray {
       thermometer = make_tool("thermometer", -89, -82, 10, 30, kFever + "f_shadow.png", 68, 24, 1);
       auto th = img(thermometer.get(), kFever + "f_thermometer.png", 43 * 0.7f, 122 * 0.7f);
       (void)th;
-      // The bulb.
+      // Mended: the bulb, the end drawn going into the mouth, is the point tried against it.
       set_action_point(*thermometer, 0, 29.5f);
       thermometer->rotation = -45;
       thermometer->touch_off_x = -40;
@@ -238,8 +241,8 @@ class FeverTray : public Tray {
       front->rotation = -45;
       img(front.get(), kFever + "f_cream_tube.png", 56, 103);
       (*cream->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
-      // The top of the pump head over the tube's mouth, the end the balm
-      // comes out of and is tested against the rashes.
+      // Mended: the top of the pump head over the tube's mouth, the end the balm is drawn
+      // coming out of, is tested against the rashes.
       set_action_point(*cream, -5, -63, front.get());
       cream->xScale = cream->yScale = 0.7f;
       cream->original_scale = 0.7f;
@@ -692,6 +695,16 @@ class FeverTray : public Tray {
     if (!p || !eye_drops) return;
     auto l = p->slot_image("doc_eye_l"), r = p->slot_image("doc_eye_r");
     if (!l || !r) return;
+    if (!released) {
+      // The patient's eyes follow the nozzle's tip while the drops are aimed.
+      auto cp = (*items)["check_point"];
+      const auto tip = action_point(*eye_drops);
+      const auto at = layer("over")->content_to_local(tip.x, tip.y);
+      cp->x = at.x;
+      cp->y = at.y;
+      if (p->character) p->character->set_eyes_target(cp);
+    }
+    // Mended: an eye counts as hit where a drop lands on its drawn mark, not near the pupil's point.
     const bool at_l = eye_drops->lands_on(*l), at_r = !at_l && eye_drops->lands_on(*r);
     if (released || (!at_l && !at_r)) {
       eye_drops->is_dropping = false;

@@ -172,6 +172,7 @@ void Runner::update_houses_positions(double delta) {
     ++house_count;
     new_house("house" + std::to_string(house_count));
   }
+  // Mended: every star still moves in the frame one is removed (at most one a frame), so none lags its roof.
   bool removed = false;
   for (const auto& c : std::vector<NodePtr>(layer("stars_layer")->children())) {
     auto star = std::dynamic_pointer_cast<Star>(c);

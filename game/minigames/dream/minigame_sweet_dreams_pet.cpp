@@ -160,6 +160,7 @@ void Player::jump() {
     const Point P1 = pm::rotate_about((*curve_points)[1], P0, d);
     const Point P2 = pm::rotate_about((*curve_points)[2], P0, d);
     jump_curve = pm::quadratic_bezier({P0.x, P1.x, P2.x}, {P0.y, P1.y, P2.y});
+    // Made safe: a control point on the start point would divide by zero.
     jump_speed = g->f * 2.75 / std::max(1.0, pm::distance(P0, P1));
     animation_progress = 0;
     curve_points.reset();

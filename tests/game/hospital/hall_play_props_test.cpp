@@ -209,6 +209,12 @@ TEST_F(HallProps, ACupPulledFifteenStaysSixteenComesOutAndTheStackRefills) {
   cup->touch(ev("moved", s.x, s.y + 6));
   EXPECT_FALSE(cup->in_holder) << "16 points down";
   EXPECT_EQ(room->item(cup->idx), cup) << "in the room's drag layer";
+  // A tap on the new bottom cup while it still rises into place keeps the refill.
+  auto next = bottom_cup();
+  ASSERT_TRUE(next && next != cup);
+  const auto n = at(*next);
+  next->touch(ev("began", n.x, n.y - 10));
+  next->touch(ev("ended", n.x, n.y - 10));
   h->advance(400);
   EXPECT_EQ(c->calc_curr_cup_count(), 5) << "a new cup dropped onto the stack";
   // Let go away from the tap and the pet, the empty cup crumples and falls.
