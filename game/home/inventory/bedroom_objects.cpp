@@ -3,6 +3,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/state_env.hpp"
 #include "game/kit/kit.hpp"
@@ -212,7 +213,9 @@ bool BedroomToy::touch(const TouchEvent& e) {
   if (e.phase == "moved" && can_move && par) {
     auto l = par->content_to_local(e.x, e.y);
     x = l.x - dx_;
+    // Made safe: the toy's foot stays below the screen's top edge, so it is never dragged out of reach.
     y = std::max(l.y - dy_, par->content_to_local(0, 0).y);
+    lib_object_position::check_object_position(this);
     if (options.moved_callback) options.moved_callback(self);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 
+#include "game/display/host.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
 #include "game/home/interface/popups.hpp"
@@ -765,6 +767,27 @@ TEST_F(BedroomTest, AToyVariantWithoutSoundsSaysSoAndIsStillCarriedToTheBed) {
   drag(c.x, c.y, bed.x, bed.y - 110);
   h->advance(400);
   EXPECT_EQ(game("bedroom_toy_in_bed"), 1) << "carried into the bed all the same";
+}
+
+TEST_F(BedroomTest, AToyCarriedUpStaysBelowAShownAdBanner) {
+  lib_object_position::load();
+  display_host::settings()["showAds"] = true;
+  display_host::host().banner_shown = [] { return true; };
+  enter(Json::object());
+  auto toy = std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"));
+  ASSERT_TRUE(toy);
+  sc->room->pet()->x = 60;  // out of the finger's way
+  const auto c = centre_of(toy->item_of("toy"));
+  const std::int64_t f = 77;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->advance(100);
+  platform::input::touch("moved", c.x, 0, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_GE(toy->item_of("toy")->content_bounds().yMin, lib_object_position::banner_drag_offset() - 0.01);
+  platform::input::touch("ended", c.x, 0, f, h->loop().now_ms());
+  h->advance(400);
+  display_host::settings()["showAds"] = false;
+  display_host::host().banner_shown = nullptr;
 }
 
 }  // namespace
