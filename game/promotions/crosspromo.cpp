@@ -282,6 +282,7 @@ bool on_slide_touch(const pd::TouchEvent& e) {
     layout_slides(i);
     hold_ends();
   } else if ((e.phase == "ended" || e.phase == "cancelled") && focused) {
+    // A cancelled touch lets go of the focus too, or the slide would keep it; it ends as a swipe.
     platform::input::set_focus(nullptr, e.id);
     const float dx = e.x - s.touch_x;
     if (e.phase == "ended" && node->hits(e.x, e.y) && std::abs(dx) < kTapTolerance) {

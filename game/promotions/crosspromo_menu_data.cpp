@@ -444,6 +444,7 @@ std::optional<ListAnswer> read_list_answer(long status, const std::string& body,
 
 bool network_or_alert() {
   if (utils::testNetworkConnection()) return true;
+  // The alert speaks the player's language; the English table holds these texts word for word.
   platform::native::show_alert(
       languages::text("intf_add_games", "More games"),
       languages::text("more_games_offline", "You need working internet connection to see other games!"),
