@@ -145,7 +145,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
       s->set_difficulty(d);
       return true;
     });
-    auto marker = display::new_image(diff.get(), std::string(kUiFolder) + "ui_slider_marker.png", 7, 15);
+    auto marker = display::new_image(diff.get(), std::string(kInterfaceFolder) + "ui_slider_marker.png", 7, 15);
     marker->x = -kSpan / 2 + kSpan * (d - 1) / 4;
     marker->y = 18;
   }

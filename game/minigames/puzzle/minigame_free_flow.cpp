@@ -379,7 +379,7 @@ class FlowGame : public lib_object::DisplayObject {
 
   void light(const NodePtr& gl, int colour, double delay) {
     std::weak_ptr<FlowGame> w = weak();
-    board->add_timer("light_" + std::to_string(++serial), delay, [w, gl, colour](platform::anim::TimerEvent&) {
+    board->add_timer("light_" + std::to_string(colour) + "_" + std::to_string(++serial), delay, [w, gl, colour](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
       gl->tint = rgb(kGlow[colour]);
@@ -425,13 +425,26 @@ class FlowGame : public lib_object::DisplayObject {
       for (const auto& p : flow->pieces())
         if (p.colour == colour) light(glows[p.row][p.col], colour, 40.0 * ++counter);
     } else {
+      // mended: a line cut while its light still ran along it lit cells no longer on it
+      const std::string lit = "light_" + std::to_string(colour) + "_";
+      std::vector<std::string> pending;
+      if (board->timers)
+        for (const auto& [key, t] : *board->timers)
+          if (key.rfind(lit, 0) == 0) pending.push_back(key);
+      for (const auto& key : pending) board->cancel_timer(key);
       for (const auto& c : std::vector<NodePtr>(glow_layer->children()))
         if (c->name == "ff_middle_glow_" + std::to_string(colour)) {
           board->cancel_transition("pulse_" + std::to_string(reinterpret_cast<std::uintptr_t>(c.get())));
           c->remove_self();
         }
       for (const auto& p : flow->pieces())
-        if (p.colour == colour) glows[p.row][p.col]->isVisible = false;
+        if (p.colour == colour) {
+          auto& gl = glows[p.row][p.col];
+          board->cancel_transition("pulse_" + std::to_string(reinterpret_cast<std::uintptr_t>(gl.get())));
+          gl->isVisible = false;
+          gl->xScale = gl->yScale = 1;
+          gl->alpha = 0.5f;
+        }
     }
     if (joined && flow->solved()) board_solved();
   }
@@ -509,6 +522,9 @@ class FlowGame : public lib_object::DisplayObject {
       s.fadeOutDelay = 250;
       s.scaleStart = 0.5f;
       s.scaleVariation = 0.5f;
+      s.scaleInSpeed = 0.1f;
+      s.scaleMax = 1;
+      s.rotationVariation = 360;
       s.velocityStart = 1;
       s.velocityVariation = 3;
       s.directionVariation = 360;

@@ -58,6 +58,7 @@ void PanelGame::set_puzzle_bg() {
 }
 
 void PanelGame::play() {
+  // made safe: an ad pause still standing under the panel ends with Play, so the game does not start paused
   if (auto* u = ui(); u && u->current_state == "ad_pause") {
     u->ad_pause_suspended = false;
     u->ad_pause(false);

@@ -142,7 +142,10 @@ void SetupPanel::create() {
         p->swiping_ = false;
         platform::input::set_focus(nullptr, e.id);
         const float dx = e.x - p->swipe_start_x_;
-        if (p->enabled && std::fabs(dx) > 25) {
+        // Only a swipe that ends on the box counts.
+        const auto end = p->items->at("picture_box")->content_to_local(e.x, e.y);
+        const bool on_box = std::fabs(end.x) <= 94 && std::fabs(end.y) <= 48;
+        if (p->enabled && on_box && std::fabs(dx) > 25) {
           minigame_parts::button_sound();
           p->set_puzzle_image(dx < 0 ? "arrow_right" : "arrow_left");
         }
@@ -165,7 +168,7 @@ void SetupPanel::create() {
   auto dbox = minigame_parts::new_box(layer.get(), 188, 68, "difficulty_box");
   dbox->y = box_y;
   auto dtitle = teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), plain ? -82.f : 0.f,
-                                               plain ? box_y - 21 : 12 + dy, plain ? 11.f : 12.f, "difficulty_title"));
+                                               plain ? box_y - 21 : 12 + dy, 11, "difficulty_title"));
   if (plain) dtitle->anchorX = 0;
   const int texts = static_cast<int>(config.difficulty_texts.size()), count = config.difficulties;
   for (int i = 0; i < texts; ++i) {
@@ -186,6 +189,11 @@ void SetupPanel::create() {
     static constexpr float kPlainAreas[4] = {-64.5f, -25, 25, 64.5f};
     const float tx = plain && count == 4 ? kPlainAreas[i] : count > 1 ? -77 + 154.f * i / (count - 1) : 0;
     auto area = display::new_rect(layer.get(), tx, plain ? box_y - 3 : 35 + dy, config.area_width, 65);
+    // The end words' areas are aligned like the words, from the box's edges.
+    if (!plain && count == texts && count > 1 && (i == 0 || i == count - 1)) {
+      area->anchorX = i == 0 ? 0.f : 1.f;
+      area->x = i == 0 ? -86.f : 86.f;
+    }
     area->name = "difficulty_area_" + std::to_string(i + 1);
     area->isVisible = false;
     area->isHitTestable = true;

@@ -270,6 +270,9 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
     dot->x = x;
     dot->y = 22;
     (*p->items)[std::string("dot_") + mode] = dot;
+    const std::string place = mode == std::string("single") ? "1" : "2";
+    (*p->items)[place + "_player_icon_off"] = dot->children()[0];
+    (*p->items)[place + "_player_icon_on"] = dot->children()[1];
     auto area = display::new_rect(players.get(), x, 0, 60, 60);
     area->name = std::string("players_") + mode;
     (*p->items)[std::string(mode == std::string("single") ? "1" : "2") + "_player_icon_touch"] = area;

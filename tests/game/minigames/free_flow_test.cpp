@@ -1,6 +1,7 @@
 // Free flow's boards (checked on load, every one solvable), its drawing
 // rules, the progression by board count, and the scene played to a solved
 // board, the next boards, a time-out and a continue.
+#include <functional>
 #include <set>
 
 #include "game/core/settings.hpp"
@@ -264,4 +265,35 @@ TEST_F(FreeFlowScene, LinesAreDrawnByDragsAndPausedTouchesAreSwallowed) {
   ASSERT_EQ(flow().pieces().size(), 1u);
   EXPECT_EQ(flow().path(r0, c0 + 1), flow().head(r0, c0));
   EXPECT_FALSE(h->find("ff_touch_glow")->isVisible);
+}
+
+// A joined line cut before its light has run along it: no cell keeps a glow,
+// and none lights up later.
+TEST_F(FreeFlowScene, ALineCutWhileItsLightRunsLeavesNoGlow) {
+  go("minigame_free_flow");
+  Grid grid(flow().side(), std::vector<int>(flow().side()));
+  for (int r = 1; r <= flow().side(); ++r)
+    for (int c = 1; c <= flow().side(); ++c) grid[r - 1][c - 1] = flow().head(r, c);
+  auto paths = test_support::FlowSolver(grid).solve();
+  ASSERT_FALSE(paths.empty());
+  std::vector<std::pair<int, int>> cells;
+  for (auto [r, c] : paths.begin()->second) cells.push_back({r + 1, c + 1});
+  ASSERT_GE(cells.size(), 2u);
+  auto glows_lit = [&] {
+    int lit = 0;
+    std::function<void(const platform::display::NodePtr&)> walk = [&](const platform::display::NodePtr& n) {
+      if (!n || !n->isVisible) return;
+      if (n->name == "ff_glow" || n->name.rfind("ff_middle_glow_", 0) == 0) ++lit;
+      for (const auto& c : n->children()) walk(c);
+    };
+    walk(h->find("free_flow_board"));
+    return lit;
+  };
+  draw(flow(), cells);
+  h->advance(40);
+  EXPECT_GT(glows_lit(), 0);  // the join shows its ends at once
+  flow().begin(cells.front().first, cells.front().second);  // the head again: the line goes
+  EXPECT_EQ(glows_lit(), 0);
+  h->advance(40.0 * (2 * cells.size() + 4));
+  EXPECT_EQ(glows_lit(), 0);
 }
