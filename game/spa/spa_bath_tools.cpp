@@ -315,6 +315,7 @@ std::shared_ptr<ShampooBottle> new_shampoo_bottle(ToolParams p) {
   // The bottle stands on its origin and tilts about its centre.
   g->y = -d.h / 2;
   lp::particle_params pp;
+  // platform stand-in: the particle engine draws each drop about its centre, not from its top
   pp.particle_data = lp::image_data{{pic(d.drop)}, 7, 12};
   pp.particle_id = b->emitter_key();
   pp.group = g;
@@ -336,6 +337,7 @@ std::shared_ptr<ShampooBottle> new_shampoo_bottle(ToolParams p) {
 }
 
 void ShampooBottle::open(bool on, bool instant) {
+  // made safe: an instant call always applies, so the build's first call shows one picture
   if (opened == on && !instant) return;
   opened = on;
   (*items)["closed"]->isVisible = !on;
@@ -591,6 +593,8 @@ void ToyDrawer::on_drawer_open(bool is_open) {
     toy->xScale = 1 - d;
     toy->yScale = 1 + d;
     std::weak_ptr<Toy> wt = toy;
+    // Only the next wobble replaces this one, and it sets its own start, so
+    // no toy is left at a cut-off scale.
     toy->add_transition("wobble", toy, tween(1000 + 200.0 * state_env::random_int(1, 3), {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
   }
 }
@@ -638,12 +642,15 @@ void ToyDrawer::park(const std::shared_ptr<Toy>& toy, bool instant) {
       t3->add_transition("land", t3, tween(100, {{"xScale", 1.1}, {"yScale", 0.9}}, "outSine", [wd, wt, opened_here] {
         auto t4 = wt.lock();
         if (!t4) return;
-        t4->add_transition("land", t4, tween(750, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
-        t4->is_parking = false;
-        auto d4 = wd.lock();
-        if (!d4 || !opened_here) return;
-        // The last toy parking that opened the drawer shuts it.
-        if (--d4->opened_for == 0 && d4->drawer_open()) d4->open_drawer(false);
+        // Parked once it has sprung back; the last toy parking that opened the drawer shuts it.
+        t4->add_transition("land", t4, tween(750, {{"xScale", 1}, {"yScale", 1}}, "outElastic", [wd, wt, opened_here] {
+          auto t5 = wt.lock();
+          if (!t5) return;
+          t5->is_parking = false;
+          auto d5 = wd.lock();
+          if (!d5 || !opened_here) return;
+          if (--d5->opened_for == 0 && d5->drawer_open()) d5->open_drawer(false);
+        }));
       }));
     });
   }));
@@ -716,8 +723,9 @@ void Stones::bounce(const std::string& key) {
       if (!s2) return;
       const double f = state_env::random_int(100, 130) / 100.0;
       s2->last_factor = f;
-      static const std::vector<std::pair<const char*, float>> pile = {{"stone_1", 20}, {"flower_2", 30}, {"stone_2", 40}, {"stone_3", 80}};
-      static const std::vector<std::pair<const char*, float>> single = {{"flower_1", 20}, {"stone_4", 40}};
+      // In the layer's order of pieces; they jump from the last to the first.
+      static const std::vector<std::pair<const char*, float>> pile = {{"stone_1", 20}, {"stone_2", 40}, {"stone_3", 80}, {"flower_2", 30}};
+      static const std::vector<std::pair<const char*, float>> single = {{"stone_4", 40}, {"flower_1", 20}};
       const auto& list = key == "pile" ? pile : single;
       int left = static_cast<int>(list.size());
       auto remaining = std::make_shared<int>(left);

@@ -104,6 +104,7 @@ void FaceCare::fruit_dropped(const NodePtr& copy) {
   // The left eye first: a slice between both eyes goes there.
   for (auto it = eyes.rbegin(); skel && it != eyes.rend(); ++it) {
     auto pupil = skel->image(it->slot);
+    // made safe: an eye whose fruit slot the skeleton lacks catches nothing, so the slice falls rather than vanish
     if (!pupil || !pupil->parent() || attachment_of(it->slot).empty() || !skel->findSlot(it->fruit_slot)) continue;
     const Vec2 p = pupil->parent()->local_to_content(pupil->x, pupil->y);
     if (std::hypot(at.x - p.x, at.y - p.y) >= 40) continue;
@@ -134,23 +135,27 @@ void FaceCare::fruit_dropped(const NodePtr& copy) {
                                         if (!img) return;
                                         const float sx = img->xScale, sy = img->yScale;
                                         const std::string k = "settle_" + fruit_slot;
-                                        s2->add_transition(k, img, tween(100, {{"xScale", sx * 0.9}, {"yScale", sy * 0.9}}, "outSine", [weak, img, sx, sy, k] {
-                                                             if (auto s3 = weak.lock()) s3->add_transition(k, img, tween(750, {{"xScale", sx}, {"yScale", sy}}, "outElastic"));
+                                        // Marked, and so draggable again, once it has sprung back.
+                                        auto mark = [weak, img, fruit_slot, id, attachment] {
+                                          if (!weak.lock()) return;
+                                          img->fields["def_id"] = id;
+                                          img->fields["on_face"] = true;
+                                          img->fields["fruit_slot_name"] = fruit_slot;
+                                          img->fields["attachment_name"] = attachment;
+                                          if (!img->fields.value("fruit_listener", false)) {
+                                            img->fields["fruit_listener"] = true;
+                                            std::weak_ptr<Node> wi = img;
+                                            img->add_touch_listener([weak, wi](const TouchEvent& ev) {
+                                              auto s3 = weak.lock();
+                                              auto n = wi.lock();
+                                              if (!s3 || !n || !n->fields.value("on_face", false)) return false;
+                                              return s3->on_fruit_touch(ev, n);
+                                            });
+                                          }
+                                        };
+                                        s2->add_transition(k, img, tween(100, {{"xScale", sx * 0.9}, {"yScale", sy * 0.9}}, "outSine", [weak, img, sx, sy, k, mark] {
+                                                             if (auto s3 = weak.lock()) s3->add_transition(k, img, tween(750, {{"xScale", sx}, {"yScale", sy}}, "outElastic", mark));
                                                            }));
-                                        img->fields["def_id"] = id;
-                                        img->fields["on_face"] = true;
-                                        img->fields["fruit_slot_name"] = fruit_slot;
-                                        img->fields["attachment_name"] = attachment;
-                                        if (!img->fields.value("fruit_listener", false)) {
-                                          img->fields["fruit_listener"] = true;
-                                          std::weak_ptr<Node> wi = img;
-                                          img->add_touch_listener([weak, wi](const TouchEvent& ev) {
-                                            auto s3 = weak.lock();
-                                            auto n = wi.lock();
-                                            if (!s3 || !n || !n->fields.value("on_face", false)) return false;
-                                            return s3->on_fruit_touch(ev, n);
-                                          });
-                                        }
                                       });
                                     }));
     return;

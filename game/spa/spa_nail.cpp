@@ -249,7 +249,7 @@ std::shared_ptr<Paw> new_paw(PawParams p) {
   paw->name = "paw_picture";
   lib_character::tint_fur(*paw);
   (*w->items)["paw"] = paw;
-  // The pads keep their pink under the fur's hue.
+  // Mended: tinted with the fur, the pads lost their pink; they lie untinted over the paw picture.
   image((*w->layers)["paw"].get(), std::string(kDir) + "paws/paw_pads.png", 200, 230, 0.5f, 0.4f)->name = "paw_pads";
   const struct {
     float x, y, r;
