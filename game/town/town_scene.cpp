@@ -66,7 +66,8 @@ namespace {
 // The follow-up of a clip the pet plays in the boat: its next idle at sea.
 Json boat_idle_after() {
   return stats_callbacks::hold([](const Json&) {
-    if (auto* t = TownScene::current()) t->select_boat_action();
+    // Made safe: a clip that ends after the pet left the boat chooses no boat idle.
+    if (auto* t = TownScene::current(); t && t->in_boat()) t->select_boat_action();
   });
 }
 
