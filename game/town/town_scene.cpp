@@ -9,6 +9,7 @@
 #include "game/town/town_places.hpp"
 #include "game/town/town_sky.hpp"
 #include "game/core/constants.hpp"
+#include "game/kit/kit.hpp"
 #include "game/state/stats_callbacks.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
@@ -65,7 +66,8 @@ namespace {
 // The follow-up of a clip the pet plays in the boat: its next idle at sea.
 Json boat_idle_after() {
   return stats_callbacks::hold([](const Json&) {
-    if (auto* t = TownScene::current()) t->select_boat_action();
+    // Made safe: a clip that ends after the pet left the boat chooses no boat idle.
+    if (auto* t = TownScene::current(); t && t->in_boat()) t->select_boat_action();
   });
 }
 
@@ -127,7 +129,7 @@ void TownScene::create(const Json& params) {
   const auto& m = pd::stage().metrics();
   auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                                m.actualContentHeight);
-  sky_rect->name = "sky";
+  sky_rect->name = "sky";  // a painted fill stands in for the sky pictures the assets do not carry
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
@@ -154,12 +156,23 @@ void TownScene::create(const Json& params) {
     }
     lib_stats::dispatchEvent(ev);
   };
-  // The night gradient over the world: transparent by day, the zone's
-  // darkness at night.
-  darkness = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
+  // The night gradient over the world, off by day and on at night, in a
+  // layer whose alpha is the darkness of the place in view: the darkness
+  // seen is the product of both.
+  darkness_layer = pd::new_group(view.get());
+  darkness_layer->name = "darkness_layer";
+  {
+    auto d = pd::new_rect(darkness_layer.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                           m.actualContentHeight);
-  darkness->name = "darkness";
-  darkness->tint = {0.05f, 0.03f, 0.2f, 1};
+    d->fill.type = pd::Paint::Type::Gradient;
+    d->fill.color = {0, 0, 0, 0.1f};
+    d->fill.color2 = {0, 0, 0, static_cast<float>(constants::number("darkness_alpha", 0.6))};
+    d->fill.direction = "down";
+    d->blend = pd::BlendMode::Multiply;
+    d->alpha = 0;
+    d->name = "darkness";
+    darkness = d;
+  }
   // Over the world and its darkness: the pet's speech bubbles and the
   // developer's snow-pile editor.
   interface_layer = pd::new_group(view.get());
@@ -364,7 +377,7 @@ void TownScene::edit(bool on) {
   if (boat) boat_out();
   if (pet && pet->current_state == "boat") pet->current_state = "floor";
   if (sun_moon) sun_moon->enable(!on);
-  if (darkness) darkness->isVisible = !on && world->night;
+  if (darkness_layer) darkness_layer->isVisible = !on;
 }
 
 void TownScene::set_darkness(bool night) {
@@ -373,6 +386,18 @@ void TownScene::set_darkness(bool night) {
   const bool instant = !changed;
   auto& tr = platform::anim::transitions();
   tr.cancel_tag("set_bg");
+  if (darkness_layer) darkness_layer->alpha = world->darkness_value;
+  // A repeat of the daylight shown (the place darkness changed) leaves a running fade alone.
+  if (darkness && (changed || !darkness_fade_.is_running())) {
+    tr.cancel_tag("set_darkness");
+    if (instant) {
+      darkness->alpha = night ? 1.f : 0.f;
+    } else {
+      auto t = tween(1000, night ? "inQuad" : "outSine", {{"alpha", night ? 1 : 0}});
+      t.tag = "set_darkness";
+      darkness_fade_ = tr.to(darkness, t);
+    }
+  }
   if (sky_night) {
     if (instant) {
       sky_night->alpha = night ? 1.f : 0.f;
@@ -385,13 +410,12 @@ void TownScene::set_darkness(bool night) {
   world->paint_hills(night, instant);
   world->change_daylight(night, instant);
   sky->tint = night ? pd::Color{0.16f, 0.18f, 0.42f, 1} : pd::Color{0.62f, 0.86f, 0.98f, 1};
-  darkness->alpha = night ? 0.45f * world->darkness_value : 0.f;
-  darkness->isVisible = night;
   if (weather) {
     weather->is_dark = night;
     // The rain veil goes at night and comes back by day.
     weather->set_rain_darkness(weather->weather != "normal", instant, 1000);
   }
+  // Kept: the place darkness calls this on every turn of the map; the event tells only a change of daylight.
   if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
   const bool was_woken = cat_was_sleeping;
   sleep_check(night, cat_was_sleeping);
@@ -419,13 +443,27 @@ void sleep_check(bool night, bool& cat_was_sleeping) {
   cat_was_sleeping = true;
 }
 
-void TownScene::select_boat_action() {
-  // The pet's most pressing need shows in its idle at sea.
-  std::string action = "idle_boat";
-  if (!lib_stats::health_priority().is_null()) action = "idle_boat_sick";
-  else if (lib_stats::wc_priority()) action = "idle_boat_wc";
-  else if (lib_stats::food_priority()) action = "idle_boat_hungry";
-  platform::input::bus().dispatch("stats_update", {{"action", action}});
+void TownScene::select_boat_action(bool no_speech) {
+  // The pet's most pressing need shows in its idle at sea and in what it says next.
+  Json ev = {{"action", "idle_boat"}};
+  if (!lib_stats::health_priority().is_null()) {
+    ev["action"] = lib_stats::mood_override("health") ? "idle_boat" : "idle_boat_sick";
+    ev["speech_next"] = "hospital";
+  } else if (lib_stats::wc_priority()) {
+    ev["action"] = lib_stats::mood_override("wc") ? "idle_boat" : "idle_boat_wc";
+    ev["speech_next"] = "toilet";
+  } else if (lib_stats::food_priority()) {
+    ev["action"] = lib_stats::mood_override("food") ? "idle_boat" : "idle_boat_hungry";
+    ev["speech_next"] = "eat";
+  } else {
+    // The pet chooses again after each idle clip.
+    ev["anim_callback"] = boat_idle_after();
+    if (!no_speech) {
+      if (lib_stats::sleep_priority() && kit::random_int(1, 100) <= 30) ev["speech"] = "sleep";
+      else if (lib_stats::play_priority() && kit::random_int(1, 100) <= 20) ev["speech"] = "play";
+    }
+  }
+  platform::input::bus().dispatch("stats_update", ev);
 }
 
 Json TownScene::on_pickup() {
@@ -501,7 +539,7 @@ void TownScene::boat_in(bool instant) {
     if (!b || !pet || pet->current_state != "boat") return;
     b->water_rings(true);
     b->fix_fishing();
-    select_boat_action();
+    select_boat_action(true);
     if (!instant) clear_shore();
   };
   if (instant) {

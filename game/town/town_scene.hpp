@@ -7,6 +7,7 @@
 #include "game/town/town_weather.hpp"
 #include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace home_zorarerar {
@@ -45,7 +46,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   WorldPtr world;
   std::shared_ptr<lib_character::Character> pet;
   std::shared_ptr<SunMoon> sun_moon;
-  NodePtr sky, sky_night, darkness;
+  NodePtr sky, sky_night, darkness, darkness_layer;
+  platform::anim::TransitionHandle darkness_fade_;  // the day/night fade of the darkness
   NodePtr interface_layer;  // above the darkness: the pet's bubbles
   std::shared_ptr<class TownWeatherLayer> weather;
   // Daylight woke the pet that slept at home (also the daylight the town
@@ -63,7 +65,7 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   bool in_boat() const;
 
   // The pet's next idle in the boat.
-  void select_boat_action();
+  void select_boat_action(bool no_speech = false);
   // Lift and drop of the pet: over the water it boards the boat, on land it
   // leaves it.
   Json on_pickup();

@@ -363,7 +363,8 @@ class BallsortGame : public lib_object::DisplayObject {
       b->fields["color_index"] = balls[k - 1];
       b->fields["id"] = ++serial;
       const float land = ball_y(static_cast<int>(k));
-      b->y = t.group->content_to_local(0, m.screenOriginY - 40.f * (balls.size() - k + 1)).y;
+      // The stack, in its order, stands above the screen's top edge: the bottom ball lowest.
+      b->y = t.group->content_to_local(0, m.screenOriginY).y - 40.f * static_cast<float>(k);
       platform::anim::TransitionParams p;
       p.time = 500;
       p.delay = 100.0 * k + 100.0 * i;
@@ -512,12 +513,14 @@ class BallsortGame : public lib_object::DisplayObject {
     platform::anim::TransitionParams up;
     up.time = 350;
     up.delay = 130;
+    up.easing = std::string("inSine");
     up.props = {{"effect.exposure", 0.75}};
     std::weak_ptr<BallsortGame> w = weak();
     up.on_complete = [w, b](const auto&) {
       platform::anim::TransitionParams down;
       down.time = 250;
       down.delay = 80;
+      down.easing = std::string("outSine");
       down.props = {{"effect.exposure", 0}};
       down.on_complete = [b](const auto&) { b->set_effect(""); };
       if (auto g = w.lock()) g->add_transition("expose_" + std::to_string(b->fields.value("id", 0)), b, down);
@@ -592,10 +595,12 @@ class BallsortGame : public lib_object::DisplayObject {
     add_timer("level_done", 2000, [w](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
-      if (auto* u = g->ui())
+      if (auto* u = g->ui()) {
+        u->ballsort_hack = false;
         u->level_done(true, [w] {
           if (auto g2 = w.lock()) g2->next_level();
         });
+      }
     });
   }
 
@@ -611,6 +616,11 @@ class BallsortGame : public lib_object::DisplayObject {
     clean_board();
     start(true);
     white_flash();
+    // Set only after the popup's play press is over, so that press never pauses the game.
+    std::weak_ptr<BallsortGame> w = weak();
+    add_timer("ballsort_hack", 1, [w](platform::anim::TimerEvent&) {
+      if (auto g = w.lock(); g && g->ui()) g->ui()->ballsort_hack = true;
+    });
   }
 
   void start_same_level() { start(false); }
