@@ -482,8 +482,11 @@ Json TownScene::on_pickup() {
     world->spin(std::nullopt);
     return Json();
   }
+  // Let go: the world stops and the flight's whoosh fades, also when the
+  // pet was let go beyond a border while the world still turned.
   carry_spin_ = 0;
   world->spin(std::nullopt);
+  drag_sound(false, true);
   world->calc_char_offset();
   if (world->can_walk(world->char_position())) return Json();
   boat_in();

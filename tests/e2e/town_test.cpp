@@ -873,6 +873,31 @@ TEST_F(Town, TheBoatSailsWithTheTouchAndItsEngineStopsWithIt) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
+// Carried past the screen's right border the pet turns the world with the
+// flight's whoosh; let go there, the world stops and the whoosh fades out.
+TEST_F(Town, APetLetGoAtTheEdgeStopsTheWorldAndItsFlightSound) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string held = file("held.json"), dropped = file("dropped.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 240 255\n"
+                        "at 12 touch moved 240 235\n"
+                        "at 14 touch moved 240 205\n"
+                        "at 30 touch moved 470 205\n"
+                        "at 200 report " + held + "\n"
+                        "at 210 touch ended 470 205\n"
+                        "at 700 report " + dropped + "\n"
+                        "at 710 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  auto whoosh = [](const e2e::Json& j) {
+    for (const auto& s : j["sounds"])
+      if (s.value("id", "").rfind("fly_", 0) == 0) return true;
+    return false;
+  };
+  const e2e::Json h = e2e::read_json(held), d = e2e::read_json(dropped);
+  EXPECT_TRUE(whoosh(h)) << "the flight sound plays while the world turns";
+  EXPECT_FALSE(whoosh(d)) << "and ends once the pet is let go";
+}
+
 // The portal's coin hovers up and down in a smooth sway: it reaches both ends
 // of its 10 points and never drops back in one frame.
 TEST_F(Town, ThePortalsCoinHoversWithoutJumping) {
