@@ -980,3 +980,27 @@ TEST_F(Town, ALinkOutOfEditModeLeavesNoEditSticks) {
     EXPECT_TRUE(e2e::node(r.report, "button_edit").is_null()) << "no edit stick is left over the next screen";
   }
 }
+
+// A hint that turns the map to a place on land while the pet sits in its
+// boat at sea puts the pet on its feet there; one that turns it out to sea
+// puts a standing pet into the boat.
+TEST_F(Town, AHintTurningTheMapMovesThePetOutOfOrIntoItsBoat) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 400 250\n"
+                        "at 1000 touch ended 400 250\n"
+                        "at 1010 drag 240 185 300 130 20\n"
+                        "at 1200 report " + file("at_sea.json") + "\n"
+                        "at 1210 open-url pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden\n"
+                        "at 1300 report " + file("on_land.json") + "\n"
+                        "at 1310 open-url pomsi://open?scene=world&action=hint&zoom_item=sea_5\n"
+                        "at 1400 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  ASSERT_TRUE(e2e::node(e2e::read_json(file("at_sea.json")), "boat").is_object()) << "the pet sits in its boat";
+  const e2e::Json land = e2e::read_json(file("on_land.json"));
+  EXPECT_TRUE(e2e::node(land, "boat").is_null()) << "the boat left with the pet out of it";
+  EXPECT_EQ(land["pet"]["y"], 280) << "standing by the garden";
+  EXPECT_TRUE(e2e::node(r.report, "boat").is_object()) << "turned out to sea, the pet sits in its boat";
+  EXPECT_EQ(r.report["pet"]["y"], 285);
+}
