@@ -240,6 +240,7 @@ bool Popup::touch(const pd::TouchEvent& e) {
 void Popup::start(bool on) { promotions::popup_frame::hold_screen(on, started, key_event_blocked_before); }
 
 PopupPtr new_promo(const std::string& end_date) {
+  // Made safe: an open popup closes before the next opens, so one touch always clears the screen.
   if (auto open = state().popup.lock()) open->destroy();
   auto p = std::make_shared<Popup>();
   lib_object::extend_on_destroy(*p, [](lib_object::DisplayObject& o) {
