@@ -112,6 +112,8 @@ const Row* player_row() {
     const std::string name = record::text(*entry, "name_english");
     for (const Row& r : kRows)
       if (name == r.name_english) return &r;
+    // A listed language without a row shows the picture alone, not another language's row.
+    if (!name.empty()) return nullptr;
   }
   return row_for_index(index);
 }
