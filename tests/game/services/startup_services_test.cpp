@@ -477,7 +477,7 @@ TEST_F(Attribution, TheOptionalListenersWorkWhenSwitchedOn) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "ads_displayed_05"), 1) << "the fifth ad, a house ad, counts";
   EXPECT_EQ(std::count(names.begin(), names.end(), "ad_displayed"), 4) << "house ads send no ad_displayed";
   EXPECT_EQ(names.back(), "level_up");
-  EXPECT_EQ(Json::parse(attribution().find("log_event").back().args["data"].get<std::string>())["level"], 3);
+  EXPECT_EQ(Json::parse(attribution().find("log_event").back().args["data"].get<std::string>())["level"], "3");
   EXPECT_EQ(lib_singular::singular_data()["ads_counter"]["cnt"], 5);
 }
 
