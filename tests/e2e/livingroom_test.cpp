@@ -1,6 +1,9 @@
 // The living room as a new game opens it: a tap on the sofa seats the pet,
 // a floor tap below the floor line takes it off, and the wool ball thrown
 // across the room is play for the pet.
+#include <cmath>
+#include <set>
+
 #include "tests/e2e/e2e.hpp"
 
 class LivingRoom : public e2e::Case {};
@@ -26,6 +29,29 @@ TEST_F(LivingRoom, TheSofaTheFloorAndAThrownBall) {
   // sofa_drop gives 3 fun and wool_play 8.
   EXPECT_GE(e2e::stat(r.report, "fun"), 50);
   EXPECT_TRUE(e2e::node(r.report, "fish").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The fish keeps swimming on its own: each stop floats it and the next swim
+// comes a few seconds later, however long the player watches.
+TEST_F(LivingRoom, TheFishKeepsSwimmingAcrossItsBowl) {
+  save_game({{"tutorial_mode", false}}, {{"fun", 90}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  std::string script = "at 0 wait-scene home_livingroom 900\n";
+  std::vector<std::string> reports;
+  for (int i = 0; i < 6; ++i) {
+    reports.push_back(file("fish" + std::to_string(i) + ".json"));
+    script += "at " + std::to_string(1800 + 300 * i) + " report " + reports.back() + "\n";
+  }
+  script += "at 3400 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::set<long> places;
+  for (const auto& f : reports) {
+    const e2e::Json fish = e2e::node(e2e::read_json(f), "fish");
+    ASSERT_TRUE(fish.is_object()) << f;
+    places.insert(std::lround(fish["x"].get<double>() * 10));
+  }
+  EXPECT_GT(places.size(), 1u) << "the fish still swims half a minute after the room opened";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
