@@ -1,8 +1,7 @@
 // The living room as a new game opens it: a tap on the sofa seats the pet,
 // a floor tap below the floor line takes it off, and the wool ball thrown
 // across the room is play for the pet.
-#include <cmath>
-#include <set>
+#include <algorithm>
 
 #include "tests/e2e/e2e.hpp"
 
@@ -38,20 +37,22 @@ TEST_F(LivingRoom, TheFishKeepsSwimmingAcrossItsBowl) {
   save_game({{"tutorial_mode", false}}, {{"fun", 90}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
   std::string script = "at 0 wait-scene home_livingroom 900\n";
   std::vector<std::string> reports;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 12; ++i) {
     reports.push_back(file("fish" + std::to_string(i) + ".json"));
-    script += "at " + std::to_string(1800 + 300 * i) + " report " + reports.back() + "\n";
+    script += "at " + std::to_string(1800 + 130 * i) + " report " + reports.back() + "\n";
   }
   script += "at 3400 quit\n";
   e2e::Outcome r = play(script, "--seed 7");
   ASSERT_EQ(r.status, 0) << r.output;
-  std::set<long> places;
+  double lo = 1e9, hi = -1e9;
   for (const auto& f : reports) {
     const e2e::Json fish = e2e::node(e2e::read_json(f), "fish");
     ASSERT_TRUE(fish.is_object()) << f;
-    places.insert(std::lround(fish["x"].get<double>() * 10));
+    lo = std::min(lo, fish["x"].get<double>());
+    hi = std::max(hi, fish["x"].get<double>());
   }
-  EXPECT_GT(places.size(), 1u) << "the fish still swims half a minute after the room opened";
+  // A fish that only floats in place sways by under a point.
+  EXPECT_GT(hi - lo, 4) << "the fish still swims across its bowl half a minute after the room opened";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
