@@ -676,7 +676,10 @@ void TownScene::hide(const std::string& phase) {
     // The leaving pet no longer walks, idles or talks on the way out.
     if (pet) pet->stop_runtime();
   }
-  if (phase == "did") scene::remove_scene(name);
+  if (phase == "did") {
+    home_lib_interface::leave_edit_mode_with_scene();
+    scene::remove_scene(name);
+  }
 }
 
 TownScene::~TownScene() {

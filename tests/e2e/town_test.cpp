@@ -953,3 +953,30 @@ TEST_F(Town, AHoldLiftedOverAPlaceStopsTheWalk) {
   EXPECT_NEAR(e2e::node(b, "pomsi_home").value("x", 0.f), e2e::node(a, "pomsi_home").value("x", 0.f), 0.01);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// A link that opens another screen while a room's or the town's furniture
+// is being edited takes the edit sticks down with the room left: the next
+// screen opens without leftover sticks.
+TEST_F(Town, ALinkOutOfEditModeLeavesNoEditSticks) {
+  const struct {
+    const char* room;
+    const char* link;
+    const char* to;
+  } cases[] = {{"home_zorarerar", "kitchen", "home_kitchen"}, {"home_livingroom", "world", "home_zorarerar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", c.room}});
+    const std::string editing = file("editing.json");
+    e2e::Outcome r = play(std::string("at 0 wait-scene ") + c.room + " 900\n"
+                          "at 30 tap-node button_shop\n"
+                          "at 130 report " + editing + "\n"
+                          "at 140 open-url pomsi://open?scene=" + c.link + "\n"
+                          "at 150 wait-scene " + c.to + " 600\n"
+                          "at 200 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    ASSERT_TRUE(e2e::node(e2e::read_json(editing), "button_edit").is_object()) << "the furniture is edited";
+    EXPECT_EQ(r.report["scene"]["current"], c.to);
+    EXPECT_TRUE(e2e::node(r.report, "button_edit").is_null()) << "no edit stick is left over the next screen";
+  }
+}
