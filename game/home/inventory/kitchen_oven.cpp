@@ -35,6 +35,18 @@ std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   strip->y = -48;
   strip->set_frame(1);
   (*oven->items)["oven_timer"] = strip;
+  // The strip's end is the end of the baking.
+  {
+    std::weak_ptr<Furniture> w = oven;
+    strip->add_listener("sprite", [w](const Json& e) {
+      auto o = w.lock();
+      if (!o || e.value("phase", "") != "ended" || !o->fields.value("is_cooking", false)) return false;
+      o->fields["is_cooking"] = false;
+      o->fields["baked"] = true;
+      platform::input::bus().dispatch("daily_challenge", {{"task", "food_cooked"}});
+      return false;
+    });
+  }
   lib_object::extend_on_destroy(*oven, [](DisplayObject&) { init_smoke_particles({.destroy = true}); });
   std::weak_ptr<Furniture> weak = oven;
   oven->on_before_open = [weak](bool) {
@@ -125,20 +137,11 @@ void put_food_inside(Furniture& holder, const NodePtr& food) {
 }
 
 void oven_cook(Furniture& oven, bool on) {
-  oven.cancel_timer("oven_timer");
   oven.fields["is_cooking"] = on;
   strip_frame(oven, 1);
   if (!on) return;
   if (auto strip = std::dynamic_pointer_cast<pd::Sprite>(oven.item_of("oven_timer"))) strip->play();
   if (auto* m = sounds::manager()) m->play_sound("owen_timer");
-  std::weak_ptr<Node> weak = oven.shared_from_this();
-  oven.add_timer("oven_timer", kOvenBakeMs, [weak](auto&) {
-    auto o = std::dynamic_pointer_cast<Furniture>(weak.lock());
-    if (!o) return;
-    o->fields["is_cooking"] = false;
-    o->fields["baked"] = true;
-    platform::input::bus().dispatch("daily_challenge", {{"task", "food_cooked"}});
-  });
 }
 
 }  // namespace home_lib_inventory
