@@ -30,8 +30,11 @@ std::shared_ptr<WindowSteam> add_window_steam(const std::shared_ptr<home_lib_inv
   auto front = window->layers->count("front") ? (*window->layers)["front"] : window->add_layer("front");
   front->insert(s);
   s->post_create();
-  std::weak_ptr<WindowSteam> weak = s;
-  lib_object::extend_on_destroy(*s, [](DisplayObject& o) { static_cast<WindowSteam&>(o).start(false); });
+  // The own destroy hook runs first, then the "system" listener goes.
+  s->on_destroy = [orig_on_destroy = std::move(s->on_destroy)](DisplayObject& o) {
+    if (orig_on_destroy) orig_on_destroy(o);
+    static_cast<WindowSteam&>(o).start(false);
+  };
   return s;
 }
 
