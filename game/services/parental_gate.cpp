@@ -263,6 +263,26 @@ DialogPtr new_dialog(Request r) {
       if (auto s = weak.lock()) s->press(key);
       return true;
     };
+    return b;
+  };
+  // A key the finger slides off gives the touch up: coming back and letting go types nothing.
+  auto give_up_when_left = [](const platform::widget::PushButtonPtr& b) {
+    b->clear_listeners();
+    std::weak_ptr<platform::widget::PushButton> wb = b;
+    auto left = std::make_shared<bool>(false);
+    b->add_touch_listener([wb, left](const pd::TouchEvent& e) {
+      auto k = wb.lock();
+      if (!k) return false;
+      if (e.phase == "began") *left = false;
+      else if (*left) return true;
+      if (e.phase == "moved" && !platform::widget::is_within_bounds(*k, e.x, e.y)) {
+        *left = true;
+        platform::input::set_focus(nullptr, e.id);
+        k->set_pressed(false);
+        return true;
+      }
+      return k->touch(e);
+    });
   };
   // Three columns, four rows: 1 2 3 / 4 5 6 / 7 8 9 / (none) 0 back.
   const char* pad[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {nullptr, "0", "back"}};
@@ -271,8 +291,8 @@ DialogPtr new_dialog(Request r) {
       const char* k = pad[row][col];
       if (!k) continue;
       const std::string key = k;
-      button("key_" + key, key, key == "back" ? "button_back" : "button_inactive", "button_active", key, 58, 30,
-             (col - 1) * 60.f, -32 + row * 32.f);
+      give_up_when_left(button("key_" + key, key, key == "back" ? "button_back" : "button_inactive", "button_active",
+                               key, 58, 30, (col - 1) * 60.f, -32 + row * 32.f));
     }
   button("continue", "continue", "continue", "continue", "", 85, 30, -44, 104);
   button("cancel", "cancel", "cancel", "cancel", "", 85, 30, 44, 104);
