@@ -54,6 +54,7 @@ class EaselScene : public platform::scene::Scene {
       if (!canvas_) return false;
       if (type == "applicationSuspend") {
         if (auto f = in::focus(stroke_finger_); f && f == area_) in::set_focus(nullptr, stroke_finger_);
+        raise_area(false);
         canvas_->suspend_canvas();
       } else if (type == "applicationResume" && display_host::text("targetPlatform") != "itunes") {
         canvas_->reset_scene();
@@ -84,13 +85,14 @@ class EaselScene : public platform::scene::Scene {
   std::unique_ptr<PaintingCanvas> canvas_;
   Json gallery_;
   std::vector<platform::input::ListenerId> listeners_;
-  NodePtr area_, undo_, clear_, preview_, handle_, palette_, colours_toggle_, stickers_toggle_;
+  NodePtr area_, guard_, undo_, clear_, preview_, handle_, palette_, colours_toggle_, stickers_toggle_;
   std::shared_ptr<scroll_view::ScrollView> stickers_;
   std::vector<NodePtr> brush_icons_;
   double slider = 50;
   float track_left_ = 0, track_width_ = 85;
   bool leaving = false, stickers_shown = false, sticker_hint_shown = false;
   std::int64_t stroke_finger_ = -1;
+  int area_index_ = 0;
   int sticker_count_ = 0;
 
   NodePtr layer(const char* n) { return easel_->layers->at(n); }
@@ -143,6 +145,7 @@ class EaselScene : public platform::scene::Scene {
       if (!canvas_ || leaving) return true;
       if (e.phase == "began") {
         in::set_focus(area_, e.id);
+        raise_area(true);
         stroke_finger_ = e.id;
       } else if (in::focus(e.id) != area_) {
         return true;
@@ -150,6 +153,7 @@ class EaselScene : public platform::scene::Scene {
       canvas_->touch(e);
       if (e.phase == "ended" || e.phase == "cancelled") {
         in::set_focus(nullptr, e.id);
+        raise_area(false);
         stroke_finger_ = -1;
       }
       return true;
@@ -179,6 +183,21 @@ class EaselScene : public platform::scene::Scene {
       if (e.phase == "began" && easel_) easel_->cancel_timer("saving_after_no_touch");
       return false;
     });
+    guard_ = guard;
+    area_index_ = area_->index_in_parent();
+  }
+
+  // While a stroke is drawn the canvas area lies in front of the palettes and
+  // tools (the idle guard stays on top); afterwards it goes back behind them.
+  void raise_area(bool up) {
+    auto front = area_ ? layer("front") : nullptr;
+    if (!front || area_->parent() != front.get()) return;
+    if (up) {
+      area_->to_front();
+      if (guard_) guard_->to_front();
+    } else {
+      front->insert(static_cast<std::size_t>(std::max(area_index_, 0)), area_);
+    }
   }
 
 
@@ -504,6 +523,7 @@ class EaselScene : public platform::scene::Scene {
       e.id = stroke_finger_;
       canvas_->touch(e);
       in::set_focus(nullptr, stroke_finger_);
+      raise_area(false);
       stroke_finger_ = -1;
     }
     home_release(easel_->items->at("home"));

@@ -134,7 +134,7 @@ void PaintingCanvas::paint_segment() {
   const float d = std::abs(p.x - c.x) + std::abs(p.y - c.y);
   const int n = std::max(1, static_cast<int>(std::ceil(d / (size / 35.f + 1))));
   const bool rainbow = colour == 30 && brush != 2;
-  Pt before = smoothed_.empty() ? p : smoothed_.back();
+  Pt before = smoothed_.size() >= 2 ? smoothed_[smoothed_.size() - 2] : p;
   const auto dots = dot_walk(p, c, size, smoothed_, rainbow && points_.size() == 2);
   for (const Pt& s : dots) {
     NodePtr dot;

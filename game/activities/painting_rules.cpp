@@ -61,8 +61,9 @@ pd::Color hue_colour(double degrees) {
 std::vector<Pt> dot_walk(Pt p, Pt c, int size, std::vector<Pt>& smoothed, bool rainbow_start) {
   const float d = std::abs(p.x - c.x) + std::abs(p.y - c.y);
   const int n = std::max(1, static_cast<int>(std::ceil(d / (size / 35.f + 1))));
-  Pt a = smoothed.size() >= 1 ? smoothed[smoothed.size() - 1] : p;
-  Pt b = smoothed.size() >= 2 ? smoothed[smoothed.size() - 2] : p;
+  // The filter starts one dot back, from the second- and third-newest dots.
+  Pt a = smoothed.size() >= 2 ? smoothed[smoothed.size() - 2] : p;
+  Pt b = smoothed.size() >= 3 ? smoothed[smoothed.size() - 3] : p;
   const float w0 = d >= 50 ? 0.2f : 0.1f, w1 = d >= 50 ? 0.5f : 0.55f, w2 = d >= 50 ? 0.3f : 0.35f;
   const int steps = rainbow_start ? static_cast<int>(1.1 * (n + 1) + 1) : static_cast<int>(1.1 * n + 1);
   std::vector<Pt> dots;
@@ -176,6 +177,7 @@ bool is_temp_image_name(const std::string& name) {
 
 void trim_gallery_list(Json& list) {
   if (!list.is_array() || list.size() <= 1) return;
+  // made safe: only entries named as our temporary images are deleted, never another file an entry names.
   namespace fs = platform::fs;
   while (list.size() > 1) {
     const Json entry = list.back();

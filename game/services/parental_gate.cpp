@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kFolder = "images/parental_gate/";
 constexpr const char* kFont = "OpenSans-Bold";
 const pd::Color kQuestionGrey{59 / 255.f, 59 / 255.f, 59 / 255.f, 1};
-// Lighter than the question, yet 4.5:1 on the white field: the "?" a grown-up
-// types over reads at a glance.
+// mended: a lighter grey left the typed digits faint on the white field; this
+// one is lighter than the question, yet 4.5:1.
 const pd::Color kAnswerGrey{118 / 255.f, 118 / 255.f, 118 / 255.f, 1};
 const pd::Color kRight{150 / 255.f, 216 / 255.f, 126 / 255.f, 1};
 const pd::Color kWrong{0.86f, 0.16f, 0.16f, 1};
@@ -112,7 +112,7 @@ void Dialog::show_typed() {
   std::string s;
   for (int d : typed) s += static_cast<char>('0' + d);
   if (!answer_text_ || !question_text_) return;
-  answer_text_->set_text(s.empty() ? "?" : s);
+  answer_text_->set_text(s);
   // The sum and the answer side by side, centred, shrunk to the panel's width.
   const float qw = question_text_->width(), aw = answer_text_->width();
   const float scale = std::min(1.f, 165.f / std::max(1.f, qw + aw));
@@ -129,7 +129,7 @@ void Dialog::set_colours(pd::Color q, pd::Color a) {
 void Dialog::shake(std::size_t step) {
   if (destroyed_) return;
   if (step == std::size(kShake)) {
-    // A new question after a wrong answer, so guessing one sum does not pay.
+    // made safe: a new question after a wrong answer, so trying sum after sum does not pay.
     ask(settings::text("parental_gate_mode", "hard") == "easy");
     set_colours(kQuestionGrey, kAnswerGrey);
     enabled = true;
@@ -163,8 +163,8 @@ void Dialog::press(const std::string& key) {
     enabled = false;
     is_gate_resolved = true;
     auto fail = request.fail_callback;
-    destroy();
     if (fail) fail();
+    destroy();
     return;
   }
   if (key != "continue") return;
@@ -233,7 +233,7 @@ DialogPtr new_dialog(Request r) {
       {{"sprite_data", "images.parental_gate.age_gate"}, {"image", image("age_gate")}, {"x", 62}, {"y", -104}}, d.get());
   if (lock) lock->name = "gate_animation";
 
-  // The heading's two lines in the player's language.
+  // mended: the heading's two lines read in the player's language; the English words are the fallback.
   auto heading = [&](const char* key, const char* english, float y) {
     const std::string text = home_lib_interface::get_text(key, std::nullopt, std::string(english));
     auto shadow = pd::new_text(d.get(), text, 0, y + 1, kFont, 13);
@@ -263,6 +263,26 @@ DialogPtr new_dialog(Request r) {
       if (auto s = weak.lock()) s->press(key);
       return true;
     };
+    return b;
+  };
+  // A key the finger slides off gives the touch up: coming back and letting go types nothing.
+  auto give_up_when_left = [](const platform::widget::PushButtonPtr& b) {
+    b->clear_listeners();
+    std::weak_ptr<platform::widget::PushButton> wb = b;
+    auto left = std::make_shared<bool>(false);
+    b->add_touch_listener([wb, left](const pd::TouchEvent& e) {
+      auto k = wb.lock();
+      if (!k) return false;
+      if (e.phase == "began") *left = false;
+      else if (*left) return true;
+      if (e.phase == "moved" && !platform::widget::is_within_bounds(*k, e.x, e.y)) {
+        *left = true;
+        platform::input::set_focus(nullptr, e.id);
+        k->set_pressed(false);
+        return true;
+      }
+      return k->touch(e);
+    });
   };
   // Three columns, four rows: 1 2 3 / 4 5 6 / 7 8 9 / (none) 0 back.
   const char* pad[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {nullptr, "0", "back"}};
@@ -271,8 +291,8 @@ DialogPtr new_dialog(Request r) {
       const char* k = pad[row][col];
       if (!k) continue;
       const std::string key = k;
-      button("key_" + key, key, key == "back" ? "button_back" : "button_inactive", "button_active", key, 58, 30,
-             (col - 1) * 60.f, -32 + row * 32.f);
+      give_up_when_left(button("key_" + key, key, key == "back" ? "button_back" : "button_inactive", "button_active",
+                               key, 58, 30, (col - 1) * 60.f, -32 + row * 32.f));
     }
   button("continue", "continue", "continue", "continue", "", 85, 30, -44, 104);
   button("cancel", "cancel", "cancel", "cancel", "", 85, 30, 44, 104);

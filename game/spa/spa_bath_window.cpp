@@ -30,8 +30,11 @@ std::shared_ptr<WindowSteam> add_window_steam(const std::shared_ptr<home_lib_inv
   auto front = window->layers->count("front") ? (*window->layers)["front"] : window->add_layer("front");
   front->insert(s);
   s->post_create();
-  std::weak_ptr<WindowSteam> weak = s;
-  lib_object::extend_on_destroy(*s, [](DisplayObject& o) { static_cast<WindowSteam&>(o).start(false); });
+  // The own destroy hook runs first, then the "system" listener goes.
+  s->on_destroy = [orig_on_destroy = std::move(s->on_destroy)](DisplayObject& o) {
+    if (orig_on_destroy) orig_on_destroy(o);
+    static_cast<WindowSteam&>(o).start(false);
+  };
   return s;
 }
 
@@ -114,8 +117,9 @@ void WindowSteam::listen_wipe(bool on) {
     if (e.phase == "began") {
       s->last_point = p;
       s->erase(p.x, p.y);
-    } else if (e.phase == "moved" && s->last_point) {
-      const float dx = p.x - s->last_point->x, dy = p.y - s->last_point->y;
+    } else if (e.phase == "moved") {
+      // A finger that slid onto the pane from elsewhere starts its wipe where it came in.
+      const float dx = s->last_point ? p.x - s->last_point->x : 1, dy = s->last_point ? p.y - s->last_point->y : 0;
       if (dx * dx + dy * dy > 0) {
         s->erase(p.x, p.y);
         s->last_point = p;

@@ -226,13 +226,13 @@ void handle_answer(const Json& e) {
     add_to_local_buffer("achievement", real_name, "unlock", std::nullopt);
   } else if (failed && action == "increment_achievement") {
     s.is_initialized = false;
-    add_to_local_buffer("achievement", real_name, "increment", number_of(e, "value").value_or(0));
+    add_to_local_buffer("achievement", real_name, "increment", number_of(e, "value"));
   } else if (failed && action == "submit_event") {
     s.is_initialized = false;
-    add_to_local_buffer("event", real_name, "increment", number_of(e, "value").value_or(0));
+    add_to_local_buffer("event", real_name, "increment", number_of(e, "value"));
   } else if (failed && action == "set_high_score") {
     s.is_initialized = false;
-    add_to_local_buffer("leaderboard", real_name, "submit_score", number_of(e, "value").value_or(0));
+    add_to_local_buffer("leaderboard", real_name, "submit_score", number_of(e, "value"));
   } else if (ok && action == "increment_achievement") {
     if (auto steps = number_of(e, "value")) on_increment_answer(real_name, *steps);
   } else if (ok && action == "get_achievements") {

@@ -92,6 +92,7 @@ bool Module::save_snapshot(const std::string& name, const std::string& data, con
     record["fields"]["description"] = {{"type", "string"}, {"string", description}};
     service().save(record, [silent](const Json& saved) {
       const bool ok = !is_error(saved) && record_of(saved);
+      // A save that fails for the network is marked too, as every network failure is, for the alert's hint.
       gs::answer_save(silent, ok,
                       error_code(saved) == ERROR_CODE_NETWORK_UNAVAILABLE ? std::optional<std::string>("network_unavailable")
                                                                           : std::nullopt);

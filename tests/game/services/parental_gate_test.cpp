@@ -99,6 +99,29 @@ TEST_F(ParentalGate, TheRightSumPassesAfterItsPauseAndTheFlagComesBack) {
   EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
 }
 
+// A key the finger slides off types nothing, even when the finger comes back
+// onto it before letting go; a plain press on it still types.
+TEST_F(ParentalGate, AKeyLeftByTheFingerTypesNothing) {
+  pg::show_dialog(request());
+  auto gate = pg::open_gate();
+  ASSERT_NE(gate, nullptr);
+  auto key = h->find("gate_key_5");
+  ASSERT_NE(key, nullptr);
+  const auto c = key->parent()->local_to_content(key->x, key->y);
+  auto touch = [&](const char* phase, float x, float y) {
+    platform::input::touch(phase, x, y, 7, h->loop().now_ms());
+    h->frames(1);
+  };
+  touch("began", c.x, c.y);
+  touch("moved", c.x + 40, c.y);
+  touch("moved", c.x, c.y);
+  touch("ended", c.x, c.y);
+  EXPECT_TRUE(gate->typed.empty());
+  touch("began", c.x, c.y);
+  touch("ended", c.x, c.y);
+  EXPECT_EQ(gate->typed, (std::vector<int>{5}));
+}
+
 // The padlock on the panel plays its rocking from the sheet's table, round and round.
 TEST_F(ParentalGate, ThePadlockRocksOnThePanel) {
   pg::show_dialog(request());

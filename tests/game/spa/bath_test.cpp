@@ -549,11 +549,18 @@ TEST_F(BathTest, WipesMarkTheSteamOneSqueakAtATimeAndSurviveAReboil) {
   touch("ended", {c.x + 6, c.y + 2}, f);
   EXPECT_EQ(w->marks, 3);
   EXPECT_LE(w->squeaks, 1) << "one squeak at a time";
+  // A finger that began on the wall beside the pane wipes as soon as it slides onto it.
+  const std::int64_t g = ++finger;
+  touch("began", {c.x - 100, c.y}, g);
+  touch("moved", {c.x - 10, c.y}, g);
+  touch("moved", {c.x - 14, c.y}, g);
+  touch("ended", {c.x - 14, c.y}, g);
+  EXPECT_EQ(w->marks, 5);
   w->temperature_change("normal");
   h->advance(1000);
   w->temperature_change("hot");
   h->advance(100);
-  EXPECT_EQ(w->marks, 3) << "boiling again before the clearing ended keeps the wiped places";
+  EXPECT_EQ(w->marks, 5) << "boiling again before the clearing ended keeps the wiped places";
   w->temperature_change("normal");
   h->advance(2600);
   EXPECT_EQ(w->marks, 0) << "a full fade clears the marks";
