@@ -140,7 +140,7 @@ void Boat::start(float s) {
     if (auto w = find("waves")) w->xScale = s > 0 ? -1.f : 1.f;
     if (!engine_channel_)
       if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
-    lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", "boat_start"}, {"anim_callback", boat_action_callback()}});
+    bus().dispatch("stats_update", {{"action", "boat_start"}, {"anim_callback", boat_action_callback()}});
   } else {
     // Level again with one swing the other way, then the gentle wobble of a boat at rest.
     const double swing = rotation > 0 ? -1 : 1;
@@ -173,8 +173,7 @@ void Boat::fish(bool on) {
     if (!w->no_walk_sections.empty()) {
       w->calc_char_offset();
       if (rod_reaches_shore(w->char_position(), p->xScale < 0, w->no_walk_sections.front())) {
-        lib_stats::dispatchEvent(
-            {{"name", "stats_update"}, {"action", "deny_action_boat"}, {"anim_callback", boat_action_callback()}});
+        bus().dispatch("stats_update", {{"action", "deny_action_boat"}, {"anim_callback", boat_action_callback()}});
         return;
       }
     }

@@ -223,6 +223,7 @@ void edit_places(World& world, bool on) {
     drop_sticks();
     if (lib_stats::get_game_data("furniture_changed", true) == 1) {
       lib_stats::set_game_data("furniture_changed", nullptr, true);
+      // The places are plain nodes without timers of their own: the game's timer stands in for their "back_from_shop".
       platform::anim::timers().perform_with_delay(100, [](platform::anim::TimerEvent&) {
         if (!home_lib_interface::flags().shop_mode)
           platform::input::bus().dispatch("stats_update", {{"action", "change_furniture"}});
