@@ -295,7 +295,12 @@ void TownScene::add_scene_char(bool show, bool instant) {
   // The pet in the boat is lifted like one standing: the boat stays behind.
   pet->touch_override = [this](const Json& e) {
     const std::string phase = e.value("phase", "");
-    if (phase == "began") boat_touch_y_ = e.value("y", 0.f);
+    if (phase == "began") {
+      boat_touch_y_ = e.value("y", 0.f);
+      over_sea_ = false;
+      if (pet) pet->clear_particles("E_HEARTS");
+      if (pet && world && pet->current_state == "floor") world->spin(std::nullopt);
+    }
     if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
       pet->current_state = "floor";
     return false;
@@ -477,8 +482,11 @@ Json TownScene::on_pickup() {
     world->spin(std::nullopt);
     return Json();
   }
+  // Let go: the world stops and the flight's whoosh fades, also when the
+  // pet was let go beyond a border while the world still turned.
   carry_spin_ = 0;
   world->spin(std::nullopt);
+  drag_sound(false, true);
   world->calc_char_offset();
   if (world->can_walk(world->char_position())) return Json();
   boat_in();
@@ -512,7 +520,11 @@ void TownScene::boat_in(bool instant) {
   pet->current_state = "boat";
   boat->isVisible = true;
   boat->x = instant ? pet->x : boat_side_x();
-  boat->y = pet->original_y + kBoatSink + 5;  // the pet sits 5 above the boat's origin
+  // The pet sits 5 above the boat's origin. Kept level rather than on the
+  // sea's curve: the pet falls into it by its own drop (no jump at the end),
+  // and the settle point below keeps the hull where the curve stays within
+  // the water rings' height.
+  boat->y = pet->original_y + kBoatSink + 5;
   if (auto* m = sounds::manager()) m->play_sound("boat_in");
   // Let go near the screen's edge, the pet is drawn in with its boat, so that
   // both and the rod stay in view.
@@ -594,6 +606,16 @@ void TownScene::carry_step() {
     const auto c = pet->parent() ? pet->parent()->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
     if (c.x < spin_left_x()) want = 1;
     else if (c.x > spin_right_x()) want = -1;
+  }
+  if (carried) {
+    // Over the sea the pet hangs ready to drop into its boat; tested every
+    // frame like the spin, since a turning world brings the sea under a still
+    // finger too.
+    world->calc_char_offset();
+    const bool over = !world->can_walk(world->char_position());
+    if (over != over_sea_)
+      platform::input::bus().dispatch("stats_update", {{"action", over ? "hanging_drop_start" : "hanging_drop_end"}});
+    over_sea_ = over;
   }
   if (want == carry_spin_) return;
   carry_spin_ = want;

@@ -125,6 +125,7 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::optional<int> drag_channel_;
   platform::anim::TimerHandle drag_timer_;
   float boat_touch_y_ = 0;
+  bool over_sea_ = false;  // the carried pet hangs over the sea
   // The pet's standing height at the top of the planet; the boat sinks it
   // kBoatSink below that.
   float rest_y_ = 0;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/display/texture.hpp"
@@ -124,13 +125,14 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
                          "at 1000 touch ended 400 250\n"
                          "at 1010 drag 240 185 " + std::to_string(drop_x) + " 130 20\n"
                          "at 1210 tap-node fishing_rod\n";
-    for (int at = 1300; at <= 2800; at += 15)
+    for (int at = 1300; at <= 3600; at += 15)
       script += "at " + std::to_string(at) + " report " + file("f" + std::to_string(at) + ".json") + "\n";
-    script += "at 2810 quit\n";
+    script += "at 3610 quit\n";
     e2e::Outcome r = play(script, "--seed 7");
     ASSERT_EQ(r.status, 0) << r.tail();
     int held = 0, caught = 0, taken = 0;
-    for (int at = 1300; at <= 2800; at += 15) {
+    std::optional<int> out_of_water;
+    for (int at = 1300; at <= 3600; at += 15) {
       const e2e::Json rep = e2e::read_json(file("f" + std::to_string(at) + ".json"));
       const e2e::Json& parts = rep["pet"]["parts"];
       if (!parts.contains("fishing_rod") || !parts.contains("arm1")) continue;
@@ -153,6 +155,9 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
       ASSERT_TRUE(hull.is_object());
       ++caught;
       taken += clip.find("catch") != std::string::npos;
+      // The pull-out's first 100 ms fly the catch up out of the water to the line.
+      if (!out_of_water) out_of_water = at;
+      if (at - *out_of_water < 100) continue;
       // The line's end (the picture's left end) is at the rod's tip.
       EXPECT_LT(points_apart(along_part(fish, 0), along_part(rod, 1)), 4) << "the catch hangs from the rod's tip";
       EXPECT_GT(points_apart(along_part(fish, 0), along_part(fish, 1)), 30) << "large enough to see";
@@ -560,6 +565,31 @@ TEST_F(Town, HeldPosesLastAndTheBoatSlidesInAndOut) {
   EXPECT_TRUE(e2e::node(rep("left"), "boat").is_null()) << "hidden once off the screen";
 }
 
+// Carried from the shore out over the sea, the pet hangs ready to drop into
+// the water, and carried back over land it says so again, once per crossing.
+TEST_F(Town, ACarriedPetHangsReadyToDropOverTheSea) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 400 250\n"
+                        "at 1000 touch ended 400 250\n"
+                        "at 1010 touch began 240 255\n"
+                        "at 1012 touch moved 240 235\n"
+                        "at 1014 touch moved 240 205\n"
+                        "at 1040 report " + file("shore.json") + "\n"
+                        "at 1050 touch moved 300 200\n"
+                        "at 1080 report " + file("sea.json") + "\n"
+                        "at 1090 touch moved 305 200\n"
+                        "at 1100 touch moved 240 205\n"
+                        "at 1130 report " + file("land.json") + "\n"
+                        "at 1140 touch ended 240 205\n"
+                        "at 1200 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(e2e::read_json(file("shore.json"))["pet"]["sequence"], "hanging") << "lifted over the beach";
+  EXPECT_EQ(e2e::read_json(file("sea.json"))["pet"]["sequence"], "hanging_drop_start") << "over the water";
+  EXPECT_EQ(e2e::read_json(file("land.json"))["pet"]["sequence"], "hanging_drop_end") << "back over land";
+}
+
 // The boat sinks the pet a few points below its standing height however
 // often it boards, and a pet carried back to land stands at that height
 // again. The sea lies in front of the land, so the boat floats on water.
@@ -841,6 +871,31 @@ TEST_F(Town, TheBoatSailsWithTheTouchAndItsEngineStopsWithIt) {
   EXPECT_TRUE(engine(s)) << "the engine runs while the boat sails";
   EXPECT_FALSE(engine(e2e::read_json(still))) << "and stops with it";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// Carried past the screen's right border the pet turns the world with the
+// flight's whoosh; let go there, the world stops and the whoosh fades out.
+TEST_F(Town, APetLetGoAtTheEdgeStopsTheWorldAndItsFlightSound) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string held = file("held.json"), dropped = file("dropped.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 240 255\n"
+                        "at 12 touch moved 240 235\n"
+                        "at 14 touch moved 240 205\n"
+                        "at 30 touch moved 470 205\n"
+                        "at 200 report " + held + "\n"
+                        "at 210 touch ended 470 205\n"
+                        "at 700 report " + dropped + "\n"
+                        "at 710 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  auto whoosh = [](const e2e::Json& j) {
+    for (const auto& s : j["sounds"])
+      if (s.value("id", "").rfind("fly_", 0) == 0) return true;
+    return false;
+  };
+  const e2e::Json h = e2e::read_json(held), d = e2e::read_json(dropped);
+  EXPECT_TRUE(whoosh(h)) << "the flight sound plays while the world turns";
+  EXPECT_FALSE(whoosh(d)) << "and ends once the pet is let go";
 }
 
 // The portal's coin hovers up and down in a smooth sway: it reaches both ends
