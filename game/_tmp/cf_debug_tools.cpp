@@ -4,7 +4,6 @@
 // the interface and the menu's own handle, languages, ads, updating, game
 // services, the installation data and the ad events on screen.
 #include <map>
-#include <sstream>
 
 #include "game/core/utils_developer.hpp"
 #include "game/_tmp/cf_debug_lib.hpp"
@@ -27,6 +26,7 @@
 #include "game/promotions/crosspromo_menu.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/gamenetworks/lib_gpgs_v2.hpp"
+#include "game/services/lib_firebase.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/device/device.hpp"
 #include "platform/display/stage.hpp"
@@ -261,17 +261,7 @@ void firebase_data() {
     debug("Firebase data: no address in the setting debug_report_email");
     return;
   }
-  platform::native::show_alert(
-      "Firebase installation data", "Do you want to send Firebase installation data to email?", {"Cancel", "SEND"},
-      [address](int index) {
-        if (index != 2) return;
-        // The installation's credentials stay out of the mail.
-        std::ostringstream body;
-        body << "bundle_id: " << settings::text("appName") << "\n"
-             << "device_model: " << platform::device::model() << "\n"
-             << "system: " << platform::device::platform_name() << " " << platform::device::platform_version() << "\n";
-        platform::native::compose_mail(address, "Firebase installation data", body.str());
-      });
+  lib_firebase::send_installation_data_to_email(address);
 }
 
 void toggle_ad_events(MenuButton& b) {

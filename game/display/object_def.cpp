@@ -162,6 +162,7 @@ NodePtr make_shape(const Json& def) {
 NodePtr make_image(const Json& def) {
   std::string image = str(def, "image");
   float w = static_cast<float>(num(def, "width", 0)), h = static_cast<float>(num(def, "height", 0));
+  // Kept: a missing picture still makes its node, drawn as the display layer's labelled placeholder.
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
   auto tex = load_texture(image, BaseDir::Resource, w > 0 ? static_cast<int>(w) : 64, h > 0 ? static_cast<int>(h) : 64);
   if (w <= 0) w = tex->width / tex->pixel_scale;
@@ -265,15 +266,15 @@ std::pair<NodePtr, ImageSheetPtr> add_image(const Json& def, Node* parent, Image
     sprite = true;
   } else if (def.contains("fill") && !def["fill"].is_null()) {
     node = make_fill(def);
-  } else if (def.contains("shape") && !def["shape"].is_null() && def.contains("shape_params")) {
-    node = make_shape(def);
-    if (!node) fault("add_image: no shape constructor named " + str(def, "shape"));
-  } else if (def.contains("path") && !def.contains("image")) {
-    node = std::make_shared<Quad>(Node::Kind::Rect, 0, 0);
-  } else if (def.contains("image")) {
-    node = make_image(def);
-  } else if (def.contains("shape")) {
-    fault("add_image: shape " + str(def, "shape") + " without shape_params");
+  } else {
+    // A shape with no constructor of its name leaves the record to its path or image.
+    const bool shaped = def.contains("shape") && !def["shape"].is_null();
+    if (shaped && def.contains("shape_params")) node = make_shape(def);
+    if (!node && def.contains("path") && !def.contains("image")) node = std::make_shared<Quad>(Node::Kind::Rect, 0, 0);
+    else if (!node && def.contains("image")) node = make_image(def);
+    else if (!node && shaped)
+      fault(def.contains("shape_params") ? "add_image: no shape constructor named " + str(def, "shape")
+                                         : "add_image: shape " + str(def, "shape") + " without shape_params");
   }
   if (!node) return {nullptr, nullptr};
 

@@ -121,4 +121,14 @@ const SheetData& getFleasSplashData() {
   return data;
 }
 
+const SheetData& getCometSpriteSheetData() {
+  static const SheetData data{{{0, 0, 60, 20}, {60, 0, 60, 20}, {120, 0, 60, 20}}, 180, 20};
+  return data;
+}
+
+const SheetData& getUfoSpriteSheetData() {
+  static const SheetData data{{{0, 0, 50, 30}, {50, 0, 50, 30}, {100, 0, 50, 30}}, 150, 30};
+  return data;
+}
+
 }  // namespace sprite_sheets_def

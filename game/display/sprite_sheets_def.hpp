@@ -61,4 +61,11 @@ const SheetData& getCurtainsData();
 const platform::display::Sequence& getCurtainsSequence(const std::string& name);
 const platform::display::Sequence& getHospitalWaterSequence();
 
+// "comet_sheet.png" of the runner's night sky: the comet's tail in three
+// frames of 60 x 20 side by side.
+const SheetData& getCometSpriteSheetData();
+// "ufo_sheet.png" of the runner's night sky: the UFO's lights in three
+// frames of 50 x 30 side by side.
+const SheetData& getUfoSpriteSheetData();
+
 }  // namespace sprite_sheets_def

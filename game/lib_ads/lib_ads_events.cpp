@@ -56,9 +56,10 @@ void Layer::on_interstitial_event(const Json& e) {
     if (overridden || rm.counter <= 0 || !rm.listen_to || provider != *rm.listen_to) return;
     rm.listen_to.reset();
     Json* h = rm.hook_at(rm.counter);
-    if (!h) return;
-    (*h)["last_try"] = now();
-    (*h)["success"] = success_of(e);
+    if (h) {
+      (*h)["last_try"] = now();
+      (*h)["success"] = success_of(e);
+    }
     set_preload_timer("interstitial");
     if (!success_of(e)) {
       if (xp_counted_mode && !xp_backfill_mode.value_or(false) && provider == C.HOUSE_NETWORK) {
@@ -69,9 +70,9 @@ void Layer::on_interstitial_event(const Json& e) {
       preload_interstitial();
       return;
     }
-    if (provider == C.HOUSE_NETWORK)
+    if (provider == C.HOUSE_NETWORK && h)
       (*h)["xp_mode"] = !xp_counted_mode ? "waterfall" : xp_backfill_mode.value_or(false) ? "backfill" : "position";
-    else if (xp_counted_mode && xp_backfill_mode.value_or(false))
+    else if (provider != C.HOUSE_NETWORK && xp_counted_mode && xp_backfill_mode.value_or(false))
       disable_xp_backfill_mode();
     rm.starting_id.reset();
   } else if (action == "closed") {

@@ -112,6 +112,8 @@ const Row* player_row() {
     const std::string name = record::text(*entry, "name_english");
     for (const Row& r : kRows)
       if (name == r.name_english) return &r;
+    // A listed language without a row shows the picture alone, not another language's row.
+    if (!name.empty()) return nullptr;
   }
   return row_for_index(index);
 }
@@ -240,6 +242,7 @@ bool Popup::touch(const pd::TouchEvent& e) {
 void Popup::start(bool on) { promotions::popup_frame::hold_screen(on, started, key_event_blocked_before); }
 
 PopupPtr new_promo(const std::string& end_date) {
+  // Made safe: an open popup closes before the next opens, so one touch always clears the screen.
   if (auto open = state().popup.lock()) open->destroy();
   auto p = std::make_shared<Popup>();
   lib_object::extend_on_destroy(*p, [](lib_object::DisplayObject& o) {

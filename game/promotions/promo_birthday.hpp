@@ -32,7 +32,8 @@ struct Row {
 // The rows of the first 16 languages, by index.
 const Row* row_for_index(int index);
 // The player's row: by the English name of the session's language in the
-// game's languages list, else by its index; nullptr from language 17 on.
+// game's languages list (nullptr for a listed language without a row), for
+// an unlisted index by the index; nullptr from language 17 on.
 const Row* player_row();
 // The dated line of a row for a "dd.mm.yyyy" date; "" when it does not parse.
 std::string dated_text(const Row& row, const std::string& date);

@@ -162,8 +162,11 @@ void send_installation_data_to_email(const std::string& address) {
           kMailTitle, "Do you want to send Firebase installation data to email?", {"Cancel", "SEND"},
           [address, id, token](int index) {
             if (index != 2) return;
+            // Made safe: the auth token is a credential, so the mail carries
+            // only its first characters, enough to tell two tokens apart.
+            const std::string shown = token.size() > 6 ? token.substr(0, 6) + "..." : std::string(token.empty() ? "" : "...");
             const std::string body = "Firebase installation data:\ninstallation_id: " + id +
-                                     "\ninstallation_auth_token: " + token + "\nBUNDLE: " + settings::text("sku") +
+                                     "\ninstallation_auth_token: " + shown + "\nBUNDLE: " + settings::text("sku") +
                                      "\nDEVICE: " + platform::device::model() +
                                      "\nSYSTEM: " + platform::device::platform_name() + " " +
                                      platform::device::platform_version();

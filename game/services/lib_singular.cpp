@@ -50,6 +50,8 @@ void not_on_simulator(const char* op) {
   platform::log::notice("LIB_SINGULAR", std::string("WARNING: Singular.") + op + " not available on simulator");
 }
 std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : 0; }
+// The simulator's substitute counts as a plugin: it is started like one, only saying so.
+bool has_plugin() { return g.plugin || g.simulator; }
 
 bool send_event(const std::string& name, const Json& data) {
   if (g.simulator) {
@@ -145,11 +147,7 @@ void init(const InitParams& params) {
     debug("already initialized");
     return;
   }
-  if (g.simulator) {
-    not_on_simulator("init");
-    return;
-  }
-  if (!g.plugin) {
+  if (!has_plugin()) {
     debug("plugin not ready");
     return;
   }
@@ -165,8 +163,12 @@ void init(const InitParams& params) {
                 {"odm_enabled", settings::flag("singular_odm_enabled")},
                 {"device_attribution", device_attribution_enabled}};
   if (params.limit_data_sharing) start_record["limit_data_sharing"] = *params.limit_data_sharing ? "true" : "false";
-  g.plugin->init(start_record);
-  if (params.limit_data_sharing) g.plugin->set_limit_data_sharing(*params.limit_data_sharing);
+  if (g.simulator) not_on_simulator("init");
+  else g.plugin->init(start_record);
+  if (params.limit_data_sharing) {
+    if (g.simulator) not_on_simulator("set_limit_data_sharing");
+    else g.plugin->set_limit_data_sharing(*params.limit_data_sharing);
+  }
   start(true);
   auto stored = utils::loadTable(kFile);
   if (stored && stored->is_object()) {
@@ -178,7 +180,8 @@ void init(const InitParams& params) {
     utils::saveTable(g.singular_data, kFile);
   }
   flush_queue();
-  if (settings::flag("debug"))
+  if (settings::flag("debug") && g.simulator) not_on_simulator("get_limit_data_sharing");
+  else if (settings::flag("debug"))
     debug(std::string("limit data sharing: ") + (g.plugin->get_limit_data_sharing() ? "true" : "false"));
 }
 
@@ -219,8 +222,9 @@ void start(bool enabled) {
 
 bool log_event(std::string_view name, const Json& data) {
   if (name.empty()) return false;
+  // Made safe: until init() has started the plugin with its data-sharing limit, events wait here instead.
   if (!g.initialized) {
-    if (!g.plugin) return false;
+    if (!has_plugin()) return false;
     return enqueue({false, std::string(name), data});
   }
   return send_event(std::string(name), data);
@@ -248,7 +252,7 @@ Json forwarded(const Json& event, std::int64_t now_seconds) {
   if (!listed) return nullptr;
   Json data = {{"_timestamp", now_seconds}};
   for (const auto& [k, v] : record::object_or_empty(event, "log_params").items())
-    data[k] = v.is_object() && v.contains("value") ? v["value"] : v;
+    data[k] = record::to_text(v.is_object() && v.contains("value") ? v["value"] : v);
   return data;
 }
 

@@ -53,8 +53,8 @@ extern bool on_ads_event_enabled;
 
 // The event the forwarder sends for an "analytics_event", or null when it
 // sends none: only for `log_name`s listed in `singular_forwarded_events`,
-// typed values replaced by their `value`, `_timestamp` = now unless a
-// parameter gives it.
+// every parameter as text (a typed one by its `value`), `_timestamp` = now
+// unless a parameter gives it.
 Json forwarded(const Json& analytics_event, std::int64_t now_seconds);
 void reset();
 

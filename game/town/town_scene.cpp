@@ -80,7 +80,8 @@ TownScene::TownScene() {
   };
   // A speech bubble or a hint names the place the map turns to.
   functions["on_bbl_speech"] = [this](const Json& a) {
-    if (a.is_object() && a.contains("pos")) open_at(a["pos"], true);
+    if (!a.is_object() || !a.contains("pos") || !world) return Json(false);
+    open_at(a["pos"]);
     return Json(true);
   };
   functions["add_scene_char"] = [this](const Json& a) {
@@ -646,21 +647,20 @@ void TownScene::drag_sound(bool on, bool fade) {
   });
 }
 
-void TownScene::open_at(const Json& pos, bool instant) {
+void TownScene::open_at(const Json& pos) {
   if (!world || pos.is_null()) return;
   if (!world->set_map_position(pos))
     platform::log::debug("zorarerar", "town: opening at the kept position; no place for " + pos.dump());
-  // A pet that arrives on the water sits in the boat.
-  if (pet && pet->current_state == "floor") {
-    world->calc_char_offset();
-    if (!world->can_walk(world->char_position())) boat_in(instant);
-  }
-  new_position();
+  // The pet is set down anew at the spot the map turned to: on its feet on
+  // land, in its boat at sea. Made safe: only a pet that is in the town (one
+  // asleep at home stays there), and none in the tutorial, which keeps its pet.
+  if (!pet || lib_stats::store().tutorial_mode) return;
+  boat_out(true);
+  add_scene_char(true, true);
 }
 
 void TownScene::show(const std::string& phase, const Json& params) {
   if (phase != "did") return;
-  if (params.is_object() && params.contains("pos")) open_at(params["pos"]);
   home_lib_interface::new_interface({{"current_scene", name}});
   if (interface_town_mode) interface_town_mode("show");
   is_loaded = true;
@@ -676,7 +676,10 @@ void TownScene::hide(const std::string& phase) {
     // The leaving pet no longer walks, idles or talks on the way out.
     if (pet) pet->stop_runtime();
   }
-  if (phase == "did") scene::remove_scene(name);
+  if (phase == "did") {
+    home_lib_interface::leave_edit_mode_with_scene();
+    scene::remove_scene(name);
+  }
 }
 
 TownScene::~TownScene() {

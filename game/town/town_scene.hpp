@@ -117,7 +117,7 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::function<void(const std::string&)> interface_town_mode;
 
  private:
-  void open_at(const Json& pos, bool instant = false);
+  void open_at(const Json& pos);
   float boat_side_x() const;
   TownHandle handle_{*this};
   std::uint64_t frame_listener_ = 0;

@@ -2,10 +2,12 @@
 pulling out a catch, reacting to it and putting the rod away or down.
 
 Kept: the shipped fishing clips were tuned by hand after this table: the rod's
-hold place follows the grip in the paw of the current skeleton, and the catch
-hangs from the rod's tip (and is put out of sight) instead of sinking onto the
-hull, which read as a fish lying on the boat. Carry those keys over before
-writing this family again."""
+hold place follows the grip in the paw of the current skeleton, the rod-up
+pose stands the rod at -16 degrees so its tip stays on the screen at the right
+edge, the arm keeps the grip through the catch gestures and lowers only as the
+rod comes back, and the catch hangs from the rod's tip (and is put out of
+sight) instead of sinking onto the hull, which read as a fish lying on the
+boat. Carry those keys over before writing this family again."""
 
 from cliplib import (Clip, finish, EASE, EASEIN, EASEOUT, FAST, SCURVE, GENTLE, STRONGIN, NEARLIN, SLOWSTART,
                      SLOWSTOP, S)

@@ -1,7 +1,7 @@
 """Short gestures of the pet in its boat: the arm raised, lowered, shaken or
 swung through whole turns, the tail flicked, whiskers twitched, body rocked."""
 
-from cliplib import Clip, finish, Whole, EASE, EASEIN, EASEOUT, FAST, SLOWSTART, S
+from cliplib import Clip, finish, Whole, EASE, EASEIN, EASEOUT, FAST, GENTLE, SLOWSTART, S
 
 FAM = "boat_gestures"
 
@@ -95,11 +95,11 @@ def clips():
                    (0.8333, -124), (0.9333, 43), (1.1667, -124), (1.2667, 43, FAST), (1.5, 0)])
     c.rot("tail", [(0, 0), (0.5, -17), (0.6667, -35), (0.9333, -5), (1.0, -22), (1.0667, -5), (1.1333, -22),
                    (1.2, -5), (1.2667, -22), (1.3333, -5), (1.5, 0)])
-    c.tr("tail", [(0, 0, 0, S), (0.5, 0, 0), (0.6667, -4.61, 61.5, S), (1.3333, -4.61, 61.5, EASE), (1.5, 0, 0)])
+    c.tr("tail", [(0, 0, 0, S), (0.5, 0, 0), (0.6667, -4.61, 61.5, S), (1.3333, -4.61, 61.5, GENTLE), (1.5, 0, 0)])
     out.append(done(c, ("arm1", "tail")))
 
     c = gesture("boat_r10", 50)
-    c.rot("arm1", [(0, 0, FAST), (0.3333, -72), (1.6667, 0)])
+    c.rot("arm1", [(0, 0, EASE), (0.3333, -72), (1.6667, 0)])
     c.rot("tail", [(0, 0, EASE), (0.2, 16, EASE), (0.2667, 6, EASE), (0.3667, 16, EASE), (0.4333, 6, EASE),
                    (0.5, 16, EASE), (1.6667, 0)])
     c.rot("body", [(0, 0, EASE), (0.3333, 3, S), (1.3333, 3, EASE), (1.6667, 0)])
@@ -123,17 +123,17 @@ def clips():
 
     c = gesture("boat_r13", 70, mouth="mouth_smile", events=[(0.5, "excited")])
     c.rot("arm1", [(0, 0, EASEIN), (0.5, 39), (1.0, 90), (1.5, 212, EASEOUT), (2.3333, 360)])
-    c.rot("tail", [(0, 0), (0.5, -11), (1.3333, 2, S), (1.5, 2, EASE), (2.3333, 0)])
-    c.rot("body", [(0, 0), (0.5, -3), (1.3333, 1.5, S), (1.5, 1.5, EASE), (2.3333, 0)])
+    c.rot("tail", [(0, 0), (0.5, -11), (1.3333, 2, S), (1.5, 2, GENTLE), (2.3333, 0)])
+    c.rot("body", [(0, 0), (0.5, -3), (1.3333, 1.5, S), (1.5, 1.5, GENTLE), (2.3333, 0)])
     out.append(done(c, ("arm1", "tail", "body")))
 
     for name, ev in (("boat_r14", "whistle"), ("boat_r15", "sigh")):
-        c = gesture(name, 170, mark=5.4333, events=[(2.8, ev)],
+        c = gesture(name, 170, mark=5.4333 if name == "boat_r14" else None, events=[(2.8, ev)],
                     head=[(0, 0, EASE), (2.4333, 0, FAST), (2.8, 5 if name == "boat_r14" else -5, S),
                           (3.0, 5 if name == "boat_r14" else -5, EASE), (3.6, 0)])
         c.rot("arm1", [(0, 0, EASE), (0.6667, 16, S), (1.4, 16, EASE), (2.4333, 0, FAST), (2.8, 65, S), (3.0, 65, EASE),
                        (3.6, 0, S), (5.4333, 0, S), (5.6667, 0)])
-        c.tr("arm1", [(0, 0, 0, EASE), (0.6667, 0, -4.5, EASE), (1.9333, 0, -5.9, S), (4.1, 0, -5.9, EASE),
+        c.tr("arm1", [(0, 0, 0, EASE), (0.6667, 0, -4.5), (1.9333, 0, -5.9, S), (4.1, 0, -5.9, EASE),
                       (5.4333, 0, 0, S), (5.6667, 0, 0)])
         c.rot("tail", [(0, 0, S), (1.0, 0, EASE), (1.6667, -4, S), (4.1, -4, EASE), (4.7667, 2, EASE), (5.6667, 0)])
         out.append(done(c, ("arm1", "tail")))

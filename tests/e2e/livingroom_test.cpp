@@ -1,6 +1,8 @@
 // The living room as a new game opens it: a tap on the sofa seats the pet,
 // a floor tap below the floor line takes it off, and the wool ball thrown
 // across the room is play for the pet.
+#include <algorithm>
+
 #include "tests/e2e/e2e.hpp"
 
 class LivingRoom : public e2e::Case {};
@@ -26,6 +28,31 @@ TEST_F(LivingRoom, TheSofaTheFloorAndAThrownBall) {
   // sofa_drop gives 3 fun and wool_play 8.
   EXPECT_GE(e2e::stat(r.report, "fun"), 50);
   EXPECT_TRUE(e2e::node(r.report, "fish").is_object());
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The fish keeps swimming on its own: each stop floats it and the next swim
+// comes a few seconds later, however long the player watches.
+TEST_F(LivingRoom, TheFishKeepsSwimmingAcrossItsBowl) {
+  save_game({{"tutorial_mode", false}}, {{"fun", 90}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  std::string script = "at 0 wait-scene home_livingroom 900\n";
+  std::vector<std::string> reports;
+  for (int i = 0; i < 12; ++i) {
+    reports.push_back(file("fish" + std::to_string(i) + ".json"));
+    script += "at " + std::to_string(1800 + 130 * i) + " report " + reports.back() + "\n";
+  }
+  script += "at 3400 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.output;
+  double lo = 1e9, hi = -1e9;
+  for (const auto& f : reports) {
+    const e2e::Json fish = e2e::node(e2e::read_json(f), "fish");
+    ASSERT_TRUE(fish.is_object()) << f;
+    lo = std::min(lo, fish["x"].get<double>());
+    hi = std::max(hi, fish["x"].get<double>());
+  }
+  // A fish that only floats in place sways by under a point.
+  EXPECT_GT(hi - lo, 4) << "the fish still swims across its bowl half a minute after the room opened";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 

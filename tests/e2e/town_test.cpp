@@ -953,3 +953,54 @@ TEST_F(Town, AHoldLiftedOverAPlaceStopsTheWalk) {
   EXPECT_NEAR(e2e::node(b, "pomsi_home").value("x", 0.f), e2e::node(a, "pomsi_home").value("x", 0.f), 0.01);
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// A link that opens another screen while a room's or the town's furniture
+// is being edited takes the edit sticks down with the room left: the next
+// screen opens without leftover sticks.
+TEST_F(Town, ALinkOutOfEditModeLeavesNoEditSticks) {
+  const struct {
+    const char* room;
+    const char* link;
+    const char* to;
+  } cases[] = {{"home_zorarerar", "kitchen", "home_kitchen"}, {"home_livingroom", "world", "home_zorarerar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", c.room}});
+    const std::string editing = file("editing.json");
+    e2e::Outcome r = play(std::string("at 0 wait-scene ") + c.room + " 900\n"
+                          "at 30 tap-node button_shop\n"
+                          "at 130 report " + editing + "\n"
+                          "at 140 open-url pomsi://open?scene=" + c.link + "\n"
+                          "at 150 wait-scene " + c.to + " 600\n"
+                          "at 200 quit\n");
+    ASSERT_EQ(r.status, 0) << r.tail();
+    ASSERT_TRUE(e2e::node(e2e::read_json(editing), "button_edit").is_object()) << "the furniture is edited";
+    EXPECT_EQ(r.report["scene"]["current"], c.to);
+    EXPECT_TRUE(e2e::node(r.report, "button_edit").is_null()) << "no edit stick is left over the next screen";
+  }
+}
+
+// A hint that turns the map to a place on land while the pet sits in its
+// boat at sea puts the pet on its feet there; one that turns it out to sea
+// puts a standing pet into the boat.
+TEST_F(Town, AHintTurningTheMapMovesThePetOutOfOrIntoItsBoat) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 10 touch began 400 250\n"
+                        "at 1000 touch ended 400 250\n"
+                        "at 1010 drag 240 185 300 130 20\n"
+                        "at 1200 report " + file("at_sea.json") + "\n"
+                        "at 1210 open-url pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden\n"
+                        "at 1300 report " + file("on_land.json") + "\n"
+                        "at 1310 open-url pomsi://open?scene=world&action=hint&zoom_item=sea_5\n"
+                        "at 1400 quit\n",
+                        "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  ASSERT_TRUE(e2e::node(e2e::read_json(file("at_sea.json")), "boat").is_object()) << "the pet sits in its boat";
+  const e2e::Json land = e2e::read_json(file("on_land.json"));
+  EXPECT_TRUE(e2e::node(land, "boat").is_null()) << "the boat left with the pet out of it";
+  EXPECT_EQ(land["pet"]["y"], 280) << "standing by the garden";
+  EXPECT_TRUE(e2e::node(r.report, "boat").is_object()) << "turned out to sea, the pet sits in its boat";
+  EXPECT_EQ(r.report["pet"]["y"], 285);
+}

@@ -141,7 +141,7 @@ struct Amounts {
 void place_amounts(Amounts& a) {
   const float coin_w = a.coins->width();
   float total = 20 + 4 + coin_w;
-  if (a.diamonds) total = 20 + 4 + coin_w + 25 + 15 + a.diamonds->width() - 10;
+  if (a.diamonds) total = 20 + 4 + coin_w + 25 + 15 + a.diamonds->width();
   float x = kListX + 3 - total / 2;
   a.coin_icon->x = x + 10;
   a.coins->x = x + 24 + coin_w / 2;
@@ -326,7 +326,9 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     bp.height = 38;
     auto box = new_ui_bg_box(bp);
     g->insert(box);
-    pd::new_image(g.get(), std::string(kNextLevelFolder) + "ui_levels_list_dot.png", 9, 14)->x = 89;
+    auto dot = pd::new_image(g.get(), std::string(kNextLevelFolder) + "ui_levels_list_dot.png", 9, 14);
+    dot->x = 89;
+    dot->y = -2;
     auto icon = pd::new_image(g.get(), std::string(kNextLevelFolder) + c.icon + ".png", 20, 20);
     icon->x = -82;
     icon->y = -2;

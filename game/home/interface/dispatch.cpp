@@ -315,7 +315,7 @@ bool MainInterface::_button_handler(const Json& event) {
       show_layer("next_prev", true);
     }
     if (auto bar = std::dynamic_pointer_cast<ShopMenu>(item("shop_menu")))
-      bar->set_selected(shop == shop_scenes().end() ? "furniture" : which == "diamonds" ? "coins" : which);
+      bar->set_selected(shop == shop_scenes().end() ? "furniture" : which);
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
   } else if (name == "buy_item_button" || name == "use_switch_button") {

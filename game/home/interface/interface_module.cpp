@@ -460,6 +460,11 @@ void enable_interface(bool on) {
   if (auto& hud = module().main_interface) hud->enable(on);
 }
 
+void leave_edit_mode_with_scene() {
+  if (!flags().edit_mode) return;
+  if (auto& hud = module().main_interface) hud->destroy_edit_buttons();
+}
+
 void update(bool no_transition) {
   if (lib_stats::store().friend_mode) no_transition = true;
   const Json& data = lib_stats::store().data;

@@ -67,6 +67,9 @@ void register_dialogs();
 void set_dbg_interface_handle(const NodePtr& layer);
 void clear_dbg_interface_handle(const platform::display::Node* layer);
 void enable_interface(bool on);
+// A room or the town hidden while its furniture is edited (a link opened
+// another screen): its edit sticks go with it.
+void leave_edit_mode_with_scene();
 // The player's own needs, purse and level into the widgets.
 void update(bool no_transition = false);
 Json set_status(const std::string& what, double value, bool no_trans = false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/lib_object_position.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/room_particles.hpp"
 #include "game/state/state_env.hpp"
@@ -171,6 +172,7 @@ void Toilet::flush(std::function<void()> done) {
                    s->add_transition("pulley_handle", handle, tween(1000, {{"rotation", 0}}, "inSine", [weak, done] {
                                        auto s2 = weak.lock();
                                        if (!s2) return;
+                                       // made safe: cleared before done, so a flush that done starts keeps its flag
                                        s2->is_flushing = false;
                                        if (done) done();
                                      }));
@@ -186,7 +188,7 @@ void Toilet::shake(bool on) {
   cancel_transition("shake");
   if (auto bowl = item_of("toilet")) bowl->xScale = bowl->yScale = 1;
   auto pet = cat_ref.lock();
-  if (pet) cancel_transition("shake_cat");
+  cancel_transition("shake_cat");
   if (!on) {
     is_shaking = false;
     cat_ref.reset();
@@ -345,7 +347,7 @@ bool Toilet::brush_touch(const TouchEvent& e) {
     }
     brush->x = nx;
     brush->y = ny;
-    keep_below_banner(*brush);
+    lib_object_position::check_object_position(brush.get());
     brush->fields["prev_x"] = brush->x;
     brush->fields["prev_y"] = brush->y;
     if (options.brush_moved_callback) options.brush_moved_callback(brush);

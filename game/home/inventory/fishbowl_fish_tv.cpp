@@ -206,7 +206,8 @@ void Fish::swim(bool on) {
   tween(*this, "manual_swim", shared_from_this(), fish_swim_time(x, target), "linear", {{"x", target}}, [weak] {
     auto s = weak.lock();
     if (!s) return;
-    if (state_env::random_int(1, 100) <= 25) s->swim(true);
+    // mended: a fish that stopped kept its swim loop in place and never swam again
+    s->swim(state_env::random_int(1, 100) <= 25);
   });
 }
 

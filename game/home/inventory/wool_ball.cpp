@@ -188,6 +188,7 @@ void Wool::stop_play() {
     if (items) items->erase(w->name);
   }
   walls_.clear();
+  // made safe: a world that another object started before the throw keeps running for it
   if (started_world_) world.stop();
   started_world_ = false;
   game_mode = false;

@@ -400,6 +400,7 @@ void RoomScene::hide(const std::string& phase) {
     is_loaded = false;
     if (def.on_hide) def.on_hide(*this);
   } else if (phase == "did") {
+    home_lib_interface::leave_edit_mode_with_scene();
     platform::scene::remove_scene(name);
   }
 }

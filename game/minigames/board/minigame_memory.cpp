@@ -305,6 +305,9 @@ void Memory::match_found() {
       layer("effects")->insert(e);
       e->start();
       t->emitter = emitter;
+      // The emitter turns with the card it follows.
+      e->rotation = t->rotation;
+      add_transition("fly_" + emitter, e, to(400, {{"rotation", 360}}));
     }
     auto fly = to(400, {{"x", seat.x}, {"y", seat.y + seat.mouse_y}, {"rotation", 360}});
     const std::string key = opened_tiles[k];

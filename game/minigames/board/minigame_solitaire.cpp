@@ -176,8 +176,9 @@ void Solitaire::create() {
   }
   paused = locked = drawing = false;
   wrong_taps = combo = total_score = 0;
-  card_back = rnd(1, 3);
-  init_level_images(solitaire::deal(rnd));
+  const auto dealt = solitaire::deal(rnd);
+  card_back = rnd(1, 3);  // drawn after the shuffle, as the deal's last step
+  init_level_images(dealt);
 }
 
 void Solitaire::init_level_images(const solitaire::Deal& d) {
@@ -209,7 +210,7 @@ void Solitaire::init_level_images(const solitaire::Deal& d) {
     c->set_card("hide");
   }
   // Beside the pile, left of its cards: on the card back the count ran over
-  // the back's own picture.
+  // the back's own picture. Dark, not white: there it lies on the light hill.
   auto counter = new_label(group.get(), std::to_string(draw_deck.size()) + "x", -46 + 0.5f * draw_deck.size(), -2,
                            25, "draw_deck_counter");
   counter->anchorX = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/core/startup_globals.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -31,9 +32,11 @@ NodePtr image(display::Node* parent, const std::string& file, float w, float h, 
   return img;
 }
 
-std::shared_ptr<display::Sprite> sheet_sprite(display::Node* parent, const std::string& file, int w, int h,
-                                              std::vector<int> frames, double ms) {
-  auto sheet = display::new_image_sheet_grid(std::string(kFolder) + file, w, h, 3);
+std::shared_ptr<display::Sprite> sheet_sprite(display::Node* parent, const std::string& file,
+                                              const sprite_sheets_def::SheetData& data, std::vector<int> frames,
+                                              double ms) {
+  auto sheet = display::new_image_sheet(std::string(kFolder) + file, data.frames, data.sheetContentWidth,
+                                        data.sheetContentHeight);
   if (!sheet) return nullptr;
   auto sp = display::new_sprite(parent, sheet, {{"play", std::move(frames), ms, 0}});
   sp->play();
@@ -209,7 +212,8 @@ void Runner::new_clouds(int number, bool initial) {
 
 void Runner::new_comet() {
   if (!comet_sprite) {
-    comet_sprite = sheet_sprite(layer("back").get(), "comet_sheet.png", 60, 20, {1, 2, 3, 2, 3, 2}, 400);
+    comet_sprite = sheet_sprite(layer("back").get(), "comet_sheet.png", sprite_sheets_def::getCometSpriteSheetData(),
+                                {1, 2, 3, 2, 3, 2}, 400);
     if (!comet_sprite) return;
     comet_sprite->name = "comet";
     (*items)["comet"] = comet_sprite;
@@ -257,7 +261,7 @@ void Runner::new_comet() {
 void Runner::new_ufo() {
   auto hb = layer("houses_back");
   if (!ufo_sprite) {
-    ufo_sprite = sheet_sprite(hb.get(), "ufo_sheet.png", 50, 30, {1, 2, 3}, 350);
+    ufo_sprite = sheet_sprite(hb.get(), "ufo_sheet.png", sprite_sheets_def::getUfoSpriteSheetData(), {1, 2, 3}, 350);
     if (!ufo_sprite) return;
     ufo_sprite->name = "ufo";
     (*items)["ufo"] = ufo_sprite;

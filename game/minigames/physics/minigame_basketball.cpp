@@ -332,7 +332,9 @@ class Basketball : public lib_object::DisplayObject {
 
   void touch_ball(int index, const display::TouchEvent& e) {
     auto it = balls.find(index);
-    if (it == balls.end() || paused || over) return;
+    // Made safe: no throw into a paused world (the pause popup covers the court then anyway). In the
+    // second before the game-over screen a ball may still be thrown; it cannot score.
+    if (it == balls.end() || paused) return;
     Ball& b = *it->second;
     if (e.phase == "began") {
       if (b.ball_state != "wait" || b.isFocus) return;
@@ -443,9 +445,8 @@ class Basketball : public lib_object::DisplayObject {
     score += points;
     auto* u = iface();
     if (!u) return;
-    // The popup floats in the interface's effects group: content coordinates.
-    u->set_score_text(score, {{"inc_score", points}, {"x", x + this->x}, {"y", y + this->y}, {"size", 16},
-                              {"fade", 125}, {"distance", 10}});
+    u->set_score_text(score, {{"inc_score", points}, {"x", x}, {"y", y}, {"size", 16}, {"fade", 125}, {"distance", 10}},
+                      std::nullopt, layer("effects"));
     u->increase_progress(bar_length, 2);
   }
 

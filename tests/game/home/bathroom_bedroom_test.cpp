@@ -219,6 +219,27 @@ TEST_F(BathroomTest, EditModeStopsTheSmellAtOnceAndItComesBackAfter) {
   EXPECT_TRUE(toilet->is_smelling);
 }
 
+TEST_F(BathroomTest, TheToiletBrushDraggedUpStaysBelowAShownAdBanner) {
+  lib_object_position::load();
+  display_host::settings()["showAds"] = true;
+  display_host::host().banner_shown = [] { return true; };
+  enter(10);
+  auto brush = toilet->item_of("brush");
+  ASSERT_TRUE(brush);
+  const auto c = centre_of(brush);
+  const std::int64_t f = 78;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("moved", c.x, 5, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_GE(brush->content_bounds().yMin, lib_object_position::banner_drag_offset() - 0.01)
+      << "the brush's top, not its tip, keeps below the banner";
+  platform::input::touch("ended", c.x, 5, f, h->loop().now_ms());
+  h->advance(500);
+  display_host::settings()["showAds"] = false;
+  display_host::host().banner_shown = nullptr;
+}
+
 TEST_F(BathroomTest, TheReflectionShowsOnlyOnTheGlass) {
   enter(10);
   auto mirror = std::dynamic_pointer_cast<inv::Mirror>(sc->room->item("mirror"));

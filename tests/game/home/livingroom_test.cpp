@@ -124,6 +124,25 @@ TEST_F(LivingObjectsTest, ADeadFishRevivesAndABusyFishIgnoresTouches) {
   fish->destroy();
 }
 
+TEST_F(LivingObjectsTest, AFishThatStopsSwimmingFloatsAndSwimsAgainLater) {
+  auto room = make_room();
+  inv::FishParams p;
+  p.group = room->layer("middle").get();
+  auto fish = inv::new_fish(p);
+  fish->x = 8;
+  dice = {-8, 100};  // a full crossing to the left end, then no second leg
+  fish->swim(true);
+  EXPECT_EQ(fish->mode, "swim");
+  EXPECT_EQ(fish->xScale, -1);
+  frame_step(2100);
+  EXPECT_FLOAT_EQ(fish->x, -8);
+  EXPECT_EQ(fish->mode, "float") << "it floats once the movement stops";
+  dice = {};  // the next swim after the shortest wait, 3000 ms
+  frame_step(3100);
+  EXPECT_EQ(fish->mode, "swim") << "the next swim was scheduled";
+  fish->destroy();
+}
+
 TEST_F(LivingObjectsTest, TheRadioTurnsOffAtTheTapAfterTheLastStation) {
   auto& m = sounds::create();
   const int n = static_cast<int>(m.radio_stations().size());

@@ -105,6 +105,17 @@ TEST_F(BasketballScene, TheBarRunsOutThenAContinueGivesThirtySecondsAndTheGameEn
   EXPECT_EQ(ui()->current_state, "game_over");
 }
 
+TEST_F(BasketballScene, ABallThrownInTheSecondBeforeTheEndScreenFliesButCannotScore) {
+  go("minigame_basketball");
+  h->advance(45000 + 300);  // the bar has run out; the end screen comes 1000 ms after
+  ASSERT_TRUE(snap().over);
+  ASSERT_EQ(snap().balls, 1);
+  swipe_up(60);
+  h->advance(600);
+  EXPECT_EQ(snap().balls, 2);  // the thrown ball is still in the air, and the next one waits
+  EXPECT_EQ(snap().score, 0);
+}
+
 TEST_F(BasketballScene, PauseFreezesTheWorldAndTheHoopsAndLeavingCleansTheWorld) {
   go("minigame_basketball");
   swipe_up(70);  // 375 points a second: up past the bottom hoop, down through it

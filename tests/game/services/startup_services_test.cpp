@@ -343,6 +343,7 @@ TEST_F(StartupServices, InstallationDataGoesByMailOnlyInDebugBuilds) {
   platform::native::answer(alerts[0].handle, 2);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find("inst-abcdef-42"), std::string::npos);
+  EXPECT_EQ(opened[0].find("secret-99"), std::string::npos) << "the auth token is not mailed whole";
   EXPECT_EQ(firebase().find("get_installation_id").size(), 1u) << "nothing was asked outside debug builds";
   for (const auto& c : firebase().calls()) EXPECT_EQ(c.args.dump().find("tok-secret"), std::string::npos);
   platform::native::set_url_opener(nullptr);
@@ -477,7 +478,7 @@ TEST_F(Attribution, TheOptionalListenersWorkWhenSwitchedOn) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "ads_displayed_05"), 1) << "the fifth ad, a house ad, counts";
   EXPECT_EQ(std::count(names.begin(), names.end(), "ad_displayed"), 4) << "house ads send no ad_displayed";
   EXPECT_EQ(names.back(), "level_up");
-  EXPECT_EQ(Json::parse(attribution().find("log_event").back().args["data"].get<std::string>())["level"], 3);
+  EXPECT_EQ(Json::parse(attribution().find("log_event").back().args["data"].get<std::string>())["level"], "3");
   EXPECT_EQ(lib_singular::singular_data()["ads_counter"]["cnt"], 5);
 }
 
