@@ -222,6 +222,7 @@ void init() {
     o.handle_rises = true;
     o.points_per_ms = 0.25;
     o.logo_x = -10;
+    o.debug = debug;
     s.panel = std::make_shared<sp::Panel>(o);
     s.panel->add_buttons(s.entries);
     s.panel->show(false, true);

@@ -244,6 +244,7 @@ void load() {
   if (m.loaded) return;
   m.loaded = true;
   m.print = settings::flag("debug");
+  state().gpgs_platform = settings::flag("is_gpgs_platform");
   m.entries = build_entries();
   init();
 }

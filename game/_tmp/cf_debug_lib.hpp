@@ -79,6 +79,7 @@ struct ModuleState {
   std::vector<std::uint64_t> ad_event_listeners;
   std::optional<Json> ads_off_saved;
   bool banner_flag_locked = false;
+  bool gpgs_platform = false;  // the setting `is_gpgs_platform` when the menu loaded
 };
 ModuleState& state();
 

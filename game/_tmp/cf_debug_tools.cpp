@@ -35,6 +35,7 @@
 #include "platform/native/native.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/plugins/nativeutils.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace cf_debug_lib {
@@ -394,24 +395,26 @@ Action tool_action(const std::string& name) {
        }},
       {"gpgs_snapshots_load",
        [](MenuButton&) {
-         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks) lib_gpgs_v2::load().load_snapshots(true);
+         if (state().gpgs_platform && startup_globals().gamenetworks) lib_gpgs_v2::load().load_snapshots(true);
        }},
       {"gpgs_snapshots_dialog",
        [](MenuButton&) {
-         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks)
+         if (state().gpgs_platform && startup_globals().gamenetworks)
            lib_gpgs_v2::load().show_snapshots_dialog("");
        }},
       {"gpgs_achievement",
        [](MenuButton&) {
-         if (settings::flag("is_gpgs_platform") && startup_globals().gamenetworks && lib_gamenetworks::loaded())
+         if (state().gpgs_platform && startup_globals().gamenetworks && lib_gamenetworks::loaded())
            lib_gamenetworks::increment_achievement("achievement_mouse_hunter", 1);
        }},
       {"firebase_data", [](MenuButton&) { firebase_data(); }},
       {"osd_ad_events", [](MenuButton& b) { toggle_ad_events(b); }},
       {"request_idfa",
        [](MenuButton&) {
-         if (!platform::device::is_simulator() && settings::flag("kestroEnterprise"))
-           debug("request_idfa_permission: the native utilities have no prompt here");
+         if (platform::device::is_simulator() || !settings::flag("kestroEnterprise")) return;
+         platform::plugins::nativeutils().SetDebugMode(settings::flag("debug"));
+         // The native utilities' stand-in offers no request_idfa_permission: there is no prompt to call.
+         debug("request_idfa_permission: the native utilities have no prompt here");
        }},
   };
   auto it = actions.find(name);

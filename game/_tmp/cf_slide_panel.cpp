@@ -225,6 +225,7 @@ void Panel::show(bool open, bool instant) {
 bool Panel::handle_touch(const display::TouchEvent& e) {
   if (e.phase == "began") {
     slide_.cancel();
+    handle_slide_.cancel();
     input::set_focus(handle, e.id);
     focus_ = true;
     grab_dx_ = e.x - root->x;
@@ -254,8 +255,9 @@ void Panel::add_buttons(const std::vector<Entry>& entries) {
     b->fit_width = 95;
     b->set_label(e.label);
     auto cb = e.callback;
-    b->on_release = [cb](Button& pressed) {
+    b->on_release = [cb, print = options.debug](Button& pressed) {
       if (cb) cb(pressed);
+      else if (print) print(pressed.label());
     };
     b->hand_over = [view](const display::TouchEvent& ev) {
       auto v = view.lock();

@@ -89,6 +89,8 @@ struct Options {
   float logo_x = -7.5f;         // the fish's place in the handle group
   float top_padding = 0, bottom_padding = 0;
   float scroll_less = 40;       // the scroll view is the frame's width less this
+  // The panel's debug printer: a button without a callback prints its label with it when released.
+  std::function<void(const std::string&)> debug;
 };
 
 class Panel {

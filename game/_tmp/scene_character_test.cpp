@@ -138,10 +138,15 @@ void TestObject::create() {
   auto title = pd::new_text(this, "CHARACTER TEST", 0, 20 + A, kBold, 18);
   title->tint = {0, 0, 0, 1};
   (*items)["title"] = title;
-  // Left of the developer handles along the right edge.
-  auto back = yellow_button(this, "X", s.w / 2 - 50, 30 + A, 30, 30, 12,
-                            [] { scene::goto_scene("home_livingroom"); });
+  // Made safe: 20 points further in than usual, so the developer handles along the right edge leave it free.
+  auto back = platform::widget::new_android_button(this, "X", 30, 30, 12);
   back->name = "character_test_back";
+  back->x = s.w / 2 - 50;
+  back->y = 30 + A;
+  back->on_release = [](const Json&, const pd::NodePtr&) {
+    scene::goto_scene("home_livingroom");
+    return true;
+  };
   (*items)["button_back"] = back;
   auto sep = pd::new_line(this, -0.4f * s.w, 45 + A, 0.4f * s.w, 45 + A);
   sep->strokeColor = {0, 0, 0, 1};
@@ -316,7 +321,7 @@ float TestObject::create_animations_list(float y) {
           } else if ((e.phase == "ended" || e.phase == "cancelled") && *focus) {
             platform::input::set_focus(nullptr, e.id);
             *focus = false;
-            if (e.phase == "ended" && text->content_bounds().contains(e.x, e.y)) t->play_variant(name, i, v);
+            if (text->content_bounds().contains(e.x, e.y)) t->play_variant(name, i, v);
           }
           return true;
         });
@@ -389,9 +394,9 @@ void TestObject::play_variant(const std::string& sequence, int i, const Json& va
 
 void TestObject::on_hue(double fraction, double x) {
   if (!(fraction >= 0)) fraction = 0.1;
-  fields["color_value"] = fraction;
   auto slider = items->count("color_slider") ? std::dynamic_pointer_cast<lib_color_slider::ColorSlider>(items->at("color_slider"))
                                              : nullptr;
+  if (slider) slider->fields["color_value"] = fraction;
   const Json colors = slider ? slider->hue_colors : Json::array();
   const int n = colors.is_array() ? static_cast<int>(colors.size()) : 0;
   if (n > 0) {

@@ -121,7 +121,9 @@ NodePtr Prop::shadow_node() const {
 
 namespace {
 
+// Without a callback the piece takes no touches: they reach the room below.
 void listen_backdrop(const PropPtr& p, std::function<void(const TouchEvent&)> callback) {
+  if (!callback) return;
   std::weak_ptr<Prop> weak = p;
   p->add_touch_listener([weak, callback](const TouchEvent& e) {
     auto self = weak.lock();

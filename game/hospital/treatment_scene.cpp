@@ -1,7 +1,6 @@
 // The treatment scene: builds the patient and the tray, hides the HUD, plays
 // the hospital music at half volume, logs the visit, answers the back key
 // and removes itself after it hides.
-#include <chrono>
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
@@ -106,11 +105,8 @@ TreatmentScene::TreatmentScene(SceneDef d) : def(std::move(d)) {
 }
 
 void TreatmentScene::debug(const std::string& message) const {
-  if (!settings::flag("debug")) return;
-  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-  platform::log::debug(def.prefix, def.prefix + " (" + std::to_string(secs) + "): " + message);
+  // The log puts the prefix and the seconds before the message itself.
+  if (settings::flag("debug")) platform::log::debug(def.prefix, message);
 }
 
 void TreatmentScene::destroy_scene_objects() {

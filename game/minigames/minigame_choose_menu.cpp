@@ -841,6 +841,8 @@ class ChooseMenuScene : public scene::Scene {
     if (phase != "did") return;
     utils::logScreen("minigame_choose_menu");
     // The HUD over the menu keeps only its currency bars and takes touches again.
+    // kept here rather than at the build: the scene left behind still changes
+    // the HUD (its minigame mode) after this one is built.
     if (auto* h = hud()) {
       home_lib_interface::flags().current_scene = name;
       h->isVisible = true;

@@ -485,8 +485,7 @@ std::shared_ptr<lib_character::Character> ReceptionScene::add_extra_character(co
   ch->add_touch_listener([this, wc](const pd::TouchEvent& e) {
     auto c = wc.lock();
     if (!c || e.phase != "began" || !c->touch_on_spine(e.x, e.y)) return false;
-    if (!enabled) return false;
-    sign_touch();
+    if (enabled) sign_touch();
     return true;
   });
   return ch;

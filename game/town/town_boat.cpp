@@ -7,10 +7,14 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/display/ui_effects.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/kit/kit.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
+#include "game/state/stats_callbacks.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
@@ -86,32 +90,63 @@ void Boat::stop_listening() {
   fishing_listener_ = 0;
 }
 
+Json Boat::boat_action_callback() {
+  std::weak_ptr<Boat> weak = std::static_pointer_cast<Boat>(shared_from_this());
+  return stats_callbacks::hold([weak](const Json&) {
+    auto s = weak.lock();
+    if (!s || !s->select_boat_action) return;
+    // Made safe: a clip that ends after the pet left the boat chooses no boat idle.
+    auto p = s->pet.lock();
+    if (p && p->current_state == "boat") s->select_boat_action();
+  });
+}
+
+void Boat::rock(bool on, const RockOptions& o) {
+  auto self = shared_from_this();
+  if (rocking_) {
+    ui_effects::shake(self, ui_effects::ShakeParams{.name = "boat_rock", .action = "stop"});
+    rotation = rest_rotation_;
+    rocking_ = false;
+  }
+  if (!on) return;
+  rest_rotation_ = rotation;
+  rocking_ = true;
+  ui_effects::ShakeParams p;
+  p.name = "boat_rock";
+  p.angle = o.angle;
+  p.time_min = o.time;
+  p.loops = o.loops;
+  p.angle_decrease_factor = o.decrease;
+  if (o.dont_stop && o.loops) {
+    std::weak_ptr<Boat> weak = std::static_pointer_cast<Boat>(self);
+    const double gentle = o.angle < 0 ? -0.5 : 0.5;
+    p.callback = [weak, gentle] {
+      auto s = weak.lock();
+      if (!s || !s->rocking_) return;
+      s->rocking_ = false;
+      s->rock(true, {.angle = gentle, .time = 1200});
+    };
+  }
+  ui_effects::shake(self, std::move(p));
+}
+
 void Boat::start(float s) {
   if (!isVisible || s == speed) return;
-  tilt_.cancel();
   if (s != 0) {
+    rock(false);
     rotation = s > 0 ? 3.f : -3.f;
     water_rings(false);
     water_waves(true);
     if (auto w = find("waves")) w->xScale = s > 0 ? -1.f : 1.f;
     if (!engine_channel_)
       if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
-    bus().dispatch("stats_update", {{"action", "boat_start"}});
+    bus().dispatch("stats_update", {{"action", "boat_start"}, {"anim_callback", boat_action_callback()}});
   } else {
-    // Level again with one swing the other way.
-    const float swing = rotation > 0 ? -1.f : 1.f;
+    // Level again with one swing the other way, then the gentle wobble of a boat at rest.
+    const double swing = rotation > 0 ? -1 : 1;
+    rock(false);
     rotation = 0;
-    anim::TransitionParams tp;
-    tp.time = 200;
-    tp.easing = "outSine";
-    tp.props = {{"rotation", swing}};
-    tp.on_complete = [](const std::shared_ptr<anim::Animatable>& n) {
-      anim::TransitionParams back;
-      back.time = 200;
-      back.props = {{"rotation", 0}};
-      anim::transitions().to(n, std::move(back));
-    };
-    tilt_ = anim::transitions().to(shared_from_this(), std::move(tp));
+    rock(true, {.angle = swing, .time = 400, .decrease = 0.25, .loops = 1, .dont_stop = true});
     water_waves(false);
     water_rings(true);
     if (engine_channel_)
@@ -138,13 +173,16 @@ void Boat::fish(bool on) {
     if (!w->no_walk_sections.empty()) {
       w->calc_char_offset();
       if (rod_reaches_shore(w->char_position(), p->xScale < 0, w->no_walk_sections.front())) {
-        bus().dispatch("stats_update", {{"action", "deny_action_boat"}});
+        bus().dispatch("stats_update", {{"action", "deny_action_boat"}, {"anim_callback", boat_action_callback()}});
         return;
       }
     }
   }
   const std::string action = fishing_action(now(), lib_stats::get_game_data("last_fish_caught", true), roll());
-  if (!lib_stats::dispatchEvent({{"name", "stats_update"}, {"action", action}, {"deny_action", "deny_action_boat"}}))
+  if (!lib_stats::dispatchEvent({{"name", "stats_update"},
+                                 {"action", action},
+                                 {"deny_action", "deny_action_boat"},
+                                 {"deny_callback", boat_action_callback()}}))
     return;
   fishing = true;
   if (auto r = find("fishing_rod")) r->isVisible = false;
@@ -163,7 +201,9 @@ void Boat::on_fishing(const Json& e) {
     fish(false);
   } else if (a == "catch_fish") {
     lib_stats::set_game_data("last_fish_caught", now(), true);
-    lib_stats::inc_food_qty(catch_fish_food_id, 1);
+    // The fish pops up on the interface as it goes into the stock; without the interface it only goes into the stock.
+    if (home_lib_interface::module().main_interface) home_lib_interface::give_prize(catch_fish_food_id);
+    else lib_stats::inc_food_qty(catch_fish_food_id, 1);
     if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_fisherman", 1);
   }
 }
@@ -219,7 +259,7 @@ void Boat::water_waves(bool on) {
 }
 
 void Boat::reset() {
-  tilt_.cancel();
+  rock(false);
   water_rings(false);
   water_waves(false);
   if (engine_channel_) platform::audio::stop(*engine_channel_);

@@ -3,6 +3,7 @@
 // it, rocks at rest, and its rod casts for a fish at most every ten minutes.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/town/town_world.hpp"
@@ -22,6 +23,16 @@ std::string fishing_action(double now_s, const Json& last_fish_caught, int roll)
 // unmirrored one near its finish (less than 15 degrees).
 bool rod_reaches_shore(float pet_angle, bool mirrored, const NoWalk& sea);
 
+// The boat's wobble: `angle` degrees (its sign the first swing's side), `time`
+// ms a cycle, `loops` cycles (endless when missing), the angle shrinking by
+// (1 - decrease) at each swing; with `dont_stop` a gentle endless wobble
+// (0.5 degree, 1200 ms a cycle) follows the last loop.
+struct RockOptions {
+  double angle = 1, time = 400, decrease = 0;
+  std::optional<int> loops;
+  bool dont_stop = false;
+};
+
 class Boat : public platform::display::Node {
  public:
   float speed = 0;
@@ -35,6 +46,8 @@ class Boat : public platform::display::Node {
   std::function<int()> roll;
 
   void start(float speed);
+  // The wobble (see RockOptions); off restores the rotation.
+  void rock(bool on, const RockOptions& options = RockOptions{});
   // Rings on the water round the resting boat, one a second; they stay on
   // the water while the world turns.
   void water_rings(bool on);
@@ -52,9 +65,12 @@ class Boat : public platform::display::Node {
   friend std::shared_ptr<Boat> new_boat(platform::display::Node* group);
   std::uint64_t fishing_listener_ = 0;
   std::optional<int> engine_channel_;
-  platform::anim::TransitionHandle tilt_;
+  float rest_rotation_ = 0;
+  bool rocking_ = false;
   platform::anim::TimerHandle rings_timer_;
   void stop_listening();
+  // A stats_update callback that picks the next boat idle, while the pet is still in the boat.
+  nlohmann::json boat_action_callback();
 };
 std::shared_ptr<Boat> new_boat(platform::display::Node* group);
 

@@ -223,6 +223,7 @@ void edit_places(World& world, bool on) {
     drop_sticks();
     if (lib_stats::get_game_data("furniture_changed", true) == 1) {
       lib_stats::set_game_data("furniture_changed", nullptr, true);
+      // The places are plain nodes without timers of their own: the game's timer stands in for their "back_from_shop".
       platform::anim::timers().perform_with_delay(100, [](platform::anim::TimerEvent&) {
         if (!home_lib_interface::flags().shop_mode)
           platform::input::bus().dispatch("stats_update", {{"action", "change_furniture"}});
@@ -238,6 +239,7 @@ void edit_places(World& world, bool on) {
   drop_sticks();
   for (const auto& [pname, parts] : edit_positions().items()) {
     auto it = world.items.find(pname);
+    // made safe: a place the world has hidden (out of view) gets no sticks left floating over the map.
     if (it == world.items.end() || !it->second || !it->second->isVisible) continue;
     MapObjectPtr place = it->second;
     for (const auto& [part, where] : parts.items()) {

@@ -518,6 +518,7 @@ void TownScene::boat_in(bool instant) {
   tr.cancel_tag("boat");
   tr.cancel_tag("boat_cat");
   const double time = instant ? 0 : kBoatSlideMs;
+  boat->rock(false);
   pet->current_state = "boat";
   boat->isVisible = true;
   boat->x = instant ? pet->x : boat_side_x();
@@ -551,6 +552,7 @@ void TownScene::boat_in(bool instant) {
     auto b = weak.lock();
     if (!b || !pet || pet->current_state != "boat") return;
     b->water_rings(true);
+    b->rock(true, {.angle = 0.5, .time = 1200});
     b->fix_fishing();
     select_boat_action(true);
     if (!instant) clear_shore();

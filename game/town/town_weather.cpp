@@ -94,6 +94,7 @@ MapObjectPtr new_puddle(const Json& record) {
   p->dont_calc_closest = true;
   p->kind = record.value("kind", "") == "snow" ? "snow" : "rain";
   const Json& pid = record.contains("puddle_id") ? record["puddle_id"] : Json();
+  // made safe: an id outside 1-4 counts as missing, so the picture and its size (the editor's highlight) always exist.
   p->puddle_id = pid.is_number_integer() && pid.get<int>() >= 1 && pid.get<int>() <= 4 ? pid.get<int>()
                                                                                        : random_int(1, 4);
   p->show_delay = random_int(20, 45) * 100.0;

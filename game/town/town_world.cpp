@@ -8,6 +8,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/startup_globals.hpp"
+#include "game/core/utils.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/minigames/minigames_def.hpp"
@@ -82,10 +83,15 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   img->y = num(part, "y", 0);
   img->rotation = num(part, "rotation", 0);
   const float s = num(part, "scale", 1);
-  img->yScale = s;
+  img->yScale = num(part, "scale_y", s);
   img->xScale = num(part, "scale_x", s) * (part.value("mirror", false) ? -1.f : 1.f);
   img->alpha = num(part, "alpha", 1);
   if (part.contains("visible") && part["visible"].is_boolean()) img->isVisible = part["visible"].get<bool>();
+  if (part.contains("blend") && part["blend"].is_string()) img->blend = pd::blend_from_name(part["blend"].get<std::string>());
+  if (part.contains("tint") && part["tint"].is_array() && part["tint"].size() >= 3) {
+    const auto c = utils::rgb2unit(part["tint"]);
+    img->tint = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), 1};
+  }
   if (tinted) {
     const int tint_id =
         shown.value_or(chosen_variant(place, {{"name", img->name}, {"def_id", part.value("tint_id", Json(1))}}));

@@ -98,6 +98,44 @@ TEST_F(Town, HeldToTheSeaCarriedIntoTheBoatThePetFishes) {
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object());
 }
 
+// At rest the boat rocks gently on the water; a cast that catches pops the
+// fish up on the interface as it goes into the stock.
+TEST_F(Town, TheBoatRocksAtRestAndACaughtFishPopsUp) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  std::string script = "at 0 wait-scene home_zorarerar 900\n"
+                       "at 10 touch began 400 250\n"
+                       "at 1000 touch ended 400 250\n"
+                       "at 1010 drag 240 185 300 130 20\n";
+  for (int i = 0; i < 8; ++i)
+    script += "at " + std::to_string(1200 + 5 * i) + " report " + file("rest_" + std::to_string(i) + ".json") + "\n";
+  script += "at 1250 tap-node fishing_rod\n";
+  // The catch comes late in the clip: looked at every 20 frames till then.
+  for (int i = 0; i < 150; ++i)
+    script += "at " + std::to_string(1300 + 20 * i) + " report " + file("cast_" + std::to_string(i) + ".json") + "\n";
+  script += "at 4400 quit\n";
+  e2e::Outcome r = play(script, "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  double lo = 1e9, hi = -1e9;
+  for (int i = 0; i < 8; ++i) {
+    const e2e::Json hull = e2e::node(e2e::read_json(file("rest_" + std::to_string(i) + ".json")), "boat");
+    ASSERT_TRUE(hull.is_object()) << "the pet sits in its boat";
+    lo = std::min(lo, hull["y"].get<double>());
+    hi = std::max(hi, hull["y"].get<double>());
+  }
+  EXPECT_GT(hi - lo, 0.05) << "the resting boat rocks";
+  EXPECT_LT(hi - lo, 1) << "gently";
+  bool popped = false;
+  for (int i = 0; i < 150 && !popped; ++i) {
+    const e2e::Json cast = e2e::read_json(file("cast_" + std::to_string(i) + ".json"));
+    for (const auto& n : cast["nodes"]) popped = popped || n.value("name", "").rfind("prize_", 0) == 0;
+  }
+  const e2e::Json owned = e2e::read_json(file("documents/lib_stats_owned.json"));
+  ASSERT_TRUE(owned["food"].contains("43")) << "this seed's first cast catches a fish";
+  EXPECT_GE(owned["food"]["43"].value("qty", 0.0), 1);
+  EXPECT_TRUE(popped) << "the fish pops up on the interface";
+  EXPECT_TRUE(saved_game()["game"]["last_fish_caught"].is_number());
+}
+
 // What a player sees while the pet fishes, near the middle of the sea and at
 // the right edge it can be dropped at: the rod's grip lies in the paw and the
 // rod stays on the screen; a catch hangs from the rod's tip, large enough to
@@ -614,7 +652,8 @@ TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
     const e2e::Json b = e2e::read_json(file("boarded_" + std::to_string(i) + ".json"));
     EXPECT_EQ(b["pet"]["y"], 285) << "five below the standing height of 280";
     ASSERT_TRUE(e2e::node(b, "boat").is_object());
-    EXPECT_EQ(e2e::node(b, "boat")["y"], 227);
+    // Within a point: at rest the boat rocks half a degree either way.
+    EXPECT_NEAR(e2e::node(b, "boat")["y"].get<double>(), 227, 1);
   }
   EXPECT_TRUE(e2e::node(r.report, "boat").is_null()) << "carried back to land";
   EXPECT_EQ(r.report["pet"]["y"], 280);

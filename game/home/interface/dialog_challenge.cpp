@@ -101,10 +101,11 @@ FrameDialogPtr new_challenge_reward_popup(MainInterface* hud, const std::string&
   y += offer ? 21 : 23;
   d->add_separator(165, y);
   y += offer ? 7 : 10;
-  auto task_text = d->add_text(d->front().get(), task_line, 0, y + 6, task_size, st.color_teal, "task_text");
+  auto task_text = d->add_text(d->front().get(), task_line, 0, y, task_size, st.color_teal, "task_text");
   fit_width(*task_text, 200);
   y += offer ? 33 : 35;
   auto done_text = d->add_text(d->front().get(), done_line, 0, y, st.font_title, st.color_amber, "completed_text");
+  // made safe: a long completed line (a translated day pattern) is shrunk like the task line, not left to overflow the box.
   fit_width(*done_text, 200);
   y += offer ? 40 : 42;
   d->add_separator(165, y, "line_2");

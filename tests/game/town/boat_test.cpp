@@ -1,10 +1,14 @@
 // The boat's fishing rules: the wait between catches, the chance per cast
 // and the shore the rod would reach; and what following the spin does.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_boat.hpp"
+#include "platform/anim/timers.hpp"
+#include "platform/anim/transitions.hpp"
 
 namespace hz = home_zorarerar;
 using Json = nlohmann::json;
@@ -69,4 +73,44 @@ TEST(TownBoat, ACatchStoresItsTimeAddsTheFishAndCountsForTheFisherman) {
   b->on_fishing({{"action", "stop"}});
   EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_fisherman"), 1) << "only a catch counts";
   lib_gamenetworks::reset();
+}
+
+// A boat that stops levels out with one swing the other way (to -1, then
+// +0.75, then 0 within 400 ms) and then rocks gently at rest until it moves.
+TEST(TownBoat, StoppingSwingsOnceThenRocksGentlyUntilItMoves) {
+  namespace anim = platform::anim;
+  anim::timers().reset();
+  anim::transitions().reset();
+  auto water = std::make_shared<platform::display::Node>();
+  auto b = hz::new_boat(water.get());
+  double now = 0;
+  auto pass = [&](double ms, float& lo, float& hi) {
+    lo = hi = b->rotation;
+    for (const double end = now + ms; now < end;) {
+      now += 2;
+      anim::timers().update(now);
+      anim::transitions().update(now);
+      lo = std::min(lo, b->rotation);
+      hi = std::max(hi, b->rotation);
+    }
+  };
+  float lo = 0, hi = 0;
+  b->start(0.5f);
+  b->start(0);
+  pass(400, lo, hi);
+  EXPECT_NEAR(lo, -1, 0.05) << "the swing goes against the former tilt";
+  EXPECT_NEAR(hi, 0.75, 0.05) << "and comes back a quarter smaller";
+  pass(2400, lo, hi);
+  EXPECT_NEAR(lo, -0.5, 0.05) << "then the gentle wobble of a boat at rest";
+  EXPECT_NEAR(hi, 0.5, 0.05);
+  b->start(-0.5f);
+  pass(600, lo, hi);
+  EXPECT_FLOAT_EQ(lo, -3) << "a moving boat only tilts";
+  EXPECT_FLOAT_EQ(hi, -3);
+  b->reset();
+  pass(600, lo, hi);
+  EXPECT_FLOAT_EQ(lo, 0);
+  EXPECT_FLOAT_EQ(hi, 0);
+  anim::timers().reset();
+  anim::transitions().reset();
 }
