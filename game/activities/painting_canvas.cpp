@@ -317,6 +317,8 @@ void PaintingCanvas::undo_last() {
     pending_clear = false;
   } else if (eraser_undo && previous && !fs::exists(temp_name(*previous), fs::Folder::Temporary)) {
     canvas_debug("the temporary image " + temp_name(*previous) + " is missing; the eraser stroke stays");
+    // Turned off here too: with its file gone nothing can bring the erased paint back, so a later press
+    // must not keep trying.
     eraser_undo = false;
   } else if (eraser_undo && previous) {
     const std::string name = temp_name(*previous);

@@ -22,7 +22,7 @@ constexpr double kDefaultTimeoutSeconds = 10;
 constexpr const char* kMailTitle = "Firebase installation data";
 
 struct State {
-  bool loaded = false, off = false, warned = false;
+  bool loaded = false, off = false, warned = false, remote_config_inited = false;
   RemoteConfig* plugin = nullptr;
 };
 State g;
@@ -80,7 +80,10 @@ void init() {
 
 void init_remote_config(const Json& params) {
   (void)params;  // the stand-in takes no options
-  guarded("init_remote_config", [] { g.plugin->init(); });
+  // Once a run: the start-up initialises the service to give it its defaults before the fetch step
+  // asks again.
+  if (g.remote_config_inited) return;
+  g.remote_config_inited = guarded("init_remote_config", [] { g.plugin->init(); });
 }
 
 void set_remote_config_defaults(const Json& defaults) {

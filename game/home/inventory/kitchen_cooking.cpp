@@ -326,7 +326,9 @@ std::shared_ptr<KitchenFridge> new_kitchen_fridge(FurnitureParams p) {
   note->x = 10;
   note->y = -110;
   (*f->items)["note"] = note;
-  // A new variant's doors are built over the sticker: it comes back on top.
+  // A new variant's doors are built over the sticker: it comes back on top. Done here rather than through
+  // on_open: the kitchen's on_open also lays out or clears the table and the food bag, which a variant
+  // change in edit mode must leave alone.
   std::weak_ptr<KitchenFridge> weak = f;
   f->on_set = [weak] {
     auto s = weak.lock();

@@ -54,6 +54,7 @@ class Wool : public FurnitureObject {
   Json sound_id;
   float radius = 15;
   bool is_parked = false, is_parking = false, game_mode = false;
+  float touch_dx = 0, touch_dy = 0;  // the finger's offset from the centre when it took the ball
   bool is_moved = false;  // kept by the living room between grab and throw
 
   void set(const Json& id) override;

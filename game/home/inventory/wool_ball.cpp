@@ -84,8 +84,8 @@ void Wool::park(std::function<void()> callback, bool instant) {
     xScale = yScale = kRestScale;
     rotation = 0;
     is_parking = false;
-    is_parked = true;
     if (callback) callback();
+    is_parked = true;
     return;
   }
   is_parking = true;
@@ -207,6 +207,11 @@ bool Wool::touch(const TouchEvent& e) {
   if (e.phase == "began") {
     platform::input::set_focus(shared_from_this(), e.id);
     focused_ = true;
+    if (parent) {
+      const auto p = parent->content_to_local(e.x, e.y);
+      touch_dx = p.x - x;
+      touch_dy = p.y - y;
+    }
     if (is_parked) {
       platform::anim::TransitionParams g;
       g.time = 500;
