@@ -131,4 +131,15 @@ const SheetData& getUfoSpriteSheetData() {
   return data;
 }
 
+const SheetData& getNightmareMouseSheetData() {
+  static const SheetData data = [] {
+    SheetData d;
+    for (int i = 0; i < 7; ++i) d.frames.push_back({i * 40, 0, 40, 30});
+    d.sheetContentWidth = 280;
+    d.sheetContentHeight = 30;
+    return d;
+  }();
+  return data;
+}
+
 }  // namespace sprite_sheets_def

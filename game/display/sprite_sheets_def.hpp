@@ -67,5 +67,8 @@ const SheetData& getCometSpriteSheetData();
 // "ufo_sheet.png" of the runner's night sky: the UFO's lights in three
 // frames of 50 x 30 side by side.
 const SheetData& getUfoSpriteSheetData();
+// "mouse_sheet.png" of the nightmare's rooms: a mouse peeking out, seven
+// frames of 40 x 30 side by side.
+const SheetData& getNightmareMouseSheetData();
 
 }  // namespace sprite_sheets_def

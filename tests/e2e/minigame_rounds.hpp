@@ -127,7 +127,7 @@ inline void milking_pulls(e2e::Script& s) {
 // retry bubble beside the golfer gives the ball up.
 inline std::string give_up_shot(long at) {
   return "at " + std::to_string(at) + " tap 240 60\nat " + std::to_string(at + 12) + " tap 240 60\nat " +
-         std::to_string(at + 270) + " tap 117 173\n";
+         std::to_string(at + 270) + " tap 117 127\n";
 }
 
 // Fish ninja: a stroke across the pond at height y from frame `at`, a point

@@ -6,6 +6,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/display/object_def.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/kit/kit.hpp"
@@ -84,21 +85,32 @@ NodePtr tiled(pd::Node* parent, const std::string& file, float w, float h, float
   return r;
 }
 
-// One leg of a loop that runs until its owner goes: `legs` of {node, props}
-// each lasting `ms()` in turn, then again.
-void loop_legs(DisplayObject& owner, const std::string& name, NodePtr node,
-               std::function<std::vector<std::pair<std::string, double>>(int leg)> props, std::function<double()> ms,
-               int legs, int leg = 0) {
+using Props = std::vector<std::pair<std::string, double>>;
+// One node of a decoration loop and where each leg of a cycle takes it.
+struct Track {
+  NodePtr node;
+  std::function<Props(int leg)> props;
+};
+
+// A loop that runs until its owner goes: each cycle draws one time from
+// `ms()` and takes every track through its `legs` in step, each leg lasting
+// that time, so the nodes of one loop move together.
+void loop_cycle(DisplayObject& owner, const std::string& name, std::vector<Track> tracks, std::function<double()> ms,
+                int legs, int leg = 0, double time = 0) {
+  if (leg == 0) time = ms();
   std::weak_ptr<pd::Node> wo = owner.shared_from_this();
-  TransitionParams t;
-  t.time = ms();
-  t.easing = "inOutSine";
-  t.props = props(leg);
-  t.on_complete = [wo, name, node, props, ms, legs, leg](const auto&) {
-    auto o = std::static_pointer_cast<DisplayObject>(wo.lock());
-    if (o) loop_legs(*o, name, node, props, ms, legs, (leg + 1) % legs);
-  };
-  owner.add_transition(name, node, t);
+  for (std::size_t i = 0; i < tracks.size(); ++i) {
+    TransitionParams t;
+    t.time = time;
+    t.easing = "inOutSine";
+    t.props = tracks[i].props(leg);
+    if (i == 0)
+      t.on_complete = [wo, name, tracks, ms, legs, leg, time](const auto&) {
+        auto o = std::static_pointer_cast<DisplayObject>(wo.lock());
+        if (o) loop_cycle(*o, name, tracks, ms, legs, (leg + 1) % legs, time);
+      };
+    owner.add_transition(tracks.size() == 1 ? name : name + "_" + std::to_string(i + 1), tracks[i].node, t);
+  }
 }
 
 }  // namespace
@@ -254,7 +266,6 @@ void Nightmare::on_clip_complete() {
     play_clip("rat_panic");
     animation_state = "over";
   } else if (animation_state == "celebrate") {
-    animation_state = "walk_out";
     std::weak_ptr<Nightmare> weak = std::static_pointer_cast<Nightmare>(shared_from_this());
     auto h = std::static_pointer_cast<DisplayObject>(holder());
     if (!h) return;
@@ -360,9 +371,13 @@ std::shared_ptr<Room> Nightmare::new_room(int n) {
   if (random_int(1, 10) > 3) {
     const MouseSpot& s = kMouseSpots[random_int(0, 7)];
     const float shift = static_cast<float>(random_int(-15, 15));
-    auto sheet = pd::new_image_sheet_grid(kFolder + "mouse_sheet.png", 40, 30, 7);
+    const auto& data = sprite_sheets_def::getNightmareMouseSheetData();
+    auto sheet = pd::new_image_sheet(kFolder + "mouse_sheet.png", data.frames, data.sheetContentWidth,
+                                     data.sheetContentHeight);
     auto mouse = pd::new_sprite(back.get(), sheet, {{"1", {1, 2, 3, 4, 5, 6, 7, 6, 5, 5, 3, 2, 1}, 1500, 1}});
     mouse->name = "nightmare_mouse";
+    // Paused and resumed as it was: a mouse that has not peeked yet stays hidden.
+    mouse->fields["check_paused"] = true;
     mouse->x = s.x + (s.axis == 'x' ? shift : 0);
     mouse->y = s.y + (s.axis == 'y' ? shift : 0);
     mouse->rotation = s.rotation;
@@ -456,13 +471,10 @@ void Nightmare::add_lights_and_water(const std::shared_ptr<Room>& r) {
       grow.on_complete = [wr, shine, glow, n](const auto&) {
         auto rr = wr.lock();
         if (!rr) return;
-        auto t = [] { return static_cast<double>(random_int(300, 400)); };
-        loop_legs(*rr, "light_anim_glow_" + n, glow, [](int leg) {
-          return std::vector<std::pair<std::string, double>>{{"alpha", leg == 0 ? 0.85 : 1.0}};
-        }, t, 2);
-        loop_legs(*rr, "light_anim_shine_" + n, shine, [](int leg) {
-          return std::vector<std::pair<std::string, double>>{{"yScale", leg == 0 ? 0.975 : 1.0}};
-        }, t, 2);
+        loop_cycle(*rr, "light_anim_" + n,
+                   {{glow, [](int leg) { return Props{{"alpha", leg == 0 ? 0.85 : 1.0}}; }},
+                    {shine, [](int leg) { return Props{{"yScale", leg == 0 ? 0.975 : 1.0}}; }}},
+                   [] { return static_cast<double>(random_int(300, 400)); }, 2);
       };
       r->add_transition("shine_" + n, shine, grow);
       TransitionParams fade;
@@ -470,20 +482,20 @@ void Nightmare::add_lights_and_water(const std::shared_ptr<Room>& r) {
       fade.easing = "outBack";
       fade.props = {{"alpha", 1}};
       r->add_transition("glow_" + n, glow, fade);
-      auto flicker = [] { return static_cast<double>(random_int(200, 300)); };
-      loop_legs(*r, "sparcles_1_" + n, s1, [](int leg) {
-        return std::vector<std::pair<std::string, double>>{{"alpha", leg == 0 ? 0.5 : 1.0}};
-      }, flicker, 2);
-      loop_legs(*r, "sparcles_2_" + n, s2, [](int leg) {
-        return std::vector<std::pair<std::string, double>>{{"alpha", leg == 0 ? 1.0 : 0.5}};
-      }, flicker, 2);
+      // The two flicker against each other.
+      loop_cycle(*r, "sparcles_anim_" + n,
+                 {{s1, [](int leg) { return Props{{"alpha", leg == 0 ? 0.5 : 1.0}}; }},
+                  {s2, [](int leg) { return Props{{"alpha", leg == 0 ? 1.0 : 0.5}}; }}},
+                 [] { return static_cast<double>(random_int(200, 300)); }, 2);
       for (auto& [key, node] : {std::pair<std::string, NodePtr>{"1", s1}, {"2", s2}}) {
         const float x0 = node->x, y0 = node->y, r0 = node->rotation;
-        loop_legs(*r, "sparcles_move_" + key + "_" + n, node, [x0, y0, r0](int) {
-          return std::vector<std::pair<std::string, double>>{{"x", x0 + random_int(-5, 5)},
-                                                             {"y", y0 + random_int(-5, 5)},
-                                                             {"rotation", r0 + random_int(-5, 5)}};
-        }, [] { return static_cast<double>(random_int(6000, 8000)); }, 1);
+        loop_cycle(*r, "sparcles_move_" + key + "_" + n,
+                   {{node, [x0, y0, r0](int) {
+                       return Props{{"x", x0 + random_int(-5, 5)},
+                                    {"y", y0 + random_int(-5, 5)},
+                                    {"rotation", r0 + random_int(-5, 5)}};
+                     }}},
+                   [] { return static_cast<double>(random_int(6000, 8000)); }, 1);
       }
     } else if (r->alarm_doors == n) {
       if (auto lamp = (*r->items)["light_" + n]) {
@@ -503,9 +515,8 @@ void Nightmare::add_lights_and_water(const std::shared_ptr<Room>& r) {
       std::weak_ptr<Room> wr = r;
       in.on_complete = [wr, ls](const auto&) {
         if (auto rr = wr.lock())
-          loop_legs(*rr, "alarm_anim", ls, [](int leg) {
-            return std::vector<std::pair<std::string, double>>{{"alpha", leg == 0 ? 0.5 : 1.0}};
-          }, [] { return static_cast<double>(random_int(200, 300)); }, 2);
+          loop_cycle(*rr, "alarm_anim", {{ls, [](int leg) { return Props{{"alpha", leg == 0 ? 0.5 : 1.0}}; }}},
+                     [] { return static_cast<double>(random_int(200, 300)); }, 2);
       };
       r->add_transition("light_shine_" + n, ls, in);
       // The water's four sheets reach into the room one after the other.

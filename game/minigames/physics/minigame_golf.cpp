@@ -9,6 +9,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/display/object_def.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
 #include "game/minigames/physics/physics_common.hpp"
@@ -38,7 +39,11 @@ namespace {
 
 constexpr const char* kFolder = "images/minigames/minigame_golf/";
 constexpr const char* kTag = "MINIGAME GOLF";
-constexpr double kFrameMs = 1000.0 / 60.0;
+// The per-frame timers' period, as the start-up sets it (1000 / fps - 1).
+double frame_time() {
+  const double t = startup_globals().frame_time;
+  return t > 0 ? t : 1000.0 / 60 - 1;
+}
 
 void debug(const std::string& message) { platform::log::debug(kTag, message); }
 std::string img(const std::string& file) { return std::string(kFolder) + file; }
@@ -509,8 +514,9 @@ class Golf : public lib_object::DisplayObject {
     if (!bubble) {
       auto b = display::new_image(golfer.get(), img("golf.png"), 55, 46);
       b->name = "bubble_icon";
+      // Its bottom-left corner 30 right of and 55 above the golfer's feet.
       b->x = 30 + 55 / 2.f;
-      b->y = -55 + 46 / 2.f;
+      b->y = -55 - 46 / 2.f;
       b->xScale = b->yScale = 0.0001f;
       (*golfer->items)["bubble_icon"] = b;
       bubble = b;
@@ -723,7 +729,7 @@ class Golf : public lib_object::DisplayObject {
       return;
     }
     auto w = weak();
-    add_timer("trail_spawner", 2 * kFrameMs, [w](platform::anim::TimerEvent&) {
+    add_timer("trail_spawner", 2 * frame_time(), [w](platform::anim::TimerEvent&) {
       if (auto g = w.lock()) g->trail_tick();
     }, 0);
   }
@@ -1014,6 +1020,8 @@ class Golf : public lib_object::DisplayObject {
   }
 
   void change_level() {
+    // Once per change: a hole timer meeting a skip already under way would
+    // build a second new level over the first.
     if (changing) return;
     changing = true;
     parallax_row("back_hills_layer", "bg_hill_", current_hill_count, 50, true);
@@ -1021,6 +1029,7 @@ class Golf : public lib_object::DisplayObject {
     if (auto sun = item("sun")) add_transition("sun_move", sun, tween(2000, "inOutQuad", {{"x", sun->x - 2}}));
     ball_fly(ball->x, ball->y, kBallSize * 1.4f);
     reset_ball("stop");
+    // A skipped hole can leave a shot in play with its bubble up.
     show_retry_bubble(false);
     ++current_level_count;
     if (level) level->show_borders(false);

@@ -3,6 +3,7 @@
 // change or of the waves holds them, a suspension pauses the game behind its
 // popup, and a dream from the bedroom credits sleep by the bar's fill.
 #include "game/minigames/dream/minigame_nightmare.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
 
@@ -105,6 +106,30 @@ TEST_F(NightmareTest, APauseHoldsTheRoomChangeAndTheWaves) {
   game()->pause_callback();
   h->advance(minigame_nightmare::water_deadline(2));
   EXPECT_TRUE(game()->over) << "and keeps the rest of its time";
+}
+
+// A room's mouse waits a second or more before it first peeks; a pause and
+// resume in that wait must not send it out early.
+TEST_F(NightmareTest, AMouseThatHasNotPeekedStaysHiddenThroughAPause) {
+  go("minigame_nightmare");
+  std::shared_ptr<platform::display::Sprite> mouse;
+  for (int room = 1; room <= 10 && !mouse; ++room) {
+    auto r = game()->current();
+    if (r->items->count("mouse")) {
+      mouse = std::dynamic_pointer_cast<platform::display::Sprite>(r->items->at("mouse"));
+      break;
+    }
+    wait_light();
+    game()->move_rooms(good_way());
+    h->advance(700);  // the new room built at the swipe; its mouse still waits
+  }
+  ASSERT_TRUE(mouse) << "no room of ten had a mouse";
+  ASSERT_FALSE(mouse->isPlaying());
+  game()->pause_callback();
+  h->advance(100);
+  game()->pause_callback();
+  h->advance(50);
+  EXPECT_FALSE(mouse->isPlaying()) << "the resume sent the mouse out before its time";
 }
 
 TEST_F(NightmareTest, ASuspensionPausesPlayButNotTheResult) {
