@@ -330,6 +330,7 @@ void Basket::into_slot(const std::shared_ptr<Coin>& c) {
   if (!room || !machine) return back_to_basket(c);
   if (auto pet = room->pet(); pet && pet->current_state == "floor")
     platform::input::bus().dispatch("stats_update", {{"action", "touch_coin"}});
+  ++machine->credits_coming;
   const float shown_w = 38 * std::abs(c->xScale);
   auto* drag = c->parent();
   const auto target = room->local_to_content(machine->x + 43 + shown_w / 2, machine->y - 89);
@@ -363,6 +364,7 @@ void Basket::into_slot(const std::shared_ptr<Coin>& c) {
     slide.on_complete = [wm, key](const auto&) {
       auto mm = wm.lock();
       if (!mm) return;
+      mm->credits_coming = std::max(0, mm->credits_coming - 1);
       mm->set_can_buy(true);
       mm->destroy_item(key);
     };

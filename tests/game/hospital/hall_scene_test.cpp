@@ -1,7 +1,8 @@
 // The hall as a scene on the real loop, touched by finger: the carried pet
 // seated on the chairs and lifted off again, a door touched twice before the
 // scene changes, the token basket's refill and lock, a token taken during
-// its hint, and a bought copy fed to the seated pet or flying back untaken.
+// its hint or kept as a credit when the hall closes on it, and a bought copy
+// fed to the seated pet or flying back untaken.
 #include <algorithm>
 
 #include "game/character/lib_character.hpp"
@@ -309,4 +310,33 @@ TEST_F(HallScene, ACopyFlyingBackToTheTrayIsNotCaughtOnTheWay) {
   EXPECT_EQ(copy->parent(), room->layer("drag").get());
   touch_at("ended", again.x, again.y, k);
   h->advance(600);
+}
+
+// The hall left the moment a token is let go over the slot: the token is not
+// lost, the machine keeps it as its credit at the next visit.
+TEST_F(HallScene, ATokenOnItsWayIntoTheSlotWhenTheHallClosesIsKeptAsACredit) {
+  auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  ASSERT_TRUE(desk && desk->basket && machine);
+  auto coin = desk->basket->coin(3);
+  ASSERT_TRUE(coin);
+  const auto from = coin->local_to_content(0, 0);
+  const auto slot = room->local_to_content(machine->x + 50, machine->y - 88);
+  platform::display::TouchEvent e;
+  e.id = ++finger;
+  for (const char* phase : {"began", "moved", "ended"}) {
+    e.phase = phase;
+    e.x = e.phase == "began" ? from.x : slot.x;
+    e.y = e.phase == "began" ? from.y : slot.y;
+    desk->basket->coin_touch(coin, e);
+  }
+  h->advance(100);
+  desk.reset();
+  machine.reset();
+  coin.reset();
+  room.reset();
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(400);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_coins"), 2);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 1) << "the token let go is the machine's credit";
 }
