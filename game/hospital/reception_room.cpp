@@ -436,7 +436,8 @@ void ReceptionRoom::load_save_vending_machine_items() {
     return;
   }
   lib_stats::set_game_data("vending_machine_items", *vending_machine_items);
-  lib_stats::set_game_data("vending_machine_can_buy", machine ? machine->can_buy : 0);
+  // Mended: a token on its way into the slot when the hall closes was lost with its credit; it is saved as the credit.
+  lib_stats::set_game_data("vending_machine_can_buy", machine ? std::min(3, machine->can_buy + machine->credits_coming) : 0);
   lib_stats::set_game_data("vending_machine_coins", basket ? basket->get_coins_count() : 0);
   lib_stats::save();
 }

@@ -239,6 +239,7 @@ class VendingMachine : public Prop {
  public:
   int can_buy = 0;
   int food_cnt = 0;
+  int credits_coming = 0;  // tokens let go over the slot whose credit is not yet given
   std::array<int, 9> slot_ids{};
   void set_can_buy(bool flag);
   void set_light_num();

@@ -165,22 +165,21 @@ bool Basket::hint() {
   static const Step steps[] = {{-20, 1.1f, 0.95f, 200}, {0, 0.95f, 1.1f, 200}, {-2, 1.03f, 0.98f, 75}, {0, 1, 1, 50}};
   std::weak_ptr<Basket> weak = std::static_pointer_cast<Basket>(shared_from_this());
   std::weak_ptr<Coin> wc = top;
+  // Each step's transition holds the chain; a bounce cancelled by a pick-up lets it go.
   auto run = std::make_shared<std::function<void(int)>>();
-  *run = [weak, wc, y0, run](int k) {
+  std::weak_ptr<std::function<void(int)>> chain = run;
+  *run = [weak, wc, y0, chain](int k) {
     auto b = weak.lock();
     auto c = wc.lock();
     if (!b || !c || k == 4) {
       if (b) b->is_hinting = false;
-      *run = nullptr;
       return;
     }
     TransitionParams t;
     t.time = steps[k].ms;
     t.easing = "inSine";
     t.props = {{"y", y0 + steps[k].dy}, {"xScale", steps[k].sx}, {"yScale", steps[k].sy}};
-    t.on_complete = [run, k](const auto&) {
-      if (*run) (*run)(k + 1);
-    };
+    t.on_complete = [next = chain.lock(), k](const auto&) { (*next)(k + 1); };
     b->add_transition("hint", c, t);
   };
   (*run)(0);
@@ -274,6 +273,14 @@ bool Basket::coin_touch(const std::shared_ptr<Coin>& c, const TouchEvent& e) {
   if (e.phase == "began") {
     if (!drag) return true;
     platform::input::set_focus(c, e.id);
+    // Mended: a token taken while it bounced as a hint went on bouncing away from the finger;
+    // the bounce ends at its rest, where the token is taken from.
+    if (transitions && transitions->count("hint")) {
+      cancel_transition("hint");
+      is_hinting = false;
+      if (c->original_y) c->y = *c->original_y;
+      c->xScale = c->yScale = 1;
+    }
     if (!c->original_x) c->original_x = c->x, c->original_y = c->y;
     room->take_into_drag(c, c->idx, *this);
     const auto touch = drag->content_to_local(e.x, e.y);
@@ -323,6 +330,7 @@ void Basket::into_slot(const std::shared_ptr<Coin>& c) {
   if (!room || !machine) return back_to_basket(c);
   if (auto pet = room->pet(); pet && pet->current_state == "floor")
     platform::input::bus().dispatch("stats_update", {{"action", "touch_coin"}});
+  ++machine->credits_coming;
   const float shown_w = 38 * std::abs(c->xScale);
   auto* drag = c->parent();
   const auto target = room->local_to_content(machine->x + 43 + shown_w / 2, machine->y - 89);
@@ -356,6 +364,7 @@ void Basket::into_slot(const std::shared_ptr<Coin>& c) {
     slide.on_complete = [wm, key](const auto&) {
       auto mm = wm.lock();
       if (!mm) return;
+      mm->credits_coming = std::max(0, mm->credits_coming - 1);
       mm->set_can_buy(true);
       mm->destroy_item(key);
     };

@@ -194,6 +194,7 @@ void VendingMachine::turn_light(bool on) {
 }
 
 void VendingMachine::set_can_buy(bool flag) {
+  // Held to 0..3: a token let go while the one before still slides in finds 2 and would make a 4 with no digit.
   can_buy = std::clamp(can_buy + (flag ? 1 : -1), 0, 3);
   set_light_num();
   if (auto r = current_room()) r->load_save_vending_machine_items();
@@ -259,8 +260,10 @@ bool VendingMachine::buy(int slot) {
   const int a = landing_angle(vending_food(id)->rotate, sx);
   const auto [lo, hi] = landing_range(w, h, a);
   float lx = sx + state_env::random_int(-5, 5);
-  if (lx < lo) lx = static_cast<float>(state_env::random_int(static_cast<int>(std::ceil(lo)), static_cast<int>(lo) + 10));
-  else if (lx > hi) lx = static_cast<float>(state_env::random_int(static_cast<int>(hi) - 10, static_cast<int>(std::floor(hi))));
+  if (lx < lo)
+    lx = static_cast<float>(state_env::random_int(static_cast<int>(std::ceil(lo)), static_cast<int>(std::floor(lo + 10))));
+  else if (lx > hi)
+    lx = static_cast<float>(state_env::random_int(static_cast<int>(std::ceil(hi - 10)), static_cast<int>(std::floor(hi))));
   lx = std::clamp(lx, lo, hi);
   auto c = add_item({{"id", id}, {"x", sx}, {"y", sy - h * kScale * 0.5f}, {"r", 0}});
   // The record goes into the list at once, at the landing place: a scene left
@@ -457,12 +460,16 @@ void VendingMachine::fly_back(const std::shared_ptr<VendingCopy>& c) {
              {"rotation", c->original_r.value_or(c->rotation)},
              {"xScale", c->original_scale.value_or(kScale)},
              {"yScale", c->original_scale.value_or(kScale)}};
+  // Mended: a copy caught again in its flight was dropped into the tray under the finger, and
+  // the pet's eyes kept following it; like a falling copy it waits until it lies in the tray.
+  c->touchable = false;
   std::weak_ptr<VendingMachine> weak = std::static_pointer_cast<VendingMachine>(shared_from_this());
   std::weak_ptr<VendingCopy> wc = c;
   t.on_complete = [weak, wc](const auto&) {
     auto m = weak.lock();
     auto copy = wc.lock();
     if (!m || !copy) return;
+    copy->touchable = true;
     (*m->layers)["food_drop"]->insert(copy);
     copy->x = copy->original_x.value_or(copy->x);
     copy->y = copy->original_y.value_or(copy->y);

@@ -115,6 +115,7 @@ void Runner::load_player() {
     }
     auto w = weak();
     add_timer("start_run", 300, [w](TimerEvent&) {
+      // Skipped once the round is over: a pet fallen in its first 300 ms keeps its panic.
       if (auto g = w.lock(); g && !g->is_game_over) g->pet_clip("runner_runner", true);
     });
   } else {
@@ -380,6 +381,8 @@ void Runner::pause_callback() {
   // pause steps its animation by one frame, not by the whole pause.
   rat_clock = now() * speed_level / 5000;
   world.start();
+  // The taps come back with the round only: those stopped by a death or the
+  // win's end stay stopped, so a dead pet does not jump again.
   pause(false);
 }
 
@@ -401,6 +404,7 @@ void register_scene() {
         game.on_will_show = [w] {
           if (auto r = w.lock()) {
             r->clock_base = r->now();
+            // The game time restarts at 0: the first frame's step is never negative.
             r->last_game_time = 0;
           }
         };

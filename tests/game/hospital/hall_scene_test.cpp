@@ -1,7 +1,8 @@
 // The hall as a scene on the real loop, touched by finger: the carried pet
 // seated on the chairs and lifted off again, a door touched twice before the
-// scene changes, the token basket's refill and lock, and a bought copy fed
-// to the seated pet.
+// scene changes, the token basket's refill and lock, a token taken during
+// its hint or kept as a credit when the hall closes on it, and a bought copy
+// fed to the seated pet or flying back untaken.
 #include <algorithm>
 
 #include "game/character/lib_character.hpp"
@@ -227,4 +228,115 @@ TEST_F(HallScene, ABoughtCopyIsSavedAtOnceAndFedToTheSeatedPet) {
   EXPECT_EQ(count("eat"), 0);
   EXPECT_TRUE(lib_stats::get_game_data("vending_machine_items").empty());
   EXPECT_EQ(room->item(copy->idx), nullptr);
+}
+
+// A token taken while it bounces as the machine's hint stays where the finger
+// holds it, and let go away from the slot it lies at its own place again.
+TEST_F(HallScene, ATokenTakenMidHintFollowsTheFingerAndRestsAtItsPlace) {
+  auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+  ASSERT_TRUE(desk && desk->basket);
+  auto& basket = *desk->basket;
+  ASSERT_FALSE(basket.is_locked);
+  auto coin = basket.coin(3);
+  ASSERT_TRUE(coin);
+  const auto rest = std::pair{coin->x, coin->y};
+  ASSERT_TRUE(basket.hint());
+  h->advance(100);  // half way up the first bounce
+  const auto from = coin->local_to_content(0, 0);
+  platform::display::TouchEvent e;
+  e.id = ++finger;
+  e.phase = "began";
+  e.x = from.x;
+  e.y = from.y;
+  basket.touch(e);
+  e.phase = "moved";
+  e.x = from.x + 60;  // away from the slot, which is on the left
+  e.y = from.y + 30;
+  basket.coin_touch(coin, e);
+  const auto held = coin->local_to_content(0, 0);
+  h->advance(300);
+  const auto later = coin->local_to_content(0, 0);
+  EXPECT_NEAR(later.x, held.x, 0.5);
+  EXPECT_NEAR(later.y, held.y, 0.5) << "the hint's bounce goes on no more";
+  e.phase = "ended";
+  basket.coin_touch(coin, e);
+  h->advance(600);
+  ASSERT_EQ(basket.coin(3), coin) << "back in the basket";
+  EXPECT_FLOAT_EQ(coin->x, rest.first);
+  EXPECT_FLOAT_EQ(coin->y, rest.second);
+  EXPECT_FLOAT_EQ(coin->xScale, 1);
+  EXPECT_FLOAT_EQ(coin->yScale, 1);
+  EXPECT_TRUE(basket.hint()) << "the next hint runs";
+}
+
+// A copy let go away from the pet flies back to the tray; a finger that
+// catches it in that flight does not take it, and the pet's eyes are free.
+TEST_F(HallScene, ACopyFlyingBackToTheTrayIsNotCaughtOnTheWay) {
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  auto pet = room->pet();
+  ASSERT_TRUE(machine && pet);
+  room->position_camera(240 - machine->x);
+  pet->x = machine->x - 300;
+  machine->can_buy = 1;
+  ASSERT_TRUE(machine->buy(8));
+  h->advance(700);
+  std::shared_ptr<hr::VendingCopy> copy;
+  for (auto& [k, v] : *machine->items)
+    if (auto c = std::dynamic_pointer_cast<hr::VendingCopy>(v)) copy = c;
+  ASSERT_TRUE(copy && copy->touchable);
+  const auto tray = std::pair{copy->x, copy->y};
+  const auto at = copy->local_to_content(0, 0);
+  const std::int64_t f = ++finger;
+  touch_at("began", at.x, at.y, f);
+  ASSERT_EQ(copy->parent(), room->layer("drag").get()) << "taken from the tray";
+  for (int i = 1; i <= 5; ++i) touch_at("moved", at.x - 12 * i, at.y - 16 * i, f);
+  touch_at("ended", at.x - 60, at.y - 80, f);
+  h->advance(80);
+  const auto flying = copy->local_to_content(0, 0);
+  const std::int64_t g = ++finger;
+  touch_at("began", flying.x, flying.y, g);
+  // Held on past the flight's end.
+  for (int i = 1; i <= 24; ++i) touch_at("moved", flying.x + 2 * i, flying.y - 2 * i, g);
+  touch_at("ended", flying.x + 48, flying.y - 48, g);
+  h->advance(600);
+  EXPECT_EQ(copy->parent(), machine->layers->at("food_drop").get());
+  EXPECT_FLOAT_EQ(copy->x, tray.first);
+  EXPECT_FLOAT_EQ(copy->y, tray.second);
+  EXPECT_EQ(pet->eyes_target(), nullptr) << "the eyes do not stay on the copy";
+  // Lying in the tray it is taken again.
+  const auto again = copy->local_to_content(0, 0);
+  const std::int64_t k = ++finger;
+  touch_at("began", again.x, again.y, k);
+  EXPECT_EQ(copy->parent(), room->layer("drag").get());
+  touch_at("ended", again.x, again.y, k);
+  h->advance(600);
+}
+
+// The hall left the moment a token is let go over the slot: the token is not
+// lost, the machine keeps it as its credit at the next visit.
+TEST_F(HallScene, ATokenOnItsWayIntoTheSlotWhenTheHallClosesIsKeptAsACredit) {
+  auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  ASSERT_TRUE(desk && desk->basket && machine);
+  auto coin = desk->basket->coin(3);
+  ASSERT_TRUE(coin);
+  const auto from = coin->local_to_content(0, 0);
+  const auto slot = room->local_to_content(machine->x + 50, machine->y - 88);
+  platform::display::TouchEvent e;
+  e.id = ++finger;
+  for (const char* phase : {"began", "moved", "ended"}) {
+    e.phase = phase;
+    e.x = e.phase == "began" ? from.x : slot.x;
+    e.y = e.phase == "began" ? from.y : slot.y;
+    desk->basket->coin_touch(coin, e);
+  }
+  h->advance(100);
+  desk.reset();
+  machine.reset();
+  coin.reset();
+  room.reset();
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(400);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_coins"), 2);
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 1) << "the token let go is the machine's credit";
 }
