@@ -749,28 +749,24 @@ void SpaBath::character_action(const std::string& kind) {
   if (!p) return;
   const std::string st = pet_state();
   const bool floor = st == "floor", tub = st == "shower";
-  if (!floor && !tub) return;
-  if (tub && bad_water()) return;
+  // Nothing is sent in the air, nor in the tub while its water is bad; the
+  // stops still end their loops there.
+  const bool may_send = floor || (tub && !bad_water());
   auto weak = std::weak_ptr<SpaBath>(std::static_pointer_cast<SpaBath>(shared_from_this()));
-  if (kind == "cleaning") {
-    if (tub)
-      loop_action("cleaning", dragging_sponge, "cleaning", "cleaning_loop", "dragging_sponge", "spa_shampooing",
-                  "spa_shampooing_loop", "spa_shampooing_loop", "spa_shampooing_stop");
-  } else if (kind == "cleaning_stop") {
+  if (kind == "cleaning_stop") {
     if (!flag(*p, "cleaning") && !flag(*p, "cleaning_loop")) return;
     set_flag(*p, "cleaning", false);
-    if (tub) stats_update("spa_shampooing_stop", true);
-  } else if (kind == "drying") {
-    if (floor)
-      loop_action("drying", dragging_towel, "drying", "drying_loop", "dragging_towel", "spa_towel_drying",
-                  "spa_towel_drying_loop", "spa_towel_drying_loop", "spa_towel_drying_stop");
+    if (tub && may_send) stats_update("spa_shampooing_stop", true);
   } else if (kind == "drying_stop") {
     if (!flag(*p, "drying") && !flag(*p, "drying_loop")) return;
     set_flag(*p, "drying", false);
     set_flag(*p, "drying_loop", false);
     if (floor) stats_update("spa_towel_drying_stop");
+  } else if (kind == "bubbles_toy_stop") {
+    set_flag(*p, "bubbles_happy", false);
+    if (may_send) stats_update(floor ? "idle" : "spa_bath_idle");
   } else if (kind == "bubbles_toy") {
-    if (!flag(*p, "bubbles_happy")) {
+    if (may_send && !flag(*p, "bubbles_happy")) {
       set_flag(*p, "bubbles_happy", true);
       stats_update(floor ? "spa_floor_bubble_toy" : "spa_bath_bubble_toy", false, [weak] {
         auto s = weak.lock();
@@ -790,9 +786,16 @@ void SpaBath::character_action(const std::string& kind) {
       s->dragging_bubble_toy = false;
       if (s->character) set_flag(*s->character, "bubbles_happy", false);
     });
-  } else if (kind == "bubbles_toy_stop") {
-    set_flag(*p, "bubbles_happy", false);
-    stats_update(floor ? "idle" : "spa_bath_idle");
+  } else if (!may_send) {
+    return;
+  } else if (kind == "cleaning") {
+    if (tub)
+      loop_action("cleaning", dragging_sponge, "cleaning", "cleaning_loop", "dragging_sponge", "spa_shampooing",
+                  "spa_shampooing_loop", "spa_shampooing_loop", "spa_shampooing_stop");
+  } else if (kind == "drying") {
+    if (floor)
+      loop_action("drying", dragging_towel, "drying", "drying_loop", "dragging_towel", "spa_towel_drying",
+                  "spa_towel_drying_loop", "spa_towel_drying_loop", "spa_towel_drying_stop");
   } else {
     static const std::map<std::string, std::pair<const char*, const char*>> plain = {
         {"toy_in_bath", {"pick_up_toy", "toy_in_bath"}},
