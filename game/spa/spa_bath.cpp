@@ -902,14 +902,15 @@ std::optional<Vec2> SpaBath::slot_point(const std::string& slot_name, float frac
   const platform::skeleton::Slot* slot = sk->findSlot(slot_name);
   if (!slot || !slot->bone || !slot->attachment) return std::nullopt;
   const auto& a = *slot->attachment;
-  const float rot = slot->bone->worldRotation + a.rotation;
-  const float r = static_cast<float>((90 - rot) * M_PI / 180);
-  const Vec2 o = slot->bone->localToWorld(a.x, a.y);
-  // Along the picture from its origin, in the skeleton's space (y up).
+  // The picture is drawn turned clockwise by `turn` in the skeleton's group
+  // (y down); the point lies (90 - turn) degrees from its middle there, on
+  // the picture's lower end (an arm's paw). A pet facing the other way is
+  // mirrored by that group, so the point needs no turning by the facing.
+  const float turn = -(slot->bone->worldRotation + a.rotation);
+  const float r = static_cast<float>((90 - turn) * M_PI / 180);
+  const Vec2 o = slot->bone->localToWorld(a.x, a.y);  // the skeleton's space, y up
   const float len = frac * a.height * std::abs(a.scaleY);
-  const float wx = o.x + len * std::cos(r);
-  const float wy = o.y + len * std::sin(r);
-  return sk->group()->local_to_content(wx, -wy);
+  return sk->group()->local_to_content(o.x + len * std::cos(r), -o.y + len * std::sin(r));
 }
 
 void SpaBath::start_particles(const Json& event) {
