@@ -549,24 +549,8 @@ class TailTray : public Tray {
     } else if (step == 2) {
       for (auto& t : {tweezers, wad})
         if (t) t->isVisible = false;
-      magnifier = make_tool("magnifier", "magnifier", -97, -52.6f, -35, -20, "looking_glass_pickup", "looking_glass_drop");
-      auto sh = img(magnifier.get(), kTailFolder + "t_mglass_sh.png", 108, 79);
-      sh->rotation = 25;
-      magnifier->shadow = sh;
-      img(magnifier.get(), kTailFolder + "t_mglass.png", 108, 79)->rotation = 25;
-      (*items)["magnifier"] = magnifier;
-      set_action_point(*magnifier, -12, -12);  // the lens's middle, where its checks look
-      spray = make_tool("spray", "spray", -103, 44.6f, -10, 0, "spray_pickup", "spray_drop");
-      auto sl = spray->add_layer("spray");
-      auto ssh = img(sl.get(), kTailFolder + "t_spray_sh.png", 80, 172, -2, -1);
-      ssh->rotation = -55;
-      spray->shadow = ssh;
-      img(sl.get(), kTailFolder + "t_spray.png", 75, 172)->rotation = -55;
-      spray->xScale = spray->yScale = 0.7f;
-      set_action_point(*spray, -51, -35);  // the nozzle the mist comes from
-      (*items)["spray"] = spray;
-      spray_lock_ = std::make_unique<ToolLock>(spray_lock(), spray, std::static_pointer_cast<Tray>(shared_from_this()));
-      spray_lock_->lock(true);
+      magnifier = new_magnifier();
+      spray = new_spray();
     } else if (step == 3) {
       for (auto& t : {magnifier, spray})
         if (t) t->isVisible = false;
@@ -583,11 +567,53 @@ class TailTray : public Tray {
     }
   }
 
+  ToolPtr new_magnifier() {
+    auto m = make_tool("magnifier", "magnifier", -97, -52.6f, -35, -20, "looking_glass_pickup", "looking_glass_drop");
+    auto sh = img(m.get(), kTailFolder + "t_mglass_sh.png", 108, 79);
+    sh->rotation = 25;
+    m->shadow = sh;
+    img(m.get(), kTailFolder + "t_mglass.png", 108, 79)->rotation = 25;
+    (*items)["magnifier"] = m;
+    set_action_point(*m, -12, -12);  // the lens's middle, where its checks look
+    own_handler(m, &TailTray::magnifier_on_move_tool);
+    return m;
+  }
+
+  ToolPtr new_spray() {
+    auto sp = make_tool("spray", "spray", -103, 44.6f, -10, 0, "spray_pickup", "spray_drop");
+    auto sl = sp->add_layer("spray");
+    auto ssh = img(sl.get(), kTailFolder + "t_spray_sh.png", 80, 172, -2, -1);
+    ssh->rotation = -55;
+    sp->shadow = ssh;
+    img(sl.get(), kTailFolder + "t_spray.png", 75, 172)->rotation = -55;
+    sp->xScale = sp->yScale = 0.7f;
+    set_action_point(*sp, -51, -35);  // the nozzle the mist comes from
+    (*items)["spray"] = sp;
+    own_handler(sp, &TailTray::spray_on_move_tool);
+    spray_lock_ = std::make_unique<ToolLock>(spray_lock(), sp, std::static_pointer_cast<Tray>(shared_from_this()));
+    spray_lock_->lock(true);
+    return sp;
+  }
+
+  void own_handler(const ToolPtr& t, bool (TailTray::*handler)(Tool&, const TouchEvent&)) {
+    std::weak_ptr<TailTray> weak = std::static_pointer_cast<TailTray>(shared_from_this());
+    std::weak_ptr<Tool> wt = t;
+    t->on_move_tool = [weak, wt, handler](const TouchEvent& e) {
+      auto tr = weak.lock();
+      auto tool = wt.lock();
+      return !tr || !tool || (tr.get()->*handler)(*tool, e);
+    };
+  }
+
   bool on_tail_tool(Tool& t, const TouchEvent& e) {
     if (!t.takes_touches) return false;
     if (t.type == "spray" && spray_lock_ && spray_lock_->is_locked) return spray_lock_->lock_touch(e);
-    if (t.type == "magnifier" && !magnifier_own(t, e)) return true;
-    if (t.type == "spray") spray_own(t, e);
+    // The tool's own handler may take the tool off the tray (the last flea's
+    // kill ends the step at the spray's release); a tool held when the touch
+    // came still goes back to the shelf at that release.
+    const bool held = t.focused;
+    if (t.on_move_tool && !t.on_move_tool(e)) return true;
+    if (held && !t.focused && (e.phase == "ended" || e.phase == "cancelled")) t.focused = true;
     auto self = std::static_pointer_cast<Tool>(t.shared_from_this());
     Node* parent = t.parent();
     const auto f = parent ? parent->content_to_local(e.x, e.y) : display::Vec2{e.x, e.y};
@@ -840,7 +866,7 @@ class TailTray : public Tray {
   display::Vec2 lens_point(Tool& m) const { return action_point(m); }
 
   // False when the magnifier has finished with this touch.
-  bool magnifier_own(Tool& m, const TouchEvent& e) {
+  bool magnifier_on_move_tool(Tool& m, const TouchEvent& e) {
     if (e.phase == "moved") return !check_bugs(m);
     if (e.phase == "ended" || e.phase == "cancelled") {
       auto c = closeup();
@@ -891,6 +917,10 @@ class TailTray : public Tray {
   void hide_magnifier() {
     if (!magnifier) return;
     unlisten(*magnifier);
+    // A magnifier still gliding back to the shelf would land there after
+    // this and stay on the tray, dead to touches.
+    if (magnifier->transition()) magnifier->transition().cancel();
+    magnifier->transition() = {};
     tween(*this, "hide_magnifier", magnifier, {{"x", shelf_x + 10 + screen().safe}}, 250, "linear");
   }
 
@@ -904,12 +934,12 @@ class TailTray : public Tray {
     else show_hide_menu(false);
   }
 
-  void spray_own(Tool& s, const TouchEvent& e) {
+  bool spray_on_move_tool(Tool& s, const TouchEvent& e) {
     auto self = std::static_pointer_cast<Tool>(s.shared_from_this());
     if (e.phase == "began") {
       spray_mode = true;
       hide_magnifier();
-      s.extra["channel"] = play("spray_use", {.loops = -1}).value_or(-1);
+      s.extra["sound_channel"] = play("spray_use", {.loops = -1}).value_or(-1);
       if (auto c = closeup()) c->spawn_bugs(true, true);
       if (!progress_bar) {
         create_progress_bar();
@@ -930,12 +960,13 @@ class TailTray : public Tray {
         lib_particles::tail_spray_particles(p);
       });
     } else if (e.phase == "ended" || e.phase == "cancelled") {
-      if (const int ch = s.extra.value("channel", -1); ch >= 0) platform::audio::stop(ch);
-      s.extra["channel"] = -1;
+      if (const int ch = s.extra.value("sound_channel", -1); ch >= 0) platform::audio::stop(ch);
+      s.extra["sound_channel"] = -1;
       tween(*this, "scale", self, {{"xScale", 0.7}, {"yScale", 0.7}, {"rotation", 0}}, 250);
       if (auto em = pp::find_emitter("E_TAIL_SPRAY"); em && em->is_active()) em->stop();
       if (auto c = closeup(); c && c->bugs_killed >= 20) hide_spray_magnifier();
     }
+    return true;
   }
 
   void create_progress_bar() {

@@ -157,6 +157,9 @@ class Tool : public DisplayObject {
   platform::anim::TransitionHandle back;
   std::string pickup_sound, drop_sound;
   std::function<void(bool on)> on_activate;  // the tool's own activate
+  // The tool's own drag handler, run before the tray's on every touch; false
+  // when the tool has finished with this touch and the tray leaves it alone.
+  std::function<bool(const TouchEvent&)> on_move_tool;
   int number = 0;                             // lens serial, patch number, ...
   Json extra = Json::object();
 };

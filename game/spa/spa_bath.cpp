@@ -749,28 +749,24 @@ void SpaBath::character_action(const std::string& kind) {
   if (!p) return;
   const std::string st = pet_state();
   const bool floor = st == "floor", tub = st == "shower";
-  if (!floor && !tub) return;
-  if (tub && bad_water()) return;
+  // Nothing is sent in the air, nor in the tub while its water is bad; the
+  // stops still end their loops there.
+  const bool may_send = floor || (tub && !bad_water());
   auto weak = std::weak_ptr<SpaBath>(std::static_pointer_cast<SpaBath>(shared_from_this()));
-  if (kind == "cleaning") {
-    if (tub)
-      loop_action("cleaning", dragging_sponge, "cleaning", "cleaning_loop", "dragging_sponge", "spa_shampooing",
-                  "spa_shampooing_loop", "spa_shampooing_loop", "spa_shampooing_stop");
-  } else if (kind == "cleaning_stop") {
+  if (kind == "cleaning_stop") {
     if (!flag(*p, "cleaning") && !flag(*p, "cleaning_loop")) return;
     set_flag(*p, "cleaning", false);
-    if (tub) stats_update("spa_shampooing_stop", true);
-  } else if (kind == "drying") {
-    if (floor)
-      loop_action("drying", dragging_towel, "drying", "drying_loop", "dragging_towel", "spa_towel_drying",
-                  "spa_towel_drying_loop", "spa_towel_drying_loop", "spa_towel_drying_stop");
+    if (tub && may_send) stats_update("spa_shampooing_stop", true);
   } else if (kind == "drying_stop") {
     if (!flag(*p, "drying") && !flag(*p, "drying_loop")) return;
     set_flag(*p, "drying", false);
     set_flag(*p, "drying_loop", false);
     if (floor) stats_update("spa_towel_drying_stop");
+  } else if (kind == "bubbles_toy_stop") {
+    set_flag(*p, "bubbles_happy", false);
+    if (may_send) stats_update(floor ? "idle" : "spa_bath_idle");
   } else if (kind == "bubbles_toy") {
-    if (!flag(*p, "bubbles_happy")) {
+    if (may_send && !flag(*p, "bubbles_happy")) {
       set_flag(*p, "bubbles_happy", true);
       stats_update(floor ? "spa_floor_bubble_toy" : "spa_bath_bubble_toy", false, [weak] {
         auto s = weak.lock();
@@ -790,9 +786,16 @@ void SpaBath::character_action(const std::string& kind) {
       s->dragging_bubble_toy = false;
       if (s->character) set_flag(*s->character, "bubbles_happy", false);
     });
-  } else if (kind == "bubbles_toy_stop") {
-    set_flag(*p, "bubbles_happy", false);
-    stats_update(floor ? "idle" : "spa_bath_idle");
+  } else if (!may_send) {
+    return;
+  } else if (kind == "cleaning") {
+    if (tub)
+      loop_action("cleaning", dragging_sponge, "cleaning", "cleaning_loop", "dragging_sponge", "spa_shampooing",
+                  "spa_shampooing_loop", "spa_shampooing_loop", "spa_shampooing_stop");
+  } else if (kind == "drying") {
+    if (floor)
+      loop_action("drying", dragging_towel, "drying", "drying_loop", "dragging_towel", "spa_towel_drying",
+                  "spa_towel_drying_loop", "spa_towel_drying_loop", "spa_towel_drying_stop");
   } else {
     static const std::map<std::string, std::pair<const char*, const char*>> plain = {
         {"toy_in_bath", {"pick_up_toy", "toy_in_bath"}},
@@ -899,14 +902,15 @@ std::optional<Vec2> SpaBath::slot_point(const std::string& slot_name, float frac
   const platform::skeleton::Slot* slot = sk->findSlot(slot_name);
   if (!slot || !slot->bone || !slot->attachment) return std::nullopt;
   const auto& a = *slot->attachment;
-  const float rot = slot->bone->worldRotation + a.rotation;
-  const float r = static_cast<float>((90 - rot) * M_PI / 180);
-  const Vec2 o = slot->bone->localToWorld(a.x, a.y);
-  // Along the picture from its origin, in the skeleton's space (y up).
+  // The picture is drawn turned clockwise by `turn` in the skeleton's group
+  // (y down); the point lies (90 - turn) degrees from its middle there, on
+  // the picture's lower end (an arm's paw). A pet facing the other way is
+  // mirrored by that group, so the point needs no turning by the facing.
+  const float turn = -(slot->bone->worldRotation + a.rotation);
+  const float r = static_cast<float>((90 - turn) * M_PI / 180);
+  const Vec2 o = slot->bone->localToWorld(a.x, a.y);  // the skeleton's space, y up
   const float len = frac * a.height * std::abs(a.scaleY);
-  const float wx = o.x + len * std::cos(r);
-  const float wy = o.y + len * std::sin(r);
-  return sk->group()->local_to_content(wx, -wy);
+  return sk->group()->local_to_content(o.x + len * std::cos(r), -o.y + len * std::sin(r));
 }
 
 void SpaBath::start_particles(const Json& event) {

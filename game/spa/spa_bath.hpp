@@ -325,7 +325,8 @@ class SpaBath : public spa_rooms::SpaGame {
   bool over_tub(float x, float y) const;
   // A point above the water on a picture of the pet seated in the tub.
   bool pet_shows_at(float x, float y) const;
-  // The screen point of a pet slot's picture `frac` of its height along it; nullopt without one.
+  // The screen point `frac` of a pet slot's picture height from its middle towards its lower
+  // end as drawn; nullopt without one.
   std::optional<Vec2> slot_point(const std::string& slot, float frac) const;
 
  private:

@@ -218,14 +218,19 @@ std::shared_ptr<MaskBrush> new_mask_brush(ToolParams p) {
   lp::facemask_particles({.x = 0, .y = -35, .group = b->tool(), .particles_group = p.particles_group,
                           .particle_id = p.def_name, .particle_data = cream});
   const std::string key = p.def_name;
-  lib_object::extend_on_destroy(*b, [key](DisplayObject&) { lp::facemask_particles({.destroy = true, .particle_id = key}); });
+  lib_object::extend_on_destroy(*b, [key](DisplayObject& o) {
+    lp::facemask_particles({.destroy = true, .particle_id = key});
+    static_cast<MaskBrush&>(o).play_sound(false);
+  });
   return b;
 }
 
 void MaskBrush::facemask_particles(const NodePtr& group) {
   if (++mask_particle_delay_counter < 4) return;
   mask_particle_delay_counter = 0;
-  (void)group;  // the cream's draw group is the one given when the brush was made: the game's "drop"
+  // The preset takes its draw group only when it is first made, so the brush
+  // is made with the game's "drop" as its cream's group and `group` is that one.
+  (void)group;
   lp::facemask_particles({.play = true, .particle_id = color});
   ++cream_bursts;
   play_sound(true, "spa_face_brush" + std::to_string(state_env::random_int(1, 5)));
@@ -242,6 +247,12 @@ std::shared_ptr<CottonPad> new_facecare_cotton_pad(ToolParams p) {
   auto dirt = (*c->groups)["dirt"];
   c->tool()->insert(dirt);
   action_point(*c, 0, 0);
+  lib_object::extend_on_destroy(*c, [](DisplayObject& o) {
+    auto& pad = static_cast<CottonPad&>(o);
+    // The dirt group leaves the turning group first, so each is removed once.
+    if (auto d = pad.groups->count("dirt") ? pad.groups->at("dirt") : nullptr) d->remove_self();
+    pad.play_sound(false);
+  });
   return c;
 }
 

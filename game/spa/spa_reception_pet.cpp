@@ -97,12 +97,11 @@ void check_perfuming(ReceptionScene& s) {
   ev["anim_callback"] = stats_callbacks::hold([scene, wc](const Json&) {
     auto c = wc.lock();
     if (!c || scene->pet() != c) return;
-    if (perfume_near(*scene) && c->current_state == "floor") {
+    if (perfume_near(*scene)) {
       c->fields["is_perfuming_loop"] = false;
       check_perfuming(*scene);
     } else if (c->fields.value("is_perfuming", false) || c->fields.value("is_perfuming_loop", false)) {
       c->fields["is_perfuming"] = false;
-      c->fields["is_perfuming_loop"] = false;
       action("spa_perfuming_stop");
     } else {
       action("idle");
@@ -144,6 +143,7 @@ void bounce_item(const std::shared_ptr<lib_object::DisplayObject>& prop, const B
       }));
     }));
   } else {
+    // No picture, no spring to end the bounce: the prop would never bounce again.
     prop->fields["is_bouncing"] = false;
   }
   if (shadow) {

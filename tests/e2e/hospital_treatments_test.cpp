@@ -3,7 +3,8 @@
 // the games menu): each to the finished dialog and back to
 // the hall, healed; the
 // stomach's second bottle unlocked by a watched video, or paid for with
-// coins and locked again on the next visit; the tail's spray paid with coins.
+// coins and locked again on the next visit; the tail's fleas killed with the
+// spray paid with coins, or tapped away under the magnifier.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,56 @@ TEST_F(HospitalTreatments, TheTailIsCleanedDefleaedWithTheBoughtSprayAndBandaged
   const auto& skins = r.report["pet"]["skins"];
   EXPECT_NE(std::find(skins.begin(), skins.end(), "cured_tail3"), skins.end()) << skins.dump();
   EXPECT_EQ(game["stats"].value("coins", 0.0), 75) << "the spray's price";
+  expect_healed(r);
+}
+
+// The other road through the fleas: the magnifier let go over the tail opens
+// the big lens, the fleas tapped away in it bring the bandage rolls, and the
+// spray is never bought.
+TEST_F(HospitalTreatments, TheTailsFleasTappedAwayInTheBigLensLeadToTheBandageAndTheCure) {
+  auto prepare = [this] {
+    save_game(sick(1, "tail", "home_livingroom"), {{"health", 40}, {"coins", 100}});
+    save_session({{"show_video", false}});
+  };
+  prepare();
+  Script probe = hospital_play::from_the_hall("tail");
+  probe.at(90, "report " + file("start.json"));
+  probe.at(1, "quit");
+  ASSERT_EQ(play(probe.text, "--seed 5").status, 0);
+  const Json start = e2e::read_json(file("start.json"));
+  clear_home();
+  prepare();
+
+  Script s = hospital_play::from_the_hall("tail");
+  s.at(80, "");
+  hospital_play::tail_clean(s, start);
+  s.at(150, "");
+  // The lens sits 47 left of and 32 above the finger once the glass has settled.
+  s.at(1, "touch began node magnifier");
+  for (int i = 0; i < 20; ++i) s.at(1, "touch moved node cat_tail 47 32");
+  s.at(1, "touch ended node cat_tail 47 32");
+  s.at(60, "report " + file("lens.json"));
+  for (int i = 0; i < 900; ++i) {
+    s.at(3, "touch began node bug_*");
+    s.at(1, "touch ended node bug_*");
+  }
+  s.at(30, "report " + file("bandages.json"));
+  hospital_play::tail_bandage(s, 2);
+  s.at(200, "");
+  hospital_play::home(s);
+  s.at(30, "quit");
+  e2e::Outcome r = play(s.text, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail(3000);
+  const Json lens = e2e::read_json(file("lens.json"));
+  EXPECT_FALSE(e2e::node(lens, "magnifier_view").is_null());
+  EXPECT_FALSE(e2e::node(lens, "progress_bar").is_null());
+  EXPECT_TRUE(e2e::node(lens, "magnifier").is_null()) << "used up";
+  const Json bandages = e2e::read_json(file("bandages.json"));
+  EXPECT_FALSE(e2e::node(bandages, "menu_bandage_2").is_null()) << "twenty fleas gone";
+  for (const auto& n : bandages["nodes"]) EXPECT_NE(n.value("name", "").rfind("bug_", 0), 0u) << "a flea left";
+  const Json game = saved_game();
+  EXPECT_EQ(game["game"].value("tail_bandage_id", 0), 2);
+  EXPECT_EQ(game["stats"].value("coins", 0.0), 100) << "the spray was not bought";
   expect_healed(r);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "game/display/host.hpp"
@@ -1098,6 +1099,68 @@ TEST_F(Tools, TheMagnifierOpensTheViewOnlyWithItsLensWithinRPlusFiveOfTheTail) {
       EXPECT_FLOAT_EQ(mag->x, mag->original_x.value_or(-1)) << "back on the shelf";
     }
   }
+}
+
+// Twenty fleas killed while the spray is held: the bandage rolls wait for
+// its release, and the spray then glides back to the shelf as any tool let go.
+TEST_F(Tools, TheTwentiethFleaUnderAHeldSprayEndsTheStepAtItsReleaseWithTheSprayBackOnTheShelf) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));
+  auto spray = tool("spray");
+  ASSERT_TRUE(spray);
+  std::set<std::string> dead;
+  for (int i = 0; i < 4000 && dead.size() < 20; ++i) {
+    std::optional<Vec2> mist;
+    platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+      if (!mist && !p.dead() && p.type_name() == "P_TAIL_SPRAY" && p.alpha > 0.25f) mist = p.screen();
+    });
+    for (auto& [k, v] : *sc->patient->items) {
+      if (k.rfind("bug_", 0) != 0 || !v->fields.contains("bug_id")) continue;
+      if (v->fields.value("is_dead", false)) {
+        dead.insert(k);
+        continue;
+      }
+      if (!mist || !v->parent()) continue;
+      if (auto* flea = dynamic_cast<lib_object::DisplayObject*>(v.get())) {
+        flea->cancel_timer("move");
+        flea->cancel_transition("move_transition");
+      }
+      const auto l = v->parent()->content_to_local(mist->x, mist->y);
+      v->x = l.x;
+      v->y = l.y;
+    }
+    h->frames(1);
+  }
+  ASSERT_EQ(dead.size(), 20u);
+  h->advance(1500);
+  EXPECT_FALSE(h->find("menu_bandage_1")) << "the spray is still held";
+  ASSERT_TRUE(spray->focused);
+  spray->x -= 120;
+  release(*spray);
+  h->advance(350);
+  EXPECT_FLOAT_EQ(spray->x, spray->original_x.value_or(-1)) << "back on the shelf";
+  EXPECT_FLOAT_EQ(spray->y, spray->original_y.value_or(-1));
+  h->advance(1500);
+  EXPECT_TRUE(h->find("menu_bandage_1")) << "the rolls come after the release";
+}
+
+// The magnifier let go away from the tail and the spray pressed while it is
+// still gliding back: the magnifier leaves the tray all the same.
+TEST_F(Tools, AMagnifierGlidingBackWhenTheSprayIsPressedStillLeavesTheTray) {
+  visit("hospital_tail", "tail");
+  ASSERT_TRUE(hospital::open_tail_step(*sc->menu, 2));
+  h->advance(1500);
+  auto mag = tool("magnifier");
+  ASSERT_TRUE(mag);
+  pick(*mag);
+  hold(*mag, {hospital::screen().left + 30, hospital::screen().top + 30}, -12, -12);
+  release(*mag);
+  ASSERT_EQ(mag->type, "magnifier") << "let go away from the tail";
+  h->frames(1);
+  ASSERT_TRUE(hospital::press_spray(*sc->menu));
+  h->advance(600);
+  EXPECT_GT(mag->x, mag->original_x.value_or(0) + 50) << "off the shelf";
+  if (auto spray = tool("spray")) release(*spray);
 }
 
 // Under the mist a flea dies after 50 ms a tap it needs plus 150; taken out

@@ -726,6 +726,34 @@ TEST_F(BathTest, FromTheReceptionTheBathsPetIsThePlayersAndReacts) {
   EXPECT_FALSE(pet->is_main);
 }
 
+// The pet's splash in a full tub comes off its paws: 0.4 of each arm picture's
+// height beyond its middle, on the side away from the shoulder, whichever way
+// the pet faces.
+TEST_F(BathTest, TheSplashComesOffThePawEndOfTheArmsForEitherFacing) {
+  ASSERT_TRUE(open_room());
+  fill_tub();
+  seat_in_tub();
+  h->advance(1500);
+  for (float facing : {1.0f, -1.0f}) {
+    game->character->xScale = facing * std::abs(game->character->xScale);
+    h->frames(2);
+    auto* sk = game->character->char_skeleton();
+    ASSERT_TRUE(sk);
+    auto* arm = sk->findSlot("arm1");  // splashed last, where the burst's emitter stays
+    ASSERT_TRUE(arm && arm->bone && arm->attachment);
+    const Vec2 shoulder = sk->group()->local_to_content(arm->bone->worldX, -arm->bone->worldY);
+    const auto mid = game->slot_point("arm1", 0);
+    ASSERT_TRUE(mid);
+    platform::input::bus().dispatch("start_particles", {{"which", "spa_splash"}});
+    auto em = platform::particles::find_emitter("E_WATER_SPLASH");
+    ASSERT_TRUE(em && em->parent());
+    const Vec2 at = em->parent()->local_to_content(em->x, em->y);
+    const auto d = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    EXPECT_GT(d(at, shoulder), d(*mid, shoulder)) << "facing " << facing << ": beyond the middle, off the paw";
+    EXPECT_GT(at.y, mid->y) << "below the middle as drawn";
+  }
+}
+
 TEST_F(BathTest, APetWithoutArmsSplashesNothingAndSaysSo) {
   // The pet's skeleton without its two arm slots.
   auto text = platform::fs::read_file("images/cats/skeleton_cat.json", platform::fs::Folder::Resource);

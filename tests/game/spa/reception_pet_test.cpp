@@ -85,6 +85,20 @@ TEST_F(ReceptionPetTest, APerfumeStartsThePerfumingOnlyNearerThan150AndOnlyOnThe
   EXPECT_EQ(actions(), std::vector<std::string>{"spa_perfuming"});
 }
 
+// Lifted while it enjoys a perfume held near it, the pet is sent nothing when
+// that animation ends; put back on the floor it goes on with the loop.
+TEST_F(ReceptionPetTest, APetLiftedDuringPerfumingIsSentNothingAndGoesOnWithTheLoopOnTheFloor) {
+  hold_perfume(100);
+  sr::check_perfuming(*sc);
+  ASSERT_EQ(actions(), std::vector<std::string>{"spa_perfuming"});
+  pet->current_state = "air";
+  end_last_animation();
+  EXPECT_EQ(actions(), std::vector<std::string>{"spa_perfuming"}) << "no action while carried";
+  pet->current_state = "floor";
+  sr::check_perfuming(*sc);
+  EXPECT_EQ(actions(), (std::vector<std::string>{"spa_perfuming", "spa_perfuming_loop"}));
+}
+
 TEST_F(ReceptionPetTest, ATissueNearTheCansMouthGoesInAndOneFartherFallsOffTheScreen) {
   auto can = obj<sr::ToggleProp>("trash_can");
   auto table = sc->room->layer("table");
