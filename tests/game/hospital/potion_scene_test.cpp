@@ -293,10 +293,10 @@ TEST_F(PotionScene, EachPourRaisesTheLevelAThirdAndTheThirdBlendsTheTwoLowest) {
     pour(order[k]);
     SCOPED_TRACE(order[k]);
     EXPECT_NEAR(liquid->y, levels[k], 0.01);
-    EXPECT_EQ(liquid->current.top, *hp::ingredient_color(order[k]));
+    EXPECT_EQ(liquid->color_def.current.top, *hp::ingredient_color(order[k]));
   }
-  EXPECT_EQ(liquid->current.fill1, *hp::mix2_color("13")) << "not the mix of the last two poured";
-  EXPECT_EQ(liquid->current.fill2, *hp::ingredient_color(1));
+  EXPECT_EQ(liquid->color_def.current.fill1, *hp::mix2_color("13")) << "not the mix of the last two poured";
+  EXPECT_EQ(liquid->color_def.current.fill2, *hp::ingredient_color(1));
   EXPECT_TRUE(s->device()->burner()->can_start);
   EXPECT_EQ(s->device()->potion()->index, "134");
 }
