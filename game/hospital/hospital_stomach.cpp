@@ -222,6 +222,7 @@ class StomachTray : public Tray {
 
   void start_pouring(Tool& g) {
     if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
+    // One drop at a time: a pour started again while a drop still falls would run a second chain.
     if (g.extra.value("dropping", false)) return;
     auto b = blob();
     if (!b) return;
@@ -259,7 +260,7 @@ class StomachTray : public Tray {
     auto b = blob();
     if (!b) return;
     if (b->alpha < 1) {
-      // A growth still running jumps to its end first.
+      // A growth still running jumps to its end first, so every drop counts in full and seven fill the blob.
       if (transitions && transitions->count("gel_grow")) {
         cancel_transition("gel_grow");
         b->alpha = static_cast<float>(b->fields.value("grow_alpha", b->alpha));
@@ -298,7 +299,10 @@ class StomachTray : public Tray {
     auto b = blob();
     auto p = patient();
     if (!b || !p) return;
-    area_sparkle(*p, to_screen(*b, 0, -10), b->parent() ? b->parent()->shared_from_this() : nullptr);
+    // 10 points above the blob in its layer, whatever the blob's own scale.
+    Node* layer = b->parent();
+    if (!layer) return;
+    area_sparkle(*p, to_screen(*layer, b->x, b->y - 10), layer->shared_from_this());
   }
 
   // --- Ultrasound ---

@@ -752,6 +752,39 @@ TEST_F(HeadTools, ARollOnPaintsItsLayerOnlyWhileRolledNearAndFadesTheOthers) {
   EXPECT_FALSE(r3->focused) << "the cream is done: no roll-on is picked up";
 }
 
+// The ball's pattern rolls by each move's own travel over 50, on when the
+// roll-on goes right and back otherwise; a way taken off the head counts in
+// the move that brings the ball back onto it.
+TEST_F(HeadTools, ARollOnsBallRollsByEachMovesOwnTravel) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1");
+  auto g1 = h->find("doc_head_gel1");
+  ASSERT_TRUE(r1 && g1);
+  auto ball = std::dynamic_pointer_cast<platform::display::Circle>((*r1->items)["texture"]);
+  ASSERT_TRUE(ball);
+  pick(*r1);
+  const Vec2 at = hospital::to_screen(*g1);
+  hold(*r1, at, 0, -120);
+  h->frames(1);
+  struct Step {
+    float off;  // the ball's place right of the layer's origin
+    bool near;
+  } steps[] = {{150, false}, {5, true}, {25, true}, {10, true}};
+  float x = r1->x;
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.off);
+    const float before = ball->fill.offsetY;
+    hold(*r1, plus(at, st.off, 0), 0, -120);
+    h->frames(1);
+    const float travel = r1->x - x;
+    x = r1->x;
+    if (st.near) EXPECT_NEAR(ball->fill.offsetY - before, (travel > 0 ? 1 : -1) * std::abs(travel) / 50, 1e-3);
+    else EXPECT_FLOAT_EQ(ball->fill.offsetY, before) << "off the head the ball does not roll";
+  }
+}
+
 // The gel's last wipe lands just after its tissue is let go: that tissue
 // falls unfinished, so a second one rises, and letting it go begins the
 // ending; a third rises and, let go after the ending began, starts nothing
@@ -839,6 +872,28 @@ TEST_F(Tools, TheGelPoursFromUnder25PxUntilPast35AndADropInFlightStillLands) {
   const float after = blob->alpha;
   h->advance(700);
   EXPECT_FLOAT_EQ(blob->alpha, after) << "no more drops past 35 px";
+}
+
+// The drop that makes the blob opaque ends the gel: its sparkles play 10
+// points above the blob in the blob's layer, however small the blob still is.
+TEST_F(Tools, TheFinishedGelSparklesTenPointsAboveTheBlob) {
+  visit("hospital_stomach", "stomach");
+  auto gel = tool("gel");
+  auto blob = h->find("gel_blob");
+  ASSERT_TRUE(gel && blob);
+  pick(*gel);
+  for (int f = 0; f < 900 && !gel->extra.value("gel_finished", false); ++f) {
+    hold(*gel, plus(hospital::to_screen(*blob, 0, -30), 0, -10), 0, -62);
+    h->frames(1);
+  }
+  ASSERT_TRUE(gel->extra.value("gel_finished", false));
+  EXPECT_FLOAT_EQ(blob->alpha, 1);
+  EXPECT_LT(blob->xScale, 0.6f) << "the blob is still small";
+  auto em = platform::particles::find_emitter("E_AREA_SPARKLE_PARTICLES");
+  ASSERT_TRUE(em);
+  ASSERT_EQ(em->parent(), blob->parent());
+  EXPECT_NEAR(em->x, blob->x, 0.01);
+  EXPECT_NEAR(em->y, blob->y - 10, 0.01);
 }
 
 // The probe: under 50 px it starts, under 35 it spreads the gel by 0.002 a
