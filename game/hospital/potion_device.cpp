@@ -545,9 +545,9 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
   (*p->items)["pipe_stand"] = picture(back.get(), "mg_cooking_pot_element1.png", 33, 75, 26, 15);
   auto start = pipe_sprite(back.get(), "pipe.png", "start");
   auto end = pipe_sprite(back.get(), "end.png", "end");
+  // Both stream sheets stay centred on the tube's picture at the pipe's origin: our
+  // pipe.png and end.png draw the stream along the tube from that centre, not from (-1.5, -23).
   if (start) {
-    start->x = -1.5f;
-    start->y = -23;
     start->xScale = start->yScale = 2;
     (*p->items)["pipe_color"] = start;
     std::weak_ptr<Pipe> w = p;
@@ -574,8 +574,6 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
     debug("ERROR: the pipe's sheet pipe.png could not be made; the bottle fills without the stream");
   }
   if (end) {
-    end->x = -1.5f;
-    end->y = -23;
     end->alpha = 0;
     (*p->items)["pipe_color_end"] = end;
   }
