@@ -866,7 +866,8 @@ class HeadTray : public Tray {
     if (adding_gel) return;
     adding_gel = true;
     std::weak_ptr<HeadTray> weak = std::static_pointer_cast<HeadTray>(shared_from_this());
-    after(*this, "adding_gel", 50, [weak, n] {
+    std::weak_ptr<Tool> held = std::static_pointer_cast<Tool>(t.shared_from_this());
+    after(*this, "adding_gel", 50, [weak, n, held] {
       auto tr = weak.lock();
       auto p = tr ? tr->head() : nullptr;
       if (!tr || !p) return;
@@ -874,7 +875,10 @@ class HeadTray : public Tray {
       for (std::size_t i = 0; i < p->gel.size(); ++i)
         if (auto g = p->gel[i])
           g->alpha = std::clamp(g->alpha + (static_cast<int>(i) + 1 == n ? 0.06f : -0.06f), 0.0f, 1.0f);
-      if (!tr->rollon_sound_playin) {
+      // Only a roll-on still in the hand starts the loop: one let go before its last tick
+      // has no release left to stop it.
+      auto r = held.lock();
+      if (!tr->rollon_sound_playin && r && r->focused) {
         tr->loop_channel1 = play("x_ray_roller_use", {.loops = -1});
         tr->rollon_sound_playin = true;
       }

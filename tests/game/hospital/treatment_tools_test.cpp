@@ -14,6 +14,9 @@
 #include "game/hospital/tissues.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/audio/sounds.hpp"
+#include "platform/audio/audio.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
@@ -783,6 +786,42 @@ TEST_F(HeadTools, ARollOnsBallRollsByEachMovesOwnTravel) {
     if (st.near) EXPECT_NEAR(ball->fill.offsetY - before, (travel > 0 ? 1 : -1) * std::abs(travel) / 50, 1e-3);
     else EXPECT_FLOAT_EQ(ball->fill.offsetY, before) << "off the head the ball does not roll";
   }
+}
+
+// A roll-on flicked off the head and let go before its last painting tick:
+// the tick still paints, and starts no rolling loop that nothing would stop.
+// Rolled while held, the loop plays and stops after the release.
+TEST_F(HeadTools, ARollOnLetGoBeforeItsLastTickLeavesNoRollingLoop) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1");
+  auto g1 = h->find("doc_head_gel1");
+  ASSERT_TRUE(r1 && g1);
+  // The loop this build lacks is put in the sound cache, so the mixer plays it on a real channel.
+  const auto wav = test_wav::fresh_dir("head_rollon") / "rolling.wav";
+  test_wav::write(wav, 20000);
+  sounds::create().sounds["x_ray_roller_use"] = platform::audio::load(wav.string());
+  auto rolling = [path = wav.string()] {
+    for (int c = 0; c <= 32; ++c)
+      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
+    return false;
+  };
+  pick(*r1);
+  const Vec2 at = hospital::to_screen(*g1);
+  hold(*r1, at, 0, -120);
+  hold(*r1, plus(at, 150, 0), 0, -120);
+  release(*r1);
+  h->advance(400);
+  EXPECT_NEAR(g1->alpha, 0.06f, 1e-4) << "the last tick painted";
+  EXPECT_FALSE(rolling()) << "no hand, no rolling loop";
+  pick(*r1);
+  hold(*r1, hospital::to_screen(*g1), 0, -120);
+  h->advance(100);
+  EXPECT_TRUE(rolling()) << "rolled in the hand";
+  release(*r1);
+  h->advance(300);
+  EXPECT_FALSE(rolling()) << "stopped after the release";
 }
 
 // The gel's last wipe lands just after its tissue is let go: that tissue
