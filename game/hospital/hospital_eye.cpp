@@ -313,7 +313,11 @@ class EyeTray : public Tray {
   }
 
   // --- Frame hooks ---
-  bool locked(Tool& t, const std::string&) override { return t.block_touch || tools_disabled; }
+  // A returning tool ignores every phase; the last return only bars new pick-ups, so a tool
+  // another finger holds still moves, is let go and goes home.
+  bool locked(Tool& t, const std::string& phase) override {
+    return t.block_touch || (tools_disabled && phase == "began");
+  }
   bool moves_to_over() const override { return true; }
   bool eye_order() const override { return true; }
   bool may_act(Tool& t) override {

@@ -355,6 +355,36 @@ TEST_F(Tools, OnlyTheTargetsLensSharpensItsPictureAndLocks) {
 
 // A patch let go within 175 px of the left eye goes on and cures the pet;
 // at 175 it goes back to its slot.
+// A second finger still holds a cleaning tool while the last one goes home:
+// that tool's moves and release still reach it, it goes home too, and the
+// step ends with every tool back on the shelf.
+TEST_F(Tools, AToolHeldWhileTheLastCleaningToolGoesHomeGoesHomeItself) {
+  visit("hospital_eye", "eye");
+  auto stick = tool("cotton_stick"), tube = tool("cream_tube"), drops = tool("eye_drops");
+  ASSERT_TRUE(stick && tube && drops);
+  auto send_as = [&](hospital::Tool& t, const char* phase, Vec2 at, int id) {
+    auto e = touch(phase, at);
+    e.id = id;
+    return t.dispatch_touch(e);
+  };
+  const Vec2 home = hospital::to_screen(*stick);
+  ASSERT_TRUE(send_as(*stick, "began", home, 7));
+  h->advance(300);
+  for (auto& t : {stick, tube, drops}) t->tool_done = true;
+  ASSERT_TRUE(send_as(*tube, "began", hospital::to_screen(*tube), 8));
+  h->advance(300);
+  const Vec2 away = plus(home, -120, 20);
+  send_as(*stick, "moved", away, 7);
+  send_as(*tube, "ended", hospital::to_screen(*tube), 8);
+  send_as(*stick, "moved", plus(away, 0, 10), 7);
+  send_as(*stick, "ended", plus(away, 0, 10), 7);
+  h->advance(450);
+  const Vec2 now = hospital::to_screen(*stick);
+  EXPECT_NEAR(now.x, home.x, 1);
+  EXPECT_NEAR(now.y, home.y, 1);
+  EXPECT_FALSE(stick->focused);
+}
+
 TEST_F(Tools, APatchWithin175PxOfTheLeftEyeGoesOnAndFartherReturns) {
   for (float d : {174.f, 175.f}) {
     SCOPED_TRACE(d);
