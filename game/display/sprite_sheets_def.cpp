@@ -142,4 +142,24 @@ const SheetData& getNightmareMouseSheetData() {
   return data;
 }
 
+const SheetData& getPotionPipeData() {
+  static const SheetData data = grid(64, 48, 10, 10);
+  return data;
+}
+
+const std::vector<platform::display::Sequence>& getPotionPipeSequences() {
+  static const std::vector<platform::display::Sequence> seqs{{"start", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1500, 1}};
+  return seqs;
+}
+
+const SheetData& getPotionPipeEndData() {
+  static const SheetData data = grid(128, 96, 6, 6);
+  return data;
+}
+
+const std::vector<platform::display::Sequence>& getPotionPipeEndSequences() {
+  static const std::vector<platform::display::Sequence> seqs{{"end", {1, 2, 3, 4, 5, 6}, 900, 1}};
+  return seqs;
+}
+
 }  // namespace sprite_sheets_def

@@ -71,4 +71,14 @@ const SheetData& getUfoSpriteSheetData();
 // frames of 40 x 30 side by side.
 const SheetData& getNightmareMouseSheetData();
 
+// "pipe.png" of the potion lab: the brew running along the pipe to the
+// bottle in ten frames of 64 x 48 side by side; "start" plays them once in
+// 1500 ms, and its end starts the bottle's filling.
+const SheetData& getPotionPipeData();
+const std::vector<platform::display::Sequence>& getPotionPipeSequences();
+// "end.png" of the potion lab: the stream's tail draining out of the pipe in
+// six frames of 128 x 96 side by side; "end" plays them once in 900 ms.
+const SheetData& getPotionPipeEndData();
+const std::vector<platform::display::Sequence>& getPotionPipeEndSequences();
+
 }  // namespace sprite_sheets_def

@@ -55,13 +55,16 @@ EyeDropsPtr new_eye_drops(Tray& tray, const NodePtr& parent, const std::string& 
   auto d = std::make_shared<EyeDrops>();
   d->fever = fever;
   d->tray = std::static_pointer_cast<Tray>(tray.shared_from_this());
-  d->add_layer("back");
-  d->add_layer("front");
-  auto bottle = display::new_image(d->layers->at("back").get(), image, w, h);
-  (*d->items)["bottle"] = bottle;
-  d->type = "eye_drops";
+  d->create(image, w, h);
   if (parent) parent->insert(d);
   return d;
+}
+
+void EyeDrops::create(const std::string& image, float w, float h) {
+  add_layer("back");
+  add_layer("front");
+  (*items)["bottle"] = display::new_image(layers->at("back").get(), image, w, h);
+  type = "eye_drops";
 }
 
 namespace {

@@ -10,6 +10,8 @@ class EyeDrops : public Tool {
   bool is_dropping = false;
   bool fever = false;  // the fever's variant (its eye marks, no sounds at a cleared eye)
   std::weak_ptr<Tray> tray;
+  // The layers and the bottle picture.
+  void create(const std::string& image, float w, float h);
   // Starts a drop onto `eye` (only while dropping, one at a time).
   void activate_drop(const NodePtr& eye);
   // Where a drop from the nozzle lands (the screen point a little below it).

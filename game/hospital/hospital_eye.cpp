@@ -77,8 +77,8 @@ class EyeTray : public Tray {
     auto cp = display::new_rect(layer("over").get(), 0, 0, 1, 1);
     cp->alpha = 0;
     (*items)["check_point"] = cp;
-    cream_particles("CreamParticles", "CreamEmitter", layer("back"), false, 60);
-    cream_particles("CreamParticles_2", "CreamEmitter_2", layer("interface"), true, 60);
+    init_cream_particles();
+    init_cream_particles_2();
     init_end_particles(15, 25);
     lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
       auto& t = static_cast<EyeTray&>(o);
@@ -86,6 +86,12 @@ class EyeTray : public Tray {
       t.step_listener = 0;
     });
     set_step(1);
+  }
+
+  // The cream blobs under the tools and over them.
+  void init_cream_particles() { cream_particles("CreamParticles", "CreamEmitter", layer("back"), false, 60); }
+  void init_cream_particles_2() {
+    cream_particles("CreamParticles_2", "CreamEmitter_2", layer("interface"), true, 60);
   }
 
   void set_step(int step) {
@@ -307,7 +313,11 @@ class EyeTray : public Tray {
   }
 
   // --- Frame hooks ---
-  bool locked(Tool& t, const std::string&) override { return t.block_touch || tools_disabled; }
+  // A returning tool ignores every phase; the last return only bars new pick-ups, so a tool
+  // another finger holds still moves, is let go and goes home.
+  bool locked(Tool& t, const std::string& phase) override {
+    return t.block_touch || (tools_disabled && phase == "began");
+  }
   bool moves_to_over() const override { return true; }
   bool eye_order() const override { return true; }
   bool may_act(Tool& t) override {

@@ -610,7 +610,7 @@ class HeadPatient : public Patient {
 
   // --- The roll-ons ---
   void start_cream_step();
-  void create_rollon(int n, float y);
+  void create_rollon(int n, float y, float shadow_x, float shadow_y, float shadow_sx);
 };
 
 // --- Tray -------------------------------------------------------------------
@@ -835,6 +835,8 @@ class HeadTray : public Tray {
       tween(*this, "tool_change", self, {{"rotation", -135}}, 100);
       (*t.items)["cap"]->isVisible = false;
       (*t.items)["shine"]->isVisible = true;
+      t.extra["prev_x"] = t.x;
+      t.extra["prev_y"] = t.y;
       if (auto p = patient()) p->set_animation("rollon", true);
       play("x_ray_roller_pickup");
     }
@@ -847,6 +849,10 @@ class HeadTray : public Tray {
     if (!p || n < 1 || n > static_cast<int>(p->gel.size()) || !p->gel[static_cast<std::size_t>(n - 1)]) return;
     auto target = p->gel[static_cast<std::size_t>(n - 1)];
     const auto ball = action_point(t);
+    // This move's travel, whether or not it was near the head.
+    const float prev_x = t.extra.value("prev_x", t.x), prev_y = t.extra.value("prev_y", t.y);
+    t.extra["prev_x"] = t.x;
+    t.extra["prev_y"] = t.y;
     if (distance(ball, to_screen(*target)) >= 70) {
       if (rollon_sound_playin && loop_channel1) platform::audio::stop(*loop_channel1);
       loop_channel1.reset();
@@ -854,15 +860,14 @@ class HeadTray : public Tray {
       return;
     }
     // The ball's texture rolls with the move.
-    const float moved = std::hypot(t.x - t.extra.value("prev_x", t.x), t.y - t.extra.value("prev_y", t.y));
+    const float moved = std::hypot(t.x - prev_x, t.y - prev_y);
     if (auto ball_node = std::dynamic_pointer_cast<display::Circle>((*t.items)["texture"]))
-      ball_node->fill.offsetY += (t.x >= t.extra.value("prev_x", t.x) ? 1 : -1) * moved / 50;
-    t.extra["prev_x"] = t.x;
-    t.extra["prev_y"] = t.y;
+      ball_node->fill.offsetY += (t.x > prev_x ? 1 : -1) * moved / 50;
     if (adding_gel) return;
     adding_gel = true;
     std::weak_ptr<HeadTray> weak = std::static_pointer_cast<HeadTray>(shared_from_this());
-    after(*this, "adding_gel", 50, [weak, n] {
+    std::weak_ptr<Tool> held = std::static_pointer_cast<Tool>(t.shared_from_this());
+    after(*this, "adding_gel", 50, [weak, n, held] {
       auto tr = weak.lock();
       auto p = tr ? tr->head() : nullptr;
       if (!tr || !p) return;
@@ -870,7 +875,10 @@ class HeadTray : public Tray {
       for (std::size_t i = 0; i < p->gel.size(); ++i)
         if (auto g = p->gel[i])
           g->alpha = std::clamp(g->alpha + (static_cast<int>(i) + 1 == n ? 0.06f : -0.06f), 0.0f, 1.0f);
-      if (!tr->rollon_sound_playin) {
+      // Only a roll-on still in the hand starts the loop: one let go before its last tick
+      // has no release left to stop it.
+      auto r = held.lock();
+      if (!tr->rollon_sound_playin && r && r->focused) {
         tr->loop_channel1 = play("x_ray_roller_use", {.loops = -1});
         tr->rollon_sound_playin = true;
       }
@@ -1055,14 +1063,14 @@ void HeadPatient::start_cream_step() {
   if (!t) return;
   t->show_menu(true, false);
   t->scene_index = 1;
-  create_rollon(1, -59);
-  create_rollon(2, 25);
-  create_rollon(3, 91);
+  create_rollon(1, -59, 0, 0, 1.7f);
+  create_rollon(2, 25, 0, 0, 1.5f);
+  create_rollon(3, 91, 0, 0, 1.5f);
   set_animation("idle", true);
   currently_machine_anim = false;
 }
 
-void HeadPatient::create_rollon(int n, float y) {
+void HeadPatient::create_rollon(int n, float y, float shadow_x, float shadow_y, float shadow_sx) {
   auto t = tray();
   if (!t) return;
   const std::string key = std::to_string(n);
@@ -1081,9 +1089,9 @@ void HeadPatient::create_rollon(int n, float y) {
   tool->rotation = -45;
   t->layer("menu")->insert(tool);
   (*groups)["rollon_group" + key] = tool;
-  auto shadow = img(tool.get(), kFeverFolder + "f_shadow.png", 68, 24);
+  auto shadow = img(tool.get(), kFeverFolder + "f_shadow.png", 68, 24, shadow_x, shadow_y);
   shadow->anchorY = 0;
-  shadow->xScale = n == 1 ? 1.7f : 1.5f;
+  shadow->xScale = shadow_sx;
   shadow->yScale = 1.5f;
   shadow->rotation = 45;
   tool->shadow = shadow;

@@ -177,6 +177,9 @@ class StomachTray : public Tray {
   }
 
   void create_side_menu(int step);
+  ToolPtr new_gel();
+  ToolPtr new_ultrasound();
+  std::shared_ptr<PillBottle> new_pills(int id);
 
   // --- Frame hooks ---
   bool locked(Tool& t, const std::string&) override { return t.type == "gel" && !t.extra.value("enabled", true); }
@@ -222,6 +225,7 @@ class StomachTray : public Tray {
 
   void start_pouring(Tool& g) {
     if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
+    // One drop at a time: a pour started again while a drop still falls would run a second chain.
     if (g.extra.value("dropping", false)) return;
     auto b = blob();
     if (!b) return;
@@ -259,7 +263,7 @@ class StomachTray : public Tray {
     auto b = blob();
     if (!b) return;
     if (b->alpha < 1) {
-      // A growth still running jumps to its end first.
+      // A growth still running jumps to its end first, so every drop counts in full and seven fill the blob.
       if (transitions && transitions->count("gel_grow")) {
         cancel_transition("gel_grow");
         b->alpha = static_cast<float>(b->fields.value("grow_alpha", b->alpha));
@@ -298,7 +302,10 @@ class StomachTray : public Tray {
     auto b = blob();
     auto p = patient();
     if (!b || !p) return;
-    area_sparkle(*p, to_screen(*b, 0, -10), b->parent() ? b->parent()->shared_from_this() : nullptr);
+    // 10 points above the blob in its layer, whatever the blob's own scale.
+    Node* layer = b->parent();
+    if (!layer) return;
+    area_sparkle(*p, to_screen(*layer, b->x, b->y - 10), layer->shared_from_this());
   }
 
   // --- Ultrasound ---
@@ -541,6 +548,74 @@ class PillBottle : public DisplayObject {
   }
 };
 
+ToolPtr StomachTray::new_gel() {
+  std::weak_ptr<StomachTray> weak = std::static_pointer_cast<StomachTray>(shared_from_this());
+  auto gel = make_tool("gel", -80, 0, -77, 46);
+  img(gel.get(), kStomach + "ultrasound_gel.png", 48, 132);
+  // The bottle's nozzle, where the gel is tested against the stomach.
+  set_action_point(*gel, 0, -62);
+  gel->rotation = -10;
+  gel->original_rotation = -10;
+  gel->xScale = gel->yScale = 0.8f;
+  gel->original_scale = 0.8f;
+  gel->touch_off_x = -40;
+  gel->touch_off_y = -45;
+  gel->pickup_sound = "stomach_gel_pickup";
+  gel->drop_sound = "stomach_gel_drop";
+  gel->extra = {{"enabled", true}, {"rotation_start", -10}};
+  std::weak_ptr<Tool> wg = gel;
+  gel->on_activate = [weak, wg](bool on) {
+    auto t = weak.lock();
+    auto g = wg.lock();
+    if (!t || !g) return;
+    if (on) {
+      g->active = true;
+      tween(*t, "gel_tilt", g, {{"rotation", -135}}, 200);
+    } else {
+      tween(*t, "gel_tilt", g, {{"rotation", -10}}, 200, "", [wg] {
+        if (auto g2 = wg.lock()) g2->active = false;
+      });
+    }
+  };
+  return gel;
+}
+
+ToolPtr StomachTray::new_ultrasound() {
+  auto ultrasound = make_tool("ultrasound", -80, 0, -85, 35);
+  auto cord = ultrasound->add_group("cord");
+  cord->x = 7;
+  cord->y = -45;
+  cord->rotation = -20;
+  auto c1 = img(cord.get(), kStomach + "ultrasound_cord.png", 405, 40);
+  c1->anchorX = 0;
+  auto c2 = img(cord.get(), kStomach + "ultrasound_cord.png", 405, 40, 399.5f, -27.5f);
+  c2->anchorX = 0;
+  img(ultrasound.get(), kStomach + "ultrasound.png", 65, 98)->rotation = 20;
+  // The probe's head, which reads the stomach.
+  set_action_point(*ultrasound, -10, 42);
+  ultrasound->xScale = ultrasound->yScale = 0.8f;
+  ultrasound->original_scale = 0.8f;
+  ultrasound->touch_off_x = -60;
+  ultrasound->touch_off_y = -25;
+  ultrasound->pickup_sound = "ultra_sound_pickup";
+  ultrasound->drop_sound = "ultra_sound_drop";
+  return ultrasound;
+}
+
+std::shared_ptr<PillBottle> StomachTray::new_pills(int id) {
+  const auto at = shelf();
+  auto b = std::make_shared<PillBottle>();
+  b->id = id;
+  b->name = "pills" + std::to_string(id);
+  b->tray = std::static_pointer_cast<StomachTray>(shared_from_this());
+  b->x = at.x - 80;
+  b->y = at.y + (id == 1 ? -45 : 35);
+  layer("menu")->insert(b);
+  b->create();
+  (*items)[b->name] = b;
+  return b;
+}
+
 void StomachTray::create_side_menu(int step) {
   for (auto& t : current_side_menu_items)
     if (t) {
@@ -556,52 +631,9 @@ void StomachTray::create_side_menu(int step) {
   auto menu = layer("menu");
   std::weak_ptr<StomachTray> weak = std::static_pointer_cast<StomachTray>(shared_from_this());
   if (step == 1) {
-    gel = make_tool("gel", -80, 0, -77, 46);
-    img(gel.get(), kStomach + "ultrasound_gel.png", 48, 132);
-    // The bottle's nozzle, where the gel is tested against the stomach.
-    set_action_point(*gel, 0, -62);
-    gel->rotation = -10;
-    gel->original_rotation = -10;
-    gel->xScale = gel->yScale = 0.8f;
-    gel->original_scale = 0.8f;
-    gel->touch_off_x = -40;
-    gel->touch_off_y = -45;
-    gel->pickup_sound = "stomach_gel_pickup";
-    gel->drop_sound = "stomach_gel_drop";
-    gel->extra = {{"enabled", true}, {"rotation_start", -10}};
-    std::weak_ptr<Tool> wg = gel;
-    gel->on_activate = [weak, wg](bool on) {
-      auto t = weak.lock();
-      auto g = wg.lock();
-      if (!t || !g) return;
-      if (on) {
-        g->active = true;
-        tween(*t, "gel_tilt", g, {{"rotation", -135}}, 200);
-      } else {
-        tween(*t, "gel_tilt", g, {{"rotation", -10}}, 200, "", [wg] {
-          if (auto g2 = wg.lock()) g2->active = false;
-        });
-      }
-    };
+    gel = new_gel();
   } else if (step == 2) {
-    ultrasound = make_tool("ultrasound", -80, 0, -85, 35);
-    auto cord = ultrasound->add_group("cord");
-    cord->x = 7;
-    cord->y = -45;
-    cord->rotation = -20;
-    auto c1 = img(cord.get(), kStomach + "ultrasound_cord.png", 405, 40);
-    c1->anchorX = 0;
-    auto c2 = img(cord.get(), kStomach + "ultrasound_cord.png", 405, 40, 399.5f, -27.5f);
-    c2->anchorX = 0;
-    img(ultrasound.get(), kStomach + "ultrasound.png", 65, 98)->rotation = 20;
-    // The probe's head, which reads the stomach.
-    set_action_point(*ultrasound, -10, 42);
-    ultrasound->xScale = ultrasound->yScale = 0.8f;
-    ultrasound->original_scale = 0.8f;
-    ultrasound->touch_off_x = -60;
-    ultrasound->touch_off_y = -25;
-    ultrasound->pickup_sound = "ultra_sound_pickup";
-    ultrasound->drop_sound = "ultra_sound_drop";
+    ultrasound = new_ultrasound();
   } else if (step == 3) {
     auto shadow = img(menu.get(), kStomach + "f_shadow1.png", 55.2f, 19.2f);
     (*items)["tissues_shadow"] = shadow;
@@ -619,18 +651,8 @@ void StomachTray::create_side_menu(int step) {
       if (auto tr = weak.lock()) tr->show_hide_menu(false, 4);
     };
   } else if (step == 4) {
-    for (int id : {1, 2}) {
-      auto b = std::make_shared<PillBottle>();
-      b->id = id;
-      b->name = "pills" + std::to_string(id);
-      b->tray = std::static_pointer_cast<StomachTray>(shared_from_this());
-      b->x = at.x - 80;
-      b->y = at.y + (id == 1 ? -45 : 35);
-      menu->insert(b);
-      b->create();
-      (*items)[b->name] = b;
-      (id == 1 ? pills1 : pills2) = b;
-    }
+    pills1 = new_pills(1);
+    pills2 = new_pills(2);
     pills2->lock = std::make_unique<ToolLock>(pill_lock(), pills2, std::static_pointer_cast<Tray>(shared_from_this()));
     std::weak_ptr<PillBottle> w2 = pills2;
     pills2->lock->on_unlock = [w2] {

@@ -137,7 +137,11 @@ class Liquid : public DisplayObject {
   std::vector<int> prev_colors;  // ascending, each once
   struct Colors {
     Rgb top{}, fill1{}, fill2{};
-  } current, target;
+  };
+  // The surface's and the body's two colours, now and where the blend goes.
+  struct {
+    Colors current, target;
+  } color_def;
   float start_y = 53, max_scale_y = 5, end_y = -23;
   void set_color(int id, double time);
   Rgb get_color(const std::string& which, int slot, int id);
@@ -166,6 +170,7 @@ class Pot : public DisplayObject {
   void start_smoke(bool on);
   void handle_dropped_item(const std::shared_ptr<ShelfItem>& item, std::function<void()> done);
   void splash(int count);
+  void play_effect(const std::string& kind);
   void play_bubbles();
   void new_bubble_particle(double delay);
 };
@@ -175,6 +180,7 @@ class Burner : public DisplayObject {
   bool can_start = false, started = false;
   std::optional<int> burn_channel, cook_channel;
   std::weak_ptr<CookingDevice> device;
+  void create_fire();
   bool start_fire(bool on);
 };
 
@@ -221,6 +227,8 @@ class CookingDevice : public DisplayObject {
   bool potion_set_up = false, stop_bouncing = false;
   platform::input::ListenerId shadow_listener = 0;
   std::weak_ptr<PotionScene> scene;
+  // Builds the pad, burner, stand, pipe, pot and start button; once, when made.
+  void create();
   std::shared_ptr<Pot> pot() const;
   std::shared_ptr<Burner> burner() const;
   std::shared_ptr<Pipe> pipe() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/display/lib_easings.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
@@ -37,9 +38,15 @@ std::shared_ptr<pd::Sprite> strip_sprite(Node* parent, const std::string& file, 
 }  // namespace
 
 std::shared_ptr<pd::Sprite> pipe_sprite(Node* parent, const std::string& file, const std::string& kind) {
-  // The stream runs along the pipe in 10 frames; its tail drains in 6.
-  return kind == "start" ? strip_sprite(parent, file, 64, 48, 10, kind, kPipeStreamMs)
-                         : strip_sprite(parent, file, 128, 96, 6, kind, 900);
+  const bool start = kind == "start";
+  const auto& d = start ? sprite_sheets_def::getPotionPipeData() : sprite_sheets_def::getPotionPipeEndData();
+  const auto& seqs = start ? sprite_sheets_def::getPotionPipeSequences() : sprite_sheets_def::getPotionPipeEndSequences();
+  if (d.frames.empty() || seqs.empty()) return nullptr;
+  // Cut by the picture's own size, so a picture too small for the frames makes no sheet.
+  auto sheet = pd::new_image_sheet_grid(std::string(kFolder) + file, d.frames.front().w, d.frames.front().h,
+                                        static_cast<int>(d.frames.size()));
+  if (!sheet) return nullptr;
+  return pd::new_sprite(parent, sheet, seqs);
 }
 
 std::shared_ptr<pd::Sprite> tube_sprite(Node* parent, const std::string& file) {

@@ -8,6 +8,7 @@
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_easings.hpp"
+#include "game/display/sprite_sheets_def.hpp"
 #include "game/display/utils_screen.hpp"
 #include "game/effects/lib_particles.hpp"
 #include "game/hospital/potion.hpp"
@@ -120,8 +121,8 @@ void Liquid::fix_scale() {
 }
 
 void Liquid::fix_color() {
-  gradient(item_of(*this, "fill"), current.fill1, current.fill2);
-  gradient(item_of(*this, "top_back"), current.top, current.top);
+  gradient(item_of(*this, "fill"), color_def.current.fill1, color_def.current.fill2);
+  gradient(item_of(*this, "top_back"), color_def.current.top, color_def.current.top);
 }
 
 namespace {
@@ -138,7 +139,7 @@ void Liquid::update_color(double time) { blend_to(time, nullptr); }
 
 void Liquid::blend_to(double time, std::function<void()> done) {
   cancel_transition("blend");
-  const Colors from = current;
+  const Colors from = color_def.current;
   auto rec = std::make_shared<platform::anim::Fields>();
   rec->values["k"] = 0;
   blend = rec;
@@ -149,8 +150,8 @@ void Liquid::blend_to(double time, std::function<void()> done) {
     auto r = wr.lock();
     if (!l || !r) return;
     const double k = r->values["k"];
-    l->current = {lerp(from.top, l->target.top, k), lerp(from.fill1, l->target.fill1, k),
-                  lerp(from.fill2, l->target.fill2, k)};
+    const Liquid::Colors& to = l->color_def.target;
+    l->color_def.current = {lerp(from.top, to.top, k), lerp(from.fill1, to.fill1, k), lerp(from.fill2, to.fill2, k)};
     l->fix_color();
   };
   TransitionParams t;
@@ -160,7 +161,7 @@ void Liquid::blend_to(double time, std::function<void()> done) {
   t.on_complete = [w, apply, done](const auto&) {
     auto l = w.lock();
     if (!l) return;
-    l->current = l->target;
+    l->color_def.current = l->color_def.target;
     l->fix_color();
     if (done) done();
   };
@@ -177,7 +178,7 @@ Rgb Liquid::get_color(const std::string& which, int slot, int id) {
     const Rgb* c = mix2_color(recipe_key({prev_colors[0], prev_colors[1]}));
     return c ? *c : Rgb{255, 255, 255};
   }
-  if (which == "fill" && slot == 1 && step == 2) return current.fill2;
+  if (which == "fill" && slot == 1 && step == 2) return color_def.current.fill2;
   const Rgb* c = ingredient_color(id);
   return c ? *c : Rgb{255, 255, 255};
 }
@@ -189,9 +190,9 @@ void Liquid::set_color(int id, double time) {
     prev_colors.push_back(id);
     std::sort(prev_colors.begin(), prev_colors.end());
   }
-  target = {get_color("top", 1, id), get_color("fill", 1, id), get_color("fill", 2, id)};
+  color_def.target = {get_color("top", 1, id), get_color("fill", 1, id), get_color("fill", 2, id)};
   if (step == 1) {
-    current = target;
+    color_def.current = color_def.target;
     fix_color();
     return;
   }
@@ -299,7 +300,7 @@ void Pot::splash(int count) {
   p.group = (*layers)["pot"];
   p.x = l->x;
   p.y = l->y;
-  const auto c = unit(l->current.top);
+  const auto c = unit(l->color_def.current.top);
   p.color = Json::array({c[0], c[1], c[2], c[3]});
   p.emission_rate = static_cast<float>(count);
   lib_particles::potion_splash(p);
@@ -315,16 +316,22 @@ void Pot::handle_dropped_item(const std::shared_ptr<ShelfItem>& item, std::funct
   std::weak_ptr<Pot> w = std::static_pointer_cast<Pot>(shared_from_this());
   const int count = item->particle_count;
   // A transition on the item itself ends with it; the sink is kept on the pot.
-  sink.on_complete = [w, count, done](const auto&) {
+  const std::string kind = item->type;
+  sink.on_complete = [w, count, kind, done, key = "effect_" + item->name](const auto&) {
     auto p = w.lock();
     if (!p) return;
     p->splash(count);
-    p->add_timer("bubbles", 0, [w](platform::anim::TimerEvent&) {
-      if (auto p2 = w.lock()) p2->play_bubbles();
+    p->add_timer(key, 0, [w, kind, done](platform::anim::TimerEvent&) {
+      if (auto p2 = w.lock()) p2->play_effect(kind);
+      if (done) done();
     });
-    if (done) done();
   };
   add_transition("sink_" + item->name, item, sink);
+}
+
+void Pot::play_effect(const std::string&) {
+  // Every kind of extra bubbles up the same way.
+  play_bubbles();
 }
 
 void Pot::play_bubbles() {
@@ -381,6 +388,7 @@ void Pot::new_bubble_particle(double delay) {
       ball->isVisible = false;
       burst->isVisible = true;
       auto pop = tween(200, {{"xScale", 1.6}, {"yScale", 1.6}}, {});
+      // The spent bubble goes, not just its burst: each drop adds seven, and a brew takes many drops.
       pop.on_complete = [w, key](const auto&) {
         if (auto p3 = w.lock()) p3->destroy_item(key);
       };
@@ -392,6 +400,10 @@ void Pot::new_bubble_particle(double delay) {
 }
 
 // --- the burner ---------------------------------------------------------------------------------
+
+void Burner::create_fire() {
+  if (layers && layers->count("front")) create_flame_ring(*this, (*layers)["front"].get(), 35, -37, 1);
+}
 
 bool Burner::start_fire(bool on) {
   if (!can_start || (on && started)) return false;
@@ -424,7 +436,7 @@ void Pipe::play() {
   } else {
     // Without its stream the pipe still fills the bottle once the stream would have reached it.
     std::weak_ptr<Pipe> w = std::static_pointer_cast<Pipe>(shared_from_this());
-    add_timer("stream_end", kPipeStreamMs, [w](platform::anim::TimerEvent&) {
+    add_timer("stream_end", sprite_sheets_def::getPotionPipeSequences().front().time, [w](platform::anim::TimerEvent&) {
       auto pp = w.lock();
       auto d = pp ? pp->device.lock() : nullptr;
       if (auto b = d ? d->potion() : nullptr) b->fill_up();
@@ -466,13 +478,7 @@ void CookingDevice::end_cooking() {
 
 namespace {
 
-std::shared_ptr<Pot> new_pot(const std::shared_ptr<CookingDevice>& dev) {
-  auto pot = std::make_shared<Pot>();
-  pot->name = "pot";
-  pot->device = dev;
-  for (const char* l : {"back", "middle", "pot", "drop_items", "particles", "front"}) pot->add_layer(l);
-  (*pot->items)["pot_back"] = picture((*pot->layers)["back"].get(), "mg_cooking_pot_bg.png", 120, 110, 0, 0);
-  (*pot->items)["pot_front"] = picture((*pot->layers)["front"].get(), "mg_cooking_pot_fg.png", 120, 110, 0, 0);
+std::shared_ptr<Liquid> new_fill(const std::shared_ptr<CookingDevice>& dev) {
   auto liquid = std::make_shared<Liquid>();
   liquid->name = "pot_fill";
   liquid->device = dev;
@@ -484,6 +490,17 @@ std::shared_ptr<Pot> new_pot(const std::shared_ptr<CookingDevice>& dev) {
   (*liquid->items)["top"] = top;
   (*liquid->items)["top_back"] = picture(top.get(), "mg_cooking_pot_potion_top_color.png", 111, 20, 0, 0);
   (*liquid->items)["top_front"] = picture(top.get(), "mg_cooking_pot_potion_top.png", 111, 20, 0, 0);
+  return liquid;
+}
+
+std::shared_ptr<Pot> new_pot(const std::shared_ptr<CookingDevice>& dev) {
+  auto pot = std::make_shared<Pot>();
+  pot->name = "pot";
+  pot->device = dev;
+  for (const char* l : {"back", "middle", "pot", "drop_items", "particles", "front"}) pot->add_layer(l);
+  (*pot->items)["pot_back"] = picture((*pot->layers)["back"].get(), "mg_cooking_pot_bg.png", 120, 110, 0, 0);
+  (*pot->items)["pot_front"] = picture((*pot->layers)["front"].get(), "mg_cooking_pot_fg.png", 120, 110, 0, 0);
+  auto liquid = new_fill(dev);
   liquid->y = 58;
   liquid->fix_scale();
   (*pot->layers)["pot"]->insert(liquid);
@@ -510,7 +527,7 @@ std::shared_ptr<Burner> new_burner(const std::shared_ptr<CookingDevice>& dev) {
   auto front = b->add_layer("front");
   (*b->items)["burner_shadow"] = picture(back.get(), "mg_burner_shadow.png", 150, 90, 0.5f, 6.7f);
   (*b->items)["burner_img"] = picture(back.get(), "mg_burner.png", 152, 102, 0, 0);
-  create_flame_ring(*b, front.get(), 35, -37, 1);
+  b->create_fire();
   lib_object::extend_on_destroy(*b, [](DisplayObject& o) {
     auto& br = static_cast<Burner&>(o);
     stop_channel(br.burn_channel);
@@ -528,6 +545,8 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
   (*p->items)["pipe_stand"] = picture(back.get(), "mg_cooking_pot_element1.png", 33, 75, 26, 15);
   auto start = pipe_sprite(back.get(), "pipe.png", "start");
   auto end = pipe_sprite(back.get(), "end.png", "end");
+  // Both stream sheets stay centred on the tube's picture at the pipe's origin: our
+  // pipe.png and end.png draw the stream along the tube from that centre, not from (-1.5, -23).
   if (start) {
     start->xScale = start->yScale = 2;
     (*p->items)["pipe_color"] = start;
@@ -567,37 +586,43 @@ std::shared_ptr<Pipe> new_pipe(const std::shared_ptr<CookingDevice>& dev) {
 
 }  // namespace
 
-std::shared_ptr<CookingDevice> new_cooking_device(const std::shared_ptr<PotionScene>& scene) {
-  auto d = std::make_shared<CookingDevice>();
-  d->name = "device";
-  d->scene = scene;
-  for (const char* l : {"back", "middle", "pot", "front", "particles"}) d->add_layer(l);
-  auto back = (*d->layers)["back"];
-  (*d->items)["pad"] = picture(back.get(), "mg_table_pad.png", 220, 87, 0, 68);
+void CookingDevice::create() {
+  auto d = std::static_pointer_cast<CookingDevice>(shared_from_this());
+  for (const char* l : {"back", "middle", "pot", "front", "particles"}) add_layer(l);
+  auto back = (*layers)["back"];
+  (*items)["pad"] = picture(back.get(), "mg_table_pad.png", 220, 87, 0, 68);
   auto burner = new_burner(d);
   burner->x = -35.6f;
   burner->y = 94;
   back->insert(burner);
-  (*d->items)["burner"] = burner;
-  (*d->items)["left_stand"] = picture(back.get(), "mg_cooking_pot_element2.png", 60, 123, -68, 20);
+  (*items)["burner"] = burner;
+  (*items)["left_stand"] = picture(back.get(), "mg_cooking_pot_element2.png", 60, 123, -68, 20);
   auto pipe = new_pipe(d);
   pipe->x = 111;
   pipe->y = 15;
   back->insert(pipe);
-  (*d->items)["pipe"] = pipe;
+  (*items)["pipe"] = pipe;
   auto pot = new_pot(d);
-  (*d->layers)["pot"]->insert(pot);
-  (*d->items)["pot"] = pot;
+  (*layers)["pot"]->insert(pot);
+  (*items)["pot"] = pot;
   auto button = new_start_button(d);
   button->x = 78;
   button->y = 76;
-  (*d->layers)["front"]->insert(button);
-  (*d->items)["button"] = button;
-  lib_object::extend_on_destroy(*d, [](DisplayObject& o) {
+  (*layers)["front"]->insert(button);
+  (*items)["button"] = button;
+  lib_object::extend_on_destroy(*this, [](DisplayObject& o) {
     auto& dev = static_cast<CookingDevice&>(o);
     if (dev.shadow_listener) platform::input::bus().remove(dev.shadow_listener);
     dev.shadow_listener = 0;
   });
+}
+
+// The scene is handed in: the device reaches its chalkboard, its fade and its end through it.
+std::shared_ptr<CookingDevice> new_cooking_device(const std::shared_ptr<PotionScene>& scene) {
+  auto d = std::make_shared<CookingDevice>();
+  d->name = "device";
+  d->scene = scene;
+  d->create();
   return d;
 }
 

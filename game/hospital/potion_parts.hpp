@@ -31,10 +31,10 @@ NodePtr item_of(const DisplayObject& o, const std::string& key);
 void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, float s);
 void light_flame_ring(DisplayObject& owner, bool on);
 
-// How long the pipe's stream runs to the bottle and a tube takes to empty;
-// without their sheets the brew keeps these times.
-inline constexpr double kPipeStreamMs = 1500, kTubePourMs = 2000;
-// The pipe's stream sheets ("pipe.png" plays "start" once, "end.png" "end").
+// How long a tube takes to empty; without its sheet the pour keeps this time.
+inline constexpr double kTubePourMs = 2000;
+// The pipe's stream sheets ("pipe.png" plays "start" once, "end.png" "end"),
+// laid out by sprite_sheets_def.
 std::shared_ptr<platform::display::Sprite> pipe_sprite(Node* parent, const std::string& file,
                                                        const std::string& kind);
 // A tube's liquid ("emptying.png") and stream ("pouring.png"), each once.

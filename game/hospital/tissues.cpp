@@ -71,39 +71,56 @@ void TissueBox::new_tissue() {
   t->type = "tissues";
   t->touch_off_x = -50;
   t->touch_off_y = -20;
+  std::weak_ptr<TissueBox> weak = std::static_pointer_cast<TissueBox>(shared_from_this());
+  t->box = weak;
   (*items)[t->name] = t;
   set_action_point(*t, -20, -50);  // where wipe_point wipes from
   middle->insert(t);
   (*items)["box_front"]->to_front();
-  std::weak_ptr<TissueBox> weak = std::static_pointer_cast<TissueBox>(shared_from_this());
   std::weak_ptr<Tissue> wt = t;
   t->add_touch_listener([weak, wt](const TouchEvent& e) {
     auto b = weak.lock();
     auto tissue = wt.lock();
     return b && tissue && b->touch(*tissue, e);
   });
-  auto layer = t->add_layer("tissue");
+  t->create(values);
+  t->init();
+}
+
+void Tissue::create(const TissueValues& values) {
+  auto layer = add_layer("tissue");
   auto in = display::new_image(layer.get(), kStomachFolder + "tissue_in.png", 34, 69);
   in->x = values.in_x;
   in->y = values.in_y;
   in->xScale = 0.01f;
   in->yScale = 0.5f;
-  (*t->items)["tissue_in"] = in;
-  t->mid_y = values.mid_y;
+  (*items)["tissue_in"] = in;
+  mid_y = values.mid_y;
   auto out = display::new_image(layer.get(), kStomachFolder + "tissue_out.png", 70, 73);
   out->x = -14.5f;
   out->y = -40.7f;
   out->alpha = 0;
   out->path = {display::Vec2{10, 0}, display::Vec2{30, 0}, display::Vec2{-30, 0}, display::Vec2{-15, 0}};
-  (*t->items)["tissue_out"] = out;
+  (*items)["tissue_out"] = out;
   auto end = display::new_image(layer.get(), kStomachFolder + "tissue_crumbled.png", 41, 36);
   end->x = -14.5f;
   end->y = -40.7f;
   end->alpha = 0;
-  (*t->items)["tissue_end"] = end;
-  tween(*t, "rise", in, {{"y", values.mid_y}, {"xScale", 1}, {"yScale", 1}}, 300, "inOutSine", [wt] {
+  (*items)["tissue_end"] = end;
+}
+
+void Tissue::init() {
+  std::weak_ptr<Tissue> wt = std::static_pointer_cast<Tissue>(shared_from_this());
+  tween(*this, "rise", (*items)["tissue_in"], {{"y", mid_y}, {"xScale", 1}, {"yScale", 1}}, 300, "inOutSine", [wt] {
     if (auto tissue = wt.lock()) tissue->enabled = true;
   });
+}
+
+void Tissue::start(std::function<void()> callback) {
+  // The folded tissue fades while the open one unskews.
+  tween(*this, "open_in", (*items)["tissue_in"], {{"alpha", 0}}, 200, "", std::move(callback));
+  tween(*this, "open_out", (*items)["tissue_out"],
+        {{"alpha", 1}, {"path.x1", 0}, {"path.x2", 0}, {"path.x3", 0}, {"path.x4", 0}}, 200);
 }
 
 display::Vec2 TissueBox::wipe_point(const Tissue& t) { return to_screen(t, -20, -50); }
@@ -135,11 +152,7 @@ bool TissueBox::touch(Tissue& t, const TouchEvent& e) {
     t.e_start_y = finger.y;
     t.last_x = t.last_y = 0;
     if (tr) tr->activate(true, t);
-    // Opens: the folded tissue fades, the open one unskews.
-    auto in = (*t.items)["tissue_in"], out = (*t.items)["tissue_out"];
-    tween(t, "open_in", in, {{"alpha", 0}}, 200);
-    tween(t, "open_out", out,
-          {{"alpha", 1}, {"path.x1", 0}, {"path.x2", 0}, {"path.x3", 0}, {"path.x4", 0}}, 200);
+    t.start({});
     t.to_front();
     play(values.pickup_sound);
     return true;
@@ -164,34 +177,36 @@ void TissueBox::on_end_touch(Tissue& t) {
   if (auto tr = tray.lock())
     if (auto p = tr->patient(); p && p->character) p->character->set_eyes_target(nullptr);
   if (check_tissue) check_tissue(t, true);
-  finish(t);
+  t.finish();
   new_tissue();
 }
 
-void TissueBox::finish(Tissue& t) {
-  t.enabled = false;
-  auto self = std::static_pointer_cast<Tissue>(t.shared_from_this());
-  auto front = layers->at("front");
-  const auto at = to_screen(t);
+void Tissue::finish() {
+  auto b = box.lock();
+  if (!b) return;
+  enabled = false;
+  auto self = std::static_pointer_cast<Tissue>(shared_from_this());
+  auto front = b->layers->at("front");
+  const auto at = to_screen(*this);
   front->insert(self);
   const auto l = front->content_to_local(at.x, at.y);
-  t.x = l.x;
-  t.y = l.y;
-  const bool last = t.tissues_finished;
-  if (last) enabled = false;
-  play(values.drop_sound);
-  auto out = (*t.items)["tissue_out"], end = (*t.items)["tissue_end"];
+  x = l.x;
+  y = l.y;
+  const bool last = tissues_finished;
+  if (last) b->enabled = false;
+  play(b->values.drop_sound);
+  auto out = (*items)["tissue_out"], end = (*items)["tissue_end"];
   std::weak_ptr<Node> wo = out;
-  tween(t, "crumple_out", out, {{"xScale", 0.2}, {"yScale", 0.2}, {"alpha", 0.8}}, 100, "", [wo] {
+  tween(*this, "crumple_out", out, {{"xScale", 0.2}, {"yScale", 0.2}, {"alpha", 0.8}}, 100, "", [wo] {
     if (auto o = wo.lock()) o->isVisible = false;
   });
-  tween(t, "crumple_end", end, {{"alpha", 1}}, 100);
+  tween(*this, "crumple_end", end, {{"alpha", 1}}, 100);
   // Falls almost straight down on the screen, whatever the box's turn.
-  const float drift = front->local_to_content(t.x, 250).x - to_screen(t).x;
-  std::weak_ptr<TissueBox> weak = std::static_pointer_cast<TissueBox>(shared_from_this());
-  tween(*this, "fall_" + t.name, self, {{"x", t.x - drift}, {"y", 250}}, 500, "inBack", [weak, last] {
-    auto b = weak.lock();
-    if (b && last && b->on_last_fall) b->on_last_fall();
+  const float drift = front->local_to_content(x, 250).x - to_screen(*this).x;
+  std::weak_ptr<TissueBox> weak = b;
+  tween(*b, "fall_" + name, self, {{"x", x - drift}, {"y", 250}}, 500, "inBack", [weak, last] {
+    auto bx = weak.lock();
+    if (bx && last && bx->on_last_fall) bx->on_last_fall();
   });
 }
 

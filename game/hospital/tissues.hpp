@@ -8,6 +8,7 @@
 namespace hospital {
 
 class TissueBox;
+struct TissueValues;
 
 class Tissue : public Tool {
  public:
@@ -15,6 +16,15 @@ class Tissue : public Tool {
   bool enabled = false, tissues_finished = false;
   float e_start_x = 0, e_start_y = 0;
   float mid_y = 0;
+  std::weak_ptr<TissueBox> box;
+  // The folded, open and crumpled pictures.
+  void create(const TissueValues& values);
+  // The rise out of the box; the tissue takes touches once it is up.
+  void init();
+  // Opens in the hand; `callback` runs when the folded picture has faded.
+  void start(std::function<void()> callback);
+  // Crumples and falls out of the box's front layer.
+  void finish();
 };
 using TissuePtr = std::shared_ptr<Tissue>;
 
@@ -46,7 +56,6 @@ class TissueBox : public DisplayObject {
   void new_tissue();
   bool touch(Tissue& tissue, const TouchEvent& e);
   void on_end_touch(Tissue& tissue);
-  void finish(Tissue& tissue);
   // The wipe sound, back to back while a tissue moves near the gel.
   void wipe_sound();
   // The wipe point of a tissue (the open tissue's middle) on the screen.

@@ -186,6 +186,8 @@ bool Tray::on_move_tool(Tool& tool, const TouchEvent& e) {
   tool.focused = false;
   if (tool.on_activate) tool.on_activate(false);
   if (eye_order() && !stays(tool) && !tool.drop_sound.empty()) play(tool.drop_sound);
+  // Every tray gates its release checks as the fever does: a refused, finished tool has
+  // nothing to end, and its pet keeps its "no" (a finished cream tube would end the treatment clip again).
   if (tool_allowed) release_check(tool);
   if (auto p = patient(); p && p->character) p->character->set_eyes_target(nullptr);
   const bool stay = stays(tool);

@@ -69,6 +69,8 @@ png(P + "soap_foam", 20, 20, [S.circle(7, 11, 6, "white", "#cfe7f5", 1), S.circl
 for name, w, h, fill in (("liquid_soap_drop", 8, 10, "pink"), ("water_drop", 6, 9, "sky"), ("faucet_drop", 5, 8, "sky"),
                          ("watering_drop", 6, 9, "sky")):
     png(P + name, w, h, drop(w, h, fill, S.darker(fill, 0.3)))
+# The potion lab's splash: white, so that the splash takes the colour of the brew it leaps from.
+png(P + "gel_drop", 10, 18, drop(10, 18, "white", "#d8dde4"))
 # The salon's shaken-off water, in the folder the salon takes it from.
 for n, tint in ((1, "sky"), (2, "blue")):
     png("images/minigames/minigame_fish_ninja/drop%d" % n, 8, 12, drop(8, 12, tint, S.darker(tint, 0.3)))

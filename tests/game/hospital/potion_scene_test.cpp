@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/hospital/potion.hpp"
@@ -13,10 +14,12 @@
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/state_defs.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "tests/support/assets_overlay.hpp"
 
 namespace hp = hospital_potions;
@@ -284,6 +287,60 @@ TEST_F(PotionScene, ShelfExtrasSinkIntoThePotOnlyOverItsMouthAndAfterTheFirstIng
   EXPECT_EQ(dev->step, 1) << "extras never change the brew";
 }
 
+// Two extras sunk one after the other share one bubbling sound, which ends
+// only after the later set of bubbles; each extra's shelf grows a new one.
+TEST_F(PotionScene, TwoExtrasInQuickSuccessionKeepOneBubblingSoundUntilTheLaterSetEnds) {
+  // The sound this build lacks is put in the sound cache, so the mixer plays it on a real channel.
+  const auto wav = test_wav::fresh_dir("potion_bubbles") / "bubbles.wav";
+  test_wav::write(wav, 20000);
+  sounds::create().sounds["tree_item_bubbles"] = platform::audio::load(wav.string());
+  auto bubbling = [path = wav.string()] {
+    int n = 0;
+    for (int c = 0; c <= 32; ++c) n += platform::audio::is_playing(c) && platform::audio::playing_path(c) == path;
+    return n;
+  };
+  auto dev = s->device();
+  auto pot = dev->pot();
+  auto tree = std::dynamic_pointer_cast<hp::Shelf>((*s->items)["tree"]);
+  ASSERT_TRUE(tree);
+  h->advance(2000);
+  pour(2);
+  ASSERT_TRUE(dev->accepts_bg_items);
+  const auto mouth = pot->local_to_content(0, -100);
+  auto drop_in = [&](const std::string& key) {
+    auto it = std::dynamic_pointer_cast<hp::ShelfItem>(tree->items->at(key));
+    ASSERT_TRUE(it) << key;
+    const auto from = it->local_to_content(0, -10);
+    const float x = mouth.x + 15, y = mouth.y + 40;
+    const std::int64_t f = ++finger;
+    touch_at("began", from.x, from.y, f);
+    for (int k = 1; k <= 12; ++k)
+      touch_at("moved", from.x + (x - from.x) * std::min(k, 10) / 10, from.y + (y - from.y) * std::min(k, 10) / 10, f);
+    touch_at("ended", x, y, f);
+  };
+  drop_in("left_item_1");
+  drop_in("right_item_1");
+  // The later set begins with the eighth bubble.
+  int most = 0;
+  for (int i = 0; i < 300 && !pot->items->count("bubble_8"); ++i) {
+    h->frames(1);
+    most = std::max(most, bubbling());
+  }
+  ASSERT_TRUE(pot->items->count("bubble_8")) << "both extras bubbled";
+  bool heard = false;
+  for (int i = 0; i < 168; ++i) {  // 2.8 s: past the earlier set's end, within the later one's
+    h->frames(1);
+    most = std::max(most, bubbling());
+    heard = heard || bubbling() > 0;
+  }
+  EXPECT_TRUE(heard);
+  EXPECT_EQ(bubbling(), 1) << "still bubbling for the later set";
+  h->advance(800);
+  EXPECT_EQ(bubbling(), 0) << "and quiet after it";
+  EXPECT_EQ(most, 1) << "one bubbling sound at a time";
+  EXPECT_TRUE(tree->items->count("left_item_2") && tree->items->count("right_item_2")) << "both branches grew again";
+}
+
 TEST_F(PotionScene, EachPourRaisesTheLevelAThirdAndTheThirdBlendsTheTwoLowest) {
   h->advance(2000);
   auto liquid = s->device()->pot()->liquid();
@@ -293,10 +350,10 @@ TEST_F(PotionScene, EachPourRaisesTheLevelAThirdAndTheThirdBlendsTheTwoLowest) {
     pour(order[k]);
     SCOPED_TRACE(order[k]);
     EXPECT_NEAR(liquid->y, levels[k], 0.01);
-    EXPECT_EQ(liquid->current.top, *hp::ingredient_color(order[k]));
+    EXPECT_EQ(liquid->color_def.current.top, *hp::ingredient_color(order[k]));
   }
-  EXPECT_EQ(liquid->current.fill1, *hp::mix2_color("13")) << "not the mix of the last two poured";
-  EXPECT_EQ(liquid->current.fill2, *hp::ingredient_color(1));
+  EXPECT_EQ(liquid->color_def.current.fill1, *hp::mix2_color("13")) << "not the mix of the last two poured";
+  EXPECT_EQ(liquid->color_def.current.fill2, *hp::ingredient_color(1));
   EXPECT_TRUE(s->device()->burner()->can_start);
   EXPECT_EQ(s->device()->potion()->index, "134");
 }

@@ -15,6 +15,9 @@
 #include "game/hospital/tissues.hpp"
 #include "game/ui/dialog_frame.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/audio/sounds.hpp"
+#include "platform/audio/audio.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
@@ -353,6 +356,36 @@ TEST_F(Tools, OnlyTheTargetsLensSharpensItsPictureAndLocks) {
 
 // A patch let go within 175 px of the left eye goes on and cures the pet;
 // at 175 it goes back to its slot.
+// A second finger still holds a cleaning tool while the last one goes home:
+// that tool's moves and release still reach it, it goes home too, and the
+// step ends with every tool back on the shelf.
+TEST_F(Tools, AToolHeldWhileTheLastCleaningToolGoesHomeGoesHomeItself) {
+  visit("hospital_eye", "eye");
+  auto stick = tool("cotton_stick"), tube = tool("cream_tube"), drops = tool("eye_drops");
+  ASSERT_TRUE(stick && tube && drops);
+  auto send_as = [&](hospital::Tool& t, const char* phase, Vec2 at, int id) {
+    auto e = touch(phase, at);
+    e.id = id;
+    return t.dispatch_touch(e);
+  };
+  const Vec2 home = hospital::to_screen(*stick);
+  ASSERT_TRUE(send_as(*stick, "began", home, 7));
+  h->advance(300);
+  for (auto& t : {stick, tube, drops}) t->tool_done = true;
+  ASSERT_TRUE(send_as(*tube, "began", hospital::to_screen(*tube), 8));
+  h->advance(300);
+  const Vec2 away = plus(home, -120, 20);
+  send_as(*stick, "moved", away, 7);
+  send_as(*tube, "ended", hospital::to_screen(*tube), 8);
+  send_as(*stick, "moved", plus(away, 0, 10), 7);
+  send_as(*stick, "ended", plus(away, 0, 10), 7);
+  h->advance(450);
+  const Vec2 now = hospital::to_screen(*stick);
+  EXPECT_NEAR(now.x, home.x, 1);
+  EXPECT_NEAR(now.y, home.y, 1);
+  EXPECT_FALSE(stick->focused);
+}
+
 TEST_F(Tools, APatchWithin175PxOfTheLeftEyeGoesOnAndFartherReturns) {
   for (float d : {174.f, 175.f}) {
     SCOPED_TRACE(d);
@@ -753,6 +786,75 @@ TEST_F(HeadTools, ARollOnPaintsItsLayerOnlyWhileRolledNearAndFadesTheOthers) {
   EXPECT_FALSE(r3->focused) << "the cream is done: no roll-on is picked up";
 }
 
+// The ball's pattern rolls by each move's own travel over 50, on when the
+// roll-on goes right and back otherwise; a way taken off the head counts in
+// the move that brings the ball back onto it.
+TEST_F(HeadTools, ARollOnsBallRollsByEachMovesOwnTravel) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1");
+  auto g1 = h->find("doc_head_gel1");
+  ASSERT_TRUE(r1 && g1);
+  auto ball = std::dynamic_pointer_cast<platform::display::Circle>((*r1->items)["texture"]);
+  ASSERT_TRUE(ball);
+  pick(*r1);
+  const Vec2 at = hospital::to_screen(*g1);
+  hold(*r1, at, 0, -120);
+  h->frames(1);
+  struct Step {
+    float off;  // the ball's place right of the layer's origin
+    bool near;
+  } steps[] = {{150, false}, {5, true}, {25, true}, {10, true}};
+  float x = r1->x;
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.off);
+    const float before = ball->fill.offsetY;
+    hold(*r1, plus(at, st.off, 0), 0, -120);
+    h->frames(1);
+    const float travel = r1->x - x;
+    x = r1->x;
+    if (st.near) EXPECT_NEAR(ball->fill.offsetY - before, (travel > 0 ? 1 : -1) * std::abs(travel) / 50, 1e-3);
+    else EXPECT_FLOAT_EQ(ball->fill.offsetY, before) << "off the head the ball does not roll";
+  }
+}
+
+// A roll-on flicked off the head and let go before its last painting tick:
+// the tick still paints, and starts no rolling loop that nothing would stop.
+// Rolled while held, the loop plays and stops after the release.
+TEST_F(HeadTools, ARollOnLetGoBeforeItsLastTickLeavesNoRollingLoop) {
+  visit("hospital_head", "head");
+  ASSERT_TRUE(hospital::open_head_step(*sc->patient, 3));
+  h->advance(1500);
+  auto r1 = tool("rollon_group1");
+  auto g1 = h->find("doc_head_gel1");
+  ASSERT_TRUE(r1 && g1);
+  // The loop this build lacks is put in the sound cache, so the mixer plays it on a real channel.
+  const auto wav = test_wav::fresh_dir("head_rollon") / "rolling.wav";
+  test_wav::write(wav, 20000);
+  sounds::create().sounds["x_ray_roller_use"] = platform::audio::load(wav.string());
+  auto rolling = [path = wav.string()] {
+    for (int c = 0; c <= 32; ++c)
+      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
+    return false;
+  };
+  pick(*r1);
+  const Vec2 at = hospital::to_screen(*g1);
+  hold(*r1, at, 0, -120);
+  hold(*r1, plus(at, 150, 0), 0, -120);
+  release(*r1);
+  h->advance(400);
+  EXPECT_NEAR(g1->alpha, 0.06f, 1e-4) << "the last tick painted";
+  EXPECT_FALSE(rolling()) << "no hand, no rolling loop";
+  pick(*r1);
+  hold(*r1, hospital::to_screen(*g1), 0, -120);
+  h->advance(100);
+  EXPECT_TRUE(rolling()) << "rolled in the hand";
+  release(*r1);
+  h->advance(300);
+  EXPECT_FALSE(rolling()) << "stopped after the release";
+}
+
 // The gel's last wipe lands just after its tissue is let go: that tissue
 // falls unfinished, so a second one rises, and letting it go begins the
 // ending; a third rises and, let go after the ending began, starts nothing
@@ -840,6 +942,28 @@ TEST_F(Tools, TheGelPoursFromUnder25PxUntilPast35AndADropInFlightStillLands) {
   const float after = blob->alpha;
   h->advance(700);
   EXPECT_FLOAT_EQ(blob->alpha, after) << "no more drops past 35 px";
+}
+
+// The drop that makes the blob opaque ends the gel: its sparkles play 10
+// points above the blob in the blob's layer, however small the blob still is.
+TEST_F(Tools, TheFinishedGelSparklesTenPointsAboveTheBlob) {
+  visit("hospital_stomach", "stomach");
+  auto gel = tool("gel");
+  auto blob = h->find("gel_blob");
+  ASSERT_TRUE(gel && blob);
+  pick(*gel);
+  for (int f = 0; f < 900 && !gel->extra.value("gel_finished", false); ++f) {
+    hold(*gel, plus(hospital::to_screen(*blob, 0, -30), 0, -10), 0, -62);
+    h->frames(1);
+  }
+  ASSERT_TRUE(gel->extra.value("gel_finished", false));
+  EXPECT_FLOAT_EQ(blob->alpha, 1);
+  EXPECT_LT(blob->xScale, 0.6f) << "the blob is still small";
+  auto em = platform::particles::find_emitter("E_AREA_SPARKLE_PARTICLES");
+  ASSERT_TRUE(em);
+  ASSERT_EQ(em->parent(), blob->parent());
+  EXPECT_NEAR(em->x, blob->x, 0.01);
+  EXPECT_NEAR(em->y, blob->y - 10, 0.01);
 }
 
 // The probe: under 50 px it starts, under 35 it spreads the gel by 0.002 a
