@@ -218,6 +218,7 @@ void NailStudio::goto_step(const Json& step) {
   const int previous = curr_step;
   if (step == "next") curr_step = std::min(5, curr_step + 1);
   else if (step == "prev") curr_step = std::max(1, curr_step - 1);
+  // Clamped: a step outside 1..5 would load no tools and leave no arrow to leave by.
   else if (step.is_number_integer()) curr_step = std::clamp(step.get<int>(), 1, 5);
   else {
     debug("no step " + step.dump() + "; the studio stays in step " + std::to_string(curr_step));
@@ -311,6 +312,7 @@ void NailStudio::check_step() {
     for (const auto& e : list)
       if (!e.finished) return;
   auto ui = interface();
+  // Only while hidden: a second pop would shrink the shown arrow to half and regrow it.
   if (ui && ui->next_button && !ui->next_button->isVisible) ui->show_next_button(true);
 }
 
