@@ -142,7 +142,7 @@ void HairstyleChair::start_particles(bool play_on, std::optional<int> color_id) 
   lp::hairdresser_hood_particles(q);
 }
 
-void HairstyleChair::hint() {
+void HairstyleChair::hint(const Json&) {
   auto l = layer("chair");
   std::weak_ptr<Node> wl = l;
   tween(*this, "hint", l, 150, {{"xScale", 1.05}, {"yScale", 0.95}}, "outSine", [this, wl] {
@@ -257,7 +257,8 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   s->scroll->content->y = -72;
   s->last_sound_y = 0;
   std::weak_ptr<HairstyleScreen> weak = s;
-  const auto frame = platform::input::bus().add("enterFrame", [weak](const Json&) {
+  // After the list's own step of the frame.
+  const auto frame = platform::input::bus().add("lateEnterFrame", [weak](const Json&) {
     if (auto self = weak.lock()) self->scroll_sound();
     return false;
   });
@@ -277,7 +278,7 @@ void HairstyleScreen::scroll_sound() {
 
 void HairstyleScreen::enable(bool on) { enabled = on; }
 
-void HairstyleScreen::bounce_preview(const NodePtr& preview) {
+void HairstyleScreen::bounce(const NodePtr& preview) {
   if (!preview) return;
   const std::string name = "bounce_" + preview->fields.value("idx", "");
   std::weak_ptr<Node> wp = preview;
@@ -294,9 +295,9 @@ bool HairstyleScreen::touch(const TouchEvent& e) {
   list_touch_.touch(e, preview, scroll.get(), 20, [this, preview] {
     if (!params_.on_apply_item) return;
     const Json id = preview->fields.value("item_id", Json(0));
-    const bool ok = !params_.can_use_item || params_.can_use_item(nullptr);
+    const bool ok = !params_.can_use_item || params_.can_use_item(preview.get());
     params_.on_apply_item("hair", id, !ok);
-    if (ok) bounce_preview(preview);
+    if (ok) bounce(preview);
   });
   return true;
 }
