@@ -118,6 +118,7 @@ const std::vector<ToolRow>& nail_tool_rows(int step) {
 
 std::shared_ptr<NailStudio> new_spa_nails() {
   auto g = std::make_shared<NailStudio>();
+  // The frame the four spa rooms share builds the interface and starts the ambient loop with the layers.
   g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"});
   g->add_group("tools", "tools");
   g->add_group("tools_front", "tools");
