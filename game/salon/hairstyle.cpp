@@ -2,6 +2,8 @@
 // every hairstyle as a small picture of the pet's head.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "game/character/lib_character.hpp"
 #include "game/core/utils.hpp"
@@ -142,7 +144,7 @@ void HairstyleChair::start_particles(bool play_on, std::optional<int> color_id) 
   lp::hairdresser_hood_particles(q);
 }
 
-void HairstyleChair::hint() {
+void HairstyleChair::hint(const Json&) {
   auto l = layer("chair");
   std::weak_ptr<Node> wl = l;
   tween(*this, "hint", l, 150, {{"xScale", 1.05}, {"yScale", 0.95}}, "outSine", [this, wl] {
@@ -182,8 +184,32 @@ Json preview_skeleton_data(const Json& skeleton, const Json& hair_list) {
   const Json& all = d.value("skins", Json::object());
   for (const auto& k : keep)
     if (all.contains(k.get<std::string>())) skins[k.get<std::string>()] = all[k.get<std::string>()];
-  // The default skin holds the head itself.
-  if (all.contains("default")) skins["default"] = all["default"];
+  // The default skin holds the head itself, and the body with it: of it only
+  // the slots on the head's bones stay, so that each preview is a head.
+  if (all.contains("default") && all["default"].is_object()) {
+    std::map<std::string, std::string> parent_of, bone_of;
+    for (const auto& b : d.value("bones", Json::array()))
+      if (b.is_object() && b.contains("name") && b["name"].is_string())
+        parent_of[b["name"].get<std::string>()] = b.contains("parent") && b["parent"].is_string() ? b["parent"].get<std::string>() : "";
+    for (const auto& sl : d.value("slots", Json::array()))
+      if (sl.is_object() && sl.contains("name") && sl["name"].is_string() && sl.contains("bone") && sl["bone"].is_string())
+        bone_of[sl["name"].get<std::string>()] = sl["bone"].get<std::string>();
+    auto on_head = [&](const std::string& slot) {
+      auto it = bone_of.find(slot);
+      if (it == bone_of.end()) return false;
+      std::string b = it->second;
+      for (std::size_t guard = 0; !b.empty() && guard <= parent_of.size(); ++guard) {
+        if (b == "head") return true;
+        auto p = parent_of.find(b);
+        b = p == parent_of.end() ? "" : p->second;
+      }
+      return false;
+    };
+    Json head = Json::object();
+    for (const auto& [slot, attachments] : all["default"].items())
+      if (on_head(slot)) head[slot] = attachments;
+    skins["default"] = head;
+  }
   d["skins"] = skins;
   return d;
 }
@@ -257,7 +283,8 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
   s->scroll->content->y = -72;
   s->last_sound_y = 0;
   std::weak_ptr<HairstyleScreen> weak = s;
-  const auto frame = platform::input::bus().add("enterFrame", [weak](const Json&) {
+  // After the list's own step of the frame.
+  const auto frame = platform::input::bus().add("lateEnterFrame", [weak](const Json&) {
     if (auto self = weak.lock()) self->scroll_sound();
     return false;
   });
@@ -277,7 +304,7 @@ void HairstyleScreen::scroll_sound() {
 
 void HairstyleScreen::enable(bool on) { enabled = on; }
 
-void HairstyleScreen::bounce_preview(const NodePtr& preview) {
+void HairstyleScreen::bounce(const NodePtr& preview) {
   if (!preview) return;
   const std::string name = "bounce_" + preview->fields.value("idx", "");
   std::weak_ptr<Node> wp = preview;
@@ -294,9 +321,9 @@ bool HairstyleScreen::touch(const TouchEvent& e) {
   list_touch_.touch(e, preview, scroll.get(), 20, [this, preview] {
     if (!params_.on_apply_item) return;
     const Json id = preview->fields.value("item_id", Json(0));
-    const bool ok = !params_.can_use_item || params_.can_use_item(nullptr);
+    const bool ok = !params_.can_use_item || params_.can_use_item(preview.get());
     params_.on_apply_item("hair", id, !ok);
-    if (ok) bounce_preview(preview);
+    if (ok) bounce(preview);
   });
   return true;
 }

@@ -2,6 +2,7 @@
 // by a tap, shown selected; and the salon's back wall.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/display/scroll_view.hpp"
 #include "game/salon/salon_objects.hpp"
@@ -136,6 +137,11 @@ void Prop::grab(bool mode) {
   const float to = mode ? grabbed_scale : 1;
   tween(*this, "grab", shared_from_this(), mode ? 1000 : 750, {{"xScale", to}, {"yScale", to}}, "outElastic",
         [call] { call("ended"); }, 0, [call] { call("began"); });
+}
+
+void Prop::cancel_transition(std::optional<std::string> name) {
+  if (name && *name == "park" && transitions && transitions->count("park")) is_parking = false;
+  lib_object::DisplayObject::cancel_transition(std::move(name));
 }
 
 void Prop::park(std::function<void()> done) {

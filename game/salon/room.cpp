@@ -94,7 +94,7 @@ void SalonRoom::build_items() {
   };
   auto state_is = [weak](std::initializer_list<const char*> states) {
     std::vector<std::string> v(states.begin(), states.end());
-    return [weak, v](Prop*) {
+    return [weak, v](Node*) {
       auto r = weak.lock();
       const std::string s = r ? r->get_character_state() : "unknown";
       return std::find(v.begin(), v.end(), s) != v.end();
@@ -191,7 +191,7 @@ void SalonRoom::build_items() {
   rp.id = 1;
   rp.categories = {"hair_sprays"};
   rp.can_open_always = true;
-  rp.can_use_item = [weak](Prop*) {
+  rp.can_use_item = [weak](Node*) {
     auto r = weak.lock();
     const std::string s = r ? r->get_character_state() : "unknown";
     const Json hair = lib_stats::get_character_data("hair");
@@ -213,7 +213,7 @@ void SalonRoom::build_items() {
   ep.id = 2;
   ep.categories = {"hair_elastics"};
   ep.can_open_always = true;
-  ep.can_use_item = [](Prop*) { return takes_elastics(lib_stats::get_character_data("hair")); };
+  ep.can_use_item = [](Node*) { return takes_elastics(lib_stats::get_character_data("hair")); };
   ep.on_apply_item = apply_cb("elastics_closet", "cabinet_item_use", "cabinet_item_use");
   put("elastics_closet", new_salon_closet(ep));
   refresh_closets(true);
@@ -359,7 +359,7 @@ void SalonRoom::hint(const std::string& target, const Json& options) {
   NodePtr obj;
   Prop* owner = nullptr;
   if (target == "hairstyle_screen") {
-    if (auto chair = get<HairstyleChair>("hairstyle_chair")) chair->hint();
+    if (auto chair = get<HairstyleChair>("hairstyle_chair")) chair->hint(options);
     return;
   }
   std::string key;
@@ -405,6 +405,7 @@ void SalonRoom::start(bool on) {
 void SalonRoom::on_destroy() {
   start(false);
   ambirent_sound(false);
+  // The framework's clean-up, which stops the camera, does not run here: its per-frame follower would outlive the room.
   if (room) room->start_camera(false);
   if (auto brush = item("blush_brush")) room->insert(brush);
   if (auto p = pet()) room->insert(p);

@@ -30,7 +30,7 @@ struct ObjectParams {
   std::function<void(bool is_on)> lamp_callback;    // after a lamp's tap, with its new state
   std::function<void(const TouchEvent&)> put_character_on;
   std::function<void(const Json& category, const Json& item_id, bool refused)> on_apply_item;
-  std::function<bool(Prop* item)> can_use_item;
+  std::function<bool(Node* item)> can_use_item;  // the closet item, sample or preview; null for none
   std::function<void(Prop& item)> on_create_item;
   std::function<void(bool)> on_open, on_spray;
   std::function<void(const TouchEvent&)> on_tissue_touch;
@@ -276,7 +276,8 @@ class HairstyleChair : public Station {
   void shake_hood(bool on);
   void shake_step(const std::string& layer_name);
   void start_particles(bool play, std::optional<int> color_id);
-  void hint();
+  // The options are not used: every hint nudges the chair alike.
+  void hint(const Json& options = Json::object());
 };
 std::shared_ptr<HairstyleChair> new_hairstyle_chair(const ObjectParams& p);
 
@@ -288,7 +289,8 @@ class HairstyleScreen : public Prop {
   int count = 0;
   std::shared_ptr<scroll_view::ScrollView> scroll;
   void enable(bool on) override;
-  void bounce_preview(const NodePtr& preview);
+  using Prop::bounce;
+  void bounce(const NodePtr& preview);
   bool touch(const TouchEvent& e) override;
   void scroll_sound();
 

@@ -128,6 +128,8 @@ class Prop : public lib_object::DisplayObject {
   virtual void on_tool_touch(const TouchEvent&) {}
   // The drag behaviour's return home (the tissue has its own).
   virtual void park(std::function<void()> done);
+  // A glide home that is cancelled ends `is_parking`.
+  void cancel_transition(std::optional<std::string> name = std::nullopt) override;
   void on_drag(const TouchEvent& event);
   void grab(bool mode);
 

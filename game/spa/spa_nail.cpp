@@ -6,6 +6,7 @@
 #include "game/character/lib_character.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/state/state_env.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/log/log.hpp"
@@ -78,6 +79,11 @@ std::shared_ptr<Nail> new_nail(NailParams p) {
   n->rotation = p.r;
   if (p.group) p.group->insert(n);
   n->set_overlay("dirt", state_env::random_int(1, 4), "dirt");
+  lib_object::extend_on_destroy(*n, [](DisplayObject& o) {
+    auto& nl = static_cast<Nail&>(o);
+    if (nl.sound_channel) platform::audio::stop(*nl.sound_channel);
+    nl.sound_channel.reset();
+  });
   return n;
 }
 
@@ -156,7 +162,7 @@ bool Nail::polish_nail() {
   double a = std::min(1.0, opacity(*s) + 0.025);
   if (a > 0.95) a = 1;
   set_opacity(*s, a);
-  work_sound("spa_nail_brush" + std::to_string(state_env::random_int(1, 3)));
+  if (!sound_channel) work_sound("spa_nail_brush" + std::to_string(state_env::random_int(1, 3)));
   return a >= 1;
 }
 

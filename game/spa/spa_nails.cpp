@@ -118,6 +118,7 @@ const std::vector<ToolRow>& nail_tool_rows(int step) {
 
 std::shared_ptr<NailStudio> new_spa_nails() {
   auto g = std::make_shared<NailStudio>();
+  // The frame the four spa rooms share builds the interface and starts the ambient loop with the layers.
   g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"});
   g->add_group("tools", "tools");
   g->add_group("tools_front", "tools");
@@ -218,6 +219,7 @@ void NailStudio::goto_step(const Json& step) {
   const int previous = curr_step;
   if (step == "next") curr_step = std::min(5, curr_step + 1);
   else if (step == "prev") curr_step = std::max(1, curr_step - 1);
+  // Clamped: a step outside 1..5 would load no tools and leave no arrow to leave by.
   else if (step.is_number_integer()) curr_step = std::clamp(step.get<int>(), 1, 5);
   else {
     debug("no step " + step.dump() + "; the studio stays in step " + std::to_string(curr_step));
@@ -311,6 +313,7 @@ void NailStudio::check_step() {
     for (const auto& e : list)
       if (!e.finished) return;
   auto ui = interface();
+  // Only while hidden: a second pop would shrink the shown arrow to half and regrow it.
   if (ui && ui->next_button && !ui->next_button->isVisible) ui->show_next_button(true);
 }
 

@@ -538,3 +538,67 @@ TEST_F(SalonTest, RandomTouchStreamsPairEveryStartWithOneEnd) {
     }
   }
 }
+
+// The shared behaviours on a prop of the room: the glide home takes 0.75 ms a
+// point but never under 250 ms and holds `is_parking` meanwhile (a glide cut
+// short ends it too); a tap during a bounce neither restarts it; selecting
+// twice lifts once, and a fresh item deselected at once stays at rest.
+TEST_F(SalonTest, PropsGlideHomeBounceOnceAndLiftOnceWhenSelected) {
+  auto towel = obj<sh::Prop>("towel");
+  ASSERT_TRUE(towel && towel->park_x && towel->park_y);
+  const float hx = *towel->park_x, hy = *towel->park_y;
+  struct Case {
+    float away;
+    double ms;
+  };
+  for (const Case c : {Case{1000, 750}, Case{100, 250}, Case{10, 250}}) {
+    towel->x = hx + c.away;
+    towel->y = hy;
+    bool home = false;
+    towel->park([&home] { home = true; });
+    frame_step(20);
+    EXPECT_TRUE(towel->is_parking) << c.away;
+    frame_step(c.ms - 60);
+    EXPECT_FALSE(home) << c.away << " points: still gliding";
+    frame_step(80);
+    EXPECT_TRUE(home) << c.away << " points: home after " << c.ms << " ms";
+    EXPECT_FALSE(towel->is_parking);
+    EXPECT_FLOAT_EQ(towel->x, hx);
+  }
+  towel->x = hx + 500;
+  towel->park({});
+  frame_step(20);
+  ASSERT_TRUE(towel->is_parking);
+  towel->cancel_transition("park");
+  EXPECT_FALSE(towel->is_parking) << "a glide cut short is over";
+
+  auto flowers = obj<sh::Prop>("flowers");
+  ASSERT_TRUE(flowers);
+  auto img = flowers->item("image");
+  const float rest = img->y;
+  int jumps = 0;
+  flowers->bounce({.jump_callback = [&jumps] { ++jumps; }});
+  frame_step(300);
+  EXPECT_TRUE(flowers->is_bouncing);
+  flowers->bounce({.jump_callback = [&jumps] { ++jumps; }});
+  frame_step(1100);
+  EXPECT_EQ(jumps, 1) << "the tap during the bounce did not start another";
+  EXPECT_FALSE(flowers->is_bouncing);
+  EXPECT_FLOAT_EQ(img->y, rest);
+
+  auto item = std::make_shared<sh::Prop>();
+  salon().layer("back")->insert(item);
+  auto pic = item->add_picture("item", "hairdresser_bouquet.png", 20, 20, item.get(), 0, 40);
+  item->set_selected(false, true);
+  EXPECT_FLOAT_EQ(pic->y, 40);
+  EXPECT_FLOAT_EQ(pic->xScale, 1);
+  item->set_selected(true);
+  frame_step(1100);
+  EXPECT_FLOAT_EQ(pic->y, 30);
+  item->set_selected(true);
+  frame_step(1100);
+  EXPECT_FLOAT_EQ(pic->y, 30) << "selected twice, lifted once";
+  item->set_selected(false, true);
+  EXPECT_FLOAT_EQ(pic->y, 40);
+  item->destroy();
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/display/object_def.hpp"
 #include "game/display/scroll_view.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "tests/game/salon/salon_fixture.hpp"
@@ -238,4 +239,26 @@ TEST_F(SalonTest, TheScreenListsEveryHairstyleBetweenTwoNoHairEntries) {
     EXPECT_EQ(preview->fields["item_id"], i == 1 || i == n ? 0 : i - 1);
   }
   EXPECT_FLOAT_EQ(screen->scroll->content->y, -72) << "one entry up";
+}
+
+// The previews are heads: of the pet's own skeleton only the slots on the
+// head's bones keep their pictures (a body under each head would show in the
+// entry below it), and only the head, hair and hairstyle skins are kept.
+TEST_F(SalonTest, ThePreviewsShareASkeletonOfTheHeadAndItsHairstyles) {
+  auto data = object_def::data_module("images.cats.skeleton_cat");
+  ASSERT_TRUE(data);
+  const Json list = sh::hairstyle_list();
+  const Json d = sh::preview_skeleton_data(*data, list);
+  EXPECT_TRUE(d["events"].empty());
+  const Json& def = d["skins"]["default"];
+  for (const char* slot : {"head", "ear1", "eyes", "snout"}) EXPECT_TRUE(def.contains(slot)) << slot;
+  for (const char* slot : {"body", "arm1", "arm2", "leg1", "tail", "belly", "ball"}) EXPECT_FALSE(def.contains(slot)) << slot;
+  for (const auto& [name, skin] : d["skins"].items()) {
+    bool kept = name == "default" || name == "wardrobe_head_hair";
+    for (const auto& h : list)
+      if (h.contains("skin")) kept = kept || name == h["skin"] || name == h["skin"].get<std::string>() + "_elastic1";
+    EXPECT_TRUE(kept) << name;
+  }
+  EXPECT_TRUE(d["skins"].contains("wardrobe_head_hair"));
+  EXPECT_TRUE((*data)["skins"]["default"].contains("body")) << "the pet's own data keeps its body";
 }

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "game/audio/sounds.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/spa/spa_nail.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
+#include "tests/game/display/wav_fixture.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 
 namespace sn = spa_nail;
@@ -134,6 +137,24 @@ TEST_F(NailTest, AStickerPressesOnAndGoesWithTheNail) {
   sticker.reset();
   nail->destroy();
   EXPECT_TRUE(gone.expired());
+  nail = sn::new_nail({});
+}
+
+// A nail that goes while it is being filed takes its working sound with it.
+// The file's sound this build lacks is put in the sound cache, so the mixer
+// plays it on a real channel.
+TEST_F(NailTest, ANailDestroyedMidStrokeStopsItsWorkingSound) {
+  auto* m = &sounds::create();
+  const auto wav = test_wav::fresh_dir("spa_nail_file") / "file.wav";
+  test_wav::write(wav, 20000);
+  m->sounds["spa_nail_pilling"] = platform::audio::load(wav.string());
+  ASSERT_TRUE(m->sounds["spa_nail_pilling"]);
+  nail->grind_nail();
+  ASSERT_TRUE(nail->sound_channel) << "the file's sound plays";
+  const int ch = *nail->sound_channel;
+  ASSERT_TRUE(platform::audio::is_playing(ch));
+  nail->destroy();
+  EXPECT_FALSE(platform::audio::is_playing(ch));
   nail = sn::new_nail({});
 }
 
