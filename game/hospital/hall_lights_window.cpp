@@ -136,6 +136,7 @@ std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* gr
     self.weather_listener = 0;
   });
   w->open(true, true);
+  w->enable(true);
   return w;
 }
 
@@ -189,6 +190,7 @@ void ReceptionWindow::set_weather(bool instant) {
     for (const char* key : {"maxParticles", "sourcePositionVariancex"})
       if (!def.contains(key) || !def[key].is_number())
         debug(std::string("window: ") + file + " has no number " + key + "; the rain keeps at least 10 drops");
+    // The name alone: the emitter reads its texture from the folder of the file it was made from.
     def["textureFileName"] = std::string("rain_particle") + pd::stage().metrics().image_suffix() + ".png";
     def["duration"] = -1;
     def["maxParticles"] = home_lib_inventory::window_rain_count(def);

@@ -770,7 +770,7 @@ void Menu::wake_up_dialog(const Entry& e) {
       return;
     }
     h->show_grow_timer_dialog(false);
-    if (!session_videos_on() || !lib_ads::is_video_ready("spedup_milking_video").ready) {
+    if (!lib_ads::is_video_ready("spedup_milking_video").ready) {
       s->video_not_ready("spedup_milking_video", report);
       return;
     }

@@ -94,9 +94,7 @@ MapObjectPtr new_puddle(const Json& record) {
   p->dont_calc_closest = true;
   p->kind = record.value("kind", "") == "snow" ? "snow" : "rain";
   const Json& pid = record.contains("puddle_id") ? record["puddle_id"] : Json();
-  // made safe: an id outside 1-4 counts as missing, so the picture and its size (the editor's highlight) always exist.
-  p->puddle_id = pid.is_number_integer() && pid.get<int>() >= 1 && pid.get<int>() <= 4 ? pid.get<int>()
-                                                                                       : random_int(1, 4);
+  p->puddle_id = pid.is_number_integer() ? pid.get<int>() : random_int(1, 4);
   p->show_delay = random_int(20, 45) * 100.0;
   p->hide_delay = random_int(0, 10) * 100.0;
   auto layer = std::make_shared<pd::Node>();
@@ -107,10 +105,10 @@ MapObjectPtr new_puddle(const Json& record) {
   select->name = "select";
   p->insert(select);
   p->items["select"] = select;
-  const auto& size = kPuddleSizes[p->puddle_id - 1];
+  const int picture = p->picture();
+  const auto& size = kPuddleSizes[picture - 1];
   auto img = pd::new_image(layer.get(),
-                           "images/zorarerar/weather/puddles/" + p->kind + "_puddle" + std::to_string(p->puddle_id) +
-                               ".png",
+                           "images/zorarerar/weather/puddles/" + p->kind + "_puddle" + std::to_string(picture) + ".png",
                            size[0], size[1]);
   img->name = p->kind;
   p->items[p->kind] = img;
@@ -161,7 +159,7 @@ void Puddle::set_selected(bool on) {
   if (!select) return;
   select->remove_children();
   if (!on) return;
-  const auto& size = kPuddleSizes[puddle_id - 1];
+  const auto& size = kPuddleSizes[picture() - 1];
   auto r = pd::new_rounded_rect(select.get(), 0, 0, size[0] + 16, size[1] + 16, 4);
   r->name = "selected";
   r->fill.color = {1, 0.9f, 0, 0.25f};
@@ -210,7 +208,7 @@ void SunMoon::change(const std::string& which) {
   current = which == "sun" ? "sun" : "moon";
   if (auto s = find("sun")) s->isVisible = current == "sun";
   if (auto m = find("moon")) m->isVisible = current == "moon";
-  lib_stats::set_game_data("night", current == "moon" ? 1 : 0);
+  lib_stats::set_game_data("night", which == "moon" ? 1 : 0);
   platform::input::bus().dispatch("weather_event", {{"action", "light_changed"}, {"weather", town_weather()}});
 }
 

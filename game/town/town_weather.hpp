@@ -23,6 +23,8 @@ class Puddle : public MapObject {
   std::string kind = "rain", target_weather;
   int puddle_id = 1;
   double show_delay = 2000, hide_delay = 0;
+  // The picture shown: the kind's picture `puddle_id`, or picture 1 when the kind has none of that number.
+  int picture() const { return puddle_id >= 1 && puddle_id <= 4 ? puddle_id : 1; }
   void show(const std::string& weather, bool instant);
   void weather_event(const Json& event);
   // The snow-spot editor's highlight round the picture.
