@@ -155,9 +155,9 @@ void ReceptionWindow::open(bool opened, bool instant) {
     c->play();
   }
   if (instant) return;
-  if (curtain_sound) platform::audio::fade_out(*curtain_sound, 100);
-  curtain_sound.reset();
-  if (auto* s = sounds::manager()) curtain_sound = s->play_sound(opened ? "curtain_open" : "curtain_close");
+  if (sound_channel) platform::audio::fade_out(*sound_channel, 100);
+  sound_channel.reset();
+  if (auto* s = sounds::manager()) sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close");
 }
 
 void ReceptionWindow::set_darkness(bool dark, bool instant) {

@@ -38,7 +38,7 @@ bool window_darkens(const std::string& weather, const Json& night);
 class ReceptionWindow : public Prop {
  public:
   bool is_opened = true;
-  std::optional<int> curtain_sound;
+  std::optional<int> sound_channel;
   platform::input::ListenerId weather_listener = 0;
   void open(bool opened, bool instant = false);
   void set_weather(bool instant = false);

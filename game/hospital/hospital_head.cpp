@@ -1118,6 +1118,21 @@ bool open_head_step(Patient& head, int step) {
   return true;
 }
 
-SceneDef head_scene() { return scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD"); }
+namespace {
+
+// The head's tray: two shelves, and only the tissue box of its own making.
+std::shared_ptr<Tray> new_dentist_menu(TreatmentScene& s) {
+  auto t = std::make_shared<HeadTray>(s);
+  t->create();
+  return t;
+}
+
+}  // namespace
+
+SceneDef head_scene() {
+  SceneDef d = scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD");
+  d.new_tray = new_dentist_menu;
+  return d;
+}
 
 }  // namespace hospital

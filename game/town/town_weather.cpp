@@ -41,9 +41,20 @@ Json spread(const std::vector<std::pair<const char*, int>>& counts, Json first) 
   return out;
 }
 
-const float kPuddleSizes[4][2] = {{55, 14}, {65, 14}, {65, 14}, {70, 16}};
-
 }  // namespace
+
+const std::array<PuddleImage, 4>& puddle_images(const std::string& kind) {
+  auto make = [](const std::string& k) {
+    const float sizes[4][2] = {{55, 14}, {65, 14}, {65, 14}, {70, 16}};
+    std::array<PuddleImage, 4> out;
+    for (std::size_t i = 0; i < 4; ++i)
+      out[i] = {"images/zorarerar/weather/puddles/" + k + "_puddle" + std::to_string(i + 1) + ".png", sizes[i][0],
+                sizes[i][1]};
+    return out;
+  };
+  static const std::array<PuddleImage, 4> rain = make("rain"), snow = make("snow");
+  return kind == "snow" ? snow : rain;
+}
 
 const Json& rain_pos_def() {
   static const Json d = spread(
@@ -105,11 +116,8 @@ MapObjectPtr new_puddle(const Json& record) {
   select->name = "select";
   p->insert(select);
   p->items["select"] = select;
-  const int picture = p->picture();
-  const auto& size = kPuddleSizes[picture - 1];
-  auto img = pd::new_image(layer.get(),
-                           "images/zorarerar/weather/puddles/" + p->kind + "_puddle" + std::to_string(picture) + ".png",
-                           size[0], size[1]);
+  const auto& pic = puddle_images(p->kind)[static_cast<std::size_t>(p->picture() - 1)];
+  auto img = pd::new_image(layer.get(), pic.file, pic.width, pic.height);
   img->name = p->kind;
   p->items[p->kind] = img;
   p->show(town_weather(), true);
@@ -159,8 +167,8 @@ void Puddle::set_selected(bool on) {
   if (!select) return;
   select->remove_children();
   if (!on) return;
-  const auto& size = kPuddleSizes[picture() - 1];
-  auto r = pd::new_rounded_rect(select.get(), 0, 0, size[0] + 16, size[1] + 16, 4);
+  const auto& pic = puddle_images(kind)[static_cast<std::size_t>(picture() - 1)];
+  auto r = pd::new_rounded_rect(select.get(), 0, 0, pic.width + 16, pic.height + 16, 4);
   r->name = "selected";
   r->fill.color = {1, 0.9f, 0, 0.25f};
   r->strokeWidth = 2;

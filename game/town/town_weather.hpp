@@ -1,6 +1,7 @@
 #pragma once
 // The town's weather: the rain puddles and snow piles lying before the
 // places, the weather every town part sees, and the sun/moon button.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,13 @@
 #include "platform/anim/transitions.hpp"
 
 namespace home_zorarerar {
+
+struct PuddleImage {
+  std::string file;
+  float width = 0, height = 0;
+};
+// The four pictures of a kind of spot, "rain" or "snow" (any other kind reads as rain).
+const std::array<PuddleImage, 4>& puddle_images(const std::string& kind);
 
 const Json& rain_pos_def();  // 50 spots
 const Json& snow_pos_def();  // 80 spots
