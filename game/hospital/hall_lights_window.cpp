@@ -118,7 +118,7 @@ std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* gr
     return true;
   });
   w->weather_listener = platform::input::bus().add("weather_event", [ww](const Json& e) {
-    if (auto self = ww.lock(); self && e.is_object() && e.value("action", "") == "weather_changed") self->set_weather();
+    if (auto self = ww.lock()) self->weather_event(e);
     return false;
   });
   w->on_pause = [](DisplayObject& o, bool paused) {
@@ -158,6 +158,10 @@ void ReceptionWindow::open(bool opened, bool instant) {
   if (sound_channel) platform::audio::fade_out(*sound_channel, 100);
   sound_channel.reset();
   if (auto* s = sounds::manager()) sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close");
+}
+
+void ReceptionWindow::weather_event(const Json& event) {
+  if (event.is_object() && event.value("action", "") == "weather_changed") set_weather();
 }
 
 void ReceptionWindow::set_darkness(bool dark, bool instant) {

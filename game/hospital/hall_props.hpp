@@ -43,6 +43,8 @@ class ReceptionWindow : public Prop {
   void open(bool opened, bool instant = false);
   void set_weather(bool instant = false);
   void set_darkness(bool dark, bool instant);
+  // Only a change of weather rebuilds the view: day or night shows as it was when the hall was built.
+  void weather_event(const Json& event);
 };
 std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* group);
 
