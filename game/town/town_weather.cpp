@@ -224,8 +224,10 @@ bool SunMoon::touch(const pd::TouchEvent& e) {
   if (!enabled) return true;
   if (e.phase == "began") {
     if (auto* m = sounds::manager()) m->play_sound("out_sun");
-    if (on_tap) on_tap();
     swap(fields.value("touched", current));
+    // After the swap has begun: nightfall's darkness (which may send a pet the daylight woke back to bed) comes
+    // before the pet's reaction.
+    if (on_tap) on_tap();
   }
   return true;
 }

@@ -53,7 +53,7 @@ class SunMoon : public platform::display::Node {
   std::string current = "sun";
   // Sets the night flag of the town (darkening the sky) when night falls or day breaks.
   std::function<void(bool night)> set_darkness;
-  // Runs at the tap, before the swap (the pet's reaction).
+  // Runs at the tap, once the swap has begun (the pet's reaction).
   std::function<void()> on_tap;
   // Shop mode keeps the button disabled after a swap.
   std::function<bool()> shop_mode;
