@@ -118,7 +118,7 @@ std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* gr
     return true;
   });
   w->weather_listener = platform::input::bus().add("weather_event", [ww](const Json& e) {
-    if (auto self = ww.lock(); self && e.is_object() && e.value("action", "") == "weather_changed") self->set_weather();
+    if (auto self = ww.lock()) self->weather_event(e);
     return false;
   });
   w->on_pause = [](DisplayObject& o, bool paused) {
@@ -136,6 +136,7 @@ std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* gr
     self.weather_listener = 0;
   });
   w->open(true, true);
+  w->enable(true);
   return w;
 }
 
@@ -154,9 +155,13 @@ void ReceptionWindow::open(bool opened, bool instant) {
     c->play();
   }
   if (instant) return;
-  if (curtain_sound) platform::audio::fade_out(*curtain_sound, 100);
-  curtain_sound.reset();
-  if (auto* s = sounds::manager()) curtain_sound = s->play_sound(opened ? "curtain_open" : "curtain_close");
+  if (sound_channel) platform::audio::fade_out(*sound_channel, 100);
+  sound_channel.reset();
+  if (auto* s = sounds::manager()) sound_channel = s->play_sound(opened ? "curtain_open" : "curtain_close");
+}
+
+void ReceptionWindow::weather_event(const Json& event) {
+  if (event.is_object() && event.value("action", "") == "weather_changed") set_weather();
 }
 
 void ReceptionWindow::set_darkness(bool dark, bool instant) {
@@ -189,6 +194,7 @@ void ReceptionWindow::set_weather(bool instant) {
     for (const char* key : {"maxParticles", "sourcePositionVariancex"})
       if (!def.contains(key) || !def[key].is_number())
         debug(std::string("window: ") + file + " has no number " + key + "; the rain keeps at least 10 drops");
+    // The name alone: the emitter reads its texture from the folder of the file it was made from.
     def["textureFileName"] = std::string("rain_particle") + pd::stage().metrics().image_suffix() + ".png";
     def["duration"] = -1;
     def["maxParticles"] = home_lib_inventory::window_rain_count(def);

@@ -38,11 +38,13 @@ bool window_darkens(const std::string& weather, const Json& night);
 class ReceptionWindow : public Prop {
  public:
   bool is_opened = true;
-  std::optional<int> curtain_sound;
+  std::optional<int> sound_channel;
   platform::input::ListenerId weather_listener = 0;
   void open(bool opened, bool instant = false);
   void set_weather(bool instant = false);
   void set_darkness(bool dark, bool instant);
+  // Only a change of weather rebuilds the view: day or night shows as it was when the hall was built.
+  void weather_event(const Json& event);
 };
 std::shared_ptr<ReceptionWindow> new_reception_window(float x, float y, Node* group);
 

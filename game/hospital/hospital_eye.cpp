@@ -605,7 +605,7 @@ class EyePatient : public Patient {
  public:
   EyePatient(TreatmentScene& s) : Patient(s, "eye", eye_anims()) {}
   NodePtr moving_cross;
-  std::shared_ptr<platform::widget::PushButton> moving_remote;
+  NodePtr moving_remote;
   bool block_left_remote_btns = false, block_right_remote_btns = false, remote_btn_disabled = false;
   int machine_1_steps_done = 0;
   bool playing_loop_aparture_sound = false;
@@ -820,7 +820,7 @@ class EyePatient : public Patient {
       held_button = btn;
       held_lit = lit;
       held_glow = glow;
-      moving_remote = std::make_shared<platform::widget::PushButton>();
+      moving_remote = btn;
       cancel_timer("hint");
       return true;
     }

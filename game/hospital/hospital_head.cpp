@@ -625,7 +625,6 @@ class HeadTray : public Tray {
   std::optional<int> loop_channel1;
   NodePtr finishing_gel;
   int num_of_brains_completed = 0;
-  std::vector<NodePtr> target2;
 
   std::shared_ptr<HeadPatient> head() const { return std::dynamic_pointer_cast<HeadPatient>(patient()); }
 
@@ -742,10 +741,9 @@ class HeadTray : public Tray {
     shadow->x = box->x - 3;
     shadow->y = box->y + 52;
     (*items)["tissues"] = box;
-    target2.clear();
     if (auto p = head())
       for (const char* s : {"ear_right_green", "head_green", "ear_left_green"})
-        if (auto im = p->slot_image(s)) target2.push_back(im);
+        if (auto im = p->slot_image(s)) box->target2.push_back(im);
     std::weak_ptr<HeadTray> weak = std::static_pointer_cast<HeadTray>(shared_from_this());
     box->check_tissue = [weak](Tissue& t, bool released) {
       if (auto tr = weak.lock()) tr->check_tissue(t, released);
@@ -768,8 +766,10 @@ class HeadTray : public Tray {
       auto tr = weak.lock();
       if (!tr || !tr->finishing_gel) return;
       tr->removing_gel = false;
+      auto box = std::dynamic_pointer_cast<TissueBox>((*tr->items)["tissues"]);
+      const std::vector<NodePtr> tint = box ? box->target2 : std::vector<NodePtr>{};
       tr->finishing_gel->alpha = std::max(0.0f, tr->finishing_gel->alpha - 0.008f);
-      for (auto& n : tr->target2) n->alpha = std::max(0.0f, n->alpha - 0.008f);
+      for (auto& n : tint) n->alpha = std::max(0.0f, n->alpha - 0.008f);
       if (tr->finishing_gel->alpha > 0.2f) return;
       tr->scene_2_done = true;
       if (!tr->gel_cleared_once) {
@@ -777,8 +777,8 @@ class HeadTray : public Tray {
         if (auto p = tr->patient()) area_sparkle(*p, to_screen(*tr->finishing_gel));
       }
       tween(*tr, "gel_fade", tr->finishing_gel, {{"alpha", 0}}, 500);
-      for (std::size_t i = 0; i < tr->target2.size(); ++i)
-        tween(*tr, "tint_fade" + std::to_string(i), tr->target2[i], {{"alpha", 0}}, 500);
+      for (std::size_t i = 0; i < tint.size(); ++i)
+        tween(*tr, "tint_fade" + std::to_string(i), tint[i], {{"alpha", 0}}, 500);
       if (auto tissue = wt.lock()) tissue->tissues_finished = true;
     });
   }
@@ -1126,6 +1126,21 @@ bool open_head_step(Patient& head, int step) {
   return true;
 }
 
-SceneDef head_scene() { return scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD"); }
+namespace {
+
+// The head's tray: two shelves, and only the tissue box of its own making.
+std::shared_ptr<Tray> new_dentist_menu(TreatmentScene& s) {
+  auto t = std::make_shared<HeadTray>(s);
+  t->create();
+  return t;
+}
+
+}  // namespace
+
+SceneDef head_scene() {
+  SceneDef d = scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD");
+  d.new_tray = new_dentist_menu;
+  return d;
+}
 
 }  // namespace hospital

@@ -46,6 +46,8 @@ class TissueBox : public DisplayObject {
   bool enabled = true;
   int tissue_id = 0;
   std::optional<int> sound_channel;
+  // Head only: the pet's sickness-tint images that fade with the gel.
+  std::vector<NodePtr> target2;
   // The tray's wipe check (tissue, released) and the head's step check at a release.
   std::function<void(Tissue&, bool released)> check_tissue;
   std::function<void()> on_release;

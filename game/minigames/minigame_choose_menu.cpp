@@ -125,6 +125,15 @@ class Menu : public lib_object::DisplayObject {
   void check_gamenetwork();
   // A sign-in that failed: the buttons show the service's state again.
   void cancel_signin() { check_gamenetwork(); }
+  void system(const Json& event) {
+    if (event.value("type", "") == "applicationResume") check_gamenetwork();
+  }
+  // The achievements screen over the menu hides the top bar while it shows.
+  void achievements_display_event(const Json& event) {
+    const std::string phase = event.value("phase", "");
+    if (phase == "show") (*layers)["interface"]->isVisible = false;
+    else if (phase == "hide") (*layers)["interface"]->isVisible = true;
+  }
 };
 
 std::shared_ptr<Menu> new_choose_menu_minigame() {
@@ -368,12 +377,11 @@ void Menu::build() {
   build_game_services(*gn, challenge->x, home->y);
   check_gamenetwork();
   system_listener = platform::input::bus().add("system", [w = weak()](const Json& e) {
-    if (e.value("type", "") == "applicationResume")
-      if (auto s = w.lock()) s->check_gamenetwork();
+    if (auto s = w.lock()) s->system(e);
     return false;
   });
   achievements_listener = platform::input::bus().add("achievements_display_event", [w = weak()](const Json& e) {
-    if (auto s = w.lock()) (*s->layers)["interface"]->isVisible = e.value("phase", "") != "show";
+    if (auto s = w.lock()) s->achievements_display_event(e);
     return false;
   });
   music("mng_bg_all");
@@ -770,7 +778,7 @@ void Menu::wake_up_dialog(const Entry& e) {
       return;
     }
     h->show_grow_timer_dialog(false);
-    if (!session_videos_on() || !lib_ads::is_video_ready("spedup_milking_video").ready) {
+    if (!lib_ads::is_video_ready("spedup_milking_video").ready) {
       s->video_not_ready("spedup_milking_video", report);
       return;
     }

@@ -41,9 +41,20 @@ Json spread(const std::vector<std::pair<const char*, int>>& counts, Json first) 
   return out;
 }
 
-const float kPuddleSizes[4][2] = {{55, 14}, {65, 14}, {65, 14}, {70, 16}};
-
 }  // namespace
+
+const std::array<PuddleImage, 4>& puddle_images(const std::string& kind) {
+  auto make = [](const std::string& k) {
+    const float sizes[4][2] = {{55, 14}, {65, 14}, {65, 14}, {70, 16}};
+    std::array<PuddleImage, 4> out;
+    for (std::size_t i = 0; i < 4; ++i)
+      out[i] = {"images/zorarerar/weather/puddles/" + k + "_puddle" + std::to_string(i + 1) + ".png", sizes[i][0],
+                sizes[i][1]};
+    return out;
+  };
+  static const std::array<PuddleImage, 4> rain = make("rain"), snow = make("snow");
+  return kind == "snow" ? snow : rain;
+}
 
 const Json& rain_pos_def() {
   static const Json d = spread(
@@ -94,9 +105,7 @@ MapObjectPtr new_puddle(const Json& record) {
   p->dont_calc_closest = true;
   p->kind = record.value("kind", "") == "snow" ? "snow" : "rain";
   const Json& pid = record.contains("puddle_id") ? record["puddle_id"] : Json();
-  // made safe: an id outside 1-4 counts as missing, so the picture and its size (the editor's highlight) always exist.
-  p->puddle_id = pid.is_number_integer() && pid.get<int>() >= 1 && pid.get<int>() <= 4 ? pid.get<int>()
-                                                                                       : random_int(1, 4);
+  p->puddle_id = pid.is_number_integer() ? pid.get<int>() : random_int(1, 4);
   p->show_delay = random_int(20, 45) * 100.0;
   p->hide_delay = random_int(0, 10) * 100.0;
   auto layer = std::make_shared<pd::Node>();
@@ -107,11 +116,8 @@ MapObjectPtr new_puddle(const Json& record) {
   select->name = "select";
   p->insert(select);
   p->items["select"] = select;
-  const auto& size = kPuddleSizes[p->puddle_id - 1];
-  auto img = pd::new_image(layer.get(),
-                           "images/zorarerar/weather/puddles/" + p->kind + "_puddle" + std::to_string(p->puddle_id) +
-                               ".png",
-                           size[0], size[1]);
+  const auto& pic = puddle_images(p->kind)[static_cast<std::size_t>(p->picture() - 1)];
+  auto img = pd::new_image(layer.get(), pic.file, pic.width, pic.height);
   img->name = p->kind;
   p->items[p->kind] = img;
   p->show(town_weather(), true);
@@ -161,8 +167,8 @@ void Puddle::set_selected(bool on) {
   if (!select) return;
   select->remove_children();
   if (!on) return;
-  const auto& size = kPuddleSizes[puddle_id - 1];
-  auto r = pd::new_rounded_rect(select.get(), 0, 0, size[0] + 16, size[1] + 16, 4);
+  const auto& pic = puddle_images(kind)[static_cast<std::size_t>(picture() - 1)];
+  auto r = pd::new_rounded_rect(select.get(), 0, 0, pic.width + 16, pic.height + 16, 4);
   r->name = "selected";
   r->fill.color = {1, 0.9f, 0, 0.25f};
   r->strokeWidth = 2;
@@ -210,7 +216,7 @@ void SunMoon::change(const std::string& which) {
   current = which == "sun" ? "sun" : "moon";
   if (auto s = find("sun")) s->isVisible = current == "sun";
   if (auto m = find("moon")) m->isVisible = current == "moon";
-  lib_stats::set_game_data("night", current == "moon" ? 1 : 0);
+  lib_stats::set_game_data("night", which == "moon" ? 1 : 0);
   platform::input::bus().dispatch("weather_event", {{"action", "light_changed"}, {"weather", town_weather()}});
 }
 
@@ -218,8 +224,10 @@ bool SunMoon::touch(const pd::TouchEvent& e) {
   if (!enabled) return true;
   if (e.phase == "began") {
     if (auto* m = sounds::manager()) m->play_sound("out_sun");
-    if (on_tap) on_tap();
     swap(fields.value("touched", current));
+    // After the swap has begun: nightfall's darkness (which may send a pet the daylight woke back to bed) comes
+    // before the pet's reaction.
+    if (on_tap) on_tap();
   }
   return true;
 }

@@ -751,13 +751,15 @@ void World::add_weather_spots(const std::string& kind, const Json& list) {
       debug("town: " + kind + " spot " + std::to_string(i) + " is anchored at no place '" + anchor + "'");
       continue;
     }
-    world_map.push_back({{"name", (kind == "snow" ? "snow_" : "puddle_") + std::to_string(i)},
-                         {"id", "puddle"},
-                         {"kind", kind},
-                         {"puddle_id", s.value("id", 1)},
-                         {"angle", it->second + num(s, "angle", 0)},
-                         {"offset", weather_spot_offset + num(s, "offset", 0)},
-                         {"layer", "flowers"}});
+    Json spot = {{"name", (kind == "snow" ? "snow_" : "puddle_") + std::to_string(i)},
+                 {"id", "puddle"},
+                 {"kind", kind},
+                 {"angle", it->second + num(s, "angle", 0)},
+                 {"offset", weather_spot_offset + num(s, "offset", 0)},
+                 {"layer", "flowers"}};
+    // A spot without a picture of its own draws one when it is built.
+    if (s.contains("id")) spot["puddle_id"] = s["id"];
+    world_map.push_back(std::move(spot));
   }
 }
 

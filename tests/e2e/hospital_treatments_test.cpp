@@ -74,7 +74,15 @@ TEST_F(HospitalTreatments, TheHeadIsCuredFromTheScannerToTheTissues) {
     EXPECT_GT(slot.value("width", 0.0), 20) << n << " " << slot.dump();
     EXPECT_GT(slot.value("height", 0.0), 15) << n << " " << slot.dump();
   }
-  EXPECT_FALSE(e2e::node(e2e::read_json(file("cured.json")), "home_button").is_null()) << "the finished dialog";
+  const Json cured = e2e::read_json(file("cured.json"));
+  EXPECT_FALSE(e2e::node(cured, "home_button").is_null()) << "the finished dialog";
+  // The tissues wipe the green tint off the head and ears with the gel.
+  for (const char* n : {"head_green", "ear_left_green", "ear_right_green"}) {
+    const Json slot = e2e::node(cured, n);
+    if (slot.is_object()) {
+      EXPECT_LT(slot.value("alpha", 1.0), 0.05) << n;
+    }
+  }
   expect_healed(r);
 }
 

@@ -35,6 +35,14 @@ TEST(TownWeather, PuddlesShowOnlyInTheirWeatherAndFollowItsChanges) {
   auto snow = std::static_pointer_cast<hz::Puddle>(hz::new_puddle({{"name", "snow_1"}, {"kind", "snow"}, {"puddle_id", "x"}}));
   EXPECT_GE(snow->puddle_id, 1) << "a picture id of the wrong type is drawn at random";
   EXPECT_LE(snow->puddle_id, 4);
+  // A number the kind has no picture for keeps its id and shows picture 1 (55 wide), and the
+  // editor's highlight fits that picture.
+  auto odd = std::static_pointer_cast<hz::Puddle>(hz::new_puddle({{"name", "puddle_2"}, {"kind", "rain"}, {"puddle_id", 7}}));
+  EXPECT_EQ(odd->puddle_id, 7);
+  EXPECT_FLOAT_EQ(odd->items["rain"]->width(), 55);
+  odd->set_selected(true);
+  ASSERT_NE(odd->find("selected"), nullptr);
+  EXPECT_FLOAT_EQ(odd->find("selected")->width(), 71);
   rain->show("rain", true);
   snow->show("rain", true);
   EXPECT_EQ(rain->items["puddle"]->alpha, 1);
