@@ -179,6 +179,21 @@ TEST_F(TrashTest, FedToThePetSwallowedAndSpatOut) {
   EXPECT_EQ(pet->current_state, "floor");
   EXPECT_FALSE(pet->fields.contains("trash_idx"));
   EXPECT_EQ(platform::input::bus().count("spit_out_trash"), 0u);
+
+  // The spat-out piece can be fed again, and is spat out again.
+  c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  ASSERT_EQ(pet->current_state, "waiting_for_trash");
+  touch("moved", pet->mouth_point["x"].get<float>(), pet->mouth_point["y"].get<float>());
+  touch("ended", pet->mouth_point["x"].get<float>(), pet->mouth_point["y"].get<float>());
+  EXPECT_EQ(pet->fields.value("trash_idx", ""), "trash_1");
+  EXPECT_EQ(platform::input::bus().count("spit_out_trash"), 1u);
+  frame_step(300);
+  platform::input::bus().dispatch("spit_out_trash");
+  frame_step(600);
+  EXPECT_TRUE(p->isVisible);
+  EXPECT_FLOAT_EQ(p->xScale, 1);
+  EXPECT_EQ(pet->current_state, "floor");
 }
 
 TEST_F(TrashTest, ASickPetRefusesAndThePieceFalls) {
