@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/host.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
 #include "game/state/state_env.hpp"
@@ -96,10 +97,14 @@ bool Character::load_clip(const std::string& name) {
   auto record = sk::load_module(module);
   if (!record) {
     debug("ERROR: no clip module " + module);
+    display_host::report_error("module '" + module + "' not found", "");
     return false;
   }
   if (data.animations.size() >= 3) data.animations.clear();
-  return sk::SkeletonJson(0.25f * options.spine_scale).readAnimation(data, *record, name) != nullptr;
+  sk::SkeletonJson reader(0.25f * options.spine_scale);
+  if (reader.readAnimation(data, *record, name)) return true;
+  display_host::report_error("clip " + name + " cannot be read: " + reader.error, "");
+  return false;
 }
 
 void Character::setup() {
@@ -232,7 +237,9 @@ void Character::set_animation_sequence(const Json& payload) {
     if (!loop) {
       for (std::size_t i = 1; i < seq.size(); ++i) {
         auto e = state->addAnimationByName(0, text(seq[i]), false, 0);
-        if (!e) break;  // the clips before a missing one still play
+        // The clips before a missing one still play, and the end callback rides on the last of
+        // them: left off, the pet would hold that pose until a touch or an action moved it.
+        if (!e) break;
         last = e;
       }
     }

@@ -83,6 +83,9 @@ bool SpineObject::load_animation(const std::string& name) {
   }
   if (!clip) {
     fault("ERROR: clip not found or unreadable: " + name);
+    display_host::report_error("clip " + name + " cannot be loaded: " +
+                                   (reader.error.empty() ? std::string("file not found") : reader.error),
+                               "");
     return false;
   }
   return true;

@@ -49,8 +49,11 @@ class Toggle : public platform::display::Node {
   void show_state();
 };
 
-// Null (and the error line "You must supply parameters to make a new
-// Toggle") without parameters. The toggle starts on top of the stage root.
+// The toggle's `new` (a C++ keyword, hence the name). Without parameters:
+// null and the error line "You must supply parameters to make a new Toggle";
+// a null answer rather than a thrown error, because an exception here would
+// unwind through the screen that is being built. The toggle starts on top of
+// the stage root.
 std::shared_ptr<Toggle> create(const std::optional<Params>& params);
 
 }  // namespace toggle

@@ -247,6 +247,8 @@ std::shared_ptr<HairstyleScreen> new_hairstyle_screen(const ObjectParams& p) {
     sp.spine_data = trimmed;
     sp.spine_scale = 0.15f;
     sp.images_dir = "images/cats/";
+    sp.animations_dir = "images/cats/animations/";
+    sp.animations_prefix = "anim_";
     Json skin = Json::array({"wardrobe_head_hair"});
     if (e.contains("skin") && e["skin"].is_string()) {
       skin.push_back(e["skin"]);

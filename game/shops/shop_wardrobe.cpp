@@ -290,6 +290,7 @@ void WardrobeShop::add_cat_body(int slot, float x, float y) {
   sp.images_dir = "images/cats/";
   sp.animations_dir = "images/cats/animations/";
   sp.animations_prefix = "anim_";
+  sp.use_spine_table_for_anim = true;
   sp.skin = "wardrobe_cat";
   sp.x = 0;
   sp.y = 60;

@@ -516,12 +516,14 @@ SkeletonDataPtr SkeletonJson::readSkeletonDataModule(std::string_view module) {
 }
 
 AnimationPtr SkeletonJson::readAnimation(SkeletonData& data, const json& clip, std::string_view name) {
+  error.clear();
   try {
     ClipReader r(data, scale, std::string(name));
     auto a = r.read(clip);
     data.animations.push_back(a);
     return a;
   } catch (const std::exception& e) {
+    error = e.what();
     log::debug("skeleton", "ERROR: clip " + std::string(name) + " refused: " + e.what());
     return nullptr;
   }
@@ -529,7 +531,10 @@ AnimationPtr SkeletonJson::readAnimation(SkeletonData& data, const json& clip, s
 
 AnimationPtr SkeletonJson::readAnimationModule(SkeletonData& data, std::string_view module, std::string_view name) {
   auto rec = load_module(module);
-  if (!rec) return nullptr;
+  if (!rec) {
+    error = "module '" + std::string(module) + "' not found";
+    return nullptr;
+  }
   return readAnimation(data, *rec, name);
 }
 

@@ -18,6 +18,8 @@ class SkeletonJson {
  public:
   explicit SkeletonJson(float scale = 0.25f) : scale(scale) {}
   float scale;
+  // Why the last read failed ("bone not found: tail2"); empty after a read that worked.
+  std::string error;
 
   SkeletonDataPtr readSkeletonData(const nlohmann::json& root, std::string_view name = "");
   SkeletonDataPtr readSkeletonDataText(std::string_view text, std::string_view name = "");

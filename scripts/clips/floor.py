@@ -494,6 +494,23 @@ def c_touch1():
                 ears=[(0, 0, FAST), (0.1, -8, EASE), (0.4, 0, S), (1.0, 0)])
 
 
+def c_eat_trash1():
+    c = Clip("eat_trash1", 60, FAM)
+    # Trash in the mouth: three reluctant bites with a grimace, a lean back,
+    # then a jerk forward that spits it out again.
+    bites = [(0, 0, 0, S)]
+    for i in range(3):
+        t = 0.2 + 0.3 * i
+        bites += [(t, 0, 0, EASE), (t + 0.1, 0, -3, EASE)]
+    c.tr("snout", bites + [(1.1, 0, 0, EASE), (1.4, 4, 2, EASE), (1.6, 0, 0, S), (2.0, 0, 0)])
+    c.rot("body", [(0, 0, EASE), (1.2, -3, EASE), (1.4667, 4, EASE), (1.7, 0, S), (2.0, 0)])
+    c.rot("tail", osc(0, 2.0, 1, 6))
+    c.event(1.4667, "spit_out")
+    return look(c, mouth=[(0, "mouth_closed")] + chew(0.2, 0.3, 3) + [(1.4, "mouth_open"), (1.6, "mouth_closed")],
+                head=[(0, 0, EASE), (1.2, -5, EASE), (1.4667, 6, EASE), (1.7, 0, S), (2.0, 0)],
+                eyes=[(0, None), (0.3, "eyelids_half"), (1.1, None)])
+
+
 # --- wardrobe poses ---
 
 def c_changing1():
@@ -549,4 +566,4 @@ def clips():
     return [c_idle1(), c_idle2(), c_idle3(), c_walk1(), c_walk_sick1(), c_hanging1(), c_fall1(), c_eat1(),
             c_eat2(), c_eat_no1(), c_happy1(), c_excited1(), c_excited2(), c_no1(), c_hungry1(), c_tired1(),
             c_wc_need1(), c_sick1(), c_wave3(), c_rage1(), c_changing1(), c_changing2(), c_changing3(),
-            c_changing4(), c_sit1(), c_touch1()]
+            c_changing4(), c_sit1(), c_touch1(), c_eat_trash1()]

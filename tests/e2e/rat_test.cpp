@@ -23,7 +23,7 @@ TEST_F(Rat, ThreeTapsStunItAndItIsCarriedByTheTailAndDropped) {
                         "at 7800 touch ended node rat\n"
                         "at 7819 report " + dropped + "\n"
                         "at 7850 quit\n",
-                        "--seed 3");
+                        "--seed 1");
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json s = e2e::node(e2e::read_json(stunned), "rat");
   ASSERT_TRUE(s.is_object()) << "a rat ran into the living room";

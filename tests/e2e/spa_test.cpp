@@ -88,7 +88,7 @@ TEST_F(Spa, WhileADoorChangeWaitsTheLastDoorWinsAndTheOpenOneCanBeShut) {
                         "at 440 tap-node sign_face\n"
                         "at 450 wait-scene spa_facecare 300\n"
                         "at 460 quit\n",
-                        "--seed 7");
+                        "--seed 4");
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_EQ(r.report["scene"]["current"], "spa_facecare");
   EXPECT_EQ(r.report["scene"]["previous"], "spa_reception") << "one change, to the face care";
@@ -101,7 +101,7 @@ TEST_F(Spa, WhileADoorChangeWaitsTheLastDoorWinsAndTheOpenOneCanBeShut) {
            "at 442 report " + shut + "\n"
            "at 450 wait-scene spa_dentist 300\n"
            "at 460 quit\n",
-           "--seed 7");
+           "--seed 4");
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json a = e2e::read_json(shut);
   bool door_close = false;

@@ -65,6 +65,8 @@ Json Room::order_trash(const Json& record, bool reorder) {
     if (ya != yb) return ya < yb;
     return number(a, "pos", 0) < number(b, "pos", 0);
   });
+  // Only the pieces lying on the floor are restacked: a piece in the player's hand would
+  // otherwise drop behind the table mid-drag whenever another one landed.
   if (reorder)
     if (auto layer_node = layer("trash"))
       for (const Json& p : list)

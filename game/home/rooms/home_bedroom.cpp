@@ -42,7 +42,11 @@ using PetPtr = std::shared_ptr<lib_character::Character>;
 constexpr float kBedX = 153;
 constexpr double kMaxSleep = 100;
 constexpr int kVoiceChannel = 32, kSleepPotion = 50;
-constexpr const char* kVideoName = "sleep_potion_video";
+// The ad hook of the sleep potion's video (the tuning's `rv_name_sleep`).
+std::string video_name() {
+  const Json* c = state_env::constant("rv_name_sleep");
+  return c && c->is_string() ? c->get<std::string>() : "sleep_potion_video";
+}
 
 using kit::play;
 
@@ -110,7 +114,7 @@ struct Bedroom : RoomState {
     const bool ignored = ignore_needs || allow_sleep_with_needs();
     std::string action;
     Json speech;
-    bool asleep = false;
+    bool asleep = false, hints = false;
     Json extra = Json::object();
     if (deep == true) {
       action = "deep_sleep";
@@ -126,6 +130,7 @@ struct Bedroom : RoomState {
       asleep = true;
     } else {
       action = "idle_bed";
+      hints = true;
       if (allow_sleep_with_needs() &&
           (lib_stats::wc_priority() || lib_stats::food_priority() || !lib_stats::health_priority().is_null())) {
         action = "idle_bed_with_need";
@@ -134,7 +139,7 @@ struct Bedroom : RoomState {
     }
     if (!speech.is_null()) extra["speech_next"] = speech;
     raise(action, extra);
-    if (action == "idle_bed" || action == "idle_bed_with_need") hint(true);
+    if (hints) hint(true);
     if (asleep) {
       set_sleeping(true);
       platform::input::bus().dispatch("post_install_event", {{"kind", "user_interacted"}, {"id", "sleep"}});
@@ -263,7 +268,7 @@ struct Bedroom : RoomState {
     potion["potion_id"] = kSleepPotion;
     if (!pet()) return;
     hud->show_offer_potion_dialog(true, potion, [this, potion](const Json& answer) { pay_potion(potion, answer); },
-                                  "instant_sleep", kVideoName, "bed skip sleep");
+                                  "instant_sleep", video_name(), "bed skip sleep");
   }
 
   void pay_potion(const Json& potion, const Json& answer) {
@@ -273,11 +278,11 @@ struct Bedroom : RoomState {
     const Json& t = answer.is_object() && answer.contains("target") ? answer["target"] : answer;
     const std::string currency = t.is_object() ? t.value("currency", "") : "";
     auto log = [](const std::string& result) {
-      home_lib_interface::log_video_dialog(result, kVideoName, "bedroom sleep potion");
+      home_lib_interface::log_video_dialog(result, video_name(), "bedroom sleep potion");
     };
     if (currency == "video") {
       const Json& ses = globals().session;
-      if (!(ses.is_object() && ses.value("show_video", false) == true) || !lib_ads::is_video_ready(kVideoName).ready) {
+      if (!(ses.is_object() && ses.value("show_video", false) == true) || !lib_ads::is_video_ready(video_name()).ready) {
         log("error - no fill");
         hud->show_watch_video_dialog(true, [this](const Json&) { re_offer(); }, 0, "", "coins");
         hud->show_watch_video_dialog("set_error");
@@ -299,7 +304,7 @@ struct Bedroom : RoomState {
           log("video skipped");
         }
       });
-      lib_ads::show_video(kVideoName);
+      lib_ads::show_video(video_name());
       return;
     }
     if (currency.rfind("potion", 0) == 0) {
@@ -435,6 +440,8 @@ struct Bedroom : RoomState {
         room().reset_character(Json::object());
         lib_stats::set_update_timer_data("default");
         lib_stats::set_game_data("cat_sleeping", 0);
+        // Out of the bed for good: left set, the end of edit mode would treat the pet on the
+        // floor as lying in the bed.
         lib_stats::set_game_data("in_bed", nullptr);
         holding = false;
         hold = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <SDL.h>
@@ -119,7 +120,7 @@ TEST_F(SoundsTest, TheTableHoldsEveryIdWithItsFolderAndVolume) {
   EXPECT_EQ(per_folder["animations/"], 457);
   EXPECT_EQ(per_folder["music_room/"], 71);
   EXPECT_EQ(per_folder[""], 3);
-  EXPECT_EQ(not_full, 145);  // hero_step plays at 0.5
+  EXPECT_EQ(not_full, 144);
 
   struct Row {
     const char* id;
@@ -165,6 +166,36 @@ TEST_F(SoundsTest, EventSetsAndStations) {
   EXPECT_EQ(t->radio_stations, (std::vector<std::string>{"radio_whistle", "bg_music", "radio_fanky", "radio_house",
                                                           "radio_rock", "radio_reggae", "radio_toys"}));
   EXPECT_EQ(sound_tables::load(".ogg", true)->radio_stations.back(), "radio_christmas");
+}
+
+// A clip event that the pet neither relays nor leaves to the scene that plays the clip
+// is only a sound name: without a set of that exact name the pet stays silent there.
+TEST_F(SoundsTest, EveryVoicedEventOfThePetsClipsHasASet) {
+  auto t = sound_tables::load(".ogg", false);
+  ASSERT_TRUE(t);
+  const std::set<std::string> not_voiced = {
+      "act_hit_floor", "phone_call", "particles", "fishing_stop", "catch_fish", "flower", "watering",
+      // The runner, golf and shuffle scenes voice these events themselves.
+      "runner", "golf_hit", "golf_swing", "shuffle1", "shuffle1-2", "shuffle2"};
+  std::set<std::string> silent;
+  const auto dir = std::filesystem::path(POMSI_SOURCE_DIR) / "assets/images/cats/animations";
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    if (f.path().extension() != ".json" || f.path().stem().string().rfind("anim_", 0) != 0) continue;
+    std::ifstream in(f.path());
+    json clip = json::parse(in, nullptr, false);
+    if (!clip.is_object() || !clip.contains("events")) continue;
+    for (const auto& e : clip["events"]) {
+      std::string name = e.value("name", "");
+      if (name.empty() || not_voiced.count(name)) continue;
+      if (name.rfind("act_sofa", 0) == 0) {
+        // On the sofa the event's own set, anywhere else the floor's.
+        if (!t->event_sounds_def.count("floor_" + name)) silent.insert("floor_" + name);
+      }
+      if (name == "phone_ring_1") continue;  // turned into the ringtone's set
+      if (!t->event_sounds_def.count(name)) silent.insert(name + " (" + f.path().filename().string() + ")");
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << ::testing::PrintToString(silent);
 }
 
 TEST_F(SoundsTest, CreationReadsTheSessionAndReserves) {

@@ -76,12 +76,17 @@ TEST_F(PetTest, AMissingClipKeepsTheListPlaysNothingAndFallsBackToIdle) {
   auto& list = pet->char_skeleton()->data()->animations;
   ASSERT_EQ(list.size(), 3u);
   record("stats_update");
+  record("analytics_event");
   bool called = false;
   Json cb = stats_callbacks::hold([&](const Json&) { called = true; });
   pet->set_animation_sequence({{"sequence", {"no_such_clip", "bored2"}}, {"anim_name", "eat"}, {"anim_callback", cb}});
   EXPECT_EQ(list.size(), 3u);
   EXPECT_EQ(track(*pet), (std::vector<std::string>{"bored1"}));
   EXPECT_TRUE(platform::log::contains("no clip module images.cats.animations.anim_no_such_clip"));
+  int reports = 0;
+  for (auto& e : heard["analytics_event"])
+    reports += e.value("log_name", "") == "errors" && e.dump().find("anim_no_such_clip") != std::string::npos;
+  EXPECT_EQ(reports, 1) << "the missing module goes to the error reports";
   step(1);
   EXPECT_EQ(actions(), std::vector<std::string>{"idle"});
   EXPECT_FALSE(called);
@@ -90,6 +95,17 @@ TEST_F(PetTest, AMissingClipKeepsTheListPlaysNothingAndFallsBackToIdle) {
   pet->set_animation_sequence({{"sequence", {"no_such_clip"}}, {"anim_name", "idle"}});
   step(1);
   EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(PetTest, AClipMissingInsideASequenceEndsTheSequenceAfterTheClipsBeforeIt) {
+  auto pet = make();
+  bool called = false;
+  Json cb = stats_callbacks::hold([&](const Json&) { called = true; });
+  pet->set_animation_sequence(
+      {{"sequence", {"burp2", "no_such_clip", "bored2"}}, {"anim_name", "eat"}, {"anim_callback", cb}});
+  EXPECT_EQ(track(*pet), (std::vector<std::string>{"burp2"}));
+  step(1000);  // burp2 lasts 0.8333 s
+  EXPECT_TRUE(called) << "the pet moves on instead of holding the last pose";
 }
 
 TEST_F(PetTest, ASecondPetKeepsItsOwnIdentity) {

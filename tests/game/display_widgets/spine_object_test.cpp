@@ -1,5 +1,6 @@
 #include "spine_fixture.hpp"
 
+#include "game/display/host.hpp"
 #include "platform/display/stage.hpp"
 
 namespace {
@@ -37,8 +38,16 @@ TEST_F(SpineTest, AClipDroppedWhileItPlaysKeepsPlaying) {
 
 TEST_F(SpineTest, AMissingClipIsReportedAndPlaysNothing) {
   auto o = make(figure());
+  std::vector<std::string> reports;
+  display_host::host().unhandled_error = [&](const nlohmann::json& e) {
+    reports.push_back(e.value("errorMessage", ""));
+    return true;
+  };
   o->setAnimationByName(0, "nope", true);
   EXPECT_TRUE(platform::log::contains("ERROR: clip not found or unreadable: nope"));
+  ASSERT_EQ(reports.size(), 1u) << "a missing clip goes to the error reports";
+  EXPECT_NE(reports[0].find("nope"), std::string::npos);
+  display_host::host().unhandled_error = nullptr;
   EXPECT_EQ(o->get_animation_data(0), std::nullopt);
   o->start(true);
   h->frames(3);  // nothing to play, nothing breaks

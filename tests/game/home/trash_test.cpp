@@ -179,6 +179,40 @@ TEST_F(TrashTest, FedToThePetSwallowedAndSpatOut) {
   EXPECT_EQ(pet->current_state, "floor");
   EXPECT_FALSE(pet->fields.contains("trash_idx"));
   EXPECT_EQ(platform::input::bus().count("spit_out_trash"), 0u);
+
+  // The spat-out piece can be fed again, and is spat out again.
+  c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  ASSERT_EQ(pet->current_state, "waiting_for_trash");
+  touch("moved", pet->mouth_point["x"].get<float>(), pet->mouth_point["y"].get<float>());
+  touch("ended", pet->mouth_point["x"].get<float>(), pet->mouth_point["y"].get<float>());
+  EXPECT_EQ(pet->fields.value("trash_idx", ""), "trash_1");
+  EXPECT_EQ(platform::input::bus().count("spit_out_trash"), 1u);
+  frame_step(300);
+  platform::input::bus().dispatch("spit_out_trash");
+  frame_step(600);
+  EXPECT_TRUE(p->isVisible);
+  EXPECT_FLOAT_EQ(p->xScale, 1);
+  EXPECT_EQ(pet->current_state, "floor");
+}
+
+// Played for real: the pet's eating clip spits the piece out by itself.
+TEST_F(TrashTest, TheSwallowedPieceComesBackWhenTheEatingClipSpitsItOut) {
+  auto pet = add_pet(room);
+  room->add_trash();
+  auto p = piece("trash_1");
+  auto c = p->parent()->local_to_content(p->x, p->y);
+  touch("began", c.x, c.y);
+  const float mx = pet->mouth_point["x"].get<float>(), my = pet->mouth_point["y"].get<float>();
+  touch("moved", mx, my);
+  touch("ended", mx, my);
+  frame_step(300);
+  ASSERT_FALSE(p->isVisible) << "swallowed";
+  frame_step(3000);
+  EXPECT_TRUE(p->isVisible);
+  EXPECT_FLOAT_EQ(p->y, room->trash_min_y);
+  EXPECT_FALSE(pet->fields.contains("trash_idx"));
+  EXPECT_EQ(pet->current_state, "floor");
 }
 
 TEST_F(TrashTest, ASickPetRefusesAndThePieceFalls) {
