@@ -425,6 +425,7 @@ class MusicScene : public platform::scene::Scene {
       b->name = dir < 0 ? "music_prev" : "music_next";
       b->x = mid + dir * kHalf;
       b->y = row_y;
+      // The shipped arrow picture points right, so it is the previous button that shows it mirrored.
       if (dir < 0) b->xScale = -1;
       b->isVisible = false;
       // The button acts on touch begin, so its own release handling stays off
