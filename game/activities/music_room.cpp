@@ -425,6 +425,7 @@ class MusicScene : public platform::scene::Scene {
       b->name = dir < 0 ? "music_prev" : "music_next";
       b->x = mid + dir * kHalf;
       b->y = row_y;
+      // The shipped arrow picture points right, so it is the previous button that shows it mirrored.
       if (dir < 0) b->xScale = -1;
       b->isVisible = false;
       // The button acts on touch begin, so its own release handling stays off
@@ -533,6 +534,7 @@ class MusicScene : public platform::scene::Scene {
       e->y = at.y;
       e->start();
     }
+    // The library keeps no particle cap to ask; the live count stands in for it.
     if (pp::live_count() > 10)
       pp::for_each_particle([](pp::Particle& p) { p.dies -= 20; });
   }
@@ -764,7 +766,8 @@ class MusicScene : public platform::scene::Scene {
 
   void next_prev_touch(int dir) {
     auto b = dir < 0 ? prev_ : next_;
-    if (!b->isVisible || std::abs(std::abs(b->xScale) - 1) > 1e-3 || b->pressed()) return;
+    // The last switch going off makes the arrows unusable at once, before they shrink.
+    if (!is_playing || !b->isVisible || std::abs(std::abs(b->xScale) - 1) > 1e-3 || b->pressed()) return;
     play("button_sound");
     if (songs_.empty()) return;
     b->set_pressed(true);

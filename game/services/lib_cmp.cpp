@@ -136,6 +136,9 @@ void make_settings_button(const ButtonDef& def) {
       self->xScale = self->yScale = 0.9f;
       if (auto* s = sounds::manager()) s->play_sound("button_sound");
       if (def.on_began) def.on_began();
+    } else if (platform::input::focus(e.id) != self) {
+      // A press that was ignored (check_enabled said no) is not released either.
+      return true;
     } else if (e.phase == "moved") {
       const float k = self->hits(e.x, e.y) ? 0.9f : 1.0f;
       self->xScale = self->yScale = k;

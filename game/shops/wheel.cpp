@@ -347,6 +347,7 @@ bool Wheel::touch(const pd::TouchEvent& e) {
     if (params.began_callback) params.began_callback();
     return true;
   }
+  // A touch that began elsewhere (on the hub) neither turns nor spins the wheel.
   if (!focused_) return true;
   if (e.phase == "moved") {
     if (now_ms() - window_start_ > 100) {

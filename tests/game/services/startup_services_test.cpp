@@ -235,6 +235,35 @@ TEST_F(StartupServices, SfbxInTheEuShowsItsNoticeAndTheSettingsButton) {
   EXPECT_FALSE(lib_cmp::settings_button());
 }
 
+// The settings button's guard: while check_enabled says no, neither the
+// press nor its release does anything; once it says yes a tap opens the form.
+TEST_F(StartupServices, ASettingsButtonThatIsNotEnabledIgnoresTheWholeTap) {
+  consent_settings("sfbx");
+  settings::set("cmp_sfbx_appkey", "appkey-123456");
+  bool enabled = false;
+  int began = 0, ended = 0;
+  lib_cmp::InitParams p;
+  p.settings_button = true;
+  p.button_def.check_enabled = [&enabled] { return enabled; };
+  p.button_def.on_began = [&began] { ++began; };
+  p.button_def.on_ended = [&ended] { ++ended; };
+  lib_cmp::init(p);
+  h->advance(100);
+  ASSERT_TRUE(lib_cmp::settings_button());
+  h->tap("cmp_settings_button");
+  EXPECT_TRUE(sfbx().find("display_consent").empty()) << "a disabled button opens nothing";
+  EXPECT_EQ(began, 0);
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(lib_cmp::settings_button()->xScale, 1.0f);
+  enabled = true;
+  h->tap("cmp_settings_button");
+  ASSERT_EQ(sfbx().find("display_consent").size(), 1u);
+  EXPECT_EQ(sfbx().find("display_consent")[0].args["settings"], true);
+  EXPECT_EQ(began, 1);
+  EXPECT_EQ(ended, 1);
+  lib_cmp::destroy();
+}
+
 TEST_F(StartupServices, DebugRunsPrintTheProvidersOwnEventsUntilDestroyed) {
   consent_settings("sfbx");
   settings::set("cmp_sfbx_appkey", "appkey-123456");
