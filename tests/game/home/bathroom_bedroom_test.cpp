@@ -187,6 +187,27 @@ TEST_F(BathroomTest, TheSinkAnswersAReleaseOverItAndThePaperRestsWhileItGrowsBac
   EXPECT_EQ(unrolls, 1);
 }
 
+// In a friend's home neither the sink nor its door takes the player to the
+// close-up sink.
+TEST_F(BathroomTest, AFriendsSinkLeadsNowhere) {
+  lib_stats::store().friend_mode = true;
+  lib_stats::store().friend_data = inv::new_friend_data();
+  sc = go("home_bathroom");
+  ASSERT_TRUE(sc && sc->room);
+  auto sink = std::dynamic_pointer_cast<inv::Sink>(sc->room->item("sink"));
+  ASSERT_TRUE(sink);
+  int taps = 0;
+  sink->tap_callback = [&taps] { ++taps; };
+  for (const char* part : {"image", "door"}) {
+    auto n = sink->item_of(part);
+    ASSERT_TRUE(n) << part;
+    const auto c = centre_of(n);
+    drag(c.x, c.y, c.x + 2, c.y);
+    EXPECT_EQ(taps, 0) << "the " << part << " led to the sink";
+  }
+  lib_stats::store().friend_mode = false;
+}
+
 TEST_F(BathroomTest, SavedLidAndSmellOfTheWrongTypeSayWhatTheyAreAndLeaveTheToiletShut) {
   lib_stats::set_game_data("bathroom_toilet_opened", "yes");
   lib_stats::set_game_data("bathroom_toilet_smell", Json::array());
