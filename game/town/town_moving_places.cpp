@@ -26,6 +26,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/skeleton/module.hpp"
 
 namespace home_zorarerar {
 
@@ -303,6 +304,26 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
 
 namespace {
 constexpr float kSubmarineY = 30;  // the submarine's `y_orig`
+
+// The flag waves out and back on the sheet's four frames; the sheet module's
+// own sequence is the diver's flag.
+std::shared_ptr<pd::Sprite> island_flag(pd::Node* parent) {
+  auto record = platform::skeleton::load_module("images.zorarerar.objects.flg_flg");
+  std::string error;
+  auto m = record ? read_sheet_module(*record, error) : std::nullopt;
+  auto sheet = m ? pd::new_image_sheet(std::string(kObjects) + "flg_flg.png", m->frames, m->width, m->height) : nullptr;
+  if (!sheet) {
+    moving_debug("town: the island's flag has no sheet (" + (record ? error : std::string("no module")) + ")");
+    return nullptr;
+  }
+  pd::Sequence flg;
+  flg.name = "flg";
+  flg.frames = {1, 2, 3, 4, 3, 2};
+  flg.time = 900;
+  auto sprite = pd::new_sprite(parent, sheet, {flg});
+  sprite->play();
+  return sprite;
+}
 }  // namespace
 
 void Island::water_rings(bool on) {
@@ -357,8 +378,7 @@ std::shared_ptr<Island> new_island(const Json& params) {
   auto sub = picture(*o, front.get(), "submarine", std::string(kObjects) + "island_submarine.png", 64, 35, -65,
                      kSubmarineY, 1);
   picture(*o, front.get(), "flag_pole", std::string(kObjects) + "island_flag_stick.png", 6, 31, -29, -36, 1);
-  NodePtr flag = new_map_image(front.get(), {{"image", std::string(kObjects) + "flg_flg.png"},
-                                              {"sprite_data", "images.zorarerar.objects.flg_flg"}});
+  NodePtr flag = island_flag(front.get());
   if (!flag) flag = pd::new_image(front.get(), std::string(kObjects) + "flg_flg.png", 23, 22);
   flag->name = "flag";
   flag->x = -29;

@@ -601,7 +601,8 @@ void build_props(RoomScene& s) {
 
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
-  if (lib_stats::get_game_data("kitchen_visited", true) != true) {
+  s.fields["is_first_run"] = lib_stats::get_game_data("kitchen_visited", true) != true;
+  if (s.fields["is_first_run"] == true) {
     s.fields["allow_gift_box"] = false;
     s.fields["disable_ui_rv"] = true;
     inv::debug("WARNING: rv force disabled - first scene run");
@@ -613,7 +614,7 @@ void build_kitchen(RoomScene& s) {
   tp.y = 240;
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
-  tp.force_disable_rv_item = s.fields.value("disable_ui_rv", false);
+  tp.force_disable_rv_item = s.fields.value("is_first_run", false);
   auto oven = std::dynamic_pointer_cast<inv::Furniture>(room.item("oven"));
   tp.oven_callback = [&s](int food_id) {
     auto o = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("oven"));

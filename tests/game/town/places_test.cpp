@@ -301,6 +301,22 @@ TEST_F(TownPlaces, TheSubmarineRocksAndThePortalCoinHoversWithoutJumps) {
   portal->on_destroy();
 }
 
+// The island's flag waves out and back: the sheet's frames 1, 2, 3, 4, 3, 2
+// in 900 ms, again and again.
+TEST_F(TownPlaces, TheIslandsFlagWavesOutAndBack) {
+  auto island = hz::new_island({{"name", "island"}, {"id", "island"}});
+  auto flag = std::dynamic_pointer_cast<platform::display::Sprite>(island->items.at("flag"));
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->sequence(), "flg");
+  std::vector<int> shown;
+  for (double t = 1000; t < 1000 + 1800; t += 150) {
+    flag->update(t + 75);
+    shown.push_back(flag->sheet_frame());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 3, 2}));
+  island->on_destroy();
+}
+
 // The portal turns one full turn in three seconds from its build, counted
 // by `progress`; the island's submarine and the portal stop moving once they
 // are destroyed.
