@@ -85,6 +85,7 @@ void fly_back(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, const
     auto h = wh.lock();
     auto f = wf.lock();
     if (!h || !f) return;
+    // Mended: just above the inside picture, not beneath everything, where the inside would hide the food.
     inv::put_food_inside(*h, f);
     f->x = f->fields.value("oven_x", 0.0f);
     f->y = f->fields.value("oven_y", 0.0f);
