@@ -226,9 +226,21 @@ void CowPen::enterFrame(double time_ms) {
   skeleton->updateWorldTransform();
 }
 
+void CowPen::start(bool on) {
+  if (on && !frame_listener_) {
+    std::weak_ptr<CowPen> weak = std::static_pointer_cast<CowPen>(shared_from_this());
+    frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
+      if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
+      return false;
+    });
+  } else if (!on && frame_listener_) {
+    platform::input::bus().remove(frame_listener_);
+    frame_listener_ = 0;
+  }
+}
+
 void CowPen::on_destroy() {
-  if (frame_listener_) platform::input::bus().remove(frame_listener_);
-  frame_listener_ = 0;
+  start(false);
   // A video still playing ends without waking the cow.
   if (interface_video_callback_) *interface_video_callback_ = false;
   interface_video_callback_.reset();
@@ -291,10 +303,7 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
     s->touch_callback = std::move(done);
     s->play_animation("touch");
   };
-  o->frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
-    if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
-    return false;
-  });
+  o->start(true);
   o->check_sleeping(true);
   o->play_animation(o->is_sleeping ? "sleeping" : "awake");
   return o;

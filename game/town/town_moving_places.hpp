@@ -35,6 +35,8 @@ class CowPen : public MapObject {
   bool touch(const platform::display::TouchEvent& e);
   // Steps the figure to the frame clock.
   void enterFrame(double time_ms);
+  // Adds (on) or removes the per-frame listener.
+  void start(bool on);
   // A clip played once has ended.
   void clip_done();
   void on_destroy() override;
