@@ -5,8 +5,10 @@
 #include <string>
 
 #include "game/character/lib_character.hpp"
+#include "game/character/hair_particle_tint.hpp"
 #include "game/state/lib_stats.hpp"
 #include "platform/effects/effects.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace lib_character {
 
@@ -116,6 +118,13 @@ void tint_hair(Node& image, const Json& part_arg, const Json& color_arg, bool bl
     return;
   }
   image.tint = Color{c.r, c.g, c.b, image.tint.a};
+}
+
+void tint_hair_particle(platform::particles::Particle& particle, const std::string& part, int color_id) {
+  const Json* entry = hair_entry(color_id);
+  if (!entry) return;
+  const Color c = colour_of(entry->value(part.empty() ? "image" : part, Json()), particle.color);
+  particle.color = Color{c.r, c.g, c.b, particle.color.a};
 }
 
 void tint_eyelashes(Node& image, const Json& first, const Json& second, double offset) {

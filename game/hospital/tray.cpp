@@ -333,7 +333,7 @@ void Tray::cure(const std::string& icon) {
     platform::scene::goto_scene("hospital_reception", o);
   };
   if (auto& hud = home_lib_interface::module().main_interface)
-    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, {{"img", icon}, {"w", 75}, {"h", 75}});
+    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, false, {{"img", icon}, {"w", 75}, {"h", 75}});
   else
     home();
 }

@@ -234,7 +234,7 @@ void SpaInterface::finish_release() {
                                      s2->leaving = true;
                                      to_reception();
                                    },
-                                   {{"img", std::string("images/spa/game_finish_icons/") + info->icon}, {"w", 75}, {"h", 75}});
+                                   false, {{"img", std::string("images/spa/game_finish_icons/") + info->icon}, {"w", 75}, {"h", 75}});
   });
 }
 

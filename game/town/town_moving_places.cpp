@@ -26,6 +26,7 @@
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
+#include "platform/skeleton/module.hpp"
 
 namespace home_zorarerar {
 
@@ -217,7 +218,7 @@ void CowPen::enterFrame(double time_ms) {
   if (startup_globals().updating_disabled || !isVisible) return;
   const double step = last_frame_ ? time_ms - *last_frame_ : 0;
   last_frame_ = time_ms;
-  if (step <= 0 || !spine || !spine->state || !spine->skeleton) return;
+  if (step < 0 || !spine || !spine->state || !spine->skeleton) return;
   auto state = spine->state;
   auto skeleton = spine->skeleton;
   state->update(static_cast<float>(step / 1000));
@@ -225,9 +226,21 @@ void CowPen::enterFrame(double time_ms) {
   skeleton->updateWorldTransform();
 }
 
+void CowPen::start(bool on) {
+  if (on && !frame_listener_) {
+    std::weak_ptr<CowPen> weak = std::static_pointer_cast<CowPen>(shared_from_this());
+    frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
+      if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
+      return false;
+    });
+  } else if (!on && frame_listener_) {
+    platform::input::bus().remove(frame_listener_);
+    frame_listener_ = 0;
+  }
+}
+
 void CowPen::on_destroy() {
-  if (frame_listener_) platform::input::bus().remove(frame_listener_);
-  frame_listener_ = 0;
+  start(false);
   // A video still playing ends without waking the cow.
   if (interface_video_callback_) *interface_video_callback_ = false;
   interface_video_callback_.reset();
@@ -290,10 +303,7 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
     s->touch_callback = std::move(done);
     s->play_animation("touch");
   };
-  o->frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
-    if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
-    return false;
-  });
+  o->start(true);
   o->check_sleeping(true);
   o->play_animation(o->is_sleeping ? "sleeping" : "awake");
   return o;
@@ -301,16 +311,83 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
 
 // --- island and portal ------------------------------------------------------------
 
-MapObjectPtr new_island(const Json& params) {
-  auto o = std::make_shared<MapObject>();
+namespace {
+constexpr float kSubmarineY = 30;  // the submarine's `y_orig`
+
+// The flag waves out and back on the sheet's four frames; the sheet module's
+// own sequence is the diver's flag.
+std::shared_ptr<pd::Sprite> island_flag(pd::Node* parent) {
+  auto record = platform::skeleton::load_module("images.zorarerar.objects.flg_flg");
+  std::string error;
+  auto m = record ? read_sheet_module(*record, error) : std::nullopt;
+  auto sheet = m ? pd::new_image_sheet(std::string(kObjects) + "flg_flg.png", m->frames, m->width, m->height) : nullptr;
+  if (!sheet) {
+    moving_debug("town: the island's flag has no sheet (" + (record ? error : std::string("no module")) + ")");
+    return nullptr;
+  }
+  pd::Sequence flg;
+  flg.name = "flg";
+  flg.frames = {1, 2, 3, 4, 3, 2};
+  flg.time = 900;
+  auto sprite = pd::new_sprite(parent, sheet, {flg});
+  sprite->play();
+  return sprite;
+}
+}  // namespace
+
+void Island::water_rings(bool on) {
+  auto e = platform::particles::find_emitter("E_WATER_RING_SUB");
+  auto sub = items.count("submarine") ? items["submarine"] : nullptr;
+  auto back = items.count("back") ? items["back"] : nullptr;
+  if (!e || !sub || !back) return;
+  if (on && !e->is_active()) {
+    if (e->parent() != back.get()) back->insert(e);
+    e->x = sub->x + 1;
+    e->y = kSubmarineY - 2;
+    e->start(true);
+  } else if (!on && e->is_active()) {
+    e->stop();
+    e->clear();
+  }
+}
+
+void Island::rock(bool on) {
+  auto sub = items.count("submarine") ? items["submarine"] : nullptr;
+  if (!sub) return;
+  ui_effects::ShakeParams p;
+  p.name = "transition";
+  p.loop_timer_name = "timer";
+  if (!on) {
+    p.action = "stop";
+    ui_effects::shake(sub, std::move(p));
+    sub->rotation = 0;
+    return;
+  }
+  // A degree each way, three seconds a cycle, with a ring at each turn.
+  p.angle = 1;
+  p.time_min = 3000;
+  std::weak_ptr<Island> weak = std::static_pointer_cast<Island>(shared_from_this());
+  p.turn_callback = [weak] {
+    if (auto s = weak.lock()) s->water_rings(true);
+  };
+  ui_effects::shake(sub, std::move(p));
+}
+
+void Island::on_destroy() {
+  rock(false);
+  MapObject::on_destroy();
+}
+
+std::shared_ptr<Island> new_island(const Json& params) {
+  auto o = std::make_shared<Island>();
   take_place(o, params);
   auto back = layer(*o, "back");
   auto front = layer(*o, "front");
   picture(*o, back.get(), "island", std::string(kObjects) + "island.png", 188, 80);
-  auto sub = picture(*o, front.get(), "submarine", std::string(kObjects) + "island_submarine.png", 64, 35, -65, 30, 1);
+  auto sub = picture(*o, front.get(), "submarine", std::string(kObjects) + "island_submarine.png", 64, 35, -65,
+                     kSubmarineY, 1);
   picture(*o, front.get(), "flag_pole", std::string(kObjects) + "island_flag_stick.png", 6, 31, -29, -36, 1);
-  NodePtr flag = new_map_image(front.get(), {{"image", std::string(kObjects) + "flg_flg.png"},
-                                              {"sprite_data", "images.zorarerar.objects.flg_flg"}});
+  NodePtr flag = island_flag(front.get());
   if (!flag) flag = pd::new_image(front.get(), std::string(kObjects) + "flg_flg.png", 23, 22);
   flag->name = "flag";
   flag->x = -29;
@@ -318,32 +395,14 @@ MapObjectPtr new_island(const Json& params) {
   o->items["flag"] = flag;
   flag->anchorX = 0;
   flag->xScale = flag->yScale = 0.8f;
-  std::weak_ptr<pd::Node> wsub = sub, wback = back;
-  // A ring spreads on the water at each turn of the submarine.
-  auto ring = [wsub, wback] {
-    auto e = platform::particles::find_emitter("E_WATER_RING_SUB");
-    auto s = wsub.lock();
-    auto b = wback.lock();
-    if (!e || !s || !b || e->is_active()) return;
-    if (e->parent() != b.get()) b->insert(e);
-    e->x = s->x + 1;
-    e->y = 30 - 2;
-    e->start(true);
-  };
-  ring();
-  // The submarine rocks a degree each way, three seconds a cycle, for as long as the island stands.
-  ui_effects::ShakeParams rock;
-  rock.name = "transition";
-  rock.loop_timer_name = "timer";
-  rock.angle = 1;
-  rock.time_min = 3000;
-  rock.turn_callback = ring;
-  ui_effects::shake(sub, std::move(rock));
-  std::weak_ptr<MapObject> weak = o;
+  o->water_rings(true);
+  o->rock(true);
+  std::weak_ptr<Island> weak = o;
+  std::weak_ptr<pd::Node> wsub = sub;
   // The whole island answers: the rock, the submarine, the pole and its flag.
   o->isHitTestable = true;
   o->add_touch_listener(place_touch(weak));
-  o->touch_animate = [weak, wsub, ring](std::function<void()> done) {
+  o->touch_animate = [weak, wsub](std::function<void()> done) {
     auto s = weak.lock();
     auto sub = wsub.lock();
     if (!s || !sub) {
@@ -354,13 +413,14 @@ MapObjectPtr new_island(const Json& params) {
     auto& squash = node_slots::transition(*sub, "touch");
     if (squash) squash.cancel();
     // A ring as the submarine dips and another as it springs back.
-    ring();
-    auto down = tween(50, "outSine", {{"y", 32}, {"yScale", 0.9}});
-    down.on_complete = [wsub, weak, done, ring](const std::shared_ptr<anim::Animatable>&) {
+    s->water_rings(true);
+    auto down = tween(50, "outSine", {{"y", kSubmarineY + 2}, {"yScale", 0.9}});
+    down.on_complete = [wsub, weak, done](const std::shared_ptr<anim::Animatable>&) {
       auto sb = wsub.lock();
-      if (!sb) return;
-      ring();
-      auto up = tween(1000, "outBounce", {{"y", 30}, {"yScale", 1}});
+      auto island = weak.lock();
+      if (!sb || !island) return;
+      island->water_rings(true);
+      auto up = tween(1000, "outBounce", {{"y", kSubmarineY}, {"yScale", 1}});
       up.on_complete = [weak, done](const std::shared_ptr<anim::Animatable>&) {
         if (done) done();
         else if (auto s2 = weak.lock()) s2->enable(true);
@@ -372,27 +432,48 @@ MapObjectPtr new_island(const Json& params) {
   return o;
 }
 
-namespace {
-// The portal's coin rises 10 points and sinks back, two seconds each way, again and again.
-void coin_hover(const NodePtr& coin) {
+// The coin rises 10 points and sinks back, two seconds each way, again and again.
+void Portal::coin_hover() {
+  auto coin = items.count("coin") ? items["coin"] : nullptr;
+  if (!coin) return;
   coin->y = 0;
   auto up = tween(2000, "inOutSine", {{"y", -10}});
-  std::weak_ptr<pd::Node> weak = coin;
-  up.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-    auto c = weak.lock();
+  std::weak_ptr<Portal> weak = std::static_pointer_cast<Portal>(shared_from_this());
+  std::weak_ptr<pd::Node> wcoin = coin;
+  up.on_complete = [weak, wcoin](const std::shared_ptr<anim::Animatable>&) {
+    auto c = wcoin.lock();
     if (!c) return;
     auto down = tween(2000, "inOutSine", {{"y", 0}});
     down.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
-      if (auto again = weak.lock()) coin_hover(again);
+      if (auto again = weak.lock()) again->coin_hover();
     };
     node_slots::transition(*c, "hover_coin") = anim::transitions().to(c, down);
   };
   node_slots::transition(*coin, "hover_coin") = anim::transitions().to(coin, up);
 }
-}  // namespace
 
-MapObjectPtr new_portal(const Json& params) {
-  auto o = std::make_shared<MapObject>();
+// One full turn every three seconds whatever the frame rate: the turn is
+// read off the frame clock since the portal was built.
+void Portal::enterFrame(double time_ms) {
+  if (!started_) started_ = time_ms;
+  progress = std::fmod((time_ms - *started_) / 3000.0, 1.0);
+  const auto turn = static_cast<float>(progress * 360);
+  for (const char* part : {"portal", "portal_spiral"})
+    if (auto it = items.find(part); it != items.end()) it->second->rotation = turn;
+}
+
+void Portal::on_destroy() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+  frame_listener_ = 0;
+  MapObject::on_destroy();
+}
+
+Portal::~Portal() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+}
+
+std::shared_ptr<Portal> new_portal(const Json& params) {
+  auto o = std::make_shared<Portal>();
   take_place(o, params);
   const std::string dir = std::string(kObjects) + "block_blast/";
   auto middle = layer(*o, "middle");
@@ -413,41 +494,31 @@ MapObjectPtr new_portal(const Json& params) {
   front3->x = -20;
   front3->y = -80;
   picture(*o, middle.get(), "portal_front", dir + "shortcut_briks.png", 262, 210, 0, 0, 1);
-  auto swirl = picture(*o, spiral.get(), "portal", dir + "portal.png", 170, 170);
+  picture(*o, spiral.get(), "portal", dir + "portal.png", 170, 170);
   auto glow = picture(*o, front2.get(), "portal_spiral", dir + "portal_front_add.png", 170, 170);
   glow->alpha = 0.4f;
   glow->blend = pd::BlendMode::Add;
-  auto coin = picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
-  coin_hover(coin);
+  picture(*o, front3.get(), "coin", dir + "portal_coin.png", 30, 30);
+  std::weak_ptr<Portal> weak = o;
+  o->frame_listener_ = platform::input::bus().add("enterFrame", [weak](const Json& e) {
+    if (auto s = weak.lock()) s->enterFrame(e.value("time", 0.0));
+    return false;
+  });
+  o->coin_hover();
   auto rect = pd::new_rect(o.get(), -5, -110, 160, 160);
   rect->name = "touch_rect";
   rect->isVisible = false;
   rect->isHitTestable = true;
   o->items["touch_rect"] = rect;
-  std::weak_ptr<MapObject> weak = o;
-  rect->add_touch_listener(place_touch(weak));
-  std::weak_ptr<pd::Node> wswirl = swirl, wglow = glow;
-  auto id = std::make_shared<std::uint64_t>(0);
-  // One full turn every three seconds whatever the frame rate.
-  *id = platform::input::bus().add("enterFrame", [wswirl, wglow, id](const Json& e) {
-    auto a = wswirl.lock();
-    auto b = wglow.lock();
-    if (!a || !b) {
-      platform::input::bus().remove(*id);
-      return false;
-    }
-    const double turn = std::fmod(e.value("time", 0.0) / 3000.0, 1.0) * 360;
-    a->rotation = b->rotation = static_cast<float>(turn);
-    return false;
-  });
+  rect->add_touch_listener(place_touch(std::weak_ptr<MapObject>(o)));
   return o;
 }
 
 void register_moving_places() {
   auto& b = World::builders();
-  b["island"] = new_island;
+  b["island"] = [](const Json& r) -> MapObjectPtr { return new_island(r); };
   b["cow"] = [](const Json& r) -> MapObjectPtr { return new_cow_pen(r); };
-  b["block_blast"] = new_portal;
+  b["block_blast"] = [](const Json& r) -> MapObjectPtr { return new_portal(r); };
 }
 
 }  // namespace home_zorarerar

@@ -35,6 +35,8 @@ class CowPen : public MapObject {
   bool touch(const platform::display::TouchEvent& e);
   // Steps the figure to the frame clock.
   void enterFrame(double time_ms);
+  // Adds (on) or removes the per-frame listener.
+  void start(bool on);
   // A clip played once has ended.
   void clip_done();
   void on_destroy() override;
@@ -55,8 +57,32 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params);
 // `cow_sleep`; a stamp of another type counts as none (with a debug line).
 double cow_rest_left(double now, const Json& cow_sleep, double timeout);
 
-MapObjectPtr new_island(const Json& params);
-MapObjectPtr new_portal(const Json& params);
+// The island: its submarine rocks and spreads rings on the water.
+class Island : public MapObject {
+ public:
+  // A ring at the submarine (on), or the rings taken away (off).
+  void water_rings(bool on);
+  // The submarine's endless wobble with a ring at each turn; off restores it.
+  void rock(bool on);
+  void on_destroy() override;
+};
+std::shared_ptr<Island> new_island(const Json& params);
+
+// The portal: `progress` runs from 0 to 1 in each three-second turn of its swirl.
+class Portal : public MapObject {
+ public:
+  double progress = 0;
+  void coin_hover();
+  void enterFrame(double time_ms);
+  void on_destroy() override;
+  ~Portal() override;
+
+ private:
+  friend std::shared_ptr<Portal> new_portal(const Json& params);
+  std::optional<double> started_;
+  std::uint64_t frame_listener_ = 0;
+};
+std::shared_ptr<Portal> new_portal(const Json& params);
 
 // Registers the three builders with the world.
 void register_moving_places();

@@ -359,6 +359,9 @@ std::vector<Finding> check(const std::string& screen, const Json& report, const 
       for (std::size_t k : icons) {
         const Node& icon = all[k];
         if (vertical_share(t.box, icon.box) < 0.4f) continue;
+        // An amount of the scene beneath an overlay lies behind the overlay's
+        // pictures: it neither has nor crowds the overlay's coins.
+        if (!beneath.empty() && under(all, t, beneath) != under(all, icon, beneath)) continue;
         const float gap = horizontal_gap(t.box, icon.box);
         if (gap <= 14) has_icon = true;
         // Touching is covering: the digit's ink runs into the icon's.

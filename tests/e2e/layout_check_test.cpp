@@ -56,6 +56,21 @@ TEST(LayoutCheck, AnAmountKeepsRoomFromItsCurrencyIcon) {
   }
 }
 
+// The room beneath a shop is hidden by it: a count of the room that lies
+// beside one of the shop's coins is no amount of that coin; the same count
+// on the shop is.
+TEST(LayoutCheck, AnAmountBeneathAnOverlayIsNotJudgedByTheOverlaysIcons) {
+  for (const bool beneath : {true, false}) {
+    SCOPED_TRACE(beneath ? "the count in the room beneath" : "the count on the shop");
+    Json nodes = Json::array({box("scene_layer", "group", 0, 0, 480, 320, -1), box("home_kitchen", "group", 0, 0, 480, 320, 0),
+                              box("shop_food", "group", 0, 0, 480, 320, 0)});
+    nodes.push_back(text("qty_number_1", "3", 172, 250, 7, 14, beneath ? 1 : 2));
+    nodes.push_back(box("currency_icon", "image", 166, 245, 15, 20, 2));
+    const Json r = {{"nodes", nodes}, {"scene", {{"current", "home_kitchen"}, {"overlay", "shop_food"}}}};
+    EXPECT_EQ(has(rules_on("shop_food", r, "qty_number_1"), "currency_covers"), !beneath);
+  }
+}
+
 TEST(LayoutCheck, NothingIsDrawnAcrossADialogsTitle) {
   // A faint reward amount and its icon floating over the title.
   Json amount = text("amount", " + 80", 200, 60, 40, 20);

@@ -261,7 +261,8 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   y += 14 + (kind == "no_image" ? 24 : 18);
   d->add_separator(165, y, "line_2");
   const char* unlock_key = kind == "games" ? "intf_unlock_play" : kind == "coming_soon" ? "intf_add_games" : "intf_buy_to_use";
-  auto ut = d->add_text(d->front().get(), no_breaks(get_text(unlock_key)), 0, y + 16, st.font_text, st.color_teal,
+  const std::string unlock = kind == "games" ? no_breaks(get_text(unlock_key)) : get_text(unlock_key);
+  auto ut = d->add_text(d->front().get(), unlock, 0, y + 16, st.font_text, st.color_teal,
                         "unlock_text");
   fit_width(*ut, w - 30);
   const DialogCallback buy_cb = callback_of(callbacks, "callback");

@@ -111,8 +111,11 @@ class MainInterface : public lib_object::DisplayObject {
   void tree_unlock_dialog(bool show, DialogCallback on_unlocked = {});
   // Refused in shop mode (the open dialog stays).
   void show_rate_dialog(bool show, DialogCallback callback = {});
-  void show_want_to_exit_dialog(bool show, DialogCallback callback = {});
-  void show_game_finished_dialog(bool show, DialogCallback callback = {}, const Json& icon = nullptr);
+  // The third argument, a caller's wish to skip the interstitial, is not
+  // passed on: the dialogs always leave the interstitials to the ad layer.
+  void show_want_to_exit_dialog(bool show, DialogCallback callback = {}, bool skip_interstitial = false);
+  void show_game_finished_dialog(bool show, DialogCallback callback = {}, bool skip_interstitial = false,
+                                 const Json& icon = nullptr);
   void show_tutorial_dialog(bool show, int page = 1, bool animate_in = false);
   void show_startup_dialog(bool show);
   void show_dropdown_menu(bool show, const std::string& name = "", const Json& value = nullptr,

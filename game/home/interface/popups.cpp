@@ -415,7 +415,7 @@ void MainInterface::show_rate_dialog(bool show, DialogCallback callback) {
   on_popup_create();
 }
 
-void MainInterface::show_want_to_exit_dialog(bool show, DialogCallback callback) {
+void MainInterface::show_want_to_exit_dialog(bool show, DialogCallback callback, bool /*skip_interstitial*/) {
   destroy_popup();
   if (!show) return;
   DialogArgs a;
@@ -426,7 +426,8 @@ void MainInterface::show_want_to_exit_dialog(bool show, DialogCallback callback)
   on_popup_create();
 }
 
-void MainInterface::show_game_finished_dialog(bool show, DialogCallback callback, const Json& icon) {
+void MainInterface::show_game_finished_dialog(bool show, DialogCallback callback, bool /*skip_interstitial*/,
+                                              const Json& icon) {
   destroy_popup();
   if (!show) return;
   DialogArgs a;

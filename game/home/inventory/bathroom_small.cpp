@@ -273,7 +273,8 @@ std::shared_ptr<Sink> new_bathroom_sink(FurnitureParams p, std::function<void()>
 }
 
 bool Sink::touch(const TouchEvent& e) {
-  if (!enabled) return false;
+  // Mended: in a friend's home the door, like the sink's picture, leads nowhere (the close-up is the player's own).
+  if (!enabled || lib_stats::store().friend_mode) return false;
   auto target = e.target.lock();
   if (e.phase == "began") {
     platform::input::set_focus(target, e.id);

@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/character/hair_particle_tint.hpp"
 #include "game/character/lib_character.hpp"
+#include "game/core/constants.hpp"
 #include "game/display/lib_hint_hand.hpp"
+#include "game/effects/lib_particles.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
@@ -96,6 +99,7 @@ struct Bathroom : RoomState {
   }
   // Shop and edit mode close the cabinet; when they end, it opens again as
   // it was and its table comes back (check_eating then seats the pet).
+  // Mended: the shop button's edit mode shut a cabinet the player had open and left it shut after the shop.
   void reopen_cabinet() {
     if (!cabinet_to_reopen) return;
     cabinet_to_reopen = false;
@@ -178,6 +182,9 @@ struct Bathroom : RoomState {
     const bool pee = state_env::random_int(1, 2) == 1;
     if (pee) play(state_env::random_int(1, 2) == 1 ? "wc_pee_1" : "wc_pee_2");
     milestone("toilet");
+    raise(pee ? "use_toilet_pee" : "use_toilet_poop", {{"anim_callback", stats_callbacks::hold([this](const Json&) {
+                                                          after_toilet();
+                                                        })}});
     toilet->insert(p);
     p->x = 3;
     p->y = -35;
@@ -187,9 +194,6 @@ struct Bathroom : RoomState {
     p->set_follow_eyes(false);
     p->set_char_shadow("show", false);
     toilet->cat_ref = p;
-    raise(pee ? "use_toilet_pee" : "use_toilet_poop", {{"anim_callback", stats_callbacks::hold([this](const Json&) {
-                                                          after_toilet();
-                                                        })}});
     return true;
   }
   void after_toilet() {
@@ -459,6 +463,24 @@ struct Bathroom : RoomState {
     if (d >= 40) return;
     if (!p->fields.value("is_brushing", false)) messy_counter = 0;
     p->fields["is_brushing"] = true;
+    // Hairs fly off a brush that is no more than a little above the hair.
+    if (hair.y - b.y < 20) {
+      const Json c = lib_stats::get_character_data("hair_color_id");
+      lib_particles::particle_params q;
+      q.group = scene->room;
+      q.particles_group = room().layer("character");
+      const auto at = room().content_to_local(b.x, b.y);
+      q.x = at.x;
+      q.y = at.y;
+      q.play = true;
+      q.color_id = c.is_number_integer() && c.get<int>() > 0
+                       ? c.get<int>()
+                       : static_cast<int>(constants::number("default_hair_color_id", 22));
+      q.tint_hair = lib_character::tint_hair_particle;
+      q.particle_id = "bathroom";
+      q.emission_rate = 10;
+      lib_particles::hairdresser_hairbrush_particles(q);
+    }
     const Json messy = lib_stats::get_character_data("messy_hair");
     const int level = messy.is_number() ? messy.get<int>() : 0;
     if (level <= 0) return;
@@ -572,6 +594,7 @@ struct Bathroom : RoomState {
   }
   // A pet let go over the closed lid cannot sit down: a hand taps the lid
   // twice to show that it opens first.
+  // Mended: a pet let go over the closed lid just dropped, with nothing telling that the lid opens first.
   void show_lid_hint() {
     auto toilet = get<inv::Toilet>("toilet");
     auto lid = toilet ? toilet->item_of("cover_closed") : nullptr;
@@ -930,6 +953,10 @@ const RoomDef& bathroom_def() {
     };
     r.on_destroy = [](RoomScene& s) {
       if (s.extra) bathroom_of(s).stop_loop_sound();
+      lib_particles::particle_params q;
+      q.destroy = true;
+      q.particle_id = "bathroom";
+      lib_particles::hairdresser_hairbrush_particles(q);
     };
     r.scene_functions = [](RoomScene& s) {
       // After a shop over the open cabinet: the cabinet and its table are as

@@ -85,6 +85,7 @@ void fly_back(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, const
     auto h = wh.lock();
     auto f = wf.lock();
     if (!h || !f) return;
+    // Mended: just above the inside picture, not beneath everything, where the inside would hide the food.
     inv::put_food_inside(*h, f);
     f->x = f->fields.value("oven_x", 0.0f);
     f->y = f->fields.value("oven_y", 0.0f);
@@ -109,10 +110,8 @@ void eat_held_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, 
   if (p) p->mute();
   if (!freezer) lib_stats::set_game_data("oven_food_smoked", nullptr);
   pd::Vec2 m{food->x, food->y};
-  if (p) {
-    auto c = p->local_to_content(p->coords_mouth.value("x", 0.0f), p->coords_mouth.value("y", 0.0f) + 15 - 3);
-    m = food->parent()->content_to_local(c.x, c.y);
-  }
+  if (p && p->mouth_point.is_object())
+    m = food->parent()->content_to_local(p->mouth_point.value("x", 0.0f), p->mouth_point.value("y", 0.0f) - 3);
   std::weak_ptr<inv::Furniture> wh = holder;
   platform::anim::TransitionParams t;
   t.time = 250;
@@ -176,7 +175,10 @@ bool move_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, bool
     t.time = 750;
     t.easing = "outElastic";
     t.props = {{"xScale", 1}, {"yScale", 1}};
-    s.room->add_transition("food_grow", food, t);
+    // The held food counts as moving until it lies inside again or is eaten,
+    // so the other food cannot be picked up meanwhile.
+    s.room->fields["food_move"] = true;
+    s.room->add_transition("food_move", food, t);
     if (!freezer) play("oven_item_pickup");
     if (p) {
       p->set_eyes_target(food);
@@ -215,7 +217,6 @@ bool move_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, bool
   if (e.phase != "ended" && e.phase != "cancelled") return true;
   platform::input::set_focus(nullptr, e.id);
   food->fields.erase("finger");
-  s.room->cancel_transition("food_grow");
   if (!p) {
     fly_back(s, holder, food, freezer);
     return true;
@@ -253,6 +254,7 @@ void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
   const Json saved = lib_stats::get_game_data("oven_food_id");
   if (saved.is_null()) return;
   const bool known = saved.is_number_integer() && (saved.get<int>() == 0 || inv::food_def(saved.get<int>()).is_object());
+  // Mended: a saved id that names no food would put nothing anyone can eat into the oven.
   if (!known) {
     inv::debug("kitchen: oven_food_id " + saved.dump() + " names no food; the oven stands empty");
     lib_stats::set_game_data("oven_food_id", nullptr);
@@ -600,7 +602,8 @@ void build_props(RoomScene& s) {
 
 void build_kitchen(RoomScene& s) {
   auto& room = *s.room;
-  if (lib_stats::get_game_data("kitchen_visited", true) != true) {
+  s.fields["is_first_run"] = lib_stats::get_game_data("kitchen_visited", true) != true;
+  if (s.fields["is_first_run"] == true) {
     s.fields["allow_gift_box"] = false;
     s.fields["disable_ui_rv"] = true;
     inv::debug("WARNING: rv force disabled - first scene run");
@@ -609,13 +612,14 @@ void build_kitchen(RoomScene& s) {
   tp.kind = "kitchen";
   tp.id = room.slot_id("table");
   tp.x = room.scr.cx;
-  tp.y = room.scr.bottom - 70;
+  tp.y = 240;
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
-  tp.force_disable_rv_item = s.fields.value("disable_ui_rv", false);
+  tp.force_disable_rv_item = s.fields.value("is_first_run", false);
   auto oven = std::dynamic_pointer_cast<inv::Furniture>(room.item("oven"));
   tp.oven_callback = [&s](int food_id) {
     auto o = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("oven"));
+    update_food_bag(s);
     if (!o) return;
     inv::oven_add_food(*o, food_id, false);
     o->open(false);
@@ -623,7 +627,6 @@ void build_kitchen(RoomScene& s) {
     lib_stats::set_game_data("oven_food_id", food_id);
     lib_stats::set_game_data("oven_food_smoked", nullptr);
     give_oven_food_handler(s, o);
-    update_food_bag(s);
   };
   tp.eat_callback = [&s](int) { after_meal(s); };
   // Edit mode changed the table's picture: its foods go until it is laid out again.
@@ -709,6 +712,7 @@ void first_visit(RoomScene& s) {
   auto fridge = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("fridge"));
   auto door = fridge ? fridge->item_of("door") : nullptr;
   if (!s.room->pet() || !door) return;
+  // Mended: the touch would shut a door that is already open.
   if (auto part = std::dynamic_pointer_cast<inv::FurniturePart>(door); part && part->opened) return;
   // As if the player had touched the main door, but finding no prize.
   door->fields["nosing_blocked"] = true;

@@ -292,11 +292,13 @@ TEST_F(Offers, TreePriceIsWholeAndNeverACredit) {
   EXPECT_EQ(answers.size(), 1u);
 }
 
+// A caller's wish to skip the interstitial (the third argument) changes nothing.
 TEST_F(Offers, FinishedDialogHoldsItsButtonForTheInterstitial) {
   lib_ads::test_switch::ready_interstitial(true);
   bool home = false;
   auto& h = open("home_kitchen");
-  h.show_game_finished_dialog(true, [&home](const Json&) { home = true; }, {{"img", "x.png"}, {"w", 75}, {"h", 75}});
+  h.show_game_finished_dialog(true, [&home](const Json&) { home = true; }, true,
+                              {{"img", "x.png"}, {"w", 75}, {"h", 75}});
   frame_step(300);
   EXPECT_FALSE(item("home_button")->isVisible);
   EXPECT_TRUE(hli::onBackButtonPressed());  // swallowed
@@ -315,10 +317,13 @@ TEST_F(Offers, ExitConfirmedAnswersBeforeTheInterstitial) {
   lib_ads::test_switch::ready_interstitial(true);
   auto& h = open("home_kitchen");
   bool ad_at_answer = true;
-  h.show_want_to_exit_dialog(true, [this, &ad_at_answer](const Json& a) {
-    answers.push_back(a);
-    ad_at_answer = lib_ads::state().fullscreen_adverisment_mode;
-  });
+  h.show_want_to_exit_dialog(
+      true,
+      [this, &ad_at_answer](const Json& a) {
+        answers.push_back(a);
+        ad_at_answer = lib_ads::state().fullscreen_adverisment_mode;
+      },
+      true);
   frame_step(300);
   tap_node(item("confirm_button"));
   frame_step(300);

@@ -13,6 +13,7 @@
 #include "game/home/interface/popups.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 #include "tests/support/drawn_alpha.hpp"
 
@@ -186,6 +187,27 @@ TEST_F(BathroomTest, TheSinkAnswersAReleaseOverItAndThePaperRestsWhileItGrowsBac
   EXPECT_EQ(unrolls, 1);
 }
 
+// In a friend's home neither the sink nor its door takes the player to the
+// close-up sink.
+TEST_F(BathroomTest, AFriendsSinkLeadsNowhere) {
+  lib_stats::store().friend_mode = true;
+  lib_stats::store().friend_data = inv::new_friend_data();
+  sc = go("home_bathroom");
+  ASSERT_TRUE(sc && sc->room);
+  auto sink = std::dynamic_pointer_cast<inv::Sink>(sc->room->item("sink"));
+  ASSERT_TRUE(sink);
+  int taps = 0;
+  sink->tap_callback = [&taps] { ++taps; };
+  for (const char* part : {"image", "door"}) {
+    auto n = sink->item_of(part);
+    ASSERT_TRUE(n) << part;
+    const auto c = centre_of(n);
+    drag(c.x, c.y, c.x + 2, c.y);
+    EXPECT_EQ(taps, 0) << "the " << part << " led to the sink";
+  }
+  lib_stats::store().friend_mode = false;
+}
+
 TEST_F(BathroomTest, SavedLidAndSmellOfTheWrongTypeSayWhatTheyAreAndLeaveTheToiletShut) {
   lib_stats::set_game_data("bathroom_toilet_opened", "yes");
   lib_stats::set_game_data("bathroom_toilet_smell", Json::array());
@@ -342,6 +364,53 @@ TEST_F(BathroomTest, EachToolActsWhereItsPictureDrawsItsWorkingEnd) {
     platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
     h->advance(600);
   }
+}
+
+// The fur brush over the pet's hair throws hairs only while its brushing
+// point is at most a little above the hair point; they fly in the room and
+// go with it.
+TEST_F(BathroomTest, TheBrushThrowsHairsFromTheHairPointDownAndTheyEndWithTheRoom) {
+  using platform::display::Vec2;
+  lib_stats::set_character_data("hair", 1);
+  lib_stats::set_character_data("messy_hair", 0);
+  enter(10);
+  h->advance(500);
+  auto pet = sc->room->pet();
+  auto* sk = pet->char_skeleton();
+  auto* slot = sk ? sk->findSlot("shampoo") : nullptr;
+  ASSERT_TRUE(slot && slot->bone);
+  auto brush = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item("brush"));
+  ASSERT_TRUE(brush);
+  Vec2 at = centre_of((*brush->items)["rest"]);
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", at.x, at.y, f, h->loop().now_ms());
+  h->advance(300);
+  ASSERT_TRUE(brush->active);
+  auto hairs = [] {
+    auto e = platform::particles::find_emitter("E_HAIRBRUSH_PARTICLESbathroom");
+    return e && e->is_active() ? e : nullptr;
+  };
+  // Puts the brushing point (45 px left of and 25 px above the brush) `dy` below the hair point.
+  auto aim = [&](float dy) {
+    const auto hair = sk->group()->local_to_content(slot->bone->worldX, -slot->bone->worldY);
+    const auto& t = brush->target;
+    const Vec2 w = t->parent()->local_to_content(t->x - 45, t->y - 25);
+    at = {at.x + hair.x - w.x, at.y + hair.y + dy - w.y};
+    platform::input::touch("moved", at.x, at.y, f, h->loop().now_ms());
+    h->frames(1);
+  };
+  for (float dy : {-30.f, -25.f, -21.f}) {
+    aim(dy);
+    EXPECT_FALSE(hairs()) << "hairs with the brush " << -dy << " px above the hair";
+  }
+  aim(-15);
+  auto e = hairs();
+  ASSERT_TRUE(e) << "no hairs with the brush 15 px above the hair";
+  EXPECT_EQ(e->parent(), sc->room.get()) << "the hairs fly in the room";
+  platform::input::touch("ended", at.x, at.y, f, h->loop().now_ms());
+  h->advance(600);
+  go("home_kitchen");
+  EXPECT_FALSE(platform::particles::find_emitter("E_HAIRBRUSH_PARTICLESbathroom")) << "left behind by the bathroom";
 }
 
 // The shower's water falls from the rose as drawn: the drops start where the

@@ -301,6 +301,50 @@ TEST_F(TownPlaces, TheSubmarineRocksAndThePortalCoinHoversWithoutJumps) {
   portal->on_destroy();
 }
 
+// The island's flag waves out and back: the sheet's frames 1, 2, 3, 4, 3, 2
+// in 900 ms, again and again.
+TEST_F(TownPlaces, TheIslandsFlagWavesOutAndBack) {
+  auto island = hz::new_island({{"name", "island"}, {"id", "island"}});
+  auto flag = std::dynamic_pointer_cast<platform::display::Sprite>(island->items.at("flag"));
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->sequence(), "flg");
+  std::vector<int> shown;
+  for (double t = 1000; t < 1000 + 1800; t += 150) {
+    flag->update(t + 75);
+    shown.push_back(flag->sheet_frame());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 3, 2}));
+  island->on_destroy();
+}
+
+// The portal turns one full turn in three seconds from its build, counted
+// by `progress`; the island's submarine and the portal stop moving once they
+// are destroyed.
+TEST_F(TownPlaces, ThePortalTurnsFromItsBuildAndBothStopWhenDestroyed) {
+  auto island = hz::new_island({{"name", "island"}, {"id", "island"}});
+  auto portal = hz::new_portal({{"name", "block_blast"}, {"id", "block_blast"}});
+  auto sub = island->items.at("submarine");
+  auto swirl = portal->items.at("portal");
+  auto frame = [](double t) {
+    step(t);
+    platform::input::bus().dispatch("enterFrame", {{"time", t}});
+  };
+  frame(40000);
+  EXPECT_DOUBLE_EQ(portal->progress, 0) << "the turn starts where the portal is built";
+  frame(40000 + 750);
+  EXPECT_NEAR(portal->progress, 0.25, 1e-9);
+  EXPECT_NEAR(swirl->rotation, 90, 1e-3);
+  EXPECT_NEAR(portal->items.at("portal_spiral")->rotation, 90, 1e-3);
+  frame(40000 + 3000 + 1500);
+  EXPECT_NEAR(portal->progress, 0.5, 1e-9);
+  island->on_destroy();
+  portal->on_destroy();
+  const float turned = swirl->rotation;
+  for (double t = 45000; t <= 50000; t += 16) frame(t);
+  EXPECT_FLOAT_EQ(sub->rotation, 0) << "the submarine rocks on";
+  EXPECT_FLOAT_EQ(swirl->rotation, turned) << "the swirl turns on";
+}
+
 // A place shown as one picture stands on its foot at the size its layout
 // gives it and takes the place's touch; a place with no layout keeps a plain
 // 60 x 60 picture.
