@@ -288,6 +288,7 @@ void SalonRoom::blush_stroke(Prop& prop, const TouchEvent& e) {
   }
   if (brush.pointing != was_pointing) brush.cancel_transition("tool_r");
   brush.cancel_transition("rotate");
+  // A turn still running already heads for this goal: the goal follows `pointing`, and a change of it cancelled the turn.
   if (!brush.transitions || !brush.transitions->count("tool_r"))
     tween(brush, "tool_r", brush.shared_from_this(), 150, {{"rotation", goal}});
 }

@@ -81,8 +81,9 @@ void inbath_sound() { play(state_env::random_int(1, 2) == 1 ? "spa_pomsi_inbath_
 
 std::shared_ptr<SpaBath> new_spa_bath() {
   auto g = std::make_shared<SpaBath>();
-  g->init_frame("spa_bath", {"background", "middle_1", "character", "front", "drag", "darkness"});
+  g->init_frame("spa_bath", {"background", "middle_1", "character", "front", "drag", "darkness"}, false);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->start(true);
   g->enable(true);
@@ -571,11 +572,15 @@ void SpaBath::reset_eyes() {
 // --- the tools ------------------------------------------------------------------------
 
 bool SpaBath::touch(const ToolPtr& tl, const TouchEvent& e) {
-  if (!enabled || !tl) return false;
+  if (!tl) return false;
+  const bool ending = e.phase == "ended" || e.phase == "cancelled";
+  // Mended: a tool let go behind the exit question still goes home; ignored, a bottle hung over the tub pouring on.
+  if (!enabled && !(ending && tl->fields.value("held", false))) return false;
   if (tl->is_parking) return false;
   auto drag = layer("drag");
   if (e.phase == "began") {
     platform::input::set_focus(tl, e.id);
+    tl->fields["held"] = true;
     tl->can_drag = false;
     std::weak_ptr<BathTool> wt = tl;
     std::weak_ptr<Node> wd = drag;
@@ -641,8 +646,9 @@ bool SpaBath::touch(const ToolPtr& tl, const TouchEvent& e) {
     }
     return true;
   }
-  if (e.phase == "ended" || e.phase == "cancelled") {
+  if (ending) {
     platform::input::set_focus(nullptr, e.id);
+    tl->fields.erase("held");
     tl->on_cleaning(false);
     park_tool(tl);
     reset_eyes();

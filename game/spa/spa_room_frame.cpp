@@ -251,7 +251,13 @@ void SpaGame::enable(bool on) {
   if (auto ui = interface()) ui->enable(on);
 }
 
-void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::string>& layer_names) {
+void SpaGame::start_ambient() {
+  const RoomInfo* info = room_info(scene);
+  if (info && !ambient_channel)
+    if (auto* m = sounds::manager()) ambient_channel = m->play_sound(info->ambient, std::nullopt, -1);
+}
+
+void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::string>& layer_names, bool ambient) {
   scene = scene_name;
   name = scene_name;
   for (const auto& l : layer_names) add_layer(l);
@@ -259,9 +265,7 @@ void SpaGame::init_frame(const std::string& scene_name, const std::vector<std::s
   auto ui = new_spa_interface(scene, std::static_pointer_cast<SpaGame>(shared_from_this()));
   (*layers)["interface"]->insert(ui);
   (*items)["interface"] = ui;
-  const RoomInfo* info = room_info(scene);
-  if (info && !ambient_channel)
-    if (auto* m = sounds::manager()) ambient_channel = m->play_sound(info->ambient, std::nullopt, -1);
+  if (ambient) start_ambient();
   lib_object::extend_on_destroy(*this, [](lib_object::DisplayObject& o) {
     auto& g = static_cast<SpaGame&>(o);
     g.on_game_destroy();

@@ -69,8 +69,11 @@ class SpaGame : public lib_object::DisplayObject {
   virtual void on_game_destroy() {}
   // A room in steps answers "next", "prev" or a step number.
   virtual void goto_step(const Json&) {}
-  // Builds the layers up to "interface", the interface and the ambient loop.
-  void init_frame(const std::string& scene_name, const std::vector<std::string>& layers);
+  // Builds the layers up to "interface", the interface and, unless a room
+  // starts it itself once its items stand, the ambient loop.
+  void init_frame(const std::string& scene_name, const std::vector<std::string>& layers, bool ambient = true);
+  // The room's ambient loop, unless it already runs.
+  void start_ambient();
 };
 
 using GameFactory = std::function<std::shared_ptr<SpaGame>()>;

@@ -494,3 +494,57 @@ TEST_F(SpaBath, ThePetInTheTubIsLiftedByItsEarOrCapAndTheBlindStays) {
 }
 
 }  // namespace
+
+// A shampoo poured over the tub when the back key asks whether to leave: the
+// bottle let go behind the question closes and goes home, and staying finds
+// it on the cabinet, pouring nothing.
+TEST_F(SpaBath, ABottleLetGoBehindTheExitQuestionStopsPouringAndGoesHome) {
+  save();
+  to_reception();
+  at = 400;
+  line("tap-node sign_bath");
+  ++at;
+  line("wait-scene spa_bath 300");
+  at += 60;
+  line("report " + file("start.json"));
+  ++at;
+  line("touch began node shampoo_1");
+  for (int i = 1; i <= 5; ++i) {
+    at += 2;
+    touch("moved", {330 + (150 - 330) * i / 5.0f, 130 + (150 - 130) * i / 5.0f});
+  }
+  at += 30;
+  line("key back");
+  for (int i = 0; i < 20; ++i) {
+    ++at;
+    touch("moved", {150 + (i % 2 ? 3.0f : -3.0f), 150});
+  }
+  ++at;
+  touch("ended", {150, 150});
+  at += 60;
+  line("report " + file("asked.json"));
+  ++at;
+  line("tap-node cancel_button");
+  at += 90;
+  line("report " + file("stayed.json"));
+  ++at;
+  line("quit");
+  e2e::Outcome r = play(script, "--seed 5");
+  ASSERT_EQ(r.status, 0) << r.tail();
+
+  const Json start = e2e::node(e2e::read_json(file("start.json")), "shampoo_1");
+  ASSERT_TRUE(start.is_object());
+  const Json asked = e2e::read_json(file("asked.json"));
+  EXPECT_TRUE(e2e::node(asked, "want_to_exit_dialog").is_object()) << "the question is open";
+  const Json stayed = e2e::read_json(file("stayed.json"));
+  EXPECT_EQ(stayed["scene"]["current"], "spa_bath");
+  EXPECT_FALSE(e2e::node(stayed, "want_to_exit_dialog").is_object());
+  for (const char* f : {"asked.json", "stayed.json"}) {
+    const Json rep = e2e::read_json(file(f));
+    for (const auto& snd : rep["sounds"]) EXPECT_NE(snd["id"], "spa_shampoo1") << f << ": still pouring";
+  }
+  const Json bottle = e2e::node(stayed, "shampoo_1");
+  ASSERT_TRUE(bottle.is_object());
+  EXPECT_NEAR(centre(bottle).x, centre(start).x, 2) << "back on the cabinet";
+  EXPECT_NEAR(centre(bottle).y, centre(start).y, 2) << "back on the cabinet";
+}
