@@ -1,5 +1,7 @@
 #include "game/startup/main_startup.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "game/_tmp/cf_debug_lib.hpp"
@@ -100,6 +102,12 @@ State& st() {
 
 void after(double ms, std::function<void()> fn) {
   st().timers.push_back(anim::timers().perform_with_delay(ms, [fn = std::move(fn)](anim::TimerEvent&) { fn(); }));
+}
+
+// A plain line of the program (no tag), printed in every build; POMSI_QUIET silences it like the log.
+void print_line(const std::string& line) {
+  const char* quiet = std::getenv("POMSI_QUIET");
+  if (!(quiet && *quiet && *quiet != '0')) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool debug_simulator() { return developer_run(); }
@@ -432,9 +440,9 @@ void start_function() {
   lib_easings::load();
   const Json* version = settings::get("app_version");
   std::string target = settings::text("targetPlatform");
-  platform::log::debug("MAIN", "Xxxxxxxxxxxxx " + settings::text("appName") + " " +
-                                   (version ? record::to_text(*version) : "nil") + "." + target.substr(0, 1) + " - " +
-                                   platform::device::build().engine_build + " xxxxxxxxxxxxxX");
+  print_line("Xxxxxxxxxxxxx " + settings::text("appName") + " " + (version ? record::to_text(*version) : "nil") + "." +
+             target.substr(0, 1) + " - " + platform::device::build().engine_build + " xxxxxxxxxxxxxX");
+  // The particle library's per-frame update is run by the platform's main loop from the first frame.
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
   globals().seed = st().options.seed;
@@ -482,6 +490,7 @@ bool developer_run() { return settings::flag("debug") && globals().is_simulator 
 void load(const Options& options) {
   State& s = st();
   s.options = options;
+  // The desktop window has no device status bar to hide.
   if (options.build_settings.is_object()) settings::load(options.build_settings);
   else settings::load_build();
   // A developer run is the debug build in the simulator.
@@ -500,6 +509,7 @@ void load(const Options& options) {
   lib_object_position::listen_to_banner_changes(true);
   lib_active_time::start(true);
   globals().utils.get_active_time = [](std::string_view unit) { return lib_active_time::get_active_time(unit); };
+  // Display objects take anchors directly, so no reference-point compatibility layer is loaded.
   startup_globals().frame_time = 1000.0 / config::kFps - 1;
   preload_shaders::load();
   lib_system_ui::load();

@@ -66,18 +66,27 @@ TEST_F(Startup, AClockOffsetOpensTheGameThatMuchLater) {
 
 }  // namespace
 
-// A player's start prints nothing that reads as a failure: debug lines stay in
-// the log (the report has them), audio-driver complaints on a machine without
-// sound go there too, and missing files are one count at exit.
-TEST_F(Startup, ANormalStartPrintsOnlyTheCountOfMissingFiles) {
+// A player's start prints nothing that reads as a failure: the one banner line
+// with the name and version, and otherwise debug lines stay in the log (the
+// report has them), audio-driver complaints on a machine without sound go
+// there too, and missing files are one count at exit.
+TEST_F(Startup, ANormalStartPrintsOnlyItsBannerAndTheCountOfMissingFiles) {
   save_game({{"tutorial_mode", false}});
   environment = "SDL_AUDIODRIVER=alsa";
   e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\nat 60 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
   std::istringstream lines(r.output);
-  for (std::string line; std::getline(lines, line);)
+  int banners = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Xxxxxxxxxxxxx ", 0) == 0) {
+      ++banners;
+      EXPECT_NE(line.find(" xxxxxxxxxxxxxX"), std::string::npos) << "printed: " << line;
+      continue;
+    }
     EXPECT_TRUE(line.rfind("MAIN: INFO: ", 0) == 0 && line.find("missing from this build") != std::string::npos)
         << "printed: " << line;
+  }
+  EXPECT_EQ(banners, 1) << r.output;
 }
 
 // A cold start by the game's own link opens its scene without the popups,

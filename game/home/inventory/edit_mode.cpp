@@ -39,7 +39,8 @@ void Room::edit(bool on, const Json& positions) {
     pending_slot.clear();
     pending_start = nullptr;
   } else {
-    // A variant shown but never confirmed goes back.
+    // Also reverts here: a scene that ends edit mode without the price button's
+    // callback would otherwise keep showing a variant that was never saved.
     revert_pending();
   }
   show_dirt(!on);
