@@ -283,7 +283,7 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
     }
     grow_later("phase_3", G - E);
   } else {
-    // Also a clock set back: the plot starts its sprouts again.
+    // A clock set back shows sprouts again at once: ripe pictures on a plot a touch cannot harvest would mislead.
     const bool back = resume && phase.value_or(1) > 1;
     phase = 1;
     if (back)
