@@ -300,7 +300,7 @@ std::shared_ptr<DDHouse> new_dd_house(const Json& params) {
 }
 
 void register_place() {
-  home_zorarerar::World::builders()["rat_house"] = [](const Json& r) -> home_zorarerar::MapObjectPtr {
+  home_zorarerar::World::builders()["dont_disturb"] = [](const Json& r) -> home_zorarerar::MapObjectPtr {
     auto h = new_dd_house(r);
     h->open_door_callback = [] {
       auto* t = home_zorarerar::TownScene::current();

@@ -283,7 +283,7 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
     }
     grow_later("phase_3", G - E);
   } else {
-    // Also a clock set back: the plot starts its sprouts again.
+    // A clock set back shows sprouts again at once: ripe pictures on a plot a touch cannot harvest would mislead.
     const bool back = resume && phase.value_or(1) > 1;
     phase = 1;
     if (back)
@@ -575,12 +575,14 @@ std::shared_ptr<GardenPlot> new_garden_plot(const Json& p) {
     auto shadow = pd::new_image(back.get(), folder + plot->def_name + "_" + n + "_shadow.png", tree ? 90.f : 103.f,
                                 tree ? 69.f : 56.f);
     shadow->name = "shadow";
+    (*plot->items)["shadow"] = shadow;
     shadow->anchorY = 0;
     shadow->y = !tree && plot->look == 3 ? -4.f : -2.f;
     if (!tree) shadow->rotation = plot->look == 2 ? 1.f : -1.f;
     auto main = pd::new_image(front.get(), folder + plot->def_name + "_" + n + ".png", tree ? 92.f : 103.f,
                               tree ? 95.f : 56.f);
     main->name = plot->def_name;
+    (*plot->items)[main->name] = main;
     main->anchorY = 1;
     listen(*main);
   } else {
@@ -589,6 +591,7 @@ std::shared_ptr<GardenPlot> new_garden_plot(const Json& p) {
                                               (plot->look == 1 ? "field_left.png" : "field_right.png"),
                              93, 47);
     bed->name = "bed";
+    (*plot->items)["bed"] = bed;
     listen(*bed);
   }
   plot->add_group("crops", std::string("front"));
@@ -651,10 +654,8 @@ MapObjectPtr new_field(const Json& params) {
       anim::transitions().to(c, tween(1000, "outElastic", {{"yScale", 1}}));
     };
     anim::transitions().to(c, down);
-    s->fields["scared"] = s->fields.value("scared", 0) + 1;
     // kept: the place record is plain data and carries no callback, so the scarecrow reaches the open town's world itself.
     if (auto* town = home_zorarerar::TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
-    send("scarecrow_touch");
     return true;
   });
   add_plot(*o, "field_1", "field", 1, -49, 18);

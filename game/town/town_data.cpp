@@ -148,7 +148,7 @@ Json build_places() {
     t.push_back(p);
   }
   // The rat's do-not-disturb house: knocks open its door, it leads nowhere.
-  t.push_back(place("rat_house", "rat_house", 9, -16));
+  t.push_back(place("rat_house", "dont_disturb", 9, -16));
   Json bank = place("bank", "bank", 10, -18);
   bank["action"] = scene_action("minigame_2048", "shop_touch", "touch_clothes_store");
   bank["action"]["reset_music"] = true;
@@ -216,9 +216,15 @@ Json build_places() {
 }  // namespace
 
 float core_x() { return platform::display::stage().metrics().contentWidth / 2; }
-float spin_left_x() { return std::max(70.f, core_x() - 215); }
+// The walking limits 70 points inside the screen's edges, taken from the
+// screen as it is now: the constants keep the screen of the start.
+float spin_left_x() {
+  const auto& m = platform::display::stage().metrics();
+  return std::max(m.screenOriginX + 70, core_x() - 215);
+}
 float spin_right_x() {
-  return std::min(platform::display::stage().metrics().contentWidth - 70.f, core_x() + 215);
+  const auto& m = platform::display::stage().metrics();
+  return std::min(m.screenOriginX + m.actualContentWidth - 70, core_x() + 215);
 }
 
 const Json& town_places() {
@@ -306,6 +312,12 @@ const Json& map_layouts() {
        "anchor_y": 1},
       {"name": "glow", "image": "images/zorarerar/objects/air_hockey_table/glow.png", "width": 108, "height": 44,
        "y": -36, "alpha": 0}],
+    "fireworks_holder": [],
+    "tnt": [
+      {"name": "tnt_off", "image": "images/zorarerar/objects/tnt.png", "width": 60, "height": 60, "anchor_y": 1,
+       "touchable": true},
+      {"name": "tnt_on", "image": "images/zorarerar/objects/tnt.png", "width": 60, "height": 60, "anchor_y": 1,
+       "blend": "add", "visible": false, "touchable": true}],
     "flower_1": [{"name": "flower", "image": "images/zorarerar/objects/flower_1.png", "width": 18, "height": 30, "anchor_y": 1}],
     "flower_2": [{"name": "flower", "image": "images/zorarerar/objects/flower_2.png", "width": 18, "height": 30, "anchor_y": 1}],
     "flower_3": [{"name": "flower", "image": "images/zorarerar/objects/flower_3.png", "width": 18, "height": 30, "anchor_y": 1}],
@@ -324,6 +336,7 @@ const Json& map_layouts() {
       const char* id;
       float width, height;
     };
+    // kept: the basket and goal pictures have their ball drawn in, so they carry no separate `ball` part to throw.
     const Single singles[] = {
         {"spa", 140, 140},           {"hospital", 110, 110},
         {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},

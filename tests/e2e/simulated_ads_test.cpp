@@ -52,10 +52,13 @@ TEST_F(SimulatedAds, ADevelopersFreeCoinsOfferPlaysTheFakeAdAndOnlyTheWatchedOne
   EXPECT_TRUE(e2e::node(after, "native_alert").is_null()) << "no exit question either";
   EXPECT_TRUE(e2e::node(after, "fake_ad_creative").is_null()) << "the countdown ended it";
   EXPECT_EQ(after["record"]["stats"]["coins"], 125);
+  EXPECT_TRUE(e2e::node(after, "watch_video_dialog").is_object()) << "a paid offer stays open to thank";
 
   EXPECT_TRUE(e2e::node(e2e::read_json(second), "fake_ad_creative").is_object()) << "the second offer's fake ad";
   EXPECT_TRUE(e2e::node(r.report, "fake_ad_creative").is_null()) << "the X took it away";
   EXPECT_TRUE(e2e::node(r.report, "fake_ad_close").is_null());
+  EXPECT_TRUE(e2e::node(r.report, "watch_video_dialog").is_null()) << "a skipped video closes its offer by itself";
+  EXPECT_TRUE(e2e::node(e2e::read_json(second), "wait_text").is_object()) << "the offer waits while the ad plays";
   EXPECT_EQ(r.report["scene"]["current"], "home_livingroom");
   EXPECT_EQ(saved_game()["stats"]["coins"], 125) << "the closed one paid nothing";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();

@@ -1043,3 +1043,23 @@ TEST_F(Town, AHintTurningTheMapMovesThePetOutOfOrIntoItsBoat) {
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object()) << "turned out to sea, the pet sits in its boat";
   EXPECT_EQ(r.report["pet"]["y"], 285);
 }
+
+// Touching the TNT box lights it for a moment, then it stands dark again,
+// and the next touch lights it again.
+TEST_F(Town, TheTntBoxLightsUpOnEachTouch) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string lit_1 = file("lit_1.json"), dark_1 = file("dark_1.json"), lit_2 = file("lit_2.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node tnt_off\n"
+                        "at 32 report " + lit_1 + "\n"
+                        "at 200 report " + dark_1 + "\n"
+                        "at 210 tap-node tnt_off\n"
+                        "at 212 report " + lit_2 + "\n"
+                        "at 260 quit\n",
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=tnt&zoom_x=-12' --seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(e2e::node(e2e::read_json(lit_1), "tnt_on").is_object()) << "the first touch lights the box";
+  EXPECT_FALSE(e2e::node(e2e::read_json(dark_1), "tnt_on").is_object()) << "it goes dark again";
+  EXPECT_TRUE(e2e::node(e2e::read_json(dark_1), "tnt_off").is_object());
+  EXPECT_TRUE(e2e::node(e2e::read_json(lit_2), "tnt_on").is_object()) << "the second touch lights it again";
+}

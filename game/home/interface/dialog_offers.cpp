@@ -149,6 +149,7 @@ FrameDialogPtr new_watch_video_dialog(MainInterface* hud, DialogCallback callbac
     if (!self || type != "video") return;
     lib_ads::show_video(video_name);
     platform::input::bus().dispatch("rewarded_video_event", {{"action", "preload"}});
+    // Sent as the bare action: every caller takes "error" from this dialog as its call to refresh.
     if (callback) callback("error");
     if (self->change_state) self->change_state("wait");
   };

@@ -270,6 +270,7 @@ void Milking::initFillParticles() {
   auto em = particles::create_emitter("FillEmmiter", 0, 0, 0, false, false);
   if (em) {
     em->attach("Fill", 40, 100);
+    // Left shown: the splash drops are drawn as the emitter's children, so hiding it would hide them.
     em->isVisible = true;
   }
 }

@@ -12,6 +12,8 @@
 #include "game/town/dont_disturb.hpp"
 #include "game/town/town_popup.hpp"
 #include "game/town/town_moving_places.hpp"
+#include "game/town/town_data.hpp"
+#include "game/town/town_world.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 
@@ -55,6 +57,19 @@ class HouseAndCow : public ::testing::Test {
 };
 
 }  // namespace
+
+// The town's rat house is built from its row of the place table as the
+// do-not-disturb house, not as a plain picture.
+TEST_F(HouseAndCow, ThePlaceTablesRatHouseIsTheDoNotDisturbHouse) {
+  hd::register_place();
+  const Json* row = nullptr;
+  for (const Json& r : home_zorarerar::town_places())
+    if (r.value("name", "") == "rat_house") row = &r;
+  ASSERT_TRUE(row);
+  auto built = home_zorarerar::new_map_object(*row);
+  EXPECT_TRUE(std::dynamic_pointer_cast<hd::DDHouse>(built)) << row->dump();
+  if (built) built->on_destroy();
+}
 
 TEST_F(HouseAndCow, KnocksExactly3000MsApartNeverCountUp) {
   for (int i = 0; i < 8; ++i) knock(i * 3000.0);

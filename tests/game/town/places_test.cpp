@@ -353,7 +353,7 @@ TEST_F(TownPlaces, APlaceOfOnePictureIsDrawnAtItsLayoutsSize) {
     const char* id;
     float width, height;
   };
-  for (const Case& c : {Case{"spa", 140, 140}, Case{"sea_far", 72, 60}, Case{"lake", 120, 120}, Case{"tnt", 60, 60}}) {
+  for (const Case& c : {Case{"spa", 140, 140}, Case{"sea_far", 72, 60}, Case{"lake", 120, 120}, Case{"volcano", 60, 60}}) {
     SCOPED_TRACE(c.id);
     auto place = hz::new_map_object({{"name", c.id}, {"id", c.id}, {"action", {{"reenable", true}}}});
     ASSERT_TRUE(place);
@@ -365,6 +365,35 @@ TEST_F(TownPlaces, APlaceOfOnePictureIsDrawnAtItsLayoutsSize) {
     EXPECT_FLOAT_EQ(img->anchorY, 1);
     EXPECT_TRUE(img->isHitTestable) << "touching it touches the place";
   }
+}
+
+// The TNT box lights up for a moment when touched and then stands dark again;
+// a second touch lights it again.
+TEST_F(TownPlaces, TheTntBoxFlashesOnEachTouch) {
+  auto tnt = hz::new_map_object({{"name", "tnt"}, {"id", "tnt"}, {"action", {{"reenable", true}}}});
+  ASSERT_TRUE(tnt && tnt->items.count("tnt_on") && tnt->items.count("tnt_off"));
+  auto on = tnt->items["tnt_on"], off = tnt->items["tnt_off"];
+  EXPECT_FALSE(on->isVisible);
+  EXPECT_TRUE(off->isVisible);
+  EXPECT_TRUE(on->isHitTestable && off->isHitTestable) << "both pictures take the place's touch";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const double t0 = round * 1000.0;
+    step(t0);
+    hz::animate_and_go(*tnt, tnt->params["action"], {});
+    EXPECT_TRUE(on->isVisible);
+    EXPECT_FALSE(off->isVisible);
+    step(t0 + 150);
+    EXPECT_FALSE(on->isVisible);
+    EXPECT_TRUE(off->isVisible);
+  }
+}
+
+// The fireworks' holder is an empty object: nothing of it is drawn.
+TEST_F(TownPlaces, TheFireworksHolderDrawsNothing) {
+  auto holder = hz::new_map_object({{"name", "fireworks"}, {"id", "fireworks_holder"}});
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(holder->items.empty());
 }
 
 // The house's side and front walls are colour parts: their stored choices are

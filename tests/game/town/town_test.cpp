@@ -5,6 +5,7 @@
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_data.hpp"
 #include "game/town/town_world.hpp"
+#include "platform/display/stage.hpp"
 
 namespace hz = home_zorarerar;
 using Json = nlohmann::json;
@@ -74,6 +75,25 @@ TEST(TownData, TheGivenRowsLandAtTheirAngles) {
   for (std::size_t i = 1; i < l.ambient.size(); ++i) EXPECT_LT(l.ambient[i - 1].angle, l.ambient[i].angle);
   for (std::size_t i = 1; i < l.darkness.size(); ++i) EXPECT_LT(l.darkness[i - 1].angle, l.darkness[i].angle);
   EXPECT_TRUE(l.world_size == 360 || l.world_size > 369);
+}
+
+// The pet held in the air spins the world beyond the walking limits of the
+// screen it is shown on: on a screen wider than the content area they lie
+// 70 points inside the screen's edges, not the content's.
+TEST(TownData, SpinEdgesFollowTheScreensWalkingLimits) {
+  auto& stage = platform::display::stage();
+  stage.set_content_size(320, 480);
+  struct Case {
+    int pw, ph;
+    float left, right;
+  };
+  for (const Case& c : {Case{640, 960, 70, 250}, Case{720, 960, 50, 270}}) {
+    SCOPED_TRACE(c.pw);
+    stage.resize(c.pw, c.ph);
+    EXPECT_FLOAT_EQ(hz::spin_left_x(), c.left);
+    EXPECT_FLOAT_EQ(hz::spin_right_x(), c.right);
+  }
+  stage.reset();
 }
 
 TEST(TownData, BadPlaceRecordsAreLeftOutWithALine) {
