@@ -246,7 +246,8 @@ void Layer::show_banner_border(bool show, const Json* hook, bool destroy) {
 bool Layer::audio_fix(std::optional<bool> force) {
   bool applies = false;
   if (force) applies = true;
-  else if (const Json* s = settings::get("lib_ads_apply_audio_fix"); s && s->is_boolean()) applies = s->get<bool>();
+  else if (const Json* s = settings::get("lib_ads_apply_audio_fix"); s && !s->is_null())
+    applies = !s->is_boolean() || s->get<bool>();
   else applies = settings::text("targetPlatform") == "itunes" && PROVIDERS.count("ironsource");
   if (!applies) {
     debug("AUDIO_FIX: not applied");

@@ -160,7 +160,8 @@ std::optional<bool> Layer::preload_interstitial() {
     const std::string p = text_of(hook, "p");
     const bool house_hook = p == C.HOUSE_NETWORK;
     bool may = is_provider_ready(p);
-    if (may && house_hook && xp_counted_mode && !xp_backfill_mode.value_or(false) && pos != house) may = false;
+    if (may && house_hook && xp_counted_mode && !xp_backfill_mode.value_or(false) && (pos != house || house_closed))
+      may = false;
     if (may && hook_capped(hook, C.DEFAULT_CAP["interstitial"])) {
       may = false;
       if (house_hook && xp_counted_mode && !xp_backfill_mode.value_or(false)) {
@@ -258,6 +259,8 @@ Answer Layer::show_interstitial(const Json& hook_name_value, bool force, bool pa
   set_fullscreen(true, "interstitial");
   set_display_watch(true, ty + " " + p + " " + hook_name);
   // The road map's own hook keeps the counts; the adapter sees the copy.
+  // Counted before the adapter is called: an adapter that answers at once
+  // must find the shown position already cleared when the next load starts.
   Json& own = *rm.hook_at(rm.counter);
   rm.last_provider_shown = p;
   if (rm.mode != "skipped") {

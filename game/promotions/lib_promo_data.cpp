@@ -45,6 +45,8 @@ void log_event(const std::string& name, Json params) {
   utils::logEvent(name, params);
 }
 
+// A stored `promo_dir` names a folder on the device: only "promo/<plain name>/"
+// is taken, anything else falls back to the event's own folder.
 std::optional<std::string> promo_folder(const Json& data) {
   const std::string prefix = kFolder;
   const std::string dir = record::text(data, "promo_dir");
@@ -119,6 +121,8 @@ std::optional<std::string> base_url() {
     return std::nullopt;
   }
   while (!host.empty() && host.back() == '/') host.pop_back();
+  // The scheme follows `network_mode` so a local test server can answer;
+  // checked_url still refuses plain http to anything but a loopback host.
   return lib_ads_net::checked_url(settings::text("network_mode", "https://") + host + "/promo/", {}, "promotion");
 }
 
@@ -143,6 +147,8 @@ std::string suffixed_name(const std::string& name) {
 
 bool is_png_file(const std::string& path) { return lib_ads_net::is_png_file(path, fs::Folder::Caches); }
 
+// Beyond the event's name, the tables' kinds and the image names are checked:
+// an image name becomes a file path in the caches folder.
 std::string data_problem(const Json& data, const std::string& promo_name) {
   const Json* name = record::find(data, "event_name");
   if (!name || !name->is_string() || name->get<std::string>() != promo_name)
@@ -176,6 +182,7 @@ void PromoRequest::init(RequestOptions options) {
     notify("fatal_error", {{"info", "missing promo_name"}});
     return;
   }
+  // The name becomes a folder on the device and on the server.
   if (!is_plain_promo_name(params.promo_name)) {
     notify("promo_error", {{"info", "bad promo name"}});
     return;
@@ -253,6 +260,7 @@ void PromoRequest::download_assets() {
   for (const auto& [id, el] : images.items()) {
     const std::string file = record::text(el, "image");
     if (file.empty()) continue;
+    // Refused before anything is fetched: the name becomes the saved file's path.
     if (!is_plain_png_name(file)) {
       notify("assets_error", {{"info", "bad image name: " + file}, {"code", 0}, {"url", ""}});
       return;
@@ -427,6 +435,8 @@ bool ensure_promo_data() {
 std::optional<std::string> local_data_filename() {
   State& s = state();
   const auto name = current_promo_name();
+  // No record without a plain name: an unset or refused one would leave every
+  // such promotion sharing one show count in "lib_promo_data_.json".
   if (!name) return std::nullopt;
   if (!s.local_data_filename || s.local_data_promo_name != *name) {
     s.local_data_promo_name = *name;

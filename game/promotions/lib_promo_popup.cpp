@@ -73,8 +73,8 @@ std::optional<float> number_param(const Json& v) {
 }
 
 // The display properties a promotion may set on its elements: placement,
-// look and the touch fields. Anything else (a file, a listener, a size
-// beyond the layout's) is left out.
+// look and the touch fields. The data comes from the server, so anything
+// else (a file, a listener, a size beyond the layout's) is left out.
 void apply_params(pd::Node& node, const Json& params) {
   if (!params.is_object()) return;
   for (const auto& [key, v] : params.items()) {
@@ -264,6 +264,8 @@ void PromoPopup::create(const Json& data, const Json& end_date) {
   if (!items->count("close_button")) {
     auto close = pd::new_image(this, std::string(kResourceFolder) + "xp_cancel.png", 40, 40);
     close->name = "close_button";
+    // The insets are read at each build, not once at start: before the window
+    // is up they would read as 0 and put the button under a notch.
     close->x = m.W / 2 - 20 - static_cast<float>(utils::get_safe_offset());
     close->y = -m.H / 2 + 20 + static_cast<float>(utils::get_safe_offset("portrait"));
     close->fields["is_button"] = true;
@@ -337,6 +339,8 @@ bool PromoPopup::touch(const pd::TouchEvent& e, const NodePtr& target) {
   return true;
 }
 
+// A popup that is not the module's open one (a stale or test one) closes only
+// itself, never the one on screen.
 void PromoPopup::close() {
   if (state().popup.lock().get() == this) {
     destroy_promo_popup();
@@ -393,6 +397,8 @@ PopupPtr new_promo(const Json& data, const Json& end_date) {
 bool is_enabled(const std::optional<std::string>& promo_name) {
   const Json& params = settings::params("promo_params");
   if (!record::is_true(params, "enabled")) return false;
+  // Without a (plain) name there is nothing to fetch or show: the promotion
+  // stays off rather than offering a button that can only say not ready.
   auto name = current_promo_name();
   if (!name) return false;
   if (const Json* end = record::find(params, "end_date"); end && end->is_string())
@@ -508,7 +514,7 @@ bool on_system(const Json& e) {
     platform::log::debug("LIB_PROMO",
                          "WARNING: images of the open popup are gone from the cache (resume) - popup closed");
     destroy_promo_popup();
-    if (record::is_true(settings::params("promo_params"), "enabled")) ensure_promo_data();
+    if (is_enabled()) ensure_promo_data();
   }
   return false;
 }
@@ -519,9 +525,10 @@ void init(const InitParams& params) {
   State& s = state();
   s.font = params.font_name;
   if (params.languages_def.is_array()) s.languages = params.languages_def;
+  // Modules cannot be looked up by name here: a name keeps the game's list.
   else if (!params.languages_def.is_null()) debug("WARNING: languages_def is not a languages list; the game's is kept");
   clean_cache();
-  if (record::is_true(settings::params("promo_params"), "enabled")) ensure_promo_data();
+  if (is_enabled()) ensure_promo_data();
   if (!s.system_listener) s.system_listener = platform::input::bus().add("system", on_system);
   s.initialized = true;
 }

@@ -351,6 +351,28 @@ TEST_F(AdLibrary, AHouseHookThatCannotLoadAtItsPositionEndsTheRound) {
   EXPECT_EQ(lib.preload_interstitial(), false);  // it returns: the round ended
 }
 
+TEST_F(AdLibrary, AClosedHousePositionKeepsHouseHooksOutsideBackfill) {
+  // The house hook sits exactly at the house position, which the attached
+  // rule closes: the waterfall must load the network behind it instead.
+  simulated_ads::configure("admob", "interstitial", fill);
+  simulated_ads::configure("mirtal", "interstitial", fill);
+  settings_file(document({hook("mirtal", "interstitial", 1), hook("admob", "interstitial", 2)}));
+  auto& lib = start();
+  std::vector<int> asked;
+  lib.check_xp_backfill_only = [&asked](int position) {
+    asked.push_back(position);
+    return true;
+  };
+  h->advance(14000);
+  auto& rm = lib.road_map["interstitial"];
+  const Json* loaded = rm.hook_at(rm.counter);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ((*loaded)["p"], "admob");
+  EXPECT_FALSE(lib.xp_backfill_mode.value_or(false));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), 1);
+}
+
 TEST_F(AdLibrary, ChangeSceneCountsThenShowsOnce) {
   set("interstitial_params", {{"change_scene_enabled", true}, {"change_scene_max_counter", 3}});
   simulated_ads::configure("admob", "interstitial", fill);

@@ -297,6 +297,20 @@ TEST_F(PromoPopup, AResumeThatFindsTheImagesGoneClosesThePopupAndFetchesThemAgai
   EXPECT_TRUE(cached("promo/spring/promo_image.png"));
 }
 
+TEST_F(PromoPopup, APromotionPastItsEndDateIsNotFetchedAtStart) {
+  on("spring", {{"end_date", "29.2.2024"}});  // the day before the clock's today
+  serve("spring", promo_data("spring"));
+  lp::init({"SourceSansPro-Bold.ttf", Json()});
+  settle();
+  EXPECT_TRUE(requests().empty());
+  EXPECT_TRUE(analytics("promo_download_failed").empty());
+  on("spring", {{"end_date", "1.3.2024"}});  // today: still on
+  lp::reset();
+  lp::init({"SourceSansPro-Bold.ttf", Json()});
+  settle();
+  EXPECT_FALSE(requests().empty());
+}
+
 TEST_F(PromoPopup, TheInformationButtonOpensThePopupOnDemand) {
   ready();
   auto group = platform::display::new_group(&platform::display::stage().root());

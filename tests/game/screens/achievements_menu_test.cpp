@@ -113,6 +113,7 @@ TEST_F(TitleScreen, PlayLeadsToThePetsRoomAndASecondPressIsIgnored) {
   };
   const Case cases[] = {{{{"cat_sleeping", 1}, {"room", "home_kitchen"}}, "home_bedroom"},
                         {{{"room", "home_kitchen"}}, "home_kitchen"},
+                        {{{"room", "home_attic"}}, "home_livingroom"},  // a saved room no scene answers to
                         {Json::object(), "home_livingroom"}};
   for (const auto& c : cases) {
     lib_stats::store().data = lib_stats::new_record();
