@@ -347,7 +347,7 @@ void load() {
   auto& bus = platform::input::bus();
   bus.remove(s.close_listener);
   s.close_listener = bus.add("interstitialClose", [](const Json&) {
-    debug("WARNING: try show banner on interstitialClosed");
+    if (settings::flag("debug")) platform::log::debug("LIB_BANNERS_LOGIC", "WARNING: try show banner on interstitialClosed");
     check_show_banner("show", "did");
     return false;
   });

@@ -262,6 +262,8 @@ std::optional<std::string> image_name(std::string_view url, std::string_view suf
   return cache_name(name, ".png");
 }
 
+bool accepted_status(long status) { return status == 200 || status == 304; }
+
 std::string cache_path(const std::string& name) { return std::string(kCacheFolder) + "/" + name; }
 
 std::string masked(std::string_view url) {
@@ -512,7 +514,7 @@ void Adapter::send_referrer_ping() {
   if (referrer_request) platform::net::cancel(referrer_request);
   referrer_request = platform::net::get(*url, [this](const platform::net::Response& r) {
     referrer_request = 0;
-    if (r.is_error || !lib_ads_net::is_answer_status(r.status)) {
+    if (r.is_error || !accepted_status(r.status)) {
       debug("referrer ping failed: " + (r.is_error ? r.error : std::to_string(r.status)));
       return;
     }

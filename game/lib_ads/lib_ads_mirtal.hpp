@@ -118,6 +118,8 @@ std::optional<std::string> cache_name(std::string_view name, std::string_view ex
 // ".png"; nullopt for an address with a backslash, a ".." component, or
 // without a plain ".png" name.
 std::optional<std::string> image_name(std::string_view url, std::string_view suffix);
+// The statuses the house-ad server answers with: 200 and 304; any other is a failure.
+bool accepted_status(long status);
 // "xpcache/NAME".
 std::string cache_path(const std::string& name);
 // `url` with the values of the token and installed-apps keys hidden, for

@@ -206,7 +206,7 @@ void HouseRequest::on_creative_answer(bool network_error, const std::string& err
     fail(error.empty() ? "network error" : error);
     return;
   }
-  if (!lib_ads_net::is_answer_status(status)) {
+  if (!accepted_status(status)) {
     fail("creative status: " + std::to_string(status), {{"url", masked(url)}});
     return;
   }
@@ -300,7 +300,7 @@ void HouseRequest::template_step() {
       fail(r.error.empty() ? "network error" : r.error);
       return;
     }
-    if (!lib_ads_net::is_answer_status(r.status)) {
+    if (!accepted_status(r.status)) {
       fail("template status: " + std::to_string(r.status), {{"url", masked(url)}});
       return;
     }
@@ -313,6 +313,8 @@ void HouseRequest::template_step() {
       fail("Error: layout template failed", extra);
       return;
     }
+    // Mended: a template that could not be stored ends the load, so no ad is
+    // offered that its show could not draw.
     if (!lib_cache::save_table(*tpl, file)) {
       debug_line("template could not be stored: " + file);
       fail("Error: template failed");
@@ -365,13 +367,15 @@ void HouseRequest::next_download() {
   download_request = platform::net::download(
       *checked, path, platform::fs::Folder::Caches, [this, path, url = *checked](const platform::net::Response& r) {
         download_request = 0;
+        // Mended: whatever a failed download left under the picture's name goes, or a
+        // later load would take it for the cached picture.
         auto drop = [&path] { platform::fs::remove(path, platform::fs::Folder::Caches); };
         if (r.is_error) {
           drop();
           fail(r.error.empty() ? "network error" : r.error);
           return;
         }
-        if (!lib_ads_net::is_answer_status(r.status)) {
+        if (!accepted_status(r.status)) {
           drop();
           fail("asset status: " + std::to_string(r.status), {{"url", url}});
           return;

@@ -66,7 +66,10 @@ Superawesome::Superawesome()
       };
     };
     Column c(x, y, 0);
-    c.button("Init", [this, inter] { init(inter); });
+    const bool has_inter = t.contains("interstitial_params") && t["interstitial_params"].is_object();
+    c.button("Init", [this, inter, has_inter] {
+      if (has_inter) init(inter);
+    });
     c.gap();
     interstitial_buttons(c, inter);
     c.button("Interstitial ready", ready("interstitial ready: ", "is_interstitial_loaded", inter));

@@ -252,8 +252,10 @@ void do_hide_overlay(const Change& c) {
   }
   ScenePtr ov = s.loaded[s.overlay];
   s.overlay_hiding = true;
-  notify("hideOverlay", s.overlay);
+  const std::string name = s.overlay;
   guard("hide", [&] { ov->hide("will"); });
+  // Observers hear of the hide once the overlay has run its own "will".
+  notify("hideOverlay", name);
   s.effect = {true, c.options.effect == "crossFade" || c.options.effect == "fade" ? "crossFade" : "", c.options.time,
               -1, ov, nullptr};
   s.effect.overlay_hide = true;

@@ -156,6 +156,27 @@ TEST_F(BannerPolicy, ScenesAndOverlaysMoveTheBannerAndTheTimingIsLoggedOncePerCh
   EXPECT_EQ(logged("banner_hide").size(), hides + 1);
 }
 
+// An overlay that hands over to the shop mode as it starts to hide: the
+// policy reads the flags after the overlay's own "will", so the banner stays away.
+TEST_F(BannerPolicy, AnOverlayHidingIntoShopModeKeepsTheBannerAway) {
+  struct IntoShop : scene::Scene {
+    void hide(const std::string& phase) override {
+      if (phase == "will") home_lib_interface::flags().shop_mode = true;
+    }
+  };
+  scene::register_scene("shop_picker", [] { return std::make_shared<IntoShop>(); });
+  simulated_ads::configure("admob", "banner", {{"load", "fill"}});
+  auto& lib = running(document({hook("admob", "banner", 1)}));
+  lib_banners_logic::load();
+  go("home_livingroom");
+  scene::show_overlay("shop_picker");
+  h->frames(2);
+  scene::hide_overlay();
+  h->frames(2);
+  EXPECT_FALSE(lib.is_banner_shown);
+  EXPECT_EQ(logged("banner_show").size(), 0u);
+}
+
 TEST_F(BannerPolicy, TheTutorialHidesARoomsBannerOnceAndAnInterstitialsCloseReturnsIt) {
   auto& lib = running(document(Json::array()));
   lib_banners_logic::load();

@@ -149,6 +149,7 @@ TEST_F(Creative, AnswersThatBringNoAd) {
       {"no fill", {200, HouseAdServer::no_fill().dump()}, "Creative request failed", "capped"},
       {"not JSON", {200, "<html>busy</html>", "text/html"}, "Creative request failed", nullptr},
       {"server error", {500, HouseAdServer::no_fill().dump()}, "creative status: 500", nullptr},
+      {"no content", {204, ""}, "creative status: 204", nullptr},
       {"a video while house videos are off", {200, HouseAdServer::video_answer().dump()}, "video_not_supported", nullptr},
       {"no template", {200, no_template.dump()}, "Error: template failed", nullptr},
       {"a numeric template name", {200, numeric_template.dump()}, "Error: template failed", nullptr},

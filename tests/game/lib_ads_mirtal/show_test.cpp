@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/core/startup_globals.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/native/native.hpp"
 
 namespace {
@@ -191,6 +192,35 @@ TEST_F(Show, ASecondShowRemovesTheEarlierViewWithoutAnEvent) {
   EXPECT_EQ(views, 1);
   EXPECT_EQ(covers, 1);
   EXPECT_NE(h->find("xp_creative_view"), first);
+}
+
+TEST_F(Show, ACreativeClosedByTheBackKeyLoadsAndShowsAgainAndTheSecondCloseFreesTheKeyToo) {
+  loaded();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) {
+      load_interstitial();
+      settle(8);
+      ASSERT_EQ(statuses().back(), "loaded");
+    }
+    mod().show_interstitial({{"pid", "house-1"}});
+    settle(2);
+    ASSERT_TRUE(h->find("xp_creative_view"));
+    EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED);
+    h->advance(1100);
+    EXPECT_TRUE(platform::input::key("back", "down"));
+    platform::input::key("back", "up");
+    h->advance(100);
+    settle(2);
+    EXPECT_EQ(statuses().back(), "closed");
+    EXPECT_EQ(last("interstitial_event")["action"], "closed");
+    EXPECT_FALSE(h->find("xp_creative_view"));
+    EXPECT_FALSE(h->find("mirtal_bg_overlay"));
+    EXPECT_FALSE(startup_globals().KEY_EVENT_BLOCKED);
+  }
+  const auto all = statuses();
+  EXPECT_EQ(std::count(all.begin(), all.end(), "displayed"), 2);
+  EXPECT_EQ(server->count("/xpview"), 2) << "one view ping per showing";
 }
 
 TEST_F(Show, AViewPingOnPlainHttpToAnotherHostIsNotSent) {
