@@ -28,6 +28,7 @@ using utils::whole_text;
 
 std::string completed_line(int day) {
   LangText d = lang_text("intf_day");
+  // Joined by a space: neither entry carries one at its edge.
   if (d.is_formated)
     return get_text("intf_day", std::nullopt, std::nullopt, Json::array({day})) + " " + get_text("intf_ch_completed");
   return get_text("intf_ch_completed");
@@ -262,6 +263,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
       day_label = get_text("intf_today");
     } else {
       LangText ds = lang_text("intf_day_small");
+      // A space between: the plain entry carries none, and "Day1" would run together.
       day_label = ds.is_formated ? get_text("intf_day_small", std::nullopt, std::nullopt, Json::array({r.label}))
                                  : ds.text + " " + r.label;
     }
