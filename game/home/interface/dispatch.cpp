@@ -156,7 +156,7 @@ bool MainInterface::_button_handler(const Json& event) {
     } else {
       enable(true);
     }
-    return true;
+    return true;  // the same answer as every dispatch: no caller reads a difference
   }
 
   debug("_button_handler for " + name);
