@@ -28,6 +28,7 @@ using utils::whole_text;
 
 std::string completed_line(int day) {
   LangText d = lang_text("intf_day");
+  // Joined by a space: neither entry carries one at its edge.
   if (d.is_formated)
     return get_text("intf_day", std::nullopt, std::nullopt, Json::array({day})) + " " + get_text("intf_ch_completed");
   return get_text("intf_ch_completed");
@@ -181,7 +182,7 @@ std::string time_to_midnight(int hour, int minute, int second) {
 
 namespace {
 
-void reset_daily_challenge(MainInterface* hud) {
+void reset_dialog(MainInterface* hud) {
   if (hud) hud->destroy_popup();
   lib_daily_challenge::choose_new_task();
   if (auto& h = module().main_interface) h->_button_handler({{"target", {{"name", "button_challenge"}}}});
@@ -201,7 +202,8 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     // Replaced once; a record still stale after that is shown as it is.
     if (stale_resets == 0) {
       stale_resets = 1;
-      d->add_timer("reset", 0, [hud](platform::anim::TimerEvent&) { reset_daily_challenge(hud); });
+      d->isVisible = false;
+      d->add_timer("reset", 0, [hud](platform::anim::TimerEvent&) { reset_dialog(hud); });
       return d;
     }
     debug("WARNING: the daily challenge is still not valid after a new task; shown as it is");
@@ -261,6 +263,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
       day_label = get_text("intf_today");
     } else {
       LangText ds = lang_text("intf_day_small");
+      // A space between: the plain entry carries none, and "Day1" would run together.
       day_label = ds.is_formated ? get_text("intf_day_small", std::nullopt, std::nullopt, Json::array({r.label}))
                                  : ds.text + " " + r.label;
     }
@@ -303,7 +306,7 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
     c->set_text(label + " " + buf);
     if (hh == 0 && mm == 0 && ss == 0) {
       self->cancel_timer("clock");
-      self->add_timer("reset", 1250, [hud](platform::anim::TimerEvent&) { reset_daily_challenge(hud); });
+      self->add_timer("reset", 1250, [hud](platform::anim::TimerEvent&) { reset_dialog(hud); });
     }
   };
   set_clock();

@@ -55,7 +55,7 @@ float dropdown_start_offset(int position, int count) {
   return 88 - row_y(position);
 }
 
-FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string& kind, const Json& value) {
+FrameDialogPtr new_dropdown_dialog(MainInterface* hud, const std::string& kind, const Json& value) {
   if (kind != "language") debug("dropdown list of kind \"" + kind + "\": only languages are listed");
   FrameOptions o;
   o.width = 235;
@@ -139,10 +139,10 @@ FrameDialogPtr new_settings_dropdown_menu(MainInterface* hud, const std::string&
 }
 
 void register_dropdown_dialog() {
-  register_dialog("new_settings_dropdown_menu", [](const DialogArgs& a) -> HudDialogPtr {
+  register_dialog("new_dropdown_dialog", [](const DialogArgs& a) -> HudDialogPtr {
     const std::string kind = a.args.is_array() && !a.args.empty() && a.args[0].is_string() ? a.args[0].get<std::string>() : "";
     const Json value = a.args.is_array() && a.args.size() > 1 ? a.args[1] : Json();
-    return new_settings_dropdown_menu(a.hud, kind, value);
+    return new_dropdown_dialog(a.hud, kind, value);
   });
 }
 

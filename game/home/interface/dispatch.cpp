@@ -51,7 +51,7 @@ void ask_quit() {
 }
 
 const std::map<std::string, std::string>& shop_scenes() {
-  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},   {"diamonds", "shop_inapps"}, {"food", "shop_food"},
+  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"}, {"food", "shop_food"},
                                                        {"phones", "shop_phones"},  {"clothes", "shop_wardrobe"},
                                                        {"meds", "shop_potions"}};
   return m;
@@ -73,6 +73,12 @@ bool gate_passed(const Json& target, bool skip_check) {
 }
 
 }  // namespace
+
+bool scene_change_ad() {
+  auto* ads = lib_ads_v2::get();
+  if (!ads) return false;
+  return ads->change_scene("change_scene").value_or(false);
+}
 
 void MainInterface::buy_furniture(const Json& target) {
   edit_was_interacted = true;
@@ -137,8 +143,8 @@ bool MainInterface::_button_handler(const Json& event) {
   auto& fl = flags();
   auto& stats = lib_stats::store();
 
-  if (setting("disable_shop") == true && name == "button_buy" &&
-      (text_of(target, "which") == "coins" || text_of(target, "which") == "diamonds")) {
+  if (setting("disable_shop") == true && name == "button_buy" && text_of(target, "which") == "coins") {
+    show_buy_more_dialog(false);
     if (scene::current_name() != "minigame_choose_menu") {
       if (fl.shop_mode) {
         end_shop_menu();
@@ -150,11 +156,12 @@ bool MainInterface::_button_handler(const Json& event) {
     } else {
       enable(true);
     }
-    return true;
+    return true;  // the same answer as every dispatch: no caller reads a difference
   }
 
   debug("_button_handler for " + name);
   if (target.contains("log_event_name") && target["log_event_name"].is_string()) {
+    // Targets arrive as value records, not shared tables: the time goes into this dispatch's copy.
     Json params = target.contains("log_event_params") && target["log_event_params"].is_object()
                       ? target["log_event_params"]
                       : Json::object();
@@ -162,20 +169,20 @@ bool MainInterface::_button_handler(const Json& event) {
     params["total_active_time"] = at ? static_cast<long long>(at("minutes")) : 0;
     utils::logEvent(target["log_event_name"], params);
   }
+  debug("pressed " + name);
   const std::string cur_name = scene::current_name();
   const auto in_order = scene_index(cur_name);
   const int cur_scene_index = scene_index(fl.current_scene).value_or(1);
   const int current = in_order ? cur_scene_index : 0;
   int target_index = cur_scene_index;
   bool changed = false;
+  // The scenes that listen read the target record itself.
   if (auto* cur = scene::current(); cur && cur->has_function("on_interface_event")) cur->call("on_interface_event", target);
 
   auto room_change = [&](int index, const std::string& effect, double time, const Json& params = nullptr) {
     if (!change_scene(scenes_def().at(index), effect, time, params)) return;
     target_index = index;
     changed = true;
-    // Every counted room change may bring the change-scene interstitial.
-    if (auto* ads = lib_ads_v2::get()) ads->change_scene("change_scene");
   };
 
   if (name == "button_close") {
@@ -195,7 +202,11 @@ bool MainInterface::_button_handler(const Json& event) {
       // A spin or its prize still pending keeps the wheel open.
       auto* wheel = scene::get_scene(overlay);
       const bool busy = wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true;
-      if (!busy) show_wheel_of_fortune(false);
+      if (!busy) {
+        show_wheel_of_fortune(false);
+        check_show_next_level();
+        check_show_daily_reward();
+      }
     } else if (fl.shop_mode) {
       will_show_exit_shop_interstitial = !fl.edit_mode;
       end_shop_menu();
@@ -226,12 +237,15 @@ bool MainInterface::_button_handler(const Json& event) {
                                     ? room.get<std::string>()
                                     : "home_livingroom";
         change_scene("home_visit_friend", "crossFade", 50, {{"next_friend", next}});
+        if (!next)
+          if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(s->item("status"))) gauges->activate(flags().current_scene);
       });
       changed = true;
       target_index = scene_index(fl.current_scene).value_or(1);
     } else if (cur_name == "christmas_tree") {
       room_change(3, "crossFade", 250);
     } else if (cur_name == "spa_reception" || cur_name == "scene_hairdresser" || cur_name == "hospital_reception") {
+      if (scene_change_ad()) module().notifications_init_blocked = true;
       room_change(6, "crossFade", 250);
     } else {
       ask_quit();
@@ -349,19 +363,12 @@ bool MainInterface::_button_handler(const Json& event) {
         set_breadcrumbs({{"action", "remove"}, {"menu", "main_menu"}, {"button", "button_games"}, {"refresh", true}});
       }
     }
-  } else if (name == "button_crosspromo") {
-    if (!stats.friend_mode) {
-      const std::string to = text_of(target, "scene_name");
-      if (change_scene(to.empty() ? "minigame_crosspromo_menu" : to, "fade", 250)) {
-        for (const char* l : {"status", "next_prev", "other", "shop", "shop_menu"}) show_layer(l, false);
-        changed = true;
-      }
-    }
   } else if (name == "button_world") {
     if (current != 6) {
       utils::logEvent("visit_world_button", Json::object());
       globals().utils.showRateDialog = true;
       if (utils::rateDialog()) module().notifications_init_blocked = true;
+      else if (!fl.shop_mode && scene_change_ad()) module().notifications_init_blocked = true;
       fl.scene_direction = current > 2 ? 1 : -1;
       if (target.value("no_transition", false) == true) room_change(6, "", 0, target.value("scene_params", Json()));
       else room_change(6, "fade", 250, target.value("scene_params", Json()));
@@ -371,6 +378,7 @@ bool MainInterface::_button_handler(const Json& event) {
       set_menu("christmas_tree");
       change_scene("christmas_tree", "zoomInOut", 300);
     }
+    // A record cannot carry a function: the handlers are kept by name.
   } else if (auto custom = custom_button_handlers.find(name); custom != custom_button_handlers.end()) {
     if (custom->second) custom->second(event);
   } else if (name.empty()) {

@@ -67,6 +67,8 @@ void register_dialogs();
 void set_dbg_interface_handle(const NodePtr& layer);
 void clear_dbg_interface_handle(const platform::display::Node* layer);
 void enable_interface(bool on);
+// Asks the ad layer for the scene-change interstitial; true when one shows.
+bool scene_change_ad();
 // A room or the town hidden while its furniture is edited (a link opened
 // another screen): its edit sticks go with it.
 void leave_edit_mode_with_scene();

@@ -140,8 +140,8 @@ bool MainInterface::button_handler(const Json& event, const NodePtr& node) {
   if (name == "status_button" || name == "button_next" || name == "button_prev") {
     platform::input::bus().dispatch("stop_character_runtime");
     globals().utils.showRateDialog = true;
-    // Without an ad network the scene-change interstitial never shows.
     if (utils::rateDialog()) module().notifications_init_blocked = true;
+    else if (!flags().shop_mode && scene_change_ad()) module().notifications_init_blocked = true;
   }
   std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
   std::weak_ptr<pd::Node> weak_node = node;

@@ -141,12 +141,17 @@ TEST_F(Challenge, CountdownReachesMidnightAndTheDialogRenewsItself) {
 }
 
 TEST_F(Challenge, StaleRecordIsReplacedBeforeAnythingShows) {
-  challenge(4, false, now - 2 * 86400);
+  challenge(4, false, now);
   auto& h = open("home_kitchen");
+  now += 2 * 86400;  // two days on with the game open: the record has gone stale
+  ASSERT_FALSE(lib_daily_challenge::is_challenge_valid());
   h.show_daily_challenge_dialog();
+  ASSERT_NE(slot(), nullptr);
+  EXPECT_FALSE(slot()->isVisible) << "the stale task's frame is never drawn";
   frame_step(50);
   auto d = slot();
   ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible);
   EXPECT_EQ(d->fields["shown_day"], 1);
   EXPECT_TRUE(lib_daily_challenge::is_challenge_valid());
 }

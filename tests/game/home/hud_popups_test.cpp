@@ -103,6 +103,23 @@ TEST_F(HudPopups, EachCheckKeepsItsPopupPendingOutsideItsScenes) {
   }
 }
 
+TEST_F(HudPopups, ClosingTheWheelOrTheSettingsBringsAPendingLevelUp) {
+  for (const char* overlay : {"wheel_of_fortune", "scene_settings"}) {
+    SCOPED_TRACE(overlay);
+    auto& hud = open("home_kitchen");
+    frame_step(300);
+    if (std::string(overlay) == "wheel_of_fortune") hli::show_wheel_of_fortune(true, false);
+    else hud.show_settings(true);
+    frame_step(300);
+    ASSERT_EQ(scene::overlay_name(), overlay);
+    session()["show_new_level"] = true;
+    press("button_close");
+    EXPECT_TRUE(scene::overlay_name().empty());
+    EXPECT_EQ(popup(), "new_rewards_dialog");
+    close_popup();
+  }
+}
+
 TEST_F(HudPopups, AnUncollectedGiftComesBackAndItsCrossCollectsIt) {
   lib_stats::store().data["daily_reward_dates"] = scene::Json::array({now - 86400});
   auto& hud = open("home_livingroom");

@@ -198,19 +198,6 @@ TEST_F(Hud, GamesAndWorldButtonsLeaveTheRoom) {
   EXPECT_TRUE(hud.layer("currency")->isVisible);
 }
 
-TEST_F(Hud, TheCrossPromotionTargetLeadsToTheMoreGamesScreenOutsideAVisit) {
-  scene::register_scene("minigame_crosspromo_menu", [] { return std::make_shared<scene::Scene>(); });
-  for (bool visit : {true, false}) {
-    SCOPED_TRACE(visit);
-    lib_stats::store().friend_mode = visit;
-    auto& hud = open("home_kitchen");
-    press("button_crosspromo");
-    EXPECT_EQ(scene::current_name(), visit ? "home_kitchen" : "minigame_crosspromo_menu");
-    if (!visit) { EXPECT_FALSE(hud.layer("other")->isVisible) << "the room layers go with the room"; }
-  }
-  lib_stats::store().friend_mode = false;
-}
-
 TEST_F(Hud, BackKeyClosesTheShopThenAsksToQuit) {
   auto& hud = open("home_kitchen");
   press("button_buy", {{"which", "food"}});
@@ -431,6 +418,9 @@ TEST_F(Hud, TargetsWithoutANameOrAnActionAreReported) {
   EXPECT_TRUE(platform::log::contains("a HUD target without a name"));
   EXPECT_TRUE(hud._button_handler({{"target", {{"name", "button_teleport"}}}}));
   EXPECT_TRUE(platform::log::contains("no HUD action for the target \"button_teleport\""));
+  // The cross-promotion icon handles its own taps; its name is no HUD action.
+  EXPECT_TRUE(hud._button_handler({{"target", {{"name", "button_crosspromo"}}}}));
+  EXPECT_TRUE(platform::log::contains("no HUD action for the target \"button_crosspromo\""));
   EXPECT_TRUE(hud._button_handler({{"target", "not a record"}}));
   EXPECT_TRUE(hud.is_enabled);
   EXPECT_EQ(scene::current_name(), "home_kitchen");

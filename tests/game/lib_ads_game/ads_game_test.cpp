@@ -100,7 +100,7 @@ TEST_F(AdsInGame, RoomChangesBringTheChangeSceneInterstitialOnceTheCounterAllows
   ASSERT_TRUE(hud);
   // The HUD's room arrows, pressed as a finger presses them.
   auto next_room = [&] {
-    hud->_button_handler({{"target", {{"name", "button_next"}}}});
+    EXPECT_TRUE(hud->button_handler({{"target", {{"name", "button_next"}}}}, nullptr));
     h->frames(4);
   };
   next_room();
@@ -122,6 +122,30 @@ TEST_F(AdsInGame, RoomChangesBringTheChangeSceneInterstitialOnceTheCounterAllows
   next_room();
   EXPECT_FALSE(ads->fullscreen_adverisment_mode);
   EXPECT_EQ(ads->change_scene_counter, 2);
+}
+
+TEST_F(AdsInGame, AWayToTheTownOutOfAShopBringsNoInterstitial) {
+  overrides["interstitial_params"] = {{"change_scene_enabled", true}, {"change_scene_max_counter", 2}};
+  started();
+  auto* ads = lib_ads_v2::get();
+  ASSERT_TRUE(ads && ads->is_interstitial_available());
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  auto press = [&](Json target) {
+    EXPECT_TRUE(hud->button_handler({{"target", target}}, nullptr));
+    h->frames(4);
+  };
+  press({{"name", "button_buy"}, {"which", "food"}});
+  ASSERT_TRUE(home_lib_interface::flags().shop_mode);
+  press({{"name", "button_world"}});
+  h->advance(600);
+  ASSERT_EQ(platform::scene::current_name(), "home_zorarerar");
+  EXPECT_EQ(ads->change_scene_counter, 0) << "the shop's way out counts nothing";
+  press({{"name", "button_world"}});  // on the town map already: no move, nothing counted
+  EXPECT_EQ(ads->change_scene_counter, 0);
+  press({{"name", "button_next"}});
+  h->advance(600);
+  EXPECT_EQ(ads->change_scene_counter, 1) << "a room move counts once";
 }
 
 class AdsInGameDrawn : public AdsInGame {
