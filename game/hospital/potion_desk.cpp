@@ -57,6 +57,7 @@ std::shared_ptr<hospital_reception::Prop> new_potion_desk(float x, float y, Node
   const std::string hall = hospital_reception::kFolder;
   auto table = pd::new_image(back.get(), hall + "potion_table.png", 138, 81);
   table->anchorY = 1;
+  table->name = "potion_desk_table";
   (*d->items)["table"] = table;
   d->create_fire();
   auto flask_back = pd::new_image(middle.get(), hall + "potion_back.png", 69, 60);
