@@ -141,7 +141,8 @@ void ResultDialog::build() {
   std::weak_ptr<ResultDialog> w = std::static_pointer_cast<ResultDialog>(shared_from_this());
 
   if (configuration == "pause") {
-    auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "pause_text");
+    const float question_y = line->y + 25, buttons_y = question_y + 47;
+    auto q = new_label(root, text("mng_quit_question"), 0, question_y, 14, "pause_text");
     (*items)["pause_text"] = q;
     if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
     add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png",
@@ -149,10 +150,10 @@ void ResultDialog::build() {
                top + 8, "button_resume");
     add_button(root, "button_end_game", std::string(kUiFolder) + "button_tick_45_unactive.png",
                std::string(kUiFolder) + "button_tick_45_active.png", 45, 45, 35,
-               top + 118);
+               buttons_y);
     add_button(root, "button_resume", std::string(kUiFolder) + "button_x_45_unactive.png",
                std::string(kUiFolder) + "button_x_45_active.png", 45, 45, -35,
-               top + 118);
+               buttons_y);
     (*items)["pause_confirm_quit"] = (*items)["button_end_game"];
     (*items)["pause_resume"] = (*items)["button_resume"];
     enabled = true;
