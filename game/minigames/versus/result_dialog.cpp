@@ -90,10 +90,13 @@ void wobble(const NodePtr& node) {
 
 }  // namespace
 
-ResultDialog::~ResultDialog() {
+ResultDialog::~ResultDialog() { stop_listening(); }
+
+void ResultDialog::stop_listening() {
   auto& bus = platform::input::bus();
   if (video_listener) bus.remove(video_listener);
   if (close_listener) bus.remove(close_listener);
+  video_listener = close_listener = 0;
 }
 
 NodePtr ResultDialog::item(const std::string& name) const {
@@ -408,6 +411,7 @@ std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params) {
                                                                      : "game_over_2";
   d->x = params.x;
   d->y = params.y;
+  lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject& o) { static_cast<ResultDialog&>(o).stop_listening(); });
   if (params.group) params.group->insert(d);
   d->build();
   return d;
