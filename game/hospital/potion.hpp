@@ -118,6 +118,13 @@ class Chalk : public DisplayObject {
   std::optional<int> write_channel;
   void draw(const NodePtr& target, std::function<void()> callback);
 };
+// The chalkboard's potion pictures by chalk id (1 stomach, 2 head, 3 fever,
+// 4 tail, 5 eye, 6 health potion).
+struct BoardLabel {
+  std::string image;
+  float width = 40, height = 33;
+};
+const std::vector<BoardLabel>& board_labels_def();
 // The white chalk stick, resting nowhere until the board places it.
 std::shared_ptr<Chalk> new_chalk();
 class ChalkBoard : public DisplayObject {

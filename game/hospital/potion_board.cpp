@@ -98,11 +98,21 @@ void ChalkBoard::draw_on_board(int id) {
   });
 }
 
+const std::vector<BoardLabel>& board_labels_def() {
+  static const std::vector<BoardLabel> rows = [] {
+    std::vector<BoardLabel> v;
+    for (int n = 1; n <= 6; ++n) v.push_back({"mg_board_label" + std::to_string(n) + ".png"});
+    return v;
+  }();
+  return rows;
+}
+
 bool ChalkBoard::new_potion_drawing(int n) {
-  if (n < 1 || n > 6 || !layers) return false;
+  const auto& labels = board_labels_def();
+  if (n < 1 || n > static_cast<int>(labels.size()) || !layers) return false;
   destroy_item("potion_drawing");
-  auto pic = pd::new_image((*layers)["front"].get(), std::string(kFolder) + "mg_board_label" + std::to_string(n) + ".png",
-                           40, 33);
+  const BoardLabel& label = labels[static_cast<std::size_t>(n - 1)];
+  auto pic = pd::new_image((*layers)["front"].get(), std::string(kFolder) + label.image, label.width, label.height);
   pic->name = "potion_drawing";
   pic->x = 47;
   pic->y = 0;
