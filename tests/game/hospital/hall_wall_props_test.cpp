@@ -78,9 +78,9 @@ TEST_F(HallWallProps, TheHandsShowTheLocalTimeAndComeBackToItAfterAWhirlThatIgno
   clock->touch(began(clock));
   h->advance(200);
   EXPECT_GT(clock->hour->rotation, mid_hour);
-  EXPECT_LT(clock->hour->rotation, 105.f + 360.f) << "the second tap started no second turn";
-  h->advance(600);
-  EXPECT_FALSE(clock->spinning());
+  EXPECT_LT(clock->hour->rotation, 105.f + 360.f);
+  h->advance(300);  // 800 ms after the first tap: its 750 ms whirl is over
+  EXPECT_FALSE(clock->spinning()) << "the second tap started no second whirl";
   EXPECT_FLOAT_EQ(turn(clock->hour->rotation), 120) << "at rest the hands show the time again (16:00)";
   EXPECT_FLOAT_EQ(turn(clock->minute->rotation), 0);
   // The clock whirls again once it has stopped.
