@@ -141,31 +141,51 @@ std::shared_ptr<BulletinBoard> new_bulletin_board(float x, float y, Node* group)
   second->alpha = 0;
   (*b->items)["pencil_2"] = second;
   std::weak_ptr<BulletinBoard> weak = b;
-  board->add_touch_listener([weak](const TouchEvent& e) {
+  auto listener = [weak](const TouchEvent& e) {
     auto self = weak.lock();
-    if (self && e.phase == "began" && !self->board_busy) {
-      self->board_busy = true;
-      self->bounce_board();
-    }
-    return true;
-  });
-  pencil->add_touch_listener([weak](const TouchEvent& e) {
-    auto self = weak.lock();
-    if (self && e.phase == "began" && !self->pencil_busy) {
-      self->pencil_busy = true;
-      self->bounce_pencil();
-    }
-    return true;
-  });
+    return !self || self->touch(e);
+  };
+  board->add_touch_listener(listener);
+  pencil->add_touch_listener(listener);
   place(b, x, y, group);
   return b;
+}
+
+static NodePtr busy_part(const BulletinBoard& b, const char* part) {
+  if (std::string(part) == "pencil") return b.layers->count("pencil") ? b.layers->at("pencil") : nullptr;
+  return b.items->count("board") ? b.items->at("board") : nullptr;
+}
+
+bool BulletinBoard::busy(const char* part) const {
+  auto n = busy_part(*this, part);
+  return n && n->fields.value("is_busy", false);
+}
+
+void BulletinBoard::set_busy(const char* part, bool on) {
+  if (auto n = busy_part(*this, part)) n->fields["is_busy"] = on;
+}
+
+bool BulletinBoard::touch(const TouchEvent& e) {
+  if (e.phase != "began") return true;
+  auto target = e.target.lock();
+  if (!target) return true;
+  if (target == (*items)["board"]) {
+    if (busy("board")) return true;
+    set_busy("board", true);
+    bounce_board();
+  } else if (target == (*layers)["pencil"]) {
+    if (busy("pencil")) return true;
+    set_busy("pencil", true);
+    bounce_pencil();
+  }
+  return true;
 }
 
 void BulletinBoard::bounce_board() {
   play("mesage_board");
   std::weak_ptr<BulletinBoard> weak = std::static_pointer_cast<BulletinBoard>(shared_from_this());
   squash(*this, "bounce_board", {(*items)["board"]}, [weak] {
-    if (auto b = weak.lock()) b->board_busy = false;
+    if (auto b = weak.lock()) b->set_busy("board", false);
   });
 }
 
@@ -212,7 +232,7 @@ void BulletinBoard::bounce_pencil() {
     down.easing = lib_easings::withSound(p, lib_easings::myOutBounceTwiceFixed(3));
     down.props = {{"y", y0}};
     down.on_complete = [weak](const auto&) {
-      if (auto bb = weak.lock()) bb->pencil_busy = false;
+      if (auto bb = weak.lock()) bb->set_busy("pencil", false);
     };
     b->add_transition("bounce_pen", p, down);
   };

@@ -118,6 +118,15 @@ class Chalk : public DisplayObject {
   std::optional<int> write_channel;
   void draw(const NodePtr& target, std::function<void()> callback);
 };
+// The chalkboard's potion pictures by chalk id (1 stomach, 2 head, 3 fever,
+// 4 tail, 5 eye, 6 health potion).
+struct BoardLabel {
+  std::string image;
+  float width = 40, height = 33;
+};
+const std::vector<BoardLabel>& board_labels_def();
+// The white chalk stick, resting nowhere until the board places it.
+std::shared_ptr<Chalk> new_chalk();
 class ChalkBoard : public DisplayObject {
  public:
   int num_colored = 0;
@@ -126,6 +135,10 @@ class ChalkBoard : public DisplayObject {
   void draw_potion(int chalk_id = 1);
   bool new_potion_drawing(int n);
   std::shared_ptr<Chalk> chalk() const;
+  // A blank board: no swatch coloured.
+  void init();
+  // The board, the swatches and the chalk.
+  void create();
 };
 std::shared_ptr<ChalkBoard> new_chalk_board();
 

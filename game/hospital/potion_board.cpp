@@ -81,6 +81,7 @@ std::shared_ptr<Chalk> ChalkBoard::chalk() const {
 
 void ChalkBoard::draw_on_board(int id) {
   const Rgb* colour = ingredient_color(id);
+  // An ingredient without a colour takes no swatch, so the next real one still gets its place.
   if (num_colored >= 3 || !colour || !items) return;
   ++num_colored;
   colored_ids[num_colored - 1] = id;
@@ -97,11 +98,21 @@ void ChalkBoard::draw_on_board(int id) {
   });
 }
 
+const std::vector<BoardLabel>& board_labels_def() {
+  static const std::vector<BoardLabel> rows = [] {
+    std::vector<BoardLabel> v;
+    for (int n = 1; n <= 6; ++n) v.push_back({"mg_board_label" + std::to_string(n) + ".png"});
+    return v;
+  }();
+  return rows;
+}
+
 bool ChalkBoard::new_potion_drawing(int n) {
-  if (n < 1 || n > 6 || !layers) return false;
+  const auto& labels = board_labels_def();
+  if (n < 1 || n > static_cast<int>(labels.size()) || !layers) return false;
   destroy_item("potion_drawing");
-  auto pic = pd::new_image((*layers)["front"].get(), std::string(kFolder) + "mg_board_label" + std::to_string(n) + ".png",
-                           40, 33);
+  const BoardLabel& label = labels[static_cast<std::size_t>(n - 1)];
+  auto pic = pd::new_image((*layers)["front"].get(), std::string(kFolder) + label.image, label.width, label.height);
   pic->name = "potion_drawing";
   pic->x = 47;
   pic->y = 0;
@@ -114,6 +125,7 @@ bool ChalkBoard::new_potion_drawing(int n) {
 
 void ChalkBoard::draw_potion(int chalk_id) {
   if (!new_potion_drawing(chalk_id)) {
+    // Without a picture the chalk has nothing to draw over: the board stays as it is.
     debug("WARNING: no board picture " + std::to_string(chalk_id));
     return;
   }
@@ -133,13 +145,25 @@ void ChalkBoard::draw_potion(int chalk_id) {
   else c->on_draw_end = stroke;
 }
 
-std::shared_ptr<ChalkBoard> new_chalk_board() {
-  auto b = std::make_shared<ChalkBoard>();
-  b->name = "chalk_board";
-  auto back = b->add_layer("back");
-  auto front = b->add_layer("front");
-  b->add_layer("particles");
-  (*b->items)["board"] = pd::new_image(back.get(), std::string(kFolder) + "mg_board.png", 170, 108);
+std::shared_ptr<Chalk> new_chalk() {
+  auto chalk = std::make_shared<Chalk>();
+  chalk->name = "chalk";
+  (*chalk->items)["image"] = pd::new_image(chalk.get(), std::string(kFolder) + "mg_chalk.png", 7, 20);
+  lib_object::extend_on_destroy(*chalk, [](DisplayObject& o) {
+    auto& c = static_cast<Chalk&>(o);
+    if (c.write_channel) platform::audio::stop(*c.write_channel);
+    c.write_channel.reset();
+  });
+  return chalk;
+}
+
+void ChalkBoard::init() { num_colored = 0; }
+
+void ChalkBoard::create() {
+  auto back = add_layer("back");
+  auto front = add_layer("front");
+  add_layer("particles");
+  (*items)["board"] = pd::new_image(back.get(), std::string(kFolder) + "mg_board.png", 170, 108);
   const float xs[3] = {-50, -20.5f, 10};
   for (int i = 0; i < 3; ++i) {
     auto s = pd::new_image(front.get(), std::string(kFolder) + "mg_board_tube_color.png", 13, 25);
@@ -147,21 +171,21 @@ std::shared_ptr<ChalkBoard> new_chalk_board() {
     s->x = xs[i];
     s->y = 2.54f;
     s->alpha = 0;
-    (*b->items)[s->name] = s;
+    (*items)[s->name] = s;
   }
-  auto chalk = std::make_shared<Chalk>();
-  chalk->name = "chalk";
-  (*chalk->items)["image"] = pd::new_image(chalk.get(), std::string(kFolder) + "mg_chalk.png", 7, 20);
+  auto chalk = new_chalk();
   front->insert(chalk);
   chalk->x = chalk->start_x = 47;
   chalk->y = chalk->start_y = 31;
   chalk->rotation = -90;
-  lib_object::extend_on_destroy(*chalk, [](DisplayObject& o) {
-    auto& c = static_cast<Chalk&>(o);
-    if (c.write_channel) platform::audio::stop(*c.write_channel);
-    c.write_channel.reset();
-  });
-  (*b->items)["chalk"] = chalk;
+  (*items)["chalk"] = chalk;
+}
+
+std::shared_ptr<ChalkBoard> new_chalk_board() {
+  auto b = std::make_shared<ChalkBoard>();
+  b->name = "chalk_board";
+  b->init();
+  b->create();
   return b;
 }
 

@@ -27,6 +27,9 @@ class PotionDesk : public hospital_reception::Prop {
     platform::scene::goto_scene("hospital_potions");
     return true;
   }
+  void create_fire() {
+    if (layers && layers->count("back")) create_flame_ring(*this, (*layers)["back"].get(), kRingX, kRingY, kRingScale);
+  }
   void start_fire() {
     light_flame_ring(*this, true);
     if (!layers) return;
@@ -54,8 +57,9 @@ std::shared_ptr<hospital_reception::Prop> new_potion_desk(float x, float y, Node
   const std::string hall = hospital_reception::kFolder;
   auto table = pd::new_image(back.get(), hall + "potion_table.png", 138, 81);
   table->anchorY = 1;
+  table->name = "potion_desk_table";
   (*d->items)["table"] = table;
-  create_flame_ring(*d, back.get(), kRingX, kRingY, kRingScale);
+  d->create_fire();
   auto flask_back = pd::new_image(middle.get(), hall + "potion_back.png", 69, 60);
   flask_back->anchorY = 1;
   flask_back->x = 9;

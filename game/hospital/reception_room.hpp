@@ -142,7 +142,10 @@ float seat_offset(float dx);
 
 class BulletinBoard : public Prop {
  public:
-  bool board_busy = false, pencil_busy = false;
+  // Busy marks live on the parts as `is_busy`: the board image and the pencil layer.
+  bool busy(const char* part) const;
+  void set_busy(const char* part, bool on);
+  bool touch(const TouchEvent& e);
   void bounce_board();
   void bounce_pencil();
 };

@@ -289,6 +289,10 @@ void TicTacToe::mark_win(int line, int p) {
 
 void TicTacToe::add_result_params(versus::DialogParams& p) {
   p.coins_table = kCoins;
+  std::weak_ptr<TicTacToe> w = std::static_pointer_cast<TicTacToe>(shared_from_this());
+  p.log_match_result = [w](int coins, const std::string& reason, const std::string& result, int difficulty) {
+    if (auto g = w.lock()) g->log_game_end(coins, reason, result, difficulty);
+  };
   p.winner_mark = [](display::Node* parent, int player) {
     return new_mark(parent, player, sprite_sheets_def::getTicTacToeSprite(player), true);
   };

@@ -30,6 +30,10 @@ platform::display::NodePtr new_mark(platform::display::Node* parent, int player,
 class TicTacToe : public versus::VersusGame {
  public:
   tic_tac_toe_ai::Board board{};
+  // The end of a one-player game for analytics, called by the result dialog.
+  void log_game_end(int coins, const std::string& reason, const std::string& result, int difficulty) {
+    log_match_result(coins, reason, result, difficulty);
+  }
   std::array<std::array<int, 2>, 8> stats{};  // marks of players 1 and 2 on each line
   int empty_count = 9;
   std::optional<tic_tac_toe_ai::Cell> overide_block_field;

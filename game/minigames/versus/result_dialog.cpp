@@ -90,10 +90,13 @@ void wobble(const NodePtr& node) {
 
 }  // namespace
 
-ResultDialog::~ResultDialog() {
+ResultDialog::~ResultDialog() { stop_listening(); }
+
+void ResultDialog::stop_listening() {
   auto& bus = platform::input::bus();
   if (video_listener) bus.remove(video_listener);
   if (close_listener) bus.remove(close_listener);
+  video_listener = close_listener = 0;
 }
 
 NodePtr ResultDialog::item(const std::string& name) const {
@@ -104,7 +107,7 @@ NodePtr ResultDialog::item(const std::string& name) const {
 void ResultDialog::fix_coins_row() {
   auto t = item("coins_text");
   if (!t) return;
-  if (auto c = item("big_coin")) c->x = t->x - t->width() / 2 - 15;
+  if (auto c = item("score_coin")) c->x = t->x - t->width() / 2 - 15;
   if (auto st = std::dynamic_pointer_cast<home_lib_interface::CoinsFactorStamp>(item("coins_factor_stamp")))
     st->update_position();
 }
@@ -121,20 +124,28 @@ void ResultDialog::build() {
       base_coins = base_coins_of(params);
       final_coins = base_coins * lib_stats::get_minigame_coins_factor();
     }
+    // No video offered to double nothing (a coins factor of 0 leaves 0 coins).
     video_available = final_coins > 0 && session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
                       home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
   }
   box_height = configuration == "pause" ? 156 : with_coins ? 255 : 200;
   if (with_coins && video_available) box_height += 41;
-  add_dim(root);
-  add_box(root, "round", 225, box_height, "result_box");
+  auto bg = add_dim(root);
+  bg->name = "bg";
+  (*items)["bg"] = bg;
+  (*items)["frame"] = add_box(root, "round", 225, box_height, "frame");
   const float top = -box_height / 2;
-  new_label(root, text(configuration == "pause" ? "mng_game_paused" : "mng_game_over"), 0, top + 24, 16, "result_title");
-  display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = top + 40;
+  (*items)["title"] =
+      new_label(root, text(configuration == "pause" ? "mng_game_paused" : "mng_game_over"), 0, top + 24, 16, "title");
+  auto line = display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1);
+  line->name = "line";
+  line->y = top + 40;
+  (*items)["line"] = line;
   std::weak_ptr<ResultDialog> w = std::static_pointer_cast<ResultDialog>(shared_from_this());
 
   if (configuration == "pause") {
-    auto q = new_label(root, text("mng_quit_question"), 0, top + 72, 14, "pause_text");
+    const float question_y = line->y + 25, buttons_y = question_y + 47;
+    auto q = new_label(root, text("mng_quit_question"), 0, question_y, 14, "pause_text");
     (*items)["pause_text"] = q;
     if (q->width() > 180) q->xScale = q->yScale = 180 / q->width();
     add_button(root, "pause_exit_button", std::string(kUiFolder) + "ui_mg_cancel.png",
@@ -142,10 +153,10 @@ void ResultDialog::build() {
                top + 8, "button_resume");
     add_button(root, "button_end_game", std::string(kUiFolder) + "button_tick_45_unactive.png",
                std::string(kUiFolder) + "button_tick_45_active.png", 45, 45, 35,
-               top + 118);
+               buttons_y);
     add_button(root, "button_resume", std::string(kUiFolder) + "button_x_45_unactive.png",
                std::string(kUiFolder) + "button_x_45_active.png", 45, 45, -35,
-               top + 118);
+               buttons_y);
     (*items)["pause_confirm_quit"] = (*items)["button_end_game"];
     (*items)["pause_resume"] = (*items)["button_resume"];
     enabled = true;
@@ -154,7 +165,10 @@ void ResultDialog::build() {
 
   float y = top + 40;
   if (with_coins) {
-    new_label(root, text("mng_you_earned"), 0, y + 20, 13.5f, "you_earned");
+    auto section = display::new_group(root);
+    section->name = "coins_group";
+    (*groups)["coins_group"] = section;
+    (*items)["coins_title"] = new_label(section.get(), text("mng_you_earned"), 0, y + 20, 13.5f, "coins_title");
     if (params.log_match_result)
       params.log_match_result(final_coins, "game_over",
                               params.winner == 1 ? "win" : params.winner == 2 ? "lose" : "tie", difficulty);
@@ -166,14 +180,14 @@ void ResultDialog::build() {
       }
     }
     if (params.log_round) params.log_round(final_coins);
-    auto coins = new_label(root, std::to_string(base_coins), 8, y + 48, 25, "coins_text");
+    auto coins = new_label(section.get(), std::to_string(base_coins), 8, y + 48, 25, "coins_text");
     coins->tint = {0.95f, 0.6f, 0.1f, 1};
     coins->fields["last_coins"] = base_coins;
     (*items)["coins_text"] = coins;
-    auto coin = display::new_image(root, std::string(kUiFolder) + "ui_mg_big_coins.png", 20, 20);
-    coin->name = "big_coin";
+    auto coin = display::new_image(section.get(), std::string(kUiFolder) + "ui_mg_big_coins.png", 20, 20);
+    coin->name = "score_coin";
     coin->y = coins->y;
-    (*items)["big_coin"] = coin;
+    (*items)["score_coin"] = coin;
     y += 70;
     if (video_available) {
       reward_factor = double_coins_factor_setting();
@@ -200,17 +214,24 @@ void ResultDialog::build() {
       y += 41;
     }
     fix_coins_row();
-    display::new_image(root, std::string(kUiFolder) + "ui_mg_line.png", 155, 1)->y = y + (video_available ? 1 : 2);
+    auto line_2 = display::new_image(section.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1);
+    line_2->name = "line_2";
+    line_2->y = y + (video_available ? 1 : 2);
+    (*items)["line_2"] = line_2;
   }
 
   // The winner.
+  auto winner_group = display::new_group(root);
+  winner_group->name = "winner_group";
+  (*groups)["winner_group"] = winner_group;
+  display::Node* wg = winner_group.get();
   if (!params.winners.empty()) {
     std::vector<int> won;
     for (std::size_t k = 0; k < params.winners.size(); ++k)
       if (params.winners[k]) won.push_back(static_cast<int>(k) + 1);
     const float n = static_cast<float>(won.size());
     for (std::size_t k = 0; k < won.size(); ++k) {
-      auto icon = params.winner_icon ? params.winner_icon(root, won[k]) : display::new_rect(root, 0, 0, 35, 35);
+      auto icon = params.winner_icon ? params.winner_icon(wg, won[k]) : display::new_rect(wg, 0, 0, 35, 35);
       icon->name = "winner_icon_" + std::to_string(won[k]);
       icon->x = 44 * (0.5f - n / 2) + static_cast<float>(k) * 44;
       icon->y = y + 26;
@@ -218,20 +239,20 @@ void ResultDialog::build() {
     const bool one = won.size() == 1;
     const auto lines = one && params.winner_name ? winner_lines(params.winner_name(won[0]))
                                                  : std::pair<std::string, std::string>{text("mng_match_draw"), " "};
-    new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
-    new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
+    new_label(wg, lines.first, 0, y + 56, 13.5f, "winner_name");
+    new_label(wg, lines.second, 0, y + 74, 13.5f, "winner_match");
   } else if (params.striker_image.empty()) {
     const bool marks = static_cast<bool>(params.winner_mark);
     auto chip = [&](int player, float x, float cy) {
       NodePtr c;
       if (marks) {
-        c = params.winner_mark(root, player);
+        c = params.winner_mark(wg, player);
         c->xScale = c->yScale = 0.5f;
         c->name = "winner_mark_" + std::to_string(player);
         x = x < 0 ? -22.f : x > 0 ? 22.f : 0.f;
         (*items)[items->count("winner_icon") ? "winner_icon_1" : "winner_icon"] = c;
       } else {
-        c = display::new_image(root, std::string("images/minigames/minigame_four_in_a_row/chip_") +
+        c = display::new_image(wg, std::string("images/minigames/minigame_four_in_a_row/chip_") +
                                          std::to_string(player) + ".png",
                                44, 44);
         c->xScale = c->yScale = 0.8f;
@@ -246,20 +267,20 @@ void ResultDialog::build() {
       // player's cross is pink, its chip red.
       const char* second = marks ? "mng_player_pink" : "mng_player_red";
       const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : second));
-      new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
-      new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
+      new_label(wg, lines.first, 0, y + 56, 13.5f, "winner_name");
+      new_label(wg, lines.second, 0, y + 74, 13.5f, "winner_match");
     } else {
       chip(1, -26, y + 26);
       chip(2, 26, y + 26);
       if (marks) {
-        new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_name");
-        new_label(root, " ", 0, y + 74, 13.5f, "winner_match");
+        new_label(wg, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_name");
+        new_label(wg, " ", 0, y + 74, 13.5f, "winner_match");
       } else {
-        new_label(root, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_match");
+        new_label(wg, text("mng_match_draw"), 0, y + 56, 13.5f, "winner_match");
       }
     }
   } else {
-    auto s = display::new_image(root, params.striker_image, 96, 88);
+    auto s = display::new_image(wg, params.striker_image, 96, 88);
     s->name = "winner_striker";
     // Mended: at full size the 96 x 88 picture covers the line above it and the winner's line below.
     s->xScale = s->yScale = 0.5f;
@@ -267,13 +288,16 @@ void ResultDialog::build() {
       // Kept: the language tables build the line around the winner's name ("%s wins!"), so the striker's colour names it.
       s->y = y + 26;
       const auto lines = winner_lines(params.winner_name(params.winner));
-      new_label(root, lines.first, 0, y + 56, 13.5f, "winner_name");
-      new_label(root, lines.second, 0, y + 74, 13.5f, "winner_match");
+      new_label(wg, lines.first, 0, y + 56, 13.5f, "winner_name");
+      new_label(wg, lines.second, 0, y + 74, 13.5f, "winner_match");
     } else {
       s->y = y + 30;
-      new_label(root, winner_lines(std::nullopt).second, 0, y + 70, 16, "winner_match");
+      new_label(wg, winner_lines(std::nullopt).second, 0, y + 70, 16, "winner_match");
     }
   }
+
+  for (const char* n : {"winner_name", "winner_match"})
+    if (auto t = winner_group->find(n)) (*items)[n] = t;
 
   add_button(root, "button_home", std::string(kUiFolder) + "ui_mg_button_home.png",
              std::string(kUiFolder) + "ui_mg_button_home_touch.png", 45, 45, -35, box_height / 2 - 34);
@@ -387,6 +411,7 @@ std::shared_ptr<ResultDialog> new_result_dialog(DialogParams params) {
                                                                      : "game_over_2";
   d->x = params.x;
   d->y = params.y;
+  lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject& o) { static_cast<ResultDialog&>(o).stop_listening(); });
   if (params.group) params.group->insert(d);
   d->build();
   return d;

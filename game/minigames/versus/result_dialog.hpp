@@ -66,6 +66,8 @@ class ResultDialog : public Popup {
   bool video_available = false, coins_were_doubled = false;
   void show_game_over_buttons(bool on);
   void rewarded_video_event(const Json& event);
+  // Stops hearing the video's end and the interstitial's close.
+  void stop_listening();
   std::uint64_t video_listener = 0, close_listener = 0;
   NodePtr item(const std::string& name) const;
 

@@ -52,13 +52,15 @@ NodePtr Popup::add_box(display::Node* parent, const std::string& def_id, float w
   return minigame_parts::new_bg_box(parent, def_id, w, h, name);
 }
 
-void Popup::add_dim(display::Node* parent) {
+NodePtr Popup::add_dim(display::Node* parent) {
   const auto& m = display::stage().metrics();
+  // Two points past each screen edge, so scaling leaves no bright hairline at the sides.
   auto dim = display::new_image(parent, std::string(kUiFolder) + "ui_mg_bg.png", m.actualContentWidth + 4, 360);
   dim->name = "dim_bg";
   dim->alpha = 0.5f;
   dim->isHitTestable = true;
   dim->add_touch_listener([](const display::TouchEvent&) { return true; });
+  return dim;
 }
 
 // --- Settings ----------------------------------------------------------------------------

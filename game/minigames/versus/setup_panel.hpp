@@ -42,7 +42,7 @@ class Popup : public lib_object::DisplayObject {
                      const std::string& pressed_image, float w, float h, float x, float y,
                      const std::string& press_name = "");
   // The dimming image over the whole screen that swallows every touch.
-  void add_dim(platform::display::Node* parent);
+  NodePtr add_dim(platform::display::Node* parent);
   // A nine-slice box of the HUD ("round" the frame, "round_no_edge" an inner
   // box) centred on its origin.
   NodePtr add_box(platform::display::Node* parent, const std::string& def_id, float w, float h,

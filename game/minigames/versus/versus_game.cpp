@@ -196,8 +196,9 @@ void VersusGame::restart() {
 }
 
 void VersusGame::start() {
-  start_time = now();
-  pause_start.reset();
+  game_start_time = now();
+  // A quit leaves its pause mark set; this match's clock must not lose that pause.
+  game_pause_start.reset();
   cancel_moves();
   if (is_paused.value_or(false)) pause(false);
   begin_play();
@@ -225,8 +226,9 @@ void VersusGame::minigame_event(bool on) {
 }
 
 void VersusGame::on_game_over() {
-  end_time = now();
+  game_end_time = now();
   game_mode = "game_over";
+  // A quit on the player's turn leaves the columns open; a finished board takes no more moves.
   enabled = false;
   // The catcher lies in the glow layer, which a board without a line keeps hidden.
   layer("glow")->isVisible = true;
@@ -309,14 +311,14 @@ void VersusGame::show_game_over(bool quit) {
 }
 
 void VersusGame::take_pause_out_of_clock() {
-  if (!pause_start) return;
-  start_time += now() - *pause_start;
-  pause_start.reset();
+  if (!game_pause_start) return;
+  game_start_time += now() - *game_pause_start;
+  game_pause_start.reset();
 }
 
 void VersusGame::log_match_result(int coins, const std::string& end_reason, const std::string& result, int difficulty) {
   take_pause_out_of_clock();
-  const double play_time = (end_time - start_time) / 1000;
+  const double play_time = (game_end_time - game_start_time) / 1000;
   utils::logEvent("minigames", {{"minigame_played", scene_name},
                                 {"minigame_coins_earned", coins},
                                 {"minigame_play_time", play_time},
@@ -412,7 +414,7 @@ void VersusGame::run_action(const Press& press) {
       show_game_over();
     } else if (game_mode == "game") {
       game_mode = "pause";
-      pause_start = now();
+      game_pause_start = now();
       auto d = new_result_dialog(dialog_params());
       d->fields["ignore_pause"] = true;
       (*items)["dialog"] = d;
@@ -420,6 +422,7 @@ void VersusGame::run_action(const Press& press) {
     }
     minigame_event(false);
   } else if (name == "button_restart") {
+    // A finger still focused on the dialog's button would be held by a button the restart destroys.
     platform::input::set_focus(nullptr, -1);
     reenable();  // the dialog takes touches while a potion offer is open
     minigame_parts::restart_through_gate(
@@ -466,6 +469,8 @@ void VersusGame::on_application_event(const std::string& kind) {
 void register_game(const std::string& scene_name, std::function<std::shared_ptr<VersusGame>()> make) {
   minigame_scene_template::set_constructor(scene_name, [make](minigame_scene_template::MinigameScene&, const Json&) {
     auto game = make();
+    home_lib_interface::set_dbg_interface_handle(game->layer("interface"));
+    const platform::display::Node* ui = game->layer("interface").get();
     minigame_scene_template::Game hooks;
     hooks.object = game;
     std::weak_ptr<VersusGame> w = game;
@@ -474,7 +479,8 @@ void register_game(const std::string& scene_name, std::function<std::shared_ptr<
       return g && g->game_mode == "pause";
     };
     minigame_scene_template::own_steps(hooks, w);
-    lib_object::extend_on_destroy(*game, [](lib_object::DisplayObject&) {
+    lib_object::extend_on_destroy(*game, [ui](lib_object::DisplayObject&) {
+      home_lib_interface::clear_dbg_interface_handle(ui);
       if (auto& hud = home_lib_interface::module().main_interface) hud->minigame_mode = false;
     });
     return hooks;

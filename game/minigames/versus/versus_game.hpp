@@ -59,8 +59,8 @@ class VersusGame : public lib_object::DisplayObject {
   // "options", "game", "pause", "game_over", "game_over_shown"
   std::string game_mode = "options";
   bool is_loaded = false, back_button_disabled = false;
-  double start_time = 0, end_time = 0;
-  std::optional<double> pause_start;
+  double game_start_time = 0, game_end_time = 0;
+  std::optional<double> game_pause_start;
   // Played when the turn passes and when the loser rises ("" silent).
   std::string switch_sound;
   // Played when a match ends without a winner.

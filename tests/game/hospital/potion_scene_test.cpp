@@ -474,3 +474,54 @@ TEST_F(PotionScene, InDebugBuildsTheHudsDebugPanelsGoToTheScenesInterfaceWhileIt
   settings::set("debug", was);
   s.reset();
 }
+
+// The chalkboard keeps the pour order, takes no fourth swatch, draws the
+// potion only once the running stroke is done, and its chalk falls silent
+// when the scene goes mid-stroke.
+TEST_F(PotionScene, TheChalkboardColoursInPourOrderAndThePotionWaitsForTheStroke) {
+  const auto wav = test_wav::fresh_dir("potion_chalk") / "chalk.wav";
+  test_wav::write(wav, 60000);
+  sounds::create().sounds["blackboard_write"] = platform::audio::load(wav.string());
+  auto writing = [path = wav.string()] {
+    for (int c = 0; c <= 32; ++c)
+      if (platform::audio::is_playing(c) && platform::audio::playing_path(c) == path) return true;
+    return false;
+  };
+  auto board = s->board();
+  ASSERT_TRUE(board);
+  const int poured[] = {4, 1, 2};
+  for (int id : poured) {
+    board->draw_on_board(id);
+    h->advance(2100);
+  }
+  for (int k = 0; k < 3; ++k) {
+    auto swatch = board->items->at("coloring_" + std::to_string(k + 1));
+    const auto u = hp::unit(*hp::ingredient_color(poured[k]));
+    EXPECT_EQ(swatch->fields.value("id", 0), poured[k]);
+    EXPECT_FLOAT_EQ(swatch->tint.r, u[0]) << k;
+    EXPECT_FLOAT_EQ(swatch->tint.g, u[1]) << k;
+    EXPECT_FLOAT_EQ(swatch->tint.b, u[2]) << k;
+    EXPECT_FLOAT_EQ(swatch->alpha, 1) << k;
+  }
+  board->draw_on_board(5);
+  EXPECT_EQ(board->num_colored, 3);
+  EXPECT_EQ(board->items->at("coloring_1")->fields.value("id", 0), 4) << "a fourth pour changes nothing";
+
+  // A stroke runs (a swatch redrawn) when the potion is asked for: it waits.
+  auto chalk = board->chalk();
+  chalk->draw(board->items->at("coloring_3"), nullptr);
+  h->advance(200);
+  board->draw_potion(1);
+  auto picture = board->items->at("potion_drawing");
+  h->advance(1500);
+  EXPECT_FLOAT_EQ(picture->alpha, 0) << "the running stroke is not cut short";
+  EXPECT_TRUE(chalk->is_drawing);
+  h->advance(1400);  // the first stroke is home; the potion's has reached the board
+  EXPECT_GT(picture->alpha, 0);
+  EXPECT_TRUE(writing());
+
+  // Leaving mid-stroke stops the chalk's sound.
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+  h->advance(300);
+  EXPECT_FALSE(writing());
+}
