@@ -66,6 +66,7 @@ Placement clamp_point(float x, float y, float w2, float h2, float overhang, floa
 void OsdWindow::create() {
   style_id = options.style_id.value_or(lib_osd_styles::random_style_id());
   style = lib_osd_styles::style(style_id);
+  // An id outside the style set falls back to the first style: a window without one has no colours to draw.
   if (!style) style = lib_osd_styles::style(style_id = 1);
   pinnable = options.pinnable;
   slideable = options.slideable;
@@ -153,12 +154,13 @@ Placement OsdWindow::fix_coords(bool test_only, std::optional<float> px, std::op
 }
 
 void OsdWindow::show_menu(bool flag) {
+  const bool had = button_close != nullptr;
   if (button_close) {
     button_close->destroy();
     button_close.reset();
     if (items) items->erase("button_close");
   }
-  print({"show_menu", flag ? "true" : "false"});
+  if (had || flag) print({"show_menu", flag ? "true" : "false"});
   if (!flag) return;
   lib_osd_buttons::ButtonOptions o;
   o.group = lib_osd_buttons::made_layer(*this, "menu").get();
@@ -316,6 +318,7 @@ bool OsdWindow::tap(const display::TouchEvent& e) {
 void OsdWindow::on_swipe(double duration, float distance, float angle) {
   if (on_slide) on_slide("began");
   const float dir = (angle - 90) * kPi / 180;
+  // At least 1 ms: a fling measured within one millisecond would give an endless speed.
   const double speed = 1000.0 * distance / std::max(1.0, duration) / kFrameRate;
   speed_x = static_cast<float>(speed * std::cos(dir));
   speed_y = static_cast<float>(speed * std::sin(dir));
@@ -410,6 +413,8 @@ OsdWindowPtr new_osd_window(WindowOptions options, bool unmanaged, OsdWindowPtr 
     self.options.on_began = nullptr;
     self.options.on_ended = nullptr;
     self.close = nullptr;
+    // The style is kept: it only points into the shared style set, and a call that still reaches
+    // the destroyed window through a held reference would otherwise read a null style.
     self.bg_fill.reset();
     if (mod().manager && !self._window_idx.empty()) mod().manager->erase(self._window_idx);
   };

@@ -179,6 +179,8 @@ bool character_touch(RoomScene& s, const Json& e) {
   if (phase == "began") {
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
+    // The pet's own handling sees the began as well: it takes the focus and starts the carry
+    // that a lift-off or a drop onto the sofa continues.
     return false;
   }
   if (phase == "moved") {
