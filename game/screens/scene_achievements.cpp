@@ -198,15 +198,13 @@ NodePtr Panel::new_achievement_box(const Row& row, float w) {
   title->anchorX = 0;
   title->tint = {c.title[0], c.title[1], c.title[2], 1};
   hli::fit_width(*title, w - 20);
-  // A long description is wrapped onto a second line at its own size, not
-  // squeezed to the row's width beside its neighbours' full-size lines.
   const float desc_size = hli::text_sizes().smallest;
-  auto desc = platform::bmfont::new_bitmap_text(g.get(), hli::wrap_text(description_text(field_text(lang, "text")),
-                                                                        desc_size, w - 20),
-                                                -w / 2 + 10, -kRowH / 2 + 22, display_host::font_name(), desc_size);
+  auto desc = platform::bmfont::new_bitmap_text(g.get(), description_text(field_text(lang, "text")), -w / 2 + 10,
+                                                -kRowH / 2 + 22, display_host::font_name(), desc_size);
   desc->name = "achievement_text";
   desc->anchorX = 0;
   desc->anchorY = 0;
+  hli::fit_width(*desc, w - 20);
   desc->tint = {c.amount[0], c.amount[1], c.amount[2], 1};
   auto bar = new_progress_bar(row.curr_steps, row.max_steps);
   bar->x = -w / 2 + 10 + kBarW / 2;

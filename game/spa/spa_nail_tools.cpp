@@ -761,10 +761,7 @@ void PolishBrush::on_pick_up(float, float, std::function<void()> callback, std::
       auto s2 = weak.lock();
       if (!s2) return;
       if (auto c = s2->item("cap")) c->isVisible = false;
-      if (auto b = s2->item("brush_image")) {
-        b->xScale = 1;
-        b->rotation = 0;
-      }
+      if (auto b = s2->item("brush_image")) b->xScale = 1;
       s2->lifting_ = false;
       s2->lift_end_ = now() + 250;
       s2->add_transition("pick_up_turn", tl, tween(250, {{"rotation", s2->pending_rotation_}}, "outSine"));

@@ -104,6 +104,32 @@ TEST_F(Achievements, WithoutATableTheListIsEmpty) {
   EXPECT_EQ(text_of("achievements_count"), "0/0 COMPLETED");
 }
 
+TEST_F(Achievements, ALongDescriptionStaysOnItsLinesAndShrinksToTheRow) {
+  settings::load({{"achievements", {{"achievement_long", entry(1)}, {"achievement_three", entry(2)}}}});
+  const std::string long_text = "Bake a great many loaves of bread in the kitchen oven for all of the friends in town";
+  globals().curr_lang = {{"achievements", Json::array({{{"title", "Baker"}, {"text", long_text}},
+                                                       {{"title", "Lines"}, {"text", "One\nTwo\nThree"}}})}};
+  scene::goto_scene("home_livingroom");
+  h->advance(100);
+  scene::show_overlay("scene_achievements");
+  h->advance(400);
+  for (const char* id : {"achievement_achievement_long", "achievement_achievement_three"}) {
+    auto row = h->find(id);
+    ASSERT_TRUE(row) << id;
+    auto desc = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(row->find("achievement_text"));
+    auto bg = row->find("achievement_bg");
+    ASSERT_TRUE(desc && bg) << id;
+    EXPECT_LE(desc->width() * desc->xScale, bg->width() - 20 + 0.5f) << id;
+    EXPECT_FLOAT_EQ(desc->xScale, desc->yScale) << id;
+  }
+  auto text = [&](const char* id) {
+    return std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find(id)->find("achievement_text"))->text();
+  };
+  EXPECT_EQ(text("achievement_achievement_long"), long_text) << "one line, shrunk rather than wrapped";
+  EXPECT_LT(h->find("achievement_achievement_long")->find("achievement_text")->xScale, 1.f);
+  EXPECT_EQ(text("achievement_achievement_three"), "One\nTwo Three");
+}
+
 class TitleScreen : public ScreensTest {};
 
 TEST_F(TitleScreen, PlayLeadsToThePetsRoomAndASecondPressIsIgnored) {
