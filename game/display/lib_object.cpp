@@ -524,6 +524,7 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
   auto& host = display_host::host();
   platform::audio::SoundHandle sound = host.load_sound ? host.load_sound(id) : nullptr;
   if (!sound) {
+    // Kept in the log whatever the debug setting, as the sound manager does: a missing id is a data fault to find.
     platform::log::debug("object", "play_sound: no sound for id " + id);
     return slots.sound_channel;
   }
