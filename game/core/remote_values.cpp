@@ -153,8 +153,8 @@ void apply_one(const std::string& key, const std::string& rule, const Json& v) {
     if (nothing_or_false(*d)) return debug(key + " is not a valid json");
     session()["minigames_order"] = *d;
     utils::saveSession();
-    if (globals().services.fix_minigame_levels) globals().services.fix_minigame_levels();
     if (globals().services.set_scene_variable) globals().services.set_scene_variable("refresh_minigames_order", true);
+    if (globals().services.fix_minigame_levels) globals().services.fix_minigame_levels();
   } else if (rule == "item_packs") {
     auto d = decode_json(key, v);
     if (!d) return;

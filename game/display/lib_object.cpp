@@ -19,6 +19,7 @@ namespace {
 
 using platform::display::Sprite;
 
+// The log stamps every line with its module tag and time, which the log filters and reports rely on.
 void dbg(const std::string& message) { display_host::debug("object", message); }
 
 std::string field_text(const Node& n, const char* key) {
@@ -421,6 +422,7 @@ void DisplayObject::add_transition(const std::string& name, const NodePtr& targe
     if (name.empty()) missing += " idx";
     if (!target) missing += " object";
     if (!params) missing += " params";
+    // No call stack follows: the build has no portable way to take one.
     dbg("Add transition - missing parameters:" + missing);
     return;
   }
@@ -445,6 +447,7 @@ void DisplayObject::add_timer(const std::string& name, std::optional<double> del
     if (name.empty()) missing += " idx";
     if (!delay) missing += " time";
     if (!callback) missing += " callback";
+    // No call stack follows: the build has no portable way to take one.
     dbg("Add timer - missing parameters:" + missing);
     return;
   }
@@ -521,6 +524,7 @@ std::optional<int> play_sound(const NodePtr& node, const std::string& id, const 
   auto& host = display_host::host();
   platform::audio::SoundHandle sound = host.load_sound ? host.load_sound(id) : nullptr;
   if (!sound) {
+    // Kept in the log whatever the debug setting, as the sound manager does: a missing id is a data fault to find.
     platform::log::debug("object", "play_sound: no sound for id " + id);
     return slots.sound_channel;
   }

@@ -120,3 +120,27 @@ TEST_F(LivingRoom, TheBackKeyClosesTheLeaveGameQuestionAsItsNoDoes) {
   EXPECT_TRUE(e2e::node(r.report, "native_alert").is_null());
   EXPECT_EQ(r.report["scene"]["current"], "home_livingroom") << "No kept the game running";
 }
+
+// The blind follows the finger both ways: pulled up it opens the window and
+// the room lightens; pulled down again on the same visit it closes it, and the
+// saved game keeps where it was let go each time.
+TEST_F(LivingRoom, TheBlindGoesUpAndComesDownAgain) {
+  save_game({{"tutorial_mode", false}, {"livingroom_window_cover", 54}},
+            {{"fun", 60}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+  const std::string up = file("up.json"), down = file("down.json");
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 10 drag 155 160 155 60 30\n"
+                        "at 120 report " + up + "\n"
+                        "at 130 drag 155 70 155 170 30\n"
+                        "at 240 report " + down + "\n"
+                        "at 250 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Json opened = e2e::node(e2e::read_json(up), "cover");
+  const Json closed = e2e::node(e2e::read_json(down), "cover");
+  ASSERT_TRUE(opened.is_object() && closed.is_object());
+  // The blind's picture is 108 points tall and hangs from its bottom edge.
+  EXPECT_LT(opened["y"].get<double>(), closed["y"].get<double>() - 50) << "the second pull brought it down";
+  EXPECT_EQ(saved_game()["game"]["livingroom_window_cover"], 54) << "let go fully closed";
+  EXPECT_TRUE(e2e::node(r.report, "darkness").is_object()) << "a closed blind darkens the room";
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}

@@ -19,6 +19,7 @@ std::shared_ptr<pd::Quad> tiled(Node* parent, const std::string& file, float w, 
   r->anchorY = anchor_y;
   r->fill.type = pd::Paint::Type::Image;
   r->fill.texture = pd::load_texture(file);
+  // The renderer keeps the wrap mode on each texture, so there is no shared wrap state to set back afterwards.
   if (r->fill.texture) r->fill.texture->repeat = true;
   return r;
 }
@@ -85,6 +86,7 @@ void Wall::set(const Json& want) {
   enabled = false;
   destroy_item("wall_border");
   destroy_item("wall_paint");
+  // The overlay goes with the painted picture: left over, its line would hang on a variant that has no paint.
   destroy_item("wall_overlay");
   destroy_item("wall_tiles");
   float wh = h;

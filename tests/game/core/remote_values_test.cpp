@@ -148,7 +148,10 @@ TEST_F(RemoteTest, MinigameOrderGoesToTheSession) {
     EXPECT_EQ(name, "refresh_minigames_order");
     variable = v;
   };
-  globals().services.fix_minigame_levels = [&] { ++fixed; };
+  globals().services.fix_minigame_levels = [&] {
+    EXPECT_EQ(variable, true) << "the menu is flagged for a re-sort before the levels are fixed";
+    ++fixed;
+  };
   remote({{"minigames_order", "[\"minigame_golf\",\"minigame_2048\"]"}});
   remote_values::apply_remote_values();
   EXPECT_EQ(globals().session["minigames_order"], Json::array({"minigame_golf", "minigame_2048"}));
