@@ -268,6 +268,8 @@ void toggle_snow_spots_edit(bool on) {
 
 void TownScene::add_scene_char(bool show, bool instant) {
   auto& st = lib_stats::store();
+  // The tutorial keeps a pet it has; a town opened straight from a fresh
+  // game (the developer's --scene, a deep link) still gets one.
   if (st.tutorial_mode && pet) return;
   if (!world) return;
   if (boat) boat_out(true);
@@ -310,6 +312,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
     if (boat) boat->fix_fishing();
   };
   pet->new_position_callback = [this] { new_position(); };
+  pet->get_random_walk_borders = [this] { return random_walk_borders(); };
   world->new_position_callback = [this] { new_position(); };
   world->pet_is_sick = [] { return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority(); };
   world->boat_speed = [this](float s) {
@@ -330,6 +333,28 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) boat_in(instant);
+}
+
+Json TownScene::random_walk_borders() {
+  if (!world || !pet) return Json();
+  const auto& m = pd::stage().metrics();
+  const float left = m.screenOriginX, right = m.screenOriginX + m.actualContentWidth;
+  Json out = {{"min", left}, {"max", right}};
+  world->calc_char_offset();
+  if (!world->can_walk(world->char_position())) return Json();
+  world->fix_flowers_layout(true);
+  // A shore in view: x on the planet's rim, in screen coordinates.
+  auto shore_x = [this](float angle) -> std::optional<float> {
+    auto a = window_angle(world->world_zero, angle, world->world_size);
+    if (!a) return std::nullopt;
+    const float lx = core_x() + world_radius * std::cos((*a - 90) * 3.14159265f / 180);
+    return world->local_to_content(lx, core_y()).x;
+  };
+  for (const auto& s : world->no_walk_sections) {
+    if (auto x = shore_x(s.start); x && *x >= left && *x < right) out["max"] = *x;
+    if (auto x = shore_x(s.finish); x && *x > left && *x < right) out["min"] = *x;
+  }
+  return out;
 }
 
 void TownScene::new_position() {
@@ -423,6 +448,8 @@ void TownScene::set_darkness(bool night) {
   }
   // Kept: the place darkness calls this on every turn of the map; the event tells only a change of daylight.
   if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
+  // cat_was_sleeping outlives the pet's arrival: the night puts a pet the
+  // daylight woke back to bed, so the saved game has it asleep at home.
   const bool was_woken = cat_was_sleeping;
   sleep_check(night, cat_was_sleeping);
   // Back in bed at home: like a pet that sleeps when the town opens, it is
@@ -474,6 +501,22 @@ void TownScene::select_boat_action(bool no_speech) {
 
 Json TownScene::on_pickup() {
   if (!pet || !world) return Json();
+  // Carried over every place, in the drag layer; let go, back among them,
+  // with the flowers sorted round it.
+  auto into = [this](const std::string& layer) {
+    auto l = world->layers[layer];
+    if (!l || pet->parent() == l.get()) return;
+    const auto c = pet->parent() ? pet->parent()->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
+    const auto at = l->content_to_local(c.x, c.y);
+    l->insert(pet);
+    pet->x = at.x;
+    pet->y = at.y;
+  };
+  if (pet->current_state == "air") into("drag");
+  else if (pet->current_state == "floor") {
+    into("character");
+    world->fix_flowers_layout();
+  }
   if (pet->current_state != "floor") {
     // Lifted: out of the boat while carried, into the drag layer. The lift
     // took the pet's height as its rest height; in the town that is always

@@ -84,6 +84,9 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   void add_scene_char(bool show, bool instant = false);
   // The pet's random idle by the place it stands nearest to.
   void new_position();
+  // The screen x range the pet may wander in: the visible width, cut at the
+  // shores of a sea in view; null while the pet stands on the water.
+  Json random_walk_borders();
   // Shop mode silences the town; its end brings the weather sound back.
   void on_start_shop_mode();
   void on_end_shop_mode();

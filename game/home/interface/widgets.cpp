@@ -315,6 +315,8 @@ void LevelDisplay::sparkle() {
                                             {"emissionShape", "line"},
                                             {"emissionRadius", 75},
                                             {"lifeTime", 750},
+                                            // Additive stands in for screen blending, which the
+                                            // particle renderer does not offer.
                                             {"additive", true}});
     emitter = pp::create_emitter("UI_E_PROGRESS");
     if (!emitter) return;

@@ -17,6 +17,7 @@
 #include "platform/anim/timers.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/display/shapes.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/anim/transitions.hpp"
 
 namespace hz = home_zorarerar;
@@ -527,4 +528,47 @@ TEST_F(TownPlaces, APlaceWithoutTheItemsKeepsStill) {
     EXPECT_FALSE(bare->groups.count("paralax")) << id;
     bare->on_destroy();
   }
+}
+
+// The pet wanders on land only: a shore in view ends its range on that side,
+// on the water it does not wander at all, and a carried pet hangs above every
+// place until it is let go among them again.
+TEST_F(TownPlaces, ThePetsWalkStopsAtTheShoreAndItIsCarriedOverThePlaces) {
+  auto town = std::make_shared<hz::TownScene>();
+  town->view = std::make_shared<platform::display::Node>();
+  town->create(Json::object());
+  ASSERT_TRUE(town->world);
+  ASSERT_TRUE(town->pet);
+  auto& w = *town->world;
+  ASSERT_FALSE(w.no_walk_sections.empty());
+  const auto sea = w.no_walk_sections.front();
+  const auto& m = platform::display::stage().metrics();
+  const float cx = w.local_to_content(hz::core_x(), 0).x;
+  const float rim = hz::world_radius * std::sin(8 * 3.14159265f / 180);
+  struct Case {
+    float zero;
+    const char* side;
+    float x;
+  } cases[] = {{8 - sea.start, "max", cx + rim}, {-8 - sea.finish, "min", cx - rim}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    w.load_map(c.zero);
+    const Json b = town->random_walk_borders();
+    ASSERT_TRUE(b.is_object());
+    EXPECT_NEAR(b[c.side].get<float>(), c.x, 1);
+    const char* other = std::string(c.side) == "max" ? "min" : "max";
+    EXPECT_NEAR(b[other].get<float>(), std::string(other) == "min" ? m.screenOriginX
+                                                                   : m.screenOriginX + m.actualContentWidth, 1);
+  }
+  w.load_map(-(sea.start + sea.finish) / 2);
+  EXPECT_TRUE(town->random_walk_borders().is_null()) << "on the water";
+
+  w.load_map(8 - sea.start);
+  town->pet->current_state = "air";
+  town->on_pickup();
+  EXPECT_EQ(town->pet->parent(), w.layers["drag"].get());
+  town->pet->current_state = "floor";
+  town->on_pickup();
+  EXPECT_EQ(town->pet->parent(), w.layers["character"].get());
+  town->destroy();
 }
