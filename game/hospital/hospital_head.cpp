@@ -927,6 +927,7 @@ class HeadTray : public Tray {
     t.takes_touches = false;
     auto self = std::static_pointer_cast<Tool>(t.shared_from_this());
     auto l = t.parent()->content_to_local(b.target_x, b.target_y + b.h);
+    // Also finishes the growth to full size: a piece let go mid-growth would otherwise sit smaller than its outline.
     cancel_transition("scale_tool");
     tween(*this, "move_brain_to_right_location" + std::to_string(piece), self,
           {{"x", l.x}, {"y", l.y}, {"xScale", 1}, {"yScale", 1}}, 500, "outBounce");

@@ -1045,6 +1045,9 @@ void TailCloseup::show_magnifier(bool on, const NodePtr& tool) {
       auto right = img(g.get(), kTailFolder + "t_lens.png", 317, 643);
       right->anchorX = 1;
       right->xScale = -1;
+      (*items)["magnifier_handle"] = handle;
+      (*items)["magnifier_left"] = left;
+      (*items)["magnifier_right"] = right;
       (*items)["magnifier_shine"] = img(g.get(), kTailFolder + "t_lens_shine.png", 462, 462, 0, -33);
       auto small = img(g.get(), kTailFolder + "t_mglass.png", 918, 671.5f, 140, 15);
       small->rotation = -5;
@@ -1149,6 +1152,7 @@ std::shared_ptr<Bug> TailCloseup::new_bug(int kind) {
   bug->taps_needed = bug_kind_def(kind).taps;
   bug->closeup = std::static_pointer_cast<TailCloseup>(shared_from_this());
   const std::string sheet_key = "bug_" + std::to_string(kind);
+  // The sprite data ships as a JSON file beside its sheet: this build loads no script modules.
   const std::string data_file = kTailFolder + "bug" + std::to_string(kind) + ".json";
   auto data = utils::loadTable(data_file, platform::fs::Folder::Resource);
   const FleaSheet sheet = read_flea_sheet(data ? &*data : nullptr);
@@ -1365,6 +1369,7 @@ void Bug::enter_frame() {
   bool under = false;
   if (!cant_kill && t && t->spray_mode) {
     const auto me = to_screen(*this);
+    // The mist's drops live in the particle system, not as display children of the mist layer: read them there.
     pp::for_each_particle([&](pp::Particle& p) {
       if (under || p.dead() || p.type_name() != "P_TAIL_SPRAY" || p.alpha <= 0.2f) return;
       const auto at = p.screen();

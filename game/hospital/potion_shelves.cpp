@@ -60,7 +60,7 @@ class Holder : public Shelf {
     });
   }
 
-  void idle(const std::shared_ptr<ShelfItem>& item, bool on);
+  void animate_item(const std::shared_ptr<ShelfItem>& item, bool on);
   bool touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e);
   void glide_back(const std::shared_ptr<ShelfItem>& item, float x, float y, double ms);
   void show_shadow(bool show, bool instant);
@@ -69,25 +69,25 @@ class Holder : public Shelf {
   platform::input::ListenerId shadow_listener = 0;
 };
 
-void Holder::idle(const std::shared_ptr<ShelfItem>& item, bool on) {
+void Holder::animate_item(const std::shared_ptr<ShelfItem>& item, bool on) {
   const std::string key = "idle_" + item->name;
   cancel_transition(key);
   if (!on) return;
   std::weak_ptr<Holder> w = weak();
   std::weak_ptr<ShelfItem> wi = item;
   if (kind == "tree") {
-    // Sway: 4 degrees and back, each half of a fresh 1400..1600 ms.
+    // Sway: 4 degrees and back, both halves of one fresh 1400..1600 ms.
     const double t = 1500 + 100 * rnd(-1, 1);
     const float rest = item->fields.value("rest_rotation", item->rotation);
     auto out = tween(t, {{"rotation", rest + 4}}, std::string("inOutSine"));
-    out.on_complete = [w, wi, key, rest](const auto&) {
+    out.on_complete = [w, wi, key, rest, t](const auto&) {
       auto h = w.lock();
       auto i = wi.lock();
       if (!h || !i) return;
-      auto back = tween(1500 + 100 * rnd(-1, 1), {{"rotation", rest}}, std::string("inOutSine"));
+      auto back = tween(t, {{"rotation", rest}}, std::string("inOutSine"));
       back.on_complete = [w, wi](const auto&) {
         auto h2 = w.lock();
-        if (auto i2 = wi.lock(); h2 && i2) h2->idle(i2, true);
+        if (auto i2 = wi.lock(); h2 && i2) h2->animate_item(i2, true);
       };
       h->add_transition(key, i, back);
     };
@@ -102,7 +102,7 @@ void Holder::idle(const std::shared_ptr<ShelfItem>& item, bool on) {
       auto down = tween(1500, {{"y", rest}}, std::string("inOutSine"));
       down.on_complete = [w, wi](const auto&) {
         auto h2 = w.lock();
-        if (auto i2 = wi.lock(); h2 && i2) h2->idle(i2, true);
+        if (auto i2 = wi.lock(); h2 && i2) h2->animate_item(i2, true);
       };
       h->add_transition(key, i, down);
     };
@@ -120,7 +120,7 @@ void Holder::glide_back(const std::shared_ptr<ShelfItem>& item, float x, float y
     auto i = wi.lock();
     if (!h || !i) return;
     i->touchable = true;
-    h->idle(i, true);
+    h->animate_item(i, true);
   };
   add_transition("back_" + item->name, item, t);
 }
@@ -135,7 +135,7 @@ bool Holder::touch(const std::shared_ptr<ShelfItem>& item, const TouchEvent& e) 
     item->x_offset = item->y_offset = 0;
     item->e_start_x = item->e_x = e.x;
     item->e_start_y = item->e_y = e.y;
-    idle(item, false);
+    animate_item(item, false);
     if (kind == "tree") {
       if (sc->layers) move_to_group(item, (*sc->layers)["front"]);
       item->t_start_x = item->x;
@@ -273,7 +273,7 @@ void Holder::new_item(const std::string& side, bool instant) {
       if (auto i = wi.lock()) i->touchable = true;
     };
     add_transition("grow_" + item->name, item, grow);
-    idle(item, true);
+    animate_item(item, true);
     return;
   }
   const std::string old = item_key("", counts[""]);
@@ -307,7 +307,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     settle.delay = instant ? 0 : 20;
     settle.on_complete = [w, wi](const auto&) {
       auto h = w.lock();
-      if (auto i = wi.lock(); h && i) h->idle(i, true);
+      if (auto i = wi.lock(); h && i) h->animate_item(i, true);
     };
     auto rise = tween(instant ? 0 : 200, {{"y", 2 - 4}}, std::string("outSine"));
     rise.on_complete = [w, wi, key, settle](const auto&) {
@@ -375,6 +375,7 @@ void Holder::new_item(const std::string& side, bool instant) {
     if (!h || !i) return;
     if (h->shadow_listener) bus().remove(h->shadow_listener);
     h->shadow_listener = 0;
+    // One last step, so the shadow ends full size even when the final frame came before the landing.
     h->handle_shadow();
     i->touchable = true;
   };

@@ -157,6 +157,7 @@ void SpaInterface::arrow_release(const std::string& step) {
   const bool was = enabled;
   enable(false);
   if (g) g->enable(false);
+  // A press that lands mid-bounce is dropped, so two steps never overlap.
   if (!was) return;
   play("button_sound");
   auto b = step == "next" ? next_button : prev_button;
@@ -189,6 +190,7 @@ void SpaInterface::home_release() {
     auto s = weak.lock();
     auto& hud = home_lib_interface::module().main_interface;
     if (!s) return;
+    // With no HUD there is no dialog to ask: leave rather than stay stuck with the game disabled.
     if (!hud) {
       to_reception();
       return;
@@ -196,6 +198,7 @@ void SpaInterface::home_release() {
     hud->show_want_to_exit_dialog(true, [weak](const Json& answer) {
       auto s2 = weak.lock();
       if (!s2) return;
+      // A dialog that answers twice (its button, then its closing) must not change scene twice.
       if (s2->leaving) return;
       if (answer == true) {
         s2->leaving = true;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/display/lib_object.hpp"
+#include "game/services/launch_links.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -78,10 +79,12 @@ class SpaGame : public lib_object::DisplayObject {
 
 using GameFactory = std::function<std::shared_ptr<SpaGame>()>;
 
-class SpaRoomScene : public platform::scene::Scene {
+class SpaRoomScene : public platform::scene::Scene, public launch_links::HasGameHandle {
  public:
   SpaRoomScene(std::string scene, GameFactory factory);
   std::shared_ptr<SpaGame> game;
+  // The room's game object; null before create and after destroy.
+  launch_links::GameHandle* get_game_handle() override { return game ? &handle_ : nullptr; }
   bool is_loaded = false;
   void create(const Json& params) override;
   void show(const std::string& phase, const Json& params) override;
@@ -90,7 +93,22 @@ class SpaRoomScene : public platform::scene::Scene {
   Json back_key();
 
  private:
+  class Handle : public launch_links::GameHandle {
+   public:
+    explicit Handle(SpaRoomScene& owner) : owner_(owner) {}
+    NodePtr item(const std::string& name) override {
+      auto& g = owner_.game;
+      if (!g || !g->items) return nullptr;
+      auto it = g->items->find(name);
+      return it == g->items->end() ? nullptr : it->second;
+    }
+    NodePtr view() override { return owner_.game; }
+
+   private:
+    SpaRoomScene& owner_;
+  };
   GameFactory factory_;
+  Handle handle_{*this};
 };
 
 // The game object a room builds.

@@ -17,6 +17,7 @@
 #include "platform/skeleton/module.hpp"
 #include "platform/skeleton/reader.hpp"
 #include "platform/skeleton/skeleton.hpp"
+#include "game/services/launch_links.hpp"
 #include "tests/game/spa/spa_fixture.hpp"
 #include "tests/support/drawn_alpha.hpp"
 
@@ -371,6 +372,17 @@ TEST_F(DentistTest, TheRoomLendsItsInterfaceLayerToTheHudWhileItIsOpen) {
   EXPECT_EQ(platform::scene::get_scene("spa_dentist"), nullptr);
   EXPECT_FALSE(hud->dbg_interface_handle.lock()) << "taken back with the room";
   settings::set("debug", false);
+}
+
+TEST_F(DentistTest, TheRoomHandsOutItsGameObjectToLinksAndDeveloperTools) {
+  ASSERT_TRUE(open_room());
+  auto* sc = dynamic_cast<launch_links::HasGameHandle*>(platform::scene::get_scene("spa_dentist"));
+  ASSERT_TRUE(sc);
+  auto* handle = sc->get_game_handle();
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->view().get(), game);
+  EXPECT_EQ(handle->item("interface"), game->interface());
+  EXPECT_FALSE(handle->item("no_such_item"));
 }
 
 TEST_F(DentistTest, AfterTheTickTheBackKeyOnlyClosesTheFinishedDialog) {
