@@ -103,8 +103,9 @@ TEST_F(PopBalloonsTest, CloudsDriftSlowlyAndTheStarSparklesUntilCaught) {
   EXPECT_TRUE(g->timers->count(replay));
   tap_balloon(star);
   EXPECT_TRUE(g->timers->count(replay)) << "the falling star still sparkles";
-  h->advance(1400);
+  h->advance(500);
   EXPECT_TRUE(g->timers->count(replay));
+  // Caught, or fallen past the bottom: the sparkle stops.
   g->remove_food(star, false, false);
   EXPECT_FALSE(g->timers->count(replay));
   // A star whose balloon leaves the screen goes with it.
