@@ -8,6 +8,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/dialog_double_coins.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
@@ -91,7 +92,7 @@ double double_coins_factor_setting() {
     } catch (...) {
     }
   }
-  return v == 3 ? 3 : 2;
+  return v;
 }
 
 }  // namespace
@@ -218,14 +219,8 @@ void MinigameUI::build_results() {
   const bool boosted = fields.value("boosted", false);
 
   // Double-coins offer.
-  bool allowed = session_flag("show_video", true);
-  {
-    const Json& rp = settings::params("rewarded_video_params");
-    const double need = rp.contains("double_reward_level") && rp["double_reward_level"].is_number()
-                            ? rp["double_reward_level"].get<double>()
-                            : 0;
-    allowed = allowed && lib_stats::level() >= need;
-  }
+  const bool allowed = session_flag("show_video", true) &&
+                       home_lib_interface::is_rewarded_video_level_enabled(std::string("double_reward_level"), scene_name);
   bool ready = false;
   std::string reason = "videos disabled";
   if (allowed) {

@@ -733,6 +733,7 @@ void CheeseBuilder::pause_callback() {
 
 void CheeseBuilder::teardown() {
   platform::log::debug("MINIGAME-CHEESE-BUILDER", "Destroy cheese builder minigame");
+  // The crumb emitter goes with the game: a restart builds its own under the same name.
   particles::delete_emitter("CheeseEmmiter");
 }
 

@@ -122,7 +122,7 @@ void PopBalloons::build() {
     t.scaleVariation = scv;
     t.scaleInSpeed = scin;
     t.weight = 0.25f;
-    t.emissionShape = radius > 0 ? particles::Shape::Ring : particles::Shape::Point;
+    t.emissionShape = radius > 0 ? particles::Shape::Disc : particles::Shape::Point;
     t.emissionRadius = radius;
     t.lifeTime = 500;
     t.rotationVariation = 360;
@@ -169,7 +169,7 @@ void PopBalloons::frame() {
   const double f = startup_globals().frame_time > 20 ? 1 : 0.5;
   for (std::size_t n = 0; n < clouds_.size(); ++n) {
     auto& c = clouds_[n];
-    c->x += static_cast<float>(f * cloud_speed_[n] * 60);
+    c->x += static_cast<float>(f * cloud_speed_[n]);
     if ((cloud_speed_[n] < 0 && c->x < s.left - 100 - c->width() / 2) || (cloud_speed_[n] > 0 && c->x > s.right + c->width() / 2)) {
       c->remove_self();
       new_cloud(static_cast<int>(n), false);
@@ -246,6 +246,11 @@ int PopBalloons::spawn(int kind, double scale, float x, float y, const std::stri
         auto sp = display::new_sprite(g.get(), sheet, {{"play", {1, 2, 3, 4, 5, 6, 7, 1}, 650, 1}});
         sp->play();
         c = sp;
+        // The star sparkles again every 1.25 s, in its balloon and while it falls.
+        std::weak_ptr<display::Sprite> ws = sp;
+        add_timer("star_replay" + idx(i), 1250, [ws](platform::anim::TimerEvent&) {
+          if (auto s2 = ws.lock()) s2->play();
+        }, 0);
       } else {
         c = display::new_image(g.get(), sprite_sheets_def::kStarSheet, 32, 32);
       }
@@ -410,6 +415,7 @@ void PopBalloons::remove_balloon(int index, bool with_content, bool effects, boo
   auto c = food(index);
   if (c && (with_content || !c->fields.value("released", false))) {
     cancel_timer("bomb_pop_food" + idx(index));
+    cancel_timer("star_replay" + idx(index));
     items->erase("food" + idx(index));
   }
   for (const char* n : {"balloon", "rope", "touch_circle"}) items->erase(n + idx(index));
@@ -422,6 +428,7 @@ void PopBalloons::remove_food(int index, bool effects, bool blast) {
   auto c = food(index);
   if (!c) return;
   cancel_timer("bomb_pop_food" + idx(index));
+  cancel_timer("star_replay" + idx(index));
   cancel_transition("fall" + idx(index));
   if (effects) {
     auto smoke = display::new_image((*layers)["front"].get(), std::string(kFolder) + "pb_pop.png", 34, 34);

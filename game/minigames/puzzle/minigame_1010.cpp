@@ -422,6 +422,11 @@ class Game1010 : public lib_object::DisplayObject {
     paused ? particles::freeze() : particles::wake();
     if (!paused) last_frame.reset();
     pause(paused);
+    // The short glides of shapes and cells finish under the pause popup, so
+    // the board stands settled when play goes on.
+    if (paused && transitions)
+      for (auto& [name, h] : *transitions)
+        if (name.rfind("shape_", 0) == 0 || name.rfind("block_", 0) == 0 || name.rfind("vanish_", 0) == 0) h.resume();
   }
 
   void death_callback(const nlohmann::json& = nullptr) {

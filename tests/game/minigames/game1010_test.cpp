@@ -112,7 +112,7 @@ class Scene1010 : public MinigameTest {
   m::Board& board() { return *m::board_of(game()); }
   // Drags the shape of a slot so that its top-left block box lands on a
   // cell, lifted to the left of the finger as the game lifts it.
-  void drag_to(int slot, int column, int row, float miss = 0) {
+  void drag_to(int slot, int column, int row, float miss = 0, bool settle = true) {
     static std::int64_t finger = 7000;
     ++finger;
     auto g = h->find("shape_" + std::to_string(slot));
@@ -130,7 +130,7 @@ class Scene1010 : public MinigameTest {
     platform::input::touch("moved", ex, ey, finger, 0);
     h->frames(1);
     platform::input::touch("ended", ex, ey, finger, 0);
-    h->advance(400);
+    if (settle) h->advance(400);
   }
   int filled() {
     int n = 0;
@@ -189,6 +189,28 @@ TEST_F(Scene1010, DropsClearLinesOrReturnToTheShelf) {
   drag_to(3, 1, 5);
   EXPECT_EQ(filled(), 8);
   for (int e : m::shelf_of(game())) EXPECT_GE(e, 1);
+}
+
+// A pause right after a drop: the blocks still glide into their cells and
+// the full row still clears, so play goes on from a settled board.
+TEST_F(Scene1010, GlidesFinishUnderThePause) {
+  go("minigame_1010");
+  m::Board b;
+  for (int c = 1; c <= 11; ++c) b.set(m::cell_at(c, 12), 4);
+  set_board(b);
+  m::deal(game(), {1, 1, 1});
+  h->advance(400);
+  drag_to(1, 12, 12, 0, false);
+  mscene()->game.pause_callback();
+  h->advance(400);
+  EXPECT_EQ(filled(), 0);
+  EXPECT_EQ(m::score_of(game()), 144);
+  EXPECT_FALSE(h->find("shape_1"));
+  mscene()->game.pause_callback();
+  h->advance(100);
+  drag_to(2, 1, 1);
+  EXPECT_TRUE(board().filled(m::cell_at(1, 1)));
+  EXPECT_EQ(h->find("cell_1")->fields["tile"], 1);
 }
 
 TEST_F(Scene1010, LossWithAShapeLeftThenContinueThenResults) {

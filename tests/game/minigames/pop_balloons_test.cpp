@@ -84,6 +84,37 @@ TEST_F(PopBalloonsTest, PopsCatchesAndPassThrough) {
   EXPECT_FALSE(g->food(food));
 }
 
+// The clouds drift a couple of points a second; a star keeps sparkling while
+// its balloon rises and while it falls, and stops once it is gone.
+TEST_F(PopBalloonsTest, CloudsDriftSlowlyAndTheStarSparklesUntilCaught) {
+  enter();
+  auto* g = game();
+  auto cloud = h->find("cloud1");
+  ASSERT_TRUE(cloud);
+  const float x0 = cloud->x;
+  h->advance(1000);
+  ASSERT_EQ(h->find("cloud1"), cloud);
+  EXPECT_GT(std::fabs(cloud->x - x0), 1.0f);
+  EXPECT_LT(std::fabs(cloud->x - x0), 3.5f);
+
+  const int star = g->spawn(1, 1, 240, 150, "star");
+  const std::string replay = "star_replay" + std::to_string(star);
+  h->advance(300);
+  EXPECT_TRUE(g->timers->count(replay));
+  tap_balloon(star);
+  EXPECT_TRUE(g->timers->count(replay)) << "the falling star still sparkles";
+  h->advance(500);
+  EXPECT_TRUE(g->timers->count(replay));
+  // Caught, or fallen past the bottom: the sparkle stops.
+  g->remove_food(star, false, false);
+  EXPECT_FALSE(g->timers->count(replay));
+  // A star whose balloon leaves the screen goes with it.
+  const int gone = g->spawn(1, 1, 240, 150, "star");
+  h->advance(300);
+  g->remove_balloon(gone, true, false, false);
+  EXPECT_FALSE(g->timers->count("star_replay" + std::to_string(gone)));
+}
+
 TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAContinueAndTheEnd) {
   settings::set("minigame_coins_factor", 1);
   lib_stats::set_stats_data("diamonds", 1);
