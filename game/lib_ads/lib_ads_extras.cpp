@@ -46,7 +46,7 @@ std::optional<double> get_time_between_ads() {
 bool is_xp_position_off(const Json& position) {
   const Json rec = get();
   const std::string type = install_type();
-  const Json mode = rec.contains("xp_backfill_only") ? rec["xp_backfill_only"] : Json("paid");
+  const Json mode = rec.contains("xp_backfill_only") && !rec["xp_backfill_only"].is_null() ? rec["xp_backfill_only"] : Json("paid");
   if (mode == "all" || mode == true) return true;
   if ((mode == "organic" || mode == "paid") && mode == type) return true;
   auto n = rec.contains("xp_positions") ? lib_ads_v2::as_number(rec["xp_positions"]) : std::nullopt;

@@ -48,7 +48,6 @@ bool show(const std::string& placement, Json params) {
   // Without a running library the game's switch answers (tests, ads off).
   lib_ads_v2::Answer a = lib ? lib->show_interstitial_fn(hook->second, false, false, false)
                              : lib_ads_v2::Answer{lib_ads::show_interstitial(hook->second), std::nullopt};
-  if (!a.ok && !a.reason) a.reason = "not_loaded";
   if (!params.is_object()) params = Json::object();
   params["placement"] = placement;
   params["shown"] = a.ok;

@@ -266,6 +266,8 @@ std::string icon_url(const Json& creative) { return record_url(record::object_or
 
 std::string creative_image_url(const Json& creative) { return record_url(full_screen_record(creative)); }
 
+// Only a plain ".png" name is taken: the address comes from the server, and
+// its last part must not reach outside the cache folder.
 std::optional<std::string> cache_file_name(std::string_view url) {
   const auto slash = url.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? url : url.substr(slash + 1);

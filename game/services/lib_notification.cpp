@@ -195,6 +195,7 @@ void request_android_permission(std::function<void(const Json&)> listener) {
     if (listener) listener({{"granted", true}});
     return;
   }
+  // The texts come from the language file (English as below), so a child reads them in the game's language.
   g.native->request_permission(
       {{"permission", "android.permission.POST_NOTIFICATIONS"},
        {"urgency", "Low"},
@@ -272,6 +273,7 @@ bool register_notifications() {
     g.pool.erase(g.pool.begin() + static_cast<std::ptrdiff_t>(at));
     Json entry = entries[chosen].second;
     if (auto text = language_text(entries[chosen].first)) entry["alert"] = *text;
+    // An entry without a text would show the player an empty reminder.
     if (!entry.contains("alert") || !entry["alert"].is_string()) {
       platform::log::debug("LIB_NOTIFICATION", "WARNING: notification entry " + std::to_string(entries[chosen].first) +
                                                    " has no alert text; slot " + std::to_string(slot + 1) + " left out");
@@ -364,7 +366,7 @@ void set_garden_notification() {
   if (!soonest) return;
   const Json& texts = record::object_or_empty(globals().curr_lang, "notifications_smart");
   const std::string text = record::text(record::object_or_empty(texts, "crops_ready"), "text");
-  if (text.empty()) return;
+  if (text.empty()) return;  // a language without the crops text would post an empty notification
   lib_notification::set_notification(
       {{"group", "smart"}, {"tag", "garden"}, {"delay", *soonest + (settings::flag("debug") ? 10 : 300)}, {"text", text}});
 }

@@ -186,6 +186,7 @@ TEST_F(Simulated, PaidInstallOverrides) {
       {"paid, positions 2", "paid", {{"xp_backfill_only", false}, {"xp_positions", 2}}, {false, false, true}, std::nullopt},
       {"organic, organic", "organic", {{"xp_backfill_only", "organic"}}, {true, true, true}, std::nullopt},
       {"organic, default", "organic", nullptr, {false, false, false}, std::nullopt},
+      {"paid, mode null", "paid", {{"xp_backfill_only", nullptr}, {"xp_positions", 2}}, {true, true, true}, std::nullopt},
       {"all", "crosspromo", {{"xp_backfill_only", "all"}, {"time_between_ads", 90}}, {true, true, true}, std::nullopt},
       {"tba 0", "paid", {{"time_between_ads", 0}}, {true, true, true}, std::nullopt},
       {"tba text", "paid", {{"time_between_ads", "abc"}}, {true, true, true}, std::nullopt},

@@ -497,6 +497,7 @@ TEST_F(InterfaceTest, LevelDoneAsksForAnInterstitialEveryTwo) {
   EXPECT_FALSE(sent("new_placement_interstitial"));
   round_trip();  // 2nd: requested, not shown
   EXPECT_EQ(last("new_placement_interstitial").value("shown", true), false);
+  EXPECT_FALSE(last("new_placement_interstitial").contains("reason")) << "the switch gives no reason";
   analytics.clear();
   lib_ads::test_switch::ready_interstitial(true);
   round_trip();  // 3rd tries again and shows
