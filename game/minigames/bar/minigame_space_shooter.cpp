@@ -567,8 +567,10 @@ void SpaceShooter::show_explision(const NodePtr& object) {
     if (asteroid) sp->xScale = sp->yScale = object->width() / 90;
     sp->play();
     std::weak_ptr<display::Node> ws = sp;
-    add_timer("explosion_" + std::to_string(++I.serial), 400, [ws](platform::anim::TimerEvent&) {
-      if (auto e = ws.lock()) e->remove_self();
+    sp->add_listener("sprite", [ws](const nlohmann::json& e) {
+      if (e.value("phase", "") != "ended") return false;
+      if (auto n = ws.lock()) n->remove_self();
+      return false;
     });
   }
   sound((asteroid ? "explosion_astroid_" : "explosion_enemy_") + std::to_string(random_int(1, 4)));

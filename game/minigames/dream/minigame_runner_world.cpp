@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/character/lib_character.hpp"
+#include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "game/minigames/dream/minigame_runner.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "platform/display/shapes.hpp"
@@ -59,9 +60,9 @@ NodePtr world_image(display::Node* parent, const std::string& file, float w, flo
   return img;
 }
 
-// "star_sprite_sheet.png": seven frames of 30 x 30 side by side.
+// The star glint shared with the other games' stars: one frame layout for the one sheet.
 std::shared_ptr<display::Sprite> star_sprite(display::Node* parent) {
-  auto sheet = display::new_image_sheet_grid(std::string(kFolder) + "star_sprite_sheet.png", 30, 30, 7);
+  auto sheet = sprite_sheets_def::sheet(sprite_sheets_def::kStarSheet, sprite_sheets_def::getStarSpriteSheetData());
   if (!sheet) return nullptr;
   return display::new_sprite(parent, sheet, {{"play", {1, 2, 3, 4, 5, 6, 7, 1}, 650, 1}});
 }

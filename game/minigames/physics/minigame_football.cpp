@@ -217,6 +217,7 @@ class Football : public lib_object::DisplayObject {
 
   // --- kick and prediction ---
   void touch(const display::TouchEvent& e) {
+    // Paused: a kick taken now would sit frozen on the spot under the popup.
     if (!ball || paused) return;
     if (e.phase == "began") {
       if (ball->state != "wait" || ball->focus) return;
@@ -306,6 +307,7 @@ class Football : public lib_object::DisplayObject {
       const bool flying = b.state == "shoot";
       if (flying || b.state == "defend") {
         if (flying) b.speed_increase += 0.001;
+        // Floors at 0: below it a saved ball left drifting would turn and fly back growing.
         else b.speed_increase = std::max(0.0, b.speed_increase - 0.002 * f);
         img->x += static_cast<float>(b.velocity_X * f);
         img->y += static_cast<float>(b.velocity_Y * f);

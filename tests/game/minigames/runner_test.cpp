@@ -185,6 +185,19 @@ TEST_F(RunnerTest, StarsCountFiveTenFifteenAndTheRatsBiteTakesThirty) {
   EXPECT_EQ(g->stars_collected, 3);
   EXPECT_EQ(popups(), (std::vector<std::string>{"+ 5", "+ 10", "+ 15"})) << "each pickup floats its value";
   EXPECT_FALSE(g->item("star_101")) << "a collected star is gone";
+  // Its seven frames tile the whole picture, so no glint frame shows a sliver of its neighbour.
+  {
+    auto probe = g->new_star(150, g->s.cx, g->s.cy);
+    ASSERT_TRUE(probe && probe->sprite());
+    const auto& sheet = probe->sprite()->sheet();
+    ASSERT_TRUE(sheet && sheet->texture && !sheet->texture->placeholder);
+    ASSERT_EQ(sheet->frames.size(), 7u);
+    for (std::size_t k = 0; k < 7; ++k) {
+      EXPECT_EQ(sheet->frames[k].x, static_cast<int>(k) * sheet->texture->width / 7) << "frame " << k + 1;
+      EXPECT_EQ(sheet->frames[k].h, sheet->texture->height) << "frame " << k + 1;
+    }
+    g->destroy_item("star_150");
+  }
   auto bitten = g->new_star(200, g->s.cx, g->s.cy);
   g->eat_star(bitten);
   EXPECT_EQ(g->score, 0);

@@ -234,3 +234,27 @@ TEST_F(SpaceShooterTest, KilledContinuedClearedKilledAndGravityBack) {
   EXPECT_EQ(gravity.y, 9.8f);
   EXPECT_EQ(coins() - before, 1);  // floor(95 x 1.5 / 100)
 }
+
+// An explosion leaves with the end of its sequence, even when the game is paused meanwhile: none stays
+// frozen on its last frame through the pause.
+TEST_F(SpaceShooterTest, ExplosionGoesWhenItsSequenceEndsPausedOrNot) {
+  // Everything flies well above the rocket's line, so no laser adds an explosion of its own.
+  start({{"straightLine", 20, 1, 0, 1}});
+  auto* g = game();
+  h->advance(4200);
+  for (bool paused : {false, true}) {
+    for (const char* kind : {"enemy", "asteroid"}) {
+      auto target = std::string(kind) == "enemy" ? g->spawn_enemy({"straightLine", 20, 1, 0, 1}) : g->spawn_asteroid();
+      target->y = 20;
+      const std::size_t before = count("overlay_group", "explosion");
+      g->show_explision(target);
+      ASSERT_EQ(count("overlay_group", "explosion"), before + 1) << kind;
+      if (paused) g->pause_callback();
+      h->advance(200);
+      EXPECT_EQ(count("overlay_group", "explosion"), before + 1) << kind << " still bursting";
+      h->advance(300);
+      EXPECT_EQ(count("overlay_group", "explosion"), before) << kind << (paused ? " paused" : "");
+      if (paused) g->pause_callback();
+    }
+  }
+}
