@@ -283,6 +283,8 @@ void AccessoriesBin::bounce_bin(bool to_bin) {
   is_bin_busy = true;
   hall_sound(to_bin ? "gloves_mask_to_bin" : "toilet_cover");
   std::weak_ptr<AccessoriesBin> wb = std::static_pointer_cast<AccessoriesBin>(shared_from_this());
+  // The hall's shared squash runs one tween per part in step ("scale_bin_0" to "_2") rather than copying
+  // the back's scale to the front each frame: the same picture, and every squashing prop cancels alike.
   squash(*this, "scale_bin", {items->at("back"), items->at("front"), items->at("shadow")}, [wb] {
     if (auto b = wb.lock()) b->is_bin_busy = false;
   });
