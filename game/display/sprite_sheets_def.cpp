@@ -122,23 +122,17 @@ const SheetData& getFleasSplashData() {
 }
 
 const SheetData& getCometSpriteSheetData() {
-  static const SheetData data{{{0, 0, 60, 20}, {60, 0, 60, 20}, {120, 0, 60, 20}}, 180, 20};
+  static const SheetData data = grid(60, 20, 3, 3);
   return data;
 }
 
 const SheetData& getUfoSpriteSheetData() {
-  static const SheetData data{{{0, 0, 50, 30}, {50, 0, 50, 30}, {100, 0, 50, 30}}, 150, 30};
+  static const SheetData data = grid(50, 30, 3, 3);
   return data;
 }
 
 const SheetData& getNightmareMouseSheetData() {
-  static const SheetData data = [] {
-    SheetData d;
-    for (int i = 0; i < 7; ++i) d.frames.push_back({i * 40, 0, 40, 30});
-    d.sheetContentWidth = 280;
-    d.sheetContentHeight = 30;
-    return d;
-  }();
+  static const SheetData data = grid(40, 30, 7, 7);
   return data;
 }
 
