@@ -350,6 +350,7 @@ std::string progress_line(const Json& e) {
   if (stage == "done")
     return type + " loaded in " + fixed(num(e, "elapsed_ms") / 1000, 2) + " s (video " + megabytes(e.value("total", Json())) + ")";
   if (stage == "json") return "load json: " + fixed(num(e, "elapsed_ms"), 0) + " ms";
+  // The stand-in plugin reports a cache hit's digest time as its own `digest_ms`.
   if (stage == "video_cache")
     return "load video: cache hit " + megabytes(e.value("total", Json())) + ", digest " + fixed(num(e, "digest_ms"), 0) + " ms";
   std::string out = "load " + stage + " " + megabytes(e.value("bytes", Json())) + " / " + megabytes(e.value("total", Json()));
