@@ -68,7 +68,8 @@ void EyeDrops::create(const std::string& image, float w, float h) {
 }
 
 namespace {
-// How far a drop falls from the nozzle before it lands.
+// How far a drop falls from the nozzle before it lands. Kept short: the nozzle the child aims is where the drop
+// goes in, so a drop seen to fall 30 px on would land off the eye the nozzle is over.
 constexpr float kDropFall = 6;
 }  // namespace
 

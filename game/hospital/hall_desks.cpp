@@ -77,7 +77,7 @@ void DeskPen::bounce() {
   std::weak_ptr<DeskPen> weak = std::static_pointer_cast<DeskPen>(shared_from_this());
   squash(*this, "scale", {items->at("pen"), items->at("shadow")}, [weak] {
     if (auto p = weak.lock()) p->is_busy = false;
-  });
+  }, {"scale", "scale_shadow"});
 }
 
 bool DeskFlower::touch(const TouchEvent& e, bool on_pot) {
@@ -101,7 +101,7 @@ void DeskFlower::bounce() {
   std::weak_ptr<DeskFlower> weak = std::static_pointer_cast<DeskFlower>(shared_from_this());
   squash(*this, "scale", {items->at("flower"), items->at("shadow")}, [weak] {
     if (auto f = weak.lock()) f->is_busy = false;
-  });
+  }, {"scale", "scale_shadow"});
 }
 
 std::shared_ptr<ReceptionDesk> new_reception_desk(float x, float y, Node* group) {

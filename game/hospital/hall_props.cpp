@@ -76,11 +76,12 @@ void stop_and_destroy(lib_particles::EmitterPtr (*preset)(const lib_particles::p
 }
 
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
-            std::function<void()> done) {
+            std::function<void()> done, std::vector<std::string> names) {
+  for (std::size_t i = names.size(); i < nodes.size(); ++i) names.push_back(name + "_" + std::to_string(i));
   static const float kSteps[4][3] = {{1.05f, 0.95f, 150}, {0.97f, 1.03f, 125}, {1.01f, 0.96f, 100}, {1, 1, 75}};
   std::weak_ptr<Node> weak = owner.shared_from_this();
   auto step = std::make_shared<std::function<void(int)>>();
-  *step = [weak, name, nodes, done, step](int k) {
+  *step = [weak, names, nodes, done, step](int k) {
     auto o = std::static_pointer_cast<DisplayObject>(weak.lock());
     if (!o) return;
     if (k == 4) {
@@ -96,7 +97,7 @@ void squash(DisplayObject& owner, const std::string& name, const std::vector<Nod
         t.on_complete = [step, k](const auto&) {
           if (*step) (*step)(k + 1);
         };
-      o->add_transition(name + "_" + std::to_string(i), nodes[i], t);
+      o->add_transition(names[i], nodes[i], t);
     }
   };
   (*step)(0);

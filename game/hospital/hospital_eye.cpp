@@ -58,6 +58,8 @@ class EyeTray : public Tray {
   bool left_eyebag_completly_cured = false, right_eyebag_completly_cured = false;
   bool sound_cleaning_dirt_playing = false, cleaning_eyes_dirt = false, adding_cream = false, cleaning_eye_bags = false;
   bool check_started = false, curing = false;
+  // The cotton stick's end that worked last (B, else A): the marker the pet's eyes follow sits on it.
+  bool stick_end_b = false;
   std::shared_ptr<anim::Fields> eyebags = std::make_shared<anim::Fields>();
   platform::input::ListenerId step_listener = 0;
 
@@ -409,8 +411,9 @@ class EyeTray : public Tray {
     constexpr float bud = 8;
     const bool a_left = on_picture(*dl, A, bud), b_left = on_picture(*dl, B, bud);
     const bool a_near = a_left || on_picture(*dr, A, bud), b_near = b_left || on_picture(*dr, B, bud);
-    if (a_near) mark_at(A);
-    else if (b_near) mark_at(B);
+    if (a_near) stick_end_b = false;
+    else if (b_near) stick_end_b = true;
+    mark_at(stick_end_b ? B : A);
     if (!eye_dirt_cleaning) {
       eye_dirt_cleaning = true;
       p->set_animation("doc_eye_treatment_start", false);
@@ -529,6 +532,7 @@ class EyeTray : public Tray {
     mark_at(action_point(*drops));
     auto l = p->slot_image("cloudy_eye_l"), r = p->slot_image("cloudy_eye_r");
     if (!l || !r) return;
+    // Mended: an eye counts as hit where a drop lands on its picture, not anywhere within 30 or 40 px above it.
     const bool at_l = drops->lands_on(*l), at_r = !at_l && drops->lands_on(*r);
     if (!released && !eye_drops_giving && !drops->tool_done) {
       eye_drops_giving = true;

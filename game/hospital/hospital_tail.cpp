@@ -1301,11 +1301,11 @@ void Bug::move_bezier(float mx, float my) {
         }
         double cand = b->t + 0.004;
         math::Point p = curve(cand);
-        for (int i = 0; i < 11; ++i) {
-          p = curve(cand);
+        for (int i = 1; i < 11; ++i) {
           const double err = 1 - std::hypot(p.x - b->x, p.y - b->y);
           if (std::abs(err) < 0.1) break;
           cand = std::clamp(cand + 0.002 * err, b->t, 1.0);
+          p = curve(cand);
         }
         b->t = cand;
         b->face(static_cast<float>(p.x), static_cast<float>(p.y));

@@ -497,7 +497,6 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
                      : p.name;
   lib_character::Params cp;
   cp.force_no_follow_eyes = true;
-  cp.follow_eyes = false;
   cp.cant_walk = p.cant_walk;
   cp.cant_talk = true;
   cp.custom_skin_data = extra_look(name);
@@ -507,7 +506,6 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
   cp.no_autoplay = p.no_autoplay;
   cp.force_no_update = p.force_no_update;
   cp.skip_off_screen_check = p.skip_off_screen_check;
-  cp.animation_file = "hospital";
   auto c = lib_character::new_character(cp);
   if (!c) return nullptr;
   c->name = name;
@@ -522,10 +520,18 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
   if (p.events_sound_volume) c->events_sound_volume = *p.events_sound_volume;
   if (!p.ringtone_id.is_null()) c->ringtone_id = p.ringtone_id;
   c->set_char_shadow("show", false);
-  if (p.events_sound_pitch && p.events_sound_channel && settings::flag("allow_pitch")) {
-    const int ch = *p.events_sound_channel;
-    platform::audio::set_pitch(ch, *p.events_sound_pitch);
-    lib_object::extend_on_destroy(*c, [ch](DisplayObject&) { platform::audio::set_pitch(ch, 1); });
+  if (p.events_sound_pitch) {
+    // A channel keeps no pitch between sounds here: the character's own pitch is what its voice is played at,
+    // and the channel's sound now playing takes it too.
+    auto set_pitch = [](lib_character::Character& ch, double pitch) {
+      if (!settings::flag("allow_pitch") || !ch.events_sound_channel) return;
+      ch.pitch = pitch;
+      if (platform::audio::is_playing(*ch.events_sound_channel)) platform::audio::set_pitch(*ch.events_sound_channel, pitch);
+    };
+    set_pitch(*c, *p.events_sound_pitch);
+    lib_object::extend_on_destroy(*c, [set_pitch](DisplayObject& o) {
+      set_pitch(static_cast<lib_character::Character&>(o), 1);
+    });
   }
   (*items)[name] = c;
   return c;

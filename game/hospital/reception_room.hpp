@@ -38,9 +38,10 @@ NodePtr hall_image(Node* parent, const std::string& file, float w, float h, floa
 // A prop's shadow: its picture, centred at (x, y), multiplied onto what lies below.
 NodePtr hall_shadow(Node* parent, const std::string& file, float w, float h, float x, float y);
 // The props' squash: scale steps over 150, 125, 100 and 75 ms on each node;
-// `done` after the last.
+// `done` after the last. Node i's steps run as the transition `names`[i],
+// `name` + "_" + i where none is given; a new squash cancels them.
 void squash(DisplayObject& owner, const std::string& name, const std::vector<NodePtr>& nodes,
-            std::function<void()> done = {});
+            std::function<void()> done = {}, std::vector<std::string> names = {});
 
 class ReceptionRoom;
 class Prop;

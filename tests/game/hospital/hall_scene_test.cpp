@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/character/lib_character.hpp"
+#include "game/core/settings.hpp"
 #include "game/hospital/reception_room.hpp"
 #include "game/minigames/minigames.hpp"
 #include "game/state/lib_stats.hpp"
@@ -339,4 +340,26 @@ TEST_F(HallScene, ATokenOnItsWayIntoTheSlotWhenTheHallClosesIsKeptAsACredit) {
   h->advance(400);
   EXPECT_EQ(lib_stats::get_game_data("vending_machine_coins"), 2);
   EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 1) << "the token let go is the machine's credit";
+}
+
+// The receptionist's voice is played raised only while the setting allows
+// pitch; the channel keeps no pitch between sounds, so the character does.
+TEST_F(HallScene, TheReceptionistsVoiceIsRaisedOnlyUnderAllowPitch) {
+  for (bool allow : {false, true}) {
+    SCOPED_TRACE(allow);
+    settings::set("allow_pitch", allow);
+    room.reset();
+    ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+    h->advance(400);
+    ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+    h->advance(300);
+    room = hr::current_room();
+    ASSERT_TRUE(room);
+    auto rec = std::dynamic_pointer_cast<lib_character::Character>(room->item("receptionist"));
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->events_sound_channel, 31);
+    EXPECT_DOUBLE_EQ(rec->events_sound_volume, 0.9);
+    EXPECT_DOUBLE_EQ(rec->pitch, allow ? 1.2 : 1);
+  }
+  settings::set("allow_pitch", false);
 }

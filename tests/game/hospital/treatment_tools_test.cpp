@@ -190,6 +190,35 @@ TEST_F(Tools, TheCottonStickFadesEachDirtATickAtATimeAndVanishesItAt045) {
   EXPECT_EQ(sc->patient->current_clip(), "doc_no");
 }
 
+// The pet's eyes follow the cotton stick wherever it is held: on the end
+// that worked last (end A before either has touched a dirt), away from the
+// dirt too.
+TEST_F(Tools, ThePetsEyesFollowTheStickEndThatWorkedLast) {
+  visit("hospital_eye", "eye");
+  auto stick = tool("cotton_stick");
+  ASSERT_TRUE(stick);
+  pick(*stick);
+  auto marker = [&] { return hospital::to_screen(*sc->menu->items->at("check_point")); };
+  auto near = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1; };
+  struct Step {
+    const char* what;
+    const char* end;  // the end moved: "a" or "b"
+    Vec2 to;          // where to, or the right dirt when x is negative
+    const char* followed;
+  } steps[] = {{"away from the dirt", "a", {400, 40}, "a"},
+               {"end B on the right dirt", "b", {-1, 0}, "b"},
+               {"away again", "a", {380, 60}, "b"}};
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.what);
+    const std::string key = std::string(st.end) == "a" ? "action_point" : "b";
+    move_by(*stick, hospital::action_point(*stick, key), st.to.x < 0 ? slot("eye_r_dirt") : st.to);
+    h->frames(1);
+    const std::string followed = std::string(st.followed) == "a" ? "action_point" : "b";
+    EXPECT_TRUE(near(marker(), hospital::action_point(*stick, followed)));
+  }
+  release(*stick);
+}
+
 // One move at an eye bag starts its whole 1000 ms fade; the tube is done when
 // both fades have ended, even let go by then.
 TEST_F(Tools, OneTouchOfAnEyeBagFadesItAndTheTubeIsDoneWhenBothHaveFaded) {
