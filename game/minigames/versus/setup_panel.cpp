@@ -203,8 +203,10 @@ std::shared_ptr<Slider> new_slider(display::Node* parent, float x, float y) {
 // --- Setup panel -------------------------------------------------------------------------
 
 void SetupPanel::set_mode(const std::string& mode) {
-  settings.mode = mode == "multi" ? "multi" : "single";
-  const bool single = settings.mode == "single";
+  const bool single = mode == "single";
+  // Any other mode shows two players and is kept as "multi": the record goes
+  // to the settings file, which reads only "single" or "multi".
+  settings.mode = single ? "single" : "multi";
   for (auto [name, on] : {std::pair{"dot_single", single}, std::pair{"dot_multi", !single}}) {
     auto it = items->find(name);
     if (it == items->end()) continue;
