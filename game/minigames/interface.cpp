@@ -107,6 +107,8 @@ UIPtr new_minigame_ui(std::string_view scene_name, PauseFn pause_callback, Death
   if (row) {
     ui->row = *row;
   } else {
+    // Mended: a scene missing from the table would read its bar, continue
+    // and coin settings from nothing; it gets a hidden bar and no continue.
     dbg("new_minigame_ui: no settings row for " + ui->scene_name + "; a plain row (nothing shown, no continue)");
     ui->row = SettingsRow{};
   }
@@ -611,7 +613,9 @@ void MinigameUI::debug_event(bool on) {
 bool MinigameUI::on_back_button(bool force) {
   if (back_button_disabled && !force) return true;
   namespace scene = platform::scene;
-  // A dialog or shop of the main interface opened from a popup closes first.
+  // A dialog or shop of the main interface opened from a popup closes first,
+  // also over a shop after the results: hiding the shop under an open dialog
+  // would leave the dialog standing over the results with nothing under it.
   if (current_state == "continue" || current_state == "level_done" || current_state == "game_over")
     if (home_lib_interface::onBackButtonPressed(true)) return false;
   const bool overlay = !scene::overlay_name().empty();

@@ -542,6 +542,8 @@ void MinigameUI::init_star_particles() {
   t.directionVariation = 360;
   t.additive = true;
   t.wander = true;
+  t.wanderAmount = 10;
+  t.wanderInterval = 150;
   particles::create_type("EndParticles", t);
   auto e = particles::create_emitter("HiscoreStarEmmiter", m.contentWidth / 2,
                                      m.contentHeight - m.screenOriginY + 30, 0, false, true);

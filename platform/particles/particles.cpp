@@ -246,7 +246,7 @@ struct System {
       p.dies = clock + s.lifeTime;
       p.fadeOutStart = clock + s.fadeOutDelay;
       p.scaleOutStart = clock + s.scaleOutDelay;
-      p.next_wander_ = clock + 75;
+      p.next_wander_ = clock + std::max(1.0f, s.wanderInterval);
       p.next_wobble_ = clock + 20;
       if (frames > 0 && (!s.sheet || s.sheetStatic))
         p.frame_ = static_cast<int>(std::min<std::size_t>(frames - 1, static_cast<std::size_t>(rnd() * frames)));
@@ -340,8 +340,8 @@ struct System {
           float hd = heading_of(p.vx, p.vy);
           if (s.wander) {
             while (clock >= p.next_wander_) {
-              p.target_dir_ = hd + rnd(-25, 25);
-              p.next_wander_ += 75;
+              p.target_dir_ = hd + rnd(-s.wanderAmount, s.wanderAmount);
+              p.next_wander_ += std::max(1.0f, s.wanderInterval);
             }
             hd += wrap180(p.target_dir_ - hd) / 8;
           }
@@ -534,6 +534,8 @@ bool apply_key(TypeSettings& s, const std::string& key, const Json& v) {
       {"rotationVariation", &TypeSettings::rotationVariation},
       {"rotationChange", &TypeSettings::rotationChange},
       {"wobbleAmount", &TypeSettings::wobbleAmount},
+      {"wanderAmount", &TypeSettings::wanderAmount},
+      {"wanderInterval", &TypeSettings::wanderInterval},
       {"emissionRadius", &TypeSettings::emissionRadius},
       {"emissionStep", &TypeSettings::emissionStep},
   };

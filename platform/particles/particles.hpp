@@ -55,7 +55,9 @@ struct TypeSettings {
   bool rotationWithEmitter = true;
   bool autoOrientation = false;
 
-  bool wander = false;           // new target direction every 75 ms within +-25 deg, 1/8 per frame
+  bool wander = false;           // new target direction every wanderInterval ms within +-wanderAmount deg, 1/8 per frame
+  float wanderAmount = 25;
+  float wanderInterval = 75;
   bool wobble = false;           // random nudge of the direction every 20 ms
   float wobbleAmount = 5;
 

@@ -121,7 +121,7 @@ void Slider::set_value(double v) {
 
 void Slider::enable(bool on) {
   alpha = on ? 1.f : 0.7f;
-  enabled_flag = on;
+  enabled = on;
 }
 
 double Slider::value_at(float content_x) const {
@@ -138,11 +138,11 @@ bool Slider::on_touch(const display::TouchEvent& e) {
     platform::input::set_focus(track, e.id);
     if (listener) listener("began", value, false);
   } else if (focused && e.phase == "moved") {
-    if (enabled_flag) set_value(value_at(e.x));
+    if (enabled) set_value(value_at(e.x));
     if (listener) listener("moved", value, false);
   } else if (focused && (e.phase == "ended" || e.phase == "cancelled")) {
     platform::input::set_focus(nullptr, e.id);
-    if (enabled_flag) set_value(value_at(e.x));
+    if (enabled) set_value(value_at(e.x));
     if (listener) listener("ended", value, false);
   }
   return true;
@@ -203,8 +203,10 @@ std::shared_ptr<Slider> new_slider(display::Node* parent, float x, float y) {
 // --- Setup panel -------------------------------------------------------------------------
 
 void SetupPanel::set_mode(const std::string& mode) {
-  settings.mode = mode == "multi" ? "multi" : "single";
-  const bool single = settings.mode == "single";
+  const bool single = mode == "single";
+  // Any other mode shows two players and is kept as "multi": the record goes
+  // to the settings file, which reads only "single" or "multi".
+  settings.mode = single ? "single" : "multi";
   for (auto [name, on] : {std::pair{"dot_single", single}, std::pair{"dot_multi", !single}}) {
     auto it = items->find(name);
     if (it == items->end()) continue;
@@ -230,7 +232,7 @@ void SetupPanel::update() {
 
 void SetupPanel::slider_event(const std::string& phase, double value, bool silent) {
   if (!slider) return;
-  if (!slider->enabled_flag || !enabled) {
+  if (!slider->enabled || !enabled) {
     slider->set_value(value_for_level(settings.difficulty));
     return;
   }
@@ -249,13 +251,14 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   p->x = params.x;
   p->y = params.y;
   auto* root = p.get();
-  p->add_dim(root);
-  p->add_box(root, "round", 225, 260, "setup_box");
-  new_label(root, text("mng_setup"), 0, -108, 16, "setup_title");
+  (*p->items)["bg"] = p->add_dim(root);
+  (*p->items)["frame"] = p->add_box(root, "round", 225, 260, "setup_box");
+  (*p->items)["title"] = new_label(root, text("mng_setup"), 0, -108, 16, "setup_title");
 
   // Players.
   auto players = display::new_group(root);
   players->name = "players_box";
+  (*p->items)["players_box"] = players;
   players->y = -47;
   p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
   auto plabel = new_label(players.get(), text("mng_players"), -84, -30, 11, "players_label");
@@ -280,6 +283,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
     (*p->items)[std::string(mode == std::string("single") ? "1" : "2") + "_player_icon_touch"] = area;
     area->alpha = 0;
     area->isHitTestable = true;
+    area->fields["mode"] = mode;
     const std::string m = mode;
     area->add_touch_listener([w, m](const display::TouchEvent& e) {
       auto s = w.lock();
@@ -294,6 +298,7 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
   // Difficulty.
   auto diff = display::new_group(root);
   diff->name = "difficulty_box";
+  (*p->items)["difficulty_box"] = diff;
   diff->y = 35;
   p->difficulty_box = diff;
   p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
@@ -313,16 +318,18 @@ std::shared_ptr<SetupPanel> new_setup_panel(PanelParams params) {
     (*p->items)[std::string("difficulty_") + (level == 1 ? "easy" : level == 2 ? "norm" : "hard") + "_touch"] = area;
     area->alpha = 0;
     area->isHitTestable = true;
+    area->fields["value"] = level;
     const int lv = level;
     area->add_touch_listener([w, lv](const display::TouchEvent& e) {
       auto s = w.lock();
-      if (!s || !s->enabled || e.phase != "began" || !s->slider || !s->slider->enabled_flag) return true;
+      if (!s || !s->enabled || e.phase != "began" || !s->slider || !s->slider->enabled) return true;
       button_sound();
       s->set_difficulty(lv);
       return true;
     });
   }
   p->slider = new_slider(diff.get(), 0, 16);
+  (*p->items)["difficulty_slider"] = p->slider;
   p->slider->listener = [w](const std::string& phase, double value, bool silent) {
     if (auto s = w.lock()) s->slider_event(phase, value, silent);
   };

@@ -74,7 +74,7 @@ class Slider : public lib_object::DisplayObject {
  public:
   double value = 50;
   float width = 170;
-  bool enabled_flag = true;
+  bool enabled = true;
   std::function<void(const std::string& phase, double value, bool silent)> listener;
   void set_value(double v);
   void enable(bool on);

@@ -467,7 +467,7 @@ TEST_F(AirHockeyTest, PanelBackKeySuspendAndPause) {
   // Two players still choose the difficulty (the rink's layouts).
   auto panel = std::dynamic_pointer_cast<versus::SetupPanel>(g->item("dialog"));
   ASSERT_TRUE(panel && panel->slider);
-  EXPECT_TRUE(panel->slider->enabled_flag);
+  EXPECT_TRUE(panel->slider->enabled);
   ASSERT_TRUE(h->tap("level_area_3"));
   h->advance(100);
   ASSERT_TRUE(h->tap("button_play"));

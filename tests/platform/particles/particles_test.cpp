@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -216,6 +217,34 @@ TEST_F(Particles, WeightSpeedAndDirectionFollowTheSettings) {
   run_for(1000);
   // 980 pt/s^2 for one second, stepped per frame: about 490 points.
   EXPECT_NEAR(pp::particle(0)->y - 160, 490, 10);
+}
+
+TEST_F(Particles, WanderingTurnsByAtMostItsAmountAtItsInterval) {
+  pp::TypeSettings s = still();
+  s.velocityStart = 100;
+  s.wander = true;
+  s.wanderAmount = 10;
+  s.wanderInterval = 150;
+  auto e = emitter("E", s, 1, 0);
+  e->start(true);
+  pp::step();
+  auto heading = [] {
+    const pp::Particle* p = pp::particle(0);
+    return std::atan2(p->vx, -p->vy) * 180 / 3.14159265358979;
+  };
+  // Straight up until the first new direction is drawn.
+  run_for(140);
+  EXPECT_NEAR(heading(), 0, 1e-3);
+  double last = heading(), turned = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    run_for(1000.0 / 60.0);
+    const double h = heading();
+    // Each frame eases an eighth of the way to a target at most 10 degrees off.
+    EXPECT_LE(std::abs(h - last), 10.0 / 8 + 1e-3) << "frame " << frame;
+    turned = std::max(turned, std::abs(h));
+    last = h;
+  }
+  EXPECT_GT(turned, 0.1);
 }
 
 TEST_F(Particles, FreezeStopsMotionAndWakeResumesFromTheSameState) {
