@@ -77,7 +77,6 @@ bool Character::touch(const Json& e) {
     return true;
   }
   if (touch_start_.is_null()) return false;
-  auto* parent = this->parent();
   if (phase == "moved") {
     float rise = touch_start_.value("y", 0.0f) - ty;
     if (!carried_ && current_state == "floor" && rise > kLiftDistance) {
@@ -93,6 +92,8 @@ bool Character::touch(const Json& e) {
       bus().dispatch("stats_update", {{"action", "hanging"}, {"event_id", event_id}});
       if (options.pickup_callback) options.pickup_callback();
     }
+    // Read after the lift: the pickup may have moved the pet into another group.
+    auto* parent = this->parent();
     if (carried_ && parent) {
       auto p = parent->content_to_local(tx, ty);
       const auto& m = platform::display::stage().metrics();

@@ -57,7 +57,7 @@ void DDHouse::play_animation(const std::optional<std::string>& name, bool loop) 
     next = *name;
   } else {
     const std::string l = look();
-    auto& c = candidates[l];
+    auto& c = animations_candidates[l];
     if (c.empty())
       for (const auto& n : animations.value(l, Json::array())) c.push_back(n.get<std::string>());
     if (c.empty()) return;
@@ -187,7 +187,7 @@ void DDHouse::enterFrame(double time_ms) {
   const double t = time_ms / 1000;
   const double step = frame_clock ? t - *frame_clock : 0;
   frame_clock = t;
-  if (step <= 0 || !spine || !spine->state || !spine->skeleton) return;
+  if (step < 0 || !spine || !spine->state || !spine->skeleton) return;
   // A long pause passes every event of the skipped stretch at once.
   auto state = spine->state;
   auto skeleton = spine->skeleton;
@@ -211,7 +211,7 @@ void DDHouse::start(bool on) {
 void DDHouse::on_destroy() {
   start(false);
   idle_timer_.cancel();
-  candidates.clear();
+  animations_candidates.clear();
   animations = Json();
   if (spine) spine->destroy();
   spine.reset();

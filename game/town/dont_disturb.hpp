@@ -30,7 +30,7 @@ inline constexpr const char* kClipFolder = "images/zorarerar/dont_disturb/animat
 class DDHouse : public home_zorarerar::MapObject {
  public:
   Json animations;                                  // {day: [...], night: [...]}
-  std::map<std::string, std::vector<std::string>> candidates;  // per look, not yet drawn
+  std::map<std::string, std::vector<std::string>> animations_candidates;  // per look, not yet drawn
   std::optional<double> last_knock;
   int knocks_cnt = 0;
   std::optional<int> knocks_needed;

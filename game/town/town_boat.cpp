@@ -268,6 +268,8 @@ void Boat::reset() {
   speed = 0;
   fishing = false;
   if (auto r = find("fishing_rod")) r->isVisible = true;
+  // Done fishing, the pet turns to touches again; no boat idle follows, as the pet is on its way out.
+  if (auto p = pet.lock()) p->set_char_flip(true);
   stop_listening();
 }
 

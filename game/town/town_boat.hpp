@@ -45,6 +45,8 @@ class Boat : public platform::display::Node {
   std::function<double()> now;
   std::function<int()> roll;
 
+  // A disabled boat takes its touches without casting.
+  void enable(bool on) { enabled = on; }
   void start(float speed);
   // The wobble (see RockOptions); off restores the rotation.
   void rock(bool on, const RockOptions& options = RockOptions{});

@@ -45,6 +45,7 @@ void TownScene::enable(bool on) {
   enabled = on;
   if (world) world->enable_world(on);
   if (sun_moon) sun_moon->enable(on && !home_lib_interface::flags().shop_mode);
+  if (boat) boat->enable(on);
 }
 
 NodePtr TownHandle::item(const std::string& name) { return world_item(name); }
@@ -131,6 +132,7 @@ void TownScene::create(const Json& params) {
   auto sky_rect = pd::new_rect(view.get(), m.contentWidth / 2, m.contentHeight / 2, m.actualContentWidth,
                                m.actualContentHeight);
   sky_rect->name = "sky";  // a painted fill stands in for the sky pictures the assets do not carry
+  sky_rect->tint = {0.62f, 0.86f, 0.98f, 1};
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
@@ -178,7 +180,10 @@ void TownScene::create(const Json& params) {
   // developer's snow-pile editor.
   interface_layer = pd::new_group(view.get());
   interface_layer->name = "interface";
-  world->on_darkness = [this](float) { set_darkness(world && world->night); };
+  // The place darkness follows the turning map; day and night stay as they are.
+  world->on_darkness = [this](float v) {
+    if (darkness_layer) darkness_layer->alpha = v;
+  };
   sun_moon->set_darkness = [this](bool night) { set_darkness(night); };
   sun_moon->shop_mode = [] { return home_lib_interface::flags().shop_mode; };
   sun_moon->on_tap = [this] {
@@ -196,7 +201,7 @@ void TownScene::create(const Json& params) {
   };
   const bool at_night = lib_stats::get_game_data("night") == 1;
   sun_moon->change(at_night ? "moon" : "sun");
-  set_darkness(at_night);
+  set_darkness(at_night, true);
   auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
   ground->name = "ground";
   ground->anchorY = 1;
@@ -272,7 +277,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   // game (the developer's --scene, a deep link) still gets one.
   if (st.tutorial_mode && pet) return;
   if (!world) return;
-  if (boat) boat_out(true);
+  if (boat) put_cat_in_boat(false, true);
   if (pet) pet->destroy();
   pet.reset();
   world->pet.reset();
@@ -295,19 +300,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   pet->current_state = "floor";
   pet->set_move_limits(spin_left_x() - 1, spin_right_x() + 1);
   world->pet = pet;
-  // The pet in the boat is lifted like one standing: the boat stays behind.
-  pet->touch_override = [this](const Json& e) {
-    const std::string phase = e.value("phase", "");
-    if (phase == "began") {
-      boat_touch_y_ = e.value("y", 0.f);
-      over_sea_ = false;
-      if (pet) pet->clear_particles("E_HEARTS");
-      if (pet && world && pet->current_state == "floor") world->spin(std::nullopt);
-    }
-    if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
-      pet->current_state = "floor";
-    return false;
-  };
+  pet->touch_override = [this](const Json& e) { return character_touch(e); };
   pet->on_turn = [this] {
     if (boat) boat->fix_fishing();
   };
@@ -332,7 +325,23 @@ void TownScene::add_scene_char(bool show, bool instant) {
   world->calc_char_offset();
   new_position();
   // A pet that arrives on the water sits in the boat.
-  if (!world->can_walk(world->char_position())) boat_in(instant);
+  if (!world->can_walk(world->char_position())) put_cat_in_boat(true, instant);
+}
+
+bool TownScene::character_touch(const Json& e) {
+  const std::string phase = e.value("phase", "");
+  if (phase == "began") {
+    boat_touch_y_ = e.value("y", 0.f);
+    over_sea_ = false;
+    if (pet) pet->clear_particles("E_HEARTS");
+    if (pet && world && pet->current_state == "floor") world->spin(std::nullopt);
+  }
+  // The pet in the boat is lifted like one standing: the boat stays behind.
+  // Kept: the pull counts upwards only, the rise the pet's own lift takes, so a
+  // pet never stands on its feet in a boat it has not left.
+  if (pet && pet->current_state == "boat" && phase == "moved" && boat_touch_y_ - e.value("y", 0.f) > 10)
+    pet->current_state = "floor";
+  return false;
 }
 
 Json TownScene::random_walk_borders() {
@@ -405,49 +414,37 @@ void TownScene::edit(bool on) {
   }
   world->enable_world(!on);
   edit_places(*world, on);
-  if (boat) boat_out();
+  if (boat) put_cat_in_boat(false);
   if (pet && pet->current_state == "boat") pet->current_state = "floor";
   if (sun_moon) sun_moon->enable(!on);
   if (darkness_layer) darkness_layer->isVisible = !on;
 }
 
-void TownScene::set_darkness(bool night) {
+void TownScene::set_darkness(bool night, bool instant) {
   if (!world) return;
-  const bool changed = world->night != night;
-  const bool instant = !changed;
   auto& tr = platform::anim::transitions();
+  tr.cancel_tag("set_darkness");
   tr.cancel_tag("set_bg");
   if (darkness_layer) darkness_layer->alpha = world->darkness_value;
-  // A repeat of the daylight shown (the place darkness changed) leaves a running fade alone.
-  if (darkness && (changed || !darkness_fade_.is_running())) {
-    tr.cancel_tag("set_darkness");
+  const float to = night ? 1.f : 0.f;
+  for (const auto& [node, tag] : {std::pair{darkness, "set_darkness"}, std::pair{sky_night, "set_bg"}}) {
+    if (!node) continue;
     if (instant) {
-      darkness->alpha = night ? 1.f : 0.f;
-    } else {
-      auto t = tween(1000, night ? "inQuad" : "outSine", {{"alpha", night ? 1 : 0}});
-      t.tag = "set_darkness";
-      darkness_fade_ = tr.to(darkness, t);
+      node->alpha = to;
+      continue;
     }
-  }
-  if (sky_night) {
-    if (instant) {
-      sky_night->alpha = night ? 1.f : 0.f;
-    } else {
-      auto t = tween(1000, night ? "inQuad" : "outSine", {{"alpha", night ? 1 : 0}});
-      t.tag = "set_bg";
-      tr.to(sky_night, t);
-    }
+    auto t = tween(1000, night ? "inQuad" : "outSine", {{"alpha", to}});
+    t.tag = tag;
+    tr.to(node, t);
   }
   world->paint_hills(night, instant);
   world->change_daylight(night, instant);
-  sky->tint = night ? pd::Color{0.16f, 0.18f, 0.42f, 1} : pd::Color{0.62f, 0.86f, 0.98f, 1};
   if (weather) {
     weather->is_dark = night;
     // The rain veil goes at night and comes back by day.
     weather->set_rain_darkness(weather->weather != "normal", instant, 1000);
   }
-  // Kept: the place darkness calls this on every turn of the map; the event tells only a change of daylight.
-  if (changed) platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
+  platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
   // cat_was_sleeping outlives the pet's arrival: the night puts a pet the
   // daylight woke back to bed, so the saved game has it asleep at home.
   const bool was_woken = cat_was_sleeping;
@@ -491,9 +488,13 @@ void TownScene::select_boat_action(bool no_speech) {
   } else {
     // The pet chooses again after each idle clip.
     ev["anim_callback"] = boat_idle_after();
+    // A sleepy pet only ever speaks of sleep; a bored one that is not sleepy, of play.
     if (!no_speech) {
-      if (lib_stats::sleep_priority() && kit::random_int(1, 100) <= 30) ev["speech"] = "sleep";
-      else if (lib_stats::play_priority() && kit::random_int(1, 100) <= 20) ev["speech"] = "play";
+      if (lib_stats::sleep_priority()) {
+        if (kit::random_int(1, 100) <= 30) ev["speech"] = "sleep";
+      } else if (lib_stats::play_priority() && kit::random_int(1, 100) <= 20) {
+        ev["speech"] = "play";
+      }
     }
   }
   platform::input::bus().dispatch("stats_update", ev);
@@ -522,7 +523,7 @@ Json TownScene::on_pickup() {
     // took the pet's height as its rest height; in the town that is always
     // the top of the planet, also when the pet sat sunk in the boat.
     pet->original_y = rest_y_;
-    if (boat && boat->isVisible) boat_out();
+    if (boat && boat->isVisible) put_cat_in_boat(false);
     world->spin(std::nullopt);
     return Json();
   }
@@ -533,8 +534,38 @@ Json TownScene::on_pickup() {
   drag_sound(false, true);
   world->calc_char_offset();
   if (world->can_walk(world->char_position())) return Json();
-  boat_in();
-  return Json{{"drop_y", pet->original_y + kBoatSink}};
+  put_cat_in_boat(true);
+  // It sits down in the boat once its own fall has ended.
+  pet_falling_ = true;
+  return Json{{"drop_y", pet->original_y + kBoatSink}, {"drop_callback", stats_callbacks::hold([](const Json&) {
+                if (auto* t = TownScene::current()) {
+                  t->pet_falling_ = false;
+                  t->seat_pet();
+                }
+              })}};
+}
+
+void TownScene::seat_pet() {
+  if (!pet || !boat || pet->current_state != "boat" || !boat_arrived_ || pet_falling_) return;
+  auto layer = boat->find("character");
+  if (!layer || pet->parent() == layer.get()) return;
+  platform::anim::transitions().cancel_tag("boat_cat");
+  // In the boat's own layer the hull hides the pet's legs, and the pet rocks and tilts with it.
+  layer->insert(pet);
+  pet->x = 0;
+  pet->y = -kBoatSink;
+}
+
+void TownScene::unseat_pet() {
+  if (!pet || !boat || !world) return;
+  auto layer = boat->find("character");
+  auto land = world->layers["character"];
+  if (!layer || !land || pet->parent() != layer.get()) return;
+  const auto c = layer->local_to_content(pet->x, pet->y);
+  const auto at = land->content_to_local(c.x, c.y);
+  land->insert(pet);
+  pet->x = at.x;
+  pet->y = at.y;
 }
 
 float TownScene::boat_side_x() const {
@@ -548,6 +579,11 @@ float TownScene::boat_side_x() const {
   return from_start < from_finish ? m.screenOriginX + m.actualContentWidth + kBoatWidth : m.screenOriginX - kBoatWidth;
 }
 
+void TownScene::put_cat_in_boat(bool into, bool instant) {
+  if (into) boat_in(instant);
+  else boat_out(instant);
+}
+
 void TownScene::boat_in(bool instant) {
   if (!pet || !world) return;
   if (!boat) {
@@ -555,11 +591,14 @@ void TownScene::boat_in(bool instant) {
     boat->world = world;
     boat->pet = pet;
     boat->select_boat_action = [this] { select_boat_action(); };
+    boat->enable(enabled);
     world->layers["character"]->insert(0, boat);
   }
   auto& tr = platform::anim::transitions();
   tr.cancel_tag("boat");
   tr.cancel_tag("boat_cat");
+  unseat_pet();
+  boat_arrived_ = pet_falling_ = false;
   const double time = instant ? 0 : kBoatSlideMs;
   boat->rock(false);
   pet->current_state = "boat";
@@ -594,6 +633,8 @@ void TownScene::boat_in(bool instant) {
   auto arrived = [this, weak, instant] {
     auto b = weak.lock();
     if (!b || !pet || pet->current_state != "boat") return;
+    boat_arrived_ = true;
+    seat_pet();
     b->water_rings(true);
     b->rock(true, {.angle = 0.5, .time = 1200});
     b->fix_fishing();
@@ -630,6 +671,9 @@ void TownScene::boat_out(bool instant) {
   auto& tr = platform::anim::transitions();
   tr.cancel_tag("boat");
   tr.cancel_tag("boat_cat");
+  // Back among the places, at the same spot on the screen.
+  unseat_pet();
+  boat_arrived_ = false;
   boat->reset();
   if (instant || !boat->isVisible) {
     boat->isVisible = false;
@@ -700,7 +744,7 @@ void TownScene::open_at(const Json& pos) {
   // land, in its boat at sea. Made safe: only a pet that is in the town (one
   // asleep at home stays there), and none in the tutorial, which keeps its pet.
   if (!pet || lib_stats::store().tutorial_mode) return;
-  boat_out(true);
+  put_cat_in_boat(false, true);
   add_scene_char(true, true);
 }
 

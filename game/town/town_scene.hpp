@@ -47,7 +47,6 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   std::shared_ptr<lib_character::Character> pet;
   std::shared_ptr<SunMoon> sun_moon;
   NodePtr sky, sky_night, darkness, darkness_layer;
-  platform::anim::TransitionHandle darkness_fade_;  // the day/night fade of the darkness
   NodePtr interface_layer;  // above the darkness: the pet's bubbles
   std::shared_ptr<class TownWeatherLayer> weather;
   // Daylight woke the pet that slept at home (also the daylight the town
@@ -69,11 +68,15 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   // Lift and drop of the pet: over the water it boards the boat, on land it
   // leaves it.
   Json on_pickup();
+  // The pet's touch override, seen before the pet's own touch handling (which
+  // is skipped on true): a touch clears the hanging state and stops the spin,
+  // and an upward pull takes the pet out of its boat.
+  bool character_touch(const Json& e);
   // Into the boat: it slides in from the side nearer the sea's far shore
   // (100 ms, ease out) while the pet settles 5 points lower; out: it slides
-  // back off the screen (100 ms, ease in) and hides. Instant: no slide.
-  void boat_in(bool instant = false);
-  void boat_out(bool instant = false);
+  // back off the screen (100 ms, ease in) and hides. Instant: no slide. Out
+  // of it, the caller sets the pet's state itself.
+  void put_cat_in_boat(bool into, bool instant = false);
   // Turns the world until the boat lies clear of the shores.
   void clear_shore();
   // A carried pet beyond the spin borders turns the world.
@@ -105,9 +108,10 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   void snow_spots_edit(bool on);
   std::shared_ptr<home_lib_snow_edit::Editor> snow_edit;
 
-  // Day or night: sky and hill colours, the places' night looks, the
-  // darkness layer, the rain veil, the event and the sleep check.
-  void set_darkness(bool night);
+  // Day or night: the night sky, hill colours, the places' night looks, the
+  // darkness, the rain veil, the event and the sleep check; faded over a
+  // second unless instant.
+  void set_darkness(bool night, bool instant = false);
 
 
   void create(const Json& params) override;
@@ -121,6 +125,13 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
 
  private:
   void open_at(const Json& pos);
+  void boat_in(bool instant);
+  void boat_out(bool instant);
+  // Into the boat's own layer once the boat is there and the pet's fall has
+  // ended; out of it, back into the world at the same screen spot.
+  void seat_pet();
+  void unseat_pet();
+  bool boat_arrived_ = false, pet_falling_ = false;
   float boat_side_x() const;
   TownHandle handle_{*this};
   std::uint64_t frame_listener_ = 0;

@@ -642,7 +642,8 @@ TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
   for (int i = 0; i < 3; ++i, at += 200)
     script += "at " + std::to_string(at) + " drag " + drags[i] + "\nat " + std::to_string(at + 190) + " report " +
               file("boarded_" + std::to_string(i) + ".json") + "\n";
-  script += "at 1615 screenshot " + file("boat.png") + "\n"
+  script += "at 1615 report " + file("seated.json") + "\n"
+            "at 1615 screenshot " + file("boat.png") + "\n"
             "at 1620 drag 300 255 60 150 40\n"
             "at 1800 quit\n";
   e2e::Outcome r = play(script, "--seed 7", /*gl=*/true);
@@ -650,7 +651,8 @@ TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE("boarding " + std::to_string(i + 1));
     const e2e::Json b = e2e::read_json(file("boarded_" + std::to_string(i) + ".json"));
-    EXPECT_EQ(b["pet"]["y"], 285) << "five below the standing height of 280";
+    // Within a hair: the pet sits in the rocking boat and rocks with it.
+    EXPECT_NEAR(b["pet"]["y"].get<double>(), 285, 0.01) << "five below the standing height of 280";
     ASSERT_TRUE(e2e::node(b, "boat").is_object());
     // Within a point: at rest the boat rocks half a degree either way.
     EXPECT_NEAR(e2e::node(b, "boat")["y"].get<double>(), 227, 1);
@@ -673,6 +675,18 @@ TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
     }
   }
   EXPECT_GT(blue, sampled * 8 / 10) << blue << " of " << sampled << " samples under the boat are water";
+  // The pet sits in the boat: its hull, red, hides the pet's legs.
+  const e2e::Json seated = e2e::read_json(file("seated.json"));
+  for (const char* leg : {"leg1", "leg2"}) {
+    SCOPED_TRACE(leg);
+    const e2e::Json& part = seated["pet"]["parts"][leg];
+    ASSERT_TRUE(part.is_object());
+    const double x = part["x"].get<double>(), y = part["y"].get<double>();
+    const std::size_t px = (static_cast<std::size_t>(y * pic->height / 320) * pic->width +
+                            static_cast<std::size_t>(x * pic->width / 480)) * 4;
+    const int red = pic->pixels[px], green = pic->pixels[px + 1], b = pic->pixels[px + 2];
+    EXPECT_TRUE(red > 180 && green < 110 && b < 110) << red << "," << green << "," << b << " at " << x << "," << y;
+  }
 }
 
 // Daylight wakes a pet that slept at home in a light bedroom when the town
@@ -1041,7 +1055,7 @@ TEST_F(Town, AHintTurningTheMapMovesThePetOutOfOrIntoItsBoat) {
   EXPECT_TRUE(e2e::node(land, "boat").is_null()) << "the boat left with the pet out of it";
   EXPECT_EQ(land["pet"]["y"], 280) << "standing by the garden";
   EXPECT_TRUE(e2e::node(r.report, "boat").is_object()) << "turned out to sea, the pet sits in its boat";
-  EXPECT_EQ(r.report["pet"]["y"], 285);
+  EXPECT_NEAR(r.report["pet"]["y"].get<double>(), 285, 0.01) << "sitting in the rocking boat";
 }
 
 // Touching the TNT box lights it for a moment, then it stands dark again,

@@ -163,6 +163,37 @@ TEST_F(TownLife, CitySkylinesStreetLightsAndNightLayersFollowTheDaytime) {
   EXPECT_EQ(w->items.at("street_light_1")->fields["light_on"], false);
 }
 
+TEST_F(TownLife, NightFadesInOverTheDaySkyAndTurningTheMapMeanwhileMovesOnlyThePlaceDarkness) {
+  lib_stats::set_game_data("night", 0);
+  auto town = std::make_shared<hz::TownScene>();
+  town->view = std::make_shared<platform::display::Node>();
+  town->create(Json::object());
+  ASSERT_TRUE(town->world && town->sun_moon && town->sky && town->sky_night && town->darkness && town->darkness_layer);
+  EXPECT_FLOAT_EQ(town->sky_night->alpha, 0);
+  const auto day_sky = town->sky->tint;
+  std::vector<std::string> modes;
+  const auto listener = platform::input::bus().add("change_daytime", [&modes](const Json& e) {
+    modes.push_back(e.value("mode", ""));
+    return false;
+  });
+  town->sun_moon->set_darkness(true);
+  pass(500);
+  const float sky_half = town->sky_night->alpha, dark_half = town->darkness->alpha;
+  EXPECT_GT(sky_half, 0.05f);
+  EXPECT_LT(sky_half, 0.95f);
+  EXPECT_EQ(town->sky->tint, day_sky) << "the day sky stays under the night sky fading in";
+  town->world->on_darkness(0.4f);
+  EXPECT_FLOAT_EQ(town->darkness_layer->alpha, 0.4f);
+  EXPECT_FLOAT_EQ(town->sky_night->alpha, sky_half) << "a turn of the map does not cut the dusk short";
+  EXPECT_FLOAT_EQ(town->darkness->alpha, dark_half);
+  pass(600);
+  EXPECT_FLOAT_EQ(town->sky_night->alpha, 1);
+  EXPECT_FLOAT_EQ(town->darkness->alpha, 1);
+  EXPECT_EQ(modes, std::vector<std::string>{"night"});
+  platform::input::bus().remove(listener);
+  town->destroy();
+}
+
 TEST_F(TownLife, TheAmbientSoundFollowsTheZoneAtTheTopAndTheDaytime) {
   ASSERT_TRUE(w->set_map_position("sea_1_1"));
   w->ambient_sound(true);

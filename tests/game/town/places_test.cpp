@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
@@ -92,6 +93,29 @@ TEST_F(TownPlaces, ReactionClipFollowsTheBoatAndSickness) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(hz::reaction_clip(c.animation, c.boat, c.sick), c.clip) << c.animation.dump() << c.boat << c.sick;
+}
+
+TEST_F(TownPlaces, APetAtSeaSpeaksOfSleepWhenSleepyAndOfPlayOnlyWhenNot) {
+  hz::TownScene town;
+  std::map<std::string, int> said;
+  const auto listener = platform::input::bus().add("stats_update", [&said](const Json& e) {
+    if (e.value("action", "") == "idle_boat") ++said[e.value("speech", "")];
+    return false;
+  });
+  lib_stats::set_stats_data("fun", 5);
+  for (const bool sleepy : {true, false}) {
+    SCOPED_TRACE(sleepy ? "sleepy and bored" : "bored only");
+    said.clear();
+    lib_stats::set_stats_data("sleep", sleepy ? 5 : 100);
+    for (int i = 0; i < 300; ++i) town.select_boat_action();
+    EXPECT_EQ(said.count(sleepy ? "play" : "sleep"), 0u);
+    EXPECT_GT(said[sleepy ? "sleep" : "play"], 0);
+    EXPECT_GT(said[""], 0) << "and often nothing";
+  }
+  said.clear();
+  for (int i = 0; i < 50; ++i) town.select_boat_action(true);
+  EXPECT_EQ(said, (std::map<std::string, int>{{"", 50}})) << "without speech";
+  platform::input::bus().remove(listener);
 }
 
 TEST_F(TownPlaces, TheStatueRunsThroughFourModesAndTurnsOffWithTheFifth) {
