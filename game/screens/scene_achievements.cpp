@@ -62,9 +62,8 @@ std::string field_text(const Json* e, const char* key) {
   return it != e->end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-// A whole number grouped as the HUD's counters group it ("5 000").
 std::string number_text(double v) {
-  if (std::isfinite(v) && v == std::trunc(v)) return hli::group_thousands(std::to_string(static_cast<long long>(v)));
+  if (std::isfinite(v) && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", v);
   return buf;
