@@ -79,6 +79,9 @@ TEST_F(Achievements, TheListShowsProgressRewardsTheCountAndTellsTheMenu) {
   EXPECT_EQ(bar->text(), "1 / 10");
   auto full = h->find("achievement_achievement_clean_hands");
   EXPECT_EQ(std::dynamic_pointer_cast<platform::bmfont::BitmapText>(full->find("progress_text"))->text(), "3 / 3");
+  // The fill runs over the bar less 2 points at each end, by the share of the steps.
+  EXPECT_NEAR(row->find("progress_fill")->width(), 0.1f * full->find("progress_fill")->width(), 0.01f);
+  EXPECT_TRUE(full->find("progress_fill")->isVisible);
   // Odd places left, even right; the third alone on the next line, left.
   auto third = h->find("achievement_achievement_fisherman");
   EXPECT_LT(row->x, full->x);
