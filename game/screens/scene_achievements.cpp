@@ -62,9 +62,8 @@ std::string field_text(const Json* e, const char* key) {
   return it != e->end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-// A whole number grouped as the HUD's counters group it ("5 000").
 std::string number_text(double v) {
-  if (std::isfinite(v) && v == std::trunc(v)) return hli::group_thousands(std::to_string(static_cast<long long>(v)));
+  if (std::isfinite(v) && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", v);
   return buf;
@@ -224,8 +223,22 @@ NodePtr Panel::new_achievement_box(const Row& row, float w) {
   return g;
 }
 
+// The bar of one row: its fill and its "steps / max" text follow set().
+class ProgressBar : public pd::Node {
+ public:
+  std::shared_ptr<pd::Image> fill;
+  std::shared_ptr<platform::bmfont::BitmapText> text;
+  void set(double steps, double max_steps) {
+    const Bar b = bar(steps, max_steps);
+    const float fill_w = static_cast<float>((kBarW - 4) * b.fill);
+    fill->set_width(std::max(fill_w, 0.01f));
+    fill->isVisible = fill_w > 0;
+    text->set_text(b.text);
+  }
+};
+
 NodePtr Panel::new_progress_bar(double steps, double max_steps) {
-  auto g = std::make_shared<pd::Node>(pd::Node::Kind::Group);
+  auto g = std::make_shared<ProgressBar>();
   g->name = "progress_bar";
   auto piece = [&](const char* file, float x, float w) {
     auto i = pd::new_image(g.get(), std::string(kFolder) + file, w, kBarH);
@@ -235,21 +248,19 @@ NodePtr Panel::new_progress_bar(double steps, double max_steps) {
   piece("pb_left_bg.png", -kBarW / 2 + 3, 6);
   piece("pb_middle_bg.png", 0, kBarW - 12);
   piece("pb_right_bg.png", kBarW / 2 - 3, 6);
-  const Bar b = bar(steps, max_steps);
-  const float fill_w = static_cast<float>((kBarW - 4) * b.fill);
-  auto fill = pd::new_image(g.get(), std::string(kFolder) + "pb_fill.png", std::max(fill_w, 0.01f), kBarH - 4);
-  fill->name = "progress_fill";
-  fill->anchorX = 0;
-  fill->x = -kBarW / 2 + 2;
-  fill->isVisible = fill_w > 0;
+  g->fill = pd::new_image(g.get(), std::string(kFolder) + "pb_fill.png", kBarW - 4, kBarH - 4);
+  g->fill->name = "progress_fill";
+  g->fill->anchorX = 0;
+  g->fill->x = -kBarW / 2 + 2;
   piece("pb_left_over.png", -kBarW / 2 + 3, 6);
   piece("pb_middle_over.png", 0, kBarW - 12);
   piece("pb_right_over.png", kBarW / 2 - 3, 6);
-  auto text = platform::bmfont::new_bitmap_text(g.get(), b.text, 0, 0, display_host::font_name(), 8);
-  text->name = "progress_text";
+  g->text = platform::bmfont::new_bitmap_text(g.get(), "", 0, 0, display_host::font_name(), 8);
+  g->text->name = "progress_text";
   // Dark on the light bar and on its fill alike.
   const auto& c = hli::colours();
-  text->tint = {c.amount[0], c.amount[1], c.amount[2], 1};
+  g->text->tint = {c.amount[0], c.amount[1], c.amount[2], 1};
+  g->set(steps, max_steps);
   return g;
 }
 

@@ -22,7 +22,8 @@ void close_on_tap(const NodePtr& dim, std::function<void()> on_tap) {
     auto d = weak.lock();
     if (!d) return true;
     if (e.phase == "began") platform::input::set_focus(d, e.id);
-    else if (e.phase == "ended" || e.phase == "cancelled") {
+    // Only a touch begun here closes: one let go here after it began on the panel is the panel's.
+    else if ((e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == d) {
       platform::input::set_focus(nullptr, e.id);
       if (e.phase == "ended") on_tap();
     }
@@ -34,7 +35,16 @@ NodePtr new_frame(pd::Node* parent, const std::string& name, float w, float h) {
   auto frame = hli::new_ui_bg_box({.def_id = "round", .width = w, .height = h});
   frame->name = name;
   frame->isHitTestable = true;
-  frame->add_touch_listener([](const pd::TouchEvent&) { return true; });
+  // It keeps a touch begun on it to its end, so the dim around it never takes that touch's release.
+  std::weak_ptr<pd::Node> weak = frame;
+  frame->add_touch_listener([weak](const pd::TouchEvent& e) {
+    auto f = weak.lock();
+    if (!f) return true;
+    if (e.phase == "began") platform::input::set_focus(f, e.id);
+    else if ((e.phase == "ended" || e.phase == "cancelled") && platform::input::focus(e.id) == f)
+      platform::input::set_focus(nullptr, e.id);
+    return true;
+  });
   parent->insert(frame);
   return frame;
 }

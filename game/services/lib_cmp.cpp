@@ -201,7 +201,8 @@ std::string start_google(const std::function<void(const Json&)>& done) {
   g.google->init({{"test_device_id", nullptr}}, [done](const Json& a) {
     Json answer = as_record(a);
     if (record::text(answer, "result") != "success") schedule_retry();
-    debug("stored consent preferences: " + record::dump(g.google->get_stored_consent_preferences()));
+    if (settings::flag("debug"))
+      debug("stored consent preferences: " + record::dump(g.google->get_stored_consent_preferences()));
     done(answer);
     raise();
   });
@@ -299,7 +300,7 @@ bool is_privacy_options_required() {
 }
 
 bool can_display_ads() {
-  if (!settings::flag("lib_ads_wait_consent") || (!g.google && !g.sfbx)) return g.default_can_display_ads;
+  if (!settings::flag("lib_ads_wait_consent") || !has_plugin()) return g.default_can_display_ads;
   if (g.google) return g.google->can_request_ads();
   return g.sfbx->is_subject_to_gdpr() ? g.sfbx->consent_given() : g.default_can_display_ads;
 }
@@ -314,6 +315,8 @@ Json get_all_consentables() { return g.sfbx ? g.sfbx->get_all_consentables() : J
 Json get_all_extra_vendors() { return g.sfbx ? g.sfbx->get_all_extra_vendors() : Json::array(); }
 
 void retry_google_ump() {
+  // Run early (the resume, a direct call), the retry is this one: the timer must not run another.
+  g.retry_timer.cancel();
   g.retry_timer = {};
   if (!g.google || g.google->can_request_ads()) {
     stop_retrying();

@@ -1,7 +1,5 @@
 #include "game/spa/spa_carry.hpp"
 
-#include <cmath>
-
 #include "game/character/lib_character.hpp"
 #include "platform/input/event_bus.hpp"
 
@@ -13,6 +11,8 @@ void begin(lib_character::Character& pet) {
 }
 
 void move(lib_character::Character& pet, const Json& e, const DropZone& zone) {
+  // At the finger, where this move puts the pet: taken from the pet before the
+  // move, the zone lagged a move behind, and a quick drop onto it missed.
   const bool over = zone.over && zone.over(e.value("x", 0.0f), e.value("y", 0.0f));
   pet.can_drop_on_sofa = over;
   if (over == pet.can_drop) return;
@@ -36,9 +36,10 @@ bool release(lib_character::Character& pet, const DropZone& zone, lib_object::Di
 }
 
 bool lift_off(lib_character::Character& pet, const Json& e, const std::function<void()>& reset) {
-  const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
-  const float sx = e.value("xStart", x), sy = e.value("yStart", y);
-  if (!(sy > y) || std::hypot(x - sx, y - sy) <= 10) return false;
+  const float y = e.value("y", 0.0f), sy = e.value("yStart", y);
+  // Mended: a stroke 10 px long that rose less than the pet's own 10 px lift
+  // took the pet out of its seat without lifting it, and it stood in the air.
+  if (!(sy - y > 10)) return false;
   pet.mute();
   auto* parent = pet.parent();
   const auto screen = parent ? parent->local_to_content(pet.x, pet.y) : platform::display::Vec2{pet.x, pet.y};

@@ -3,6 +3,7 @@
 #include "game/screens/scene_achievements.hpp"
 #include "game/screens/scene_menu.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
+#include "platform/input/touch.hpp"
 #include "screens_fixture.hpp"
 
 namespace {
@@ -27,8 +28,7 @@ TEST_F(Achievements, BarsClampTheirStepsToTheRange) {
     const char* text;
   };
   const Case cases[] = {{3, 10, 0.3, "3 / 10"}, {14, 10, 1, "10 / 10"}, {-2, 10, 0, "0 / 10"}, {0, 0, 0, "0 / 1"},
-                        // Grouped as the HUD's counters group them.
-                        {1250, 5000, 0.25, "1 250 / 5 000"}};
+                        {1250, 5000, 0.25, "1250 / 5000"}};
   for (const auto& c : cases) {
     const sa::Bar b = sa::bar(c.steps, c.max);
     EXPECT_DOUBLE_EQ(b.fill, c.fill) << c.steps;
@@ -79,6 +79,9 @@ TEST_F(Achievements, TheListShowsProgressRewardsTheCountAndTellsTheMenu) {
   EXPECT_EQ(bar->text(), "1 / 10");
   auto full = h->find("achievement_achievement_clean_hands");
   EXPECT_EQ(std::dynamic_pointer_cast<platform::bmfont::BitmapText>(full->find("progress_text"))->text(), "3 / 3");
+  // The fill runs over the bar less 2 points at each end, by the share of the steps.
+  EXPECT_NEAR(row->find("progress_fill")->width(), 0.1f * full->find("progress_fill")->width(), 0.01f);
+  EXPECT_TRUE(full->find("progress_fill")->isVisible);
   // Odd places left, even right; the third alone on the next line, left.
   auto third = h->find("achievement_achievement_fisherman");
   EXPECT_LT(row->x, full->x);
@@ -93,6 +96,30 @@ TEST_F(Achievements, TheListShowsProgressRewardsTheCountAndTellsTheMenu) {
   EXPECT_EQ(scene::overlay_name(), "");
   ASSERT_EQ(h->events("achievements_display_event").size(), 2u);
   EXPECT_EQ(h->events("achievements_display_event")[1]["phase"], "hide");
+}
+
+TEST_F(Achievements, OnlyATouchBegunOnTheDimClosesThePanel) {
+  settings::load(Json::object());
+  scene::goto_scene("home_livingroom");
+  h->advance(100);
+  scene::show_overlay("scene_achievements");
+  h->advance(400);
+  auto box = h->find("achievements_box");
+  ASSERT_TRUE(box);
+  const auto b = box->content_bounds();
+  const float bx = b.xMax - 30, by = b.yMin + 60;  // the panel's own margin, right of the count line
+  // Begun on the panel and let go over the dim: the panel stays.
+  platform::input::touch("began", bx, by, 7, h->loop().now_ms());
+  platform::input::touch("moved", 4, 4, 7, h->loop().now_ms());
+  platform::input::touch("ended", 4, 4, 7, h->loop().now_ms());
+  h->advance(400);
+  EXPECT_EQ(scene::overlay_name(), "scene_achievements");
+  // Begun on the dim and let go over the panel: it closes.
+  platform::input::touch("began", 4, 4, 8, h->loop().now_ms());
+  platform::input::touch("moved", bx, by, 8, h->loop().now_ms());
+  platform::input::touch("ended", bx, by, 8, h->loop().now_ms());
+  h->advance(400);
+  EXPECT_EQ(scene::overlay_name(), "");
 }
 
 TEST_F(Achievements, WithoutATableTheListIsEmpty) {

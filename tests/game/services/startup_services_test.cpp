@@ -136,6 +136,25 @@ TEST_F(StartupServices, AFailedGoogleStartIsRetriedOnItsScheduleAndAtResume) {
   EXPECT_TRUE(logged("retry 3: success"));
 }
 
+TEST_F(StartupServices, ARetryRunEarlyTakesThePlaceOfTheWaitingOne) {
+  consent_settings("google_ump");
+  google_ump().configure({{"results", {"failed", "failed", "success"}}});
+  start_consent();
+  h->advance(100);
+  h->advance(30000);
+  lib_cmp::retry_google_ump();
+  h->advance(100);
+  ASSERT_EQ(google_ump().find("init").size(), 2u);
+  // The minute the first failure asked for passes: that retry has already run.
+  h->advance(30000);
+  EXPECT_EQ(google_ump().find("init").size(), 2u);
+  EXPECT_EQ(lib_cmp::retry_count(), 1);
+  // The second failure's two minutes count from the early retry.
+  h->advance(90000);
+  EXPECT_EQ(google_ump().find("init").size(), 3u);
+  EXPECT_EQ(lib_cmp::retry_count(), 2);
+}
+
 TEST_F(StartupServices, ARetryThatFindsConsentAlreadyThereStopsQuietly) {
   consent_settings("google_ump");
   google_ump().configure({{"results", {"failed"}}});

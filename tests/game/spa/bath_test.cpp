@@ -364,6 +364,25 @@ TEST_F(BathTest, ALiftOutOfTheTubEndsTheShowerAndLandsOnTheFloor) {
   EXPECT_EQ(began, 2) << "a second bath sends the task again";
 }
 
+TEST_F(BathTest, AStrokeAcrossTheHeadThatRisesTooLittleLeavesThePetSeated) {
+  ASSERT_TRUE(open_room());
+  fill_tub();
+  seat_in_tub();
+  auto head = pet_point(true);
+  ASSERT_TRUE(head);
+  const std::int64_t f = ++finger;
+  // More than 10 px from the start, but only 5 px up: no lift.
+  touch("began", *head, f);
+  touch("moved", {head->x + 20, head->y - 5}, f);
+  touch("ended", {head->x + 20, head->y - 5}, f);
+  h->advance(1500);
+  EXPECT_EQ(game->character->current_state, "shower");
+  EXPECT_EQ(game->character->parent(), tub()->layer("character").get()) << "still sitting in the water";
+  int ended = 0;
+  for (auto& e : heard["daily_challenge"]) ended += e.value("task", "") == "shower_event" && e.value("mode", "") == "ended";
+  EXPECT_EQ(ended, 0);
+}
+
 TEST_F(BathTest, TheSpongeWashesOnlyTheHeadInTheTubAndTheTowelDriesOnTheFloor) {
   ASSERT_TRUE(open_room());
   fill_tub();
