@@ -80,8 +80,10 @@ Superawesome::Superawesome()
     c.gap();
     c.button("Load rewarded", [this, rewarded] { load_rewarded_video(rewarded); });
     c.button("Show rewarded", [this, rewarded] { show_rewarded_video(rewarded); });
-    c.button("Rewarded ready", [this, rewarded] {
-      debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
+    const bool has_rewarded = t.contains("rewarded_video_params") && t["rewarded_video_params"].is_object();
+    c.button("Rewarded ready", [this, rewarded, has_rewarded] {
+      if (has_rewarded && plugin)
+        debug(std::string("video ready: ") + (is_rewarded_video_ready(rewarded) ? "true" : "false"));
     });
     c.gap();
     for (bool on : {true, false})

@@ -223,11 +223,13 @@ FrameDialogPtr new_daily_challenge_dialog(MainInterface* hud) {
   d->add_separator(170, y);
   auto line = d->add_text(d->front().get(), completed ? completed_line(current_day) : lib_daily_challenge::get_challenge_name(),
                           0, y + 25, st.font_title, st.color_amber, "challenge_text");
+  // Shrunk to fit: a long task text would run past the box's edges.
   fit_width(*line, 280);
   const std::string label = get_text(completed ? "intf_next" : "intf_time_left");
-  auto clock = d->add_text(d->front().get(), label, 0, y + 25 + 40, st.font_clock, st.color_teal, "clock_text");
-  d->add_separator(170, y + 25 + 40 + 22, "line_2");
-  const float boxes_y = y + 25 + 40 + 22 + 48;
+  const float clock_y = line->y - line->height() * line->yScale / 2 + 46;
+  auto clock = d->add_text(d->front().get(), label, 0, clock_y, st.font_clock, st.color_teal, "clock_text");
+  d->add_separator(170, clock_y + 22, "line_2");
+  const float boxes_y = clock_y + 22 + 48;
   for (int i = 1; i <= 5; ++i) {
     const ChallengeReward& r = challenge_reward(i);
     auto g = pd::new_group(d->front().get());

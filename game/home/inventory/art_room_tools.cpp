@@ -70,12 +70,12 @@ std::shared_ptr<ArtRoomTools> new_art_room_tools(ArtToolsParams params) {
   return t;
 }
 
-void ArtRoomTools::swing(bool on, double speed, double amplitude, int direction) {
-  const double a = direction == 1 ? -amplitude : amplitude;
+void ArtRoomTools::swing(bool on, double time_factor, double angle_factor, int reverse) {
+  const double a = reverse == 1 ? -angle_factor : angle_factor;
   steps_.clear();
   std::weak_ptr<ArtRoomTools> weak = std::static_pointer_cast<ArtRoomTools>(shared_from_this());
   for (int k = 1; k <= 5; ++k) {
-    const int number = direction == 1 ? 6 - k : k;
+    const int number = reverse == 1 ? 6 - k : k;
     const std::string key = "swing_" + std::to_string(number);
     auto tool = (*items)["tool_" + std::to_string(number)];
     cancel_timer(key);
@@ -89,7 +89,7 @@ void ArtRoomTools::swing(bool on, double speed, double amplitude, int direction)
     // Each step starts where the one before it ended.
     auto step = std::make_shared<std::function<void(std::size_t)>>();
     std::weak_ptr<Node> wt = tool;
-    *step = [weak, wt, key, a, speed, last, wstep = std::weak_ptr<std::function<void(std::size_t)>>(step)](std::size_t i) {
+    *step = [weak, wt, key, a, time_factor, last, wstep = std::weak_ptr<std::function<void(std::size_t)>>(step)](std::size_t i) {
       auto s = weak.lock();
       auto tl = wt.lock();
       if (!s || !tl) return;
@@ -99,7 +99,7 @@ void ArtRoomTools::swing(bool on, double speed, double amplitude, int direction)
         return;
       }
       auto self = wstep.lock();
-      tween(*s, key, tl, steps[i].time * speed, steps[i].easing, {{"rotation", steps[i].rotation * a}}, [self, i] {
+      tween(*s, key, tl, steps[i].time * time_factor, steps[i].easing, {{"rotation", steps[i].rotation * a}}, [self, i] {
         if (self) (*self)(i + 1);
       });
     };

@@ -200,6 +200,8 @@ void KitchenTable::show(bool on, std::function<void()> callback, bool instant) {
   cancel_transition("slide");
   cancel_timer("slide_end");
   if (!on) {
+    // The video box stops watching at once: a box that came while the table
+    // slides away would show on a leaving table and count in its list.
     start_rv(false);
     rewarded_item_id = nullptr;
   }
@@ -326,7 +328,13 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
     } else {
       box = new_rv_item(slot, position);
     }
+    box->fields["start_pos"] = {{"x", box->x}, {"y", box->y}};
+    box->fields["stats"] = box->fields["item_id"] = -1;
+    box->fields["count"] = 1;
+    box->fields["is_potion"] = false;
     (*items)["food_item_" + n] = box;
+    if (bounce || last_ids[slot - 1] != -1) bounce_item(slot, box);
+    last_ids[slot - 1] = -1;
     if (auto tag = item_of("tag_group_" + n)) tag->isVisible = false;
     return;
   }
@@ -372,15 +380,7 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
     return t && i ? t->item_touch(i, e) : false;
   });
   (*items)["food_item_" + n] = it;
-  if (bounce || last_ids[slot - 1] != food_id) {
-    const double s = item_scale;
-    const float sx = it->xScale < 0 ? -1.0f : 1.0f;
-    run_steps(*this, "bounce_" + n, it,
-              {{80, {{"xScale", sx * (s + 0.1)}, {"yScale", s + 0.1}}},
-               {70, {{"xScale", sx * (s - 0.05)}, {"yScale", s - 0.05}}},
-               {70, {{"xScale", sx * s}, {"yScale", s}}}},
-              {});
-  }
+  if (bounce || last_ids[slot - 1] != food_id) bounce_item(slot, it);
   if (shine) {
     if (auto* m = sounds::manager()) m->play_sound("spa_finish_particles");
     start_shine(true, it->x, it->y + 5, effects.get(), true);
@@ -389,6 +389,16 @@ void KitchenTable::set_food_item(int slot, int position, bool bounce, bool shine
   if (auto num = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(item_of("qty_number_" + n)))
     num->set_text(std::to_string(std::min(99, entry.value("count", 0))));
   if (auto tag = item_of("tag_group_" + n)) tag->to_front();
+}
+
+void KitchenTable::bounce_item(int slot, const NodePtr& it) {
+  const double s = item_scale;
+  const float sx = it->xScale < 0 ? -1.0f : 1.0f;
+  run_steps(*this, "bounce_" + std::to_string(slot), it,
+            {{80, {{"xScale", sx * (s + 0.1)}, {"yScale", s + 0.1}}},
+             {70, {{"xScale", sx * (s - 0.05)}, {"yScale", s - 0.05}}},
+             {70, {{"xScale", sx * s}, {"yScale", s}}}},
+            {});
 }
 
 void KitchenTable::turn(int direction) {

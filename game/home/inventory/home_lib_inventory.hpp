@@ -559,6 +559,8 @@ class KitchenTable : public FurnitureObject {
   void scroll_to_food_item(int food_id, float x, float y, class Room& room);
   void show_food_glow(int slot, bool on);
   void turn(int direction);  // -1 left arrow, 1 right arrow
+  // The slot item's bounce: up, down and back to the kind's item scale.
+  void bounce_item(int slot, const NodePtr& item);
   void take_unit(int slot);
   bool item_touch(const NodePtr& item, const TouchEvent& event);
   void handle_item_touch(const NodePtr& item, const TouchEvent& event);

@@ -133,7 +133,7 @@ bool KitchenSink::touch(const TouchEvent& e) {
     platform::input::bus().dispatch("nosing", {{"target", part ? part->name : name},
                                                {"item", fields.value("idx", name)},
                                                {"spawn_offset_y", variant().value("prize_spawn_offset_y", 0.0)}});
-  if (options.callback) options.callback(target, variant().value("cb_params", Json()));
+  if (options.callback) options.callback(shared_from_this(), variant().value("cb_params", Json()));
   return true;
 }
 

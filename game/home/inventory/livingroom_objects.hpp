@@ -263,7 +263,7 @@ class ArtRoomTools : public DisplayObject {
  public:
   ArtToolsParams options;
   bool enabled = true, is_swinging = false;
-  void swing(bool on = true, double speed = 1, double amplitude = 1, int direction = 0);
+  void swing(bool on = true, double time_factor = 1, double angle_factor = 1, int reverse = 0);
   void enable(bool on) { enabled = on; }
 
  private:

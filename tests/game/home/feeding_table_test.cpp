@@ -67,6 +67,24 @@ TEST_F(FeedingTableTest, TheCarouselShowsWhatIsOwnedAndWrapsAround) {
   }
 }
 
+TEST_F(FeedingTableTest, ASlotBouncesOnlyWhenItsFoodChanged) {
+  own({{1, 1}, {2, 1}, {3, 1}});
+  build();
+  auto bouncing = [&](int slot) {
+    return table->transitions && table->transitions->count("bounce_" + std::to_string(slot)) > 0;
+  };
+  table->show(true, {}, true);
+  for (int s = 1; s <= 3; ++s) EXPECT_TRUE(bouncing(s)) << "a new table shows every food with a bounce, slot " << s;
+  frame_step(400);
+  table->show(false, {}, true);
+  own({{1, 1}, {3, 1}, {4, 1}});  // slot 1 keeps food 1; slots 2 and 3 change
+  table->show(true, {}, true);
+  EXPECT_EQ(slots(), (std::vector<int>{1, 3, 4}));
+  EXPECT_FALSE(bouncing(1)) << "same food in the same slot";
+  EXPECT_TRUE(bouncing(2));
+  EXPECT_TRUE(bouncing(3));
+}
+
 TEST_F(FeedingTableTest, ArrowsWrapAndCountsAreCappedAt99) {
   own({{1, 150}, {2, 1}, {3, 1}, {4, 1}});
   build();

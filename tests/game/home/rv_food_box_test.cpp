@@ -135,6 +135,24 @@ TEST_F(RvFoodBoxTest, TurningTheCarouselMovesTheSameBoxAndDropsItOutOfView) {
   EXPECT_FALSE(box->parent()) << "out of view, the box is gone";
 }
 
+TEST_F(RvFoodBoxTest, TheBoxCountsAsNoFoodForTheSlotBounce) {
+  for (int id : {1, 3, 6, 7}) lib_stats::inc_food_qty(id, 1);
+  auto room = make_room("kitchen");
+  auto t = table(room);
+  t->show(true, {}, true);
+  frame_step(400);
+  lib_ads::test_switch::ready_video(true);
+  frame_step(1000);
+  auto box = t->item_of("food_item_1");
+  ASSERT_TRUE(box && box->fields.value("is_video", false));
+  EXPECT_EQ(box->fields.value("item_id", 0), -1);
+  EXPECT_EQ(box->fields.value("count", 0), 1);
+  frame_step(400);
+  t->turn(1);  // slots show 1, 3, 6: food 1 comes back where the box was
+  ASSERT_EQ(t->item_of("food_item_1")->fields.value("item_id", 0), 1);
+  EXPECT_TRUE(t->transitions && t->transitions->count("bounce_1")) << "the slot showed the box last, not food 1";
+}
+
 TEST_F(RvFoodBoxTest, NoBoxJoinsATableWhoseItemsAreHidden) {
   lib_stats::inc_food_qty(1, 1);
   auto room = make_room("kitchen");
