@@ -552,6 +552,11 @@ void go_to_place(const Json& action) {
   if (action.value("reenable", false)) reenable();
 }
 
+void silence_statue(MapObject& place) {
+  place.fountain_on = false;
+  lib_object::cancel_sound(shared(place));
+}
+
 void quiet_statue(MapObject& place) {
   fountain_particles({.stop = true});
   place.fountain_on = false;

@@ -45,6 +45,8 @@ inline int next_fountain_mode(int current) { return current >= 5 || current < 1 
 
 // The statue goes quiet: its jets stop and its water sound fades out.
 void quiet_statue(MapObject& place);
+// Stops the fountain's water at once (the statue is going).
+void silence_statue(MapObject& place);
 
 // The random draws of the place animations (tests replace them).
 int place_random(int low, int high);

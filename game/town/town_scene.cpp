@@ -405,7 +405,7 @@ void TownScene::edit(bool on) {
   }
   world->enable_world(!on);
   edit_places(*world, on);
-  if (boat) boat_out();
+  if (boat) boat_out(true);
   if (pet && pet->current_state == "boat") pet->current_state = "floor";
   if (sun_moon) sun_moon->enable(!on);
   if (darkness_layer) darkness_layer->isVisible = !on;

@@ -234,7 +234,11 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     };
     o->on_hide = [] { volcano_particles({.stop = true}); };
   }
-  if (o->id == "fountain") o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
+  if (o->id == "fountain") {
+    o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
+    // The water loops until stopped: it goes at once with the statue.
+    o->on_destroy_hook = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) silence_statue(*f); };
+  }
   auto deco = place_decorations().find(o->id);
   if (deco != place_decorations().end()) deco->second(o);
   // The grilled meal lies on the table once it has been cooked.
