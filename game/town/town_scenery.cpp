@@ -150,6 +150,8 @@ void install_daylight_look(const MapObjectPtr& o, bool at_night) {
     if (!l) return;
     if (auto obj = wo.lock(); obj && lamp) obj->fields["light_on"] = dark;
     const float to = dark ? 1.f : 0.f;
+    // Tags are global to the transition manager: the layer's address keeps each
+    // object's "switch" or "set_darkness" fade its own.
     const std::string tag = (lamp ? "switch_" : "set_darkness_") + std::to_string(reinterpret_cast<std::uintptr_t>(l.get()));
     platform::anim::transitions().cancel_tag(tag);
     if (instant) {
