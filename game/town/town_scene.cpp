@@ -198,6 +198,7 @@ void TownScene::create(const Json& params) {
   sun_moon->change(at_night ? "moon" : "sun");
   set_darkness(at_night);
   auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
+  // In the world's layer `land`; the developer's town-strip export finds the picture by the name "ground".
   ground->name = "ground";
   ground->anchorY = 1;
   ground->x = core_x();

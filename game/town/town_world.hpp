@@ -87,6 +87,8 @@ struct Flyer {
   std::optional<float> vertical_speed, vertical_limit;
   std::function<void()> vertical_callback, speed_callback;
   bool is_ufo() const { return data.value("kind", "") == "ufo"; }
+  // A burst of its `particles` feathers where it flies; a UFO sheds none.
+  void feathers() const;
 };
 using FlyerPtr = std::shared_ptr<Flyer>;
 
