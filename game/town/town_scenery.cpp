@@ -241,13 +241,13 @@ bool World::on_cloud_touch(pd::Node& c, const pd::TouchEvent& e) {
     f["factor_before"] = before;
     f["new_factor"] = before;
     clouds_speed_factor = 0;
-    f["held"] = true;
+    f["skip_update"] = true;
     f["last_x"] = c.x;
     f["offset"] = c.x - local.x;
     if (p) p->set_follow_eyes(true);
     return true;
   }
-  if (!f.value("held", false)) return true;
+  if (!f.value("skip_update", false)) return true;
   if (e.phase == "moved") {
     const float old_x = c.x, old_rotation = c.rotation;
     c.x = local.x + f.value("offset", 0.f);
@@ -271,7 +271,7 @@ bool World::on_cloud_touch(pd::Node& c, const pd::TouchEvent& e) {
   factor = std::clamp(factor, -250.f, 250.f);
   clouds_speed_factor = factor;
   pending_cloud_factor = factor;
-  f["held"] = false;
+  f["skip_update"] = false;
   if (p) p->set_follow_eyes(false);
   return true;
 }
@@ -280,7 +280,7 @@ void World::move_clouds(float f) {
   if (clouds_speed_factor == 0 && !pending_cloud_factor) return;
   if (clouds_speed_factor != 0) {
     for (auto& c : clouds) {
-      if (c->fields.value("held", false)) continue;
+      if (c->fields.value("skip_update", false)) continue;
       float r = c->rotation;
       const float a = angle_from_core(c->x, c->y);
       float dist = c->fields.value("distance", cloud_radius);
