@@ -197,19 +197,12 @@ void TownScene::create(const Json& params) {
   const bool at_night = lib_stats::get_game_data("night") == 1;
   sun_moon->change(at_night ? "moon" : "sun");
   set_darkness(at_night);
-  auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
-  // In the world's layer `land`; the developer's town-strip export finds the picture by the name "ground".
-  ground->name = "ground";
-  ground->anchorY = 1;
-  ground->x = core_x();
-  ground->y = core_y() + hills_depth - world_radius;
+  world->load_land();
   std::weak_ptr<World> weak = world;
-  auto walk = [weak](const pd::TouchEvent& e) {
+  sky->add_touch_listener([weak](const pd::TouchEvent& e) {
     if (auto w = weak.lock()) return w->touch(e);
     return false;
-  };
-  sky->add_touch_listener(walk);
-  ground->add_touch_listener(walk);
+  });
 
   // Removed in destroy() and by the destructor, so `this` outlives it.
   frame_listener_ = platform::input::bus().add("enterFrame", [this](const Json&) {

@@ -57,6 +57,21 @@ void put_on_circle(pd::Node& n, float angle, float distance) {
   n.rotation = angle;
 }
 
+NodePtr World::load_land() {
+  auto ground = pd::new_image(layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
+  // The developer's town-strip export finds the picture by the name "ground".
+  ground->name = "ground";
+  ground->anchorY = 1;
+  ground->x = core_x();
+  ground->y = core_y() + hills_depth - world_radius;
+  std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  ground->add_touch_listener([weak](const pd::TouchEvent& e) {
+    if (auto w = weak.lock()) return w->touch(e);
+    return false;
+  });
+  return ground;
+}
+
 void World::load_hills() {
   for (int i = 1; i <= 2; ++i) {
     for (int j = 1; j <= 3; ++j) {

@@ -300,10 +300,8 @@ void World::start(bool on) {
     if (auto w = weak.lock()) w->spin(std::nullopt);
     return false;
   });
-  level_listener_ = bus.add("level_changed", [weak](const Json&) {
-    if (auto w = weak.lock())
-      for (auto& [n, o] : w->items)
-        if (o) w->set_item_lock(*o);
+  level_listener_ = bus.add("level_changed", [weak](const Json& e) {
+    if (auto w = weak.lock()) w->level_changed(e);
     return false;
   });
   frame_listener_ = bus.add("enterFrame", [weak](const Json& e) {
@@ -695,6 +693,16 @@ std::pair<float, float> World::fix_position(pd::Node& item, float d, bool dont_s
     item.rotation = a;
   }
   return {core_y() + dy, a};
+}
+
+void World::level_changed(const Json&) {
+  for (auto& [n, o] : items)
+    if (o) set_item_lock(*o);
+}
+
+void World::set_item_lock(const std::string& name) {
+  auto it = items.find(name);
+  if (it != items.end() && it->second) set_item_lock(*it->second);
 }
 
 void World::set_item_lock(MapObject& o) {
