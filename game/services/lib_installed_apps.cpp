@@ -1,5 +1,6 @@
 #include "game/services/lib_installed_apps.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -148,6 +149,8 @@ std::string get_install_type(std::string_view referrer) {
     std::size_t end = text.find('&', start);
     if (end == std::string::npos) end = text.size();
     std::string_view part(text.data() + start, end - start);
+    // A name starts at the first character that is no "=": "=a=b" holds a=b.
+    part.remove_prefix(std::min(part.find_first_not_of('='), part.size()));
     if (auto eq = part.find('='); eq != std::string_view::npos && eq > 0)
       params[url_decode(part.substr(0, eq))] = url_decode(part.substr(eq + 1));
     start = end + 1;
@@ -240,6 +243,8 @@ std::pair<std::optional<std::vector<std::string>>, std::string> get_installed_ap
     std::string names;
     for (const auto& id : *list) names += (names.empty() ? "" : ", ") + id;
     debug("installed apps: [" + names + "]");
+  } else {
+    debug("installed apps: none (" + reason + ")");
   }
   return {list, reason};
 }

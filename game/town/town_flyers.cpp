@@ -56,6 +56,10 @@ const Json& bird_defs() {
   return defs;
 }
 
+void Flyer::feathers() const {
+  if (node) feathers_burst(data.value("particles", ""), node->x, node->y, node->parent());
+}
+
 FlyerPtr World::spawn_bird(bool no_spawn_now, bool force_spawn, const std::string& def_id) {
   const bool at_night = night_now();
   FlyerPtr made;
@@ -156,7 +160,7 @@ bool World::on_bird_touch(Flyer& b, const pd::TouchEvent& e) {
       bird_run(b);
     }
     play("out_bird_kill_" + std::to_string(roll(1, 3)));
-    feathers_burst(b.data.value("particles", ""), b.node->x, b.node->y, b.node->parent());
+    b.feathers();
     action = "bird_touch";
   }
   if (!pet.lock()) return true;

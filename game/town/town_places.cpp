@@ -216,21 +216,10 @@ void statue_touch(MapObject& place) {
   fountain_particles(jets);
   if (m.on != place.fountain_on) {
     place.fountain_on = m.on;
-    auto node = shared(place);
-    if (m.on) {
-      // The water swells in over 1500 ms.
-      lib_object::SoundOptions o;
-      o.loops = -1;
-      o.volume = 0;
-      auto& host = display_host::host();
-      const double volume = host.table_volume ? host.table_volume("fountain").value_or(1) : 1;
-      if (auto channel = lib_object::play_sound(node, "fountain", o))
-        platform::audio::fade_volume(*channel, volume, 1500);
-    } else {
-      lib_object::fade_sound(node, 1000);
-    }
+    play_sound(place, m.on, false);
   }
 }
+
 
 void ball_throw(MapObject& place, const pd::TouchEvent& e, bool goal, std::function<void()> done) {
   auto it = place.items.find("ball");
@@ -285,6 +274,23 @@ void ball_throw(MapObject& place, const pd::TouchEvent& e, bool goal, std::funct
 }
 
 }  // namespace
+
+void play_sound(MapObject& fountain, bool on, bool instant) {
+  auto node = shared(fountain);
+  if (!on) {
+    if (instant) lib_object::cancel_sound(node);
+    else lib_object::fade_sound(node, 1000);
+    return;
+  }
+  // One water at a time; the new one swells in over 1500 ms.
+  lib_object::cancel_sound(node);
+  lib_object::SoundOptions o;
+  o.loops = -1;
+  o.volume = 0;
+  auto& host = display_host::host();
+  const double volume = host.table_volume ? host.table_volume("fountain").value_or(1) : 1;
+  if (auto channel = lib_object::play_sound(node, "fountain", o)) platform::audio::fade_volume(*channel, volume, 1500);
+}
 
 int place_random(int low, int high) {
   return std::uniform_int_distribution<int>(low, high)(globals().random);
@@ -552,10 +558,15 @@ void go_to_place(const Json& action) {
   if (action.value("reenable", false)) reenable();
 }
 
+void silence_statue(MapObject& place) {
+  place.fountain_on = false;
+  play_sound(place, false, true);
+}
+
 void quiet_statue(MapObject& place) {
   fountain_particles({.stop = true});
   place.fountain_on = false;
-  lib_object::fade_sound(shared(place), 1000);
+  play_sound(place, false, false);
 }
 
 }  // namespace home_zorarerar

@@ -43,8 +43,13 @@ const FountainMode& fountain_mode(int mode);
 // 1, 2, 3, 4, 5, then 1 again; the first touch gives 1.
 inline int next_fountain_mode(int current) { return current >= 5 || current < 1 ? 1 : current + 1; }
 
+// The fountain's water: on loops it in over 1500 ms (in place of one
+// playing); off fades it out over 1000 ms, or stops it at once when instant.
+void play_sound(MapObject& fountain, bool on, bool instant);
 // The statue goes quiet: its jets stop and its water sound fades out.
 void quiet_statue(MapObject& place);
+// Stops the fountain's water at once (the statue is going).
+void silence_statue(MapObject& place);
 
 // The random draws of the place animations (tests replace them).
 int place_random(int low, int high);

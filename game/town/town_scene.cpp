@@ -202,18 +202,12 @@ void TownScene::create(const Json& params) {
   const bool at_night = lib_stats::get_game_data("night") == 1;
   sun_moon->change(at_night ? "moon" : "sun");
   set_darkness(at_night, true);
-  auto ground = pd::new_image(world->layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
-  ground->name = "ground";
-  ground->anchorY = 1;
-  ground->x = core_x();
-  ground->y = core_y() + hills_depth - world_radius;
+  world->load_land();
   std::weak_ptr<World> weak = world;
-  auto walk = [weak](const pd::TouchEvent& e) {
+  sky->add_touch_listener([weak](const pd::TouchEvent& e) {
     if (auto w = weak.lock()) return w->touch(e);
     return false;
-  };
-  sky->add_touch_listener(walk);
-  ground->add_touch_listener(walk);
+  });
 
   // Removed in destroy() and by the destructor, so `this` outlives it.
   frame_listener_ = platform::input::bus().add("enterFrame", [this](const Json&) {
@@ -414,7 +408,7 @@ void TownScene::edit(bool on) {
   }
   world->enable_world(!on);
   edit_places(*world, on);
-  if (boat) put_cat_in_boat(false);
+  if (boat) put_cat_in_boat(false, true);
   if (pet && pet->current_state == "boat") pet->current_state = "floor";
   if (sun_moon) sun_moon->enable(!on);
   if (darkness_layer) darkness_layer->isVisible = !on;

@@ -57,6 +57,21 @@ void put_on_circle(pd::Node& n, float angle, float distance) {
   n.rotation = angle;
 }
 
+NodePtr World::load_land() {
+  auto ground = pd::new_image(layers["land"].get(), "images/zorarerar/nature/w_world.png", 704, 140);
+  // The developer's town-strip export finds the picture by the name "ground".
+  ground->name = "ground";
+  ground->anchorY = 1;
+  ground->x = core_x();
+  ground->y = core_y() + hills_depth - world_radius;
+  std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
+  ground->add_touch_listener([weak](const pd::TouchEvent& e) {
+    if (auto w = weak.lock()) return w->touch(e);
+    return false;
+  });
+  return ground;
+}
+
 void World::load_hills() {
   for (int i = 1; i <= 2; ++i) {
     for (int j = 1; j <= 3; ++j) {
@@ -150,6 +165,8 @@ void install_daylight_look(const MapObjectPtr& o, bool at_night) {
     if (!l) return;
     if (auto obj = wo.lock(); obj && lamp) obj->fields["light_on"] = dark;
     const float to = dark ? 1.f : 0.f;
+    // Tags are global to the transition manager: the layer's address keeps each
+    // object's "switch" or "set_darkness" fade its own.
     const std::string tag = (lamp ? "switch_" : "set_darkness_") + std::to_string(reinterpret_cast<std::uintptr_t>(l.get()));
     platform::anim::transitions().cancel_tag(tag);
     if (instant) {
@@ -239,13 +256,13 @@ bool World::on_cloud_touch(pd::Node& c, const pd::TouchEvent& e) {
     f["factor_before"] = before;
     f["new_factor"] = before;
     clouds_speed_factor = 0;
-    f["held"] = true;
+    f["skip_update"] = true;
     f["last_x"] = c.x;
     f["offset"] = c.x - local.x;
     if (p) p->set_follow_eyes(true);
     return true;
   }
-  if (!f.value("held", false)) return true;
+  if (!f.value("skip_update", false)) return true;
   if (e.phase == "moved") {
     const float old_x = c.x, old_rotation = c.rotation;
     c.x = local.x + f.value("offset", 0.f);
@@ -269,7 +286,7 @@ bool World::on_cloud_touch(pd::Node& c, const pd::TouchEvent& e) {
   factor = std::clamp(factor, -250.f, 250.f);
   clouds_speed_factor = factor;
   pending_cloud_factor = factor;
-  f["held"] = false;
+  f["skip_update"] = false;
   if (p) p->set_follow_eyes(false);
   return true;
 }
@@ -278,7 +295,7 @@ void World::move_clouds(float f) {
   if (clouds_speed_factor == 0 && !pending_cloud_factor) return;
   if (clouds_speed_factor != 0) {
     for (auto& c : clouds) {
-      if (c->fields.value("held", false)) continue;
+      if (c->fields.value("skip_update", false)) continue;
       float r = c->rotation;
       const float a = angle_from_core(c->x, c->y);
       float dist = c->fields.value("distance", cloud_radius);

@@ -234,7 +234,11 @@ MapObjectPtr new_map_object(const Json& record, std::vector<std::string>* errors
     };
     o->on_hide = [] { volcano_particles({.stop = true}); };
   }
-  if (o->id == "fountain") o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
+  if (o->id == "fountain") {
+    o->on_hide = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) quiet_statue(*f); };
+    // The water loops until stopped: it goes at once with the statue.
+    o->on_destroy_hook = [wf = std::weak_ptr<MapObject>(o)] { if (auto f = wf.lock()) silence_statue(*f); };
+  }
   auto deco = place_decorations().find(o->id);
   if (deco != place_decorations().end()) deco->second(o);
   // The grilled meal lies on the table once it has been cooked.
@@ -296,10 +300,8 @@ void World::start(bool on) {
     if (auto w = weak.lock()) w->spin(std::nullopt);
     return false;
   });
-  level_listener_ = bus.add("level_changed", [weak](const Json&) {
-    if (auto w = weak.lock())
-      for (auto& [n, o] : w->items)
-        if (o) w->set_item_lock(*o);
+  level_listener_ = bus.add("level_changed", [weak](const Json& e) {
+    if (auto w = weak.lock()) w->level_changed(e);
     return false;
   });
   frame_listener_ = bus.add("enterFrame", [weak](const Json& e) {
@@ -691,6 +693,16 @@ std::pair<float, float> World::fix_position(pd::Node& item, float d, bool dont_s
     item.rotation = a;
   }
   return {core_y() + dy, a};
+}
+
+void World::level_changed(const Json&) {
+  for (auto& [n, o] : items)
+    if (o) set_item_lock(*o);
+}
+
+void World::set_item_lock(const std::string& name) {
+  auto it = items.find(name);
+  if (it != items.end() && it->second) set_item_lock(*it->second);
 }
 
 void World::set_item_lock(MapObject& o) {

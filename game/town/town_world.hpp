@@ -87,6 +87,8 @@ struct Flyer {
   std::optional<float> vertical_speed, vertical_limit;
   std::function<void()> vertical_callback, speed_callback;
   bool is_ufo() const { return data.value("kind", "") == "ufo"; }
+  // A burst of its `particles` feathers where it flies; a UFO sheds none.
+  void feathers() const;
 };
 using FlyerPtr = std::shared_ptr<Flyer>;
 
@@ -147,6 +149,10 @@ class World : public platform::display::Node {
   void set_snow_spots(const Json& list);
   // Puts the lock icon on a place whose minigame is locked, or takes it off.
   void set_item_lock(MapObject& o);
+  // The same for the built place of that name; nothing when it is not built.
+  void set_item_lock(const std::string& name);
+  // "level_changed": every built place checks its lock again.
+  void level_changed(const Json& event);
   // The builders of places with objects of their own, by place id.
   static std::map<std::string, std::function<MapObjectPtr(const Json& record)>>& builders();
   void start(bool on);
@@ -159,6 +165,8 @@ class World : public platform::display::Node {
   bool night = false;
   // The darkness layer's opacity for the place at the top (1 by default).
   float darkness_value = 1;
+  // The ground picture in layer `land`; its touches walk the pet.
+  NodePtr load_land();
   void load_hills();
   void load_clouds();
   float set_cloud_distance();

@@ -116,6 +116,25 @@ TEST_F(Sounds, TheTownPlaysItsDayAmbienceThenItsNightOne) {
   EXPECT_EQ(saved_game()["game"]["night"], 1);
 }
 
+// The statue's fountain plays its water while its jets run; leaving the town
+// takes the statue away and its water with it, whatever room comes next.
+TEST_F(Sounds, TheFountainFallsSilentWhenTheTownIsLeft) {
+  save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
+  const std::string on = file("on.json");
+  e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                        "at 30 tap-node statue\n"
+                        "at 100 report " + on + "\n"
+                        "at 110 tap-node button_world_home\n"
+                        "at 120 wait-scene home_kitchen 300\n"
+                        "at 200 quit\n",
+                        "--seed 3 --url 'pomsi://open?scene=world&action=hint&zoom_item=statue&zoom_x=-12'");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json o = e2e::read_json(on);
+  ASSERT_GT(channel_of(o, "fountain"), 0) << "a touch starts the fountain: " << playing(o);
+  EXPECT_EQ(r.report["scene"]["current"], "home_kitchen");
+  EXPECT_EQ(channel_of(r.report, "fountain"), 0) << playing(r.report);
+}
+
 TEST_F(Sounds, AMinigameHasItsMusicOnTheMusicChannel) {
   const std::string in = file("in.json");
   e2e::Outcome r = play("at 0 wait-scene minigame_block_blast 900\n"

@@ -7,6 +7,7 @@
 #include "game/home/interface/dialog_christmas.hpp"
 #include "game/home/interface/dialog_offers.hpp"
 #include "game/home/interface/dialog_small.hpp"
+#include "game/home/interface/interface_module.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
@@ -102,6 +103,36 @@ TEST_F(Offers, WatchVideoClosedWhileWaitingIgnoresALaterResult) {
   h.show_watch_video_dialog("set_error");
   EXPECT_EQ(slot()->name, "rate_dialog");
   EXPECT_TRUE(platform::log::contains("set_error"));
+}
+
+// The back key closes the offer in its watch state with one "exit"; the
+// close is logged under the currency's event, and another currency logs none.
+TEST_F(Offers, WatchVideoBackKeyClosesOnceAndLogsByCurrency) {
+  struct Case {
+    const char* currency;
+    const char* event;
+  } cases[] = {{"coins", "rewarded_video_coins"}, {"diamonds", "rewarded_video_gift"}, {"stars", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.currency);
+    answers.clear();
+    heard["analytics_event"].clear();
+    lib_ads::test_switch::ready_video(true);
+    auto& h = open("home_kitchen");
+    h.show_watch_video_dialog(true, recorder(), 25, "shop_video", c.currency);
+    frame_step(300);
+    EXPECT_TRUE(hli::onBackButtonPressed()) << "the offer takes the key";
+    frame_step(300);
+    EXPECT_EQ(slot(), nullptr);
+    EXPECT_EQ(answers, (std::vector<Json>{"exit"}));
+    if (c.event) {
+      auto ev = analytics(c.event);
+      ASSERT_EQ(ev.size(), 1u);
+      EXPECT_EQ(ev[0]["log_video_dialog_event_clicked"], "close");
+    } else {
+      EXPECT_TRUE(analytics("rewarded_video_coins").empty());
+      EXPECT_TRUE(analytics("rewarded_video_gift").empty());
+    }
+  }
 }
 
 TEST_F(Offers, VideoOrCoinsGatesAndTheReasonLeftForTheReport) {

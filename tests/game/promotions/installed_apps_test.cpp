@@ -174,6 +174,8 @@ TEST_F(InstalledApps, TheInstallTypeOfAReferrer) {
       {"utm%5Fsource=newsletter", "other"},                           // an encoded name
       {"utm_medium=organic&utm_source=x&utm_medium=cpc", "other"},   // the last medium counts
       {"utm_medium=cpc&utm_source=x&utm_medium=organic", "organic"},
+      {"=utm_medium=organic", "organic"},                              // a name after a stray "="
+      {"==utm_campaign=mg&=x", "crosspromo"},
   };
   for (const auto& [referrer, type] : cases) EXPECT_EQ(lib_installed_apps::get_install_type(referrer), type) << referrer;
 }

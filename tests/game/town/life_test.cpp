@@ -4,6 +4,7 @@
 
 #include "game/core/globals.hpp"
 #include "game/state/lib_stats.hpp"
+#include "game/town/town_places.hpp"
 #include "game/town/town_scene.hpp"
 #include "game/town/town_sky.hpp"
 #include "game/town/town_weather.hpp"
@@ -341,4 +342,40 @@ TEST_F(TownLife, AHeldCloudStopsTheDriftAndAFlingAgainstItIsClampedThenDecaysToM
   touch("began", c.x);
   touch("ended", c.x);
   EXPECT_FLOAT_EQ(w->clouds_speed_factor, -1) << "a tap without a move keeps the drift";
+}
+
+// A level reached while the town is open takes the lock off every built
+// game place it opens, without leaving the scene; a place another level
+// still keeps stays locked.
+TEST_F(TownLife, ALevelUpInTheTownTakesTheLockOffThePlacesItOpens) {
+  auto locked_places = [&] {
+    std::vector<std::string> out;
+    for (const auto& [name, o] : w->items)
+      if (o && o->locked) out.push_back(name);
+    return out;
+  };
+  lib_stats::set_stats_data("level", 1);
+  platform::input::bus().dispatch("level_changed", {{"level", 1}});
+  const auto at_one = locked_places();
+  ASSERT_FALSE(at_one.empty()) << "a fresh pet meets locked games in view";
+  for (const auto& name : at_one) EXPECT_TRUE(w->items.at(name)->items.count("button_lock")) << name;
+
+  lib_stats::set_stats_data("level", 100);
+  platform::input::bus().dispatch("level_changed", {{"level", 100}});
+  for (const auto& name : at_one) {
+    auto& o = w->items.at(name);
+    const bool still = hz::check_place_lock(o->params["action"]).locked;
+    EXPECT_EQ(o->locked, still) << name;
+    EXPECT_EQ(o->items.count("button_lock") > 0, still) << name << ": the icon follows the lock";
+  }
+  EXPECT_LT(locked_places().size(), at_one.size()) << "some lock came off";
+
+  lib_stats::set_stats_data("level", 1);
+  platform::input::bus().dispatch("level_changed", {{"level", 1}});
+  EXPECT_EQ(locked_places(), at_one) << "and a second check puts each lock back once";
+  for (const auto& name : at_one) {
+    std::size_t icons = 0;
+    for (const auto& child : w->items.at(name)->items.at("locks")->children()) icons += child && child->name == "button_lock";
+    EXPECT_EQ(icons, 1u) << name;
+  }
 }
