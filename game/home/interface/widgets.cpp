@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/constants.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
@@ -525,6 +526,17 @@ void CurrencyDisplay::layout(float W) {
   amount->x = -16;
 }
 
+void CurrencyDisplay::enable(bool on) {
+  const bool enabled = on && !settings::flag("disable_shop");
+  set_enabled(enabled);
+  fields["is_enabled"] = enabled;
+}
+
+void CurrencyDisplay::activate(bool on) {
+  set_pressed(on);
+  fields["is_activated"] = on;
+}
+
 void CurrencyDisplay::set_value(std::optional<double> v, bool force) {
   const double n = std::max(0.0, v.value_or(0));
   if (n == value && !force && fields.contains("value")) return;
@@ -581,7 +593,8 @@ CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const No
     auto s = weak.lock();
     return s ? s->touch(e) : false;
   });
-  c->set_enabled(false);
+  c->enable(false);
+  c->activate(false);
   c->set_value(0, true);
   return c;
 }

@@ -101,6 +101,10 @@ class CurrencyDisplay : public platform::widget::PushButton {
   void set_value(std::optional<double> value, bool force = false);
   float content_width() const;  // the amount's width and the currency's spacing
   void layout(float width);
+  // Touches count only while on and the shops exist (setting `disable_shop`).
+  void enable(bool on);
+  // The pressed look when on, the normal look when off.
+  void activate(bool on);
 };
 using CurrencyDisplayPtr = std::shared_ptr<CurrencyDisplay>;
 CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const NodePtr&)> callback,
