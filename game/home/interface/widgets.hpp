@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/home/interface/main_interface.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 
@@ -94,6 +95,7 @@ LevelDisplayPtr new_level_display(bool vertical);
 class CurrencyDisplay : public platform::widget::PushButton {
  public:
   std::string currency = "coins";
+  const CurrencyIcon* currency_data = nullptr;  // its entry of currency_icons_def
   double value = 0;
   std::shared_ptr<platform::bmfont::BitmapText> amount;
   // A missing or negative amount shows 0; the same amount again changes
