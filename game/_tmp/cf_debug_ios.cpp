@@ -56,6 +56,7 @@ void init() {
     // The native utilities exist only in Apple store builds with native plugins, never in the simulator.
     if (!platform::device::is_simulator() && settings::flag("kestroEnterprise") &&
         settings::text("targetPlatform") == "itunes") {
+      // No package search: the native utilities' stand-in is linked into every build, so it is always found.
       s.plugin = true;
       platform::plugins::nativeutils().SetDebugMode(settings::flag("debug"));
     }
@@ -70,6 +71,7 @@ void init() {
     o.handle_rises = true;
     o.points_per_ms = 0.25;
     o.logo_x = -10;
+    o.debug = debug;
     s.panel = std::make_shared<sp::Panel>(o);
     s.panel->add_buttons(entries());
     s.panel->show(false, true);

@@ -103,7 +103,7 @@ std::optional<nlohmann::json> load_table(std::string_view file_path, Folder base
 bool remove_tree(std::string_view path, Folder base) {
   std::string t = tidy(path);
   if (t.empty()) {
-    platform::log::debug("LIB_CACHE", "WARNING: remove_tree refuses to remove a base folder");
+    debug("WARNING: remove_tree refuses to remove a base folder");
     return false;
   }
   if (!fs::attributes(t, base)) return false;

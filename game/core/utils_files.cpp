@@ -92,6 +92,7 @@ void saveSession() {
     return;
   }
   const Json& s = globals().session;
+  // No session yet: a file holding null would replace the player's stored one.
   if (!s.is_object()) return;
   saveTable(s, name);
 }

@@ -59,6 +59,7 @@ void literal_into(std::string& out, const Json& t, const std::string& indent, bo
       return;
     }
     if (v.is_boolean()) out += v.get<bool>() ? "true" : "false";
+    // Whole numbers keep every digit: an id above 14 digits would come back rounded.
     else if (v.is_number()) out += record::to_text(v);
     else out += literal_text(v.get_ref<const std::string&>());
     out += ",";

@@ -452,6 +452,7 @@ void DisplayObject::add_timer(const std::string& name, std::optional<double> del
     return;
   }
   if (!timers) {
+    // No call stack follows: the build has no portable way to take one.
     dbg("WARNING: no timers in object " + label() + " for timer " + name + " " + display_host::num_text(*delay));
     return;
   }

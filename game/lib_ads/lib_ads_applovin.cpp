@@ -31,16 +31,16 @@ Applovin::Applovin()
     }
     subscribe_native();
   };
-  auto op = [=, this](const char* name, const char* log) {
+  auto op = [=, this](const char* name, const char* plugin_call, const char* log) {
     return [=, this](const Json& hook) {
       debug(name);
       status(log);
-      call(name, {zone(hook)});
+      call(plugin_call, {zone(hook)});
     };
   };
-  load_interstitial = op("load_interstitial", "interstitial_load");
-  show_interstitial = op("show_interstitial", "interstitial_show");
-  load_rewarded_video = op("load_video", "rewarded_load");
+  load_interstitial = op("load_interstitial", "load_interstitial", "interstitial_load");
+  show_interstitial = op("show_interstitial", "show_interstitial", "interstitial_show");
+  load_rewarded_video = op("load_rewarded_video", "load_video", "rewarded_load");
   is_rewarded_video_ready = [=, this](const Json& hook) { return call_bool("is_video_loaded", {zone(hook)}); };
   show_rewarded_video = [=, this](const Json& hook) {
     debug("show_rewarded_video");

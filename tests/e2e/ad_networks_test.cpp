@@ -190,6 +190,12 @@ TEST_F(AdNetworksRewarded, APlayBuildPlaysTheRewardedVideoThroughUnityAds) {
                  e2e::Json::array({"unity-game", false, false, false})});
 }
 
+// AppLovin starts with only the consent flags, whatever ids its hook holds.
+TEST_F(AdNetworksRewarded, AnAppleBuildPlaysTheRewardedVideoThroughApplovin) {
+  plays_through({"itunes", "applovin", "plugin.mirtal.lib_ads.applovin", {{"pid", "sdk-key"}, {"sid", "rv-zone"}},
+                 e2e::Json::array({false, false})});
+}
+
 TEST_F(AdNetworksRewarded, AHuaweiBuildPlaysTheRewardedVideoThroughHuaweiAds) {
   plays_through({"huawei", "huawei", "plugin.mirtal.huawei.ads", {{"pid", "rv-huawei"}}, e2e::Json::array({false, false})});
 }

@@ -400,7 +400,7 @@ bool MainInterface::_button_handler(const Json& event) {
     enable(true);
     if (scene::overlay_name() == "shop_inapps") {
       for (const char* k : {"coins_display", "diamonds_display"})
-        if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(item(k))) b->set_enabled(false);
+        if (auto c = std::dynamic_pointer_cast<CurrencyDisplay>(item(k))) c->enable(false);
     }
   }
   platform::input::bus().dispatch("update_character", {{"reset_eyes", true}, {"event_id", "main_character"}});

@@ -109,8 +109,8 @@ void MainInterface::build_items() {
   layer("currency")->insert(coins);
   (*items)["coins_display"] = coins;
   // The counters react from the start, as the rest of an enabled HUD does.
-  if (is_enabled && setting("disable_shop") != true && !lib_stats::store().friend_mode)
-    for (auto& c : {coins, diamonds}) c->set_enabled(true);
+  if (is_enabled && !lib_stats::store().friend_mode)
+    for (auto& c : {coins, diamonds}) c->enable(true);
 
   const bool crosspromo_setting = setting("show_crosspromo_button") == true;
   const bool f = !crosspromo_setting || s.W >= 510;

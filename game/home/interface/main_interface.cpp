@@ -87,18 +87,18 @@ void MainInterface::enable(bool on) {
   is_enabled = on;
   if (items) {
     for (auto& [key, node] : *items) {
-      if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
+      if (auto c = std::dynamic_pointer_cast<CurrencyDisplay>(node)) c->enable(on);
+      else if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(node)) b->set_enabled(on);
       else if (auto bar = std::dynamic_pointer_cast<ShopMenu>(node)) bar->enable(on);
       else if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(node)) gauges->enable(on);
       // Kept: the edit sticks and their price button lock themselves while a
       // stick's bar slides; the blocker covers them while the HUD is off.
     }
   }
-  // The purse of a friend's home is not the player's to spend; without
-  // shops the counters never react.
-  if (lib_stats::store().friend_mode || setting("disable_shop") == true) {
+  // The purse of a friend's home is not the player's to spend.
+  if (lib_stats::store().friend_mode) {
     for (const char* k : {"coins_display", "diamonds_display"})
-      if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(item(k))) b->set_enabled(false);
+      if (auto c = std::dynamic_pointer_cast<CurrencyDisplay>(item(k))) c->enable(false);
   }
   block_touch(on);
 }

@@ -10,6 +10,7 @@
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
@@ -78,8 +79,7 @@ void enable_coins(bool on) {
   auto& hud = module().main_interface;
   if (!hud) return;
   for (const char* k : {"coins_display", "diamonds_display"})
-    if (auto b = std::dynamic_pointer_cast<platform::widget::PushButton>(hud->item(k)))
-      b->set_enabled(on && !settings::flag("disable_shop"));  // without shops the counters never react
+    if (auto c = std::dynamic_pointer_cast<CurrencyDisplay>(hud->item(k))) c->enable(on);
 }
 
 std::pair<bool, bool> check_wheel_of_fortune() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/constants.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/host.hpp"
 #include "game/display/ui_effects.hpp"
@@ -501,8 +502,7 @@ LevelDisplayPtr new_level_display(bool vertical) {
 // --- currency counters ----------------------------------------------------------------
 
 float CurrencyDisplay::content_width() const {
-  const auto it = currency_icons_def().find(currency);
-  const float spacing = it != currency_icons_def().end() ? it->second.spacing.value_or(0) : 0;
+  const float spacing = currency_data ? currency_data->spacing.value_or(0) : 0;
   // The icon stands a little clear of the amount's first digit, which a
   // long amount would otherwise run into.
   constexpr float kIconGap = 3;
@@ -523,6 +523,17 @@ void CurrencyDisplay::layout(float W) {
   put("bar_right_active", -13 - W - 7.5f);
   put("currency_icon", -13 - W - 7.5f);
   amount->x = -16;
+}
+
+void CurrencyDisplay::enable(bool on) {
+  const bool enabled = on && !settings::flag("disable_shop");
+  set_enabled(enabled);
+  fields["is_enabled"] = enabled;
+}
+
+void CurrencyDisplay::activate(bool on) {
+  set_pressed(on);
+  fields["is_activated"] = on;
 }
 
 void CurrencyDisplay::set_value(std::optional<double> v, bool force) {
@@ -570,6 +581,7 @@ CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const No
   img(active.get(), "ui_point_bar_right_touch.png", 15, 20, "bar_right_active")->xScale = -1;
   img(front.get(), "ui_point_bar_left.png", 13, 20, "bar_left")->xScale = -1;
   const auto& icon = currency_icons_def().at(currency == "diamonds" ? "diamonds" : "coins");
+  c->currency_data = &icon;
   img(front.get(), icon.image, icon.width, icon.height, "currency_icon")->xScale = -1;
   c->amount = bm::new_bitmap_text(front.get(), "0", -16, -2, font(), 10);
   c->amount->name = "value";
@@ -581,7 +593,8 @@ CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const No
     auto s = weak.lock();
     return s ? s->touch(e) : false;
   });
-  c->set_enabled(false);
+  c->enable(false);
+  c->activate(false);
   c->set_value(0, true);
   return c;
 }

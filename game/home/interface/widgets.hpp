@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/home/interface/main_interface.hpp"
+#include "game/ui/interface_style.hpp"
 #include "game/ui/toggle_button.hpp"
 #include "platform/bmfont/bitmap_text.hpp"
 
@@ -94,6 +95,7 @@ LevelDisplayPtr new_level_display(bool vertical);
 class CurrencyDisplay : public platform::widget::PushButton {
  public:
   std::string currency = "coins";
+  const CurrencyIcon* currency_data = nullptr;  // its entry of currency_icons_def
   double value = 0;
   std::shared_ptr<platform::bmfont::BitmapText> amount;
   // A missing or negative amount shows 0; the same amount again changes
@@ -101,6 +103,10 @@ class CurrencyDisplay : public platform::widget::PushButton {
   void set_value(std::optional<double> value, bool force = false);
   float content_width() const;  // the amount's width and the currency's spacing
   void layout(float width);
+  // Touches count only while on and the shops exist (setting `disable_shop`).
+  void enable(bool on);
+  // The pressed look when on, the normal look when off.
+  void activate(bool on);
 };
 using CurrencyDisplayPtr = std::shared_ptr<CurrencyDisplay>;
 CurrencyDisplayPtr new_currency_display(std::function<bool(const Json&, const NodePtr&)> callback,
