@@ -54,6 +54,8 @@ class StickHero : public lib_object::DisplayObject {
   void continue_callback();
   void makePlatform();
   void movePlatforms(const Tower& next);
+  // What follows the scroll: rocks and fog replaced, perhaps a star, input ready.
+  void scroll_end();
   void new_star(float x);
   // Drops the game layer's rearmost object once it is wholly off screen.
   void remove_rearmost();
