@@ -301,6 +301,7 @@ Fuel fuel_step(double fuel, bool accelerating, float f, bool warning_on) {
 
 int car_variant(const Json& stored, int count, const std::string& what) {
   if (stored.is_null()) return 1;
+  // Anything but a known variant drives as variant 1: there is no picture for it.
   if (stored.is_number_integer() || (stored.is_number_float() && std::floor(stored.get<double>()) == stored.get<double>())) {
     const long long v = stored.is_number_integer() ? stored.get<long long>() : static_cast<long long>(stored.get<double>());
     if (v >= 1 && v <= count) return static_cast<int>(v);
@@ -490,6 +491,9 @@ class HillRacing : public lib_object::DisplayObject {
       pj.upperLimit = 3;
       if (car->body && car->base_bodies[i])
         car->pistons[i] = world.add_piston_joint(car->body, car->base_bodies[i], base->x, base->y + 5, 0, 1, pj);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const auto& base = car->bases[i];
       auto wheel = display::new_image(car.get(), img("hr_car_wheel_" + std::to_string(variants[i]) + ".png"), 24, 24);
       wheel->name = "wheel_" + std::to_string(i + 1);
       wheel->x = base->x;
@@ -538,6 +542,7 @@ class HillRacing : public lib_object::DisplayObject {
     cat->fields["o_y"] = 18;
     seat_pet();
     (*items)["cat"] = cat;
+    cat->refresh_frame();
     if (auto* st = cat->char_state()) {
       auto w = weak();
       st->onEnd = [](int) {};
@@ -614,7 +619,9 @@ class HillRacing : public lib_object::DisplayObject {
   }
 
   void init_smoke() {
-    auto type = [](const char* name, const char* file, float w, float h, float weight, float v, float vv, float dirv,
+    // The smoke stays where it was puffed out: drawn on the track, not carried along in the car.
+    const NodePtr hills_layer = layer("hills");
+    auto type = [hills_layer](const char* name, const char* file, float w, float h, float weight, float v, float vv, float dirv,
                    std::optional<std::pair<float, float>> alpha, float fade_out, float fade_delay, float scale,
                    float scale_in, float rot) {
       if (particles::find_type(name)) return;
@@ -639,6 +646,7 @@ class HillRacing : public lib_object::DisplayObject {
       t.lifeTime = 2500;
       t.rotationStart = rot;
       t.killOutsideScreen = false;
+      t.drawParent = hills_layer;
       particles::create_type(name, std::move(t));
     };
     type("CarSmoke", "hr_particle_drive.png", 20, 18, -0.025f, 30, 50, 20, std::nullopt, -1.25f, 600, 0.4f, 0.05f, 90);
