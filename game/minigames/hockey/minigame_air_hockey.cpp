@@ -88,7 +88,7 @@ Vec2 puck_velocity(Vec2 v, double k, const Difficulty& d, bool hit) {
       const double f = C / s;
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     } else {
-      // 3 % a frame at a steady 60 frames a second, whatever the frame's length.
+      // 0.97 to the power k, not 0.97 x k: a frame of k above 1.03 would speed the puck up instead.
       const double f = std::pow(0.97, k);
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     }
