@@ -1266,10 +1266,10 @@ class HillRacing : public lib_object::DisplayObject {
   }
 
   void cancel_all_loops() {
+    // The pending starts go too: a loop that started after the run's end would play on for ever.
     cancel_timer("gas_loop_delay");
     cancel_timer("smoke_sound_delay");
     for (auto* loop : {&idle_loop, &acc_loop, &gas_loop, &smoke_loop}) loop->stop();
-    if (auto em = particles::find_emitter("CarSmokeEmmiter")) em->stop();
   }
 
   // --- the interface's callbacks ---
