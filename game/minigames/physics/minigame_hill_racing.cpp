@@ -621,9 +621,9 @@ class HillRacing : public lib_object::DisplayObject {
   void init_smoke() {
     // The smoke stays where it was puffed out: drawn on the track, not carried along in the car.
     const NodePtr hills_layer = layer("hills");
-    auto type = [hills_layer](const char* name, const char* file, float w, float h, float weight, float v, float vv, float dirv,
-                   std::optional<std::pair<float, float>> alpha, float fade_out, float fade_delay, float scale,
-                   float scale_in, float rot) {
+    auto type = [hills_layer](const char* name, const char* file, float w, float h, float weight, float v, float vv,
+                              float dirv, std::optional<std::pair<float, float>> alpha, float fade_out,
+                              float fade_delay, float scale, float scale_in, float rot) {
       if (particles::find_type(name)) return;
       particles::TypeSettings t;
       t.images = {std::string(kFolder) + file};
