@@ -146,7 +146,23 @@ void StickHero::build() {
   load_player();
   makePlatform();
 
-  // Star pickup particles.
+  init_star_pickup_particles();
+
+  std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
+  I.touch_listener = I.surface->add_touch_listener([w](const display::TouchEvent& e) {
+    auto g = w.lock();
+    return g ? g->touch(e) : true;
+  });
+  I.frame_listener = platform::input::bus().add("enterFrame", [w](const nlohmann::json& e) {
+    if (auto g = w.lock()) g->frame(e.value("time", 0.0));
+    return false;
+  });
+  lib_object::SoundOptions amb;
+  amb.loops = -1;
+  play_sound("hero_amb", amb);
+}
+
+void StickHero::init_star_pickup_particles() {
   if (!particles::find_type("StarPickup")) {
     particles::TypeSettings s;
     s.images = {"images/minigames/minigame_runner/r_particle.png"};
@@ -171,19 +187,6 @@ void StickHero::build() {
     (*layers)["top_group"]->insert(em);
     em->attach("StarPickup", 20, 400);
   }
-
-  std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
-  I.touch_listener = I.surface->add_touch_listener([w](const display::TouchEvent& e) {
-    auto g = w.lock();
-    return g ? g->touch(e) : true;
-  });
-  I.frame_listener = platform::input::bus().add("enterFrame", [w](const nlohmann::json& e) {
-    if (auto g = w.lock()) g->frame(e.value("time", 0.0));
-    return false;
-  });
-  lib_object::SoundOptions amb;
-  amb.loops = -1;
-  play_sound("hero_amb", amb);
 }
 
 void StickHero::new_cloud(int n, bool initial) {

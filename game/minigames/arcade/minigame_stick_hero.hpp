@@ -62,6 +62,8 @@ class StickHero : public lib_object::DisplayObject {
   void set_ninja_ani(const std::string& name);
   void load_player();
   void stop_grow_sound();
+  // The sparks of a star taken: their type and the one emitter kept for reuse.
+  void init_star_pickup_particles();
   bool touch(const platform::display::TouchEvent& e);
   lib_object::NodePtr hero() const;
   lib_object::NodePtr star() const;
