@@ -590,6 +590,7 @@ void StickHero::jump() {
           em->start();
         }
         ++g->score;
+        // The popup is placed on the screen; the game's layers start at its left and top edges.
         if (auto* u = g->ui ? g->ui() : nullptr)
           u->set_score_text(g->score, {{"inc_score", 1}, {"x", s->x + 15 + g->impl_->L}, {"y", s->y - 5 + g->impl_->T},
                                        {"fade", 150}, {"size", 15}, {"distance", 15}});
