@@ -146,7 +146,23 @@ void StickHero::build() {
   load_player();
   makePlatform();
 
-  // Star pickup particles.
+  init_star_pickup_particles();
+
+  std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
+  I.touch_listener = I.surface->add_touch_listener([w](const display::TouchEvent& e) {
+    auto g = w.lock();
+    return g ? g->touch(e) : true;
+  });
+  I.frame_listener = platform::input::bus().add("enterFrame", [w](const nlohmann::json& e) {
+    if (auto g = w.lock()) g->frame(e.value("time", 0.0));
+    return false;
+  });
+  lib_object::SoundOptions amb;
+  amb.loops = -1;
+  play_sound("hero_amb", amb);
+}
+
+void StickHero::init_star_pickup_particles() {
   if (!particles::find_type("StarPickup")) {
     particles::TypeSettings s;
     s.images = {"images/minigames/minigame_runner/r_particle.png"};
@@ -171,19 +187,6 @@ void StickHero::build() {
     (*layers)["top_group"]->insert(em);
     em->attach("StarPickup", 20, 400);
   }
-
-  std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
-  I.touch_listener = I.surface->add_touch_listener([w](const display::TouchEvent& e) {
-    auto g = w.lock();
-    return g ? g->touch(e) : true;
-  });
-  I.frame_listener = platform::input::bus().add("enterFrame", [w](const nlohmann::json& e) {
-    if (auto g = w.lock()) g->frame(e.value("time", 0.0));
-    return false;
-  });
-  lib_object::SoundOptions amb;
-  amb.loops = -1;
-  play_sound("hero_amb", amb);
 }
 
 void StickHero::new_cloud(int n, bool initial) {
@@ -315,7 +318,8 @@ void StickHero::makePlatform() {
     return tw;
   };
   const int limited[3] = {1, 2, 4};
-  auto draw_kind = [&] { return towers.size() < 4 ? limited[random_int(0, 2)] : random_int(1, 5); };
+  // Counted by towers made, not by the list: old towers leave the list once they scroll off.
+  auto draw_kind = [&] { return towers_made < 4 ? limited[random_int(0, 2)] : random_int(1, 5); };
   if (first_tower) {
     const TowerKind& k4 = stick_towers(4);
     towers.push_back(make(4, kHeroX - (k4.start_offset + k4.top_width / 2)));
@@ -342,36 +346,47 @@ void StickHero::movePlatforms(const Tower& next) {
   I.scrolling = true;
   auto gg = (*layers)["game_group"];
   std::weak_ptr<StickHero> w = std::static_pointer_cast<StickHero>(shared_from_this());
+  struct Move {
+    std::string name;
+    NodePtr node;
+    platform::anim::TransitionParams params;
+  };
+  std::vector<Move> moves;
   for (auto& child : gg->children()) {
     const float target = child == next.node ? kHeroX + next.gap : child->x - shift;
-    add_transition("game_group_" + std::to_string(++I.serial), child, to(500, {{"x", target}}));
+    moves.push_back({"game_group_" + std::to_string(++I.serial), child, to(500, {{"x", target}})});
   }
-  for (auto& b : I.blocks) add_transition("block_trans_" + std::to_string(++I.serial), b, to(500, {{"x", b->x - 10}}));
-  for (auto& f : I.fogs) add_transition("fog_trans_" + std::to_string(++I.serial), f, to(500, {{"x", f->x - 100}}));
-  add_timer("scroll_end", 510, [w](platform::anim::TimerEvent&) {
-    auto g = w.lock();
-    if (!g) return;
-    auto& J = *g->impl_;
-    J.scrolling = false;
-    for (std::size_t n = 0; n < J.blocks.size(); ++n)
-      if (J.blocks[n]->x <= -100) J.blocks[n]->remove_self(), g->new_block(static_cast<int>(n), false);
-    for (std::size_t n = 0; n < J.fogs.size(); ++n)
-      if (J.fogs[n]->x <= -150) J.fogs[n]->remove_self(), g->new_fog(static_cast<int>(n), false);
-    bool star_added = false;
-    if (random_int(0, 100) > 60 && g->towers.size() >= 2) {
-      const Tower& here = g->towers[g->towers.size() - 2];
-      const Tower& there = g->towers.back();
-      const TowerKind& hk = stick_towers(here.kind);
-      const TowerKind& tk = stick_towers(there.kind);
-      const float a = here.node->x + hk.start_offset + hk.top_width, b = kHeroX + there.gap + tk.start_offset;
-      g->new_star((a + b) / 2);
-      star_added = true;
-    }
-    // At most one object a scroll: the rearmost of the game layer (a star,
-    // a tower or a stick) once it lies wholly off the left edge.
-    if (!star_added) g->remove_rearmost();
-    g->input_ready = true;
-  });
+  for (auto& b : I.blocks) moves.push_back({"block_trans_" + std::to_string(++I.serial), b, to(500, {{"x", b->x - 10}})});
+  for (auto& f : I.fogs) moves.push_back({"fog_trans_" + std::to_string(++I.serial), f, to(500, {{"x", f->x - 100}})});
+  // The scroll ends with the last of its moves, made last and so finished
+  // after all the others in the same frame.
+  moves.back().params.on_complete = [w](const auto&) {
+    if (auto g = w.lock()) g->scroll_end();
+  };
+  for (auto& m : moves) add_transition(m.name, m.node, m.params);
+}
+
+void StickHero::scroll_end() {
+  auto& J = *impl_;
+  J.scrolling = false;
+  for (std::size_t n = 0; n < J.blocks.size(); ++n)
+    if (J.blocks[n]->x <= -100) J.blocks[n]->remove_self(), new_block(static_cast<int>(n), false);
+  for (std::size_t n = 0; n < J.fogs.size(); ++n)
+    if (J.fogs[n]->x <= -150) J.fogs[n]->remove_self(), new_fog(static_cast<int>(n), false);
+  bool star_added = false;
+  if (random_int(0, 100) > 60 && towers.size() >= 2) {
+    const Tower& here = towers[towers.size() - 2];
+    const Tower& there = towers.back();
+    const TowerKind& hk = stick_towers(here.kind);
+    const TowerKind& tk = stick_towers(there.kind);
+    const float a = here.node->x + hk.start_offset + hk.top_width, b = kHeroX + there.gap + tk.start_offset;
+    new_star((a + b) / 2);
+    star_added = true;
+  }
+  // At most one object a scroll: the rearmost of the game layer (a star,
+  // a tower or a stick) once it lies wholly off the left edge.
+  if (!star_added) remove_rearmost();
+  input_ready = true;
 }
 
 void StickHero::remove_rearmost() {
@@ -566,7 +581,8 @@ void StickHero::jump() {
     auto g = w.lock();
     if (!g) return;
     if (auto s = g->star()) {
-      if (star_collected(s->x, 32, g->hero()->x, g->hero_width())) {
+      const float sw = s->content_bounds().width();
+      if (star_collected(s->x, sw > 0 ? sw : 32, g->hero()->x, g->hero_width())) {
         sound("hero_star");
         if (auto em = particles::find_emitter("StarPickupEmmiter")) {
           em->x = s->x;
@@ -574,6 +590,7 @@ void StickHero::jump() {
           em->start();
         }
         ++g->score;
+        // The popup is placed on the screen; the game's layers start at its left and top edges.
         if (auto* u = g->ui ? g->ui() : nullptr)
           u->set_score_text(g->score, {{"inc_score", 1}, {"x", s->x + 15 + g->impl_->L}, {"y", s->y - 5 + g->impl_->T},
                                        {"fade", 150}, {"size", 15}, {"distance", 15}});

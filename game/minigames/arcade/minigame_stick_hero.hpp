@@ -54,12 +54,16 @@ class StickHero : public lib_object::DisplayObject {
   void continue_callback();
   void makePlatform();
   void movePlatforms(const Tower& next);
+  // What follows the scroll: rocks and fog replaced, perhaps a star, input ready.
+  void scroll_end();
   void new_star(float x);
   // Drops the game layer's rearmost object once it is wholly off screen.
   void remove_rearmost();
   void set_ninja_ani(const std::string& name);
   void load_player();
   void stop_grow_sound();
+  // The sparks of a star taken: their type and the one emitter kept for reuse.
+  void init_star_pickup_particles();
   bool touch(const platform::display::TouchEvent& e);
   lib_object::NodePtr hero() const;
   lib_object::NodePtr star() const;

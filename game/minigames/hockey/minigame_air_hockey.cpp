@@ -88,7 +88,7 @@ Vec2 puck_velocity(Vec2 v, double k, const Difficulty& d, bool hit) {
       const double f = C / s;
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     } else {
-      // 3 % a frame at a steady 60 frames a second, whatever the frame's length.
+      // 0.97 to the power k, not 0.97 x k: a frame of k above 1.03 would speed the puck up instead.
       const double f = std::pow(0.97, k);
       v = {static_cast<float>(v.x * f), static_cast<float>(v.y * f)};
     }
@@ -443,9 +443,9 @@ void AirHockey::pick_random_color_for_players() {
   m.particles2 = {image_file(c2.particles[0]), image_file(c2.particles[1]), image_file(c2.particles[2])};
 }
 
-std::shared_ptr<lib_object::DisplayObject> AirHockey::create_score_text() {
+ScoreTextPtr AirHockey::create_score_text() {
   const RinkLines l = rink_lines();
-  auto s = lib_object::new_object();
+  auto s = std::make_shared<ScoreText>();
   s->name = "score_text";
   auto back = s->add_layer("back");
   auto front = s->add_layer("front");
@@ -469,9 +469,7 @@ std::shared_ptr<lib_object::DisplayObject> AirHockey::create_score_text() {
   return s;
 }
 
-void AirHockey::update_score_text(const std::string& sensor) {
-  auto s = std::dynamic_pointer_cast<lib_object::DisplayObject>(item("score_text"));
-  if (!s) return;
+void ScoreText::update_score_text(const std::string& sensor) {
   sound("score_counter");
   const bool left = sensor == "player2_goal";
   const std::string side = left ? "left" : "right";
@@ -479,12 +477,12 @@ void AirHockey::update_score_text(const std::string& sensor) {
   const Colour c = left ? match().colour2 : match().colour1;
   for (const char* part : {"_back", "_front"}) {
     const std::string key = side + part;
-    auto old = s->items->find(key);
-    if (old == s->items->end()) continue;
+    auto old = items->find(key);
+    if (old == items->end()) continue;
     const float x = old->second->x, y = old->second->y;
-    s->destroy_item(key);
+    destroy_item(key);
     const bool back = part[1] == 'b';
-    auto n = display::new_image((*s->layers)[back ? "back" : "front"].get(),
+    auto n = display::new_image((*layers)[back ? "back" : "front"].get(),
                                 image_file(std::to_string(std::clamp(score, 0, kGoalsToWin)) + part),
                                 (back ? 34 : 35) * 0.8f, 40 * 0.8f);
     n->name = side + "_score" + part;
@@ -492,8 +490,8 @@ void AirHockey::update_score_text(const std::string& sensor) {
     n->y = y;
     n->fields["score"] = score;
     if (back) n->tint = {c.r, c.g, c.b, 1};
-    (*s->items)[key] = n;
-    pop(*s, "pop" + key, n);
+    (*items)[key] = n;
+    pop(*this, "pop" + key, n);
   }
 }
 
@@ -686,7 +684,8 @@ void AirHockey::on_hockey_goal(const std::string& sensor) {
   if (map) map->glow_decorations(left_goal ? "1" : "2");
   std::weak_ptr<AirHockey> w = std::static_pointer_cast<AirHockey>(shared_from_this());
   add_timer("score_delay", 800, [w, sensor](platform::anim::TimerEvent&) {
-    if (auto g = w.lock()) g->update_score_text(sensor);
+    auto g = w.lock();
+    if (auto s = g ? std::dynamic_pointer_cast<ScoreText>(g->item("score_text")) : nullptr) s->update_score_text(sensor);
   });
   std::string loser;
   if (m.player2_score >= kGoalsToWin) loser = "player1";

@@ -99,6 +99,16 @@ class HockeyPlayer : public lib_object::DisplayObject {
 using PlayerPtr = std::shared_ptr<HockeyPlayer>;
 PlayerPtr new_hockey_player(const std::string& striker_image, const std::string& player_name, bool computer);
 
+// The two score digits: player 2's on the left, player 1's on the right,
+// each a front picture over a back one in its owner's colour.
+class ScoreText : public lib_object::DisplayObject {
+ public:
+  // The digit of the goal just scored ("player2_goal": the left one) shows
+  // the new score with a pop.
+  void update_score_text(const std::string& sensor);
+};
+using ScoreTextPtr = std::shared_ptr<ScoreText>;
+
 class AirHockey : public lib_object::DisplayObject {
  public:
   versus::Settings settings;
@@ -118,7 +128,7 @@ class AirHockey : public lib_object::DisplayObject {
   void create();
   void restart();
   void pick_random_color_for_players();
-  std::shared_ptr<lib_object::DisplayObject> create_score_text();
+  ScoreTextPtr create_score_text();
   void init_and_create_and_play_follow_particles(const std::vector<std::string>& images, const std::string& id,
                                                  const NodePtr& target, bool puck);
   void init_and_create_collision_particles(const std::vector<std::string>& images, const std::string& id);
@@ -127,7 +137,6 @@ class AirHockey : public lib_object::DisplayObject {
   void start();
   void on_hockey_goal(const std::string& sensor);
   void end_hockey_match(const std::string& loser);
-  void update_score_text(const std::string& sensor);
   // The scene's back key.
   void on_back_button();
 

@@ -144,6 +144,14 @@ class Car : public lib_object::DisplayObject {
   }
 };
 
+// The speed monitor: its pointer turns about its foot with the speed.
+class SpeedMonitor : public lib_object::DisplayObject {
+ public:
+  void set_monitor(double speed) {
+    if (items && items->count("pointer")) (*items)["pointer"]->rotation = monitor_angle(speed);
+  }
+};
+
 }  // namespace
 
 // --- the rules ------------------------------------------------------------------------
@@ -301,6 +309,7 @@ Fuel fuel_step(double fuel, bool accelerating, float f, bool warning_on) {
 
 int car_variant(const Json& stored, int count, const std::string& what) {
   if (stored.is_null()) return 1;
+  // Anything but a known variant drives as variant 1: there is no picture for it.
   if (stored.is_number_integer() || (stored.is_number_float() && std::floor(stored.get<double>()) == stored.get<double>())) {
     const long long v = stored.is_number_integer() ? stored.get<long long>() : static_cast<long long>(stored.get<double>());
     if (v >= 1 && v <= count) return static_cast<int>(v);
@@ -490,6 +499,9 @@ class HillRacing : public lib_object::DisplayObject {
       pj.upperLimit = 3;
       if (car->body && car->base_bodies[i])
         car->pistons[i] = world.add_piston_joint(car->body, car->base_bodies[i], base->x, base->y + 5, 0, 1, pj);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const auto& base = car->bases[i];
       auto wheel = display::new_image(car.get(), img("hr_car_wheel_" + std::to_string(variants[i]) + ".png"), 24, 24);
       wheel->name = "wheel_" + std::to_string(i + 1);
       wheel->x = base->x;
@@ -507,7 +519,8 @@ class HillRacing : public lib_object::DisplayObject {
     }
     lib_object::extend_on_destroy(*car, [](lib_object::DisplayObject& o) { static_cast<Car&>(o).remove_joints(); });
     load_player();
-    init_smoke();
+    init_car_smoke_particles();
+    init_crash_smoke_particles();
     if (car->body) {
       auto w = weak();
       car_listener = car->body->add_collision_listener([w](const physics::Collision& c) {
@@ -538,6 +551,7 @@ class HillRacing : public lib_object::DisplayObject {
     cat->fields["o_y"] = 18;
     seat_pet();
     (*items)["cat"] = cat;
+    cat->refresh_frame();
     if (auto* st = cat->char_state()) {
       auto w = weak();
       st->onEnd = [](int) {};
@@ -613,46 +627,59 @@ class HillRacing : public lib_object::DisplayObject {
     }
   }
 
-  void init_smoke() {
-    auto type = [](const char* name, const char* file, float w, float h, float weight, float v, float vv, float dirv,
-                   std::optional<std::pair<float, float>> alpha, float fade_out, float fade_delay, float scale,
-                   float scale_in, float rot) {
-      if (particles::find_type(name)) return;
+  // One smoke effect: its particle type, drawn on the track (the smoke stays
+  // where it was puffed out instead of riding along in the car), and its
+  // emitter put into the car's body group.
+  struct Smoke {
+    const char *type, *emitter, *file;
+    float w, h, weight, v, vv, dirv;
+    std::optional<std::pair<float, float>> alpha;
+    float fade_out, fade_delay, scale, scale_in, rot;
+    float x, y, direction;
+    bool loop;
+    float rate;
+    double duration;
+  };
+  void make_smoke(const Smoke& k) {
+    if (!particles::find_type(k.type)) {
       particles::TypeSettings t;
-      t.images = {std::string(kFolder) + file};
-      t.imageWidth = w;
-      t.imageHeight = h;
-      t.weight = weight;
-      t.velocityStart = v;
-      t.velocityVariation = vv;
-      t.directionVariation = dirv;
-      if (alpha) {
-        t.alphaStart = alpha->first;
-        t.fadeInSpeed = alpha->second;
+      t.images = {std::string(kFolder) + k.file};
+      t.imageWidth = k.w;
+      t.imageHeight = k.h;
+      t.weight = k.weight;
+      t.velocityStart = k.v;
+      t.velocityVariation = k.vv;
+      t.directionVariation = k.dirv;
+      if (k.alpha) {
+        t.alphaStart = k.alpha->first;
+        t.fadeInSpeed = k.alpha->second;
       }
-      t.fadeOutSpeed = fade_out;
-      t.fadeOutDelay = fade_delay;
-      t.scaleStart = scale;
+      t.fadeOutSpeed = k.fade_out;
+      t.fadeOutDelay = k.fade_delay;
+      t.scaleStart = k.scale;
       t.scaleVariation = 0.3f;
-      t.scaleInSpeed = scale_in;
+      t.scaleInSpeed = k.scale_in;
       t.scaleMax = 1;
       t.lifeTime = 2500;
-      t.rotationStart = rot;
+      t.rotationStart = k.rot;
       t.killOutsideScreen = false;
-      particles::create_type(name, std::move(t));
-    };
-    type("CarSmoke", "hr_particle_drive.png", 20, 18, -0.025f, 30, 50, 20, std::nullopt, -1.25f, 600, 0.4f, 0.05f, 90);
-    type("CrashSmoke", "hr_particle_end.png", 46, 41, -0.0015f, 20, 40, 35, std::pair{0.f, 4.f}, -1.25f, 850, 0.2f,
-         0.5f, 0);
-    auto emitter = [&](const char* name, const char* type_name, float x, float y, float rot, bool loop, float rate,
-                       double duration) {
-      auto em = particles::create_emitter(name, x, y, rot, false, loop);
-      if (!em) return;
-      car->body_group->insert(em);
-      em->attach(type_name, rate, duration);
-    };
-    emitter("CarSmokeEmmiter", "CarSmoke", -50, 18, -90, false, 12, 1000);
-    emitter("CrashSmokeEmmiter", "CrashSmoke", 33, 0, 0, true, 10, 300);
+      t.drawParent = layer("hills");
+      particles::create_type(k.type, std::move(t));
+    }
+    auto em = particles::create_emitter(k.emitter, k.x, k.y, k.direction, false, k.loop);
+    if (!em) return;
+    car->body_group->insert(em);
+    em->attach(k.type, k.rate, k.duration);
+  }
+
+  void init_car_smoke_particles() {
+    make_smoke({"CarSmoke", "CarSmokeEmmiter", "hr_particle_drive.png", 20, 18, -0.025f, 30, 50, 20, std::nullopt,
+                -1.25f, 600, 0.4f, 0.05f, 90, -50, 18, -90, false, 12, 1000});
+  }
+
+  void init_crash_smoke_particles() {
+    make_smoke({"CrashSmoke", "CrashSmokeEmmiter", "hr_particle_end.png", 46, 41, -0.0015f, 20, 40, 35,
+                std::pair{0.f, 4.f}, -1.25f, 850, 0.2f, 0.5f, 0, 33, 0, 0, true, 10, 300});
   }
 
   // --- the track ---
@@ -885,33 +912,12 @@ class HillRacing : public lib_object::DisplayObject {
 
   // --- pedals and the monitor ---
   void build_pedals() {
-    auto iface_layer = layer("interface");
     for (const char* dir : {"forward", "backward"}) {
       const bool gas = std::string(dir) == "forward";
-      auto p = lib_object::new_object();
-      // kept: the node is named by its item key, as the scripted runs find it; its direction lies in `pedal`.
-      p->name = gas ? "gas_pedal" : "break_pedal";
-      p->fields["pedal"] = dir;
-      p->fields["is_active"] = false;
-      p->x = gas ? s.right - 70 : s.left + 70;
-      p->y = s.bottom + 4;
-      iface_layer->insert(p);
-      (*items)[p->name] = p;
-      auto stick = display::new_image(p.get(), img("hr_pedal_stick.png"), 14, 44);
-      stick->name = p->name + "_stick";
-      (*p->items)["bg_stick"] = stick;
-      auto off = display::new_image(p.get(), img(gas ? "hr_pedal_gas-14.png" : "hr_pedal_brake.png"), 60, 62);
-      off->name = p->name + "_off";
-      off->y = -48;
-      (*p->items)["pedal_off"] = off;
-      auto on = display::new_image(p.get(), img(gas ? "hr_pedal_gas_active.png" : "hr_pedal_brake_active.png"), 60, 62);
-      on->name = p->name + "_on";
-      on->y = -48;
-      on->isVisible = false;
-      (*p->items)["pedal_on"] = on;
+      auto p = new_pedal(dir);
       const float w = s.width / 2 - 65;
-      auto area = display::new_rect(iface_layer.get(), gas ? s.right - w / 2 : s.left + w / 2, (s.top + s.bottom) / 2, w,
-                                    s.height);
+      auto area = display::new_rect(layer("interface").get(), gas ? s.right - w / 2 : s.left + w / 2,
+                                    (s.top + s.bottom) / 2, w, s.height);
       area->name = gas ? "gas_pedal_touch" : "break_pedal_touch";
       area->isVisible = false;
       area->isHitTestable = true;
@@ -926,6 +932,32 @@ class HillRacing : public lib_object::DisplayObject {
         return true;
       });
     }
+  }
+
+  lib_object::ObjectPtr new_pedal(const char* dir) {
+    const bool gas = std::string(dir) == "forward";
+    auto p = lib_object::new_object();
+    // kept: the node is named by its item key, as the scripted runs find it; its direction lies in `pedal`.
+    p->name = gas ? "gas_pedal" : "break_pedal";
+    p->fields["pedal"] = dir;
+    p->fields["is_active"] = false;
+    p->x = gas ? s.right - 70 : s.left + 70;
+    p->y = s.bottom + 4;
+    layer("interface")->insert(p);
+    (*items)[p->name] = p;
+    auto stick = display::new_image(p.get(), img("hr_pedal_stick.png"), 14, 44);
+    stick->name = p->name + "_stick";
+    (*p->items)["bg_stick"] = stick;
+    auto off = display::new_image(p.get(), img(gas ? "hr_pedal_gas-14.png" : "hr_pedal_brake.png"), 60, 62);
+    off->name = p->name + "_off";
+    off->y = -48;
+    (*p->items)["pedal_off"] = off;
+    auto on = display::new_image(p.get(), img(gas ? "hr_pedal_gas_active.png" : "hr_pedal_brake_active.png"), 60, 62);
+    on->name = p->name + "_on";
+    on->y = -48;
+    on->isVisible = false;
+    (*p->items)["pedal_on"] = on;
+    return p;
   }
 
   std::shared_ptr<lib_object::DisplayObject> pedal_obj(const std::string& name) {
@@ -998,7 +1030,7 @@ class HillRacing : public lib_object::DisplayObject {
   }
 
   void new_speed_monitor() {
-    auto m = lib_object::new_object();
+    auto m = std::make_shared<SpeedMonitor>();
     m->name = "speed_monitor";
     m->x = (s.left + s.right) / 2;
     m->y = s.bottom;
@@ -1013,12 +1045,11 @@ class HillRacing : public lib_object::DisplayObject {
     pointer->anchorY = 1;
     pointer->y = 2;
     (*m->items)["pointer"] = pointer;
-    set_monitor(0);
+    m->set_monitor(0);
   }
 
   void set_monitor(double v) {
-    auto m = std::dynamic_pointer_cast<lib_object::DisplayObject>(item("speed_monitor"));
-    if (m && m->items->count("pointer")) (*m->items)["pointer"]->rotation = monitor_angle(v);
+    if (auto m = std::dynamic_pointer_cast<SpeedMonitor>(item("speed_monitor"))) m->set_monitor(v);
   }
 
   // --- the frame ---
@@ -1258,10 +1289,10 @@ class HillRacing : public lib_object::DisplayObject {
   }
 
   void cancel_all_loops() {
+    // The pending starts go too: a loop that started after the run's end would play on for ever.
     cancel_timer("gas_loop_delay");
     cancel_timer("smoke_sound_delay");
     for (auto* loop : {&idle_loop, &acc_loop, &gas_loop, &smoke_loop}) loop->stop();
-    if (auto em = particles::find_emitter("CarSmokeEmmiter")) em->stop();
   }
 
   // --- the interface's callbacks ---

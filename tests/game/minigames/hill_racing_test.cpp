@@ -417,3 +417,36 @@ TEST_F(HillRacingScene, ThePauseHoldsTheTrackTheCarAndTheParticles) {
   EXPECT_FALSE(platform::particles::frozen());
   EXPECT_LT(snap().fuel, held.fuel);
 }
+
+// The exhaust puffs stay on the track where they came out: they are drawn
+// in the track's layer, not carried along inside the car.
+TEST_F(HillRacingScene, TheExhaustSmokeIsLeftOnTheTrack) {
+  go("minigame_hill_racing");
+  auto g = game();
+  ASSERT_TRUE(g);
+  press(460);
+  h->advance(400);
+  int smoke = 0;
+  platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+    if (p.type_name() == "CarSmoke") ++smoke;
+  });
+  ASSERT_GT(smoke, 0);
+  auto drawn_in = [](const platform::display::NodePtr& group) {
+    int n = 0;
+    for (const auto& c : group->children())
+      if (c && c->name == "particles") ++n;
+    return n;
+  };
+  auto car = std::dynamic_pointer_cast<lib_object::DisplayObject>((*g->items)["car"]);
+  ASSERT_TRUE(car);
+  EXPECT_EQ(drawn_in((*car->groups)["body_group"]), 0);
+  EXPECT_EQ(drawn_in((*g->layers)["hills"]), 1);
+  // Driving on, the first puffs fall behind the car on the screen.
+  h->advance(1200);
+  float rearmost = 1e9f;
+  platform::particles::for_each_particle([&](platform::particles::Particle& p) {
+    if (p.type_name() == "CarSmoke") rearmost = std::min(rearmost, p.screen().x);
+  });
+  const auto now = snap();
+  EXPECT_LT(rearmost, now.car_x + now.hills_x - 200);
+}

@@ -182,3 +182,31 @@ TEST_F(StickHeroTest, MissingSkeletonModulesLeaveTheGamesPlayable) {
   ASSERT_TRUE(ui());
   EXPECT_EQ(ui()->current_state, "game");
 }
+
+// Kinds 3 and 5 come from the fifth tower on, also while the towers that
+// scrolled off have been dropped and fewer than four are left.
+TEST_F(StickHeroTest, TowersFromTheFifthOnMayBeNarrowWhenTheFirstOnesAreGone) {
+  int narrow = 0, draws = 0;
+  for (int round = 0; round < 20; ++round) {
+    go("minigame_stick_hero");
+    auto* g = game();
+    ASSERT_TRUE(g);
+    for (int crossing = 1; crossing <= 6; ++crossing) {
+      const std::size_t left = g->towers.size();
+      stick(landing_length());
+      h->advance(3000);
+      ASSERT_EQ(g->score, crossing);
+      const int kind = g->towers.back().kind;
+      if (g->towers_made <= 4) {
+        EXPECT_TRUE(kind == 1 || kind == 2 || kind == 4) << "tower " << g->towers_made;
+      } else if (left < 4) {
+        ++draws;
+        if (kind == 3 || kind == 5) ++narrow;
+      }
+    }
+    ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+    h->advance(300);
+  }
+  ASSERT_GE(draws, 10);
+  EXPECT_GE(narrow, draws / 5);  // two in five from all five kinds
+}
