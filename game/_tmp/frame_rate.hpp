@@ -6,7 +6,7 @@
 namespace frame_rate {
 
 // 1000 over the milliseconds between the last frame and this one, rounded
-// down; 0 when no time passed.
+// down; 0 when no time passed, where the division would give infinity.
 inline int of(double last_ms, double now_ms) {
   const double dt = now_ms - last_ms;
   if (dt <= 0) return 0;

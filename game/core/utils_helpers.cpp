@@ -79,6 +79,8 @@ long get_timezone() {
 std::string get_sfx_suffix() { return ".ogg"; }
 
 bool isModuleAvailable(std::string_view module_name) {
+  // Data modules are JSON files read on demand: there is no module loader to
+  // ask, nor a found loader to keep, so the file's presence is the answer.
   if (module_name.empty()) return false;
   std::string path(module_name);
   for (char& c : path)

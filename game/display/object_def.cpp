@@ -123,6 +123,7 @@ NodePtr make_fill(const Json& def) {
   std::string image = f.is_object() ? str(f, "image") : "";
   if (image.empty()) {
     fault("add_image: fill without an image");
+    // Still a node, an empty rectangle: scene code reaches its items by key.
     return rect;
   }
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
@@ -162,7 +163,8 @@ NodePtr make_shape(const Json& def) {
 NodePtr make_image(const Json& def) {
   std::string image = str(def, "image");
   float w = static_cast<float>(num(def, "width", 0)), h = static_cast<float>(num(def, "height", 0));
-  // Kept: a missing picture still makes its node, drawn as the display layer's labelled placeholder.
+  // A missing picture still makes its node, drawn as the labelled placeholder:
+  // scene code reaches its items by key and would meet an absent one.
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
   auto tex = load_texture(image, BaseDir::Resource, w > 0 ? static_cast<int>(w) : 64, h > 0 ? static_cast<int>(h) : 64);
   if (w <= 0) w = tex->width / tex->pixel_scale;

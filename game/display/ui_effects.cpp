@@ -251,7 +251,8 @@ void installed_done(const WeakNode& weak) {
   }
   if (s.loops && s.loop_cnt.value_or(0) >= *s.loops) {
     stop_shake(obj);
-    if (s.callback) s.callback();
+    // A copy runs: the callback may replace the stored one while it runs.
+    if (auto done = s.callback) done();
     return;
   }
   start_shake(obj);

@@ -22,7 +22,7 @@ constexpr double kDefaultTimeoutSeconds = 10;
 constexpr const char* kMailTitle = "Firebase installation data";
 
 struct State {
-  bool loaded = false, off = false, warned = false, remote_config_inited = false;
+  bool initialised = false, off = false, warned = false, remote_config_inited = false;
   RemoteConfig* plugin = nullptr;
 };
 State g;
@@ -32,8 +32,8 @@ RemoteConfig* plugin() { return g.off ? nullptr : g.plugin; }
 }  // namespace
 
 void load() {
-  if (g.loaded) return;
-  g.loaded = true;
+  if (g.initialised) return;
+  g.initialised = true;
   const bool simulator = globals().is_simulator && globals().is_simulator();
   if (!simulator && settings::flag("kestroEnterprise")) g.plugin = &platform::plugins::firebase();
   auto& sv = globals().services;
@@ -49,7 +49,7 @@ void load() {
   init();
 }
 
-bool loaded() { return g.loaded; }
+bool initialised() { return g.initialised; }
 bool switched_off() { return g.off; }
 bool has_plugin() { return plugin() != nullptr; }
 

@@ -20,7 +20,8 @@ using FetchCallback = std::function<void(const std::string& result, const std::s
 // the simulator, with `kestroEnterprise`), runs init() and hands the rest of
 // the game its guarded calls.
 void load();
-bool loaded();
+// The load-time set-up has run.
+bool initialised();
 // The load-time set-up: the plugin's debug mode from the setting `debug`.
 void init();
 // Runs `op` guarded as the plugin's function `name`; false when the call was

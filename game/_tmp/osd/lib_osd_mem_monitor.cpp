@@ -147,8 +147,8 @@ MemMonitorPtr new_osd_mem_monitor(const MonitorOptions& options) {
   if (!lib_osd_windows::initialized()) return nullptr;
   const auto& m = display::stage().metrics();
   lib_osd_windows::WindowOptions wo = options;
-  // Kept: the shared window options have no "not given", so (0, 0) stands for
-  // the default place; a given x with y 0 is pushed inside by fix_coords.
+  // The shared window options have no "not given", so (0, 0) stands for the
+  // default place; a given x with y 0 is pushed inside by fix_coords.
   if (wo.x == 0 && wo.y == 0) {
     wo.x = m.contentWidth / 2;
     wo.y = m.screenOriginY;

@@ -4,6 +4,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_object_position.hpp"
+#include "game/display/ui_effects.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/state/state_env.hpp"
 #include "game/kit/kit.hpp"
@@ -283,6 +284,9 @@ std::shared_ptr<BedroomClock> new_bedroom_clock(ClockParams p) {
 }
 
 void BedroomClock::set(const Json& want) {
+  // The ringing ends with the picture that carries its shake: a clock left
+  // ringing would never take a touch again.
+  if (is_ringing) ring(false);
   enabled = false;
   const Json* v = variant_for(want, "clock");
   id = v && want.is_number_integer() ? want : Json(1);
@@ -291,6 +295,13 @@ void BedroomClock::set(const Json& want) {
   if (auto img = bottom_image(var, this)) {
     img->name = "clock_image";
     (*items)["clock"] = img;
+    // One ringing: five wobbles of 100 ms to +10, -10 and back.
+    ui_effects::ShakeParams shake;
+    shake.name = "transition";
+    shake.angle = 10;
+    shake.time_min = 100;
+    shake.loops = 5;
+    ui_effects::add_shake_effect(img, shake);
     listen_touch(img);
   }
   enabled = true;
@@ -298,30 +309,21 @@ void BedroomClock::set(const Json& want) {
 
 void BedroomClock::ring(bool on) {
   auto clock = item_of("clock");
-  cancel_timer("ring");
-  cancel_transition("transition");
+  ui_effects::ShakeEffect* fx = ui_effects::shake_effect(clock);
+  if (clock) ui_effects::stop_shake(clock);
+  if (fx) fx->shake_params.callback = nullptr;
   cancel_transition("jump");
-  if (clock) clock->rotation = 0;
-  if (on && !is_ringing && clock) {
-    // Five wobbles of 100 ms: +10, -10 and back.
-    TransitionParams w;
-    w.time = 100;
-    w.iterations = 5;
-    w.easing = [](double t, double d, double b, double c) {
-      const double f = d > 0 ? t / d : 1;
-      return b + c * (f < 0.25 ? 40 * f : f < 0.75 ? 20 - 40 * f : 40 * f - 40);
-    };
-    w.props = {{"rotation", 1}};
-    add_transition("transition", clock, w);
-    add_transition("jump", clock, tween(50, {{"y", -10}}, "outSine"));
+  if (on && !is_ringing && clock && fx) {
     std::weak_ptr<BedroomClock> weak = std::static_pointer_cast<BedroomClock>(shared_from_this());
-    add_timer("ring", kRingMs, [weak](auto&) {
+    fx->shake_params.callback = [weak] {
       auto s = weak.lock();
       if (!s) return;
       s->ring(false);
       if (auto c = s->item_of("clock")) s->add_transition("jump", c, tween(50, {{"y", 0}}, "outSine"));
       if (s->options.ring_callback) s->options.ring_callback();
-    });
+    };
+    ui_effects::start_shake(clock);
+    add_transition("jump", clock, tween(50, {{"y", -10}}, "outSine"));
   }
   is_ringing = on;
 }
@@ -494,7 +496,7 @@ std::shared_ptr<BedroomBag> new_bedroom_bag(BagParams p) {
     s->focused = true;
     platform::input::set_focus((*s->items)["bag"], e.id);
     play("spa_flower_jump", {.volume = 0.5});
-    utils::logEvent("bedroom_shopping_bag", {{"shopping_item", look}});
+    utils::logEvent("bedroom_shopping_bag", {{"shopping_item", {{"value", look}, {"kind", "string"}}}});
     s->squash(0, e.id);
     return true;
   });

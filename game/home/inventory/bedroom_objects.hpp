@@ -78,7 +78,6 @@ struct ClockParams {
   Node* group = nullptr;
   std::function<void()> callback, ring_callback;
 };
-constexpr double kRingMs = 500;
 class BedroomClock : public FurnitureObject {
  public:
   ClockParams options;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "game/core/utils.hpp"
+#include "game/home/inventory/bedroom_objects.hpp"
 #include "platform/display/shapes.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -301,4 +302,49 @@ TEST_F(SlotTest, AWeatherFileThatIsNotJsonLeavesTheWindowDry) {
   EXPECT_TRUE(w->item_of("weather_darkness"));
   EXPECT_TRUE(platform::log::contains("world_rain.json is not JSON"));
   w->destroy();
+}
+
+// One ringing wobbles the clock for half a second; a touch while it rings
+// changes nothing, and the next touch after it rings again.
+TEST_F(SlotTest, TheClockRingsHalfASecondAndAgainAtTheNextTouch) {
+  int touched = 0, rang = 0;
+  inv::ClockParams p;
+  p.callback = [&] { ++touched; };
+  p.ring_callback = [&] { ++rang; };
+  auto c = inv::new_bedroom_clock(p);
+  pd::adopt(nullptr, c);
+  c->x = 240;
+  c->y = 200;
+  auto img = c->item_of("clock");
+  ASSERT_TRUE(img);
+  const float mid = 200 - img->height() / 2;
+  for (int round = 1; round <= 2; ++round) {
+    tap(240, mid);
+    EXPECT_TRUE(c->is_ringing) << round;
+    frame_step(60);
+    EXPECT_FLOAT_EQ(img->y, -10) << "raised while it rings, round " << round;
+    tap(240, mid - 10);
+    EXPECT_EQ(touched, round) << "a touch during the ringing";
+    frame_step(400);
+    EXPECT_TRUE(c->is_ringing) << round;
+    EXPECT_EQ(rang, round - 1);
+    frame_step(400);
+    EXPECT_FALSE(c->is_ringing) << round;
+    EXPECT_EQ(rang, round);
+    EXPECT_FLOAT_EQ(img->rotation, 0) << round;
+    EXPECT_FLOAT_EQ(img->y, 0) << "dropped back, round " << round;
+  }
+  EXPECT_EQ(heard["nosing"].size(), 2u);
+  // A new look chosen while it rings leaves a clock that rings again.
+  tap(240, mid);
+  frame_step(100);
+  c->set(1);
+  EXPECT_FALSE(c->is_ringing);
+  frame_step(600);
+  img = c->item_of("clock");
+  ASSERT_TRUE(img);
+  tap(240, 200 - img->height() / 2);
+  EXPECT_TRUE(c->is_ringing);
+  EXPECT_EQ(touched, 4);
+  c->destroy();
 }

@@ -346,9 +346,7 @@ TEST_F(StartupServices, NotInitializedSilencesEveryCallAnalyticsIncluded) {
   lib_firebase::fetch_remote_config([&](const std::string& r, const std::string&) { got.push_back(r); });
   EXPECT_EQ(got, (std::vector<std::string>{"failed"}));
   EXPECT_TRUE(logged("LIB_FIREBASE: WARNING: firebase.fetch_and_activate - firebase not initialized, firebase disabled: "
-                     "firebase app not initialized") ||
-              logged("WARNING: firebase.fetch_and_activate - firebase not initialized, firebase disabled: firebase app "
-                     "not initialized"));
+                     "firebase app not initialized"));
   platform::log::clear();
   utils::logEvent("after", Json{{"a", 1}});
   EXPECT_EQ(sink.find("event").size(), 1u) << "analytics are off with the rest";
@@ -362,7 +360,7 @@ TEST_F(StartupServices, OnlyTheFirstOtherFailureIsReported) {
   lib_firebase::load();
   lib_firebase::set_remote_config_cache_expiration(5);
   lib_firebase::deny_consent_mode_v2();
-  EXPECT_TRUE(logged("WARNING: firebase.set_cache_expiration failed (further failures not printed): quota"));
+  EXPECT_TRUE(logged("LIB_FIREBASE: WARNING: firebase.set_cache_expiration failed (further failures not printed): quota"));
   EXPECT_FALSE(logged("busy"));
   firebase().configure({{"errors", {{"get_value", "not initialized"}}}});
   lib_firebase::get_remote_config_value("k", "string");

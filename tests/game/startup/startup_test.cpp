@@ -215,7 +215,7 @@ TEST_F(StartupTest, RemoteValuesOffOrUnavailableStillRunTheContinuationInTheLaun
     EXPECT_TRUE(lib_install_type::remote_config_loaded());
     EXPECT_TRUE(lib_promo::initialized());
     EXPECT_EQ(h->events("firebase_remote_config_event").size(), firebase ? 1u : 0u);
-    EXPECT_TRUE(lib_firebase::loaded()) << "the wrapper guards the analytics calls in every start";
+    EXPECT_TRUE(lib_firebase::initialised()) << "the wrapper guards the analytics calls in every start";
   }
 }
 
