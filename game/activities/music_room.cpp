@@ -197,6 +197,9 @@ class MusicScene : public platform::scene::Scene {
   }
 
   void create(const Json&) override {
+    // The library updates every frame; restarting its clock keeps the first
+    // bursts from jumping by the time the scene before spent.
+    pp::reset_last_frame_time();
     for (int c = 1; c <= 32; ++c) au::fade_out(c, 250);
     view->insert(new_music_room());
     if (auto* m = sounds::manager()) m->bgMusic(std::nullopt);

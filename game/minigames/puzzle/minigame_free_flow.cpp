@@ -358,9 +358,11 @@ class FlowGame : public lib_object::DisplayObject {
     auto layer = (*board->layers)["lines"];
     layer->remove_children();
     const auto sz = size_row(flow->side());
+    int insert_index = 0;
     for (const auto& p : flow->pieces()) {
       auto im = display::new_image(layer.get(), img(sz.piece), sz.w, sz.len);
       im->name = "ff_line_" + std::to_string(p.colour);
+      im->fields = {{"index_x", p.row}, {"index_y", p.col}, {"color_index", p.colour}, {"insert_index", ++insert_index}};
       im->tint = rgb(kLine[p.colour]);
       im->x = (cx(p.col) + cx(p.from_col)) / 2;
       im->y = (cy(p.row) + cy(p.from_row)) / 2;
