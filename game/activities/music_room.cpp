@@ -197,11 +197,11 @@ class MusicScene : public platform::scene::Scene {
   }
 
   void create(const Json&) override {
+    // The library updates every frame; restarting its clock keeps the first
+    // bursts from jumping by the time the scene before spent.
+    pp::reset_last_frame_time();
     for (int c = 1; c <= 32; ++c) au::fade_out(c, 250);
-    room_ = lib_object::new_object();
-    room_->name = "music_room_object";
-    view->insert(room_);
-    build();
+    view->insert(new_music_room());
     if (auto* m = sounds::manager()) m->bgMusic(std::nullopt);
     lib_stats::set_hospital_mode(true);
     listener_ = platform::input::bus().add("MusicBackButton", [this](const Json&) {
@@ -253,6 +253,14 @@ class MusicScene : public platform::scene::Scene {
     room_.reset();
     platform::input::set_multitouch(false);
     keys_.clear();
+  }
+
+  // The room object with everything on it; the scene keeps it until it hides.
+  lib_object::ObjectPtr new_music_room() {
+    room_ = lib_object::new_object();
+    room_->name = "music_room_object";
+    build();
+    return room_;
   }
 
   NodePtr img(pd::Node* parent, const std::string& file, float w, float h, float x, float y) {
@@ -460,13 +468,16 @@ class MusicScene : public platform::scene::Scene {
       on->isVisible = i == 0;
       const int index = static_cast<int>(i + 1);
       g->add_touch_listener([this, index](const pd::TouchEvent& e) {
-        if (alive() && e.phase == "began" && circles_->isVisible) {
-          play("button_sound");
-          play_song(index);
-        }
+        if (alive() && e.phase == "began") song_circle_touch(index);
         return true;
       });
     }
+  }
+
+  void song_circle_touch(int index) {
+    if (!circles_->isVisible) return;
+    play("button_sound");
+    play_song(index);
   }
 
   void init_note_particles() {
@@ -747,6 +758,8 @@ class MusicScene : public platform::scene::Scene {
     switches_[which] = on;
     switch_nodes_[which]->find("switch_" + which + "_on")->isVisible = on;
     if (on) {
+      // Keyed on the song, not on the arrows: a switch turned on while they
+      // still shrink away starts the song again.
       if (!is_playing) {
         play_song();
         show_song_controls(true);

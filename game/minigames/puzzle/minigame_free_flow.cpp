@@ -36,7 +36,7 @@ void Flow::line_done(bool joined, int colour) {
   if (on_line_done) on_line_done(joined, colour);
 }
 
-void Flow::remove(bool all, int r, int c) {
+void Flow::lines_removal(bool all, int r, int c) {
   line_done(false, drawing_);
   for (auto it = pieces_.end(); it != pieces_.begin();) {
     --it;
@@ -58,10 +58,10 @@ void Flow::remove(bool all, int r, int c) {
 void Flow::begin(int r, int c) {
   if (head(r, c)) {
     drawing_ = head(r, c);
-    remove(true, r, c);
+    lines_removal(true, r, c);
   } else if (path(r, c)) {
     drawing_ = path(r, c);
-    remove(false, r, c);
+    lines_removal(false, r, c);
   } else {
     drawing_ = 0;
     return;
@@ -90,13 +90,13 @@ void Flow::move(int r, int c) {
         line_done(true, colour);
       } else {
         // Back onto its own start: the line goes, drawing goes on from there.
-        remove(true, r, c);
+        lines_removal(true, r, c);
         last_r_ = r;
         last_c_ = c;
       }
     }
   } else if (path(r, c) == drawing_ && !head(r, c)) {
-    remove(false, r, c);
+    lines_removal(false, r, c);
   }
 }
 
@@ -163,8 +163,7 @@ class FlowGame : public lib_object::DisplayObject {
     stage = stage_of_board(c + 1);
     if (c == 1 || c == 7 || c == 14) {
       set = stage.set;
-      pool.clear();
-      for (std::size_t i = 1; i <= sets.at(set).size(); ++i) pool.push_back(static_cast<int>(i));
+      reset_available_levels();
     }
     ++boards;
     if (c == 0) {
@@ -174,9 +173,14 @@ class FlowGame : public lib_object::DisplayObject {
     const int k = random_int(1, static_cast<int>(pool.size())) - 1;
     const int number = pool[k];
     pool.erase(pool.begin() + k);
-    if (pool.empty())
-      for (std::size_t i = 1; i <= sets.at(set).size(); ++i) pool.push_back(static_cast<int>(i));
+    if (pool.empty()) reset_available_levels();
     return sets.at(set)[number - 1];
+  }
+
+  // Every grid of the current set can come again.
+  void reset_available_levels() {
+    pool.clear();
+    for (std::size_t i = 1; i <= free_flow_levels::sets().at(set).size(); ++i) pool.push_back(static_cast<int>(i));
   }
 
   void restart_level() {
@@ -188,14 +192,14 @@ class FlowGame : public lib_object::DisplayObject {
     flow->on_line_done = [w](bool joined, int colour) {
       if (auto g = w.lock()) g->line_done(joined, colour);
     };
-    build_board();
+    init_new_level();
     if (score > 0)
       if (auto* u = ui()) u->increase_game_level();
     if (auto* u = ui()) u->set_progress_bar(stage.seconds);
     solved = false;
   }
 
-  void build_board() {
+  void init_new_level() {
     const auto& m = display::stage().metrics();
     const int n = flow->side();
     const auto sz = size_row(n);
@@ -265,25 +269,28 @@ class FlowGame : public lib_object::DisplayObject {
 
   void start_blink() {
     std::weak_ptr<FlowGame> w = weak();
-    std::weak_ptr<lib_object::DisplayObject> wb = board;
-    board->add_timer("blink", random_int(100, 2000), [w, wb](platform::anim::TimerEvent&) {
+    board->add_timer("blink", random_int(100, 2000), [w](platform::anim::TimerEvent&) {
+      if (auto g = w.lock()) g->blink_eyes();
+    });
+  }
+
+  // A random head winks for a moment, then the next blink is set.
+  void blink_eyes() {
+    if (!board || heads.empty()) return;
+    auto it = heads.begin();
+    std::advance(it, random_int(0, static_cast<int>(heads.size()) - 1));
+    auto head = it->second;
+    const bool happy = head->fields.value("connected", false);
+    head->find(happy ? "happy_eyes" : "eyes")->isVisible = false;
+    head->find("wink")->isVisible = true;
+    std::weak_ptr<FlowGame> w = weak();
+    board->add_timer("blink_end", random_int(70, 120), [w, head](platform::anim::TimerEvent&) {
       auto g = w.lock();
-      auto b = wb.lock();
-      if (!g || !b || g->heads.empty()) return;
-      auto it = g->heads.begin();
-      std::advance(it, random_int(0, static_cast<int>(g->heads.size()) - 1));
-      auto head = it->second;
-      const bool happy = head->fields.value("connected", false);
-      head->find(happy ? "happy_eyes" : "eyes")->isVisible = false;
-      head->find("wink")->isVisible = true;
-      b->add_timer("blink_end", random_int(70, 120), [w, head](platform::anim::TimerEvent&) {
-        auto g2 = w.lock();
-        if (!g2) return;
-        const bool h2 = head->fields.value("connected", false);
-        head->find("wink")->isVisible = false;
-        head->find(h2 ? "happy_eyes" : "eyes")->isVisible = true;
-        g2->start_blink();
-      });
+      if (!g) return;
+      const bool h2 = head->fields.value("connected", false);
+      head->find("wink")->isVisible = false;
+      head->find(h2 ? "happy_eyes" : "eyes")->isVisible = true;
+      g->start_blink();
     });
   }
 
@@ -309,6 +316,9 @@ class FlowGame : public lib_object::DisplayObject {
       if (flow->drawing()) show_touch_glow(e.x, e.y);
       redraw_lines();
     } else if (e.phase == "moved") {
+      // A drag that began off the board is held from its first cell on, so
+      // its end still reaches the game and puts the touch glow out.
+      if (flow->drawing()) platform::input::set_focus(items->at("ff_touch_catcher"), e.id);
       drag(e);
     } else if (e.phase == "ended" || e.phase == "cancelled") {
       touch_glow->isVisible = false;
@@ -316,14 +326,21 @@ class FlowGame : public lib_object::DisplayObject {
     }
   }
 
+  // The touch glow goes while the finger is outside the board square and
+  // shows again at the next move on a cell.
+  bool check_bounds(float x, float y) {
+    const float half = kBoardSize / 2;
+    const float bx = left + half, by = top + half;
+    if (std::abs(x - bx) <= half && std::abs(y - by) <= half) return true;
+    touch_glow->isVisible = false;
+    return false;
+  }
+
   void drag(const display::TouchEvent& e) {
     if (!flow->drawing()) return;
+    if (!check_bounds(e.x, e.y)) return;
     auto at = cell_at(e.x, e.y);
-    // Outside the board square the touch glow goes until the finger is back.
-    if (!at) {
-      touch_glow->isVisible = false;
-      return;
-    }
+    if (!at) return;
     show_touch_glow(e.x, e.y);
     flow->move(at->first, at->second);
     if (!flow->drawing()) touch_glow->isVisible = false;
@@ -341,9 +358,11 @@ class FlowGame : public lib_object::DisplayObject {
     auto layer = (*board->layers)["lines"];
     layer->remove_children();
     const auto sz = size_row(flow->side());
+    int insert_index = 0;
     for (const auto& p : flow->pieces()) {
       auto im = display::new_image(layer.get(), img(sz.piece), sz.w, sz.len);
       im->name = "ff_line_" + std::to_string(p.colour);
+      im->fields = {{"index_x", p.row}, {"index_y", p.col}, {"color_index", p.colour}, {"insert_index", ++insert_index}};
       im->tint = rgb(kLine[p.colour]);
       im->x = (cx(p.col) + cx(p.from_col)) / 2;
       im->y = (cy(p.row) + cy(p.from_row)) / 2;
@@ -557,8 +576,10 @@ class FlowGame : public lib_object::DisplayObject {
     touch_glow = display::new_image((*layers)["effects"].get(), img("ff_glow.png"), 72, 72);
     touch_glow->name = "ff_touch_glow";
     touch_glow->isVisible = false;
-    // Holds the finger while a line is drawn, so moves reach the game from
-    // whichever cell lies under it.
+    // Holds the finger while a line is drawn and finds the cell under it on
+    // every move: a capture kept by the cell just left, dropped only once the
+    // finger is past its edge, swallowed the first move into the next cell,
+    // so a quick drag lost cells.
     auto catcher = display::new_rect((*layers)["effects"].get(), m.contentWidth / 2, m.contentHeight / 2,
                                      m.actualContentWidth, 360);
     catcher->name = "ff_touch_catcher";
@@ -586,7 +607,7 @@ class FlowGame : public lib_object::DisplayObject {
     flow->on_line_done = [w](bool joined, int colour) {
       if (auto g = w.lock()) g->line_done(joined, colour);
     };
-    build_board();
+    init_new_level();
     add_timer("first_countdown", 500, [w](platform::anim::TimerEvent&) {
       if (auto g = w.lock())
         if (auto* u = g->ui()) u->set_progress_bar(g->stage.seconds);

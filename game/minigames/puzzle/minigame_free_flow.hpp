@@ -49,7 +49,7 @@ class Flow {
   int drawing_ = 0, last_r_ = 0, last_c_ = 0;
   bool joined_[8] = {};
   void line_done(bool joined, int colour);
-  void remove(bool all, int r, int c);
+  void lines_removal(bool all, int r, int c);
 };
 
 // Points, time and set of board number b (from 1).

@@ -297,3 +297,36 @@ TEST_F(FreeFlowScene, ALineCutWhileItsLightRunsLeavesNoGlow) {
   h->advance(40.0 * (2 * cells.size() + 4));
   EXPECT_EQ(glows_lit(), 0);
 }
+
+// The line drawn last is taken up again by a drag that begins off the board;
+// when that drag leaves the board and ends there, the touch glow goes out.
+TEST_F(FreeFlowScene, ADragFromOffTheBoardContinuesTheLastLineAndEndsItsGlow) {
+  go("minigame_free_flow");
+  auto game = mscene()->game.object;
+  int r0 = 0, c0 = 0;
+  for (int r = 1; r <= 5 && !r0; ++r)
+    for (int c = 1; c <= 3 && !r0; ++c)
+      if (flow().head(r, c) && !flow().head(r, c + 1) && !flow().head(r, c + 2)) r0 = r, c0 = c;
+  ASSERT_TRUE(r0);
+  auto at = [&](int c) { return ff::cell_centre(game, r0, c); };
+  auto [x0, y0] = at(c0);
+  auto [x1, y1] = at(c0 + 1);
+  auto [x2, y2] = at(c0 + 2);
+  platform::input::touch("began", x0, y0, 81, 0);
+  platform::input::touch("moved", x1, y1, 81, 0);
+  platform::input::touch("ended", x1, y1, 81, 0);
+  h->frames(1);
+  ASSERT_EQ(flow().pieces().size(), 1u);
+  // Below the board, clear of every control.
+  const float off_x = x2, off_y = ff::cell_centre(game, 5, 1).second + 45;
+  platform::input::touch("began", off_x, off_y, 82, 0);
+  platform::input::touch("moved", x2, y2, 82, 0);
+  h->frames(1);
+  EXPECT_EQ(flow().pieces().size(), 2u);
+  EXPECT_TRUE(h->find("ff_touch_glow")->isVisible);
+  platform::input::touch("moved", off_x, off_y, 82, 0);
+  platform::input::touch("ended", off_x, off_y, 82, 0);
+  h->frames(1);
+  EXPECT_FALSE(h->find("ff_touch_glow")->isVisible);
+  EXPECT_FALSE(platform::input::focus(82));
+}
