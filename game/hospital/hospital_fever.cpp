@@ -204,7 +204,7 @@ class FeverTray : public Tray {
       ice->drop_sound = "ice_bag_drop";
       ice->extra = {{"can_use", false}};
 
-      build_medicine();
+      new_medicine();
     } else if (step == 2) {
       for (auto t : {thermometer, ice}) {
         if (!t) continue;
@@ -235,34 +235,45 @@ class FeverTray : public Tray {
       attach(eye_drops);
       current_side_menu_items.push_back(eye_drops);
 
-      cream = make_tool("cream", -80, -16, 0, 26, kFever + "f_shadow.png", 68, 24, 0.8f);
-      cream->add_layer("shadow");
-      auto front = cream->add_layer("front");
-      front->rotation = -45;
-      img(front.get(), kFever + "f_cream_tube.png", 56, 103);
-      (*cream->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
-      // Mended: the top of the pump head over the tube's mouth, the end the balm is drawn
-      // coming out of, is tested against the rashes.
-      set_action_point(*cream, -5, -63, front.get());
-      cream->xScale = cream->yScale = 0.7f;
-      cream->original_scale = 0.7f;
-      cream->touch_off_x = -45;
-      cream->touch_off_y = -25;
-      cream->pickup_sound = "skin_balm_pickup";
-      cream->drop_sound = "skin_balm_drop";
-
-      glass = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-      // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
-      // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
-      const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
-                  s = static_cast<float>(std::sin(25 * M_PI / 180));
-      img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
-      set_action_point(*glass, -10, 0);
-      glass->touch_off_x = -35;
-      glass->touch_off_y = -65;
-      glass->pickup_sound = "looking_glass_pickup";
-      glass->drop_sound = "looking_glass_drop";
+      cream = new_cream();
+      glass = new_glass();
     }
+  }
+
+  // The balm pump tube: its tube and pump head turned together, the nozzle marked.
+  ToolPtr new_cream() {
+    auto tube = make_tool("cream", -80, -16, 0, 26, kFever + "f_shadow.png", 68, 24, 0.8f);
+    tube->add_layer("shadow");
+    auto front = tube->add_layer("front");
+    front->rotation = -45;
+    img(front.get(), kFever + "f_cream_tube.png", 56, 103);
+    (*tube->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
+    // Mended: the top of the pump head over the tube's mouth, the end the balm is drawn
+    // coming out of, is tested against the rashes.
+    set_action_point(*tube, -5, -63, front.get());
+    tube->xScale = tube->yScale = 0.7f;
+    tube->original_scale = 0.7f;
+    tube->touch_off_x = -45;
+    tube->touch_off_y = -25;
+    tube->pickup_sound = "skin_balm_pickup";
+    tube->drop_sound = "skin_balm_drop";
+    return tube;
+  }
+
+  // The magnifying glass, looking through its lens's middle.
+  ToolPtr new_glass() {
+    auto lens = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
+    // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
+    // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
+    const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
+                s = static_cast<float>(std::sin(25 * M_PI / 180));
+    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
+    set_action_point(*lens, -10, 0);
+    lens->touch_off_x = -35;
+    lens->touch_off_y = -65;
+    lens->pickup_sound = "looking_glass_pickup";
+    lens->drop_sound = "looking_glass_drop";
+    return lens;
   }
 
   void show_menu(bool show, int step) {
@@ -521,7 +532,7 @@ class FeverTray : public Tray {
   }
 
   // --- Syrup bottle and spoons ---
-  void build_medicine() {
+  void new_medicine() {
     auto m = std::make_shared<DisplayObject>();
     m->name = "medicine";
     auto at = place(-82, 62);

@@ -208,6 +208,8 @@ class StartButton : public DisplayObject {
  public:
   bool enabled = true, stay_on = false, keep_bouncing = false, focus = false;
   std::weak_ptr<CookingDevice> device;
+  // Registers `touch` as the button's touch listener.
+  void init();
   bool touch(const TouchEvent& e);
   void switch_on(bool on);
   void bounce();
@@ -226,6 +228,8 @@ class Bottle : public DisplayObject {
   platform::input::ListenerId fill_listener = 0;
   std::weak_ptr<CookingDevice> device;
   bool round() const;
+  // Paints the rising surface and the stream in the recipe's top colour.
+  void set_color();
   int check_potions_amount_factor();
   void fill_up();
   void fill_step();

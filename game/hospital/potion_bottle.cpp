@@ -68,12 +68,16 @@ std::shared_ptr<StartButton> new_start_button(const std::shared_ptr<CookingDevic
   auto on = picture(front.get(), "mg_start_button3.png", 50, 45, 0, -5.5f);
   on->isVisible = false;
   (*b->items)["button_on"] = on;
-  std::weak_ptr<StartButton> w = b;
-  b->add_touch_listener([w](const TouchEvent& e) {
+  b->init();
+  return b;
+}
+
+void StartButton::init() {
+  std::weak_ptr<StartButton> w = std::static_pointer_cast<StartButton>(shared_from_this());
+  add_touch_listener([w](const TouchEvent& e) {
     auto s = w.lock();
     return s ? s->touch(e) : false;
   });
-  return b;
 }
 
 bool StartButton::touch(const TouchEvent& e) {
@@ -153,6 +157,11 @@ void StartButton::set_bounce(bool on) {
 
 bool Bottle::round() const { return def && std::string(def->shape) == "circle"; }
 
+void Bottle::set_color() {
+  if (!def) return;
+  for (const char* key : {"fill_top", "flow"}) gradient(item_of(*this, key), def->potion_top_color, def->potion_top_color);
+}
+
 int Bottle::check_potions_amount_factor() {
   const int count = lib_stats::get_potions_amount_factor(
       {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(database_id)}});
@@ -206,12 +215,11 @@ std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, co
   auto top = pd::new_circle(fill.get(), 0, b->fill_start_y, heal ? 26 : 32);
   top->xScale = top->yScale = 0.01f;
   top->alpha = 0;
-  gradient(top, r->potion_top_color, r->potion_top_color);
   (*b->items)["fill_top"] = top;
   auto flow = pd::new_rect(fill.get(), 0, -80, 10, 0);
   flow->anchorY = 0;
-  gradient(flow, r->potion_top_color, r->potion_top_color);
   (*b->items)["flow"] = flow;
+  b->set_color();
   (*b->items)["bottle_front"] =
       picture(front.get(), heal ? "mg_potion_bottle_heal_fg.png" : "mg_potion_bottle_sick_fg.png", w, 83);
   auto cork = picture(front.get(), heal ? "mg_bottle_cork.png" : "mg_bottle_cap.png", 24, 20, 0, -42);

@@ -369,6 +369,7 @@ void Pot::new_bubble_particle(double delay) {
   bubble->x = 5.f * rnd(-5, 5);
   const float rest = l->y - 2 + rnd(-15, 3);
   bubble->y = rest + 100;
+  // Hidden until it starts rising: waiting 100 px down, it would sit still in the liquid.
   bubble->isVisible = false;
   (*layers)["drop_items"]->insert(bubble);
   (*items)[key] = bubble;
