@@ -181,14 +181,12 @@ int Bottle::check_potions_amount_factor() {
   return count;
 }
 
-namespace {
-
-std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, const std::string& key) {
+std::shared_ptr<Bottle> CookingDevice::new_potion(const std::string& key) {
   const Recipe* r = potion_recipe(key);
   if (!r) return nullptr;
   auto b = std::make_shared<Bottle>();
   b->name = "potion";
-  b->device = dev;
+  b->device = std::static_pointer_cast<CookingDevice>(shared_from_this());
   b->def = r;
   b->index = key;
   b->potion_name = r->name;
@@ -249,8 +247,6 @@ std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, co
   return b;
 }
 
-}  // namespace
-
 void CookingDevice::setup_potion(const std::string& key) {
   if (potion_set_up) return;
   potion_set_up = true;
@@ -262,7 +258,7 @@ void CookingDevice::setup_potion(const std::string& key) {
   if (auto sc = scene.lock())
     if (auto board = sc->board()) board->draw_potion(r->chalk_id);
   destroy_item("potion");
-  auto bottle = new_potion(std::static_pointer_cast<CookingDevice>(shared_from_this()), key);
+  auto bottle = new_potion(key);
   if (!bottle) return;
   auto front = (*layers)["front"];
   front->insert(bottle);
@@ -411,9 +407,16 @@ void Bottle::fill_up() {
   add_transition("flow", flow, grow);
 }
 
-void Bottle::show_shine() {
-  if (auto s = item_of(*this, "shine"))
-    add_transition("shine", s, tween(600, {{"xScale", 0.7}, {"yScale", 0.7}, {"alpha", 1}}));
+void Bottle::show_shine(std::function<void()> callback) {
+  if (auto s = item_of(*this, "shine")) {
+    auto grow = tween(600, {{"xScale", 0.7}, {"yScale", 0.7}, {"alpha", 1}});
+    grow.on_complete = [callback](const auto&) {
+      if (callback) callback();
+    };
+    add_transition("shine", s, grow);
+  } else if (callback) {
+    callback();
+  }
   check_potions_amount_factor();
 }
 
@@ -514,8 +517,8 @@ void CookingDevice::start_potion_bounce(bool on) {
     if (auto sh = item_of(*bt, "shadow")) {
       const float sy = sh->y, sx0 = sh->xScale, sy0 = sh->yScale;
       // The shadow is back to its size while the bottle is up, and rests as it lands.
-      auto s2 = tween(200, {{"y", sy}, {"xScale", sx0}, {"yScale", sy0}}, std::string("inOutSine"));
-      auto s1 = tween(200, {{"y", sy + 1}, {"xScale", sx0 + 0.1}, {"yScale", sy0 - 0.1}}, std::string("inOutSine"));
+      auto s2 = tween(200, {{"y", sy}, {"xScale", sx0}, {"yScale", sy0}});
+      auto s1 = tween(200, {{"y", sy + 1}, {"xScale", sx0 + 0.1}, {"yScale", sy0 - 0.1}});
       s1.on_complete = [w, s2](const auto&) {
         auto d2 = w.lock();
         auto b2 = d2 ? d2->potion() : nullptr;
