@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/hospital/eye_drops.hpp"
 #include "game/hospital/hospital_scenes.hpp"
 #include "game/display/node_slots.hpp"
@@ -119,20 +120,35 @@ class Germ : public DisplayObject {
   void pop();
 };
 
+// The skin balm pump: how many rashes it has treated and its pumping.
+class Balm : public Tool {
+ public:
+  int measles_cured = 0;
+  bool is_pumping = false, continue_pump = false;
+  NodePtr current_measle;  // the rash image being treated
+};
+
+// The syrup bottle with its spoons: doses swallowed and its own open mouth.
+class Syrup : public DisplayObject {
+ public:
+  int medicine_taken = 0;
+  bool mouth_opened = false;
+};
+
 // --- Tray -------------------------------------------------------------------
 
 class FeverTray : public Tray {
  public:
   using Tray::Tray;
   bool mouth_opened = false, view_opened = false;
-  int dead_germs = 0, medicine_taken = 0, measles_cured = 0;
-  ToolPtr thermometer, ice, cream, glass;
+  int dead_germs = 0;
+  ToolPtr thermometer, ice, glass;
+  std::shared_ptr<Balm> cream;
   EyeDropsPtr eye_drops;
   std::shared_ptr<Laser> laser;
-  std::shared_ptr<DisplayObject> medicine;
-  NodePtr bar, bar_fill_group, current_measle;
-  bool is_pumping = false, continue_pump = false, bar_moving = false, medicine_open = false;
-  bool medicine_mouth = false;
+  std::shared_ptr<Syrup> medicine;
+  NodePtr bar, bar_fill_group;
+  bool bar_moving = false, medicine_open = false;
   float menu_x = 0;
 
   std::shared_ptr<FeverPatient> fever_patient() const { return std::dynamic_pointer_cast<FeverPatient>(patient()); }
@@ -150,7 +166,7 @@ class FeverTray : public Tray {
     auto cp = display::new_rect(layer("over").get(), 0, 0, 1, 1);
     cp->alpha = 0;
     (*items)["check_point"] = cp;
-    cream_particles("FeverCream", "FeverCreamEmitter", layer("back"), false, 50);
+    cream_particles("FeverCream", "FeverCreamEmitter", layer("back"), false, 1);
     init_laser_particles();
     init_end_particles(15, 25);
     create_side_menu(1);
@@ -159,14 +175,16 @@ class FeverTray : public Tray {
   // Tool positions: from the shelf's right edge and middle.
   display::Vec2 place(float dx, float dy) const { return {screen().right + 45 + dx, screen().cy + dy}; }
 
-  ToolPtr make_tool(const std::string& type, float dx, float dy, float sdx, float sdy, const std::string& shadow, float sw,
-                    float sh, float sscale) {
+  // The tool and its shadow are the tray's items `key` and `shadow_key`.
+  ToolPtr make_tool(const std::string& type, const std::string& key, const std::string& shadow_key, float dx, float dy,
+                    float sdx, float sdy, const std::string& shadow, float sw, float sh, float sscale,
+                    ToolPtr t = nullptr) {
     auto menu = layer("menu");
     auto at = place(dx, dy);
     auto shadow_img = img(menu.get(), shadow, sw, sh, at.x + sdx, at.y + sdy);
     shadow_img->xScale = shadow_img->yScale = sscale;
     shadow_img->alpha = 0.7f;
-    auto t = std::make_shared<Tool>();
+    if (!t) t = std::make_shared<Tool>();
     t->type = type;
     t->name = type;
     t->x = at.x;
@@ -174,6 +192,8 @@ class FeverTray : public Tray {
     t->shadow = shadow_img;
     t->shadow_start_alpha = 0.7;
     menu->insert(t);
+    (*items)[key] = t;
+    (*items)[shadow_key] = shadow_img;
     attach(t);
     current_side_menu_items.push_back(t);
     return t;
@@ -181,7 +201,7 @@ class FeverTray : public Tray {
 
   void create_side_menu(int step) {
     if (step == 1) {
-      thermometer = make_tool("thermometer", -89, -82, 10, 30, kFever + "f_shadow.png", 68, 24, 1);
+      thermometer = make_tool("thermometer", "thermometer", "thermometer_shadow", -89, -82, 10, 30, kFever + "f_shadow.png", 68, 24, 1);
       auto th = img(thermometer.get(), kFever + "f_thermometer.png", 43 * 0.7f, 122 * 0.7f);
       (void)th;
       // Mended: the bulb, the end drawn going into the mouth, is the point tried against it.
@@ -192,7 +212,7 @@ class FeverTray : public Tray {
       thermometer->pickup_sound = "thermometer_pickup";
       thermometer->drop_sound = "thermometer_drop";
 
-      ice = make_tool("ice", -80, -10, 0, 5, kFever + "f_shadow2.png", 167 * 0.7f, 109 * 0.7f, 0.6f);
+      ice = make_tool("ice", "ice", "ice_shadow", -80, -10, 0, 5, kFever + "f_shadow2.png", 167 * 0.7f, 109 * 0.7f, 0.6f);
       img(ice.get(), kFever + "f_ice_pack.png", 168 * 0.7f, 122 * 0.7f);
       // Mended: the pack's point is measured on the screen, like the forehead
       // it is tried against, not in the shelf layer's shifted frame.
@@ -204,7 +224,7 @@ class FeverTray : public Tray {
       ice->drop_sound = "ice_bag_drop";
       ice->extra = {{"can_use", false}};
 
-      build_medicine();
+      new_medicine();
     } else if (step == 2) {
       for (auto t : {thermometer, ice}) {
         if (!t) continue;
@@ -232,37 +252,51 @@ class FeverTray : public Tray {
       eye_drops->shadow->alpha = 0.7f;
       eye_drops->shadow_start_alpha = 0.7;
       eye_drops->to_front();
+      (*items)["eye_drops"] = eye_drops;
+      (*items)["eye_drops_shadow"] = eye_drops->shadow;
       attach(eye_drops);
       current_side_menu_items.push_back(eye_drops);
 
-      cream = make_tool("cream", -80, -16, 0, 26, kFever + "f_shadow.png", 68, 24, 0.8f);
-      cream->add_layer("shadow");
-      auto front = cream->add_layer("front");
-      front->rotation = -45;
-      img(front.get(), kFever + "f_cream_tube.png", 56, 103);
-      (*cream->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
-      // Mended: the top of the pump head over the tube's mouth, the end the balm is drawn
-      // coming out of, is tested against the rashes.
-      set_action_point(*cream, -5, -63, front.get());
-      cream->xScale = cream->yScale = 0.7f;
-      cream->original_scale = 0.7f;
-      cream->touch_off_x = -45;
-      cream->touch_off_y = -25;
-      cream->pickup_sound = "skin_balm_pickup";
-      cream->drop_sound = "skin_balm_drop";
-
-      glass = make_tool("glass", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-      // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
-      // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
-      const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
-                  s = static_cast<float>(std::sin(25 * M_PI / 180));
-      img(glass.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
-      set_action_point(*glass, -10, 0);
-      glass->touch_off_x = -35;
-      glass->touch_off_y = -65;
-      glass->pickup_sound = "looking_glass_pickup";
-      glass->drop_sound = "looking_glass_drop";
+      cream = new_cream();
+      glass = new_glass();
     }
+  }
+
+  // The balm pump tube: its tube and pump head turned together, the nozzle marked.
+  std::shared_ptr<Balm> new_cream() {
+    auto tube = std::make_shared<Balm>();
+    make_tool("cream", "cream", "cream_shadow", -80, -16, 0, 26, kFever + "f_shadow.png", 68, 24, 0.8f, tube);
+    tube->add_layer("shadow");
+    auto front = tube->add_layer("front");
+    front->rotation = -45;
+    img(front.get(), kFever + "f_cream_tube.png", 56, 103);
+    (*tube->items)["push"] = img(front.get(), kFever + "f_cream_push.png", 47, 34, -5, -52);
+    // Mended: the top of the pump head over the tube's mouth, the end the balm is drawn
+    // coming out of, is tested against the rashes.
+    set_action_point(*tube, -5, -63, front.get());
+    tube->xScale = tube->yScale = 0.7f;
+    tube->original_scale = 0.7f;
+    tube->touch_off_x = -45;
+    tube->touch_off_y = -25;
+    tube->pickup_sound = "skin_balm_pickup";
+    tube->drop_sound = "skin_balm_drop";
+    return tube;
+  }
+
+  // The magnifying glass, looking through its lens's middle.
+  ToolPtr new_glass() {
+    auto lens = make_tool("glass", "glass_small", "glass_shadow", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
+    // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
+    // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
+    const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
+                s = static_cast<float>(std::sin(25 * M_PI / 180));
+    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
+    set_action_point(*lens, -10, 0);
+    lens->touch_off_x = -35;
+    lens->touch_off_y = -65;
+    lens->pickup_sound = "looking_glass_pickup";
+    lens->drop_sound = "looking_glass_drop";
+    return lens;
   }
 
   void show_menu(bool show, int step) {
@@ -294,7 +328,7 @@ class FeverTray : public Tray {
     if (t.type == "thermometer") return !bar;
     if (t.type == "ice") return t.extra.value("can_use", false);
     if (t.type == "eye_drops") return !t.tool_done;
-    if (t.type == "cream") return measles_cured < rash_count();
+    if (t.type == "cream") return cream && cream->measles_cured < rash_count();
     if (t.type == "glass") return !view_opened;
     return true;
   }
@@ -451,7 +485,7 @@ class FeverTray : public Tray {
       after(*this, "notification", 4000, [weak] {
         if (auto t = weak.lock()) t->notification(1);
       });
-    } else if (level == 3 && medicine_taken == 1) {
+    } else if (level == 3 && medicine && medicine->medicine_taken == 1) {
       play("thermometer_down_2");
       after(*this, "notification", 1000, [weak] {
         if (auto t = weak.lock()) t->notification(3);
@@ -521,8 +555,8 @@ class FeverTray : public Tray {
   }
 
   // --- Syrup bottle and spoons ---
-  void build_medicine() {
-    auto m = std::make_shared<DisplayObject>();
+  void new_medicine() {
+    auto m = std::make_shared<Syrup>();
     m->name = "medicine";
     auto at = place(-82, 62);
     m->x = at.x;
@@ -541,7 +575,7 @@ class FeverTray : public Tray {
     (*m->items)["big_spoon"] = img(big.get(), kFever + "f_spoon_big1.png", 127, 44);
     auto syrup = img(big.get(), kFever + "f_spoon_big2.png", 56, 44, 35, 0);
     syrup->name = "big_syrup";
-    set_image_mask(syrup, kFever + "f_spoon_big2_mask");
+    utils::set_thumb_mask(syrup, kFever + "f_spoon_big2_mask");
     if (auto* mk = syrup->mask_props()) {
       mk->x = -2;
       mk->y = -3;
@@ -593,11 +627,7 @@ class FeverTray : public Tray {
   }
 
   bool medicine_touch(const TouchEvent& e) {
-    if (!medicine_open || busy) {
-      // Still closed: the pet shakes its head, as for a tool it will not take now.
-      if (!medicine_open && !busy && medicine_taken == 0 && e.phase == "began" && !refusal_quiet()) refuse();
-      return false;
-    }
+    if (!medicine_open || busy) return false;
     auto big = medicine->layers->at("big");
     auto l = medicine->content_to_local(e.x, e.y);
     auto p = fever_patient();
@@ -633,31 +663,31 @@ class FeverTray : public Tray {
     const auto snap = *mouth;
     const float d = distance(action_point(*medicine), snap);
     if (!released) {
-      if (!medicine_mouth && d < 40) {
-        medicine_mouth = true;
+      if (!medicine->mouth_opened && d < 40) {
+        medicine->mouth_opened = true;
         p->set_animation("open_mouth_start", false);
-      } else if (medicine_mouth && d >= 50) {
-        medicine_mouth = false;
+      } else if (medicine->mouth_opened && d >= 50) {
+        medicine->mouth_opened = false;
         p->set_animation("open_mouth_end", false);
       }
       return;
     }
-    if (medicine_mouth && d < 40) {
-      medicine_mouth = false;
+    if (medicine->mouth_opened && d < 40) {
+      medicine->mouth_opened = false;
       p->set_animation("eat", false);
       auto big = medicine->layers->at("big");
       auto l = medicine->content_to_local(snap.x, snap.y);
       big->x = l.x + 30;
       big->y = l.y + 10;
-      ++medicine_taken;
+      ++medicine->medicine_taken;
       set_progress(3);
       busy = true;
       empty_big_spoon();
       play("syrup_use");
       return;
     }
-    if (medicine_mouth) p->set_animation("open_mouth_end", false);
-    medicine_mouth = false;
+    if (medicine->mouth_opened) p->set_animation("open_mouth_end", false);
+    medicine->mouth_opened = false;
     reset_spoon();
     play("syrup_drop");
   }
@@ -741,34 +771,35 @@ class FeverTray : public Tray {
           em->x = l.x;
           em->y = l.y;
         }
-        if (is_pumping) break;
-        is_pumping = true;
+        if (cream->is_pumping) break;
+        cream->is_pumping = true;
         start_pump(true);
-        current_measle = im;
+        cream->current_measle = im;
         im->fields["isFocus"] = true;
         break;
       }
-      if (d > 18 && is_pumping && im->fields.value("isFocus", false)) {
-        is_pumping = false;
+      if (d > 18 && cream->is_pumping && im->fields.value("isFocus", false)) {
+        cream->is_pumping = false;
         im->fields["isFocus"] = false;
         start_pump(false);
         ++count;
       }
     }
-    if (is_pumping && (count == static_cast<int>(rashes.size()) || released)) {
-      is_pumping = false;
+    if (cream->is_pumping && (count == static_cast<int>(rashes.size()) || released)) {
+      cream->is_pumping = false;
       start_pump(false);
     }
   }
 
   void start_pump(bool on) {
-    if (on && !continue_pump) {
-      continue_pump = on;
+    if (!cream) return;
+    if (on && !cream->continue_pump) {
+      cream->continue_pump = on;
       pump(true);
       return;
     }
-    if (!on) is_pumping = false;
-    continue_pump = on;
+    if (!on) cream->is_pumping = false;
+    cream->continue_pump = on;
   }
 
   void pump(bool down) {
@@ -783,25 +814,26 @@ class FeverTray : public Tray {
       auto t = weak.lock();
       if (!t) return;
       play("skin_balm_use");
+      // One blob a stroke: the emitter's burst is one particle.
       if (auto em = pp::find_emitter("FeverCreamEmitter")) em->start(true);
       t->fix_measle();
       tween(*t->cream, "pump", head, {{"y", -52}}, 200, "", [weak] {
-        if (auto t2 = weak.lock()) t2->pump(t2->continue_pump);
+        if (auto t2 = weak.lock()) t2->pump(t2->cream->continue_pump);
       });
     });
   }
 
   void fix_measle() {
-    if (!current_measle || (transitions && transitions->count("fix_measle"))) return;
-    auto rash = current_measle;
+    if (!cream || !cream->current_measle || (transitions && transitions->count("fix_measle"))) return;
+    auto rash = cream->current_measle;
     std::weak_ptr<FeverTray> weak = std::static_pointer_cast<FeverTray>(shared_from_this());
     std::weak_ptr<Node> wr = rash;
     tween(*this, "fix_measle", rash, {{"alpha", std::max(0.0f, rash->alpha - 0.3f)}}, 350, "", [weak, wr] {
       auto t = weak.lock();
       auto r = wr.lock();
       if (!t || !r || r->alpha > 0.6f) return;
-      t->current_measle = nullptr;
-      ++t->measles_cured;
+      t->cream->current_measle = nullptr;
+      ++t->cream->measles_cured;
       r->fields["is_done"] = true;
       t->start_pump(false);
       tween(*t, "rash_out_" + r->name, r, {{"alpha", 0}}, 300, "", [weak] {
@@ -882,24 +914,26 @@ class FeverTray : public Tray {
   }
 
   // --- Completion ---
-  void check_step_done(const std::string& type) {
-    if (!scene || scene->is_cured) return;
+  // Starts the cure's countdown once every job is done; false whether or not it did.
+  bool check_step_done(const std::string& type) {
+    if (!scene || scene->is_cured) return false;
     const bool drops_ok = eye_drops && eye_drops->tool_done && !eye_drops->focused;
-    const bool cream_ok = cream && measles_cured == rash_count() && !cream->focused;
+    const bool cream_ok = cream && cream->measles_cured == rash_count() && !cream->focused;
     const bool laser_ok = laser && laser->step_done;
-    if (!drops_ok || !cream_ok || !laser_ok) return;
+    if (!drops_ok || !cream_ok || !laser_ok) return false;
     busy = true;
     const double delay = type == "cream" ? 500 : type == "glass" ? 300 : 800;
     std::weak_ptr<FeverTray> weak = std::static_pointer_cast<FeverTray>(shared_from_this());
     after(*this, "delay_end", delay, [weak] {
       if (auto t = weak.lock()) t->begin_cure();
     });
+    return false;
   }
 
   void begin_cure() {
     scene->is_cured = true;
     if (auto p = patient(); p && p->character) p->character->set_follow_eyes(false);
-    for (auto t : {ToolPtr(eye_drops), cream, glass})
+    for (auto t : {ToolPtr(eye_drops), ToolPtr(cream), glass})
       if (t) t->extra["force_ended"] = true;
     show_menu(false, 2);
     end_sparkle();

@@ -190,6 +190,7 @@ class Pot : public DisplayObject {
 
 class Burner : public DisplayObject {
  public:
+  int fire_count = 16;
   bool can_start = false, started = false;
   std::optional<int> burn_channel, cook_channel;
   std::weak_ptr<CookingDevice> device;
@@ -208,7 +209,10 @@ class StartButton : public DisplayObject {
  public:
   bool enabled = true, stay_on = false, keep_bouncing = false, focus = false;
   std::weak_ptr<CookingDevice> device;
+  // Registers `touch` as the button's touch listener.
+  void init();
   bool touch(const TouchEvent& e);
+  // The button's `switch`: the word itself is reserved in C++.
   void switch_on(bool on);
   void bounce();
   void set_bounce(bool on);
@@ -217,19 +221,24 @@ class StartButton : public DisplayObject {
 class Bottle : public DisplayObject {
  public:
   const Recipe* def = nullptr;
+  // The recipe's name: the node's own `name` is the key "potion" the device and its callers find it by.
   std::string index, potion_name;
   int database_id = 0;
   bool filled_up = false, enabled = false;
   float flow_x = 0, flow_y = 0, start_y = 0;
   float start_maskY = 44, end_maskY = 8, finish_maskY = 8;
+  // The surface circle's own start_y and end_y: a picture carries no fields of its own here, and
+  // the bottle's start_y is its rest height.
   float fill_start_y = 65, fill_end_y = -25, mid_scale = 1, end_scale = 0.5f;
   platform::input::ListenerId fill_listener = 0;
   std::weak_ptr<CookingDevice> device;
   bool round() const;
+  // Paints the rising surface and the stream in the recipe's top colour.
+  void set_color();
   int check_potions_amount_factor();
   void fill_up();
   void fill_step();
-  void show_shine();
+  void show_shine(std::function<void()> callback = {});
   void cork_on(std::function<void()> done);
 };
 
@@ -251,13 +260,16 @@ class CookingDevice : public DisplayObject {
   void cook(bool on);
   void end_cooking();
   void setup_potion(const std::string& key);
+  // The bottle of the recipe `key`, unplaced; null for a key without a recipe.
+  std::shared_ptr<Bottle> new_potion(const std::string& key);
   void handle_potion_shadow();
   void start_potion_bounce(bool on);
   void setup_end_potion();
   bool potion_touch(const TouchEvent& e);
   void finish_potion();
 };
-std::shared_ptr<CookingDevice> new_cooking_device(const std::shared_ptr<PotionScene>& scene);
+// The scene that holds it sets its `scene` once it is made.
+std::shared_ptr<CookingDevice> new_cooking_device();
 
 // --- the tubes -----------------------------------------------------------------------------------
 

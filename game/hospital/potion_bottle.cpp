@@ -68,12 +68,16 @@ std::shared_ptr<StartButton> new_start_button(const std::shared_ptr<CookingDevic
   auto on = picture(front.get(), "mg_start_button3.png", 50, 45, 0, -5.5f);
   on->isVisible = false;
   (*b->items)["button_on"] = on;
-  std::weak_ptr<StartButton> w = b;
-  b->add_touch_listener([w](const TouchEvent& e) {
+  b->init();
+  return b;
+}
+
+void StartButton::init() {
+  std::weak_ptr<StartButton> w = std::static_pointer_cast<StartButton>(shared_from_this());
+  add_touch_listener([w](const TouchEvent& e) {
     auto s = w.lock();
     return s ? s->touch(e) : false;
   });
-  return b;
 }
 
 bool StartButton::touch(const TouchEvent& e) {
@@ -153,6 +157,11 @@ void StartButton::set_bounce(bool on) {
 
 bool Bottle::round() const { return def && std::string(def->shape) == "circle"; }
 
+void Bottle::set_color() {
+  if (!def) return;
+  for (const char* key : {"fill_top", "flow"}) gradient(item_of(*this, key), def->potion_top_color, def->potion_top_color);
+}
+
 int Bottle::check_potions_amount_factor() {
   const int count = lib_stats::get_potions_amount_factor(
       {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(database_id)}});
@@ -172,14 +181,12 @@ int Bottle::check_potions_amount_factor() {
   return count;
 }
 
-namespace {
-
-std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, const std::string& key) {
+std::shared_ptr<Bottle> CookingDevice::new_potion(const std::string& key) {
   const Recipe* r = potion_recipe(key);
   if (!r) return nullptr;
   auto b = std::make_shared<Bottle>();
   b->name = "potion";
-  b->device = dev;
+  b->device = std::static_pointer_cast<CookingDevice>(shared_from_this());
   b->def = r;
   b->index = key;
   b->potion_name = r->name;
@@ -206,12 +213,11 @@ std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, co
   auto top = pd::new_circle(fill.get(), 0, b->fill_start_y, heal ? 26 : 32);
   top->xScale = top->yScale = 0.01f;
   top->alpha = 0;
-  gradient(top, r->potion_top_color, r->potion_top_color);
   (*b->items)["fill_top"] = top;
   auto flow = pd::new_rect(fill.get(), 0, -80, 10, 0);
   flow->anchorY = 0;
-  gradient(flow, r->potion_top_color, r->potion_top_color);
   (*b->items)["flow"] = flow;
+  b->set_color();
   (*b->items)["bottle_front"] =
       picture(front.get(), heal ? "mg_potion_bottle_heal_fg.png" : "mg_potion_bottle_sick_fg.png", w, 83);
   auto cork = picture(front.get(), heal ? "mg_bottle_cork.png" : "mg_bottle_cap.png", 24, 20, 0, -42);
@@ -241,8 +247,6 @@ std::shared_ptr<Bottle> new_potion(const std::shared_ptr<CookingDevice>& dev, co
   return b;
 }
 
-}  // namespace
-
 void CookingDevice::setup_potion(const std::string& key) {
   if (potion_set_up) return;
   potion_set_up = true;
@@ -254,7 +258,7 @@ void CookingDevice::setup_potion(const std::string& key) {
   if (auto sc = scene.lock())
     if (auto board = sc->board()) board->draw_potion(r->chalk_id);
   destroy_item("potion");
-  auto bottle = new_potion(std::static_pointer_cast<CookingDevice>(shared_from_this()), key);
+  auto bottle = new_potion(key);
   if (!bottle) return;
   auto front = (*layers)["front"];
   front->insert(bottle);
@@ -403,9 +407,16 @@ void Bottle::fill_up() {
   add_transition("flow", flow, grow);
 }
 
-void Bottle::show_shine() {
-  if (auto s = item_of(*this, "shine"))
-    add_transition("shine", s, tween(600, {{"xScale", 0.7}, {"yScale", 0.7}, {"alpha", 1}}));
+void Bottle::show_shine(std::function<void()> callback) {
+  if (auto s = item_of(*this, "shine")) {
+    auto grow = tween(600, {{"xScale", 0.7}, {"yScale", 0.7}, {"alpha", 1}});
+    grow.on_complete = [callback](const auto&) {
+      if (callback) callback();
+    };
+    add_transition("shine", s, grow);
+  } else if (callback) {
+    callback();
+  }
   check_potions_amount_factor();
 }
 
@@ -506,8 +517,8 @@ void CookingDevice::start_potion_bounce(bool on) {
     if (auto sh = item_of(*bt, "shadow")) {
       const float sy = sh->y, sx0 = sh->xScale, sy0 = sh->yScale;
       // The shadow is back to its size while the bottle is up, and rests as it lands.
-      auto s2 = tween(200, {{"y", sy}, {"xScale", sx0}, {"yScale", sy0}}, std::string("inOutSine"));
-      auto s1 = tween(200, {{"y", sy + 1}, {"xScale", sx0 + 0.1}, {"yScale", sy0 - 0.1}}, std::string("inOutSine"));
+      auto s2 = tween(200, {{"y", sy}, {"xScale", sx0}, {"yScale", sy0}});
+      auto s1 = tween(200, {{"y", sy + 1}, {"xScale", sx0 + 0.1}, {"yScale", sy0 - 0.1}});
       s1.on_complete = [w, s2](const auto&) {
         auto d2 = w.lock();
         auto b2 = d2 ? d2->potion() : nullptr;

@@ -71,8 +71,8 @@ void destroy_smoke_inside(const Node& owner) {
 
 // --- the flame ring (burner and desk) -----------------------------------------------------------
 
-void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, float s) {
-  for (int i = 1; i <= 16; ++i) {
+void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, float s, int count) {
+  for (int i = 1; i <= count; ++i) {
     const double a = (22.5 * i + 315) * M_PI / 180;
     const float x = cx + 31.5f * s * static_cast<float>(std::cos(a));
     const float y = cy + 13.3f * s * static_cast<float>(std::sin(a));
@@ -96,8 +96,8 @@ void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, fl
   (*owner.items)["burner_glow"] = glow;
 }
 
-void light_flame_ring(DisplayObject& owner, bool on) {
-  for (int i = 1; i <= 16; ++i)
+void light_flame_ring(DisplayObject& owner, bool on, int count) {
+  for (int i = 1; i <= count; ++i)
     for (const std::string& key : {"fire_" + std::to_string(i), "fire_glow_" + std::to_string(i)})
       if (auto f = item_of(owner, key))
         owner.add_transition(key, f, tween(800, {{"xScale", on ? 1 : 0.01}, {"yScale", on ? 1 : 0.01}, {"alpha", on ? 1 : 0}},
@@ -369,6 +369,7 @@ void Pot::new_bubble_particle(double delay) {
   bubble->x = 5.f * rnd(-5, 5);
   const float rest = l->y - 2 + rnd(-15, 3);
   bubble->y = rest + 100;
+  // Hidden until it starts rising: waiting 100 px down, it would sit still in the liquid.
   bubble->isVisible = false;
   (*layers)["drop_items"]->insert(bubble);
   (*items)[key] = bubble;
@@ -402,7 +403,7 @@ void Pot::new_bubble_particle(double delay) {
 // --- the burner ---------------------------------------------------------------------------------
 
 void Burner::create_fire() {
-  if (layers && layers->count("front")) create_flame_ring(*this, (*layers)["front"].get(), 35, -37, 1);
+  if (layers && layers->count("front")) create_flame_ring(*this, (*layers)["front"].get(), 35, -37, 1, fire_count);
 }
 
 bool Burner::start_fire(bool on) {
@@ -416,7 +417,7 @@ bool Burner::start_fire(bool on) {
     stop_channel(burn_channel);
     stop_channel(cook_channel);
   }
-  light_flame_ring(*this, on);
+  light_flame_ring(*this, on, fire_count);
   return true;
 }
 
@@ -617,11 +618,9 @@ void CookingDevice::create() {
   });
 }
 
-// The scene is handed in: the device reaches its chalkboard, its fade and its end through it.
-std::shared_ptr<CookingDevice> new_cooking_device(const std::shared_ptr<PotionScene>& scene) {
+std::shared_ptr<CookingDevice> new_cooking_device() {
   auto d = std::make_shared<CookingDevice>();
   d->name = "device";
-  d->scene = scene;
   d->create();
   return d;
 }

@@ -26,10 +26,10 @@ void stop_channel(std::optional<int>& channel);
 void gradient(const NodePtr& node, const Rgb& a, const Rgb& b);
 NodePtr item_of(const DisplayObject& o, const std::string& key);
 
-// Sixteen flames on an ellipse around (cx, cy) with their glows and the
+// `count` flames on an ellipse around (cx, cy) with their glows and the
 // burner glow, all dark; `s` scales the burner's sizes (the desk's is 0.45).
-void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, float s);
-void light_flame_ring(DisplayObject& owner, bool on);
+void create_flame_ring(DisplayObject& owner, Node* layer, float cx, float cy, float s, int count = 16);
+void light_flame_ring(DisplayObject& owner, bool on, int count = 16);
 
 // How long a tube takes to empty; without its sheet the pour keeps this time.
 inline constexpr double kTubePourMs = 2000;

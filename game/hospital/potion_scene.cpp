@@ -97,7 +97,9 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
   holder->y = 60;
   front->insert(holder);
   (*s->items)["holder"] = holder;
-  auto device = new_cooking_device(s);
+  auto device = new_cooking_device();
+  // The device reaches the scene's chalkboard, its fade and its end through it.
+  device->scene = s;
   device->x = m.contentWidth / 2;
   device->y = 200;
   front->insert(device);

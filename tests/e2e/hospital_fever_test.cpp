@@ -163,9 +163,10 @@ TEST_F(HospitalFever, TheLasersBeamEndBurnsAGermItsHandleDoesNot) {
 }
 
 // A child trying the tools in turn: the ice pack, then the still closed
-// syrup, both before the thermometer; each is refused with the pet's shaken
-// head and her "no" heard, and nothing else happens.
-TEST_F(HospitalFever, ToolsTriedBeforeTheThermometerGetTheHeardNo) {
+// syrup, both before the thermometer; the pack is refused with the pet's
+// shaken head and her "no" heard, the closed bottle takes no touch, and
+// nothing else happens.
+TEST_F(HospitalFever, ToolsTriedBeforeTheThermometerGetTheHeardNoOnlyForThePack) {
   save_game(kFeverish, {{"health", 40}});
   FeverScript s;
   s.at(90, "");
@@ -183,7 +184,7 @@ TEST_F(HospitalFever, ToolsTriedBeforeTheThermometerGetTheHeardNo) {
     const e2e::Json at = e2e::read_json(file(std::string(tool) + ".json"));
     bool heard = false;
     for (auto& sound : at["sounds"]) heard = heard || sound.value("id", "").rfind("eating_no", 0) == 0;
-    EXPECT_TRUE(heard) << tool << ": " << at["sounds"].dump();
+    EXPECT_EQ(heard, std::string(tool) == "ice") << tool << ": " << at["sounds"].dump();
     EXPECT_TRUE(e2e::node(at, "power_bar_group").is_null()) << tool;
   }
   for (auto& line : e2e::log_lines(r.report, "ERROR")) ADD_FAILURE() << line;

@@ -511,23 +511,27 @@ class FeverTools : public Tools {
 };
 
 // The ice pack before the thermometer is refused: "no" 350 ms after the
-// pick-up and the bar stays away. The syrup bottle, still closed, gives the
-// same "no" to a touch, so a child trying the tools in turn sees which wait.
-TEST_F(FeverTools, TheIcePackAndTheClosedSyrupBeforeTheThermometerAreRefused) {
+// pick-up and the bar stays away. The syrup bottle, still closed, takes no
+// touch at all: no "no", and nothing else happens either.
+TEST_F(FeverTools, TheIcePackBeforeTheThermometerIsRefusedAndTheClosedSyrupIgnored) {
   std::vector<std::string> heard;
   lib_object_spine::play_event_sound = [&heard](const std::string& n) { heard.push_back(n); };
-  for (const char* which : {"ice", "syrup_bottle"}) {
-    SCOPED_TRACE(which);
+  const struct {
+    const char* which;
+    bool refused;
+  } cases[] = {{"ice", true}, {"syrup_bottle", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.which);
     visit("hospital_fever", "fever");
     heard.clear();
-    finger("began", centre(which));
+    finger("began", centre(c.which));
     h->advance(300);
     EXPECT_NE(sc->patient->current_clip(), "doc_no") << "not before 350 ms";
     h->advance(100);
-    EXPECT_EQ(sc->patient->current_clip(), "doc_no");
+    EXPECT_EQ(sc->patient->current_clip() == "doc_no", c.refused);
     // Heard as well as seen: the head's shake brings the pet's "no" sound.
     h->advance(100);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "hosp_no"), 1) << "the refusal is silent";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "hosp_no"), c.refused ? 1 : 0);
     finger("moved", slot("doc_fever"));
     finger("ended", slot("doc_fever"));
     h->advance(300);
@@ -626,6 +630,28 @@ TEST_F(FeverTools, TheSpoonLetGoAwayFromTheMouthKeepsItsSyrup) {
   use("syrup_bottle", "medicine", mouth);
   h->advance(4000);
   EXPECT_TRUE(h->find("eye_drops")) << "swallowed: the second step's tools";
+}
+
+// Each stroke of the pump squeezes out one blob of balm: a rash treated in
+// two strokes leaves two or three blobs (the third stroke may be under way).
+TEST_F(FeverTools, EachPumpStrokeSqueezesOutOneBlob) {
+  second_step(false);
+  auto cream = tool("cream");
+  ASSERT_TRUE(cream);
+  pick(*cream);
+  auto blobs = [] {
+    int n = 0;
+    platform::particles::for_each_particle([&n](platform::particles::Particle& p) {
+      if (!p.dead() && p.type_name() == "FeverCream") ++n;
+    });
+    return n;
+  };
+  EXPECT_EQ(blobs(), 0);
+  ASSERT_TRUE(treat(*cream, rashes().front()));
+  h->advance(100);
+  EXPECT_GE(blobs(), 2);
+  EXPECT_LE(blobs(), 3);
+  release(*cream);
 }
 
 // Four or six rashes: the balm goes on being taken until the last one is
