@@ -32,27 +32,26 @@ TEST_F(HallPropsTapped, TheClocksHandsWhirlOnATapAndComeBackToTheTime) {
   save_game({{"tutorial_mode", false}}, {{"level", 5}});
   // The camera dragged to the hall's left side shows the clock centred at (101, 87).
   const std::string before = file("before.json"), whirl = file("whirl.json"), after = file("after.json");
-  const std::string s = "at 0 wait-scene hospital_reception 900\n"
+  // The clock shows the game's wall time, which starts at the real time: moved
+  // to five seconds past a minute, no minute turns between the two readings.
+  const long to_next_minute = 60 - static_cast<long>(std::time(nullptr) % 60) + 5;
+  const std::string s = "at 0 clock +" + std::to_string(to_next_minute) + "\n"
+                        "at 0 wait-scene hospital_reception 900\n"
                         "at 30 drag 100 200 460 200 40\n"
                         "at 100 report " + before + "\n"
                         "at 110 tap 101 87\n"
                         "at 125 report " + whirl + "\n"
                         "at 200 report " + after + "\n"
                         "at 210 quit\n";
-  // The clock shows the wall time: a minute that turns during the run moves the
-  // hands one step, which the comparison below then allows.
-  const std::time_t started = std::time(nullptr);
   e2e::Outcome r = play(s, "--scene hospital_reception --seed 3");
-  const bool minute_turned = std::time(nullptr) / 60 != started / 60;
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json a = e2e::read_json(before), b = e2e::read_json(whirl), c = e2e::read_json(after);
-  const double slack = minute_turned ? 2.5 : 0.5;
   ASSERT_NEAR(box(a, "clock")[0], 74, 1) << "the camera left the clock elsewhere";
   EXPECT_TRUE(sounding(b, "clock_forward"));
   EXPECT_NE(box(b, "clock_hour"), box(a, "clock_hour")) << "the hour hand whirls";
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(box(c, "clock_hour")[k], box(a, "clock_hour")[k], slack) << k;
-    EXPECT_NEAR(box(c, "clock_minute")[k], box(a, "clock_minute")[k], slack) << k;
+    EXPECT_NEAR(box(c, "clock_hour")[k], box(a, "clock_hour")[k], 0.5) << k;
+    EXPECT_NEAR(box(c, "clock_minute")[k], box(a, "clock_minute")[k], 0.5) << k;
   }
 }
 
