@@ -87,11 +87,6 @@ lib_object::ObjectPtr build_screen(const std::function<void()>& pressed) {
   auto view = scroll_view::new_scroll_view(back.get(), so);
   view->name = "more_games_scroll";
   (*screen->groups)["scroll"] = view;
-  // The background scrolls with the grid, which sets its height.
-  bg->remove_self();
-  view->content->insert(0, bg);
-  bg->x = m.actualContentWidth / 2;
-  bg->y = -so.top_padding;
 
   GridParams p;
   p.size_x = 55.25f;

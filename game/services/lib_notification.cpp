@@ -40,6 +40,10 @@ struct State {
   std::optional<double> first_attempt;
   platform::input::ListenerId system_listener = 0;
   std::vector<std::size_t> pool;
+  // Build settings taken when the module loads; later changes count from the next run.
+  bool smart = false, duplicates = false;
+  double start_delay = 0;
+  Json entries = Json::array();
 };
 State g;
 
@@ -57,7 +61,7 @@ Json typed(const Json& v, const char* kind) { return {{"value", v}, {"kind", kin
 // The entries of the series that may be used, as (index from 1, entry).
 std::vector<std::pair<std::size_t, Json>> usable_entries() {
   std::vector<std::pair<std::size_t, Json>> out;
-  const Json& list = record::list_or_empty(globals().mirtal_settings, "notifications");
+  const Json& list = g.entries;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Json& e = list[i];
     if (!e.is_object() || record::is_true(e, "disabled")) continue;
@@ -124,7 +128,7 @@ void finish_init(const InitOptions& options) {
     g.native->ios_set_badge(0);
     delay = 1000;
   }
-  if (settings::flag("push_notifications_smart")) g.smart_linked = true;
+  if (g.smart) g.smart_linked = true;
   if (!options.dont_register) {
     g.register_timer.cancel();
     g.register_timer = anim::timers().perform_with_delay(delay, [](anim::TimerEvent&) { register_notifications(); });
@@ -139,7 +143,7 @@ void finish_init(const InitOptions& options) {
 
 // The Apple store's start delay: true while initialisation must wait.
 bool first_run_delay_pending() {
-  const double wait = settings::number("push_notifications_delay", 0);
+  const double wait = g.start_delay;
   if (!apple() || wait <= 0 || record::is_true(ses(), "notifications_alert_shown")) return false;
   if (!g.first_attempt) g.first_attempt = running_seconds();
   if (running_seconds() - *g.first_attempt < wait) return true;
@@ -161,6 +165,10 @@ std::array<double, 16> time_def() {
 void load() {
   if (g.loaded) return;
   g.loaded = true;
+  g.smart = settings::flag("push_notifications_smart");
+  g.duplicates = settings::flag("push_notifications_duplicates");
+  g.start_delay = settings::number("push_notifications_delay", 0);
+  g.entries = record::list_or_empty(globals().mirtal_settings, "notifications");
   const std::string target = settings::text("targetPlatform");
   if (simulator()) return;
   if (target == "itunes") {
@@ -186,6 +194,7 @@ bool notifications_enabled(bool require_init) {
 }
 
 bool check_android_permission() {
+  // The Android permission is the notifications plugin's on this machine: a build without it has none to ask.
   if (g.side != Side::Plugin || !g.native) return true;
   return g.native->has_permission();
 }
@@ -195,7 +204,8 @@ void request_android_permission(std::function<void(const Json&)> listener) {
     if (listener) listener({{"granted", true}});
     return;
   }
-  // The texts come from the language file (English as below), so a child reads them in the game's language.
+  // Kept: the language files hold these texts (English word for word as below), so a child reads them in the
+  // game's language.
   g.native->request_permission(
       {{"permission", "android.permission.POST_NOTIFICATIONS"},
        {"urgency", "Low"},
@@ -261,7 +271,7 @@ bool register_notifications() {
     debug("no notification texts to schedule");
     return true;
   }
-  const std::size_t slots = settings::flag("push_notifications_duplicates") ? 16 : std::min<std::size_t>(16, entries.size());
+  const std::size_t slots = g.duplicates ? 16 : std::min<std::size_t>(16, entries.size());
   const auto delays = time_def();
   g.pool.clear();
   for (std::size_t slot = 0; slot < slots; ++slot) {
@@ -311,7 +321,7 @@ void clear_notifications(const Json& params) {
 }
 
 void set_smart_notifications(const std::string& kind) {
-  if (settings::flag("push_notifications_smart") && g.smart_linked) lib_notification_smart::set_smart_notifications(kind);
+  if (g.smart && g.smart_linked) lib_notification_smart::set_smart_notifications(kind);
 }
 
 void set_switch(bool on) {
@@ -347,7 +357,7 @@ double grow_seconds(const Json& food_id) {
 }  // namespace
 
 void set_smart_notifications(const std::string& kind) {
-  if (!settings::flag("push_notifications_smart") || !lib_notification::notifications_enabled()) return;
+  if (!lib_notification::g.smart || !lib_notification::notifications_enabled()) return;
   if (kind == "garden" || kind == "all") set_garden_notification();
   else if (kind == "clear") clear_smart_notifications();
 }

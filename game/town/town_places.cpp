@@ -133,9 +133,9 @@ void show_locked_place(MapObject& place, const PlaceLock& lock) {
 }
 
 // The needs gate of the HUD: a sick or tired pet leaves only after its
-// potion. While the potion is offered nothing is on its way into a minigame,
-// so a gate that ends without the potion leaves the popups free; the way out
-// sets the flag again.
+// potion. Mended: while the potion is offered nothing is on its way into a
+// minigame, so a refused potion leaves the level-up and gift popups free for
+// the rest of the visit; the way out sets the flag again.
 void needs_gate(const Json& action, const std::string& location, std::function<void()> go) {
   const bool no_check = action.value("no_check", false);
   const bool to_minigame = action.value("scene_name", "").find("minigame_") != std::string::npos;
@@ -145,6 +145,8 @@ void needs_gate(const Json& action, const std::string& location, std::function<v
         if (to_minigame) home_lib_interface::flags().going_to_minigame = true;
         go();
       },
+      // No owner: a map object is no lib_object display object, and `go` holds the place weakly, so a
+      // place gone before the potion was given leaves for nowhere.
       no_check, action.value("check_type", ""), nullptr, location);
 }
 
@@ -402,6 +404,7 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
     after(500, [wt, go, smoke_look] {
       auto t = wt.lock();
       if (!t) return go();
+      // Scaled from the rocket's own scale, so a mirrored or scaled rocket does not flip or jump.
       const float sx = t->xScale, sy = t->yScale;
       anim::TransitionParams crouch;
       crouch.time = 300;
@@ -477,6 +480,7 @@ void animate_and_go(MapObject& place, const Json& action, const pd::TouchEvent& 
   } else if (name == "pomsi_plant") {
     play("tree_touch_" + std::to_string(place_random(1, 3)));
     std::weak_ptr<MapObject> wplant = shared(place);
+    // Squashes from the plant's own scale: a plant built at another scale would jump to 0.9 and back to 1.
     squash(shared(place), place.obj_scale, [wplant] {
       auto p = wplant.lock();
       if (!p) return;

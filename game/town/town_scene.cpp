@@ -301,11 +301,11 @@ void TownScene::add_scene_char(bool show, bool instant) {
   pet->new_position_callback = [this] { new_position(); };
   pet->get_random_walk_borders = [this] { return random_walk_borders(); };
   world->new_position_callback = [this] { new_position(); };
-  world->pet_is_sick = [] { return !lib_stats::health_priority().is_null() || lib_stats::sleep_priority(); };
   world->boat_speed = [this](float s) {
     if (boat) boat->start(s);
   };
-  world->boat_idle = [this] { select_boat_action(); };
+  // The idle after sailing says nothing: the pet has just been moving.
+  world->boat_idle = [this] { select_boat_action(true); };
   world->boat_touched = [this](bool allowed) {
     if (!allowed) {
       if (pet) pet->mute();

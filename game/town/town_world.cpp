@@ -1,5 +1,6 @@
 #include "game/town/town_world.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <random>
 
@@ -327,6 +328,9 @@ void World::on_destroy() {
   flowers.clear();
   items.clear();
   no_walk_sections.clear();
+  ambient.clear();
+  darkness.clear();
+  clouds.clear();
   world_map = Json::array();
 }
 
@@ -349,8 +353,8 @@ void World::load_map(std::optional<float> rotation, bool first_load) {
     auto found = items.find(name);
     MapObjectPtr obj = found == items.end() ? nullptr : found->second;
     if (rotation && obj) {
-      if (obj->isVisible && obj->on_hide) obj->on_hide();
       obj->isVisible = false;
+      if (obj->on_hide) obj->on_hide();
     }
     if (obj && obj->isVisible) continue;
     bool across = false;
@@ -450,8 +454,8 @@ bool World::spin(std::optional<int> dir) {
 void World::walk(bool on, int dir, bool run) {
   auto p = pet.lock();
   const bool boat = p && p->current_state == "boat";
+  fix_flowers_layout();
   if (on) {
-    fix_flowers_layout();
     if (p) {
       p->walk_to(std::nullopt);
       p->mute();
@@ -463,7 +467,11 @@ void World::walk(bool on, int dir, bool run) {
       if (p) {
         p->walk_held = true;
         p->set_animation_timescale(1);
-        if (p->current_state == "floor") stats_update(pet_is_sick && pet_is_sick() ? "walk_sick" : "walk");
+        if (p->current_state == "floor") {
+          const bool sick = (!lib_stats::health_priority().is_null() && !lib_stats::mood_override("health")) ||
+                            (lib_stats::sleep_priority() && !lib_stats::mood_override("sleep"));
+          stats_update(sick ? "walk_sick" : "walk");
+        }
         else if (boat && boat_speed) boat_speed(speed);
         p->silent = true;
       }
@@ -476,7 +484,6 @@ void World::walk(bool on, int dir, bool run) {
     return;
   }
   if (!is_walking) return;
-  fix_flowers_layout();
   if (p) {
     p->walk_held = false;
     p->silent = false;
@@ -536,15 +543,14 @@ bool World::touch(const pd::TouchEvent& e) {
     const int s = pending <= 0 ? 1 : -1;
     bool running = false;
     if (p && p->current_state == "floor") {
-      const bool sick = pet_is_sick && pet_is_sick();
+      const bool sick = !lib_stats::health_priority().is_null();
+      if (is_walking && !sick && e.time - walk_start_time < 500) running = true;
+      else walk_start_time = e.time;
+      // A tap while running walks again.
       if (is_running) {
         is_running = false;
         is_walking = false;
-        walk_start_time = e.time;
-      } else if (is_walking && !sick && e.time - walk_start_time < 500) {
-        running = true;
-      } else {
-        walk_start_time = e.time;
+        running = false;
       }
     }
     speed = -s * (running ? run_speed : walk_speed) / frame_rate;
@@ -652,11 +658,18 @@ bool World::set_map_position(const Json& pos) {
       const Json& off = pos["offset"];
       if (off.is_number()) offset = off.get<float>();
       else if (off.is_string()) {
+        // Only a whole number text counts: "5abc" is no offset.
+        const std::string text = off.get<std::string>();
+        std::size_t used = 0;
+        float value = 0;
         try {
-          offset = std::stof(off.get<std::string>());
+          value = std::stof(text, &used);
         } catch (...) {
-          debug("town: a map offset that is not a number counts as 0: " + off.dump());
+          used = 0;
         }
+        while (used > 0 && used < text.size() && std::isspace(static_cast<unsigned char>(text[used]))) ++used;
+        if (used > 0 && used == text.size()) offset = value;
+        else debug("town: a map offset that is not a number counts as 0: " + off.dump());
       }
     }
   } else if (pos.is_string()) {

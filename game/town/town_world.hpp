@@ -119,8 +119,6 @@ class World : public platform::display::Node {
   std::weak_ptr<lib_character::Character> pet;
   // Runs when the walk ends (the scene's new position callback).
   std::function<void()> new_position_callback;
-  // Health or sleep priority: the pet walks sick and never runs.
-  std::function<bool()> pet_is_sick;
   // The boat under a pet at sea: sails at the world's speed (0 stops it),
   // and the pet's idle at sea once the sailing ends.
   std::function<void(float speed)> boat_speed;

@@ -194,6 +194,21 @@ TEST_F(MoreGamesScene, AFingerMovingUpTheGridScrollsInsteadOfTapping) {
   EXPECT_EQ(analytics("crosspromo").size(), 1u);
 }
 
+// The screen's background stands behind the scroll view, so only the icons
+// decide how far the grid scrolls: a row that fits stays put under a drag.
+TEST_F(MoreGamesScene, AGridThatFitsTheScreenDoesNotScroll) {
+  stored(games(3));
+  go("minigame_crosspromo_menu");
+  auto scroll = std::dynamic_pointer_cast<scroll_view::ScrollView>(h->find("more_games_scroll"));
+  ASSERT_TRUE(scroll);
+  EXPECT_EQ(scroll->min_y(), scroll->max_y());
+  const float y0 = scroll->position();
+  ASSERT_TRUE(h->drag("more_games_icon_2", 0, -80, 8));
+  h->advance(400);
+  EXPECT_EQ(scroll->position(), y0);
+  EXPECT_GE(h->find("more_games_background")->height(), 320.f) << "the background still fills the screen";
+}
+
 TEST_F(MoreGamesScene, TheBackKeyClosesAnOpenDialogOfTheInterfaceFirst) {
   home_lib_interface::register_dialogs();
   home_lib_interface::new_interface({{"current_scene", "home_livingroom"}});

@@ -597,3 +597,35 @@ TEST_F(TownPlaces, ThePetsWalkStopsAtTheShoreAndItIsCarriedOverThePlaces) {
   EXPECT_EQ(town->pet->parent(), w.layers["character"].get());
   town->destroy();
 }
+
+// Quick taps on the ground: a second tap within half a second of the walk's
+// start runs, a tap while running walks again, and the half second is still
+// counted from the walk's start, not from the tap that ended the run.
+TEST_F(TownPlaces, QuickTapsRunAndATapWhileRunningWalksAgain) {
+  auto town = std::make_shared<hz::TownScene>();
+  town->view = std::make_shared<platform::display::Node>();
+  town->create(Json::object());
+  ASSERT_TRUE(town->world && town->pet);
+  auto& w = *town->world;
+  const float a = 20 * 3.14159265f / 180;
+  struct Tap {
+    double at;
+    bool runs;
+  } taps[] = {{0, false}, {200, true}, {400, false}, {700, false}, {900, true}};
+  for (const auto& tap : taps) {
+    SCOPED_TRACE(tap.at);
+    platform::display::TouchEvent e;
+    e.x = hz::core_x() + hz::world_radius * std::sin(a);
+    e.y = hz::core_y() - hz::world_radius * std::cos(a);
+    e.phase = "began";
+    e.time = tap.at;
+    EXPECT_TRUE(w.touch(e));
+    e.phase = "ended";
+    e.time = tap.at + 50;
+    w.touch(e);
+    EXPECT_EQ(w.is_running, tap.runs);
+    EXPECT_NEAR(std::fabs(w.speed), (tap.runs ? hz::run_speed : hz::walk_speed) / hz::frame_rate, 1e-5);
+    EXPECT_LT(w.speed, 0) << "a touch right of the pet turns the map left";
+  }
+  town->destroy();
+}
