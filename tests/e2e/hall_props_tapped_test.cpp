@@ -2,6 +2,7 @@
 // hands whirl, sounding, and come back to the time; the desk answers the
 // flask with its own sound and the table with the button's, and both lead
 // into the potion scene.
+#include <ctime>
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
@@ -38,15 +39,20 @@ TEST_F(HallPropsTapped, TheClocksHandsWhirlOnATapAndComeBackToTheTime) {
                         "at 125 report " + whirl + "\n"
                         "at 200 report " + after + "\n"
                         "at 210 quit\n";
+  // The clock shows the wall time: a minute that turns during the run moves the
+  // hands one step, which the comparison below then allows.
+  const std::time_t started = std::time(nullptr);
   e2e::Outcome r = play(s, "--scene hospital_reception --seed 3");
+  const bool minute_turned = std::time(nullptr) / 60 != started / 60;
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json a = e2e::read_json(before), b = e2e::read_json(whirl), c = e2e::read_json(after);
+  const double slack = minute_turned ? 2.5 : 0.5;
   ASSERT_NEAR(box(a, "clock")[0], 74, 1) << "the camera left the clock elsewhere";
   EXPECT_TRUE(sounding(b, "clock_forward"));
   EXPECT_NE(box(b, "clock_hour"), box(a, "clock_hour")) << "the hour hand whirls";
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(box(c, "clock_hour")[k], box(a, "clock_hour")[k], 0.5) << k;
-    EXPECT_NEAR(box(c, "clock_minute")[k], box(a, "clock_minute")[k], 0.5) << k;
+    EXPECT_NEAR(box(c, "clock_hour")[k], box(a, "clock_hour")[k], slack) << k;
+    EXPECT_NEAR(box(c, "clock_minute")[k], box(a, "clock_minute")[k], slack) << k;
   }
 }
 

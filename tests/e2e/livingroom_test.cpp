@@ -135,8 +135,8 @@ TEST_F(LivingRoom, TheBlindGoesUpAndComesDownAgain) {
                         "at 240 report " + down + "\n"
                         "at 250 quit\n");
   ASSERT_EQ(r.status, 0) << r.output;
-  const Json opened = e2e::node(e2e::read_json(up), "cover");
-  const Json closed = e2e::node(e2e::read_json(down), "cover");
+  const e2e::Json opened = e2e::node(e2e::read_json(up), "cover");
+  const e2e::Json closed = e2e::node(e2e::read_json(down), "cover");
   ASSERT_TRUE(opened.is_object() && closed.is_object());
   // The blind's picture is 108 points tall and hangs from its bottom edge.
   EXPECT_LT(opened["y"].get<double>(), closed["y"].get<double>() - 50) << "the second pull brought it down";

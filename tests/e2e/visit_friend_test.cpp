@@ -58,7 +58,7 @@ TEST_F(VisitFriend, TheFriendsPetWalksIntoTheNextRoom) {
                         "at 700 quit\n",
                         "", true);
   ASSERT_EQ(r.status, 0) << r.output;
-  const Json first = e2e::read_json(before);
+  const e2e::Json first = e2e::read_json(before);
   const std::string room = r.report["scene"]["current"];
   ASSERT_EQ(first["scene"]["current"], room) << "still the same friend's room";
   ASSERT_TRUE(first["pet"]["x"].is_number() && r.report["pet"]["x"].is_number());

@@ -3,6 +3,7 @@
 // the placement under a banner and the closing rules.
 #include <gtest/gtest.h>
 
+#include "game/home/interface/overlay_openers.hpp"
 #include "game/core/globals.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "platform/log/log.hpp"

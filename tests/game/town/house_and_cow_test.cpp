@@ -7,6 +7,7 @@
 #include <map>
 
 #include "game/core/globals.hpp"
+#include "game/display/lib_object_spine.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/dont_disturb.hpp"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "game/character/lib_character.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_places.hpp"
