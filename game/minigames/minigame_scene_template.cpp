@@ -444,12 +444,12 @@ void MinigameScene::create(const Json& params) {
     fresh_world();
     world_owner() = this;
   }
+  if (row.multitouch) platform::input::set_multitouch(true);
   if (row.physics || row.physics_before_game) {
     start_world();
     if (row.gravity) world.set_gravity(row.gravity->first, row.gravity->second);
     if (row.physics_scale) world.set_scale(*row.physics_scale);
   }
-  if (row.multitouch) platform::input::set_multitouch(true);
   start(params);
 }
 

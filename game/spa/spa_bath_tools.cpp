@@ -337,7 +337,7 @@ std::shared_ptr<ShampooBottle> new_shampoo_bottle(ToolParams p) {
 }
 
 void ShampooBottle::open(bool on, bool instant) {
-  // made safe: an instant call always applies, so the build's first call shows one picture
+  // Mended: an instant call always applies; skipping it left the new bottle showing both pictures.
   if (opened == on && !instant) return;
   opened = on;
   (*items)["closed"]->isVisible = !on;
@@ -553,7 +553,7 @@ std::shared_ptr<ToyDrawer> new_toy_drawer(float x, float y, Node* group) {
   d->name = "drawer";
   d->toys = std::make_shared<pd::Node>();
   d->toys->name = "toys";
-  // The toys lie over the open drawer's picture, so a finger reaches them.
+  // Mended: the open drawer is one picture, and beneath it the toys were hidden and lost their touches.
   if (auto part = std::dynamic_pointer_cast<home_lib_inventory::FurniturePart>(d->item_of("drawer_top")))
     (*part->layers)["opened"]->insert(d->toys);
   else

@@ -165,15 +165,19 @@ void float_on_water(DisplayObject& owner, bool on) {
     };
     static const Step steps[] = {{1, -1, 2, "outSine"}, {0, 0, 0, "inSine"}, {-1, -1, -2, "outSine"}, {0, 0, 0, "inSine"}};
     auto run = std::make_shared<std::function<void(int)>>();
-    *run = [w, wi, run](int i) {
+    // The step holds itself weakly: each step's transition keeps it alive, and
+    // a strong self-reference would keep every round's steps for ever.
+    std::weak_ptr<std::function<void(int)>> wrun = run;
+    *run = [w, wi, wrun](int i) {
       auto s2 = w.lock();
-      if (!s2) return;
+      auto self = wrun.lock();
+      if (!s2 || !self) return;
       if (i == 4) {
         float_on_water(*s2, true);
         return;
       }
       const Step& st = steps[i];
-      s2->add_transition("float", wi.lock(), tween(500, {{"x", st.x}, {"y", st.y}, {"rotation", st.r}}, st.ease, [run, i] { (*run)(i + 1); }));
+      s2->add_transition("float", wi.lock(), tween(500, {{"x", st.x}, {"y", st.y}, {"rotation", st.r}}, st.ease, [self, i] { (*self)(i + 1); }));
     };
     (*run)(0);
   });

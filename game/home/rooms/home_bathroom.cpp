@@ -920,7 +920,7 @@ const RoomDef& bathroom_def() {
                         {"bath", {{"x", 13}, {"y", -76}}},      {"floor", {{"x", 300}, {"y", 290}, {"fixed", true}}},
                         {"wall", {{"x", 400}, {"y", 108}, {"fixed", true}}}};
     r.on_build = build_bathroom;
-    // Edit mode: the cabinet and the table go away, the smell stops at once
+    // Edit mode: the cabinet, the sink's door and the table close, the smell stops at once
     // and the bubbles vanish; after it the smell follows the saved game.
     r.on_edit = [](RoomScene& s, bool on) {
       if (!s.extra) return;
@@ -929,6 +929,7 @@ const RoomDef& bathroom_def() {
       if (on) {
         if (auto cab = b.get<inv::Furniture>("med_cabinet"); cab && cab->opened) b.cabinet_to_reopen = true;
         b.close_med_cabinet();
+        if (auto sink = b.get<inv::Sink>("sink"); sink && sink->opened) sink->open(false);
         if (toilet) toilet->smell(false, true);
         if (auto bottle = b.get<inv::BubblesBottle>("bubbles_bottle")) bottle->clear();
       } else if (toilet) {

@@ -1252,7 +1252,7 @@ class HillRacing : public lib_object::DisplayObject {
     star->name = "blink_star";
     star->x = cat->x;
     star->y = cat->y;
-    star->xScale = star->yScale = 0.0001f;
+    star->xScale = star->yScale = 0;
     destroy_item("blink_star");
     (*items)["blink_star"] = star;
     auto grow = tween(350, nullptr, {{"xScale", 1}, {"yScale", 1}, {"rotation", 100}});
@@ -1326,7 +1326,7 @@ class HillRacing : public lib_object::DisplayObject {
 
   void place_after_continue() {
     auto g = car->body_group;
-    const auto b = car->content_bounds();
+    const auto b = g->content_bounds();
     const float hx = layer("hills")->x;
     const bool below = g->y > s.bottom;
     std::vector<Span> spans;

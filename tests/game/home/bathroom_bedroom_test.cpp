@@ -231,11 +231,16 @@ TEST_F(BathroomTest, AShakeWithNoPetOnTheToiletSquashesTheBowlAloneAndASecondDur
   EXPECT_FLOAT_EQ(toilet->item_of("toilet")->xScale, 1);
 }
 
-TEST_F(BathroomTest, EditModeStopsTheSmellAtOnceAndItComesBackAfter) {
+TEST_F(BathroomTest, EditModeClosesTheSinkAndStopsTheSmellAtOnceAndTheSmellComesBackAfter) {
   lib_stats::set_game_data("bathroom_toilet_smell", 1);
   enter(10);
   ASSERT_TRUE(toilet->is_smelling);
+  auto sink = std::dynamic_pointer_cast<inv::Sink>(sc->room->item("sink"));
+  ASSERT_TRUE(sink);
+  sink->open(true);
+  ASSERT_TRUE(sink->opened);
   sc->functions["edit"](true);
+  EXPECT_FALSE(sink->opened);
   EXPECT_FALSE(toilet->is_smelling);
   sc->functions["edit"](false);
   EXPECT_TRUE(toilet->is_smelling);
