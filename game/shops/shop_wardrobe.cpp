@@ -823,7 +823,6 @@ void WardrobeShop::show_hide_remove_clothes(std::optional<bool> visible) {
 void WardrobeShop::on_remove_clothes() {
   play("button_sound");
   bounce_button(remove_clothes_button);
-  mark_interacted();
   remove_clothes();
   clear_selection();
   show_hide_remove_clothes(false);
