@@ -796,7 +796,6 @@ void WardrobeShop::buy_item() {
     create_wardrobe_menu(category, "", true);
     buy_dialog("use");
   }
-  show_hide_remove_clothes();
 }
 
 void WardrobeShop::use_item(bool on) {
@@ -807,12 +806,12 @@ void WardrobeShop::use_item(bool on) {
     lib_stats::set_character_data(key, on ? id : 0);
     clear_dependent_data(key, on ? id : 0);
   }
+  if (cat) play_clip(on ? "excited2" : "rage1", false, true);
+  if (on) bus().dispatch("daily_challenge", {{"task", active_button + "_change"}});
   if (cat) {
-    play_clip(on ? "excited2" : "rage1", false, true);
     cat->refresh_skin_data();
     cat->set_full_skin();
   }
-  if (on) bus().dispatch("daily_challenge", {{"task", active_button + "_change"}});
   show_hide_remove_clothes();
 }
 
@@ -824,7 +823,6 @@ void WardrobeShop::show_hide_remove_clothes(std::optional<bool> visible) {
 void WardrobeShop::on_remove_clothes() {
   play("button_sound");
   bounce_button(remove_clothes_button);
-  mark_interacted();
   remove_clothes();
   clear_selection();
   show_hide_remove_clothes(false);

@@ -386,6 +386,7 @@ bool apply_skin_set(const std::string& category, int id, const std::string& mode
       int value = parts.contains(k.key) ? whole_of(parts[k.key]).value_or(0) : 0;
       if (parts.contains(k.key) && !whole_of(parts[k.key]))
         items_debug("WARNING: set " + std::to_string(id) + " names no id for " + k.key + " (" + parts[k.key].dump() + ")");
+      // A part missing from the definitions would leave the pet wearing a skin that does not exist.
       if (value != 0 && std::string(k.key) != "hair_color" && !wardrobe_item(k.def_name, value)) {
         items_debug("WARNING: set " + std::to_string(id) + " names a missing " + k.key + " " + std::to_string(value) +
               "; that part is left off");

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
@@ -51,10 +52,19 @@ void ask_quit() {
 }
 
 const std::map<std::string, std::string>& shop_scenes() {
-  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"}, {"food", "shop_food"},
-                                                       {"phones", "shop_phones"},  {"clothes", "shop_wardrobe"},
-                                                       {"meds", "shop_potions"}};
+  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},    {"diamonds", "shop_inapps"},
+                                                       {"food", "shop_food"},       {"phones", "shop_phones"},
+                                                       {"clothes", "shop_wardrobe"}, {"meds", "shop_potions"}};
   return m;
+}
+
+// The store screen sells both currencies; its tab is the coins tab.
+std::string shop_tab(const std::string& which) { return which == "diamonds" ? "coins" : which; }
+
+// A friend's home has no art room and no town map while this is on.
+bool zorarerar_enabled() {
+  const Json* on = constants::get("zorarerar_enabled");
+  return !on || *on == true;
 }
 
 // True when a friend visit's step may go on now: the record already passed
@@ -143,7 +153,7 @@ bool MainInterface::_button_handler(const Json& event) {
   auto& fl = flags();
   auto& stats = lib_stats::store();
 
-  if (setting("disable_shop") == true && name == "button_buy" && text_of(target, "which") == "coins") {
+  if (setting("disable_shop") == true && name == "button_buy" && shop_tab(text_of(target, "which")) == "coins") {
     show_buy_more_dialog(false);
     if (scene::current_name() != "minigame_choose_menu") {
       if (fl.shop_mode) {
@@ -189,16 +199,7 @@ bool MainInterface::_button_handler(const Json& event) {
     if (!stats.friend_mode) show_layer("home_menu", false);
     const std::string overlay = scene::overlay_name();
     debug("overlay scene: " + overlay);
-    if (overlay == cooking_scene_name("bread") || overlay == cooking_scene_name("grill") ||
-        overlay == cooking_scene_name("ice")) {
-      show_cooking_scene(false);  // a cancel
-    } else if (overlay == "scene_settings") {
-      show_settings(false);
-      check_show_next_level();
-      check_show_daily_reward();
-    } else if (overlay == "scene_achievements") {
-      show_achievements(false);
-    } else if (overlay == "wheel_of_fortune") {
+    if (overlay == "wheel_of_fortune") {
       // A spin or its prize still pending keeps the wheel open.
       auto* wheel = scene::get_scene(overlay);
       const bool busy = wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true;
@@ -207,6 +208,15 @@ bool MainInterface::_button_handler(const Json& event) {
         check_show_next_level();
         check_show_daily_reward();
       }
+    } else if (overlay == "scene_settings") {
+      show_settings(false);
+      check_show_next_level();
+      check_show_daily_reward();
+    } else if (overlay == "scene_achievements") {
+      show_achievements(false);
+    } else if (overlay == cooking_scene_name("bread") || overlay == cooking_scene_name("grill") ||
+               overlay == cooking_scene_name("ice")) {
+      show_cooking_scene(false);  // a cancel
     } else if (fl.shop_mode) {
       will_show_exit_shop_interstitial = !fl.edit_mode;
       end_shop_menu();
@@ -253,7 +263,7 @@ bool MainInterface::_button_handler(const Json& event) {
   } else if (name == "button_next") {
     utils::logEvent("visit_next_button", Json::object());
     int i = current + 1;
-    if (stats.friend_mode) {
+    if (stats.friend_mode && zorarerar_enabled()) {
       if (i == 5) ++i;
       if (i == 6) ++i;
     }
@@ -265,7 +275,7 @@ bool MainInterface::_button_handler(const Json& event) {
     utils::logEvent("visit_prev_button", Json::object());
     int i = current - 1;
     if (i < 1) i = kRooms;
-    if (stats.friend_mode) {
+    if (stats.friend_mode && zorarerar_enabled()) {
       if (i == 6) --i;
       if (i == 5) --i;
     }
@@ -329,7 +339,7 @@ bool MainInterface::_button_handler(const Json& event) {
       show_layer("next_prev", true);
     }
     if (auto bar = std::dynamic_pointer_cast<ShopMenu>(item("shop_menu")))
-      bar->set_selected(shop == shop_scenes().end() ? "furniture" : which);
+      bar->set_selected(shop == shop_scenes().end() ? "furniture" : shop_tab(which));
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
   } else if (name == "buy_item_button" || name == "use_switch_button") {
@@ -390,12 +400,13 @@ bool MainInterface::_button_handler(const Json& event) {
   if (changed) {
     const std::string before = fl.current_scene;
     fl.current_scene = scenes_def().at(target_index);
-    debug("change scene: " + before + " -> " + fl.current_scene);
+    debug("change scene: " + before + " (" + std::to_string(current) + ") -> " + fl.current_scene + " (" +
+          std::to_string(target_index) + ")");
     if (fl.shop_mode && !fl.edit_mode) end_shop_mode();
     else if (fl.edit_mode) destroy_edit_buttons();
     hide_shop_buttons();
-    check_world_button();
     if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(item("status"))) gauges->activate(fl.current_scene);
+    check_world_button();
   } else {
     enable(true);
     if (scene::overlay_name() == "shop_inapps") {
@@ -403,7 +414,7 @@ bool MainInterface::_button_handler(const Json& event) {
         if (auto c = std::dynamic_pointer_cast<CurrencyDisplay>(item(k))) c->enable(false);
     }
   }
-  platform::input::bus().dispatch("update_character", {{"reset_eyes", true}, {"event_id", "main_character"}});
+  platform::input::bus().dispatch("update_character", {{"reset_eyes", true}, {"event_id", lib_stats::default_event_id()}});
   return true;
 }
 

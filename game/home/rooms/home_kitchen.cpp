@@ -660,7 +660,7 @@ void build_kitchen(RoomScene& s) {
         // then stay for the cupboard's trays.
         if (!s.room->friend_mode && (open || !cupboard_open(s))) open_food_place(s, open);
         update_food_bag(s);
-        if (open) gated("open_fridge");
+        if (f->opened) gated("open_fridge");
       }
       // The freezer over a food: icy smoke while open; its door answers
       // again once shut (not while the food freezes).

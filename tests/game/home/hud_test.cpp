@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/core/languages.hpp"
 #include "game/core/utils.hpp"
@@ -158,6 +159,15 @@ TEST_F(Hud, ArrowsWalkTheRoomOrderAtHomeAndOnAVisit) {
     EXPECT_EQ(hli::flags().current_scene, c.to);
     EXPECT_EQ(hli::flags().scene_direction, std::string(c.button) == "button_next" ? 1 : -1);
   }
+  // With the switch off a friend's art room and town map are on the way too.
+  constants::table();
+  globals().constants["zorarerar_enabled"] = false;
+  lib_stats::store().friend_mode = true;
+  open("home_bedroom");
+  press("button_next");
+  EXPECT_EQ(scene::current_name(), "home_art_room");
+  press("button_next");
+  EXPECT_EQ(scene::current_name(), "home_zorarerar");
   lib_stats::store().friend_mode = false;
 }
 
@@ -319,6 +329,11 @@ TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
   EXPECT_FALSE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));
   press("button_buy", {{"which", "phones"}});
   for (const char* k : {"furniture", "clothes", "food", "meds", "coins"}) EXPECT_FALSE(bar->tab(k)->selected) << k;
+  // Diamonds are sold on the store screen too, under the coins tab; not in edit mode.
+  press("button_buy", {{"which", "diamonds"}});
+  EXPECT_EQ(scene::overlay_name(), "shop_inapps");
+  EXPECT_TRUE(bar->tab("coins")->selected);
+  EXPECT_FALSE(hli::flags().edit_mode);
   press("button_close");
   EXPECT_FALSE(hud.has_item("shop_menu"));
   EXPECT_FALSE(hli::flags().shop_mode);
@@ -326,6 +341,13 @@ TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
 
 TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
   globals().mirtal_settings["disable_shop"] = true;
+  // Either currency's store leads to the games menu instead.
+  for (const char* which : {"coins", "diamonds"}) {
+    open("home_kitchen");
+    press("button_buy", {{"which", which}});
+    EXPECT_EQ(scene::current_name(), "minigame_choose_menu") << which;
+    EXPECT_EQ(scene::overlay_name(), "") << which;
+  }
   auto& hud = open("home_kitchen");
   press("button_buy", {{"which", "food"}});
   auto bar = std::dynamic_pointer_cast<hli::ShopMenu>(hud.item("shop_menu"));
