@@ -421,12 +421,12 @@ void NailStudio::character_move(std::optional<std::string> idx, double delay, st
     }
     if (m == 1) {
       const float to = orot + state_env::random_int(-3, 3);
-      s->add_transition(name, w, tween(std::max(1.0f, 100 * std::fabs(to - w->rotation)), {{"rotation", to}}, "inOutSine", next));
+      s->add_transition(name, w, tween(100 * std::fabs(to - w->rotation), {{"rotation", to}}, "inOutSine", next));
       return;
     }
     if (m == 2) {
       const float to = top() + state_env::random_int(-3, 3);
-      s->add_transition(name, w, tween(std::max(1.0f, 50 * std::fabs(to - w->y)), {{"y", to}}, "inOutSine", next));
+      s->add_transition(name, w, tween(50 * std::fabs(to - w->y), {{"y", to}}, "inOutSine", next));
       return;
     }
     const float sign = osx < 0 ? -1.0f : 1.0f;

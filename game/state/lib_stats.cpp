@@ -523,6 +523,7 @@ int get_minigame_free_continue_count() { return whole_setting("minigame_free_con
 DailyRewardDates get_daily_reward_dates() {
   Json& d = store().data;
   DailyRewardDates out;
+  // Only a missing date list makes a new record: a save that holds its dates keeps them though a counter is lost.
   if (!d.contains("daily_reward_dates") || !d["daily_reward_dates"].is_array()) {
     d["daily_reward_dates"] = Json::array();
     d["daily_reward_start_date"] = state_env::now();
@@ -539,7 +540,7 @@ void set_daily_reward_date(std::int64_t time) {
   Json& d = store().data;
   if (!d.contains("daily_reward_dates") || !d["daily_reward_dates"].is_array()) return;
   d["daily_reward_dates"].push_back(time);
-  d["num_of_daily_reward_given"] = number_or(d["num_of_daily_reward_given"], 0) + 1;
+  d["num_of_daily_reward_given"] = static_cast<std::int64_t>(number_or(d["num_of_daily_reward_given"], 0)) + 1;
   update_interface();
 }
 

@@ -239,8 +239,8 @@ Json get_sequence(const Json& variant, bool as_names) {
     }
   };
   push(member(variant, "id_animation_start"));
-  int loops = std::max(1, static_cast<int>(number_or(member(variant, "loops"), 1)));
-  if (member(variant, "random_loops") == 1) loops = state_env::random_int(1, loops);
+  int loops = std::max(0, static_cast<int>(number_or(member(variant, "loops"), 1)));
+  if (member(variant, "random_loops") == 1 && loops >= 1) loops = state_env::random_int(1, loops);
   for (int i = 0; i < loops; ++i) push(member(variant, "id_animation_loop"));
   push(member(variant, "id_animation_end"));
   return out;

@@ -209,6 +209,7 @@ void fly_to_corner(FrameDialog& d, const std::shared_ptr<Gift>& g, const std::ve
     NodePtr img = g->images[i];
     const double delay = 25.0 * static_cast<double>(k + 1);
     const std::string tag = std::to_string(i);
+    // The bob is stopped first: its own moves of y would fight the flight to the corner.
     ui_effects::BounceXYParams stop_bob;
     stop_bob.name = "timer";
     stop_bob.action = "stop";
@@ -427,7 +428,9 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
     img->yScale = r.scale;
     g->images.push_back(img);
   }
-  d->fields["movable_obj"] = static_cast<int>(g->images.size());
+  Json movable = Json::array();
+  for (const auto& img : g->images) movable.push_back(img->name);
+  d->fields["movable_obj"] = movable;
   pd::new_image(g->front.get(), videos + "giftbox_2.png", 61, 61);
   g->lid = pd::new_image(g->front.get(), videos + "giftbox_1.png", 60, 29);
   g->lid->y = -27;

@@ -629,6 +629,43 @@ TEST_F(BedroomTest, APetInTheBedIsTappedStrokedOrLiftedByHowLongAndWhereTheFinge
   h->advance(800);
 }
 
+// The cuddle sent every second of a stroke keeps the pet happy without
+// cutting its cuddle clip short: the clip plays on past a second, and the pet
+// cuddles for as long as the stroke lasts.
+TEST_F(BedroomTest, ALongStrokePlaysTheCuddleClipsWholeUntilItEnds) {
+  enter(Json::object());
+  tap_bed();
+  auto pet = sc->room->pet();
+  ASSERT_EQ(pet->current_state, "bed");
+  const auto b = pet->content_bounds();
+  const float hx = (b.xMin + b.xMax) / 2, hy = b.yMin + (b.yMax - b.yMin) * 0.3f;
+  const std::int64_t f = ++finger;
+  platform::input::touch("began", hx, hy, f, h->loop().now_ms());
+  h->advance(600);
+  float x = hx + 21;
+  platform::input::touch("moved", x, hy + 2, f, h->loop().now_ms());
+  h->frames(1);
+  ASSERT_EQ(pet->current_state, "bed_pleased");
+  float longest = 0;
+  std::set<std::string> clips;
+  for (int i = 0; i < 20; ++i) {  // five seconds of stroking
+    x += i % 2 ? 6 : -6;
+    platform::input::touch("moved", x, hy + 2, f, h->loop().now_ms());
+    h->advance(250);
+    auto e = pet->state->getCurrent(0);
+    ASSERT_TRUE(e);
+    clips.insert(e->name());
+    longest = std::max(longest, e->time);
+  }
+  EXPECT_GE(count_action("cuddle"), 3) << "a cuddle each second";
+  EXPECT_GT(longest, 1.5f) << "no cuddle restarts the clip";
+  for (const auto& c : clips) EXPECT_EQ(c.rfind("bed_cuddle", 0), 0u) << c << " during the stroke";
+  platform::input::touch("ended", x, hy + 2, f, h->loop().now_ms());
+  h->advance(1200);
+  EXPECT_EQ(pet->current_state, "bed");
+  EXPECT_NE(pet->state->getCurrent(0)->name().rfind("bed_cuddle", 0), 0u) << "the stroke's end ends the cuddling";
+}
+
 TEST_F(BedroomTest, TheActionInTheBedFollowsTheNeedsWhenTheyMayKeepThePetAwake) {
   struct Case {
     bool allow_with_needs;
