@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/core/config.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/osd.hpp"
 #include "game/effects/lib_particles.hpp"
@@ -340,7 +341,7 @@ class BlastGame : public lib_object::DisplayObject {
     s->group->name = "shape_" + std::to_string(d.slot);
     s->group->fields["entry"] = d.entry;
     s->group->y = shelf_slot_y(d.slot);
-    s->glow = display::new_image(s->group.get(), "images/notifications/notification_glow.png", 150, 150);
+    s->glow = display::new_image(s->group.get(), std::string(dirs_def::notifications) + "notification_glow.png", 150, 150);
     s->glow->name = "shape_glow";
     s->glow->blend = display::BlendMode::Add;
     s->glow->alpha = 0.5f;
