@@ -254,10 +254,10 @@ class Game2048 : public lib_object::DisplayObject {
     if (!cell) return;
     place(*cell, v, true);
     if (board.free_cells().empty() && !board.check_game_over()) {
-      // Lost. The end of the round holds every animation, so it waits until
-      // this tile has popped in and the last move's slides and joins have
-      // played: the board left under the results shows each tile whole, on
-      // its cell, with its joined value.
+      // Lost. Mended: the end of the round holds every animation, so it
+      // waits until this tile has popped in and the last move's slides and
+      // joins have played: the board left under the results shows each tile
+      // whole, on its cell, with its joined value.
       swipe_on = input_allowed = false;
       std::weak_ptr<Game2048> w = weak();
       add_timer("loss", kSettleMs, [w](platform::anim::TimerEvent&) {

@@ -28,9 +28,9 @@ namespace {
 constexpr const char* kFolder = "images/minigames/minigame_block_blast/";
 constexpr float kShelfScale = 0.65f;
 constexpr float kLiftX = -40, kLiftY = -20;
-// The shelf's slots stand 90 apart about a point 20 below the centre: 100
-// apart about the centre put the top shape (up to four blocks tall) under the
-// top bar's score and coin counters, which share its column.
+// Mended: the shelf's slots stand 90 apart about a point 20 below the centre;
+// 100 apart about the centre put the top shape (up to four blocks tall) under
+// the top bar's score and coin counters, which share its column.
 constexpr float kShelfY = 20, kSlotGap = 90;
 float shelf_slot_y(int slot) { return (slot - 2) * kSlotGap; }
 
