@@ -46,7 +46,7 @@ def main():
                            S.circle(7.5, 7.5, 6, "white", "outline", 2)]), 15, 15)
     S.write("images/particles/mg_particle_smoke.png", puff(32, "white", "stone"), 32, 32)
     S.write("images/particles/bad_breath_cloud.png", puff(32, "#d8f5a2", "#9fd46a", 0.9), 32, 32)
-    S.write("images/notifications/notification_glow.png", puff(150, "#fff8c4", "sun", 0.85), 150, 150)
+    S.write("images/interface/notifications/notification_glow.png", puff(150, "#fff8c4", "sun", 0.85), 150, 150)
     # Soft rays round a bright centre, behind a potion or prize that shines.
     rays = [S.path("M 89.5 89.5 L %g %g A 90 90 0 0 1 %g %g Z" % (
         89.5 + 90 * math.cos(a), 89.5 + 90 * math.sin(a), 89.5 + 90 * math.cos(a + 0.26), 89.5 + 90 * math.sin(a + 0.26)),

@@ -164,6 +164,14 @@ class Game2048 : public lib_object::DisplayObject {
   platform::input::ListenerId ufo_frame = 0;
   std::optional<double> ufo_last_frame;
 
+  // The cells: their centres follow from the board picture's top left corner
+  // (the pitch is 69, 4 units of frame on each side); the board starts empty.
+  void create_grid(const display::Node& grid) {
+    left = grid.x - kBoard / 2;
+    top = grid.y - kBoard / 2;
+    board = Board();
+    tiles.fill(nullptr);
+  }
   display::Vec2 centre(int index) const {
     const int c = index / kSize + 1, r = index % kSize + 1;
     return {left + 4 + kPitch * (c - 0.5f), top + 4 + kPitch * (r - 0.5f)};
@@ -246,10 +254,10 @@ class Game2048 : public lib_object::DisplayObject {
     if (!cell) return;
     place(*cell, v, true);
     if (board.free_cells().empty() && !board.check_game_over()) {
-      // Lost. The end of the round holds every animation, so it waits until
-      // this tile has popped in and the last move's slides and joins have
-      // played: the board left under the results shows each tile whole, on
-      // its cell, with its joined value.
+      // Lost. Mended: the end of the round holds every animation, so it
+      // waits until this tile has popped in and the last move's slides and
+      // joins have played: the board left under the results shows each tile
+      // whole, on its cell, with its joined value.
       swipe_on = input_allowed = false;
       std::weak_ptr<Game2048> w = weak();
       add_timer("loss", kSettleMs, [w](platform::anim::TimerEvent&) {
@@ -274,11 +282,11 @@ class Game2048 : public lib_object::DisplayObject {
       std::function<void()> on_complete;
       if (s.merge) {
         score += s.value;
-        const int total = score;
-        add_timer("score_" + std::to_string(++score_serial), 750, [w, total](platform::anim::TimerEvent&) {
+        // The counter shows the running total as it stands when the timer fires.
+        add_timer("score_" + std::to_string(++score_serial), 750, [w](platform::anim::TimerEvent&) {
           auto g = w.lock();
           if (!g) return;
-          if (auto* u2 = g->ui ? g->ui() : nullptr) u2->set_score_text(total);
+          if (auto* u2 = g->ui ? g->ui() : nullptr) u2->set_score_text(g->score);
         });
         std::weak_ptr<display::Node> wt = tile, wv = victim;
         const int to = s.to, value = s.value;
@@ -475,9 +483,8 @@ class Game2048 : public lib_object::DisplayObject {
     grid->name = "grid_2048";
     grid->x = m.contentWidth / 2;
     grid->y = m.contentHeight / 2 + 18;
-    left = grid->x - kBoard / 2;
-    top = grid->y - kBoard / 2;
     globals().utils.error_description = "2048 create_grid";
+    create_grid(*grid);
     globals().utils.error_description.reset();
     std::weak_ptr<Game2048> w = weak();
     std::weak_ptr<display::Node> wbg = bg;

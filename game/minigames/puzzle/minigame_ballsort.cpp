@@ -77,6 +77,7 @@ setup_panel::Config panel_config() {
   c.fallback_difficulty = 2;
   c.box_width = 225;
   c.box_height = 190;
+  c.slider_sounds = true;
   return c;
 }
 
@@ -136,6 +137,7 @@ constexpr float kLiftedY = -220, kGlowY = -250;
 struct Squash {
   double x, y, time;
   const char* easing;
+  const char* sound = nullptr;  // played as the step begins
 };
 
 struct TubeView {
@@ -410,6 +412,7 @@ class BallsortGame : public lib_object::DisplayObject {
     if (k >= steps.size()) return;
     const std::string name = "ball_scale_" + std::to_string(ball->fields.value("id", 0));
     const Squash st = steps[k];
+    if (st.sound) minigame_parts::sound(st.sound);
     if (st.time <= 0) {
       ball->xScale = static_cast<float>(st.x);
       ball->yScale = static_cast<float>(st.y);
@@ -443,16 +446,13 @@ class BallsortGame : public lib_object::DisplayObject {
     const double glide = std::fabs(ball->x);
     const double fall = 3 * std::fabs(target - ball->y);
     std::weak_ptr<BallsortGame> w = weak();
-    platform::anim::TransitionParams gx;
-    gx.time = std::max(1.0, glide);
-    gx.easing = std::string("outCubic");
-    gx.props = {{"x", 0}};
-    if (glide > 0) squash(ball, {{1.2, 0.8, 0.7 * glide, "outSine"}, {0.8, 1.2, 0.3 * glide, "inSine"}});
-    gx.on_complete = [w, t, ball, target, fall](const auto&) {
+    auto fall_in = [w, t, ball, target, fall] {
       auto g = w.lock();
       if (!g) return;
       // It first touches its place at 8/11 of the fall, squashed, then springs back.
-      g->squash(ball, {{0.8, 1.2, 200, "inSine"}, {1.1, 0.9, fall * 8 / 11 - 200, "inExpo"}, {1, 1, 100, "outSine"}});
+      g->squash(ball, {{0.8, 1.2, 200, "inSine"},
+                       {1.1, 0.9, fall * 8 / 11 - 200, "inExpo"},
+                       {1, 1, 100, "outSine", "ball_fall"}});
       platform::anim::TransitionParams f;
       f.time = std::max(1.0, fall);
       f.easing = lib_easings::myOutBounceOnceFixed(12);
@@ -464,10 +464,17 @@ class BallsortGame : public lib_object::DisplayObject {
       g->add_timer(g->next("touch_down"), fall * 8 / 11, [w, t](platform::anim::TimerEvent&) {
         auto g2 = w.lock();
         if (!g2 || t >= static_cast<int>(g2->tubes.size())) return;
-        minigame_parts::sound("ball_fall");
         g2->tube_reacts(t);
       });
     };
+    // A ball already over the tube's axis falls at once.
+    if (glide <= 0) return fall_in();
+    squash(ball, {{1.2, 0.8, 0.7 * glide, "outSine"}, {0.8, 1.2, 0.3 * glide, "inSine"}});
+    platform::anim::TransitionParams gx;
+    gx.time = glide;
+    gx.easing = std::string("outCubic");
+    gx.props = {{"x", 0}};
+    gx.on_complete = [fall_in](const auto&) { fall_in(); };
     add_transition(next("glide"), ball, gx);
   }
 
@@ -658,6 +665,8 @@ class BallsortGame : public lib_object::DisplayObject {
     } else if (hud && hud->items && hud->items->count("popup_dialog") && (*hud->items)["popup_dialog"]) {
       home_lib_interface::onBackButtonPressed();
     } else if (panel && panel->isVisible) {
+      // Disabled, a home or play press is already under way: leaving as well
+      // would start a second scene change.
       if (panel->enabled) panel->config.on_home();
       return true;  // leaving
     } else {
@@ -727,10 +736,12 @@ void register_scene() {
         game.after_build = [w, sc](minigame_lib_ui::MinigameUI* ui) {
           auto g = w.lock();
           if (!g) return;
-          if (ui)
+          if (ui) {
             ui->restart_current_level_callback = [w] {
               if (auto g2 = w.lock()) g2->restart_current_level_callback();
             };
+            ui->ballsort_hack = true;
+          }
           if (g->panel) sc->view->insert(g->panel);
           BallsortGame::send_minigame(false);
         };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/core/config.hpp"
 #include "game/display/lib_easings.hpp"
 #include "game/display/osd.hpp"
 #include "game/effects/lib_particles.hpp"
@@ -27,9 +28,9 @@ namespace {
 constexpr const char* kFolder = "images/minigames/minigame_block_blast/";
 constexpr float kShelfScale = 0.65f;
 constexpr float kLiftX = -40, kLiftY = -20;
-// The shelf's slots stand 90 apart about a point 20 below the centre: 100
-// apart about the centre put the top shape (up to four blocks tall) under the
-// top bar's score and coin counters, which share its column.
+// Mended: the shelf's slots stand 90 apart about a point 20 below the centre;
+// 100 apart about the centre put the top shape (up to four blocks tall) under
+// the top bar's score and coin counters, which share its column.
 constexpr float kShelfY = 20, kSlotGap = 90;
 float shelf_slot_y(int slot) { return (slot - 2) * kSlotGap; }
 
@@ -340,7 +341,7 @@ class BlastGame : public lib_object::DisplayObject {
     s->group->name = "shape_" + std::to_string(d.slot);
     s->group->fields["entry"] = d.entry;
     s->group->y = shelf_slot_y(d.slot);
-    s->glow = display::new_image(s->group.get(), "images/notifications/notification_glow.png", 150, 150);
+    s->glow = display::new_image(s->group.get(), std::string(dirs_def::notifications) + "notification_glow.png", 150, 150);
     s->glow->name = "shape_glow";
     s->glow->blend = display::BlendMode::Add;
     s->glow->alpha = 0.5f;

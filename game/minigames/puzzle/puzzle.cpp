@@ -291,6 +291,18 @@ void moveTile(Game& g, int index) {
   });
 }
 
+// The tiles with their pictures and borders, the position list and the sheet.
+void destroyTiles(Game& g) {
+  for (auto& t : g.tiles)
+    if (t) {
+      t->clear_listeners();
+      t->remove_self();
+    }
+  g.tiles.clear();
+  g.st.positions.clear();
+  g.sheet.reset();
+}
+
 }  // namespace
 
 int shuffle_count(int cols, int rows) { return static_cast<int>(std::ceil(cols * rows * 2.5)); }
@@ -302,11 +314,7 @@ bool startGame(const Params& params) {
                                    ")");
     return false;
   }
-  if (game) {
-    auto keep = solved_callback;
-    destroy();
-    solved_callback = keep;
-  }
+  if (game) destroy();
   if (params.callback_function) solved_callback = params.callback_function;
   game.emplace();
   Game& g = *game;
@@ -356,18 +364,13 @@ void on_pause(bool on) {
 }
 
 void destroy() {
-  // Made safe: a removed game's owner is no longer called back; a new game
-  // started without a callback of its own keeps the one it replaced.
-  solved_callback = nullptr;
+  // The solved callback outlives the game: a later game started without one
+  // calls the same owner back.
   if (!game) return;
   Game& g = *game;
   anim::transitions().cancel_tag(kTag);
   for (auto& t : g.timers) t.cancel();
-  for (auto& t : g.tiles)
-    if (t) {
-      t->clear_listeners();
-      t->remove_self();
-    }
+  destroyTiles(g);
   if (auto flash = display::stage().root().find("camera_flash")) flash->remove_self();
   if (g.outer) g.outer->remove_self();
   game.reset();

@@ -19,7 +19,7 @@ struct Params {
   platform::display::NodePtr insert_group;
   float y_offset = 0;
   // Called once, 1000 ms after the last slide of a solved board. Left
-  // empty, the previous game's callback stays (unless destroy() forgot it).
+  // empty, the previous game's callback stays, also across destroy().
   std::function<void()> callback_function;
 };
 
@@ -30,7 +30,7 @@ inline constexpr double kBounceStep = 150, kShuffleStep = 75, kSlide = 100;
 // neighbours.
 bool startGame(const Params& params);
 void on_pause(bool on);
-// Removes the game and forgets the solved callback; safe without a game.
+// Removes the game (the solved callback stays); safe without a game.
 void destroy();
 
 // The running game as the tests and tools see it.

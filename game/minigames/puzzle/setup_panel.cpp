@@ -102,7 +102,8 @@ void SetupPanel::create() {
   dim->add_touch_listener([](const display::TouchEvent&) { return true; });
   (*items)["dimmer"] = dim;
 
-  auto box = minigame_parts::new_box(layer.get(), config.box_width, config.box_height, "setup_box");
+  auto box = minigame_parts::new_bg_box(layer.get(), "round", config.box_width, config.box_height, "setup_box");
+  box->fields["panel"] = true;
   // Without pictures (ball sort) the panel is the difficulty box alone, laid
   // out from that box's centre; with pictures the box sits under them.
   const bool plain = config.picture_key.empty();
@@ -128,8 +129,13 @@ void SetupPanel::create() {
   };
 
   if (!config.picture_key.empty()) {
-    auto pbox = minigame_parts::new_box(layer.get(), 188, 96, "picture_box");
-    pbox->y = -55;
+    auto pbg = minigame_parts::new_bg_box(layer.get(), "round_no_edge", 188, 96, "picture_box_bg");
+    pbg->y = -55;
+    pbg->fields["panel"] = true;
+    // The swipes land on an invisible rectangle over the box.
+    auto pbox = display::new_rect(layer.get(), 0, -55, 188, 96);
+    pbox->name = "picture_box";
+    pbox->isVisible = false;
     pbox->isHitTestable = true;
     pbox->add_touch_listener([weak](const display::TouchEvent& e) {
       auto p = weak.lock();
@@ -165,7 +171,8 @@ void SetupPanel::create() {
                 35, 112, -55, "arrow_right", false);
   }
 
-  auto dbox = minigame_parts::new_box(layer.get(), 188, 68, "difficulty_box");
+  auto dbox = minigame_parts::new_bg_box(layer.get(), "round_no_edge", 188, 68, "difficulty_box");
+  dbox->fields["panel"] = true;
   dbox->y = box_y;
   auto dtitle = teal(minigame_parts::new_label(layer.get(), minigame_parts::text("mng_difficulty"), plain ? -82.f : 0.f,
                                                plain ? box_y - 21 : 12 + dy, 11, "difficulty_title"));
@@ -188,13 +195,14 @@ void SetupPanel::create() {
     // the other, 35 wide with gaps, over the words and the stops.
     static constexpr float kPlainAreas[4] = {-64.5f, -25, 25, 64.5f};
     const float tx = plain && count == 4 ? kPlainAreas[i] : count > 1 ? -77 + 154.f * i / (count - 1) : 0;
-    auto area = display::new_rect(layer.get(), tx, plain ? box_y - 3 : 35 + dy, config.area_width, 65);
+    auto area = display::new_rect(layer.get(), tx, plain ? box_y + 3 : 35 + dy, config.area_width, 65);
     // The end words' areas are aligned like the words, from the box's edges.
     if (!plain && count == texts && count > 1 && (i == 0 || i == count - 1)) {
       area->anchorX = i == 0 ? 0.f : 1.f;
       area->x = i == 0 ? -86.f : 86.f;
     }
     area->name = "difficulty_area_" + std::to_string(i + 1);
+    (*items)[area->name] = area;
     area->isVisible = false;
     area->isHitTestable = true;
     area->fields["value"] = i + 1;
@@ -242,7 +250,41 @@ void SetupPanel::slider_event(const widget::SliderEvent& e) {
     slider->set_value(config.stop_of(difficulty()));
     return;
   }
-  if (e.phase == "began" || e.phase == "ended") set_difficulty(config.difficulty_at(e.value));
+  // Where the touch lies on the track; the handle's value counts from the
+  // ends of its travel, a touch that begins counts from the track's ends.
+  const float travel = slider->travel();
+  const float local_x = static_cast<float>(-travel + e.value / 100 * 2 * travel);
+  const auto handle_x = [&](int d) { return static_cast<float>(-travel + config.stop_of(d) / 100 * 2 * travel); };
+  if (config.slider_sounds) {
+    if (e.phase == "began") track_pick_ = std::fabs(local_x - handle_x(difficulty())) > 7.5f;
+    if (track_pick_ && e.phase != "began") {
+      // Handed on at its start: the handle stays at the chosen stop.
+      slider->set_value(config.stop_of(difficulty()));
+      if (e.phase == "ended" || e.phase == "cancelled") track_pick_ = false;
+      return;
+    }
+  }
+  if (e.phase == "began")
+    set_difficulty(config.difficulty_at(100 * (local_x + slider->track_width() / 2) / slider->track_width()));
+  else if (e.phase == "ended")
+    set_difficulty(config.difficulty_at(e.value));
+  if (!config.slider_sounds) return;
+  if (e.phase == "ended") {
+    minigame_parts::button_sound();
+  } else if (e.phase == "began" && track_pick_) {
+    // The touch goes on to the difficulty area under the track, if any.
+    const float x = slider->x + local_x;
+    for (int i = 1; i <= config.difficulties; ++i) {
+      auto it = items->find("difficulty_area_" + std::to_string(i));
+      if (it == items->end()) continue;
+      const auto& a = it->second;
+      if (std::fabs(x - a->x) <= config.area_width / 2) {
+        minigame_parts::button_sound();
+        set_difficulty(i);
+        break;
+      }
+    }
+  }
 }
 
 void SetupPanel::set_difficulty(int d) {

@@ -49,6 +49,10 @@ struct Config {
   std::function<int(double value)> difficulty_at;
   // A difficulty asked for that is none of the row's: the one used instead.
   int fallback_difficulty = 2;
+  // Ball sort's slider: only the handle drags ("button_sound" when the drag
+  // ends); a touch that begins on the track beside it picks by its place and
+  // goes on to the difficulty area under it.
+  bool slider_sounds = false;
   std::function<void()> on_home, on_play;
   std::function<void(int picture)> on_picture;
 };
@@ -76,6 +80,9 @@ class SetupPanel : public lib_object::DisplayObject {
  private:
   float swipe_start_x_ = 0;
   bool swiping_ = false;
+  // Ball sort: the touch on the slider began on its track beside the handle
+  // and was handed on to the areas, so it moves nothing.
+  bool track_pick_ = false;
   void draw_thumbnails();
   void slider_event(const platform::widget::SliderEvent& e);
 };

@@ -5,6 +5,7 @@
 
 #include "game/core/utils.hpp"
 #include "game/minigames/puzzle/minigame_ballsort.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "tests/game/minigames/minigame_fixture.hpp"
@@ -154,6 +155,57 @@ TEST_F(BallsortScene, PanelPlaySolveLevelDoneNextAndRestart) {
   EXPECT_FALSE(view().sort->lifted_from());
   EXPECT_EQ(view().sort->tubes(), tubes);
   mscene()->game.pause_callback();
+}
+
+// The four touch areas run from the words row down past the slider, with
+// gaps between them; a touch on the slider's track picks by its bands.
+TEST_F(BallsortScene, PanelTouchAreasAndTrack) {
+  go("minigame_ballsort");
+  auto* panel = bs::panel_of(game());
+  ASSERT_TRUE(panel);
+  const auto& m = platform::display::stage().metrics();
+  struct Case {
+    float x, y;  // from the panel's centre
+    int before, after;
+  } cases[] = {
+      {-64.5f, 27, 3, 1},  // under the slider, near the areas' bottom edge
+      {-25, 27, 4, 2},     {25, 27, 1, 3},   {64.5f, -33, 1, 4},
+      {-45, 27, 3, 3},     // between two areas
+      {61.6f, 9, 1, 4},    // the track at 90
+      {-30.8f, 9, 4, 2},   // the track at 30
+      {40, 9, 1, 3},       // the track at 73.5, over the third area
+      {-41, 9, 4, 2},      // the track at 25.9, over the second area
+  };
+  for (const auto& c : cases) {
+    panel->set_difficulty(c.before);
+    h->tap_at(m.contentWidth / 2 + c.x, m.contentHeight / 2 + c.y);
+    h->advance(50);
+    EXPECT_EQ(panel->difficulty(), c.after) << c.x << ", " << c.y;
+    EXPECT_EQ(panel->slider->value(), bs::stop_of(c.after)) << c.x << ", " << c.y;
+  }
+
+  // Only the handle drags: a drag ending at 25, 50 or 75 takes the upper
+  // band; a drag begun on the track beside the handle moves nothing more.
+  struct Drag {
+    int before;
+    float from, to;  // along the track, from its centre
+    int after;
+  } drags[] = {
+      {1, -77, -38.5f, 2}, {1, -77, 0, 3}, {4, 77, 38.5f, 4}, {4, 77, 38, 3}, {4, -30.8f, 61.6f, 2},
+  };
+  std::int64_t finger = 7700;
+  for (const auto& d : drags) {
+    panel->set_difficulty(d.before);
+    const float y = m.contentHeight / 2 + 9;
+    platform::input::touch("began", m.contentWidth / 2 + d.from, y, ++finger, 0);
+    h->frames(1);
+    platform::input::touch("moved", m.contentWidth / 2 + d.to, y, finger, 0);
+    h->frames(1);
+    platform::input::touch("ended", m.contentWidth / 2 + d.to, y, finger, 0);
+    h->frames(1);
+    EXPECT_EQ(panel->difficulty(), d.after) << d.from << " to " << d.to;
+    EXPECT_EQ(panel->slider->value(), bs::stop_of(d.after)) << d.from << " to " << d.to;
+  }
 }
 
 TEST_F(BallsortScene, SettingsFileCases) {

@@ -168,18 +168,18 @@ TEST_F(Puzzle, PauseHoldsTheShuffleAndASlide) {
   EXPECT_EQ(empty_position(*puzzle::state()), from);
 }
 
-TEST_F(Puzzle, DestroyForgetsTheCallbackAndBadStartsAreRefused) {
+TEST_F(Puzzle, DestroyKeepsTheCallbackAndBadStartsAreRefused) {
   start(2);
   puzzle::destroy();
   puzzle::destroy();  // twice: nothing further
   EXPECT_EQ(puzzle::state(), nullptr);
-  // A later game started without a callback never calls the old owner.
+  // A later game started without a callback calls the one given before.
   start(2, nullptr, /*count=*/false);
   shuffle_to_end();
   undo_walk();
   h->advance(1500);
   EXPECT_TRUE(puzzle::state()->solved);
-  EXPECT_EQ(solved, 0);
+  EXPECT_EQ(solved, 1);
 
   platform::log::clear();
   puzzle::Params p;
