@@ -59,6 +59,9 @@ const display::Node* panel_of(const display::Node& n) {
   const float mx = (b.xMin + b.xMax) / 2, my = (b.yMin + b.yMax) / 2;
   const display::Node* below = &n;
   for (const display::Node* a = n.parent(); a; below = a, a = a->parent()) {
+    // A piece of a panel (a nine-slice box's corner) stands on that panel,
+    // not on a smaller one beside it.
+    if (below != &n && is_panel(*below)) return below;
     const display::Node *first = nullptr, *holder = nullptr;
     float holder_area = 0;
     for (const auto& c : a->children())
