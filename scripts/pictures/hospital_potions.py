@@ -118,7 +118,9 @@ png(P + "mg_burner_flame", 8, 10, [S.path("M 4 0 C 7 4 8 6 8 7 A 4 3 0 0 1 0 7 C
 png(P + "mg_burner_flame_glow", 13, 13, [S.circle(6.5, 6.5, 6, "orange", None, 0, 0.4)])
 png(P + "mg_burner_glow", 93, 50, [S.ellipse(46.5, 25, 45, 24, "orange", None, 0, 0.22), S.ellipse(46.5, 25, 28, 14, "sun", None, 0, 0.25)])
 png(P + "mg_cooking_pot_bg", 120, 110, [S.ellipse(60, 26, 54, 14, "#5a5060", "outline", 3)])
-png(P + "mg_cooking_pot_fg", 120, 110, [S.path("M 6 26 Q 8 104 60 106 Q 112 104 114 26 Q 112 40 60 40 Q 8 40 6 26 Z", "#6b7a8f", "outline", 3.5),
+# The pot's front wall is smoked glass: the brew shows through it from the first pour, not only once it reaches the mouth.
+POT_WALL = "M 6 26 Q 8 104 60 106 Q 112 104 114 26 Q 112 40 60 40 Q 8 40 6 26 Z"
+png(P + "mg_cooking_pot_fg", 120, 110, [S.path(POT_WALL, "#6b7a8f", None, 0, 0.45), S.path(POT_WALL, None, "outline", 3.5),
                                         S.ellipse(60, 26, 54, 14, None, "outline", 3.5), S.rect(-2, 40, 12, 8, "#6b7a8f", "outline", 2, 3),
                                         S.rect(110, 40, 12, 8, "#6b7a8f", "outline", 2, 3), S.path("M 22 60 Q 30 86 52 94", None, "white", 4, 0.35)])
 # The liquid shows only inside the pot: its mouth and its body, just within the front picture's outline (the

@@ -2,6 +2,9 @@
 // along it to the potion desk, three tubes poured, the burner lit and the
 // bottle tapped; back at the desk the potion flies onto the table and is in
 // the saved foods, and a second visit brings nothing new.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/e2e.hpp"
@@ -73,5 +76,33 @@ TEST_F(PotionBrew, TheDeskLeadsToABrewWhosePotionArrivesOnTheHallsTable) {
   EXPECT_EQ(a["scene"]["previous"], "hospital_potions");
   EXPECT_TRUE(e2e::node(a, "tmp_food").is_null()) << "nothing brewed, nothing arrives";
   EXPECT_EQ(r.report["scene"]["current"], "hospital_reception");
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
+// The brew shows in the pot from the first pour on: the pot's wall lets the
+// liquid through, so a child sees each tube's colour arrive.
+TEST_F(PotionBrew, TheFirstPourShowsInThePot) {
+  const std::string bench = file("bench.json"), empty = file("empty.png"), poured = file("poured.png");
+  std::string s = "at 380 report " + bench + "\nat 390 screenshot " + empty + "\n";
+  const int f = pour(s, 400, 2);
+  s += "at " + std::to_string(f + 150) + " screenshot " + poured + "\nat " + std::to_string(f + 160) + " quit\n";
+  e2e::Outcome r = play(s, "--scene hospital_potions --seed 7", true);
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json pot = e2e::node(e2e::read_json(bench), "pot");
+  ASSERT_TRUE(pot.is_object());
+  const e2e::Picture a = e2e::read_png(empty), b = e2e::read_png(poured);
+  ASSERT_TRUE(a && b && a.w == b.w && a.h == b.h);
+  // The bottom of the pot's body (its picture is 120 x 110 from the group's
+  // top), where the first pour's liquid stands.
+  const int k = a.w / 480;
+  const float cx = pot.value("x", 0.f) + pot.value("width", 0.f) / 2, top = pot.value("y", 0.f);
+  long change = 0, n = 0;
+  for (int y = static_cast<int>((top + 88) * k); y < static_cast<int>((top + 100) * k); ++y)
+    for (int x = static_cast<int>((cx - 20) * k); x < static_cast<int>((cx + 20) * k); ++x, ++n) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.w + x) * 4;
+      for (int c = 0; c < 3; ++c) change += std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c]));
+    }
+  ASSERT_GT(n, 0);
+  EXPECT_GT(change / n, 40) << "the pot's body looks the same before and after the pour";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
