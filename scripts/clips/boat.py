@@ -10,6 +10,10 @@ TOILET_ARM, TOILET_XY = 24.8, (-8, -30.7)
 
 
 def boat_look(c, eyes=None, mouth="mouth_closed", head=None):
+    # Both whiskers keyed from the first frame: what the refusal or a bored
+    # clip leaves drooping does not hang on into a clip that keeps them still.
+    if "whiskers2" not in c.bones:
+        c.rest("whiskers2")
     return finish(c, eyes=eyes, mouth=mouth, head=head)
 
 

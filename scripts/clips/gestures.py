@@ -27,6 +27,9 @@ def done(c, named):
                 c._put(b, kind, [(0, dflt)])
                 if c._mark:
                     c._put(b, kind, [(0, dflt, S), (c._mark, dflt, S), (c.dur, dflt)])
+    # Whiskers still unless the gesture moves them, keyed like the other side's.
+    if "whiskers2" not in c.bones:
+        c.rest("whiskers2")
     return finish(c, **c._finish)
 
 
