@@ -10,6 +10,10 @@ TOILET_ARM, TOILET_XY = 24.8, (-8, -30.7)
 
 
 def boat_look(c, eyes=None, mouth="mouth_closed", head=None):
+    # Both whiskers keyed from the first frame: what the refusal or a bored
+    # clip leaves drooping does not hang on into a clip that keeps them still.
+    if "whiskers2" not in c.bones:
+        c.rest("whiskers2")
     return finish(c, eyes=eyes, mouth=mouth, head=head)
 
 
@@ -112,7 +116,7 @@ def hunger_clips():
     tail2 = [(0, 0, EASE), (1, 13.5, EASE), (2, 0)]
     out.append(loop("boat_hungry2", [(0, h, S), (0.1, h, EASEIN), (0.8, -6, EASE), (2, h)], tail2, 0.8))
     out.append(loop("boat_hungry3", [(0, h, S), (0.1, h, EASEIN), (0.9, 18.5, ANTIC), (2, h)],
-                    [(0, 0, EASE), (1, 5, EASE), (2, 0)], 0.9))
+                    [(0, 0, ANTIC), (1, 5, ANTIC), (2, 0)], 0.9))
     out.append(loop("boat_hungry4", [(0, h, EASEIN), (0.2667, 25, EASEOUT), (0.5667, 48, ANTIC), (0.8333, 25, EASEOUT),
                                      (1.1, 48, EASE), (2, h)], tail2, 0.2667))
     return out
@@ -156,7 +160,7 @@ def sick_clips():
                    (2.1, 0)])
     c.tr("arm1", [(0, 0, 0)])
     c.sc("arm1", [(0, 1, 1)])
-    c.rot("tail", [(0, 0, EASE), (1, 15, EASE), (2.1, 0)])
+    c.rot("tail", [(0, 0, SOFT), (1, 15, SOFT), (2.1, 0)])
     c.rest("body")
     c.event(0.3, "sick")
     out.append(boat_look(c, eyes=[(0, "eyelids_half")], mouth="mouth_sad"))

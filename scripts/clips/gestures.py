@@ -1,6 +1,7 @@
 """Short gestures of the pet in its boat: the arm raised, lowered, shaken or
 swung through whole turns, the tail flicked, whiskers twitched, body rocked."""
 
+from basketball import HOLD_ARM_Y, HOLD_TAIL
 from cliplib import Clip, finish, Whole, EASE, EASEIN, EASEOUT, FAST, GENTLE, SLOWSTART, S
 
 FAM = "boat_gestures"
@@ -26,6 +27,9 @@ def done(c, named):
                 c._put(b, kind, [(0, dflt)])
                 if c._mark:
                     c._put(b, kind, [(0, dflt, S), (c._mark, dflt, S), (c.dur, dflt)])
+    # Whiskers still unless the gesture moves them, keyed like the other side's.
+    if "whiskers2" not in c.bones:
+        c.rest("whiskers2")
     return finish(c, **c._finish)
 
 
@@ -133,9 +137,12 @@ def clips():
                           (3.0, 5 if name == "boat_r14" else -5, EASE), (3.6, 0)])
         c.rot("arm1", [(0, 0, EASE), (0.6667, 16, S), (1.4, 16, EASE), (2.4333, 0, FAST), (2.8, 65, S), (3.0, 65, EASE),
                        (3.6, 0, S), (5.4333, 0, S), (5.6667, 0)])
-        c.tr("arm1", [(0, 0, 0, EASE), (0.6667, 0, -4.5), (1.9333, 0, -5.9, S), (4.1, 0, -5.9, EASE),
+        # The lowered arm and the dipped tail are the holding pose of the
+        # basketball clips, so the two families read as one pet.
+        c.tr("arm1", [(0, 0, 0, EASE), (0.6667, 0, -4.5), (1.9333, 0, HOLD_ARM_Y, S), (4.1, 0, HOLD_ARM_Y, EASE),
                       (5.4333, 0, 0, S), (5.6667, 0, 0)])
-        c.rot("tail", [(0, 0, S), (1.0, 0, EASE), (1.6667, -4, S), (4.1, -4, EASE), (4.7667, 2, EASE), (5.6667, 0)])
+        c.rot("tail", [(0, 0, S), (1.0, 0, EASE), (1.6667, HOLD_TAIL, S), (4.1, HOLD_TAIL, EASE), (4.7667, 2, EASE),
+                       (5.6667, 0)])
         out.append(done(c, ("arm1", "tail")))
 
     c = gesture("boat_r16", 60, rest=("arm1", "body"))

@@ -110,3 +110,36 @@ TEST_F(EditAndVisits, ALockedFloorTellsTheLevelThatUnlocksIt) {
   ASSERT_TRUE(line.is_object()) << "the third floor is locked";
   EXPECT_EQ(line["text"], "Unlocks at level 14");
 }
+
+// While the furniture is being changed, the room's small things keep still:
+// a tap on the radio or the camera does nothing until edit mode ends.
+TEST_F(EditAndVisits, EditModeSwitchesTheRoomsSmallThingsOff) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_livingroom 900\n"
+                        "at 30 report " + file("before.json") + "\n"
+                        "at 40 tap-node button_shop\n"
+                        "at 130 tap-node radio\n"
+                        "at 140 tap-node camera\n"
+                        "at 145 report " + file("edit.json") + "\n"
+                        "at 210 tap-node button_close\n"
+                        "at 260 tap-node radio\n"
+                        "at 280 tap-node camera\n"
+                        "at 285 report " + file("after.json") + "\n"
+                        "at 300 quit\n",
+                        "--seed 4");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  const Json before = e2e::read_json(file("before.json"));
+  const Json edit = e2e::read_json(file("edit.json"));
+  const Json after = e2e::read_json(file("after.json"));
+  EXPECT_EQ(edit["session"].value("music_index", Json()), before["session"].value("music_index", Json()))
+      << "the radio kept its station in edit mode";
+  auto flashed = [](const Json& report) {
+    for (const auto& sound : report["sounds"])
+      if (sound.value("id", "") == "camera_flash") return true;
+    return false;
+  };
+  EXPECT_FALSE(flashed(edit)) << "the camera took no photo";
+  EXPECT_NE(after["session"].value("music_index", Json()), before["session"].value("music_index", Json()))
+      << "out of edit mode the radio changes station again";
+  EXPECT_TRUE(flashed(after)) << "and the camera flashes";
+}

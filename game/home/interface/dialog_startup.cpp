@@ -108,8 +108,8 @@ void add_cookies_bar(FrameDialog& d) {
 
 // The privacy tab, unless the build hides it: left at its own place at the
 // bottom centre behind the front layer (age gate), or upside down behind the
-// box, centred under it, its top tucked under the box's lower edge. Mended:
-// tucked 5 points further in, the box's rim covered the tab's label.
+// box, centred under it, its top on the box's lower edge (any further in and
+// the box's rim covers the tab's label).
 void add_privacy_button(FrameDialog& d, bool under_box) {
   if (settings::flag("hide_privacy_button")) return;
   auto b = new_privacy_button();
@@ -414,6 +414,7 @@ void ask_privacy_question() {
                                                                 {get_text("native_ok")}, nullptr);
                                    return;
                                  }
+                                 // Made safe: as every way out of the game, through the parents' gate first.
                                  leave_app("https://" + host + "/privacy-policy.shtml");
                                });
 }

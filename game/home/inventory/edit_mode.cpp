@@ -1,11 +1,18 @@
 // Furniture edit mode on the room: what hides, the sticks at the slots, the
 // arrows' walk through a slot's variants, saving a confirmed variant and
 // reverting one shown but not confirmed, and the pet's reaction afterwards.
+#include <type_traits>
+
 #include "game/core/settings.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/inventory/bathroom_objects.hpp"
+#include "game/home/inventory/bedroom_objects.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/kitchen_cooking.hpp"
+#include "game/home/inventory/kitchen_props.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/stats_callbacks.hpp"
 
@@ -15,11 +22,23 @@ namespace {
 
 constexpr double kEditRatSpeed = 700;
 
+// The first of the kinds that the node is, switched; false when it is none.
+template <class... Kinds>
+bool enable_as(const NodePtr& node, bool on) {
+  auto one = [&](auto* kind) {
+    using K = std::remove_pointer_t<decltype(kind)>;
+    auto k = std::dynamic_pointer_cast<K>(node);
+    if (k) k->enable(on);
+    return k != nullptr;
+  };
+  return (one(static_cast<Kinds*>(nullptr)) || ...);
+}
+
+// Every room item that can be switched off: the slot objects and the small
+// things the player taps or drags (a radio, a camera, the books, the bottles).
 void enable_item(const NodePtr& node, bool on) {
-  if (auto f = std::dynamic_pointer_cast<FurnitureObject>(node)) f->enable(on);
-  else if (auto t = std::dynamic_pointer_cast<Trash>(node)) t->enable(on);
-  else if (auto r = std::dynamic_pointer_cast<Rat>(node)) r->enable(on);
-  else if (auto l = std::dynamic_pointer_cast<LightSwitch>(node)) l->enable(on);
+  enable_as<FurnitureObject, Trash, Rat, LightSwitch, Camera, Radio, Fishbowl, Fish, Tv, ArtRoomTools, BedroomBooks,
+            BathroomTool, BubblesBottle, ToiletPaper, KitchenPots, KitchenTeapot, BakingItem, Dough>(node, on);
 }
 
 bool pack_on(const Json& variant) {

@@ -56,8 +56,8 @@ void Room::rat_step() {
   add_timer("rat_run", state_env::random_int(3000, 6000), [weak](platform::anim::TimerEvent&) {
     auto r = weak.lock();
     if (!r) return;
-    // Mended: stamped when the rat comes, not when it is planned, so that
-    // leaving the room before it shows does not hold the next one back 600 s.
+    // Stamped when the rat comes, not when it is planned: leaving the room
+    // before it shows does not hold the next one back 600 s.
     lib_stats::set_game_data("rat", state_env::now());
     r->rat_run();
   });

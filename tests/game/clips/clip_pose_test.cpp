@@ -418,6 +418,28 @@ TEST_F(ClipPose, ChainedClipsJoinWithoutAJump) {
   }
 }
 
+// In the boat, a clip that keeps the whiskers still keys them from its first
+// frame: whiskers that the refusal leaves drooping do not hang on into it.
+TEST_F(ClipPose, BoatClipsTakeTheWhiskersBackFromTheRefusal) {
+  auto no = load("boat_no");
+  ASSERT_TRUE(no);
+  int checked = 0;
+  for (const auto& name : clip_names()) {
+    if (name.rfind("boat_", 0) != 0 || name.rfind("boat_f_", 0) == 0) continue;
+    auto a = load(name);
+    ASSERT_TRUE(a) << name;
+    const float own = pose(name, "whiskers2", 0).rotation;
+    skel->setToSetupPose();
+    no->apply(*skel, no->duration());
+    a->apply(*skel, 0);
+    sk::Bone* w = skel->findBone("whiskers2");
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(wrap180(w->rotation - own), 0, 0.01f) << name << " after boat_no";
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // A fishing attempt is one sequence of the pet's table: every variant of the
 // two fishing actions must play as one chain of poses (a clip that starts
 // elsewhere makes the rod and arm jump), land exactly as many fish as its
