@@ -224,7 +224,9 @@ class SimonGame : public lib_object::DisplayObject {
       s.scaleInSpeed = 0.1f;
       s.scaleMax = 1;
       s.additive = true;
-      s.wander = true;  // the library's random push: a new heading every 75 ms
+      s.wander = true;  // a new random push every 100 ms, of up to 50
+      s.wanderInterval = 100;
+      s.wanderAmount = 50;
       s.velocityStart = 25;
       s.velocityVariation = 15;
       s.directionVariation = 100;

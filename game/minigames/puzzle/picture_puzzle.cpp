@@ -58,7 +58,8 @@ void PanelGame::set_puzzle_bg() {
 }
 
 void PanelGame::play() {
-  // made safe: an ad pause still standing under the panel ends with Play, so the game does not start paused
+  // An ad pause still standing under the panel ends with Play, so the puzzle never starts held; the jigsaw
+  // does the same (obvious fault mended: its board would wait, unseen, for the ad pause's next check or touch).
   if (auto* u = ui(); u && u->current_state == "ad_pause") {
     u->ad_pause_suspended = false;
     u->ad_pause(false);
