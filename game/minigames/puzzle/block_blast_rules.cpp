@@ -177,15 +177,15 @@ bool Board::check_grid_pos(int row, int col) const {
   return row >= 1 && row <= kSide && col >= 1 && col <= kSide && !(bits_ & bit(row, col));
 }
 
-bool Board::can_place(const Entry& e, int row, int col) const {
-  const std::uint64_t m = mask_at(e, row, col);
+bool Board::check_can_place_on_pos(const Entry& e, Offset target) const {
+  const std::uint64_t m = mask_at(e, target.row, target.col);
   return m && !(m & bits_);
 }
 
 bool Board::fits_anywhere(const Entry& e) const {
   for (int r = 1; r <= kSide; ++r)
     for (int c = 1; c <= kSide; ++c)
-      if (can_place(e, r, c)) return true;
+      if (check_can_place_on_pos(e, {r, c})) return true;
   return false;
 }
 

@@ -39,8 +39,8 @@ display::Color tint_of(int id) {
   auto c = colour_rgb(id);
   return {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, 1};
 }
-float cell_x(int col) { return (col - 4.5f) * kCell; }
-float cell_y(int row) { return (row - 4.5f) * kCell; }
+float cell_x(int col) { return get_coords(1, col).first; }
+float cell_y(int row) { return get_coords(row, 1).second; }
 
 anim::TransitionParams tp(double ms, std::vector<std::pair<std::string, double>> props, const char* easing = nullptr) {
   anim::TransitionParams p;
@@ -511,7 +511,7 @@ class BlastGame : public lib_object::DisplayObject {
   std::optional<Offset> check_can_place(ShapeView& s) {
     std::optional<Offset> target;
     for (const auto& c : candidates(s))
-      if (rules.board.can_place(entry(s.d.entry), c.row, c.col)) {
+      if (rules.board.check_can_place_on_pos(entry(s.d.entry), c)) {
         target = c;
         break;
       }

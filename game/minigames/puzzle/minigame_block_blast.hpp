@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/display/lib_object.hpp"
@@ -44,7 +45,9 @@ std::array<int, 3> colour_rgb(int id);
 class Board {
  public:
   bool check_grid_pos(int row, int col) const;
-  bool can_place(const Entry& e, int row, int col) const;
+  // Every block of the entry, with its anchor on the target cell, on a cell
+  // check_grid_pos accepts.
+  bool check_can_place_on_pos(const Entry& e, Offset target) const;
   bool fits_anywhere(const Entry& e) const;
   int colour(int row, int col) const { return colours_[(row - 1) * kSide + col - 1]; }
   void set(int row, int col, int colour);
@@ -66,6 +69,8 @@ class Board {
   std::uint64_t bits_ = 0;
   int num_blocks_ = 0;
 };
+// The centre of a cell from the board's centre.
+inline std::pair<float, float> get_coords(int row, int col) { return {(col - 4.5f) * kCell, (row - 4.5f) * kCell}; }
 inline std::uint64_t bit(int row, int col) { return std::uint64_t{1} << ((row - 1) * kSide + col - 1); }
 
 // A shape dealt onto the shelf.

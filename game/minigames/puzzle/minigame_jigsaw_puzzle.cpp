@@ -1,6 +1,8 @@
 #include "game/minigames/puzzle/minigame_jigsaw_puzzle.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/display/utils_screen.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -17,13 +19,27 @@ using display::NodePtr;
 using Json = nlohmann::json;
 using picture_puzzle::kJigsawFolder;
 
-const Level& jigsaw_level(int d) {
+const std::vector<Picture>& jigsaw_pictures() {
+  static const std::vector<Picture> list = [] {
+    std::vector<Picture> v;
+    for (int i = 1; i <= 9; ++i) v.push_back({i, "image" + std::to_string(i), "puzzle_" + std::to_string(i) + ".png"});
+    return v;
+  }();
+  return list;
+}
+
+const Level& jigsaw_levels(int d) {
   static const Level levels[3] = {
-      {3, 0.53125f, 0.4f, {55, 425}, 60, 90, 110, 60},
-      {4, 0.3984375f, 0.5f, {30, 75, 405, 450}, 70, 110, 225, 95},
-      {5, 0.31875f, 0.6f, {30, 75, 405, 450}, 45, 60, 485, 185},
+      {3, 0.53125f, 0.4f, {55, 425}, 60, 90},
+      {4, 0.3984375f, 0.5f, {30, 75, 405, 450}, 70, 110},
+      {5, 0.31875f, 0.6f, {30, 75, 405, 450}, 45, 60},
   };
   return levels[d == 1 ? 0 : d == 3 ? 2 : 1];
+}
+
+const Points& jigsaw_points() {
+  static const Points points{kPiecePoints, kHintPiecePoints, {{110, 60}, {225, 95}, {485, 185}}};
+  return points;
 }
 
 setup_panel::Config panel_config() {
@@ -36,7 +52,9 @@ setup_panel::Config panel_config() {
     const double hi = key == "puzzle_index" ? 9 : 3;
     return std::floor(d) == d && d >= 1 && d <= hi ? Json(static_cast<int>(d)) : Json();
   };
-  c.picture_file = picture_puzzle::picture_file;
+  c.picture_file = [](int index) {
+    return std::string(kJigsawFolder) + jigsaw_pictures()[std::clamp(index, 1, 9) - 1].image_file_name;
+  };
   c.grid_file = [](int d) { return std::string(kJigsawFolder) + "grid_preview_" + std::to_string(d) + ".png"; };
   c.mask_file = std::string(kJigsawFolder) + "ui_mg_puzzle_mask.png";
   c.difficulty_texts = {"mng_easy", "mng_normal", "mng_hard"};
@@ -47,7 +65,7 @@ namespace {
 
 class JigsawGame : public picture_puzzle::PanelGame {
  public:
-  int points = kPiecePoints, selected_level = 2;
+  int points = jigsaw_points().piece, selected_level = 2;
   bool hint_used = false, hint_shown = false, hint_on = false, finished = false;
   NodePtr hint_button, hint_off, hint_on_image;
 
@@ -106,20 +124,22 @@ class JigsawGame : public picture_puzzle::PanelGame {
     minigame_parts::button_sound();
     minigame_parts::bounce(hint_button, {80, 70, 60}, {0.9, 1.1, 1});
     hint_used = true;
-    points = kHintPiecePoints;
+    points = jigsaw_points().hint_piece;
     jigsaw::toggle_preview();
   }
 
-  void start_game() override {
+  void start_game() override { start_jigsaw_game(); }
+
+  void start_jigsaw_game() {
     selected_level = panel->difficulty();
     const int picture = panel->picture();
     std::weak_ptr<JigsawGame> w = weak();
     add_timer("start_game", 30, [w, picture](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
-      const Level& lv = jigsaw_level(g->selected_level);
+      const Level& lv = jigsaw_levels(g->selected_level);
       jigsaw::Params p;
-      p.image = "puzzle_" + std::to_string(picture) + ".png";
+      p.image = jigsaw_pictures()[std::clamp(picture, 1, 9) - 1].image_file_name;
       p.image_width = p.image_height = 255;
       p.cnt_x = p.cnt_y = lv.cnt;
       p.board_scale = lv.board_scale;
@@ -155,7 +175,7 @@ class JigsawGame : public picture_puzzle::PanelGame {
       if (!g) return;
       g->show_hint(true);
       if (g->preview) g->preview->isVisible = false;
-      const Level& lv = jigsaw_level(g->selected_level);
+      const Level& lv = jigsaw_levels(g->selected_level);
       jigsaw::ShuffleParams sp;
       sp.mode = "sides";
       sp.columns = lv.columns;
@@ -184,8 +204,8 @@ class JigsawGame : public picture_puzzle::PanelGame {
   void death_callback(const Json& = nullptr) {
     if (finished) return;
     finished = true;
-    const Level& lv = jigsaw_level(selected_level);
-    finish(hint_used ? lv.hint : lv.no_hint, {{1.15, 500}, {0.9, 450}, {1, 400}});
+    const Points::Bonus& b = jigsaw_points().of(selected_level);
+    finish(hint_used ? b.hint : b.no_hint, {{1.15, 500}, {0.9, 450}, {1, 400}});
     show_hint(false);
     if (preview) {
       (*layers)["effects"]->insert(preview);

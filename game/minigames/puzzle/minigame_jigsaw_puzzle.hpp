@@ -5,6 +5,7 @@
 // Each placed piece scores, the finished puzzle adds a bonus that the hint
 // lowers, and a touch after the finishing opens the results. The choice is
 // kept in "jigsaw.json".
+#include <string>
 #include <vector>
 
 #include "game/display/lib_object.hpp"
@@ -18,15 +19,33 @@ namespace minigame_jigsaw_puzzle {
 
 inline constexpr const char* kSettingsFile = "jigsaw.json";
 
+// The nine pictures, index 1-9.
+struct Picture {
+  int index;
+  std::string name, image_file_name;
+};
+const std::vector<Picture>& jigsaw_pictures();
+
 struct Level {
   int cnt;  // pieces per side
   float board_scale, shuffled_scale;
   std::vector<float> columns;
   float margin_top, margin_bottom;
-  int no_hint, hint;  // finishing bonus
 };
 // Difficulty 1-3 (anything else reads as 2).
-const Level& jigsaw_level(int difficulty);
+const Level& jigsaw_levels(int difficulty);
+
+// Points of a snapped piece, before and after the hint, and the finishing
+// bonus of a difficulty without and with it.
+struct Points {
+  int piece, hint_piece;
+  struct Bonus {
+    int no_hint, hint;
+  };
+  Bonus bonus[3];
+  const Bonus& of(int difficulty) const { return bonus[difficulty == 1 ? 0 : difficulty == 3 ? 2 : 1]; }
+};
+const Points& jigsaw_points();
 inline constexpr int kPiecePoints = 5, kHintPiecePoints = 2;
 // The panel's rules for "jigsaw.json": picture 1-9 and difficulty 1-3; a
 // value outside them or not a whole number takes that field's default.

@@ -108,8 +108,8 @@ class SimonGame : public lib_object::DisplayObject {
     sign_repeat = display::new_image(sign.get(), img("ss_panel_repeat.png"), 131, 62);
     sign_repeat->name = "ss_panel_repeat";
     sign_repeat->isVisible = false;
-    // Kept: the sign pictures here come without words, so the words are language
-    // texts, right of the pictures' icons and clear of the frame round the sign.
+    // A stand-in for the artwork: our sign pictures come without words, so the words
+    // are language texts, right of the pictures' icons and clear of the sign's frame.
     auto sign_word = [&](const char* key, const char* name) {
       constexpr float kWordsMax = 68;
       auto t = minigame_parts::new_label(sign.get(), minigame_parts::text(key), 20, 1, 16, name);
@@ -224,7 +224,9 @@ class SimonGame : public lib_object::DisplayObject {
       s.scaleInSpeed = 0.1f;
       s.scaleMax = 1;
       s.additive = true;
-      s.wander = true;  // the library's random push: a new heading every 75 ms
+      s.wander = true;  // a new random push every 100 ms, of up to 50
+      s.wanderInterval = 100;
+      s.wanderAmount = 50;
       s.velocityStart = 25;
       s.velocityVariation = 15;
       s.directionVariation = 100;
@@ -432,12 +434,18 @@ class SimonGame : public lib_object::DisplayObject {
     });
   }
 
-  void pause_callback() {
+  void pause_callback() { pause_main_game(); }
+
+  void pause_main_game() {
     paused = !paused;
     paused ? particles::freeze() : particles::wake();
     pause(paused);
+    pause_characters(paused);
+  }
+
+  void pause_characters(bool on) {
     for (auto& p : pets)
-      if (p) p->pause(paused);
+      if (p) p->pause(on);
   }
 
   void death_callback(const Json& = nullptr) {}

@@ -30,11 +30,10 @@ setup_panel::Config panel_config() {
   c.file = kSettingsFile;
   c.defaults = {{"puzzle_index", 1}, {"difficulty", 1}};
   c.check = [](const std::string& key, const Json& v) -> Json {
-    if (!v.is_number()) return nullptr;
-    const double d = v.get<double>();
-    const bool whole = std::floor(d) == d;
+    const double d = v.is_number() ? v.get<double>() : 0;
+    const bool whole = v.is_number() && std::floor(d) == d;
     if (key == "puzzle_index") return whole && d >= 1 && d <= kPictures ? Json(static_cast<int>(d)) : Json();
-    // A difficulty other than 1, 2 or 3 is read as normal.
+    // A difficulty other than 1, 2 or 3, of whatever type, is read as normal.
     return whole && d >= 1 && d <= 3 ? Json(static_cast<int>(d)) : Json(2);
   };
   c.pictures = kPictures;
@@ -66,6 +65,7 @@ class SlideGame : public picture_puzzle::PanelGame {
     frame->y = cy;
     bg_x = cx;
     bg_y = cy;
+    play_ends_ad_pause = true;
     build_panel(panel_config());
   }
 

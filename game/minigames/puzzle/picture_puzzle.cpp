@@ -51,15 +51,18 @@ void PanelGame::build_panel(setup_panel::Config config) {
 
 void PanelGame::set_puzzle_bg() {
   if (preview) preview->remove_self();
-  preview = display::new_image((*layers)["back"].get(), picture_file(panel->picture()), 255, 255);
+  const int index = panel->picture();
+  const std::string file = panel->config.picture_file ? panel->config.picture_file(index) : picture_file(index);
+  preview = display::new_image((*layers)["back"].get(), file, 255, 255);
   preview->name = "puzzle_bg";
   preview->x = bg_x;
   preview->y = bg_y;
 }
 
 void PanelGame::play() {
-  // made safe: an ad pause still standing under the panel ends with Play, so the game does not start paused
-  if (auto* u = ui(); u && u->current_state == "ad_pause") {
+  // The slide puzzle ends an ad pause still standing under the panel before its board starts; the jigsaw
+  // leaves it to its ad, whose end resumes the game.
+  if (auto* u = ui(); play_ends_ad_pause && u && u->current_state == "ad_pause") {
     u->ad_pause_suspended = false;
     u->ad_pause(false);
   }

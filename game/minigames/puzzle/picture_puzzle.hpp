@@ -31,6 +31,7 @@ class PanelGame : public lib_object::DisplayObject {
   platform::display::NodePtr shine;
   bool paused = false;
   int score = 0;
+  bool play_ends_ad_pause = false;  // Play first ends a standing ad pause
 
   minigame_lib_ui::MinigameUI* ui() { return scene ? scene->minigame_ui.get() : nullptr; }
   // Builds the panel with home, play and picture changes wired.

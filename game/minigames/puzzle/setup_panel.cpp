@@ -94,8 +94,12 @@ void SetupPanel::create() {
   const auto& m = display::stage().metrics();
   x = m.contentWidth / 2;
   y = m.contentHeight / 2;
-  add_layer("panel");
-  auto layer = (*layers)["panel"];
+  // Bottom to top: the dimmer, boxes, texts and slider; the thumbnails; the
+  // arrows and the home and play buttons.
+  for (const char* l : {"back", "puzzles", "front"}) add_layer(l);
+  auto layer = (*layers)["back"];
+  auto puzzles = (*layers)["puzzles"];
+  auto front = (*layers)["front"];
   auto dim = display::new_image(layer.get(), std::string(kUiFolder) + "ui_mg_bg.png", m.actualContentWidth, 360);
   dim->name = "setup_dimmer";
   dim->alpha = 0.5f;
@@ -115,7 +119,7 @@ void SetupPanel::create() {
   std::weak_ptr<SetupPanel> weak = std::static_pointer_cast<SetupPanel>(shared_from_this());
   auto make_button = [&](const std::string& normal, const std::string& pressed, float w, float bx, float by,
                          const std::string& type, bool mirrored) {
-    auto b = widget::new_push_button(layer.get(), normal, pressed, w, w);
+    auto b = widget::new_push_button(front.get(), normal, pressed, w, w);
     b->name = type;
     b->x = bx;
     b->y = by;
@@ -133,7 +137,7 @@ void SetupPanel::create() {
     pbg->y = -55;
     pbg->fields["panel"] = true;
     // The swipes land on an invisible rectangle over the box.
-    auto pbox = display::new_rect(layer.get(), 0, -55, 188, 96);
+    auto pbox = display::new_rect(puzzles.get(), 0, -55, 188, 96);
     pbox->name = "picture_box";
     pbox->isVisible = false;
     pbox->isHitTestable = true;
@@ -161,7 +165,7 @@ void SetupPanel::create() {
     (*items)["picture_box"] = pbox;
     // The neighbours peek in from the sides; the strip is cut at the box's inner line so
     // they never hang across its frame.
-    auto thumbs = display::new_container(layer.get(), 180, 88);
+    auto thumbs = display::new_container(puzzles.get(), 180, 88);
     thumbs->name = "thumbnails";
     thumbs->y = -55;
     (*items)["thumbnails"] = thumbs;

@@ -2,6 +2,7 @@
 // pieces dragged home with and without the hint (points and bonus), pause
 // and suspend around the intro, and the end overlay leading to the results.
 #include "game/core/utils.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/puzzle/jigsaw.hpp"
 #include "game/minigames/puzzle/minigame_jigsaw_puzzle.hpp"
 #include "game/minigames/ui_parts.hpp"
@@ -153,4 +154,25 @@ TEST_F(JigsawScene, PauseDuringTheIntroAndSuspendOnThePanel) {
   platform::scene::current()->call("onApplicationEvent", Json("suspend"));
   EXPECT_TRUE(view().paused);
   EXPECT_FALSE(view().hint_shown);
+}
+
+TEST_F(JigsawScene, PlayLeavesAnAdPauseToItsAdAndTheGameRunsWhenItEnds) {
+  lib_ads::test_switch::cover(true, "network");
+  go("minigame_jigsaw_puzzle");
+  ASSERT_EQ(ui()->current_state, "ad_pause");
+  ASSERT_TRUE(h->tap("play_button"));
+  h->advance(300);
+  EXPECT_FALSE(panel()->isVisible);
+  EXPECT_TRUE(ui()->play_time_started);
+  EXPECT_EQ(ui()->current_state, "ad_pause");
+  EXPECT_TRUE(view().paused);
+  lib_ads::test_switch::cover(false);
+  h->advance(300);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(view().paused);
+  wait_for_shuffle();
+  EXPECT_TRUE(view().hint_shown);
+  // A piece snapped home scores as usual.
+  place(jigsaw::pieces().front());
+  EXPECT_EQ(view().score, 5);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/core/utils.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/puzzle/minigame_slide_puzzle.hpp"
 #include "game/minigames/puzzle/puzzle.hpp"
 #include "platform/display/shapes.hpp"
@@ -331,7 +332,8 @@ TEST_F(SlideScene, DamagedSettingsFilesFallBackToTheirDefaults) {
       {"binary", std::string("\x89PNG\0\x01\xff", 7), 1, 1, true},
       {"not a table", "[3, 2]", 1, 1, true},
       {"a field missing", "{\"puzzle_index\": 5}", 1, 1, true},
-      {"wrong types", "{\"puzzle_index\": \"5\", \"difficulty\": true}", 1, 1, false},
+      {"wrong types", "{\"puzzle_index\": \"5\", \"difficulty\": true}", 1, 2, false},
+      {"difficulty a word", "{\"puzzle_index\": 2, \"difficulty\": \"hard\"}", 2, 2, false},
       {"out of range", "{\"puzzle_index\": 12, \"difficulty\": 7}", 1, 2, false},
       {"good", "{\"puzzle_index\": 6, \"difficulty\": 3}", 6, 3, false},
   };
@@ -343,7 +345,8 @@ TEST_F(SlideScene, DamagedSettingsFilesFallBackToTheirDefaults) {
     EXPECT_EQ(panel()->picture(), c.picture) << c.what;
     EXPECT_EQ(panel()->difficulty(), c.difficulty) << c.what;
     if (c.rewritten) EXPECT_EQ(stored(), (nlohmann::json{{"puzzle_index", 1}, {"difficulty", 1}})) << c.what;
-    else if (std::string(c.what) != "good") { EXPECT_TRUE(platform::log::contains("slide.json field")) << c.what; }
+    // A damaged picture index falls back with a debug line naming the field.
+    else if (c.picture == 1) { EXPECT_TRUE(platform::log::contains("slide.json field")) << c.what; }
     ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
     h->advance(800);
   }
@@ -358,4 +361,20 @@ TEST_F(SlideScene, SuspendPausesOnlyInPlay) {
   platform::scene::current()->call("onApplicationEvent", "suspend");
   EXPECT_EQ(ui()->current_state, "pause");
   EXPECT_TRUE(puzzle::state()->paused);
+}
+
+TEST_F(SlideScene, PlayEndsAnAdPauseStandingUnderThePanel) {
+  lib_ads::test_switch::cover(true, "network");
+  go("minigame_slide_puzzle");
+  ASSERT_EQ(ui()->current_state, "ad_pause");
+  EXPECT_TRUE(mscene()->game.is_paused());
+  EXPECT_TRUE(h->tap("play_button"));
+  h->advance(400);
+  EXPECT_EQ(ui()->current_state, "game");
+  EXPECT_FALSE(mscene()->game.is_paused());
+  // The shuffle runs to its end and the tiles take taps.
+  h->advance(3000);
+  ASSERT_TRUE(puzzle::state());
+  EXPECT_TRUE(puzzle::state()->input_allowed);
+  lib_ads::test_switch::cover(false);
 }
