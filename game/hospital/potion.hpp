@@ -347,7 +347,6 @@ std::shared_ptr<Shelf> new_bg_plate(const std::shared_ptr<PotionScene>& scene, f
 class PotionScene : public DisplayObject {
  public:
   bool ended = false, is_finished = false;
-  float end_alpha = 0.6f;
   std::shared_ptr<CookingDevice> device() const;
   std::shared_ptr<ChalkBoard> board() const;
   std::shared_ptr<TubeHolder> holder() const;

@@ -55,7 +55,7 @@ void PotionScene::fill(int id) {
 void PotionScene::fade_in_black(double time, std::function<void()> callback) {
   auto black = item_of(*this, "black");
   if (!black) return;
-  auto t = tween(time, {{"alpha", end_alpha}});
+  auto t = tween(time, {{"alpha", black->fields.value("end_alpha", 0.6)}});
   t.on_complete = [callback](const auto&) {
     if (callback) callback();
   };
@@ -116,6 +116,7 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
   auto black = pd::new_rect(front.get(), 240, 160, width, m.actualContentHeight);
   black->tint = {0, 0, 0, 1};
   black->alpha = 0;
+  black->fields["end_alpha"] = 0.6;
   black->name = "black";
   // Once it starts to darken, nothing below it can be used; a touch begun on it stays with it.
   std::weak_ptr<pd::Node> wblack = black;

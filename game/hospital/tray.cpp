@@ -99,7 +99,7 @@ void Tray::home_release() {
     auto& hud = home_lib_interface::module().main_interface;
     // A treatment started on its own has no HUD to ask: it leaves as if confirmed.
     if (!hud) return answer(true);
-    hud->show_want_to_exit_dialog(true, answer);
+    hud->show_want_to_exit_dialog(true, answer, t->no_interstitial());
   };
   ui_effects::bounce((*items)["exit"], b);
 }
@@ -333,7 +333,8 @@ void Tray::cure(const std::string& icon) {
     platform::scene::goto_scene("hospital_reception", o);
   };
   if (auto& hud = home_lib_interface::module().main_interface)
-    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, false, {{"img", icon}, {"w", 75}, {"h", 75}});
+    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, no_interstitial(),
+                                   {{"img", icon}, {"w", 75}, {"h", 75}});
   else
     home();
 }
