@@ -353,6 +353,10 @@ class PotionScene : public DisplayObject {
   void fill(int id);
   void fade_in_black(double time, std::function<void()> callback = {});
   void end_scene();
+  // Lays out everything below the interface layer.
+  void setup_bg();
+  // The four layers, the layout, and the home button on top.
+  void create();
 };
 std::shared_ptr<PotionScene> new_hospital_potions();
 // The scene object of "hospital_potions" while it is shown; null otherwise.

@@ -84,6 +84,7 @@ void Tray::home_release() {
     if (yes == true) {
       utils::logEvent("hospital_minigame_exited", {{"scene_name", t->scene->name}});
       lib_stats::set_hospital_mode(false);
+      // The hide clears it as well; cleared here at once since the change may land a frame later.
       t->scene->is_loaded = false;
       platform::scene::goto_scene("hospital_reception");
     } else if (auto l = t->layer("interface")) {
