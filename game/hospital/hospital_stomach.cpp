@@ -105,6 +105,7 @@ class PillBottle;
 class StomachTray : public Tray {
  public:
   using Tray::Tray;
+  bool no_interstitial() const override { return dont_show_interstitial; }
   bool us_started = false, moved_to_2 = false, moved_to_3 = false;
   std::optional<int> loop_channel1;
   ToolPtr gel, ultrasound;

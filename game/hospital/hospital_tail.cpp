@@ -429,6 +429,7 @@ class TailCloseup : public Patient {
 class TailTray : public Tray {
  public:
   using Tray::Tray;
+  bool no_interstitial() const override { return dont_show_interstitial; }
   NodePtr held_item;
   bool spray_mode = false, spray_magnifier_hided = false;
   ToolPtr tweezers, wad, magnifier, spray;

@@ -347,13 +347,16 @@ std::shared_ptr<Shelf> new_bg_plate(const std::shared_ptr<PotionScene>& scene, f
 class PotionScene : public DisplayObject {
  public:
   bool ended = false, is_finished = false;
-  float end_alpha = 0.6f;
   std::shared_ptr<CookingDevice> device() const;
   std::shared_ptr<ChalkBoard> board() const;
   std::shared_ptr<TubeHolder> holder() const;
   void fill(int id);
   void fade_in_black(double time, std::function<void()> callback = {});
   void end_scene();
+  // Lays out everything below the interface layer.
+  void setup_bg();
+  // The four layers, the layout, and the home button on top.
+  void create();
 };
 std::shared_ptr<PotionScene> new_hospital_potions();
 // The scene object of "hospital_potions" while it is shown; null otherwise.

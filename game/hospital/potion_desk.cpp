@@ -18,6 +18,7 @@ constexpr float kRingX = 17.5f, kRingY = -73, kRingScale = 0.45f;
 
 class PotionDesk : public hospital_reception::Prop {
  public:
+  int fire_count = 16;
   bool touch(const TouchEvent& e) {
     if (e.phase != "began") return true;
     const auto local = content_to_local(e.x, e.y);
@@ -28,10 +29,10 @@ class PotionDesk : public hospital_reception::Prop {
     return true;
   }
   void create_fire() {
-    if (layers && layers->count("back")) create_flame_ring(*this, (*layers)["back"].get(), kRingX, kRingY, kRingScale);
+    if (layers && layers->count("back")) create_flame_ring(*this, (*layers)["back"].get(), kRingX, kRingY, kRingScale, fire_count);
   }
   void start_fire() {
-    light_flame_ring(*this, true);
+    light_flame_ring(*this, true, fire_count);
     if (!layers) return;
     auto particles = (*layers)["particles"];
     particles->x = 17;

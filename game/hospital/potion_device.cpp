@@ -58,6 +58,8 @@ NodePtr item_of(const DisplayObject& o, const std::string& key) {
   return o.items && o.items->count(key) ? o.items->at(key) : nullptr;
 }
 
+// The hall's desk and the pot share the one named smoke: each destroys it only while it is its own, so the
+// order in which two scenes are torn down never takes the other's.
 void destroy_smoke_inside(const Node& owner) {
   auto em = platform::particles::find_emitter("E_POTION_SMOKE");
   for (const Node* n = em ? em->parent() : nullptr; n; n = n->parent())

@@ -55,7 +55,7 @@ void PotionScene::fill(int id) {
 void PotionScene::fade_in_black(double time, std::function<void()> callback) {
   auto black = item_of(*this, "black");
   if (!black) return;
-  auto t = tween(time, {{"alpha", end_alpha}});
+  auto t = tween(time, {{"alpha", black->fields.value("end_alpha", 0.6)}});
   t.on_complete = [callback](const auto&) {
     if (callback) callback();
   };
@@ -69,13 +69,10 @@ void PotionScene::end_scene() {
   scene::goto_scene("hospital_reception", {g.effect_next, 2 * g.effect_time});
 }
 
-std::shared_ptr<PotionScene> new_hospital_potions() {
-  auto s = std::make_shared<PotionScene>();
-  s->name = "hospital_potions";
-  current_slot() = s;
+void PotionScene::setup_bg() {
+  auto s = std::static_pointer_cast<PotionScene>(shared_from_this());
   const auto& m = pd::stage().metrics();
-  const float left = m.screenOriginX, top = m.screenOriginY, width = m.actualContentWidth;
-  for (const char* l : {"background", "back", "front"}) s->add_layer(l);
+  const float left = m.screenOriginX, width = m.actualContentWidth;
   auto background = (*s->layers)["background"], back = (*s->layers)["back"], front = (*s->layers)["front"];
   const int strips = static_cast<int>(std::floor(width / 35)) + 1;
   for (int i = 1; i <= strips; ++i) {
@@ -116,6 +113,7 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
   auto black = pd::new_rect(front.get(), 240, 160, width, m.actualContentHeight);
   black->tint = {0, 0, 0, 1};
   black->alpha = 0;
+  black->fields["end_alpha"] = 0.6;
   black->name = "black";
   // Once it starts to darken, nothing below it can be used; a touch begun on it stays with it.
   std::weak_ptr<pd::Node> wblack = black;
@@ -125,8 +123,16 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
     return true;
   });
   (*s->items)["black"] = black;
+}
+
+void PotionScene::create() {
+  auto s = std::static_pointer_cast<PotionScene>(shared_from_this());
+  const auto& m = pd::stage().metrics();
+  const float left = m.screenOriginX, top = m.screenOriginY, width = m.actualContentWidth;
+  for (const char* l : {"background", "back", "front"}) add_layer(l);
+  setup_bg();
   // The interface layer lies above everything, so the home button stays usable.
-  auto ui = s->add_layer("interface");
+  auto ui = add_layer("interface");
   const double safe = utils::get_safe_offset("landscape");
   const float inset = safe > 10 && width > 480 ? static_cast<float>(safe) : 10.f;
   auto exit = platform::widget::new_push_button(ui.get(), "images/interface/ui_button_home.png",
@@ -152,7 +158,14 @@ std::shared_ptr<PotionScene> new_hospital_potions() {
     else sc->end_scene();
     return true;
   };
-  (*s->items)["exit"] = exit;
+  (*items)["exit"] = exit;
+}
+
+std::shared_ptr<PotionScene> new_hospital_potions() {
+  auto s = std::make_shared<PotionScene>();
+  s->name = "hospital_potions";
+  current_slot() = s;
+  s->create();
   s->on_destroy = [](DisplayObject&) { debug("Destroy hospital potions scene"); };
   return s;
 }

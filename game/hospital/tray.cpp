@@ -84,6 +84,7 @@ void Tray::home_release() {
     if (yes == true) {
       utils::logEvent("hospital_minigame_exited", {{"scene_name", t->scene->name}});
       lib_stats::set_hospital_mode(false);
+      // The hide clears it as well; cleared here at once since the change may land a frame later.
       t->scene->is_loaded = false;
       platform::scene::goto_scene("hospital_reception");
     } else if (auto l = t->layer("interface")) {
@@ -99,7 +100,7 @@ void Tray::home_release() {
     auto& hud = home_lib_interface::module().main_interface;
     // A treatment started on its own has no HUD to ask: it leaves as if confirmed.
     if (!hud) return answer(true);
-    hud->show_want_to_exit_dialog(true, answer);
+    hud->show_want_to_exit_dialog(true, answer, t->no_interstitial());
   };
   ui_effects::bounce((*items)["exit"], b);
 }
@@ -333,7 +334,8 @@ void Tray::cure(const std::string& icon) {
     platform::scene::goto_scene("hospital_reception", o);
   };
   if (auto& hud = home_lib_interface::module().main_interface)
-    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, false, {{"img", icon}, {"w", 75}, {"h", 75}});
+    hud->show_game_finished_dialog(true, [home](const Json&) { home(); }, no_interstitial(),
+                                   {{"img", icon}, {"w", 75}, {"h", 75}});
   else
     home();
 }

@@ -219,6 +219,8 @@ class Tray : public DisplayObject {
   virtual void return_started(Tool& tool) {}
   virtual bool eye_order() const { return false; }
   virtual double shadow_delay() const { return 100; }
+  // What the exit question and the finished dialog are told about the interstitial.
+  virtual bool no_interstitial() const { return true; }
 
  private:
   platform::input::ListenerId frame_listener_ = 0;

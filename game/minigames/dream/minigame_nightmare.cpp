@@ -172,13 +172,6 @@ void Nightmare::build() {
   create_character();
   add_new_room();
   if (auto r = current(); r && holder()) r->layers->at("middle")->insert(holder());
-  on_pause = [](DisplayObject& o, bool flag) {
-    for (auto& [k, v] : *o.items)
-      if (auto r = std::dynamic_pointer_cast<Room>(v); r && r->water_sound) {
-        if (flag) platform::audio::pause(*r->water_sound);
-        else platform::audio::resume(*r->water_sound);
-      }
-  };
 }
 
 void Nightmare::pause_callback() {
@@ -406,6 +399,13 @@ std::shared_ptr<Room> Nightmare::new_room(int n) {
     (*peek)(true);
     lib_object::extend_on_destroy(*r, [peek](DisplayObject&) { *peek = nullptr; });
   }
+  // The game's pause reaches every room; each holds or lets go its own water.
+  r->on_pause = [](DisplayObject& o, bool paused) {
+    auto& room = static_cast<Room&>(o);
+    if (!room.water_sound) return;
+    if (paused) platform::audio::pause(*room.water_sound);
+    else platform::audio::resume(*room.water_sound);
+  };
   lib_object::extend_on_destroy(*r, [](DisplayObject& o) {
     auto& room = static_cast<Room&>(o);
     if (room.water_sound) platform::audio::fade_out(*room.water_sound, 250);
@@ -570,6 +570,7 @@ bool Nightmare::touch(const platform::display::TouchEvent& e) {
   auto bg = items->at("background");
   if (e.phase == "began") {
     if (transitions && transitions->count("cat_move")) return true;
+    // No swipe begins under the pause or after the end: the held rooms could not slide, leaving the pet between them.
     if (over || paused) return true;
     platform::input::set_focus(bg, e.id);
     focus = true;

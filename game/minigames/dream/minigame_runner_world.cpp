@@ -72,7 +72,8 @@ std::shared_ptr<display::Sprite> star_sprite(display::Node* parent) {
 void House::add_changing_window(const std::string& window_key, const std::string& state, float x, float y, int style,
                                 double speed) {
   const std::string other = state == "on" ? "off" : "on";
-  auto img = world_image(this, "r_window" + std::to_string(style) + "_" + other + ".png", 26, 26, x, y);
+  auto img = world_image(layers->at("house_layer").get(), "r_window" + std::to_string(style) + "_" + other + ".png", 26,
+                         26, x, y);
   img->isVisible = false;
   (*items)["second_" + window_key] = img;
   std::weak_ptr<House> w = std::static_pointer_cast<House>(shared_from_this());
@@ -104,6 +105,7 @@ std::shared_ptr<House> Runner::new_house(const std::string& key, std::optional<i
   h->fields["parent_name"] = key;
   layer("houses_layer")->insert(h);
   (*items)[key] = h;
+  auto house_layer = h->add_layer("house_layer");
   const auto levels = next_levels(house_level);
   house_level = levels[static_cast<std::size_t>(random_int(1, static_cast<int>(levels.size())) - 1)];
   h->level = house_level;
@@ -111,12 +113,12 @@ std::shared_ptr<House> Runner::new_house(const std::string& key, std::optional<i
   for (int i = 1; i <= n; ++i) {
     const std::string file = i == 1 ? "r_house1.png" : i == n ? "r_house3.png" : "r_house2.png";
     const float sx = kSegment * (i - 1);
-    (*h->items)["house_side_" + std::to_string(i)] = world_image(h.get(), file, kSegment, kSegmentHeight, sx, 0);
+    (*h->items)["house_side_" + std::to_string(i)] = world_image(house_layer.get(), file, kSegment, kSegmentHeight, sx, 0);
     for (int row = 1; row <= window_rows(house_level); ++row) {
       const std::string state = random_int(1, 2) == 1 ? "on" : "off";
       const std::string wkey = "house_window_" + std::to_string(row) + "_" + std::to_string(i);
       const float wy = row == 1 ? -18.f : 30.f;
-      (*h->items)[wkey] = world_image(h.get(), "r_window" + std::to_string(style) + "_" + state + ".png", 26, 26, sx, wy);
+      (*h->items)[wkey] = world_image(house_layer.get(), "r_window" + std::to_string(style) + "_" + state + ".png", 26, 26, sx, wy);
       if (!has_changing && random_int(1, 10) > 8) {
         has_changing = true;
         h->add_changing_window(wkey, state, sx, wy, style, speed_level);

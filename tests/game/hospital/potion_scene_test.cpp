@@ -16,6 +16,7 @@
 #include "game/state/state_defs.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -158,6 +159,16 @@ TEST_F(PotionScene, LeavingBeforeTheStreamReachesTheBottleGrantsNothingAndAfterI
   h->advance(500);
   EXPECT_EQ(lib_stats::get_food_qty(62), before);
   EXPECT_NE(platform::scene::variable("potion_cooked"), 62);
+  // The pot steamed when it was left; the hall's desk smokes afresh all the same.
+  auto room = hospital_reception::current_room();
+  ASSERT_TRUE(room);
+  auto desk = room->item("potion_desk");
+  ASSERT_TRUE(desk);
+  auto smoke = platform::particles::find_emitter("E_POTION_SMOKE");
+  ASSERT_TRUE(smoke) << "the desk's smoke";
+  bool in_desk = false;
+  for (auto* n = smoke->parent(); n; n = n->parent()) in_desk = in_desk || n == desk.get();
+  EXPECT_TRUE(in_desk);
 
   start();
   brew({1, 2, 4});

@@ -216,6 +216,47 @@ TEST_F(RunnerTest, StarsCountFiveTenFifteenAndTheRatsBiteTakesThirty) {
   EXPECT_EQ(mscene()->game.visit_count(), 0);
 }
 
+TEST_F(RunnerTest, StarsBehindTheOneLeavingAtTheLeftEdgeKeepPaceWithTheRoofs) {
+  go("minigame_runner");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  auto gone = g->new_star(101, g->s.left - 300, g->s.cy);
+  auto kept = g->new_star(102, g->s.cx, g->s.cy);
+  ASSERT_TRUE(gone && kept);
+  auto house = g->item("house2");
+  ASSERT_TRUE(house);
+  const float star_x = kept->sprite()->x, house_x = house->x;
+  g->update_houses_positions(1);
+  EXPECT_FALSE(g->item("star_101")) << "more than 100 points past the left edge";
+  const float step = static_cast<float>(g->speed_level * 0.8);
+  EXPECT_NEAR(house->x, house_x - step, 1e-3);
+  EXPECT_NEAR(kept->sprite()->x, star_x - step, 1e-3) << "the star behind it moves with its roof";
+}
+
+TEST_F(RunnerTest, AHouseDrawsItsSegmentsAndWindowsInItsOwnLayerAboveItsLevel) {
+  go("minigame_runner");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  for (int k = 0; k < 12; ++k) {
+    auto h = g->new_house("house_probe" + std::to_string(k), 3, g->s.cx);
+    ASSERT_TRUE(h && h->layers && h->layers->count("house_layer"));
+    auto layer = h->layers->at("house_layer");
+    SCOPED_TRACE(h->level);
+    EXPECT_FLOAT_EQ(h->y, g->s.bottom + 69 - mr::roof_height(h->level));
+    EXPECT_FLOAT_EQ(h->edge_x, 82 * 2.25f);
+    int windows = 0, changing = 0;
+    for (const auto& [key, node] : *h->items) {
+      if (key.rfind("house_", 0) != 0 && key.rfind("second_", 0) != 0) continue;
+      EXPECT_EQ(node->parent(), layer.get()) << key;
+      windows += key.rfind("house_window_", 0) == 0;
+      changing += key.rfind("second_", 0) == 0;
+    }
+    EXPECT_EQ(windows, 3 * mr::window_rows(h->level));
+    EXPECT_LE(changing, 1) << "at most one changing window";
+    g->destroy_item("house_probe" + std::to_string(k));
+  }
+}
+
 TEST_F(RunnerTest, AFallEndsTheRoundOnceAndTheResultsFollowTheCarryOff) {
   go("minigame_runner");
   auto* g = game();
