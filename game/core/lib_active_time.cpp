@@ -37,6 +37,7 @@ void start(bool on) {
   }
   if (!on) return;
   if (!state.data.is_object()) {
+    // A damaged file is kept aside and reported by the shared reader, so the player's time is not lost unseen.
     auto loaded = utils::loadTable(kFile, Folder::Documents, utils::Shape::Object);
     state.data = loaded ? *loaded : Json::object();
     const Json* total = record::find(state.data, "total");

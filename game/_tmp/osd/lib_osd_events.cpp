@@ -118,7 +118,7 @@ void show_popup(const Json& event) {
     if (!s || !mm.view) return;
     mm.view->cancel_transition(s->idx);
     s->alpha = 1;
-    s->speed_x = s->speed_y = 0;
+    s->stop_slide();
     lib_osd_buttons::made_layer(*mm.view, "front")->insert(s);
   };
   o.on_ended = [weak](const platform::display::TouchEvent&) {

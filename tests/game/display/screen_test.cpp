@@ -34,6 +34,7 @@ class ScreenTest : public ::testing::Test {
   }
   void screen(float content_w, float content_h, int pw, int ph) {
     stage().set_content_size(content_w, content_h);
+    stage().set_image_suffixes({{"-hd", 1.75}});
     stage().resize(pw, ph);
   }
   test_support::Harness h;
