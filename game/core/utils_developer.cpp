@@ -254,6 +254,7 @@ void PolygonTracer::add(float cx, float cy) {
     print(text);
   }
   if (!options.filename.empty()) {
+    // Made safe: the name stays one file of the documents folder.
     if (!single_component(options.filename)) print("create_polygon: not a file name, nothing saved: " + options.filename);
     else saveTable(Json(polygon2outline(points)), options.filename + ".json");
   }
@@ -281,6 +282,7 @@ bool spine_export_animations(const std::string& source, const std::string& skele
     print("EXPORTING ANIMATION: ERROR: cannot read " + source);
     return false;
   }
+  // Made safe: the prefix, the animation names of the data and the skeleton name each stay one file name.
   if (!prefix.empty() && !single_component(prefix)) {
     print("EXPORTING ANIMATION: not a file name, nothing exported: " + prefix);
     return false;

@@ -303,9 +303,13 @@ int item_id() { return mod().item_id; }
 namespace lib_osd {
 namespace {
 bool g_initialized = false;
+bool g_loaded = false;
 }
 
 void load() {
+  // A module loads once a run: later loads (one per event the debug menu sends) find it loaded.
+  if (g_loaded) return;
+  g_loaded = true;
   if (!lib_osd_settings::OSD_LIB_PATH()) lib_osd_settings::OSD_LIB_PATH() = "libz.osd.";
   (void)lib_osd_settings::settings();
   init();
@@ -336,6 +340,7 @@ bool initialized() { return g_initialized; }
 
 void reset() {
   destroy();
+  g_loaded = false;
   lib_osd_windows::reset();
   lib_osd_settings::reset();
 }

@@ -111,6 +111,7 @@ void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> 
   lib_osd_buttons::centre_content(*this);
   float iw = width.value_or(0), ih = height.value_or(0);
   if (!width || !height) {
+    // Measured in the window's own units: sized while enlarged, the frame would otherwise grow by the zoom twice.
     const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
     if (!width) iw = b.width() / std::max(0.0001f, xScale);
     if (!height) ih = b.height() / std::max(0.0001f, yScale);

@@ -220,9 +220,14 @@ TEST_F(Osd, APopupCaughtInItsGlideStaysWhileHeld) {
 TEST_F(Osd, WindowKeysKeepRisingAcrossARestart) {
   for (int i = 0; i < 3; ++i) window(240, 160);
   EXPECT_EQ(ow::window_manager().size(), 3u);
+  platform::log::clear();
+  lib_osd::load();
+  EXPECT_FALSE(platform::log::contains("already initialized")) << "a later load finds the library loaded";
   lib_osd::destroy();
   EXPECT_TRUE(ow::window_manager().empty());
   EXPECT_EQ(ow::new_osd_window({}), nullptr) << "no window while the module is down";
+  lib_osd::load();
+  EXPECT_FALSE(lib_osd::initialized()) << "only the first load starts the library";
   lib_osd::init();
   auto w = window(240, 160);
   EXPECT_EQ(w->_window_idx, "_window_4");
