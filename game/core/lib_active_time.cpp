@@ -37,12 +37,13 @@ void start(bool on) {
   }
   if (!on) return;
   if (!state.data.is_object()) {
+    // A damaged file is kept aside and reported by the shared reader, so the player's time is not lost unseen.
     auto loaded = utils::loadTable(kFile, Folder::Documents, utils::Shape::Object);
     state.data = loaded ? *loaded : Json::object();
     const Json* total = record::find(state.data, "total");
     const auto ms = record::number(total);
     std::vector<std::string> wrong;
-    // Past 9e15 ms (some 285,000 years) the count would no longer fit its whole number.
+    // A negative count is no time, and past 9e15 ms (some 285,000 years) it would no longer fit its whole number.
     if (!ms || !(*ms >= 0 && *ms < 9.0e15)) {
       if (total) wrong.push_back("total (not a time)");
       state.data["total"] = 0;

@@ -160,12 +160,10 @@ display::NodePtr show_debug_scrollbar(std::shared_ptr<Json> data, const std::str
   const double value = v.is_number() ? v.get<double>() : min;
   auto id = display::new_text(g.get(), "id: " + key, 0, 0, kBold, 8);
   id->tint = {1, 0, 0, 1};
-  id->anchorX = 0;
   auto shown = display::new_text(g.get(), "value: " + number(value), 0, 10, kBold, 8);
   shown->tint = {1, 0, 0, 1};
-  shown->anchorX = 0;
   auto slider = platform::widget::new_slider(g.get(), nullptr, {}, 100);
-  slider->x = 50;
+  slider->x = 0;
   slider->y = 28;
   slider->set_value(max != min ? (value - min) / (max - min) * 100 : 0);
   std::weak_ptr<display::Text> weak_text = shown;
@@ -243,7 +241,7 @@ void PolygonTracer::add(float cx, float cy) {
     y = p.y;
   }
   points.push_back({{"x", x}, {"y", y}});
-  text += std::to_string(static_cast<long long>(std::lround(x))) + ", " +
+  text += std::to_string(static_cast<long long>(std::lround(x))) + "," +
           std::to_string(static_cast<long long>(std::lround(y))) + ", ";
   if (points.size() == 2) {
     line = display::new_line(options.group, points[0]["x"].get<float>(), points[0]["y"].get<float>(), x, y);
@@ -256,6 +254,7 @@ void PolygonTracer::add(float cx, float cy) {
     print(text);
   }
   if (!options.filename.empty()) {
+    // Made safe: the name stays one file of the documents folder.
     if (!single_component(options.filename)) print("create_polygon: not a file name, nothing saved: " + options.filename);
     else saveTable(Json(polygon2outline(points)), options.filename + ".json");
   }
@@ -283,6 +282,7 @@ bool spine_export_animations(const std::string& source, const std::string& skele
     print("EXPORTING ANIMATION: ERROR: cannot read " + source);
     return false;
   }
+  // Made safe: the prefix, the animation names of the data and the skeleton name each stay one file name.
   if (!prefix.empty() && !single_component(prefix)) {
     print("EXPORTING ANIMATION: not a file name, nothing exported: " + prefix);
     return false;
@@ -290,7 +290,7 @@ bool spine_export_animations(const std::string& source, const std::string& skele
   Json& d = *data;
   const bool has_animations = d.contains("animations") && d["animations"].is_object();
   if (!skip && has_animations) {
-    if (literal) platform::fs::make_dirs("animations", platform::fs::Folder::Documents);
+    platform::fs::make_dirs("animations", platform::fs::Folder::Documents);
     Json names = Json::array();
     for (auto& [name, animation] : d["animations"].items()) {
       const std::string file = prefix + name;
@@ -314,6 +314,7 @@ bool spine_export_animations(const std::string& source, const std::string& skele
     } else {
       d.erase("animations");
       saveTable(d, skeleton_name + ".json");
+      // Data modules end in ".json" too: beside the skeleton's own file the literal would overwrite it.
       if (literal)
         platform::fs::write_file("animations/" + skeleton_name + ".json", platform::fs::Folder::Documents,
                                  "return " + table_2_literal(d));

@@ -75,7 +75,7 @@ class PolygonTracer {
   ~PolygonTracer();
   PolygonOptions options;
   Json points = Json::array();
-  std::string text;  // "x, y, " per point, rounded
+  std::string text;  // "x,y, " per point, rounded
   std::shared_ptr<platform::display::Line> line;
   void add(float content_x, float content_y);
   void stop();

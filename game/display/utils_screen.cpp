@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <fstream>
 
-#include "game/core/config.hpp"
 #include "game/core/utils_developer.hpp"
 #include "game/display/host.hpp"
 #include "platform/app/loop.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
+#include "platform/display/texture_memory.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -55,9 +55,9 @@ std::tuple<std::string, double, double> getSuffix() { return getSuffix(metrics()
 
 std::tuple<std::string, double, double> getSuffix(double screen_scale) {
   double scale = std::round(screen_scale * 1e10) / 1e10;
-  std::string suffix = config::suffix_for_scale(config::image_suffixes(), scale);
-  if (suffix.empty()) return {"", 1, scale};
-  return {suffix, suffix == "-xhd" ? 0.25 : 0.5, scale};
+  // The game's own image choices keep the release threshold, whatever table the stage was given.
+  if (scale < 1.75) return {"", 1, scale};
+  return {"-hd", 0.5, scale};
 }
 
 double get_safe_offset(const std::string& orientation) {
@@ -82,7 +82,7 @@ void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const Thu
   double sx = o.scale_x.value_or(o.scale.value_or(1));
   double sy = o.scale_y.value_or(o.scale.value_or(1));
   if (node->mask()) node->set_mask(nullptr);
-  bool hd = std::get<0>(getSuffix()) == "-hd";
+  bool hd = metrics().suffix == "-hd";
   std::string file = mask_base + (hd ? "-hd.png" : ".png");
   auto tex = load_texture(file);
   node->set_mask(tex);
@@ -126,11 +126,11 @@ NodePtr safe_frame() {
 }
 
 // Script memory in the game's units (kilobytes / 1000) and texture memory in
-// megabytes, with their highest values so far. The renderer does not report
-// its texture bytes, so that figure stays 0.
+// megabytes, with their highest values so far. The process's resident memory
+// stands in for the script heap, which this build does not have.
 std::pair<double, double> sample_memory() {
   double mem = resident_kb() / 1000;
-  double tex = 0;
+  double tex = static_cast<double>(texture_memory_bytes()) / 1000000;
   g_mem_high = std::max(g_mem_high, mem);
   g_tex_high = std::max(g_tex_high, tex);
   return {mem, tex};

@@ -12,9 +12,8 @@
 
 namespace utils {
 
-// Suffix from the configuration's table ("" or "-hd"; "-xhd" in a developer
-// run that asks for it), size factor (1, 0.5 or 0.25) and screen scale
-// (device pixels per point, rounded to 10 decimals).
+// Suffix ("" below 1.75 device pixels per point, else "-hd"), size factor
+// (1 or 0.5) and screen scale (device pixels per point, rounded to 10 decimals).
 std::tuple<std::string, double, double> getSuffix();
 // The same for a given screen scale (the stage keeps its scale in single
 // precision, which cannot tell 1.7499999999 from 1.75).

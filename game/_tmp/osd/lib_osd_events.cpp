@@ -118,7 +118,7 @@ void show_popup(const Json& event) {
     if (!s || !mm.view) return;
     mm.view->cancel_transition(s->idx);
     s->alpha = 1;
-    s->speed_x = s->speed_y = 0;
+    s->stop_slide();
     lib_osd_buttons::made_layer(*mm.view, "front")->insert(s);
   };
   o.on_ended = [weak](const platform::display::TouchEvent&) {
@@ -303,9 +303,13 @@ int item_id() { return mod().item_id; }
 namespace lib_osd {
 namespace {
 bool g_initialized = false;
+bool g_loaded = false;
 }
 
 void load() {
+  // A module loads once a run: later loads (one per event the debug menu sends) find it loaded.
+  if (g_loaded) return;
+  g_loaded = true;
   if (!lib_osd_settings::OSD_LIB_PATH()) lib_osd_settings::OSD_LIB_PATH() = "libz.osd.";
   (void)lib_osd_settings::settings();
   init();
@@ -336,6 +340,7 @@ bool initialized() { return g_initialized; }
 
 void reset() {
   destroy();
+  g_loaded = false;
   lib_osd_windows::reset();
   lib_osd_settings::reset();
 }

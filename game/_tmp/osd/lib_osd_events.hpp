@@ -53,7 +53,8 @@ void on_event(const Json& event);
 namespace lib_osd {
 
 // Loading the library: OSD_LIB_PATH gets its default, the modules are
-// initialised in order. A second call changes nothing.
+// initialised in order. Only the first load of a run does this; later ones
+// change nothing, also after destroy().
 void load();
 void init();
 void destroy();

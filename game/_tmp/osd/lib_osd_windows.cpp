@@ -1,5 +1,6 @@
 #include "game/_tmp/osd/lib_osd_windows.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/stage.hpp"
@@ -110,6 +111,7 @@ void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> 
   lib_osd_buttons::centre_content(*this);
   float iw = width.value_or(0), ih = height.value_or(0);
   if (!width || !height) {
+    // Measured in the window's own units: sized while enlarged, the frame would otherwise grow by the zoom twice.
     const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
     if (!width) iw = b.width() / std::max(0.0001f, xScale);
     if (!height) ih = b.height() / std::max(0.0001f, yScale);
@@ -123,8 +125,11 @@ void OsdWindow::fix_frame_size(std::optional<float> width, std::optional<float> 
     const float shift = -shadow->height() / 2 - button_close->shadow->height() / 2 - 1 + options.menu_offset_y;
     button_close->x = 0;
     button_close->y = shift;
-    // The whole window, button included, centred on its origin.
-    const float dy = -shift / 2;
+    // The whole window, button included, centred on its origin: the shadow
+    // spans half its height either way, the button half its own about `shift`.
+    const float sh2 = shadow->height() / 2, bh2 = button_close->shadow->height() / 2;
+    const float top = std::min(-sh2, shift - bh2), bottom = std::max(sh2, shift + bh2);
+    const float dy = -(top + bottom) / 2;
     for (const auto& [name, layer] : *layers) layer->y = dy;
   }
 }
@@ -351,6 +356,12 @@ void OsdWindow::slide() {
     speed_x = speed_y = 0;
     if (on_slide) on_slide("ended");
   }
+}
+
+void OsdWindow::stop_slide() {
+  if (frame_listener_) platform::input::bus().remove(frame_listener_);
+  frame_listener_ = 0;
+  speed_x = speed_y = 0;
 }
 
 bool OsdWindow::is_anchored() { return !pinned && fix_coords(true).clamped; }

@@ -76,6 +76,8 @@ class OsdWindow : public lib_object::DisplayObject {
   bool touch(const display::TouchEvent& e);
   bool tap(const display::TouchEvent& e);
   void slide();
+  // Ends a glide where it is, without its "ended" hook.
+  void stop_slide();
   void on_swipe(double duration, float distance, float angle);
   bool is_anchored();
   void internal_close(bool immediate = false);

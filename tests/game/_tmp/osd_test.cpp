@@ -165,12 +165,69 @@ TEST_F(Osd, FlingsNeedSpeedAndDistance) {
   }
 }
 
+// A window with a close button stands centred on its origin, button included,
+// and the button sits just above the backing.
+TEST_F(Osd, AWindowWithAMenuIsCentredWithItsButton) {
+  ow::WindowOptions o;
+  o.x = 240;
+  o.y = 160;
+  o.has_menu = true;
+  o.style_id = 2;
+  auto w = ow::new_osd_window(o);
+  platform::display::adopt(nullptr, w);
+  ASSERT_TRUE(w->button_close);
+  const auto b = w->content_bounds();
+  EXPECT_NEAR((b.yMin + b.yMax) / 2, 160, 0.5);
+  EXPECT_NEAR((b.xMin + b.xMax) / 2, 240, 0.5);
+  const auto shadow = w->shadow->content_bounds(), button = w->button_close->content_bounds();
+  EXPECT_NEAR(shadow.yMin - button.yMax, 1, 0.5);
+}
+
+// Touching a gliding popup stops it under the finger: held, it stays there
+// however long it is held.
+TEST_F(Osd, APopupCaughtInItsGlideStaysWhileHeld) {
+  const int before = lib_osd_events::item_id();
+  platform::input::bus().dispatch("osd_display", {{"data", {{"name", "video_event"}}}, {"x", 150}, {"y", 160}});
+  auto view = lib_osd_events::view();
+  ASSERT_TRUE(view);
+  const std::string idx = "item_" + std::to_string(before + 1);
+  ASSERT_TRUE(view->items->count(idx));
+  auto p = std::dynamic_pointer_cast<ow::OsdWindow>(view->items->at(idx));
+  ASSERT_TRUE(p);
+  const auto at = p->local_to_content(0, 0);
+  p->touch(ev("began", at.x, at.y));
+  for (int f = 1; f <= 6; ++f) {
+    h->frames(1);
+    p->touch(ev("moved", at.x + 40.f * f / 6, at.y));
+  }
+  p->touch(ev("ended", at.x + 40, at.y));
+  h->frames(3);
+  const auto caught = p->local_to_content(0, 0);
+  EXPECT_GT(caught.x, at.x + 40) << "gliding";
+  p->touch(ev("began", caught.x, caught.y));
+  const float x = p->x, y = p->y;
+  h->advance(7000);
+  EXPECT_FLOAT_EQ(p->x, x);
+  EXPECT_FLOAT_EQ(p->y, y) << "no rise while it is held";
+  // Held that long it is pinned: released, it stays where it was left.
+  EXPECT_TRUE(p->pinned);
+  p->touch(ev("ended", caught.x, caught.y));
+  h->advance(7000);
+  EXPECT_FLOAT_EQ(p->y, y);
+  EXPECT_TRUE(view->items->count(idx));
+}
+
 TEST_F(Osd, WindowKeysKeepRisingAcrossARestart) {
   for (int i = 0; i < 3; ++i) window(240, 160);
   EXPECT_EQ(ow::window_manager().size(), 3u);
+  platform::log::clear();
+  lib_osd::load();
+  EXPECT_FALSE(platform::log::contains("already initialized")) << "a later load finds the library loaded";
   lib_osd::destroy();
   EXPECT_TRUE(ow::window_manager().empty());
   EXPECT_EQ(ow::new_osd_window({}), nullptr) << "no window while the module is down";
+  lib_osd::load();
+  EXPECT_FALSE(lib_osd::initialized()) << "only the first load starts the library";
   lib_osd::init();
   auto w = window(240, 160);
   EXPECT_EQ(w->_window_idx, "_window_4");

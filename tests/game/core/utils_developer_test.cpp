@@ -137,7 +137,7 @@ TEST_F(DeveloperUtils, ThePolygonTracerSavesOnlyUnderAPlainFileName) {
     platform::input::touch("ended", 10, 20, 1, 0);
     platform::input::touch("began", 30.4f, 40.6f, 2, 0);
     platform::input::touch("ended", 30.4f, 40.6f, 2, 0);
-    EXPECT_EQ(tracer->text, "10, 20, 30, 41, ");
+    EXPECT_EQ(tracer->text, "10,20, 30,41, ");
     ASSERT_TRUE(tracer->line);
     EXPECT_EQ(tracer->line->strokeColor.r, 1);
     EXPECT_EQ(utils::fileExists(std::string(c.name) + ".json"), c.saved);

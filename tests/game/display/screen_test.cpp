@@ -34,6 +34,7 @@ class ScreenTest : public ::testing::Test {
   }
   void screen(float content_w, float content_h, int pw, int ph) {
     stage().set_content_size(content_w, content_h);
+    stage().set_image_suffixes({{"-hd", 1.75}});
     stage().resize(pw, ph);
   }
   test_support::Harness h;
@@ -237,7 +238,18 @@ TEST_F(ScreenTest, DeveloperHelpers) {
   EXPECT_FLOAT_EQ(frame->content_bounds().xMin, 0);
   std::string line = utils::memUsage("start ");
   EXPECT_EQ(line.rfind("start | MEM: ", 0), 0u);
-  EXPECT_NE(line.find(" | TEX: 0.000000 - high: 0.000000 |"), std::string::npos);
+  // The texture figure counts the live textures: a 1000 x 500 picture adds 2 MB,
+  // and the high is never below it (6 decimals each).
+  auto tex = [](const std::string& l, const char* after) {
+    const auto at = l.find(after, l.find(" | TEX: ")) + std::string(after).size();
+    return std::stod(l.substr(at));
+  };
+  const double before = tex(line, " | TEX: ");
+  auto picture = make_texture(1000, 500, std::vector<std::uint8_t>(1000 * 500 * 4, 255));
+  line = utils::memUsage();
+  EXPECT_NEAR(tex(line, " | TEX: ") - before, 2.0, 1e-6) << line;
+  EXPECT_GE(tex(line, " - high: "), tex(line, " | TEX: ")) << line;
+  picture.reset();
   utils::show_loading(true);
   ASSERT_TRUE(utils::loading_img());
   EXPECT_EQ(dynamic_cast<Text&>(*utils::loading_img()).text(), "Loading...");
