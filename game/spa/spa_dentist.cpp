@@ -129,9 +129,10 @@ bool in_set(const std::string& set, const std::string& name) {
 
 std::shared_ptr<Dentist> new_spa_dentist() {
   auto g = std::make_shared<Dentist>();
-  g->init_frame("spa_dentist", {"background", "tools", "decorations", "character", "front", "drop", "drag"});
+  g->init_frame("spa_dentist", {"background", "tools", "decorations", "character", "front", "drop", "drag"}, false);
   g->progress("show", false, true);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->add_disease();
   g->set_animation("idle", true);
@@ -218,6 +219,7 @@ void Dentist::load_character() {
     auto img = pd::new_image(nullptr, "images/spa/dentist_spine/" + a.name + ".png", a.width, a.height);
     img->name = a.name;  // scripts find the pictures by their attachment
     if (spa_items::attachment_effects_on()) spa_items::set_attachment_effect(img, a.name, skel, *fur);
+    // Mended: the pupils are drawn over the eyes, so shut lids would show them.
     return spa_items::hide_pupils_under_shut_eyes(img, a.name, skel);
   };
   character = lib_object_spine::new_spine_object(p);
@@ -420,10 +422,7 @@ bool Dentist::cleaning_pass(const ToolPtr& tl, pd::Vec2 p) {
     const pd::Vec2 target{sp->x + t.x_offset, sp->y + t.y_offset};
     const float d = std::hypot(p.x - target.x, p.y - target.y);
     if (kind == "stain") {
-      // The hook touches the stain where it is drawn, or where it sat on the tooth before the scraping drew it along.
-      auto img = character->skeleton->image(t.slot);
-      const pd::Vec2 rest = t.first_y && img && img->parent() ? img->parent()->local_to_content(img->x, *t.first_y) : target;
-      if (d >= 5 && std::hypot(p.x - rest.x, p.y - rest.y) >= 5) continue;
+      if (d >= 5) continue;
       return scratch_stain(t, k, p, tl->y, tl->prev_y);
     }
     if (kind == "yellow") {
@@ -489,12 +488,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
     t.first_y = img->y;
     t.first_y_scale = img->yScale;
   }
-  // Each stroke of the hook in the stain's direction wears it by the stroke's
-  // length, so rubbing over it takes it off as surely as one long pull.
-  const bool scrapes = (t.pos > 0 && y > prev_y) || (t.pos < 0 && y < prev_y);
+  const auto c = img->parent()->local_to_content(img->x, img->y);
+  const bool scrapes = (t.pos > 0 && c.y < p.y && y > prev_y) || (t.pos < 0 && c.y > p.y && y < prev_y);
   if (!scrapes) return false;
-  const float stroke = std::abs(img->parent()->content_to_local(p.x, p.y).y - img->parent()->content_to_local(p.x, p.y - (y - prev_y)).y);
-  t.worn += stroke;
   const std::string key = t.slot + "_" + t.attachment;
   if (!picker_channel) {
     std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());
@@ -511,9 +507,10 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
     auto i = wi.lock();
     if (s && i) s->add_transition(key, i, tween(500, {{"yScale", first_scale}}, "outElastic"));
   });
-  // The stain is drawn along by the pick as far as it is worn.
-  img->y = *t.first_y + static_cast<float>(t.pos) * std::min(t.worn, 7.0f);
-  if (t.worn > 7) {
+  // The stain follows the pick.
+  const auto local = img->parent()->content_to_local(p.x, p.y);
+  img->y += static_cast<float>(t.pos) * std::abs(local.y - img->y);
+  if (std::abs(img->y - *t.first_y) > 7) {
     pop_stain(t, index);
     return true;
   }
