@@ -53,7 +53,7 @@ std::shared_ptr<ShampooFoam> new_shampoo_attachment(NodePtr particles_group, std
   lp::hairdresser_shampoo_bubbles_particles(q);
   f->on_destroy = [](lib_object::DisplayObject& o) {
     auto& s = static_cast<ShampooFoam&>(o);
-    // No WARNING prefix: the foam goes with every pet and room, a normal end.
+    // Mended: no WARNING prefix, the foam goes with every pet and room, a normal end and no problem.
     debug("new_shampoo_attachment.on_destroy");
     stop_channel(s.foaming_channel_id);
     lp::particle_params d;

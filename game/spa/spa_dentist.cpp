@@ -343,7 +343,7 @@ void Dentist::add_disease() {
       Target t = pool[at];
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
       if (t.kind == "stain") t.attachment = "d_stain" + std::to_string(state_env::random_int(1, 8));
-      // A target the skeleton cannot show could never be cleaned: it is left out.
+      // Mended: a target the skeleton cannot show could never be cleaned and the visit never finish, so it is left out.
       if (!skel || !skel->findSlot(t.slot) || !skel->getAttachment(t.slot, t.attachment)) {
         debug("the close-up has no " + t.slot + " showing " + t.attachment + "; that target is left out");
         continue;
@@ -422,7 +422,10 @@ bool Dentist::cleaning_pass(const ToolPtr& tl, pd::Vec2 p) {
     const pd::Vec2 target{sp->x + t.x_offset, sp->y + t.y_offset};
     const float d = std::hypot(p.x - target.x, p.y - target.y);
     if (kind == "stain") {
-      if (d >= 5) continue;
+      // The hook touches the stain where it is drawn, or where it sat on the tooth before the scraping drew it along.
+      auto img = character->skeleton->image(t.slot);
+      const pd::Vec2 rest = t.first_y && img && img->parent() ? img->parent()->local_to_content(img->x, *t.first_y) : target;
+      if (d >= 5 && std::hypot(p.x - rest.x, p.y - rest.y) >= 5) continue;
       return scratch_stain(t, k, p, tl->y, tl->prev_y);
     }
     if (kind == "yellow") {
@@ -488,9 +491,13 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
     t.first_y = img->y;
     t.first_y_scale = img->yScale;
   }
-  const auto c = img->parent()->local_to_content(img->x, img->y);
-  const bool scrapes = (t.pos > 0 && c.y < p.y && y > prev_y) || (t.pos < 0 && c.y > p.y && y < prev_y);
+  // Mended: drawn along only by its gap to the hook, a stain rubbed over sat on the hook's lowest point and never came
+  // off; each stroke of the hook in the stain's direction wears it by the stroke's length, as one long pull does, and
+  // by at most 7, so that it still takes two strokes.
+  const bool scrapes = (t.pos > 0 && y > prev_y) || (t.pos < 0 && y < prev_y);
   if (!scrapes) return false;
+  const float stroke = std::abs(img->parent()->content_to_local(p.x, p.y).y - img->parent()->content_to_local(p.x, p.y - (y - prev_y)).y);
+  t.worn += std::min(stroke, 7.0f);
   const std::string key = t.slot + "_" + t.attachment;
   if (!picker_channel) {
     std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());
@@ -507,10 +514,9 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
     auto i = wi.lock();
     if (s && i) s->add_transition(key, i, tween(500, {{"yScale", first_scale}}, "outElastic"));
   });
-  // The stain follows the pick.
-  const auto local = img->parent()->content_to_local(p.x, p.y);
-  img->y += static_cast<float>(t.pos) * std::abs(local.y - img->y);
-  if (std::abs(img->y - *t.first_y) > 7) {
+  // The stain is drawn along by the pick as far as it is worn.
+  img->y = *t.first_y + static_cast<float>(t.pos) * std::min(t.worn, 7.0f);
+  if (t.worn > 7) {
     pop_stain(t, index);
     return true;
   }

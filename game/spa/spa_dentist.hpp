@@ -38,8 +38,9 @@ struct Target {
   std::string kind, slot, attachment;
   float x_offset = 0, y_offset = 0, tolerance = 5, clean_speed = 0.025f;
   int pos = 0;  // stains: +1 scraped downwards, -1 upwards
-  // A stain's picture at its first contact.
+  // A stain's picture at its first contact, and how far the pick has worn it.
   std::optional<float> first_y, first_y_scale;
+  float worn = 0;
 };
 struct KindDef {
   std::string kind;
