@@ -293,6 +293,7 @@ class TreeScene : public platform::scene::Scene {
     pic->fields.erase("from_menu");
   }
 
+  // Mended: forgotten as the fall begins, not after it, so a save while it falls does not keep a garland or pearl string on the tree.
   void lose(const NodePtr& pic) {
     pic->fields["dropped"] = true;
     if (pic->fields.value("parent_name", "") == "editor") {
@@ -395,6 +396,7 @@ class TreeScene : public platform::scene::Scene {
       mode_group_->insert(t);
       t->y = 10 + 40.f * n;
       t->name = "lights_mode_" + std::to_string(n);
+      (*editor_->items)[t->name] = t;
       mode_toggles_.push_back(t);
     }
     mode_group_->isVisible = false;
@@ -412,6 +414,7 @@ class TreeScene : public platform::scene::Scene {
     lights_toggle_ = toggle::create(lp);
     layer("interface")->insert(lights_toggle_);
     lights_toggle_->name = "lights_toggle";
+    (*editor_->items)["lights_toggle"] = lights_toggle_;
     lights_toggle_->x = x;
     lights_toggle_->y = y;
     if (tree_->lights_state) {
@@ -484,6 +487,7 @@ class TreeScene : public platform::scene::Scene {
     auto remove = platform::widget::new_push_button(layer("interface").get(), kTreeUi + "ui_chr_decoration_off.png",
                                                     kTreeUi + "ui_chr_decoration_off_touch.png", 35, 35);
     remove->name = "remove_all";
+    (*editor_->items)["remove_all"] = remove;
     remove->x = lx;
     remove->y = m.screenOriginY + m.actualContentHeight - 24;
     remove->on_release = [this](const Json&, const NodePtr& b) {
@@ -505,6 +509,7 @@ class TreeScene : public platform::scene::Scene {
     auto home = platform::widget::new_push_button(layer("interface").get(), "images/interface/ui_button_home.png",
                                                   "images/interface/ui_button_home_touch.png", 35, 35);
     home->name = "tree_home";
+    (*editor_->items)["tree_home"] = home;
     home->x = column_x(1) + kColumnWidth / 2 + 24;
     home->y = m.screenOriginY + 24;
     home->on_release = [this](const Json&, const NodePtr& b) {

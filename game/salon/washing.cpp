@@ -53,7 +53,7 @@ std::shared_ptr<ShampooFoam> new_shampoo_attachment(NodePtr particles_group, std
   lp::hairdresser_shampoo_bubbles_particles(q);
   f->on_destroy = [](lib_object::DisplayObject& o) {
     auto& s = static_cast<ShampooFoam&>(o);
-    // No WARNING prefix: the foam goes with every pet and room, a normal end.
+    // Mended: no WARNING prefix, the foam goes with every pet and room, a normal end and no problem.
     debug("new_shampoo_attachment.on_destroy");
     stop_channel(s.foaming_channel_id);
     lp::particle_params d;
@@ -225,7 +225,11 @@ bool ShampooFoam::touch(const TouchEvent& e) {
   if (!focused) return true;
   auto area = item("touch");
   if (e.phase == "moved") {
-    const bool inside = area && area->hits(e.x, e.y);
+    bool inside = false;
+    if (area) {
+      const auto b = area->content_bounds();
+      inside = e.x >= b.xMin && e.x <= b.xMax && e.y >= b.yMin && e.y <= b.yMax;
+    }
     if (inside) {
       if (!foam()) return true;
       if (pet && !pet->fields.value("is_shampooing", false)) {
@@ -293,7 +297,6 @@ std::shared_ptr<WashingChair> new_washing_chair(const ObjectParams& p) {
   w->listen(ft);
   w->listen(ct);
   w->on_destroy = [](lib_object::DisplayObject& o) { static_cast<WashingChair&>(o).play_water_sound(false); };
-  w->is_opened = true;  // so that the silent close below runs
   w->open(false, true);
   place(*w, p);
   return w;
@@ -302,7 +305,6 @@ std::shared_ptr<WashingChair> new_washing_chair(const ObjectParams& p) {
 void WashingChair::open(bool on, bool instant) {
   if (auto g = group("faucet_opened")) g->isVisible = on;
   if (auto g = group("faucet_closed")) g->isVisible = !on;
-  const bool changed = is_opened != on;
   is_opened = on;
   cancel_transition("open_water");
   auto stream = item("running_water");
@@ -329,7 +331,7 @@ void WashingChair::open(bool on, bool instant) {
     });
     fill(false);
   }
-  if (changed || !instant) play_water_sound(on);
+  play_water_sound(on);
 }
 
 void WashingChair::fill(bool on, bool instant) {

@@ -57,6 +57,7 @@ class WheelLight : public lib_object::DisplayObject {
  public:
   bool switched_on = false;
   platform::display::NodePtr glow;
+  // The light's `switch`, a name C++ keeps for itself.
   void switch_on(bool on);
 };
 

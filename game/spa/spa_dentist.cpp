@@ -129,9 +129,10 @@ bool in_set(const std::string& set, const std::string& name) {
 
 std::shared_ptr<Dentist> new_spa_dentist() {
   auto g = std::make_shared<Dentist>();
-  g->init_frame("spa_dentist", {"background", "tools", "decorations", "character", "front", "drop", "drag"});
+  g->init_frame("spa_dentist", {"background", "tools", "decorations", "character", "front", "drop", "drag"}, false);
   g->progress("show", false, true);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->add_disease();
   g->set_animation("idle", true);
@@ -218,6 +219,7 @@ void Dentist::load_character() {
     auto img = pd::new_image(nullptr, "images/spa/dentist_spine/" + a.name + ".png", a.width, a.height);
     img->name = a.name;  // scripts find the pictures by their attachment
     if (spa_items::attachment_effects_on()) spa_items::set_attachment_effect(img, a.name, skel, *fur);
+    // Mended: the pupils are drawn over the eyes, so shut lids would show them.
     return spa_items::hide_pupils_under_shut_eyes(img, a.name, skel);
   };
   character = lib_object_spine::new_spine_object(p);
@@ -341,7 +343,7 @@ void Dentist::add_disease() {
       Target t = pool[at];
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(at));
       if (t.kind == "stain") t.attachment = "d_stain" + std::to_string(state_env::random_int(1, 8));
-      // A target the skeleton cannot show could never be cleaned: it is left out.
+      // Mended: a target the skeleton cannot show could never be cleaned and the visit never finish, so it is left out.
       if (!skel || !skel->findSlot(t.slot) || !skel->getAttachment(t.slot, t.attachment)) {
         debug("the close-up has no " + t.slot + " showing " + t.attachment + "; that target is left out");
         continue;
@@ -489,12 +491,13 @@ bool Dentist::scratch_stain(Target& t, std::size_t index, pd::Vec2 p, float y, f
     t.first_y = img->y;
     t.first_y_scale = img->yScale;
   }
-  // Each stroke of the hook in the stain's direction wears it by the stroke's
-  // length, so rubbing over it takes it off as surely as one long pull.
+  // Mended: drawn along only by its gap to the hook, a stain rubbed over sat on the hook's lowest point and never came
+  // off; each stroke of the hook in the stain's direction wears it by the stroke's length, as one long pull does, and
+  // by at most 7, so that it still takes two strokes.
   const bool scrapes = (t.pos > 0 && y > prev_y) || (t.pos < 0 && y < prev_y);
   if (!scrapes) return false;
   const float stroke = std::abs(img->parent()->content_to_local(p.x, p.y).y - img->parent()->content_to_local(p.x, p.y - (y - prev_y)).y);
-  t.worn += stroke;
+  t.worn += std::min(stroke, 7.0f);
   const std::string key = t.slot + "_" + t.attachment;
   if (!picker_channel) {
     std::weak_ptr<Dentist> weak = std::static_pointer_cast<Dentist>(shared_from_this());

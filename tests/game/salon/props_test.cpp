@@ -87,6 +87,33 @@ TEST_F(SalonTest, RubbingStepsTheMessyHairAndPairsItsActions) {
   }
 }
 
+// The rub counts anywhere within the rub area's bounds, its corners beyond
+// the ellipse too; a move past the bounds ends the shampooing.
+TEST_F(SalonTest, RubbingWorksWithinTheRubAreasBoundsAndEndsBeyondThem) {
+  frame_step(9000);
+  seat("washing_chair");
+  auto foam = salon().foam();
+  foam->pour(true, "shampoo_1");
+  frame_step(2100);
+  auto area = foam->item("touch");
+  auto pic = foam->item("shampoo_1");
+  ASSERT_TRUE(area && pic);
+  const auto b = area->content_bounds();
+  const auto c = area->local_to_content(0, 0);
+  const float corner_x = b.xMax - 2, corner_y = b.yMax - 2;
+  ASSERT_FALSE(area->hits(corner_x, corner_y)) << "the corner lies outside the ellipse";
+  heard.clear();
+  send(area, "began", c.x, c.y);
+  const float full = pic->xScale;
+  send(area, "moved", corner_x, corner_y);
+  EXPECT_LT(pic->xScale, full) << "a rub step in the bounds' corner";
+  EXPECT_EQ(count("hairdresser_shampoo_start"), 1);
+  send(area, "moved", b.xMax + 5, corner_y);
+  EXPECT_EQ(count("hairdresser_shampoo_end"), 1) << "beyond the bounds the shampooing ends";
+  send(area, "ended", b.xMax + 5, corner_y);
+  EXPECT_EQ(count("hairdresser_shampoo_end"), 1);
+}
+
 // A bottle carried by a finger pours where its drops land: straight below
 // its spout. Held with the spout beside the head, or its drops landing more
 // than 20 points from it, it pours nothing; on a pet standing on the floor it

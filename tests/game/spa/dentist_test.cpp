@@ -217,6 +217,36 @@ TEST_F(DentistTest, AStainScrapedAgainstItsDirectionStaysAndPopsOnlyPastSeven) {
   EXPECT_TRUE(game->treatment_finished);
 }
 
+// A pick rubbed up and down over a stain wears it by each stroke in its
+// direction and takes it off, though the rub never draws the stain along
+// below the hook; one long stroke onto it is not enough.
+TEST_F(DentistTest, AStainRubbedUnderTheHookWearsOffStrokeByStroke) {
+  ASSERT_TRUE(open_room());
+  only({{"d_stain_a", "d_stain1"}});
+  auto f = hold("picker", point_of("d_stain_a", 0, -10));
+  auto pick = game->tool("picker");
+  // Two moves within one frame, so the head holds still: 10 above the stain,
+  // out of reach, then one stroke of 10 down onto its middle.
+  auto aim = [&](float dy) {
+    const Vec2 s = point_of("d_stain_a"), ap = pick->action_point();
+    last_finger_.x += s.x - ap.x;
+    last_finger_.y += s.y + dy - ap.y;
+    platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+  };
+  aim(-10);
+  aim(0);
+  EXPECT_EQ(game->remaining(), 1) << "one stroke, however long, does not take it off";
+  h->frames(1);
+  int moves = 0;
+  for (; moves < 12 && game->remaining(); ++moves) {
+    last_finger_.y += moves % 2 ? 1.0f : -1.0f;
+    platform::input::touch("moved", last_finger_.x, last_finger_.y, f, h->loop().now_ms());
+    h->frames(1);
+  }
+  EXPECT_EQ(game->remaining(), 0) << "rubbed off";
+  release(f);
+}
+
 TEST_F(DentistTest, AVisitWithoutBadBreathLetsTheMouthwashSprayForNothing) {
   ASSERT_TRUE(open_room());
   only({{"d_d1_dirt", "d_d1_dirt"}});
