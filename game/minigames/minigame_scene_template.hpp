@@ -144,6 +144,8 @@ class MinigameScene : public platform::scene::Scene {
   Game game;
   minigame_lib_ui::UIPtr minigame_ui;
   std::string return_scene;
+  // The steps of the row's achievement counted since the scene was entered.
+  int visit_steps = 0;
   // Screen metrics read once at create.
   float screen_left = 0, screen_top = 0, screen_width = 480, screen_height = 320;
 

@@ -59,6 +59,18 @@ particles::TypeSettings crumb_settings(float speed, float variation, float sprea
   return t;
 }
 
+// A mouse cube's blink: its eyes show 40-70 ms, then hide 2.5-4 s, again
+// and again; the pending timer is the row's "blink_" + i.
+void blink_eyes(const ObjectPtr& row, int i, bool show = true) {
+  if (!row->items) return;
+  if (auto e = (*row->items)["eyes_" + idx(i)]) e->isVisible = show;
+  std::weak_ptr<lib_object::DisplayObject> wr = row;
+  row->add_timer("blink_" + idx(i), show ? random_int(40, 70) : random_int(2500, 4000),
+                 [wr, i, show](platform::anim::TimerEvent&) {
+                   if (auto rr = wr.lock()) blink_eyes(rr, i, !show);
+                 });
+}
+
 }  // namespace
 
 int missed_count(const std::vector<float>& held_x, const std::vector<float>& top_x) {
@@ -136,7 +148,7 @@ std::vector<float> CheeseBuilder::cube_xs(int index, bool standing_only) const {
   if (!r) return out;
   for (auto& [name, cube] : *r->items) {
     if (name.rfind("block_", 0) != 0 || !cube) continue;
-    if (standing_only && (cube->fields.value("is_out", false) || cube->fields.value("missed", false))) continue;
+    if (standing_only && cube->fields.value("is_out", false)) continue;
     out.push_back(cube->local_to_content(0, 0).x);
   }
   return out;
@@ -146,6 +158,8 @@ void CheeseBuilder::build() {
   impl_ = std::make_shared<Impl>();
   auto& I = *impl_;
   const Screen s = screen();
+  combo_suffix = text("mng_combo");
+  multiply_suffix = text("mng_multiply");
   for (const char* l : {"back", "clouds", "middle", "front", "rat", "effects"}) add_layer(l);
   auto back = (*layers)["back"];
   scenery = initial_scenery(s.cx, s.cy, s.bottom);
@@ -189,18 +203,8 @@ void CheeseBuilder::build() {
     puff->isVisible = false;
     (*items)[puff->name] = puff;
   }
-  if (!particles::find_type("CheeseParticles")) {
-    auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
-    t.weight = 0.3f;
-    // The crumbs leave the swinging layer: they fall where they were let go.
-    t.drawParent = (*layers)["effects"];
-    particles::create_type("CheeseParticles", std::move(t));
-  }
   init_drop_particles();
-  if (auto em = particles::create_emitter("CheeseEmmiter", s.cx, I.original_y + 83, 180, false, true)) {
-    (*layers)["middle"]->insert(em);
-    em->attach("CheeseParticles", 9, 500);
-  }
+  init_cheese_particles();
   spawn_blocks(true);
   newest_row = 2;
   spawn_blocks(false);
@@ -239,18 +243,11 @@ ObjectPtr CheeseBuilder::spawn_blocks(bool base) {
       (*r->items)["eyes_" + idx(i)] = eyes;
       g->fields["mouse_index"] = i;
       cube = g;
-      // Blinks: shown 40-70 ms, hidden 2.5-4 s, the first within 5 s.
+      // The first blink within 5 s of the row's making.
       std::weak_ptr<lib_object::DisplayObject> wr = r;
-      auto blink = std::make_shared<std::function<void(bool)>>();
-      *blink = [wr, i, blink](bool show) {
-        auto rr = wr.lock();
-        if (!rr) return;
-        auto e = (*rr->items)["eyes_" + idx(i)];
-        if (e) e->isVisible = show;
-        rr->add_timer("blink_" + idx(i), show ? random_int(40, 70) : random_int(2500, 4000),
-                      [blink, show](platform::anim::TimerEvent&) { (*blink)(!show); });
-      };
-      r->add_timer("blink_" + idx(i), random_int(0, 5000), [blink](platform::anim::TimerEvent&) { (*blink)(true); });
+      r->add_timer("blink_" + idx(i), random_int(0, 5000), [wr, i](platform::anim::TimerEvent&) {
+        if (auto rr = wr.lock()) blink_eyes(rr, i);
+      });
     }
     cube->name = "block_" + idx(i);
     cube->fields["type"] = "block";
@@ -362,7 +359,7 @@ void CheeseBuilder::drop() {
       if (perfect_streak % 10 == 0) {
         ++base_points;
         if (auto* u = ui ? ui() : nullptr)
-          u->set_score_text(std::nullopt, {{"text", std::to_string(base_points - 4) + text("mng_multiply")},
+          u->set_score_text(std::nullopt, {{"text", std::to_string(base_points - 4) + multiply_suffix},
                                            {"x", s.cx}, {"y", s.cy - 30}, {"fade", 400}, {"size", 24},
                                            {"play_delay", 700}});
         add_timer("multiply_sound", 1000, [](platform::anim::TimerEvent&) { sound("multiply_bonus"); });
@@ -381,7 +378,7 @@ void CheeseBuilder::drop() {
       if (!u) return;
       u->set_score_text(g->score, {{"inc_score", points}, {"x", hand_x}, {"y", y}, {"fade", 125}, {"distance", 25}});
       if (streak > 1)
-        u->set_score_text(std::nullopt, {{"text", std::to_string(streak) + text("mng_combo")}, {"x", hand_x},
+        u->set_score_text(std::nullopt, {{"text", std::to_string(streak) + g->combo_suffix}, {"x", hand_x},
                                          {"y", y + 15}, {"fade", 125}, {"size", 12}, {"distance", 25}});
     });
     if (auto em = particles::find_emitter("CheeseEmmiter")) {
@@ -399,7 +396,6 @@ void CheeseBuilder::drop() {
   add_transition("block_fall", layer, fall);
   hand_ready = false;
   ui_effects::BounceXYParams hop;
-  hop.name = "hand_bounce";
   hop.times = {75, 70, 65, 60};
   hop.offsets_x = {0, 0, 0, 0};
   hop.offsets_y = {-12, 6, -3, 2};
@@ -419,9 +415,9 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
     ++c;
     if (missed < 0 || cube->fields.value("missed", false)) {
       cube->fields["missed"] = true;
-      const auto local = cube->parent()->content_to_local(0, s.bottom + 82);
+      const float out_y = s.bottom + 82;
       std::weak_ptr<display::Node> wc = cube;
-      auto fall = to(1.875 * std::max(1.f, local.y - cube->y), {{"y", local.y}});
+      auto fall = to(1.875 * std::max(1.f, out_y - cube->y), {{"y", out_y}});
       fall.on_complete = [wc](const auto&) {
         if (auto cc = wc.lock()) cc->fields["is_out"] = true;
       };
@@ -454,11 +450,20 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
       };
       add_transition("smoke_" + idx(c), puff, in);
     }
-    const float flip = cube->xScale < 0 ? -1.f : 1.f;
-    bounce(cube, {100, 120, 120, 100}, {1.1, 1, 1.05, 1}, flip);
+    ui_effects::BounceParams squash;
+    squash.times = {100, 120, 120, 100};
+    squash.scales_x = {1, 1, 1, 1};
+    squash.scales_y = {1.1, 1, 1.05, 1};
+    squash.flipped = cube->xScale < 0 ? -1 : 1;
+    ui_effects::bounce(cube, std::move(squash));
   }
   if (missed >= 0) {
     sound(missed > 0 ? "cheese_half" : "cheese_fall");
+    ui_effects::BounceParams settle;
+    settle.times = {100, 120, 120, 100};
+    settle.scales_x = {1, 1, 1, 1};
+    settle.scales_y = {1.0125, 1, 1.011, 1};
+    ui_effects::bounce((*layers)["front"], std::move(settle));
   } else {
     if (auto* u = ui ? ui() : nullptr) u->decrease_lives(lives);
     --lives;
@@ -532,6 +537,10 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
           g2->cancel_timer("mouse_timer");
           g2->impl_->rat_group->remove_self();
           g2->impl_->rat_group.reset();
+          if (auto rat = g2->layers->find("rat"); rat != g2->layers->end()) {
+            rat->second->remove_self();
+            g2->layers->erase(rat);
+          }
         };
         g->add_transition("rat_move", I.rat_group, down);
       }
@@ -638,6 +647,22 @@ void CheeseBuilder::init_drop_particles() {
   }
 }
 
+void CheeseBuilder::init_cheese_particles() {
+  const Screen s = screen();
+  if (!particles::find_type("CheeseParticles")) {
+    auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
+    t.weight = 0.3f;
+    // The crumbs leave the swinging layer: they fall where they were let go.
+    t.drawParent = (*layers)["effects"];
+    particles::create_type("CheeseParticles", std::move(t));
+  }
+  // Under the hand, where the held row's cubes hang.
+  if (auto em = particles::create_emitter("CheeseEmmiter", s.cx, impl_->original_y + 83, 180, false, true)) {
+    (*layers)["middle"]->insert(em);
+    em->attach("CheeseParticles", 9, 500);
+  }
+}
+
 void CheeseBuilder::load_rat() {
   auto& I = *impl_;
   const Screen s = screen();
@@ -728,13 +753,12 @@ void CheeseBuilder::pause_callback() {
     }
   }
   for (auto& [name, th] : *transitions)
-    if (name.rfind("cloud_drift", 0) == 0 || name.rfind("smoke_", 0) == 0) pause_flag ? th.pause() : th.resume();
+    if (name.rfind("cloud_drift", 0) == 0) pause_flag ? th.pause() : th.resume();
+  for (int c = 1; c <= row_width; ++c) act(transitions, "smoke_" + idx(c));
 }
 
 void CheeseBuilder::teardown() {
   platform::log::debug("MINIGAME-CHEESE-BUILDER", "Destroy cheese builder minigame");
-  // The crumb emitter goes with the game: a restart builds its own under the same name.
-  particles::delete_emitter("CheeseEmmiter");
 }
 
 std::shared_ptr<CheeseBuilder> new_cheese_builder_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {

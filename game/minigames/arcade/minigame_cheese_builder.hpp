@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/display/lib_object.hpp"
@@ -45,6 +46,8 @@ class CheeseBuilder : public lib_object::DisplayObject {
   bool hand_ready = false;
   int shifts = 0;
   Scenery scenery;
+  // The streak and multiplier suffixes, read when the game is built.
+  std::string combo_suffix, multiply_suffix;
   std::function<minigame_lib_ui::MinigameUI*()> ui;
 
   void pause_callback();
@@ -72,6 +75,7 @@ class CheeseBuilder : public lib_object::DisplayObject {
   // ones come in over the top until the upper sky is in view.
   void shift_clouds(double t);
   void init_drop_particles();
+  void init_cheese_particles();
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

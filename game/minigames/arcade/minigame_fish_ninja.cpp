@@ -151,6 +151,7 @@ void FishNinja::build() {
   });
   lib_object::SoundOptions amb;
   amb.loops = -1;
+  amb.volume = 1;
   play_sound("fish_ambient", amb);
   back_key = true;
 }
@@ -297,10 +298,10 @@ NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const st
   g->fields["size"] = s;
   // The halves, head left of tail, centred on the group.
   auto head = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-1.png", t.head_width, H);
-  head->name = name + "_head";
+  head->name = "fish_1";
   head->x = -W / 2 + t.head_width / 2;
   auto tail = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-2.png", t.tail_width, H);
-  tail->name = name + "_tail";
+  tail->name = "fish_2";
   tail->x = W / 2 - t.tail_width / 2;
   if (type < 6) {
     head->isVisible = tail->isVisible = false;
@@ -318,7 +319,7 @@ NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const st
     } else {
       swim = display::new_image(g.get(), file, W, H);
     }
-    swim->name = name + "_sprite";
+    swim->name = "fish_sprite";
   }
   g->xScale = g->yScale = static_cast<float>(s);
   return g;
@@ -328,7 +329,7 @@ void FishNinja::tail_move(const NodePtr& group, bool on, double period) {
   const std::string key = "eel_tail_transition" + group->name;
   NodePtr tail;
   for (auto& ch : group->children())
-    if (ch->name == group->name + "_tail") tail = ch;
+    if (ch->name == "fish_2") tail = ch;
   if (!tail) return;
   tail->fields["wag"] = on;
   if (!on) {
@@ -620,9 +621,10 @@ void FishNinja::slice_item(const NodePtr& group) {
   group->fields["remove_count"] = 0;
   const bool faces_left = group->xScale > 0;
   for (const char* half : {"_head", "_tail"}) {
+    const bool is_head = std::string(half) == "_head";
     NodePtr img;
     for (auto& ch : group->children())
-      if (ch->name == group->name + half) img = ch;
+      if (ch->name == (is_head ? "fish_1" : "fish_2")) img = ch;
     if (!img) continue;
     const auto p = img->local_to_content(0, 0);
     img->remove_self();
@@ -634,7 +636,7 @@ void FishNinja::slice_item(const NodePtr& group) {
     img->yScale = group->yScale;
     img->isVisible = true;
     img->fields["fish_count"] = n;
-    (*items)[img->name] = img;
+    (*items)[group->name + half] = img;
     physics::BodyDef def;
     physics::FixtureDef f;
     f.shape = physics::Shape::box(img->width() * s, img->height() * s);
@@ -644,7 +646,6 @@ void FishNinja::slice_item(const NodePtr& group) {
     f.filter = fish_filter();
     def.fixtures = {f};
     if (auto body = physics::world().add_body(img, def)) {
-      const bool is_head = std::string(half) == "_head";
       const float towards = (is_head == faces_left) ? -1.f : 1.f;
       const int up = random_int(20, 30);
       const int sideways = random_int(150, 250);
@@ -716,8 +717,8 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
     add_timer("cut_emitter" + idx(n), 900, [em_name](platform::anim::TimerEvent&) { particles::delete_emitter(em_name); });
   }
   for (auto& ch : group->children()) {
-    if (ch->name == group->name + "_sprite") ch->isVisible = false;
-    if (ch->name == group->name + "_head" || ch->name == group->name + "_tail") ch->isVisible = true;
+    if (ch->name == "fish_sprite") ch->isVisible = false;
+    if (ch->name == "fish_1" || ch->name == "fish_2") ch->isVisible = true;
   }
   if (timers->count("combo_window")) {
     cancel_timer("combo_window");

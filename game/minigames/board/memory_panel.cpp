@@ -107,6 +107,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
     }
     auto area = display::new_rect(players.get(), x, 0, 25, 65);
     area->name = "player_place_" + std::to_string(k);
+    area->fields["mode"] = k;
     area->alpha = 0;
     area->isHitTestable = true;
     area->add_touch_listener([w, k](const display::TouchEvent& e) {
@@ -136,6 +137,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   for (int d = 1; d <= 5; ++d) {
     auto area = display::new_rect(diff.get(), -94 + fifth * (d - 0.5f), 0, fifth - 2, 65);
     area->name = "difficulty_area_" + std::to_string(d);
+    area->fields["value"] = d;
     area->alpha = 0;
     area->isHitTestable = true;
     area->add_touch_listener([w, d](const display::TouchEvent& e) {

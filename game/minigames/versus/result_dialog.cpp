@@ -184,7 +184,7 @@ void ResultDialog::build() {
     coins->tint = {0.95f, 0.6f, 0.1f, 1};
     coins->fields["last_coins"] = base_coins;
     (*items)["coins_text"] = coins;
-    auto coin = display::new_image(section.get(), std::string(kUiFolder) + "ui_mg_big_coins.png", 20, 20);
+    auto coin = display::new_image(section.get(), params.coin_folder + "ui_mg_big_coins.png", 20, 20);
     coin->name = "score_coin";
     coin->y = coins->y;
     (*items)["score_coin"] = coin;

@@ -50,6 +50,8 @@ struct DialogParams {
   std::vector<bool> winners;
   std::function<NodePtr(platform::display::Node* parent, int player)> winner_icon;
   std::function<std::string(int player)> winner_name;
+  // The folder of the big coin beside the amount.
+  std::string coin_folder = "images/minigames/ui_minigames/";
   // Four in a row's interstitial steps; the scene's back-key flag.
   bool interstitial = false;
   std::function<void(bool disabled)> set_back_disabled;

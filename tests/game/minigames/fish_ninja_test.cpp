@@ -133,7 +133,8 @@ TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
   ASSERT_EQ(sheets.size(), 5u);
   for (const auto& [type, data] : sheets) EXPECT_GE(data.numFrames, 8) << type;
   const int swimmer = still_fish(3, 200, 150);
-  auto sprite = h->find("game_fish" + std::to_string(swimmer) + "_sprite");
+  ASSERT_TRUE(g->fish_group(swimmer));
+  auto sprite = g->fish_group(swimmer)->find("fish_sprite");
   ASSERT_TRUE(sprite);
   auto* sp = dynamic_cast<platform::display::Sprite*>(sprite.get());
   ASSERT_TRUE(sp);
