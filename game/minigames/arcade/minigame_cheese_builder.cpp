@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/display/node_slots.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -59,16 +60,35 @@ particles::TypeSettings crumb_settings(float speed, float variation, float sprea
   return t;
 }
 
+// A cube's, a cloud's or a smoke puff's own running transition and timer
+// (the node's single slots, which its owner's destroy cancels).
+void cb_own_transition(const NodePtr& n, platform::anim::TransitionParams p) {
+  auto& slot = node_slots::of(*n).transition;
+  if (slot) slot.cancel();
+  slot = platform::anim::transitions().to(n, std::move(p));
+}
+
+void cb_own_timer(const NodePtr& n, double delay, platform::anim::TimerFn fn) {
+  auto& slot = node_slots::of(*n).timer;
+  if (slot) slot.cancel();
+  slot = platform::anim::timers().perform_with_delay(delay, std::move(fn));
+}
+
+void cb_pause_own(const NodePtr& n, bool flag) {
+  auto* s = n ? node_slots::find(*n) : nullptr;
+  if (!s) return;
+  if (s->transition) flag ? s->transition.pause() : s->transition.resume();
+  if (s->timer) flag ? s->timer.pause() : s->timer.resume();
+}
+
 // A mouse cube's blink: its eyes show 40-70 ms, then hide 2.5-4 s, again
-// and again; the pending timer is the row's "blink_" + i.
-void blink_eyes(const ObjectPtr& row, int i, bool show = true) {
-  if (!row->items) return;
-  if (auto e = (*row->items)["eyes_" + idx(i)]) e->isVisible = show;
-  std::weak_ptr<lib_object::DisplayObject> wr = row;
-  row->add_timer("blink_" + idx(i), show ? random_int(40, 70) : random_int(2500, 4000),
-                 [wr, i, show](platform::anim::TimerEvent&) {
-                   if (auto rr = wr.lock()) blink_eyes(rr, i, !show);
-                 });
+// and again, on the eyes' own timer.
+void blink_eyes(const NodePtr& eyes, bool show = true) {
+  eyes->isVisible = show;
+  std::weak_ptr<display::Node> we = eyes;
+  cb_own_timer(eyes, show ? random_int(40, 70) : random_int(2500, 4000), [we, show](platform::anim::TimerEvent&) {
+    if (auto e = we.lock()) blink_eyes(e, !show);
+  });
 }
 
 }  // namespace
@@ -244,9 +264,9 @@ ObjectPtr CheeseBuilder::spawn_blocks(bool base) {
       g->fields["mouse_index"] = i;
       cube = g;
       // The first blink within 5 s of the row's making.
-      std::weak_ptr<lib_object::DisplayObject> wr = r;
-      r->add_timer("blink_" + idx(i), random_int(0, 5000), [wr, i](platform::anim::TimerEvent&) {
-        if (auto rr = wr.lock()) blink_eyes(rr, i);
+      std::weak_ptr<display::Node> we = eyes;
+      cb_own_timer(eyes, random_int(0, 5000), [we](platform::anim::TimerEvent&) {
+        if (auto e = we.lock()) blink_eyes(e);
       });
     }
     cube->name = "block_" + idx(i);
@@ -421,7 +441,7 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
       fall.on_complete = [wc](const auto&) {
         if (auto cc = wc.lock()) cc->fields["is_out"] = true;
       };
-      r->add_transition("cube_fall_" + name, cube, fall);
+      cb_own_transition(cube, std::move(fall));
       continue;
     }
     const auto p = cube->local_to_content(0, kCube / 2 + 3);
@@ -438,7 +458,7 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
       auto in = to(150, {{"alpha", 1}, {"yScale", 1}});
       std::weak_ptr<display::Node> wp = puff;
       std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-      in.on_complete = [w, wp, c](const auto&) {
+      in.on_complete = [w, wp](const auto&) {
         auto g = w.lock();
         auto pp = wp.lock();
         if (!g || !pp) return;
@@ -446,9 +466,9 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
         out.on_complete = [wp](const auto&) {
           if (auto p2 = wp.lock()) p2->isVisible = false;
         };
-        g->add_transition("smoke_" + idx(c), pp, out);
+        cb_own_transition(pp, std::move(out));
       };
-      add_transition("smoke_" + idx(c), puff, in);
+      cb_own_transition(puff, std::move(in));
     }
     ui_effects::BounceParams squash;
     squash.times = {100, 120, 120, 100};
@@ -601,7 +621,7 @@ void CheeseBuilder::move_cloud(int n) {
   p.on_complete = [wg, n](const auto&) {
     if (auto g = wg.lock()) g->move_cloud(n);
   };
-  add_transition("cloud_drift" + idx(n), c, p);
+  cb_own_transition(c, std::move(p));
 }
 
 void CheeseBuilder::shift_clouds(double t) {
@@ -618,7 +638,6 @@ void CheeseBuilder::shift_clouds(double t) {
     add_transition("cloud_down" + idx(n), c, to(t, {{"y", y}}, "inOutSine"));
   }
   for (int n : gone) {
-    cancel_transition("cloud_drift" + idx(n));
     cancel_transition("cloud_down" + idx(n));
     destroy_item("cloud" + idx(n));
   }
@@ -748,13 +767,15 @@ void CheeseBuilder::pause_callback() {
   for (auto& [name, item] : *items) {
     if (name.rfind("blocks_", 0) == 0 && item) {
       auto r = std::static_pointer_cast<lib_object::DisplayObject>(item);
+      for (auto& [key, cube] : *r->items)
+        if (key.rfind("eyes_", 0) == 0) cb_pause_own(cube, pause_flag);
       for (auto& [tn, th] : *r->timers)
-        if (tn.rfind("blink_", 0) == 0 || tn.rfind("face_change_", 0) == 0) pause_flag ? th.pause() : th.resume();
+        if (tn.rfind("face_change_", 0) == 0) pause_flag ? th.pause() : th.resume();
+    } else if (name.rfind("cloud", 0) == 0) {
+      cb_pause_own(item, pause_flag);
     }
   }
-  for (auto& [name, th] : *transitions)
-    if (name.rfind("cloud_drift", 0) == 0) pause_flag ? th.pause() : th.resume();
-  for (int c = 1; c <= row_width; ++c) act(transitions, "smoke_" + idx(c));
+  for (int c = 1; c <= row_width; ++c) cb_pause_own((*items)["smoke_" + idx(c)], pause_flag);
 }
 
 void CheeseBuilder::teardown() {
