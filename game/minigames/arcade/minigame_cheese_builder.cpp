@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/display/node_slots.hpp"
 #include "game/display/ui_effects.hpp"
@@ -155,6 +156,7 @@ struct CheeseBuilder::Impl {
   bool squeak_armed = true;
   double rat_previous = 0;
   int serial = 0;
+  std::uint64_t touch_listener = 0;
 };
 
 ObjectPtr CheeseBuilder::row(int index) const {
@@ -206,11 +208,7 @@ void CheeseBuilder::build() {
   I.touch->alpha = 0;
   I.touch->isHitTestable = true;
   I.touch->name = "cheese_touch";
-  std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-  I.touch->add_touch_listener([w](const display::TouchEvent& e) {
-    auto g = w.lock();
-    return g ? g->touch(e) : true;
-  });
+  listen_touch(true);
   I.hand = display::new_image((*layers)["middle"].get(), std::string(kFolder) + "cb_hand.png", 66, 99);
   I.hand->name = "cb_hand";
   I.hand->x = s.cx;
@@ -305,7 +303,7 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
       I.hand->xScale = -1;
     }
     I.hand->y = I.original_y;
-    hand_ready = true;
+    set_hand_ready(true);
     if (auto em = particles::find_emitter("CheeseEmmiter")) em->start();
     return hand_transitions("loop");
   }
@@ -313,7 +311,7 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
     auto p = to(random_int(2000, 4000) / speed_factor, {{"x", I.target}});
     p.on_complete = [w](const auto&) {
       auto g = w.lock();
-      if (!g || !g->hand_ready) return;
+      if (!g || !g->hand_ready()) return;
       const float S2 = screen().width / 2 + 66;
       g->impl_->target = g->impl_->target > 0 ? -S2 : S2;
       g->impl_->hand->xScale = g->impl_->target > 0 ? 1.f : -1.f;
@@ -326,8 +324,27 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
 }
 
 bool CheeseBuilder::touch(const display::TouchEvent& e) {
-  if (e.phase == "began" && hand_ready && !pause_flag) drop();
+  if (e.phase == "began" && hand_ready()) drop();
   return true;
+}
+
+bool CheeseBuilder::hand_ready() const { return impl_ && impl_->hand && impl_->hand->fields.value("isReady", false); }
+
+void CheeseBuilder::set_hand_ready(bool ready) {
+  if (impl_ && impl_->hand) impl_->hand->fields["isReady"] = ready;
+}
+
+void CheeseBuilder::listen_touch(bool on) {
+  auto& I = *impl_;
+  if (!I.touch) return;
+  if (I.touch_listener) I.touch->remove_listener(I.touch_listener);
+  I.touch_listener = 0;
+  if (!on) return;
+  std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
+  I.touch_listener = I.touch->add_touch_listener([w](const display::TouchEvent& e) {
+    auto g = w.lock();
+    return g ? g->touch(e) : true;
+  });
 }
 
 void CheeseBuilder::drop() {
@@ -414,7 +431,7 @@ void CheeseBuilder::drop() {
     if (auto g = w.lock()) g->landed(index, reported, previous_top, t);
   };
   add_transition("block_fall", layer, fall);
-  hand_ready = false;
+  set_hand_ready(false);
   ui_effects::BounceXYParams hop;
   hop.times = {75, 70, 65, 60};
   hop.offsets_x = {0, 0, 0, 0};
@@ -510,6 +527,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
         const float target = layer->y + kCube;
         if (target > 3 * kCube) {
           g->destroy_item("blocks_" + idx(i));
+          // Kept: the next row up is named, the oldest still standing, as the field means; the loop skips gone rows either way.
           g->oldest_row = i + 1;
           continue;
         }
@@ -749,11 +767,8 @@ void CheeseBuilder::continue_callback() {
   spawn_new_block(1000);
 }
 
-// The pause holds what the game's pause list names, and the round's end too,
-// so that no continue popup opens under the pause popup.
 void CheeseBuilder::pause_callback() {
   pause_flag = !pause_flag;
-  paused = pause_flag;
   auto act = [this](auto& reg, const std::string& name) {
     if (!reg) return;
     auto it = reg->find(name);
@@ -763,7 +778,9 @@ void CheeseBuilder::pause_callback() {
   };
   pause_flag ? particles::freeze() : particles::wake();
   for (const char* n : {"hand_move", "block_fall"}) act(transitions, n);
+  // Obvious fault mended: the round's end waits too, else the continue popup would open under the pause popup.
   for (const char* n : {"new_block_timer", "move_blocks_timer", "mouse_timer", "show_over"}) act(timers, n);
+  listen_touch(!pause_flag);
   for (auto& [name, item] : *items) {
     if (name.rfind("blocks_", 0) == 0 && item) {
       auto r = std::static_pointer_cast<lib_object::DisplayObject>(item);

@@ -199,7 +199,7 @@ void FishNinja::wall_contact(const NodePtr& other) {
   if (removed < 2) {
     other->isVisible = false;
     group->fields["remove_count"] = removed + 1;
-    // Mended: the second half at a wall ends the fish; a third contact may never come, and the object would stay.
+    // Obvious fault mended: the second half at a wall ends the fish; a third contact may never come, and the halves would stay.
     if (removed + 1 == 2) remove_all();
   } else {
     remove_all();
@@ -289,11 +289,14 @@ void FishNinja::init_fish_cut_particles() {
   particles::create_type("FishCut", std::move(t));
 }
 
-NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const std::string& name) {
+// The fish's group stands for the fish object and its `fish_layer`: it carries the fish's fields, and its
+// timers and transitions are kept on the game object, whose pause and destroy reach them alike.
+NodePtr FishNinja::init_new_fish(const std::string& kind, int n, int type, double s) {
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
-  auto g = display::new_group(parent);
-  g->name = name;
+  const bool game_fish = kind == "game";
+  auto g = display::new_group(game_fish ? (*layers)["game_layer"].get() : (*groups)["bg_fish_layer"].get());
+  g->name = (game_fish ? "game_fish" : "bg_fish") + idx(n);
   g->fields["fish_index"] = type;
   g->fields["size"] = s;
   // The halves, head left of tail, centred on the group.
@@ -359,7 +362,7 @@ int FishNinja::throw_fish(int type, double s, bool from_right, int up, int side)
   const int n = ++counter;
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
-  auto g = make_fish((*layers)["game_layer"].get(), type, s, "game_fish" + idx(n));
+  auto g = init_new_fish("game", n, type, s);
   g->fields["fish_count"] = n;
   g->fields["can_slice"] = true;
   const double density = body_density(type, s);
@@ -402,7 +405,7 @@ void FishNinja::new_bg_fish(int i) {
   const int type = random_int(1, 6);
   const double s = random_int(50, 100) / 100.0;
   const FishType& t = fish_type(type);
-  auto g = make_fish((*groups)["bg_fish_layer"].get(), type, s, "bg_fish" + idx(i));
+  auto g = init_new_fish("bg", i, type, s);
   const float half_w = fish_width(t) * static_cast<float>(s) / 2, half_h = t.height * static_cast<float>(s) / 2;
   const bool heads_right = random_int(1, 2) == 1;
   if (heads_right) g->xScale = -g->xScale;
@@ -490,7 +493,7 @@ void FishNinja::glide_wave(const NodePtr& wave, double speed) {
 
 bool FishNinja::reed_touch(int reed, const display::TouchEvent& e) {
   const std::string key = "reed_start" + idx(reed);
-  if (e.phase == "moved" && stroke_on_) {
+  if (e.phase == "moved") {
     if (!fields.contains(key)) {
       fields[key] = {e.x, e.y};
     } else {
@@ -593,8 +596,7 @@ void FishNinja::check_items_to_slice(float x, float y) {
       const auto p = c->content_to_local(x, y);
       if (!c->fields.contains("startcoords")) c->fields["startcoords"] = {p.x, p.y};
       const float sx = c->fields["startcoords"][0], sy = c->fields["startcoords"][1];
-      // The fish's own points are unscaled: 2H/3 of them is two-thirds of its scaled height on screen.
-      if (std::hypot(p.x - sx, p.y - sy) > 2 * H / 3) slice_item(c);
+      if (std::hypot(p.x - sx, p.y - sy) > 2 * H * s / 3) slice_item(c);
     } else if (previous_swipe &&
                long_step_cuts(previous_swipe->x, previous_swipe->y, x, y, c->x, c->y, W * s / 2)) {
       slice_item(c);

@@ -438,6 +438,7 @@ void Memory::game_over() {
   };
   p.winner_name = [](int player) { return text(memory_tables::player(player).name_text); };
   p.coin_folder = kInterfaceFolder;
+  p.double_coins_below = 48;
   p.interstitial = true;
   p.set_back_disabled = [w](bool disabled) {
     if (auto g = w.lock()) g->back_button_disabled = disabled;
