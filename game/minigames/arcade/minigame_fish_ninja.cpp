@@ -716,6 +716,7 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
     (*layers)["particles_layer"]->insert(em);
     em->attach("FishCut", 40, 80);
     em->start();
+    // Platform stand-in: the library's emitters do not remove themselves; this one goes once its burst has lived.
     add_timer("cut_emitter" + idx(n), 900, [em_name](platform::anim::TimerEvent&) { particles::delete_emitter(em_name); });
   }
   for (auto& ch : group->children()) {

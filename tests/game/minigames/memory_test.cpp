@@ -325,6 +325,10 @@ TEST_F(MemoryTest, FactorStampThenDoubledByAVideo) {
   h->advance(100);
   EXPECT_EQ(coins() - before, 24);
   EXPECT_EQ(amount->text(), "48");
+  // A later video end credits nothing more.
+  platform::input::bus().dispatch("rewarded_video_event", {{"action", "playback_ended"}, {"success", true}});
+  EXPECT_EQ(coins() - before, 24);
+  EXPECT_EQ(amount->text(), "48");
 }
 
 TEST_F(MemoryTest, ScoreboardCountsAndMarks) {
