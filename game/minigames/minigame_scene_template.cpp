@@ -344,11 +344,8 @@ void MinigameScene::debug(const std::string& message) const {
 bool MinigameScene::game_paused() const { return game.is_paused && game.is_paused(); }
 
 void MinigameScene::clear() {
-  // The visit's steps are sent as its game goes (on hiding), while the game can still count them.
-  if (game.visit_count && !row.achievement.empty()) {
-    const int steps = game.visit_count();
-    if (steps > 0 && startup_globals().gamenetworks) lib_gamenetworks::increment_achievement(row.achievement, steps);
-  }
+  // The game keeps the visit's count; the scene takes it over before the game goes and sends it on destroy.
+  if (game.visit_count) visit_steps += game.visit_count();
   if (game.object) game.object->destroy();
   game = Game{};
   if (minigame_ui) minigame_ui->destroy();
@@ -475,6 +472,9 @@ void MinigameScene::hide(const std::string& phase) {
 
 void MinigameScene::destroy() {
   clear();
+  if (visit_steps > 0 && !row.achievement.empty() && startup_globals().gamenetworks)
+    lib_gamenetworks::increment_achievement(row.achievement, visit_steps);
+  visit_steps = 0;
   auto& world = platform::physics::world();
   if (row.reset_gravity_on_destroy) world.set_gravity(0, 9.8f);
   if (row.stop_physics_on_destroy && world_owner() == this) {

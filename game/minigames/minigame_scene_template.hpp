@@ -40,8 +40,8 @@ struct Game {
 };
 
 // The usual wiring of a game object that has pause_callback(),
-// death_callback(const Json&), continue_callback() and a `paused` flag: each
-// hook reaches the object while it lives.
+// death_callback(const Json&), continue_callback() and a `pause_flag` or
+// `paused` flag: each hook reaches the object while it lives.
 template <class T>
 Game game_hooks(const std::shared_ptr<T>& obj) {
   Game game;
@@ -58,7 +58,8 @@ Game game_hooks(const std::shared_ptr<T>& obj) {
   };
   game.is_paused = [w] {
     auto g = w.lock();
-    return g && g->paused;
+    if constexpr (requires(T& t) { t.pause_flag; }) return g && g->pause_flag;
+    else return g && g->paused;
   };
   return game;
 }
@@ -144,6 +145,8 @@ class MinigameScene : public platform::scene::Scene {
   Game game;
   minigame_lib_ui::UIPtr minigame_ui;
   std::string return_scene;
+  // The steps of the row's achievement counted since the scene was entered.
+  int visit_steps = 0;
   // Screen metrics read once at create.
   float screen_left = 0, screen_top = 0, screen_width = 480, screen_height = 320;
 

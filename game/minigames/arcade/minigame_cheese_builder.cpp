@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "game/display/node_slots.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/minigames/arcade/arcade_parts.hpp"
 #include "game/minigames/minigame_scene_template.hpp"
@@ -57,6 +59,37 @@ particles::TypeSettings crumb_settings(float speed, float variation, float sprea
   t.rotationChange = 360;
   t.killOutsideScreen = false;
   return t;
+}
+
+// A cube's, a cloud's or a smoke puff's own running transition and timer
+// (the node's single slots, which its owner's destroy cancels).
+void cb_own_transition(const NodePtr& n, platform::anim::TransitionParams p) {
+  auto& slot = node_slots::of(*n).transition;
+  if (slot) slot.cancel();
+  slot = platform::anim::transitions().to(n, std::move(p));
+}
+
+void cb_own_timer(const NodePtr& n, double delay, platform::anim::TimerFn fn) {
+  auto& slot = node_slots::of(*n).timer;
+  if (slot) slot.cancel();
+  slot = platform::anim::timers().perform_with_delay(delay, std::move(fn));
+}
+
+void cb_pause_own(const NodePtr& n, bool flag) {
+  auto* s = n ? node_slots::find(*n) : nullptr;
+  if (!s) return;
+  if (s->transition) flag ? s->transition.pause() : s->transition.resume();
+  if (s->timer) flag ? s->timer.pause() : s->timer.resume();
+}
+
+// A mouse cube's blink: its eyes show 40-70 ms, then hide 2.5-4 s, again
+// and again, on the eyes' own timer.
+void blink_eyes(const NodePtr& eyes, bool show = true) {
+  eyes->isVisible = show;
+  std::weak_ptr<display::Node> we = eyes;
+  cb_own_timer(eyes, show ? random_int(40, 70) : random_int(2500, 4000), [we, show](platform::anim::TimerEvent&) {
+    if (auto e = we.lock()) blink_eyes(e, !show);
+  });
 }
 
 }  // namespace
@@ -123,6 +156,7 @@ struct CheeseBuilder::Impl {
   bool squeak_armed = true;
   double rat_previous = 0;
   int serial = 0;
+  std::uint64_t touch_listener = 0;
 };
 
 ObjectPtr CheeseBuilder::row(int index) const {
@@ -136,7 +170,7 @@ std::vector<float> CheeseBuilder::cube_xs(int index, bool standing_only) const {
   if (!r) return out;
   for (auto& [name, cube] : *r->items) {
     if (name.rfind("block_", 0) != 0 || !cube) continue;
-    if (standing_only && (cube->fields.value("is_out", false) || cube->fields.value("missed", false))) continue;
+    if (standing_only && cube->fields.value("is_out", false)) continue;
     out.push_back(cube->local_to_content(0, 0).x);
   }
   return out;
@@ -146,6 +180,8 @@ void CheeseBuilder::build() {
   impl_ = std::make_shared<Impl>();
   auto& I = *impl_;
   const Screen s = screen();
+  combo_suffix = text("mng_combo");
+  multiply_suffix = text("mng_multiply");
   for (const char* l : {"back", "clouds", "middle", "front", "rat", "effects"}) add_layer(l);
   auto back = (*layers)["back"];
   scenery = initial_scenery(s.cx, s.cy, s.bottom);
@@ -172,11 +208,7 @@ void CheeseBuilder::build() {
   I.touch->alpha = 0;
   I.touch->isHitTestable = true;
   I.touch->name = "cheese_touch";
-  std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-  I.touch->add_touch_listener([w](const display::TouchEvent& e) {
-    auto g = w.lock();
-    return g ? g->touch(e) : true;
-  });
+  listen_touch(true);
   I.hand = display::new_image((*layers)["middle"].get(), std::string(kFolder) + "cb_hand.png", 66, 99);
   I.hand->name = "cb_hand";
   I.hand->x = s.cx;
@@ -189,18 +221,8 @@ void CheeseBuilder::build() {
     puff->isVisible = false;
     (*items)[puff->name] = puff;
   }
-  if (!particles::find_type("CheeseParticles")) {
-    auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
-    t.weight = 0.3f;
-    // The crumbs leave the swinging layer: they fall where they were let go.
-    t.drawParent = (*layers)["effects"];
-    particles::create_type("CheeseParticles", std::move(t));
-  }
   init_drop_particles();
-  if (auto em = particles::create_emitter("CheeseEmmiter", s.cx, I.original_y + 83, 180, false, true)) {
-    (*layers)["middle"]->insert(em);
-    em->attach("CheeseParticles", 9, 500);
-  }
+  init_cheese_particles();
   spawn_blocks(true);
   newest_row = 2;
   spawn_blocks(false);
@@ -239,18 +261,11 @@ ObjectPtr CheeseBuilder::spawn_blocks(bool base) {
       (*r->items)["eyes_" + idx(i)] = eyes;
       g->fields["mouse_index"] = i;
       cube = g;
-      // Blinks: shown 40-70 ms, hidden 2.5-4 s, the first within 5 s.
-      std::weak_ptr<lib_object::DisplayObject> wr = r;
-      auto blink = std::make_shared<std::function<void(bool)>>();
-      *blink = [wr, i, blink](bool show) {
-        auto rr = wr.lock();
-        if (!rr) return;
-        auto e = (*rr->items)["eyes_" + idx(i)];
-        if (e) e->isVisible = show;
-        rr->add_timer("blink_" + idx(i), show ? random_int(40, 70) : random_int(2500, 4000),
-                      [blink, show](platform::anim::TimerEvent&) { (*blink)(!show); });
-      };
-      r->add_timer("blink_" + idx(i), random_int(0, 5000), [blink](platform::anim::TimerEvent&) { (*blink)(true); });
+      // The first blink within 5 s of the row's making.
+      std::weak_ptr<display::Node> we = eyes;
+      cb_own_timer(eyes, random_int(0, 5000), [we](platform::anim::TimerEvent&) {
+        if (auto e = we.lock()) blink_eyes(e);
+      });
     }
     cube->name = "block_" + idx(i);
     cube->fields["type"] = "block";
@@ -288,7 +303,7 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
       I.hand->xScale = -1;
     }
     I.hand->y = I.original_y;
-    hand_ready = true;
+    set_hand_ready(true);
     if (auto em = particles::find_emitter("CheeseEmmiter")) em->start();
     return hand_transitions("loop");
   }
@@ -296,7 +311,7 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
     auto p = to(random_int(2000, 4000) / speed_factor, {{"x", I.target}});
     p.on_complete = [w](const auto&) {
       auto g = w.lock();
-      if (!g || !g->hand_ready) return;
+      if (!g || !g->hand_ready()) return;
       const float S2 = screen().width / 2 + 66;
       g->impl_->target = g->impl_->target > 0 ? -S2 : S2;
       g->impl_->hand->xScale = g->impl_->target > 0 ? 1.f : -1.f;
@@ -309,8 +324,27 @@ void CheeseBuilder::hand_transitions(const std::string& mode) {
 }
 
 bool CheeseBuilder::touch(const display::TouchEvent& e) {
-  if (e.phase == "began" && hand_ready && !pause_flag) drop();
+  if (e.phase == "began" && hand_ready()) drop();
   return true;
+}
+
+bool CheeseBuilder::hand_ready() const { return impl_ && impl_->hand && impl_->hand->fields.value("isReady", false); }
+
+void CheeseBuilder::set_hand_ready(bool ready) {
+  if (impl_ && impl_->hand) impl_->hand->fields["isReady"] = ready;
+}
+
+void CheeseBuilder::listen_touch(bool on) {
+  auto& I = *impl_;
+  if (!I.touch) return;
+  if (I.touch_listener) I.touch->remove_listener(I.touch_listener);
+  I.touch_listener = 0;
+  if (!on) return;
+  std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
+  I.touch_listener = I.touch->add_touch_listener([w](const display::TouchEvent& e) {
+    auto g = w.lock();
+    return g ? g->touch(e) : true;
+  });
 }
 
 void CheeseBuilder::drop() {
@@ -362,7 +396,7 @@ void CheeseBuilder::drop() {
       if (perfect_streak % 10 == 0) {
         ++base_points;
         if (auto* u = ui ? ui() : nullptr)
-          u->set_score_text(std::nullopt, {{"text", std::to_string(base_points - 4) + text("mng_multiply")},
+          u->set_score_text(std::nullopt, {{"text", std::to_string(base_points - 4) + multiply_suffix},
                                            {"x", s.cx}, {"y", s.cy - 30}, {"fade", 400}, {"size", 24},
                                            {"play_delay", 700}});
         add_timer("multiply_sound", 1000, [](platform::anim::TimerEvent&) { sound("multiply_bonus"); });
@@ -381,7 +415,7 @@ void CheeseBuilder::drop() {
       if (!u) return;
       u->set_score_text(g->score, {{"inc_score", points}, {"x", hand_x}, {"y", y}, {"fade", 125}, {"distance", 25}});
       if (streak > 1)
-        u->set_score_text(std::nullopt, {{"text", std::to_string(streak) + text("mng_combo")}, {"x", hand_x},
+        u->set_score_text(std::nullopt, {{"text", std::to_string(streak) + g->combo_suffix}, {"x", hand_x},
                                          {"y", y + 15}, {"fade", 125}, {"size", 12}, {"distance", 25}});
     });
     if (auto em = particles::find_emitter("CheeseEmmiter")) {
@@ -397,9 +431,8 @@ void CheeseBuilder::drop() {
     if (auto g = w.lock()) g->landed(index, reported, previous_top, t);
   };
   add_transition("block_fall", layer, fall);
-  hand_ready = false;
+  set_hand_ready(false);
   ui_effects::BounceXYParams hop;
-  hop.name = "hand_bounce";
   hop.times = {75, 70, 65, 60};
   hop.offsets_x = {0, 0, 0, 0};
   hop.offsets_y = {-12, 6, -3, 2};
@@ -419,13 +452,13 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
     ++c;
     if (missed < 0 || cube->fields.value("missed", false)) {
       cube->fields["missed"] = true;
-      const auto local = cube->parent()->content_to_local(0, s.bottom + 82);
+      const float out_y = s.bottom + 82;
       std::weak_ptr<display::Node> wc = cube;
-      auto fall = to(1.875 * std::max(1.f, local.y - cube->y), {{"y", local.y}});
+      auto fall = to(1.875 * std::max(1.f, out_y - cube->y), {{"y", out_y}});
       fall.on_complete = [wc](const auto&) {
         if (auto cc = wc.lock()) cc->fields["is_out"] = true;
       };
-      r->add_transition("cube_fall_" + name, cube, fall);
+      cb_own_transition(cube, std::move(fall));
       continue;
     }
     const auto p = cube->local_to_content(0, kCube / 2 + 3);
@@ -442,7 +475,7 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
       auto in = to(150, {{"alpha", 1}, {"yScale", 1}});
       std::weak_ptr<display::Node> wp = puff;
       std::weak_ptr<CheeseBuilder> w = std::static_pointer_cast<CheeseBuilder>(shared_from_this());
-      in.on_complete = [w, wp, c](const auto&) {
+      in.on_complete = [w, wp](const auto&) {
         auto g = w.lock();
         auto pp = wp.lock();
         if (!g || !pp) return;
@@ -450,15 +483,24 @@ void CheeseBuilder::landed(int index, int missed, int previous_top, double t) {
         out.on_complete = [wp](const auto&) {
           if (auto p2 = wp.lock()) p2->isVisible = false;
         };
-        g->add_transition("smoke_" + idx(c), pp, out);
+        cb_own_transition(pp, std::move(out));
       };
-      add_transition("smoke_" + idx(c), puff, in);
+      cb_own_transition(puff, std::move(in));
     }
-    const float flip = cube->xScale < 0 ? -1.f : 1.f;
-    bounce(cube, {100, 120, 120, 100}, {1.1, 1, 1.05, 1}, flip);
+    ui_effects::BounceParams squash;
+    squash.times = {100, 120, 120, 100};
+    squash.scales_x = {1, 1, 1, 1};
+    squash.scales_y = {1.1, 1, 1.05, 1};
+    squash.flipped = cube->xScale < 0 ? -1 : 1;
+    ui_effects::bounce(cube, std::move(squash));
   }
   if (missed >= 0) {
     sound(missed > 0 ? "cheese_half" : "cheese_fall");
+    ui_effects::BounceParams settle;
+    settle.times = {100, 120, 120, 100};
+    settle.scales_x = {1, 1, 1, 1};
+    settle.scales_y = {1.0125, 1, 1.011, 1};
+    ui_effects::bounce((*layers)["front"], std::move(settle));
   } else {
     if (auto* u = ui ? ui() : nullptr) u->decrease_lives(lives);
     --lives;
@@ -485,6 +527,7 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
         const float target = layer->y + kCube;
         if (target > 3 * kCube) {
           g->destroy_item("blocks_" + idx(i));
+          // Kept: the next row up is named, the oldest still standing, as the field means; the loop skips gone rows either way.
           g->oldest_row = i + 1;
           continue;
         }
@@ -532,6 +575,10 @@ void CheeseBuilder::move_background(double t, int missed, int previous_top) {
           g2->cancel_timer("mouse_timer");
           g2->impl_->rat_group->remove_self();
           g2->impl_->rat_group.reset();
+          if (auto rat = g2->layers->find("rat"); rat != g2->layers->end()) {
+            rat->second->remove_self();
+            g2->layers->erase(rat);
+          }
         };
         g->add_transition("rat_move", I.rat_group, down);
       }
@@ -592,7 +639,7 @@ void CheeseBuilder::move_cloud(int n) {
   p.on_complete = [wg, n](const auto&) {
     if (auto g = wg.lock()) g->move_cloud(n);
   };
-  add_transition("cloud_drift" + idx(n), c, p);
+  cb_own_transition(c, std::move(p));
 }
 
 void CheeseBuilder::shift_clouds(double t) {
@@ -609,7 +656,6 @@ void CheeseBuilder::shift_clouds(double t) {
     add_transition("cloud_down" + idx(n), c, to(t, {{"y", y}}, "inOutSine"));
   }
   for (int n : gone) {
-    cancel_transition("cloud_drift" + idx(n));
     cancel_transition("cloud_down" + idx(n));
     destroy_item("cloud" + idx(n));
   }
@@ -635,6 +681,22 @@ void CheeseBuilder::init_drop_particles() {
       (*layers)["effects"]->insert(em);
       em->attach("DropParticles", 50, 150);
     }
+  }
+}
+
+void CheeseBuilder::init_cheese_particles() {
+  const Screen s = screen();
+  if (!particles::find_type("CheeseParticles")) {
+    auto t = crumb_settings(10, 15, 1, 250, 41 * 3.5f, 800);
+    t.weight = 0.3f;
+    // The crumbs leave the swinging layer: they fall where they were let go.
+    t.drawParent = (*layers)["effects"];
+    particles::create_type("CheeseParticles", std::move(t));
+  }
+  // Under the hand, where the held row's cubes hang.
+  if (auto em = particles::create_emitter("CheeseEmmiter", s.cx, impl_->original_y + 83, 180, false, true)) {
+    (*layers)["middle"]->insert(em);
+    em->attach("CheeseParticles", 9, 500);
   }
 }
 
@@ -705,11 +767,8 @@ void CheeseBuilder::continue_callback() {
   spawn_new_block(1000);
 }
 
-// The pause holds what the game's pause list names, and the round's end too,
-// so that no continue popup opens under the pause popup.
 void CheeseBuilder::pause_callback() {
   pause_flag = !pause_flag;
-  paused = pause_flag;
   auto act = [this](auto& reg, const std::string& name) {
     if (!reg) return;
     auto it = reg->find(name);
@@ -719,22 +778,25 @@ void CheeseBuilder::pause_callback() {
   };
   pause_flag ? particles::freeze() : particles::wake();
   for (const char* n : {"hand_move", "block_fall"}) act(transitions, n);
+  // Obvious fault mended: the round's end waits too, else the continue popup would open under the pause popup.
   for (const char* n : {"new_block_timer", "move_blocks_timer", "mouse_timer", "show_over"}) act(timers, n);
+  listen_touch(!pause_flag);
   for (auto& [name, item] : *items) {
     if (name.rfind("blocks_", 0) == 0 && item) {
       auto r = std::static_pointer_cast<lib_object::DisplayObject>(item);
+      for (auto& [key, cube] : *r->items)
+        if (key.rfind("eyes_", 0) == 0) cb_pause_own(cube, pause_flag);
       for (auto& [tn, th] : *r->timers)
-        if (tn.rfind("blink_", 0) == 0 || tn.rfind("face_change_", 0) == 0) pause_flag ? th.pause() : th.resume();
+        if (tn.rfind("face_change_", 0) == 0) pause_flag ? th.pause() : th.resume();
+    } else if (name.rfind("cloud", 0) == 0) {
+      cb_pause_own(item, pause_flag);
     }
   }
-  for (auto& [name, th] : *transitions)
-    if (name.rfind("cloud_drift", 0) == 0 || name.rfind("smoke_", 0) == 0) pause_flag ? th.pause() : th.resume();
+  for (int c = 1; c <= row_width; ++c) cb_pause_own((*items)["smoke_" + idx(c)], pause_flag);
 }
 
 void CheeseBuilder::teardown() {
   platform::log::debug("MINIGAME-CHEESE-BUILDER", "Destroy cheese builder minigame");
-  // The crumb emitter goes with the game: a restart builds its own under the same name.
-  particles::delete_emitter("CheeseEmmiter");
 }
 
 std::shared_ptr<CheeseBuilder> new_cheese_builder_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {

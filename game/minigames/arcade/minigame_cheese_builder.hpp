@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/display/lib_object.hpp"
@@ -40,17 +41,20 @@ class CheeseBuilder : public lib_object::DisplayObject {
   int score = 0, base_points = 5, perfect_streak = 0, lives = 3, row_width = 8;
   double speed_factor = 0.75;
   int newest_row = 1, top_row = 1, oldest_row = 1;
-  bool pause_flag = false, paused = false, round_over = false, lives_decreased = false;
+  bool pause_flag = false, round_over = false, lives_decreased = false;
   int cloud_count = 2;
-  bool hand_ready = false;
   int shifts = 0;
   Scenery scenery;
+  // The streak and multiplier suffixes, read when the game is built.
+  std::string combo_suffix, multiply_suffix;
   std::function<minigame_lib_ui::MinigameUI*()> ui;
 
   void pause_callback();
   void death_callback(const nlohmann::json& = nullptr);
   void continue_callback();
   bool touch(const platform::display::TouchEvent& e);
+  // The hand's `isReady`: a tap drops the held row.
+  bool hand_ready() const;
   void drop();
   lib_object::ObjectPtr row(int index) const;
   // Screen x of each cube still standing in a row.
@@ -72,6 +76,10 @@ class CheeseBuilder : public lib_object::DisplayObject {
   // ones come in over the top until the upper sky is in view.
   void shift_clouds(double t);
   void init_drop_particles();
+  void init_cheese_particles();
+  void set_hand_ready(bool ready);
+  // The tap listener on the layer `back`, taken away while paused.
+  void listen_touch(bool on);
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

@@ -151,6 +151,7 @@ void FishNinja::build() {
   });
   lib_object::SoundOptions amb;
   amb.loops = -1;
+  amb.volume = 1;
   play_sound("fish_ambient", amb);
   back_key = true;
 }
@@ -198,7 +199,7 @@ void FishNinja::wall_contact(const NodePtr& other) {
   if (removed < 2) {
     other->isVisible = false;
     group->fields["remove_count"] = removed + 1;
-    // Mended: the second half at a wall ends the fish; a third contact may never come, and the object would stay.
+    // Obvious fault mended: the second half at a wall ends the fish; a third contact may never come, and the halves would stay.
     if (removed + 1 == 2) remove_all();
   } else {
     remove_all();
@@ -288,19 +289,22 @@ void FishNinja::init_fish_cut_particles() {
   particles::create_type("FishCut", std::move(t));
 }
 
-NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const std::string& name) {
+// The fish's group stands for the fish object and its `fish_layer`: it carries the fish's fields, and its
+// timers and transitions are kept on the game object, whose pause and destroy reach them alike.
+NodePtr FishNinja::init_new_fish(const std::string& kind, int n, int type, double s) {
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
-  auto g = display::new_group(parent);
-  g->name = name;
+  const bool game_fish = kind == "game";
+  auto g = display::new_group(game_fish ? (*layers)["game_layer"].get() : (*groups)["bg_fish_layer"].get());
+  g->name = (game_fish ? "game_fish" : "bg_fish") + idx(n);
   g->fields["fish_index"] = type;
   g->fields["size"] = s;
   // The halves, head left of tail, centred on the group.
   auto head = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-1.png", t.head_width, H);
-  head->name = name + "_head";
+  head->name = "fish_1";
   head->x = -W / 2 + t.head_width / 2;
   auto tail = display::new_image(g.get(), std::string(kFolder) + "fn_fish" + idx(type) + "-2.png", t.tail_width, H);
-  tail->name = name + "_tail";
+  tail->name = "fish_2";
   tail->x = W / 2 - t.tail_width / 2;
   if (type < 6) {
     head->isVisible = tail->isVisible = false;
@@ -318,7 +322,7 @@ NodePtr FishNinja::make_fish(display::Node* parent, int type, double s, const st
     } else {
       swim = display::new_image(g.get(), file, W, H);
     }
-    swim->name = name + "_sprite";
+    swim->name = "fish_sprite";
   }
   g->xScale = g->yScale = static_cast<float>(s);
   return g;
@@ -328,7 +332,7 @@ void FishNinja::tail_move(const NodePtr& group, bool on, double period) {
   const std::string key = "eel_tail_transition" + group->name;
   NodePtr tail;
   for (auto& ch : group->children())
-    if (ch->name == group->name + "_tail") tail = ch;
+    if (ch->name == "fish_2") tail = ch;
   if (!tail) return;
   tail->fields["wag"] = on;
   if (!on) {
@@ -358,7 +362,7 @@ int FishNinja::throw_fish(int type, double s, bool from_right, int up, int side)
   const int n = ++counter;
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
-  auto g = make_fish((*layers)["game_layer"].get(), type, s, "game_fish" + idx(n));
+  auto g = init_new_fish("game", n, type, s);
   g->fields["fish_count"] = n;
   g->fields["can_slice"] = true;
   const double density = body_density(type, s);
@@ -401,7 +405,7 @@ void FishNinja::new_bg_fish(int i) {
   const int type = random_int(1, 6);
   const double s = random_int(50, 100) / 100.0;
   const FishType& t = fish_type(type);
-  auto g = make_fish((*groups)["bg_fish_layer"].get(), type, s, "bg_fish" + idx(i));
+  auto g = init_new_fish("bg", i, type, s);
   const float half_w = fish_width(t) * static_cast<float>(s) / 2, half_h = t.height * static_cast<float>(s) / 2;
   const bool heads_right = random_int(1, 2) == 1;
   if (heads_right) g->xScale = -g->xScale;
@@ -489,7 +493,7 @@ void FishNinja::glide_wave(const NodePtr& wave, double speed) {
 
 bool FishNinja::reed_touch(int reed, const display::TouchEvent& e) {
   const std::string key = "reed_start" + idx(reed);
-  if (e.phase == "moved" && stroke_on_) {
+  if (e.phase == "moved") {
     if (!fields.contains(key)) {
       fields[key] = {e.x, e.y};
     } else {
@@ -592,8 +596,7 @@ void FishNinja::check_items_to_slice(float x, float y) {
       const auto p = c->content_to_local(x, y);
       if (!c->fields.contains("startcoords")) c->fields["startcoords"] = {p.x, p.y};
       const float sx = c->fields["startcoords"][0], sy = c->fields["startcoords"][1];
-      // The fish's own points are unscaled: 2H/3 of them is two-thirds of its scaled height on screen.
-      if (std::hypot(p.x - sx, p.y - sy) > 2 * H / 3) slice_item(c);
+      if (std::hypot(p.x - sx, p.y - sy) > 2 * H * s / 3) slice_item(c);
     } else if (previous_swipe &&
                long_step_cuts(previous_swipe->x, previous_swipe->y, x, y, c->x, c->y, W * s / 2)) {
       slice_item(c);
@@ -620,9 +623,10 @@ void FishNinja::slice_item(const NodePtr& group) {
   group->fields["remove_count"] = 0;
   const bool faces_left = group->xScale > 0;
   for (const char* half : {"_head", "_tail"}) {
+    const bool is_head = std::string(half) == "_head";
     NodePtr img;
     for (auto& ch : group->children())
-      if (ch->name == group->name + half) img = ch;
+      if (ch->name == (is_head ? "fish_1" : "fish_2")) img = ch;
     if (!img) continue;
     const auto p = img->local_to_content(0, 0);
     img->remove_self();
@@ -634,7 +638,7 @@ void FishNinja::slice_item(const NodePtr& group) {
     img->yScale = group->yScale;
     img->isVisible = true;
     img->fields["fish_count"] = n;
-    (*items)[img->name] = img;
+    (*items)[group->name + half] = img;
     physics::BodyDef def;
     physics::FixtureDef f;
     f.shape = physics::Shape::box(img->width() * s, img->height() * s);
@@ -644,7 +648,6 @@ void FishNinja::slice_item(const NodePtr& group) {
     f.filter = fish_filter();
     def.fixtures = {f};
     if (auto body = physics::world().add_body(img, def)) {
-      const bool is_head = std::string(half) == "_head";
       const float towards = (is_head == faces_left) ? -1.f : 1.f;
       const int up = random_int(20, 30);
       const int sideways = random_int(150, 250);
@@ -713,11 +716,12 @@ void FishNinja::fish_cut_effect(const NodePtr& group) {
     (*layers)["particles_layer"]->insert(em);
     em->attach("FishCut", 40, 80);
     em->start();
+    // Platform stand-in: the library's emitters do not remove themselves; this one goes once its burst has lived.
     add_timer("cut_emitter" + idx(n), 900, [em_name](platform::anim::TimerEvent&) { particles::delete_emitter(em_name); });
   }
   for (auto& ch : group->children()) {
-    if (ch->name == group->name + "_sprite") ch->isVisible = false;
-    if (ch->name == group->name + "_head" || ch->name == group->name + "_tail") ch->isVisible = true;
+    if (ch->name == "fish_sprite") ch->isVisible = false;
+    if (ch->name == "fish_1" || ch->name == "fish_2") ch->isVisible = true;
   }
   if (timers->count("combo_window")) {
     cancel_timer("combo_window");

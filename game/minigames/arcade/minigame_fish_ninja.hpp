@@ -64,8 +64,10 @@ class FishNinja : public lib_object::DisplayObject {
   void new_bg_fish(int i);
   void init_water_particles();
   void init_fish_cut_particles();
-  // A fish's group with its halves and, for types 1 to 5, its swimming sprite.
-  lib_object::NodePtr make_fish(platform::display::Node* parent, int type, double s, const std::string& name);
+  // A fish of that type and size: kind "game" (thrown fish n, in the layer
+  // `game_layer`) or "bg" (background fish of slot n): its group with its
+  // halves and, for types 1 to 5, its swimming sprite.
+  lib_object::NodePtr init_new_fish(const std::string& kind, int n, int type, double s);
   void tail_move(const lib_object::NodePtr& group, bool on, double period = 200);
   void glide_wave(const lib_object::NodePtr& wave, double speed);
   bool reed_touch(int reed, const platform::display::TouchEvent& e);

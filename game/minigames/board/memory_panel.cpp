@@ -91,6 +91,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   // Players.
   auto players = display::new_group(root);
   players->name = "players_box";
+  (*p->groups)["players_box"] = players;
   players->y = -47;
   p->add_box(players.get(), "round_no_edge", 188, 80, "players_bg");
   new_label(players.get(), text("mng_players"), -84, -30, 11, "players_label")->anchorX = 0;
@@ -107,6 +108,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
     }
     auto area = display::new_rect(players.get(), x, 0, 25, 65);
     area->name = "player_place_" + std::to_string(k);
+    area->fields["mode"] = k;
     area->alpha = 0;
     area->isHitTestable = true;
     area->add_touch_listener([w, k](const display::TouchEvent& e) {
@@ -126,6 +128,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   // Difficulty.
   auto diff = display::new_group(root);
   diff->name = "difficulty_box";
+  (*p->groups)["difficulty_box"] = diff;
   diff->y = 35;
   p->add_box(diff.get(), "round_no_edge", 188, 68, "difficulty_bg");
   new_label(diff.get(), text("mng_difficulty"), -84, -24, 11, "difficulty_label")->anchorX = 0;
@@ -136,6 +139,7 @@ std::shared_ptr<MemoryPanel> new_setup_panel(PanelParams params) {
   for (int d = 1; d <= 5; ++d) {
     auto area = display::new_rect(diff.get(), -94 + fifth * (d - 0.5f), 0, fifth - 2, 65);
     area->name = "difficulty_area_" + std::to_string(d);
+    area->fields["value"] = d;
     area->alpha = 0;
     area->isHitTestable = true;
     area->add_touch_listener([w, d](const display::TouchEvent& e) {

@@ -437,6 +437,8 @@ void Memory::game_over() {
     return display::new_image(parent, std::string(kFolder) + memory_tables::player(player).icon, 35, 35);
   };
   p.winner_name = [](int player) { return text(memory_tables::player(player).name_text); };
+  p.coin_folder = kInterfaceFolder;
+  p.double_coins_below = 48;
   p.interstitial = true;
   p.set_back_disabled = [w](bool disabled) {
     if (auto g = w.lock()) g->back_button_disabled = disabled;

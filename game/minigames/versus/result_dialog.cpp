@@ -1,6 +1,7 @@
 #include "game/minigames/versus/result_dialog.hpp"
 
 #include <cmath>
+#include <iterator>
 
 #include "game/core/globals.hpp"
 #include "game/core/settings.hpp"
@@ -78,14 +79,21 @@ bool session_flag_show_video() {
   return s["show_video"].is_boolean() ? s["show_video"].get<bool>() : true;
 }
 
-// The drop-in's wobble that keeps the button's area.
-void wobble(const NodePtr& node) {
-  ui_effects::BounceParams p;
-  p.name = "double_coins_wobble";
-  p.times = {150, 140, 130, 120, 60};
-  p.scales_x = {1 / 1.035, 1.03, 1 / 1.025, 1.02, 1};
-  p.scales_y = {1.035, 1 / 1.03, 1.025, 1 / 1.02, 1};
-  ui_effects::bounce(node, std::move(p));
+// The drop-in's wobble that keeps the button's area, step by step under
+// the owner's transition "double_coins_button".
+void wobble(const std::weak_ptr<lib_object::DisplayObject>& owner, const std::weak_ptr<display::Node>& node,
+            std::size_t step = 0) {
+  static const struct {
+    double ms, sx, sy;
+  } steps[] = {{150, 1 / 1.035, 1.035}, {140, 1.03, 1 / 1.03}, {130, 1 / 1.025, 1.025}, {120, 1.02, 1 / 1.02}, {60, 1, 1}};
+  auto o = owner.lock();
+  auto n = node.lock();
+  if (!o || !n || step >= std::size(steps)) return;
+  platform::anim::TransitionParams p;
+  p.time = steps[step].ms;
+  p.props = {{"xScale", steps[step].sx}, {"yScale", steps[step].sy}};
+  p.on_complete = [owner, node, step](const auto&) { wobble(owner, node, step + 1); };
+  o->add_transition("double_coins_button", n, p);
 }
 
 }  // namespace
@@ -184,7 +192,7 @@ void ResultDialog::build() {
     coins->tint = {0.95f, 0.6f, 0.1f, 1};
     coins->fields["last_coins"] = base_coins;
     (*items)["coins_text"] = coins;
-    auto coin = display::new_image(section.get(), std::string(kUiFolder) + "ui_mg_big_coins.png", 20, 20);
+    auto coin = display::new_image(section.get(), params.coin_folder + "ui_mg_big_coins.png", 20, 20);
     coin->name = "score_coin";
     coin->y = coins->y;
     (*items)["score_coin"] = coin;
@@ -196,9 +204,9 @@ void ResultDialog::build() {
       dp.reward_factor = reward_factor;
       dp.log_kind = dp.log_rv_reward = "double_minigame_coins";
       dp.is_minigame_achievement = true;
-      // Mended: 36 below the amount, not 48, so the 42-point button clears the line under the section.
-      dp.y = y + 14;
-      dp.group = shared_from_this();
+      const float below = params.double_coins_below.value_or(36);
+      dp.y = coins->y + below;
+      dp.group = section;
       dp.emitter_x = coins->x;
       dp.emitter_y = coins->y - 15;
       dp.ui_fix_callback = [w] {
@@ -211,7 +219,7 @@ void ResultDialog::build() {
         if (auto s = w.lock()) s->rewarded_video_event(e);
         return false;
       });
-      y += 41;
+      y += 41 + (below - 36);
     }
     fix_coins_row();
     auto line_2 = display::new_image(section.get(), std::string(kUiFolder) + "ui_mg_line.png", 155, 1);
@@ -237,6 +245,7 @@ void ResultDialog::build() {
       icon->y = y + 26;
     }
     const bool one = won.size() == 1;
+    // Kept: the language files build the won line around the name ("%s wins!"), so one line carries both.
     const auto lines = one && params.winner_name ? winner_lines(params.winner_name(won[0]))
                                                  : std::pair<std::string, std::string>{text("mng_match_draw"), " "};
     new_label(wg, lines.first, 0, y + 56, 13.5f, "winner_name");
@@ -374,11 +383,10 @@ void ResultDialog::show_game_over_buttons(bool on) {
       p.time = 150;
       p.props = {{"xScale", 1.04}, {"yScale", 1 / 1.04}, {"alpha", 1}};
       std::weak_ptr<display::Node> wb = b;
-      p.on_complete = [wb](const auto&) {
+      std::weak_ptr<lib_object::DisplayObject> wd = std::static_pointer_cast<lib_object::DisplayObject>(shared_from_this());
+      p.on_complete = [wd, wb](const auto&) {
         sound("double_coins_drop");
-        if (auto bb = wb.lock()) {
-          wobble(bb);
-        }
+        wobble(wd, wb);
       };
       add_transition("double_coins_button", b, p);
     } else {
@@ -392,6 +400,7 @@ void ResultDialog::show_game_over_buttons(bool on) {
 void ResultDialog::rewarded_video_event(const Json& event) {
   if (event.value("action", "") != "playback_ended") return;
   auto b = std::dynamic_pointer_cast<home_lib_interface::DoubleCoinsButton>(item("double_coins_button"));
+  // Obvious fault mended: a second video end would credit the doubled coins again.
   if (!b || b->coins_were_doubled) return;
   b->double_game_coins(event.value("success", false));
   coins_were_doubled = b->coins_were_doubled;

@@ -50,6 +50,11 @@ struct DialogParams {
   std::vector<bool> winners;
   std::function<NodePtr(platform::display::Node* parent, int player)> winner_icon;
   std::function<std::string(int player)> winner_name;
+  // The folder of the big coin beside the amount.
+  std::string coin_folder = "images/minigames/ui_minigames/";
+  // How far below the amount the double-coins button stands (memory: 48);
+  // the rest of the box moves down with it. None: 36.
+  std::optional<float> double_coins_below;
   // Four in a row's interstitial steps; the scene's back-key flag.
   bool interstitial = false;
   std::function<void(bool disabled)> set_back_disabled;

@@ -51,8 +51,8 @@ class CheeseBuilderTest : public MinigameTest {
     return s ? dynamic_cast<CheeseBuilder*>(s->game.object.get()) : nullptr;
   }
   void wait_ready() {
-    for (int i = 0; i < 100 && !game()->hand_ready; ++i) h->advance(50);
-    ASSERT_TRUE(game()->hand_ready);
+    for (int i = 0; i < 100 && !game()->hand_ready(); ++i) h->advance(50);
+    ASSERT_TRUE(game()->hand_ready());
   }
 };
 }  // namespace

@@ -1,7 +1,8 @@
 // Fish ninja: throw types, spawn delays, the long-step rule, cuts by a slow
 // stroke with the combo, the eel's shock (back key ignored, one life), the
-// world order after another game, wall contacts for a fish already gone, the
-// swimming sheets, water drops, background fish, waves and swaying reeds.
+// world order after another game, the slow stroke's length on a small fish,
+// wall contacts for a cut fish and for a fish already gone, the swimming
+// sheets, water drops, background fish, waves and swaying reeds.
 #include "game/minigames/arcade/minigame_fish_ninja.hpp"
 #include "game/minigames/arcade/sprite_sheets_def.hpp"
 #include "platform/particles/particles.hpp"
@@ -123,6 +124,56 @@ TEST_F(FishNinjaTest, WallContactForAGoneFishIsIgnored) {
   EXPECT_EQ(g->lives, 3);
 }
 
+// A slow stroke cuts once it has gone on, in the fish's own unscaled
+// points, two-thirds of the fish's scaled height past its entry: a half-size
+// fish of height 64 (21.3 of its points, 10.7 on screen) is cut by a stroke
+// of 20 screen points, not by one of 10.
+TEST_F(FishNinjaTest, SlowStrokeCutsAfterTwoThirdsOfTheScaledHeight) {
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  platform::physics::world().set_gravity(0, 0);
+  struct Case {
+    float to;
+    bool cut;
+  } cases[] = {{232, false}, {242, true}};
+  for (const auto& c : cases) {
+    const int n = g->throw_fish(1, 0.5, true, 100, 100);
+    auto f = g->fish_group(n);
+    f->x = 240;
+    f->y = 150;
+    f->rotation = 0;
+    if (auto b = platform::physics::world().body_of(*f)) b->set_linear_velocity(0, 0);
+    stroke(222, c.to, 150);  // enters the core at 222, 18 points from the centre
+    EXPECT_EQ(!f->fields["can_slice"].get<bool>(), c.cut) << c.to;
+  }
+}
+
+// A cut fish goes once both its halves have reached a wall: a half that
+// comes to rest on a wall may never touch it again.
+TEST_F(FishNinjaTest, CutFishGoesWhenBothHalvesReachAWall) {
+  go("minigame_fish_ninja");
+  auto* g = game();
+  ASSERT_TRUE(g);
+  g->cancel_timer("start_timer");
+  const int n = still_fish(2, 240, 150);
+  g->slice_item(g->fish_group(n));
+  const std::string name = "game_fish" + std::to_string(n);
+  auto head = (*g->items)[name + "_head"], tail = (*g->items)[name + "_tail"];
+  ASSERT_TRUE(head && tail);
+  g->wall_contact(head);
+  EXPECT_FALSE(head->isVisible);
+  EXPECT_TRUE(tail->isVisible);
+  ASSERT_TRUE(g->fish_group(n));
+  g->wall_contact(tail);
+  EXPECT_FALSE(g->fish_group(n));
+  EXPECT_FALSE(g->items->count(name + "_head"));
+  EXPECT_FALSE(g->items->count(name + "_tail"));
+  EXPECT_FALSE(head->parent());
+  EXPECT_FALSE(platform::physics::world().body_of(*tail));
+}
+
 TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
   go("minigame_fish_ninja");
   auto* g = game();
@@ -133,7 +184,8 @@ TEST_F(FishNinjaTest, SceneryMovesAndDropsFollowTheFish) {
   ASSERT_EQ(sheets.size(), 5u);
   for (const auto& [type, data] : sheets) EXPECT_GE(data.numFrames, 8) << type;
   const int swimmer = still_fish(3, 200, 150);
-  auto sprite = h->find("game_fish" + std::to_string(swimmer) + "_sprite");
+  ASSERT_TRUE(g->fish_group(swimmer));
+  auto sprite = g->fish_group(swimmer)->find("fish_sprite");
   ASSERT_TRUE(sprite);
   auto* sp = dynamic_cast<platform::display::Sprite*>(sprite.get());
   ASSERT_TRUE(sp);

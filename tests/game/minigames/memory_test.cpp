@@ -309,11 +309,24 @@ TEST_F(MemoryTest, FactorStampThenDoubledByAVideo) {
   EXPECT_EQ(amount->text(), "24");
   EXPECT_TRUE(d->item("button_home")->isVisible);
   EXPECT_FALSE(g->back_button_disabled);
+  // The offer stands 48 below the amount, clear of the line under the coins,
+  // and the winner's lines clear of the buttons under them.
+  h->advance(800);
+  auto offer = d->item("double_coins_button");
+  EXPECT_FLOAT_EQ(offer->y - amount->y, 48);
+  EXPECT_LT(offer->content_bounds().yMax, d->item("line_2")->content_bounds().yMin);
+  EXPECT_LT(d->item("line_2")->content_bounds().yMax, d->find("winner_icon_1")->content_bounds().yMin);
+  EXPECT_LT(d->item("winner_name")->content_bounds().yMax, d->item("button_home")->content_bounds().yMin);
+  EXPECT_LT(d->item("button_home")->content_bounds().yMax, d->item("frame")->content_bounds().yMax);
   const double before = coins();
   ASSERT_TRUE(h->tap("double_coins_button"));
   h->advance(300);
   lib_ads::test_switch::end_video(true);
   h->advance(100);
+  EXPECT_EQ(coins() - before, 24);
+  EXPECT_EQ(amount->text(), "48");
+  // A later video end credits nothing more.
+  platform::input::bus().dispatch("rewarded_video_event", {{"action", "playback_ended"}, {"success", true}});
   EXPECT_EQ(coins() - before, 24);
   EXPECT_EQ(amount->text(), "48");
 }
