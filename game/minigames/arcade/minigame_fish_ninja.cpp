@@ -289,8 +289,9 @@ void FishNinja::init_fish_cut_particles() {
   particles::create_type("FishCut", std::move(t));
 }
 
-// The fish's group stands for the fish object and its `fish_layer`: it carries the fish's fields, and its
-// timers and transitions are kept on the game object, whose pause and destroy reach them alike.
+// The fish's group stands for the fish object and its `fish_layer` (a caller relies on it: the physics body
+// hangs on this group, and the wall contacts read the fish's fields from the node they are given). Its timers
+// and transitions are kept on the game object, whose pause and destroy reach them alike.
 NodePtr FishNinja::init_new_fish(const std::string& kind, int n, int type, double s) {
   const FishType& t = fish_type(type);
   const float W = fish_width(t), H = t.height;
