@@ -170,6 +170,9 @@ class Character : public lib_object_spine::SpineObject {
   bool touch_on_spine(float x, float y, bool head_only = false) const;
   bool touch_on_mouth(float x, float y) const;
   bool touch(const Json& event);
+  // A pet held where it is without being carried (the finger let it go before the carry began) lands as a
+  // carried pet does; nothing while it is carried.
+  void let_go();
   void set_char_touch(bool on);
   void set_char_flip(bool flag, std::optional<float> x_scale = std::nullopt);
   void set_char_shadow(const std::string& what, bool visible);

@@ -107,6 +107,10 @@ bool Character::touch(const Json& e) {
   return phase == "ended" || phase == "cancelled";
 }
 
+void Character::let_go() {
+  if (!carried_) drop();
+}
+
 void Character::drop() {
   carried_ = false;
   current_state = "floor";

@@ -28,8 +28,9 @@ State& state() {
   return s;
 }
 
+// The module's lines read "LIB CROSSPROMO ICON: (<seconds>): <message>".
 void debug(const std::string& message) {
-  if (settings::flag("debug")) platform::log::debug("LIB CROSSPROMO ICON", message);
+  if (settings::flag("debug")) platform::log::debug("LIB CROSSPROMO ICON:", message);
 }
 
 std::int64_t now() { return globals().now_seconds ? globals().now_seconds() : 0; }
@@ -109,7 +110,8 @@ bool size_ok(Json& picture, const char* key, bool required) {
 
 // Why a creative cannot be shown on this device ("" when it can): every
 // creative must name its app and carry the pictures this screen needs under
-// plain file names, with numeric sizes.
+// plain file names, with numeric sizes. The slider and the button rely on it:
+// they open the app by its app_sku and size its pictures by these numbers.
 std::string unusable(Json& c) {
   if (!c.is_object()) return "not an object";
   if (text_of(record::find(c, "app_sku")).empty() || !record::find(c, "app_sku")->is_string()) return "no app_sku";
@@ -203,6 +205,7 @@ bool has_needed_files(const Json& creative) {
 
 void fetch_picture(const std::string& url, const std::string& name) {
   State& s = state();
+  // Made safe: a picture shown to the child comes only over https, so no one on the network can swap it.
   auto checked = lib_ads_net::checked_url(url, {}, "cross-promotion picture");
   if (!checked) {
     s.image_download_started.reset();
@@ -219,8 +222,8 @@ void fetch_picture(const std::string& url, const std::string& name) {
       debug("ERROR: picture download failed: " + r.error);
       return;
     }
-    // An error page or a picture of another kind would pass for the icon
-    // for a month; only a PNG from a real answer counts.
+    // Mended: an error page or a picture of another kind would pass for the icon for a month (only missing
+    // files are fetched again); only a PNG from a real answer counts.
     if (!lib_ads_net::is_answer_status(r.status) || !lib_ads_net::is_png_file(path, fs::Folder::Caches)) {
       debug("ERROR: picture refused (status " + std::to_string(r.status) + ", not a PNG): " + r.url);
       fs::remove(path, fs::Folder::Caches);
@@ -266,8 +269,8 @@ std::string icon_url(const Json& creative) { return record_url(record::object_or
 
 std::string creative_image_url(const Json& creative) { return record_url(full_screen_record(creative)); }
 
-// Only a plain ".png" name is taken: the address comes from the server, and
-// its last part must not reach outside the cache folder.
+// Made safe: only a plain ".png" name is taken; the address comes from the server, and its last part must not
+// reach outside the cache folder.
 std::optional<std::string> cache_file_name(std::string_view url) {
   const auto slash = url.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? url : url.substr(slash + 1);
@@ -313,6 +316,8 @@ std::optional<std::string> list_url() {
       debug("INFO: no cross-promotion server is set; creatives are not requested");
       return std::nullopt;
     }
+    // Platform stand-in: https unless `network_mode` names a test server's scheme; checked_url sends plain
+    // http only to this machine.
     base = settings::text("network_mode", "https://") + host;
   }
   while (!base.empty() && base.back() == '/') base.pop_back();
@@ -476,7 +481,7 @@ void refresh_installed_apps() {
   s.installed_apps.reset();
   std::string which;
   if (detection_off(&which)) {
-    debug("INFO: installed-app detection is off (" + which + ")");
+    debug("WARNING: installed-app detection is off (" + which + ")");
     return;
   }
   s.installed_apps = lib_installed_apps::get_installed_apps().first;
@@ -493,8 +498,8 @@ bool is_creative_installed(const Json& creative) {
 void load_creatives(bool later) {
   State& s = state();
   s.games_data = Json::object();
-  // A list file that does not read as a list is asked again like a missing
-  // one; otherwise it would keep the creatives away until the next refresh.
+  // Mended: a list file that does not read as a list is asked again like a missing one; otherwise it would
+  // keep the creatives away until the next refresh.
   if ((!utils::fileExists(kCreativesFile) || !load_saved_creatives().contains("assets_data")) && !later) {
     download_creatives_data();
     return;
@@ -526,9 +531,9 @@ void clean_cache_once() {
   s.cache_cleaned = true;
   lib_cache::ensure_dir(kCacheFolder);
   lib_cache::cleanup(kCacheFolder);
-  // Earlier versions kept the pictures in the documents folder. Only plain
-  // picture names are taken, and never one of the game's own pictures there
-  // (the art room's paintings), whatever a stored list says.
+  // Earlier versions kept the pictures in the documents folder. Made safe: only plain picture names are
+  // deleted there, and never one of the game's own pictures (the art room's paintings), whatever a stored
+  // list says.
   Json names = Json::array();
   const Json stored = load_saved_creatives();
   for (const Json& c : assets(stored))

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
@@ -60,7 +61,8 @@ struct State {
   std::string carrier;             // the scene that took it at its first show
   std::function<void()> attached;
   std::uint64_t observer = 0;
-  anim::TimerHandle pending, info_timer;
+  anim::TimerHandle pending;
+  std::vector<anim::TimerHandle> info_timers;  // one per link, each raising its own parameters
 };
 State& st() {
   static State s;
@@ -229,11 +231,6 @@ bool handle_deeplink_url(std::string_view url, bool cold_start) {
     warn("ERROR: handle_deeplink_url before init");
     return false;
   }
-  if (url.size() > kMaxUrlBytes) {
-    warn("WARNING: a link of " + std::to_string(url.size()) + " bytes is refused (at most " +
-         std::to_string(kMaxUrlBytes) + ")");
-    return false;
-  }
   destroy_hint_hand();
   Params params = parse_url_query(url);
   s.module.deeplink_data = params;
@@ -262,10 +259,10 @@ bool handle_deeplink_url(std::string_view url, bool cold_start) {
     Json info = params_json(params);
     info["info"] = "launch_params";
     info["start_kind"] = cold_start ? "cold_start" : "warm_start";
-    s.info_timer.cancel();
-    s.info_timer = anim::timers().perform_with_delay(1000, [info](anim::TimerEvent&) {
+    std::erase_if(s.info_timers, [](const anim::TimerHandle& t) { return t.is_expired(); });
+    s.info_timers.push_back(anim::timers().perform_with_delay(1000, [info](anim::TimerEvent&) {
       input::bus().dispatch("info_event", info);
-    });
+    }));
   }
   return true;
 }
@@ -321,7 +318,7 @@ void reset() {
   State& s = st();
   start(false);
   s.pending.cancel();
-  s.info_timer.cancel();
+  for (auto& t : s.info_timers) t.cancel();
   if (s.observer) scene::remove_observer(s.observer);
   s = State{};
 }

@@ -37,9 +37,6 @@ struct Action {
   std::string name{};  // the link name when left empty
 };
 
-// Longer links are refused: no link of the game comes near it.
-inline constexpr std::size_t kMaxUrlBytes = 4096;
-
 struct InitOptions {
   Json launch_args = Json::object();  // {url} of the link that launched the game
   // Links from outside the game (the launch URL, application-open events)
@@ -75,8 +72,7 @@ Module& module();
 // Stores the options, handles the launch URL as a cold start and starts
 // listening to application-open events and the "deeplink" event.
 void init(InitOptions options);
-// One link. False (and a debug line) before init() and for a link longer
-// than kMaxUrlBytes.
+// One link. False (and a debug line) before init().
 bool handle_deeplink_url(std::string_view url, bool cold_start = false);
 // Whether a link from outside has the game's own scheme.
 bool has_own_scheme(std::string_view url);

@@ -184,3 +184,34 @@ TEST_F(Bedroom, ATapOnTheBedLaysThePetUnflippedFromEitherSide) {
   }
   EXPECT_EQ(entered.size(), 2u) << "the two doors turn the pet both ways";
 }
+
+// Lifted by its head out of the bed, the pet stays under the finger: it does
+// not jump to where it first stood on the floor, however the drag begins.
+TEST_F(Bedroom, ThePetLiftedOutOfTheBedStaysWhereItLay) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"bedroom_lamp_on", 1}},
+            {{"sleep", 40}, {"wc", 10}, {"health", 90}, {"food", 90}});
+  const std::string lying = file("lying.json"), lifting = file("lifting.json"), carried = file("carried.json"),
+                    landed = file("landed.json");
+  e2e::Outcome r = play(std::string("at 0 wait-scene home_bedroom 900\n"
+                                    "at 10 tap ") + kBed + "\n" +
+                        "at 60 report " + lying + "\n" +
+                        "at 70 touch began " + kSleepingHead + "\n" +
+                        "at 80 touch moved 152 146\n" +
+                        "at 81 report " + lifting + "\n" +
+                        "at 90 touch moved 160 120\n" +
+                        "at 91 report " + carried + "\n" +
+                        "at 95 touch moved 400 150\n" +
+                        "at 100 touch ended 400 150\n" +
+                        "at 160 report " + landed + "\n" +
+                        "at 170 quit\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const e2e::Json l = e2e::read_json(lying), m = e2e::read_json(lifting), c = e2e::read_json(carried);
+  ASSERT_EQ(l["record"]["game"]["in_bed"], 1);
+  EXPECT_NEAR(m["pet"]["x"].get<double>(), l["pet"]["x"].get<double>(), 15) << "the pet jumped away from the bed";
+  EXPECT_NEAR(m["pet"]["y"].get<double>(), l["pet"]["y"].get<double>(), 15) << "the pet jumped away from the bed";
+  const e2e::Json& game = m["record"]["game"];
+  EXPECT_TRUE(!game.contains("in_bed") || game["in_bed"].is_null()) << "out of the bed";
+  EXPECT_NEAR(c["pet"]["x"].get<double>(), 160, 40);
+  EXPECT_LT(c["pet"]["y"].get<double>(), 200) << "carried, not on the floor";
+  EXPECT_NEAR(e2e::read_json(landed)["pet"]["y"].get<double>(), 289, 2) << "let go away from the bed, it lands on the floor";
+}

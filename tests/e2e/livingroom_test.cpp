@@ -144,3 +144,34 @@ TEST_F(LivingRoom, TheBlindGoesUpAndComesDownAgain) {
   EXPECT_TRUE(e2e::node(r.report, "darkness").is_object()) << "a closed blind darkens the room";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
+
+// Lifted off the sofa by a drag that rises only a little, the pet stays where
+// it sat until the finger carries it on; let go before that, or after it, it
+// lands on the floor, never in the air where it was lifted.
+TEST_F(LivingRoom, APetLiftedOffTheSofaLandsOnTheFloor) {
+  struct Case {
+    const char* name;
+    const char* release;  // the moves after the lift, and the release
+  } cases[] = {{"let go at once", "at 52 touch ended 322 196\n"},
+               {"carried on", "at 52 touch moved 330 150\nat 56 touch moved 250 150\nat 60 touch ended 250 150\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    save_game({{"tutorial_mode", false}}, {{"fun", 40}, {"food", 90}, {"wc", 10}, {"health", 100}, {"sleep", 90}});
+    const std::string seated = file("seated.json"), lifted = file("lifted.json"), landed = file("landed.json");
+    e2e::Outcome r = play(std::string("at 0 wait-scene home_livingroom 900\n"
+                                      "at 30 tap 310 225\n"
+                                      "at 45 report ") + seated + "\n" +
+                          "at 48 touch began 312 200\n"
+                          "at 50 touch moved 322 196\n"
+                          "at 51 report " + lifted + "\n" + c.release +
+                          "at 140 report " + landed + "\n"
+                          "at 150 quit\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const e2e::Json s = e2e::read_json(seated), l = e2e::read_json(lifted), d = e2e::read_json(landed);
+    ASSERT_NEAR(s["pet"]["y"].get<double>(), 245 - 27, 1) << "seated on the sofa";
+    EXPECT_NEAR(l["pet"]["x"].get<double>(), s["pet"]["x"].get<double>(), 3) << "it kept its place on the screen";
+    EXPECT_NEAR(l["pet"]["y"].get<double>(), s["pet"]["y"].get<double>(), 3) << "it kept its place on the screen";
+    EXPECT_EQ(l["pet"]["facing"], s["pet"]["facing"]);
+    EXPECT_NEAR(d["pet"]["y"].get<double>(), 289, 2) << "it landed on the floor";
+  }
+}

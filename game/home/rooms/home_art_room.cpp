@@ -118,8 +118,8 @@ void update_easel(RoomScene& s) {
     debug("the painting " + file + " is missing; the easel stays empty");
     return;
   }
-  // Kept: our easel's front picture carries the white canvas itself, so the
-  // painting lies on it (above the front picture, under the beret), not behind.
+  // Platform stand-in: this build's easel front picture carries the white canvas itself, so the painting lies
+  // on it (above the front picture, under the beret), not behind it.
   auto front = (*easel->layers)["front"];
   auto img = pd::new_image(nullptr, file, 80.24f, 76.7f, pd::BaseDir::Documents);
   front->insert(1, img);
@@ -287,9 +287,9 @@ const RoomDef& art_room_def() {
     r.light_default_on = false;
     r.on_build = [](RoomScene& s) { build_art_room(s); };
     r.scene_functions = art_room_functions;
-    // Kept: the room does not write the easel table back when it goes; the
-    // drawing overlay stores it after every save, and the copy read here could
-    // only put an older counter back over a newer one.
+    // Mended: the room does not write the easel table back when it goes; the drawing overlay stores it after
+    // every save, and the copy read here could only put an older counter back over a newer one, naming a
+    // painting the overlay has already deleted.
     r.floor_tap = [](RoomScene& s, const pd::TouchEvent& e) {
       auto pet = s.room ? s.room->pet() : nullptr;
       if (e.phase == "began" && !s.room->friend_mode && pet && pet->current_state == "floor" && e.y >= kFloorLine)
@@ -304,11 +304,13 @@ const RoomDef& art_room_def() {
       return Json(true);
     };
     r.on_edit = [](RoomScene&, bool) {
-      // Edit mode reads the slots from the saved rooms.
-      if (!lib_stats::get_room_data("art_room", "floor").is_null()) return;
+      // Edit mode reads the slots from the saved rooms: a record without the art room gets it, every slot 1.
+      const Json& data = lib_stats::store().data;
+      const Json* rooms = data.is_object() && data.contains("rooms") ? &data["rooms"] : nullptr;
+      if (rooms && rooms->is_object() && rooms->contains("art_room") && (*rooms)["art_room"].is_object()) return;
       for (const char* slot : {"floor", "wall", "window_left", "curtain_left", "window_right", "curtain_right",
                                "shelf_top", "shelf_bottom", "carpet"})
-        if (lib_stats::get_room_data("art_room", slot).is_null()) lib_stats::set_room_data("art_room", slot, 1);
+        lib_stats::set_room_data("art_room", slot, 1);
     };
     r.edit_positions = {{"window_left", {{"x", 15}, {"y", 43}, {"r", true}}},
                         {"curtain_left", {{"x", 33}, {"y", -29}, {"r", true}}},

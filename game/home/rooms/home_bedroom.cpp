@@ -41,7 +41,7 @@ using PetPtr = std::shared_ptr<lib_character::Character>;
 
 constexpr float kBedX = 153;
 constexpr double kMaxSleep = 100;
-constexpr int kVoiceChannel = 32, kSleepPotion = 50;
+constexpr int kSleepPotion = 50;
 // The ad hook of the sleep potion's video (the tuning's `rv_name_sleep`).
 std::string video_name() {
   const Json* c = state_env::constant("rv_name_sleep");
@@ -49,6 +49,12 @@ std::string video_name() {
 }
 
 using kit::play;
+
+// The pet's voice channel (the tuning's `event_channel`).
+int voice_channel() {
+  const Json* c = state_env::constant("event_channel");
+  return c && c->is_number_integer() ? c->get<int>() : 32;
+}
 
 bool allow_sleep_with_needs() {
   const Json* c = state_env::constant("allow_sleep_when_has_needs");
@@ -157,7 +163,7 @@ struct Bedroom : RoomState {
     is_waking_up = true;
     p->sleep(false);
     p->speak(nullptr);
-    platform::audio::stop(kVoiceChannel);
+    platform::audio::stop(voice_channel());
     if (!back_to_sleep) set_sleeping(false);
     raise("wake_up", {{"anim_callback", stats_callbacks::hold([this, back_to_sleep](const Json&) {
                          select_bed_action(std::nullopt, back_to_sleep);
@@ -387,6 +393,7 @@ struct Bedroom : RoomState {
   bool character_touch(const Json& e) {
     auto p = pet();
     if (!p || visiting()) return false;
+    if (scene->end_lift_off(e) && p->current_state != "air") return true;
     const std::string st = p->current_state, phase = e.value("phase", "");
     if (st != "bed" && st != "bed_pleased" && st != "air") return false;
     const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
@@ -401,7 +408,7 @@ struct Bedroom : RoomState {
       touch_y = y;
       hold = 0;
       p->add_timer("touch_timer", 250, [this](auto&) { ++hold; }, 2);
-      // The pet takes the finger itself, so that a lift can follow.
+      // Not consumed: the pet's own handling relies on the began to take the finger, so that a lift can follow.
       return false;
     }
     if (phase == "moved") {
@@ -430,17 +437,17 @@ struct Bedroom : RoomState {
                                })}});
         room().cancel_timer("cuddle_event");
         if (!lib_stats::wc_priority()) room().add_timer("cuddle_event", 1000, [](auto&) { gated("cuddle"); }, 0);
-        // Counted from the stroke's first move too, so a stroke that stops
-        // at once still ends.
+        // Mended: counted from the stroke's first move too, so a stroke that stops at once still ends
+        // (else the pet stays stroked and cuddles on for ever).
         restart_cuddle_timer();
         return true;
       }
       if (rise > 0 && dist > 10) {
         p->sleep(false);
-        room().reset_character(Json::object());
+        scene->lift_off_furniture();
         lib_stats::set_update_timer_data("default");
         lib_stats::set_game_data("cat_sleeping", 0);
-        // Out of the bed for good: left set, the end of edit mode would treat the pet on the
+        // Mended: out of the bed for good; left set, the end of edit mode would treat the pet on the
         // floor as lying in the bed.
         lib_stats::set_game_data("in_bed", nullptr);
         holding = false;
@@ -452,11 +459,12 @@ struct Bedroom : RoomState {
     }
     if (phase == "ended" || phase == "cancelled") {
       if (st == "air") {
-        // Judged where it is let go: the last move reached the override
-        // before the pet had followed it.
+        // Mended: judged where it is let go; the last move reached the override before the pet had
+        // followed it, so the stored answer lags one move behind.
         p->fields["can_drop_in_bed"] = over_bed();
         if (!p->fields.value("can_drop_in_bed", false)) return false;
-        // The pet lands first; it is laid into the bed once its drop has run.
+        // The pet's own handling relies on landing every carried pet it lets go; it is laid into the
+        // bed once that drop has run.
         room().add_timer("bed_drop", 0, [this](auto&) { put_cat_in_bed(true, std::nullopt); });
         return true;
       }

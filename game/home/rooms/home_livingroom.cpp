@@ -144,8 +144,10 @@ bool floor_tap(RoomScene& s, const pd::TouchEvent& e) {
   const float y = wide ? local.y : e.y;
   if (pet->current_state == "sofa" && y > kFloorLine) {
     const auto& sc = s.room->scr;
-    // The constants carry no char_min_x or char_max_x: the pet's own walking limits serve.
-    const float lo = wide ? *s.room->options.char_min_x : sc.left + 70, hi = wide ? *s.room->options.char_max_x : sc.right - 70;
+    const float lo = wide ? *s.room->options.char_min_x
+                          : static_cast<float>(constants::number("char_min_x", sc.left + 70)),
+                hi = wide ? *s.room->options.char_max_x
+                          : static_cast<float>(constants::number("char_max_x", sc.right - 70));
     s.room->reset_character({{"x", std::clamp(local.x, lo, hi)}});
     if (wide) pet->fix_camera = true;
     bus().dispatch("stats_update", {{"action", "idle"}, {"to_setup", true}});
@@ -172,6 +174,7 @@ bool character_touch(RoomScene& s, const Json& e) {
   auto pet = pet_of(s);
   // A friend's pet is only carried about; a pet on the floor is the pet's own.
   if (!pet || visiting(s)) return false;
+  if (s.end_lift_off(e) && pet->current_state != "air") return true;
   const std::string st = pet->current_state;
   if (st != "sofa" && st != "floor_broken" && st != "air") return false;
   const std::string phase = e.value("phase", "");
@@ -179,27 +182,15 @@ bool character_touch(RoomScene& s, const Json& e) {
   if (phase == "began") {
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
-    // The pet's own handling sees the began as well: it takes the focus and starts the carry
-    // that a lift-off or a drop onto the sofa continues.
+    // Not consumed: the pet's own handling relies on the began to take the focus (it tests the whole pet)
+    // and to start the carry that a lift-off or a drop onto the sofa continues.
     return false;
   }
   if (phase == "moved") {
     const float sx = e.value("xStart", x), sy = e.value("yStart", y);
     if (st != "air" && sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && pet->touch_on_spine(x, y)) {
       pet->mute();
-      if (variant(s).wide) {
-        // Lifted off where it sat: the pet's own carrying takes it from there.
-        auto* parent = pet->parent();
-        const auto at = parent ? parent->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
-        s.room->reset_character({{"x", pet->x}});
-        if (auto* now = pet->parent()) {
-          const auto local = now->content_to_local(at.x, at.y);
-          pet->x = local.x;
-          pet->y = local.y;
-        }
-      } else {
-        s.room->reset_character({{"x", pet->x}});
-      }
+      s.lift_off_furniture();
     } else if (st == "air") {
       const bool over = over_sofa(s, x, y) && lib_stats::health_priority().is_null() && !lib_stats::wc_priority();
       if (over != pet->fields.value("can_drop", false))
@@ -213,7 +204,7 @@ bool character_touch(RoomScene& s, const Json& e) {
     const bool over = pet->can_drop_on_sofa;
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
-    // The pet first lands as usual; seating it then stops that fall.
+    // The pet's own handling relies on landing every carried pet it lets go; seating it then stops that fall.
     if (over)
       s.room->add_timer("sofa_seat", 0, [&s](platform::anim::TimerEvent&) { put_on_sofa(s, true); });
   }
@@ -299,7 +290,7 @@ void photo_taken(RoomScene& s) {
 }
 
 void wool_released(RoomScene& s, inv::Wool& w) {
-  if (std::hypot(w.x - w.options.x, w.y - inv::wool_rest_y(w.options.y, w.radius)) < kParkDistance) {
+  if (std::hypot(w.x - w.options.x, w.y - w.options.y) < kParkDistance) {
     std::weak_ptr<inv::Wool> weak = std::static_pointer_cast<inv::Wool>(w.shared_from_this());
     w.park([&s, weak] {
       auto b = weak.lock();
@@ -361,7 +352,8 @@ void build_livingroom(RoomScene& s) {
 
   inv::FishParams fp;
   fp.id = room.slot_id("fish");
-  // The body sits 9 points above the fish's origin: in the middle of the bowl's water.
+  // Platform stand-in: this build's fish picture has its body 9 points above its origin, so 4, -33 (not 8, -43)
+  // puts it in the middle of the bowl's water.
   fp.x = 4;
   fp.y = -33;
   fp.group = (*bowl->layers)["middle"].get();
@@ -550,6 +542,7 @@ const RoomDef& livingroom_def() {
     r.after_create = [](RoomScene& s) {
       restore_livingroom(s);
       refresh_tree_darkness(s);
+      if (s.room) s.room->put_on_sofa = [&s](bool silent) { return put_on_sofa(s, silent); };
     };
     r.on_pet = [](RoomScene& s) {
       if (auto pet = pet_of(s)) pet->touch_override = [&s](const Json& e) { return character_touch(s, e); };

@@ -351,6 +351,7 @@ void RoomScene::refresh_darkness() {
 void RoomScene::add_scene_char(bool show) {
   if (lib_stats::store().tutorial_mode || !room) return;
   if (room->item("cat")) room->destroy_item("cat");
+  lifted_off_ = false;
   if (show) {
     // The room being left still shows its pet while this one is built; the
     // new pet is the player's, so the old one gives up the player's id.
@@ -363,7 +364,11 @@ void RoomScene::add_scene_char(bool show) {
     pp.animation_file = def.animation_file.empty() ? def.room_name : def.animation_file;
     pp.speech_group = room->layer("interface");
     // Carried, the pet passes over everything in the room but its bubbles.
-    pp.pickup_callback = inv::carry_pet_over_room(room);
+    pp.pickup_callback = [this, carry = inv::carry_pet_over_room(room)] {
+      // Carried on from a piece of furniture, it falls back to the floor.
+      if (auto p = room ? room->pet() : nullptr; p && lifted_off_ && p->current_state == "air") p->original_y = def.pet_y;
+      return carry();
+    };
     auto pet = lib_character::new_character(pp);
     if (pet) {
       pet->name = "cat";
@@ -383,6 +388,31 @@ void RoomScene::add_scene_char(bool show) {
     }
   }
   room->on_add_scene_char(show);
+}
+
+void RoomScene::lift_off_furniture() {
+  auto pet = room ? room->pet() : nullptr;
+  if (!pet) return;
+  const auto* parent = pet->parent();
+  const auto at = parent ? parent->local_to_content(pet->x, pet->y) : pd::Vec2{pet->x, pet->y};
+  const bool facing_left = pet->xScale < 0;
+  room->reset_character(Json::object());
+  if (const auto* now = pet->parent()) {
+    const auto local = now->content_to_local(at.x, at.y);
+    pet->x = local.x;
+    pet->y = local.y;
+  }
+  pet->xScale = facing_left ? -std::abs(pet->xScale) : std::abs(pet->xScale);
+  lifted_off_ = true;
+}
+
+bool RoomScene::end_lift_off(const Json& touch) {
+  const std::string phase = touch.value("phase", "");
+  if (!lifted_off_ || (phase != "ended" && phase != "cancelled")) return false;
+  lifted_off_ = false;
+  auto pet = room ? room->pet() : nullptr;
+  if (pet && pet->current_state == "floor") pet->let_go();
+  return true;
 }
 
 void RoomScene::show(const std::string& phase, const Json&) {

@@ -129,12 +129,21 @@ class RoomScene : public platform::scene::Scene, public launch_links::HasGameHan
   bool has_windows() const;
   // Builds one slot object into its layer and the room's items.
   void build_slot(const SlotDef& s);
+  // Taken off a piece of furniture by an upward drag: back in the floor state
+  // (reset_character), but where it was on the screen and facing the same
+  // way, for the pet's own carrying to take up; carried on, it lands on the
+  // floor, not at the height it was lifted from.
+  void lift_off_furniture();
+  // The end of the touch that lifted the pet off: a pet the finger let go
+  // before its carrying began lands on the floor. True for such a touch.
+  bool end_lift_off(const Json& touch);
 
  private:
   void build();
   void restore_covers();
   void read_daytime();
   bool handling_back_ = false;
+  bool lifted_off_ = false;
 };
 
 // What a room's own state (the scene's `extra`) reaches of its scene: the

@@ -90,8 +90,8 @@ void on_check(const Json& e) {
                                  });
     return;
   }
-  // Only "no save yet" saves without a question; any other failure could
-  // hide a save of a higher level, so it is reported and nothing is written.
+  // Mended: only "no save yet" saves without a question; any other failure could hide a save of a higher
+  // level, which an unasked save would overwrite, so it is reported and nothing is written.
   if (e.value("info", "") == "SNAPSHOT_NOT_FOUND") {
     save_now(name);
     return;
@@ -117,6 +117,7 @@ void on_load(const Json& e) {
     });
   };
   const std::string name = cs().load_name;
+  // Made safe: the loaded copy is written only under a plain file name of the documents folder.
   if (!cloud::is_plain_file_name(name)) return fail("the snapshot name '" + name + "' is not a plain file name");
   auto decoded = platform::text::parse_json(e.value("game_state", ""));
   if (!decoded) return fail("the snapshot is not JSON");

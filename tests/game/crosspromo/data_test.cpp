@@ -5,6 +5,7 @@
 
 #include "game/core/lib_cache.hpp"
 #include "platform/fs/fs.hpp"
+#include "platform/log/log.hpp"
 
 namespace {
 
@@ -95,6 +96,8 @@ TEST_F(Data, ADebugBuildRefreshesAtEveryFirstStart) {
   h->advance(5000);
   settle(4);
   EXPECT_EQ(requests("/mirtal_igxp.php"), 2);
+  // The module's debug lines: its name, the time in parentheses, a colon and the message.
+  EXPECT_TRUE(platform::log::contains("LIB CROSSPROMO ICON: (")) << "the module's line prefix";
 }
 
 TEST_F(Data, PicturesCountOnlyAsPngFilesFromARealAnswer) {

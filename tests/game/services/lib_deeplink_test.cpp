@@ -247,13 +247,13 @@ TEST_F(DeeplinkTest, OutsideLinksNeedTheOwnScheme) {
   EXPECT_EQ(ran.size(), 1u) << "the game's own link";
 }
 
-TEST_F(DeeplinkTest, AHugeLinkOrBadBytesEndWithALine) {
+TEST_F(DeeplinkTest, AHugeLinkIsTakenAndBadBytesEndWithALine) {
   lib_deeplink::init(options());
   go("home_livingroom");
   const std::string huge = "pomsi://x?action=ping&pad=" + std::string(10 * 1024, 'a');
-  EXPECT_FALSE(lib_deeplink::handle_deeplink_url(huge));
-  EXPECT_TRUE(platform::log::contains("bytes is refused"));
-  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(lib_deeplink::handle_deeplink_url(huge));
+  EXPECT_EQ(ran.size(), 1u);
+  ran.clear();
   EXPECT_TRUE(lib_deeplink::handle_deeplink_url("pomsi://x?scene=\xff\xfe\x01&action=\xc3"));
   EXPECT_TRUE(platform::log::contains("unknown scene key: ???"));
   for (const auto& line : platform::log::recent()) EXPECT_TRUE(platform::text::utf8::valid(line)) << line;
