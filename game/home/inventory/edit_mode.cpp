@@ -5,7 +5,9 @@
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/edit_sticks.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
+#include "game/home/inventory/livingroom_objects.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/stats_callbacks.hpp"
 
@@ -20,6 +22,9 @@ void enable_item(const NodePtr& node, bool on) {
   else if (auto t = std::dynamic_pointer_cast<Trash>(node)) t->enable(on);
   else if (auto r = std::dynamic_pointer_cast<Rat>(node)) r->enable(on);
   else if (auto l = std::dynamic_pointer_cast<LightSwitch>(node)) l->enable(on);
+  else if (auto b = std::dynamic_pointer_cast<Fishbowl>(node)) b->enable(on);
+  else if (auto tv = std::dynamic_pointer_cast<Tv>(node)) tv->enable(on);
+  else if (auto tool = std::dynamic_pointer_cast<BathroomTool>(node)) tool->enable(on);
 }
 
 bool pack_on(const Json& variant) {
