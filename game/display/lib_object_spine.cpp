@@ -228,7 +228,13 @@ void SpineObject::update(double time_ms, bool check_offscreen, const Json& event
   if (on_enterFrame) on_enterFrame(event);
 }
 
-void SpineObject::enterFrame(const Json& event) { update(record::number(event, "time", 0), offscreen_check_, event); }
+void SpineObject::enterFrame(const Json& event) {
+  if (skip_frame && skip_frame()) {
+    clock_.reset();
+    return;
+  }
+  update(record::number(event, "time", 0), offscreen_check_, event);
+}
 
 void SpineObject::refresh_frame() {
   cancel_timer("refresh_frame");

@@ -123,6 +123,9 @@ class SpineObject : public lib_object::DisplayObject {
   std::function<bool()> play_spine_event_sound_condition;
   std::function<void()> before_updateWorldTransform;
   std::function<void(const Json& event)> on_enterFrame;
+  // While it answers true every frame is skipped whole; the next frame after
+  // the pause advances nothing, so the figure takes up where it stopped.
+  std::function<bool()> skip_frame;
   std::function<void()> on_create;
   std::function<void(bool on)> on_start;
   std::function<void()> on_set_skin;

@@ -263,8 +263,8 @@ void FrameDialog::close() {
   if (!(slot_close() && slot_close()(*this))) destroy();
 }
 
-FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud) {
-  auto d = std::make_shared<FrameDialog>();
+FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud, FrameDialogPtr into) {
+  auto d = into ? std::move(into) : std::make_shared<FrameDialog>();
   d->options = options;
   d->hud = hud;
   const ScreenMetrics s = screen();

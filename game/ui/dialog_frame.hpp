@@ -120,8 +120,9 @@ class FrameDialog : public HudDialog {
 };
 using FrameDialogPtr = std::shared_ptr<FrameDialog>;
 
-// Builds an empty frame: layers back and front, dim image, box.
-FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud);
+// Builds an empty frame: layers back and front, dim image, box; into `into`
+// when given (a dialog with methods of its own), else into a new object.
+FrameDialogPtr new_frame_dialog(const FrameOptions& options, MainInterface* hud, FrameDialogPtr into = nullptr);
 
 // The close of a dialog that a HUD keeps in one of its slots: the HUD hands
 // it in when it is built, and it answers false for a dialog no HUD holds

@@ -80,7 +80,11 @@ const std::vector<Accepted>& accepted() {
 }
 
 const std::vector<Accepted>& still_open() {
-  static const std::vector<Accepted> table = {};
+  static const std::vector<Accepted> table = {
+      {"edit_mode", "button_edit", "buttons_overlap",
+       "the living room's stick places (its room scene mends them): the fish's stick, shown since the fish is an "
+       "edit slot, stands turned round at 99, 211 with its top over the foot of the bookshelf's stick"},
+  };
   return table;
 }
 

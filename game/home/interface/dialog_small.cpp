@@ -357,11 +357,28 @@ FrameDialogPtr new_want_to_exit_dialog(MainInterface* hud, DialogCallback callba
   return d;
 }
 
-FrameDialogPtr new_game_finished_dialog(MainInterface* hud, DialogCallback callback, const Json& icon) {
+void GameFinishedDialog::show_buttons() {
+  cancel_timer("show_buttons");
+  auto it = items->find("home_button");
+  if (it != items->end() && it->second) {
+    auto b = it->second;
+    b->isVisible = true;
+    b->xScale = b->yScale = 0.0001f;
+    ui_effects::BounceParams p;
+    p.name = "transition";
+    p.times = {100, 50, 50};
+    p.scales = {1.1, 0.95, 1};
+    ui_effects::bounce(b, std::move(p));
+  }
+  fields["back_button_disabled"] = false;
+}
+
+std::shared_ptr<GameFinishedDialog> new_game_finished_dialog(MainInterface* hud, DialogCallback callback,
+                                                             const Json& icon) {
   FrameOptions o;
   o.width = 230;
   o.height = 190;
-  auto d = new_frame_dialog(o, hud);
+  auto d = std::static_pointer_cast<GameFinishedDialog>(new_frame_dialog(o, hud, std::make_shared<GameFinishedDialog>()));
   d->name = "game_finished_dialog";
   title_and_line(*d, get_text("mng_game_completed"), -95 + 25, dialog_style().font_title, 165);
   const float iw = icon.is_object() && icon.contains("w") && icon["w"].is_number() ? icon["w"].get<float>() : 75;
@@ -392,33 +409,22 @@ FrameDialogPtr new_game_finished_dialog(MainInterface* hud, DialogCallback callb
       if (auto s = weak.lock()) s->close();
     });
   };
-  auto show_buttons = [weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->cancel_timer("show_buttons");
-    auto b = self->items->at("home_button");
-    b->isVisible = true;
-    b->xScale = b->yScale = 0.0001f;
-    ui_effects::BounceParams p;
-    p.name = "transition";
-    p.times = {100, 50, 50};
-    p.scales = {1.1, 0.95, 1};
-    ui_effects::bounce(b, std::move(p));
-    self->fields["back_button_disabled"] = false;
-  };
   d->open(true);
   if (lib_ads::check_will_show_interstitial("minigame_finished")) {
     d->fields["back_button_disabled"] = true;
     home->isVisible = false;
-    auto id = platform::input::bus().add("interstitialClose", [show_buttons](const Json&) {
-      show_buttons();
+    std::weak_ptr<GameFinishedDialog> self = d;
+    auto id = platform::input::bus().add("interstitialClose", [self](const Json&) {
+      if (auto s = self.lock()) s->show_buttons();
       return false;
     });
     lib_object::extend_on_destroy(*d, [id](lib_object::DisplayObject&) { platform::input::bus().remove(id); });
     d->add_timer("show_interstitial", 1000, [](platform::anim::TimerEvent&) {
       lib_ads::show_interstitial("minigame_finished");
     });
-    d->add_timer("show_buttons", 6000, [show_buttons](platform::anim::TimerEvent&) { show_buttons(); });
+    d->add_timer("show_buttons", 6000, [self](platform::anim::TimerEvent&) {
+      if (auto s = self.lock()) s->show_buttons();
+    });
   }
   return d;
 }

@@ -23,8 +23,16 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const nlohmann::json& param
 
 // The callback hears true (leave) or false (stay).
 FrameDialogPtr new_want_to_exit_dialog(MainInterface* hud, DialogCallback callback);
+// The game-finished dialog: while an interstitial is due its home button is
+// held back (and the back key swallowed) until `show_buttons`.
+class GameFinishedDialog : public FrameDialog {
+ public:
+  // Pops the home button in and lets the back key close the dialog again.
+  void show_buttons();
+};
 // icon {img, w, h}; the callback hears one call (go home).
-FrameDialogPtr new_game_finished_dialog(MainInterface* hud, DialogCallback callback, const nlohmann::json& icon);
+std::shared_ptr<GameFinishedDialog> new_game_finished_dialog(MainInterface* hud, DialogCallback callback,
+                                                             const nlohmann::json& icon);
 
 void register_small_dialogs();
 

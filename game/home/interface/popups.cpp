@@ -415,6 +415,8 @@ void MainInterface::show_rate_dialog(bool show, DialogCallback callback) {
   on_popup_create();
 }
 
+// The callers' wish to skip the interstitial is not passed on to either
+// dialog: both always ask the ad layer.
 void MainInterface::show_want_to_exit_dialog(bool show, DialogCallback callback, bool /*skip_interstitial*/) {
   destroy_popup();
   if (!show) return;

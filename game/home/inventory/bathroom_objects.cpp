@@ -27,13 +27,6 @@ const std::string kDir = "images/home/bathroom/";
 
 using kit::play;
 
-
-// Keeps a dragged node's top below a banner shown at the top of the screen.
-void keep_below_banner(Node& n) {
-  const float top = n.parent() ? n.parent()->content_to_local(0, 0).y : 0;
-  if (n.y < top) n.y = top;
-}
-
 NodePtr layer_of(DisplayObject& o, const std::string& k) { return (*o.layers)[k]; }
 }  // namespace
 
@@ -745,8 +738,8 @@ void BathroomTool::park(std::function<void()> callback) {
     return;
   }
   auto hand = (*items)["hand"];
-  if (kind == "towel") add_transition("hand_back", hand, tween(100, {{"y", 0}}));
-  else add_transition("hand_back", hand, tween(100, {{"xScale", 0.5}, {"yScale", 0.5}, {"rotation", 85}, {"x", 0}, {"y", 0}}));
+  if (kind == "towel") add_transition("activate", hand, tween(100, {{"y", 0}}));
+  else add_transition("activate", hand, tween(100, {{"xScale", 0.5}, {"yScale", 0.5}, {"rotation", 85}, {"x", 0}, {"y", 0}}));
   const pd::Vec2 h = hand_home(kind);
   auto c = local_to_content(h.x, h.y);
   auto to = target->parent() ? target->parent()->content_to_local(c.x, c.y) : c;
@@ -767,28 +760,28 @@ bool BathroomTool::touch(const TouchEvent& e) {
     parent = target->parent();
     l = parent->content_to_local(e.x, e.y);
     const bool keep_x = kind == "sponge" || kind == "towel";
-    dx_ = keep_x ? l.x - target->x : 0;
-    dy_ = 0;
+    x_start = keep_x ? l.x - target->x : 0;
+    y_start = 0;
     if (kind == "towel") {
-      target->x = l.x - dx_;
-      target->y = l.y - dy_;
+      target->x = l.x - x_start;
+      target->y = l.y - y_start;
       activate(true);
     } else {
       activate(true);
-      target->x = l.x - dx_;
-      target->y = l.y - dy_;
+      target->x = l.x - x_start;
+      target->y = l.y - y_start;
     }
-    Json nosing = {{"target", name}, {"item", kind}};
+    Json nosing = {{"target", target->name}, {"item", kind}};
     if (kind == "towel") nosing["spawn_offset_y"] = 30;
     platform::input::bus().dispatch("nosing", nosing);
     return true;
   }
   if (platform::input::focus(e.id) != target) return true;
   if (e.phase == "moved") {
-    target->x = l.x - dx_;
-    const float ny = l.y - dy_;
+    target->x = l.x - x_start;
+    const float ny = l.y - y_start;
     if (!(options.limit_top && ny < *options.limit_top)) target->y = ny;
-    keep_below_banner(*target);
+    lib_object_position::check_object_position(target.get());
     if (options.moved_callback) options.moved_callback(target);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);

@@ -110,7 +110,7 @@ class BathroomTool : public DisplayObject {
   std::int64_t finger() const { return finger_; }
 
  private:
-  float dx_ = 0, dy_ = 0;
+  float x_start = 0, y_start = 0;  // the finger's offset from the dragged object, kept from the grab
   std::int64_t finger_ = 0;
 };
 std::shared_ptr<BathroomTool> new_bathroom_brush(ToolParams params);

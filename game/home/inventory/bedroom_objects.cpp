@@ -6,6 +6,7 @@
 #include "game/display/lib_object_position.hpp"
 #include "game/display/ui_effects.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
+#include "game/state/lib_stats.hpp"
 #include "game/state/state_env.hpp"
 #include "game/kit/kit.hpp"
 #include "platform/display/shapes.hpp"
@@ -106,10 +107,13 @@ void Bed::insert_toy(const std::shared_ptr<BedroomToy>& toy, std::function<void(
                         auto t = wt.lock();
                         auto l = wl.lock();
                         if (!t || !l) return;
+                        const auto screen = t->parent() ? t->parent()->local_to_content(t->x, t->y)
+                                                        : pd::Vec2{t->x, t->y};
                         l->insert(t);
-                        t->x = tx;
-                        t->y = ty - 10;
-                        t->add_transition("park", t, tween(50, {{"y", ty}}, "outSine", [wt, callback] {
+                        const auto kept = l->content_to_local(screen.x, screen.y);
+                        t->x = kept.x;
+                        t->y = kept.y;
+                        t->add_transition("park", t, tween(50, {{"x", tx}, {"y", ty}}, "outSine", [wt, callback] {
                                             if (callback) callback();
                                             if (auto t2 = wt.lock()) t2->is_parking = false;
                                           }));
@@ -146,7 +150,7 @@ void BedroomToy::set(const Json& want) {
   enabled = true;
 }
 
-void BedroomToy::play_toy_sound() {
+void BedroomToy::play_sound() {
   if (sound_id.empty()) return;
   const Json& s = sound_id[static_cast<std::size_t>(state_env::random_int(1, static_cast<int>(sound_id.size())) - 1)];
   if (s.is_string()) play(s.get<std::string>());
@@ -156,6 +160,8 @@ void BedroomToy::park(std::function<void()> callback, bool instant) {
   cancel_transition("park");
   const pd::Vec2 c{options.x, options.y};
   if (instant) {
+    // mended: a park or bed move cut short here left the toy marked as moving, deaf to touches for good
+    is_parking = false;
     x = c.x;
     y = c.y;
     if (callback) callback();
@@ -173,6 +179,13 @@ void BedroomToy::lift_done() {
   if (lifted_) return;
   lifted_ = true;
   if (options.began_callback) options.began_callback(shared_from_this());
+  // Taken where the lift stopped (the callback may have moved the toy to
+  // another layer), so the toy does not jump when it starts to follow.
+  if (auto* p = parent()) {
+    const auto l = p->content_to_local(grab_x_, grab_y_);
+    dx_ = l.x - x;
+    dy_ = l.y - y;
+  }
   can_move = true;
 }
 
@@ -182,40 +195,27 @@ bool BedroomToy::touch(const TouchEvent& e) {
   // Cancelling the lift completes it, so the toy follows from the first move.
   cancel_transition("grab");
   lift_done();
-  auto* par = parent();
   if (e.phase == "began") {
     platform::input::set_focus(self, e.id);
     finger_ = e.id;
     can_move = false;
     lifted_ = false;
+    grab_x_ = e.x;
+    grab_y_ = e.y;
     std::weak_ptr<BedroomToy> weak = std::static_pointer_cast<BedroomToy>(self);
-    const float fx = e.x, fy = e.y;
-    add_transition("grab", self, tween(50, {{"y", y - 10}}, "", [weak, fx, fy] {
-                     auto s = weak.lock();
-                     if (!s) return;
-                     s->lift_done();
-                     if (auto* p = s->parent()) {
-                       auto l = p->content_to_local(fx, fy);
-                       s->dx_ = l.x - s->x;
-                       s->dy_ = l.y - s->y;
-                     }
+    add_transition("grab", self, tween(50, {{"y", y - 10}}, "", [weak] {
+                     if (auto s = weak.lock()) s->lift_done();
                    }));
-    if (par) {
-      auto l = par->content_to_local(e.x, e.y);
-      dx_ = l.x - x;
-      dy_ = l.y - (y - 10);
-    }
-    play_toy_sound();
+    play_sound();
     platform::input::bus().dispatch("nosing", {{"target", "toy"}, {"item", "toy"}});
     return true;
   }
   if (platform::input::focus(e.id) != self) return true;
-  par = parent();
+  auto* par = parent();
   if (e.phase == "moved" && can_move && par) {
     auto l = par->content_to_local(e.x, e.y);
     x = l.x - dx_;
-    // Made safe: the toy's foot stays below the screen's top edge, so it is never dragged out of reach.
-    y = std::max(l.y - dy_, par->content_to_local(0, 0).y);
+    y = l.y - dy_;
     lib_object_position::check_object_position(this);
     if (options.moved_callback) options.moved_callback(self);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
@@ -393,11 +393,27 @@ std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float 
   p.group = group;
   auto shelf = new_furniture(std::move(p));
   shelf->name = "toy_shelf";
+  load_toys(*shelf);
   return shelf;
 }
 
-void load_toys(Furniture& shelf, const Json& toy_out) {
+namespace {
+// The toy that is out: the bedroom's `toy` slot of the saved rooms (the
+// friend's during a visit), 1 when none is kept.
+Json bedroom_toy_out() {
+  const auto& st = lib_stats::store();
+  const Json& d = st.friend_mode ? st.friend_data : st.data;
+  if (d.is_object() && d.contains("rooms") && d["rooms"].is_object() && d["rooms"].contains("bedroom")) {
+    const Json& bedroom = d["rooms"]["bedroom"];
+    if (bedroom.is_object() && bedroom.contains("toy") && !bedroom["toy"].is_null()) return bedroom["toy"];
+  }
+  return 1;
+}
+}  // namespace
+
+void load_toys(Furniture& shelf) {
   shelf.enabled = false;
+  const Json toy_out = bedroom_toy_out();
   const Json& toys = home_lib_inventory_def::catalog("bedroom_toy");
   auto front = (*shelf.layers)["front"];
   int shown = 0;

@@ -42,7 +42,9 @@ class BedroomToy : public FurnitureObject {
   Json sound_id = Json::array();
   void set(const Json& id) override;
   void park(std::function<void()> callback, bool instant);
-  void play_toy_sound();
+  // Plays one of the variant's sounds at random.
+  void play_sound();
+  using FurnitureObject::play_sound;
   bool touch(const TouchEvent& event) override;
   void variant_changed(const Json& old_id, const Json& new_id) override {
     if (options.edit_callback) options.edit_callback(old_id, new_id);
@@ -51,7 +53,8 @@ class BedroomToy : public FurnitureObject {
  private:
   void lift_done();
   bool lifted_ = true;
-  float dx_ = 0, dy_ = 0;
+  float dx_ = 0, dy_ = 0;            // the finger's offset from the toy, once lifted
+  float grab_x_ = 0, grab_y_ = 0;    // where the finger took the toy, content points
   std::int64_t finger_ = 0;
 };
 std::shared_ptr<BedroomToy> new_bedroom_toy(ToyParams params);
@@ -103,9 +106,9 @@ class BedroomBooks : public DisplayObject {
 std::shared_ptr<BedroomBooks> new_bedroom_books(BooksParams params);
 
 // The toy shelf: a kitchen-shelf piece of furniture showing every toy of
-// the catalog but the one that is out.
+// the catalog but the one that is out (the bedroom's saved `toy` slot).
 std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float y, Node* group);
-void load_toys(Furniture& shelf, const Json& toy_out);
+void load_toys(Furniture& shelf);
 void swap_toy(Furniture& shelf, const Json& old_id, const Json& new_id);
 
 // The shopping bag: squashes when touched, then opens the clothes shop.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "game/kit/kit.hpp"
@@ -104,7 +105,10 @@ double fish_swim_time(float x, float target) { return 2000.0 * std::abs(x - targ
 std::shared_ptr<Fish> new_fish(FishParams params) {
   auto f = std::make_shared<Fish>();
   f->name = "fish";
+  f->def_name = "livingroom_fish";
   f->def = home_lib_inventory_def::catalog(f->def_name);
+  f->id = 1;
+  f->enabled = true;
   f->x = params.x;
   f->y = params.y;
   if (params.group) params.group->insert(f);
@@ -113,10 +117,11 @@ std::shared_ptr<Fish> new_fish(FishParams params) {
   lib_object_spine::Params sp;
   sp.json_filename = kFishDir + "fish_skeleton.json";
   sp.images_dir = kFishDir;
-  sp.spine_scale = 0.09f;  // about 32 points nose to tail: it swims inside the 60-point bowl
+  sp.spine_scale = 0.25f;
   sp.play_event_sounds = true;
   sp.autocreate = true;
   f->spine = lib_object_spine::new_spine_object(sp);
+  f->spine->skip_frame = [] { return startup_globals().updating_disabled; };
   f->insert(f->spine);
   (*f->items)["spine"] = f->spine;
   auto weak = weak_of(*f);

@@ -204,23 +204,21 @@ std::pair<int, int> fish_swim_range(float x);
 // ms to swim from x to target.
 double fish_swim_time(float x, float target);
 
-class Fish : public DisplayObject {
+// A slot object of catalog "livingroom_fish", so that edit mode switches it
+// off and on and steps through its skins.
+class Fish : public FurnitureObject {
  public:
   FishParams options;
   lib_object_spine::SpinePtr spine;  // the skeleton figure
-  std::string def_name = "livingroom_fish";
-  Json def = Json::array();
-  Json id = 1;
   std::string mode = "float";
-  bool is_busy = false, enabled = true;
+  bool is_busy = false;
   void animate(const std::string& name);
-  void set(const Json& id);
+  void set(const Json& id) override;
   void start(bool on);
   void set_swim(bool on);
   void swim(bool on);
   void splash();
-  void enable(bool on) { enabled = on; }
-  bool touch(const TouchEvent& event);
+  bool touch(const TouchEvent& event) override;
 
   void on_spine(const Json& event);
 };

@@ -566,7 +566,6 @@ void build_bedroom(RoomScene& s) {
   auto shelf = inv::new_bedroom_toy_shelf(room.slot_id("toy_shelf"), kBedX + 10, kFloorLine - 120, middle.get());
   shelf->fields["idx"] = "toy_shelf";
   (*room.items)["toy_shelf"] = shelf;
-  inv::load_toys(*shelf, room.slot_id("toy"));
   // The bedroom's painting hangs at three quarters of its size; letting it go
   // sends the pet's eyes back to rest.
   if (auto painting = std::dynamic_pointer_cast<inv::Painting>(room.item("painting"))) {

@@ -11,6 +11,7 @@
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/dialogs/dialogs_fixture.hpp"
 
@@ -342,6 +343,34 @@ TEST_F(Offers, FinishedDialogHoldsItsButtonForTheInterstitial) {
   EXPECT_TRUE(hli::onBackButtonPressed());
   EXPECT_TRUE(home);
   EXPECT_EQ(slot(), nullptr);
+}
+
+// An interstitial that closes early brings the home button back at once; one
+// that closes after the 6 s fallback pops the button in once more.
+TEST_F(Offers, FinishedDialogShowsItsButtonWhenTheInterstitialCloses) {
+  lib_ads::test_switch::ready_interstitial(true);
+  bool home = false;
+  auto& h = open("home_kitchen");
+  h.show_game_finished_dialog(true, [&home](const Json&) { home = true; }, false,
+                              {{"img", "x.png"}, {"w", 75}, {"h", 75}});
+  frame_step(1500);
+  auto button = item("home_button");
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isVisible);
+  platform::input::bus().dispatch("interstitialClose", Json::object());
+  EXPECT_TRUE(button->isVisible);
+  EXPECT_FLOAT_EQ(button->xScale, 0.0001f) << "it pops in from nothing";
+  frame_step(300);
+  EXPECT_FLOAT_EQ(button->xScale, 1);
+  frame_step(5000);  // past the fallback, which the early close cancelled
+  platform::input::bus().dispatch("interstitialClose", Json::object());
+  EXPECT_FLOAT_EQ(button->xScale, 0.0001f) << "popped in once more";
+  frame_step(300);
+  EXPECT_TRUE(hli::onBackButtonPressed());
+  EXPECT_TRUE(home);
+  EXPECT_EQ(slot(), nullptr);
+  // The closed dialog no longer hears the event.
+  platform::input::bus().dispatch("interstitialClose", Json::object());
 }
 
 TEST_F(Offers, ExitConfirmedAnswersBeforeTheInterstitial) {

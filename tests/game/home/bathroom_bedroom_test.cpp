@@ -267,6 +267,35 @@ TEST_F(BathroomTest, TheToiletBrushDraggedUpStaysBelowAShownAdBanner) {
   display_host::host().banner_shown = nullptr;
 }
 
+// Every hand tool, not only the toilet brush, keeps its picture below a
+// shown banner while the finger drags it up past the screen's top.
+TEST_F(BathroomTest, EachHandToolDraggedUpStaysBelowAShownAdBanner) {
+  lib_object_position::load();
+  display_host::settings()["showAds"] = true;
+  display_host::host().banner_shown = [] { return true; };
+  enter(10);
+  sc->room->pet()->x = 60;  // out of the finger's way
+  std::int64_t f = 90;
+  for (const char* kind : {"brush", "sponge", "towel", "toothbrush"}) {
+    SCOPED_TRACE(kind);
+    auto tool = std::dynamic_pointer_cast<inv::BathroomTool>(sc->room->item(kind));
+    ASSERT_TRUE(tool);
+    // The towel and the toothbrush take the finger on their hidden in-hand picture.
+    const bool hand_taken = std::string(kind) == "towel" || std::string(kind) == "toothbrush";
+    const auto c = centre_of((*tool->items)[hand_taken ? "hand" : "rest"]);
+    platform::input::touch("began", c.x, c.y, ++f, h->loop().now_ms());
+    h->advance(200);  // the in-hand look has settled
+    ASSERT_TRUE(tool->active) << "taken by the finger";
+    platform::input::touch("moved", c.x, 2, f, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_GE(tool->target->content_bounds().yMin, lib_object_position::banner_drag_offset() - 0.01);
+    platform::input::touch("ended", c.x, 2, f, h->loop().now_ms());
+    h->advance(600);
+  }
+  display_host::settings()["showAds"] = false;
+  display_host::host().banner_shown = nullptr;
+}
+
 TEST_F(BathroomTest, TheReflectionShowsOnlyOnTheGlass) {
   enter(10);
   auto mirror = std::dynamic_pointer_cast<inv::Mirror>(sc->room->item("mirror"));
@@ -735,6 +764,31 @@ TEST_F(BedroomTest, AToyVariantChangedInEditModeSwapsTheShelfAndADeclinedPriceSw
   sc->room->room_callback(false);  // the price was declined: the first toy is out again
   EXPECT_FALSE(shelf->item_of("toy_1")->isVisible);
   EXPECT_TRUE(shelf->item_of("toy_2")->isVisible);
+}
+
+// Edit mode sends the toy home at once even while it is still on its way
+// into the bed; the toy must take the finger again afterwards.
+TEST_F(BedroomTest, AToySentHomeByEditModeMidFlightTakesTheFingerAgain) {
+  enter(Json::object());
+  auto toy = std::dynamic_pointer_cast<inv::BedroomToy>(sc->room->item("toy"));
+  auto bed = std::dynamic_pointer_cast<inv::Bed>(sc->room->item("bed"));
+  ASSERT_TRUE(toy && bed);
+  bed->insert_toy(toy, {}, false);
+  h->frames(2);
+  ASSERT_TRUE(toy->is_parking);
+  sc->functions["edit"](true);
+  sc->functions["edit"](false);
+  h->advance(400);
+  EXPECT_EQ(toy->parent(), sc->room->layer("middle").get());
+  EXPECT_FALSE(toy->is_parking);
+  sc->room->pet()->x = 60;  // out of the finger's way
+  const auto c = centre_of(toy->item_of("toy"));
+  const std::int64_t f = 79;
+  platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+  h->advance(100);
+  EXPECT_TRUE(toy->can_move) << "lifted by the finger";
+  platform::input::touch("ended", c.x, c.y, f, h->loop().now_ms());
+  h->advance(400);
 }
 
 class SleepingBedroomTest : public BedroomTest {

@@ -5,6 +5,7 @@
 
 #include "game/ui/christmas_tree.hpp"
 #include "game/audio/sounds.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/home/inventory/livingroom_objects.hpp"
 #include "platform/log/log.hpp"
 #include "platform/physics/physics.hpp"
@@ -143,6 +144,30 @@ TEST_F(LivingObjectsTest, AFishThatStopsSwimmingFloatsAndSwimsAgainLater) {
   fish->destroy();
 }
 
+// While the developer's update pause is on, the fish's clip stands still; it
+// then goes on from where it stood rather than leaping over the pause.
+TEST_F(LivingObjectsTest, TheFishStandsStillWhileUpdatesArePaused) {
+  auto room = make_room();
+  inv::FishParams p;
+  p.x = 240;
+  p.y = 160;
+  p.group = room->layer("middle").get();
+  auto fish = inv::new_fish(p);
+  frame_step(200);
+  auto track = fish->spine->state->getCurrent(0);
+  ASSERT_TRUE(track);
+  const float before = track->time;
+  EXPECT_GT(before, 0) << "the clip runs";
+  startup_globals().updating_disabled = true;
+  frame_step(500);
+  EXPECT_FLOAT_EQ(track->time, before);
+  startup_globals().updating_disabled = false;
+  frame_step(200);
+  EXPECT_GT(track->time, before);
+  EXPECT_LT(track->time, before + 0.4f);
+  fish->destroy();
+}
+
 TEST_F(LivingObjectsTest, TheRadioTurnsOffAtTheTapAfterTheLastStation) {
   auto& m = sounds::create();
   const int n = static_cast<int>(m.radio_stations().size());
@@ -268,6 +293,37 @@ TEST_F(LivingRoomTest, TheBowlIsCleanedBeforeTheFishIsPoked) {
   sc->room->on_set_dirty({{"fishbowl_dirty", true}, {"fish_dead", true}});
   EXPECT_EQ(fish->mode, "dead");
   EXPECT_EQ(game("livingroom_fish_dead"), true);
+}
+
+// Furniture edit mode switches the bowl, the fish and the TV off (a tap on the
+// bowl does nothing) and steps the fish through its skins; leaving it switches
+// them back on.
+TEST_F(LivingRoomTest, EditModeSwitchesTheBowlFishAndTvOffAndReskinsTheFish) {
+  auto* sc = go();
+  ASSERT_TRUE(sc && sc->room);
+  auto bowl = std::dynamic_pointer_cast<inv::Fishbowl>(sc->room->item("fishbowl"));
+  auto fish = std::dynamic_pointer_cast<inv::Fish>(sc->room->item("fish"));
+  auto tv = std::dynamic_pointer_cast<inv::Tv>(sc->room->item("tv"));
+  ASSERT_TRUE(bowl && fish && tv);
+  sc->call("edit", true);
+  EXPECT_FALSE(bowl->enabled);
+  EXPECT_FALSE(fish->enabled);
+  EXPECT_FALSE(tv->enabled);
+  h->tap_at(112, 200);
+  EXPECT_FALSE(has(tasks(), "fish_play")) << "the bowl does not take the tap";
+  sc->room->edit_step("fish", Json::object(), 1);
+  EXPECT_EQ(fish->id, 2);
+  EXPECT_EQ(fish->selected_id, 2);
+  ASSERT_TRUE(fish->spine && fish->spine->skeleton);
+  EXPECT_EQ(fish->spine->skin_name, "fish2");
+  sc->room->room_callback(false);  // the price declined
+  EXPECT_EQ(fish->id, 1);
+  sc->call("edit", false);
+  EXPECT_TRUE(bowl->enabled);
+  EXPECT_TRUE(fish->enabled);
+  EXPECT_TRUE(tv->enabled);
+  h->tap_at(112, 200);
+  EXPECT_TRUE(has(tasks(), "fish_play"));
 }
 
 TEST_F(LivingRoomTest, ARatCaughtDuringTheBallGameAndOneHeldWhenTheRoomGoes) {
