@@ -73,6 +73,10 @@ const std::vector<Accepted>& accepted() {
       {"_tmp.scene_character_test", "variant_*", "low_contrast",
        "the developers' character test lists its variants in grey on its grey buttons"},
       {"home_livingroom_test", "dbg_info", "low_contrast", "the developers' test room's white label on the wall"},
+      {"edit_mode", "button_edit", "buttons_overlap",
+       "the fish's hanging stick and the bookshelf's standing one meet only in their boxes' empty corners: the "
+       "bookshelf's disc stands above, the fish's hangs below, and their handles do not cross",
+       "(63,178 29x46) and button_edit (76,207 29x46)"},
       {"ad_test_columns", "label", "off_screen",
        "the adapter's column of test buttons scrolls: its next button peeks in at the screen's lower edge"},
   };
@@ -80,11 +84,7 @@ const std::vector<Accepted>& accepted() {
 }
 
 const std::vector<Accepted>& still_open() {
-  static const std::vector<Accepted> table = {
-      {"edit_mode", "button_edit", "buttons_overlap",
-       "the living room's stick places (its room scene mends them): the fish's stick, shown since the fish is an "
-       "edit slot, stands turned round at 99, 211 with its top over the foot of the bookshelf's stick"},
-  };
+  static const std::vector<Accepted> table = {};
   return table;
 }
 

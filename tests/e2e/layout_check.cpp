@@ -645,7 +645,9 @@ bool matches(const char* pattern, const std::string& value) {
 
 const Accepted* covered(const std::vector<Accepted>& table, const Finding& f) {
   for (const Accepted& a : table)
-    if (matches(a.screen, f.screen) && matches(a.node, f.node) && f.rule == a.rule) return &a;
+    if (matches(a.screen, f.screen) && matches(a.node, f.node) && f.rule == a.rule &&
+        (!a.detail || f.detail.find(a.detail) != std::string::npos))
+      return &a;
   return nullptr;
 }
 

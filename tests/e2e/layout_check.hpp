@@ -63,6 +63,8 @@ struct Accepted {
   const char* node;
   const char* rule;
   const char* reason;
+  // When set, only a finding whose detail holds this text.
+  const char* detail = nullptr;
 };
 const std::vector<Accepted>& accepted();
 // Faults the check finds that are not mended yet, each with who mends it
