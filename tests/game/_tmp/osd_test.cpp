@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/_tmp/osd/lib_osd_events.hpp"
 #include "game/_tmp/osd/lib_osd_mem_monitor.hpp"
@@ -51,6 +55,19 @@ class Osd : public ::testing::Test {
     platform::display::adopt(nullptr, win);
     win->fix_coords();
     return win;
+  }
+  // The event popup an "osd_display" with `event` shows, and its key in the view.
+  struct Shown {
+    std::string key;
+    std::shared_ptr<ow::OsdWindow> window;
+  };
+  Shown show_event(const nlohmann::json& event) {
+    const int before = lib_osd_events::item_id();
+    platform::input::bus().dispatch("osd_display", nlohmann::json(event));
+    auto view = lib_osd_events::view();
+    const std::string key = "item_" + std::to_string(before + 1);
+    if (!view || !view->items->count(key)) return {key, nullptr};
+    return {key, std::dynamic_pointer_cast<ow::OsdWindow>(view->items->at(key))};
   }
 };
 
@@ -186,14 +203,9 @@ TEST_F(Osd, AWindowWithAMenuIsCentredWithItsButton) {
 // Touching a gliding popup stops it under the finger: held, it stays there
 // however long it is held.
 TEST_F(Osd, APopupCaughtInItsGlideStaysWhileHeld) {
-  const int before = lib_osd_events::item_id();
-  platform::input::bus().dispatch("osd_display", {{"data", {{"name", "video_event"}}}, {"x", 150}, {"y", 160}});
-  auto view = lib_osd_events::view();
-  ASSERT_TRUE(view);
-  const std::string idx = "item_" + std::to_string(before + 1);
-  ASSERT_TRUE(view->items->count(idx));
-  auto p = std::dynamic_pointer_cast<ow::OsdWindow>(view->items->at(idx));
+  const auto [idx, p] = show_event({{"data", {{"name", "video_event"}}}, {"x", 150}, {"y", 160}});
   ASSERT_TRUE(p);
+  auto view = lib_osd_events::view();
   const auto at = p->local_to_content(0, 0);
   p->touch(ev("began", at.x, at.y));
   for (int f = 1; f <= 6; ++f) {
@@ -287,14 +299,9 @@ TEST_F(Osd, PopupsSpringRiseFadeAndClose) {
 TEST_F(Osd, ADoubleTapClosesAnEventPopupPinnedOrNot) {
   for (bool pinned : {false, true}) {
     SCOPED_TRACE(pinned ? "pinned" : "not pinned");
-    const int before = lib_osd_events::item_id();
-    platform::input::bus().dispatch("osd_display", {{"data", {{"name", "video_event"}, {"action", "loaded"}}}, {"y", 200}});
-    auto view = lib_osd_events::view();
-    ASSERT_TRUE(view);
-    const std::string idx = "item_" + std::to_string(before + 1);
-    ASSERT_TRUE(view->items->count(idx));
-    auto p = std::dynamic_pointer_cast<ow::OsdWindow>(view->items->at(idx));
+    const auto [idx, p] = show_event({{"data", {{"name", "video_event"}, {"action", "loaded"}}}, {"y", 200}});
     ASSERT_TRUE(p);
+    auto view = lib_osd_events::view();
     const auto at = p->local_to_content(0, 0);
     p->touch(ev("began", at.x, at.y));
     if (pinned) h->advance(1100);
