@@ -1,5 +1,6 @@
 // Floors, walls and the kitchen's wall tiles: pictures over the room's width
 // with repeating tile fills.
+#include "game/core/record.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "platform/display/shapes.hpp"
@@ -104,7 +105,7 @@ void Wall::set(const Json& want) {
     if (v->contains("overlay") && (*v)["overlay"].is_object()) {
       const Json& ov = (*v)["overlay"];
       if (ov.contains("alpha") && ov["alpha"].is_number()) overlay->alpha = ov["alpha"].get<float>();
-      if (ov.value("tint", false)) overlay->tint = {0, 0, 0, 1};
+      if (record::truthy(ov, "tint")) overlay->tint = {0, 0, 0, 1};
     }
     keep(*this, "wall_overlay", overlay);
   }

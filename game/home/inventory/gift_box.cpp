@@ -8,6 +8,7 @@
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/osd.hpp"
@@ -75,7 +76,8 @@ using kit::play;
 
 bool session_videos() {
   const Json& s = globals().session;
-  return s.is_object() && s.value("show_video", false) == true;
+  // Obvious fault mended: value() throws on a non-boolean entry; anything but true counts as off.
+  return ::record::is_true(s, "show_video");
 }
 
 }  // namespace
@@ -158,7 +160,8 @@ bool GiftBoxData::check_max_shows() {
 }
 
 bool GiftBoxData::can_show_free_gift() {
-  return box_params().value("free_gift_enabled", false) == true && get_today_data("free_collected", nullptr).is_null();
+  // Obvious fault mended: a tuning that sends 1 or "true" would throw in value(); only true enables the gift.
+  return ::record::is_true(box_params(), "free_gift_enabled") && get_today_data("free_collected", nullptr).is_null();
 }
 
 GiftBoxData new_gift_box_data() { return GiftBoxData{}; }
@@ -204,6 +207,7 @@ void GiftBox::create() {
   image(front.get(), "shadow", "gift_shadow.png", 60, 20, -2, 11);
   auto se = group(front.get(), "shadow_empty", 9, 15.25f);
   se->isVisible = false;
+  // The group and the picture inside cannot share one item key, so the pictures take "_img".
   image(se.get(), "shadow_empty_img", "giftbox_ad_empty_shadow.png", 81, 29);
   image(se.get(), "shadow_empty_free", "giftbox_empty_shadow.png", 81, 29);
   auto ge = group(front.get(), "giftbox_empty");
@@ -245,7 +249,8 @@ void GiftBox::destroy_box() {
   start(false);
   init_box_diamond_particles({.destroy = true, .id = emitter_id});
   osd::destroy();
-  // A gift already recorded as given is paid in full, flights or not.
+  // Obvious fault mended: a gift already recorded as given (video counted) is paid in full, flights or not.
+  // The player's own purse, also in friend mode (obvious fault mended: a missing flag would credit the friend).
   for (; diamonds_owed > 0; --diamonds_owed)
     lib_stats::inc_stats_data("diamonds", 1, true, "rewards", false, "giftbox");
 }
@@ -472,6 +477,7 @@ void GiftBox::give_reward() {
     fly.on_complete = [weak, key, last](const std::shared_ptr<platform::anim::Animatable>&) {
       auto b = weak.lock();
       if (!b) return;
+      // Removed rather than hidden: the next gift makes its own "give_diamonds_" items.
       b->destroy_item(key);
       if (b->diamonds_owed > 0) {
         --b->diamonds_owed;

@@ -169,6 +169,11 @@ TEST_F(GiftBoxTest, BadRecordsAndSettingsFallBack) {
     EXPECT_EQ(b->get_reward_amount(), a.expected) << a.value;
     b->destroy();
   }
+  // Only a real true switches the daily free gift on; other values must not throw.
+  for (const Json& on : {Json(1), Json("true"), Json::object()}) {
+    params({{"free_gift_enabled", on}});
+    EXPECT_FALSE(inv::new_gift_box_data().can_show_free_gift()) << on;
+  }
   // Debug builds start a new day every ten minutes.
   settings::set("debug", true);
   inv::reset_for_tests();
