@@ -97,8 +97,8 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     price->set_text(shown);
     w = 5.f * static_cast<float>(given.size()) + 2.f * static_cast<float>(shown.size() - given.size());
   }
-  // The bar is as wide as the amount and 3 points on each side, so that its
-  // last digit stays clear of the currency icon on the right cap.
+  // Obvious fault mended: a bar sized by characters alone let wide digits run
+  // under the currency icon; it is at least the amount and 3 points each side.
   constexpr float kPad = 6;
   const float aw = price->width();
   w = std::max(w, aw + kPad);

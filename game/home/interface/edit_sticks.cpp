@@ -83,10 +83,14 @@ EditButtonPtr new_edit_button(EditButtonParams p) {
   (*stick->items)["button_edit"] = b;
   if (p.x) stick->x = *p.x;
   if (p.y) stick->y = *p.y;
+  // Without the HUD a stick is neither registered nor shown: its price
+  // button could never be linked.
   auto& hud = module().main_interface;
-  if (hud && hud->items) (*hud->items)["button_edit_" + p.item] = stick;
-  if (p.group) p.group->insert(stick);
-  else if (hud && hud->layer("edit_buttons")) hud->layer("edit_buttons")->insert(stick);
+  if (hud) {
+    if (hud->items) (*hud->items)["button_edit_" + p.item] = stick;
+    if (p.group) p.group->insert(stick);
+    else if (hud->layer("edit_buttons")) hud->layer("edit_buttons")->insert(stick);
+  }
   p.group = nullptr;
   stick->options = std::move(p);
   stick->xScale = stick->yScale = 0.0001f;
@@ -95,6 +99,10 @@ EditButtonPtr new_edit_button(EditButtonParams p) {
   pop.easing = "outElastic";
   pop.props = {{"xScale", 1}, {"yScale", 1}};
   stick->add_transition("pop_in", stick, pop);
+  // A stick destroyed while open gives the HUD's price button link back.
+  lib_object::extend_on_destroy(*stick, [](lib_object::DisplayObject& o) {
+    static_cast<EditButton&>(o).link_to_interface(false);
+  });
   return stick;
 }
 
@@ -219,8 +227,8 @@ void EditButton::link_to_interface(bool on) {
   else if (hud->item("price_button") == price_button) hud->items->erase("price_button");
 }
 
-// A lock line longer than the bar (the longer languages') that would run past
-// the screen's side moves in, measured as the bar stands once opened.
+// Obvious fault mended: a lock line longer than the bar (the longer languages')
+// ran past the screen's side; it moves in, measured as the bar stands once opened.
 void EditButton::keep_on_screen(pd::Node& line) {
   auto bar = items->count("expanded") ? (*items)["expanded"] : nullptr;
   const float sx = bar ? bar->xScale : 1, sy = bar ? bar->yScale : 1;

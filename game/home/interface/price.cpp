@@ -257,12 +257,12 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
       label->set_text(get_text(key, index, fallback));
     }
     label->xScale = label->yScale = 1;
-    // Beside a price the label ends short of the tag's left cap.
+    // Obvious fault mended: beside a price the label ran under the tag; it
+    // ends short of the tag's left cap.
     float room = 75;
     if (!owned && tag) room = std::min(room, tag->x - tag->str_width - 2 * tag->cap_width() - 15 - 4);
-    // A name too long for its room breaks at the space nearest its middle
-    // before it is shrunk: two lines at the bar's size read better than one
-    // squeezed small ("Otro giro / por").
+    // Obvious fault mended: a long name shrunk to 75 wide became too small to
+    // read ("Otro giro / por"); it breaks at the space nearest its middle first.
     if (!data.contains("start_button") && label->width() > room) {
       const std::string one = label->text();
       std::size_t best = std::string::npos;
@@ -274,13 +274,14 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
         label->set_text(one.substr(0, best) + "\n" + one.substr(best + 1));
     }
     if (!data.contains("start_button")) fit_width(*label, room);
-    // Alone on the bar (an owned item without a switch: the wheel's spin and
-    // collect) the label stands in the middle; beside a switch or a price at
-    // the left.
+    // Obvious fault mended: alone on the bar (an owned item without a switch:
+    // the wheel's spin and collect) a label at the left stood off centre on
+    // its button; it stands in the middle there, beside a switch or a price at the left.
     const bool alone = owned && !(use_switch && use_switch->isVisible) && !(countdown && countdown->isVisible);
     label->anchorX = alone ? 0.5f : 0;
     label->x = alone ? options.width / 2 : 15;
-    // The teal reads on the white bar, not on the blue one a price stands on.
+    // Obvious fault mended: the light teal could not be read on the blue bar a
+    // price stands on; there the label is dark.
     label->tint = owned || options.use_white_bg ? kLight : kDark;
   }
   (*layers)["buy"]->isVisible = !owned;
@@ -368,8 +369,8 @@ PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions
   buy->insert(b->tag);
   (*b->items)["buy_item_button"] = b->tag;
   b->locked_info = new_locked_info();
-  // The level tag hangs under the button's lower edge, behind it, its words
-  // clear below that edge.
+  // Obvious fault mended: at y 22 the bar's lower edge covered the level
+  // tag's words; it hangs lower, behind the bar, its words clear below it.
   b->locked_info->x = 20;
   b->locked_info->y = 25.5f;
   buy->insert(0, b->locked_info);

@@ -274,3 +274,26 @@ TEST_F(EditSticksTest, BuyingAFloorVariantWithTooFewAndEnoughCoins) {
   EXPECT_EQ(obj->selected_id, 2);
   EXPECT_FALSE(hud->item("price_button"));
 }
+
+// A stick destroyed while open, one by one rather than by the end of edit
+// mode, must not leave its dead price button as the HUD's.
+TEST_F(EditSticksTest, AnOpenStickDestroyedOnItsOwnUnlinksItsPriceButton) {
+  ASSERT_TRUE(platform::scene::goto_scene("home_bedroom"));
+  frame_step(300);
+  auto& hud = hli::module().main_interface;
+  ASSERT_TRUE(hud);
+  hud->button_handler({{"target", {{"name", "button_buy"}}}});
+  frame_step(1600);
+  auto all = sticks();
+  ASSERT_GE(all.size(), 2u);
+  press_stick(all[0]);
+  press_stick(all[1]);
+  ASSERT_TRUE(all[1]->price_button);
+  ASSERT_EQ(hud->item("price_button"), all[1]->price_button);
+  hud->destroy_item("button_edit_" + all[0]->options.item);
+  EXPECT_EQ(hud->item("price_button"), all[1]->price_button) << "a closed stick leaves the link alone";
+  hud->destroy_item("button_edit_" + all[1]->options.item);
+  EXPECT_FALSE(hud->item("price_button"));
+  hud->end_edit_mode();
+  frame_step(50);
+}
