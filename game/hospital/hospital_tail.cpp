@@ -475,9 +475,11 @@ class TailTray : public Tray {
     t->y = shelf_y + dy;
     t->original_x = t->x;
     t->original_y = t->y;
+    // The glide's safe-area term is added here once: the tray frame's shared
+    // glide reads the offset as it stands (a caller relies on it).
     t->touch_off_x = tx + std::min(45.0f, screen().safe);
     t->touch_off_y = ty;
-    t->pickup_sound = pick;
+    t->pickup_sound = pick;  // the tail's pick sound, in the frame's one pick-up field
     t->drop_sound = drop;
     layer("menu")->insert(t);
     listen(t);
@@ -559,7 +561,7 @@ class TailTray : public Tray {
       for (int i = 1; i <= 3; ++i) {
         auto b = make_tool("bandage", "menu_bandage_" + std::to_string(i), -87, (i - 2) * gap, -20, -35, "bandage_pickup",
                            "bandage_drop");
-        b->number = i;
+        b->number = i;  // the roll's index, in the serial every tray tool carries
         b->shadow = img(b.get(), kTailFolder + "t_bandage_roll_sh.png", 71, 39, 0, 15);
         img(b.get(), kTailFolder + "t_bandage_roll" + std::to_string(i) + ".png", 71, 68);
         set_action_point(*b, 0, 0);
@@ -850,6 +852,8 @@ class TailTray : public Tray {
   }
 
   void end_of_step_1(Tool& t) {
+    // Mended: runs once; clearing the touch focus again at a step-2 tool's
+    // return could only drop a tool that another finger holds.
     if (step1_ended || !tweezers || !wad) return;
     if (tweezers->extra.value("has_item", false) || tweezers->extra.value("can_pick", false) ||
         wad->extra.value("can_whipe", false))

@@ -176,7 +176,8 @@ void ClosetItem::on_tool_touch(const TouchEvent& e) {
 std::shared_ptr<SalonCloset> new_salon_closet(const ObjectParams& p) {
   auto c = std::make_shared<SalonCloset>();
   c->params_ = p;
-  c->def = closet_defs()[(p.id == 2 ? 2 : 1) - 1];
+  c->id = p.id == 2 ? 2 : 1;
+  c->def = closet_defs()[static_cast<std::size_t>(c->id - 1)];
   c->scroll_tolerance = c->def.value("scroll_tolerance", 20.0f);
   auto back = c->add_layer("back");
   c->add_layer("interior");
@@ -221,6 +222,10 @@ void SalonCloset::clamp_scroll() {
   if (!scroll) return;
   auto content = scroll->content;
   content->y = std::clamp(content->y, limit_bot, shelf_height - 10);
+  // The finger that scrolled the column has let go: the pet stops watching it.
+  const bool dragging = scroll->dragging();
+  if (column_dragged_ && !dragging) reset_pet_eyes();
+  column_dragged_ = dragging;
   if (std::abs(content->y - last_sound_y) > 50) {
     play(def["sound_scroll"].get<std::string>());
     last_sound_y = content->y;

@@ -144,6 +144,7 @@ std::shared_ptr<ClosetItem> new_closet_item(const ObjectParams& p, const Json& d
 class SalonCloset : public Prop {
  public:
   ObjectParams params_;
+  int id = 1;
   Json def;
   bool is_opened = false;
   int shelves_cnt = 0;
@@ -164,6 +165,7 @@ class SalonCloset : public Prop {
  private:
   ListTouch list_touch_;
   std::weak_ptr<Node> dragged_;  // a spray held but not yet carried out
+  bool column_dragged_ = false;  // a finger was scrolling the column at the last frame
 };
 std::shared_ptr<SalonCloset> new_salon_closet(const ObjectParams& p);
 

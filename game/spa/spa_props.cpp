@@ -328,8 +328,8 @@ std::shared_ptr<HandkerchiefBox> new_handkerchief_box(PropParams p) {
   // mended: leaving the hall mid-wipe let the wiping sound play on.
   lib_object::extend_on_destroy(*b, [](DisplayObject& o) {
     auto& box = static_cast<HandkerchiefBox&>(o);
-    if (box.wiping_channel) platform::audio::stop(*box.wiping_channel);
-    box.wiping_channel.reset();
+    if (box.sound_channel) platform::audio::stop(*box.sound_channel);
+    box.sound_channel.reset();
   });
   return b;
 }
@@ -399,10 +399,10 @@ bool HandkerchiefBox::touch_tissue(const NodePtr& t, const TouchEvent& e) {
         else
           platform::input::bus().dispatch("stats_update", {{"action", "handkerchief_start"}, {"speak", false}});
       }
-      if (!wiping_channel) {
+      if (!sound_channel) {
         auto weak = weak_of(*this);
-        wiping_channel = spa_common::play("tissue_use", {.done = [weak] {
-          if (auto s = weak.lock()) s->wiping_channel.reset();
+        sound_channel = spa_common::play("tissue_use", {.done = [weak] {
+          if (auto s = weak.lock()) s->sound_channel.reset();
         }});
       }
     } else if (animation_active && !(timers && timers->count("end_animation"))) {

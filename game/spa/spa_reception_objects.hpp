@@ -95,6 +95,8 @@ class SprayBottle : public DisplayObject {
   int id = 1;
   float park_x = 0, park_y = 0;
   bool is_parking = false, enabled = false;
+  // No emitter fields: the particle presets own the emitters and are reached by
+  // this id (the powder's by its preset's name), as their callers rely on.
   std::string particle_id;
   std::function<void(SprayBottle&, bool lifted)> on_pick_up;
   std::function<void(SprayBottle&)> on_moved;
@@ -124,7 +126,7 @@ class HandkerchiefBox : public DisplayObject {
  public:
   bool in_box = true, animation_active = false, enabled = false;
   int tissue_cntr = 0;
-  std::optional<int> wiping_channel;
+  std::optional<int> sound_channel;
   // The reception's pet, for the wiping.
   std::function<std::shared_ptr<lib_character::Character>()> pet;
   std::function<void(HandkerchiefBox&, bool lifted, const NodePtr& tissue)> on_pick_up;

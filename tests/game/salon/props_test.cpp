@@ -382,6 +382,30 @@ TEST_F(SalonTest, ClosetsRollTheirShelvesOnOpening) {
   EXPECT_FLOAT_EQ(obj<sh::SalonCloset>("elastics_closet")->scroll_tolerance, 10);
 }
 
+TEST_F(SalonTest, ThePetStopsWatchingAColumnWhenItsScrollingFingerLetsGo) {
+  auto addons = obj<sh::SalonCloset>("addons_closet");
+  addons->open(true);
+  frame_step(1500);
+  auto first = addons->item("item_shelf_1");
+  ASSERT_TRUE(first);
+  const auto at = addons->scroll->local_to_content(40, 100);
+  cat()->set_eyes_target(first);
+  send(addons->scroll, "began", at.x, at.y);
+  send(addons->scroll, "moved", at.x, at.y - 30);
+  frame_step(50);
+  EXPECT_TRUE(addons->scroll->dragging());
+  EXPECT_EQ(cat()->eyes_target(), first) << "the column is still being scrolled";
+  send(addons->scroll, "ended", at.x, at.y - 30);
+  frame_step(50);
+  EXPECT_FALSE(cat()->eyes_target());
+  // Opening rolls the shelves without a finger: the pet's eyes stay where they were.
+  addons->open(false);
+  cat()->set_eyes_target(first);
+  addons->open(true);
+  frame_step(1500);
+  EXPECT_EQ(cat()->eyes_target(), first);
+}
+
 TEST_F(SalonTest, AFingerReachesTheItemUnderItNotTheColumnBehind) {
   seat("hairstyle_chair");
   frame_step(300);

@@ -262,8 +262,8 @@ TEST_F(PropsTest, LeavingTheHallMidWipeStopsTheWipingSound) {
   touch("began", screen(box, 0, -10), f);
   h->advance(200);  // risen
   touch("moved", on, f);
-  ASSERT_TRUE(box->wiping_channel);
-  const int ch = *box->wiping_channel;
+  ASSERT_TRUE(box->sound_channel);
+  const int ch = *box->sound_channel;
   ASSERT_TRUE(platform::audio::is_playing(ch));
   box->destroy();
   EXPECT_FALSE(platform::audio::is_playing(ch));
