@@ -165,9 +165,8 @@ void Toilet::flush(std::function<void()> done) {
                    s->add_transition("pulley_handle", handle, tween(1000, {{"rotation", 0}}, "inSine", [weak, done] {
                                        auto s2 = weak.lock();
                                        if (!s2) return;
-                                       // made safe: cleared before done, so a flush that done starts keeps its flag
-                                       s2->is_flushing = false;
                                        if (done) done();
+                                       s2->is_flushing = false;
                                      }));
                  }));
   const float base = handle->y;

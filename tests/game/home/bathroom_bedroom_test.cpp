@@ -6,12 +6,14 @@
 #include <functional>
 #include <set>
 
+#include "game/audio/sounds.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/bedroom_objects.hpp"
 #include "game/home/interface/popups.hpp"
 #include "game/state/state_defs.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
 #include "platform/particles/particles.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
@@ -229,6 +231,106 @@ TEST_F(BathroomTest, AShakeWithNoPetOnTheToiletSquashesTheBowlAloneAndASecondDur
   h->advance(900);
   EXPECT_FALSE(toilet->is_shaking);
   EXPECT_FLOAT_EQ(toilet->item_of("toilet")->xScale, 1);
+}
+
+// The brush enters the open bowl only from above its rim, scrubs no deeper than
+// 25 below it and within its walls, leaves it upwards, and flies home when let go.
+TEST_F(BathroomTest, TheToiletBrushScrubsInsideTheOpenBowlAndFliesBackToItsCup) {
+  enter(10);
+  toilet->open(true, true);
+  auto brush = toilet->item_of("brush");
+  ASSERT_TRUE(brush);
+  const float H = toilet->bowl_h, W = toilet->bowl_w;
+  auto front = (*toilet->layers)["front"];
+  auto brush_layer = (*toilet->layers)["brush"];
+  const auto grab = centre_of(brush);
+  const auto l = toilet->content_to_local(grab.x, grab.y);
+  const float ox = l.x - brush->x, oy = l.y - brush->y;  // the finger's offset from the tip
+  const std::int64_t f = 91;
+  auto move_tip = [&](float x, float y) {
+    const auto c = toilet->local_to_content(x + ox, y + oy);
+    platform::input::touch("moved", c.x, c.y, f, h->loop().now_ms());
+    h->frames(1);
+  };
+  platform::input::touch("began", grab.x, grab.y, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_EQ(brush->parent(), front.get());
+  EXPECT_EQ(brush->index_in_parent(), static_cast<int>(front->num_children()) - 1) << "held on top";
+  move_tip(0, -H - 10);
+  EXPECT_FALSE(brush->fields.value("inserted", false)) << "above the rim";
+  move_tip(0, -H + 10);
+  EXPECT_TRUE(brush->fields.value("inserted", false));
+  EXPECT_EQ(brush->index_in_parent(), 0) << "behind the bowl while in it";
+  move_tip(W, -H + 100);
+  EXPECT_FLOAT_EQ(brush->x, W / 2 - 15);
+  EXPECT_FLOAT_EQ(brush->y, -H + 25);
+  move_tip(0, -H - 10);
+  EXPECT_FALSE(brush->fields.value("inserted", false)) << "lifted out";
+  EXPECT_EQ(brush->index_in_parent(), static_cast<int>(front->num_children()) - 1);
+  move_tip(0, -H + 5);
+  ASSERT_TRUE(brush->fields.value("inserted", false));
+  const auto end = toilet->local_to_content(ox, -H + 5 + oy);
+  platform::input::touch("ended", end.x, end.y, f, h->loop().now_ms());
+  h->frames(1);
+  EXPECT_TRUE(toilet->is_parking);
+  EXPECT_FALSE(brush->fields.value("inserted", false));
+  h->advance(60);
+  EXPECT_FLOAT_EQ(brush->x, 0) << "lifted straight up first";
+  EXPECT_LT(brush->y, -H + 5);
+  h->advance(460);
+  EXPECT_FALSE(toilet->is_parking);
+  EXPECT_EQ(brush->parent(), brush_layer.get());
+  EXPECT_FLOAT_EQ(brush->x, -50);
+  EXPECT_FLOAT_EQ(brush->y, -6);
+}
+
+// The buzzing starts half a second after the flies show, never twice, and not
+// at all when the smell goes before it.
+TEST_F(BathroomTest, TheFliesBuzzOnlyWhileShownAndASmellClearedAtOnceBuzzesNever) {
+  struct SoundsOn {
+    SoundsOn() { sounds::create(); }
+    ~SoundsOn() { sounds::release(); }
+  } sounds_on;
+  enter(10);
+  toilet->smell(true);
+  EXPECT_FALSE(toilet->flies_channel);
+  h->advance(600);
+  ASSERT_TRUE(toilet->flies_channel);
+  const int channel = *toilet->flies_channel;
+  EXPECT_TRUE(platform::audio::is_playing(channel));
+  toilet->smell(false);
+  EXPECT_TRUE(toilet->flies_channel) << "buzzing while the flies fade";
+  h->advance(600);
+  EXPECT_FALSE(toilet->flies_channel);
+  EXPECT_FALSE(platform::audio::is_playing(channel));
+  EXPECT_FALSE(toilet->item_of("flies")->isVisible);
+
+  for (bool silent : {false, true}) {
+    toilet->smell(true);
+    h->advance(300);
+    toilet->smell(false, silent);
+    h->advance(300);  // past the buzzing's start, still within the fade
+    EXPECT_FALSE(toilet->flies_channel) << "the buzzing was still to come; silent " << silent;
+    h->advance(600);
+    EXPECT_FALSE(toilet->item_of("flies")->isVisible);
+    EXPECT_FALSE(toilet->flies_channel);
+  }
+}
+
+// A shake lifts or sinks the seated pet and brings it back to where it sat.
+TEST_F(BathroomTest, AShakeMovesTheSeatedPetAndBringsItBack) {
+  enter(10);
+  auto pet = platform::display::new_group(toilet.get());  // stands in for the seated pet
+  pet->y = -40;
+  const float rest = pet->y;
+  toilet->cat_ref = pet;
+  platform::input::bus().dispatch("wc_shake", Json());
+  h->frames(10);
+  EXPECT_NE(pet->y, rest);
+  h->advance(900);
+  EXPECT_FLOAT_EQ(pet->y, rest);
+  EXPECT_FALSE(toilet->cat_ref.lock()) << "let go after the shake";
+  EXPECT_FALSE(toilet->is_shaking);
 }
 
 TEST_F(BathroomTest, EditModeClosesTheSinkAndStopsTheSmellAtOnceAndTheSmellComesBackAfter) {

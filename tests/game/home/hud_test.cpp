@@ -12,6 +12,7 @@
 #include "game/core/utils.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/lib_daily_challenge.hpp"
+#include "game/state/lib_stats.hpp"
 #include "game/ui/rent_countdown.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
@@ -286,6 +287,70 @@ TEST_F(Hud, BreadcrumbsMarkTheShopButtonAndClearItInTheShop) {
   ASSERT_TRUE(saved);
   EXPECT_FALSE((*saved)["main_menu"].contains("button_shop"));
   EXPECT_EQ((*saved)["shop_menu"]["shop_button_food"], true);
+}
+
+// A level-up empties the marks, then marks each category in which something
+// is not owned yet: an owned first item does not hide an unowned second one.
+TEST_F(Hud, BreadcrumbsFollowTheLastLevelUpOnly) {
+  ASSERT_TRUE(platform::fs::remove("breadcrumbs.json", platform::fs::Folder::Documents) ||
+              !platform::fs::exists("breadcrumbs.json", platform::fs::Folder::Documents));
+  hli::set_breadcrumbs({{"action", "load"}});
+  auto saved = utils::loadTable("breadcrumbs.json");
+  ASSERT_TRUE(saved) << "a missing file is written at once";
+  EXPECT_EQ(*saved, scene::Json::object());
+
+  lib_stats::save_owned_item("wardrobe", "hats", 1);
+  lib_stats::save_owned_item("wardrobe", "eyes", 5);
+  lib_stats::inc_food_qty(3, 1, false);
+  const scene::Json minigames = {{{"scene_name", "minigame_one"}}, {{"scene_name", "minigame_two"}}};
+  lib_stats::set_minigame_unlock("minigame_one");
+  hli::set_breadcrumbs({{"action", "reset"}});
+  struct Add {
+    const char* category;
+    scene::Json items;
+    scene::Json def;
+  } adds[] = {
+      {"hat_box", {{{"id", 1}}, {{"id", 2}}}, nullptr},                // owned, then new: marks
+      {"food_box", {{{"id", 3}}}, nullptr},                            // all owned: nothing
+      {"top_box", {{{"subcategory", "eyes"}, {"id", 5}}}, nullptr},   // tested in its own category: owned
+      {"phones_box", {{{"id", 1}}}, nullptr},                          // no marks for phones
+      {"minigames_box", {{{"id", 1}}}, minigames},                     // owned
+      {"minigames_box", {{{"id", 2}}}, nullptr},                       // no list to look it up in
+      {"food_box", {{{"id", 3}}, {{"id", 9999}}}, nullptr},            // marks
+  };
+  for (const auto& a : adds) {
+    scene::Json p = {{"action", "add"}, {"category", a.category}, {"items", a.items}};
+    if (!a.def.is_null()) p["def"] = a.def;
+    hli::set_breadcrumbs(p);
+  }
+  const scene::Json first = {{"main_menu", {{"button_shop", true}}},
+                             {"shop_menu", {{"shop_button_clothes", true}, {"shop_button_food", true}}},
+                             {"skin_menu", {{"button_hats", true}}}};
+  EXPECT_EQ(hli::breadcrumbs(), first);
+  EXPECT_EQ(*utils::loadTable("breadcrumbs.json"), scene::Json::object()) << "adding writes nothing";
+  hli::set_breadcrumbs({{"menu", "main_menu"}, {"refresh", true}, {"save", true}});
+  EXPECT_EQ(*utils::loadTable("breadcrumbs.json"), first);
+
+  hli::set_breadcrumbs({{"action", "reset"}});
+  hli::set_breadcrumbs({{"action", "add"}, {"category", "minigames_box"}, {"items", {{{"id", 2}}}}, {"def", minigames}});
+  hli::set_breadcrumbs({{"menu", "main_menu"}, {"refresh", true}, {"save", true}});
+  const scene::Json second = {{"main_menu", {{"button_games", true}}}};
+  EXPECT_EQ(*utils::loadTable("breadcrumbs.json"), second);
+}
+
+// Removing a mark that is not set leaves the file and the HUD's marks as they were.
+TEST_F(Hud, RemovingAnUnsetBreadcrumbNeitherWritesNorRedraws) {
+  hli::set_breadcrumbs({{"action", "reset"}});
+  hli::set_breadcrumbs({{"action", "add"}, {"category", "food_box"}, {"items", {{{"id", 9999}}}}});
+  hli::set_breadcrumbs({{"action", "save"}});
+  auto& hud = open("home_kitchen");
+  ASSERT_TRUE(hud.has_item("mark_icon_button_shop"));
+  hli::set_breadcrumbs({{"action", "reset"}});  // in memory only
+  hli::set_breadcrumbs({{"action", "remove"}, {"menu", "main_menu"}, {"button", "button_shop"}, {"refresh", true}});
+  EXPECT_TRUE(hud.has_item("mark_icon_button_shop")) << "no redraw";
+  auto saved = utils::loadTable("breadcrumbs.json");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ((*saved)["main_menu"]["button_shop"], true) << "no write";
 }
 
 TEST_F(Hud, UnreadableBreadcrumbsStartWithoutMarks) {
