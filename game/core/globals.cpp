@@ -7,6 +7,7 @@
 
 #include "platform/app/loop.hpp"
 #include "platform/device/device.hpp"
+#include "platform/display/dispatch_observer.hpp"
 #include "platform/display/node.hpp"
 #include "platform/native/native.hpp"
 #include "platform/scene/scene.hpp"
@@ -83,7 +84,10 @@ void reset_globals() {
     if (g->active_time.listener) bus.remove(g->active_time.listener);
     if (g->remote_config_listener) bus.remove(g->remote_config_listener);
     if (g->utils.scene_observer) platform::scene::remove_observer(g->utils.scene_observer);
-    if (g->utils.dispatch_recorder) platform::input::set_dispatch_observer(nullptr);
+    if (g->utils.dispatch_recorder) {
+      platform::input::set_dispatch_observer(nullptr);
+      platform::display::set_dispatch_observer(nullptr);
+    }
     if (g->utils.touch_recorder) platform::display::set_touch_observer(nullptr);
   }
   g = std::make_unique<Globals>();

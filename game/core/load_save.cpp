@@ -94,28 +94,30 @@ Json decode(std::string_view text, const std::vector<std::string>& text_keys) {
   Json out = Json::object();
   for (const std::string& rec : split(text, "~")) {
     std::size_t arrow = rec.find("<=>");
-    if (arrow == std::string::npos) continue;  // a key without a value leaves no entry
     std::string key_part = rec.substr(0, arrow);
-    std::string value = rec.substr(arrow + 3);
-    if (value.empty()) continue;
+    // A key without a value, or with the empty text, leaves no entry.
+    std::string value = arrow == std::string::npos ? std::string() : rec.substr(arrow + 3);
     // Only the key part decides nesting, so a value such as an address that
     // holds ":" is read back whole.
     std::size_t colon = key_part.find(':');
     if (colon == std::string::npos) {
-      out[read_key(key_part)] = as_text(key_part) ? Json(value) : read_value(value);
+      if (!value.empty()) out[read_key(key_part)] = as_text(key_part) ? Json(value) : read_value(value);
       continue;
     }
+    // A nested record makes the map under its outer key even when its own
+    // entry is missing.
     std::string outer = read_key(key_part.substr(0, colon));
     std::string inner = read_key(key_part.substr(colon + 1));
     Json& slot = out[outer];
     if (!slot.is_object()) slot = Json::object();
-    slot[inner] = as_text(key_part.substr(colon + 1)) ? Json(value) : read_value(value);
+    if (!value.empty()) slot[inner] = as_text(key_part.substr(colon + 1)) ? Json(value) : read_value(value);
   }
   return out;
 }
 
 bool Save(const Json& map, std::string_view name) {
   if (map.is_object()) {
+    // Obvious fault mended: such a text would corrupt the file's records, so the file stays as it was.
     if (auto bad = unwritable(map)) {
       platform::log::debug("LOAD_SAVE", "ERROR: " + std::string(name) + " not written: \"" + *bad +
                                             "\" holds \"~\", \":\" or \"<=>\"");
@@ -130,7 +132,7 @@ bool Save(const Json& map, std::string_view name) {
 std::optional<Json> Load(std::string_view name, fs::Folder folder, const std::vector<std::string>& text_keys) {
   auto bytes = fs::read_file(name, folder);
   if (!bytes) {
-    platform::log::debug("LOAD_SAVE", "No data to load yet.");
+    platform::log::notice("LOAD_SAVE", "No data to load yet.");
     return std::nullopt;
   }
   // Save writes only text; NUL bytes or broken UTF-8 mean the file is not

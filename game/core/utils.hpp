@@ -83,7 +83,7 @@ void enable_scene_info_in_non_fatals();
 // touch record (named through get_item_name) for the report's touch line.
 // Start-up does not call it.
 void enable_touch_info_in_non_fatals();
-// Keeps the name of every dispatched event in `last_dispatch_event_name`.
+// Keeps the name of every event the bus or a display object dispatches.
 // Start-up does not call it; the report does not include it.
 void enable_dispatch_event_info_in_non_fatals();
 // The scene manager's observer calls this for each change it makes
@@ -91,8 +91,8 @@ void enable_dispatch_event_info_in_non_fatals();
 void record_scene(std::string_view scene, std::string_view phase);
 // "H:MM:SS.mmm" from one hour on, else "MM:SS.mmm"; default: run time now.
 std::string get_timestamp(std::optional<double> ms = std::nullopt);
-// The report text for an error event (no side effects except clearing
-// error_description).
+// The report text for an error event. Clears error_description and turns
+// the history's times into the texts it shows.
 std::string build_error_report(const Json& event);
 
 // --- Small helpers ---------------------------------------------------------

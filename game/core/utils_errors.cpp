@@ -8,6 +8,7 @@
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
+#include "platform/display/dispatch_observer.hpp"
 #include "platform/display/node.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
@@ -62,6 +63,7 @@ std::string build_error_report(const Json& event) {
     history = "\n";
     for (auto it = u.scene_stack.rbegin(); it != u.scene_stack.rend(); ++it) {
       std::string t = time_text(*it);
+      (*it)["time"] = t;  // the history keeps its times as the report showed them
       history += pad(record::text(*it, "scene"), S + 2) + pad(record::text(*it, "phase"), P + 2) +
                  std::string(T - std::min(T, t.size()), ' ') + t + "\n";
     }
@@ -155,8 +157,10 @@ void enable_touch_info_in_non_fatals() {
 
 void enable_dispatch_event_info_in_non_fatals() {
   globals().utils.dispatch_recorder = true;
-  platform::input::set_dispatch_observer(
-      [](std::string_view name) { globals().utils.last_dispatch_event_name = std::string(name); });
+  // Both dispatchers count: the global bus and every display object's own.
+  auto keep = [](std::string_view name) { globals().utils.last_dispatch_event_name = std::string(name); };
+  platform::input::set_dispatch_observer(keep);
+  platform::display::set_dispatch_observer(keep);
 }
 
 }  // namespace utils

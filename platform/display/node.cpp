@@ -4,6 +4,7 @@
 #include <cmath>
 #include <charconv>
 
+#include "platform/display/dispatch_observer.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/display/texture_pixels.hpp"
 #include "platform/log/log.hpp"
@@ -367,7 +368,17 @@ bool Node::dispatch_tap(const TouchEvent& e) {
   return run_listeners(tap_, [&](const Slot& s) { return s.fn(ev); });
 }
 
+namespace {
+std::function<void(std::string_view)>& named_observer() {
+  static std::function<void(std::string_view)> fn;
+  return fn;
+}
+}  // namespace
+
+void set_dispatch_observer(std::function<void(std::string_view)> observer) { named_observer() = std::move(observer); }
+
 bool Node::dispatch(const std::string& event, const Json& payload) {
+  if (named_observer() && !event.empty()) named_observer()(event);
   auto keep_alive = weak_from_this().lock();  // a listener may drop the last owner
   return run_listeners(named_, [&](const NamedSlot& s) { return s.event == event && s.fn(payload); });
 }

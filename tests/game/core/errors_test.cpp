@@ -1,6 +1,7 @@
 // Error reports: report texts, the scene history and the debug counter.
 #include "core_fixture.hpp"
 #include "game/core/utils.hpp"
+#include "platform/display/node.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/scene/scene.hpp"
 
@@ -34,6 +35,16 @@ TEST_F(CoreTest, ReportWithHistoryAligned) {
             "\n"
             "Time of error:              1:02:05.004"
             "\n\nError: ms\n");
+  // The history keeps the times as texts; a later report still lines them up.
+  EXPECT_EQ(globals().utils.scene_stack[1]["time"], "1000");
+  run_ms = 125000;
+  utils::record_scene("town", "load");
+  r = utils::build_error_report({{"errorMessage", "m"}});
+  EXPECT_NE(r.find("\nmain          game_started    1000\n"
+                   "home_kitchen  goto           25000\n"
+                   "town          load          125000\n"),
+            std::string::npos)
+      << r;
 }
 
 TEST_F(CoreTest, HistoryKeepsFiveNewestFirst) {
@@ -112,7 +123,12 @@ TEST_F(CoreTest, DispatchRecorderKeepsTheLastEventName) {
   platform::input::bus().dispatch("stats_update", {{"action", "eat"}});
   platform::input::bus().dispatch("no_listener_at_all");
   EXPECT_EQ(globals().utils.last_dispatch_event_name, "no_listener_at_all");
+  // A display object's own events count too.
+  auto node = platform::display::new_group(nullptr);
+  node->dispatch("animation_end", Json::object());
+  EXPECT_EQ(globals().utils.last_dispatch_event_name, "animation_end");
   reset_globals();  // the recorder stops with the globals it wrote to
   platform::input::bus().dispatch("after");
+  node->dispatch("after", Json::object());
   EXPECT_EQ(globals().utils.last_dispatch_event_name, "");
 }

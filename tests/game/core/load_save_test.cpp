@@ -92,6 +92,9 @@ TEST(KeyValue, ValueAndKeyReading) {
       {"url<=>https://x.test/a~", {{"url", "https://x.test/a"}}},  // ":" in a value is not nesting
       {"o:i<=>1~o:j<=>x~p<=>2~", {{"o", {{"i", 1}, {"j", "x"}}}, {"p", 2}}},
       {"o<=>1~o:i<=>2~", {{"o", {{"i", 2}}}}},
+      {"o:i<=>~", {{"o", Json::object()}}},  // a nested record makes its map, entry or not
+      {"o:i~", {{"o", Json::object()}}},
+      {"o:i<=>1~o:j<=>~", {{"o", {{"i", 1}}}}},
       {std::string("\x00\x01garbage", 9), Json::object()},
   };
   for (const auto& c : cases) EXPECT_EQ(load_save::decode(c.text), c.expected) << c.text;
