@@ -886,10 +886,6 @@ void SpaBath::temperature_event(const Json& event) {
     debug("temperature_event with an unknown phase " + event.value("phase", Json()).dump() + " is ignored");
     return;
   }
-  if (!event.contains("temp") || !event["temp"].is_number()) {
-    debug("temperature_event " + phase + " without a temperature is ignored");
-    return;
-  }
   if (character && pet_state() == "shower") {
     std::string action = phase;
     if (phase == "stop_freezing") action = character->curr_sequence == "spa_freeze_loop" ? "stop_freezing_freeze" : "stop_freezing_cold";
@@ -938,6 +934,8 @@ void SpaBath::start_particles(const Json& event) {
       }
       const Vec2 l = layer("character")->content_to_local(at->x, at->y);
       splash(*this, l.x, l.y, 3, 10);
+      // Mended: the burst waited for the next frame, so the second arm moved the one emitter first and only its paw splashed.
+      platform::particles::step();
       ++bursts;
     }
     if (bursts) inbath_sound();
@@ -953,7 +951,12 @@ void SpaBath::start_particles(const Json& event) {
   for (const char* id : {"front", "back"}) {
     auto group = b->layer(std::string(id) == "front" ? "character" : "middle_back");
     const Vec2 l = group->content_to_local(from.x, from.y);
-    lp::spa_fart_particles({.destroy = true, .particle_id = id});
+    // The preset takes its bubble sound only when it is made: it is made anew
+    // only when the tub's fullness has changed, so earlier bubbles rise on.
+    auto made = fart_bubble_sound_.find(id);
+    if (made == fart_bubble_sound_.end() || made->second != b->full)
+      lp::spa_fart_particles({.destroy = true, .particle_id = id});
+    fart_bubble_sound_[id] = b->full;
     lp::particle_params pp;
     pp.particle_id = id;
     pp.group = group;

@@ -331,6 +331,7 @@ class SpaBath : public spa_rooms::SpaGame {
 
  private:
   platform::input::ListenerId system_listener_ = 0, temperature_listener_ = 0, particles_listener_ = 0;
+  std::map<std::string, bool> fart_bubble_sound_;  // by particle id: the bubble sound its emitter was made with
   // One rub of a washing or drying loop: the start action, the loop action
   // once the start has played, ignored while the loop or its stop plays.
   void loop_action(const char* kind, bool& dragging, const char* flag_key, const char* loop_key, const char* timer,

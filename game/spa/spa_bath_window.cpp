@@ -23,6 +23,8 @@ constexpr float kPane = 110;
 
 std::shared_ptr<WindowSteam> add_window_steam(const std::shared_ptr<home_lib_inventory::Window>& window) {
   if (!window) return nullptr;
+  // A platform stand-in: a C++ window takes no new methods, so a companion object
+  // in its front layer carries them and the transitions "steam" and "ice".
   auto s = std::make_shared<WindowSteam>();
   s->name = "window_steam";
   s->window = window;
@@ -30,11 +32,14 @@ std::shared_ptr<WindowSteam> add_window_steam(const std::shared_ptr<home_lib_inv
   auto front = window->layers->count("front") ? (*window->layers)["front"] : window->add_layer("front");
   front->insert(s);
   s->post_create();
-  // The own destroy hook runs first, then the "system" listener goes.
-  s->on_destroy = [orig_on_destroy = std::move(s->on_destroy)](DisplayObject& o) {
+  // The window's own destroy hook runs first, then the "system" listener goes;
+  // the companion's own destroy lets it go as well.
+  std::weak_ptr<WindowSteam> weak = s;
+  window->on_destroy = [orig_on_destroy = std::move(window->on_destroy), weak](DisplayObject& o) {
     if (orig_on_destroy) orig_on_destroy(o);
-    static_cast<WindowSteam&>(o).start(false);
+    if (auto st = weak.lock()) st->start(false);
   };
+  s->on_destroy = [](DisplayObject& o) { static_cast<WindowSteam&>(o).start(false); };
   return s;
 }
 

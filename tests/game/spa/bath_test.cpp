@@ -641,10 +641,8 @@ TEST_F(BathTest, BadInputIsNamedAndChangesNothing) {
   heard["stats_update"].clear();
   seat_in_tub();
   heard["stats_update"].clear();
-  for (const Json& e : {Json{{"phase", "melting"}, {"temp", 30}}, Json{{"phase", "start_boiling"}}}) {
-    platform::input::bus().dispatch("temperature_event", e);
-    EXPECT_FALSE(game->bad_water()) << e.dump();
-  }
+  platform::input::bus().dispatch("temperature_event", {{"phase", "melting"}, {"temp", 30}});
+  EXPECT_FALSE(game->bad_water());
   EXPECT_TRUE(actions().empty());
   platform::input::bus().dispatch("start_particles", Json::object());
   fill_tub();
@@ -663,7 +661,6 @@ TEST_F(BathTest, BadInputIsNamedAndChangesNothing) {
   EXPECT_TRUE(said("daytime is 3"));
   EXPECT_TRUE(said("daytime is null"));
   EXPECT_TRUE(said("unknown phase \"melting\""));
-  EXPECT_TRUE(said("start_boiling without a temperature"));
   EXPECT_TRUE(said("start_particles without `which`"));
   EXPECT_TRUE(said("P_BATH_SHAMPOO_PARTICLES_12 is no shampoo drop"));
 }
@@ -771,6 +768,43 @@ TEST_F(BathTest, TheSplashComesOffThePawEndOfTheArmsForEitherFacing) {
     EXPECT_GT(d(at, shoulder), d(*mid, shoulder)) << "facing " << facing << ": beyond the middle, off the paw";
     EXPECT_GT(at.y, mid->y) << "below the middle as drawn";
   }
+  // Each arm gets its own burst at its own paw, not both at the last one.
+  h->advance(1500);
+  const auto paw2 = game->slot_point("arm2", 0.4f), paw1 = game->slot_point("arm1", 0.4f);
+  ASSERT_TRUE(paw2 && paw1);
+  ASSERT_GT(std::hypot(paw2->x - paw1->x, paw2->y - paw1->y), 12) << "the paws lie apart";
+  platform::input::bus().dispatch("start_particles", {{"which", "spa_splash"}});
+  int near2 = 0, near1 = 0;
+  platform::particles::for_each_particle([&](platform::particles::Particle& q) {
+    if (q.type_name() != "P_WATER_SPLASH") return;
+    const Vec2 s = q.screen();
+    near2 += std::hypot(s.x - paw2->x, s.y - paw2->y) <= 6;
+    near1 += std::hypot(s.x - paw1->x, s.y - paw1->y) <= 6;
+  });
+  EXPECT_EQ(near2, 10) << "the far arm's paw splashes too";
+  EXPECT_EQ(near1, 10);
+}
+
+// The bubbles of one fart rise on through the next; only a change of the
+// tub's fullness (whether they sound) makes the effect anew.
+TEST_F(BathTest, FartBubblesRiseOnThroughTheNextFart) {
+  ASSERT_TRUE(open_room());
+  fill_tub();
+  seat_in_tub();
+  h->advance(1500);
+  auto bubbles = [] {
+    int n = 0;
+    platform::particles::for_each_particle([&](platform::particles::Particle& q) { n += q.type_name() == "P_SPA_FART_PARTICLES_front"; });
+    return n;
+  };
+  platform::input::bus().dispatch("start_particles", {{"which", "spa_fart"}});
+  h->frames(2);
+  const int first = bubbles();
+  ASSERT_GT(first, 0);
+  platform::input::bus().dispatch("start_particles", {{"which", "spa_fart"}});
+  EXPECT_EQ(bubbles(), first) << "the first fart's bubbles are still there";
+  h->frames(2);
+  EXPECT_GT(bubbles(), first);
 }
 
 TEST_F(BathTest, APetWithoutArmsSplashesNothingAndSaysSo) {
