@@ -98,6 +98,7 @@ std::vector<Row> build_rows() {
     r.stop_physics_on_destroy = true;
     r.raise_game_object = true;
     r.achievement = "achievement_football_fan";
+    r.achievement_at_zero = true;
     r.debug_prefix = "MINIGAME-FOOTBALL";
     add(r);
   }
@@ -472,7 +473,7 @@ void MinigameScene::hide(const std::string& phase) {
 
 void MinigameScene::destroy() {
   clear();
-  if (visit_steps > 0 && !row.achievement.empty() && startup_globals().gamenetworks)
+  if ((visit_steps > 0 || row.achievement_at_zero) && !row.achievement.empty() && startup_globals().gamenetworks)
     lib_gamenetworks::increment_achievement(row.achievement, visit_steps);
   visit_steps = 0;
   auto& world = platform::physics::world();

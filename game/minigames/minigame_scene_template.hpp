@@ -110,6 +110,7 @@ struct Row {
   bool multitouch = false;
   bool game_create_before_ui = false;
   std::string achievement;  // per-visit counter sent on destroy
+  bool achievement_at_zero = false;  // sent on destroy also when the visit counted none
   std::string debug_prefix;
   std::string debug_gap = " ";  // between the prefix and the "(" of the time
   bool debug_read_once = false;  // the setting `debug` read when the scene is loaded

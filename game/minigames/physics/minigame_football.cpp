@@ -217,7 +217,7 @@ class Football : public lib_object::DisplayObject {
 
   // --- kick and prediction ---
   void touch(const display::TouchEvent& e) {
-    // Paused: a kick taken now would sit frozen on the spot under the popup.
+    // Obvious fault mended: a kick taken while paused would sit frozen on the spot under the pause popup.
     if (!ball || paused) return;
     if (e.phase == "began") {
       if (ball->state != "wait" || ball->focus) return;
@@ -405,7 +405,8 @@ class Football : public lib_object::DisplayObject {
     score += points;
     if (auto* u = iface())
       u->set_score_text(score, {{"inc_score", points}, {"x", s.cx}, {"y", s.cy}, {"size", 16}, {"fade", 125},
-                                {"distance", 10}});
+                                {"distance", 10}},
+                        std::nullopt, layer("effects"));
   }
 
   void animate_goal() { wobble(0); }

@@ -289,6 +289,7 @@ void TicTacToe::mark_win(int line, int p) {
 
 void TicTacToe::add_result_params(versus::DialogParams& p) {
   p.coins_table = kCoins;
+  p.double_coins_below = 48;
   std::weak_ptr<TicTacToe> w = std::static_pointer_cast<TicTacToe>(shared_from_this());
   p.log_match_result = [w](int coins, const std::string& reason, const std::string& result, int difficulty) {
     if (auto g = w.lock()) g->log_game_end(coins, reason, result, difficulty);

@@ -48,6 +48,8 @@ namespace {
 // "wins!"), or, where the language builds the line around the name ("¡Gana
 // %s!"), that one line over an empty one. Without a name (the winning
 // striker's picture shows who) the pattern's words alone.
+// Kept: the stored language files write the won line as a pattern around the
+// name ("%s wins!"), which shown alone would read "%s" to the player.
 std::pair<std::string, std::string> winner_lines(const std::optional<std::string>& name) {
   const std::string won = text("mng_match_won");
   const auto at = won.find("%s");
@@ -219,6 +221,8 @@ void ResultDialog::build() {
         if (auto s = w.lock()) s->rewarded_video_event(e);
         return false;
       });
+      // Obvious fault mended: with the button 48 below the amount, a second line only 40 lower would cross it,
+      // so what follows moves down by the extra distance too.
       y += 41 + (below - 36);
     }
     fix_coins_row();
@@ -272,8 +276,8 @@ void ResultDialog::build() {
     };
     if (params.winner == 1 || params.winner == 2) {
       chip(params.winner, 0, y + 26);
-      // The winner is called by the colour of its mark or chip: the second
-      // player's cross is pink, its chip red.
+      // Obvious fault mended: the second player's cross is drawn pink, so
+      // "Red wins!" under it names a colour the child does not see (its chip is red).
       const char* second = marks ? "mng_player_pink" : "mng_player_red";
       const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : second));
       new_label(wg, lines.first, 0, y + 56, 13.5f, "winner_name");

@@ -2,6 +2,8 @@
 // slide, the prediction, and the scene played through touches: goals, saves,
 // misses, the continue, the game over, and the goals sent once on leaving.
 #include "game/minigames/physics/minigame_football.hpp"
+
+#include <algorithm>
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/physics/physics.hpp"
@@ -146,6 +148,20 @@ TEST_F(FootballScene, GoalsRunSavesAndMissesCostLivesContinueThenGameOver) {
   EXPECT_EQ(minigame_lib_ui::scores::best("minigame_football"), 15);
 }
 
+// The goal's points float up at the centre of the pitch, inside the game's
+// own effects layer (the game object sits shifted on the screen).
+TEST_F(FootballScene, AGoalsPointsPopUpInTheGamesEffectsLayer) {
+  go("minigame_football");
+  ASSERT_TRUE(game());
+  const auto effects = (*game()->layers)["effects"];
+  ASSERT_TRUE(effects);
+  EXPECT_EQ(effects->num_children(), 0u);
+  goal();
+  h->advance(400);
+  ASSERT_EQ(snap().score, 5);
+  EXPECT_GE(effects->num_children(), 1u);
+}
+
 TEST_F(FootballScene, TheVisitsGoalsAreSentOnceWhenTheSceneGoes) {
   lib_gamenetworks::reset();
   startup_globals().gamenetworks = true;
@@ -159,10 +175,16 @@ TEST_F(FootballScene, TheVisitsGoalsAreSentOnceWhenTheSceneGoes) {
   ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
   h->advance(1000);
   EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_football_fan"), 2);
-  // A visit without a goal adds nothing.
+  // A visit without a goal still reports its count, which adds nothing.
+  const auto reports = [] {
+    const auto& c = lib_gamenetworks::calls();
+    return std::count(c.begin(), c.end(), std::string("achievement:achievement_football_fan"));
+  };
+  const auto before = reports();
   go("minigame_football");
   ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
   h->advance(1000);
+  EXPECT_EQ(reports(), before + 1);
   EXPECT_EQ(lib_gamenetworks::recorded_achievement("achievement_football_fan"), 2);
   lib_gamenetworks::reset();
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "game/core/utils.hpp"
+#include "game/lib_ads/lib_ads.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/minigames/versus/minigame_tic_tac_toe.hpp"
@@ -134,6 +135,32 @@ TEST_F(TicTacToeTest, CoinsTableAtFactorsOneAndTwo) {
     d->destroy();
   }
   EXPECT_TRUE(platform::log::contains("outside the coins table"));
+}
+
+// With a video ready the double-coins offer stands 48 below the amount, and
+// the line, the winner's lines and the buttons follow clear of one another.
+TEST_F(TicTacToeTest, TheDoubleCoinsOfferStandsClearUnderTheAmount) {
+  settings::set("minigame_coins_factor", 1);
+  lib_ads::test_switch::ready_video(true);
+  enter();
+  ASSERT_TRUE(h->tap("level_area_1"));
+  press("button_play");
+  place(1, 1, 1), place(1, 2, 1), place(3, 1, 2), place(3, 2, 2);
+  mark(1, 3);
+  h->tap_at(20, 300);
+  h->advance(1500);
+  auto* d = result();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(d->video_available);
+  EXPECT_FLOAT_EQ(d->box_height, 296);
+  auto amount = d->item("coins_text");
+  auto offer = d->item("double_coins_button");
+  ASSERT_TRUE(amount && offer);
+  EXPECT_FLOAT_EQ(offer->y - amount->y, 48);
+  EXPECT_LT(offer->content_bounds().yMax, d->item("line_2")->content_bounds().yMin);
+  EXPECT_LT(d->item("line_2")->content_bounds().yMax, d->item("winner_icon")->content_bounds().yMin);
+  EXPECT_LT(d->item("winner_name")->content_bounds().yMax, d->item("button_home")->content_bounds().yMin);
+  EXPECT_LT(d->item("button_home")->content_bounds().yMax, d->item("frame")->content_bounds().yMax);
 }
 
 TEST_F(TicTacToeTest, SettingsFileReadsAndRepairs) {
