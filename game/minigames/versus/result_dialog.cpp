@@ -319,7 +319,6 @@ void ResultDialog::build() {
 
   platform::input::bus().dispatch("daily_challenge", {{"task", "minigame_end"},
                                                       {"score", 0},
-                                                      {"level", nullptr},
                                                       {"is_hiscore", false},
                                                       {"earned", with_coins ? final_coins : 0},
                                                       {"minigame_name", params.scene_name}});
