@@ -191,16 +191,21 @@ class EditSticksTest : public RoomTest {
     s->button_edit->press({{"name", "button_edit"}});
     frame_step(300);
   }
+  // Opens `room` and its furniture mode through the HUD's shop button, its sticks popped in.
+  void open_edit_mode(const char* room) {
+    ASSERT_TRUE(platform::scene::goto_scene(room));
+    frame_step(300);
+    ASSERT_TRUE(hli::module().main_interface);
+    hli::module().main_interface->button_handler({{"target", {{"name", "button_buy"}}}});
+    frame_step(1600);
+  }
 };
 
 TEST_F(EditSticksTest, TheShopButtonPutsAStickAtEverySlotAndOneOpensAtATime) {
   stats()["level"] = 5;
-  ASSERT_TRUE(platform::scene::goto_scene("home_bedroom"));
-  frame_step(300);
+  open_edit_mode("home_bedroom");
   auto& hud = hli::module().main_interface;
   ASSERT_TRUE(hud);
-  hud->button_handler({{"target", {{"name", "button_buy"}}}});
-  frame_step(1600);
   EXPECT_TRUE(hli::flags().edit_mode);
   auto all = sticks();
   ASSERT_GE(all.size(), 3u);
@@ -237,11 +242,9 @@ TEST_F(EditSticksTest, TheShopButtonPutsAStickAtEverySlotAndOneOpensAtATime) {
 // The bathroom floor stepped to variant 2 (75 coins): too few coins change nothing, enough buy and keep it.
 TEST_F(EditSticksTest, BuyingAFloorVariantWithTooFewAndEnoughCoins) {
   stats()["level"] = 5;
-  ASSERT_TRUE(platform::scene::goto_scene("home_bathroom"));
-  frame_step(300);
+  open_edit_mode("home_bathroom");
   auto& hud = hli::module().main_interface;
-  hud->button_handler({{"target", {{"name", "button_buy"}}}});
-  frame_step(1600);
+  ASSERT_TRUE(hud);
   hli::EditButtonPtr floor;
   for (auto& s : sticks())
     if (s->options.item == "floor") floor = s;
@@ -278,12 +281,9 @@ TEST_F(EditSticksTest, BuyingAFloorVariantWithTooFewAndEnoughCoins) {
 // A stick destroyed while open, one by one rather than by the end of edit
 // mode, must not leave its dead price button as the HUD's.
 TEST_F(EditSticksTest, AnOpenStickDestroyedOnItsOwnUnlinksItsPriceButton) {
-  ASSERT_TRUE(platform::scene::goto_scene("home_bedroom"));
-  frame_step(300);
+  open_edit_mode("home_bedroom");
   auto& hud = hli::module().main_interface;
   ASSERT_TRUE(hud);
-  hud->button_handler({{"target", {{"name", "button_buy"}}}});
-  frame_step(1600);
   auto all = sticks();
   ASSERT_GE(all.size(), 2u);
   press_stick(all[0]);
