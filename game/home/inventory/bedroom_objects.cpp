@@ -397,23 +397,10 @@ std::shared_ptr<Furniture> new_bedroom_toy_shelf(const Json& id, float x, float 
   return shelf;
 }
 
-namespace {
-// The toy that is out: the bedroom's `toy` slot of the saved rooms (the
-// friend's during a visit), 1 when none is kept.
-Json bedroom_toy_out() {
-  const auto& st = lib_stats::store();
-  const Json& d = st.friend_mode ? st.friend_data : st.data;
-  if (d.is_object() && d.contains("rooms") && d["rooms"].is_object() && d["rooms"].contains("bedroom")) {
-    const Json& bedroom = d["rooms"]["bedroom"];
-    if (bedroom.is_object() && bedroom.contains("toy") && !bedroom["toy"].is_null()) return bedroom["toy"];
-  }
-  return 1;
-}
-}  // namespace
-
 void load_toys(Furniture& shelf) {
   shelf.enabled = false;
-  const Json toy_out = bedroom_toy_out();
+  // The toy that is out: the bedroom's `toy` slot (the friend's during a visit), 1 when none is kept.
+  const Json toy_out = saved_slot_id("bedroom", "toy", lib_stats::store().friend_mode);
   const Json& toys = home_lib_inventory_def::catalog("bedroom_toy");
   auto front = (*shelf.layers)["front"];
   int shown = 0;

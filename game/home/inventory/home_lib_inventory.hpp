@@ -610,6 +610,11 @@ std::shared_ptr<KitchenTable> new_kitchen_table(KitchenTableParams params);
 class Room;
 using RoomPtr = std::shared_ptr<Room>;
 
+// A room's saved furniture choice (slot -> variant id), the friend's during a
+// visit; and one slot of it, 1 when nothing is stored.
+Json saved_room_data(const std::string& room_name, bool friend_mode);
+Json saved_slot_id(const std::string& room_name, const std::string& slot, bool friend_mode);
+
 struct RoomParams {
   std::string room_name;  // required
   // The looping ambience's sound id; "": "amb_" + room_name.

@@ -141,7 +141,7 @@ RoomPtr new_room(const RoomParams& params) {
 
 launch_links::GameHandle& Room::handle() { return *handle_; }
 
-Json Room::room_data() const {
+Json saved_room_data(const std::string& room_name, bool friend_mode) {
   const Json* rooms = nullptr;
   if (friend_mode) {
     const Json& fd = lib_stats::store().friend_data;
@@ -157,12 +157,16 @@ Json Room::room_data() const {
   return Json::object();
 }
 
-Json Room::slot_id(const std::string& slot) const {
-  Json d = room_data();
+Json saved_slot_id(const std::string& room_name, const std::string& slot, bool friend_mode) {
+  Json d = saved_room_data(room_name, friend_mode);
   auto it = d.find(slot);
   if (it == d.end() || it->is_null()) return 1;
   return *it;
 }
+
+Json Room::room_data() const { return saved_room_data(room_name, friend_mode); }
+
+Json Room::slot_id(const std::string& slot) const { return saved_slot_id(room_name, slot, friend_mode); }
 
 std::shared_ptr<lib_character::Character> Room::pet() const {
   return std::dynamic_pointer_cast<lib_character::Character>(item("cat"));
