@@ -133,8 +133,11 @@ Outcome Case::play(const std::string& script, const std::string& args, bool gl) 
   const std::string script_file = file("script.play"), report_file = file("report.json");
   std::ofstream(script_file) << script;
   std::filesystem::remove(report_file);
+  // Every scripted run draws the same random numbers unless the case picks its own seed: a draw a case
+  // does not choose (today's challenge, a hidden prize's place) must not decide whether it passes.
+  const std::string seed = args.find("--seed") == std::string::npos ? " --seed 1" : "";
   Outcome r = run("--headless " + std::string(gl ? "" : "--null-renderer ") + "--play " + quoted(script_file) +
-              " --report " + quoted(report_file) + " " + args);
+              " --report " + quoted(report_file) + seed + " " + args);
   r.report = read_json(report_file);
   return r;
 }

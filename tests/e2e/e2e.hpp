@@ -78,8 +78,8 @@ class Case : public ::testing::Test {
   void save_session(const Json& session);
 
   // Runs `pomsi --headless --play SCRIPT --report REPORT` plus `args` (with
-  // --null-renderer unless `gl`). The script is the text given; the run ends
-  // with it unless args say --frames.
+  // --null-renderer unless `gl`, and --seed 1 unless args give a seed). The
+  // script is the text given; the run ends with it unless args say --frames.
   Outcome play(const std::string& script, const std::string& args = "", bool gl = false);
   // The same with a plain command line and no script or report.
   Outcome run(const std::string& args);
