@@ -109,8 +109,9 @@ class BreadScene : public BowlScene {
 
   // Where a tool brought over the bowl tips to pour: it leans towards the
   // bowl's middle from the side the finger holds it on, staying over that side
-  // (between 10 and 116 points out), so it does not leave the finger for the
-  // bowl's far side; the side is -1 on the left, where it pours mirrored.
+  // (between 10 and 116 points out); the side is -1 on the left, where it
+  // pours mirrored. Mended: always 116 right of the centre, a bag carried in
+  // from the left leapt out of the finger across the bowl.
   struct PourPose {
     float x, side;
   };

@@ -107,7 +107,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     obj_->cancel_transition("move_" + tool.type);
     tool.shadow->isVisible = false;
     is_busy = true;
-    // Kept: the held mixer is not turned by -90; our mixer picture already hangs its beaters down.
+    // A platform stand-in: the held mixer is not turned by -90, as our mixer picture already hangs its beaters down.
     if (options_.held_scale)
       animate("grow_" + tool.type, tool.group,
               move(150, {{"xScale", *options_.held_scale}, {"yScale", *options_.held_scale}}, "outSine"));
@@ -117,6 +117,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
   if (e.phase == "moved") {
     tool.group->x = e.x + tool.group->fields.value("dx", 0.0f);
     tool.group->y = e.y + tool.group->fields.value("dy", 0.0f);
+    // Mended: a mixer pushed lower stops on the bowl's floor, not with its beaters out through its bottom.
     if (tool.type == "mixer")
       if (auto floor = mixer_floor_y(tool.group->x, bowl_x, bowl_y, options_.mixer_lift))
         tool.group->y = std::min(tool.group->y, *floor);

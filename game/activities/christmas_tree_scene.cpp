@@ -526,8 +526,8 @@ class TreeScene : public platform::scene::Scene {
           hud->_button_handler({{"target", {{"name", "button_close"}}}});
           return;
         }
-        // Started alone there is no HUD to lead home: the way is the one it
-        // would take, to the living room.
+        // Mended: started alone there is no HUD to lead home, and the pressed
+        // button left the player stuck; the way is the one it would take.
         platform::scene::Options o;
         o.effect = "crossFade";
         o.time = 250;

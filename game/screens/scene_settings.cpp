@@ -45,8 +45,9 @@ using pd::NodePtr;
 constexpr const char* kName = "scene_settings";
 constexpr float kBoxW = 136, kBoxH = 62, kLowH = 34, kGap = 8, kPad = 12, kTitleH = 38;
 constexpr float kBannerStrip = 50, kBannerClearance = 15;
-// The emoji set's licence (CC BY 4.0) asks for its credit where players see
-// it; the English one stands when a language lacks it.
+// A platform stand-in: our pictures draw on an emoji set whose licence (CC BY
+// 4.0) asks for its credit where players see it; the English one stands when
+// a language lacks it.
 constexpr const char* kEmojiCredit =
     "Emoji graphics: Twemoji, (c) Twitter, Inc and other contributors, licensed under CC BY 4.0";
 
@@ -94,6 +95,7 @@ class Panel : public lib_object::DisplayObject {
   bool popped_in = false, closing = false;
   std::shared_ptr<hli::UiSwitch> cloud_switch, notifications_switch;
   NodePtr root, dim, panel;
+  float panel_height = 0;  // with the low row when it is shown
 
   void build();
   void switch_button_touch(const std::string& name, bool state, hli::UiSwitch& sw);
@@ -287,6 +289,7 @@ void Panel::build() {
   const bool low_row = notif || video;
   const float pw = 2 * kBoxW + kGap + 2 * kPad;
   const float ph = kTitleH + 2 * kBoxH + kGap + (low_row ? kGap + kLowH : 0) + kPad;
+  panel_height = ph;
 
   panel = pd::new_group(root.get());
   panel->name = "settings_panel";
@@ -398,7 +401,8 @@ void Panel::place_version() {
 void Panel::clear_banner() {
   if (!settings::flag("showAds") || settings::flag("banners_disabled")) return;
   const hli::ScreenMetrics s = hli::screen();
-  const float panel_top = panel->y - (kTitleH + 2 * kBoxH + kGap + kPad) / 2;
+  // Mended: the top is that of the whole panel, low row included, which stood in the strip before.
+  const float panel_top = panel->y - panel_height / 2;
   const float shift = s.T + kBannerStrip + kBannerClearance - panel_top;
   if (shift <= 0) return;
   root->y += shift;
@@ -455,7 +459,7 @@ void Panel::switch_button_touch(const std::string& name, bool state, hli::UiSwit
     sw.set_selected(on);
     if (!account) lib_gamenetworks::show_cloud_warning();
   } else if (name == "google_play") {
-    // Stored first: a refused sign-in may answer (and store false) at once.
+    // Mended: stored first, as a refused sign-in may answer (and store false) at once, which a later write undid.
     set_session("gpgs", state);
     if (state) lib_gamenetworks::user_signin();
     else lib_gamenetworks::user_signout();
@@ -489,6 +493,8 @@ class SettingsScene : public scene::Scene {
  public:
   std::shared_ptr<Panel> panel;
   SettingsScene() {
+    // The iCloud store answers the cloud switch on the Apple store build; loading it again does nothing.
+    if (settings::text("targetPlatform") == "itunes") lib_icloud::load();
     functions["signin_cancelled"] = [this](const Json&) {
       if (panel && panel->cloud_switch) panel->check_gamenetwork();
       return Json();
@@ -518,9 +524,9 @@ class SettingsScene : public scene::Scene {
 std::string cloud_variant() {
   if (!facade()) return "";
   if (settings::text("targetPlatform") == "itunes") return "icloud";
-  // The on-device box holds only the button that explains the backup, and
-  // only one store's backend explains it: elsewhere the box would hold a
-  // button that does nothing, so there is none.
+  // Mended: the on-device box holds only the button that explains the
+  // backup, and only one store's backend explains it: elsewhere the box
+  // would hold a button that does nothing, so there is none.
   if (settings::flag("local_game_services")) return lib_gpgs_local::explains_backup() ? "backup" : "";
   return "google";
 }

@@ -107,6 +107,7 @@ void OpenAnswer::drop() const { take({{"callback", callback_}}); }
 void answer_save(bool silent, bool ok, std::optional<std::string> why) {
   if (silent) return;
   Answer a{.action = "save_game", .status = ok};
+  // Kept: the cloud save's answer reads a failure's reason here, to add its network hint.
   if (!ok && why) a.real_name = *why;
   raise(a);
 }

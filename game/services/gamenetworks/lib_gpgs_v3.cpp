@@ -83,10 +83,8 @@ void Module::on_event(const Json& e) {
   } else if (action == "sign_in") {
     const std::uint64_t cb = login_callback;
     login_callback = 0;
-    gs::Answer a{.action = e.value("mode", "") == "silent" ? "signin" : "user_signin", .status = !failed(e),
-                 .callback = cb};
-    if (failed(e)) a.real_name = info(e);
-    gs::raise(a);
+    gs::raise({.action = e.value("mode", "") == "silent" ? "signin" : "user_signin", .status = !failed(e),
+               .callback = cb});
   } else if (action == "sign_out") {
     if (failed(e)) return;
     const std::uint64_t cb = logout_callback;
@@ -99,7 +97,8 @@ void Module::on_event(const Json& e) {
 
 void Module::show_unavailable_alert() {
   if (!gpgs_unavailable) return;
-  // Kept: the message is looked up in the language table, so a German or Spanish player reads it in their tongue.
+  // Kept: the game reads every text a player sees from the language tables (English gives these words
+  // exactly), so a German or Spanish player reads it in their tongue.
   std::string message = languages::text("gpgs_unavailable", "Google Play Services are not available on this device.");
   if (!gpgs_unavailable_error.empty())
     message += "\n" + languages::text("gpgs_unavailable_error", "Error: ") + gpgs_unavailable_error;

@@ -213,16 +213,24 @@ TEST_F(Settings, TheEmojiCreditStandsOnTheBottomLineBesideTheVersion) {
 }
 
 TEST_F(Settings, WithABannerThePanelKeepsClearOfTheStrip) {
-  build({{"showAds", true}});
-  open_settings();
-  auto frame = h->find("settings_frame");
-  ASSERT_TRUE(frame);
-  const auto b = frame->content_bounds();
-  const auto& m = platform::display::stage().metrics();
-  EXPECT_GE(b.yMin, m.screenOriginY + 50 + 15 - 0.5f);
-  // The dim still covers the screen.
-  const auto d = h->find("full_bg")->content_bounds();
-  EXPECT_LE(d.yMin, m.screenOriginY + 0.5f);
+  // With the low row the panel is taller, its top higher.
+  for (const Json& extra : {Json::object(), Json{{"push_notifications", true}}}) {
+    SCOPED_TRACE(extra.dump());
+    Json b = {{"showAds", true}};
+    b.update(extra);
+    build(b);
+    open_settings();
+    auto frame = h->find("settings_frame");
+    ASSERT_TRUE(frame);
+    const auto f = frame->content_bounds();
+    const auto& m = platform::display::stage().metrics();
+    EXPECT_GE(f.yMin, m.screenOriginY + 50 + 15 - 0.5f);
+    // The dim still covers the screen.
+    const auto d = h->find("full_bg")->content_bounds();
+    EXPECT_LE(d.yMin, m.screenOriginY + 0.5f);
+    scene::hide_overlay();
+    h->advance(300);
+  }
 }
 
 TEST_F(Settings, TheCloseButtonIgnoresTouchesDuringThePopIn) {
