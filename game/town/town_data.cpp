@@ -312,6 +312,14 @@ const Json& map_layouts() {
        "anchor_y": 1},
       {"name": "glow", "image": "images/zorarerar/objects/air_hockey_table/glow.png", "width": 108, "height": 44,
        "y": -36, "alpha": 0}],
+    "basket": [
+      {"image": "images/zorarerar/objects/basket.png", "width": 100, "height": 100, "anchor_y": 1, "touchable": true},
+      {"name": "ball", "image": "images/zorarerar/objects/basket_ball.png", "width": 24, "height": 24, "x": 23,
+       "y": -17, "touchable": true}],
+    "goal": [
+      {"image": "images/zorarerar/objects/goal.png", "width": 100, "height": 100, "anchor_y": 1, "touchable": true},
+      {"name": "ball", "image": "images/zorarerar/objects/goal_ball.png", "width": 26, "height": 26, "x": 17,
+       "y": -17, "touchable": true}],
     "fireworks_holder": [],
     "tnt": [
       {"name": "tnt_off", "image": "images/zorarerar/objects/tnt.png", "width": 60, "height": 60, "anchor_y": 1,
@@ -336,12 +344,10 @@ const Json& map_layouts() {
       const char* id;
       float width, height;
     };
-    // kept: the basket and goal pictures have their ball drawn in, so they carry no separate `ball` part to throw.
     const Single singles[] = {
         {"spa", 140, 140},           {"hospital", 110, 110},
         {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},
-        {"lake", 120, 120},          {"basket", 100, 100},       {"goal", 100, 100},
-        {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
+        {"lake", 120, 120},          {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
         {"daily_challenge", 100, 100}, {"forest", 70, 70},       {"sea_far", 72, 60},
         {"sea_rocks", 90, 90},       {"back_decor_02", 90, 90},  {"back_decor_05", 90, 90},
         {"back_decor_06", 90, 90},
