@@ -46,7 +46,7 @@ Json build_places() {
   home["ambient"] = {{"day", "amb_cont"}, {"night", "amb_cont_night"}};
   home["darkness"] = {{"value", 1}};
   t.push_back(home);
-  // The lock badge sits on the car's roof (its body is 50 high, 12 above the ground), not on the car.
+  // obvious fault mended: the lock badge sits on the car's roof (body 50 high, 12 up), not hiding the car.
   Json car = place("pomsi_mobile", "pomsi_mobile", 8, -20, "map_top");
   car["editable"] = true;
   car["action"] = {{"scene_name", "minigame_hill_racing"}, {"reset_music", true},        {"sound_id", "car_start"},
@@ -74,8 +74,8 @@ Json build_places() {
   Json city_hair = place("city_hairdresser", "city_hairdresser", 0, -27, "map_back");
   city_hair["speed_factor"] = 0.9;
   t.push_back(city_hair);
-  // The first piece lies before the shore, where the pet still walks: the
-  // sea seen beyond the land.
+  // platform stand-in: our sea picture hangs over the road, so this piece, before the shore where the pet
+  // still walks, is drawn as the sea seen beyond the land.
   Json sea_1_1 = place("sea_1_1", "sea_far", 18, 0);
   sea_1_1["ambient"] = {{"day", "amb_sea"}, {"night", "amb_sea_night"}, {"offset", -8}};
   t.push_back(sea_1_1);
@@ -234,7 +234,7 @@ const Json& town_places() {
 
 const Json& map_layouts() {
   static const Json l = [] {
-    // kept: the house's windows, door and number sit where its wall pictures have their openings and base
+    // platform stand-in: the house's windows, door and number sit where our wall pictures have their openings
     Json j = Json::parse(R"({
     "pomsi_mobile": [
       {"name": "body", "def": "car_body_def", "def_id": 1, "anchor_y": 1, "y": -12, "touchable": true, "mirror": true},
@@ -312,6 +312,14 @@ const Json& map_layouts() {
        "anchor_y": 1},
       {"name": "glow", "image": "images/zorarerar/objects/air_hockey_table/glow.png", "width": 108, "height": 44,
        "y": -36, "alpha": 0}],
+    "basket": [
+      {"image": "images/zorarerar/objects/basket.png", "width": 100, "height": 100, "anchor_y": 1, "touchable": true},
+      {"name": "ball", "image": "images/zorarerar/objects/basket_ball.png", "width": 24, "height": 24, "x": 23,
+       "y": -17, "touchable": true}],
+    "goal": [
+      {"image": "images/zorarerar/objects/goal.png", "width": 100, "height": 100, "anchor_y": 1, "touchable": true},
+      {"name": "ball", "image": "images/zorarerar/objects/goal_ball.png", "width": 26, "height": 26, "x": 17,
+       "y": -17, "touchable": true}],
     "fireworks_holder": [],
     "tnt": [
       {"name": "tnt_off", "image": "images/zorarerar/objects/tnt.png", "width": 60, "height": 60, "anchor_y": 1,
@@ -336,12 +344,10 @@ const Json& map_layouts() {
       const char* id;
       float width, height;
     };
-    // kept: the basket and goal pictures have their ball drawn in, so they carry no separate `ball` part to throw.
     const Single singles[] = {
         {"spa", 140, 140},           {"hospital", 110, 110},
         {"city_hairdresser", 100, 100}, {"city_hospital", 100, 100}, {"launchpad", 100, 100},
-        {"lake", 120, 120},          {"basket", 100, 100},       {"goal", 100, 100},
-        {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
+        {"lake", 120, 120},          {"ballsort", 100, 100},      {"circus", 110, 110},       {"bank", 110, 110},
         {"daily_challenge", 100, 100}, {"forest", 70, 70},       {"sea_far", 72, 60},
         {"sea_rocks", 90, 90},       {"back_decor_02", 90, 90},  {"back_decor_05", 90, 90},
         {"back_decor_06", 90, 90},

@@ -201,15 +201,20 @@ def goal():
         body.append(S.line(x, 16, x, 58, "grey", 0.8))
     for y in range(20, 58, 7):
         body.append(S.line(8, y, 52, y, "grey", 0.8))
-    body.append(S.emoji_at("SOCCER BALL", 40, 50, 16))
     return body
 
 
 def basket():
     return [S.rect(27, 22, 6, 36, "grey", "outline", 1.5, 2), S.rect(14, 6, 32, 22, "white", "outline", 2, 3),
             S.rect(24, 12, 12, 9, None, "red", 1.5, 1), S.ellipse(30, 28, 9, 3, None, "coral", 2.5),
-            S.path("M 22 28 L 25 38 L 35 38 L 38 28", None, "white", 1.2),
-            S.circle(44, 50, 7, "orange", "outline", 1.5), S.path("M 37 50 L 51 50 M 44 43 L 44 57", None, "outline", 1)]
+            S.path("M 22 28 L 25 38 L 35 38 L 38 28", None, "white", 1.2)]
+
+
+# The balls are parts of their own, drawn beside the hoop and in the goal at the
+# layouts' size, so that a touch can throw them.
+S.picture(O + "basket_ball", 24, 24, [S.circle(12, 12, 10.5, "orange", "outline", 2.5),
+                                      S.path("M 1.5 12 L 22.5 12 M 12 1.5 L 12 22.5", None, "outline", 1.7)])
+S.picture(O + "goal_ball", 26, 26, [S.emoji_at("SOCCER BALL", 13, 13, 26)])
 
 
 def launchpad():

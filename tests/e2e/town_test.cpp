@@ -1058,6 +1058,54 @@ TEST_F(Town, AHintTurningTheMapMovesThePetOutOfOrIntoItsBoat) {
   EXPECT_NEAR(r.report["pet"]["y"].get<double>(), 285, 0.01) << "sitting in the rocking boat";
 }
 
+// Touching the basket or the goal throws its own ball across the place, and
+// once the ball has landed the touch goes on to the place's minigame.
+TEST_F(Town, TheBasketAndTheGoalThrowTheirBallThenOpenTheirGame) {
+  struct Case {
+    const char *place, *zoom_x, *scene;
+  };
+  // Each place turned aside, so that the pet standing in the middle covers no ball.
+  for (const Case& c : {Case{"basket", "-12", "minigame_basketball"}, Case{"goal", "12", "minigame_football"}}) {
+    SCOPED_TRACE(c.place);
+    clear_home();
+    save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}}, {{"level", 30}});
+    const std::string url =
+        std::string("--url 'pomsi://open?scene=world&action=hint&zoom_item=") + c.place + "&zoom_x=" + c.zoom_x + "'";
+    // The place's own ball: the one shown node "ball" with the place among its ancestors.
+    auto ball_of = [&c](const e2e::Json& rep) {
+      const e2e::Json& nodes = rep["nodes"];
+      for (const e2e::Json& n : nodes) {
+        if (n["name"] != "ball") continue;
+        for (e2e::Json up = n["parent"]; up.is_number(); up = nodes[up.get<std::size_t>()]["parent"])
+          if (nodes[up.get<std::size_t>()]["name"] == c.place) return n;
+      }
+      return e2e::Json();
+    };
+    const std::string before = file("before.json"), flying = file("flying.json");
+    e2e::Outcome r0 = play("at 0 wait-scene home_zorarerar 900\n"
+                           "at 60 report " + before + "\n"
+                           "at 61 quit\n",
+                           url);
+    ASSERT_EQ(r0.status, 0) << r0.tail();
+    const e2e::Json a = ball_of(e2e::read_json(before));
+    ASSERT_TRUE(a.is_object()) << "the ball is shown by its place";
+    const std::string at = std::to_string(a["x"].get<int>()) + " " + std::to_string(a["y"].get<int>());
+    e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
+                          "at 60 tap " + at + "\n"
+                          "at 80 report " + flying + "\n"
+                          "at 300 quit\n",
+                          url);
+    ASSERT_EQ(r.status, 0) << r.tail();
+    const e2e::Json b = ball_of(e2e::read_json(flying));
+    ASSERT_TRUE(b.is_object());
+    EXPECT_GT(std::hypot(b["x"].get<double>() - a["x"].get<double>(), b["y"].get<double>() - a["y"].get<double>()), 10)
+        << "the touch throws the ball";
+    EXPECT_EQ(r.report["scene"]["current"], c.scene);
+    EXPECT_TRUE(e2e::log_lines(r.report, "WARNING").empty()) << r.tail();
+    EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.tail();
+  }
+}
+
 // Touching the TNT box lights it for a moment, then it stands dark again,
 // and the next touch lights it again.
 TEST_F(Town, TheTntBoxLightsUpOnEachTouch) {

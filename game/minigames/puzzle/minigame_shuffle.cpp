@@ -260,7 +260,7 @@ class ShuffleGame : public lib_object::DisplayObject {
     s.killOutsideScreen = true;
     s.lifeTime = 5000;
     s.autoOrientation = true;
-    s.additive = true;  // the nearest the renderer has to a screen blend
+    s.additive = true;  // platform stand-in: particles blend normal or additive only; additive is nearest to screen
     particles::create_type("PoopParticles", std::move(s));
   }
 

@@ -2,7 +2,11 @@
 // and removed by name, the volcano started and stopped only once each.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/town/town_particles.hpp"
+#include "platform/display/node.hpp"
+#include "platform/particles/particles.hpp"
 
 namespace hz = home_zorarerar;
 namespace pp = platform::particles;
@@ -54,4 +58,27 @@ TEST(TownParticles, TheGardensBurstsAreMadeOnceAndGoWithTheTown) {
   hz::destroy_town_particles();
   EXPECT_FALSE(pp::find_emitter("E_GARDEN_LEAVES"));
   EXPECT_FALSE(pp::find_type("P_GARDEN_HAY"));
+}
+
+// Each rocket that burns out bursts through the next of the three explosion
+// emitters (1, 2, 3, then 1 again) and frees its place, so the next tap
+// launches again.
+TEST(TownParticles, EachBurstTakesTheNextExplosionAndFreesItsRocket) {
+  hz::destroy_town_particles();
+  pp::reset_last_frame_time();
+  double now = 0;
+  pp::update(now);
+  auto group = platform::display::new_group();
+  const char* const order[] = {"E_FW_EXPLOSION_1", "E_FW_EXPLOSION_2", "E_FW_EXPLOSION_3", "E_FW_EXPLOSION_1"};
+  for (const char* expected : order) {
+    SCOPED_TRACE(expected);
+    ASSERT_TRUE(hz::fireworks_particles({.play = true, .x = 160.f, .y = 300.f, .group = group.get()}));
+    EXPECT_EQ(hz::rockets_in_flight(), 1);
+    for (const char* e : {"E_FW_EXPLOSION_1", "E_FW_EXPLOSION_2", "E_FW_EXPLOSION_3"}) pp::find_emitter(e)->y = -1000;
+    for (const double end = now + 2600; now < end;) pp::update(now += 1000.0 / 60);
+    EXPECT_EQ(hz::rockets_in_flight(), 0);
+    for (const char* e : {"E_FW_EXPLOSION_1", "E_FW_EXPLOSION_2", "E_FW_EXPLOSION_3"})
+      EXPECT_EQ(pp::find_emitter(e)->y != -1000, std::string(e) == expected) << e;
+  }
+  hz::destroy_town_particles();
 }

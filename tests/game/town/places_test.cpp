@@ -415,6 +415,38 @@ TEST_F(TownPlaces, TheTntBoxFlashesOnEachTouch) {
   }
 }
 
+// The basket and the goal carry a ball of their own, which a touch right of
+// the place throws out to the right and lands on the left at its own height.
+TEST_F(TownPlaces, TheBasketAndTheGoalThrowTheirOwnBall) {
+  struct Case {
+    const char* id;
+    float out_x;
+  };
+  for (const Case& c : {Case{"basket", 65}, Case{"goal", 81}}) {
+    SCOPED_TRACE(c.id);
+    platform::anim::transitions().reset();
+    platform::anim::timers().reset();
+    step(0);
+    auto place = hz::new_map_object({{"name", c.id}, {"id", c.id}, {"action", {{"reenable", true}}}});
+    ASSERT_TRUE(place);
+    auto it = place->items.find("ball");
+    ASSERT_NE(it, place->items.end()) << "the layout holds the part the touch throws";
+    auto ball = it->second;
+    EXPECT_TRUE(ball->isHitTestable) << "touching the ball touches the place";
+    const float rest_y = ball->y;
+    platform::display::TouchEvent e;
+    e.phase = "began";
+    e.x = 30;
+    hz::animate_and_go(*place, place->params["action"], e);
+    step(500);
+    EXPECT_TRUE(ball->isVisible);
+    EXPECT_NEAR(ball->x, c.out_x, 0.5);
+    step(2100);
+    EXPECT_NEAR(ball->x, -50, 0.5);
+    EXPECT_NEAR(ball->y, rest_y, 0.5);
+  }
+}
+
 // The fireworks' holder is an empty object: nothing of it is drawn.
 TEST_F(TownPlaces, TheFireworksHolderDrawsNothing) {
   auto holder = hz::new_map_object({{"name", "fireworks"}, {"id", "fireworks_holder"}});
