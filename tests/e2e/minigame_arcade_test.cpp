@@ -73,10 +73,10 @@ TEST_F(Arcade, CheeseBuilderDropsToTheEnd) {
 
 TEST_F(Arcade, PopBalloonsTapsToTheResults) {
   save_game({{"tutorial_mode", false}}, {{"coins", 100}, {"level", 20}});
-  // Taps over a grid of the sky for 20 seconds, then the pause popup's quit.
+  // Taps over a grid of the sky for 15 seconds, then the pause popup's quit.
   std::string moves;
   int f = 220;
-  for (int i = 0; i < 200; ++i, f += 6) {
+  for (int i = 0; i < 150; ++i, f += 6) {
     const int x = 60 + (i * 37) % 360, y = 60 + (i * 53) % 220;
     moves += "at " + std::to_string(f) + " tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
   }

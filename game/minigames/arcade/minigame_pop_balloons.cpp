@@ -157,7 +157,8 @@ void PopBalloons::new_cloud(int n, bool initial) {
   c->y = static_cast<float>(random_int(static_cast<int>(s.top + 100), static_cast<int>(s.bottom - 40)));
   const bool right = random_int(1, 2) == 2;
   const double speed = random_int(60, 90) / 1000.0 * (right ? 1 : -1);
-  c->x = initial ? random_int(0, 150) + 150.f * n : right ? s.left - random_int(100, 300) : s.right + random_int(100, 300);
+  // Cloud n (numbered from 1, as its name) starts 150 n along, give or take 150.
+  c->x = initial ? random_int(0, 150) + 150.f * (n + 1) : right ? s.left - random_int(100, 300) : s.right + random_int(100, 300);
   c->name = "cloud" + idx(n + 1);
   if (initial) clouds_.push_back(c), cloud_speed_.push_back(speed);
   else clouds_[n] = c, cloud_speed_[n] = speed;
@@ -170,7 +171,7 @@ void PopBalloons::frame() {
   for (std::size_t n = 0; n < clouds_.size(); ++n) {
     auto& c = clouds_[n];
     c->x += static_cast<float>(f * cloud_speed_[n]);
-    if ((cloud_speed_[n] < 0 && c->x < s.left - 100 - c->width() / 2) || (cloud_speed_[n] > 0 && c->x > s.right + c->width() / 2)) {
+    if ((cloud_speed_[n] < 0 && c->x < s.left - 100) || (cloud_speed_[n] > 0 && c->x > s.right + c->width() / 2)) {
       c->remove_self();
       new_cloud(static_cast<int>(n), false);
     }
@@ -414,7 +415,6 @@ void PopBalloons::remove_balloon(int index, bool with_content, bool effects, boo
   }
   auto c = food(index);
   if (c && (with_content || !c->fields.value("released", false))) {
-    cancel_timer("bomb_pop_food" + idx(index));
     cancel_timer("star_replay" + idx(index));
     items->erase("food" + idx(index));
   }
@@ -427,7 +427,7 @@ void PopBalloons::remove_balloon(int index, bool with_content, bool effects, boo
 void PopBalloons::remove_food(int index, bool effects, bool blast) {
   auto c = food(index);
   if (!c) return;
-  cancel_timer("bomb_pop_food" + idx(index));
+  cancel_timer("bomb_pop" + idx(index));
   cancel_timer("star_replay" + idx(index));
   cancel_transition("fall" + idx(index));
   if (effects) {
@@ -439,6 +439,16 @@ void PopBalloons::remove_food(int index, bool effects, bool blast) {
     smoke->xScale = smoke->yScale = 0.01f;
     smoke->to_back();
     (*items)[smoke->name] = smoke;
+    // While it shows, the puff knocks away the balloons next to it.
+    physics::BodyDef def;
+    def.type = physics::BodyType::Static;
+    physics::FixtureDef f;
+    f.shape = physics::Shape::circle(20);
+    f.density = 1;
+    f.friction = 0;
+    f.bounce = 1.5f;
+    def.fixtures = {f};
+    physics::world().add_body(smoke, def);
     const double sc = c->fields.value("food_scale", 1.0) * 1.5;
     auto grow = to(200, {{"xScale", sc}, {"yScale", sc}});
     std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
@@ -449,7 +459,10 @@ void PopBalloons::remove_food(int index, bool effects, bool blast) {
       if (!sm) return;
       auto fade = to(100, {{"alpha", 0}});
       fade.on_complete = [w, index](const auto&) {
-        if (auto g2 = w.lock()) g2->destroy_item("smoke" + idx(index));
+        auto g2 = w.lock();
+        if (!g2) return;
+        if (auto puff = (*g2->items)["smoke" + idx(index)]) physics::world().remove_body(*puff);
+        g2->destroy_item("smoke" + idx(index));
       };
       g->add_transition("smoke" + idx(index), sm, fade);
     };
@@ -495,7 +508,9 @@ void PopBalloons::calculate_destroy_items(const std::string& layer, float x, flo
     if (type != "balloon_group" && type != "food") continue;
     const int index = n->fields.value("index", 0);
     const bool is_balloon = type == "balloon_group";
-    const std::string timer = is_balloon ? "bomb_pop" + idx(index) : "bomb_pop_food" + idx(index);
+    // A balloon and its content share an index but never wait together: the
+    // content is in the front layer only once its balloon is gone.
+    const std::string timer = "bomb_pop" + idx(index);
     if (timers->count(timer)) continue;  // already waits for a blast
     display::Vec2 p{n->x, n->y};
     if (is_balloon)

@@ -111,8 +111,12 @@ class BlastGame : public lib_object::DisplayObject {
     b->fields["base_color"] = id;
     return b;
   }
+  // A block goes back to the pool with its overlay, which is a pooled block too.
   void save_block(const NodePtr& b) {
-    if (auto o = b->find("overlay")) o->remove_self();
+    if (auto o = b->find("overlay")) {
+      o->remove_self();
+      saved_blocks.push_back(o);
+    }
     b->remove_self();
     saved_blocks.push_back(b);
   }
@@ -125,16 +129,20 @@ class BlastGame : public lib_object::DisplayObject {
   void highlight(const NodePtr& b, bool on, int colour) {
     auto o = b->find("overlay");
     if (!on) {
-      if (o) o->remove_self();
+      if (o) {
+        o->remove_self();
+        saved_blocks.push_back(o);
+      }
       set_color(b, b->fields.value("base_color", 1));
       return;
     }
     if (!o) {
-      o = std::make_shared<display::Image>(get_texture(img("brick1.png")), kCell, kCell);
+      o = get_block(colour);
       o->name = "overlay";
       display::adopt(b.get(), o);
+    } else {
+      set_color(o, colour);
     }
-    std::static_pointer_cast<display::Image>(o)->set_texture(get_texture(img("brick" + std::to_string(colour) + ".png")));
     b->fields["color_id"] = colour;
   }
 
@@ -250,8 +258,8 @@ class BlastGame : public lib_object::DisplayObject {
     for (int c : lines.cols) mx += cell_x(c) / lines.cols.size();
     for (int r : lines.rows) my += cell_y(r) / lines.rows.size();
     std::weak_ptr<BlastGame> w = weak();
-    // One pending line-points text: a later clear replaces it.
-    add_timer("line_points", 500, [w, mx, my, line_points](anim::TimerEvent&) {
+    // Each clear shows its own line points, even when the next follows within the half second.
+    add_timer(next_name("line_points"), 500, [w, mx, my, line_points](anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
       minigame_parts::sound("block_points_sound");
@@ -438,6 +446,7 @@ class BlastGame : public lib_object::DisplayObject {
   }
 
   void touch_shape(ShapeView& s, const display::TouchEvent& e) {
+    // Obvious fault mended: a paused game takes no drag, as its lift and snap-back stand still.
     if (s.disabled || input_lock || paused) return;
     if (e.phase == "began") {
       platform::input::set_focus(s.touch, e.id);

@@ -232,13 +232,13 @@ class BlockBlastScene : public MinigameTest {
   }
   // Lifts the shape of a slot and moves it so that its anchor block's
   // centre lies at (x, y) plus `miss`, counting the lift to the upper left.
-  void lift_to(int slot, float x, float y, int finger) {
+  void lift_to(int slot, float x, float y, int finger, int settle_ms = 350) {
     const auto& e = bb::entry(h->find("shape_" + std::to_string(slot))->fields["entry"].get<int>());
     const float ax = (e.anchor_col + 0.5f - e.cols / 2.f) * bb::kCell, ay = (e.anchor_row + 0.5f - e.rows / 2.f) * bb::kCell;
     auto [sx, sy] = slot_centre(slot);
     const float ex = x - ax + 40, ey = y - ay + 20;
     platform::input::touch("began", sx, sy, finger, 0);
-    h->advance(350);
+    h->advance(settle_ms);
     for (int i = 1; i <= 4; ++i) {
       platform::input::touch("moved", sx + (ex - sx) * i / 4, sy + (ey - sy) * i / 4, finger, 0);
       h->frames(1);
@@ -344,18 +344,25 @@ TEST_F(BlockBlastScene, PreviewShowsGhostsBandsAndARainbowFromTheFifthStreak) {
   drop(78, 0, 0);
 }
 
-TEST_F(BlockBlastScene, TwoClearsWithinHalfASecondShowOnlyTheLaterPoints) {
+TEST_F(BlockBlastScene, TwoClearsWithinHalfASecondEachShowTheirPoints) {
   go("minigame_block_blast");
   set_board(board_of({"11111...", "11111...", "........", "........", "........", "........", "........", "........"}));
   bb::deal(game(), {3, 3, 1});
-  drag_to(1, 1, 6);
-  drag_to(2, 2, 6);
-  h->advance(520);
+  // The second shape picked up as the first lands, and dropped about 400 ms
+  // after it, just once its lift has settled.
+  auto [x1, y1] = bb::cell_centre(game(), 1, 6);
+  lift_to(1, x1, y1, 501);
+  drop(501, 0, 0);
+  auto [x2, y2] = bb::cell_centre(game(), 2, 6);
+  lift_to(2, x2, y2, 502, 310);
+  drop(502, 0, 0);
+  h->advance(590);
+  EXPECT_EQ(rules().board.num_blocks(), 0);
   int texts = 0;
   for (const auto& n : h->find("block_blast_board")->children())
     for (const auto& t : n->children())
       if (auto tx = std::dynamic_pointer_cast<platform::display::Text>(t)) texts += tx->text() != "5";
-  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(texts, 2);
 }
 
 TEST_F(BlockBlastScene, LossContinueDropsTheTopRowsThenResults) {

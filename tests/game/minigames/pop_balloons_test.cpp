@@ -3,6 +3,7 @@
 // no score and two bombs costing one life, the shake ending even when its
 // stopping pop waited for an earlier blast, and the round through a continue
 // to its end.
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -82,6 +83,34 @@ TEST_F(PopBalloonsTest, PopsCatchesAndPassThrough) {
   h->tap_at(f->x, f->y - f->fields.value("touch_off", 0.f));
   EXPECT_EQ(g->score, before + 3);
   EXPECT_FALSE(g->food(food));
+}
+
+// A caught food leaves a puff that, while it shows, knocks away a balloon
+// beside it; the puff and its body are gone once it has faded.
+TEST_F(PopBalloonsTest, ACaughtFoodsPuffKnocksTheBalloonBesideIt) {
+  enter();
+  auto* g = game();
+  const int food = g->spawn(2, 1, 240, 150, "food");
+  h->advance(300);
+  tap_balloon(food);
+  auto f = g->food(food);
+  ASSERT_TRUE(f);
+  h->advance(50);
+  const int beside = g->spawn(3, 1, f->x + 30, f->y, "");
+  auto b = g->balloon(beside);
+  h->frames(1);
+  const float bx = b->x, by = b->y;
+  h->tap_at(f->x, f->y - f->fields.value("touch_off", 0.f));
+  ASSERT_FALSE(g->food(food));
+  auto puff = h->find("smoke" + std::to_string(food));
+  ASSERT_TRUE(puff);
+  EXPECT_TRUE(platform::physics::world().body_of(*puff));
+  h->advance(150);
+  // Its own drift moves it a few points at most in that time.
+  EXPECT_GT(std::hypot(b->x - bx, b->y - by), 12.f);
+  h->advance(300);
+  EXPECT_FALSE(h->find("smoke" + std::to_string(food)));
+  EXPECT_FALSE(platform::physics::world().body_of(*puff));
 }
 
 // The clouds drift a couple of points a second; a star keeps sparkling while
