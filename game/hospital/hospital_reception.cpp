@@ -158,7 +158,7 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
 
  private:
   bool is_loaded = false;
-  bool cure_checked_ = false;
+  bool cure_counted_ = false;
   std::string cured_look_;  // the skin of the patch or bandage worn after a cure
   std::string previous_;
 
@@ -218,14 +218,16 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     pet->set_move_limits(C - 918, C + 918);
   }
 
-  // A pet back from its treatment cured: counted once for each arrival,
-  // however often the pet is made again meanwhile (a shop opened over the hall).
+  // A pet back from its treatment cured; runs on every pet made here.
   void cure_check(lib_character::Character& pet) {
-    if (cure_checked_ || lib_stats::health_priority().is_object()) return;
-    cure_checked_ = true;
+    if (lib_stats::health_priority().is_object()) return;
     const auto* rec = minigames_def::find_by_scene(previous_);
     if (!rec || !rec->ordination_index) return;
     pet.cured_index = *rec->ordination_index;
+    // Obvious fault mended: the cure's two tasks count once per arrival, so a pet made again (a shop opened over the
+    // hall) does not count the same cure twice.
+    if (cure_counted_) return;
+    cure_counted_ = true;
     // The eye and the tail come back wearing the patch or bandage the player chose.
     const char* key = rec->desease_name == "eye" ? "eye_eyepatch_id" : rec->desease_name == "tail" ? "tail_bandage_id" : nullptr;
     if (key) {

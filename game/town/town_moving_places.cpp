@@ -272,7 +272,8 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   std::weak_ptr<CowPen> weak = o;
   if (figure->create()) {
     figure->name = "cow_figure";
-    // kept: the cow's skeleton data stands on its root at the feet, so the figure sits on the pen's ground, not 30 up.
+    // A stored file relies on it: the cow's skeleton data stands on its root at the feet, so the figure sits on the
+    // pen's ground, not 30 up.
     figure->y = -2;
     cow_layer->insert(figure);
     o->items["cow_figure"] = figure;
@@ -285,14 +286,10 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
     moving_debug("town: the cow shows a picture (its skeleton could not be read)");
     picture(*o, cow_layer.get(), "cow_picture", dir + "spine_cow/cow.png", 90, 70, 0, -30);
   }
-  // A plain box catches the taps: the figure's parts are small and move.
-  auto cow = pd::new_rect(cow_layer.get(), 0, -30, 90, 60);
-  cow->name = "cow_body";
-  cow->isVisible = false;
-  o->items["cow_body"] = cow;
   picture(*o, front.get(), "hay", dir + "cow_hay.png", 46, 35, -57, 4);
   picture(*o, front.get(), "fence_front", dir + "cow_fence_front.png", 166, 50);
-  cow->isHitTestable = true;
+  // The skeleton's group takes the touches (the picture when the skeleton could not be read).
+  NodePtr cow = o->spine ? NodePtr(o->spine) : o->items["cow_picture"];
   cow->add_touch_listener([weak](const pd::TouchEvent& e) {
     auto s = weak.lock();
     return s ? s->touch(e) : false;
@@ -478,7 +475,8 @@ std::shared_ptr<Portal> new_portal(const Json& params) {
   const std::string dir = std::string(kObjects) + "block_blast/";
   auto middle = layer(*o, "middle");
   auto front = layer(*o, "front");
-  // kept: no mask picture ships for the portal and its swirl already lies inside the arch, so "front" is unmasked.
+  // Platform stand-in: no mask picture ships for the portal and its swirl already lies inside the arch, so "front"
+  // is unmasked.
   front->y = -100;
   auto spiral = std::make_shared<pd::Node>();
   spiral->name = "spiral";

@@ -75,8 +75,7 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     destroy_item("currency_icon");
     const std::string key = st.xl ? currency + "_xl" : currency;
     auto it = currency_icons_def().find(key);
-    // A currency a caller adds under its plain key only (the potion offer's
-    // flask) shows on a big tag too.
+    // A currency a caller adds under its plain key only shows on a big tag too.
     if (it == currency_icons_def().end() && st.xl) it = currency_icons_def().find(currency);
     if (!currency.empty() && it != currency_icons_def().end()) {
       auto icon = image(this, it->second.image, it->second.width, it->second.height, "currency_icon");

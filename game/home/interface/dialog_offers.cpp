@@ -309,12 +309,13 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   PriceTagPtr price;
   if (owned_potion) {
     const std::string cur = "potion_" + std::to_string(potion_id);
-    // Mended: the generic flask misled on a tag that spends one particular potion, so the tag
-    // shows that potion (the flask only for one without a picture).
-    currency_icons_def()[cur] = text_of(def, "img").empty()
-                                    ? CurrencyIcon{std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt}
-                                    : CurrencyIcon{std::string(kPotionsFolder) + text_of(def, "img") + ".png", 16.9f, 15.3f,
-                                                   std::nullopt};
+    // The small flask stands for an owned potion on both tag sizes, registered the first time it is needed.
+    auto& icons = currency_icons_def();
+    if (!icons.count(cur)) {
+      const CurrencyIcon flask{std::string(kFolder) + "potion_popup.png", 12.6f, 15.3f, std::nullopt};
+      icons[cur] = flask;
+      icons[cur + "_xl"] = flask;
+    }
     price = add_tag(*d, "price_tag", pay_callback, " 1 ", cur, 30);
     if (image) image->y -= 5;
   } else {

@@ -191,10 +191,10 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
                        ? params["locked_def"]
                        : Json::object();
   const auto& st = dialog_style();
-  // A game's box is 14 points taller for the game's name under its picture,
-  // so its price stays inside the lower edge.
+  // A game's picture sits a little higher and its price a little closer, so the game's name under the
+  // picture still leaves the price inside the box's lower edge.
   const bool named = kind == "games" || kind == "coming_soon";
-  const float w = kind == "games" ? 250 : 235, h = kind == "no_image" ? 185 : named ? 249 : 235;
+  const float w = kind == "games" ? 250 : 235, h = kind == "no_image" ? 185 : 235;
   FrameOptions o;
   o.width = w;
   o.height = h;
@@ -218,11 +218,11 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   } else if (kind == "games" || kind == "coming_soon") {
     auto frame = pd::new_image(d->front().get(), std::string(kFolder) + "ui_popup_frame.png", 77, 77);
     frame->alpha = 0.7f;
-    frame->y = y + 45;
+    frame->y = y + 41;
     auto i = pd::new_image(d->front().get(), "images/minigames/minigame_choose_menu/" + img + ".png", 75, 75);
-    i->y = y + 45;
+    i->y = y + 41;
     i->name = "locked_image";
-    y += 86;
+    y += 80;
   }
   if (kind == "games" || kind == "coming_soon") {
     std::optional<int> index;
@@ -271,7 +271,7 @@ FrameDialogPtr new_locked_dialog(MainInterface* hud, const Json& params, const D
   const int price = locked_diamond_price(def.contains("price") ? def["price"] : Json(0));
   std::weak_ptr<FrameDialog> weak = d;
   if (kind != "coming_soon") {
-    auto tag = d->add_price_tag(price, y + 48);
+    auto tag = d->add_price_tag(price, y + (named ? 44 : 48));
     tag->fields["price"] = price;
     tag->fields["target_item"] = params.is_object() && params.contains("locked_item") ? params["locked_item"] : Json();
   }

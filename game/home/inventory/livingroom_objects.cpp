@@ -143,11 +143,13 @@ std::shared_ptr<Camera> new_livingroom_camera(CameraParams params) {
 void Camera::take_photo() {
   enabled = false;
   auto weak = weak_of(*this);
-  auto done = [weak] {
+  // The big flash gives the camera back before its callback, the small one after it.
+  auto done = [weak, big = options.big_flash] {
     auto s = weak.lock();
     if (!s) return;
-    s->enabled = true;
+    if (big) s->enabled = true;
     if (s->options.callback) s->options.callback();
+    if (!big) s->enabled = true;
   };
   if (options.big_flash) {
     const auto& m = pd::stage().metrics();

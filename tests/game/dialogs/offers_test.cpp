@@ -11,6 +11,7 @@
 #include "game/ui/interface_style.hpp"
 #include "game/home/interface/price.hpp"
 #include "game/state/lib_stats.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/dialogs/dialogs_fixture.hpp"
@@ -168,6 +169,14 @@ TEST_F(Offers, VideoOrCoinsGatesAndTheReasonLeftForTheReport) {
     auto price = std::dynamic_pointer_cast<hli::PriceTag>(item("price_tag"));
     ASSERT_NE(price, nullptr);
     EXPECT_EQ(price->currency, c.owned ? "potion_50" : "coins");
+    if (c.owned) {
+      // The owned potion is paid with the small flask, not with the offer's picture.
+      ASSERT_TRUE(price->items->count("currency_icon"));
+      auto icon = std::dynamic_pointer_cast<platform::display::Image>(price->items->at("currency_icon"));
+      ASSERT_NE(icon, nullptr);
+      ASSERT_NE(icon->texture(), nullptr);
+      EXPECT_NE(icon->texture()->file.find("potion_popup"), std::string::npos) << icon->texture()->file;
+    }
     h.destroy_popup();
   }
 }

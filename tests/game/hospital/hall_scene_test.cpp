@@ -2,7 +2,8 @@
 // seated on the chairs and lifted off again, a door touched twice before the
 // scene changes, the token basket's refill and lock, a token taken during
 // its hint or kept as a credit when the hall closes on it, and a bought copy
-// fed to the seated pet or flying back untaken.
+// fed to the seated pet or flying back untaken, and a cured pet made again
+// over the hall.
 #include <algorithm>
 
 #include "game/character/lib_character.hpp"
@@ -362,4 +363,37 @@ TEST_F(HallScene, TheReceptionistsVoiceIsRaisedOnlyUnderAllowPitch) {
     EXPECT_DOUBLE_EQ(rec->pitch, allow ? 1.2 : 1);
   }
   settings::set("allow_pitch", false);
+}
+
+// Back cured from the tail treatment, the pet gets the tail's disease id and the visit and the cure are
+// counted; a pet made again over the hall (a shop opened and closed) is marked cured as well, but the
+// same cure is not counted a second time.
+TEST_F(HallScene, ACuredPetMadeAgainIsMarkedCuredButCountedOnce) {
+  struct Treatment : platform::scene::Scene {};
+  platform::scene::register_scene("hospital_tail", [] { return std::make_shared<Treatment>(); });
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_tail"));
+  h->advance(300);
+  h->record("daily_challenge");
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+  h->advance(300);
+  auto tasks = [this](const std::string& task) {
+    int n = 0;
+    for (const auto& e : h->events("daily_challenge")) n += e.value("task", "") == task;
+    return n;
+  };
+  auto hall = hr::current_room();
+  ASSERT_TRUE(hall);
+  ASSERT_TRUE(hall->pet());
+  EXPECT_EQ(hall->pet()->cured_index, 1);
+  EXPECT_EQ(tasks("doctor_visit"), 1);
+  EXPECT_EQ(tasks("desease_cured_tail"), 1);
+  auto* s = platform::scene::current();
+  ASSERT_TRUE(s && s->has_function("add_scene_char"));
+  s->functions["add_scene_char"](false);
+  EXPECT_FALSE(hall->pet());
+  s->functions["add_scene_char"](true);
+  ASSERT_TRUE(hall->pet());
+  EXPECT_EQ(hall->pet()->cured_index, 1);
+  EXPECT_EQ(tasks("doctor_visit"), 1);
+  EXPECT_EQ(tasks("desease_cured_tail"), 1);
 }
