@@ -58,7 +58,10 @@ void refresh_promos() {
   auto button = s.button.lock();
   if (!button) return;
   if (visible_assets().empty()) {
-    button->clear_icons();
+    // The icons stay built until the next load_icons replaces them.
+    button->cancel_timer(std::string("auto_icon_change"));
+    button->isVisible = false;
+    button->icons_loaded = false;
     return;
   }
   if (button->icons_loaded) {
@@ -255,7 +258,7 @@ void Button::remote_config_event() {
   p.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
     if (auto b = weak.lock()) {
       b->isVisible = false;
-      b->xScale = b->yScale = 1;  // made safe: a later show without its bounce must not come back at 0.01
+      b->xScale = b->yScale = 1;  // mended: a later show without its bounce would stay at 0.01
     }
   };
   transition() = anim::transitions().to(weak, std::move(p));

@@ -123,6 +123,27 @@ TEST_F(Button, AnEmptyVisibleListHidesTheButtonButTheDataIsReady) {
   EXPECT_TRUE(xp::visible_assets().empty());
 }
 
+TEST_F(Button, RemoteValuesThatEmptyTheListHideTheButtonUntilItFillsAgain) {
+  auto b = button(answer({creative("farm", 1), creative("cars", 2)}));
+  ASSERT_TRUE(b->isVisible);
+  settings::set("crosspromo_params", {{"xp_icon_hide_threshold", -1}});
+  installed(Json::array({"org.pomsi.farm", "org.pomsi.cars"}));
+  platform::input::bus().dispatch("firebase_remote_config_event", Json::object());
+  EXPECT_FALSE(b->isVisible);
+  EXPECT_FALSE(b->icons_loaded);
+  EXPECT_FALSE(b->timers && b->timers->count("auto_icon_change")) << "the cycle stops";
+  h->advance(61000);
+  EXPECT_FALSE(b->isVisible);
+
+  installed(Json::array());
+  platform::input::bus().dispatch("firebase_remote_config_event", Json::object());
+  h->frames(2);
+  EXPECT_TRUE(b->isVisible) << "shown again, without its bounce";
+  EXPECT_FLOAT_EQ(b->xScale, 1);
+  EXPECT_EQ(showing(*b), "org.pomsi.cars") << "the cycle goes on after the icon it showed";
+  EXPECT_TRUE(b->timers && b->timers->count("auto_icon_change"));
+}
+
 TEST_F(Button, ATapOpensTheSliderAtThatAppAndHidesTheBannerWhileItIsOpen) {
   auto b = button(answer({creative("farm", 1), creative("cars", 2)}));
   h->advance(31000);
