@@ -79,10 +79,13 @@ using kit::play;
 
 bool facade() { return startup_globals().gamenetworks && lib_gamenetworks::loaded(); }
 
+// The language in use: a stored number the list lacks reads the first
+// language's texts, so the box names that one and the list marks it.
 int language_index() {
   const Json& s = session();
   auto it = s.find("language_index");
-  return it != s.end() && it->is_number_integer() ? it->get<int>() : 1;
+  const int index = it != s.end() && it->is_number_integer() ? it->get<int>() : 1;
+  return languages::entry(index) ? index : 1;
 }
 
 std::string language_name() {

@@ -3,6 +3,7 @@
 // banner strip.
 #include <filesystem>
 
+#include "game/core/languages.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/services/lib_notification.hpp"
 #include "game/screens/scene_settings.hpp"
@@ -192,6 +193,25 @@ TEST_F(Settings, TheVersionTextNamesTheVersionAndTheStore) {
     for (auto& [k, v] : c.overrides.items()) b[k] = v;
     settings::load(b);
     EXPECT_EQ(scene_settings::version_text(c.device), c.text);
+  }
+}
+
+// The language box names the language whose texts the game shows: a stored
+// number beyond the list reads the first one's, and the box says so.
+TEST_F(Settings, TheLanguageBoxNamesTheLanguageInUse) {
+  build();
+  for (const int stored : {2, 99}) {
+    SCOPED_TRACE(stored);
+    globals().session["language_index"] = stored;
+    open_settings();
+    auto name = std::dynamic_pointer_cast<platform::bmfont::BitmapText>(h->find("language_name"));
+    ASSERT_TRUE(name);
+    const Json* entry = languages::entry(stored == 99 ? 1 : stored);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(name->text(), entry->value("name", ""));
+    EXPECT_FALSE(name->text().empty());
+    scene::hide_overlay();
+    h->advance(300);
   }
 }
 
