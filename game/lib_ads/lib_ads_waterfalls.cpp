@@ -113,6 +113,8 @@ std::optional<bool> Layer::preload_interstitial() {
   // closed house position is never jumped to again, so the advance ends
   // within one pass per round (plus the skipped positions).
   for (int guard = 0; guard < 4 * n + 8; ++guard) {
+    // A house position closed in an earlier round is open again when a new round begins.
+    if (!rm.starting_id) rm.house_closed.clear();
     int pos = rm.counter + 1;
     if (pos > n) pos = 1;
     const int house = xp_position_counter + 1;

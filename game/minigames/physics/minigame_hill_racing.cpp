@@ -340,7 +340,7 @@ class HillRacing : public lib_object::DisplayObject {
   std::string pedal = "non", animation_state = "stand";
   int loop_count = 0;
   float takeoff_rotation = 0, terrain_end_x = 0, base_line = 0, car_screen_x = 0, f = 0.5f;
-  double last_brake = -1e9, last_suspension = -1e9;
+  double last_brake = -1e9;
   Counters counters;
   std::shared_ptr<Car> car;
   std::shared_ptr<lib_character::Character> cat;
@@ -1123,13 +1123,15 @@ class HillRacing : public lib_object::DisplayObject {
     }, 0);
   }
 
+  // One pulse: two swells of 150 ms out and 150 ms back, then a hold of
+  // 400 ms at rest before it counts as finished.
   void pulse(int step = 0) {
     auto* u = iface();
     auto bar = u ? u->item("progress_bar") : nullptr;
-    if (!bar || step >= 4) return;
+    if (!bar || step > 4) return;
     if (step == 0) minigame_parts::sound("clock_tick");
-    const double to = step % 2 == 0 ? 1.05 : 1;
-    auto p = tween(150, nullptr, {{"xScale", to}, {"yScale", to}});
+    const double to = step % 2 == 0 && step < 4 ? 1.05 : 1;
+    auto p = tween(step < 4 ? 150 : 400, nullptr, {{"xScale", to}, {"yScale", to}});
     auto w = weak();
     p.on_complete = [w, step](const auto&) {
       if (auto g = w.lock()) g->pulse(step + 1);
@@ -1183,10 +1185,10 @@ class HillRacing : public lib_object::DisplayObject {
       const std::string kind = flip_kind(takeoff_rotation, rot);
       if (!kind.empty())
         flip_score(W / 5, H / 2 + 25, minigame_parts::text(kind == "back" ? "mng_backflip" : "mng_frontflip"));
-      const double now = minigame_parts::now();
-      if (now - last_suspension >= 1000) {
+      // The spacing is a timer of the game, so a pause holds it as it holds the track.
+      if (!(timers && timers->count("suspension_sound_delay"))) {
         minigame_parts::sound("hill_suspension");
-        last_suspension = now;
+        add_timer("suspension_sound_delay", 1000, [](platform::anim::TimerEvent&) {});
       }
     }
     on_ground = true;

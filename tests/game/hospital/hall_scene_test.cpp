@@ -343,6 +343,31 @@ TEST_F(HallScene, ATokenOnItsWayIntoTheSlotWhenTheHallClosesIsKeptAsACredit) {
   EXPECT_EQ(lib_stats::get_game_data("vending_machine_can_buy"), 1) << "the token let go is the machine's credit";
 }
 
+// The basket's first three tokens come once; every later visit loads what
+// was stored, a stored true credit reading as one.
+TEST_F(HallScene, AFirstVisitGivesThreeTokensLaterVisitsLoadTheStoredState) {
+  EXPECT_EQ(lib_stats::get_game_data("vending_machine_got_free_coins"), true);
+  {
+    auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+    ASSERT_TRUE(desk && desk->basket);
+    EXPECT_EQ(desk->basket->get_coins_count(), 3);
+  }
+  room.reset();
+  ASSERT_TRUE(platform::scene::goto_scene("minigame_choose_menu"));
+  h->advance(400);
+  lib_stats::set_game_data("vending_machine_coins", 0);
+  lib_stats::set_game_data("vending_machine_can_buy", true);
+  ASSERT_TRUE(platform::scene::goto_scene("hospital_reception"));
+  h->advance(300);
+  room = hr::current_room();
+  ASSERT_TRUE(room);
+  auto desk = std::dynamic_pointer_cast<hr::CoinsDesk>(room->item("coins_desk"));
+  auto machine = std::dynamic_pointer_cast<hr::VendingMachine>(room->item("vending_machine"));
+  ASSERT_TRUE(desk && desk->basket && machine);
+  EXPECT_EQ(desk->basket->get_coins_count(), 0) << "no second gift of tokens";
+  EXPECT_EQ(machine->can_buy, 1);
+}
+
 // The receptionist's voice is played raised only while the setting allows
 // pitch; the channel keeps no pitch between sounds, so the character does.
 TEST_F(HallScene, TheReceptionistsVoiceIsRaisedOnlyUnderAllowPitch) {

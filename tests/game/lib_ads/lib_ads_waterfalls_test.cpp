@@ -328,6 +328,24 @@ TEST_F(AdLibrary, HouseAtPositionTwoWaitsForOneNetworkDisplayThenIsJumpedTo) {
   EXPECT_EQ(rm.hooks[1]["xp_mode"], "position");
 }
 
+TEST_F(AdLibrary, AHouseTurnMissedInOneRoundIsTakenInTheNext) {
+  simulated_ads::configure("admob", "interstitial", {{"load", "fill"}, {"show_ms", 300}});
+  simulated_ads::configure("mirtal", "interstitial", {{"load", "fill"}, {"show_ms", 300}});
+  auto& lib = running(document({hook("admob", "interstitial", 1, {{"s", 1}, {"cap", 5}}), hook("mirtal", "interstitial", 2)}));
+  auto& rm = lib.road_map["interstitial"];
+  lib.providers_data["mirtal"].initialized = false;  // the house network is not up at its turn
+  ASSERT_TRUE(lib.show_interstitial("exit_shop", true).ok);
+  h->advance(1600);
+  ASSERT_EQ(lib.xp_position_counter, 1);
+  ASSERT_EQ(rm.counter, 1) << "the round passed the house turn to the network behind it";
+  ASSERT_FALSE(rm.starting_id) << "and ended with that load";
+  lib.providers_data["mirtal"].initialized = true;
+  lib.preload_interstitial();  // the next round, as a preload timer starts one
+  h->advance(200);
+  EXPECT_EQ(rm.counter, 2);
+  EXPECT_EQ(rm.hooks[1]["xp_mode"], "position");
+}
+
 TEST_F(AdLibrary, NoFillRoundTurnsBackfillOnAndAHouseHookFillsAnyPosition) {
   simulated_ads::configure("admob", "interstitial", {{"load", "no_fill"}});
   simulated_ads::configure("mirtal", "interstitial", fill);
