@@ -37,8 +37,6 @@ bool child_player() {
 
 }  // namespace
 
-bool tutorial_running();
-
 bool can_display_ads() { return lib_cmp::can_display_ads(); }
 
 Layer::~Layer() {
@@ -266,8 +264,6 @@ void Layer::lib_cmp_event(const Json& e) {
 std::optional<bool> Layer::change_scene(const Json& hook_name) {
   if (interstitials_disabled) return std::nullopt;
   if (!change_scene_enabled) return false;
-  // Made safe: room changes during the first-run tutorial count nothing, so no interstitial breaks into it.
-  if (tutorial_running()) return false;
   auto rmi = road_map.find("interstitial");
   if (rmi == road_map.end() || rmi->second.hooks.empty()) return false;
   if (auto serve = check_can_serve("interstitial"); !serve.ok) {

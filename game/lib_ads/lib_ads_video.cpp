@@ -16,7 +16,6 @@ using lib_ads_fields::num_of;
 using lib_ads_fields::text_of;
 
 bool cooling_down(const Json& hook, double retry_time);
-bool tutorial_running();
 bool hook_capped(const Json& hook, double default_cap);
 bool any_hook_capped(const RoadMap& rm, double default_cap);
 
@@ -131,8 +130,6 @@ void Layer::show_video(const std::optional<std::string>& hook_name) {
 Answer Layer::is_video_ready(const std::optional<std::string>& hook_name, bool check_only) {
   if (rewarded_videos_disabled) return {false, "rewarded_videos_disabled"};
   if (!initialized) return {false, "not_initialized"};
-  // Made safe: no full-screen ad interrupts the first-run tutorial.
-  if (tutorial_running()) return {false, "tutorial_mode"};
   std::string reason = "unknown";
   if (!show_rewarded) {
     reason = "videos_disabled";

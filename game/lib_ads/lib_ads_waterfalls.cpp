@@ -5,7 +5,6 @@
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_fields.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
-#include "game/state/lib_stats.hpp"
 #include "platform/log/log.hpp"
 
 namespace lib_ads_v2 {
@@ -38,8 +37,6 @@ bool any_hook_capped(const RoadMap& rm, double default_cap) {
     if (hook_capped(h, default_cap)) return true;
   return false;
 }
-
-bool tutorial_running() { return lib_stats::store().tutorial_mode; }
 
 bool Layer::ad_unit_enabled(std::string_view unit) const {
   // A test driving the switch decides the rewarded unit itself.
@@ -224,8 +221,6 @@ Answer Layer::should_show_interstitial(const Json& hook, bool check_only) {
 
 Answer Layer::show_interstitial(const Json& hook_name_value, bool force, bool panel_off, bool check_only) {
   if (interstitials_disabled) return {false, "interstitials_disabled"};
-  // Made safe: no full-screen ad interrupts the first-run tutorial.
-  if (tutorial_running()) return {false, "tutorial_mode"};
   if (auto a = check_can_serve("interstitial"); !a.ok) return a;
   if (!hook_name_value.is_string() || !hook_names.count(hook_name_value.get<std::string>())) return {false, "bad_hook_name"};
   const std::string hook_name = hook_name_value.get<std::string>();

@@ -146,11 +146,8 @@ TEST_F(AdLibrary, VideoReadinessReasons) {
   EXPECT_EQ(lib.is_video_ready(std::string("v")).reason, "not_initialized");
   TearDown();
   SetUp();
-  lib_stats::store().tutorial_mode = true;
   simulated_ads::configure("admob", "video", fill);
   auto& l2 = running(document({hook("admob", "rewarded_video", 1)}));
-  EXPECT_EQ(l2.is_video_ready(std::string("v")).reason, "tutorial_mode");
-  lib_stats::store().tutorial_mode = false;
   EXPECT_TRUE(l2.is_video_ready(std::string("v")).ok);
   EXPECT_EQ(l2.is_video_ready(std::string("v")).reason, "videos_disabled") << "a true answer while rewarded is not forced";
   l2.rewarded_videos_disabled = true;
@@ -269,9 +266,6 @@ TEST_F(AdLibrary, InterstitialReasons) {
   EXPECT_EQ(lib.check_will_show_interstitial("exit_shop").reason, "first_try");
   EXPECT_EQ(lib.show_interstitial("exit_shop").reason, "time_between_ads");
   offset += 61;
-  lib_stats::store().tutorial_mode = true;
-  EXPECT_EQ(lib.show_interstitial("exit_shop", true).reason, "tutorial_mode");
-  lib_stats::store().tutorial_mode = false;
   EXPECT_TRUE(lib.show_interstitial("exit_shop").ok);
   EXPECT_FALSE(lib.is_interstitial_available());
   EXPECT_EQ(lib.show_interstitial("exit_shop", true).reason, "not_loaded");
