@@ -75,6 +75,7 @@ void OsdButton::fix_frame_size(std::optional<float> width, std::optional<float> 
   centre_content(*this);
   auto main = made_layer(*this, "main");
   const auto b = main->num_children() ? main->content_bounds() : display::Bounds{};
+  // Measured in the button's own scale: a label set while pressed must not shrink the frame.
   float iw = b.width() / std::max(0.0001f, xScale), ih = b.height() / std::max(0.0001f, yScale);
   if (width) iw = std::max(iw, *width);
   if (height) ih = std::max(ih, *height);
@@ -155,9 +156,10 @@ OsdButtonPtr new_osd_button(ButtonOptions options) {
   b->idx = options.idx;
   b->w = options.width;
   b->h = options.height;
-  if (options.group) options.group->insert(b);
   if (options.label) b->set_label(*options.label);
   else b->fix_frame_size(b->w, b->h);
+  // Sized before it joins its group, so a scaled parent does not change its measure.
+  if (options.group) options.group->insert(b);
   std::weak_ptr<OsdButton> weak = b;
   b->shadow->add_touch_listener([weak](const display::TouchEvent& e) {
     auto s = weak.lock();

@@ -29,7 +29,8 @@ void print(const char* tag, bool on, const std::vector<std::string>& parts) {
   if (!on) return;
   std::string line;
   for (std::size_t i = 0; i < parts.size(); ++i) line += (i ? "\t" : "") + parts[i];
-  platform::log::debug(tag, line);
+  // The library's own switch decides, whatever the build setting `debug` says.
+  platform::log::notice(tag, line);
 }
 
 void reset() {
@@ -68,6 +69,11 @@ const Style* style(int id) {
 int random_style_id() {
   std::uniform_int_distribution<int> d(1, static_cast<int>(styles_def().items.size()));
   return d(platform::math::random_engine());
+}
+
+const std::map<std::string, std::map<std::string, float>>& layouts_def() {
+  static const std::map<std::string, std::map<std::string, float>> sets{{"default", {}}};
+  return sets;
 }
 
 }  // namespace lib_osd_styles

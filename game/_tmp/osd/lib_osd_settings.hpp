@@ -3,6 +3,7 @@
 // debug printer its modules share. The library draws small framed windows
 // and buttons over the running game for developers; it has its own debug
 // switch, independent of the build setting `debug`.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,5 +52,8 @@ const StyleSet& styles_def();
 const Style* style(int id);
 // A style id drawn from the eight.
 int random_style_id();
+
+// The layout sets by name: the one set, "default", is empty and nothing reads it.
+const std::map<std::string, std::map<std::string, float>>& layouts_def();
 
 }  // namespace lib_osd_styles

@@ -114,16 +114,16 @@ void EditButton::enable(bool on) {
 void EditButton::expand(bool open) {
   if (open == expanded) return;
   std::weak_ptr<EditButton> weak = std::static_pointer_cast<EditButton>(shared_from_this());
-  auto bar = items->count("expanded") ? (*items)["expanded"] : nullptr;
+  auto bar = layers && layers->count("expanded") ? (*layers)["expanded"] : nullptr;
   if (open) {
     to_front();
     const bool m = options.r;
     if (!bar) {
-      bar = pd::new_group(this);
+      bar = add_layer("expanded");
+      if (!bar) return;
       bar->name = "expanded";
       bar->x = m ? -10.5f : 11.5f;
       bar->y = m ? 29.5f : -26.25f;
-      (*items)["expanded"] = bar;
     }
     offset_x = options.offset_x;
     auto piece = [&](const char* key, const char* file, float w, float x, float xs) {
@@ -230,7 +230,7 @@ void EditButton::link_to_interface(bool on) {
 // Obvious fault mended: a lock line longer than the bar (the longer languages')
 // ran past the screen's side; it moves in, measured as the bar stands once opened.
 void EditButton::keep_on_screen(pd::Node& line) {
-  auto bar = items->count("expanded") ? (*items)["expanded"] : nullptr;
+  auto bar = layers && layers->count("expanded") ? (*layers)["expanded"] : nullptr;
   const float sx = bar ? bar->xScale : 1, sy = bar ? bar->yScale : 1;
   if (bar) bar->xScale = bar->yScale = 1;
   const auto b = line.content_bounds();

@@ -93,6 +93,21 @@ TEST_F(Osd, StylesAndButtonSizes) {
   EXPECT_FLOAT_EQ(inv->shadow->color().a, 1);
 }
 
+TEST_F(Osd, AButtonIsSizedBeforeItJoinsAScaledGroup) {
+  ob::ButtonOptions o;
+  o.style_id = 2;
+  o.label = "a label wider than the default width";
+  auto loose = ob::new_osd_button(o);
+  auto group = platform::display::new_group(nullptr);
+  group->xScale = group->yScale = 0.5f;
+  o.group = group.get();
+  auto placed = ob::new_osd_button(o);
+  EXPECT_EQ(placed->parent(), group.get());
+  EXPECT_GT(loose->frame->width(), 20);
+  EXPECT_FLOAT_EQ(placed->frame->width(), loose->frame->width());
+  EXPECT_FLOAT_EQ(placed->frame->height(), loose->frame->height());
+}
+
 TEST_F(Osd, PlacementKeepsWindowsInsideWithTheOverhangOfWideOnes) {
   struct Case {
     const char* what;
