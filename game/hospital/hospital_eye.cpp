@@ -685,6 +685,7 @@ class EyePatient : public Patient {
     if (in_group(clip, "idle_random")) return set_animation("idle", true);
     if (in_group(clip, "random_happy")) return set_animation("idle_happy", true);
     if (clip == "doc_eye_treatment_start") return set_animation("doc_eye_treatment", true);
+    // The refusal clip hands back to the idle cycle, as the fever's does, rather than holding its last pose.
     if (clip == "doc_eye_treatment_end" || clip == "doc_eyedrop_end" || clip == "doc_eye_device_end1" ||
         clip == "doc_no")
       return set_animation("idle", true);

@@ -243,6 +243,7 @@ class Patient : public DisplayObject {
   std::map<std::string, std::vector<Json>> targets;
   int num_idles = 0, num_of_happy_idles = 0;
   bool has_drops = false;
+  // Platform stand-in: our own skeleton data is read at 0.4 so the close-up fills the bed as the room is laid out.
   float char_x = 0, char_y = 310, char_scale = 0.4f;
 
   std::shared_ptr<Tray> menu() const;

@@ -118,12 +118,13 @@ const std::vector<ToolRow>& nail_tool_rows(int step) {
 
 std::shared_ptr<NailStudio> new_spa_nails() {
   auto g = std::make_shared<NailStudio>();
-  // The frame the four spa rooms share builds the interface and starts the ambient loop with the layers.
-  g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"});
+  // The frame the four spa rooms share builds the interface with the layers.
+  g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"}, false);
   g->add_group("tools", "tools");
   g->add_group("tools_front", "tools");
   g->progress("show", false, true);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->curr_step = 1;
   g->goto_step(1);
