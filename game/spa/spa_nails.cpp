@@ -257,12 +257,15 @@ void NailStudio::load_tools(int step, int previous) {
       auto make = nail_tool_creator(row.creator);
       if (!make) continue;
       auto group = (*s->groups)[row.group];
-      auto t = make({.x = row.from_centre ? centre() + row.x : row.x, .y = top() + row.y, .group = group.get(),
-                     .id = row.id, .particles_group = row.creator == "new_glitter" ? drag : character});
+      const float x = row.from_centre ? centre() + row.x : row.x, y = top() + row.y;
+      auto t = make({.x = x, .y = y, .group = group.get(), .id = row.id,
+                     .particles_group = row.creator == "new_glitter" ? drag : character});
       t->rotation = row.rotation;
       t->name = row.idx;
       t->fields["idx"] = row.idx;
-      t->fields["def"] = {{"idx", row.idx}, {"constructor", row.creator}, {"touched", row.touched}};
+      t->fields["def"] = {{"idx", row.idx},     {"constructor", row.creator},
+                          {"id", row.id ? Json(*row.id) : Json()}, {"x", x}, {"y", y},
+                          {"touched", row.touched}, {"group", row.group}, {"rotation", row.rotation}};
       if (row.group == "tools_front") t->fields["parent_idx"] = row.group;
       for (const auto& a : t->action_points()) a->name = row.idx + "_" + a->name;
       // The bottle a glitter is poured from, apart from the coats of the same name it leaves on the nails.
