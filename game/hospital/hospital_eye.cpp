@@ -1113,6 +1113,17 @@ bool open_eye_step(Patient& eye, int step) {
 
 display::Vec2 t_point(Tool& lens) { return lens.parent()->local_to_content(lens.x - 7, lens.y + 7); }
 
-SceneDef eye_scene() { return scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE"); }
+std::shared_ptr<Patient> new_hospital_eye(TreatmentScene& s) {
+  auto p = std::make_shared<EyePatient>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
+SceneDef eye_scene() {
+  SceneDef d = scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE");
+  d.new_patient = new_hospital_eye;
+  return d;
+}
 
 }  // namespace hospital
