@@ -685,6 +685,7 @@ class EyePatient : public Patient {
     if (in_group(clip, "idle_random")) return set_animation("idle", true);
     if (in_group(clip, "random_happy")) return set_animation("idle_happy", true);
     if (clip == "doc_eye_treatment_start") return set_animation("doc_eye_treatment", true);
+    // The refusal clip hands back to the idle cycle, as the fever's does, rather than holding its last pose.
     if (clip == "doc_eye_treatment_end" || clip == "doc_eyedrop_end" || clip == "doc_eye_device_end1" ||
         clip == "doc_no")
       return set_animation("idle", true);
@@ -1112,6 +1113,17 @@ bool open_eye_step(Patient& eye, int step) {
 
 display::Vec2 t_point(Tool& lens) { return lens.parent()->local_to_content(lens.x - 7, lens.y + 7); }
 
-SceneDef eye_scene() { return scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE"); }
+std::shared_ptr<Patient> new_hospital_eye(TreatmentScene& s) {
+  auto p = std::make_shared<EyePatient>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
+SceneDef eye_scene() {
+  SceneDef d = scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE");
+  d.new_patient = new_hospital_eye;
+  return d;
+}
 
 }  // namespace hospital

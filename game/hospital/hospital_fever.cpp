@@ -1269,6 +1269,17 @@ bool open_fever_step(Tray& tray, int step) {
   return true;
 }
 
-SceneDef fever_scene() { return scene_def<FeverPatient, FeverTray>("hospital_fever", "HOSPITAL_FEVER"); }
+std::shared_ptr<Patient> new_hospital_fever(TreatmentScene& s) {
+  auto p = std::make_shared<FeverPatient>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
+SceneDef fever_scene() {
+  SceneDef d = scene_def<FeverPatient, FeverTray>("hospital_fever", "HOSPITAL_FEVER");
+  d.new_patient = new_hospital_fever;
+  return d;
+}
 
 }  // namespace hospital

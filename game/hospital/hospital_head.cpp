@@ -1138,8 +1138,16 @@ std::shared_ptr<Tray> new_dentist_menu(TreatmentScene& s) {
 
 }  // namespace
 
+std::shared_ptr<Patient> new_hospital_head(TreatmentScene& s) {
+  auto p = std::make_shared<HeadPatient>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
 SceneDef head_scene() {
   SceneDef d = scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD");
+  d.new_patient = new_hospital_head;
   d.new_tray = new_dentist_menu;
   return d;
 }

@@ -4,6 +4,14 @@
 
 namespace hospital {
 
+// The close-up patients, each made, created and started (its skeleton
+// animating). The scene is passed in: its table of scene objects is how the
+// patient reaches the tray.
+std::shared_ptr<Patient> new_hospital_eye(TreatmentScene& scene);
+std::shared_ptr<Patient> new_hospital_fever(TreatmentScene& scene);
+std::shared_ptr<Patient> new_hospital_head(TreatmentScene& scene);
+std::shared_ptr<Patient> new_hospital_stomach(TreatmentScene& scene);
+
 SceneDef eye_scene();
 SceneDef fever_scene();
 SceneDef head_scene();

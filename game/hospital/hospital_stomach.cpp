@@ -695,8 +695,17 @@ bool open_stomach_step(Tray& tray, int step) {
   return true;
 }
 
+std::shared_ptr<Patient> new_hospital_stomach(TreatmentScene& s) {
+  auto p = std::make_shared<StomachPatient>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
 SceneDef stomach_scene() {
-  return scene_def<StomachPatient, StomachTray>("hospital_stomach", "HOSPITAL_STOMACH", true);
+  SceneDef d = scene_def<StomachPatient, StomachTray>("hospital_stomach", "HOSPITAL_STOMACH", true);
+  d.new_patient = new_hospital_stomach;
+  return d;
 }
 
 }  // namespace hospital

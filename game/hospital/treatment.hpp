@@ -238,11 +238,15 @@ class Patient : public DisplayObject {
   std::string word;  // "eye", "fever", "head", "stomach"
   AnimTable anims;
   std::set<std::string> no_repeat;
+  // The last clip of each no-repeat group, by group: the fever's last_idle3_animation and the stomach's
+  // last_random_animation, last_us_animation and last_end_animation are its "idle3", "random", "ultrasound"
+  // and "end_animation" entries, so one rule in set_animation serves every treatment.
   std::map<std::string, std::string> last_pick;
   std::shared_ptr<lib_big_spine::BigSpine> character;
   std::map<std::string, std::vector<Json>> targets;
   int num_idles = 0, num_of_happy_idles = 0;
   bool has_drops = false;
+  // Platform stand-in: our own skeleton data is read at 0.4 so the close-up fills the bed as the room is laid out.
   float char_x = 0, char_y = 310, char_scale = 0.4f;
 
   std::shared_ptr<Tray> menu() const;

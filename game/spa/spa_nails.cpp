@@ -118,12 +118,13 @@ const std::vector<ToolRow>& nail_tool_rows(int step) {
 
 std::shared_ptr<NailStudio> new_spa_nails() {
   auto g = std::make_shared<NailStudio>();
-  // The frame the four spa rooms share builds the interface and starts the ambient loop with the layers.
-  g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"});
+  // The frame the four spa rooms share builds the interface with the layers.
+  g->init_frame("spa_nails", {"background", "decorations", "character", "tools", "drop", "drag"}, false);
   g->add_group("tools", "tools");
   g->add_group("tools_front", "tools");
   g->progress("show", false, true);
   g->load_scene();
+  g->start_ambient();
   g->load_character();
   g->curr_step = 1;
   g->goto_step(1);
@@ -256,12 +257,15 @@ void NailStudio::load_tools(int step, int previous) {
       auto make = nail_tool_creator(row.creator);
       if (!make) continue;
       auto group = (*s->groups)[row.group];
-      auto t = make({.x = row.from_centre ? centre() + row.x : row.x, .y = top() + row.y, .group = group.get(),
-                     .id = row.id, .particles_group = row.creator == "new_glitter" ? drag : character});
+      const float x = row.from_centre ? centre() + row.x : row.x, y = top() + row.y;
+      auto t = make({.x = x, .y = y, .group = group.get(), .id = row.id,
+                     .particles_group = row.creator == "new_glitter" ? drag : character});
       t->rotation = row.rotation;
       t->name = row.idx;
       t->fields["idx"] = row.idx;
-      t->fields["def"] = {{"idx", row.idx}, {"constructor", row.creator}, {"touched", row.touched}};
+      t->fields["def"] = {{"idx", row.idx},     {"constructor", row.creator},
+                          {"id", row.id ? Json(*row.id) : Json()}, {"x", x}, {"y", y},
+                          {"touched", row.touched}, {"group", row.group}, {"rotation", row.rotation}};
       if (row.group == "tools_front") t->fields["parent_idx"] = row.group;
       for (const auto& a : t->action_points()) a->name = row.idx + "_" + a->name;
       // The bottle a glitter is poured from, apart from the coats of the same name it leaves on the nails.

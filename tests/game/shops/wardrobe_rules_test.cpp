@@ -191,6 +191,19 @@ TEST_F(WardrobeRules, OffersFollowLevelOwnershipAndSwitches) {
   }
 }
 
+// The shop sells an item without a price as free, with no video badge: it
+// is never the offer, however low its level and sort index.
+TEST_F(WardrobeRules, AnItemWithoutAPriceIsNoVideoOffer) {
+  Json unpriced = item(8, 0, 6, 0);
+  unpriced.erase("price");
+  wardrobe["hats"].push_back(unpriced);
+  state_defs::set_table("items_def_wardrobe", wardrobe);
+  EXPECT_EQ(shops::get_rentable_item("hats"), 4);
+  wardrobe["hats"].back()["price"] = 50;
+  state_defs::set_table("items_def_wardrobe", wardrobe);
+  EXPECT_EQ(shops::get_rentable_item("hats"), 8) << "priced, it is the offer";
+}
+
 TEST_F(WardrobeRules, ASetReplacesTheOutfitAndIsOwnedPartByPart) {
   lib_stats::set_character_data("hat", 2);
   lib_stats::set_character_data("glasses", 1);
