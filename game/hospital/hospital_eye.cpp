@@ -1113,12 +1113,7 @@ bool open_eye_step(Patient& eye, int step) {
 
 display::Vec2 t_point(Tool& lens) { return lens.parent()->local_to_content(lens.x - 7, lens.y + 7); }
 
-std::shared_ptr<Patient> new_hospital_eye(TreatmentScene& s) {
-  auto p = std::make_shared<EyePatient>(s);
-  p->create();
-  p->start(true);
-  return p;
-}
+std::shared_ptr<Patient> new_hospital_eye(TreatmentScene& s) { return make_patient<EyePatient>(s); }
 
 SceneDef eye_scene() {
   SceneDef d = scene_def<EyePatient, EyeTray>("hospital_eye", "HOSPITAL-EYE");

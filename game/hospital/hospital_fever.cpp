@@ -1269,12 +1269,7 @@ bool open_fever_step(Tray& tray, int step) {
   return true;
 }
 
-std::shared_ptr<Patient> new_hospital_fever(TreatmentScene& s) {
-  auto p = std::make_shared<FeverPatient>(s);
-  p->create();
-  p->start(true);
-  return p;
-}
+std::shared_ptr<Patient> new_hospital_fever(TreatmentScene& s) { return make_patient<FeverPatient>(s); }
 
 SceneDef fever_scene() {
   SceneDef d = scene_def<FeverPatient, FeverTray>("hospital_fever", "HOSPITAL_FEVER");

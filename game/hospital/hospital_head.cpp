@@ -1138,12 +1138,7 @@ std::shared_ptr<Tray> new_dentist_menu(TreatmentScene& s) {
 
 }  // namespace
 
-std::shared_ptr<Patient> new_hospital_head(TreatmentScene& s) {
-  auto p = std::make_shared<HeadPatient>(s);
-  p->create();
-  p->start(true);
-  return p;
-}
+std::shared_ptr<Patient> new_hospital_head(TreatmentScene& s) { return make_patient<HeadPatient>(s); }
 
 SceneDef head_scene() {
   SceneDef d = scene_def<HeadPatient, HeadTray>("hospital_head", "HOSPITAL-HEAD");

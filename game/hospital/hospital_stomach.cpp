@@ -695,12 +695,7 @@ bool open_stomach_step(Tray& tray, int step) {
   return true;
 }
 
-std::shared_ptr<Patient> new_hospital_stomach(TreatmentScene& s) {
-  auto p = std::make_shared<StomachPatient>(s);
-  p->create();
-  p->start(true);
-  return p;
-}
+std::shared_ptr<Patient> new_hospital_stomach(TreatmentScene& s) { return make_patient<StomachPatient>(s); }
 
 SceneDef stomach_scene() {
   SceneDef d = scene_def<StomachPatient, StomachTray>("hospital_stomach", "HOSPITAL_STOMACH", true);

@@ -91,6 +91,16 @@ struct SceneDef {
   std::function<std::shared_ptr<Tray>(TreatmentScene&)> new_tray;
 };
 
+// A patient of kind P made, created and started (its skeleton animating), as
+// every treatment's named constructor makes its own.
+template <class P>
+std::shared_ptr<Patient> make_patient(TreatmentScene& s) {
+  auto p = std::make_shared<P>(s);
+  p->create();
+  p->start(true);
+  return p;
+}
+
 // A definition whose patient and tray are built by their create() and the
 // patient's animation started, as every treatment does.
 template <class P, class T>
@@ -99,12 +109,7 @@ SceneDef scene_def(std::string name, std::string prefix, bool hospital_menu = fa
   d.name = std::move(name);
   d.prefix = std::move(prefix);
   d.hospital_menu = hospital_menu;
-  d.new_patient = [](TreatmentScene& s) -> std::shared_ptr<Patient> {
-    auto p = std::make_shared<P>(s);
-    p->create();
-    p->start(true);
-    return p;
-  };
+  d.new_patient = make_patient<P>;
   d.new_tray = [](TreatmentScene& s) -> std::shared_ptr<Tray> {
     auto t = std::make_shared<T>(s);
     t->create();

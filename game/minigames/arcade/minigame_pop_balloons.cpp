@@ -33,6 +33,20 @@ constexpr const char* kRecycle = "images/minigames/recycle/";
 
 std::string idx(int i) { return std::to_string(i); }
 
+// A still, frictionless circle of `radius` on `node` that throws off the
+// balloons it meets with `bounce`: a pop's slash, a caught content's puff.
+void add_knock_body(const NodePtr& node, float radius, float bounce) {
+  physics::BodyDef def;
+  def.type = physics::BodyType::Static;
+  physics::FixtureDef f;
+  f.shape = physics::Shape::circle(radius);
+  f.density = 1;
+  f.friction = 0;
+  f.bounce = bounce;
+  def.fixtures = {f};
+  physics::world().add_body(node, def);
+}
+
 }  // namespace
 
 const Level& pop_balloons_levels(int row) {
@@ -396,15 +410,7 @@ void PopBalloons::remove_balloon(int index, bool with_content, bool effects, boo
     slash->y = p.y;
     slash->rotation = static_cast<float>(random_int(0, 359));
     slash->to_back();
-    physics::BodyDef def;
-    def.type = physics::BodyType::Static;
-    physics::FixtureDef f;
-    f.shape = physics::Shape::circle(35);
-    f.density = 1;
-    f.friction = 0;
-    f.bounce = 2;
-    def.fixtures = {f};
-    physics::world().add_body(slash, def);
+    add_knock_body(slash, 35, 2);
     (*items)[slash->name] = slash;
     std::weak_ptr<PopBalloons> ws = std::static_pointer_cast<PopBalloons>(shared_from_this());
     add_timer("slash" + idx(index), 80, [ws, index](platform::anim::TimerEvent&) {
@@ -440,15 +446,7 @@ void PopBalloons::remove_food(int index, bool effects, bool blast) {
     smoke->to_back();
     (*items)[smoke->name] = smoke;
     // While it shows, the puff knocks away the balloons next to it.
-    physics::BodyDef def;
-    def.type = physics::BodyType::Static;
-    physics::FixtureDef f;
-    f.shape = physics::Shape::circle(20);
-    f.density = 1;
-    f.friction = 0;
-    f.bounce = 1.5f;
-    def.fixtures = {f};
-    physics::world().add_body(smoke, def);
+    add_knock_body(smoke, 20, 1.5f);
     const double sc = c->fields.value("food_scale", 1.0) * 1.5;
     auto grow = to(200, {{"xScale", sc}, {"yScale", sc}});
     std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
