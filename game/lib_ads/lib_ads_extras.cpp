@@ -234,7 +234,12 @@ void log_timing(bool shown, const std::string& reason) {
 }
 
 void apply(const Decision& d) {
-  if (d.effect == Effect::none) return;
+  // The settings overlay's rule changes nothing and says nothing.
+  if (d.rule == 0) return;
+  if (d.effect == Effect::none) {
+    debug("rule " + std::to_string(d.rule) + ": no change");
+    return;
+  }
   const bool show = d.effect == Effect::show;
   debug("rule " + std::to_string(d.rule) + ": " + (show ? "show" : "hide") + " (" + d.reason + ")");
   if (auto* ads = lib_ads_v2::get()) {
@@ -302,13 +307,13 @@ Decision decide(const std::string& kind, const std::string& phase, const Facts& 
   }
   if (kind == "edit_mode") return show_if(phase == "off" && may_show, 7, "Exit edit mode");
   if (kind == "shop_mode") return show_if(phase == "off" && may_show, 8, "Exit shop mode");
-  if (kind == "overlay" && overlay_open) {
-    if (phase == "show") return {Effect::hide, "Show overlay " + f.overlay, 9};
-    return show_if(phase == "hide" && banner_scene, 9, "Hide overlay " + f.overlay);
+  if (kind == "overlay") {
+    if (overlay_open && phase == "show") return {Effect::hide, "Show overlay " + f.overlay, 9};
+    return show_if(overlay_open && phase == "hide" && banner_scene, 9, "Hide overlay " + f.overlay);
   }
-  if (kind == "show" && !overlay_open) {
-    if (phase == "will" && !banner_scene) return {Effect::hide, "Show scene " + f.scene, 10};
-    return show_if(phase == "did" && banner_scene, 10, "Show scene " + f.scene);
+  if (kind == "show") {
+    if (!overlay_open && phase == "will" && !banner_scene) return {Effect::hide, "Show scene " + f.scene, 10};
+    return show_if(!overlay_open && phase == "did" && banner_scene, 10, "Show scene " + f.scene);
   }
   return {Effect::none, "", 11};
 }

@@ -6,6 +6,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/core/utils.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/ui/generic_widgets.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/home/interface/main_interface.hpp"
@@ -74,8 +75,7 @@ void end_tutorial(MainInterface* hud) {
   }
   if (settings::text("targetPlatform") == "itunes" && startup_globals().gamenetworks) {
     if (lib_gamenetworks::is_connected()) {
-      // platform stand-in: the desktop has no native activity indicator, so a log line marks it
-      debug("loading the cloud save");
+      utils::loading_screen(true);
       lib_gamenetworks::load_game(settings::text("snapshot_file_name"),
                                   [](bool) { offer_specials_then_continue(module().main_interface.get()); }, true);
       return;
@@ -105,8 +105,8 @@ void add_character(FrameDialog& d, const TutorialPage& page, bool show) {
     const ScreenMetrics s = screen();
     pet->name = "cat";
     layer->insert(pet);
-    // Far enough left that its speech bubble fits between its eyes and the
-    // page's text.
+    // A platform stand-in: our pet's bubble (96 wide) would cover the page's text from 95 points
+    // left of the centre, so the pet stands far enough left for it to fit before the text.
     pet->x = s.CX - 140;
     pet->y = s.CY + 127;
     pet->xScale = pet->yScale = 1.1f;
@@ -157,8 +157,7 @@ void signin_and_load_game() {
     return;
   lib_gamenetworks::user_signin([](bool connected) {
     if (!connected) return;
-    // platform stand-in: no native activity indicator here either
-    debug("loading the cloud save");
+    utils::loading_screen(true);
     lib_gamenetworks::load_game(settings::text("snapshot_file_name"), [](bool loaded) {
       if (!loaded) lib_gamenetworks::get_achievements();
     }, true);

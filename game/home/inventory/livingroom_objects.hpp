@@ -3,6 +3,7 @@
 // box, the camera, the pillows, the sofa, the radio, the fishbowl with its
 // fish, the television) and the art room's hanging tools. Each reports the
 // player's touches to its room through the callbacks it was built with.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ class Wool : public FurnitureObject {
   std::shared_ptr<platform::physics::Joint> joint_;
   std::vector<NodePtr> walls_;
   bool focused_ = false, started_world_ = false;
+  std::uint64_t world_generation_ = 0;
   void remove_joint();
   void on_collision(bool began);
 };

@@ -117,6 +117,7 @@ void Wool::start_play(std::function<void()> callback) {
   if (!world.running()) {
     world.start();
     started_world_ = true;
+    world_generation_ = world.generation();
   }
   const Json* v = variant_for(id, "wool");
   const Json phys = v ? v->value("physics", Json::object()) : Json::object();
@@ -188,8 +189,9 @@ void Wool::stop_play() {
     if (items) items->erase(w->name);
   }
   walls_.clear();
-  // made safe: a world that another object started before the throw keeps running for it
-  if (started_world_) world.stop();
+  // obvious fault mended: only the world this ball started stops; one that was running before the throw,
+  // or the next scene's own world when the room is destroyed after that scene started it, runs on
+  if (started_world_ && world.generation() == world_generation_) world.stop();
   started_world_ = false;
   game_mode = false;
 }

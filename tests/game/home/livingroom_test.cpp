@@ -61,6 +61,25 @@ TEST_F(LivingObjectsTest, AGrabStartsPlayAndAParkStopsTheWorld) {
   EXPECT_FALSE(platform::physics::world().running());
 }
 
+// The room goes with the next scene already shown: a ball still in play when
+// it is destroyed leaves the world that scene started running.
+TEST_F(LivingObjectsTest, ABallDestroyedAfterTheNextSceneStartedItsWorldLeavesThatWorld) {
+  auto room = make_room();
+  inv::WoolParams p;
+  p.x = 200;
+  p.y = 180;
+  p.group = room->layer("middle").get();
+  auto w = inv::new_wool(p);
+  tap(w->x, w->y);
+  ASSERT_TRUE(w->game_mode);
+  auto& world = platform::physics::world();
+  world.stop();
+  world.start();
+  w->destroy();
+  EXPECT_TRUE(world.running());
+  world.stop();
+}
+
 TEST_F(LivingObjectsTest, ABallVariantWithoutARadiusRestsAsRadiusFifteen) {
   auto room = make_room();
   inv::WoolParams p;
