@@ -1,5 +1,6 @@
 #include "game/shops/wheel_of_fortune.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -20,9 +21,11 @@
 #include "game/state/state_env.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/utf8.hpp"
+#include "platform/widget/push_button.hpp"
 
 namespace shops {
 
@@ -238,9 +241,10 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
         auto self = weak.lock();
         if (!self || !event.is_object() || event.value("phase", "") != "ended") return true;
         if (self->buy_state.spin_enabled) {
-          // The armed button spins on a release inside it.
+          // A part outside the armed cover: it spins as the cover does, never buys.
           play("button_sound");
           self->buy_state.spin_enabled = false;
+          self->sync_armed_cover();
           self->on_spin_button({{"spin", true}});
           return true;
         }
@@ -253,6 +257,23 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
   o->buy_button->x = kTitleX - po.width / 2;
   o->buy_button->y = 65;
   (*o->items)["buy_spin_button"] = o->buy_button;
+  // While armed, the bar takes its touches itself: a cover over it, touchable
+  // only then, so the price button's own handling never sees an armed press.
+  {
+    auto bar = wheel_item_of(*o->buy_button, "buy_bg");
+    const pd::Bounds b = bar ? bar->content_bounds() : o->buy_button->content_bounds();
+    const auto lo = o->buy_button->content_to_local(b.xMin, b.yMin), hi = o->buy_button->content_to_local(b.xMax, b.yMax);
+    auto cover = pd::new_rect(o->buy_button.get(), (lo.x + hi.x) / 2, (lo.y + hi.y) / 2, std::max(1.0f, hi.x - lo.x),
+                              std::max(1.0f, hi.y - lo.y));
+    cover->name = "spin_touch";
+    cover->isVisible = false;
+    cover->isHitTestable = false;
+    cover->add_touch_listener([weak](const pd::TouchEvent& e) {
+      auto self = weak.lock();
+      return self && self->armed_touch(e);
+    });
+    (*o->items)["spin_touch"] = cover;
+  }
 
   o->video_button = hli::new_video_button(
       [weak](const pd::TouchEvent&) {
@@ -401,6 +422,41 @@ void WheelOfFortune::set_mode(const std::string& m) {
   disable_button(taken, effective == "disabled");
   if (buy_button) buy_button->isVisible = taken == buy_button;
   if (video_button) video_button->isVisible = taken == video_button;
+  sync_armed_cover();
+}
+
+void WheelOfFortune::sync_armed_cover() {
+  if (auto cover = wheel_item_of(*this, "spin_touch")) cover->isHitTestable = buy_visible() && buy_state.spin_enabled;
+}
+
+bool WheelOfFortune::armed_touch(const pd::TouchEvent& e) {
+  auto cover = wheel_item_of(*this, "spin_touch");
+  if (!cover || !buy_button) return false;
+  const bool inside = platform::widget::is_within_bounds(*cover, e.x, e.y);
+  if (e.phase == "began") {
+    if (!buy_state.spin_enabled) return false;
+    platform::input::set_focus(cover, e.id);
+    armed_finger_ = e.id;
+    buy_button->activate(true);
+    return true;
+  }
+  if (armed_finger_ != e.id) return true;
+  if (e.phase == "moved") {
+    buy_button->activate(inside);
+    return true;
+  }
+  if (e.phase != "ended" && e.phase != "cancelled") return true;
+  platform::input::set_focus(nullptr, e.id);
+  armed_finger_.reset();
+  play("button_sound");
+  buy_button->activate(false);
+  // A release outside leaves the button armed.
+  if (inside && buy_state.spin_enabled) {
+    buy_state.spin_enabled = false;
+    sync_armed_cover();
+    on_spin_button({{"spin", true}});
+  }
+  return true;
 }
 
 void WheelOfFortune::disable_button(const pd::NodePtr& button, bool disabled) {

@@ -4,6 +4,7 @@
 // the wheel may be spun (the free spin of the day, a spin bought with
 // diamonds, a spin earned by a rewarded video), awards what the wheel
 // wins and tells the room below, when it closes, whether the wheel turned.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ class WheelOfFortune : public lib_object::DisplayObject {
   void on_video_end(const Json& event);
   // The visible button of the two (the buy button first).
   bool buy_visible() const;
+  // The armed buy button's own press on its bar (the cover "spin_touch").
+  bool armed_touch(const platform::display::TouchEvent& e);
+  void sync_armed_cover();
+  std::optional<std::int64_t> armed_finger_;
 };
 using WheelOfFortunePtr = std::shared_ptr<WheelOfFortune>;
 WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price);

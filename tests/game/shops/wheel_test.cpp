@@ -254,6 +254,39 @@ TEST_F(Wof, ClosingUnspunLeavesTheFreeSpinDue) {
   EXPECT_TRUE(wof()->buy_state.spin_enabled) << "each opening starts afresh";
 }
 
+TEST_F(Wof, TheArmedBuyButtonSpinsOnlyOnAReleaseOnItsBar) {
+  globals().session["show_video"] = false;
+  set_purse(0, 0);
+  open_wheel(true);
+  ASSERT_TRUE(wof()->buy_state.spin_enabled);
+  auto cover = wof()->items->count("spin_touch") ? wof()->items->at("spin_touch") : nullptr;
+  ASSERT_TRUE(cover);
+  const auto c = centre(cover);
+  // Pressed, slid off the bar and let go there: no spin, still armed, the look restored.
+  touch("began", c.x, c.y);
+  EXPECT_TRUE(wof()->buy_button->is_activated);
+  touch("moved", c.x, c.y - 80);
+  EXPECT_FALSE(wof()->buy_button->is_activated);
+  touch("ended", c.x, c.y - 80);
+  ++finger;
+  frame_step(50);
+  EXPECT_FALSE(wof()->buy_button->is_activated);
+  EXPECT_TRUE(wof()->buy_state.spin_enabled);
+  EXPECT_FALSE(wof()->waiting_for_collect);
+  EXPECT_EQ(wof()->wheel->speed, 0);
+  EXPECT_EQ(diamonds(), 0);
+  EXPECT_NE(popup_name(), "buy_more_dialog") << "an armed press never buys";
+  // A touch cancelled on the bar counts as a release there.
+  touch("began", c.x, c.y);
+  touch("cancelled", c.x, c.y);
+  ++finger;
+  frame_step(50);
+  EXPECT_FALSE(wof()->buy_state.spin_enabled);
+  EXPECT_TRUE(wof()->waiting_for_collect);
+  EXPECT_GT(wof()->wheel->speed, 1.0);
+  EXPECT_FALSE(cover->isHitTestable) << "disarmed, the bar is the price button's again";
+}
+
 TEST_F(Wof, ABoughtSpinIsKeptAcrossReopeningAndTooFewDiamondsAskForMore) {
   globals().session["show_video"] = false;
   set_purse(0, 1);
