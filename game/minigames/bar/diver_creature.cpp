@@ -290,11 +290,15 @@ bool Creature::touch(const display::TouchEvent& e) {
   if (!w || w->game_paused || !listening) return false;
   if (e.phase == "began") {
     platform::input::set_focus(w->options.touch_target ? w->options.touch_target : nullptr, e.id);
+    has_focus = true;
     aim(e.x, e.y);
+  } else if (!has_focus) {
+    // A finger that did not begin on the sea (or began while paused) steers nothing.
   } else if (e.phase == "moved") {
     aim(e.x, e.y);
   } else if (e.phase == "ended" || e.phase == "cancelled") {
     platform::input::set_focus(nullptr, e.id);
+    has_focus = false;
     cancel_timer("go");
     goto_(x, y);
   }
@@ -304,6 +308,7 @@ bool Creature::touch(const display::TouchEvent& e) {
 void Creature::die(std::function<void()> callback) {
   cancel_timer("go");
   platform::input::set_focus(nullptr, -1);
+  has_focus = false;
   sound("sub_kill");
   listening = false;
   goto_(x, y);

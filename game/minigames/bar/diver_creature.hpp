@@ -39,6 +39,7 @@ class Creature : public lib_object::DisplayObject {
   int hunt_stage = 0;
   std::optional<int> idle_channel, drive_channel;
   bool listening = false;
+  bool has_focus = false;  // a finger began on the sea and still steers
   NodePtr image, pearl;
 
   void reset();

@@ -82,7 +82,10 @@ PlayerPtr SweetDreams::new_player() {
   });
   lib_object::extend_on_destroy(*p, [](DisplayObject& o) {
     auto& pl = static_cast<Player&>(o);
-    if (auto g = pl.game.lock()) g->set_enter_frame_listener(false);
+    if (auto g = pl.game.lock()) {
+      g->set_enter_frame_listener(false);
+      g->set_collect_stars(false);
+    }
     pl.curve_points.reset();
     pl.jump_curve.reset();
     if (auto c = pl.cat.lock())

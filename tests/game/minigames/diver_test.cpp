@@ -318,3 +318,32 @@ TEST_F(DiverTest, AResumeAfterALongPauseMovesOneFrameAtMost) {
   // One 60 Hz frame: about half a tick of its speed.
   EXPECT_LE(std::abs(fish->x - x), fish->speed * 0.6 + 1e-3);
 }
+
+// Only a finger that began on the sea steers: one dragged in from elsewhere
+// leaves the submarine alone, and lifting the steering finger stops it.
+TEST_F(DiverTest, OnlyAFingerThatBeganSteersTheSubmarine) {
+  start();
+  clear_around();
+  place(*sub, 1000, 700);
+  auto touch = [&](const char* phase, float x, float y) {
+    platform::display::TouchEvent e;
+    e.phase = phase;
+    e.x = x;
+    e.y = y;
+    e.id = 7;
+    return sub->touch(e);
+  };
+  EXPECT_TRUE(touch("moved", 20, 20));
+  EXPECT_FLOAT_EQ(sub->destination_x, 1000);
+  EXPECT_FLOAT_EQ(sub->destination_y, 700);
+  touch("began", 20, 20);
+  const float aimed_x = sub->destination_x;
+  EXPECT_NE(aimed_x, 1000);
+  touch("moved", 300, 20);
+  EXPECT_GT(sub->destination_x, aimed_x);
+  touch("ended", 300, 20);
+  EXPECT_FLOAT_EQ(sub->destination_x, sub->x);
+  EXPECT_FLOAT_EQ(sub->destination_y, sub->y);
+  touch("moved", 20, 20);  // the lifted finger steers no more
+  EXPECT_FLOAT_EQ(sub->destination_x, sub->x);
+}
