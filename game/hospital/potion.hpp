@@ -287,6 +287,8 @@ class Tube : public DisplayObject {
   std::weak_ptr<PotionScene> scene;
   // The scene's cooking device, whose `busy` the tube waits for.
   std::shared_ptr<CookingDevice> device() const;
+  // Puts the pivot on the mouth (the hidden `check` square), about which the tube turns.
+  void set_anchor();
   void frame_step();
   void play();
   void end_tube();
@@ -317,6 +319,8 @@ class TubeHolder : public DisplayObject {
   std::shared_ptr<TubeHand> hand() const;
 };
 std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& scene);
+// The holder of the five tubes with their clips, its hint armed.
+std::shared_ptr<TubeHand> new_hand(const std::shared_ptr<PotionScene>& scene);
 
 // --- the shelves -----------------------------------------------------------------------------------
 

@@ -55,8 +55,7 @@ std::shared_ptr<Tube> new_tube(int id, const std::shared_ptr<PotionScene>& scene
   auto check = pd::new_rect(t.get(), 0, -30, 10, 10);
   check->isVisible = false;
   (*t->items)["check"] = check;
-  // The pivot sits on the mouth: the children move down by the mouth's height.
-  for (auto& c : t->children()) c->y += 30;
+  t->set_anchor();
   std::weak_ptr<Tube> w = t;
   if (liquid)
     liquid->add_listener("sprite", [w](const Json& e) {
@@ -82,6 +81,14 @@ std::shared_ptr<Tube> new_tube(int id, const std::shared_ptr<PotionScene>& scene
 std::shared_ptr<CookingDevice> Tube::device() const {
   auto sc = scene.lock();
   return sc ? sc->device() : nullptr;
+}
+
+void Tube::set_anchor() {
+  // The pivot sits on the mouth: the children move down by the mouth's height.
+  auto mouth = item_of(*this, "check");
+  if (!mouth) return;
+  const float dy = -mouth->y;
+  for (auto& c : children()) c->y += dy;
 }
 
 void Tube::frame_step() {
@@ -310,7 +317,6 @@ void TubeHand::back_transition(const std::shared_ptr<Tube>& tb) {
     move_to_group(tube, layer);
     tube->x = tube->x_start;
     tube->y = tube->y_start;
-    tube->in_pot = false;
     play("vial_drop", {.volume = 1.0});
     tube->enabled = true;
   };
@@ -399,6 +405,14 @@ std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& 
   door->add_touch_listener([](const TouchEvent&) { return true; });
   (*h->items)["closet_front"] = door;
   utils::set_thumb_mask(front, std::string(kFolder) + "mg_closet_mask");
+  auto hand = new_hand(scene);
+  tubes_layer->insert(hand);
+  (*h->items)["hand"] = hand;
+  h->open_closet(true, 1000);
+  return h;
+}
+
+std::shared_ptr<TubeHand> new_hand(const std::shared_ptr<PotionScene>& scene) {
   auto hand = std::make_shared<TubeHand>();
   hand->name = "hand";
   hand->scene = scene;
@@ -424,12 +438,9 @@ std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& 
       return hh ? hh->tube_touch(wt.lock(), e) : false;
     });
   }
-  tubes_layer->insert(hand);
-  (*h->items)["hand"] = hand;
   lib_object::extend_on_destroy(*hand, [](DisplayObject& o) { static_cast<TubeHand&>(o).stop_handling(); });
   hand->set_hint(true);
-  h->open_closet(true, 1000);
-  return h;
+  return hand;
 }
 
 }  // namespace hospital_potions
