@@ -105,6 +105,34 @@ class Laser : public Tool {
   }
 };
 
+// The laser pen, off: its pen, its lamp lit and dark, the glow at its tip
+// (the hit point) and the beam. It turns on while held.
+std::shared_ptr<Laser> new_laser() {
+  auto laser = std::make_shared<Laser>();
+  laser->name = "laser";
+  laser->type = "laser";
+  for (const char* l : {"back", "on", "off"}) laser->add_layer(l);
+  auto on = laser->layers->at("on");
+  (*laser->items)["handle"] = img(laser->layers->at("back").get(), kFever + "f_laser.png", 47, 208);
+  (*laser->items)["laser_on"] = img(on.get(), kFever + "f_laser_on.png", 27, 34, 5.6f, -56);
+  (*laser->items)["laser_flash"] = img(on.get(), kFever + "f_laser_flash.png", 59, 59, -3, -165);
+  (*laser->items)["laser_light"] = img(on.get(), kFever + "f_laser_light.png", 38, 97, 0, -130);
+  (*laser->items)["laser_off"] = img(laser->layers->at("off").get(), kFever + "f_laser_off.png", 27, 34, 5.6f, -56);
+  on->isVisible = false;
+  // The beam's end, where its flash is drawn: what a germ is burnt by.
+  set_action_point(*laser, -3, -165);
+  std::weak_ptr<Laser> wl = laser;
+  laser->on_activate = [wl](bool lit) {
+    if (auto l = wl.lock()) l->turn_on(lit);
+  };
+  lib_object::extend_on_destroy(*laser, [](DisplayObject& o) {
+    auto& l = static_cast<Laser&>(o);
+    if (l.channel) platform::audio::stop(*l.channel);
+    l.channel.reset();
+  });
+  return laser;
+}
+
 class Germ : public DisplayObject {
  public:
   int id = 0, life_points = 100;
@@ -116,8 +144,19 @@ class Germ : public DisplayObject {
   platform::input::ListenerId frame = 0;
 
   double multiplyer() const { return speed->values.count("m") ? speed->values.at("m") : 1.0; }
+  void new_eyes();
+  void new_mouth();
+  void new_legs();
+  // The body's breathing on one axis: a there-and-back every 2000 ms until turned off.
+  void squeeze_x(bool on);
+  void squeeze_y(bool on);
+  // One step towards `point`, scaled by the tray's frame factor.
+  void move(display::Vec2 point);
   void frame_step();
-  void pop();
+  void pop(double delay = 0);
+
+ private:
+  void squeeze(const std::string& name, const std::string& prop, double to, bool on);
 };
 
 // The skin balm pump: how many rashes it has treated and its pumping.
@@ -909,6 +948,12 @@ class FeverTray : public Tray {
   }
 
   void init_laser(bool open);
+  // The germs live in the ear view from now on: their marks on the patient's ear go clear.
+  void cancel_character_germs() {
+    if (auto p = patient())
+      for (auto& target : p->targets["germs"])
+        if (auto im = p->slot_image(target.value("name", ""))) im->alpha = 0;
+  }
   void check_germs() {
     if (laser && dead_germs == germ_count()) laser->step_done = true;
   }
@@ -997,17 +1042,11 @@ void frames_cycle(DisplayObject& obj, const std::string& stem, std::vector<int> 
   (*run)(0);
 }
 
-std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent) {
-  auto g = std::make_shared<Germ>();
-  g->id = index;
-  g->name = "germ_" + std::to_string(index);
-  g->tray = std::static_pointer_cast<FeverTray>(tray.shared_from_this());
-  parent->insert(g);
-  g->add_layer("particles");
-  auto alive = g->add_layer("alive");
-  auto dead_l = g->add_layer("dead");
+void Germ::new_legs() {
   auto legs = std::make_shared<DisplayObject>();
+  auto alive = layers->at("alive");
   alive->insert(legs);
+  legs->to_back();
   for (int i = 1; i <= 10; ++i) {
     const double a = (36.0 * i + 10) * M_PI / 180;
     auto leg = img(legs.get(), kFever + "germ_leg.png", 8, 12, static_cast<float>(23 * std::sin(a)),
@@ -1021,18 +1060,54 @@ std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent
     leg->set_effect_input("offset", {0, 0, 0, 0});
     (*legs->items)["leg_" + std::to_string(i)] = leg;
   }
-  (*g->items)["legs"] = legs;
-  (*g->items)["body"] = img(alive.get(), kFever + "germ1.png", 46, 35);
+  (*items)["legs"] = legs;
+}
+
+void Germ::new_eyes() {
   auto eyes = std::make_shared<DisplayObject>();
-  alive->insert(eyes);
-  for (int i = 1; i <= 3; ++i) (*eyes->items)["eyes_" + std::to_string(i)] = img(eyes.get(), kFever + "germ_eyes" + std::to_string(i) + ".png", 46, 35);
-  (*g->items)["eyes"] = eyes;
-  auto mouth = std::make_shared<DisplayObject>();
-  alive->insert(mouth);
-  for (int i = 1; i <= 3; ++i) (*mouth->items)["mouth_" + std::to_string(i)] = img(mouth.get(), kFever + "germ_mouth" + std::to_string(i) + ".png", 46, 35);
-  (*g->items)["mouth"] = mouth;
+  layers->at("alive")->insert(eyes);
+  for (int i = 1; i <= 3; ++i)
+    (*eyes->items)["eyes_" + std::to_string(i)] =
+        img(eyes.get(), kFever + "germ_eyes" + std::to_string(i) + ".png", 46, 35);
+  (*items)["eyes"] = eyes;
   frames_cycle(*eyes, "eyes_", {2, 3}, 50);
+}
+
+void Germ::new_mouth() {
+  auto mouth = std::make_shared<DisplayObject>();
+  layers->at("alive")->insert(mouth);
+  for (int i = 1; i <= 3; ++i)
+    (*mouth->items)["mouth_" + std::to_string(i)] =
+        img(mouth.get(), kFever + "germ_mouth" + std::to_string(i) + ".png", 46, 35);
+  (*items)["mouth"] = mouth;
   frames_cycle(*mouth, "mouth_", {2, 3, 2, 3, 2}, 75);
+}
+
+void Germ::squeeze(const std::string& name, const std::string& prop, double to, bool on) {
+  cancel_transition(name);
+  if (!on) return;
+  std::weak_ptr<Germ> weak = std::static_pointer_cast<Germ>(shared_from_this());
+  there_and_back(*this, name, shared_from_this(), {{prop, to}}, 2000, [weak, name, prop, to] {
+    if (auto g = weak.lock()) g->squeeze(name, prop, to, true);
+  });
+}
+
+void Germ::squeeze_x(bool on) { squeeze("squeeze_x", "xScale", 0.9, on); }
+void Germ::squeeze_y(bool on) { squeeze("squeeze_y", "yScale", 1.1, on); }
+
+std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent) {
+  auto g = std::make_shared<Germ>();
+  g->id = index;
+  g->name = "germ_" + std::to_string(index);
+  g->tray = std::static_pointer_cast<FeverTray>(tray.shared_from_this());
+  parent->insert(g);
+  g->add_layer("particles");
+  auto alive = g->add_layer("alive");
+  auto dead_l = g->add_layer("dead");
+  (*g->items)["body"] = img(alive.get(), kFever + "germ1.png", 46, 35);
+  g->new_eyes();
+  g->new_mouth();
+  g->new_legs();
   auto dead = img(dead_l.get(), kFever + "germ2.png", 50, 50);
   dead->name = "dead_germ";
   dead->rotation = static_cast<float>(random_int(-40, 40));
@@ -1040,21 +1115,9 @@ std::shared_ptr<Germ> new_germ(FeverTray& tray, int index, const NodePtr& parent
   (*g->items)["dead"] = dead;
   g->x = static_cast<float>(random_int(-55, 55));
   g->y = static_cast<float>(random_int(-55, 55));
+  g->squeeze_x(true);
+  g->squeeze_y(true);
   std::weak_ptr<Germ> weak = g;
-  auto squeeze = [weak](const char* name, const char* prop, double to) {
-    auto loop = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> wl = loop;
-    *loop = [weak, name, prop, to, wl] {
-      auto s = weak.lock();
-      auto l = wl.lock();
-      if (!s || !l) return;
-      there_and_back(*s, name, s, {{prop, to}}, 2000, [l] { (*l)(); });
-    };
-    if (auto s = weak.lock()) lib_object::extend_on_destroy(*s, [loop](DisplayObject&) mutable { loop.reset(); });
-    (*loop)();
-  };
-  squeeze("squeeze_x", "xScale", 0.9);
-  squeeze("squeeze_y", "yScale", 1.1);
   g->frame = platform::input::bus().add("enterFrame", [weak](const Json&) {
     if (auto s = weak.lock()) s->frame_step();
     return false;
@@ -1096,8 +1159,8 @@ void Germ::frame_step() {
         (*s->transitions)["transition_speed"] = anim::transitions().to(s->speed, p);
       });
       if (life_points == 0) {
-        cancel_transition("squeeze_x");
-        cancel_transition("squeeze_y");
+        squeeze_x(false);
+        squeeze_y(false);
         pop();
         ++t->dead_germs;
         t->check_germs();
@@ -1111,21 +1174,33 @@ void Germ::frame_step() {
       if (auto s = weak.lock()) s->point.reset();
     });
   }
+  move(*point);
+}
+
+void Germ::move(display::Vec2 to) {
+  auto t = tray.lock();
+  if (!t || life_points <= 0) return;
   if (!x_speed) {
     x_speed = random_int(-10, 10) * 0.0001f;
     y_speed = random_int(-10, 10) * 0.0001f;
   }
-  *x_speed = std::clamp(*x_speed + 0.0004f * (point->x - x), -0.5f, 0.5f);
-  *y_speed = std::clamp(*y_speed + 0.0004f * (point->y - y), -0.5f, 0.5f);
+  *x_speed = std::clamp(*x_speed + 0.0004f * (to.x - x), -0.5f, 0.5f);
+  *y_speed = std::clamp(*y_speed + 0.0004f * (to.y - y), -0.5f, 0.5f);
   const float k = static_cast<float>(multiplyer() * t->dt);
   x += *x_speed * k;
   y += *y_speed * k;
   to_front();
 }
 
-void Germ::pop() {
-  auto alive = layers->at("alive");
+void Germ::pop(double delay) {
   std::weak_ptr<Germ> weak = std::static_pointer_cast<Germ>(shared_from_this());
+  if (delay > 0) {
+    after(*this, "pop", delay, [weak] {
+      if (auto g = weak.lock()) g->pop(0);
+    });
+    return;
+  }
+  auto alive = layers->at("alive");
   auto b = std::make_shared<ui_effects::BounceParams>();
   b->name = "scale_out_dead";
   b->scales = {1.1, 1, 1.2, 1, 1.5};
@@ -1177,18 +1252,8 @@ void FeverTray::init_laser(bool open) {
     auto right = img(view.get(), kTail + "t_lens.png", 158.5f, 321.5f, 79, 0);
     right->xScale = -1;
     (*items)["frame_right"] = right;
-    // Kept: the shine is the tail lens's own picture, stored beside its frame halves in the tail folder.
-    (*items)["lens_shine"] = img(view.get(), kTail + "t_lens_shine.png", 231, 231, 0, -19);
-    laser = std::make_shared<Laser>();
-    laser->name = "laser";
-    laser->type = "laser";
-    for (const char* l : {"back", "on", "off"}) laser->add_layer(l);
-    (*laser->items)["handle"] = img(laser->layers->at("back").get(), kFever + "f_laser.png", 47, 208);
-    (*laser->items)["laser_on"] = img(laser->layers->at("on").get(), kFever + "f_laser_on.png", 27, 34, 5.6f, -56);
-    (*laser->items)["laser_flash"] = img(laser->layers->at("on").get(), kFever + "f_laser_flash.png", 59, 59, -3, -165);
-    (*laser->items)["laser_light"] = img(laser->layers->at("on").get(), kFever + "f_laser_light.png", 38, 97, 0, -130);
-    (*laser->items)["laser_off"] = img(laser->layers->at("off").get(), kFever + "f_laser_off.png", 27, 34, 5.6f, -56);
-    laser->layers->at("on")->isVisible = false;
+    (*items)["lens_shine"] = img(view.get(), kFever + "t_lens_shine.png", 231, 231, 0, -19);
+    laser = new_laser();
     laser->x = s.cx + 300;
     laser->y = s.bottom + 80;
     laser->original_x = view->x + 125;
@@ -1197,17 +1262,6 @@ void FeverTray::init_laser(bool open) {
     laser->rotation = -45;
     laser->original_rotation = -45;
     laser->pickup_sound = "laser_pickup";
-    // The beam's end, where its flash is drawn: what a germ is burnt by.
-    set_action_point(*laser, -3, -165);
-    std::weak_ptr<Laser> wl = laser;
-    laser->on_activate = [wl](bool on) {
-      if (auto l = wl.lock()) l->turn_on(on);
-    };
-    lib_object::extend_on_destroy(*laser, [](DisplayObject& o) {
-      auto& l = static_cast<Laser&>(o);
-      if (l.channel) platform::audio::stop(*l.channel);
-      l.channel.reset();
-    });
     over->insert(laser);
     (*items)["laser"] = laser;
     attach(laser);
@@ -1226,9 +1280,7 @@ void FeverTray::init_laser(bool open) {
       if (!t) return;
       play("laser_in");
       tween(*t, "laser_in", t->laser, {{"x", *t->laser->original_x}, {"y", *t->laser->original_y}}, 500, "outSine");
-      if (auto p2 = t->patient())
-        for (auto& target : p2->targets["germs"])
-          if (auto im = p2->slot_image(target.value("name", ""))) im->alpha = 0;
+      t->cancel_character_germs();
     });
     return;
   }

@@ -282,9 +282,13 @@ class Tube : public DisplayObject {
   float x_start = 0, y_start = 0, start_x = 0, start_y = 0, x_diff = 0, y_diff = 0;
   std::function<void()> back_callback;
   std::optional<int> pour_channel;
-  std::weak_ptr<CookingDevice> pot_owner;  // set while held or pouring
+  std::weak_ptr<Pot> pot;  // the pot it aims at, while held or pouring
   platform::input::ListenerId frame_listener = 0;
   std::weak_ptr<PotionScene> scene;
+  // The scene's cooking device, whose `busy` the tube waits for.
+  std::shared_ptr<CookingDevice> device() const;
+  // Puts the pivot on the mouth (the hidden `check` square), about which the tube turns.
+  void set_anchor();
   void frame_step();
   void play();
   void end_tube();
@@ -315,6 +319,8 @@ class TubeHolder : public DisplayObject {
   std::shared_ptr<TubeHand> hand() const;
 };
 std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& scene);
+// The holder of the five tubes with their clips, its hint armed.
+std::shared_ptr<TubeHand> new_hand(const std::shared_ptr<PotionScene>& scene);
 
 // --- the shelves -----------------------------------------------------------------------------------
 

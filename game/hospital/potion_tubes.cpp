@@ -55,8 +55,7 @@ std::shared_ptr<Tube> new_tube(int id, const std::shared_ptr<PotionScene>& scene
   auto check = pd::new_rect(t.get(), 0, -30, 10, 10);
   check->isVisible = false;
   (*t->items)["check"] = check;
-  // The pivot sits on the mouth: the children move down by the mouth's height.
-  for (auto& c : t->children()) c->y += 30;
+  t->set_anchor();
   std::weak_ptr<Tube> w = t;
   if (liquid)
     liquid->add_listener("sprite", [w](const Json& e) {
@@ -79,10 +78,23 @@ std::shared_ptr<Tube> new_tube(int id, const std::shared_ptr<PotionScene>& scene
 
 }  // namespace
 
+std::shared_ptr<CookingDevice> Tube::device() const {
+  auto sc = scene.lock();
+  return sc ? sc->device() : nullptr;
+}
+
+void Tube::set_anchor() {
+  // The pivot sits on the mouth: the children move down by the mouth's height.
+  auto mouth = item_of(*this, "check");
+  if (!mouth) return;
+  const float dy = -mouth->y;
+  for (auto& c : children()) c->y += dy;
+}
+
 void Tube::frame_step() {
   if (is_playing || done) return;
-  auto dev = pot_owner.lock();
-  if (rotation == max_rotation && dev && !dev->busy) {
+  auto dev = device();
+  if (rotation == max_rotation && !pot.expired() && dev && !dev->busy) {
     play();
     return;
   }
@@ -94,13 +106,12 @@ void Tube::frame_step() {
 }
 
 void Tube::play() {
-  auto dev = pot_owner.lock();
-  auto pot = dev ? dev->pot() : nullptr;
-  if (!pot || in_pot || !pot->layers) return;
+  auto target = pot.lock();
+  if (!target || in_pot || !target->layers) return;
   in_pot = true;
   const auto slot = parent() ? parent()->local_to_content(start_x, start_y) : pd::Vec2{start_x, start_y};
-  move_to_group(shared_from_this(), (*pot->layers)["middle"]);
-  const auto local = (*pot->layers)["middle"]->content_to_local(slot.x, slot.y);
+  move_to_group(shared_from_this(), (*target->layers)["middle"]);
+  const auto local = (*target->layers)["middle"]->content_to_local(slot.x, slot.y);
   start_x = local.x;
   start_y = local.y;
   is_playing = true;
@@ -179,7 +190,7 @@ bool TubeHand::tube_touch(const std::shared_ptr<Tube>& t, const TouchEvent& e) {
     t->x = t->x_start;
     t->y = t->y_start;
     auto dev = sc->device();
-    t->pot_owner = dev;
+    t->pot = dev ? dev->pot() : nullptr;
     if (sc->layers) move_to_group(t, (*sc->layers)["front"]);
     t->start_x = t->x;
     t->start_y = t->y;
@@ -211,7 +222,7 @@ bool TubeHand::tube_touch(const std::shared_ptr<Tube>& t, const TouchEvent& e) {
     if (!t->is_playing) {
       stop_handling();
       this->t.reset();
-      t->pot_owner.reset();
+      t->pot.reset();
       back_transition(t);
       if (full && holder) holder->open_closet(false, 500);
     } else {
@@ -221,7 +232,7 @@ bool TubeHand::tube_touch(const std::shared_ptr<Tube>& t, const TouchEvent& e) {
         auto h = w.lock();
         auto tb = wt.lock();
         if (!h || !tb) return;
-        tb->pot_owner.reset();
+        tb->pot.reset();
         if (h->t.lock() == tb) {
           h->stop_handling();
           h->t.reset();
@@ -238,8 +249,7 @@ bool TubeHand::tube_touch(const std::shared_ptr<Tube>& t, const TouchEvent& e) {
 }
 
 void TubeHand::check_pot(Tube& tube) {
-  auto dev = tube.pot_owner.lock();
-  auto pot = dev ? dev->pot() : nullptr;
+  auto pot = tube.pot.lock();
   auto mouth = item_of(tube, "check");
   if (!pot || !mouth) return;
   const auto a = mouth->local_to_content(0, 0);
@@ -254,8 +264,7 @@ void TubeHand::handle_tube() {
   if (!tb || !sc) return;
   float tx = tb->start_x + tb->x_diff, ty = tb->start_y + tb->y_diff;
   if (tb->is_playing) {
-    auto dev = tb->pot_owner.lock();
-    auto pot = dev ? dev->pot() : nullptr;
+    auto pot = tb->pot.lock();
     if (pot && tb->parent()) {
       // The finger may wander; the tube stays at the pot's mouth.
       const auto slot_screen = tb->parent()->local_to_content(tb->start_x, tb->start_y);
@@ -308,8 +317,6 @@ void TubeHand::back_transition(const std::shared_ptr<Tube>& tb) {
     move_to_group(tube, layer);
     tube->x = tube->x_start;
     tube->y = tube->y_start;
-    tube->to_back();
-    tube->in_pot = false;
     play("vial_drop", {.volume = 1.0});
     tube->enabled = true;
   };
@@ -398,6 +405,14 @@ std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& 
   door->add_touch_listener([](const TouchEvent&) { return true; });
   (*h->items)["closet_front"] = door;
   utils::set_thumb_mask(front, std::string(kFolder) + "mg_closet_mask");
+  auto hand = new_hand(scene);
+  tubes_layer->insert(hand);
+  (*h->items)["hand"] = hand;
+  h->open_closet(true, 1000);
+  return h;
+}
+
+std::shared_ptr<TubeHand> new_hand(const std::shared_ptr<PotionScene>& scene) {
   auto hand = std::make_shared<TubeHand>();
   hand->name = "hand";
   hand->scene = scene;
@@ -423,12 +438,9 @@ std::shared_ptr<TubeHolder> new_tube_holder(const std::shared_ptr<PotionScene>& 
       return hh ? hh->tube_touch(wt.lock(), e) : false;
     });
   }
-  tubes_layer->insert(hand);
-  (*h->items)["hand"] = hand;
   lib_object::extend_on_destroy(*hand, [](DisplayObject& o) { static_cast<TubeHand&>(o).stop_handling(); });
   hand->set_hint(true);
-  h->open_closet(true, 1000);
-  return h;
+  return hand;
 }
 
 }  // namespace hospital_potions

@@ -160,6 +160,7 @@ class Tool : public DisplayObject {
   bool takes_touches = true;  // false once its handler is removed
   bool listening = false;     // the drag handler is installed
   platform::anim::TransitionHandle back;
+  // One field for the eye's `pickup_sound` and the tail's `pick_sound`: the frame plays either at pick-up.
   std::string pickup_sound, drop_sound;
   std::function<void(bool on)> on_activate;  // the tool's own activate
   // The tool's own drag handler, run before the tray's on every touch; false

@@ -106,6 +106,7 @@ TreatmentScene::TreatmentScene(SceneDef d) : def(std::move(d)) {
 
 void TreatmentScene::debug(const std::string& message) const {
   // The log puts the prefix and the seconds before the message itself.
+  // Caller relies on it: every treatment, the stomach too, passes one message, so no printer joins many by tabs.
   if (settings::flag("debug")) platform::log::debug(def.prefix, message);
 }
 

@@ -440,8 +440,10 @@ png(TAIL + "t_lens_handle", 373, 232, [S.path("M 10 116 L 340 116", None, "wood_
 # the magnifier's frame: two halves round a clear glass; each half is the ring's left side
 png(TAIL + "t_lens", 317, 643, [S.path("M 317 8 A 313 313 0 0 0 317 635 L 317 560 A 238 238 0 0 1 317 83 Z", "#6d7f99", "#3c4658", 4),
                                 S.path("M 317 45 A 275 275 0 0 0 60 420", None, "white", 6, 0.35)])
-png(TAIL + "t_lens_shine", 462, 462, [S.path("M 90 140 A 200 200 0 0 1 200 40", None, "white", 14, 0.22),
-                                      S.path("M 110 130 A 175 175 0 0 1 170 75", None, "white", 8, 0.15)])
+# the lens's shine: the tail's magnifier and the fever's ear view each keep their own copy
+for folder in (TAIL, FEV):
+    png(folder + "t_lens_shine", 462, 462, [S.path("M 90 140 A 200 200 0 0 1 200 40", None, "white", 14, 0.22),
+                                            S.path("M 110 130 A 175 175 0 0 1 170 75", None, "white", 8, 0.15)])
 splash = [S.group([S.circle(32, 32, 8 + 5 * k, "white", None, 0, max(0.15, 0.8 - 0.15 * k))] +
                   [S.circle(32 + (10 + 4 * k) * math.cos(a), 32 + (10 + 4 * k) * math.sin(a), 3, "white", None, 0) for a in
                    [j * math.pi / 3 for j in range(6)]], "translate(%d 0)" % (64 * k)) for k in range(5)]

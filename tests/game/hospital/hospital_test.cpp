@@ -408,4 +408,51 @@ TEST_F(EarView, EveryGermMarkGivesAGermThatPopsOnce) {
   }
 }
 
+// The laser let go with a germ left: it goes out and glides home to its rest
+// point, the germ crawls on, and the view stays open for another go.
+TEST_F(EarView, TheLaserLetGoBeforeTheLastGermGoesHomeAndTheViewStaysOpen) {
+  auto* sc = visit("hospital_fever", "fever");
+  ASSERT_TRUE(sc && sc->menu && sc->patient);
+  ASSERT_TRUE(hospital::open_ear_view(*sc->menu));
+  h->advance(1600);
+  auto laser = tool("laser");
+  auto germ = std::dynamic_pointer_cast<hospital::DisplayObject>(h->find("germ_1"));
+  ASSERT_TRUE(laser && germ);
+  ASSERT_NEAR(laser->x, *laser->original_x, 0.5f) << "the laser has flown in to its rest point";
+  auto at = laser->local_to_content(0, 0);
+  ASSERT_TRUE(sc->menu->on_move_tool(*laser, touch("began", at.x, at.y)));
+  EXPECT_TRUE(laser->layers->at("on")->isVisible) << "held, the laser is lit";
+  h->advance(100);
+  // A few frames on the germ: hit, not killed.
+  for (int f = 0; f < 20; ++f) {
+    auto fp = laser->items->at("laser_flash")->local_to_content(0, 0), lp = laser->local_to_content(0, 0);
+    auto gp = germ->local_to_content(0, 0);
+    sc->menu->on_move_tool(*laser, touch("moved", gp.x - (fp.x - lp.x) - laser->touch_off_x,
+                                         gp.y - (fp.y - lp.y) - laser->touch_off_y));
+    h->frames(1);
+  }
+  sc->menu->on_move_tool(*laser, touch("ended", 0, 0));
+  EXPECT_FALSE(laser->layers->at("on")->isVisible) << "let go, the laser goes out";
+  EXPECT_TRUE(laser->layers->at("off")->isVisible);
+  h->advance(400);
+  EXPECT_NEAR(laser->x, *laser->original_x, 0.5f);
+  EXPECT_NEAR(laser->y, *laser->original_y, 0.5f);
+  EXPECT_TRUE(laser->isVisible);
+  EXPECT_TRUE(germ->layers->at("alive")->isVisible) << "a hit germ lives on";
+  auto view = sc->menu->groups->at("glass_group");
+  EXPECT_NEAR(view->xScale, 1, 1e-3) << "the view stays open";
+  EXPECT_NEAR(sc->menu->items->at("bg_overlay")->alpha, 0.5, 1e-3);
+  const float gx = germ->x, gy = germ->y;
+  h->advance(1000);
+  EXPECT_TRUE(germ->x != gx || germ->y != gy) << "the germ crawls on";
+  // The laser can be taken again.
+  at = laser->local_to_content(0, 0);
+  EXPECT_TRUE(sc->menu->on_move_tool(*laser, touch("began", at.x, at.y)));
+  EXPECT_TRUE(laser->layers->at("on")->isVisible);
+  sc->menu->on_move_tool(*laser, touch("ended", 0, 0));
+  sc->is_cured = true;
+  scene::goto_scene("hospital_reception");
+  h->advance(400);
+}
+
 }  // namespace

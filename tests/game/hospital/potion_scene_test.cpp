@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"
@@ -261,6 +262,39 @@ TEST_F(PotionScene, TheDoorSwallowsEarlyTouchesAndClosesAfterTheThirdTube) {
   h->advance(3000);
   pour(1);
   EXPECT_EQ(s->device()->step, 3);
+}
+
+// Untouched, the tubes hop every 4000 ms, left to right 130 ms apart; the
+// first tube taken ends the hops for the visit.
+TEST_F(PotionScene, TheTubesHopInTurnEveryFourSecondsUntilOneIsTaken) {
+  auto hand = s->holder()->hand();
+  const auto lifted = [&](int i) { return hand->tube(i)->y < hand->tube(i)->y_start - 0.5f; };
+  // The moment each tube first leaves its slot.
+  std::vector<double> first(6, -1);
+  std::vector<double> again(6, -1);
+  const double t0 = h->loop().now_ms();
+  for (double t = 0; t < 9000 && again[5] < 0; t += 10) {
+    for (int i = 1; i <= 5; ++i) {
+      const bool up = lifted(i);
+      const double now = h->loop().now_ms() - t0;
+      if (up && first[i] < 0) first[i] = now;
+      else if (up && first[i] >= 0 && again[i] < 0 && now - first[i] > 1000) again[i] = now;
+    }
+    h->advance(10);
+  }
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_GE(first[i], 0) << "tube " << i << " never hopped";
+    ASSERT_GE(again[i], 0) << "tube " << i << " hopped only once";
+    EXPECT_NEAR(again[i] - first[i], 4000, 30) << "tube " << i;
+  }
+  for (int i = 2; i <= 5; ++i) EXPECT_NEAR(first[i] - first[i - 1], 130, 30) << "tube " << i;
+  pour(1);
+  h->advance(200);
+  EXPECT_FALSE(hand->keep_hinting);
+  for (int t = 0; t < 900; ++t) {
+    h->advance(10);
+    for (int i = 2; i <= 5; ++i) ASSERT_FALSE(lifted(i)) << "tube " << i << " hopped after a tube was taken";
+  }
 }
 
 TEST_F(PotionScene, ShelfExtrasSinkIntoThePotOnlyOverItsMouthAndAfterTheFirstIngredient) {
