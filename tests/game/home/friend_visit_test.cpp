@@ -81,11 +81,13 @@ TEST_F(FriendVisitTest, AFriendsHomeHidesOneToFivePrizesInDistinctSpots) {
   EXPECT_TRUE(two_parts_of_one_object);
   EXPECT_EQ(inv::prize_spots_def().size(), 33u);
   EXPECT_STREQ(inv::prize_spots_def()[32].part, "second_door");
-  // At home: one spot and nothing else.
+  // At home: one spot, the pool and no found prizes; no rooms, pet or stats.
   const Json mine = inv::new_friend_data(true);
   EXPECT_EQ(spot_count(mine["game"]["prize_locations"]), 1);
   EXPECT_FALSE(mine.contains("rooms"));
-  EXPECT_FALSE(mine["game"].contains("prizes"));
+  EXPECT_FALSE(mine.contains("character"));
+  EXPECT_TRUE(mine["game"]["prizes"].is_array());
+  EXPECT_TRUE(mine["game"]["found_prizes"].empty());
 }
 
 TEST_F(FriendVisitTest, ThePoolHoldsEachAllowedFoodOnceAndTwoPotions) {
@@ -256,6 +258,9 @@ TEST_F(FriendVisitTest, AThrownPrizeLandsAndAPickUpAddsItToTheStock) {
   EXPECT_FLOAT_EQ(prize->y, 275);
   EXPECT_FLOAT_EQ(prize->xScale, 0.75f);
   auto c = prize->parent()->local_to_content(prize->x, prize->y);
+  tap(c.x, c.y);
+  EXPECT_EQ(lib_stats::get_food_qty(1), before + 1);
+  EXPECT_FALSE(prize->has_touch_listeners()) << "a prize on its way to the bar takes no more taps";
   tap(c.x, c.y);
   EXPECT_EQ(lib_stats::get_food_qty(1), before + 1);
   EXPECT_TRUE(game("found_prizes").empty());
