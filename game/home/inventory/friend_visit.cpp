@@ -265,7 +265,8 @@ Json new_friend_data(bool my_home) {
   }
   const int most = static_cast<int>(constants::number(my_home ? "hidden_items_cnt" : "friend_prizes_cnt", my_home ? 1 : 5));
   game["prize_locations"] = draw_spots(state_env::random_int(1, std::max(1, most)));
-  game["prizes"] = prize_pool();
+  // A caller relies on it: hide_item takes only the spot, and drawing an unused pool's potions would shift every later draw.
+  if (!my_home) game["prizes"] = prize_pool();
   game["found_prizes"] = Json::object();
   out["game"] = game;
   return out;

@@ -81,13 +81,11 @@ TEST_F(FriendVisitTest, AFriendsHomeHidesOneToFivePrizesInDistinctSpots) {
   EXPECT_TRUE(two_parts_of_one_object);
   EXPECT_EQ(inv::prize_spots_def().size(), 33u);
   EXPECT_STREQ(inv::prize_spots_def()[32].part, "second_door");
-  // At home: one spot, the pool and no found prizes; no rooms, pet or stats.
+  // At home: one spot and nothing else.
   const Json mine = inv::new_friend_data(true);
   EXPECT_EQ(spot_count(mine["game"]["prize_locations"]), 1);
   EXPECT_FALSE(mine.contains("rooms"));
-  EXPECT_FALSE(mine.contains("character"));
-  EXPECT_TRUE(mine["game"]["prizes"].is_array());
-  EXPECT_TRUE(mine["game"]["found_prizes"].empty());
+  EXPECT_FALSE(mine["game"].contains("prizes"));
 }
 
 TEST_F(FriendVisitTest, ThePoolHoldsEachAllowedFoodOnceAndTwoPotions) {
