@@ -22,8 +22,8 @@ struct Tables {
   std::vector<std::string> radio_stations;
 };
 
-// The extension of every sound file. Only ".ogg" files ship with this build,
-// on every target and in developer runs alike.
+// The extension of every sound file. A platform stand-in: only ".ogg" files
+// ship with this build, on every target and in developer runs alike.
 inline constexpr const char* kSfxSuffix = ".ogg";
 
 // Builds the tables; `christmas` appends the Christmas station. Nothing (and a

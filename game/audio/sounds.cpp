@@ -44,7 +44,7 @@ bool christmas_on() {
 
 SoundManager::SoundManager() {
   const Json& s = display_host::session();
-  // A session without the switches (an imported one) sounds as a new one does.
+  // A stored file relies on it: sessions written without the switches (imported ones) sound as a new one does.
   sound_ = !exactly(s, "sound", false);
   music_off_ = exactly(s, "music", false);
   music_index_ = static_cast<int>(number_or(s, "music_index", 6));
@@ -113,6 +113,7 @@ void SoundManager::load_sound(const std::string& id) {
   }
   auto it = sounds_def.find(id);
   if (it == sounds_def.end()) {
+    // A caller relies on it: the asset and scene walks fail naming each sound the table lacks.
     platform::log::missing(platform::log::Missing::Sound, id, "sounds", "WARNING: sound '" + id + "' is not in the sound table");
     return;
   }
@@ -169,7 +170,6 @@ std::optional<int> SoundManager::play_sound(const std::string& id, std::optional
   load_sound(id);
   auto loaded = sounds.find(id);
   if (loaded == sounds.end()) {
-    platform::log::debug("sounds", "no sound for id " + id);
     if (display_host::debug_on() && display_host::is_simulator())
       popup_missing(id);
     return channel;
@@ -177,6 +177,7 @@ std::optional<int> SoundManager::play_sound(const std::string& id, std::optional
   auto entry = sounds_def.find(id);
   double vol = volume ? *volume : (entry != sounds_def.end() ? entry->second.volume : 1);
   int ch = channel ? *channel : audio::find_free_channel();
+  if (ch <= 0) return std::nullopt;
   audio::PlayOptions request;
   request.channel = ch;
   request.loops = loops.value_or(0);
@@ -186,7 +187,7 @@ std::optional<int> SoundManager::play_sound(const std::string& id, std::optional
     if (options->channel) request.channel = *options->channel;
     if (options->loops) request.loops = *options->loops;
   }
-  // The options may name another channel; that is the one to prepare.
+  // Obvious fault mended: options that name another channel get that channel's volume set, not the unused one's.
   ch = request.channel;
   if (ch <= 0) return std::nullopt;
   audio::set_volume(ch, vol * sound_volume_);
@@ -266,7 +267,7 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
     int ch = *channels.radio_sfx;
     if (audio::is_playing(ch)) audio::fade_out(ch, 200);
     else if (audio::is_paused(ch)) audio::stop(ch);
-    // The channel is no longer the preview's, even while it fades.
+    // Obvious fault mended: a slot still naming a faded preview would later fade whatever sound took that channel.
     channels.radio_sfx.reset();
     preview_token_.reset();
   }
@@ -285,8 +286,8 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
   request.channel = ch;
   request.fadein_ms = 500;
   request.on_complete = [this, weak = std::weak_ptr<int>(token)](const audio::CompletionEvent&) {
-    // Whatever ended it (the fade, a stop, the sound's end), a later sound
-    // on that channel is not the preview.
+    // Obvious fault mended: whatever ended it (the fade, a stop, the sound's
+    // end), a later sound on that channel is not the preview.
     if (!weak.expired()) {
       channels.radio_sfx.reset();
       preview_token_.reset();
@@ -370,8 +371,8 @@ void SoundManager::popup_played(const std::string& id, double volume) {
   p.text = id + " (" + display_host::num_text(volume) + ") " + (entry != sounds_def.end() ? entry->second.filename : "");
   p.font = "SourceSans";
   p.size = 8;
-  // Centred at x 100, or further right when a long line would leave the
-  // screen's left edge.
+  // Obvious fault mended: centred at x 100, or further right when a long line
+  // would leave the screen's left edge.
   // Measured on a text taken off the stage again: a text made without a
   // parent stands on the stage's root.
   auto measure = platform::bmfont::new_bitmap_text(nullptr, p.text, 0, 0, p.font, p.size);

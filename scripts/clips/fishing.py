@@ -1,13 +1,17 @@
 """Fishing from the boat: taking the rod out, casting, waiting, bites, tugs,
 pulling out a catch, reacting to it and putting the rod away or down.
 
-Kept: the shipped fishing clips were tuned by hand after this table: the rod's
-hold place follows the grip in the paw of the current skeleton, the rod-up
-pose stands the rod at -16 degrees so its tip stays on the screen at the right
-edge, the arm keeps the grip through the catch gestures and lowers only as the
-rod comes back, and the catch hangs from the rod's tip (and is put out of
-sight) instead of sinking onto the hull, which read as a fish lying on the
-boat. Carry those keys over before writing this family again."""
+Kept: the shipped fishing clips were tuned by hand after this table.
+- A platform stand-in: the rod's hold place follows the grip in the paw of this
+  build's own skeleton.
+- Obvious fault mended: the rod-up pose stands the rod at -16 degrees, as at
+  +6 its tip left the screen at the right edge.
+- Obvious fault mended: the arm keeps the grip through the catch gestures and
+  lowers only as the rod comes back, as the swung arm left the rod in the air.
+- Obvious fault mended: the catch hangs from the rod's tip (and is put out of
+  sight) instead of sinking onto the hull, which read as a fish lying on the
+  boat.
+Carry those keys over before writing this family again."""
 
 from cliplib import (Clip, finish, EASE, EASEIN, EASEOUT, FAST, SCURVE, GENTLE, STRONGIN, NEARLIN, SLOWSTART,
                      SLOWSTOP, S)

@@ -46,8 +46,9 @@ bool visit_pack_on(const Json& entry) {
 bool flag_set(const Json& entry, const char* key) { return entry.is_object() && entry.value(key, false) == true; }
 
 // A random one of the list's entries that pass the rules and `filter`: its
-// `def_id` where it has one (the wardrobe's ids have gaps), else its index
-// from 1 (a furniture variant); `fallback` when none passes.
+// `def_id` where it has one, else its index from 1 (a furniture variant);
+// `fallback` when none passes. A caller relies on it: the pet's looks find
+// wardrobe entries by `def_id`, and those ids have gaps.
 int pick(const Json& list, int fallback, const std::function<bool(const Json&)>& filter = {}) {
   std::vector<int> ok;
   if (list.is_array())
@@ -264,6 +265,7 @@ Json new_friend_data(bool my_home) {
   }
   const int most = static_cast<int>(constants::number(my_home ? "hidden_items_cnt" : "friend_prizes_cnt", my_home ? 1 : 5));
   game["prize_locations"] = draw_spots(state_env::random_int(1, std::max(1, most)));
+  // A caller relies on it: hide_item takes only the spot, and drawing an unused pool's potions would shift every later draw.
   if (!my_home) game["prizes"] = prize_pool();
   game["found_prizes"] = Json::object();
   out["game"] = game;
@@ -287,17 +289,18 @@ void Room::hide_item() {
 bool Room::on_nosing(const Json& event) {
   Json e = event.is_object() ? event : Json::object();
   const Json& target = e.contains("target") ? e["target"] : Json();
+  // A caller relies on it: furniture sends the part's name as the target and the block beside it.
   if (e.value("nosing_blocked", false) == true || (target.is_object() && target.value("nosing_blocked", false) == true)) {
     debug("WARNING: nosing blocked");
+    return false;
+  }
+  if (settings::flag("debug") && settings::flag("always_find_hidden_item")) {
+    friend_give_prize(e);
     return false;
   }
   const std::string idx = text_of(e.contains("item") ? e["item"] : Json());
   if (idx.empty()) {
     debug("WARNING: nosing without an item or its idx: " + event.dump());
-    return false;
-  }
-  if (settings::flag("debug") && settings::flag("always_find_hidden_item")) {
-    friend_give_prize(e);
     return false;
   }
   Json spots = lib_stats::get_game_data("prize_locations");
@@ -452,17 +455,21 @@ void Room::friend_give_prize(const Json& event) {
 void Room::listen_prize(const NodePtr& prize) {
   std::weak_ptr<Room> weak = std::static_pointer_cast<Room>(shared_from_this());
   std::weak_ptr<Node> wp = prize;
-  prize->add_touch_listener([weak, wp](const TouchEvent& e) {
+  const auto id = prize->add_touch_listener([weak, wp](const TouchEvent& e) {
     auto r = weak.lock();
     auto p = wp.lock();
     if (!r || !p) return false;
-    if (e.phase == "began" && p->fields.value("picked", false) != true) r->pick_up_prize(p);
+    if (e.phase == "began") r->pick_up_prize(p);
     return true;
   });
+  prize->fields["pickup_listener"] = id;
 }
 
 void Room::pick_up_prize(const NodePtr& prize) {
-  prize->fields["picked"] = true;
+  if (prize->fields.contains("pickup_listener")) {
+    prize->remove_listener(prize->fields["pickup_listener"].get<std::uint64_t>());
+    prize->fields.erase("pickup_listener");
+  }
   const std::string key = prize->fields.value("idx", prize->name);
   const Json data = prize->fields.value("data", Json::object());
   if (data.contains("item_id")) lib_stats::inc_food_qty(data["item_id"], 1, true);

@@ -243,10 +243,18 @@ TEST_F(SoundsTest, PlayReturnsTheChannelActuallyUsed) {
   EXPECT_FALSE(audio::is_playing(9));
 }
 
+TEST_F(SoundsTest, NoFreeChannelPlaysNothingEvenWhenTheOptionsNameOne) {
+  auto& s = make({{"sound", true}});
+  for (int ch = 3; ch <= audio::kChannelCount; ++ch) ASSERT_EQ(s.play_sound("multiply_bonus", std::nullopt, -1, ch), ch);
+  sounds::PlayOptions o;
+  o.channel = 20;
+  EXPECT_EQ(s.play_sound("multiply_bonus", std::nullopt, 0, std::nullopt, &o), std::nullopt);
+}
+
 TEST_F(SoundsTest, UnknownIdAndSoundOff) {
   auto& s = make({{"sound", true}});
   EXPECT_EQ(s.play_sound("no_such_id"), std::nullopt);
-  EXPECT_TRUE(platform::log::contains("no sound for id no_such_id"));
+  EXPECT_TRUE(platform::log::contains("sound 'no_such_id' is not in the sound table"));
   EXPECT_EQ(s.play_sound("no_such_id", std::nullopt, 0, 12), 12);
   s.toggleSound(false);
   EXPECT_EQ(saves, 1);

@@ -258,6 +258,9 @@ TEST_F(FriendVisitTest, AThrownPrizeLandsAndAPickUpAddsItToTheStock) {
   auto c = prize->parent()->local_to_content(prize->x, prize->y);
   tap(c.x, c.y);
   EXPECT_EQ(lib_stats::get_food_qty(1), before + 1);
+  EXPECT_FALSE(prize->has_touch_listeners()) << "a prize on its way to the bar takes no more taps";
+  tap(c.x, c.y);
+  EXPECT_EQ(lib_stats::get_food_qty(1), before + 1);
   EXPECT_TRUE(game("found_prizes").empty());
   ASSERT_FALSE(heard["daily_challenge"].empty());
   EXPECT_EQ(heard["daily_challenge"].back()["task"], "hidden_item_home");
