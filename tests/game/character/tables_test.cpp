@@ -69,6 +69,22 @@ TEST(PetTables, EverySequenceResolvesAndHandsOnToAKnownSequence) {
   for (auto& [name, d] : diseases.items()) EXPECT_TRUE(seqs.contains(d["animation"])) << name;
 }
 
+// The radio sends "turn_radio_on_" with the station's number: every station,
+// the Christmas one too, has its action and so its reaction (the sixth and
+// seventh once had none, and each logged a warning instead of dancing).
+TEST(PetTables, EveryRadioStationHasItsAction) {
+  const Json actions = read("assets/data/lib_stats_events_def.json");
+  const Json sounds = read("assets/data/sounds.json");
+  ASSERT_TRUE(sounds["radio_stations"].is_array());
+  const std::size_t stations = sounds["radio_stations"].size() + (sounds["radio_christmas"].is_string() ? 1 : 0);
+  ASSERT_GE(stations, 7u);
+  for (std::size_t n = 1; n <= stations; ++n) {
+    const std::string action = "turn_radio_on_" + std::to_string(n);
+    ASSERT_TRUE(actions.contains(action)) << action;
+    EXPECT_TRUE(lib_character::def_sequences().contains(actions[action]["animation"]["anim_name"])) << action;
+  }
+}
+
 // The needs drift in fractions: whatever their value between 0 and 100, each
 // sequence keeps a variant whose bounds hold it (a fun of 49.5 once fell
 // between the bored and the content idles and left the pet with none).
