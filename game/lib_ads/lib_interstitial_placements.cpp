@@ -45,9 +45,10 @@ bool show(const std::string& placement, Json params) {
   if (hook == hooks_def.end()) return false;
   auto* lib = lib_ads::live();
   if (lib && debug_simulator() && settings::get("debug_new_placements")) lib->hook_names.insert(hook->second);
-  // Without a running library the game's switch answers (tests, ads off).
+  // A platform stand-in: without a running library the game's ad switch answers (tests, ads off).
   lib_ads_v2::Answer a = lib ? lib->show_interstitial_fn(hook->second, false, false, false)
                              : lib_ads_v2::Answer{lib_ads::show_interstitial(hook->second), std::nullopt};
+  // A platform stand-in: records are values here, so the caller's table is not filled in; no caller reads it after.
   if (!params.is_object()) params = Json::object();
   params["placement"] = placement;
   params["shown"] = a.ok;

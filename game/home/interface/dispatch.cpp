@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/constants.hpp"
@@ -58,7 +61,7 @@ const std::map<std::string, std::string>& shop_scenes() {
   return m;
 }
 
-// The store screen sells both currencies; its tab is the coins tab.
+// Kept: the shop screens' callers may ask for the store screen as "diamonds" too; its tab is the coins tab.
 std::string shop_tab(const std::string& which) { return which == "diamonds" ? "coins" : which; }
 
 // A friend's home has no art room and no town map while this is on.
@@ -67,19 +70,25 @@ bool zorarerar_enabled() {
   return !on || *on == true;
 }
 
-// True when a friend visit's step may go on now: the record already passed
-// the potion gate, or the pet needs no potion. Otherwise the gate's offer
-// opens and the same record is pressed again once the potion is applied.
-bool gate_passed(const Json& target, bool skip_check) {
-  if (target.value("gate_passed", false) == true || gate_potion(skip_check) == 0) return true;
-  Json again = target;
-  again["gate_passed"] = true;
+// Runs a friend visit's `step` once the potion gate lets the pet go: inside
+// this call when it may go at once, else later on its own, after the potion,
+// and only while the HUD still exists. Answers the step's answer when it ran
+// inside this call, else 0: a step run later has no epilogue of the dispatch.
+int past_potion_gate(const std::shared_ptr<MainInterface>& hud, bool skip_check,
+                     std::function<int(MainInterface&)> step) {
+  auto inside = std::make_shared<bool>(true);
+  auto answer = std::make_shared<int>(0);
+  std::weak_ptr<MainInterface> weak = hud;
   check_can_play_minigame(
-      [again] {
-        if (auto& hud = module().main_interface) hud->_button_handler({{"target", again}});
+      [weak, inside, answer, step] {
+        auto s = weak.lock();
+        if (!s) return;
+        const int a = step(*s);
+        if (*inside) *answer = a;
       },
       skip_check, "friend", nullptr, "visit friend");
-  return false;
+  *inside = false;
+  return *answer;
 }
 
 }  // namespace
@@ -88,6 +97,45 @@ bool scene_change_ad() {
   auto* ads = lib_ads_v2::get();
   if (!ads) return false;
   return ads->change_scene("change_scene").value_or(false);
+}
+
+int MainInterface::start_friend_visit(bool next_friend, int current) {
+  utils::logEvent("visit_friend_button", Json::object());
+  lib_stats::visit_friend(true);
+  check_visit_friend_mode();
+  std::vector<int> candidates;
+  for (int i = 1; i <= 4; ++i)
+    if (i != current || next_friend) candidates.push_back(i);
+  const int pick = candidates[static_cast<std::size_t>(
+      state_env::random_int(1, static_cast<int>(candidates.size())) - 1)];
+  const std::string room = scenes_def().at(pick);
+  const std::string before = flags().current_scene;
+  flags().current_scene = room;
+  lib_stats::set_game_data("friends_room", room, true);
+  const bool went = change_scene(room, "fade", 250);
+  if (!went) flags().current_scene = before;
+  platform::input::bus().dispatch("daily_challenge", {{"task", "friend_visit"}});
+  return went ? pick : 0;
+}
+
+bool MainInterface::leave_friend_visit(bool next_friend) {
+  show_layer("home_menu", false);
+  show_layer("visit_friend", false);
+  platform::input::bus().dispatch("stats_update", {{"action", "friend_visit_end"}});
+  std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
+  add_timer("next_friend_timer", 1500, [weak, next_friend](platform::anim::TimerEvent&) {
+    auto s = weak.lock();
+    if (!s) return;
+    lib_stats::visit_friend(false);
+    lib_stats::set_game_data("friends_room", nullptr, true);
+    const Json room = lib_stats::get_game_data("room", true);
+    flags().current_scene =
+        room.is_string() && scene_index(room.get<std::string>()) ? room.get<std::string>() : "home_livingroom";
+    change_scene("home_visit_friend", "crossFade", 50, {{"next_friend", next_friend}});
+    if (!next_friend)
+      if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(s->item("status"))) gauges->activate(flags().current_scene);
+  });
+  return true;
 }
 
 void MainInterface::buy_furniture(const Json& target) {
@@ -166,12 +214,12 @@ bool MainInterface::_button_handler(const Json& event) {
     } else {
       enable(true);
     }
-    return true;  // the same answer as every dispatch: no caller reads a difference
+    return true;  // kept: callers take a bool from every dispatch; none reads this path's answer
   }
 
   debug("_button_handler for " + name);
   if (target.contains("log_event_name") && target["log_event_name"].is_string()) {
-    // Targets arrive as value records, not shared tables: the time goes into this dispatch's copy.
+    // A platform stand-in: targets arrive as value records, so the time goes into this dispatch's copy.
     Json params = target.contains("log_event_params") && target["log_event_params"].is_object()
                       ? target["log_event_params"]
                       : Json::object();
@@ -186,8 +234,8 @@ bool MainInterface::_button_handler(const Json& event) {
   const int current = in_order ? cur_scene_index : 0;
   int target_index = cur_scene_index;
   bool changed = false;
-  // The scenes that listen read the target record itself.
-  if (auto* cur = scene::current(); cur && cur->has_function("on_interface_event")) cur->call("on_interface_event", target);
+  if (auto* cur = scene::current(); cur && cur->has_function("on_interface_event")) cur->call("on_interface_event", event);
+  const auto self = std::static_pointer_cast<MainInterface>(shared_from_this());
 
   auto room_change = [&](int index, const std::string& effect, double time, const Json& params = nullptr) {
     if (!change_scene(scenes_def().at(index), effect, time, params)) return;
@@ -200,7 +248,7 @@ bool MainInterface::_button_handler(const Json& event) {
     const std::string overlay = scene::overlay_name();
     debug("overlay scene: " + overlay);
     if (overlay == "wheel_of_fortune") {
-      // A spin or its prize still pending keeps the wheel open.
+      // Obvious fault mended: closing mid-spin or before the collect would lose the paid spin's prize.
       auto* wheel = scene::get_scene(overlay);
       const bool busy = wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true;
       if (!busy) {
@@ -229,29 +277,11 @@ bool MainInterface::_button_handler(const Json& event) {
         if (auto* ads = lib_ads_v2::get(); ads && ads->show_exit_shop_ad) ads->show_exit_shop_ad();
         will_show_exit_shop_interstitial = false;
       }
-    } else if (stats.friend_mode && !gate_passed(target, target.value("next_friend", false) != true)) {
-      // A sick or tired pet goes on to the next friend only after the potion.
     } else if (stats.friend_mode) {
+      // Going home needs no potion; going on to the next friend does when the pet is sick or tired.
       const bool next = target.value("next_friend", false) == true;
-      show_layer("home_menu", false);
-      show_layer("visit_friend", false);
-      platform::input::bus().dispatch("stats_update", {{"action", "friend_visit_end"}});
-      std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
-      add_timer("next_friend_timer", 1500, [weak, next](platform::anim::TimerEvent&) {
-        auto s = weak.lock();
-        if (!s) return;
-        lib_stats::visit_friend(false);
-        lib_stats::set_game_data("friends_room", nullptr, true);
-        const Json room = lib_stats::get_game_data("room", true);
-        flags().current_scene = room.is_string() && scene_index(room.get<std::string>())
-                                    ? room.get<std::string>()
-                                    : "home_livingroom";
-        change_scene("home_visit_friend", "crossFade", 50, {{"next_friend", next}});
-        if (!next)
-          if (auto gauges = std::dynamic_pointer_cast<StatusMenu>(s->item("status"))) gauges->activate(flags().current_scene);
-      });
-      changed = true;
-      target_index = scene_index(fl.current_scene).value_or(1);
+      if (past_potion_gate(self, !next, [next](MainInterface& s) { return s.leave_friend_visit(next) ? 1 : 0; }))
+        changed = true;
     } else if (cur_name == "christmas_tree") {
       room_change(3, "crossFade", 250);
     } else if (cur_name == "spa_reception" || cur_name == "scene_hairdresser" || cur_name == "hospital_reception") {
@@ -348,20 +378,15 @@ bool MainInterface::_button_handler(const Json& event) {
     show_settings(true);
   } else if (name == "button_weather") {
     next_weather();
-  } else if (name == "button_friend" && !gate_passed(target, text_of(target, "mode") == "next_friend")) {
-    // The potion offer is open; the visit starts once the potion is applied.
   } else if (name == "button_friend") {
-    utils::logEvent("visit_friend_button", Json::object());
-    lib_stats::visit_friend(true);
-    check_visit_friend_mode();
-    std::vector<int> candidates;
-    for (int i = 1; i <= 4; ++i)
-      if (i != current || text_of(target, "mode") == "next_friend") candidates.push_back(i);
-    const int pick = candidates[static_cast<std::size_t>(
-        state_env::random_int(1, static_cast<int>(candidates.size())) - 1)];
-    lib_stats::set_game_data("friends_room", scenes_def().at(pick), true);
-    room_change(pick, "fade", 250);
-    platform::input::bus().dispatch("daily_challenge", {{"task", "friend_visit"}});
+    // The transit scene's next visit passed the gate when the next-friend button was pressed.
+    const bool next = text_of(target, "mode") == "next_friend";
+    const int from = current;
+    auto start = [next, from](MainInterface& s) { return s.start_friend_visit(next, from); };
+    if (const int pick = past_potion_gate(self, next, start)) {
+      target_index = pick;
+      changed = true;
+    }
   } else if (name == "button_challenge") {
     show_daily_challenge_dialog();
   } else if (name == "button_games") {
@@ -388,7 +413,7 @@ bool MainInterface::_button_handler(const Json& event) {
       set_menu("christmas_tree");
       change_scene("christmas_tree", "zoomInOut", 300);
     }
-    // A record cannot carry a function: the handlers are kept by name.
+    // A platform stand-in: a record cannot carry a function, so the handlers are kept by name.
   } else if (auto custom = custom_button_handlers.find(name); custom != custom_button_handlers.end()) {
     if (custom->second) custom->second(event);
   } else if (name.empty()) {

@@ -53,6 +53,11 @@ class MainInterface : public lib_object::DisplayObject {
   // A press on the price button of furniture edit mode: buys, unlocks or
   // puts the shown variant in use.
   void buy_furniture(const Json& target);
+  // The two steps of a friend visit that wait for the potion gate. Each
+  // answers whether it started its scene change: the room index picked for
+  // the visit (0 when the change was refused), or true for the way out.
+  int start_friend_visit(bool next_friend, int current);
+  bool leave_friend_visit(bool next_friend);
 
   void check_visit_friend_mode();
   void end_shop_menu();

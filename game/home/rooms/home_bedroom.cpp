@@ -818,7 +818,8 @@ const RoomDef& bedroom_def() {
     r.on_pet = place_pet;
     r.scene_functions = [](RoomScene& s) {
       // The HUD asks before any of its buttons: a friend's visit ends the dreams.
-      s.functions["on_interface_event"] = [&s](const Json& target) {
+      s.functions["on_interface_event"] = [&s](const Json& event) {
+        const Json target = event.is_object() ? event.value("target", Json()) : Json();
         if (s.extra && target.is_object() && target.value("name", "") == "button_friend") bedroom_of(s).set_dreaming(false);
         return Json();
       };

@@ -958,9 +958,9 @@ TEST_F(SleepingBedroomTest, EachRoundOfDreamsOffersEveryKindOnceAndThePotionOnly
 
 TEST_F(SleepingBedroomTest, TheFriendButtonStopsTheDreams) {
   asleep();
-  sc->functions["on_interface_event"](Json{{"name", "button_other"}});
+  sc->functions["on_interface_event"](Json{{"target", {{"name", "button_other"}}}});
   EXPECT_FALSE(next_dream(40).empty()) << "other buttons leave the dreams running";
-  sc->functions["on_interface_event"](Json{{"name", "button_friend"}});
+  sc->functions["on_interface_event"](Json{{"target", {{"name", "button_friend"}}}});
   heard.clear();
   EXPECT_EQ(next_dream(40), "");
   EXPECT_EQ(count_action("deep_nightmare") + count_action("deep_sleep"), 0);

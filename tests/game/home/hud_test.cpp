@@ -14,6 +14,7 @@
 #include "game/state/lib_daily_challenge.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/ui/rent_countdown.hpp"
+#include "game/home/interface/popups.hpp"
 #include "game/home/interface/shop_menu.hpp"
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
@@ -263,6 +264,51 @@ TEST_F(Hud, AFriendVisitGoesToAFriendsRoomAndBack) {
   EXPECT_EQ(scene::current_name(), "home_kitchen");
   EXPECT_EQ(hli::flags().current_scene, "home_kitchen");
   EXPECT_FALSE(hud.has_item("button_next_friend"));
+}
+
+// A tired pet visits only after the potion; the visit then starts once, on
+// its own: the press is not dispatched again (its analytics, the scene's hook
+// and the HUD's epilogue ran with the press).
+TEST_F(Hud, AVisitWaitingForThePotionStartsOnceWhenThePotionIsTaken) {
+  hli::DialogCallback pay;
+  hli::register_dialog("new_video_or_coins_dialog", [&pay](const hli::DialogArgs& a) {
+    pay = a.callback;
+    return hli::new_stand_in_dialog("offer");
+  });
+  lib_stats::set_game_data("room", "home_kitchen", true);
+  auto& hud = open("home_kitchen");
+  int hooked = 0;
+  scene::current()->functions["on_interface_event"] = [&hooked](const scene::Json& event) {
+    hooked += event.is_object() && event.value("target", scene::Json()).value("name", "") == "button_friend";
+    return scene::Json();
+  };
+  stats()["sleep"] = 10;
+  lib_stats::inc_food_qty(50, 1);
+  record("analytics_event");
+  record("update_character");
+  press("button_friend", {{"log_event_name", "friend_bubble_click"}});
+  EXPECT_FALSE(lib_stats::store().friend_mode);
+  EXPECT_EQ(scene::current_name(), "home_kitchen");
+  EXPECT_TRUE(hud.is_enabled) << "the HUD works while the offer is open";
+  ASSERT_TRUE(pay);
+  pay({{"target", {{"currency", "potion_50"}}}});
+  EXPECT_TRUE(lib_stats::store().friend_mode);
+  frame_step(400);
+  const std::string visited = scene::current_name();
+  EXPECT_TRUE(visited == "home_bathroom" || visited == "home_livingroom" || visited == "home_bedroom") << visited;
+  EXPECT_EQ(hli::flags().current_scene, visited);
+  EXPECT_EQ(lib_stats::get_game_data("friends_room", true), visited);
+  int bubble = 0, visit = 0, eyes = 0;
+  for (auto& e : heard["analytics_event"]) {
+    bubble += e.value("log_name", "") == "friend_bubble_click";
+    visit += e.value("log_name", "") == "visit_friend_button";
+  }
+  for (auto& e : heard["update_character"]) eyes += e.value("reset_eyes", false) == true;
+  EXPECT_EQ(bubble, 1);
+  EXPECT_EQ(visit, 1);
+  EXPECT_EQ(eyes, 1);
+  EXPECT_EQ(hooked, 1);
+  hli::register_dialog("new_video_or_coins_dialog", nullptr);
 }
 
 }  // namespace
