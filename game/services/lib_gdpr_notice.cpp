@@ -97,6 +97,7 @@ void destroy_notice() {
 
 void confirm_and_open() {
   const std::string page = g.page;
+  // A caller relies on it: every text a player reads comes from the language tables, whose English rows hold these words.
   platform::native::show_alert(
       languages::text("privacy_strip_title", "Confirm"),
       languages::text("privacy_strip_question", "Would you like to visit our Privacy Policy webpage?"),
@@ -167,7 +168,7 @@ void build(const Json& a, const std::vector<std::string>& lines) {
   });
   g.notice = group;
   g.frame_listener = platform::input::bus().add("enterFrame", [](const Json&) {
-    // In front of everything but the question for parents it opened.
+    // Obvious fault mended: in front of everything but the question for parents it opened, which it would cover.
     if (g.notice && !parental_gate::open_gate()) g.notice->to_front();
     return false;
   });
@@ -319,6 +320,7 @@ void show(std::function<void()> callback) {
     if (callback) callback();
     return;
   }
+  // The texts come from the language tables, as the strip's alert's do; the English rows hold these words.
   const std::string message =
       settings::flag("coppa")
           ? languages::text("eu_notice_coppa",
