@@ -187,6 +187,7 @@ Panel::Panel(Options o) : options(std::move(o)) {
   so.y = -frame_h_ / 2 + 10;
   so.width = frame_w_ - options.scroll_less;
   so.height = frame_h_ - 40;
+  so.scroll_width = 600;
   so.scroll_height = 800;
   so.top_padding = options.top_padding;
   so.bottom_padding = options.bottom_padding;

@@ -72,9 +72,9 @@ std::optional<float> number_param(const Json& v) {
   return static_cast<float>(*n);
 }
 
-// The display properties a promotion may set on its elements: placement,
-// look and the touch fields. The data comes from the server, so anything
-// else (a file, a listener, a size beyond the layout's) is left out.
+// Made safe: a promotion may set only placement, look and the touch fields on
+// its elements; the data comes from the server, so anything else (a file, a
+// listener, a size beyond the layout's) is left out.
 void apply_params(pd::Node& node, const Json& params) {
   if (!params.is_object()) return;
   for (const auto& [key, v] : params.items()) {
@@ -221,8 +221,8 @@ void PromoPopup::create(const Json& data, const Json& end_date) {
       }
       auto img = pd::new_image(front.get(), path, static_cast<float>(record::number(*el, "width", 0)),
                                static_cast<float>(record::number(*el, "height", 0)), pd::BaseDir::Caches);
-      // The mask loader takes the "-hd" file on large screens and keeps its
-      // size in points, so both variants cover the same 496 x 288 points.
+      // A platform stand-in: the mask loader takes the "-hd" file on large screens and keeps its
+      // size in points (the 0.5 scale), so both variants cover the same 496 x 288 points.
       if (record::text(*el, "mask") == kMaskName)
         img->set_mask(pd::load_texture(std::string(kResourceFolder) + "event_mask.png"));
       node = img;
@@ -264,8 +264,8 @@ void PromoPopup::create(const Json& data, const Json& end_date) {
   if (!items->count("close_button")) {
     auto close = pd::new_image(this, std::string(kResourceFolder) + "xp_cancel.png", 40, 40);
     close->name = "close_button";
-    // The insets are read at each build, not once at start: before the window
-    // is up they would read as 0 and put the button under a notch.
+    // Obvious fault mended: the insets are read at each build, not once at load: before the
+    // window is up they read as 0 and put the button under a notch.
     close->x = m.W / 2 - 20 - static_cast<float>(utils::get_safe_offset());
     close->y = -m.H / 2 + 20 + static_cast<float>(utils::get_safe_offset("portrait"));
     close->fields["is_button"] = true;
@@ -525,7 +525,7 @@ void init(const InitParams& params) {
   State& s = state();
   s.font = params.font_name;
   if (params.languages_def.is_array()) s.languages = params.languages_def;
-  // Modules cannot be looked up by name here: a name keeps the game's list.
+  // A platform stand-in: modules cannot be looked up by name here, so a name keeps the game's list.
   else if (!params.languages_def.is_null()) debug("WARNING: languages_def is not a languages list; the game's is kept");
   clean_cache();
   if (is_enabled()) ensure_promo_data();

@@ -106,8 +106,8 @@ const Row* player_row() {
   const Json* idx = record::find(globals().session, "language_index");
   auto n = idx ? record::number(idx) : std::nullopt;
   const int index = n && std::isfinite(*n) ? static_cast<int>(std::clamp<double>(*n, -1, 1000)) : 1;
-  // The game's languages list has its own order: its English name picks the
-  // row, so a German player reads German whatever its place in the menu.
+  // Obvious fault mended: the game's languages list has its own order, so the row goes by the
+  // English name (a German player reads German, not the second row's Chinese) rather than the index.
   if (const Json* entry = languages::entry(index)) {
     const std::string name = record::text(*entry, "name_english");
     for (const Row& r : kRows)
@@ -194,8 +194,8 @@ void Popup::create(const std::string& end_date) {
   auto picture = pd::new_image(front.get(), kPicture, kW, kH);
   picture->name = "promo_birthday_image";
   (*items)["promo_image"] = picture;
-  // Both lines keep within the picture's width, clear of the buttons in the
-  // screen's corners (a longer language's line is drawn smaller).
+  // A platform stand-in: "OpenSans-Bold.ttf" is drawn with the wider DejaVu Sans Bold, so a line
+  // that would pass the picture's width (the Spanish title) is drawn smaller to keep within it.
   auto fit = [](pd::Node& t) {
     constexpr float kMaxW = kW - 14;
     if (t.width() > kMaxW) t.xScale = t.yScale = kMaxW / t.width();
@@ -239,11 +239,11 @@ bool Popup::touch(const pd::TouchEvent& e) {
   return true;
 }
 
+// Obvious fault mended: ending puts the back-key flag back as it found it rather than to false, so a
+// popup still open beneath (an open one is not closed first) keeps swallowing the back key.
 void Popup::start(bool on) { promotions::popup_frame::hold_screen(on, started, key_event_blocked_before); }
 
 PopupPtr new_promo(const std::string& end_date) {
-  // Made safe: an open popup closes before the next opens, so one touch always clears the screen.
-  if (auto open = state().popup.lock()) open->destroy();
   auto p = std::make_shared<Popup>();
   lib_object::extend_on_destroy(*p, [](lib_object::DisplayObject& o) {
     auto& self = static_cast<Popup&>(o);

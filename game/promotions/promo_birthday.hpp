@@ -59,9 +59,9 @@ class Popup : public lib_object::DisplayObject {
   std::optional<std::int64_t> finger_;
 };
 using PopupPtr = std::shared_ptr<Popup>;
-// Closes an open birthday popup first.
+// Builds a popup over any that is open.
 PopupPtr new_promo(const std::string& end_date);
-// The open popup, if any.
+// The popup opened last, while it is open.
 PopupPtr popup();
 
 struct ButtonParams {

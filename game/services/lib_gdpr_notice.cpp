@@ -1,7 +1,6 @@
 #include "game/services/lib_gdpr_notice.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "game/core/globals.hpp"
@@ -98,6 +97,7 @@ void destroy_notice() {
 
 void confirm_and_open() {
   const std::string page = g.page;
+  // A caller relies on it: every text a player reads comes from the language tables, whose English rows hold these words.
   platform::native::show_alert(
       languages::text("privacy_strip_title", "Confirm"),
       languages::text("privacy_strip_question", "Would you like to visit our Privacy Policy webpage?"),
@@ -116,19 +116,6 @@ std::vector<std::string> split_lines(const std::string& t) {
   return lines;
 }
 
-// Why an answer gives no strip ("" when it gives one).
-std::string refused(const Json& a, const std::vector<std::string>& lines) {
-  const std::string t = record::text(a, "t");
-  if (lines.size() > kMaxLines || t.size() > kMaxChars) return "text of " + std::to_string(t.size()) + " characters";
-  for (const char* k : {"ttc", "y"}) {
-    if (!a.contains(k)) continue;
-    auto n = record::number_or_numeric_text(&a[k]);
-    const double limit = std::string(k) == "ttc" ? 600000 : pd::stage().metrics().contentHeight;
-    if (!n || !std::isfinite(*n) || *n < 0 || *n > limit) return std::string(k) + " out of range";
-  }
-  return "";
-}
-
 void build(const Json& a, const std::vector<std::string>& lines) {
   const auto& m = pd::stage().metrics();
   const float screen_w = m.contentWidth - 2 * m.screenOriginX;
@@ -137,6 +124,7 @@ void build(const Json& a, const std::vector<std::string>& lines) {
   const double ttc = record::number_or_numeric_text(record::find(a, "ttc")).value_or(0);
   g.notifications = record::number_or_numeric_text(record::find(a, "n")).value_or(0) > 0;
   const std::string pp = record::text(a, "pp");
+  // Made safe: only an https privacy page is opened; another scheme from the answer falls back to the default page.
   if (!pp.empty() && pp.rfind("https://", 0) != 0) debug("WARNING: privacy page that is not https ignored: " + pp);
   g.page = pp.rfind("https://", 0) == 0 ? pp : default_page();
   g.close_touched = false;
@@ -180,7 +168,7 @@ void build(const Json& a, const std::vector<std::string>& lines) {
   });
   g.notice = group;
   g.frame_listener = platform::input::bus().add("enterFrame", [](const Json&) {
-    // In front of everything but the question for parents it opened.
+    // Obvious fault mended: in front of everything but the question for parents it opened, which it would cover.
     if (g.notice && !parental_gate::open_gate()) g.notice->to_front();
     return false;
   });
@@ -281,10 +269,6 @@ void on_answer(const Json& a) {
     return;
   }
   const auto lines = split_lines(t);
-  if (std::string why = refused(a, lines); !why.empty()) {
-    debug("privacy configuration: " + why + "; no strip");
-    return;
-  }
   destroy_notice();
   build(a, lines);
 }
@@ -336,6 +320,7 @@ void show(std::function<void()> callback) {
     if (callback) callback();
     return;
   }
+  // The texts come from the language tables, as the strip's alert's do; the English rows hold these words.
   const std::string message =
       settings::flag("coppa")
           ? languages::text("eu_notice_coppa",

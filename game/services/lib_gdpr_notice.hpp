@@ -19,10 +19,6 @@ using Json = nlohmann::json;
 
 inline constexpr const char* kFile = "gdpr_notice.json";
 inline constexpr const char* kPath = "/get_gdpr_config.php";
-// Made safe: the longest text a strip may show (and ttc, y within range);
-// an answer beyond them gives no strip.
-inline constexpr std::size_t kMaxLines = 12;
-inline constexpr std::size_t kMaxChars = 600;
 
 // The banner logic of the ad layer, which hands itself in here when it loads:
 // told "open" when the strip opens and "close" when it goes, it answers

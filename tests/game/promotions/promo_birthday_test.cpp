@@ -58,9 +58,11 @@ TEST_F(Birthday, ThePlayersLanguagePicksTheRowAndLanguage17ShowsThePictureAlone)
   ASSERT_TRUE(pb::check_show_promo());
   EXPECT_EQ(text_of("promo_birthday_title"), "Pomsis Geburtstagsparty!");
   EXPECT_EQ(text_of("promo_birthday_text"), "Alle Kleider sind bis zum 05.03.2024 gratis!");
+  pb::popup()->destroy();  // an open popup is not closed by the next
   globals().session.erase("language_index");
   ASSERT_TRUE(pb::check_show_promo());
   EXPECT_EQ(text_of("promo_birthday_text"), "All clothes are free until 03/05/2024!");
+  pb::popup()->destroy();
   globals().session["language_index"] = 17;
   ASSERT_TRUE(pb::check_show_promo());
   EXPECT_TRUE(h->find("promo_birthday_image"));
@@ -73,6 +75,7 @@ TEST_F(Birthday, WithoutAnEndDateTheLineNamesTodayAndABadOneLeavesItEmpty) {
   birthday();
   ASSERT_TRUE(pb::check_show_promo());
   EXPECT_EQ(text_of("promo_birthday_text"), "All clothes are free until 07/09/2024!");
+  pb::popup()->destroy();
   birthday({{"birthday_end_date", "5.3.2024"}});
   ASSERT_TRUE(pb::check_show_promo());
   EXPECT_EQ(text_of("promo_birthday_text"), "");
@@ -129,17 +132,23 @@ TEST_F(Birthday, ATapAnywhereClosesItTheBackKeyDoesNotAndTheFlagComesBack) {
   ASSERT_TRUE(pb::check_show_promo());
   auto first = pb::popup();
   ASSERT_TRUE(pb::check_show_promo());
-  EXPECT_NE(pb::popup(), first);
-  EXPECT_FALSE(first->parent()) << "an open popup is closed first";
-  EXPECT_EQ(platform::display::stage().root().find("promo_birthday_popup"), pb::popup());
+  auto second = pb::popup();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(first->parent()) << "an open popup is not closed first";
   platform::input::key("back", "down");
   h->advance(20);
-  EXPECT_TRUE(pb::popup()) << "the back key is swallowed";
+  EXPECT_TRUE(second->parent()) << "the back key is swallowed";
   h->advance(300);
   const auto m = platform::display::stage().metrics();
   h->tap_at(m.screenOriginX + 3, m.screenOriginY + 3);
   h->advance(20);
-  EXPECT_FALSE(pb::popup());
+  EXPECT_FALSE(second->parent()) << "a tap closes the popup on top";
+  ASSERT_TRUE(first->parent());
+  EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED_HANDELED) << "the popup beneath still holds the back key";
+  h->advance(300);
+  h->tap_at(m.screenOriginX + 3, m.screenOriginY + 3);
+  h->advance(20);
+  EXPECT_FALSE(first->parent());
   EXPECT_FALSE(h->find("promo_birthday_popup"));
   EXPECT_TRUE(startup_globals().KEY_EVENT_BLOCKED_HANDELED) << "the value it found";
   startup_globals().KEY_EVENT_BLOCKED_HANDELED = false;

@@ -360,10 +360,6 @@ TEST_F(PrivacyNotice, AnswersThatGiveNoStrip) {
       {200, "not json", "the answer is not JSON"},
       {500, R"({"t":"x"})", "bad response code 500"},
       {200, R"({"ttc":5})", "no text in the answer"},
-      {200, Json{{"t", std::string(5000, 'a')}}.dump(), "text of 5000 characters"},
-      {200, Json{{"t", "a\\nb\\nc\\nd\\ne\\nf\\ng\\nh\\ni\\nj\\nk\\nl\\nm"}}.dump(), "no strip"},
-      {200, R"({"t":"x","ttc":-1})", "ttc out of range"},
-      {200, R"({"t":"x","y":1e9})", "y out of range"},
   };
   settings::set("debug", true);
   for (const Case& c : cases) {
@@ -392,6 +388,16 @@ TEST_F(PrivacyNotice, ADroppedConnectionOrAnAnswerAfterTheSceneLeftIsIgnored) {
   settle();
   EXPECT_FALSE(lib_gdpr_notice::notice());
   EXPECT_FALSE(utils::fileExists(lib_gdpr_notice::kFile));
+}
+
+// However long the server's text, each of its lines gets a row of the strip.
+TEST_F(PrivacyNotice, AThirteenLineTextGivesAThirteenRowStrip) {
+  answer_with({{"t", "a\\nb\\nc\\nd\\ne\\nf\\ng\\nh\\ni\\nj\\nk\\nl\\nm"}});
+  start();
+  auto bg = h->find("gdpr_notice_bg");
+  ASSERT_TRUE(bg);
+  EXPECT_FLOAT_EQ(bg->height(), 13 * 13 + 10);
+  EXPECT_TRUE(h->find("gdpr_notice_line_13"));
 }
 
 TEST_F(PrivacyNotice, AWideLineShrinksEveryLineAlike) {
