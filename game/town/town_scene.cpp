@@ -136,7 +136,8 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
-  // kept: the world hangs in the scene's view in content coordinates, without a clipping container round it
+  // kept, a platform stand-in: the window itself clips the town to the visible screen, so the world hangs in
+  // the scene's view in content coordinates without a clipping container of its own.
   view->insert(world);
   // Below the HUD's counters, so its rays run over the sky and not under the
   // coins; in the world's sky over the clouds (a tap on it reaches it), under
