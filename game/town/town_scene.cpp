@@ -268,8 +268,8 @@ void toggle_snow_spots_edit(bool on) {
 
 void TownScene::add_scene_char(bool show, bool instant) {
   auto& st = lib_stats::store();
-  // The tutorial keeps a pet it has; a town opened straight from a fresh
-  // game (the developer's --scene, a deep link) still gets one.
+  // The tutorial keeps a pet it has. mended: a town opened straight from a
+  // fresh game (the developer's --scene, a deep link) showed no pet at all.
   if (st.tutorial_mode && pet) return;
   if (!world) return;
   if (boat) put_cat_in_boat(false, true);
@@ -321,6 +321,8 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) put_cat_in_boat(true, instant);
+  // kept, set_darkness relies on it: cat_was_sleeping stays set, so the night
+  // puts a pet the daylight woke back to bed.
 }
 
 bool TownScene::character_touch(const Json& e) {
