@@ -429,9 +429,9 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
         if (e.is_object() && e.value("name", Json()).is_string() && effect_icons.count(e["name"].get<std::string>()))
           effects.push_back({e["name"].get<std::string>(), e.value("value", Json(0))});
     // Each effect is its icon and, from 6 points right of the icon's centre,
-    // its text; the icons stand 34 points apart, further where a text is
-    // wider than the room that leaves, and the row is centred under the
-    // column, moved 5 points right.
+    // its text; the icons stand 34 points apart and the row is centred under
+    // the column, moved 5 points right.
+    // mended: a text wider than the 34 points leave ran into the next icon; the step then grows to clear it.
     constexpr float kIcon = 11, kTextGap = 6, kMinStep = 34, kGap = 4;
     std::vector<std::pair<NodePtr, NodePtr>> row;
     for (const auto& [name, v] : effects) {
@@ -462,16 +462,13 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
         one ? get_text(g < 1 ? "intf_minute" : "intf_hour", std::nullopt, get_text(unit)) : get_text(unit);
     auto gt = d->add_text(d->front().get(), buf + unit_text, x + 6, cy - 53,
                           st.font_clock, st.color_teal, "grow_time_" + n);
-    // The clock and its time are centred on the column, the time no wider
-    // than the column leaves, so a long one ("30 Minuten") stays clear of
-    // the next column's clock.
+    // mended: a long time ("30 Minuten") ran into the next column's clock; it is kept within 66 points.
     fit_width(*gt, 66);
-    const float gw = gt->width() * gt->xScale, pair = 14 + 4 + gw;
+    const float gw = gt->width() * gt->xScale;
     auto clock_icon = pd::new_image(d->front().get(), outside + "ui_icon_timer_11.png", 14, 14);
     clock_icon->name = "grow_time_icon_" + n;
-    clock_icon->x = x - pair / 2 + 7;
+    clock_icon->x = gt->x - gw / 2 - 4 - 7;
     clock_icon->y = cy - 53;
-    gt->x = x - pair / 2 + 18 + gw / 2;
     PriceValue pv;
     pv.price = " " + std::to_string(price.price) + " ";
     pv.currency = price.diamonds ? "diamonds" : "coins";

@@ -189,11 +189,11 @@ const Json& edit_positions() {
         {"side", {{"x", 36}, {"y", -10}, {"linked", {"front"}}}}}},
       {"pomsi_mobile",
        {{"body", {{"x", 25}, {"y", -3}}},
-        // Its bar opens leftwards, as the back wheel's: opened rightwards its lock line lay under the
-        // next-place arrow in the screen's corner.
+        // mended: its bar opens leftwards, as the back wheel's: opened rightwards its lock line lay under
+        // the next-place arrow in the screen's corner.
         {"wheel_f", {{"x", 0}, {"y", 7}, {"r", true}, {"offset_x", -35}}},
         {"wheel_b", {{"x", 2}, {"y", 9}, {"r", true}, {"offset_x", -20}}}}},
-      // The pot's bar opens rightwards: its lock line lay under the previous-place arrow in the corner.
+      // mended: the pot's bar opens rightwards: its lock line lay under the previous-place arrow in the corner.
       {"pomsi_plant", {{"pot", {{"x", 0}, {"y", 3}, {"r", true}, {"offset_x", 45}}}, {"plant", {{"x", -17}, {"y", -24}}}}},
   };
   return p;

@@ -37,12 +37,13 @@ void World::show_grill_food() {
   if (!food) return;
   const bool cooked = lib_stats::get_game_data("grill_food_cooked", true) == 1;
   food->isVisible = cooked;
-  if (!cooked || food->fields.value("meal_touch", false)) return;
+  if (!cooked) return;
   if (food->fields.contains("start_x")) {
     food->x = food->fields["start_x"].get<float>();
     food->y = food->fields["start_y"].get<float>();
   }
   food->xScale = food->yScale = 1;
+  if (food->fields.value("meal_touch", false)) return;
   food->fields["meal_touch"] = true;
   std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
   food->isHitTestable = true;

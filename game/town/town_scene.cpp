@@ -136,7 +136,8 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
-  // kept: the world hangs in the scene's view in content coordinates, without a clipping container round it
+  // kept, a platform stand-in: the window itself clips the town to the visible screen, so the world hangs in
+  // the scene's view in content coordinates without a clipping container of its own.
   view->insert(world);
   // Below the HUD's counters, so its rays run over the sky and not under the
   // coins; in the world's sky over the clouds (a tap on it reaches it), under
@@ -267,8 +268,8 @@ void toggle_snow_spots_edit(bool on) {
 
 void TownScene::add_scene_char(bool show, bool instant) {
   auto& st = lib_stats::store();
-  // The tutorial keeps a pet it has; a town opened straight from a fresh
-  // game (the developer's --scene, a deep link) still gets one.
+  // The tutorial keeps a pet it has. mended: a town opened straight from a
+  // fresh game (the developer's --scene, a deep link) showed no pet at all.
   if (st.tutorial_mode && pet) return;
   if (!world) return;
   if (boat) put_cat_in_boat(false, true);
@@ -320,6 +321,8 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) put_cat_in_boat(true, instant);
+  // kept, set_darkness relies on it: cat_was_sleeping stays set, so the night
+  // puts a pet the daylight woke back to bed.
 }
 
 bool TownScene::character_touch(const Json& e) {
