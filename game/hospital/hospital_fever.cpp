@@ -4,6 +4,7 @@
 // germs) of the second.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/display/ui_effects.hpp"
 #include "game/display/utils_screen.hpp"
@@ -157,6 +158,8 @@ class Germ : public DisplayObject {
 
  private:
   void squeeze(const std::string& name, const std::string& prop, double to, bool on);
+  // A face part ("eyes", "mouth") of three frames on the alive layer, cycling through `cycle` every `ms`.
+  void new_face_part(const std::string& part, std::vector<int> cycle, double ms);
 };
 
 // The skin balm pump: how many rashes it has treated and its pumping.
@@ -1063,25 +1066,19 @@ void Germ::new_legs() {
   (*items)["legs"] = legs;
 }
 
-void Germ::new_eyes() {
-  auto eyes = std::make_shared<DisplayObject>();
-  layers->at("alive")->insert(eyes);
+void Germ::new_face_part(const std::string& part, std::vector<int> cycle, double ms) {
+  auto group = std::make_shared<DisplayObject>();
+  layers->at("alive")->insert(group);
   for (int i = 1; i <= 3; ++i)
-    (*eyes->items)["eyes_" + std::to_string(i)] =
-        img(eyes.get(), kFever + "germ_eyes" + std::to_string(i) + ".png", 46, 35);
-  (*items)["eyes"] = eyes;
-  frames_cycle(*eyes, "eyes_", {2, 3}, 50);
+    (*group->items)[part + "_" + std::to_string(i)] =
+        img(group.get(), kFever + "germ_" + part + std::to_string(i) + ".png", 46, 35);
+  (*items)[part] = group;
+  frames_cycle(*group, part + "_", std::move(cycle), ms);
 }
 
-void Germ::new_mouth() {
-  auto mouth = std::make_shared<DisplayObject>();
-  layers->at("alive")->insert(mouth);
-  for (int i = 1; i <= 3; ++i)
-    (*mouth->items)["mouth_" + std::to_string(i)] =
-        img(mouth.get(), kFever + "germ_mouth" + std::to_string(i) + ".png", 46, 35);
-  (*items)["mouth"] = mouth;
-  frames_cycle(*mouth, "mouth_", {2, 3, 2, 3, 2}, 75);
-}
+void Germ::new_eyes() { new_face_part("eyes", {2, 3}, 50); }
+
+void Germ::new_mouth() { new_face_part("mouth", {2, 3, 2, 3, 2}, 75); }
 
 void Germ::squeeze(const std::string& name, const std::string& prop, double to, bool on) {
   cancel_transition(name);

@@ -12,7 +12,17 @@
 #include "tests/game/home/room_scene_fixture.hpp"
 
 
-class LivingObjectsTest : public RoomTest {};
+class LivingObjectsTest : public RoomTest {
+ protected:
+  // A ball at (200, 180) in the room's middle layer.
+  std::shared_ptr<inv::Wool> ball_in(const inv::RoomPtr& room) {
+    inv::WoolParams p;
+    p.x = 200;
+    p.y = 180;
+    p.group = room->layer("middle").get();
+    return inv::new_wool(p);
+  }
+};
 
 TEST_F(LivingObjectsTest, TheBallRestsOnItsBottomAndParksTheShortWay) {
   // Radius 12 sits 6.4 px lower than radius 20; both bottoms 16 px below y.
@@ -65,11 +75,7 @@ TEST_F(LivingObjectsTest, AGrabStartsPlayAndAParkStopsTheWorld) {
 // it is destroyed leaves the world that scene started running.
 TEST_F(LivingObjectsTest, ABallDestroyedAfterTheNextSceneStartedItsWorldLeavesThatWorld) {
   auto room = make_room();
-  inv::WoolParams p;
-  p.x = 200;
-  p.y = 180;
-  p.group = room->layer("middle").get();
-  auto w = inv::new_wool(p);
+  auto w = ball_in(room);
   tap(w->x, w->y);
   ASSERT_TRUE(w->game_mode);
   auto& world = platform::physics::world();
@@ -82,11 +88,7 @@ TEST_F(LivingObjectsTest, ABallDestroyedAfterTheNextSceneStartedItsWorldLeavesTh
 
 TEST_F(LivingObjectsTest, ABallVariantWithoutARadiusRestsAsRadiusFifteen) {
   auto room = make_room();
-  inv::WoolParams p;
-  p.x = 200;
-  p.y = 180;
-  p.group = room->layer("middle").get();
-  auto w = inv::new_wool(p);
+  auto w = ball_in(room);
   w->def = Json::parse(R"([{"image": "images/home/livingroom/lvr_ball1.png", "width": 30, "height": 30,
                             "physics": {"body": {"density": 1}}}])");
   w->set(1);
