@@ -356,6 +356,7 @@ void TubeHand::bounce_tube(int i) {
   add_timer(key, (i - 1) * 130.0, [w, i, key](TimerEvent&) {
     auto h = w.lock();
     auto tb = h ? h->tube(i) : nullptr;
+    // Mended: a hop that came due on a tube out of its rack (held, or on its way home) would pull it out of place.
     if (!tb || !tb->enabled || tb->parent() != (*h->layers)["tubes"].get()) return;
     auto up = tween(200, {{"y", tb->y_start - 8}}, std::string("outSine"));
     up.on_complete = [w, i, key](const auto&) {

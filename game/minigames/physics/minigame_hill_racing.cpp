@@ -1366,7 +1366,8 @@ class HillRacing : public lib_object::DisplayObject {
 
   void teardown() {
     debug("Destroy hill racing minigame");
-    // Sent on every visit, an empty one too, so the service sees each drive.
+    // Sent on every visit, an empty one too, so the service sees each drive. The game object is made with the
+    // scene and destroyed with it, so its teardown is the scene's destroy.
     if (startup_globals().gamenetworks) lib_gamenetworks::increment_achievement("achievement_car_driver", fuel_cans);
     if (frame_listener) platform::input::bus().remove(frame_listener);
     frame_listener = 0;
