@@ -205,7 +205,8 @@ void start(bool on, const std::optional<std::string>& which) {
     print("no profiler named " + name);
     return;
   }
-  // Made safe: a replaced profiler left running would call into a freed object; it is stopped and written first.
+  // Obvious fault mended: a replaced profiler left running would call into a freed object (and two share the
+  // frame loop's one observer), so it is stopped and written first.
   if (c) stop_current();
   Current next;
   next.name = name;

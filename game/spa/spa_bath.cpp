@@ -1081,7 +1081,7 @@ void SpaBath::on_switch_light(bool instant) {
     snap->set_effect_input("offset", {0, 0, 0, 0});
     candles_lit = true;
   } else {
-    if (instant || !rect->effect()) remove_effects();
+    if (!rect->effect()) remove_effects();
     else animate(50, 0, "inQuad", remove_effects);
     candles_lit = false;
   }
