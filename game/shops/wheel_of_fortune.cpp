@@ -243,9 +243,7 @@ WheelOfFortunePtr new_wheel_of_fortune(bool free_spin, double price) {
         if (self->buy_state.spin_enabled) {
           // A part outside the armed cover: it spins as the cover does, never buys.
           play("button_sound");
-          self->buy_state.spin_enabled = false;
-          self->sync_armed_cover();
-          self->on_spin_button({{"spin", true}});
+          self->spin_armed();
           return true;
         }
         self->on_spin_button(event);
@@ -451,12 +449,14 @@ bool WheelOfFortune::armed_touch(const pd::TouchEvent& e) {
   play("button_sound");
   buy_button->activate(false);
   // A release outside leaves the button armed.
-  if (inside && buy_state.spin_enabled) {
-    buy_state.spin_enabled = false;
-    sync_armed_cover();
-    on_spin_button({{"spin", true}});
-  }
+  if (inside && buy_state.spin_enabled) spin_armed();
   return true;
+}
+
+void WheelOfFortune::spin_armed() {
+  buy_state.spin_enabled = false;
+  sync_armed_cover();
+  on_spin_button({{"spin", true}});
 }
 
 void WheelOfFortune::disable_button(const pd::NodePtr& button, bool disabled) {

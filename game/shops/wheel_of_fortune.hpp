@@ -66,6 +66,8 @@ class WheelOfFortune : public lib_object::DisplayObject {
   // The armed buy button's own press on its bar (the cover "spin_touch").
   bool armed_touch(const platform::display::TouchEvent& e);
   void sync_armed_cover();
+  // The armed button's spin: disarmed, then the paid spin starts.
+  void spin_armed();
   std::optional<std::int64_t> armed_finger_;
 };
 using WheelOfFortunePtr = std::shared_ptr<WheelOfFortune>;
