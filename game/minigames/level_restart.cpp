@@ -63,6 +63,7 @@ class LevelRestart : public scene::Scene {
   void hide(const std::string& phase) override {
     if (phase == "did") scene::remove_scene(name);
   }
+  // Mended: a scene change within the 100 ms must not be followed by a jump back to the minigame.
   void destroy() override { timer_.cancel(); }
 
  private:
