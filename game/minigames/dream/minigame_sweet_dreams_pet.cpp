@@ -150,7 +150,7 @@ void Player::jump() {
   auto g = game.lock();
   if (!g) return;
   can_jump = false;
-  // A leap before the first idle clip keeps its own clips.
+  // Mended: a leap before the first idle clip keeps its own clips, not the standing one over them.
   cancel_timer("start_char_anim");
   auto planet = g->body(current_planet);
   if (planet && planet->planet_type == "exploding_planet") planet->play_continue_clock("stop");
@@ -163,7 +163,7 @@ void Player::jump() {
     const Point P1 = pm::rotate_about((*curve_points)[1], P0, d);
     const Point P2 = pm::rotate_about((*curve_points)[2], P0, d);
     jump_curve = pm::quadratic_bezier({P0.x, P1.x, P2.x}, {P0.y, P1.y, P2.y});
-    // Made safe: a control point on the start point would divide by zero.
+    // Mended: a control point on the start point would divide by zero.
     jump_speed = g->f * 2.75 / std::max(1.0, pm::distance(P0, P1));
     animation_progress = 0;
     curve_points.reset();
