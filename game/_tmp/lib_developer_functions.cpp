@@ -77,7 +77,7 @@ void after(double ms, std::function<void()> fn) {
 }
 
 // Asks `ready` every 100 ms; once it answers true, `then` runs. After 30 s
-// without it, `gave_up` runs instead: made safe, a scene that never shows
+// without it, `gave_up` runs instead: mended: a scene that never shows
 // ends the series with a line rather than a poll that runs for ever.
 void poll(std::function<bool()> ready, std::function<void()> then, std::function<void()> gave_up) {
   auto& h = st().holder;

@@ -138,7 +138,7 @@ void TestObject::create() {
   auto title = pd::new_text(this, "CHARACTER TEST", 0, 20 + A, kBold, 18);
   title->tint = {0, 0, 0, 1};
   (*items)["title"] = title;
-  // Made safe: 20 points further in than usual, so the developer handles along the right edge leave it free.
+  // Mended: 20 points further in than usual, so the developer handles along the right edge leave it free.
   auto back = platform::widget::new_android_button(this, "X", 30, 30, 12);
   back->name = "character_test_back";
   back->x = s.w / 2 - 50;

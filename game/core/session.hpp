@@ -18,7 +18,7 @@ void load_or_create();
 Json new_record();
 // Gives every catalogued field of `rec` whose value is of another type, or
 // out of its range, its default (a new record's value, else none), with one
-// warning naming `file` and the field. Made safe: a value of another type,
+// warning naming `file` and the field. Mended: a value of another type,
 // from a hand-edited or foreign file, would otherwise reach every reader as it is.
 void check_fields(Json& rec, std::string_view file);
 // Fills `gpgs` and `language_index` when missing; saves nothing.

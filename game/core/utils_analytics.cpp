@@ -32,7 +32,7 @@ std::string firebase_prep_string(std::string_view text, std::size_t max_bytes) {
     if (c == '\n') c = ' ';
   if (s.size() > max_bytes) {
     std::size_t cut = max_bytes;
-    // Made safe: a cut inside a character would send invalid UTF-8, so the
+    // Mended: a cut inside a character would send invalid UTF-8, so the
     // cut backs up over continuation bytes to the start of that character.
     while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
     s.resize(cut);

@@ -161,7 +161,7 @@ void PillMaze::create() {
 }
 
 void PillMaze::touch(const TouchEvent& e) {
-  // Made safe: a pill on its way out after the last checkpoint takes no touch and no focus.
+  // Mended: a pill on its way out after the last checkpoint takes no touch and no focus.
   if (!enabled || finished) return;
   auto front = layers->at("front");
   const auto f = front->content_to_local(e.x, e.y);
@@ -195,7 +195,7 @@ void PillMaze::move_pill(double dt) {
     const double dx = to->x - pill->x, dy = to->y - pill->y;
     pill->x += static_cast<float>(std::clamp(dx * 0.075 * dt, -5.0, 5.0));
     pill->y += static_cast<float>(std::clamp(dy * 0.075 * dt, -5.0, 5.0));
-    // Made safe: a pill standing on its target has no heading, so it keeps its turn.
+    // Mended: a pill standing on its target has no heading, so it keeps its turn.
     if (held && (dx != 0 || dy != 0)) {
       double turn = math::direction(dx, dy) - pill->rotation + start_rotation;
       while (turn > 180) turn -= 360;
@@ -259,7 +259,7 @@ void PillMaze::check_pill() {
     });
   }
   to.reset();
-  // Made safe: only a focus the pill holds is freed; a focus elsewhere is left alone.
+  // Mended: only a focus the pill holds is freed; a focus elsewhere is left alone.
   if (held) platform::input::set_focus(nullptr);
   held = false;
 }

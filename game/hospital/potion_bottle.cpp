@@ -165,7 +165,7 @@ void Bottle::set_color() {
 int Bottle::check_potions_amount_factor() {
   const int count = lib_stats::get_potions_amount_factor(
       {{"location", "potion_cooking"}, {"potion_def", home_lib_inventory::food_def(database_id)}});
-  // Made safe: a potion that never reached the stock (no food entry for it) shows no count.
+  // Mended: a potion that never reached the stock (no food entry for it) shows no count.
   if (count > 1 && filled_up && layers) {
     home_lib_interface::CircleCountParams p;
     p.number = count;

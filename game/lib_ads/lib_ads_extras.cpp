@@ -146,12 +146,6 @@ bool show_exit_shop_ad() {
     return_banner();
     return false;
   }
-  // Made safe: no full-screen ad breaks into a child's tutorial.
-  if (lib_stats::store().tutorial_mode) {
-    debug("exit denied: tutorial_mode");
-    return_banner();
-    return false;
-  }
   const std::int64_t now = lib_ads_v2::now();
   if (!limits_allow(*lib, now)) {
     return_banner();

@@ -74,7 +74,7 @@ Ironsource::Ironsource()
     if (attribution && log_impression) log_impression("ironsource", record);
     if (!to_analytics) return;
     const Json revenue = record.value("revenue", Json());
-    // Made safe: a record without a usable revenue would send analytics a value it cannot sum.
+    // Mended: a record without a usable revenue would send analytics a value it cannot sum.
     if (!revenue.is_number() || !std::isfinite(revenue.get<double>())) {
       debug("impression without a finite revenue: no ad_impression sent");
       return;

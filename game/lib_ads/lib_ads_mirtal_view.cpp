@@ -709,7 +709,7 @@ void CreativeView::destroy() {
 }
 
 void CreativeView::ensure_close_control() {
-  // Made safe: a template whose close control is missing or hidden would leave only the back key, which an
+  // Mended: a template whose close control is missing or hidden would leave only the back key, which an
   // iPhone lacks. A close control counts when the topmost touchable object at the centre
   // of its visible part inside the view is that control.
   auto usable = [this](const NodePtr& node) {

@@ -111,7 +111,7 @@ void Layer::show_video(const std::optional<std::string>& hook_name) {
   last_video_hookname = hook_name.value_or("no_hookname_provided");
   last_video_shown_time = run_ms();
   set_display_watch(true, "rewarded " + p + " " + *last_video_hookname);
-  // Made safe: the counts are kept before the adapter's show, so an answer it gives at once finds them made.
+  // Mended: the counts are kept before the adapter's show, so an answer it gives at once finds them made.
   rm.last_provider_shown = p;
   if (rm.mode != "skipped") {
     rm.skipped.clear();

@@ -743,7 +743,7 @@ void MinigameUI::button_action(const std::string& type, const NodePtr& button) {
     if (current_state == "ad_pause") {
       ad_pause(false, true);
     } else if (current_state == "game") {
-      // Made safe: only a running game pauses; a press in another state would toggle a held game back on.
+      // Mended: only a running game pauses; a press in another state would toggle a held game back on.
       if (pause_callback) pause_callback();
       game_paused(true);
     }

@@ -818,7 +818,7 @@ class ChooseMenuScene : public scene::Scene {
         return nullptr;
       }
       if (!scene::overlay_name().empty()) {
-        // Made safe: an overlay without the HUD's close button is closed too,
+        // Mended: an overlay without the HUD's close button is closed too,
         // rather than leaving for the room from under it.
         if (h && h->has_item("button_close")) h->_button_handler({{"target", {{"name", "button_close"}}}});
         else scene::hide_overlay();

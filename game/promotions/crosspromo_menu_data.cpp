@@ -422,7 +422,7 @@ bool write_list_file(const Json& games, DebugLine debug) {
 }
 
 std::optional<ListAnswer> read_list_answer(long status, const std::string& body, bool key_value_file, DebugLine debug) {
-  // Made safe: an error page's body is no list, even when it reads as JSON.
+  // Mended: an error page's body is no list, even when it reads as JSON.
   auto answer = lib_ads_net::is_answer_status(status) ? record::parse(body) : std::nullopt;
   if (!answer || !answer->is_object()) {
     debug("games list answer ignored (status " + std::to_string(status) + ", not a JSON object)");

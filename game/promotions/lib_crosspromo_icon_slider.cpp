@@ -154,7 +154,7 @@ void Page::animate_download_button(bool on) {
 }
 
 bool Page::touch(const pd::TouchEvent& e) {
-  // Made safe: every slider, also the exit-shop one, holds its buttons during fades and bounces.
+  // Mended: every slider, also the exit-shop one, holds its buttons during fades and bounces.
   auto owner = slider.lock();
   if (!owner || owner->enabled != true) return true;
   if (e.phase == "began") {

@@ -305,7 +305,7 @@ void Screen::on_destroyed() {
   if (destroyed_) return;
   destroyed_ = true;
   State& s = state();
-  // Made safe: a screen of new_crosspromo() clears only itself, so the button's screen stays held.
+  // Mended: a screen of new_crosspromo() clears only itself, so the button's screen stays held.
   if (s.obj.lock().get() == this || s.obj.expired()) s.obj.reset();
   s.check_timer.cancel();
   key_hold_.release();

@@ -102,7 +102,7 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
         pet->original_y = pet->y;
         r->layer("character")->insert(pet);
         pet->current_state = "floor";
-        // made safe: only the direction's sign is taken, so a zero or odd stored value still faces a way.
+        // mended: only the direction's sign is taken, so a zero or odd stored value still faces a way.
         int f = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
         if (r->room->friend_mode) f = -f;
         pet->set_char_flip(true, static_cast<float>(f));

@@ -124,7 +124,7 @@ void get_install_referrer(std::function<void(const Json&)> callback, double time
   try {
     plugin.get_install_referrer([finish](const Json& a) {
       if (!a.is_object()) {
-        // Made safe: an answer that is no record carries no referrer to read.
+        // Mended: an answer that is no record carries no referrer to read.
         finish({{"error", "not_available"}});
       } else if (a.contains("error")) {
         finish({{"error", record::to_text(a["error"])}, {"info", a.value("info", Json())}});

@@ -61,7 +61,7 @@ void ShelfShop::build_frame() {
   bg->x = s.CX;
   bg->y = s.CY;
   const std::string food_folder = "images/shop/food/";
-  // Made safe: the phone shop's lower shelf stays at 78 too; at 72 its ringtones run into the phones' lock icons.
+  // Mended: the phone shop's lower shelf stays at 78 too; at 72 its ringtones run into the phones' lock icons.
   const float top_shelf = s.CY - 27, bottom_shelf = s.CY + 78;
   for (int i = 0; i < 2; ++i) {
     auto shelf = shared_image(back.get(), layout.shelf, s.W, 35);

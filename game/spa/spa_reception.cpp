@@ -408,7 +408,7 @@ void ReceptionScene::start(bool on) {
 
 void ReceptionScene::sign_touch() {
   auto sign = item("nails_sign");
-  // Made safe: taps during the bounce make one choice, not a greeting and an "enter_" each.
+  // Mended: taps during the bounce make one choice, not a greeting and an "enter_" each.
   if (!sign || sign_pressed_) return;
   sign_pressed_ = true;
   home_lib_interface::enable_interface(false);
@@ -569,7 +569,7 @@ void ReceptionScene::on_add_scene_char(bool added) {
   auto desk = item("desk_nails");
   // Without the nail desk the walk ends at the room's centre itself.
   auto beside_desk = [&](float side) { return desk ? desk->x + side : s.cx; };
-  // Made safe: a pet not drawn yet has no bounds, and 40 still starts it off screen.
+  // Mended: a pet not drawn yet has no bounds, and 40 still starts it off screen.
   const float w = std::max(40.0f, cat->content_bounds().xMax - cat->content_bounds().xMin);
   std::weak_ptr<ReceptionScene> none;
   auto done = [this] { arrival(""); };

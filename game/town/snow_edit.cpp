@@ -132,7 +132,7 @@ Json get_list(const Json& code_list) {
     } else {
       say("could not read " + file_path());
       platform::log::debug("SNOW EDIT", "why: " + error);
-      // Made safe: the unreadable file is kept aside before the next change overwrites it.
+      // Mended: the unreadable file is kept aside before the next change overwrites it.
       if (auto aside = fs::move_aside(kFile, fs::Folder::Documents, std::string(kFile) + ".unreadable"))
         say("the unreadable file is kept as " + *aside);
     }

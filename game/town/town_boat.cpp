@@ -95,7 +95,7 @@ Json Boat::boat_action_callback() {
   return stats_callbacks::hold([weak](const Json&) {
     auto s = weak.lock();
     if (!s || !s->select_boat_action) return;
-    // Made safe: a clip that ends after the pet left the boat chooses no boat idle.
+    // Mended: a clip that ends after the pet left the boat chooses no boat idle.
     auto p = s->pet.lock();
     if (p && p->current_state == "boat") s->select_boat_action();
   });

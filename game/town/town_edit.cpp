@@ -239,7 +239,7 @@ void edit_places(World& world, bool on) {
   drop_sticks();
   for (const auto& [pname, parts] : edit_positions().items()) {
     auto it = world.items.find(pname);
-    // made safe: a place the world has hidden (out of view) gets no sticks left floating over the map.
+    // mended: a place the world has hidden (out of view) gets no sticks left floating over the map.
     if (it == world.items.end() || !it->second || !it->second->isVisible) continue;
     MapObjectPtr place = it->second;
     for (const auto& [part, where] : parts.items()) {

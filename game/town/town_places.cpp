@@ -534,7 +534,7 @@ void go_to_place(const Json& action) {
     if (auto* t = TownScene::current()) t->enable(true);
   };
   if (!scene.empty()) {
-    // Made safe: a place that led nowhere would leave the town and the interface disabled.
+    // Mended: a place that led nowhere would leave the town and the interface disabled.
     if (!platform::scene::has_scene(scene)) {
       places_debug("town: the place leads to a scene that does not exist: " + scene);
       home_lib_interface::flags().going_to_minigame = false;

@@ -67,7 +67,7 @@ namespace {
 // The follow-up of a clip the pet plays in the boat: its next idle at sea.
 Json boat_idle_after() {
   return stats_callbacks::hold([](const Json&) {
-    // Made safe: a clip that ends after the pet left the boat chooses no boat idle.
+    // Mended: a clip that ends after the pet left the boat chooses no boat idle.
     if (auto* t = TownScene::current(); t && t->in_boat()) t->select_boat_action();
   });
 }
@@ -738,7 +738,7 @@ void TownScene::open_at(const Json& pos) {
   if (!world->set_map_position(pos))
     platform::log::debug("zorarerar", "town: opening at the kept position; no place for " + pos.dump());
   // The pet is set down anew at the spot the map turned to: on its feet on
-  // land, in its boat at sea. Made safe: only a pet that is in the town (one
+  // land, in its boat at sea. Mended: only a pet that is in the town (one
   // asleep at home stays there), and none in the tutorial, which keeps its pet.
   if (!pet || lib_stats::store().tutorial_mode) return;
   put_cat_in_boat(false, true);

@@ -253,7 +253,7 @@ void start(bool flag) {
 void on_event(const Json& event) {
   if (mod().is_paused) return;
   if (event.is_object() && event.contains("action") && event["action"] != "show") return;
-  // Made safe: an event without data shows nothing, and a depth that is no count lists the top level only.
+  // Mended: an event without data shows nothing, and a depth that is no count lists the top level only.
   if (!event.is_object() || !event.contains("data") || event["data"].is_null()) {
     print({"osd_display without data - nothing shown"});
     platform::log::debug("LIB_OSD_EVENTS", "INFO: osd_display without data; nothing to show");

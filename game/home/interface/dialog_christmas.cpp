@@ -55,7 +55,7 @@ int christmas_tree_price(const Json& factor) {
     if (end && end != s.c_str() && *end == '\0' && std::isfinite(v)) f = v;
   }
   if (!(f >= 0) || !std::isfinite(f)) f = 1;
-  // Made safe: a fractional price is rounded up to whole diamonds, the only
+  // Mended: a fractional price is rounded up to whole diamonds, the only
   // amounts the tag shows and the diamond bar holds.
   return static_cast<int>(std::ceil(40 * f - 1e-9));
 }

@@ -362,7 +362,7 @@ void refresh_button_games(const Json& options) {
     const double v = std::strtod(t.c_str(), &end);
     if (!t.empty() && end && *end == '\0' && std::isfinite(v)) delay = v;
   }
-  // Made safe: a negative delay would change the icon every frame.
+  // Mended: a negative delay would change the icon every frame.
   if (!(delay >= 0)) delay = 5000;
   mod.main_interface->add_timer("refresh_button_games_timer", delay,
                                 [](platform::anim::TimerEvent&) { refresh_button_games(); });

@@ -115,7 +115,7 @@ void MainInterface::build_items() {
   const bool crosspromo_setting = setting("show_crosspromo_button") == true;
   const bool f = !crosspromo_setting || s.W >= 510;
   const float sh = f ? 0 : 33;
-  // Made safe: the big looks only in the vertical column, which makes room for
+  // Mended: the big looks only in the vertical column, which makes room for
   // them; in the horizontal row their 59- and 65-point backgrounds cover the
   // settings, world and friend buttons beside them and take their taps.
   const bool shop_big = vertical && ui_param("shop_button_big");

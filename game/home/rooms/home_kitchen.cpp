@@ -475,7 +475,7 @@ void set_cooked_food(RoomScene& s, bool success, const std::string& overlay) {
     add_baking_objects(s, false);
   }
   if (auto t = table_of(s); t && t->shown) t->show(false);
-  // Made safe: the pet leaves the table even when the cupboard was already shut.
+  // Mended: the pet leaves the table even when the cupboard was already shut.
   if (!main_door_open(s)) s.room->set_cat_for_eating(false);
 }
 

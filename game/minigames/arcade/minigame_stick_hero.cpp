@@ -435,7 +435,7 @@ bool StickHero::touch(const display::TouchEvent& e) {
   if (paused) return true;
   auto& I = *impl_;
   if (e.phase == "began") {
-    // Made safe: a second finger while one stick grows starts no second stick.
+    // Mended: a second finger while one stick grows starts no second stick.
     if (input_ready && !growing) grow(e);
     else if (!input_ready && jump_available) jump();
   } else if ((e.phase == "ended" || e.phase == "cancelled") && growing && platform::input::focus(e.id) == I.surface) {

@@ -865,7 +865,7 @@ void Body::play_continue_clock(const std::string& mode) {
   auto lf = items->count("clock_fill_left") ? items->at("clock_fill_left") : nullptr;
   auto pointer = items->count("clock_pointer") ? items->at("clock_pointer") : nullptr;
   cancel_transition("clock_fill_right");
-  // Made safe: the left half's turn is cancelled too, so a clock played again starts from a full dial.
+  // Mended: the left half's turn is cancelled too, so a clock played again starts from a full dial.
   cancel_transition("clock_fill_left");
   cancel_transition("clock_pointer");
   if (planet_sound_loop) platform::audio::stop(*planet_sound_loop);

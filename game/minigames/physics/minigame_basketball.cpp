@@ -332,7 +332,7 @@ class Basketball : public lib_object::DisplayObject {
 
   void touch_ball(int index, const display::TouchEvent& e) {
     auto it = balls.find(index);
-    // Made safe: no throw into a paused world (the pause popup covers the court then anyway). In the
+    // Mended: no throw into a paused world (the pause popup covers the court then anyway). In the
     // second before the game-over screen a ball may still be thrown; it cannot score.
     if (it == balls.end() || paused) return;
     Ball& b = *it->second;

@@ -551,7 +551,7 @@ class Trampoline : public lib_object::DisplayObject {
   // --- the interface's callbacks ---
   // What the pause holds: the world (or the respawn while the pet is down),
   // the balloons' bobbing, the headlights, the delays to a respawn and to the
-  // end screen. Made safe: the end screen's delay is held too, so a suspend in
+  // end screen. Mended: the end screen's delay is held too, so a suspend in
   // those 750 ms cannot open the continue popup over the pause popup.
   void hold(bool flag) {
     auto each_transition = [&](const std::string& key) {

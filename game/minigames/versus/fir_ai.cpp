@@ -128,7 +128,7 @@ int count_lines(int c, int r, int n) {
 
 void init(const Board& board, int difficulty) {
   auto& s = state();
-  // Made safe: a difficulty outside the table would read past it.
+  // Mended: a difficulty outside the table would read past it.
   if (difficulty < 1 || difficulty > 4) {
     platform::log::debug("FIR_AI", "difficulty " + std::to_string(difficulty) + " is not 1 to 4; playing 2");
     difficulty = 2;
@@ -153,7 +153,7 @@ void init(const Board& board, int difficulty) {
 }
 
 int drop_piece(int player, int column, bool print) {
-  // Made safe: a column or player out of range would write outside the board.
+  // Mended: a column or player out of range would write outside the board.
   if (column < 1 || column > kColumns || (player != 1 && player != 2)) {
     platform::log::debug("FIR_AI", "drop refused: player " + std::to_string(player) + ", column " +
                                        std::to_string(column) + " (players 1 and 2, columns 1 to 7)");
@@ -217,7 +217,7 @@ int choose_search_depth() {
 }
 
 int calc_move(int p, bool peek) {
-  // Made safe: another player number would index past the line arrays.
+  // Mended: another player number would index past the line arrays.
   if (p != 1 && p != 2) {
     platform::log::debug("FIR_AI", "no move for player " + std::to_string(p) + " (players 1 and 2)");
     return -1;

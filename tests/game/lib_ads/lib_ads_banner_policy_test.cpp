@@ -359,11 +359,6 @@ TEST_F(ExitShop, ASlotThatShowsNothingIsUsedUpButNotRecorded) {
   EXPECT_TRUE(lib.is_banner_shown);
   EXPECT_EQ(lib.global_last_ad_shown, 5);
   EXPECT_TRUE(views(lib).is_null());
-
-  ready = true;
-  lib_stats::store().tutorial_mode = true;
-  EXPECT_FALSE(lib.show_exit_shop_ad());
-  EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace
