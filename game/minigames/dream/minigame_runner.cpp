@@ -235,11 +235,10 @@ void Runner::eat_star(const std::shared_ptr<Star>& star) {
   if (!sp) return;
   const int penalty = star_penalty(stars_collected);
   score = std::max(0, score - penalty);
-  // Before the first star the rat takes nothing: no "- 0" rises for it.
+  // Before the first star the bite costs nothing, and its popup says so: "- 0".
   if (auto* u = iface())
-    u->set_score_text(score, penalty > 0 ? Json{{"text", "- " + std::to_string(penalty)}, {"x", sp->x - 20},
-                                                {"y", sp->y - 15}, {"fade", 150}, {"size", 15}, {"distance", 15}}
-                                         : Json());
+    u->set_score_text(score, {{"text", "- " + std::to_string(penalty)}, {"x", sp->x - 20}, {"y", sp->y - 15},
+                              {"fade", 150}, {"size", 15}, {"distance", 15}});
   destroy_item("star_" + std::to_string(star->index));
   if (is_game_over && !is_won) return;  // the rat already bites the pet
   rat_clip("bite", true);

@@ -212,7 +212,8 @@ TEST_F(RunnerTest, StarsCountFiveTenFifteenAndTheRatsBiteTakesThirty) {
   g2->eat_star(g2->new_star(300, g2->s.cx, g2->s.cy));
   EXPECT_EQ(g2->score, 0);
   const auto last = popups();
-  EXPECT_EQ(std::count(last.begin(), last.end(), "- 0"), 0) << "a bite worth nothing floats no popup";
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), "- 0");
   EXPECT_EQ(mscene()->game.visit_count(), 0);
 }
 
