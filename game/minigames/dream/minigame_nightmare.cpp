@@ -570,7 +570,7 @@ bool Nightmare::touch(const platform::display::TouchEvent& e) {
   auto bg = items->at("background");
   if (e.phase == "began") {
     if (transitions && transitions->count("cat_move")) return true;
-    // No swipe begins under the pause or after the end: the held rooms could not slide, leaving the pet between them.
+    // Mended: no swipe begins under the pause or after the end: the held rooms could not slide, leaving the pet between them.
     if (over || paused) return true;
     platform::input::set_focus(bg, e.id);
     focus = true;
