@@ -45,6 +45,8 @@ struct VideoOffer {
 
 VideoOffer video_offer() {
   VideoOffer o;
+  // Kept: with videos switched off the ad layer is not asked; the reason is its own word for that case, so the
+  // analytics server gets one value for it whichever switch is off.
   if (!constants::table().value("rv_continue_minigame_enabled", true)) {
     o.reason = "videos_disabled";
     return o;
