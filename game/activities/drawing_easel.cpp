@@ -66,7 +66,8 @@ class EaselScene : public platform::scene::Scene {
     if (phase == "will") {
       if (parent && parent->has_function("back_from_drawing")) parent->call("back_from_drawing");
     } else if (phase == "did") {
-      // kept: the easel makes no particles; clearing the library would take the room's own effects beneath.
+      // Kept, the room beneath relies on it: the easel makes no particles, so it neither starts nor clears the
+      // particle library, whose clearing would take the room's own effects.
       platform::scene::remove_scene(name);
     }
   }
@@ -350,7 +351,7 @@ class EaselScene : public platform::scene::Scene {
       }
       swatch->name = "swatch_" + std::to_string(i);
       swatch->add_touch_listener([this, i](const pd::TouchEvent& e) {
-        if (e.phase == "began" && palette_->isVisible && !leaving) {
+        if (e.phase == "began" && !stickers_shown && !leaving) {
           play("button_sound");
           canvas_->colour = i;
           refresh_brush();
@@ -385,7 +386,8 @@ class EaselScene : public platform::scene::Scene {
       auto s = img(stickers_->content.get(), kEaselDir + "sticker_" + std::to_string(i) + ".png", 55, 55, 40, 35 + 60.f * (i - 1));
       s->name = "list_sticker_" + std::to_string(i);
       s->add_touch_listener([this, i](const pd::TouchEvent& e) {
-        if (!stickers_->isVisible || leaving) return true;
+        if (!stickers_shown) return false;  // fading out: the touch is the palette's
+        if (leaving) return true;
         if (e.phase == "began") {
           in::set_focus(e.target.lock(), e.id);
         } else if (e.phase == "moved" && in::focus(e.id) == e.target.lock()) {
@@ -408,9 +410,15 @@ class EaselScene : public platform::scene::Scene {
     play("button_sound");
     stickers_shown = !stickers_shown;
     NodePtr show = stickers_shown ? NodePtr(stickers_) : palette_, hide = stickers_shown ? palette_ : NodePtr(stickers_);
-    hide->isVisible = false;
+    // The hidden one takes no touches from now on (its touches ask stickers_shown), while it fades out.
+    std::weak_ptr<pd::Node> gone = hide;
+    const bool now_stickers = stickers_shown;
+    easel_->add_transition("palette_out", hide, move(150, {{"alpha", 0}}, "", [this, gone, now_stickers] {
+                             if (auto h = gone.lock(); h && stickers_shown == now_stickers) h->isVisible = false;
+                           }));
+    // One still fading out (a quick switch back) fades in from where it is.
+    if (!show->isVisible) show->alpha = 0;
     show->isVisible = true;
-    show->alpha = 0;
     easel_->add_transition("palette_in", show, move(150, {{"alpha", 1}}));
     colours_toggle_->children()[1]->isVisible = !stickers_shown;
     stickers_toggle_->children()[1]->isVisible = stickers_shown;

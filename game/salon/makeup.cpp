@@ -320,11 +320,11 @@ bool MakeupTable::touch(const TouchEvent& e) {
     platform::input::set_focus(nullptr, e.id);
     focused_.reset();
     auto sample = std::dynamic_pointer_cast<Prop>(item(t->fields.value("sample", "")));
-    if (sample && sample->content_bounds().contains(e.x, e.y) && params_.on_apply_item) {
+    if (sample && sample->content_bounds().contains(e.x, e.y)) {
       if (can_apply(sample.get())) {
-        params_.on_apply_item("eyelashes", sample->item_id, false);
+        if (params_.on_apply_item) params_.on_apply_item("eyelashes", sample->item_id, false);
         select_item("eyelashes", sample->item_id, false, true);
-      } else {
+      } else if (params_.on_apply_item) {
         params_.on_apply_item("eyelashes", sample->item_id, true);
       }
     }

@@ -88,9 +88,8 @@ void ShelfShop::build_frame() {
   });
   if (!layout.bag) return;
 
-  // The bag stands on the bottom edge, its top clear of the lower shelf's
-  // price tags (which end about 55 points above the bag's place); pictures
-  // land inside it.
+  // Mended: centred on its place the bag hung half below the screen and over the lower shelf's price tags
+  // (which end about 55 points above it), so it stands on that place's bottom edge; pictures land inside it.
   constexpr float kBagBottom = 16;
   bag = pd::new_group((*layers)["front"].get());
   bag->name = "shop_bag";

@@ -76,6 +76,7 @@ std::vector<int> food_offer_candidates(const Json& list, std::optional<int> prev
     if (!e.is_object() || e.value("is_video", false)) continue;
     const std::string type = text_of(e, "type");
     if (std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end()) continue;
+    // A food of a switched-off pack is left out of the draw: its row would not show the offer.
     if (e.value("no_rewarded", false) == true || !pack_on(e)) continue;
     const Json p = e.value("price", Json());
     if (!p.is_number() || p.get<double>() < 5) continue;

@@ -204,7 +204,7 @@ std::optional<int> choose_offer(const Json& list, const OfferDraw& d) {
   if (t.is_number() && previous) {
     double when = t.get<double>();
     if (when > static_cast<double>(d.now)) {
-      // The clock was set back: the offer counts as chosen now.
+      // Mended: a clock set back would keep the offer for as long again; it counts as chosen now.
       when = static_cast<double>(d.now);
       saved[time_key] = d.now;
       lib_stats::set_stats_data(d.stats_key, saved, true);

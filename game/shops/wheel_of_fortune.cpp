@@ -115,8 +115,8 @@ void InfoText::hide(std::function<void()> on_done) {
   cancel_transition("info");
   platform::anim::TransitionParams p;
   p.time = 1500;
-  // Differs on purpose from the elastic curve: its swing grew the prize line
-  // by a third before it shrank, over the wheel and past the box's right edge.
+  // Mended: the elastic curve's swing grew the prize line by a third before it
+  // shrank, over the wheel and past the box's right edge.
   p.easing = "inQuad";
   p.props = {{"xScale", 0.01}, {"yScale", 0.01}};
   std::weak_ptr<pd::Node> weak = text;

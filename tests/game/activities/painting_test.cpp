@@ -400,3 +400,27 @@ TEST_F(EaselSceneTest, AMissingTemporaryImageRebuildsFromTheLastPainting) {
   EXPECT_FALSE(painting(1)) << "the earlier painting goes once the new one is stored";
   EXPECT_EQ(table(), json::array({2}));
 }
+
+// The palette toggles cross-fade the colours and the stickers over 150 ms:
+// the one going away fades out before it hides, also on a switch back.
+TEST_F(EaselSceneTest, ThePaletteTogglesFadeOneOutAndTheOtherIn) {
+  open();
+  auto colours = h->find("colour_palette"), stickers = h->find("stickers_menu");
+  ASSERT_TRUE(colours && stickers);
+  ASSERT_TRUE(colours->isVisible && !stickers->isVisible);
+  for (const char* toggle : {"stickers_toggle", "colours_toggle"}) {
+    const bool to_stickers = std::string(toggle) == "stickers_toggle";
+    auto going = to_stickers ? colours : stickers, coming = to_stickers ? stickers : colours;
+    ASSERT_TRUE(h->tap(toggle));
+    h->advance(70);
+    EXPECT_TRUE(going->isVisible) << toggle << ": still fading out";
+    EXPECT_GT(going->alpha, 0.05f) << toggle;
+    EXPECT_LT(going->alpha, 0.95f) << toggle;
+    EXPECT_TRUE(coming->isVisible) << toggle;
+    h->advance(1200);
+    EXPECT_FALSE(going->isVisible) << toggle;
+    EXPECT_TRUE(coming->isVisible) << toggle;
+    EXPECT_FLOAT_EQ(coming->alpha, 1) << toggle;
+  }
+  home_button();
+}
