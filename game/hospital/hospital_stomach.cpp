@@ -203,6 +203,8 @@ class StomachTray : public Tray {
     else if (t.type == "ultrasound" && t.extra.value("us_finished", false)) to_step(3);
   }
 
+  // Obvious fault mended: each step is left once; a gel finished after its
+  // turn back moves on at once, and its arrival on the shelf must not again.
   void to_step(int step) {
     bool& done = step == 2 ? moved_to_2 : moved_to_3;
     if (done) return;
