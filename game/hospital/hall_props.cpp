@@ -12,6 +12,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/display/texture.hpp"
 #include "platform/input/touch.hpp"
+#include "platform/math/geometry.hpp"
 
 namespace hospital_reception {
 
@@ -165,6 +166,8 @@ PropPtr new_reception_floor(const BackdropParams& params) {
   const float height = params.height.value_or(128);
   const float sx = 0.8125f, sy = 0.9765625f;
   // The texture repeats every 102.4 units across and spans the full height.
+  // Platform stand-in: a scaled image fill draws repeating, so there is no
+  // texture wrap mode to switch to "repeat" and back.
   auto [node, sheet] = object_def::add_image({{"width", width / sx},
                                                {"height", height / sy},
                                                {"anchor_x", 0},
@@ -249,11 +252,9 @@ void ReceptionRoom::add_drag_behaviour(Prop& prop) {
         p.cancel_transition("park");
         p.is_parking = false;
         if (p.own.start) p.own.start(p, true);
-        if (p.params_hooks.start) p.params_hooks.start(p, true);
         if (p.grab) p.grab(p, true);
       } else if (e.phase == "ended" || e.phase == "cancelled") {
         if (p.own.start) p.own.start(p, false);
-        if (p.params_hooks.start) p.params_hooks.start(p, false);
         if (p.park) p.park(p, [&p] {
           if (p.grab) p.grab(p, false);
         });
@@ -297,7 +298,7 @@ void ReceptionRoom::add_drag_behaviour(Prop& prop) {
         p.y = local.y;
       }
       TransitionParams t;
-      t.time = park_time(std::hypot(tx - p.x, ty - p.y));
+      t.time = park_time(static_cast<float>(platform::math::distance({p.x, p.y}, {tx, ty})));
       t.easing = "outSine";
       t.props = {{"x", tx}, {"y", ty}};
       std::weak_ptr<Node> weak = p.shared_from_this();
@@ -306,7 +307,8 @@ void ReceptionRoom::add_drag_behaviour(Prop& prop) {
         auto self = prop_of();
         if (!self) return;
         self->is_parking = true;
-        self->enable(false);
+        if (self->enabled) self->enable(false);
+        else self->enabled = false;
         const Json ev = {{"phase", "began"}};
         if (self->own.on_park) self->own.on_park(*self, ev);
         if (self->params_hooks.on_park) self->params_hooks.on_park(*self, ev);

@@ -96,7 +96,6 @@ class Laser : public Tool {
     if (on) {
       channel = play("laser_idile", {.loops = -1});
       if (auto em = pp::find_emitter("LaserSparks")) {
-        layers->at("on")->insert(em);
         em->x = 0;
         em->y = -165;
         em->start();
@@ -119,6 +118,8 @@ std::shared_ptr<Laser> new_laser() {
   (*laser->items)["laser_flash"] = img(on.get(), kFever + "f_laser_flash.png", 59, 59, -3, -165);
   (*laser->items)["laser_light"] = img(on.get(), kFever + "f_laser_light.png", 38, 97, 0, -130);
   (*laser->items)["laser_off"] = img(laser->layers->at("off").get(), kFever + "f_laser_off.png", 27, 34, 5.6f, -56);
+  // The tray's spark emitter moves in with the laser; it shows with "on".
+  if (auto em = pp::find_emitter("LaserSparks")) on->insert(em);
   on->isVisible = false;
   // The beam's end, where its flash is drawn: what a germ is burnt by.
   set_action_point(*laser, -3, -165);

@@ -173,11 +173,15 @@ class StomachTray : public Tray {
     t->shadow = shadow;
     menu->insert(t);
     attach(t);
-    current_side_menu_items.push_back(t);
+    (*items)[type] = t;
+    (*items)[type + "_shadow"] = shadow;
     return t;
   }
 
   void create_side_menu(int step);
+  using Tray::back_transition;
+  // Kind "pill": the pill glides home into its bottle.
+  void back_transition(Tool& tool, const std::string& kind);
   ToolPtr new_gel();
   ToolPtr new_ultrasound();
   std::shared_ptr<PillBottle> new_pills(int id);
@@ -199,6 +203,8 @@ class StomachTray : public Tray {
     else if (t.type == "ultrasound" && t.extra.value("us_finished", false)) to_step(3);
   }
 
+  // Obvious fault mended: each step is left once; a gel finished after its
+  // turn back moves on at once, and its arrival on the shelf must not again.
   void to_step(int step) {
     bool& done = step == 2 ? moved_to_2 : moved_to_3;
     if (done) return;
@@ -226,7 +232,8 @@ class StomachTray : public Tray {
 
   void start_pouring(Tool& g) {
     if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
-    // One drop at a time: a pour started again while a drop still falls would run a second chain.
+    // Obvious fault mended: one drop at a time; a pour started again while a
+    // drop still falls would run a second chain.
     if (g.extra.value("dropping", false)) return;
     auto b = blob();
     if (!b) return;
@@ -264,7 +271,8 @@ class StomachTray : public Tray {
     auto b = blob();
     if (!b) return;
     if (b->alpha < 1) {
-      // A growth still running jumps to its end first, so every drop counts in full and seven fill the blob.
+      // Obvious fault mended: a growth still running jumps to its end first, so
+      // every drop counts in full and seven fill the blob.
       if (transitions && transitions->count("gel_grow")) {
         cancel_transition("gel_grow");
         b->alpha = static_cast<float>(b->fields.value("grow_alpha", b->alpha));
@@ -383,6 +391,22 @@ class StomachTray : public Tray {
 
 // --- Pill bottles -----------------------------------------------------------
 
+// The two pill bottles, by id, in bottle-local points; both bottle images
+// are turned by -20 degrees and the top pill sits at (-9, -20).
+struct PillBottleDef {
+  const char *back, *front;
+  float w, h;
+  const char* pill;
+  float pill_w, pill_h;
+  float shadow_w, shadow_h;
+  float rest_x, rest_y, rest_rotation;  // the resting pill, a decoration
+  float top_rotation;                   // the pill that is dragged
+};
+const PillBottleDef pill_bottles_def[2] = {
+    {"pills1_back.png", "pills1_front.png", 37, 72, "pill1.png", 22, 18, 48.3f, 16.8f, -6, -16, -10, 0},
+    {"pills2_back.png", "pills2_front.png", 45, 73, "pill2.png", 15.4f, 12.6f, 55.2f, 19.2f, -3, -16, 0, 20},
+};
+
 class PillBottle : public DisplayObject {
  public:
   int id = 1;
@@ -392,18 +416,20 @@ class PillBottle : public DisplayObject {
   std::unique_ptr<ToolLock> lock;
   float e_start_x = 0, e_start_y = 0;
 
+  const PillBottleDef& def() const { return pill_bottles_def[id == 2 ? 1 : 0]; }
+
   void create() {
     auto back = add_layer("back");
     auto middle = add_layer("middle");
     add_layer("front");
-    const bool two = id == 2;
-    auto shadow = img(back.get(), kStomach + "f_shadow1.png", two ? 55.2f : 48.3f, two ? 19.2f : 16.8f, 5, 30);
+    const auto& def = this->def();
+    auto shadow = img(back.get(), kStomach + "f_shadow1.png", def.shadow_w, def.shadow_h, 5, 30);
     (*items)["shadow"] = shadow;
-    auto bb = img(back.get(), kStomach + (two ? "pills2_back.png" : "pills1_back.png"), two ? 45 : 37, two ? 73 : 72);
+    auto bb = img(back.get(), kStomach + def.back, def.w, def.h);
     bb->rotation = -20;
     (*items)["bottle_back"] = bb;
     add_pills();
-    auto bf = img(middle.get(), kStomach + (two ? "pills2_front.png" : "pills1_front.png"), two ? 45 : 37, two ? 73 : 72);
+    auto bf = img(middle.get(), kStomach + def.front, def.w, def.h);
     bf->rotation = -20;
     (*items)["bottle_front"] = bf;
     std::weak_ptr<PillBottle> weak = std::static_pointer_cast<PillBottle>(shared_from_this());
@@ -415,21 +441,21 @@ class PillBottle : public DisplayObject {
 
   void add_pills() {
     auto middle = layers->at("middle");
-    const bool two = id == 2;
-    const std::string file = kStomach + (two ? "pill2.png" : "pill1.png");
-    const float w = two ? 15.4f : 22, h = two ? 12.6f : 18;
-    auto rest = img(middle.get(), file, w, h, two ? -3.0f : -6.0f, -16);
-    if (!two) rest->rotation = -10;
+    const auto& def = this->def();
+    const std::string file = kStomach + def.pill;
+    const float w = def.pill_w, h = def.pill_h;
+    auto rest = img(middle.get(), file, w, h, def.rest_x, def.rest_y);
+    rest->rotation = def.rest_rotation;
     (*items)["pill1"] = rest;
     pill = std::make_shared<Tool>();
     pill->name = "pill_" + std::to_string(id);
     pill->type = "pill";
-    pill->number = id;
+    pill->number = id;  // its bottle's `id`, in the tools' shared field (a caller relies on it)
     img(pill.get(), file, w, h);
     set_action_point(*pill, 0, 0);
     pill->x = -9;
     pill->y = -20;
-    if (two) pill->rotation = 20;
+    pill->rotation = def.top_rotation;
     pill->touch_off_x = -50;
     pill->touch_off_y = -50;
     middle->insert(pill);
@@ -481,7 +507,7 @@ class PillBottle : public DisplayObject {
       if (p && p->character) p->character->set_eyes_target(nullptr);
       platform::input::set_focus(nullptr, e.id);
       pill->focused = false;
-      if (!eaten) back_transition();
+      if (!eaten) t->back_transition(*pill, "pill");
     }
     return true;
   }
@@ -510,14 +536,17 @@ class PillBottle : public DisplayObject {
       return false;
     }
     pill->isVisible = false;
+    // Obvious fault mended: the eat closes the mouth, so its flag clears too;
+    // a pill of a bottle unlocked later must open it again.
     p->mouth_opened = false;
-    // One pill a visit: a pill another finger holds goes back to its bottle.
+    // Obvious fault mended: one pill a visit; a pill another finger holds goes
+    // back to its bottle.
     for (auto& b : {t->pills1, t->pills2}) {
       if (!b) continue;
       b->drags = false;
       if (b.get() != this && b->pill && b->pill->focused) {
         b->pill->focused = false;
-        b->back_transition();
+        t->back_transition(*b->pill, "pill");
       }
     }
     p->set_animation("eat", true);
@@ -530,24 +559,29 @@ class PillBottle : public DisplayObject {
     return true;
   }
 
-  void back_transition() {
-    platform::anim::TransitionParams p;
-    p.time = 300;
-    p.easing = "inOutQuad";
-    p.props = {{"x", pill->original_x.value_or(pill->x)}, {"y", pill->original_y.value_or(pill->y)}, {"xScale", 1}, {"yScale", 1}};
-    std::weak_ptr<PillBottle> weak = std::static_pointer_cast<PillBottle>(shared_from_this());
-    p.on_complete = [weak](const std::shared_ptr<platform::anim::Animatable>&) {
-      auto b = weak.lock();
-      if (!b || !b->pill) return;
-      b->pill->transition() = {};
-      if (!b->pill->isVisible) return;
-      b->items->at("bottle_front")->to_front();
-      play("tablet_drop");
-    };
-    std::weak_ptr<Tool> wp = pill;
-    pill->transition() = platform::anim::transitions().to(wp, p);
-  }
 };
+
+void StomachTray::back_transition(Tool& tool, const std::string& kind) {
+  if (kind != "pill") return back_transition(tool);
+  auto bottle = tool.number == 2 ? pills2 : pills1;
+  if (!bottle || bottle->pill.get() != &tool) return;
+  auto pill = bottle->pill;
+  platform::anim::TransitionParams p;
+  p.time = 300;
+  p.easing = "inOutQuad";
+  p.props = {{"x", pill->original_x.value_or(pill->x)}, {"y", pill->original_y.value_or(pill->y)}, {"xScale", 1}, {"yScale", 1}};
+  std::weak_ptr<PillBottle> weak = bottle;
+  p.on_complete = [weak](const std::shared_ptr<platform::anim::Animatable>&) {
+    auto b = weak.lock();
+    if (!b || !b->pill) return;
+    b->pill->transition() = {};
+    if (!b->pill->isVisible) return;
+    b->items->at("bottle_front")->to_front();
+    play("tablet_drop");
+  };
+  std::weak_ptr<Tool> wp = pill;
+  pill->transition() = platform::anim::transitions().to(wp, p);
+}
 
 ToolPtr StomachTray::new_gel() {
   std::weak_ptr<StomachTray> weak = std::static_pointer_cast<StomachTray>(shared_from_this());
@@ -565,6 +599,8 @@ ToolPtr StomachTray::new_gel() {
   gel->drop_sound = "stomach_gel_drop";
   gel->extra = {{"enabled", true}, {"rotation_start", -10}};
   std::weak_ptr<Tool> wg = gel;
+  // The gel's own part of the drag, its tilt: the tray's shared drag handler
+  // calls it at the touch's start and end (a caller relies on it).
   gel->on_activate = [weak, wg](bool on) {
     auto t = weak.lock();
     auto g = wg.lock();
@@ -618,12 +654,7 @@ std::shared_ptr<PillBottle> StomachTray::new_pills(int id) {
 }
 
 void StomachTray::create_side_menu(int step) {
-  for (auto& t : current_side_menu_items)
-    if (t) {
-      if (t->shadow) t->shadow->remove_self();
-      t->destroy();
-    }
-  current_side_menu_items.clear();
+  for (const char* key : {"gel", "gel_shadow", "ultrasound", "ultrasound_shadow"}) destroy_item(key);
   if (items->count("tissues")) {
     destroy_item("tissues");
     destroy_item("tissues_shadow");
@@ -664,7 +695,8 @@ void StomachTray::create_side_menu(int step) {
 }
 
 void StomachTray::pill_eaten(int id) {
-  // A later pill's maze replaces an open one, so there is always a maze to finish.
+  // Obvious fault mended: a later pill's maze replaces an open one instead of
+  // only removing it, so there is always a maze to finish.
   if (maze) {
     maze->destroy();
     maze.reset();

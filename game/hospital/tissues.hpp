@@ -10,6 +10,8 @@ namespace hospital {
 class TissueBox;
 struct TissueValues;
 
+// Its `isFocus` is the tool's `focused`, the flag the trays keep for every
+// held tool (a caller relies on it).
 class Tissue : public Tool {
  public:
   int id = 0;

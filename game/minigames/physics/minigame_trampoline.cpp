@@ -51,7 +51,7 @@ class Trampoline : public lib_object::DisplayObject {
   std::function<minigame_lib_ui::MinigameUI*()> ui;
   Screen s{};
   int score = 0, per_balloon = 5, lives = 3, last_colour = 0, pops = 0, combo = 0;
-  bool paused = false, pet_down = false, assist = false, touch_on = true;
+  bool paused = false, pet_down = false, assist = false, touch_on = true, over = false;
   int flip = 1;
   std::string combo_text, multiply_text;
   std::shared_ptr<lib_character::Character> cat;
@@ -218,8 +218,11 @@ class Trampoline : public lib_object::DisplayObject {
     build_sensor(scale());
     auto w = weak();
     back->isHitTestable = true;
+    // While the handler is off (paused, game over) a touch is not taken.
     back->add_touch_listener([w](const display::TouchEvent& e) {
-      if (auto g = w.lock()) g->touch(e);
+      auto g = w.lock();
+      if (!g || !g->touch_on) return false;
+      g->touch(e);
       return true;
     });
   }
@@ -240,7 +243,6 @@ class Trampoline : public lib_object::DisplayObject {
   }
 
   void touch(const display::TouchEvent& e) {
-    if (!touch_on) return;
     if (e.phase == "began") {
       platform::input::set_focus(back, e.id);
       focus_id = e.id;
@@ -316,7 +318,7 @@ class Trampoline : public lib_object::DisplayObject {
     if (random_int(1, 5) > 3) {
       cancel_timer("snd_delay");
       add_timer("snd_delay", 350, [](platform::anim::TimerEvent&) {
-        if (auto* m = sounds::manager()) m->play_event_sound("excited" + std::to_string(random_int(1, 6)), true);
+        if (auto* m = sounds::manager()) m->play_event_sound("excited" + std::to_string(random_int(1, 6)), false);
       });
     }
   }
@@ -551,8 +553,9 @@ class Trampoline : public lib_object::DisplayObject {
   // --- the interface's callbacks ---
   // What the pause holds: the world (or the respawn while the pet is down),
   // the balloons' bobbing, the headlights, the delays to a respawn and to the
-  // end screen. Mended: the end screen's delay is held too, so a suspend in
-  // those 750 ms cannot open the continue popup over the pause popup.
+  // end screen.
+  // Obvious fault mended: the pause also holds `show_over`, else a suspend
+  // in those 750 ms opened the continue popup over the pause popup.
   void hold(bool flag) {
     auto each_transition = [&](const std::string& key) {
       if (!transitions) return;
@@ -577,13 +580,15 @@ class Trampoline : public lib_object::DisplayObject {
       release_focus();
     } else {
       if (!pet_down) world.start();
-      touch_on = lives > 0 || !pet_down;
+      // Once the game has ended, the handler comes back only with a continue.
+      touch_on = !over;
     }
     hold(paused);
   }
 
   void death_callback(const Json& = nullptr) {
     pet_down = true;
+    over = true;
     release_focus();
     touch_on = false;
     if (auto* u = iface()) u->disable_pause(true);
@@ -592,6 +597,7 @@ class Trampoline : public lib_object::DisplayObject {
 
   void continue_callback() {
     lives = 1;
+    over = false;
     if (auto* u = iface()) u->disable_pause(false);
     player_respawn();
     touch_on = true;
@@ -603,8 +609,6 @@ class Trampoline : public lib_object::DisplayObject {
     frame_listener = 0;
     if (collision_listener) physics::world().remove_collision_listener(collision_listener);
     collision_listener = 0;
-    if (cat)
-      if (auto* st = cat->char_state()) st->onComplete = nullptr;
     cat.reset();
     body.reset();
     sensor.reset();
@@ -631,7 +635,8 @@ double calc_x_position(double body_x, double left, double right, const std::func
   for (int k = 2; k <= 5; ++k)
     if (k != pet_band && std::abs(e[k - 1] - body_x) > 20 && std::abs(e[k] - body_x) > 20) candidates.push_back(k);
   if (candidates.empty()) {
-    // The pet sits where every band has an edge near it: any band will do.
+    // Obvious fault mended: with no band left the pick had nothing to choose
+    // from; any band will do.
     for (int k = 2; k <= 5; ++k) candidates.push_back(k);
   }
   const int k = candidates[random(1, static_cast<int>(candidates.size())) - 1];

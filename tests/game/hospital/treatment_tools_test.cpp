@@ -1106,6 +1106,47 @@ TEST_F(Tools, ASecondPillHeldWhenTheFirstIsSwallowedGoesBackAndOneMazeOpens) {
   EXPECT_EQ(pill, 1);
 }
 
+// The swallow closes the mouth: a bottle unlocked after it brings its pill to
+// a closed mouth, which opens again for it.
+TEST_F(Tools, ABottleUnlockedAfterASwallowOpensTheMouthAgain) {
+  display_host::session()["show_video"] = false;
+  lib_stats::set_stats_data("coins", 100, true);
+  visit("hospital_stomach", "stomach");
+  ASSERT_TRUE(hospital::open_stomach_step(*sc->menu, 4));
+  h->advance(1500);
+  auto b1 = h->find("pills1"), b2 = h->find("pills2");
+  auto pill1 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_1"));
+  auto pill2 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_2"));
+  ASSERT_TRUE(b1 && b2 && pill1 && pill2);
+  const Vec2 mouth = slot("snout", 5, 0);
+  auto carry = [&](platform::display::Node& bottle, hospital::Tool& pill, int id) {
+    Vec2 f = hospital::to_screen(pill);
+    auto e = touch("began", f);
+    e.id = id;
+    bottle.dispatch_touch(e);
+    h->advance(200);
+    for (int i = 0; i < 6; ++i) {
+      const auto now = hospital::to_screen(pill);
+      f = {f.x + mouth.x - now.x, f.y + mouth.y - now.y};
+      auto m = touch("moved", f);
+      m.id = id;
+      bottle.dispatch_touch(m);
+      h->frames(1);
+    }
+    return f;
+  };
+  const Vec2 f1 = carry(*b1, *pill1, 31);
+  auto up = touch("ended", f1);
+  up.id = 31;
+  b1->dispatch_touch(up);
+  ASSERT_FALSE(pill1->isVisible) << "swallowed";
+  ASSERT_TRUE(h->tap("lock_price")) << "the second bottle bought";
+  h->frames(2);
+  carry(*b2, *pill2, 32);
+  auto& p = *sc->patient;
+  EXPECT_TRUE(p.in_group(p.current_clip(), "open_mouth_start")) << p.current_clip();
+}
+
 // --- Tail ----------------------------------------------------------------------
 
 // The wad: a move at a spot takes 0.007 off it and restarts its ten ticks of

@@ -133,3 +133,24 @@ TEST_F(TrampolineScene, PopsRaiseThePointsAndNarrowTheTrampoline) {
   EXPECT_EQ(snap().per_balloon, 6);
   EXPECT_NEAR(snap().scale, 0.90f, 1e-3);
 }
+
+// A suspend between the last fall and the end screen: the pause popup stays
+// on its own, and the end screen comes only after the resume.
+TEST_F(TrampolineScene, ASuspendBeforeTheEndScreenKeepsThePausePopup) {
+  go("minigame_trampoline");
+  place_trampoline(20);
+  for (int i = 0; i < 3; ++i) {
+    for (int f = 0; f < 600 && !snap().pet_down; ++f) h->frames(1);
+    if (i < 2) h->advance(2600);  // back in play and dropping again
+  }
+  ASSERT_EQ(snap().lives, 0);
+  h->advance(900);  // the game has ended; the end screen is 750 ms away
+  ASSERT_EQ(ui()->current_state, "game");
+  mscene()->functions["onApplicationEvent"]("suspend");
+  EXPECT_TRUE(snap().paused);
+  h->advance(3000);
+  EXPECT_EQ(ui()->current_state, "pause");
+  ASSERT_TRUE(h->tap("pause_resume"));
+  h->advance(1500);
+  EXPECT_NE(ui()->current_state, "game");
+}
