@@ -123,6 +123,7 @@ void DDHouse::ring_bell() {
 
 bool DDHouse::touch(const pd::TouchEvent& e, bool bell) {
   if (!enabled) return true;
+  // A caller relies on it: the world's lock icon has a listener of its own, so a locked house passes every touch on.
   if (locked) return false;
   if (e.phase != "began") return true;
   const auto p = content_to_local(e.x, e.y);
@@ -173,7 +174,7 @@ void DDHouse::spine_event(const Json& e) {
   const std::string phase = e.value("phase", "");
   if (e.value("trackIndex", 0) != 0) return;
   if (phase == "onEvent") event(e.value("event_name", ""));
-  else if (phase == "onComplete" && !clip_loop) complete();
+  else if (phase == "onComplete") complete();
 }
 
 void DDHouse::complete() {
@@ -211,6 +212,7 @@ void DDHouse::start(bool on) {
 void DDHouse::on_destroy() {
   start(false);
   idle_timer_.cancel();
+  anim::transitions().cancel_tag("bell_" + name);
   animations_candidates.clear();
   animations = Json();
   if (spine) spine->destroy();

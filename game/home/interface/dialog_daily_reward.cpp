@@ -19,6 +19,7 @@
 #include "game/state/state_defs.hpp"
 #include "platform/display/shapes.hpp"
 #include "platform/input/event_bus.hpp"
+#include "platform/input/touch.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/json.hpp"
 
@@ -476,10 +477,17 @@ FrameDialogPtr new_daily_reward_dialog(MainInterface* hud) {
   }
   d->add_exit_button();
 
+  // A touch belongs to what it began on: a finger that leaves the box over
+  // the dim image does not open the gift, one that began on the dim image does.
   d->raw_touch = [weak, g, foods](const pd::TouchEvent& e, const NodePtr& target) {
     auto self = weak.lock();
     if (!self || !target) return true;
-    if (e.phase != "ended" && e.phase != "cancelled") return false;
+    if (e.phase == "began") {
+      platform::input::set_focus(target, e.id);
+      return true;
+    }
+    if (e.phase != "ended" && e.phase != "cancelled") return true;
+    platform::input::set_focus(nullptr, e.id);
     const std::string type = target->fields.value("type", "");
     if (self->is_touch || self->fields.value("collecting", false)) return true;
     if (type == "exit" || type == "bg") collect(*self, g, foods);

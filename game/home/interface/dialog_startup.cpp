@@ -108,8 +108,8 @@ void add_cookies_bar(FrameDialog& d) {
 
 // The privacy tab, unless the build hides it: left at its own place at the
 // bottom centre behind the front layer (age gate), or upside down behind the
-// box, centred under it, its top on the box's lower edge (any further in and
-// the box's rim covers the tab's label).
+// box, centred under it, its top on the box's lower edge. Obvious fault
+// mended: overlapped 5 points further in, the box's rim covered the tab's label.
 void add_privacy_button(FrameDialog& d, bool under_box) {
   if (settings::flag("hide_privacy_button")) return;
   auto b = new_privacy_button();
@@ -264,9 +264,9 @@ void add_birth_year_box(FrameDialog& d, const std::shared_ptr<YearList>& list, f
   so.x = -box_w / 2;
   so.y = -so.height / 2;
   so.friction = 0.85f;
-  // Kept: this scroll view does not grow its scroll height to the entries, so
-  // its ends are computed to let the newest and the oldest year each reach the
-  // reference line 10 points below the box centre.
+  // Platform stand-in: this scroll view does not grow its scroll height to the
+  // entries, so its ends are computed to let the newest and the oldest year each
+  // reach the reference line 10 points below the box centre.
   list->ref_y = so.height / 2 + 10;
   so.top_padding = list->ref_y;
   so.scroll_height = list->entry_y(static_cast<int>(list->years.size()));

@@ -250,8 +250,8 @@ void MainInterface::show_daily_reward_dialog(bool show) {
   std::weak_ptr<MainInterface> weak = std::static_pointer_cast<MainInterface>(shared_from_this());
   open_popup("new_daily_reward_dialog", {}, [weak] {
     lib_stats::set_daily_reward_date(globals().now_seconds ? globals().now_seconds() : 0);
-    lib_stats::inc_stats_data("coins", 200, true, "daily_reward");
-    lib_stats::inc_stats_data("diamonds", 10, true, "daily_reward");
+    lib_stats::inc_stats_data("coins", 200, true, "challenges", false, "daily reward");
+    lib_stats::inc_stats_data("diamonds", 10, true, "challenges", false, "daily reward");
     if (auto s = weak.lock()) s->destroy_popup();
   });
   on_popup_create();

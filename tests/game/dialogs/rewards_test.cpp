@@ -51,6 +51,25 @@ TEST_F(Rewards, GiftCollectedByTheDimAreaGivesEverythingOnceAndClosesItself) {
   EXPECT_NE(slot(), gift);
 }
 
+// A stroke counts where it began: from the box out over the dim image it
+// leaves the gift shut; from the dim image onto the box it opens it.
+TEST_F(Rewards, GiftOpensByWhereTheTouchBeganNotWhereItEnded) {
+  gift_not_taken();
+  open("home_kitchen");
+  frame_step(800);
+  auto gift = slot();
+  ASSERT_NE(gift, nullptr);
+  ASSERT_EQ(gift->name, "daily_reward_dialog");
+  const auto box = centre(gift->items->at("bg_rect"));
+  const double coins = stat("coins");
+  drag(box.x, box.y, 20, 300);
+  EXPECT_EQ(stat("coins"), coins);
+  EXPECT_FALSE(gift->fields.value("collecting", false));
+  drag(20, 300, box.x, box.y);
+  EXPECT_EQ(stat("coins"), coins + 200);
+  EXPECT_TRUE(gift->fields.value("collecting", false));
+}
+
 TEST_F(Rewards, GiftComesBackAtMidnightAndAfterTheClockWasSetBack) {
   struct Case {
     const char* what;

@@ -125,6 +125,11 @@ TEST_F(StateTest, DailyRewardRecord) {
   EXPECT_FALSE(d.just_created);
   EXPECT_EQ(d.count, 1);
   EXPECT_EQ(d.dates, Json::array({now + 10}));
+  // A save that lost its counter keeps the times it holds.
+  lib_stats::store().data.erase("num_of_daily_reward_given");
+  d = lib_stats::get_daily_reward_dates();
+  EXPECT_FALSE(d.just_created);
+  EXPECT_EQ(d.dates, Json::array({now + 10}));
 }
 
 TEST_F(StateTest, DirtMessesTheHairOnlyWhenWorn) {
