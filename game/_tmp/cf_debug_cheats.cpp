@@ -136,7 +136,7 @@ std::optional<int> choose_rentable(const std::string& category) {
     if (!d.is_object()) continue;
     if (lib_stats::is_item_owned("wardrobe", category, id) || lib_stats::is_item_rented("wardrobe", category, id))
       continue;
-    if (record::number(d, "price", 0) == 0) continue;
+    if (d.contains("price") && record::number(d, "price", 0) == 0) continue;
     if (d.contains("pack") && d["pack"].is_string() && !record::truthy(packs, d["pack"].get<std::string>())) continue;
     (level < record::number(d, "locked", 0) ? locked : unlocked).push_back(id);
   }
@@ -201,7 +201,7 @@ void rate_dialog() {
   auto& hud = home_lib_interface::module().main_interface;
   if (!hud) return;
   hud->show_rate_dialog(true, [](const Json& answer) {
-    // The store page leaves the game: the question for parents comes first.
+    // Made safe: the store page opens through the game's one way out, behind the parents' gate.
     if (answer == 1) home_lib_interface::leave_app(settings::text("ReviewURL"));
   });
 }

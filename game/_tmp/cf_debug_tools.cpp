@@ -478,7 +478,7 @@ void set_ads_off(bool off) {
       }
     }
     auto target = interface_target();
-    if (!target || target->isVisible) lib_banners_logic::check_show_banner("show", "did");
+    if ((!target || target->isVisible) && lib_banners_logic::loaded()) lib_banners_logic::check_show_banner("show", "did");
   } else {
     debug("set_ads_off(false): ads were not forced off, nothing to restore");
   }

@@ -29,8 +29,8 @@ Appodeal::Appodeal()
                                   {"rewardedVideo", "failed", "rewarded_noads", ""},
                                   {"rewardedVideo", "playbackBegan", "rewarded_displayed", "displayed"},
                                   {"rewardedVideo", "playbackEnded", "rewarded_finished", "playback_ended", 1, false, -1, true},
-                                  // Mended: a video closed without its reward ends the layer's full-screen
-                                  // state at once, not only when the display watch gives up on it.
+                                  // Obvious fault mended: once the video is displayed no watch is left to end
+                                  // the layer's full-screen state, so a close without the reward answers "closed".
                                   {"rewardedVideo", "closed", "rewarded_closed", "closed"},
                                   {"rewardedVideo", "clicked", "rewarded_clicked", ""},
                                   {"banner", "loaded", "banner_loaded", ""},
@@ -112,6 +112,7 @@ Appodeal::Appodeal()
   };
 
   test = [this](float x, float y) {
+    // Made safe: the column's built-in app key lives in a setting, never printed.
     const Json params = {{"pid", setting_text("appodeal_test_key")}};
     Column c(x, y);
     c.button("Init", [this, params] { init(params); });

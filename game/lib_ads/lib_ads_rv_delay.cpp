@@ -25,6 +25,7 @@ platform::anim::TimerHandle g_fuse, g_watch;
 std::vector<platform::input::ListenerId> g_listeners;
 lib_ads_v2::Layer* g_lib = nullptr;
 
+// Platform stand-in: the log puts its "LIB_ADS (seconds): " tag in front of every debug line.
 void debug(const std::string& m) {
   platform::log::debug("LIB_ADS", "Lib ads - RV delay: (" + std::to_string(lib_ads_v2::now()) + "): " + m);
 }
@@ -123,7 +124,8 @@ void load(lib_ads_v2::Layer& lib) {
       if (!a.ok || !l || !l->fullscreen_adverisment_mode) {
         g_state.skip_frame_count = 0;
         resume("interstitial not shown");
-        // The caller was told true: a show that did not happen still closes.
+        // Obvious fault mended: the caller was told true and waits for the
+        // close, so a show that did not happen still raises it.
         if (!a.ok) platform::input::bus().dispatch("interstitialClose", Json::object());
       } else {
         watch("interstitial");

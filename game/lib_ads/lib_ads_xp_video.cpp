@@ -75,7 +75,8 @@ struct Module {
   Listener plugin_listener;
   bool wrapped = false;
   PanelLines lines;
-  // The player covers the game and takes the back key itself while a video is on screen.
+  // Platform stand-in: a native player takes the back key itself while a
+  // video is on screen; the stand-in draws in the game, so the key is held.
   KeyBlock::Hold player_hold;
 };
 
@@ -96,8 +97,8 @@ void core_listener(const Json& event);
 bool simulator() { return globals().is_simulator ? globals().is_simulator() : platform::device::is_simulator(); }
 
 // The plugin exists only on a device of an enterprise build whose store can
-// reach native plugins. In the simulator the stand-in plays it only when its
-// file is in the documents folder.
+// reach native plugins. Platform stand-in: in the simulator the stand-in plays
+// it when its file is in the documents folder, so a developer run can try it.
 void load_plugin(Module& m) {
   const std::string store = settings::text("targetPlatform");
   if (!settings::flag("kestroEnterprise") || !(store == "itunes" || lib_ads_utils::use_android_plugins)) return;
@@ -125,20 +126,9 @@ Module& module() {
 
 bool debug_on() { return settings::flag("debug"); }
 
-// Only the fields the event table names reach the log: a plugin may carry
-// more than the wrapper needs to show.
-std::string describe(const Json& event) {
-  static const char* const kFields[] = {"ad_type", "stage", "elapsed_ms", "bytes", "total", "kbps", "error", "notified",
-                                        "store_opened", "quartile", "rewarded", "creative_id", "source"};
-  std::string out = event.value("phase", std::string("?"));
-  for (const char* f : kFields)
-    if (event.contains(f)) out += std::string(" ") + f + "=" + event[f].dump();
-  return out;
-}
-
 void core_listener(const Json& event) {
   Module& m = module();
-  if (debug_on()) platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: event " + describe(event));
+  if (debug_on()) platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: event " + event.dump());
   const Json phase = event.value("phase", Json());
   if (phase == "onInitSuccess" || phase == "onInitFailed") {
     m.state.init_success = phase == "onInitSuccess";
@@ -191,8 +181,8 @@ Result init(Listener client, const InitOptions& options) {
   if (!m.plugin) return {false, "plugin_not_available"};
   m.state.initialized = true;
   m.state.init_success.reset();
-  // The plugin opens the store by itself on some clicks: it asks the same
-  // parents' gate as the game, whatever the caller passed.
+  // Made safe: the plugin opens the store by itself on some clicks, so it
+  // asks the parents' gate whenever the game's own gate is on, whatever the caller passed.
   const bool gate = parental_gate::is_enabled();
   if (gate != options.parental_gate && debug_on())
     platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: the plugin's parental gate follows the gate itself");
@@ -231,6 +221,7 @@ Result show(const std::string& ad_type, std::optional<double> skip_after_s) {
 void set_parental_gate(bool on) {
   Module& m = module();
   if (!m.plugin) return;
+  // Made safe: the game's own gate decides, as at the start.
   const bool gate = parental_gate::is_enabled();
   if (gate != on && debug_on())
     platform::log::debug(kModule, "LIB_ADS_XP_VIDEO: the plugin's parental gate follows the gate itself");

@@ -19,9 +19,12 @@
 #include "game/core/utils_developer.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/lib_ads/lib_ads.hpp"
+#include "game/lib_ads/lib_ads_extras.hpp"
+#include "game/services/lib_firebase.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
 #include "game/state/state_defs.hpp"
 #include "platform/device/device.hpp"
+#include "platform/native/native.hpp"
 #include "platform/input/touch.hpp"
 #include "tests/game/startup/startup_fixture.hpp"
 
@@ -309,6 +312,46 @@ TEST_F(DebugMenu, AdsOffTwiceBringsEveryValueBack) {
   platform::log::clear();
   cdl::set_ads_off(false);
   EXPECT_TRUE(settings::flag("showAds"));
+}
+
+// Ads back on ask the banner rules for the banner, and only a build that runs
+// those rules has any to ask.
+TEST_F(DebugMenu, AdsBackOnAskTheBannerRulesOnlyWhenTheyRun) {
+  save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}});
+  start_developer();
+  ASSERT_TRUE(home_lib_interface::module().main_interface);
+  auto& layer = lib_ads_v2::load();
+  for (bool rules : {true, false}) {
+    SCOPED_TRACE(rules);
+    lib_banners_logic::reset();
+    if (rules) lib_banners_logic::load();
+    press("toggle_ads");
+    press("toggle_ads");
+    EXPECT_EQ(layer.is_banner_shown, rules);
+    layer.set_banner_shown(false);
+  }
+}
+
+TEST_F(DebugMenu, FirebaseDataMailsTheDevelopersAfterAConfirmation) {
+  start_developer();
+  settings::set("debug", true);
+  // The analytics plugin exists on a device only.
+  globals().is_simulator = [] { return false; };
+  lib_firebase::reset();
+  lib_firebase::load();
+  std::vector<std::string> opened;
+  platform::native::set_url_opener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  press("firebase_data");
+  h->advance(100);
+  auto alerts = platform::native::pending_alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  platform::native::answer(alerts[0].handle, 2);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("mailto:developers@pomsi.example.org?", 0), 0u) << opened[0];
+  platform::native::set_url_opener(nullptr);
 }
 
 // "Interface" hides the HUD and takes the banner down with it; "Safe Area"

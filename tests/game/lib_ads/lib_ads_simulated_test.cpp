@@ -129,6 +129,23 @@ TEST_F(Simulated, AWrappedInterstitialIsSavedThenShownTwoFramesLater) {
   platform::input::bus().remove(id);
 }
 
+// The gate closes between the answer and the show: the caller, told true,
+// still hears the close it waits for, and the held frames end at once.
+TEST_F(Simulated, ADeferredInterstitialThatDoesNotShowAfterAllStillCloses) {
+  simulated_ads::configure("admob", "interstitial", {{"load", "fill"}});
+  auto& lib = running(document({hook("admob", "interstitial", 1, {{"s", 1}})}));
+  lib_ads_rv_delay::load(lib);
+  ASSERT_TRUE(lib.show_interstitial_fn("exit_shop", false, false, false).ok);
+  lib.interstitials_disabled = true;
+  h->frames(2);
+  const auto& st = lib_ads_rv_delay::state();
+  EXPECT_EQ(st.skip_frame_count, 0);
+  EXPECT_FALSE(lib.fullscreen_adverisment_mode);
+  EXPECT_EQ(events("interstitialClose").size(), 1u);
+  h->advance(1100);
+  EXPECT_FALSE(st.paused);
+}
+
 TEST_F(Simulated, AWrappedInterstitialThatIsNotLoadedAnswersAtOnceAndHoldsNothing) {
   auto& lib = running(document({hook("admob", "interstitial", 1, {{"s", 1}})}));
   lib_ads_rv_delay::load(lib);
