@@ -116,10 +116,7 @@ void PopBalloons::build() {
   add_walls();
 
   std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
-  frame_listener_ = platform::input::bus().add("enterFrame", [w](const nlohmann::json&) {
-    if (auto g = w.lock()) g->frame();
-    return false;
-  });
+  listen_frames(true);
   auto type = [](const char* name, std::vector<std::string> images, float w, float h, float v, float vv, float fade,
                  float delay, float sc, float scv, float scin, float radius, float rot) {
     if (particles::find_type(name)) return;
@@ -162,6 +159,17 @@ void PopBalloons::add_walls() {
   });
 }
 
+void PopBalloons::listen_frames(bool on) {
+  platform::input::bus().remove(frame_listener_);
+  frame_listener_ = 0;
+  if (!on) return;
+  std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
+  frame_listener_ = platform::input::bus().add("enterFrame", [w](const nlohmann::json&) {
+    if (auto g = w.lock()) g->frame();
+    return false;
+  });
+}
+
 void PopBalloons::new_cloud(int n, bool initial) {
   const Screen s = screen();
   const int k = random_int(1, 3);
@@ -174,12 +182,12 @@ void PopBalloons::new_cloud(int n, bool initial) {
   // Cloud n (numbered from 1, as its name) starts 150 n along, give or take 150.
   c->x = initial ? random_int(0, 150) + 150.f * (n + 1) : right ? s.left - random_int(100, 300) : s.right + random_int(100, 300);
   c->name = "cloud" + idx(n + 1);
+  (*items)[c->name] = c;
   if (initial) clouds_.push_back(c), cloud_speed_.push_back(speed);
   else clouds_[n] = c, cloud_speed_[n] = speed;
 }
 
 void PopBalloons::frame() {
-  if (paused) return;
   const Screen s = screen();
   const double f = startup_globals().frame_time > 20 ? 1 : 0.5;
   for (std::size_t n = 0; n < clouds_.size(); ++n) {
@@ -399,7 +407,7 @@ void PopBalloons::burst(const std::string& type, int index, float x, float y, bo
 void PopBalloons::remove_balloon(int index, bool with_content, bool effects, bool blast) {
   auto g = balloon(index);
   if (!g) return;
-  cancel_timer("bomb_pop" + idx(index));
+  cancel_blast_pop(index);
   cancel_transition("balloon_show" + idx(index));
   auto circle = (*items)["touch_circle" + idx(index)];
   const auto p = circle ? circle->local_to_content(0, 0) : display::Vec2{g->x, g->y};
@@ -433,7 +441,7 @@ void PopBalloons::remove_balloon(int index, bool with_content, bool effects, boo
 void PopBalloons::remove_food(int index, bool effects, bool blast) {
   auto c = food(index);
   if (!c) return;
-  cancel_timer("bomb_pop" + idx(index));
+  cancel_blast_pop(index);
   cancel_timer("star_replay" + idx(index));
   cancel_transition("fall" + idx(index));
   if (effects) {
@@ -494,13 +502,8 @@ void PopBalloons::calculate_destroy_items(const std::string& layer, float x, flo
   auto l = (*layers)[layer];
   std::vector<NodePtr> list(l->children().begin(), l->children().end());
   std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
-  // The layer's last item among the blast's targets stops the shake.
-  NodePtr last;
-  for (auto& n : list) {
-    const std::string type = n->fields.value("type", "");
-    if (type == "balloon_group" || type == "food") last = n;
-  }
-  bool stopper_scheduled = false;
+  // The layer's last item (whatever it is) stops the shake with its pop.
+  const NodePtr last = list.empty() ? nullptr : list.back();
   for (auto& n : list) {
     const std::string type = n->fields.value("type", "");
     if (type != "balloon_group" && type != "food") continue;
@@ -515,27 +518,41 @@ void PopBalloons::calculate_destroy_items(const std::string& layer, float x, flo
       if (auto c = (*items)["touch_circle" + idx(index)]) p = c->local_to_content(0, 0);
     const double d = std::hypot(p.x - x, p.y - y);
     const bool stops = n == last;
-    stopper_scheduled = stopper_scheduled || stops;
     ++pending_blast_pops;
     add_timer(timer, std::max(1.0, d * 1.75), [w, index, is_balloon, stops](platform::anim::TimerEvent&) {
       auto g = w.lock();
       if (!g) return;
-      --g->pending_blast_pops;
       if (is_balloon) g->remove_balloon(index, true, true, true);
       else g->remove_food(index, true, true);
-      const bool fallback = g->shake_waits_for_last_pop && g->pending_blast_pops <= 0;
-      if ((stops || fallback) && !g->timers->count("cancel_shake")) {
-        g->shake_waits_for_last_pop = false;
-        g->add_timer("cancel_shake", 150, [w](platform::anim::TimerEvent&) {
-          if (auto g2 = w.lock()) g2->screen_shake(false);
-        });
-      }
+      g->blast_pop_done(stops);
     });
   }
-  // When the layer's last item already waited for an earlier blast, this
-  // blast has no pop of its own to end the shake: the last pending blast pop
-  // ends it.
-  if (last && !stopper_scheduled) shake_waits_for_last_pop = true;
+  // Nothing left to pop (every target already waits elsewhere, or none).
+  if (pending_blast_pops <= 0) blast_pop_done(false, false);
+}
+
+// A blast pop has happened or will not (its item was caught, fell off or
+// left the screen first). The stopping pop ends the shake 150 ms later; so
+// does the end of the last pending pop while the shake still runs, which
+// covers a blast whose stopping item already waited for an earlier one.
+// Obvious fault mended: otherwise a shake whose stopping pop was cancelled
+// would refuse taps and skip spawns for the rest of the round.
+void PopBalloons::blast_pop_done(bool stops, bool counted) {
+  if (counted) --pending_blast_pops;
+  const bool all_done = pending_blast_pops <= 0 && shaking();
+  if ((stops || all_done) && !timers->count("cancel_shake")) {
+    std::weak_ptr<PopBalloons> w = std::static_pointer_cast<PopBalloons>(shared_from_this());
+    add_timer("cancel_shake", 150, [w](platform::anim::TimerEvent&) {
+      if (auto g2 = w.lock()) g2->screen_shake(false);
+    });
+  }
+}
+
+void PopBalloons::cancel_blast_pop(int index) {
+  const std::string timer = "bomb_pop" + idx(index);
+  if (!timers->count(timer)) return;
+  cancel_timer(timer);
+  blast_pop_done(false);
 }
 
 void PopBalloons::screen_shake(bool on) {
@@ -588,6 +605,7 @@ void PopBalloons::flash(int change) {
 
 void PopBalloons::pause_callback() {
   paused = !paused;
+  listen_frames(!paused);
   if (paused) {
     physics::world().pause();
     particles::freeze();
@@ -611,10 +629,7 @@ void PopBalloons::continue_callback() {
   new_baloon();
 }
 
-void PopBalloons::teardown() {
-  platform::input::bus().remove(frame_listener_);
-  frame_listener_ = 0;
-}
+void PopBalloons::teardown() { listen_frames(false); }
 
 std::shared_ptr<PopBalloons> new_pop_balloons_minigame(std::function<minigame_lib_ui::MinigameUI*()> ui) {
   return arcade_parts::make_game<PopBalloons>("minigame_pop_balloons", std::move(ui));

@@ -41,8 +41,7 @@ class PopBalloons : public lib_object::DisplayObject {
  public:
   int score = 0, row = 1, lives = 3, counter = 0;
   bool paused = false, over = false;
-  int pending_blast_pops = 0;
-  bool shake_waits_for_last_pop = false;
+  int pending_blast_pops = 0;  // blast pops scheduled and not yet done
   std::function<minigame_lib_ui::MinigameUI*()> ui;
 
   void pause_callback();
@@ -53,6 +52,8 @@ class PopBalloons : public lib_object::DisplayObject {
   void remove_balloon(int index, bool with_content, bool effects, bool blast);
   void remove_food(int index, bool effects, bool blast);
   void calculate_destroy_items(const std::string& layer, float x, float y);
+  void blast_pop_done(bool stops, bool counted = true);
+  void cancel_blast_pop(int index);
   void screen_shake(bool on);
   bool shaking() const;
   void blast(float x, float y);
@@ -72,6 +73,8 @@ class PopBalloons : public lib_object::DisplayObject {
   void flash(int change);
   void new_cloud(int n, bool initial);
   void frame();
+  // The clouds' per-frame listener, off while paused.
+  void listen_frames(bool on);
   void release(int index);
   void burst(const std::string& type, int index, float x, float y, bool blast, int color_index, int kind);
   std::uint64_t frame_listener_ = 0;

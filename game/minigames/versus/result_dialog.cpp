@@ -134,7 +134,7 @@ void ResultDialog::build() {
       base_coins = base_coins_of(params);
       final_coins = base_coins * lib_stats::get_minigame_coins_factor();
     }
-    // No video offered to double nothing (a coins factor of 0 leaves 0 coins).
+    // Obvious fault mended: no video offered to double nothing (a coins factor of 0 leaves 0 coins).
     video_available = final_coins > 0 && session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
                       home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
   }

@@ -207,6 +207,30 @@ TEST_F(PopBalloonsTest, BlastsTwoBombsOneLifeAContinueAndTheEnd) {
 }
 
 
+// The newest balloon, whose pop would end the shake, leaves the screen before
+// the blast reaches it: the shake still ends once the other pops are done,
+// and taps count again.
+TEST_F(PopBalloonsTest, ShakeEndsWhenItsStoppingPopNeverComes) {
+  enter();
+  auto* g = game();
+  const int bomb = g->spawn(1, 0.8, 100, 200, "bomb");
+  const int near = g->spawn(2, 0.8, 170, 200, "");
+  const int newest = g->spawn(3, 0.8, 440, 80, "");
+  h->advance(300);
+  tap_balloon(bomb);
+  ASSERT_TRUE(g->shaking());
+  g->remove_balloon(newest, true, false, false);  // as at a wall
+  h->advance(1000);
+  EXPECT_FALSE(g->balloon(near));
+  EXPECT_FALSE(g->shaking()) << "the shake must end";
+  EXPECT_EQ(g->pending_blast_pops, 0);
+  const int next = g->spawn(4, 0.8, 300, 160, "");
+  h->advance(300);
+  tap_balloon(next);
+  EXPECT_EQ(g->score, 1);
+}
+
+
 // A blast drawn on the GL renderer: the balloons shake and the flash
 // brightens the whole screen.
 class PopBalloonsPicture : public PopBalloonsTest {
