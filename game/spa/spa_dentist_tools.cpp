@@ -425,8 +425,18 @@ class Scratcher : public Mouthwash {
     auto p = parent() ? parent()->local_to_content(x, y) : pd::Vec2{x, y};
     auto h = home ? home->local_to_content(orig_x, orig_y) : pd::Vec2{orig_x, orig_y};
     const double t = std::hypot(p.x - h.x, p.y - h.y);
-    add_transition("pick_up", group_of(*this, "tool"), tween(t / 2, {{"rotation", -70}, {"x", 0}, {"y", -30}}, ""));
-    travel(home, "", group_of(*this, "tool"), true, "spa_tools_park");
+    auto g = group_of(*this, "tool");
+    if (t > 0) {
+      add_transition("pick_up", g, tween(t / 2, {{"rotation", -70}, {"x", 0}, {"y", -30}}, ""));
+    } else {
+      // Mended: let go where it rests, the turn back was cut with the lift on arriving, and the
+      // scratcher lay on the counter still turned as it was held.
+      cancel_transition("pick_up");
+      g->rotation = -70;
+      g->x = 0;
+      g->y = -30;
+    }
+    travel(home, "", g, true, "spa_tools_park");
   }
 };
 }  // namespace
