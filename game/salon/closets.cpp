@@ -54,20 +54,22 @@ std::shared_ptr<ClosetItem> new_closet_item(const ObjectParams& p, const Json& d
     it->pickup_sound = "wardrobe_spray_pickup";
     it->drop_sound = "wardrobe_spray_drop";
     it->spray_particles(true, true);
-    it->on_destroy = [](lib_object::DisplayObject& o) {
-      auto& s = static_cast<ClosetItem&>(o);
-      s.park_group_handle.reset();
-      lp::particle_params q;
-      q.destroy = true;
-      q.particle_id = "spray_";
-      lp::hair_spray_particles(q);
-      lp::perfume_sparkle_particles(q);
-      lp::hair_spray_glitter_particles(q);
-      stop_channel(s.spray_sound_channel_id);
-    };
   } else {
     it->set_selected(false, true);
   }
+  it->on_destroy = [](lib_object::DisplayObject& o) {
+    auto& s = static_cast<ClosetItem&>(o);
+    s.park_group_handle.reset();
+    s.get_particles_group = nullptr;
+    if (s.kind != "spray") return;
+    lp::particle_params q;
+    q.destroy = true;
+    q.particle_id = "spray_";
+    lp::hair_spray_particles(q);
+    lp::perfume_sparkle_particles(q);
+    lp::hair_spray_glitter_particles(q);
+    stop_channel(s.spray_sound_channel_id);
+  };
   place(*it, p);
   return it;
 }

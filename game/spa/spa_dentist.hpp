@@ -70,7 +70,6 @@ class DentistTool : public DisplayObject {
   bool cup_tool = false;  // the toothbrush and the pick rest in the cup
   bool can_drag = false, is_used = false;
   float offset_x = 0, offset_y = 0, prev_y = 0;
-  NodePtr particles_group;
   bool parking() const { return fields.value("is_parking", false); }
   void set_parking(bool on) { fields["is_parking"] = on; }
   // The action point's place on the screen.

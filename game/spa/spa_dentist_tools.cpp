@@ -46,7 +46,6 @@ std::shared_ptr<T> base(ToolParams& p, const char* kind, const char* disease) {
   t->y = t->orig_y = p.y;
   if (p.group) p.group->insert(t);
   p.group = nullptr;
-  t->particles_group = p.particles_group;
   return t;
 }
 
@@ -131,7 +130,7 @@ class Mouthwash : public DentistTool {
   void start(bool flag, bool = false) override {
     if (flag) {
       ++work_starts;
-      lp::spray_particles({.play = true, .x = -20, .y = -122, .group = group_of(*this, "tool"), .particles_group = particles_group});
+      lp::spray_particles({.play = true});
     } else {
       lp::spray_particles({.stop = true});
     }
@@ -178,7 +177,9 @@ class Mouthwash : public DentistTool {
       s->cancel_transition("pick_up");
       s->settle_home(wh.lock(), moving, turned, sound);
       for (auto& [k, n] : *s->items)
-        if (k.rfind("shadow", 0) == 0) settle_shadow(*s, "shadow_" + k, n);
+        // Under the name of its pick-up shrink, which it replaces: a tool let go
+        // where it rests arrives before that shrink ends.
+        if (k.rfind("shadow", 0) == 0) settle_shadow(*s, k, n);
     };
     if (t <= 0) {
       arrive();
@@ -196,9 +197,11 @@ ToolPtr new_dentist_mouthwash(ToolParams p) {
   (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, 0, -5);
   t->add_layer("back");
   auto g = t->add_group("tool", "back");
-  // The bottle stands over the tool's origin; its nozzle reaches out 28 further left to the action point.
+  // Kept to the stored picture, 101 wide (not 73): the bottle stands over the tool's origin and its
+  // nozzle reaches out 28 further left to the action point.
   (*t->items)["bottle"] = image(g.get(), std::string(kDir) + "mouth_wash.png", 101, 141, 64.5f / 101, 1);
   (*t->items)["action_point"] = action_circle(g.get(), -60, -122, "mouthwash");
+  lp::spray_particles({.x = -20, .y = -122, .group = g, .particles_group = p.particles_group});
   lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::spray_particles({.destroy = true}); });
   return t;
 }
@@ -232,12 +235,8 @@ class Toothbrush : public CupTool {
   bool has_on_cleaning() const override { return true; }
   void on_cleaning(bool flag) override { start(flag); }
   void start(bool flag, bool = false) override {
-    if (!flag) return;
-    ++work_starts;
-    auto ap = (*items)["action_point"];
-    lp::particle_params b{.play = true, .x = ap->x, .y = ap->y, .group = group_of(*this, "tool"), .particles_group = particles_group};
-    b.sound = "spa_tooth_brush";
-    lp::bubble_particles(b);
+    if (flag) ++work_starts;
+    lp::bubble_particles({.play = flag, .stop = !flag});
   }
 };
 }  // namespace
@@ -251,6 +250,9 @@ ToolPtr new_dentist_toothbrush(ToolParams p) {
   auto g = t->add_group("tool", "back");
   (*t->items)["brush"] = image(g.get(), std::string(kDir) + "tool_brush.png", 41, 130, 0.5f, 1);
   (*t->items)["action_point"] = action_circle(g.get(), -10, -110, "toothbrush");
+  lp::particle_params b{.x = -10, .y = -110, .group = g, .particles_group = p.particles_group};
+  b.sound = "spa_tooth_brush";
+  lp::bubble_particles(b);
   lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::bubble_particles({.destroy = true}); });
   return t;
 }
@@ -277,9 +279,8 @@ class Whitener : public Mouthwash {
   bool has_on_cleaning() const override { return true; }
   void on_cleaning(bool flag) override { start(flag); }
   void start(bool flag, bool clear = false) override {
-    auto ap = (*items)["action_point"];
     if (flag) {
-      auto e = lp::whitener_particles({.x = ap->x, .y = ap->y, .group = group_of(*this, "tool_on"), .particles_group = particles_group});
+      auto e = lp::whitener_particles({});
       if (!e || !e->is_active()) {
         ++work_starts;
         lp::whitener_particles({.play = true});
@@ -365,9 +366,11 @@ ToolPtr new_dentist_whitener(ToolParams p) {
   shine->y = -50;
   shine->blend = pd::BlendMode::Add;
   (*t->items)["shine"] = shine;
-  // Lit, the head tilts up to the action point, so the picture reaches higher over the same stand.
+  // Kept to the stored picture, 136 high (not 83): lit, the head tilts up to the action point, so the
+  // picture reaches higher over the same stand.
   (*t->items)["lamp_on"] = image(lit.get(), std::string(kDir) + "whitener_on.png", 102, 136, 0.5f, 94.f / 136);
   (*t->items)["action_point"] = action_circle(lit.get(), -20, -70, "whitener");
+  lp::whitener_particles({.x = -20, .y = -70, .group = lit, .particles_group = p.particles_group});
   auto off = t->add_group("tool_off", "tool");
   (*t->items)["lamp_off"] = image(off.get(), std::string(kDir) + "whitener_off.png", 102, 83);
   t->turn_on(false, true);
@@ -388,12 +391,9 @@ class Scratcher : public Mouthwash {
   bool has_on_cleaning() const override { return true; }
   void on_cleaning(bool flag) override { start(flag); }
   void start(bool flag, bool clear = false) override {
-    auto ap = (*items)["action_point"];
     if (flag) {
       ++work_starts;
-      lp::particle_params s{.play = true, .x = ap->x, .y = ap->y, .group = group_of(*this, "tool"), .particles_group = particles_group};
-      s.sound = "spa_tongue_scratcher";
-      lp::scratcher_particles(s);
+      lp::scratcher_particles({.play = true});
     } else {
       lp::scratcher_particles({.stop = true, .clear = clear});
     }
@@ -425,8 +425,18 @@ class Scratcher : public Mouthwash {
     auto p = parent() ? parent()->local_to_content(x, y) : pd::Vec2{x, y};
     auto h = home ? home->local_to_content(orig_x, orig_y) : pd::Vec2{orig_x, orig_y};
     const double t = std::hypot(p.x - h.x, p.y - h.y);
-    add_transition("pick_up", group_of(*this, "tool"), tween(t / 2, {{"rotation", -70}, {"x", 0}, {"y", -30}}, ""));
-    travel(home, "", group_of(*this, "tool"), true, "spa_tools_park");
+    auto g = group_of(*this, "tool");
+    if (t > 0) {
+      add_transition("pick_up", g, tween(t / 2, {{"rotation", -70}, {"x", 0}, {"y", -30}}, ""));
+    } else {
+      // Mended: let go where it rests, the turn back was cut with the lift on arriving, and the
+      // scratcher lay on the counter still turned as it was held.
+      cancel_transition("pick_up");
+      g->rotation = -70;
+      g->x = 0;
+      g->y = -30;
+    }
+    travel(home, "", g, true, "spa_tools_park");
   }
 };
 }  // namespace
@@ -442,6 +452,9 @@ ToolPtr new_tongue_scratcher(ToolParams p) {
   g->rotation = -70;
   (*t->items)["scraper"] = image(g.get(), std::string(kDir) + "tool_tongue.png", 44, 121);
   (*t->items)["action_point"] = action_circle(g.get(), 0, -50, "scratcher");
+  lp::particle_params sc{.x = 0, .y = -50, .group = g, .particles_group = p.particles_group};
+  sc.sound = "spa_tongue_scratcher";
+  lp::scratcher_particles(sc);
   lib_object::extend_on_destroy(*t, [](DisplayObject&) { lp::scratcher_particles({.destroy = true}); });
   return t;
 }

@@ -388,6 +388,8 @@ void reset_character(ReceptionScene& s) {
   if (!cat || !s.room) return;
   cat->xScale = cat->xScale < 0 ? -1.0f : 1.0f;
   cat->yScale = 1;
+  // Mended: the floor's height, not `original_y`, which an earlier lift off the seat left at the
+  // seat's height; it is written back there too.
   cat->y = ReceptionScene::kPetY;
   cat->original_y = ReceptionScene::kPetY;
   if (auto l = s.room->layer("character")) l->insert(cat);

@@ -597,3 +597,31 @@ TEST_F(DentistTest, EachToolCleansWithItsDrawnEndAndOnlyWithinItsReach) {
     h->advance(2000);
   }
 }
+
+// Held still and let go where it rests, the tongue scratcher has no way to
+// travel: it must still lie turned on the counter as it did before.
+TEST_F(DentistTest, TheScratcherHeldStillAndLetGoLiesBackOnTheCounter) {
+  ASSERT_TRUE(open_room());
+  auto t = game->tool("tounge_scratcher");
+  ASSERT_TRUE(t);
+  auto g = (*t->groups)["tool"];
+  ASSERT_NEAR(g->rotation, -70, 0.01);
+  // How long it is held, and how far it is then moved (a step shorter than a frame's travel).
+  for (auto [hold_ms, dx] : {std::pair{0.0, 0.0f}, {300.0, 0.0f}, {300.0, 2.0f}}) {
+    const auto c = t->parent()->local_to_content(t->x, t->y);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+    h->advance(hold_ms);
+    h->frames(1);
+    if (dx != 0) {
+      platform::input::touch("moved", c.x + dx, c.y, f, h->loop().now_ms());
+      h->frames(1);
+    }
+    platform::input::touch("ended", c.x + dx, c.y, f, h->loop().now_ms());
+    h->advance(2000);
+    EXPECT_FALSE(t->parking()) << hold_ms;
+    EXPECT_NEAR(g->rotation, -70, 0.01) << "held " << hold_ms << " ms";
+    EXPECT_NEAR(g->x, 0, 0.01) << hold_ms;
+    EXPECT_NEAR(g->y, 0, 0.01) << hold_ms;
+  }
+}
