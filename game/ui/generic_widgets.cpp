@@ -236,6 +236,7 @@ std::shared_ptr<UiTextBox> new_ui_text_box(const TextBoxParams& params) {
 void UiBgBox::reposition() {
   const float tlw = piece_w(*this, "image_tl"), trw = piece_w(*this, "image_tr");
   const float tlh = piece_h(*this, "image_tl"), blh = piece_h(*this, "image_bl");
+  // Mended: a box smaller than its corners gave its centre and edges negative sizes; they stay at 0.
   const float W = std::max(0.f, box_width - tlw - trw), H = std::max(0.f, box_height - tlh - blh);
   const float x0 = -(W + tlw) / 2, y0 = -(H + tlh) / 2;
   place(*this, "image_c", 0, 0, W, H);

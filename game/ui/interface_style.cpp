@@ -6,6 +6,7 @@
 
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/utils.hpp"
 #include "game/display/lib_display_metrics.hpp"
@@ -263,20 +264,17 @@ namespace {
 // A number, or a text that is wholly a number.
 std::optional<double> as_number(const Json& v) {
   if (v.is_number()) return v.get<double>();
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    char* end = nullptr;
-    const double d = std::strtod(s.c_str(), &end);
-    if (!s.empty() && end && *end == '\0' && std::isfinite(d)) return d;
-  }
+  if (v.is_string()) return record::parse_number(v.get<std::string>());
   return std::nullopt;
 }
 
-std::string as_text(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+// Whole numbers without a fraction ("5", not "5.0"), as the debug lines show them.
+std::string as_text(const Json& v) { return record::to_text(v); }
 
 }  // namespace
 
 void debug(const std::string& message) {
+  // Read at each line, not once: the debug menu switches `debug` at run time and expects the lines at once.
   if (settings::flag("debug")) platform::log::debug("HOME_LIB_INTERFACE", message);
 }
 
@@ -381,6 +379,7 @@ std::string group_thousands(const std::string& text) {
 }
 
 void fit_width(pd::Node& object, float max_width) {
+  // Mended: a limit of 0 or less (a box narrower than its margins) would shrink the object to nothing; it is left alone.
   const float w = object.width();
   if (max_width > 0 && w > 0 && max_width < w) object.xScale = object.yScale = max_width / w;
 }

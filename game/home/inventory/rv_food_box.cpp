@@ -127,8 +127,7 @@ class RvBox : public DisplayObject {
     } else if (e.phase == "ended" || e.phase == "cancelled") {
       platform::input::set_focus(nullptr, e.id);
       auto& hud = home_lib_interface::module().main_interface;
-      const auto bounds = b->content_bounds();
-      const bool inside = e.x >= bounds.xMin && e.x <= bounds.xMax && e.y >= bounds.yMin && e.y <= bounds.yMax;
+      const bool inside = home_lib_interface::is_within_bounds(b.get(), Json{{"x", e.x}, {"y", e.y}});
       if (e.phase != "ended" || !inside || !hud) return;
       play("button_sound");
       hud->show_reward_for_video_dialog(
@@ -240,7 +239,7 @@ void KitchenTable::add_rv_item() {
   at = std::clamp(at, 1, static_cast<int>(food_table.size()) + 1);
   food_table.insert(food_table.begin() + (at - 1), Json{{"index", -1}, {"count", 1}, {"is_video", true}});
   start = at;
-  if (auto& hud = home_lib_interface::module().main_interface) hud->show_store_button({{"name", "food_1"}, {"mode", false}});
+  if (auto& hud = home_lib_interface::module().main_interface) hud->show_store_button({{"which", "food_1"}, {"mode", false}});
   show_food_items();
 }
 

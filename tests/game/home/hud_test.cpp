@@ -83,6 +83,21 @@ TEST_F(Hud, VideoLevelGateReadsItsSettingCarefully) {
   EXPECT_TRUE(platform::log::contains("rewarded_video_params.odd is not a level"));
 }
 
+// The debug lines show whole numbers as the player reads them, without a fraction.
+TEST_F(Hud, DebugLinesShowWholeNumbers) {
+  globals().mirtal_settings["debug"] = true;
+  lib_stats::set_stats_data("level", 5, true);
+  globals().mirtal_settings["rewarded_video_params"] = {{"gift_level", 6}, {"shop_items_level", 2}};
+  globals().mirtal_settings["price_factors"] = {{"clothes", 1.5}};
+  platform::log::clear();
+  hli::is_rewarded_video_level_enabled("gift_level", "gift");
+  hli::is_rewarded_video_level_enabled("shop_items_level");
+  hli::calculate_item_price("clothes", 99);
+  EXPECT_TRUE(platform::log::contains("WARNING: Rewarded video disabled (gift_level - gift) player level: 5/6"));
+  EXPECT_TRUE(platform::log::contains("DEBUG: Rewarded video enabled (shop_items_level) player level: 5/2"));
+  EXPECT_TRUE(platform::log::contains("DEBUG: calculate_price for clothes from 99 to 149"));
+}
+
 TEST_F(Hud, TextsFallBackAndFillOnlyPlaceholdersWithArguments) {
   globals().curr_lang = {{"intf_unlocks_at", {{"text", "Unlocks at level %d (%s)"}}},
                          {"list", {{{"text", "one"}}, {{"text", "two"}}}}};

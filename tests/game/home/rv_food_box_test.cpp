@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/globals.hpp"
+#include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/state/state_defs.hpp"
 #include "tests/game/home/room_fixture.hpp"
@@ -167,4 +169,21 @@ TEST_F(RvFoodBoxTest, NoBoxJoinsATableWhoseItemsAreHidden) {
   lib_ads::test_switch::ready_video(true);
   frame_step(1100);
   EXPECT_EQ(t->food_table.size(), 2u);
+}
+
+// An empty table shows the HUD's food shortcut; the box taking slot 1 hides it.
+TEST_F(RvFoodBoxTest, TheBoxHidesTheTablesShopShortcut) {
+  home_lib_interface::new_interface({{"current_scene", "home_kitchen"}});
+  auto& hud = home_lib_interface::module().main_interface;
+  ASSERT_TRUE(hud);
+  hud->show_store_button({{"which", "food_1"}, {"mode", true}, {"no_trans", true}});
+  auto shortcut = hud->item("button_shop_food_1");
+  ASSERT_TRUE(shortcut && shortcut->isVisible);
+  auto room = make_room("kitchen");
+  auto t = table(room);
+  t->show(true, {}, true);
+  lib_ads::test_switch::ready_video(true);
+  frame_step(1100);
+  ASSERT_EQ(t->food_table.size(), 1u) << "the box alone";
+  EXPECT_FALSE(shortcut->isVisible);
 }
