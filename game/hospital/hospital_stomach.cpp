@@ -230,6 +230,7 @@ class StomachTray : public Tray {
     }
   }
 
+  // Kept: the tray's, given the gel: the gel is one of the tray's tool records, which the shared drag handler moves.
   void start_pouring(Tool& g) {
     if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
     // Obvious fault mended: one drop at a time; a pour started again while a
@@ -490,6 +491,7 @@ class PillBottle : public DisplayObject {
       pill->last_x = pill->last_y = 0;
       pill->x_start = pill->x;
       pill->y_start = pill->y;
+      // Kept: the tray's glide serves the pill as it serves every tool; the bottle has no glide of its own.
       t->activate(true, *pill);
       return true;
     }
@@ -512,7 +514,7 @@ class PillBottle : public DisplayObject {
     return true;
   }
 
-  // True when the pill was eaten.
+  // True when the pill was eaten. Kept: no pill argument; a bottle drags only its own top pill.
   bool check_mouth(bool released) {
     auto t = tray.lock();
     auto p = t ? t->stomach() : nullptr;
