@@ -53,7 +53,7 @@ std::string build_error_report(const Json& event) {
   }
 
   std::string history;
-  if (u.scene_stack.is_array() && !u.scene_stack.empty()) {
+  if (u.scene_stack.is_array()) {
     std::size_t S = 0, P = 0, T = 0;
     for (const Json& e : u.scene_stack) {
       S = std::max(S, record::text(e, "scene").size());
@@ -127,6 +127,7 @@ void enable_scene_info_in_non_fatals() {
   if (u.scene_observer) platform::scene::remove_observer(u.scene_observer);
   u.scene_observer = platform::scene::add_observer([](const std::string& op, const std::string& scene, const Json& o) {
     if (op == "goto") record_scene(scene, "goto");
+    // A platform stand-in: the manager tells of a removal only when a loaded scene goes.
     else if (op == "remove") record_scene(scene, "destroy");
     else if (op == "load") record_scene(scene, "load");
     // Shows record the scene the manager reports as current.

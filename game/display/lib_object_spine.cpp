@@ -23,7 +23,14 @@ namespace anim = platform::anim;
 
 constexpr const char* kTag = "SPINE_OBJECT";
 
-void debug(const std::string& m) { display_host::debug(kTag, m); }
+// The module reads the setting `debug` once, when its first figure is made.
+bool debug_on() {
+  static const bool on = display_host::debug_on();
+  return on;
+}
+void debug(const std::string& m) {
+  if (debug_on()) platform::log::debug(kTag, m);
+}
 // What went wrong is reported whatever the debug setting.
 void fault(const std::string& m) { platform::log::debug(kTag, m); }
 
@@ -108,6 +115,8 @@ bool SpineObject::create() {
     } else {
       source = dotted(params.json_filename);
       debug("load module " + source);
+      // A data module is a decoded record.
+      debug("load json table");
       data = reader.readSkeletonDataModule(source);
     }
   } else {
@@ -353,7 +362,8 @@ void SpineObject::add_attachment(const std::string& slot, const std::string& att
     fault("WARNING: slot not found - " + slot);
     return;
   }
-  // "0" is the mark for an empty slot unless a skin draws one of that name.
+  // A platform stand-in: the spa clears a slot with the attachment "0", which our
+  // skeleton data need not draw, so "0" always empties the slot.
   if (!skeleton->getAttachment(slot, attachment) && attachment != "0") {
     fault("WARNING: attachment not found - " + attachment);
     return;
@@ -368,7 +378,7 @@ void SpineObject::display_event(const Json& record, const std::string& key, doub
   if (!(debug_mode || display_host::flag("debug_osd")) || !record.is_object()) return;
   osd::Params p;
   const Json& v = record.contains(key) ? record[key] : Json();
-  p.text = v.is_string() ? v.get<std::string>() : v.dump();
+  p.text = record::to_text(v);
   if (!suffix.empty()) p.text += " " + suffix;
   p.font = "SourceSans";
   p.size = 10;
@@ -389,6 +399,7 @@ void SpineObject::display_event(const Json& record, const std::string& key, doub
 }
 
 SpinePtr new_spine_object(Params params) {
+  debug_on();
   bool autocreate = params.autocreate;
   auto obj = std::make_shared<SpineObject>(std::move(params));
   // Like every new display object it starts on top of the stage's root.

@@ -124,7 +124,8 @@ class SpineObject : public lib_object::DisplayObject {
   std::function<void()> before_updateWorldTransform;
   std::function<void(const Json& event)> on_enterFrame;
   // While it answers true every frame is skipped whole; the next frame after
-  // the pause advances nothing, so the figure takes up where it stopped.
+  // the pause advances nothing, so the figure takes up where it stopped. A
+  // caller relies on it: the fishbowl's fish pause with the room's updates.
   std::function<bool()> skip_frame;
   std::function<void()> on_create;
   std::function<void(bool on)> on_start;

@@ -8,6 +8,7 @@
 
 #include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/startup_globals.hpp"
 #include "game/ui/home_lib_interface.hpp"
@@ -62,8 +63,8 @@ namespace {
 void on_system_event(const Json& event) {
   const std::string type = event.is_object() ? event.value("type", "") : "";
   debug("interface_onSystemEvent: " + type);
-  // The game state hears the same events itself (the time away, the rents);
-  // the HUD only shows the values after the time away.
+  // A caller relies on it: the game state hears these events itself (the time away, the
+  // rents), also while no HUD exists, so the HUD only shows the values after the time away.
   if (type != "applicationResume") return;
   update(true);
   if (auto& hud = module().main_interface) hud->check_show_next_level();
@@ -186,6 +187,8 @@ void new_interface(const Json& params) {
     add_listener(mod.system_listener, "system", on_system_event);
     add_listener(mod.video_listener, "rewarded_video_event", video_reward_listener);
     add_listener(mod.remote_config_listener, "firebase_remote_config_event", on_remote_config);
+    // A platform stand-in: the pet lies below the HUD's floor, so its bubbles reach the HUD
+    // through the bus; the ad closes feed the notifications' 10 s wait.
     add_listener(mod.speech_listener, "status_button", [](const Json& e) { on_speech_bubble(e); });
     add_listener(mod.ad_close_listener, "interstitialClose",
                  [](const Json&) { module().last_fullscreen_ad = globals().now_seconds(); });
@@ -200,9 +203,11 @@ void new_interface(const Json& params) {
     if (mod.on_hud) mod.on_hud(true);
     // The first HUD of the run starts the privacy notice strip (once per run).
     lib_gdpr_notice::load();
-    if (lib_stats::store().deeplink_scene_mode) {
-      debug("WARNING: blocking popups in deeplink_scene_mode");
-    } else if (!mod.main_interface->check_show_special_popup(setting("promotion_popup"))) {
+    bool special_popup = false;
+    if (lib_stats::store().deeplink_scene_mode) debug("WARNING: blocking popups in deeplink_scene_mode");
+    else special_popup = mod.main_interface->check_show_special_popup(setting("promotion_popup"));
+    // A start through a launch link opens no special popup, so it signs in at once too.
+    if (!special_popup) {
       const Json& ses = globals().session;
       const bool gpgs = ses.is_object() && ses.value("gpgs", Json()) == true;
       if (startup_globals().gamenetworks && lib_gamenetworks::loaded() && !lib_stats::store().tutorial_mode && gpgs) {
@@ -220,6 +225,8 @@ void new_interface(const Json& params) {
     flags().keep_edit_mode = false;
   }
   auto hud = mod.main_interface;
+  // Mended: a room reached past the HUD's arrows (a town place, a
+  // minigame's return, a link) would leave another room's gauge selected.
   if (auto menu = status_menu()) menu->activate(flags().current_scene);
   hud->check_visit_friend_mode();
   hud->check_world_button();
@@ -299,7 +306,7 @@ bool check_promo_popup() {
                                                 "home_livingroom"};
     const bool free = rooms.count(scene::current_name()) && scene::overlay_name().empty() &&
                       !hud->has_item("popup_dialog") && !lib_stats::store().friend_mode && !flags().shop_mode &&
-                      !lib_promo::promo_popup();
+                      !lib_promo::promo_popup() && !lib_ads::state().fullscreen_adverisment_mode;
     if (free) lib_promo::check_show_promo({.check_count = true, .check_session = true});
   });
   return true;
@@ -356,12 +363,8 @@ void refresh_button_games(const Json& options) {
   double delay = 5000;
   const Json d = p.value("mng_button_refresh_delay", Json());
   if (d.is_number()) delay = d.get<double>();
-  else if (d.is_string()) {
-    char* end = nullptr;
-    const std::string t = d.get<std::string>();
-    const double v = std::strtod(t.c_str(), &end);
-    if (!t.empty() && end && *end == '\0' && std::isfinite(v)) delay = v;
-  }
+  else if (d.is_string())
+    if (auto v = record::parse_number(d.get<std::string>()); v && std::isfinite(*v)) delay = *v;
   // Mended: a negative delay would change the icon every frame.
   if (!(delay >= 0)) delay = 5000;
   mod.main_interface->add_timer("refresh_button_games_timer", delay,

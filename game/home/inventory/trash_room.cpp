@@ -367,8 +367,10 @@ void Room::trash_fall(const NodePtr& piece) {
     fall.time = 2.5 * above;
     fall.easing = "outBounce";
     fall.props = {{"y", trash_min_y}};
-    fall.on_complete = land;
-    play("trash_floor_2nd");
+    fall.on_complete = [land](const std::shared_ptr<platform::anim::Animatable>& a) {
+      play("trash_floor_2nd");
+      land(a);
+    };
     t->add_transition("move", t, fall);
   } else {
     put_down(t);

@@ -1,5 +1,6 @@
 // The in-room HUD: the shared helpers, the guard, the dispatch between
 // rooms, and the module's back key and text lookup.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -19,7 +20,9 @@
 #include "game/home/interface/widgets.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/lib_ads/lib_ads_v2.hpp"
+#include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/services/lib_notification.hpp"
+#include "game/core/startup_globals.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/log/log.hpp"
 #include "platform/native/native.hpp"
@@ -131,6 +134,25 @@ TEST_F(Hud, NewInterfaceBuildsOnceAndEnablesAgain) {
   EXPECT_TRUE(first->is_enabled);
   EXPECT_FALSE(first->has_item("block_touch_rect"));
   EXPECT_EQ(hli::flags().current_scene, "home_bedroom");
+}
+
+// The first HUD of a run signs in to game services when no special popup
+// waits, and a start through a launch link opens none.
+TEST_F(Hud, TheFirstHudSignsInAlsoAfterALaunchLinkChoseTheScene) {
+  for (bool link : {false, true}) {
+    hli::destroy_interface();
+    lib_gamenetworks::reset();
+    startup_globals().gamenetworks = true;
+    lib_gamenetworks::load();
+    globals().session["gpgs"] = true;
+    lib_stats::store().deeplink_scene_mode = link;
+    open(link ? "home_kitchen" : "home_bedroom");
+    const auto& calls = lib_gamenetworks::calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "signin"), 1) << "link " << link;
+    EXPECT_FALSE(lib_stats::store().deeplink_scene_mode);
+  }
+  lib_gamenetworks::reset();
+  startup_globals().gamenetworks = false;
 }
 
 TEST_F(Hud, TheGuardRefusesWhileLockedAndSwallowsDuringPopups) {
@@ -635,6 +657,26 @@ TEST_F(Hud, TheBigGamesButtonShowsPlayableGamesInTurn) {
   EXPECT_EQ(seen, (std::set<std::string>{"minigame_a", "minigame_e"}));
   hli::refresh_button_games({{"stop", true}});
   EXPECT_FALSE(hud.timers->count("refresh_button_games_timer"));
+  hli::module().minigames_def = nullptr;
+}
+
+// The games button's refresh delay: a number, or numeric text as the remote
+// settings may write it; anything else waits the default 5 s.
+TEST_F(Hud, TheGamesButtonReadsItsDelayFromNumbersAndNumericText) {
+  globals().mirtal_settings["ui_direction"] = "vertical";
+  hli::module().minigames_def = [] { return scene::Json::array({{{"scene_name", "minigame_a"}, {"img", "a"}}}); };
+  struct Case {
+    scene::Json delay;
+    double ms;
+  };
+  for (const Case& c : {Case{2500, 2500}, Case{" 1500 ", 1500}, Case{"0x10", 16}, Case{"1500ms", 5000}}) {
+    globals().mirtal_settings["ui_params"] = {
+        {"mng_button_big", true}, {"mng_button_auto_refresh", true}, {"mng_button_refresh_delay", c.delay}};
+    auto& hud = open("home_kitchen");
+    hli::refresh_button_games({{"force_refresh", true}});
+    ASSERT_TRUE(hud.timers && hud.timers->count("refresh_button_games_timer")) << c.delay;
+    EXPECT_EQ(hud.timers->at("refresh_button_games_timer").delay(), c.ms) << c.delay;
+  }
   hli::module().minigames_def = nullptr;
 }
 

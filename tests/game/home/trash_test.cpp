@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/audio/sounds.hpp"
+#include "platform/audio/audio.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
 class TrashTest : public RoomTest {
@@ -135,6 +137,38 @@ TEST_F(TrashTest, TheThreeFalls) {
     EXPECT_EQ(p->parent(), room->layer("trash").get());
     EXPECT_FLOAT_EQ(game("livingroom_trash")[*key]["y"].get<float>(), c.end_y);
   }
+}
+
+// Each fall sounds when the piece meets the floor, not when it is let go.
+TEST_F(TrashTest, TheFallsSoundWhenThePieceLands) {
+  // On the frame clock a play stays on its channel until the clock passes its length.
+  platform::audio::set_frame_clocked(true);
+  if (!platform::audio::init()) {
+    platform::audio::set_frame_clocked(false);
+    GTEST_SKIP() << "no audio device";
+  }
+  sounds::create();
+  auto sounding = [](const char* id) {
+    for (int c = 1; c <= 32; ++c)
+      if (platform::audio::is_playing(c) && platform::audio::playing_path(c).find(id) != std::string::npos) return true;
+    return false;
+  };
+  struct Case {
+    float y;
+    const char* sound;
+  };
+  for (const Case& c : {Case{200, "trash_floor."}, Case{270, "trash_floor_2nd"}}) {
+    auto key = room->add_trash();
+    ASSERT_TRUE(key);
+    carry(*key, 240, c.y);
+    EXPECT_FALSE(sounding(c.sound)) << c.y;
+    frame_step(2.5 * (290 - c.y) + 20);
+    EXPECT_TRUE(sounding(c.sound)) << c.y;
+    frame_step(1000);
+  }
+  sounds::release();
+  platform::audio::shutdown();
+  platform::audio::set_frame_clocked(false);
 }
 
 TEST_F(TrashTest, TheBinWindowAndItsRecord) {
