@@ -54,6 +54,8 @@ int christmas_tree_price(const Json& factor) {
     const double v = std::strtod(s.c_str(), &end);
     if (end && end != s.c_str() && *end == '\0' && std::isfinite(v)) f = v;
   }
+  // Mended: a negative factor counts as 1: its price would pay the player
+  // diamonds for the pack.
   if (!(f >= 0) || !std::isfinite(f)) f = 1;
   // Mended: a fractional price is rounded up to whole diamonds, the only
   // amounts the tag shows and the diamond bar holds.
@@ -140,8 +142,10 @@ FrameDialogPtr new_specials_dialog(MainInterface* hud) {
   bg_only_when_begun_there(*d);
   lib_object::extend_on_destroy(*d, [](lib_object::DisplayObject&) {
     if (scene::current_name() == "home_livingroom")
-      if (auto* sc = scene::current(); sc && sc->has_function("set_slot"))
-        sc->call("set_slot", {{"slot", "bookshelf"}, {"id", kTreeVariant}});
+      if (auto* sc = scene::current(); sc && sc->has_function("set_slot")) {
+        const Json stored = lib_stats::get_room_data("livingroom", "bookshelf");
+        sc->call("set_slot", {{"slot", "bookshelf"}, {"id", stored.is_null() ? Json(kTreeVariant) : stored}});
+      }
     if (lib_banners_logic::loaded()) {
       home_lib_interface::flags().special_dialog_shown = false;
       lib_banners_logic::check_show_banner("special_popup", "close");

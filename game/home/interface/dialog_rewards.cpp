@@ -86,6 +86,7 @@ const std::vector<RewardCategory>& reward_categories_def() {
       {"fur_box", 3, "ui_icon_levels_skin", "wardrobe", "skins", false, false, "button_buy", "clothes", "fur_box"},
       {"eyes_box", 5, "ui_icon_levels_eyes", "wardrobe", "eyes", false, false, "button_buy", "clothes", "eyes_box"},
       {"top_box", 8, "ui_icon_levels_top", "wardrobe", "clothes", false, false, "button_buy", "clothes", "top_box"},
+      // Kept: the marks' table (set_breadcrumbs) knows the bottoms as "bottoms_box".
       {"bottom_box", 13, "ui_icon_levels_bottom", "wardrobe", "bottom", false, false, "button_buy", "clothes", "bottoms_box"},
       {"shoes_box", 14, "ui_icon_levels_shoes", "wardrobe", "shoes", false, false, "button_buy", "clothes", "shoes_box"},
       {"hat_box", 7, "ui_icon_levels_hat", "wardrobe", "hats", false, false, "button_buy", "clothes", "hat_box"},
@@ -199,8 +200,10 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
     d->add_button("arrow_right", "arrow_right", next, touch, 35, 35, 137, 0);
   }
 
-  // The list is cut where the box's bottom edge begins, so no row draws over
-  // the edge, and faded out at its ends by the list mask when there is one.
+  // Mended: the list is also cut where the box's bottom edge begins: this
+  // build has no list mask picture, and without the cut the scrolled rows
+  // would draw over the title and past the box. It is faded out at its ends
+  // by the list mask when there is one.
   const float top = 19 - 90.5f, bottom = kBox / 2 - kBoxEdge;
   auto cut = pd::new_container(d->front().get(), 230, bottom - top);
   cut->anchorX = cut->anchorY = 0;  // placed by its top left, as touches find it
@@ -228,8 +231,10 @@ FrameDialogPtr new_rewards_dialog(MainInterface* hud, std::optional<int> level_a
   auto list = pd::new_group(view->content.get());
   list->y = kListTop;
 
-  // A level that gives nothing (the first, where every game starts) names no
-  // reward and no amount: its list begins with what it unlocks.
+  // Mended: a level that gives nothing (the first, where every game starts)
+  // names no reward and no amount, and offers no video to double nothing:
+  // "you won" over a 0 tells the child of a prize that is not there. Its list
+  // begins with what it unlocks.
   const Json reward = get_level_reward(L);
   const int coins = reward.value("coins", 0), diamonds = reward.value("diamonds", 0);
   const bool gives = coins > 0 || diamonds > 0;

@@ -574,7 +574,8 @@ void MainInterface::check_show_next_level(bool force) {
       2500, "ui_levelup",
       [](MainInterface&) {
         if (session_flag("give_level_reward")) {
-          // Silent, as at a level reached in play: the dialog lists the reward.
+          // Mended: silent, as at a level reached in play: the dialog lists the
+          // reward, and floating amounts would run across its texts.
           give_levelup_reward(std::nullopt, true);
           Json& s = session_record();
           s.erase("give_level_reward");
@@ -632,8 +633,9 @@ bool MainInterface::check_show_special_popup(const Json& key) {
     debug("SPECIAL POPUP WAS ALREADY SHOWN");
     return false;
   }
-  // A key that cannot be a session key is refused: it must not overwrite
-  // the player's own keys.
+  // Mended: a key that cannot be a session key is refused: the remote
+  // configuration's key must not overwrite the player's own saved keys (the
+  // music switch, the sign-in choice) with true.
   if (!session::is_safe_popup_name(k)) {
     warn("promotion key refused as a session key: " + k);
     return false;
@@ -641,8 +643,10 @@ bool MainInterface::check_show_special_popup(const Json& key) {
   const std::string kind = k.substr(0, k.find('_'));
   show_specials_dialog(true, kind);
   session::mark_popup_shown(k);
-  // Only the Christmas kind has a popup: a key of another kind is marked
-  // shown but answers false, so nobody waits for its "on_continue_event".
+  // Mended: only the Christmas kind has a popup: a key of another kind is
+  // marked shown but answers false, as nothing opened; answering true would
+  // leave the tutorial's end waiting for an "on_continue_event" no popup
+  // raises, and the player never signed in.
   return kind == "christmas";
 }
 

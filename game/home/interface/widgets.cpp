@@ -394,8 +394,9 @@ int LevelDisplay::set_level(std::optional<int> l, bool silent) {
   fit_width(*number, 17);
   if (!silent) {
     if (auto& hud = module().main_interface) hud->check_show_next_level(true);
-    // Silent: the level-up dialog that comes lists the reward, and the
-    // floating amounts would run across its title and rows.
+    // Mended: silent: the level-up dialog that comes lists the reward, and
+    // the floating amounts, at the screen's centre, would run across its title
+    // and rows, over the texts the child reads.
     give_levelup_reward(v, true);
   }
   return level;

@@ -58,8 +58,9 @@ void Room::edit(bool on, const Json& positions) {
     pending_slot.clear();
     pending_start = nullptr;
   } else {
-    // Also reverts here: a scene that ends edit mode without the price button's
-    // callback would otherwise keep showing a variant that was never saved.
+    // Mended: also reverts here: a scene that ends edit mode without the price
+    // button's callback would otherwise keep showing, for free, a variant that
+    // was never bought nor saved.
     revert_pending();
   }
   show_dirt(!on);
@@ -90,8 +91,9 @@ void Room::edit(bool on, const Json& positions) {
       home_lib_interface::EditButtonParams p;
       p.item = slot;
       p.def_name = obj->def_name;
-      // Beside the object where it stands in the room: the bedroom's blanket
-      // lies inside the bed, so its own x and y are the bed's, not the room's.
+      // Mended: beside the object where it stands in the room, not at its own
+      // x and y: the bedroom's blanket lies inside the bed, so those are the
+      // bed's, and its stick would stand far from it.
       // The sticks stand in the room's own layer, else in the HUD's.
       auto edit_layer = layer("edit_buttons");
       auto into = edit_layer ? edit_layer : home_lib_interface::module().main_interface->layer("edit_buttons");

@@ -20,6 +20,8 @@ std::shared_ptr<Trash> new_trash(TrashParams p) {
   if (p.id.is_number_integer()) {
     id = p.id.get<int>();
     if (id < 1 || id > n) {
+      // Mended: a stored id outside the catalog would build a piece without a
+      // picture that no finger can find; it takes a random picture instead.
       debug("new_trash: no trash picture " + p.id.dump() + "; taking a random one");
       id = 0;
     }

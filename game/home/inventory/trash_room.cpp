@@ -408,7 +408,14 @@ void Room::spit_out_trash() {
   platform::input::bus().remove(spit_out_);
   spit_out_ = 0;
   auto p = pet();
-  if (!p || p->current_state != "waiting_for_trash" || !p->fields.contains("trash_idx")) return;
+  if (!p || !p->fields.contains("trash_idx")) return;
+  if (p->current_state != "waiting_for_trash") {
+    // Mended: a pet that stopped waiting keeps the piece hidden (it lies at its
+    // place again when the room is next built) but no longer holds it: with the
+    // key left on it, its mouth would stay full and it would never eat trash again.
+    p->fields.erase("trash_idx");
+    return;
+  }
   const std::string key = p->fields["trash_idx"].get<std::string>();
   auto t = as_trash(item(key));
   if (!t) return;

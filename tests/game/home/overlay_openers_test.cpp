@@ -91,7 +91,7 @@ TEST_F(WheelRuleTest, TheToySpinsRestartsAndBreaks) {
   platform::display::adopt(nullptr, quiet);
   quiet->x = 100;
   quiet->y = 200;
-  EXPECT_FALSE(quiet->touch({}) && false);
+  EXPECT_FALSE(quiet->has_touch_listeners()) << "a toy without a callback lets every touch through";
   quiet->destroy();
 }
 

@@ -230,6 +230,46 @@ TEST_F(TrashTest, FedToThePetSwallowedAndSpatOut) {
   EXPECT_EQ(pet->current_state, "floor");
 }
 
+// The pet was put back on its floor with a piece in its mouth: the spit-out
+// finds it no longer waiting, so the piece stays hidden until the room is
+// built again, and the pet's mouth is empty for the next piece.
+TEST_F(TrashTest, APetThatStoppedWaitingCanEatTheNextPiece) {
+  auto pet = add_pet(room);
+  room->add_trash();
+  auto feed = [&](const std::string& key) {
+    auto p = piece(key);
+    auto c = p->parent()->local_to_content(p->x, p->y);
+    touch("began", c.x, c.y);
+    ASSERT_EQ(pet->current_state, "waiting_for_trash");
+    const float mx = pet->mouth_point["x"].get<float>(), my = pet->mouth_point["y"].get<float>();
+    touch("moved", mx, my);
+    EXPECT_TRUE(pet->mouth_opened) << key;
+    touch("ended", mx, my);
+    EXPECT_EQ(pet->fields.value("trash_idx", ""), key);
+    frame_step(300);
+  };
+  const Json first_place = game("livingroom_trash")["trash_1"];
+  feed("trash_1");
+  pet->current_state = "floor";
+  platform::input::bus().dispatch("spit_out_trash");
+  frame_step(600);
+  EXPECT_FALSE(piece("trash_1")->isVisible) << "not spat out by a pet that no longer waits";
+  EXPECT_FALSE(pet->fields.contains("trash_idx"));
+  ASSERT_EQ(room->add_trash(), "trash_2");
+  feed("trash_2");
+  platform::input::bus().dispatch("spit_out_trash");
+  frame_step(600);
+  EXPECT_TRUE(piece("trash_2")->isVisible);
+  EXPECT_EQ(pet->current_state, "floor");
+  auto again = make_room();
+  again->load_trash();
+  bool found = false;
+  const Json rebuilt = game("livingroom_trash");
+  for (auto& [k, p] : rebuilt.items())
+    found |= p["x"] == first_place["x"] && p["y"] == first_place["y"];
+  EXPECT_TRUE(found) << "the hidden piece lies at its place in the rebuilt room";
+}
+
 // Played for real: the pet's eating clip spits the piece out by itself.
 TEST_F(TrashTest, TheSwallowedPieceComesBackWhenTheEatingClipSpitsItOut) {
   auto pet = add_pet(room);
