@@ -169,7 +169,7 @@ lib_ads_adapter::AdapterPtr get_lib_ads_simulated_plugin(const Json& params) {
   const auto& keep = net().keep_libraries;
   if (!name.empty() && std::find(keep.begin(), keep.end(), name) != keep.end()) {
     if (lib_ads_adapter::has_registered(name)) return lib_ads_adapter::make_adapter(name);
-    // Obvious fault mended: a kept network without its module would be left with no adapter at all.
+    // Mended: a kept network without its module would be left with no adapter at all.
     debug("no adapter module for " + name + ": a simulated one plays it");
   }
   return new_simulated_adapter(params);

@@ -256,7 +256,7 @@ lib_object::ObjectPtr show_simulated_ad(const std::string& kind, const std::opti
     auto w = weak.lock();
     if (!w || w->finished) return false;
     const Json* f = e.is_object() && e.contains("finished") ? &e["finished"] : nullptr;
-    // Obvious fault mended: an event without a true or false result (a house-ad window's close) would end a
+    // Mended: an event without a true or false result (a house-ad window's close) would end a
     // rewarded video as skipped and cost its reward.
     if (!f || !f->is_boolean()) {
       debug("debug_close_creative without a true or false \"finished\": the ad stays open");

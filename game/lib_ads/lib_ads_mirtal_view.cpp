@@ -29,7 +29,7 @@ constexpr double kPulseTime = 750;      // ms each way
 // Template numbers beyond this are no sizes or positions of a screen (and
 // would not fit the display's floats).
 constexpr double kLargest = 1e6;
-// Made safe: a blur the server's template names is held to this many points, half a wide screen or more.
+// The largest blur size an effect's parameters may give: half a wide screen or more.
 constexpr float kMaxBlur = 256;  // points
 
 void debug(const std::string& message) { platform::log::debug("lib_ads_mirtal_view", message); }
@@ -253,7 +253,9 @@ pd::Bounds bounds_in(const pd::Node& node, const pd::Node& reference) {
 }
 
 // The last path component of a picture address, accepted only as a plain
-// ".png" file name of [A-Za-z0-9._-] (never one that climbs out of its folder).
+// ".png" file name of [A-Za-z0-9._-].
+// Made safe: the address is the server's text and names a file read from the caches folder; a name
+// with a separator, "..", or any other character never leaves "xpcache/".
 std::optional<std::string> picture_name(std::string_view url) {
   const auto slash = url.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? url : url.substr(slash + 1);
@@ -519,9 +521,8 @@ void CreativeView::create(const Json& creative, const Json& layout, const std::s
 
     if (auto* quad = dynamic_cast<pd::Quad*>(obj.get()); quad && quad->fill.type != pd::Paint::Type::None) {
       if (f.has("blur")) {
-        const Json* v = record::find(item, "blur");
-        auto size = record::number_or_numeric_text(v);
-        const float s = size ? static_cast<float>(std::clamp(*size, 0.0, static_cast<double>(kMaxBlur))) : 64;
+        // A size that is no number (or none a screen has) blurs by 64 points.
+        const float s = static_cast<float>(f.number("blur", 64));
         obj->set_effect("filter.blurGaussian");
         obj->set_effect_input("horizontalBlurSize", {s, 0, 0, 0});
         obj->set_effect_input("verticalBlurSize", {s, 0, 0, 0});
@@ -672,7 +673,8 @@ void CreativeView::on_action_passed() {
 bool CreativeView::key(const std::string& key_name, const std::string& phase) {
   if (!back_button_enabled) return true;
   if (key_name != "back") return false;
-  // The question for parents above the view takes the key itself.
+  // Mended: while the question for parents stands above the view, the press closes only the question;
+  // closing the view under it as well would undo two steps with one press.
   if (parental_gate::open_gate()) return true;
   if (phase == "down") close(false);
   return true;

@@ -291,6 +291,7 @@ TEST_F(ViewLayout, EffectsByAFixedListAndBlur) {
   auto v = build({{"items",
                    {{"blurred", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", 12}}},
                     {"blur_text", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", "soft"}}},
+                    {"blur_wide", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"blur", "400"}}},
                     {"grey", {{"type", "rect"}, {"w", 10}, {"h", 10}, {"effect", {{"name", "filter.grayscale"}}}}},
                     {"nested",
                      {{"type", "rect"},
@@ -313,6 +314,8 @@ TEST_F(ViewLayout, EffectsByAFixedListAndBlur) {
   EXPECT_FLOAT_EQ(input("blurred", "horizontalBlurSize"), 12);
   EXPECT_FLOAT_EQ(input("blurred", "verticalBlurSize"), 12);
   EXPECT_FLOAT_EQ(input("blur_text", "verticalBlurSize"), 64) << "a blur that is no number";
+  EXPECT_FLOAT_EQ(input("blur_wide", "horizontalBlurSize"), 400) << "a numeric text, at its full size";
+  EXPECT_FLOAT_EQ(input("blur_wide", "verticalBlurSize"), 400);
   EXPECT_EQ(item("grey")->effect()->name, "filter.grayscale");
   EXPECT_FLOAT_EQ(input("nested", "horizontalBlurSize"), 20) << "a nested table names its part's inputs";
   EXPECT_FLOAT_EQ(input("nested", "verticalBlurSize"), -1) << "out of range";
@@ -350,7 +353,7 @@ TEST_F(ViewLayout, WrongTypedFieldsAreNamedAndTheRestIsBuilt) {
   EXPECT_FLOAT_EQ(huge->width(), 320);
   EXPECT_FLOAT_EQ(huge->x, 0);
   EXPECT_FLOAT_EQ(huge->xScale, 1);
-  EXPECT_FLOAT_EQ(huge->effect()->inputs.at("horizontalBlurSize")[0], 256);
+  EXPECT_FLOAT_EQ(huge->effect()->inputs.at("horizontalBlurSize")[0], 64) << "as a blur that is no number";
   EXPECT_NE(item("huge"), nullptr);
   EXPECT_NE(h->find("xp_view_close"), nullptr);
   v->destroy();
