@@ -166,8 +166,7 @@ void BoxPiece::fall(float shown_height) {
 }
 
 bool BoxPiece::touch(const TouchEvent& e) {
-  // A piece already in the hand is carried to its end even when the box is switched off meanwhile,
-  // so it never stays stuck in the drag layer.
+  // Mended: a piece in the hand when its box was switched off stayed stuck in the drag layer; it is carried to its end.
   if (!enabled || (!pulled_out && !(box_enabled && box_enabled()))) return false;
   auto room = current_room();
   auto pet = room ? room->pet() : nullptr;

@@ -101,7 +101,8 @@ void Tissue::pull_out() {
       auto q = wq.lock();
       if (!t || !q) return;
       t->items->at("tissue_in")->alpha = 0;
-      // The corners settle over 150 ms, stepped once a frame.
+      // A platform stand-in: the transitions here tween no picture corners, so the corners settle over 150 ms,
+      // stepped once a frame.
       auto step = std::make_shared<int>(0);
       t->add_timer("unfold", 1000.0 / 60, [wq, rest, step](platform::anim::TimerEvent&) {
         auto qq = wq.lock();

@@ -224,8 +224,8 @@ class ReceptionScene : public scene::Scene, public launch_links::HasGameHandle {
     const auto* rec = minigames_def::find_by_scene(previous_);
     if (!rec || !rec->ordination_index) return;
     pet.cured_index = *rec->ordination_index;
-    // Obvious fault mended: the cure's two tasks count once per arrival, so a pet made again (a shop opened over the
-    // hall) does not count the same cure twice.
+    // Mended: the cure's two tasks count once per arrival, so a pet made again (a shop opened over the hall) does
+    // not count the same cure twice.
     if (cure_counted_) return;
     cure_counted_ = true;
     // The eye and the tail come back wearing the patch or bandage the player chose.

@@ -170,8 +170,8 @@ void ReceptionRoom::build() {
     table->game = std::static_pointer_cast<inv::Room>(shared_from_this());
     (*items)["potions_table"] = table;
     table->show(true, {}, true);
-    // The table stands on the floor's lower right: its picture does nothing of
-    // its own here, so a tap on it reaches the floor and walks the pet there.
+    // Mended: the table's picture swallowed the floor taps over it, so the pet (whom alone the view follows) could
+    // not be walked past it to the head's, the tail's and the eye's doors.
     if (auto it = table->items->find("table"); it != table->items->end() && it->second) it->second->clear_listeners();
   }
   check_cooked_potion();
@@ -291,9 +291,8 @@ bool ReceptionRoom::character_touch(const Json& e) {
   auto pet = this->pet();
   const std::string phase = e.value("phase", "");
   const float tx = e.value("x", 0.f), ty = e.value("y", 0.f);
-  // Standing before a door the pet covers most of its doorway: a tap on her
-  // there is meant for the door, which takes it when the finger lifts; a drag
-  // upwards still lifts her.
+  // Mended: standing before a door the pet covers most of its doorway, so a tap there never reached the door; the
+  // door takes it when the finger lifts, and a drag upwards still lifts her.
   if (!friend_mode && pet && pet->current_state == "floor") {
     if (phase == "began") {
       door_tap_ = doorway_at(tx, ty);
@@ -320,7 +319,7 @@ bool ReceptionRoom::character_touch(const Json& e) {
     pet->can_drop = false;
     seat_focus_ = pet->touch_on_spine(tx, ty);
     if (seat_focus_) seat_touch_start_ = e;
-    // The pet takes the finger itself, so that it can be carried once lifted.
+    // Kept: the pet's own touch handling (lib_character) carries a lifted pet only from a began it has seen itself.
     return false;
   }
   // A pet lifted off the floor holds the finger itself.
@@ -357,7 +356,8 @@ bool ReceptionRoom::character_touch(const Json& e) {
   if (phase == "ended" || phase == "cancelled") {
     seat_focus_ = false;
     if (pet->current_state == "air" && pet->can_drop_on_sofa) {
-      // The pet's own drop runs with this release; the seat follows it.
+      // Kept: the pet's own handling lands a carried pet after this answer, whatever it is; a seat taken at once
+      // would be undone by that landing, so the seat follows it.
       std::weak_ptr<ReceptionRoom> weak = self();
       add_timer("sofa_seat", 0, [weak](platform::anim::TimerEvent&) {
         if (auto r = weak.lock()) r->seat_pet(true);
@@ -521,8 +521,8 @@ CharacterPtr ReceptionRoom::add_extra_character(const ExtraCharacterParams& p) {
   if (!p.ringtone_id.is_null()) c->ringtone_id = p.ringtone_id;
   c->set_char_shadow("show", false);
   if (p.events_sound_pitch) {
-    // A channel keeps no pitch between sounds here: the character's own pitch is what its voice is played at,
-    // and the channel's sound now playing takes it too.
+    // A platform stand-in: a channel here keeps no pitch between sounds, so the character's own pitch is what its
+    // voice is played at, and the channel's sound now playing takes it too.
     auto set_pitch = [](lib_character::Character& ch, double pitch) {
       if (!settings::flag("allow_pitch") || !ch.events_sound_channel) return;
       ch.pitch = pitch;

@@ -1,5 +1,6 @@
 """Pictures of the card game: the evening meadow, its drifting clouds and fireflies, the card
-faces from ace to king and the joker, the three card backs and the card's shadow."""
+faces from ace to king and the joker, the three card backs (each with the plate the draw pile's
+count is printed on) and the card's shadow."""
 import style as S
 import _sky as SKY
 
@@ -57,8 +58,10 @@ def backs():
                 x, y = 13 + col * 14 + (7 if row % 2 else 0), 14 + row * 12
                 if x < CW - 8:
                     body.append(S.circle(x, y, 2.6, dots, None, 0, 0.8))
-        body.append(S.circle(CW / 2, CH / 2, 13, "white", "outline", 2))
-        body.append(SKY.star(CW / 2, CH / 2 + 1, 8, "sun", "outline", 1.2))
+        # The plate the draw pile's count is printed on, in white, with a star above and below it.
+        body.append(S.rect(7, CH / 2 - 17, CW - 14, 30, "outline", "white", 2, 8))
+        body.append(SKY.star(CW / 2, 19, 6, "sun", "outline", 1.2))
+        body.append(SKY.star(CW / 2, CH - 17, 6, "sun", "outline", 1.2))
         S.write(F + "card_bg%d.png" % k, S.doc(CW, CH, body), CW, CH)
     S.write(F + "card_shadow.png", S.doc(68, 110, S.rect(3, 8, 62, 98, "shadow", None, 0, 9, 0.18)), 68, 110)
 

@@ -32,6 +32,8 @@ const std::vector<Accepted>& accepted() {
        "the lock badge on a locked decoration's corner is part of it: both open its unlock dialog"},
       {"*", "level_text", "over_picture",
        "the level's number stands on the level badge, 3 points above its centre, as the level display has it"},
+      {"minigame_solitaire*", "draw_deck_counter", "over_picture",
+       "the draw pile's count is printed on the pile's top card, on the plate its back leaves for the count"},
       {"spa_bath", "thermometer/bitmap_text", "too_small",
        "the thermometer's red \"T\" is a mark on its picture, set at size 5 as the bath's thermometer has it"},
       // The games menu scrolled: its grid passes under the menu's top bar,

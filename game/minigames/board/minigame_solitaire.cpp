@@ -209,11 +209,9 @@ void Solitaire::init_level_images(const solitaire::Deal& d) {
     c->x = 0.5f * (k + 1);
     c->set_card("hide");
   }
-  // Beside the pile, left of its cards: on the card back the count ran over
-  // the back's own picture. Dark, not white: there it lies on the light hill.
-  auto counter = new_label(group.get(), std::to_string(draw_deck.size()) + "x", -46 + 0.5f * draw_deck.size(), -2,
-                           25, "draw_deck_counter");
-  counter->anchorX = 1;
+  // On the pile's top card, over the plate its back leaves for the count.
+  auto counter = new_label(group.get(), std::to_string(draw_deck.size()) + "x", 8, -2, 25, "draw_deck_counter");
+  counter->tint = {1, 1, 1, 1};
   (*items)["draw_deck_counter"] = counter;
   std::weak_ptr<Solitaire> w = std::static_pointer_cast<Solitaire>(shared_from_this());
   group->add_touch_listener([w](const display::TouchEvent& e) {

@@ -116,8 +116,13 @@ void FourInARow::create() {
 }
 
 void FourInARow::clear_board() {
-  cancel_transition("glow_pulse");
-  layer("glow")->isVisible = false;
+  // The pulse runs on the layer itself, not among the game's transitions.
+  auto glow = layer("glow");
+  ui_effects::BounceAlphaParams stop;
+  stop.name = "glow_pulse";
+  stop.action = "stop";
+  ui_effects::bounce_alpha(glow, std::move(stop));
+  glow->isVisible = false;
   for (auto& col : board)
     for (auto& cell : col) cell.colorType = 0;
 }

@@ -197,7 +197,7 @@ void VersusGame::restart() {
 
 void VersusGame::start() {
   game_start_time = now();
-  // A quit leaves its pause mark set; this match's clock must not lose that pause.
+  // Mended: a quit leaves its pause mark set, and the next match's clock lost that whole stale pause.
   game_pause_start.reset();
   cancel_moves();
   if (is_paused.value_or(false)) pause(false);
@@ -422,7 +422,7 @@ void VersusGame::run_action(const Press& press) {
     }
     minigame_event(false);
   } else if (name == "button_restart") {
-    // A finger still focused on the dialog's button would be held by a button the restart destroys.
+    // Mended: a finger still focused on the dialog's button was held by a button the restart destroys.
     platform::input::set_focus(nullptr, -1);
     reenable();  // the dialog takes touches while a potion offer is open
     minigame_parts::restart_through_gate(

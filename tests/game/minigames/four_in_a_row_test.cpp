@@ -296,6 +296,30 @@ TEST_F(FourInARowTest, DrawAndQuitEndWithBothFiguresFullSize) {
   }
 }
 
+// The winning line's pulse belongs to its match: a restart stops it, so the
+// next match's hidden glow layer stands still.
+TEST_F(FourInARowTest, ARestartStopsTheWinPulse) {
+  enter();
+  auto* g = game();
+  ASSERT_TRUE(h->tap("players_multi"));
+  press("button_play");
+  for (int c : {1, 2, 3}) drop(c), drop(c);
+  drop(4);
+  ASSERT_EQ(g->winner, 1);
+  h->tap_at(20, 300);
+  h->advance(1500);
+  ASSERT_TRUE(result());
+  press("button_restart");
+  ASSERT_EQ(g->game_mode, "options");
+  auto glow = g->layer("glow");
+  EXPECT_FALSE(glow->isVisible);
+  const float alpha = glow->alpha;
+  for (int i = 0; i < 4; ++i) {
+    h->advance(700);
+    EXPECT_FLOAT_EQ(glow->alpha, alpha) << "after " << 700 * (i + 1) << " ms";
+  }
+}
+
 TEST_F(FourInARowTest, PausedPlayTimeAndSuspend) {
   settings::set("minigame_coins_factor", 1);
   enter();
