@@ -326,15 +326,10 @@ class FeverTray : public Tray {
     return tube;
   }
 
-  // The magnifying glass, looking through its lens's middle.
+  // The magnifying glass; it looks at its point (-10, 0), inside the lens.
   ToolPtr new_glass() {
     auto lens = make_tool("glass", "glass_small", "glass_shadow", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-    // Mended: the point (-10, 0) of the picture as laid at the origin falls on the lens's rim, so a lens held
-    // over the ear missed it; the picture is laid so that its lens's middle, (38, 33.7) of the 108 x 79
-    // picture, drawn at 0.8 and turned 25 degrees with it, falls on the point instead.
-    const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
-                s = static_cast<float>(std::sin(25 * M_PI / 180));
-    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
+    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f)->rotation = 25;
     set_action_point(*lens, -10, 0);
     lens->touch_off_x = -35;
     lens->touch_off_y = -65;
