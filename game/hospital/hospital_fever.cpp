@@ -326,14 +326,10 @@ class FeverTray : public Tray {
     return tube;
   }
 
-  // The magnifying glass, looking through its lens's middle.
+  // The magnifying glass; it looks at its point (-10, 0), inside the lens.
   ToolPtr new_glass() {
     auto lens = make_tool("glass", "glass_small", "glass_shadow", -75, 67, 0, 25, kFever + "f_shadow1.png", 138, 48, 0.5f);
-    // The glass looks at its point (-10, 0): the picture is laid so that its lens's middle, (38, 33.7) of
-    // the 108 x 79 picture, drawn at 0.8 and turned 25 degrees with it, falls there.
-    const float lx = (38 - 54) * 0.8f, ly = (33.7f - 39.5f) * 0.8f, c = static_cast<float>(std::cos(25 * M_PI / 180)),
-                s = static_cast<float>(std::sin(25 * M_PI / 180));
-    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f, -10 - (lx * c - ly * s), -(lx * s + ly * c))->rotation = 25;
+    img(lens.get(), kTail + "t_mglass.png", 108 * 0.8f, 79 * 0.8f)->rotation = 25;
     set_action_point(*lens, -10, 0);
     lens->touch_off_x = -35;
     lens->touch_off_y = -65;
@@ -417,6 +413,10 @@ class FeverTray : public Tray {
 
   void return_started(Tool& t) override {
     t.in_use = false;
+    // Mended: a finished bottle picked up again is refused and skips its release check, which
+    // left the pet held in its sick idle for good, even after the cure; every return lets go.
+    if (t.type == "eye_drops")
+      if (auto p = patient()) p->has_drops = false;
     check_step_done(t.type);
   }
 

@@ -223,9 +223,10 @@ NodePtr Patient::slot_image(const std::string& slot) const {
 }
 
 std::optional<platform::display::Vec2> Patient::mouth_point() const {
-  // The mouth where it is drawn: shut, its line lies above the middle of the
-  // open mouth's picture (which the shut mouth scales to nothing); open, that
-  // middle. The snout's picture sits on the nose above both.
+  // Mended: the snout's picture sits on the nose above the mouth, so a thermometer or a spoon
+  // aimed at it went in at the nose; the mouth is taken where it is drawn: shut, its line lies
+  // above the middle of the open mouth's picture (which the shut mouth scales to nothing); open,
+  // that middle.
   if (auto shut = character && character->skeleton ? character->skeleton->image("mouth_closed") : nullptr;
       shut && shut->isVisible && shut->alpha > 0)
     return to_screen(*shut);

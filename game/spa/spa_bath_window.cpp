@@ -23,8 +23,8 @@ constexpr float kPane = 110;
 
 std::shared_ptr<WindowSteam> add_window_steam(const std::shared_ptr<home_lib_inventory::Window>& window) {
   if (!window) return nullptr;
-  // A platform stand-in: a C++ window takes no new methods, so a companion object
-  // in its front layer carries them and the transitions "steam" and "ice".
+  // The pane's methods and its transitions "steam" and "ice" live on a companion object
+  // in the window's front layer; the window's items and groups name its pictures.
   auto s = std::make_shared<WindowSteam>();
   s->name = "window_steam";
   s->window = window;

@@ -632,6 +632,25 @@ TEST_F(FeverTools, TheSpoonLetGoAwayFromTheMouthKeepsItsSyrup) {
   EXPECT_TRUE(h->find("eye_drops")) << "swallowed: the second step's tools";
 }
 
+// The finished bottle picked up again is refused; once it is let go the pet
+// is free of the drops' idle, so its cure still ends in the happy idle.
+TEST_F(FeverTools, AFinishedBottlePickedUpAgainLeavesThePetFreeOnceLetGo) {
+  second_step(false);
+  clear_eyes();
+  h->advance(1500);
+  auto drops = tool("eye_drops");
+  ASSERT_TRUE(drops);
+  pick(*drops);
+  h->advance(200);
+  EXPECT_EQ(sc->patient->current_clip(), "doc_no") << "refused";
+  release(*drops);
+  h->advance(400);
+  EXPECT_FALSE(sc->patient->has_drops);
+  sc->patient->set_animation("doc_end", false);
+  for (int f = 0; f < 900 && sc->patient->in_group(sc->patient->current_clip(), "doc_end"); ++f) h->frames(1);
+  EXPECT_EQ(sc->patient->current_clip(), "idle") << "the cured pet's happy idle";
+}
+
 // Each stroke of the pump squeezes out one blob of balm: a rash treated in
 // two strokes leaves two or three blobs (the third stroke may be under way).
 TEST_F(FeverTools, EachPumpStrokeSqueezesOutOneBlob) {
