@@ -440,7 +440,7 @@ void start_function() {
   std::string target = settings::text("targetPlatform");
   print_line("Xxxxxxxxxxxxx " + settings::text("appName") + " " + (version ? record::to_text(*version) : "nil") + "." +
              target.substr(0, 1) + " - " + platform::device::build().engine_build + " xxxxxxxxxxxxxX");
-  // The particle library's per-frame update is run by the platform's main loop from the first frame.
+  // A platform stand-in: the particle library's per-frame update is run by the main loop from the first frame.
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
   globals().seed = st().options.seed;
