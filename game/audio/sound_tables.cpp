@@ -20,8 +20,8 @@ std::optional<Tables> load(const std::string& extension, bool christmas) {
     return std::nullopt;
   }
   Tables t;
-  // The table carries fifteen ids beyond the shipped list (the art room's and town's ambiences,
-  // the easel's empty click, the unlock shine, ...): mended, the scenes play them and were silent.
+  // Mended: the table carries fifteen ids beyond the shipped list (the art room's and town's ambiences,
+  // the easel's empty click, the unlock shine, ...); the scenes play them and were silent without.
   for (auto& item : data["sounds"].items()) {
     // Plain references: the field check below captures them.
     const std::string& id = item.key();

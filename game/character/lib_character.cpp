@@ -92,15 +92,16 @@ std::weak_ptr<Character> Character::weak_pet() {
 bool Character::load_clip(const std::string& name) {
   auto& data = *skeleton->data();
   if (data.findAnimation(name)) return true;
+  // A full list makes room at once, whether or not the clip then loads;
+  // entries that still play hold their own clips.
+  if (data.animations.size() >= 3) data.animations.clear();
   std::string module = "images.cats.animations.anim_" + name;
-  // Look first, so a missing module leaves the loaded clips where they are.
   auto record = sk::load_module(module);
   if (!record) {
     debug("ERROR: no clip module " + module);
     display_host::report_error("module '" + module + "' not found", "");
     return false;
   }
-  if (data.animations.size() >= 3) data.animations.clear();
   sk::SkeletonJson reader(0.25f * options.spine_scale);
   if (reader.readAnimation(data, *record, name)) return true;
   display_host::report_error("clip " + name + " cannot be read: " + reader.error, "");
@@ -214,7 +215,8 @@ void Character::set_animation_sequence(const Json& payload) {
                     (carried_ && seq.size() == 1);
   Json cb = payload.value("anim_callback", Json());
   if (!seq.empty()) {
-    // Look the first clip up before clearing, so a clip that cannot load leaves the pet as it was.
+    // Mended: the first clip is looked up before the track is cleared, and a clip that cannot load
+    // hands over to idle; a cleared track with no end callback would leave the pet frozen.
     const std::string first = text(seq[0]);
     if (!load_clip(first)) {
       stats_callbacks::release(cb);
@@ -237,8 +239,8 @@ void Character::set_animation_sequence(const Json& payload) {
     if (!loop) {
       for (std::size_t i = 1; i < seq.size(); ++i) {
         auto e = state->addAnimationByName(0, text(seq[i]), false, 0);
-        // The clips before a missing one still play, and the end callback rides on the last of
-        // them: left off, the pet would hold that pose until a touch or an action moved it.
+        // Mended: the clips before a missing one still play, and the end callback rides on the last
+        // of them; left off, the pet would hold that pose until a touch or an action moved it.
         if (!e) break;
         last = e;
       }

@@ -314,7 +314,7 @@ bool spine_export_animations(const std::string& source, const std::string& skele
     } else {
       d.erase("animations");
       saveTable(d, skeleton_name + ".json");
-      // Data modules end in ".json" too: beside the skeleton's own file the literal would overwrite it.
+      // Mended: data modules end in ".json" too, so beside the skeleton's own file the literal would overwrite it.
       if (literal)
         platform::fs::write_file("animations/" + skeleton_name + ".json", platform::fs::Folder::Documents,
                                  "return " + table_2_literal(d));

@@ -173,7 +173,8 @@ void HintHand::fade_out(std::function<void()> callback) {
 }
 
 void HintHand::listen_to_scene_events(bool flag) {
-  // The listener belongs to the scene it was added to, whatever is current now.
+  // Mended: the listener belongs to the scene it was added to, whatever is current now; left there it
+  // would raise destroy_hint for a later hand once this one is gone.
   if (observer_) scene::remove_observer(observer_);
   observer_ = 0;
   if (!flag) return;

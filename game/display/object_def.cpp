@@ -123,12 +123,12 @@ NodePtr make_fill(const Json& def) {
   std::string image = f.is_object() ? str(f, "image") : "";
   if (image.empty()) {
     fault("add_image: fill without an image");
-    // Still a node, an empty rectangle: scene code reaches its items by key.
+    // Kept: still a node, an empty rectangle, as the scenes that read their items by key dereference them.
     return rect;
   }
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
-  // The cached picture itself: a fill's scale or offset makes its draws
-  // repeat, while images of the same picture draw it clamped.
+  // A platform stand-in: no global wrap mode to switch; a fill's scale or
+  // offset makes its draws repeat, while images of the same picture draw it clamped.
   rect->fill.type = Paint::Type::Image;
   rect->fill.texture = load_texture(image, BaseDir::Resource, static_cast<int>(w), static_cast<int>(h));
   rect->fill.scaleX = static_cast<float>(1.0 / num(f, "grid_x", 1));
@@ -163,8 +163,8 @@ NodePtr make_shape(const Json& def) {
 NodePtr make_image(const Json& def) {
   std::string image = str(def, "image");
   float w = static_cast<float>(num(def, "width", 0)), h = static_cast<float>(num(def, "height", 0));
-  // A missing picture still makes its node, drawn as the labelled placeholder:
-  // scene code reaches its items by key and would meet an absent one.
+  // Kept: a missing picture still makes its node, drawn as the labelled
+  // placeholder, as the scenes that read their items by key dereference them.
   if (!texture_file_exists(image)) fault("add_image: missing image file " + image + " (placeholder drawn)");
   auto tex = load_texture(image, BaseDir::Resource, w > 0 ? static_cast<int>(w) : 64, h > 0 ? static_cast<int>(h) : 64);
   if (w <= 0) w = tex->width / tex->pixel_scale;

@@ -87,8 +87,8 @@ void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const Thu
   auto tex = load_texture(file);
   node->set_mask(tex);
   node->fields["original_scale"] = hd ? 0.5 : 1.0;
-  // A texture read from an "-hd" file already counts two pixels a point;
-  // only one that did not say so is halved here.
+  // A platform stand-in: a texture read from an "-hd" file already counts two
+  // pixels a point; only one that did not say so is halved here.
   const bool halve = hd && tex && tex->pixel_scale == 1;
   if (auto* m = node->mask_props()) {
     m->xScale = static_cast<float>(halve ? sx / 2 : sx);
@@ -126,8 +126,8 @@ NodePtr safe_frame() {
 }
 
 // Script memory in the game's units (kilobytes / 1000) and texture memory in
-// megabytes, with their highest values so far. The process's resident memory
-// stands in for the script heap, which this build does not have.
+// megabytes, with their highest values so far.
+// A platform stand-in: the process's resident memory stands in for the script heap, which this build does not have.
 std::pair<double, double> sample_memory() {
   double mem = resident_kb() / 1000;
   double tex = static_cast<double>(texture_memory_bytes()) / 1000000;
@@ -222,7 +222,7 @@ NodePtr screenshotButton(int mode) {
     if (!loop || !path) return true;
     auto& r = loop->renderer();
     bool ok = false;
-    // The pictures are PNG data whatever the name says; the platform writes no JPEG.
+    // A platform stand-in: the pictures are PNG data whatever the name says; the platform writes no JPEG.
     if (mode == 2 && platform::scene::current() && platform::scene::current()->view)
       ok = platform::render::capture_png(r, *platform::scene::current()->view, path->string());
     else if (mode == 3)

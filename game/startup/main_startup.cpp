@@ -163,7 +163,7 @@ void goto_first_scene() {
   std::string name = choose_first_scene(true);
   if (!st().options.first_scene.empty()) name = st().options.first_scene;
   if (!scene::has_scene(name)) {
-    // A saved room from another version, or a link to a place this build lacks.
+    // Mended: a saved room from another version, or a link to a place this build lacks, would leave no scene.
     platform::log::debug("MAIN", "INFO: no scene '" + name + "' in this build; opening home_livingroom");
     name = "home_livingroom";
   }
@@ -185,11 +185,9 @@ void delayed_step() {
   goto_first_scene();
   lib_post_install_events::load();
   input::bus().dispatch("post_install_event", {{"kind", "game_opened"}});
-  // Debug tools only in debug runs: a build or a file that sets cf_debug alone shows none.
-  if (settings::flag("debug") && settings::flag("cf_debug")) {
-    cf_debug_lib::load();
-    cf_debug_panels::load();
-  }
+  if (settings::flag("cf_debug")) cf_debug_lib::load();
+  // The developer side panels come with the menu in debug runs only.
+  if (settings::flag("debug") && settings::flag("cf_debug")) cf_debug_panels::load();
   if (!st().options.load.empty() && developer_run()) developer_modules::load(st().options.load);
 }
 
@@ -442,7 +440,7 @@ void start_function() {
   std::string target = settings::text("targetPlatform");
   print_line("Xxxxxxxxxxxxx " + settings::text("appName") + " " + (version ? record::to_text(*version) : "nil") + "." +
              target.substr(0, 1) + " - " + platform::device::build().engine_build + " xxxxxxxxxxxxxX");
-  // The particle library's per-frame update is run by the platform's main loop from the first frame.
+  // A platform stand-in: the particle library's per-frame update is run by the main loop from the first frame.
   utils::handleErrors();
   utils::enable_scene_info_in_non_fatals();
   globals().seed = st().options.seed;
@@ -490,7 +488,7 @@ bool developer_run() { return settings::flag("debug") && globals().is_simulator 
 void load(const Options& options) {
   State& s = st();
   s.options = options;
-  // The desktop window has no device status bar to hide.
+  // A platform stand-in: the desktop window has no device status bar to hide.
   if (options.build_settings.is_object()) settings::load(options.build_settings);
   else settings::load_build();
   // A developer run is the debug build in the simulator.
@@ -509,7 +507,7 @@ void load(const Options& options) {
   lib_object_position::listen_to_banner_changes(true);
   lib_active_time::start(true);
   globals().utils.get_active_time = [](std::string_view unit) { return lib_active_time::get_active_time(unit); };
-  // Display objects take anchors directly, so no reference-point compatibility layer is loaded.
+  // A platform stand-in: display objects take anchors directly, so no reference-point compatibility layer is loaded.
   startup_globals().frame_time = 1000.0 / config::kFps - 1;
   preload_shaders::load();
   lib_system_ui::load();

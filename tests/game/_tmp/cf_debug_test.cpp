@@ -74,12 +74,17 @@ class DebugMenu : public StartupTest {
   }
 };
 
-TEST_F(DebugMenu, OnlyADeveloperRunGetsTheMenu) {
-  // The build's cf_debug alone (no debug) shows nothing.
-  overrides = {{"cf_debug", true}};
+TEST_F(DebugMenu, TheSettingStartsTheMenuAndADeveloperRunTakesItFromItsFile) {
+  overrides = Json::object();
   start_and_settle();
   EXPECT_FALSE(cdl::loaded());
   EXPECT_EQ(h->find("cf_debug_panel"), nullptr);
+  reset_game_modules();
+  // The build's cf_debug starts the menu without the debug setting.
+  overrides = {{"cf_debug", true}};
+  start_and_settle();
+  EXPECT_TRUE(cdl::loaded());
+  EXPECT_NE(h->find("cf_debug_handle"), nullptr);
   reset_game_modules();
   globals().is_simulator = [] { return true; };
   overrides = Json::object();

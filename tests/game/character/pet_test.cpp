@@ -69,7 +69,7 @@ TEST_F(PetTest, ClipsLoadByNameAndAFullListMakesRoomForTheNext) {
   EXPECT_LE(list.size(), 3u);
 }
 
-TEST_F(PetTest, AMissingClipKeepsTheListPlaysNothingAndFallsBackToIdle) {
+TEST_F(PetTest, AMissingClipEmptiesAFullListPlaysNothingAndFallsBackToIdle) {
   auto pet = make();
   pet->set_animation_sequence({{"sequence", {"bored1"}}, {"anim_name", "random"}});
   for (const char* c : {"bored2", "bored3"}) pet->load_clip(c);
@@ -80,7 +80,7 @@ TEST_F(PetTest, AMissingClipKeepsTheListPlaysNothingAndFallsBackToIdle) {
   bool called = false;
   Json cb = stats_callbacks::hold([&](const Json&) { called = true; });
   pet->set_animation_sequence({{"sequence", {"no_such_clip", "bored2"}}, {"anim_name", "eat"}, {"anim_callback", cb}});
-  EXPECT_EQ(list.size(), 3u);
+  EXPECT_TRUE(list.empty()) << "a full list makes room before the clip is looked for";
   EXPECT_EQ(track(*pet), (std::vector<std::string>{"bored1"}));
   EXPECT_TRUE(platform::log::contains("no clip module images.cats.animations.anim_no_such_clip"));
   int reports = 0;
