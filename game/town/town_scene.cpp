@@ -137,9 +137,10 @@ void TownScene::create(const Json& params) {
   sky_night = new_night_sky(view.get());
   world = World::create();
   // Kept: no clipping container round the town; the e2e scripts tap places
-  // at the centre of their bounds, which for the tall ones lies below the
-  // visible screen, and a clip would swallow those taps. The window clips
-  // the drawing to the visible screen all the same.
+  // and flyers at the centre of their bounds, which often lies beyond the
+  // edge of the visible screen (a place just coming into view, a bird at the
+  // top), and a clip would swallow those taps. The window clips the drawing
+  // to the visible screen all the same.
   view->insert(world);
   // Below the HUD's counters, so its rays run over the sky and not under the
   // coins; in the world's sky over the clouds (a tap on it reaches it), under
