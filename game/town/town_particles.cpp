@@ -50,7 +50,7 @@ int& last_explosion() {
 void burst_at(float x, float y) {
   last_explosion() = last_explosion() % 3 + 1;
   const std::string name = "E_FW_EXPLOSION_" + std::to_string(last_explosion());
-  // obvious fault mended: a dead rocket leaves the count even without its explosion: no jam at three.
+  // Mended: a dead rocket leaves the count even without its explosion, so the launcher never jams at three.
   --launched();
   auto ex = pp::find_emitter(name);
   auto launcher = pp::find_emitter("E_FW_LAUNCHER");

@@ -136,8 +136,11 @@ void TownScene::create(const Json& params) {
   sky = sky_rect;
   sky_night = new_night_sky(view.get());
   world = World::create();
-  // kept, a platform stand-in: the window itself clips the town to the visible screen, so the world hangs in
-  // the scene's view in content coordinates without a clipping container of its own.
+  // Kept: no clipping container round the town; the e2e scripts tap places
+  // and flyers at the centre of their bounds, which often lies beyond the
+  // edge of the visible screen (a place just coming into view, a bird at the
+  // top), and a clip would swallow those taps. The window clips the drawing
+  // to the visible screen all the same.
   view->insert(world);
   // Below the HUD's counters, so its rays run over the sky and not under the
   // coins; in the world's sky over the clouds (a tap on it reaches it), under
@@ -268,7 +271,7 @@ void toggle_snow_spots_edit(bool on) {
 
 void TownScene::add_scene_char(bool show, bool instant) {
   auto& st = lib_stats::store();
-  // The tutorial keeps a pet it has. mended: a town opened straight from a
+  // The tutorial keeps a pet it has. Mended: a town opened straight from a
   // fresh game (the developer's --scene, a deep link) showed no pet at all.
   if (st.tutorial_mode && pet) return;
   if (!world) return;
@@ -321,8 +324,8 @@ void TownScene::add_scene_char(bool show, bool instant) {
   new_position();
   // A pet that arrives on the water sits in the boat.
   if (!world->can_walk(world->char_position())) put_cat_in_boat(true, instant);
-  // kept, set_darkness relies on it: cat_was_sleeping stays set, so the night
-  // puts a pet the daylight woke back to bed.
+  // A pet out in the town is awake: the night does not send it back to bed.
+  cat_was_sleeping = false;
 }
 
 bool TownScene::character_touch(const Json& e) {
@@ -442,13 +445,7 @@ void TownScene::set_darkness(bool night, bool instant) {
     weather->set_rain_darkness(weather->weather != "normal", instant, 1000);
   }
   platform::input::bus().dispatch("change_daytime", {{"mode", night ? "night" : "day"}});
-  // cat_was_sleeping outlives the pet's arrival: the night puts a pet the
-  // daylight woke back to bed, so the saved game has it asleep at home.
-  const bool was_woken = cat_was_sleeping;
   sleep_check(night, cat_was_sleeping);
-  // Back in bed at home: like a pet that sleeps when the town opens, it is
-  // not on the planet.
-  if (was_woken && !cat_was_sleeping && pet) add_scene_char(false);
 }
 
 void sleep_check(bool night, bool& cat_was_sleeping) {

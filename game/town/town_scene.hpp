@@ -49,8 +49,8 @@ class TownScene : public platform::scene::Scene, public launch_links::HasGameHan
   NodePtr sky, sky_night, darkness, darkness_layer;
   NodePtr interface_layer;  // above the darkness: the pet's bubbles
   std::shared_ptr<class TownWeatherLayer> weather;
-  // Daylight woke the pet that slept at home (also the daylight the town
-  // opened in): the next night of this visit puts it back to bed.
+  // Daylight woke the pet that slept at home while it was not out in the
+  // town: the next night of this visit puts it back to bed.
   bool cat_was_sleeping = false;
   bool is_loaded = false;  // shown: from show "did" to hide "will"
   std::shared_ptr<Boat> boat;

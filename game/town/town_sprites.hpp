@@ -26,8 +26,10 @@ std::optional<SheetModule> read_sheet_module(const nlohmann::json& record, std::
 // Builds the sprite a definition names: {image, sprite_data (the module
 // name), optional sequence, optional no_autoplay}. Null with a debug line
 // when the module is missing or malformed.
-// kept: plain pictures and the anchor, position, scale and tint fields are set by each caller, which adds its own
-// (mirroring, catalog tints), so this builds only the sheet sprite.
+// Kept: its callers, the place-part builder (add_place_part) and the flyers
+// (spawn_bird), make plain pictures and set the anchor, position, scale and
+// tint fields themselves, adding their own (mirroring, catalog tints), so this
+// builds only the sheet sprite.
 std::shared_ptr<platform::display::Sprite> new_map_image(platform::display::Node* parent, const nlohmann::json& def);
 
 }  // namespace home_zorarerar

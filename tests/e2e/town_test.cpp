@@ -690,9 +690,9 @@ TEST_F(Town, EachBoardingSinksThePetTheSameAndLandGivesItsHeightBack) {
 }
 
 // Daylight wakes a pet that slept at home in a light bedroom when the town
-// opens; the night the sun is turned to puts it back to bed, and it leaves
-// the planet as a sleeping pet does.
-TEST_F(Town, TheNightPutsAPetTheDaylightWokeBackToBed) {
+// opens, and it comes out into the town; the night the sun is then turned to
+// does not send that pet, awake on the planet, back to bed.
+TEST_F(Town, APetTheDaylightWokeStaysUpInTheTownAtNight) {
   save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}, {"cat_sleeping", 1}, {"in_bed", 1},
              {"bedroom_lamp_on", 1}, {"night", 0}});
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
@@ -705,12 +705,11 @@ TEST_F(Town, TheNightPutsAPetTheDaylightWokeBackToBed) {
   EXPECT_EQ(day["record"]["game"]["cat_sleeping"], 0) << "woken by the daylight";
   EXPECT_TRUE(day["pet"]["x"].is_number()) << "and out in the town";
   EXPECT_EQ(r.report["record"]["game"]["night"], 1);
-  EXPECT_EQ(r.report["record"]["game"]["cat_sleeping"], 1);
-  EXPECT_EQ(r.report["record"]["game"]["in_bed"], 1);
-  EXPECT_TRUE(r.report["pet"]["x"].is_null()) << "asleep at home, not in the town";
+  EXPECT_EQ(r.report["record"]["game"]["cat_sleeping"], 0);
+  EXPECT_EQ(r.report["record"]["game"]["in_bed"], 0);
+  EXPECT_TRUE(r.report["pet"]["x"].is_number()) << "still out in the town";
   const e2e::Json g = saved_game()["game"];
-  EXPECT_EQ(g["cat_sleeping"], 1);
-  EXPECT_EQ(g["in_bed"], 1);
+  EXPECT_EQ(g["cat_sleeping"], 0);
 }
 
 // Each colour of the house's walls shows on the house: stepping through the

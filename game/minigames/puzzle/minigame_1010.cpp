@@ -298,10 +298,13 @@ class Game1010 : public lib_object::DisplayObject {
     ShelfShape& sh = shelf[slot - 1];
     if (!sh.group || sh.placed) return true;
     const std::string anim = "shape_" + std::to_string(slot);
-    cancel_transition(anim);
     const bool has_focus = platform::input::focus(e.id) == sh.drag_area;
+    // Mended: only a touch that can move the shape stops its glide; stopped
+    // by a touch that is not let through, the third shape's slide-in never
+    // ends and never lets input in again.
+    if (e.phase == "began" ? !input_allowed : !has_focus) return true;
+    cancel_transition(anim);
     if (e.phase == "began") {
-      if (!input_allowed) return true;
       platform::input::set_focus(sh.drag_area, e.id);
       sh.group->to_front();
       sh.anchorX = sh.group->x - shape(sh.entry).columns * geo.s / 2 - 10;
@@ -349,8 +352,9 @@ class Game1010 : public lib_object::DisplayObject {
     --shapes_left;
     if (auto* u = iface()) u->register_move();
     minigame_parts::sound("place_1010");
-    // The cells are taken now so that nothing else lands on them while the
-    // blocks glide; they show their colour as each block arrives.
+    // Mended: the cells are taken now, so that a second shape dropped while
+    // these blocks glide cannot land on them too; each shows its colour as
+    // its block arrives.
     for (int k : *found) board.set(k, sh.colour);
     auto remaining = std::make_shared<int>(static_cast<int>(found->size()));
     std::weak_ptr<Game1010> w = weak();

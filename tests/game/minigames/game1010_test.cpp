@@ -191,6 +191,24 @@ TEST_F(Scene1010, DropsClearLinesOrReturnToTheShelf) {
   for (int e : m::shelf_of(game())) EXPECT_GE(e, 1);
 }
 
+// A finger on a shape while the set slides in: the slide runs on, the set
+// arrives on the shelf and its shapes can be played.
+TEST_F(Scene1010, ATouchOnASlidingShapeLetsTheSetArrive) {
+  go("minigame_1010");
+  m::deal(game(), {1, 1, 1});
+  h->advance(200);  // the shapes are still on their way in
+  auto g = h->find("shape_3");
+  ASSERT_TRUE(g);
+  const float x = g->x + 5, y = g->y + 5;
+  platform::input::touch("began", x, y, 7900, 0);
+  h->frames(1);
+  platform::input::touch("ended", x, y, 7900, 0);
+  h->advance(400);
+  drag_to(3, 1, 1);
+  EXPECT_EQ(m::shelf_of(game())[2], 0) << "placed";
+  EXPECT_TRUE(board().filled(m::cell_at(1, 1)));
+}
+
 // A pause right after a drop: the blocks still glide into their cells and
 // the full row still clears, so play goes on from a settled board.
 TEST_F(Scene1010, GlidesFinishUnderThePause) {
