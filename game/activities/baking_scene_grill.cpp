@@ -366,6 +366,12 @@ class GrillScene : public CookingScene {
     ui_effects::BounceParams b;
     b.times = {200, 175, 175};
     b.scales = {rest * 1.05, rest * 0.975, rest};
+    // It can be dragged again once it has sprung back.
+    entry->fields["moving"] = true;
+    std::weak_ptr<pd::Node> we = entry;
+    b.callback = [we] {
+      if (auto en = we.lock()) en->fields["moving"] = false;
+    };
     ui_effects::bounce(img, std::move(b));
   }
 
