@@ -47,7 +47,7 @@ void BowlScene::add_mixer(float x, float y, float scale) {
   // The mixer lies on its side at rest; picked up, it turns by -90 and hangs upright: its pictures are
   // drawn upright in a group turned a quarter clockwise, the beaters below it, their whisks' heads centred
   // 23 left of and 110 below it when it hangs, where beaters_in_bowl looks for them. Lying, its shadow is
-  // under the body and the beaters.
+  // under its body.
   m.shadow->x = -20;
   m.shadow->y = 50;
   auto art = pd::new_group(m.group.get());
