@@ -1,6 +1,9 @@
 // Bread dough: flour, then water, poured into the bowl, then the mixer held
 // in it until the bar is full; the dough then goes to the kitchen's table.
-#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "game/activities/activities.hpp"
 #include "game/activities/bowl_recipe.hpp"
@@ -61,7 +64,7 @@ class BreadScene : public BowlScene {
       stream->name = "water_pour_" + std::to_string(i);
       (*obj_->items)["water_pour_" + std::to_string(i)] = stream;
     }
-    add_mixer(415, 160, 1);
+    add_mixer(430, 105, 1);
 
     bowl_ = obj_->add_group("bowl", "front");
     bowl_->name = "bowl";
@@ -107,34 +110,20 @@ class BreadScene : public BowlScene {
     else if (tool.type == "water") water_animation(tool);
   }
 
-  // Where a tool brought over the bowl tips to pour: it leans towards the
-  // bowl's middle from the side the finger holds it on, staying over that side
-  // (between 10 and 116 points out); the side is -1 on the left, where it
-  // pours mirrored. Mended: always 116 right of the centre, a bag carried in
-  // from the left leapt out of the finger across the bowl.
-  struct PourPose {
-    float x, side;
-  };
-  PourPose pour_pose(const Tool& tool) const {
-    const float side = tool.group->x < bowl_x ? -1.f : 1.f;
-    const float out = std::clamp(side * (tool.group->x - bowl_x), 10.f, 116.f);
-    return {bowl_x + side * out, side};
-  }
-  platform::anim::TransitionParams tip(const PourPose& p, float y, std::function<void()> done) {
-    return move(300, {{"x", p.x}, {"y", y}, {"rotation", -45 * p.side}, {"xScale", p.side}}, "outSine", std::move(done));
+  // The pour pose: 116 points right of the bowl's centre, `y` above it, tilted -45 degrees.
+  platform::anim::TransitionParams tip(float y, std::function<void()> done) {
+    return move(300, {{"x", bowl_x + 116}, {"y", bowl_y - y}, {"rotation", -45}}, "outSine", std::move(done));
   }
 
   void flour_animation(Tool& bag) {
-    const PourPose pose = pour_pose(bag);
-    animate("move_flour", bag.group, tip(pose, bowl_y - 128, [this, pose] {
+    animate("move_flour", bag.group, tip(128, [this] {
               if (!alive()) return;
               Tool& b = tools_["flour"];
               play("flour_sip");
               obj_->items->at("flour_1")->isVisible = false;
               obj_->items->at("flour_2")->isVisible = true;
               fall_into_bowl("Flour", 40);
-              if (auto e = effect("Flour")) e->rotation = pose.side > 0 ? -120.f : -60.f;
-              start_effect("Flour", b.group->x - 60 * pose.side, b.group->y - 10);
+              start_effect("Flour", b.group->x - 60, b.group->y - 10);
               animate("dough_1", obj_->items->at("dough_1"), move(4000, {{"alpha", 1}}, "", [this] {
                         stop_effect("Flour");
                         pour_done(tools_["flour"], [this] {
@@ -146,7 +135,7 @@ class BreadScene : public BowlScene {
   }
 
   void water_animation(Tool& jug) {
-    animate("move_water", jug.group, tip(pour_pose(jug), bowl_y - 153, [this] {
+    animate("move_water", jug.group, tip(153, [this] {
               if (!alive()) return;
               play("water_pour");
               obj_->items->at("water_1")->isVisible = false;

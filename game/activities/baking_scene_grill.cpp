@@ -239,12 +239,10 @@ class GrillScene : public CookingScene {
         entry->fields["home_x"] = entry->x;
         entry->fields["home_y"] = entry->y;
       }
-      if (type != "grill_meat") {
-        const float lift = 30 - img->fields.value("y_offset", 0.0f);
-        animate("img_" + entry->name, img,
-                move(150, {{"xScale", 1}, {"yScale", 1}, {"y", -lift}, {"rotation", img->fields.value("touch_rot", 0.0f)}},
-                     "outSine"));
-      }
+      const float lift = 30 - img->fields.value("y_offset", 0.0f);
+      animate("img_" + entry->name, img,
+              move(150, {{"xScale", 1}, {"yScale", 1}, {"y", -lift}, {"rotation", img->fields.value("touch_rot", 0.0f)}},
+                   "outSine"));
       if (type == "spice")
         if (auto t = pp::find_type("SpiceParticles"))
           t->set_property("images", Json::array({kGrillDir + "particle_" + entry->fields.value("name", "") + ".png"}));
@@ -368,6 +366,12 @@ class GrillScene : public CookingScene {
     ui_effects::BounceParams b;
     b.times = {200, 175, 175};
     b.scales = {rest * 1.05, rest * 0.975, rest};
+    // It can be dragged again once it has sprung back.
+    entry->fields["moving"] = true;
+    std::weak_ptr<pd::Node> we = entry;
+    b.callback = [we] {
+      if (auto en = we.lock()) en->fields["moving"] = false;
+    };
     ui_effects::bounce(img, std::move(b));
   }
 
@@ -490,6 +494,9 @@ class GrillScene : public CookingScene {
     meat_touchable = false;
     meat->fields["on_grill"] = true;
     const pd::Vec2 spot = grill_spot();
+    // The picture, lifted in the hand, settles back into its group, so that it lies on the spot.
+    if (!meat->children().empty())
+      animate("img_" + meat->name, meat->children().front(), move(250, {{"y", 0}, {"rotation", 0}}, "outSine"));
     animate("grill_meat_slide", meat, move(250, {{"x", spot.x}, {"y", spot.y}, {"xScale", 1}, {"yScale", 1}}, "outSine", [this] {
               set_progress_bar("start");
               if (auto e = effect("Smoke")) e->start();

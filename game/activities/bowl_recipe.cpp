@@ -1,6 +1,7 @@
 #include "game/activities/bowl_recipe.hpp"
 
 #include "game/activities/cooking_rules.hpp"
+#include "platform/display/node.hpp"
 #include "platform/input/touch.hpp"
 
 namespace activities {
@@ -43,19 +44,24 @@ NodePtr BowlScene::mixer_part(const std::string& key) const {
 
 void BowlScene::add_mixer(float x, float y, float scale) {
   Tool& m = add_tool("mixer", x, y, scale);
-  // Upright, at rest and held: the beaters hang below it, their whisks' heads centred 23 left of and
-  // 110 below it, where beaters_in_bowl looks for them, so heads dipped into the bowl mix; it stands on
-  // them, its shadow under their ends.
-  m.shadow->y = 128;
-  auto at_rest = image(m.group.get(), kBowlDir + "bk_mixer_hands_1.png", 40, 110, -23, 72);
-  auto run2 = image(m.group.get(), kBowlDir + "bk_mixer_hands_2.png", 40, 110, -23, 72);
-  auto run3 = image(m.group.get(), kBowlDir + "bk_mixer_hands_3.png", 40, 110, -23, 72);
+  // The mixer lies on its side at rest; picked up, it turns by -90 and hangs upright: its pictures are
+  // drawn upright in a group turned a quarter clockwise, the beaters below it, their whisks' heads centred
+  // 23 left of and 110 below it when it hangs, where beaters_in_bowl looks for them. Lying, its shadow is
+  // under its body.
+  m.shadow->x = -20;
+  m.shadow->y = 50;
+  auto art = pd::new_group(m.group.get());
+  art->name = "mixer_art";
+  art->rotation = 90;
+  auto at_rest = image(art.get(), kBowlDir + "bk_mixer_hands_1.png", 40, 110, -23, 72);
+  auto run2 = image(art.get(), kBowlDir + "bk_mixer_hands_2.png", 40, 110, -23, 72);
+  auto run3 = image(art.get(), kBowlDir + "bk_mixer_hands_3.png", 40, 110, -23, 72);
   run2->isVisible = run3->isVisible = false;
   at_rest->name = "mixer_hands_1";
   run2->name = "mixer_hands_2";
   run3->name = "mixer_hands_3";
-  image(m.group.get(), kBowlDir + "bk_mixer_body.png", 90, 70);
-  auto light = image(m.group.get(), kBowlDir + "bk_mixer_light.png", 14, 14, 18, -12);
+  image(art.get(), kBowlDir + "bk_mixer_body.png", 90, 70);
+  auto light = image(art.get(), kBowlDir + "bk_mixer_light.png", 14, 14, 18, -12);
   light->isVisible = false;
   light->name = "mixer_light";
   (*obj_->items)["mixer_hands_1"] = at_rest;
@@ -107,7 +113,7 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
     obj_->cancel_transition("move_" + tool.type);
     tool.shadow->isVisible = false;
     is_busy = true;
-    // A platform stand-in: the held mixer is not turned by -90, as our mixer picture already hangs its beaters down.
+    if (tool.type == "mixer") animate("move_mixer", tool.group, move(250, {{"rotation", -90}}, "outSine"));
     if (options_.held_scale)
       animate("grow_" + tool.type, tool.group,
               move(150, {{"xScale", *options_.held_scale}, {"yScale", *options_.held_scale}}, "outSine"));
@@ -117,10 +123,6 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
   if (e.phase == "moved") {
     tool.group->x = e.x + tool.group->fields.value("dx", 0.0f);
     tool.group->y = e.y + tool.group->fields.value("dy", 0.0f);
-    // Mended: a mixer pushed lower stops on the bowl's floor, not with its beaters out through its bottom.
-    if (tool.type == "mixer")
-      if (auto floor = mixer_floor_y(tool.group->x, bowl_x, bowl_y, options_.mixer_lift))
-        tool.group->y = std::min(tool.group->y, *floor);
     if (tool.type != current_step) return;
     if (tool.type == "mixer") {
       const bool in_bowl = beaters_in_bowl(tool.group->x, tool.group->y, bowl_x, bowl_y, options_.mixer_lift);

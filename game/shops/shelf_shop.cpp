@@ -193,6 +193,8 @@ pd::NodePtr ShelfShop::add_effect_paper(pd::Node* group, const EffectPaper& e) {
     t->name = "effect_text";
     half = std::max(half, e.text_x + t->width() + 6);
   }
+  // Mended: the fixed papers (44 and 49 points wide) end before the amounts of their lines in this font,
+  // whose "%" ran off the paper's edge onto the shelf; the paper grows to hold them.
   if (half * 2 > paper->width()) paper->set_width(half * 2);
   if (bottom - e.top > paper->height()) paper->set_height(bottom - e.top);
   return paper;

@@ -28,8 +28,8 @@ namespace {
 constexpr const char* kPotionFolder = "images/shop/potions/";
 constexpr const char* kPotionsFoodFolder = "images/shop/food/";
 constexpr int kNeverOffered = 54;
-// The lines' inks, the blue and the rose of the two rows dark enough to read
-// on the white paper.
+// Mended: the rows' light blue (53, 214, 251) and pale red (244, 119, 123) read at under 3:1 on the white
+// paper, below what every text of the game keeps; these are the same hues dark enough to read.
 constexpr std::array<float, 3> kGoodInk = {0, 120, 190};
 constexpr std::array<float, 3> kBadInk = {190, 40, 70};
 

@@ -253,7 +253,8 @@ void WardrobeShop::add_buttons() {
       if (aw.is_object() && aw.contains("item_id") && !aw["item_id"].is_null() && !wanted)
         wardrobe_debug("WARNING: active_wardrobe names no item id (" + aw["item_id"].dump() + "); the carousel starts at 1");
     } else {
-      wardrobe_debug("WARNING: active_wardrobe names no category of the shop (" + aw.dump() + "); the shop opens on sets");
+      // The level-up dialog's boxes also name looks the shop has no category for (eyelashes): the shop opens on sets.
+      wardrobe_debug("active_wardrobe names no category of the shop (" + aw.dump() + "); the shop opens on sets");
     }
     aw = nullptr;
   }

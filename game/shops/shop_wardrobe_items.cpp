@@ -205,7 +205,7 @@ Json get_wardrobe_items(const std::string& category) {
       items_debug("WARNING: " + category + " item " + std::to_string(i + 1) + " is no table; left out");
       continue;
     }
-    // A level below 0 marks the costumes other places dress the pet in.
+    // Kept: items_def_wardrobe.json marks with a level below 0 the costumes the spa dresses the pet in, which no shop sells.
     if (def_int(d, "locked") < 0) continue;
     Json e = d;
     e["array_index"] = wardrobe_id(d, static_cast<int>(i) + 1);

@@ -18,9 +18,9 @@ inline std::string bread_steps(int at) {
   std::string s;
   s += step(at, "drag 150 150 240 165 10");        // the flour bag over the bowl
   s += step(at + 320, "drag 330 150 240 165 10");  // the water jug
-  s += step(at + 650, "touch began 415 160");      // the mixer, beaters into the bowl
+  s += step(at + 650, "touch began 430 105");      // the mixer, beaters into the bowl
   for (int i = 1; i <= 8; ++i)
-    s += step(at + 650 + i, "touch moved " + std::to_string(415 - 19 * i) + " " + std::to_string(160 - 11 * i - (i == 8 ? 2 : 0)));
+    s += step(at + 650 + i, "touch moved " + std::to_string(430 - 21 * i + (i == 8 ? 1 : 0)) + " " + std::to_string(105 - 4 * i - (i == 8 ? 3 : 0)));
   s += step(at + 1230, "touch ended 263 70");
   return s;
 }

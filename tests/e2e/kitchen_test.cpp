@@ -250,10 +250,11 @@ TEST_F(Kitchen, TheMixersDrawnWhisksInTheDrawnBowlMix) {
                 "at 20 tap 300 100\n"
                 "at 60 drag 275 110 240 256 12\n" +
                 e2e::step(180, "drag 150 150 240 165 10") + e2e::step(500, "drag 330 150 240 165 10") +
-                e2e::step(830, "touch began 415 160") + e2e::step(832, "touch moved 400 150") +
-                e2e::step(834, "touch moved 401 150") + then);
+                e2e::step(830, "touch began 430 105") + e2e::step(832, "touch moved 415 95") +
+                e2e::step(834, "touch moved 416 95") + then);
   };
-  e2e::Outcome probe = to_the_mixer(e2e::step(840, "report " + file("held.json")) + e2e::step(842, "quit"));
+  // Picked up, the mixer turns upright within 250 ms.
+  e2e::Outcome probe = to_the_mixer(e2e::step(850, "report " + file("held.json")) + e2e::step(852, "quit"));
   ASSERT_EQ(probe.status, 0) << probe.output;
   const e2e::Json held = e2e::read_json(file("held.json"));
   const e2e::Json hands = e2e::node(held, "mixer_hands_1"), bowl = e2e::node(held, "bowl");
@@ -265,9 +266,9 @@ TEST_F(Kitchen, TheMixersDrawnWhisksInTheDrawnBowlMix) {
   const double mouth_x = bowl.value("x", 0.0) + bowl.value("width", 0.0) / 2, mouth_y = bowl.value("y", 0.0) + 27;
   std::string mix;
   for (int i = 0; i < 120; ++i)
-    mix += e2e::step(840 + i, "touch moved " + std::to_string(401 + mouth_x - heads_x + (i % 2 ? 20 : -20)) + " " +
-                                  std::to_string(150 + mouth_y + 15 - heads_y));
-  e2e::Outcome r = to_the_mixer(mix + e2e::step(961, "report " + file("mixed.json")) + e2e::step(962, "quit"));
+    mix += e2e::step(850 + i, "touch moved " + std::to_string(416 + mouth_x - heads_x + (i % 2 ? 20 : -20)) + " " +
+                                  std::to_string(95 + mouth_y + 15 - heads_y));
+  e2e::Outcome r = to_the_mixer(mix + e2e::step(971, "report " + file("mixed.json")) + e2e::step(972, "quit"));
   ASSERT_EQ(r.status, 0) << r.output;
   const e2e::Json fill = e2e::node(e2e::read_json(file("mixed.json")), "status_fill");
   ASSERT_TRUE(fill.is_object());

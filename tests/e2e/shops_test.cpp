@@ -389,6 +389,21 @@ TEST_F(ShopsE2e, ALinkedSetIsTriedOnInItsHairColourAndLeftWithoutBuying) {
   EXPECT_EQ(e2e::missing_assets(r.report), std::vector<std::string>{});
 }
 
+// The level-up dialog's eyelashes box and a link name a look the shop has no
+// category for: the shop opens on its sets, as a normal start, with nothing
+// logged as a problem.
+TEST_F(ShopsE2e, ALookWithoutACategoryOpensTheSetsQuietly) {
+  save_game({{"tutorial_mode", false}, {"room", "home_bedroom"}});
+  e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
+                        "at 20 open-url pomsi://open?scene=bedroom&action=shop&kind=clothes&cat=eyelashes&item=2\n"
+                        "at 40 wait-scene shop_wardrobe 300\n"
+                        "at 100 quit\n");
+  ASSERT_EQ(r.status, 0) << r.tail();
+  EXPECT_EQ(r.report["scene"]["overlay"], "shop_wardrobe");
+  EXPECT_EQ(e2e::log_lines(r.report, "WARNING"), std::vector<std::string>{});
+  EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
+}
+
 // The food shop's bag, slid in to the middle, leaves every price on the
 // lower shelf readable.
 TEST_F(ShopsE2e, TheShoppingBagLeavesTheLowerShelfsPricesClear) {

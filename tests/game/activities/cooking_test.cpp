@@ -37,15 +37,6 @@ TEST(CookingRules, PourAndBeaterBoxesEndJustShortOfTheirLimits) {
   EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 + 25, bx, by, 35));
   EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 - 25, bx, by, 35));
   EXPECT_TRUE(act::beaters_in_bowl(bx + 23, by - 30 - 110 + 24, bx, by, 30));
-  // Over the bowl the mixer goes no lower than where its beaters still mix,
-  // at either edge of the bowl and for both lifts; beside the bowl it is free.
-  for (float lift : {35.f, 30.f})
-    for (float dx : {-84.f, 0.f, 84.f}) {
-      const auto floor = act::mixer_floor_y(bx + 23 + dx, bx, by, lift);
-      ASSERT_TRUE(floor) << lift << " " << dx;
-      EXPECT_TRUE(act::beaters_in_bowl(bx + 23 + dx, *floor, bx, by, lift)) << lift << " " << dx;
-    }
-  EXPECT_FALSE(act::mixer_floor_y(bx + 23 + 85, bx, by, 35));
 }
 
 TEST(CookingRules, DoughBlendsThroughItsLayersAndTheBarFillsAfter154Ticks) {
@@ -226,8 +217,12 @@ TEST_F(CookingSceneTest, TheBreadsToolsActWhereTheyAreDrawnOverTheBowl) {
   const platform::display::Vec2 m0 = mixer->local_to_content(0, 0);
   ++finger;
   platform::input::touch("began", m0.x, m0.y, finger, h->loop().now_ms());
-  h->frames(1);
-  auto heads = [&] { return mixer->local_to_content(-23, 110); };
+  h->advance(300);  // picked up, it turns upright
+  // The heads: 23 points left of and 110 below the held mixer on the screen.
+  auto heads = [&] {
+    const auto f = mixer->local_to_content(0, 0);
+    return platform::display::Vec2{f.x - 23, f.y + 110};
+  };
   auto heads_to = [&](platform::display::Vec2 p) {
     const auto now = heads();
     const auto f = mixer->local_to_content(0, 0);

@@ -45,6 +45,54 @@ TEST_F(Shops, ThePotionFactorGivesThatManyUnitsAndPicturesForOnePrice) {
   }
 }
 
+// Each row's first potion is its own video offer; its reward gives the
+// factor's units, makes the potion owned and logs the potion's name.
+TEST_F(Shops, EachPotionRowOffersAVideoThatGivesTheFactorsUnitsAndOwnership) {
+  settings::set("showAds", true);
+  settings::set("potions_amount_factor", 3);
+  lib_ads::test_switch::ready_video(true);
+  set_purse(0, 0);
+  open_shop("meds", "home_bathroom");
+  auto s = potions();
+  ASSERT_TRUE(s);
+  auto offer_of = [&](int row) -> shops::ShelfItem* {
+    for (auto& [k, item] : s->shown)
+      if (item.row == row && item.is_video) return &item;
+    return nullptr;
+  };
+  const Json saved = lib_stats::get_stats_data("shop_potions_rv", true);
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    auto* o = offer_of(row);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(saved["row_" + std::to_string(row)], o->id);
+    EXPECT_NE(o->id, 54);
+    const auto* first = first_item(*s, row);
+    ASSERT_TRUE(first);
+    EXPECT_LT(o->picture->x, first->picture->x) << "the row starts with its offer";
+  }
+  auto* o = offer_of(2);
+  const int id = o->id, before = lib_stats::get_food_qty(id);
+  const bool owned_before = lib_stats::is_food_owned(id);
+  ASSERT_FALSE(owned_before);
+  tap_control(o->video);
+  auto d = slot();
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->name, "reward_for_video_dialog");
+  tap_control(d->find("video_tag"));
+  EXPECT_EQ(lib_ads::state().playing_video, "shop_potions_video");
+  lib_ads::test_switch::end_video(true);
+  frame_step(50);
+  EXPECT_EQ(lib_stats::get_food_qty(id), before + 3);
+  EXPECT_TRUE(lib_stats::is_food_owned(id)) << "unlike a food's video reward";
+  ASSERT_EQ(analytics("rewarded_video_potion").size(), 1u);
+  EXPECT_EQ(analytics("rewarded_video_potion")[0]["rewarded_video_reward_potion"], shops::name_of(offer_of(2)->def));
+  ASSERT_EQ(analytics("rewarded_video").size(), 1u);
+  EXPECT_EQ(analytics("rewarded_video")[0]["rewarded_video_reward"], "potion");
+  EXPECT_EQ(diamonds(), 0) << "nothing paid";
+  close_shop();
+}
+
 TEST_F(Shops, ADiamondPotionWithTooFewDiamondsAsksForDiamonds) {
   set_purse(1000, 1);
   open_shop("meds", "home_bathroom");

@@ -62,11 +62,12 @@ TEST_F(WardrobeShopTest, OpensOnSetsOrWhereActiveWardrobeSays) {
     Json asked;
     const char* category;
     Json first;
-    const char* line;  // "" none
+    const char* line;  // the problem reported, "" none
   } cases[] = {
       {nullptr, "sets", 1, ""},
       {{{"wardrobe", "hats"}, {"item_id", 5}}, "hats", 5, ""},
-      {{{"wardrobe", "eyelashes"}, {"item_id", 2}}, "sets", 1, "names no category of the shop"},
+      // The level-up dialog's eyelashes box: no category of the shop, an ordinary start on sets.
+      {{{"wardrobe", "eyelashes"}, {"item_id", 2}}, "sets", 1, ""},
       {{{"wardrobe", "hats"}, {"item_id", "five"}}, "hats", 1, "names no item id"},
       {{{"wardrobe", "hats"}, {"item_id", 404}}, "hats", 1, ""},
   };
@@ -84,6 +85,8 @@ TEST_F(WardrobeShopTest, OpensOnSetsOrWhereActiveWardrobeSays) {
     EXPECT_TRUE(startup_globals().active_wardrobe.is_null()) << "read once";
     if (*c.line) {
       EXPECT_TRUE(reported(c.line));
+    } else {
+      EXPECT_FALSE(reported("active_wardrobe")) << "nothing to report";
     }
     close_shop();
     EXPECT_EQ(scene::overlay_name(), "");
