@@ -1,5 +1,7 @@
 #include "game/activities/bowl_recipe.hpp"
 
+#include <algorithm>
+
 #include "game/activities/cooking_rules.hpp"
 #include "platform/display/node.hpp"
 #include "platform/input/touch.hpp"
@@ -123,6 +125,10 @@ void BowlScene::on_tool_touch(Tool& tool, const pd::TouchEvent& e) {
   if (e.phase == "moved") {
     tool.group->x = e.x + tool.group->fields.value("dx", 0.0f);
     tool.group->y = e.y + tool.group->fields.value("dy", 0.0f);
+    // Mended: a mixer pushed lower stops on the bowl's floor, not with its beaters out through its bottom.
+    if (tool.type == "mixer")
+      if (auto floor = mixer_floor_y(tool.group->x, bowl_x, bowl_y, options_.mixer_lift))
+        tool.group->y = std::min(tool.group->y, *floor);
     if (tool.type != current_step) return;
     if (tool.type == "mixer") {
       const bool in_bowl = beaters_in_bowl(tool.group->x, tool.group->y, bowl_x, bowl_y, options_.mixer_lift);

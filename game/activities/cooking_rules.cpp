@@ -13,6 +13,11 @@ bool beaters_in_bowl(float mixer_x, float mixer_y, float bx, float by, float lif
   return std::abs(mixer_x - 23 - bx) < 85 && std::abs(mixer_y + 110 - (by - lift)) < 25;
 }
 
+std::optional<float> mixer_floor_y(float mixer_x, float bx, float by, float lift) {
+  if (std::abs(mixer_x - 23 - bx) >= 85) return std::nullopt;
+  return by - lift + 24 - 110;
+}
+
 std::array<float, 3> dough_alphas(double p) {
   if (p < 0.5) return {static_cast<float>(1 - 2 * p), static_cast<float>(2 * p), 0};
   return {0, static_cast<float>(2 - 2 * p), static_cast<float>(2 * p - 1)};

@@ -13,6 +13,10 @@ bool pours_into_bowl(float tool_x, float tool_y, float bx, float by);
 // bowl: less than 85 across and less than 25 from the point `lift` above its
 // centre (35 for bread, 30 for jelly).
 bool beaters_in_bowl(float mixer_x, float mixer_y, float bx, float by, float lift);
+// The lowest the held mixer goes while its beaters are over the bowl: they
+// rest on its floor with their heads still in the mixing band, rather than
+// poking out under the bowl's bottom where nothing mixes. None beside the bowl.
+std::optional<float> mixer_floor_y(float mixer_x, float bx, float by, float lift);
 // Dough layers 2, 3 and 4 at mixing progress p (below 1).
 std::array<float, 3> dough_alphas(double p);
 // A fruit whose bottom edge is at `bottom` drops into the bowl when that

@@ -108,37 +108,43 @@ TEST_F(Activities, TheBreadsToolsPourOverTheBowlAndMixUnderItsFrontWall) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
-// The mixer pushed down through the bowl, as a child does, takes its beaters
-// out of the band where they mix: the bar stops where it was and the resting
-// beaters show; brought back up, it mixes on from there.
-TEST_F(Activities, TheMixerPushedBelowTheMixingBandPausesAndGoesOnWhenBack) {
+// The mixer pushed deep into the bowl, as a child does, rests its beaters on
+// the bowl's floor inside its drawn walls and mixes there: ten seconds of
+// wiggling down in the bowl fill the bar and the dough goes to the kitchen.
+TEST_F(Activities, TheMixerPushedDeepIntoTheBowlRestsInsideItAndMixes) {
   save_game({{"tutorial_mode", false}, {"room", "home_kitchen"}, {"kitchen_visited", true}});
-  const std::string mixing = file("mixing.json"), left = file("left.json"), paused = file("paused.json"),
-                    again = file("again.json");
+  const std::string mixing = file("mixing.json"), done = file("done.json");
   std::string script = "at 0 wait-scene home_kitchen 900\n"
                        "at 20 tap 300 100\n"
                        "at 60 drag 275 110 240 256 12\n";
   script += e2e::step(180, "drag 150 150 240 165 10");  // the flour bag over the bowl
   script += e2e::step(500, "drag 330 150 240 165 10");  // the water jug
   script += e2e::step(830, "touch began 430 105");
-  // Into the band (the mixer at 263, 70), held there two seconds.
+  // Down past the bowl's mouth to 60 points below where the beaters mix, then
+  // wiggled there for ten seconds.
   for (int i = 1; i <= 8; ++i)
-    script += e2e::step(830 + i, "touch moved " + std::to_string(430 - 21 * i + (i == 8 ? 1 : 0)) + " " + std::to_string(105 - 4 * i - (i == 8 ? 3 : 0)));
-  script += e2e::step(960, "report " + mixing);
-  // Pushed 60 points lower: the beaters leave the band.
-  script += e2e::step(962, "touch moved 263 100") + e2e::step(963, "touch moved 263 130");
-  script += e2e::step(966, "report " + left);
-  script += e2e::step(1080, "report " + paused);
-  script += e2e::step(1082, "touch moved 263 100") + e2e::step(1083, "touch moved 263 70");
-  script += e2e::step(1200, "report " + again) + e2e::step(1202, "quit");
+    script += e2e::step(830 + i, "touch moved " + std::to_string(430 - 21 * i) + " " + std::to_string(105 + 3 * i));
+  for (int i = 1; i <= 600; ++i) {
+    const int k = i % 8;
+    script += e2e::step(838 + i, "touch moved " + std::to_string(263 - 12 + 3 * (k < 4 ? k : 8 - k)) + " " +
+                                     std::to_string(130 + (i % 2) * 4));
+    if (i == 180) script += e2e::step(838 + i, "report " + mixing);
+  }
+  script += e2e::step(1440, "touch ended 263 130");
+  script += e2e::step(1700, "report " + done) + e2e::step(1701, "quit");
   e2e::Outcome r = play(script);
   ASSERT_EQ(r.status, 0) << r.tail();
-  auto fill = [](const std::string& f) { return e2e::node(e2e::read_json(f), "status_fill").value("width", 0.0); };
-  const double mixed = fill(mixing), at_leaving = fill(left), after = fill(paused), on = fill(again);
-  EXPECT_GT(mixed, 5) << "two seconds in the band fill the bar partly";
-  EXPECT_NEAR(after, at_leaving, 0.01) << "out of the band the bar stays where it was";
-  EXPECT_TRUE(e2e::node(e2e::read_json(paused), "mixer_hands_1").is_object()) << "the beaters rest";
-  EXPECT_GT(on, after + 5) << "back in the band it mixes on";
+  const e2e::Json m = e2e::read_json(mixing);
+  e2e::Json hands;
+  for (const char* n : {"mixer_hands_2", "mixer_hands_3"})
+    if (!hands.is_object()) hands = e2e::node(m, n);
+  const e2e::Json front = e2e::node(m, "bowl_front");
+  ASSERT_TRUE(hands.is_object()) << "the mixer runs down in the bowl";
+  ASSERT_TRUE(front.is_object());
+  // The beaters' pictures end above the bowl's drawn bottom (its picture's lowest 4 points are clear).
+  EXPECT_LE(hands.value("y", 0.0) + hands.value("height", 0.0), front.value("y", 0.0) + front.value("height", 0.0) - 4)
+      << "the beaters stay inside the bowl";
+  EXPECT_NE(e2e::read_json(done)["scene"]["overlay"], "baking_scene") << "the bar filled and the dough went to the kitchen";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 

@@ -37,6 +37,15 @@ TEST(CookingRules, PourAndBeaterBoxesEndJustShortOfTheirLimits) {
   EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 + 25, bx, by, 35));
   EXPECT_FALSE(act::beaters_in_bowl(bx + 23, by - 35 - 110 - 25, bx, by, 35));
   EXPECT_TRUE(act::beaters_in_bowl(bx + 23, by - 30 - 110 + 24, bx, by, 30));
+  // Over the bowl the mixer goes no lower than where its beaters still mix,
+  // at either edge of the bowl and for both lifts; beside the bowl it is free.
+  for (float lift : {35.f, 30.f})
+    for (float dx : {-84.f, 0.f, 84.f}) {
+      const auto floor = act::mixer_floor_y(bx + 23 + dx, bx, by, lift);
+      ASSERT_TRUE(floor) << lift << " " << dx;
+      EXPECT_TRUE(act::beaters_in_bowl(bx + 23 + dx, *floor, bx, by, lift)) << lift << " " << dx;
+    }
+  EXPECT_FALSE(act::mixer_floor_y(bx + 23 + 85, bx, by, 35));
 }
 
 TEST(CookingRules, DoughBlendsThroughItsLayersAndTheBarFillsAfter154Ticks) {
