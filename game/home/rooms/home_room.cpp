@@ -59,8 +59,9 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   };
   if (def.scene_functions) def.scene_functions(*this);
   // The key does nothing before the scene is shown or while a press is
-  // still being handled; whatever the interface answers, a later press
-  // reaches it again (a dialog opened afterwards still closes by the key).
+  // still being handled.
+  // Mended: the answer is not stored as the loaded flag; a "not handled" answer would leave the key dead
+  // in this room, so a dialog opened afterwards could no longer be closed by it.
   functions["onBackButtonPressed"] = [this](const Json&) {
     if (!is_loaded || handling_back_) return Json(false);
     handling_back_ = true;
