@@ -75,7 +75,9 @@ void RoomScene::create(const Json& params) {
   if (room) room->destroy();
   inv::RoomParams p;
   p.room_name = def.room_name;
-  p.ambience = "amb_" + def.kind_room();  // a copy of a room sounds like it
+  // Mended: a copy of a room (the developers' wide living room) sounds like its original; its own name
+  // names no ambience, and the missing sound would be flagged on its screen at every visit.
+  p.ambience = "amb_" + def.kind_room();
   p.width = def.width;
   if (def.width) {
     const float cx = pd::stage().metrics().contentWidth / 2;
