@@ -1,9 +1,7 @@
 """Fishing from the boat: taking the rod out, casting, waiting, bites, tugs,
 pulling out a catch, reacting to it and putting the rod away or down.
 
-Kept: the shipped fishing clips were tuned by hand after this table.
-- A platform stand-in: the rod's hold place follows the grip in the paw of this
-  build's own skeleton.
+Kept: the shipped pull-out and catch clips were tuned by hand after this table.
 - Obvious fault mended: the rod-up pose stands the rod at -16 degrees, as at
   +6 its tip left the screen at the right edge.
 - Obvious fault mended: the arm keeps the grip through the catch gestures and

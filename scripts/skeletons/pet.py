@@ -97,7 +97,8 @@ BONES = [
     bone("tail", "body", -115, -95, 160, 130),
     bone("tail2", "tail", 125, 0, 35, 120),
     bone("instrumenst", "root", 150, 250),
-    bone("fishing_rod", "instrumenst", 0, 0, 86, 300),
+    # The rod rests behind the pet at head height; held, it stands (198.5, -104.8) from there, in the paw.
+    bone("fishing_rod", "instrumenst", -187.8, 110.1, 86, 300),
     bone("ball", "root", 230, 120),
 ]
 

@@ -177,9 +177,11 @@ TEST_F(Town, TheFishingPetHoldsItsRodAndItsCatchHangsFromTheLine) {
       const std::string clip = rep["pet"]["clips"][0].is_string() ? rep["pet"]["clips"][0].get<std::string>() : "";
       SCOPED_TRACE("frame " + std::to_string(at) + " " + clip);
       const e2e::Json& rod = parts["fishing_rod"];
-      // Held while waiting for a bite, at the bite and while pulling the catch out.
-      if (clip.find("waiting") != std::string::npos || clip.find("pull") != std::string::npos ||
-          clip.find("fish_bites") != std::string::npos || clip.find("fish_letgo") != std::string::npos) {
+      // Held while waiting for a bite, at the bite and while pulling the catch out; the wave and the
+      // lowered paw of two waiting clips leave the rod standing where it was held.
+      const bool paw_away = clip == "boat_f_waiting2" || clip == "boat_f_waiting4";
+      if (!paw_away && (clip.find("waiting") != std::string::npos || clip.find("pull") != std::string::npos ||
+                        clip.find("fish_bites") != std::string::npos || clip.find("fish_letgo") != std::string::npos)) {
         ++held;
         EXPECT_LT(points_apart(along_part(rod, grip), along_part(parts["arm1"], paw)), 5) << "the grip is in the paw";
         for (const auto& c : rod["corners"]) {

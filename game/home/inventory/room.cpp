@@ -297,7 +297,7 @@ std::optional<float> Room::calc_character_y(std::optional<float> x, bool no_set)
 
 bool Room::check_gift_box(const Json& params) {
   if (lib_stats::store().tutorial_mode) return false;
-  // While a room scene builds, the scene manager still names the one being left.
+  // Mended: the room's own scene is asked; while it builds, the scene manager still names the one being left.
   auto* sc = platform::scene::get_scene("home_" + room_name);
   if (!sc) sc = platform::scene::current();
   const std::string scene_name = sc ? sc->name : "";

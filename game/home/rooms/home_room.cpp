@@ -59,8 +59,9 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
   };
   if (def.scene_functions) def.scene_functions(*this);
   // The key does nothing before the scene is shown or while a press is
-  // still being handled; whatever the interface answers, a later press
-  // reaches it again (a dialog opened afterwards still closes by the key).
+  // still being handled.
+  // Mended: the answer is not stored as the loaded flag; a "not handled" answer would leave the key dead
+  // in this room, so a dialog opened afterwards could no longer be closed by it.
   functions["onBackButtonPressed"] = [this](const Json&) {
     if (!is_loaded || handling_back_) return Json(false);
     handling_back_ = true;
@@ -74,7 +75,9 @@ void RoomScene::create(const Json& params) {
   if (room) room->destroy();
   inv::RoomParams p;
   p.room_name = def.room_name;
-  p.ambience = "amb_" + def.kind_room();  // a copy of a room sounds like it
+  // Mended: a copy of a room (the developers' wide living room) sounds like its original; its own name
+  // names no ambience, and the missing sound would be flagged on its screen at every visit.
+  p.ambience = "amb_" + def.kind_room();
   p.width = def.width;
   if (def.width) {
     const float cx = pd::stage().metrics().contentWidth / 2;

@@ -30,6 +30,11 @@ TEST_F(PetTest, AGatedActionReachesThePetAsTheVariantsClipsAndARefusalAsItsOwn) 
   EXPECT_EQ(pet->curr_sequence, "read_book");
   EXPECT_EQ(pet->curr_action, "read_book");
 
+  // A tired pet still reads: the books ask about food, not about sleep.
+  stats()["sleep"] = 10;
+  gate = lib_stats::dispatchEvent({{"action", "read_book"}, {"deny_action", "deny_action_bed"}, {"food_priority", true}});
+  EXPECT_TRUE(gate.allowed) << gate.reason;
+
   stats()["food"] = 10;
   gate = lib_stats::dispatchEvent({{"action", "read_book"}, {"deny_action", "deny_action_bed"}, {"food_priority", true}});
   EXPECT_FALSE(gate.allowed);
