@@ -205,7 +205,7 @@ void start(bool on, const std::optional<std::string>& which) {
     print("no profiler named " + name);
     return;
   }
-  // Obvious fault mended: a replaced profiler left running would call into a freed object (and two share the
+  // Mended: a replaced profiler left running would call into a freed object (and two share the
   // frame loop's one observer), so it is stopped and written first.
   if (c) stop_current();
   Current next;

@@ -146,7 +146,7 @@ void PaintingCanvas::paint_segment() {
       utils::set_thumb_mask(img, kCanvasDir + "circle_mask", o);
       dot = img;
     } else {
-      // kept: a circle shape is the disc the round mask would cut, without a mask per dot.
+      // Kept: a circle shape is the disc the round mask would cut, without a mask per dot.
       auto circle = std::make_shared<pd::Circle>(size / 2.f);
       if (brush == 2) {
         circle->blend = pd::BlendMode::Erase;

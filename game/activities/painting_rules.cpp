@@ -177,7 +177,7 @@ bool is_temp_image_name(const std::string& name) {
 
 void trim_gallery_list(Json& list) {
   if (!list.is_array() || list.size() <= 1) return;
-  // made safe: only entries named as our temporary images are deleted, never another file an entry names.
+  // Made safe: only entries named as our temporary images are deleted, never another file an entry names.
   namespace fs = platform::fs;
   while (list.size() > 1) {
     const Json entry = list.back();

@@ -187,7 +187,7 @@ std::optional<int> SoundManager::play_sound(const std::string& id, std::optional
     if (options->channel) request.channel = *options->channel;
     if (options->loops) request.loops = *options->loops;
   }
-  // Obvious fault mended: options that name another channel get that channel's volume set, not the unused one's.
+  // Mended: options that name another channel get that channel's volume set, not the unused one's.
   ch = request.channel;
   if (ch <= 0) return std::nullopt;
   audio::set_volume(ch, vol * sound_volume_);
@@ -267,7 +267,7 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
     int ch = *channels.radio_sfx;
     if (audio::is_playing(ch)) audio::fade_out(ch, 200);
     else if (audio::is_paused(ch)) audio::stop(ch);
-    // Obvious fault mended: a slot still naming a faded preview would later fade whatever sound took that channel.
+    // Mended: a slot still naming a faded preview would later fade whatever sound took that channel.
     channels.radio_sfx.reset();
     preview_token_.reset();
   }
@@ -286,7 +286,7 @@ void SoundManager::radioSoundEffect(std::optional<std::string> id, bool play) {
   request.channel = ch;
   request.fadein_ms = 500;
   request.on_complete = [this, weak = std::weak_ptr<int>(token)](const audio::CompletionEvent&) {
-    // Obvious fault mended: whatever ended it (the fade, a stop, the sound's
+    // Mended: whatever ended it (the fade, a stop, the sound's
     // end), a later sound on that channel is not the preview.
     if (!weak.expired()) {
       channels.radio_sfx.reset();
@@ -371,7 +371,7 @@ void SoundManager::popup_played(const std::string& id, double volume) {
   p.text = id + " (" + display_host::num_text(volume) + ") " + (entry != sounds_def.end() ? entry->second.filename : "");
   p.font = "SourceSans";
   p.size = 8;
-  // Obvious fault mended: centred at x 100, or further right when a long line
+  // Mended: centred at x 100, or further right when a long line
   // would leave the screen's left edge.
   // Measured on a text taken off the stage again: a text made without a
   // parent stands on the stage's root.

@@ -117,7 +117,7 @@ Json decode(std::string_view text, const std::vector<std::string>& text_keys) {
 
 bool Save(const Json& map, std::string_view name) {
   if (map.is_object()) {
-    // Obvious fault mended: such a text would corrupt the file's records, so the file stays as it was.
+    // Mended: such a text would corrupt the file's records, so the file stays as it was.
     if (auto bad = unwritable(map)) {
       platform::log::debug("LOAD_SAVE", "ERROR: " + std::string(name) + " not written: \"" + *bad +
                                             "\" holds \"~\", \":\" or \"<=>\"");

@@ -203,7 +203,7 @@ class StomachTray : public Tray {
     else if (t.type == "ultrasound" && t.extra.value("us_finished", false)) to_step(3);
   }
 
-  // Obvious fault mended: each step is left once; a gel finished after its
+  // Mended: each step is left once; a gel finished after its
   // turn back moves on at once, and its arrival on the shelf must not again.
   void to_step(int step) {
     bool& done = step == 2 ? moved_to_2 : moved_to_3;
@@ -233,7 +233,7 @@ class StomachTray : public Tray {
   // Kept: the tray's, given the gel: the gel is one of the tray's tool records, which the shared drag handler moves.
   void start_pouring(Tool& g) {
     if (g.extra.value("gel_finished", false) || !g.extra.value("is_pouring", false)) return;
-    // Obvious fault mended: one drop at a time; a pour started again while a
+    // Mended: one drop at a time; a pour started again while a
     // drop still falls would run a second chain.
     if (g.extra.value("dropping", false)) return;
     auto b = blob();
@@ -272,7 +272,7 @@ class StomachTray : public Tray {
     auto b = blob();
     if (!b) return;
     if (b->alpha < 1) {
-      // Obvious fault mended: a growth still running jumps to its end first, so
+      // Mended: a growth still running jumps to its end first, so
       // every drop counts in full and seven fill the blob.
       if (transitions && transitions->count("gel_grow")) {
         cancel_transition("gel_grow");
@@ -538,10 +538,10 @@ class PillBottle : public DisplayObject {
       return false;
     }
     pill->isVisible = false;
-    // Obvious fault mended: the eat closes the mouth, so its flag clears too;
+    // Mended: the eat closes the mouth, so its flag clears too;
     // a pill of a bottle unlocked later must open it again.
     p->mouth_opened = false;
-    // Obvious fault mended: one pill a visit; a pill another finger holds goes
+    // Mended: one pill a visit; a pill another finger holds goes
     // back to its bottle.
     for (auto& b : {t->pills1, t->pills2}) {
       if (!b) continue;
@@ -697,7 +697,7 @@ void StomachTray::create_side_menu(int step) {
 }
 
 void StomachTray::pill_eaten(int id) {
-  // Obvious fault mended: a later pill's maze replaces an open one instead of
+  // Mended: a later pill's maze replaces an open one instead of
   // only removing it, so there is always a maze to finish.
   if (maze) {
     maze->destroy();

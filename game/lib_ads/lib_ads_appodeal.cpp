@@ -29,7 +29,7 @@ Appodeal::Appodeal()
                                   {"rewardedVideo", "failed", "rewarded_noads", ""},
                                   {"rewardedVideo", "playbackBegan", "rewarded_displayed", "displayed"},
                                   {"rewardedVideo", "playbackEnded", "rewarded_finished", "playback_ended", 1, false, -1, true},
-                                  // Obvious fault mended: once the video is displayed no watch is left to end
+                                  // Mended: once the video is displayed no watch is left to end
                                   // the layer's full-screen state, so a close without the reward answers "closed".
                                   {"rewardedVideo", "closed", "rewarded_closed", "closed"},
                                   {"rewardedVideo", "clicked", "rewarded_clicked", ""},

@@ -116,7 +116,7 @@ void Layer::start_ids_step() {
     const std::string id = platform::plugins::nativeutils().get_random_UUID();
     if (!id.empty()) {
       lib_ads_utils::save_adid(id, true);
-      debug("Advertising ID Mirtal (Random UUID) made");  // made safe: without the id itself
+      debug("Advertising ID Mirtal (Random UUID) made");  // Made safe: without the id itself
     }
   }
   auto& aq = platform::plugins::adquality();

@@ -124,7 +124,7 @@ void load(lib_ads_v2::Layer& lib) {
       if (!a.ok || !l || !l->fullscreen_adverisment_mode) {
         g_state.skip_frame_count = 0;
         resume("interstitial not shown");
-        // Obvious fault mended: the caller was told true and waits for the
+        // Mended: the caller was told true and waits for the
         // close, so a show that did not happen still raises it.
         if (!a.ok) platform::input::bus().dispatch("interstitialClose", Json::object());
       } else {

@@ -114,7 +114,7 @@ void save_adid(const std::optional<std::string>& adid, bool uuid) {
   if (!adid || adid->empty()) return;
   utils::saveTable({{"adid", *adid}, {"uuid", uuid}}, ADID_FILENAME);
   ADID = adid;
-  debug("saved new ADID");  // made safe: without the id itself
+  debug("saved new ADID");  // Made safe: without the id itself
 }
 
 void delete_adid() {

@@ -323,7 +323,7 @@ double num(const Json& e, const char* key) {
 
 std::string text_of(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-// mended: a long line at its full width ran over the next panel; it is drawn smaller to fit the 150-point column.
+// Mended: a long line at its full width ran over the next panel; it is drawn smaller to fit the 150-point column.
 constexpr float kLineWidth = 150;
 
 void write(const std::weak_ptr<display::Text>& line, const std::string& text) {

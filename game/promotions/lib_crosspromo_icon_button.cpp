@@ -258,7 +258,7 @@ void Button::remote_config_event() {
   p.on_complete = [weak](const std::shared_ptr<anim::Animatable>&) {
     if (auto b = weak.lock()) {
       b->isVisible = false;
-      b->xScale = b->yScale = 1;  // mended: a later show without its bounce would stay at 0.01
+      b->xScale = b->yScale = 1;  // Mended: a later show without its bounce would stay at 0.01
     }
   };
   transition() = anim::transitions().to(weak, std::move(p));

@@ -264,7 +264,7 @@ void PromoPopup::create(const Json& data, const Json& end_date) {
   if (!items->count("close_button")) {
     auto close = pd::new_image(this, std::string(kResourceFolder) + "xp_cancel.png", 40, 40);
     close->name = "close_button";
-    // Obvious fault mended: the insets are read at each build, not once at load: before the
+    // Mended: the insets are read at each build, not once at load: before the
     // window is up they read as 0 and put the button under a notch.
     close->x = m.W / 2 - 20 - static_cast<float>(utils::get_safe_offset());
     close->y = -m.H / 2 + 20 + static_cast<float>(utils::get_safe_offset("portrait"));

@@ -106,7 +106,7 @@ const Row* player_row() {
   const Json* idx = record::find(globals().session, "language_index");
   auto n = idx ? record::number(idx) : std::nullopt;
   const int index = n && std::isfinite(*n) ? static_cast<int>(std::clamp<double>(*n, -1, 1000)) : 1;
-  // Obvious fault mended: the game's languages list has its own order, so the row goes by the
+  // Mended: the game's languages list has its own order, so the row goes by the
   // English name (a German player reads German, not the second row's Chinese) rather than the index.
   if (const Json* entry = languages::entry(index)) {
     const std::string name = record::text(*entry, "name_english");
@@ -239,7 +239,7 @@ bool Popup::touch(const pd::TouchEvent& e) {
   return true;
 }
 
-// Obvious fault mended: ending puts the back-key flag back as it found it rather than to false, so a
+// Mended: ending puts the back-key flag back as it found it rather than to false, so a
 // popup still open beneath (an open one is not closed first) keeps swallowing the back key.
 void Popup::start(bool on) { promotions::popup_frame::hold_screen(on, started, key_event_blocked_before); }
 

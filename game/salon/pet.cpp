@@ -261,7 +261,7 @@ std::optional<bool> SalonRoom::character_touch(const Json& e) {
     const std::string zone = p->fields.value("can_drop_on_item", "");
     p->fields.erase("can_drop_on_item");
     p->can_drop = false;
-    // kept: the pet's own release lands a carried pet after this answer, so
+    // Kept: the pet's own release lands a carried pet after this answer, so
     // the seat is taken once it has; the seating then stops that fall.
     if (!zone.empty()) {
       std::weak_ptr<SalonRoom> weak = weak_from_this();

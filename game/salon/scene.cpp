@@ -34,7 +34,7 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
       handling_back = true;
       is_loaded = false;
       const bool handled = home_lib_interface::onBackButtonPressed();
-      // mended: taking the interface's answer as the flag left the key dead
+      // Mended: taking the interface's answer as the flag left the key dead
       // after a press nothing handled; it stays live while the salon is shown.
       is_loaded = scene::current_name() == name && !hidden_;
       handling_back = false;
@@ -102,7 +102,7 @@ class SalonScene : public scene::Scene, public launch_links::HasGameHandle {
         pet->original_y = pet->y;
         r->layer("character")->insert(pet);
         pet->current_state = "floor";
-        // mended: only the direction's sign is taken, so a zero or odd stored value still faces a way.
+        // Mended: only the direction's sign is taken, so a zero or odd stored value still faces a way.
         int f = home_lib_interface::flags().scene_direction >= 0 ? 1 : -1;
         if (r->room->friend_mode) f = -f;
         pet->set_char_flip(true, static_cast<float>(f));

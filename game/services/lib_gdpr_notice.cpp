@@ -168,7 +168,7 @@ void build(const Json& a, const std::vector<std::string>& lines) {
   });
   g.notice = group;
   g.frame_listener = platform::input::bus().add("enterFrame", [](const Json&) {
-    // Obvious fault mended: in front of everything but the question for parents it opened, which it would cover.
+    // Mended: in front of everything but the question for parents it opened, which it would cover.
     if (g.notice && !parental_gate::open_gate()) g.notice->to_front();
     return false;
   });

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kFolder = "images/parental_gate/";
 constexpr const char* kFont = "OpenSans-Bold";
 const pd::Color kQuestionGrey{59 / 255.f, 59 / 255.f, 59 / 255.f, 1};
-// mended: a lighter grey left the typed digits faint on the white field; this
+// Mended: a lighter grey left the typed digits faint on the white field; this
 // one is lighter than the question, yet 4.5:1.
 const pd::Color kAnswerGrey{118 / 255.f, 118 / 255.f, 118 / 255.f, 1};
 const pd::Color kRight{150 / 255.f, 216 / 255.f, 126 / 255.f, 1};
@@ -129,7 +129,7 @@ void Dialog::set_colours(pd::Color q, pd::Color a) {
 void Dialog::shake(std::size_t step) {
   if (destroyed_) return;
   if (step == std::size(kShake)) {
-    // made safe: a new question after a wrong answer, so trying sum after sum does not pay.
+    // Made safe: a new question after a wrong answer, so trying sum after sum does not pay.
     ask(settings::text("parental_gate_mode", "hard") == "easy");
     set_colours(kQuestionGrey, kAnswerGrey);
     enabled = true;
@@ -233,7 +233,7 @@ DialogPtr new_dialog(Request r) {
       {{"sprite_data", "images.parental_gate.age_gate"}, {"image", image("age_gate")}, {"x", 62}, {"y", -104}}, d.get());
   if (lock) lock->name = "gate_animation";
 
-  // mended: the heading's two lines read in the player's language; the English words are the fallback.
+  // Mended: the heading's two lines read in the player's language; the English words are the fallback.
   auto heading = [&](const char* key, const char* english, float y) {
     const std::string text = home_lib_interface::get_text(key, std::nullopt, std::string(english));
     auto shadow = pd::new_text(d.get(), text, 0, y + 1, kFont, 13);

@@ -263,7 +263,7 @@ std::optional<int> get_rentable_item(const std::string& category) {
     const int id = wardrobe_id(d, static_cast<int>(i) + 1);
     if (lib_stats::is_item_owned("wardrobe", category, id) || lib_stats::is_item_rented("wardrobe", category, id)) continue;
     const std::optional<double> price = number_of(d.value("price", Json()));
-    // Obvious fault mended: the shop sells an item without a price as free and draws it no video badge, so it is no offer.
+    // Mended: the shop sells an item without a price as free and draws it no video badge, so it is no offer.
     if (!price || *price == 0) continue;
     if (d.contains("pack") && !d["pack"].is_null() && !pack_switched_on(d["pack"])) continue;
     const int locked = def_int(d, "locked");

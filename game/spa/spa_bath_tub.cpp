@@ -408,7 +408,7 @@ void Bathtub::set_steam(bool on) {
 
 void Bathtub::set_water_color(const std::string& want, bool instant) {
   const std::string name = want.empty() ? "shampoo_0" : want;
-  // mended: an instant call always paints, so the build's first colour reaches both pictures
+  // Mended: an instant call always paints, so the build's first colour reaches both pictures
   if (name == color && !instant) {
     tub_debug("color already " + name);
     return;

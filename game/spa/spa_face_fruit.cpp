@@ -104,7 +104,7 @@ void FaceCare::fruit_dropped(const NodePtr& copy) {
   // The left eye first: a slice between both eyes goes there.
   for (auto it = eyes.rbegin(); skel && it != eyes.rend(); ++it) {
     auto pupil = skel->image(it->slot);
-    // mended: an eye whose fruit slot the skeleton lacks catches nothing, so the slice falls rather than vanish
+    // Mended: an eye whose fruit slot the skeleton lacks catches nothing, so the slice falls rather than vanish
     if (!pupil || !pupil->parent() || attachment_of(it->slot).empty() || !skel->findSlot(it->fruit_slot)) continue;
     const Vec2 p = pupil->parent()->local_to_content(pupil->x, pupil->y);
     if (std::hypot(at.x - p.x, at.y - p.y) >= 40) continue;

@@ -323,7 +323,7 @@ void FishTank::food_particles(bool on) {
 void FishTank::park_food() {
   const bool pouring = target_r != 0;
   target_r = 0;
-  // mended: only a pouring can stops its flakes and reports "stop"; a stop asked of flakes
+  // Mended: only a pouring can stops its flakes and reports "stop"; a stop asked of flakes
   // that never ran would build their emitters (with no group) just to stop them.
   if (pouring) food_particles(false);
   auto food = (*layers)["food"];

@@ -325,7 +325,7 @@ std::shared_ptr<HandkerchiefBox> new_handkerchief_box(PropParams p) {
     auto s = weak.lock();
     return s && s->touch_box(e);
   });
-  // mended: leaving the hall mid-wipe let the wiping sound play on.
+  // Mended: leaving the hall mid-wipe let the wiping sound play on.
   lib_object::extend_on_destroy(*b, [](DisplayObject& o) {
     auto& box = static_cast<HandkerchiefBox&>(o);
     if (box.sound_channel) platform::audio::stop(*box.sound_channel);

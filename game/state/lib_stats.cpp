@@ -523,7 +523,7 @@ int get_minigame_free_continue_count() { return whole_setting("minigame_free_con
 DailyRewardDates get_daily_reward_dates() {
   Json& d = store().data;
   DailyRewardDates out;
-  // Obvious fault mended: only a missing date list makes a new record; a save that lost a counter keeps its dates
+  // Mended: only a missing date list makes a new record; a save that lost a counter keeps its dates
   // (made anew, they were wiped and the day's gift was given again).
   if (!d.contains("daily_reward_dates") || !d["daily_reward_dates"].is_array()) {
     d["daily_reward_dates"] = Json::array();

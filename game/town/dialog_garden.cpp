@@ -416,7 +416,7 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     frame->y = cy;
     frame->fields["index"] = index;
     const float raise = f.value("icon_offset", Json(0)).is_number() ? f.value("icon_offset", 0.f) : 0.f;
-    // mended: at 84 x 76 the food's leaves ran out of its 77-point frame; 72 x 65 keeps them inside.
+    // Mended: at 84 x 76 the food's leaves ran out of its 77-point frame; 72 x 65 keeps them inside.
     auto pic = pd::new_image(d->front().get(), std::string(kFoodFolder) + f.value("img", "food") + ".png", 72, 65);
     pic->name = "seed_" + n;
     pic->x = x;
@@ -431,7 +431,7 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     // Each effect is its icon and, from 6 points right of the icon's centre,
     // its text; the icons stand 34 points apart and the row is centred under
     // the column, moved 5 points right.
-    // mended: a text wider than the 34 points leave ran into the next icon; the step then grows to clear it.
+    // Mended: a text wider than the 34 points leave ran into the next icon; the step then grows to clear it.
     constexpr float kIcon = 11, kTextGap = 6, kMinStep = 34, kGap = 4;
     std::vector<std::pair<NodePtr, NodePtr>> row;
     for (const auto& [name, v] : effects) {
@@ -455,14 +455,14 @@ FrameDialogPtr new_choose_grow_food_dialog(const ChooseSeedParams& p) {
     const double g = f.value("grow_time", Json(0)).is_number() ? f.value("grow_time", 0.0) : 0.0;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g ", g < 1 ? 60 * g : g);
-    // mended: "1 hours" read wrong; one hour or one minute takes the singular where the language has it.
+    // Mended: "1 hours" read wrong; one hour or one minute takes the singular where the language has it.
     const bool one = (g < 1 ? 60 * g : g) == 1;
     const char* unit = g < 1 ? "intf_minutes" : "intf_hours";
     const std::string unit_text =
         one ? get_text(g < 1 ? "intf_minute" : "intf_hour", std::nullopt, get_text(unit)) : get_text(unit);
     auto gt = d->add_text(d->front().get(), buf + unit_text, x + 6, cy - 53,
                           st.font_clock, st.color_teal, "grow_time_" + n);
-    // mended: a long time ("30 Minuten") ran into the next column's clock; it is kept within 66 points.
+    // Mended: a long time ("30 Minuten") ran into the next column's clock; it is kept within 66 points.
     fit_width(*gt, 66);
     const float gw = gt->width() * gt->xScale;
     auto clock_icon = pd::new_image(d->front().get(), outside + "ui_icon_timer_11.png", 14, 14);

@@ -654,7 +654,7 @@ MapObjectPtr new_field(const Json& params) {
       anim::transitions().to(c, tween(1000, "outElastic", {{"yScale", 1}}));
     };
     anim::transitions().to(c, down);
-    // kept: the place record is plain data and carries no callback, so the scarecrow reaches the open town's world itself.
+    // Kept: the place record is plain data and carries no callback, so the scarecrow reaches the open town's world itself.
     if (auto* town = home_zorarerar::TownScene::current(); town && town->world) town->world->birds_change_daytime("bird");
     return true;
   });

@@ -46,7 +46,7 @@ Json build_places() {
   home["ambient"] = {{"day", "amb_cont"}, {"night", "amb_cont_night"}};
   home["darkness"] = {{"value", 1}};
   t.push_back(home);
-  // obvious fault mended: the lock badge sits on the car's roof (body 50 high, 12 up), not hiding the car.
+  // Mended: the lock badge sits on the car's roof (body 50 high, 12 up), not hiding the car.
   Json car = place("pomsi_mobile", "pomsi_mobile", 8, -20, "map_top");
   car["editable"] = true;
   car["action"] = {{"scene_name", "minigame_hill_racing"}, {"reset_music", true},        {"sound_id", "car_start"},

@@ -19,7 +19,7 @@ namespace {
 
 void debug(const std::string& line) { platform::log::debug("zorarerar", line); }
 
-// kept: one pending preview serves all three places, as only one stick is open at a time; pressing a stick of
+// Kept: one pending preview serves all three places, as only one stick is open at a time; pressing a stick of
 // another place restores the preview first, as each place's own would.
 struct Pending {
   std::weak_ptr<MapObject> place;
@@ -169,7 +169,7 @@ void set_variant(MapObject& place, const std::string& part, int id) {
   }
   pd::Node* layer = old->parent();
   if (!layer) return;
-  // mended: the new picture goes back to the old one's depth; raised on top it hid the parts laid over it.
+  // Mended: the new picture goes back to the old one's depth; raised on top it hid the parts laid over it.
   const int at = old->index_in_parent();
   old->remove_self();
   auto self = std::static_pointer_cast<MapObject>(place.shared_from_this());
@@ -189,11 +189,11 @@ const Json& edit_positions() {
         {"side", {{"x", 36}, {"y", -10}, {"linked", {"front"}}}}}},
       {"pomsi_mobile",
        {{"body", {{"x", 25}, {"y", -3}}},
-        // mended: its bar opens leftwards, as the back wheel's: opened rightwards its lock line lay under
+        // Mended: its bar opens leftwards, as the back wheel's: opened rightwards its lock line lay under
         // the next-place arrow in the screen's corner.
         {"wheel_f", {{"x", 0}, {"y", 7}, {"r", true}, {"offset_x", -35}}},
         {"wheel_b", {{"x", 2}, {"y", 9}, {"r", true}, {"offset_x", -20}}}}},
-      // mended: the pot's bar opens rightwards: its lock line lay under the previous-place arrow in the corner.
+      // Mended: the pot's bar opens rightwards: its lock line lay under the previous-place arrow in the corner.
       {"pomsi_plant", {{"pot", {{"x", 0}, {"y", 3}, {"r", true}, {"offset_x", 45}}}, {"plant", {{"x", -17}, {"y", -24}}}}},
   };
   return p;
@@ -239,7 +239,7 @@ void edit_places(World& world, bool on) {
   drop_sticks();
   for (const auto& [pname, parts] : edit_positions().items()) {
     auto it = world.items.find(pname);
-    // mended: a place the world has hidden (out of view) gets no sticks left floating over the map.
+    // Mended: a place the world has hidden (out of view) gets no sticks left floating over the map.
     if (it == world.items.end() || !it->second || !it->second->isVisible) continue;
     MapObjectPtr place = it->second;
     for (const auto& [part, where] : parts.items()) {

@@ -27,7 +27,7 @@ std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v) {
   if (!hud) return nullptr;
   // The HUD hands the video's end to this one handler; a holder that goes
   // away clears `live`, and the end is then consumed without a reward.
-  // kept: the cleared flag stands in for the "on_destroy_nil" marker; the HUD's callback stays set either way.
+  // Kept: the cleared flag stands in for the "on_destroy_nil" marker; the HUD's callback stays set either way.
   auto live = std::make_shared<bool>(true);
   hud->video_callback = [v, live](const Json& e) {
     if (!*live || e.value("action", "") != "playback_ended") return;

@@ -34,7 +34,7 @@ namespace pd = platform::display;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// kept: "sky_front" holds the sun/moon switch over the clouds, below the land and the carried pet
+// Kept: "sky_front" holds the sun/moon switch over the clouds, below the land and the carried pet
 const char* const kLayers[] = {"hills_3",  "hills_2", "hills_1",   "clouds",  "sky_front", "map_back", "birds",
                                "land",     "map_back1", "map",     "map_top", "map_top1", "flowers",
                                "character", "flowers_front", "map_front", "map_front1", "drag"};

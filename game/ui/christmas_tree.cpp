@@ -421,7 +421,7 @@ void TreeObject::lights_animator(bool on) {
   cancel_timer("light_anim");
   for (const auto& g : glows()) {
     remove_shine_animations(g);
-    // mended: a glow hidden while its light is carried stays hidden until it is dropped.
+    // Mended: a glow hidden while its light is carried stays hidden until it is dropped.
     if (on && g->fields.value("state", "") != "hidden") g->isVisible = true;
   }
   if (!on) return;

@@ -96,7 +96,7 @@ void PriceTag::set_value(const PriceValue& v, std::optional<float> max_width, bo
     price->set_text(shown);
     w = 5.f * static_cast<float>(given.size()) + 2.f * static_cast<float>(shown.size() - given.size());
   }
-  // Obvious fault mended: a bar sized by characters alone let wide digits run
+  // Mended: a bar sized by characters alone let wide digits run
   // under the currency icon; it is at least the amount and 3 points each side.
   constexpr float kPad = 6;
   const float aw = price->width();

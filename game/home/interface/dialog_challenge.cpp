@@ -106,7 +106,7 @@ FrameDialogPtr new_challenge_reward_popup(MainInterface* hud, const std::string&
   fit_width(*task_text, 200);
   y += offer ? 33 : 35;
   auto done_text = d->add_text(d->front().get(), done_line, 0, y, st.font_title, st.color_amber, "completed_text");
-  // mended: a long completed line (a translated day pattern) is shrunk like the task line, not left to overflow the box.
+  // Mended: a long completed line (a translated day pattern) is shrunk like the task line, not left to overflow the box.
   fit_width(*done_text, 200);
   y += offer ? 40 : 42;
   d->add_separator(165, y, "line_2");

@@ -281,7 +281,7 @@ FrameDialogPtr new_video_or_coins_dialog(MainInterface* hud, DialogCallback pay_
   auto d = new_frame_dialog(o, hud);
   d->name = "video_or_coins_dialog";
   const float top = -103;
-  // Obvious fault mended: a long title ran under the close button in the corner; it shrinks to keep clear.
+  // Mended: a long title ran under the close button in the corner; it shrinks to keep clear.
   fit_width(*d->add_text(d->front().get(), title, 0, top + 24, st.font_title, st.color_teal, "title_text"), box_w - 70);
   d->add_separator(165, top + 24 + 23);
 

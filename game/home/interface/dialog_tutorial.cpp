@@ -231,7 +231,7 @@ FrameDialogPtr new_tutorial_dialog(MainInterface* hud, int page_no, bool animate
   if (body->height() > kBodyMax) body->xScale = body->yScale = kBodyMax / body->height();
 
   // The arrows, and under them the page dots, inside the box's lower edge.
-  // mended: under the box the dots stood off the page, over the dimmed room beside it
+  // Mended: under the box the dots stood off the page, over the dimmed room beside it
   const float bottom = kBoxH / 2 - 39;
   const std::string next = std::string(kFolder) + "ui_r_next.png";
   const std::string next_touch = std::string(kFolder) + "ui_r_next_touch.png";

@@ -214,7 +214,7 @@ bool MainInterface::_button_handler(const Json& event) {
     } else {
       enable(true);
     }
-    return true;  // kept: callers take a bool from every dispatch; none reads this path's answer
+    return true;  // Kept: callers take a bool from every dispatch; none reads this path's answer
   }
 
   debug("_button_handler for " + name);
@@ -248,7 +248,7 @@ bool MainInterface::_button_handler(const Json& event) {
     const std::string overlay = scene::overlay_name();
     debug("overlay scene: " + overlay);
     if (overlay == "wheel_of_fortune") {
-      // Obvious fault mended: closing mid-spin or before the collect would lose the paid spin's prize.
+      // Mended: closing mid-spin or before the collect would lose the paid spin's prize.
       auto* wheel = scene::get_scene(overlay);
       const bool busy = wheel && wheel->has_function("waiting_for_collect") && wheel->call("waiting_for_collect") == true;
       if (!busy) {

@@ -227,7 +227,7 @@ void EditButton::link_to_interface(bool on) {
   else if (hud->item("price_button") == price_button) hud->items->erase("price_button");
 }
 
-// Obvious fault mended: a lock line longer than the bar (the longer languages')
+// Mended: a lock line longer than the bar (the longer languages')
 // ran past the screen's side; it moves in, measured as the bar stands once opened.
 void EditButton::keep_on_screen(pd::Node& line) {
   auto bar = layers && layers->count("expanded") ? (*layers)["expanded"] : nullptr;

@@ -257,11 +257,11 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
       label->set_text(get_text(key, index, fallback));
     }
     label->xScale = label->yScale = 1;
-    // Obvious fault mended: beside a price the label ran under the tag; it
+    // Mended: beside a price the label ran under the tag; it
     // ends short of the tag's left cap.
     float room = 75;
     if (!owned && tag) room = std::min(room, tag->x - tag->str_width - 2 * tag->cap_width() - 15 - 4);
-    // Obvious fault mended: a long name shrunk to 75 wide became too small to
+    // Mended: a long name shrunk to 75 wide became too small to
     // read ("Otro giro / por"); it breaks at the space nearest its middle first.
     if (!data.contains("start_button") && label->width() > room) {
       const std::string one = label->text();
@@ -274,13 +274,13 @@ void PriceButton::update(Json& p, std::function<void(bool)> rc) {
         label->set_text(one.substr(0, best) + "\n" + one.substr(best + 1));
     }
     if (!data.contains("start_button")) fit_width(*label, room);
-    // Obvious fault mended: alone on the bar (an owned item without a switch:
+    // Mended: alone on the bar (an owned item without a switch:
     // the wheel's spin and collect) a label at the left stood off centre on
     // its button; it stands in the middle there, beside a switch or a price at the left.
     const bool alone = owned && !(use_switch && use_switch->isVisible) && !(countdown && countdown->isVisible);
     label->anchorX = alone ? 0.5f : 0;
     label->x = alone ? options.width / 2 : 15;
-    // Obvious fault mended: the light teal could not be read on the blue bar a
+    // Mended: the light teal could not be read on the blue bar a
     // price stands on; there the label is dark.
     label->tint = owned || options.use_white_bg ? kLight : kDark;
   }
@@ -369,7 +369,7 @@ PriceButtonPtr new_price_button(PriceCallback callback, const PriceButtonOptions
   buy->insert(b->tag);
   (*b->items)["buy_item_button"] = b->tag;
   b->locked_info = new_locked_info();
-  // Obvious fault mended: at y 22 the bar's lower edge covered the level
+  // Mended: at y 22 the bar's lower edge covered the level
   // tag's words; it hangs lower, behind the bar, its words clear below it.
   b->locked_info->x = 20;
   b->locked_info->y = 25.5f;

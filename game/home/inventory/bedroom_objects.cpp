@@ -160,7 +160,7 @@ void BedroomToy::park(std::function<void()> callback, bool instant) {
   cancel_transition("park");
   const pd::Vec2 c{options.x, options.y};
   if (instant) {
-    // mended: a park or bed move cut short here left the toy marked as moving, deaf to touches for good
+    // Mended: a park or bed move cut short here left the toy marked as moving, deaf to touches for good
     is_parking = false;
     x = c.x;
     y = c.y;

@@ -211,7 +211,7 @@ void Fish::swim(bool on) {
   tween(*this, "manual_swim", shared_from_this(), fish_swim_time(x, target), "linear", {{"x", target}}, [weak] {
     auto s = weak.lock();
     if (!s) return;
-    // mended: a fish that stopped kept its swim loop in place and never swam again
+    // Mended: a fish that stopped kept its swim loop in place and never swam again
     s->swim(state_env::random_int(1, 100) <= 25);
   });
 }

@@ -36,7 +36,7 @@ std::shared_ptr<FurniturePart> new_part(const Json& data, bool drawer, const Fur
       (*part->items)["opened_left"] = img;
       if (data.value("mirrored", false)) {
         auto right = new_def_image(data["opened"], opened.get());
-        // mended: the second half mirrors the first one's own scale, so a scaled double door stays even
+        // Mended: the second half mirrors the first one's own scale, so a scaled double door stays even
         right->xScale = -img->xScale;
         right->x = -img->x;
         (*part->items)["opened_right"] = right;

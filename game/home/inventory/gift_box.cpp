@@ -76,7 +76,7 @@ using kit::play;
 
 bool session_videos() {
   const Json& s = globals().session;
-  // Obvious fault mended: value() throws on a non-boolean entry; anything but true counts as off.
+  // Mended: value() throws on a non-boolean entry; anything but true counts as off.
   return ::record::is_true(s, "show_video");
 }
 
@@ -160,7 +160,7 @@ bool GiftBoxData::check_max_shows() {
 }
 
 bool GiftBoxData::can_show_free_gift() {
-  // Obvious fault mended: a tuning that sends 1 or "true" would throw in value(); only true enables the gift.
+  // Mended: a tuning that sends 1 or "true" would throw in value(); only true enables the gift.
   return ::record::is_true(box_params(), "free_gift_enabled") && get_today_data("free_collected", nullptr).is_null();
 }
 
@@ -249,7 +249,7 @@ void GiftBox::destroy_box() {
   start(false);
   init_box_diamond_particles({.destroy = true, .id = emitter_id});
   osd::destroy();
-  // Obvious fault mended: a gift already recorded as given (video counted) is paid in full, flights or not.
+  // Mended: a gift already recorded as given (video counted) is paid in full, flights or not.
   // The player's own purse, also in friend mode (obvious fault mended: a missing flag would credit the friend).
   for (; diamonds_owed > 0; --diamonds_owed)
     lib_stats::inc_stats_data("diamonds", 1, true, "rewards", false, "giftbox");

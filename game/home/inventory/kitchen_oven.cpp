@@ -22,7 +22,7 @@ void lock_door(Furniture& oven, bool locked) {
 
 std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
   p.def_name = "kitchen_oven";
-  // kept: the room builder passes no door sounds and relies on the oven's own
+  // Kept: the room builder passes no door sounds and relies on the oven's own
   p.sound_open = "owen_open";
   p.sound_close = "owen_close";
   auto oven = new_furniture(std::move(p));

@@ -68,7 +68,7 @@ class RvBox : public DisplayObject {
       });
     } else if (!on && opened) {
       is_enabled = false;
-      cancel_timer("rise");  // mended: a box closed while opening still raised its food
+      cancel_timer("rise");  // Mended: a box closed while opening still raised its food
       show_item(false, [w = weak()] {
         auto s = w.lock();
         if (!s || !s->box()) return;

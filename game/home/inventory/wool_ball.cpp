@@ -189,7 +189,7 @@ void Wool::stop_play() {
     if (items) items->erase(w->name);
   }
   walls_.clear();
-  // obvious fault mended: only the world this ball started stops; one that was running before the throw,
+  // Mended: only the world this ball started stops; one that was running before the throw,
   // or the next scene's own world when the room is destroyed after that scene started it, runs on
   if (started_world_ && world.generation() == world_generation_) world.stop();
   started_world_ = false;

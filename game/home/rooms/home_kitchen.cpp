@@ -666,7 +666,7 @@ void build_kitchen(RoomScene& s) {
       // again once shut (not while the food freezes).
       if ((!part || (door && door->name == "second_door")) && f->item_of("food")) {
         auto freezer = std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("second_door"));
-        // mended: the freezer's own door, not the whole fridge, which counts as open by its main door alone
+        // Mended: the freezer's own door, not the whole fridge, which counts as open by its main door alone
         const bool open = freezer && freezer->opened;
         if (freezer && !f->fields.value("is_cooking", false)) freezer->fields["locked"] = open;
         inv::fridge_smoke(*f, open);

@@ -10,7 +10,7 @@ namespace home_rooms {
 std::string visit_return_scene() {
   if (lib_stats::get_game_data("cat_sleeping") == 1) return "home_bedroom";
   const Json room = lib_stats::get_game_data("room");
-  // mended: a stored room name that names no scene falls back to the living room
+  // Mended: a stored room name that names no scene falls back to the living room
   if (room.is_string() && !room.get<std::string>().empty() && platform::scene::has_scene(room.get<std::string>()))
     return room.get<std::string>();
   return "home_livingroom";

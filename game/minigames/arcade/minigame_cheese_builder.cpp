@@ -778,7 +778,7 @@ void CheeseBuilder::pause_callback() {
   };
   pause_flag ? particles::freeze() : particles::wake();
   for (const char* n : {"hand_move", "block_fall"}) act(transitions, n);
-  // Obvious fault mended: the round's end waits too, else the continue popup would open under the pause popup.
+  // Mended: the round's end waits too, else the continue popup would open under the pause popup.
   for (const char* n : {"new_block_timer", "move_blocks_timer", "mouse_timer", "show_over"}) act(timers, n);
   listen_touch(!pause_flag);
   for (auto& [name, item] : *items) {

@@ -199,7 +199,7 @@ void FishNinja::wall_contact(const NodePtr& other) {
   if (removed < 2) {
     other->isVisible = false;
     group->fields["remove_count"] = removed + 1;
-    // Obvious fault mended: the second half at a wall ends the fish; a third contact may never come, and the halves would stay.
+    // Mended: the second half at a wall ends the fish; a third contact may never come, and the halves would stay.
     if (removed + 1 == 2) remove_all();
   } else {
     remove_all();

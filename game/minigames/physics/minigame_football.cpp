@@ -217,7 +217,7 @@ class Football : public lib_object::DisplayObject {
 
   // --- kick and prediction ---
   void touch(const display::TouchEvent& e) {
-    // Obvious fault mended: a kick taken while paused would sit frozen on the spot under the pause popup.
+    // Mended: a kick taken while paused would sit frozen on the spot under the pause popup.
     if (!ball || paused) return;
     if (e.phase == "began") {
       if (ball->state != "wait" || ball->focus) return;

@@ -937,7 +937,7 @@ class HillRacing : public lib_object::DisplayObject {
   lib_object::ObjectPtr new_pedal(const char* dir) {
     const bool gas = std::string(dir) == "forward";
     auto p = lib_object::new_object();
-    // kept: the node is named by its item key, as the scripted runs find it; its direction lies in `pedal`.
+    // Kept: the node is named by its item key, as the scripted runs find it; its direction lies in `pedal`.
     p->name = gas ? "gas_pedal" : "break_pedal";
     p->fields["pedal"] = dir;
     p->fields["is_active"] = false;

@@ -554,7 +554,7 @@ class Trampoline : public lib_object::DisplayObject {
   // What the pause holds: the world (or the respawn while the pet is down),
   // the balloons' bobbing, the headlights, the delays to a respawn and to the
   // end screen.
-  // Obvious fault mended: the pause also holds `show_over`, else a suspend
+  // Mended: the pause also holds `show_over`, else a suspend
   // in those 750 ms opened the continue popup over the pause popup.
   void hold(bool flag) {
     auto each_transition = [&](const std::string& key) {
@@ -635,7 +635,7 @@ double calc_x_position(double body_x, double left, double right, const std::func
   for (int k = 2; k <= 5; ++k)
     if (k != pet_band && std::abs(e[k - 1] - body_x) > 20 && std::abs(e[k] - body_x) > 20) candidates.push_back(k);
   if (candidates.empty()) {
-    // Obvious fault mended: with no band left the pick had nothing to choose
+    // Mended: with no band left the pick had nothing to choose
     // from; any band will do.
     for (int k = 2; k <= 5; ++k) candidates.push_back(k);
   }

@@ -446,7 +446,7 @@ class BlastGame : public lib_object::DisplayObject {
   }
 
   void touch_shape(ShapeView& s, const display::TouchEvent& e) {
-    // Obvious fault mended: a paused game takes no drag, as its lift and snap-back stand still.
+    // Mended: a paused game takes no drag, as its lift and snap-back stand still.
     if (s.disabled || input_lock || paused) return;
     if (e.phase == "began") {
       platform::input::set_focus(s.touch, e.id);

@@ -134,7 +134,7 @@ void ResultDialog::build() {
       base_coins = base_coins_of(params);
       final_coins = base_coins * lib_stats::get_minigame_coins_factor();
     }
-    // Obvious fault mended: no video offered to double nothing (a coins factor of 0 leaves 0 coins).
+    // Mended: no video offered to double nothing (a coins factor of 0 leaves 0 coins).
     video_available = final_coins > 0 && session_flag_show_video() && lib_ads::is_video_ready("minigame_game_over_video").ready &&
                       home_lib_interface::is_rewarded_video_level_enabled("double_reward_level", params.scene_name);
   }
@@ -221,7 +221,7 @@ void ResultDialog::build() {
         if (auto s = w.lock()) s->rewarded_video_event(e);
         return false;
       });
-      // Obvious fault mended: with the button 48 below the amount, a second line only 40 lower would cross it,
+      // Mended: with the button 48 below the amount, a second line only 40 lower would cross it,
       // so what follows moves down by the extra distance too.
       y += 41 + (below - 36);
     }
@@ -276,7 +276,7 @@ void ResultDialog::build() {
     };
     if (params.winner == 1 || params.winner == 2) {
       chip(params.winner, 0, y + 26);
-      // Obvious fault mended: the second player's cross is drawn pink, so
+      // Mended: the second player's cross is drawn pink, so
       // "Red wins!" under it names a colour the child does not see (its chip is red).
       const char* second = marks ? "mng_player_pink" : "mng_player_red";
       const auto lines = winner_lines(text(params.winner == 1 ? "mng_player_yellow" : second));
@@ -403,7 +403,7 @@ void ResultDialog::show_game_over_buttons(bool on) {
 void ResultDialog::rewarded_video_event(const Json& event) {
   if (event.value("action", "") != "playback_ended") return;
   auto b = std::dynamic_pointer_cast<home_lib_interface::DoubleCoinsButton>(item("double_coins_button"));
-  // Obvious fault mended: a second video end would credit the doubled coins again.
+  // Mended: a second video end would credit the doubled coins again.
   if (!b || b->coins_were_doubled) return;
   b->double_game_coins(event.value("success", false));
   coins_were_doubled = b->coins_were_doubled;
