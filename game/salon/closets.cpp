@@ -34,6 +34,14 @@ const Json& closet_defs() {
   return d;
 }
 
+// The spray's three effects, stopped or destroyed together.
+void spray_effects(lp::particle_params q) {
+  q.particle_id = "spray_";
+  lp::hair_spray_particles(q);
+  lp::perfume_sparkle_particles(q);
+  lp::hair_spray_glitter_particles(q);
+}
+
 }  // namespace
 
 // --- closet items -----------------------------------------------------------------------------
@@ -64,10 +72,7 @@ std::shared_ptr<ClosetItem> new_closet_item(const ObjectParams& p, const Json& d
     if (s.kind != "spray") return;
     lp::particle_params q;
     q.destroy = true;
-    q.particle_id = "spray_";
-    lp::hair_spray_particles(q);
-    lp::perfume_sparkle_particles(q);
-    lp::hair_spray_glitter_particles(q);
+    spray_effects(q);
     stop_channel(s.spray_sound_channel_id);
   };
   place(*it, p);
@@ -79,10 +84,7 @@ void ClosetItem::spray_particles(bool on, bool silent) {
   if (!on) {
     lp::particle_params q;
     q.stop = true;
-    q.particle_id = "spray_";
-    lp::hair_spray_particles(q);
-    lp::perfume_sparkle_particles(q);
-    lp::hair_spray_glitter_particles(q);
+    spray_effects(q);
     return;
   }
   std::weak_ptr<ClosetItem> weak = std::static_pointer_cast<ClosetItem>(shared_from_this());

@@ -47,6 +47,24 @@ class Tools : public RoomSceneTest {
     state_env::hooks().random_int = nullptr;
     RoomSceneTest::TearDown();
   }
+  // A finger on the bottle carries its pill toward `to`, each move by what is
+  // left of the way; answers where the finger ends.
+  Vec2 carry_pill(platform::display::Node& bottle, hospital::Tool& pill, int id, Vec2 to) {
+    Vec2 f = hospital::to_screen(pill);
+    auto e = touch("began", f);
+    e.id = id;
+    bottle.dispatch_touch(e);
+    h->advance(200);
+    for (int i = 0; i < 6; ++i) {
+      const auto now = hospital::to_screen(pill);
+      f = {f.x + to.x - now.x, f.y + to.y - now.y};
+      auto m = touch("moved", f);
+      m.id = id;
+      bottle.dispatch_touch(m);
+      h->frames(1);
+    }
+    return f;
+  }
   // A fresh visit, its patient in place and its tray in view.
   void visit(const std::string& name, const char* disease) {
     if (sc) {
@@ -1082,26 +1100,9 @@ TEST_F(Tools, ASecondPillHeldWhenTheFirstIsSwallowedGoesBackAndOneMazeOpens) {
   auto pill1 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_1"));
   auto pill2 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_2"));
   ASSERT_TRUE(b1 && b2 && pill1 && pill2);
-  // Each finger's moves bring its pill toward the mouth by what is left of the way.
-  auto carry = [&](platform::display::Node& bottle, hospital::Tool& pill, int id, Vec2 to) {
-    Vec2 f = hospital::to_screen(pill);
-    auto e = touch("began", f);
-    e.id = id;
-    bottle.dispatch_touch(e);
-    h->advance(200);
-    for (int i = 0; i < 6; ++i) {
-      const auto now = hospital::to_screen(pill);
-      f = {f.x + to.x - now.x, f.y + to.y - now.y};
-      auto m = touch("moved", f);
-      m.id = id;
-      bottle.dispatch_touch(m);
-      h->frames(1);
-    }
-    return f;
-  };
   const Vec2 mouth = slot("snout", 5, 0);
-  carry(*b2, *pill2, 21, {mouth.x + 80, mouth.y});  // held aside
-  const Vec2 f1 = carry(*b1, *pill1, 22, mouth);
+  carry_pill(*b2, *pill2, 21, {mouth.x + 80, mouth.y});  // held aside
+  const Vec2 f1 = carry_pill(*b1, *pill1, 22, mouth);
   auto up = touch("ended", f1);
   up.id = 22;
   b1->dispatch_touch(up);
@@ -1138,30 +1139,14 @@ TEST_F(Tools, ABottleUnlockedAfterASwallowOpensTheMouthAgain) {
   auto pill2 = std::dynamic_pointer_cast<hospital::Tool>(h->find("pill_2"));
   ASSERT_TRUE(b1 && b2 && pill1 && pill2);
   const Vec2 mouth = slot("snout", 5, 0);
-  auto carry = [&](platform::display::Node& bottle, hospital::Tool& pill, int id) {
-    Vec2 f = hospital::to_screen(pill);
-    auto e = touch("began", f);
-    e.id = id;
-    bottle.dispatch_touch(e);
-    h->advance(200);
-    for (int i = 0; i < 6; ++i) {
-      const auto now = hospital::to_screen(pill);
-      f = {f.x + mouth.x - now.x, f.y + mouth.y - now.y};
-      auto m = touch("moved", f);
-      m.id = id;
-      bottle.dispatch_touch(m);
-      h->frames(1);
-    }
-    return f;
-  };
-  const Vec2 f1 = carry(*b1, *pill1, 31);
+  const Vec2 f1 = carry_pill(*b1, *pill1, 31, mouth);
   auto up = touch("ended", f1);
   up.id = 31;
   b1->dispatch_touch(up);
   ASSERT_FALSE(pill1->isVisible) << "swallowed";
   ASSERT_TRUE(h->tap("lock_price")) << "the second bottle bought";
   h->frames(2);
-  carry(*b2, *pill2, 32);
+  carry_pill(*b2, *pill2, 32, mouth);
   auto& p = *sc->patient;
   EXPECT_TRUE(p.in_group(p.current_clip(), "open_mouth_start")) << p.current_clip();
 }
