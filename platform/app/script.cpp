@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/app/report.hpp"
+#include "platform/display/stage.hpp"
 #include "platform/fs/fs.hpp"
 #include "platform/fs/paths.hpp"
 #include "platform/input/event_bus.hpp"
@@ -92,8 +93,13 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     if (!point(0, s.x, s.y) || !point(2, s.x2, s.y2)) return "drag needs four numbers";
     if (!to_long(a[4], 1, s.count, kMaxStepFrames))
       return "drag FRAMES must be a whole number from 1 to " + std::to_string(kMaxStepFrames);
-  } else if (v == "tap-node" || v == "screenshot" || v == "report") {
-    if (!(e = count(1, 1, (v + (v == "tap-node" ? " NAME" : " FILE")).c_str())).empty()) return e;
+  } else if (v == "tap-node") {
+    if (!(e = count(1, 2, "tap-node NAME [MAX_FRAMES]")).empty()) return e;
+    s.text = a[0];
+    if (a.size() == 2 && !to_long(a[1], 0, s.count, kMaxStepFrames))
+      return "tap-node MAX_FRAMES must be a whole number up to " + std::to_string(kMaxStepFrames);
+  } else if (v == "screenshot" || v == "report") {
+    if (!(e = count(1, 1, (v + " FILE").c_str())).empty()) return e;
     s.text = a[0];
   } else if (v == "key") {
     if (!(e = count(1, 1, "key back|NAME")).empty()) return e;
@@ -127,6 +133,15 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
     return "unknown verb '" + quoted_word(v) + "'";
   }
   return "";
+}
+
+// A place a child would tap: the node's middle is on the visible screen.
+bool middle_on_screen(const display::Node& n) {
+  const auto b = n.content_bounds();
+  const auto& m = display::stage().metrics();
+  const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  return x >= m.screenOriginX && x <= m.screenOriginX + m.actualContentWidth && y >= m.screenOriginY &&
+         y <= m.screenOriginY + m.actualContentHeight;
 }
 
 }  // namespace
@@ -247,6 +262,23 @@ void ScriptPlayer::after_frame() {
   const long script_frame = frame - held_;
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= script_frame) {
     const ScriptStep& s = script_.steps[next_];
+    // A tap-node with a wait holds the script, as a child waits, until the
+    // node is shown with its middle on the screen (a place turning into view).
+    if (s.verb == "tap-node" && s.count > 0) {
+      auto n = find_shown(s.text);
+      if (!n || !middle_on_screen(*n)) {
+        if (waited_ >= s.count) {
+          fail_(s, "node '" + quoted_word(s.text) + "' did not come into view within " + std::to_string(s.count) +
+                       " frames (now '" + scene::current_name() + "')",
+                kExitScript);
+          return;
+        }
+        ++waited_;
+        ++held_;
+        return;
+      }
+      waited_ = 0;
+    }
     if (s.verb == "wait-scene" || s.verb == "wait-node") {
       const bool node = s.verb == "wait-node";
       bool shown = node ? find_shown(s.text) != nullptr

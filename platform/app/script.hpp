@@ -11,7 +11,8 @@
 //                                        a NAME ending in "*" aims at the topmost shown node
 //                                        whose name begins so, and is skipped when none is shown
 //   at F drag X1 Y1 X2 Y2 FRAMES         began, FRAMES moves, then ended
-//   at F tap-node NAME                   the centre of the topmost shown node
+//   at F tap-node NAME [MAX_FRAMES]      the centre of the topmost shown node; with MAX_FRAMES it
+//                                        first holds until that node's middle is on the screen
 //   at F key back|NAME                   down and up (an SDL key name, any case)
 //   at F open-url URL                    the running game is opened with the link URL
 //   at F screenshot FILE | report FILE

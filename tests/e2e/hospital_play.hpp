@@ -42,17 +42,21 @@ inline Script from_the_menu(int button, const std::string& scene, const std::str
 }
 
 // From the living room to the town map, along the circle to the hospital
-// (five walks to the right), and into the hall through its door.
+// (a walk to the right every 80 frames until it is in view), and
+// into the hall through its door.
 inline constexpr const char* kToTheHall =
     "at 0 wait-scene home_livingroom 900\n"
     "at 20 tap-node button_world\n"
     "at 30 wait-scene home_zorarerar 300\n"
     "at 60 tap 460 250\n"
-    "at 180 tap 460 250\n"
+    "at 140 tap 460 250\n"
+    "at 220 tap 460 250\n"
     "at 300 tap 460 250\n"
-    "at 420 tap 460 250\n"
+    "at 380 tap 460 250\n"
+    "at 460 tap 460 250\n"
     "at 540 tap 460 250\n"
-    "at 700 tap-node hospital\n"
+    "at 620 tap 460 250\n"
+    "at 700 tap-node hospital 300\n"
     "at 710 wait-scene hospital_reception 300\n";
 
 inline Script to_the_hall() {

@@ -414,8 +414,8 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   s.at(120, "report " + file("sick.json"));
   to_the_town(s);
   s.at(30, "report " + file("town.json"));
-  for (int k = 0; k < 5; ++k) s.at(k ? 120 : 30, "tap 460 250");
-  s.at(160, "tap-node hospital");
+  for (int k = 0; k < 8; ++k) s.at(k ? 80 : 30, "tap 460 250");
+  s.at(80, "tap-node hospital 300");
   s.at(1, "wait-scene hospital_reception 300");
   s.at(60, "report " + file("hall_0.json"));
   // The doors right of where the hall starts; the fever's, left of it, on
@@ -544,7 +544,9 @@ TEST_F(NewPlayerWalk, TheStomachsPillFollowsTheTubeAsDrawnToTheCure) {
 TEST_F(NewPlayerWalk, TheSpasBathAndNailStudio) {
   e2e::Script s = first_start();
   to_the_town(s);
-  s.at(30, "tap-node spa");
+  s.at(18, "tap 460 250");  // a run to the right turns the spa into view
+  s.at(12, "tap 460 250");
+  s.at(106, "tap-node spa 300");
   s.at(1, "wait-scene spa_reception 400");
   s.at(60, "");
   spa_room(s, "sign_bath", "spa_bath", "bath.json");

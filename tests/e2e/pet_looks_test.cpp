@@ -37,8 +37,8 @@ void buy_fur(Steps& s) {
 // From the town into the salon, along it past the makeup chair (the pet
 // carried over it) into the fur machine, and the machine's knob pushed up.
 void fur_machine(Steps& s) {
-  s.go("open-url pomsi://open?scene=world", 20).go("wait-scene home_zorarerar 900", 20);
-  s.go("tap-node hairdresser", 10).go("wait-scene scene_hairdresser 900", 270);
+  s.go("open-url pomsi://open?scene=world", 20).go("wait-scene home_zorarerar 900", 2).town_runs_right(2);
+  s.go("tap-node hairdresser 300", 10).go("wait-scene scene_hairdresser 900", 270);
   // Taps walk it right until the makeup chair stops it.
   for (int k = 0; k < 11; ++k) s.go("tap 470 290", 200);
   s.go("touch began 320 200", 2);

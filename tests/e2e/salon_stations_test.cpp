@@ -19,7 +19,8 @@ using e2e::Steps;
 // From the town's hairdresser into the salon: the pet has walked in.
 Steps into_the_salon() {
   Steps s;
-  s.go("wait-scene home_zorarerar 900", 20).go("tap-node hairdresser", 10).go("wait-scene scene_hairdresser 900", 270);
+  s.go("wait-scene home_zorarerar 900", 2).town_runs_right(2);
+  s.go("tap-node hairdresser 300", 10).go("wait-scene scene_hairdresser 900", 270);
   return s;
 }
 

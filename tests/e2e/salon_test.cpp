@@ -17,13 +17,17 @@ bool shown(const Json& report, const char* name) { return e2e::node(report, name
 // camera) to the hood chair, and a tap on the seat sits it down.
 constexpr const char* kToTheHoodChair =
     "at 0 wait-scene home_zorarerar 900\n"
-    "at 20 tap-node hairdresser\n"
-    "at 30 wait-scene scene_hairdresser 900\n"
-    "at 300 tap 470 290\n"
-    "at 500 tap 470 290\n"
-    "at 700 tap 470 290\n"
-    "at 910 touch began node hairstyle_chair 0 121\n"
-    "at 912 touch ended node hairstyle_chair 0 121\n";
+    "at 22 tap 460 250\n"
+    "at 34 tap 460 250\n"
+    "at 140 tap 460 250\n"
+    "at 152 tap 460 250\n"
+    "at 258 tap-node hairdresser 300\n"
+    "at 268 wait-scene scene_hairdresser 900\n"
+    "at 538 tap 470 290\n"
+    "at 738 tap 470 290\n"
+    "at 938 tap 470 290\n"
+    "at 1148 touch began node hairstyle_chair 0 121\n"
+    "at 1150 touch ended node hairstyle_chair 0 121\n";
 
 }  // namespace
 
@@ -32,20 +36,24 @@ TEST_F(Salon, TheTownsHairdresserOpensAFreshSalonEveryVisitAndTheCloseButtonLead
             {{"hair", 1}, {"hair_color_id", 3}, {"messy_hair", 1}});
   const std::string in = file("in.json"), open = file("open.json"), back = file("back.json"), again = file("again.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
-                        "at 20 tap-node hairdresser\n"
-                        "at 30 wait-scene scene_hairdresser 900\n"
-                        "at 40 report " + in + "\n"
+                        "at 22 tap 460 250\n"
+                        "at 34 tap 460 250\n"
+                        "at 140 tap 460 250\n"
+                        "at 152 tap 460 250\n"
+                        "at 258 tap-node hairdresser 300\n"
+                        "at 268 wait-scene scene_hairdresser 900\n"
+                        "at 278 report " + in + "\n"
                         // The pet has walked in; the faucet is opened.
-                        "at 400 tap 442 193\n"
-                        "at 480 tap 333 54\n"
-                        "at 500 report " + open + "\n"
-                        "at 510 tap-node button_close\n"
-                        "at 520 wait-scene home_zorarerar 600\n"
-                        "at 560 report " + back + "\n"
-                        "at 570 tap-node hairdresser\n"
-                        "at 580 wait-scene scene_hairdresser 900\n"
-                        "at 600 report " + again + "\n"
-                        "at 610 quit\n");
+                        "at 638 tap 442 193\n"
+                        "at 718 tap 333 54\n"
+                        "at 738 report " + open + "\n"
+                        "at 748 tap-node button_close\n"
+                        "at 758 wait-scene home_zorarerar 600\n"
+                        "at 798 report " + back + "\n"
+                        "at 1046 tap-node hairdresser 300\n"
+                        "at 1056 wait-scene scene_hairdresser 900\n"
+                        "at 1076 report " + again + "\n"
+                        "at 1086 quit\n");
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json first = e2e::read_json(in);
   EXPECT_EQ(first["scene"]["current"], "scene_hairdresser");
@@ -88,34 +96,34 @@ TEST_F(Salon, AHaircutAndAColourFromTheTownThenTheBackKeyAndTheCloseButton) {
   const std::string seated = file("seated.json"), blend = file("blend.json"), styled = file("styled.json"),
                     town = file("town.json"), again = file("again.json"), closed = file("closed.json");
   e2e::Outcome r = play(std::string(kToTheHoodChair) +
-                        "at 1000 report " + seated + "\n"
+                        "at 1238 report " + seated + "\n"
                         // One entry down the list, then the third preview: hair id 2.
-                        "at 1010 drag 409 140 409 60 20\n"
-                        "at 1070 tap-node hairstyle_3\n"
+                        "at 1248 drag 409 140 409 60 20\n"
+                        "at 1308 tap-node hairstyle_3\n"
                         // The hood has gone down and up again; the sprays closet opens
                         // and rolls its shelves.
-                        "at 1300 tap 70 141\n"
-                        "at 1400 touch began 71 75\n"
-                        "at 1402 touch moved 81 75\n"
-                        "at 1404 touch moved 95 80\n"
-                        "at 1406 touch moved 110 100\n"
-                        "at 1408 touch moved 125 125\n"
-                        "at 1410 touch moved 140 150\n"
-                        "at 1412 touch moved 141 150\n"
+                        "at 1538 tap 70 141\n"
+                        "at 1638 touch began 71 75\n"
+                        "at 1640 touch moved 81 75\n"
+                        "at 1642 touch moved 95 80\n"
+                        "at 1644 touch moved 110 100\n"
+                        "at 1646 touch moved 125 125\n"
+                        "at 1648 touch moved 140 150\n"
+                        "at 1650 touch moved 141 150\n"
                         // A second at the head puts the colour on.
-                        "at 1476 report " + blend + "\n"
-                        "at 1490 touch ended 141 150\n"
-                        "at 1560 report " + styled + "\n"
-                        "at 1570 key back\n"
-                        "at 1580 wait-scene home_zorarerar 600\n"
-                        "at 1620 report " + town + "\n"
-                        "at 1630 tap-node hairdresser\n"
-                        "at 1640 wait-scene scene_hairdresser 900\n"
-                        "at 1660 report " + again + "\n"
-                        "at 1670 tap-node button_close\n"
-                        "at 1680 wait-scene home_zorarerar 600\n"
-                        "at 1720 report " + closed + "\n"
-                        "at 1730 quit\n",
+                        "at 1714 report " + blend + "\n"
+                        "at 1728 touch ended 141 150\n"
+                        "at 1798 report " + styled + "\n"
+                        "at 1808 key back\n"
+                        "at 1818 wait-scene home_zorarerar 600\n"
+                        "at 1858 report " + town + "\n"
+                        "at 2106 tap-node hairdresser 300\n"
+                        "at 2116 wait-scene scene_hairdresser 900\n"
+                        "at 2136 report " + again + "\n"
+                        "at 2146 tap-node button_close\n"
+                        "at 2156 wait-scene home_zorarerar 600\n"
+                        "at 2196 report " + closed + "\n"
+                        "at 2206 quit\n",
                         "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json sit = e2e::read_json(seated);
@@ -156,15 +164,15 @@ TEST_F(Salon, TheStoreOverASeatedPetLeavesItInItsChair) {
   const std::string seated = file("seated.json"), store = file("store.json"), back = file("back.json"),
                     styled = file("styled.json");
   e2e::Outcome r = play(std::string(kToTheHoodChair) +
-                        "at 1000 report " + seated + "\n"
-                        "at 1010 tap-node coins_display\n"
-                        "at 1020 wait-scene shop_inapps 300\n"
-                        "at 1100 report " + store + "\n"
-                        "at 1110 tap-node button_close\n"
-                        "at 1200 report " + back + "\n"
-                        "at 1210 tap-node hairstyle_2\n"
-                        "at 1450 report " + styled + "\n"
-                        "at 1460 quit\n",
+                        "at 1238 report " + seated + "\n"
+                        "at 1248 tap-node coins_display\n"
+                        "at 1258 wait-scene shop_inapps 300\n"
+                        "at 1338 report " + store + "\n"
+                        "at 1348 tap-node button_close\n"
+                        "at 1438 report " + back + "\n"
+                        "at 1448 tap-node hairstyle_2\n"
+                        "at 1688 report " + styled + "\n"
+                        "at 1698 quit\n",
                         "--seed 7");
   ASSERT_EQ(r.status, 0) << r.tail();
   const Json before = e2e::read_json(seated), after = e2e::read_json(back);

@@ -50,7 +50,9 @@ inline const Json kRich = {{"coins", 9876543}, {"diamonds", 98765}};
 // question (open at frame 501 on).
 inline const char* const kToSpaQuitQuestion =
     "at 0 wait-scene home_zorarerar 900\n"
-    "at 20 tap-node spa\n"
+    "at 2 tap 460 250\n"
+    "at 14 tap 460 250\n"
+    "at 20 tap-node spa 300\n"
     "at 30 wait-scene spa_reception 400\n"
     "at 300 tap 100 255\n"
     "at 420 tap-node sign_dentist\n"

@@ -81,6 +81,10 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
        "script.play:1: scene 'spa_reception' was not shown within 30 frames"},
       {"node never shown", "at 0 wait-scene home_livingroom 900\nat 1 wait-node no_such_node 20\n", 3,
        "script.play:2: node 'no_such_node' was not shown within 20 frames (now 'home_livingroom')"},
+      {"endless tap-node wait", "at 0 tap-node button_world 99999999\n", 3,
+       "tap-node MAX_FRAMES must be a whole number up to 36000"},
+      {"node never in view", "at 0 wait-scene home_livingroom 900\nat 1 tap-node no_such_node 20\n", 3,
+       "script.play:2: node 'no_such_node' did not come into view within 20 frames (now 'home_livingroom')"},
       {"a node name of a megabyte, cut in the line", "at 0 wait-scene home_livingroom 900\nat 1 tap-node " + std::string(1 << 20, 'n') + "\n", 3,
        "script.play:2: no shown node named '" + std::string(80, 'n') + "... (1048576 bytes)' in scene 'home_livingroom'"},
       {"report step unwritable", "at 0 report " + unwritable + "\n", 4,
@@ -102,11 +106,15 @@ TEST_F(Script, AStepItCannotPerformEndsTheRunWithItsStatusAndOneLine) {
 TEST_F(Script, KeyNamesAreMatchedWithoutCase) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
-                        "at 20 tap-node spa\n"
+                        "at 2 tap 460 250\n"
+                        "at 14 tap 460 250\n"
+                        "at 20 tap-node spa 300\n"
                         "at 30 wait-scene spa_reception 400\n"
                         "at 300 key Escape\n"
                         "at 310 wait-scene home_zorarerar 400\n"
-                        "at 400 tap-node spa\n"
+                        "at 382 tap 460 250\n"
+                        "at 394 tap 460 250\n"
+                        "at 400 tap-node spa 300\n"
                         "at 410 wait-scene spa_reception 400\n"
                         "at 700 key BACKSPACE\n"
                         "at 710 wait-scene home_zorarerar 400\n"

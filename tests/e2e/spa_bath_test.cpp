@@ -25,7 +25,7 @@ class SpaBath : public spa_play::Visit {
   void into_the_tub() {
     to_reception();
     at = 400;
-    line("tap-node sign_bath");
+    line("tap-node sign_bath 300");
     ++at;
     line("wait-scene spa_bath 300");
     at += 60;
@@ -117,7 +117,7 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
   at += 90;
   line("report " + lifted);
   at += 1;
-  line("tap-node sign_bath");
+  line("tap-node sign_bath 300");
   at += 1;
   line("wait-scene spa_bath 300");
   // In the bath: the pet from the carpet into the tub.
@@ -502,7 +502,7 @@ TEST_F(SpaBath, ABottleLetGoBehindTheExitQuestionStopsPouringAndGoesHome) {
   save();
   to_reception();
   at = 400;
-  line("tap-node sign_bath");
+  line("tap-node sign_bath 300");
   ++at;
   line("wait-scene spa_bath 300");
   at += 60;

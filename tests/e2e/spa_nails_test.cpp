@@ -128,7 +128,7 @@ class SpaNails : public spa_play::NailVisit {
     ++at;
     line("tap 470 270");
     at += 260;
-    line("tap-node sign_face");
+    line("tap-node sign_face 300");
     ++at;
     line("wait-scene spa_facecare 400");
     at += 300;  // the chair has arrived

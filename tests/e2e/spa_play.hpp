@@ -182,8 +182,13 @@ class Visit : public e2e::Case {
   void to_reception() {
     at = 0;
     line("wait-scene home_zorarerar 900");
+    // One run to the right (two quick taps) turns the spa into view.
+    at = 2;
+    line("tap 460 250");
+    at = 14;
+    line("tap 460 250");
     at = 20;
-    line("tap-node spa");
+    line("tap-node spa 300");
     at = 30;
     line("wait-scene spa_reception 400");
   }
@@ -193,7 +198,7 @@ class Visit : public e2e::Case {
     at = 300;
     line("tap 470 270");  // the pet walks right and the hall scrolls to the face door
     at = 560;
-    line("tap-node sign_face");
+    line("tap-node sign_face 300");
     at = 570;
     line("wait-scene spa_facecare 400");
     at = 870;  // the chair has arrived

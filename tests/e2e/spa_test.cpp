@@ -25,7 +25,9 @@ TEST_F(Spa, TheTownsSpaPlaceOpensTheReceptionAndTheBackKeyLeadsBackToTheTown) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string in = file("in.json"), out = file("out.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
-                        "at 20 tap-node spa\n"
+                        "at 2 tap 460 250\n"
+                        "at 14 tap 460 250\n"
+                        "at 20 tap-node spa 300\n"
                         "at 30 wait-scene spa_reception 400\n"
                         "at 400 report " + in + "\n"
                         "at 410 key back\n"
@@ -50,7 +52,9 @@ TEST_F(Spa, ADoorLeadsIntoItsRoomAndTheHomeButtonBackOutOfThatDoor) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string inside = file("inside.json"), back = file("back.json");
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
-                        "at 20 tap-node spa\n"
+                        "at 2 tap 460 250\n"
+                        "at 14 tap 460 250\n"
+                        "at 20 tap-node spa 300\n"
                         "at 30 wait-scene spa_reception 400\n"
                         "at 300 tap 100 255\n"  // the floor between the desks: the pet walks off the door
                         "at 420 tap-node sign_dentist\n"
@@ -80,11 +84,13 @@ TEST_F(Spa, WhileADoorChangeWaitsTheLastDoorWinsAndTheOpenOneCanBeShut) {
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});
   const std::string shut = file("shut.json");
   const std::string to_reception = "at 0 wait-scene home_zorarerar 900\n"
-                                   "at 20 tap-node spa\n"
+                                   "at 2 tap 460 250\n"
+                                   "at 14 tap 460 250\n"
+                                   "at 20 tap-node spa 300\n"
                                    "at 30 wait-scene spa_reception 400\n"
                                    "at 300 tap 100 255\n";
   e2e::Outcome r = play(to_reception +
-                        "at 420 tap-node sign_bath\n"
+                        "at 420 tap-node sign_bath 300\n"
                         "at 440 tap-node sign_face\n"
                         "at 450 wait-scene spa_facecare 300\n"
                         "at 460 quit\n",

@@ -456,7 +456,7 @@ TEST_F(Town, ByDayATouchedBirdMakesThePetReactAndAtNightAUfoIsShotDown) {
   const std::string at_sea = " --url 'pomsi://open?scene=world&action=hint&zoom_item=sea_7'";
   e2e::Outcome day = play("at 0 wait-scene home_zorarerar 900\n"
                           "at 660 report " + file("before.json") + "\n"
-                          "at 670 tap-node bird_1\n"
+                          "at 670 tap-node bird_1 300\n"
                           "at 680 quit\n",
                           "--seed 5" + at_sea);
   ASSERT_EQ(day.status, 0) << day.output;
@@ -470,7 +470,7 @@ TEST_F(Town, ByDayATouchedBirdMakesThePetReactAndAtNightAUfoIsShotDown) {
   // crosses the sky from about 19 to 29 seconds).
   e2e::Outcome night = play("at 0 wait-scene home_zorarerar 900\n"
                             "at 1380 report " + file("ufo.json") + "\n"
-                            "at 1400 tap-node bird_1\n"
+                            "at 1400 tap-node bird_1 300\n"
                             "at 1410 quit\n",
                             "--seed 5" + at_sea);
   ASSERT_EQ(night.status, 0) << night.output;
