@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -45,18 +46,29 @@ State& st() {
 constexpr float kTapSlop = 10;
 constexpr double kTapTime = 300;
 
+// Offers an event to each hit node and then up through its groups, each node
+// once, until `take` answers true. The node being offered is held, so one whose
+// listener removes it (or its group) is still there to ask for its parent,
+// which is then none.
+void climb_hits(const std::vector<display::NodePtr>& hits, const std::function<bool(display::Node&)>& take) {
+  std::unordered_set<const display::Node*> seen;
+  for (const auto& h : hits) {
+    display::NodePtr hold = h;
+    for (display::Node* n = h.get(); n;) {
+      if (seen.insert(n).second && take(*n)) return;
+      n = n->parent();
+      hold = n ? n->weak_from_this().lock() : nullptr;
+    }
+  }
+}
+
 bool deliver(const display::NodePtr& n, const TouchEvent& e) { return n->has_touch_listeners() && n->dispatch_touch(e); }
 
 void dispatch_tap(const TouchEvent& e) {
   if (filtered("tap")) return;
   std::vector<display::NodePtr> hits;
   display::stage().root().collect_hits(e.x, e.y, hits);
-  std::unordered_set<const display::Node*> seen;
-  for (auto& h : hits)
-    for (display::Node* n = h.get(); n; n = n->parent()) {
-      if (!seen.insert(n).second) continue;
-      if (n->has_tap_listeners() && n->dispatch_tap(e)) return;
-    }
+  climb_hits(hits, [&](display::Node& n) { return n.has_tap_listeners() && n.dispatch_tap(e); });
 }
 }  // namespace
 
@@ -106,15 +118,7 @@ void touch(const std::string& phase, float x, float y, std::int64_t id, double t
   {
     std::vector<display::NodePtr> hits;
     display::stage().root().collect_hits(x, y, hits);
-    std::unordered_set<const display::Node*> seen;
-    bool consumed = false;
-    for (auto& h : hits) {
-      for (display::Node* n = h.get(); n && !consumed; n = n->parent()) {
-        if (!seen.insert(n).second) continue;
-        if (n->has_touch_listeners()) consumed = n->dispatch_touch(e);
-      }
-      if (consumed) break;
-    }
+    climb_hits(hits, [&](display::Node& n) { return n.has_touch_listeners() && n.dispatch_touch(e); });
   }
 tap:
   if (phase == "ended" && std::hypot(x - f.xStart, y - f.yStart) <= kTapSlop && time_ms - f.began <= kTapTime) {

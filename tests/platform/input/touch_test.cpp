@@ -53,6 +53,39 @@ TEST_F(TouchTest, GroupListenersHearTouchesOnTheirChildren) {
   EXPECT_FLOAT_EQ(got.xStart, 12);
 }
 
+// A group whose own listener takes it off the stage (its last owner) lets the
+// touch or tap go no further up: it has no parent left, and nothing freed is read.
+TEST_F(TouchTest, AGroupThatRemovesItselfInItsListenerEndsTheClimb) {
+  for (const char* phase : {"began", "tap"}) {
+    SCOPED_TRACE(phase);
+    display::stage().reset();
+    input::reset();
+    auto outer = display::new_group();
+    int outer_heard = 0;
+    auto count_outer = [&](const TouchEvent&) {
+      ++outer_heard;
+      return false;
+    };
+    if (std::string(phase) == "tap") outer->add_tap_listener(count_outer);
+    else outer->add_touch_listener(count_outer);
+    {
+      auto inner = display::new_group(outer.get());
+      display::new_rect(inner.get(), 10, 10, 10, 10);
+      std::weak_ptr<display::Node> w = inner;
+      auto leave = [w](const TouchEvent&) {
+        if (auto n = w.lock()) n->remove_self();
+        return false;
+      };
+      if (std::string(phase) == "tap") inner->add_tap_listener(leave);
+      else inner->add_touch_listener(leave);
+    }
+    if (std::string(phase) == "tap") tap(12, 12);
+    else input::touch("began", 12, 12, 0, 0);
+    EXPECT_EQ(outer->children().size(), 0u) << "the inner group left";
+    EXPECT_EQ(outer_heard, 0) << "it had no parent left to pass the event to";
+  }
+}
+
 TEST_F(TouchTest, FocusGetsLaterPhasesAnywhereAndARemovedFocusIsDropped) {
   auto r = display::new_rect(nullptr, 10, 10, 10, 10);
   std::vector<std::string> phases;
