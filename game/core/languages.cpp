@@ -70,15 +70,7 @@ int get_device_language() {
 Json load_texts_for(const Json& index) {
   const Json* e = entry(index);
   if (!e) e = entry(1);
-  // Mended: the English table lies under the chosen one, so a key that a
-  // translation lacks shows its English text instead of nothing.
-  Json texts = load_file("english");
-  std::string file = e ? record::text(*e, "file") : std::string("english");
-  if (file != "english") {
-    Json own = load_file(file);
-    for (auto it = own.begin(); it != own.end(); ++it) texts[it.key()] = it.value();
-    if (!own.contains("font_name")) texts.erase("font_name");
-  }
+  Json texts = load_file(e ? record::text(*e, "file") : std::string("english"));
   if (!texts.contains("font_name") || !texts["font_name"].is_string()) texts["font_name"] = kDefaultFont;
   return texts;
 }

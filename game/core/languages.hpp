@@ -1,7 +1,6 @@
 #pragma once
 // The language list `languages` (assets/languages/languages.json) and the
-// texts of the chosen language, kept in globals().curr_lang. A language's
-// table is laid over the English one, so a key it lacks reads in English.
+// texts of the chosen language, kept in globals().curr_lang.
 #include <functional>
 #include <string>
 #include <string_view>
