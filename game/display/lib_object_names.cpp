@@ -63,10 +63,13 @@ std::optional<std::string> get_item_name(const Node& node) {
   if (!owner) return std::nullopt;
   auto own = label_in(*owner, &node);
   if (!own) own = label_in(*owner, path_child);
+  // The scene leads only a name whose owner has none of its own.
   auto lead = get_item_name(*owner);
-  if (!lead) lead = scene_label(node, owner, path_child);
-  if (own) return (lead ? *lead : std::string("(unknown)")) + " -> " + *own;
-  return lead;
+  std::optional<std::string> scene;
+  if (!lead) scene = scene_label(node, owner, path_child);
+  if (own) return (lead ? *lead : scene ? *scene : std::string("(unknown)")) + " -> " + *own;
+  // Without a key of its own, a node inside a named owner is not named after that owner.
+  return scene;
 }
 
 }  // namespace lib_object
