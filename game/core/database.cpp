@@ -30,8 +30,7 @@ RateDialog getRateDialog() {
   Json data = load_save::Load(kOptionsFile).value_or(Json::object());
   RateDialog out{record::number(record::find(data, "rate_dialog_choice")),
                  record::number(record::find(data, "rate_dialog_first_show_date"))};
-  // Entries no run of ours wrote are told in one line and made again as a
-  // new file has them: the player may be asked, after the whole wait.
+  // Mended: a damaged entry leaves no time to count the wait from; entries no run of ours wrote are made again as new.
   std::vector<std::string> wrong;
   if (!out.choice || (*out.choice != 1 && *out.choice != 2)) {
     wrong.push_back("rate_dialog_choice (not 1 or 2)");
