@@ -44,8 +44,7 @@ bool christmas_on() {
 
 SoundManager::SoundManager() {
   const Json& s = display_host::session();
-  // A stored file relies on it: sessions written without the switches (imported ones) sound as a new one does.
-  sound_ = !exactly(s, "sound", false);
+  sound_ = exactly(s, "sound", true);
   music_off_ = exactly(s, "music", false);
   music_index_ = static_cast<int>(number_or(s, "music_index", 6));
   sound_volume_ = number_or(s, "sound_volume", 1);
@@ -113,7 +112,7 @@ void SoundManager::load_sound(const std::string& id) {
   }
   auto it = sounds_def.find(id);
   if (it == sounds_def.end()) {
-    // A caller relies on it: the asset and scene walks fail naming each sound the table lacks.
+    // Kept: the exit count of missing files and the asset and scene walks read this line (printed in debug runs only).
     platform::log::missing(platform::log::Missing::Sound, id, "sounds", "WARNING: sound '" + id + "' is not in the sound table");
     return;
   }

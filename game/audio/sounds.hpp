@@ -66,8 +66,8 @@ class SoundManager {
   void destroy();
   // Decoded sounds are kept up to this many bytes; past it the least recently
   // played ones that no channel plays are let go (and decoded again on their
-  // next play). Made safe: with every sound decoded whole and kept for the run,
-  // a long session reaching hundreds of ids would hold their samples without end.
+  // next play).
+  // Mended: every sound decoded whole and kept for the run would let a long session's memory grow without end.
   void set_cache_limit(std::size_t bytes);
   std::size_t cached_bytes() const { return cached_bytes_; }
 

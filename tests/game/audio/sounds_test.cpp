@@ -200,7 +200,8 @@ TEST_F(SoundsTest, EveryVoicedEventOfThePetsClipsHasASet) {
 
 TEST_F(SoundsTest, CreationReadsTheSessionAndReserves) {
   auto& s = make(json::object());
-  EXPECT_TRUE(s.sound_on()) << "a missing sound switch sounds as a new session does";
+  EXPECT_FALSE(s.sound_on()) << "a missing sound switch counts as off, as every other player of sounds reads it";
+  EXPECT_EQ(s.play_sound("multiply_bonus"), std::nullopt);
   EXPECT_FALSE(s.music_off());
   EXPECT_EQ(s.station_index(), 6);
   EXPECT_EQ(s.getCurrentStation(), "radio_reggae");

@@ -288,7 +288,10 @@ TEST_F(BathroomTest, TheToiletBrushScrubsInsideTheOpenBowlAndFliesBackToItsCup) 
 // at all when the smell goes before it.
 TEST_F(BathroomTest, TheFliesBuzzOnlyWhileShownAndASmellClearedAtOnceBuzzesNever) {
   struct SoundsOn {
-    SoundsOn() { sounds::create(); }
+    SoundsOn() {
+      display_host::session()["sound"] = true;
+      sounds::create();
+    }
     ~SoundsOn() { sounds::release(); }
   } sounds_on;
   enter(10);

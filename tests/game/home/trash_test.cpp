@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/host.hpp"
 #include "platform/audio/audio.hpp"
 #include "tests/game/home/room_fixture.hpp"
 
@@ -147,6 +148,7 @@ TEST_F(TrashTest, TheFallsSoundWhenThePieceLands) {
     platform::audio::set_frame_clocked(false);
     GTEST_SKIP() << "no audio device";
   }
+  display_host::session()["sound"] = true;
   sounds::create();
   auto sounding = [](const char* id) {
     for (int c = 1; c <= 32; ++c)

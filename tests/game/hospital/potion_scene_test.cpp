@@ -9,6 +9,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/settings.hpp"
+#include "game/display/host.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/hospital/reception_room.hpp"
@@ -338,6 +339,7 @@ TEST_F(PotionScene, TwoExtrasInQuickSuccessionKeepOneBubblingSoundUntilTheLaterS
   // The sound this build lacks is put in the sound cache, so the mixer plays it on a real channel.
   const auto wav = test_wav::fresh_dir("potion_bubbles") / "bubbles.wav";
   test_wav::write(wav, 20000);
+  display_host::session()["sound"] = true;
   sounds::create().sounds["tree_item_bubbles"] = platform::audio::load(wav.string());
   auto bubbling = [path = wav.string()] {
     int n = 0;
@@ -526,6 +528,7 @@ TEST_F(PotionScene, InDebugBuildsTheHudsDebugPanelsGoToTheScenesInterfaceWhileIt
 TEST_F(PotionScene, TheChalkboardColoursInPourOrderAndThePotionWaitsForTheStroke) {
   const auto wav = test_wav::fresh_dir("potion_chalk") / "chalk.wav";
   test_wav::write(wav, 60000);
+  display_host::session()["sound"] = true;
   sounds::create().sounds["blackboard_write"] = platform::audio::load(wav.string());
   auto writing = [path = wav.string()] {
     for (int c = 0; c <= 32; ++c)

@@ -924,6 +924,7 @@ TEST_F(HeadTools, ARollOnLetGoBeforeItsLastTickLeavesNoRollingLoop) {
   // The loop this build lacks is put in the sound cache, so the mixer plays it on a real channel.
   const auto wav = test_wav::fresh_dir("head_rollon") / "rolling.wav";
   test_wav::write(wav, 20000);
+  display_host::session()["sound"] = true;
   sounds::create().sounds["x_ray_roller_use"] = platform::audio::load(wav.string());
   auto rolling = [path = wav.string()] {
     for (int c = 0; c <= 32; ++c)

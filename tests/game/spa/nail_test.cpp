@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/host.hpp"
 #include "game/spa/spa_common.hpp"
 #include "game/spa/spa_nail.hpp"
 #include "game/state/lib_stats.hpp"
@@ -144,6 +145,7 @@ TEST_F(NailTest, AStickerPressesOnAndGoesWithTheNail) {
 // The file's sound this build lacks is put in the sound cache, so the mixer
 // plays it on a real channel.
 TEST_F(NailTest, ANailDestroyedMidStrokeStopsItsWorkingSound) {
+  display_host::session()["sound"] = true;
   auto* m = &sounds::create();
   const auto wav = test_wav::fresh_dir("spa_nail_file") / "file.wav";
   test_wav::write(wav, 20000);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/audio/sounds.hpp"
+#include "game/display/host.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/display/wav_fixture.hpp"
@@ -250,6 +251,7 @@ TEST_F(PropsTest, ATissueRisesBeforeItMovesAndWipesThePetWithOneStartAndOneEnd) 
 // plays it on a real channel.
 TEST_F(PropsTest, LeavingTheHallMidWipeStopsTheWipingSound) {
   camera(0);
+  display_host::session()["sound"] = true;
   auto* m = &sounds::create();
   const auto wav = test_wav::fresh_dir("spa_tissue") / "wipe.wav";
   test_wav::write(wav, 20000);
