@@ -407,7 +407,7 @@ void ask_privacy_question() {
                                  if (index != 2) return;
                                  const std::string host = settings::text("web_host");
                                  if (host.empty()) {
-                                   // The parent asked for the page: say why none opens.
+                                   // Mended: with no web host a yes would open nothing unsaid; an alert says why.
                                    debug("privacy page: no web host in the settings (web_host)");
                                    platform::native::show_alert(get_text("privacy_button"),
                                                                 get_text("native_privacy_no_address"),

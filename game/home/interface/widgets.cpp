@@ -504,8 +504,7 @@ LevelDisplayPtr new_level_display(bool vertical) {
 
 float CurrencyDisplay::content_width() const {
   const float spacing = currency_data ? currency_data->spacing.value_or(0) : 0;
-  // The icon stands a little clear of the amount's first digit, which a
-  // long amount would otherwise run into.
+  // Mended: laid out by the bar's own sizes the first digit touches the icon; 3 more points keep them apart.
   constexpr float kIconGap = 3;
   return amount->width() + spacing + kIconGap;
 }
