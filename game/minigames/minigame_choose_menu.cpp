@@ -50,8 +50,7 @@ constexpr const char* kMenuFolder = "images/minigames/minigame_choose_menu/";
 const display::Color kTeal{19 / 255.f, 116 / 255.f, 128 / 255.f, 1};
 // A game's name keeps within its column (the columns are 76 apart).
 constexpr float kNameWidth = 74;
-// The texts on the bands (the hospital's teal, the more games' yellow), in
-// the amounts' dark ink: white does not read on either.
+// Mended: the font's own white does not read on the bands (the hospital's teal, the more games' yellow); they take the amounts' dark ink.
 display::Color band_ink() {
   const auto& ink = home_lib_interface::colours().amount;
   return {ink[0], ink[1], ink[2], 1};
@@ -350,7 +349,7 @@ void Menu::build() {
   (*groups)["gamenetwork"] = gn;
   auto challenge = new_image_button(gn.get(), std::string(kInterfaceFolder) + "ui_r_mail.png",
                                     std::string(kInterfaceFolder) + "ui_r_mail_touch.png", 35, 35, "button_challenge");
-  // Clear of the title's pill, and of each other (the buttons are 35 wide).
+  // Mended: at 16.5 past the bar's end (and 33 apart) the 35-wide buttons overlapped the bar and each other; they keep 4 clear.
   challenge->x = bx + 40 + mid_w + 4 + 17.5f;
   challenge->y = home->y;
   (*items)["button_challenge"] = challenge;
@@ -430,8 +429,7 @@ void Menu::build_game_services(display::Node& group, float challenge_x, float y)
 
 void Menu::game_services_press(const std::string& which) {
   auto sign_in = [] {
-    // Stored first: a refused sign-in, which may answer at once, turns it
-    // off again and reaches signin_cancelled through the facade.
+    // Mended: stored before the sign-in, which may refuse at once and turn it off again through signin_cancelled.
     if (!globals().session.is_object()) globals().session = Json::object();
     globals().session["gpgs"] = true;
     utils::saveSession();
@@ -442,7 +440,7 @@ void Menu::game_services_press(const std::string& which) {
     if (auto b = item("button_signin")) b->isVisible = false;
     for (const char* n : {"button_leaderboards", "button_achievements"})
       if (auto b = item(n)) b->isVisible = true;
-    // Last: a refused sign-in shows the sign-in button again.
+    // Mended: the sign-in comes last, so a refusal that answers at once shows the sign-in button again.
     sign_in();
     return;
   }
@@ -491,7 +489,7 @@ void Menu::add_entry(Entry& e, float x, float y) {
     dbg("no name text " + e.rec.name_array + "[" + std::to_string(e.rec.name_index) + "] for " + e.rec.scene_name);
     name = e.rec.name;
   }
-  // A name wider than its column breaks into lines, clear of its neighbours'.
+  // Mended: a name wider than its column ran into its neighbours'; it breaks into lines.
   auto label = platform::bmfont::new_bitmap_text(g.get(), name, 0, 36, font(), 8.5f);
   if (label->width() > kNameWidth) {
     // Word by word, measured in the label's own font.
@@ -849,8 +847,7 @@ class ChooseMenuScene : public scene::Scene {
     if (phase != "did") return;
     utils::logScreen("minigame_choose_menu");
     // The HUD over the menu keeps only its currency bars and takes touches again.
-    // kept here rather than at the build: the scene left behind still changes
-    // the HUD (its minigame mode) after this one is built.
+    // Kept: the scene being left still changes the HUD (its minigame mode) after this one is built, so these wait for show.
     if (auto* h = hud()) {
       home_lib_interface::flags().current_scene = name;
       h->isVisible = true;

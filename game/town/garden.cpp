@@ -11,6 +11,7 @@
 #include "game/core/utils.hpp"
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/kit/kit.hpp"
 #include "game/lib_ads/lib_ads.hpp"
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
@@ -544,8 +545,7 @@ void GardenPlot::on_destroy_plot() {
   system_listener_ = 0;
   home_zorarerar::garden_leaves_particles({.destroy = true});
   // A video still playing ends without a reward.
-  if (interface_video_callback) *interface_video_callback = false;
-  interface_video_callback.reset();
+  home_lib_interface::release_video(interface_video_callback);
 }
 
 std::shared_ptr<GardenPlot> new_garden_plot(const Json& p) {

@@ -58,7 +58,7 @@ class GardenPlot : public lib_object::DisplayObject {
   int crop_id = 0;
   std::vector<std::string> crops;  // "crop_1" ... in position order; empty while the plot is empty
   bool enabled = true;
-  std::shared_ptr<bool> interface_video_callback;  // the speed-up video waiting for its end
+  std::shared_ptr<int> interface_video_callback;  // the speed-up video waiting for its end
 
   void check_current_phase(bool first, bool resume);
   void seed(int crop_id, bool instant);

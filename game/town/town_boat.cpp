@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/audio/sounds.hpp"
+#include "game/core/constants.hpp"
 #include "game/core/globals.hpp"
 #include "game/character/lib_character.hpp"
 #include "game/display/ui_effects.hpp"
@@ -33,17 +34,19 @@ platform::input::EventBus& bus() { return platform::input::bus(); }
 
 std::string fishing_action(double now_s, const Json& last, int roll) {
   const auto caught = lib_stats::saved_time(last);
-  const bool waited = !caught || now_s - *caught >= catch_fish_timeout;
-  return waited && roll <= catch_fish_probability ? "fishing_fish" : "fishing_other";
+  const bool waited = !caught || now_s - *caught >= constants::number("catch_fish_timeout", 600);
+  return waited && roll <= constants::number("catch_fish_probability", 50) ? "fishing_fish" : "fishing_other";
 }
 
 bool rod_reaches_shore(float a, bool mirrored, const NoWalk& sea) {
   return mirrored ? std::fabs(a - sea.start) < 15 : std::fabs(sea.finish - a) < 15;
 }
 
-std::shared_ptr<Boat> new_boat(pd::Node* group) {
+std::shared_ptr<Boat> new_boat(pd::Node* group, float x, float y) {
   auto b = std::make_shared<Boat>();
   b->name = "boat_object";
+  b->x = x;
+  b->y = y;
   if (group) group->insert(b);
   for (const char* n : {"back", "character", "fishing", "front", "waves"}) {
     auto l = std::make_shared<pd::Node>();
@@ -104,7 +107,7 @@ Json Boat::boat_action_callback() {
 void Boat::rock(bool on, const RockOptions& o) {
   auto self = shared_from_this();
   if (rocking_) {
-    ui_effects::shake(self, ui_effects::ShakeParams{.name = "boat_rock", .action = "stop"});
+    ui_effects::shake(self, ui_effects::ShakeParams{.name = "transition", .loop_timer_name = "timer", .action = "stop"});
     rotation = rest_rotation_;
     rocking_ = false;
   }
@@ -112,7 +115,8 @@ void Boat::rock(bool on, const RockOptions& o) {
   rest_rotation_ = rotation;
   rocking_ = true;
   ui_effects::ShakeParams p;
-  p.name = "boat_rock";
+  p.name = "transition";
+  p.loop_timer_name = "timer";
   p.angle = o.angle;
   p.time_min = o.time;
   p.loops = o.loops;
@@ -138,8 +142,6 @@ void Boat::start(float s) {
     water_rings(false);
     water_waves(true);
     if (auto w = find("waves")) w->xScale = s > 0 ? -1.f : 1.f;
-    if (!engine_channel_)
-      if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
     bus().dispatch("stats_update", {{"action", "boat_start"}, {"anim_callback", boat_action_callback()}});
   } else {
     // Level again with one swing the other way, then the gentle wobble of a boat at rest.
@@ -149,9 +151,6 @@ void Boat::start(float s) {
     rock(true, {.angle = swing, .time = 400, .decrease = 0.25, .loops = 1, .dont_stop = true});
     water_waves(false);
     water_rings(true);
-    if (engine_channel_)
-      platform::audio::stop(*engine_channel_);
-    engine_channel_.reset();
     play("boat_stop");
   }
   speed = s;
@@ -201,7 +200,7 @@ void Boat::on_fishing(const Json& e) {
     fish(false);
   } else if (a == "catch_fish") {
     lib_stats::set_game_data("last_fish_caught", now(), true);
-    // The fish pops up on the interface as it goes into the stock; without the interface it only goes into the stock.
+    // Mended: without the interface to pop it up, the catch still goes into the stock rather than being lost.
     if (home_lib_interface::module().main_interface) home_lib_interface::give_prize(catch_fish_food_id);
     else lib_stats::inc_food_qty(catch_fish_food_id, 1);
     if (lib_gamenetworks::loaded()) lib_gamenetworks::increment_achievement("achievement_fisherman", 1);
@@ -217,8 +216,8 @@ void Boat::water_rings(bool on) {
   rings = on;
   auto e = platform::particles::find_emitter("E_WATER_RING");
   if (!e) return;
-  rings_timer_.cancel();
   if (!on) {
+    rings_timer_.cancel();
     if (e->is_active()) {
       e->stop();
       e->clear();
@@ -226,7 +225,9 @@ void Boat::water_rings(bool on) {
     return;
   }
   auto w = world.lock();
+  // Already active, the burst's switch to one ring a second is still due: it stays.
   if (!w || e->is_active() || !w->layers.count("map")) return;
+  rings_timer_.cancel();
   auto& map = w->layers["map"];
   const auto at = local_to_content(0, -2);
   const auto local = map->content_to_local(at.x, at.y);
@@ -248,27 +249,31 @@ void Boat::water_waves(bool on) {
       e->stop();
       e->clear();
     }
+    if (engine_channel_) platform::audio::stop(*engine_channel_);
+    engine_channel_.reset();
     return;
   }
   auto waves = find("waves");
-  if (e->is_active() || !waves) return;
-  waves->insert(e);
-  e->x = 50;
-  e->y = -2;
-  e->start();
+  if (!e->is_active() && waves) {
+    waves->insert(e);
+    e->x = 50;
+    e->y = -2;
+    e->start();
+  }
+  if (!engine_channel_)
+    if (auto* m = sounds::manager()) engine_channel_ = m->play_sound("boat_move", std::nullopt, -1);
 }
 
 void Boat::reset() {
+  // Mended: the wobble stops too, or it would carry on from the reset rotation.
   rock(false);
   water_rings(false);
   water_waves(false);
-  if (engine_channel_) platform::audio::stop(*engine_channel_);
-  engine_channel_.reset();
   rotation = 0;
   speed = 0;
   fishing = false;
   if (auto r = find("fishing_rod")) r->isVisible = true;
-  // Done fishing, the pet turns to touches again; no boat idle follows, as the pet is on its way out.
+  // Mended: a pet taken out mid-cast turns to touches again; no boat idle follows, as it is on its way out.
   if (auto p = pet.lock()) p->set_char_flip(true);
   stop_listening();
 }

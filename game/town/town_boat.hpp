@@ -12,12 +12,11 @@
 
 namespace home_zorarerar {
 
-constexpr double catch_fish_timeout = 600;  // seconds between catches
-constexpr int catch_fish_probability = 50;  // per cent per cast
 constexpr int catch_fish_food_id = 43;
 
-// The cast's action: "fishing_fish" when the wait since the last catch is
-// over and the roll (1-100) is within the chance, else "fishing_other".
+// The cast's action: "fishing_fish" when the wait since the last catch
+// (tuning constant `catch_fish_timeout`, seconds) is over and the roll
+// (1-100) is within `catch_fish_probability` per cent, else "fishing_other".
 std::string fishing_action(double now_s, const Json& last_fish_caught, int roll);
 // The rod would reach the shore: a mirrored pet near the sea's start, or an
 // unmirrored one near its finish (less than 15 degrees).
@@ -53,7 +52,7 @@ class Boat : public platform::display::Node {
   // Rings on the water round the resting boat, one a second; they stay on
   // the water while the world turns.
   void water_rings(bool on);
-  // The spray behind the moving boat.
+  // The spray behind the moving boat and its looping engine sound.
   void water_waves(bool on);
   void fish(bool on);
   void fix_fishing();
@@ -64,7 +63,7 @@ class Boat : public platform::display::Node {
   ~Boat() override;
 
  private:
-  friend std::shared_ptr<Boat> new_boat(platform::display::Node* group);
+  friend std::shared_ptr<Boat> new_boat(platform::display::Node* group, float x, float y);
   std::uint64_t fishing_listener_ = 0;
   std::optional<int> engine_channel_;
   float rest_rotation_ = 0;
@@ -74,6 +73,6 @@ class Boat : public platform::display::Node {
   // A stats_update callback that picks the next boat idle, while the pet is still in the boat.
   nlohmann::json boat_action_callback();
 };
-std::shared_ptr<Boat> new_boat(platform::display::Node* group);
+std::shared_ptr<Boat> new_boat(platform::display::Node* group, float x = 0, float y = 0);
 
 }  // namespace home_zorarerar

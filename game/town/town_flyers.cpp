@@ -69,9 +69,10 @@ FlyerPtr World::spawn_bird(bool no_spawn_now, bool force_spawn, const std::strin
     if (!list.empty()) {
       const Json& def = list[static_cast<std::size_t>(roll(0, static_cast<int>(list.size()) - 1))];
       const int d = is_spinning ? -direction : (roll(0, 1) ? 1 : -1);
-      NodePtr node = new_map_image(layers["birds"].get(), def);
-      if (!node) node = pd::new_image(layers["birds"].get(), def.value("image", ""), def.value("width", 31.f),
-                                      def.value("height", 25.f));
+      Json picture = def;
+      if (!picture.contains("width")) picture["width"] = 31;
+      if (!picture.contains("height")) picture["height"] = 25;
+      NodePtr node = new_map_image(picture, layers["birds"].get()).object;
       auto b = std::make_shared<Flyer>();
       b->node = node;
       b->data = def;

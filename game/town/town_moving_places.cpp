@@ -10,7 +10,9 @@
 #include "game/display/lib_object_spine.hpp"
 #include "game/display/node_slots.hpp"
 #include "game/display/ui_effects.hpp"
+#include "game/display/utils_screen.hpp"
 #include "game/home/interface/interface_module.hpp"
+#include "game/home/interface/main_interface.hpp"
 #include "game/minigames/minigames_def.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/state/saved_time.hpp"
@@ -121,7 +123,7 @@ void CowPen::clip_done() {
   if (clip == "touch") {
     auto cb = touch_callback;
     touch_callback = nullptr;
-    // The cow goes back to its idles, so a touch that keeps the player in the town leaves it alive.
+    // Mended: the cow goes back to its idles, or a touch that keeps the player in the town leaves it frozen.
     play_animation(is_sleeping ? "sleeping" : "awake");
     if (cb) cb();
   } else if (clip != "sleep") {
@@ -242,8 +244,7 @@ void CowPen::start(bool on) {
 void CowPen::on_destroy() {
   start(false);
   // A video still playing ends without waking the cow.
-  if (interface_video_callback_) *interface_video_callback_ = false;
-  interface_video_callback_.reset();
+  home_lib_interface::release_video(interface_video_callback_);
   wake_timer_.cancel();
   if (spine) spine->destroy();
   spine.reset();
@@ -272,12 +273,16 @@ std::shared_ptr<CowPen> new_cow_pen(const Json& params) {
   std::weak_ptr<CowPen> weak = o;
   if (figure->create()) {
     figure->name = "cow_figure";
-    // A stored file relies on it: the cow's skeleton data stands on its root at the feet, so the figure sits on the
-    // pen's ground, not 30 up.
+    // Kept: the cow's skeleton data (its stored file) stands on its root at the feet, so the figure sits on the pen's ground, not 30 up.
     figure->y = -2;
     cow_layer->insert(figure);
     o->items["cow_figure"] = figure;
     o->spine = figure;
+    // Its moos and touch sounds only while the pen shows.
+    figure->play_spine_event_sound_condition = [weak] {
+      auto s = weak.lock();
+      return s && s->isVisible;
+    };
     figure->on_spine_event = [weak](const Json& e) {
       auto s = weak.lock();
       if (s && e.value("phase", "") == "onComplete" && e.value("trackIndex", 0) == 0) s->clip_done();
@@ -475,9 +480,9 @@ std::shared_ptr<Portal> new_portal(const Json& params) {
   const std::string dir = std::string(kObjects) + "block_blast/";
   auto middle = layer(*o, "middle");
   auto front = layer(*o, "front");
-  // Platform stand-in: no mask picture ships for the portal and its swirl already lies inside the arch, so "front"
-  // is unmasked.
   front->y = -100;
+  // The swirl shows only inside the arch's opening.
+  utils::set_thumb_mask(front, dir + "shortcut_mask");
   auto spiral = std::make_shared<pd::Node>();
   spiral->name = "spiral";
   spiral->x = -20;

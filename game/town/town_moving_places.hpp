@@ -47,7 +47,7 @@ class CowPen : public MapObject {
   std::optional<double> last_frame_;
   std::uint64_t frame_listener_ = 0;
   // The listener waiting for the speed-up video's end (0 when none plays).
-  std::shared_ptr<bool> interface_video_callback_;  // the speed-up video waiting for its end
+  std::shared_ptr<int> interface_video_callback_;  // the speed-up video waiting for its end
   platform::anim::TimerHandle wake_timer_;
   void speed_up_offer();
 };

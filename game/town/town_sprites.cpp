@@ -1,5 +1,6 @@
 #include "game/town/town_sprites.hpp"
 
+#include "game/core/utils.hpp"
 #include "platform/log/log.hpp"
 #include "platform/skeleton/module.hpp"
 
@@ -72,28 +73,77 @@ std::optional<SheetModule> read_sheet_module(const Json& record, std::string& er
   return m;
 }
 
-std::shared_ptr<pd::Sprite> new_map_image(pd::Node* parent, const Json& def) {
-  auto text = [&def](const char* key) {
-    return def.is_object() && def.contains(key) && def[key].is_string() ? def[key].get<std::string>() : std::string();
-  };
-  const std::string module = text("sprite_data"), image = text("image");
-  auto fail = [&](const std::string& why) {
-    platform::log::debug("zorarerar", "town: no picture from the sheet module '" + module + "': " + why);
+namespace {
+
+// The sheet sprite a definition names, or null (with the reason in `why`).
+std::shared_ptr<pd::Sprite> sheet_sprite(pd::Node* parent, const Json& def, const std::string& module,
+                                         const std::string& image, MapImage& out, std::string& why) {
+  if (image.empty()) {
+    why = "the definition names no image";
     return nullptr;
-  };
-  if (module.empty() || image.empty()) return fail("the definition names no module or image");
+  }
   auto record = platform::skeleton::load_module(module);
-  if (!record) return fail("the module is missing or not readable");
-  std::string error;
-  auto m = read_sheet_module(*record, error);
-  if (!m) return fail(error);
+  if (!record) {
+    why = "the module is missing or not readable";
+    return nullptr;
+  }
+  auto m = read_sheet_module(*record, why);
+  if (!m) return nullptr;
   auto sheet = pd::new_image_sheet(image, m->frames, m->width, m->height);
-  if (!sheet) return fail("its frames do not fit the sheet");
+  if (!sheet) {
+    why = "its frames do not fit the sheet";
+    return nullptr;
+  }
   auto sprite = pd::new_sprite(parent, sheet, m->sequences);
   if (def.contains("sequence") && def["sequence"].is_string() && !sprite->set_sequence(def["sequence"].get<std::string>()))
     platform::log::debug("zorarerar", "town: the sheet module '" + module + "' has no sequence " + def["sequence"].dump());
   if (!def.value("no_autoplay", false)) sprite->play();
+  out.sheet = sheet;
   return sprite;
+}
+
+float number(const Json& def, const char* key, float otherwise) {
+  auto it = def.find(key);
+  return it != def.end() && it->is_number() ? it->get<float>() : otherwise;
+}
+
+}  // namespace
+
+MapImage new_map_image(const Json& def, pd::Node* parent) {
+  MapImage out;
+  if (!def.is_object()) {
+    platform::log::debug("zorarerar", "town: a picture definition that is not a record: " + def.dump());
+    return out;
+  }
+  auto text = [&def](const char* key) {
+    return def.contains(key) && def[key].is_string() ? def[key].get<std::string>() : std::string();
+  };
+  const std::string module = text("sprite_data"), image = text("image");
+  if (!module.empty()) {
+    std::string why;
+    out.object = sheet_sprite(parent, def, module, image, out, why);
+    if (!out.object)
+      platform::log::debug("zorarerar", "town: no picture from the sheet module '" + module + "': " + why +
+                                            " (the plain image stands in)");
+  }
+  if (!out.object) out.object = pd::new_image(parent, image, number(def, "width", 0), number(def, "height", 0));
+  pd::Node& o = *out.object;
+  o.anchorX = number(def, "anchor_x", 0.5f);
+  o.anchorY = number(def, "anchor_y", 0.5f);
+  o.x = number(def, "x", 0);
+  o.y = number(def, "y", 0);
+  o.rotation = number(def, "rotation", 0);
+  o.alpha = number(def, "alpha", 1);
+  if (def.contains("visible") && def["visible"].is_boolean()) o.isVisible = def["visible"].get<bool>();
+  const float scale = number(def, "scale", 1);
+  o.xScale = number(def, "scale_x", scale);
+  o.yScale = number(def, "scale_y", scale);
+  if (def.contains("blend") && def["blend"].is_string()) o.blend = pd::blend_from_name(def["blend"].get<std::string>());
+  if (def.contains("tint") && def["tint"].is_array() && def["tint"].size() >= 3) {
+    const auto c = utils::rgb2unit(def["tint"]);
+    o.tint = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), 1};
+  }
+  return out;
 }
 
 }  // namespace home_zorarerar

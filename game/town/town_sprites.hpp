@@ -23,13 +23,18 @@ struct SheetModule {
 // a line in `error` when a field is missing or of the wrong type.
 std::optional<SheetModule> read_sheet_module(const nlohmann::json& record, std::string& error);
 
-// Builds the sprite a definition names: {image, sprite_data (the module
-// name), optional sequence, optional no_autoplay}. Null with a debug line
-// when the module is missing or malformed.
-// Kept: its callers, the place-part builder (add_place_part) and the flyers
-// (spawn_bird), make plain pictures and set the anchor, position, scale and
-// tint fields themselves, adding their own (mirroring, catalog tints), so this
-// builds only the sheet sprite.
-std::shared_ptr<platform::display::Sprite> new_map_image(platform::display::Node* parent, const nlohmann::json& def);
+// One picture of the town from a definition record: the sprite of the sheet
+// module `sprite_data` cut from `image` (its `sequence`, playing unless
+// `no_autoplay`), else the image file `image` at `width` x `height`; then
+// `anchor_x`, `anchor_y` (0.5), `x`, `y`, `rotation`, `alpha`, `visible`
+// (when given), `scale_x` / `scale_y` (else `scale`, else 1), `blend` and
+// `tint` (0-255 channels). A module that is missing or malformed draws the
+// plain image, with a debug line. Inserted into `parent` when given; no
+// object for a definition that is not a record.
+struct MapImage {
+  platform::display::NodePtr object;
+  platform::display::ImageSheetPtr sheet;  // none for a plain image
+};
+MapImage new_map_image(const nlohmann::json& def, platform::display::Node* parent = nullptr);
 
 }  // namespace home_zorarerar

@@ -12,7 +12,7 @@ namespace home_zorarerar {
 
 using Json = nlohmann::json;
 
-std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v) {
+std::shared_ptr<int> play_speedup_video(const SpeedupVideo& v) {
   const Json& session = globals().session;
   const bool show_video = session.is_object() && session.value("show_video", Json(false)) == true;
   if (!show_video || !lib_ads::is_video_ready(v.placement).ready) {
@@ -23,16 +23,10 @@ std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v) {
     }
     return nullptr;
   }
-  auto& hud = home_lib_interface::module().main_interface;
-  if (!hud) return nullptr;
-  // The HUD hands the video's end to this one handler; a holder that goes
-  // away clears `live`, and the end is then consumed without a reward.
-  // Kept: the cleared flag stands in for the "on_destroy_nil" marker; the HUD's callback stays set either way.
-  auto live = std::make_shared<bool>(true);
-  hud->video_callback = [v, live](const Json& e) {
-    if (!*live || e.value("action", "") != "playback_ended") return;
-    *live = false;
-    const bool watched = e.value("success", false);
+  if (!home_lib_interface::module().main_interface) return nullptr;
+  // The HUD hands the video's end to this one callback and then drops it.
+  auto claim = home_lib_interface::claim_video([v](const Json& e) {
+    const bool watched = e.value("success", false) == true;
     if (watched) {
       utils::logEvent("rewarded_video", {{"rewarded_video_reward", v.reward}});
       Json& ses = globals().session;
@@ -41,9 +35,9 @@ std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v) {
     }
     home_lib_interface::log_speedup_dialog(watched ? "video watched" : "video skipped", v.placement, v.location);
     if (v.done) v.done(watched);
-  };
+  });
   lib_ads::show_video(v.placement);
-  return live;
+  return claim;
 }
 
 }  // namespace home_zorarerar

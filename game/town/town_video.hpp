@@ -18,8 +18,9 @@ struct SpeedupVideo {
 };
 
 // Shows the video with the HUD's video_callback waiting for its end. The
-// answer is the handler's token (null when no video could be played):
-// setting it false drops the reward of a video still playing.
-std::shared_ptr<bool> play_speedup_video(const SpeedupVideo& v);
+// answer is the claim on that callback (null when no video could be played);
+// an owner that goes away hands it to release_video, so that a video still
+// playing gives nothing.
+std::shared_ptr<int> play_speedup_video(const SpeedupVideo& v);  // a home_lib_interface::VideoClaim
 
 }  // namespace home_zorarerar

@@ -73,26 +73,14 @@ NodePtr build_part(pd::Node* parent, const Json& layout_part, int n, const std::
   float w = num(part, "width", 0), h = num(part, "height", 0);
   if (w <= 0) w = 40;
   if (h <= 0) h = 40;
-  NodePtr img;
   // A part with a sheet module is an animated picture at its frames' size.
-  if (part.contains("sprite_data")) img = new_map_image(parent, part);
-  if (!img) img = pd::new_image(parent, file, w, h);
+  Json picture = part;
+  picture["image"] = file;
+  picture["width"] = w;
+  picture["height"] = h;
+  NodePtr img = new_map_image(picture, parent).object;
   img->name = part.value("name", "image_" + std::to_string(n));
-  img->anchorX = num(part, "anchor_x", 0.5f);
-  img->anchorY = num(part, "anchor_y", 0.5f);
-  img->x = num(part, "x", 0);
-  img->y = num(part, "y", 0);
-  img->rotation = num(part, "rotation", 0);
-  const float s = num(part, "scale", 1);
-  img->yScale = num(part, "scale_y", s);
-  img->xScale = num(part, "scale_x", s) * (part.value("mirror", false) ? -1.f : 1.f);
-  img->alpha = num(part, "alpha", 1);
-  if (part.contains("visible") && part["visible"].is_boolean()) img->isVisible = part["visible"].get<bool>();
-  if (part.contains("blend") && part["blend"].is_string()) img->blend = pd::blend_from_name(part["blend"].get<std::string>());
-  if (part.contains("tint") && part["tint"].is_array() && part["tint"].size() >= 3) {
-    const auto c = utils::rgb2unit(part["tint"]);
-    img->tint = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), 1};
-  }
+  if (part.value("mirror", false)) img->xScale = -img->xScale;
   if (tinted) {
     const int tint_id =
         shown.value_or(chosen_variant(place, {{"name", img->name}, {"def_id", part.value("tint_id", Json(1))}}));

@@ -647,3 +647,6 @@ S.picture(B + "portal", 170, 170, swirl)
 S.picture(B + "portal_front_add", 170, 170, [S.circle(85, 85, 70, "white", None, 0, 0.3)] +
     [S.group(S.path("M 85 85 Q 120 60 100 20", None, "white", 10, 0.7), "rotate(%d 85 85)" % (k * 120)) for k in range(3)])
 S.picture(B + "portal_coin", 30, 30, [S.emoji_at("COIN", 15, 15, 28)])
+# The arch's opening as a mask centred on the swirl's layer, 100 above the
+# portal's foot: the swirl shows only inside the bricks.
+S.mask_picture(B + "shortcut_mask", 160, 200, [S.path("M 5 198 L 5 90 A 75 60 0 0 1 155 90 L 155 198 Z", "white", None, 0)])

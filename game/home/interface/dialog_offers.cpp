@@ -440,10 +440,18 @@ FrameDialogPtr new_reward_for_video_dialog(MainInterface* hud, DialogCallback ca
     o.log_video_dialog_event = event;
     o.log_video_dialog_video = "always";
   };
+  // The opener gets the closing touch itself, marked as the exit.
+  auto closing_touch = std::make_shared<Json>(Json::object());
+  d->raw_touch = [closing_touch](const pd::TouchEvent& e, const NodePtr& target) {
+    if (e.phase == "ended") *closing_touch = price_event(e, target);
+    return false;
+  };
   std::weak_ptr<FrameDialog> weak = d;
-  d->on_exit = [weak, callback, remember] {
+  d->on_exit = [weak, callback, remember, closing_touch] {
     if (auto self = weak.lock()) self->close();
-    if (callback) callback({{"action", "exit"}});
+    Json event = *closing_touch;
+    event["action"] = "exit";
+    if (callback) callback(event);
     remember();
     log_video_dialog("close", nullptr, "");
   };

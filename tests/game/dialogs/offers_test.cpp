@@ -204,6 +204,54 @@ TEST_F(Offers, VideoOrCoinsExitSendsOneRecordAndLeavesNonePending) {
   EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(Offers, RewardForVideoBadgeCloseRecordAndTheTagLeftToTheOpener) {
+  auto& h = open("home_kitchen");
+  // Potions: the count badge only for more than one.
+  for (const Json& amount : {Json(3), Json("3"), Json(1)}) {
+    SCOPED_TRACE(amount.dump());
+    h.show_reward_for_video_dialog(true, recorder(), {{"dialog_type", "rewarded_potions"}, {"item_id", 50}, {"amount", amount}});
+    frame_step(300);
+    ASSERT_NE(item("item_image"), nullptr);
+    EXPECT_EQ(item("amount_badge") != nullptr, amount != 1);
+    h.destroy_popup();
+  }
+  hli::offer_log() = {};
+  // A shop food: the box does nothing; the dim image closes, answers "exit"
+  // with its touch, and sends exactly one record holding only the clicked value.
+  h.show_reward_for_video_dialog(true, recorder(), {{"dialog_type", "rewarded_food"}, {"item_id", 1}});
+  frame_step(300);
+  tap(240, 150);
+  frame_step(50);
+  EXPECT_NE(slot(), nullptr);
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(analytics("rewarded_video_food_shop").empty());
+  tap(30, 300);
+  frame_step(300);
+  EXPECT_EQ(slot(), nullptr);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["action"], "exit");
+  EXPECT_EQ(answers[0]["phase"], "ended");
+  EXPECT_EQ(analytics("rewarded_video_food_shop"), (std::vector<Json>{Json{{"log_video_dialog_event_clicked", "close"}}}));
+  EXPECT_FALSE(hli::offer_log().log_video_dialog_event.has_value());
+  // The kitchen table's food: the tag answers and the dialog stays for the
+  // opener, whose report later goes out as the table's record.
+  answers.clear();
+  h.show_reward_for_video_dialog(true, recorder(),
+                                 {{"dialog_type", "rewarded_food"}, {"item_id", 1}, {"is_on_table", true}});
+  frame_step(300);
+  tap_node(item("video_tag"));
+  frame_step(50);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["touch_on_price"], true);
+  EXPECT_EQ(answers[0]["target"]["button_name"], "start_video");
+  EXPECT_NE(slot(), nullptr);
+  h.show_reward_for_video_dialog(false);
+  EXPECT_TRUE(analytics("rewarded_video_food_table").empty());
+  hli::log_video_dialog("video watched", "shop_food_video", "table food");
+  EXPECT_EQ(analytics("rewarded_video_food_table"),
+            (std::vector<Json>{Json{{"log_video_dialog_event_clicked", "video watched"}}}));
+}
+
 TEST_F(Offers, LockedPricesBothWays) {
   struct Case {
     double coins;

@@ -7,6 +7,8 @@
 #include "game/services/gamenetworks/lib_gamenetworks.hpp"
 #include "game/state/lib_stats.hpp"
 #include "game/town/town_boat.hpp"
+#include "game/town/town_particles.hpp"
+#include "platform/particles/particles.hpp"
 #include "platform/anim/timers.hpp"
 #include "platform/anim/transitions.hpp"
 
@@ -113,4 +115,43 @@ TEST(TownBoat, StoppingSwingsOnceThenRocksGentlyUntilItMoves) {
   EXPECT_FLOAT_EQ(hi, 0);
   anim::timers().reset();
   anim::transitions().reset();
+}
+
+// Rings switched on twice before the first burst turns into one ring a second
+// still settle to one a second, not a burst at every frame.
+TEST(TownBoat, RingsSwitchedOnTwiceStillComeOneASecond) {
+  namespace anim = platform::anim;
+  namespace pp = platform::particles;
+  anim::timers().reset();
+  pp::cleanup();
+  hz::init_town_particles();
+  lib_stats::store().viroridi_position = nullptr;
+  auto w = hz::World::create();
+  ASSERT_TRUE(w->layers.count("map"));
+  auto& layer = w->layers["character"];
+  auto b = hz::new_boat(layer.get());
+  const auto on_screen = layer->content_to_local(240, 250);
+  b->x = on_screen.x;
+  b->y = on_screen.y;
+  b->world = w;
+  double now = 0;
+  pp::update(now);
+  auto pass = [&](double ms) {
+    for (const double end = now + ms; now < end;) {
+      now += 1000.0 / 60;
+      anim::timers().update(now);
+      pp::update(now);
+    }
+  };
+  b->water_rings(true);
+  pass(50);
+  b->water_rings(true);
+  pass(1500);
+  // The burst repeats at every frame of its first 100 ms, then one ring a second.
+  EXPECT_LE(pp::live_count(), 10u);
+  b->water_rings(false);
+  EXPECT_EQ(pp::live_count(), 0u);
+  w->on_destroy();
+  pp::cleanup();
+  anim::timers().reset();
 }

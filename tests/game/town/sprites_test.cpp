@@ -4,6 +4,7 @@
 #include "game/town/dont_disturb.hpp"
 #include "game/town/town_moving_places.hpp"
 #include "game/town/town_sprites.hpp"
+#include "platform/display/shapes.hpp"
 #include "platform/skeleton/module.hpp"
 #include "platform/skeleton/reader.hpp"
 
@@ -66,35 +67,43 @@ TEST(TownSprites, EverySheetStandsInOneColumnFromTwoTwoFourPixelsApart) {
 
 TEST(TownSprites, SpritesPlayTheirSequenceOrTheFirstAndTheJazzClubStartsOnItsUpperFrame) {
   platform::display::Node root;
-  auto city = hz::new_map_image(&root, {{"image", "images/zorarerar/city/city_city.png"},
-                                        {"sprite_data", "images.zorarerar.city.city_city"}});
+  auto sprite = [&root](const Json& def) {
+    return std::dynamic_pointer_cast<platform::display::Sprite>(hz::new_map_image(def, &root).object);
+  };
+  auto city = sprite({{"image", "images/zorarerar/city/city_city.png"}, {"sprite_data", "images.zorarerar.city.city_city"}});
   ASSERT_TRUE(city);
   EXPECT_EQ(city->sequence(), "day") << "a list without a sequence plays its first";
   EXPECT_TRUE(city->isPlaying());
   ASSERT_TRUE(city->set_sequence("night"));
   EXPECT_EQ(city->sheet_frame(), 2);
 
-  auto jazz = hz::new_map_image(&root, {{"image", "jazz.png"},
-                                        {"sprite_data", "images.zorarerar.objects.jazz_club.jazz_w_jazz"},
-                                        {"no_autoplay", true}});
+  auto jazz = sprite({{"image", "jazz.png"},
+                      {"sprite_data", "images.zorarerar.objects.jazz_club.jazz_w_jazz"},
+                      {"no_autoplay", true}});
   ASSERT_TRUE(jazz);
   EXPECT_FALSE(jazz->isPlaying());
   EXPECT_EQ(jazz->sheet_frame(), 2) << "the sequence starts on frame 2 ...";
   EXPECT_EQ(jazz->sheet()->frames[1].y, 2) << "... which is the upper rectangle";
 
-  auto mice = hz::new_map_image(&root, {{"image", "mice.png"},
-                                        {"sprite_data", "images.zorarerar.objects.cheese_tower.mice_mice"},
-                                        {"sequence", "m3"}});
+  auto mice = sprite({{"image", "mice.png"},
+                      {"sprite_data", "images.zorarerar.objects.cheese_tower.mice_mice"},
+                      {"sequence", "m3"}});
   ASSERT_TRUE(mice);
   EXPECT_EQ(mice->sequence(), "m3");
   EXPECT_EQ(mice->sheet_frame(), 5);
 }
 
-TEST(TownSprites, MissingOrMalformedModulesGiveNoPictureAndSayWhy) {
+TEST(TownSprites, MissingOrMalformedModulesGiveThePlainImageAndSayWhy) {
   platform::display::Node root;
-  EXPECT_FALSE(hz::new_map_image(&root, {{"image", "x.png"}, {"sprite_data", "images.zorarerar.no_such_sheet"}}));
-  EXPECT_FALSE(hz::new_map_image(&root, {{"sprite_data", "images.zorarerar.ufo_1"}})) << "no image";
-  EXPECT_FALSE(hz::new_map_image(&root, Json::array()));
+  for (const Json& def : {Json{{"image", "x.png"}, {"sprite_data", "images.zorarerar.no_such_sheet"}, {"width", 20},
+                               {"height", 10}},
+                          Json{{"sprite_data", "images.zorarerar.ufo_1"}}}) {
+    const auto made = hz::new_map_image(def, &root);
+    ASSERT_TRUE(made.object) << def.dump();
+    EXPECT_FALSE(std::dynamic_pointer_cast<platform::display::Sprite>(made.object)) << def.dump();
+    EXPECT_FALSE(made.sheet);
+  }
+  EXPECT_FALSE(hz::new_map_image(Json::array(), &root).object);
   const struct {
     Json record;
     const char* says;
