@@ -64,6 +64,7 @@ std::pair<std::string, std::string> winner_lines(const std::optional<std::string
 }
 
 double double_coins_factor_setting() {
+  // Kept: the build settings table holds this key as a number or as numeric text ("3"), and both are read.
   const Json* f = settings::get("minigame_double_coins_factor");
   if (f && f->is_number()) return f->get<double>();
   if (f && f->is_string()) {
