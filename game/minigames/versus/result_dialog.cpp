@@ -76,10 +76,11 @@ double double_coins_factor_setting() {
   return 2;
 }
 
+// The player's video switch is on only when it says so: a record without it
+// shows the switch off on the settings screen, and offers no video here.
 bool session_flag_show_video() {
   const Json& s = globals().session;
-  if (!s.is_object() || !s.contains("show_video")) return true;
-  return s["show_video"].is_boolean() ? s["show_video"].get<bool>() : true;
+  return s.is_object() && s.contains("show_video") && s["show_video"].is_boolean() && s["show_video"].get<bool>();
 }
 
 // The drop-in's wobble that keeps the button's area, step by step under
