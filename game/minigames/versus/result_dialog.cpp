@@ -334,7 +334,7 @@ void ResultDialog::build() {
     sp.final_coins = final_coins;
     sp.x = t->x + t->width() / 2 + 4;
     sp.y = t->y;
-    sp.group = shared_from_this();
+    sp.group = (*groups)["coins_group"];
     sp.emitter_x = t->x;
     sp.emitter_y = t->y - 15;
     sp.ui_fix_callback = [w] {
