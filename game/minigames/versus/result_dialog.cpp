@@ -64,6 +64,7 @@ std::pair<std::string, std::string> winner_lines(const std::optional<std::string
 }
 
 double double_coins_factor_setting() {
+  // Kept: the build settings table holds this key as a number or as numeric text ("3"), and both are read.
   const Json* f = settings::get("minigame_double_coins_factor");
   if (f && f->is_number()) return f->get<double>();
   if (f && f->is_string()) {
@@ -75,10 +76,11 @@ double double_coins_factor_setting() {
   return 2;
 }
 
+// The player's video switch is on only when it says so: a record without it
+// shows the switch off on the settings screen, and offers no video here.
 bool session_flag_show_video() {
   const Json& s = globals().session;
-  if (!s.is_object() || !s.contains("show_video")) return true;
-  return s["show_video"].is_boolean() ? s["show_video"].get<bool>() : true;
+  return s.is_object() && s.contains("show_video") && s["show_video"].is_boolean() && s["show_video"].get<bool>();
 }
 
 // The drop-in's wobble that keeps the button's area, step by step under
@@ -332,7 +334,7 @@ void ResultDialog::build() {
     sp.final_coins = final_coins;
     sp.x = t->x + t->width() / 2 + 4;
     sp.y = t->y;
-    sp.group = shared_from_this();
+    sp.group = (*groups)["coins_group"];
     sp.emitter_x = t->x;
     sp.emitter_y = t->y - 15;
     sp.ui_fix_callback = [w] {

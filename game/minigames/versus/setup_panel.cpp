@@ -54,7 +54,7 @@ NodePtr Popup::add_box(display::Node* parent, const std::string& def_id, float w
 
 NodePtr Popup::add_dim(display::Node* parent) {
   const auto& m = display::stage().metrics();
-  // Two points past each screen edge, so scaling leaves no bright hairline at the sides.
+  // Mended: two points past each screen edge, as an edge-to-edge picture leaves a bright hairline once scaled.
   auto dim = display::new_image(parent, std::string(kUiFolder) + "ui_mg_bg.png", m.actualContentWidth + 4, 360);
   dim->name = "dim_bg";
   dim->alpha = 0.5f;

@@ -331,6 +331,30 @@ TEST_F(MemoryTest, FactorStampThenDoubledByAVideo) {
   EXPECT_EQ(amount->text(), "48");
 }
 
+// The double-coins offer follows the player's video switch as the settings
+// screen shows it: a record without the switch, or with anything but true,
+// offers no video and keeps the short frame.
+TEST_F(MemoryTest, TheDoubleCoinsOfferOnlyWithTheVideoSwitchOn) {
+  lib_ads::test_switch::ready_video(true);
+  const struct {
+    const char* what;
+    nlohmann::json show_video;  // null: no such field
+    bool offered;
+  } cases[] = {{"on", true, true}, {"off", false, false}, {"missing", nullptr, false}, {"text", "yes", false}};
+  for (const auto& c : cases) {
+    globals().session = {{"music", true}};
+    if (!c.show_video.is_null()) globals().session["show_video"] = c.show_video;
+    enter();
+    play(1, 3);
+    for (int k = 1; k <= 10; ++k) pair(k);
+    auto* d = result();
+    ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(d->item("double_coins_button") != nullptr, c.offered) << c.what;
+    EXPECT_FLOAT_EQ(d->box_height, c.offered ? 296 : 255) << c.what;
+    press("button_home");
+  }
+}
+
 TEST_F(MemoryTest, ScoreboardCountsAndMarks) {
   enter();
   play(4, 1);
