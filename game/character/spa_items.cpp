@@ -140,6 +140,7 @@ Json get_hospital_clothes() {
           {"always_on_categories", Json::array({"clothes", "hats"})}};
 }
 
+// Mended: a new game's record names no fur or eye colour yet; the close-up wears the first ones instead of none.
 int own_fur_color() { return own_id("color").value_or(1); }
 
 std::vector<std::string> get_character_skin(const std::string&) {

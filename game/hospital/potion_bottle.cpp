@@ -345,7 +345,7 @@ void Bottle::fill_up() {
     // From here on the potion is the player's, whatever happens to the scene.
     const Json& food = home_lib_inventory::food_def(b->database_id);
     if (!food.is_object()) {
-      // A stock entry no table can show would be lost to the player.
+      // Mended: a stock entry for a potion no food table knows could never be shown or used; none is added.
       debug("ERROR: the recipe's potion " + std::to_string(b->database_id) +
             " is not in items_def_food; nothing is added to the stock");
     } else {

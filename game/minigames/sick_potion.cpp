@@ -17,7 +17,7 @@ namespace {
 
 bool videos_on() {
   const Json& s = globals().session;
-  return !s.is_object() || s.value("show_video", true) != false;
+  return s.is_object() && s.value("show_video", false) == true;
 }
 
 using kit::play;
@@ -90,7 +90,7 @@ void pay(const Payment& p, const Json& event) {
   const std::string cur = potion.value("currency", "coins");
   const std::string name = potion.value("name", "");
   if (!potion.contains("price") || !potion["price"].is_number()) {
-    // Without a price nothing can be taken: the offer stays unanswered.
+    // Mended: a potion without a price cannot be bought; nothing is taken and nothing opens.
     platform::log::debug("SICK_POTION", "WARNING: the potion " + std::to_string(id) + " has no price");
     button_sound();
     return;

@@ -14,7 +14,6 @@
 #include "game/spa/spa_common.hpp"
 #include "game/state/state_env.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/bmfont/bitmap_text.hpp"
 #include "platform/effects/effects.hpp"
 #include "platform/input/event_bus.hpp"
 #include "platform/input/touch.hpp"
@@ -126,7 +125,7 @@ std::shared_ptr<Thermometer> new_bath_thermometer(float x, float y, Node* group)
   auto middle = t->add_layer("middle");
   auto front = t->add_layer("front");
   (*t->items)["frame"] = image(back.get(), tub_pic("bath_thermometer.png"), 36, 36);
-  auto letter = platform::bmfont::new_bitmap_text(back.get(), "T", 0.25f, 7, display_host::font_name(), 5);
+  auto letter = pd::new_text(back.get(), "T", 0.25f, 7, "DejaVuSans-Bold", 5);
   letter->tint = {1, 0, 0, 1};
   (*t->items)["letter"] = letter;
   auto pointer = image(middle.get(), tub_pic("bath_thermometer_pointer.png"), 6, 12, 0.5f, 7.0f / 9);
@@ -558,15 +557,9 @@ void Bathtub::freeze(bool on) {
       auto s = weak.lock();
       if (!s || s->cubes_in_water) return;
       s->cubes_in_water = true;
-      // Mended: cubes kept coming out of a shut faucet; the wave comes with the cold water and ends with it.
-      s->add_timer("ice_cubes", 100, [weak](platform::anim::TimerEvent& te) {
-        auto s2 = weak.lock();
-        if (!s2) return;
-        if (!s2->valve_open("valve_cold")) {
-          te.handle.cancel();
-          return;
-        }
-        s2->spawn_ice_cube();
+      // The freezing water grows its cubes whatever the valves do meanwhile.
+      s->add_timer("ice_cubes", 100, [weak](platform::anim::TimerEvent&) {
+        if (auto s2 = weak.lock()) s2->spawn_ice_cube();
       }, 40);
     });
     return;

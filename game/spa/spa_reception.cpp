@@ -467,12 +467,15 @@ std::shared_ptr<lib_character::Character> ReceptionScene::add_extra_character(co
   ch->events_sound_channel = p.events_sound_channel;
   ch->events_sound_volume = p.events_sound_volume;
   ch->ringtone_id = p.ringtone_id;
+  if (!p.original_sound_event_id.is_null()) ch->fields["original_sound_event_id"] = p.original_sound_event_id;
   ch->set_char_shadow("show", false);
   (*room->items)[name] = ch;
   if (p.events_sound_pitch) {
+    // A platform stand-in: a channel here keeps no pitch between sounds, so the character's own pitch is what its
+    // voice is played at, and the channel's sound now playing takes it too.
     auto set_pitch = [](lib_character::Character& c, double pitch) {
       if (!settings::flag("allow_pitch") || !c.events_sound_channel) return;
-      c.pitch = pitch;  // the pitch her clip sounds are played at
+      c.pitch = pitch;
       if (platform::audio::is_playing(*c.events_sound_channel)) platform::audio::set_pitch(*c.events_sound_channel, pitch);
     };
     set_pitch(*ch, *p.events_sound_pitch);

@@ -37,7 +37,7 @@ struct ExtraCharacterParams {
   std::optional<int> events_sound_channel;
   double events_sound_volume = 1;
   std::optional<double> events_sound_pitch;
-  // No caller gives another sound event id: the character's own is kept.
+  Json original_sound_event_id;  // copied onto the character when given
   Json ringtone_id = 1;
 };
 

@@ -34,7 +34,7 @@ const std::vector<Accepted>& accepted() {
        "the level's number stands on the level badge, 3 points above its centre, as the level display has it"},
       {"minigame_solitaire*", "draw_deck_counter", "over_picture",
        "the draw pile's count is printed on the pile's top card, on the plate its back leaves for the count"},
-      {"spa_bath", "thermometer/bitmap_text", "too_small",
+      {"spa_bath", "thermometer/text", "too_small",
        "the thermometer's red \"T\" is a mark on its picture, set at size 5 as the bath's thermometer has it"},
       // The games menu scrolled: its grid passes under the menu's top bar,
       // which stands over it and takes the touches there.

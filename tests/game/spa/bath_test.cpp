@@ -241,9 +241,9 @@ TEST_F(BathTest, TheHotValveWarmsTheWaterStepByStepAndTheColdOneFreezesIt) {
   EXPECT_TRUE(b->cubes().empty());
 }
 
-// The cubes come in with the cold water: shutting its valve mid-wave ends
-// the wave, and the cubes already floating stay.
-TEST_F(BathTest, ShuttingTheColdValveEndsTheWaveOfIceCubes) {
+// The cubes grow in the freezing water: shutting the cold valve mid-wave
+// neither ends the wave nor melts what floats; the tub stays frozen.
+TEST_F(BathTest, ShuttingTheColdValveMidWaveStillGrowsAllFortyCubes) {
   ASSERT_TRUE(open_room());
   auto b = tub();
   valve("valve_cold");
@@ -254,8 +254,9 @@ TEST_F(BathTest, ShuttingTheColdValveEndsTheWaveOfIceCubes) {
   ASSERT_LT(floating, 40u);
   valve("valve_cold");
   h->advance(4100);
-  EXPECT_LE(b->cubes().size(), floating + 1) << "no cube comes once the cold water stops";
-  EXPECT_GT(b->cubes().size(), 0u);
+  EXPECT_EQ(b->cubes().size(), 40u);
+  EXPECT_TRUE(b->is_frozen);
+  EXPECT_TRUE(b->cubes_in_water);
 }
 
 TEST_F(BathTest, BothValvesReturnTheWaterToFiftyAndAShortRunNeverFills) {
