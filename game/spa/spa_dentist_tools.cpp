@@ -197,8 +197,7 @@ ToolPtr new_dentist_mouthwash(ToolParams p) {
   (*t->items)["shadow"] = shadow(t->add_layer("shadow").get(), 60, 24, 0, -5);
   t->add_layer("back");
   auto g = t->add_group("tool", "back");
-  // Kept to the stored picture, 101 wide (not 73): the bottle stands over the tool's origin and its
-  // nozzle reaches out 28 further left to the action point.
+  // Kept: 101 wide, not 73, as our own mouth_wash.png draws it: its nozzle reaches the spray's action point.
   (*t->items)["bottle"] = image(g.get(), std::string(kDir) + "mouth_wash.png", 101, 141, 64.5f / 101, 1);
   (*t->items)["action_point"] = action_circle(g.get(), -60, -122, "mouthwash");
   lp::spray_particles({.x = -20, .y = -122, .group = g, .particles_group = p.particles_group});
@@ -366,8 +365,7 @@ ToolPtr new_dentist_whitener(ToolParams p) {
   shine->y = -50;
   shine->blend = pd::BlendMode::Add;
   (*t->items)["shine"] = shine;
-  // Kept to the stored picture, 136 high (not 83): lit, the head tilts up to the action point, so the
-  // picture reaches higher over the same stand.
+  // Kept: 136 high, not 83, as our own whitener_on.png draws it: lit, its head tilts up to the action point.
   (*t->items)["lamp_on"] = image(lit.get(), std::string(kDir) + "whitener_on.png", 102, 136, 0.5f, 94.f / 136);
   (*t->items)["action_point"] = action_circle(lit.get(), -20, -70, "whitener");
   lp::whitener_particles({.x = -20, .y = -70, .group = lit, .particles_group = p.particles_group});
@@ -422,6 +420,11 @@ class Scratcher : public Mouthwash {
   void park(const NodePtr& home) override {
     start(false, true);
     cancel_slide();
+    // A slide that ran to its end left the shadows where the tool was held; they
+    // come back under it on the way home (under the slide's name, so a pick-up
+    // that cuts this short puts the layer straight back as well).
+    if (auto sl = (*layers)["shadow"]; sl->x != 0 || sl->xScale != 1)
+      add_transition("shadow", sl, tween(150, {{"x", 0}, {"xScale", 1}}, ""));
     auto p = parent() ? parent()->local_to_content(x, y) : pd::Vec2{x, y};
     auto h = home ? home->local_to_content(orig_x, orig_y) : pd::Vec2{orig_x, orig_y};
     const double t = std::hypot(p.x - h.x, p.y - h.y);

@@ -228,8 +228,8 @@ std::shared_ptr<MaskBrush> new_mask_brush(ToolParams p) {
 void MaskBrush::facemask_particles(const NodePtr& group) {
   if (++mask_particle_delay_counter < 4) return;
   mask_particle_delay_counter = 0;
-  // The preset takes its draw group only when it is first made, so the brush
-  // is made with the game's "drop" as its cream's group and `group` is that one.
+  // Kept: a lib_particles preset takes its draw group only when it is built, so the brush builds its
+  // cream with the game's "drop" layer, the `group` every burst is asked to draw in.
   (void)group;
   lp::facemask_particles({.play = true, .particle_id = color});
   ++cream_bursts;

@@ -363,7 +363,7 @@ std::shared_ptr<LiquidSoap> new_liquid_soap(ToolParams p) {
   }
   auto pump = pd::new_group(g.get());
   (*t->groups)["pump"] = pump;
-  // The pump's stem stands in the bottle's neck; its head's spout points left.
+  // Kept: 15 lower than (24, -7), where our own liquid_soap_push.png stands its stem in the bottle's neck.
   pic(pump.get(), "step1/liquid_soap_push.png", 70, 41, 24, 8);
   action_point(*t, pump.get(), 1, 0, 0);
   shadow_pic(t->layer("back").get(), "step1/liquid_soap_shadow.png", 90, 66, -20);

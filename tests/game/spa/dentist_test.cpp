@@ -625,3 +625,33 @@ TEST_F(DentistTest, TheScratcherHeldStillAndLetGoLiesBackOnTheCounter) {
     EXPECT_NEAR(g->y, 0, 0.01) << hold_ms;
   }
 }
+
+// Taken by its far end, the scratcher's shadows slide out under the finger;
+// back home they must lie under the scratcher again, whether the slide was
+// cut short by a quick release or had long ended.
+TEST_F(DentistTest, TheScratchersShadowsLieUnderItAgainAfterItIsParked) {
+  ASSERT_TRUE(open_room());
+  auto t = game->tool("tounge_scratcher");
+  ASSERT_TRUE(t);
+  auto layer = (*t->layers)["shadow"];
+  for (double hold_ms : {50.0, 400.0}) {
+    const auto c = t->parent()->local_to_content(t->x + 30, t->y - 5);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", c.x, c.y, f, h->loop().now_ms());
+    h->advance(hold_ms);
+    if (hold_ms > 150) {
+      EXPECT_GT(std::fabs(layer->x), 10) << "the slide has run";
+    }
+    platform::input::touch("moved", c.x - 80, c.y - 60, f, h->loop().now_ms());
+    h->frames(1);
+    platform::input::touch("ended", c.x - 80, c.y - 60, f, h->loop().now_ms());
+    h->advance(3000);
+    EXPECT_FALSE(t->parking()) << hold_ms;
+    EXPECT_NEAR(layer->x, 0, 0.01) << "held " << hold_ms << " ms";
+    EXPECT_NEAR(layer->xScale, 1, 0.01) << hold_ms;
+    for (const char* k : {"shadow_1", "shadow_2"}) {
+      EXPECT_NEAR((*t->items)[k]->alpha, 1, 0.01) << k;
+      EXPECT_NEAR((*t->items)[k]->xScale, 1, 0.01) << k;
+    }
+  }
+}
