@@ -12,6 +12,7 @@ namespace lib_ads_networks {
 
 using lib_ads_contract::Column;
 
+// Made safe: the account's app key is the setting `mintegral_app_key`, not a text built into the code.
 std::string mintegral_app_key() { return settings::text("mintegral_app_key"); }
 
 Mintegral::Mintegral()
@@ -66,7 +67,7 @@ Mintegral::Mintegral()
     subscribe_native();
   };
   load_interstitial = call_step("load_interstitial", "interstitial_load", ids);
-  load_rewarded_video = call_step("load_video", "rewarded_load", ids);
+  load_rewarded_video = call_step("load_video", "rewarded_load", ids, "load_rewarded_video");
   show_interstitial = [=, this](const Json& hook) {
     debug("show_interstitial");
     status("interstitial_show");

@@ -62,7 +62,7 @@ Unityads::Unityads()
     debug(std::string("is_rewarded_video_ready: ") + (r ? "true" : "false"));
     return r;
   };
-  // Kept: the adapters' shows answer nothing, and the mediation layer never read this one's answer.
+  // Kept: the ad library calls every adapter's rewarded show through one operation that answers nothing.
   show_rewarded_video = [=, this](const Json& hook) {
     debug("show_rewarded_video");
     status("rewarded_show");

@@ -184,7 +184,7 @@ std::pair<int, std::string> player_language();
 
 struct InitParams {
   std::string font_name;
-  Json languages_def;  // a languages list; empty keeps the game's
+  Json languages_def;  // a languages list, or the name of a data module holding one; null keeps the game's
 };
 void init(const InitParams& params);
 bool initialized();

@@ -23,6 +23,7 @@
 #include "platform/fs/fs.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/skeleton/module.hpp"
 #include "platform/text/csv.hpp"
 #include "platform/widget/push_button.hpp"
 
@@ -397,10 +398,12 @@ PopupPtr new_promo(const Json& data, const Json& end_date) {
 bool is_enabled(const std::optional<std::string>& promo_name) {
   const Json& params = settings::params("promo_params");
   if (!record::is_true(params, "enabled")) return false;
-  // Without a (plain) name there is nothing to fetch or show: the promotion
-  // stays off rather than offering a button that can only say not ready.
+  // Made safe: a name that is not one plain component could reach files outside the promotion's folders, so it
+  // leaves the promotion off (an unset name leaves it on, with nothing to fetch).
+  const Json* raw = record::find(params, "promo_name");
+  const bool named = raw && !raw->is_null();
   auto name = current_promo_name();
-  if (!name) return false;
+  if (named && !name) return false;
   if (const Json* end = record::find(params, "end_date"); end && end->is_string())
     if (auto d = parse_end_date(end->get<std::string>())) {
       const Date t = today();
@@ -409,7 +412,7 @@ bool is_enabled(const std::optional<std::string>& promo_name) {
         return false;
       }
     }
-  return !promo_name || *promo_name == *name;
+  return !promo_name || (name && *promo_name == *name);
 }
 
 bool check_show_promo(const ShowOptions& options) {
@@ -524,9 +527,13 @@ bool on_system(const Json& e) {
 void init(const InitParams& params) {
   State& s = state();
   s.font = params.font_name;
-  if (params.languages_def.is_array()) s.languages = params.languages_def;
-  // A platform stand-in: modules cannot be looked up by name here, so a name keeps the game's list.
-  else if (!params.languages_def.is_null()) debug("WARNING: languages_def is not a languages list; the game's is kept");
+  Json given = params.languages_def;
+  if (given.is_string()) {
+    const auto mod = platform::skeleton::load_module(given.get<std::string>());
+    given = mod ? *mod : Json();
+  }
+  if (given.is_array()) s.languages = given;
+  else if (!params.languages_def.is_null()) debug("WARNING: languages_def names no languages list; the game's is kept");
   clean_cache();
   if (is_enabled()) ensure_promo_data();
   if (!s.system_listener) s.system_listener = platform::input::bus().add("system", on_system);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/core/globals.hpp"
+#include "game/core/record.hpp"
 #include "game/core/settings.hpp"
 #include "game/ui/interface_style.hpp"
 #include "game/shops/shop_wardrobe.hpp"
@@ -322,7 +323,8 @@ std::optional<Json> get_discount(const std::string& category, int id) {
     const bool holds = std::any_of(r["ids"].begin(), r["ids"].end(), [id](const Json& v) { return whole_of(v) == id; });
     if (!holds) continue;
     const Json v = r.value("discount", Json(0));
-    if (auto n = number_of(v)) d = *n;
+    // Remote settings may carry the percent as text ("25").
+    if (auto n = record::number_or_numeric_text(&v); n && std::isfinite(*n)) d = *n;
     else items_debug("WARNING: the discount of " + category + " " + std::to_string(id) + " is no number (" + v.dump() + "); none");
     if (d < 0 || d > 100) {
       items_debug("WARNING: the discount of " + category + " " + std::to_string(id) + " (" + v.dump() + ") lies outside 0..100; " +
@@ -387,7 +389,7 @@ bool apply_skin_set(const std::string& category, int id, const std::string& mode
       int value = parts.contains(k.key) ? whole_of(parts[k.key]).value_or(0) : 0;
       if (parts.contains(k.key) && !whole_of(parts[k.key]))
         items_debug("WARNING: set " + std::to_string(id) + " names no id for " + k.key + " (" + parts[k.key].dump() + ")");
-      // A part missing from the definitions would leave the pet wearing a skin that does not exist.
+      // Mended: a part missing from the definitions is left off, or the pet would wear a skin that does not exist.
       if (value != 0 && std::string(k.key) != "hair_color" && !wardrobe_item(k.def_name, value)) {
         items_debug("WARNING: set " + std::to_string(id) + " names a missing " + k.key + " " + std::to_string(value) +
               "; that part is left off");

@@ -219,6 +219,7 @@ void init(const lib_osd_buttons::InitOptions& options) {
   }
   m.initialized = true;
   if (!m.view) {
+    m.touch_blocked = false;  // each new view lets touches through until told otherwise
     const auto e = utils::screen_edges();
     const auto& met = platform::display::stage().metrics();
     m.view = lib_object::new_object();
@@ -264,6 +265,7 @@ void on_event(const Json& event) {
     platform::log::debug("LIB_OSD_EVENTS", "INFO: osd_display depth " + record::to_text(e["depth"]) + " read as 0");
     e["depth"] = 0;
   }
+  // Mended: a style that is not one of the eight is drawn at random, as a missing one is.
   if (e.contains("style_id") && !lib_osd_styles::style(static_cast<int>(record::number(e, "style_id", 0)))) {
     platform::log::debug("LIB_OSD_EVENTS",
                          "INFO: osd_display style " + record::to_text(e["style_id"]) + " unknown; one drawn at random");

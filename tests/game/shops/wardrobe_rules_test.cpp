@@ -142,7 +142,10 @@ TEST_F(WardrobeRules, DiscountsOnSetsAndTheirBadInput) {
     Json discount;
     std::optional<double> price;
     const char* line;
-  } cases[] = {{"half", std::nullopt, "is no number"}, {150, 0, "lies outside 0..100"}, {-5, std::nullopt, "lies outside"}};
+  } cases[] = {{"half", std::nullopt, "is no number"},
+               {150, 0, "lies outside 0..100"},
+               {-5, std::nullopt, "lies outside"},
+               {"25", 98, nullptr}};
   for (const auto& c : cases) {
     platform::log::clear();
     globals().mirtal_settings["wardrobe_discounts"] = {{"sets", {{{"ids", {2}}, {"discount", c.discount}}}}};
@@ -151,7 +154,9 @@ TEST_F(WardrobeRules, DiscountsOnSetsAndTheirBadInput) {
     if (got && c.price) {
       EXPECT_EQ((*got)["price"], *c.price);
     }
-    EXPECT_TRUE(reported(c.line)) << c.discount;
+    if (c.line) {
+      EXPECT_TRUE(reported(c.line)) << c.discount;
+    }
   }
   globals().mirtal_settings["wardrobe_discounts"] = {{"sets", "lots"}};
   platform::log::clear();
