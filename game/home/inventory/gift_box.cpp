@@ -250,7 +250,7 @@ void GiftBox::destroy_box() {
   init_box_diamond_particles({.destroy = true, .id = emitter_id});
   osd::destroy();
   // Mended: a gift already recorded as given (video counted) is paid in full, flights or not.
-  // The player's own purse, also in friend mode (obvious fault mended: a missing flag would credit the friend).
+  // Mended: the player's own purse, also in friend mode (a missing flag would credit the friend).
   for (; diamonds_owed > 0; --diamonds_owed)
     lib_stats::inc_stats_data("diamonds", 1, true, "rewards", false, "giftbox");
 }

@@ -164,8 +164,8 @@ void SetupPanel::create() {
     });
     (*items)["picture_box"] = pbox;
     // The neighbours peek in from the sides. Our thumbnail mask rounds each picture on its
-    // own, so the strip is cut at the box's inner line here: 70-wide neighbours 82 out would
-    // otherwise hang across the frame and under the arrows (obvious fault mended).
+    // own, so the strip is cut at the box's inner line here.
+    // Mended: 70-wide neighbours 82 out would otherwise hang across the frame and under the arrows.
     auto thumbs = display::new_container(puzzles.get(), 180, 88);
     thumbs->name = "thumbnails";
     thumbs->y = -55;
