@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "game/core/session.hpp"
 #include "game/core/utils.hpp"
 #include "game/state/lib_database.hpp"
 #include "game/state/lib_stats.hpp"
@@ -82,7 +83,11 @@ Json Case::saved_game() {
 }
 
 void Case::save_session(const Json& session) {
-  in_documents(home, [&] { ASSERT_TRUE(utils::saveTable(session, "session.dat")); });
+  // A player's session is always a whole one, a new game's changed by play:
+  // the case's fields lie over a new session's (a null takes a field away).
+  Json whole = session::new_record();
+  whole.merge_patch(session);
+  in_documents(home, [&] { ASSERT_TRUE(utils::saveTable(whole, "session.dat")); });
 }
 
 Outcome Case::run(const std::string& args) {

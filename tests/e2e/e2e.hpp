@@ -74,7 +74,7 @@ class Case : public ::testing::Test {
   void save_game(const Json& game, const Json& stats = Json::object(), const Json& character = Json::object());
   // The record pomsi.db holds now (null when it has none).
   Json saved_game();
-  // session.dat holding `session`.
+  // session.dat holding a new game's session with `session`'s fields laid over it.
   void save_session(const Json& session);
 
   // Runs `pomsi --headless --play SCRIPT --report REPORT` plus `args` (with
