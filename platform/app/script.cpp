@@ -136,6 +136,12 @@ std::string read_args(ScriptStep& s, const std::vector<std::string>& a) {
 }
 
 // A place a child would tap: the node's middle is on the visible screen.
+std::string middle_text(const display::Node& n) {
+  const auto b = n.content_bounds();
+  return std::to_string(static_cast<int>((b.xMin + b.xMax) / 2)) + ", " +
+         std::to_string(static_cast<int>((b.yMin + b.yMax) / 2));
+}
+
 bool middle_on_screen(const display::Node& n) {
   const auto b = n.content_bounds();
   const auto& m = display::stage().metrics();
@@ -269,7 +275,8 @@ void ScriptPlayer::after_frame() {
       if (!n || !middle_on_screen(*n)) {
         if (waited_ >= s.count) {
           fail_(s, "node '" + quoted_word(s.text) + "' did not come into view within " + std::to_string(s.count) +
-                       " frames (now '" + scene::current_name() + "')",
+                       " frames (now '" + scene::current_name() + "'" + (n ? ", its middle at " + middle_text(*n) : "") +
+                       ")",
                 kExitScript);
           return;
         }

@@ -126,12 +126,15 @@ TEST_F(AdNetworks, TheTestColumnsSceneOpensInDeveloperRunsAndItsButtonsDriveTheP
     e2e::AssetsOverride assets(home, {{"targetPlatform", "itunes"}, {"debug", true}});
     r = play("at 0 wait-scene ad_test_columns 900\n"
              "at 5 tap-node ad_test_init\n"
-             "at 10 tap-node ad_test_load_rewarded\n"
-             "at 30 tap-node ad_test_show_rewarded\n"
-             "at 45 report " + showing + "\n"
-             "at 75 tap-node ad_test_next\n"
-             "at 80 tap-node ad_test_prev\n"
-             "at 140 quit\n",
+             // The rewarded buttons stand below the screen: two drags on the background scroll them up.
+             "at 8 drag 300 300 300 20 12\n"
+             "at 22 drag 300 300 300 150 8\n"
+             "at 32 tap-node ad_test_load_rewarded 10\n"
+             "at 52 tap-node ad_test_show_rewarded 10\n"
+             "at 67 report " + showing + "\n"
+             "at 97 tap-node ad_test_next\n"
+             "at 102 tap-node ad_test_prev\n"
+             "at 162 quit\n",
              "--developer --scene ad_test_columns");
   }
   ASSERT_EQ(r.status, 0) << r.tail();

@@ -69,18 +69,29 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
             "at 1818 touch moved 147 215\n"
             "at 1820 touch ended 147 215\n"
             "at 1880 report " + drunk + "\n"
-            "at 1890 tap-node potion_desk\n"
-            "at 1900 wait-scene hospital_potions 300\n"
-            "at 1920 report " + potions + "\n"
-            "at 1930 key back\n"
-            "at 1940 wait-scene hospital_reception 300\n"
-            "at 1960 report " + back + "\n"
-            "at 1970 key back\n"
-            "at 1980 wait-scene home_zorarerar 300\n"
-            "at 2000 tap-node hospital\n"
-            "at 2010 wait-scene hospital_reception 300\n"
-            "at 2040 report " + again + "\n"
-            "at 2050 quit\n";
+            // Walked right along the hall until the potion desk is in view.
+            "at 1890 tap 470 315\n"
+            "at 2070 tap 470 315\n"
+            "at 2250 tap 470 315\n"
+            "at 2430 tap 470 315\n"
+            "at 2610 tap 470 240\n"
+            "at 2790 tap 470 315\n"
+            "at 2970 tap 470 315\n"
+            "at 3150 tap 470 315\n"
+            "at 3330 tap 470 315\n"
+            "at 3510 tap 470 315\n"
+            "at 3680 tap-node potion_desk 300\n"
+            "at 3700 wait-scene hospital_potions 300\n"
+            "at 3720 report " + potions + "\n"
+            "at 3730 key back\n"
+            "at 3740 wait-scene hospital_reception 300\n"
+            "at 3760 report " + back + "\n"
+            "at 3770 key back\n"
+            "at 3780 wait-scene home_zorarerar 300\n"
+            "at 3800 tap-node hospital\n"
+            "at 3810 wait-scene hospital_reception 300\n"
+            "at 3840 report " + again + "\n"
+            "at 3850 quit\n";
   e2e::Outcome r = play(script, "--seed 3", /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.tail();
   EXPECT_GT(std::filesystem::file_size(file("left_end.png")), 1000u) << "the masked pet and a cup filling";
@@ -107,14 +118,15 @@ TEST_F(HospitalProps, MaskAndGlovesStayOnInTheHospitalAndACupIsDrunk) {
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty()) << r.report["log"].dump();
 }
 
-// Walked right, the pet is lifted onto the waiting chairs; the spray is
-// carried from the waiting table over it and away, and the desk's computer
-// is switched on.
+// The desk's computer is switched on; walked right, the pet is lifted onto
+// the waiting chairs; the spray is carried from the waiting table over it
+// and away.
 TEST_F(HospitalProps, TheSprayDisinfectsTheSeatedPetAndFliesBackToItsTable) {
   save_game({{"tutorial_mode", false}, {"room", "home_livingroom"}}, {{"level", 5}, {"coins", 100}});
   const std::string seated = file("seated.json"), sprayed = file("sprayed.json"), away = file("away.json"),
                     again = file("again.json"), parked = file("parked.json");
-  std::string script = kToTheHall;
+  // The desk's computer, by the door, is switched on as the pet comes in.
+  std::string script = std::string(kToTheHall) + "at 712 tap-node computer 100\n";
   for (int i = 0; i < 3; ++i) script += "at " + std::to_string(720 + 120 * i) + " tap 450 300\n";
   script += // Lifted off the floor and let go over the chairs.
             "at 1100 touch began 320 230\n"
@@ -134,7 +146,6 @@ TEST_F(HospitalProps, TheSprayDisinfectsTheSeatedPetAndFliesBackToItsTable) {
             "at 1340 report " + away + "\n"
             "at 1350 touch ended 470 60\n"
             "at 1380 report " + again + "\n"
-            "at 1400 tap-node computer\n"
             "at 1500 report " + parked + "\n"
             "at 1510 quit\n";
   e2e::Outcome r = play(script, "--seed 3");

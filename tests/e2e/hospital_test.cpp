@@ -277,8 +277,11 @@ const std::string kFirstStartToTheHall =
     "at 1240 tap 460 250\n"
     "at 1360 tap 460 250\n"
     "at 1480 tap 460 250\n"
-    "at 1640 tap-node hospital\n"
-    "at 1650 wait-scene hospital_reception 300\n";
+    "at 1560 tap 460 250\n"
+    "at 1640 tap 460 250\n"
+    "at 1720 tap 460 250\n"
+    "at 1800 tap-node hospital 300\n"
+    "at 1810 wait-scene hospital_reception 300\n";
 
 // Where a player taps to walk on: the floor's lower right, over the waiting table when it is there.
 constexpr const char* kFloorTap = "tap 430 290";
@@ -305,7 +308,7 @@ TEST_F(HospitalHallWalk, FloorTapsFromTheHallsStartBringEveryDoorIntoView) {
   daily_gift_collected = false;
   Script s;
   s.text = kFirstStartToTheHall;
-  s.frame = 1650;
+  s.frame = 1810;
   s.at(60, "report " + file("hall_0.json"));
   for (int n = 1; n <= kTaps; ++n) {
     s.at(10, kFloorTap);

@@ -231,7 +231,7 @@ TEST_F(ShopsE2e, FromTheBedroomsWardrobeAHatIsBoughtWornRefusedAndUnlocked) {
                     locked = file("locked.json"), closed = file("closed.json"), again = file("again.json");
   e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
                         "at 30 tap-node wardrobe\n"
-                        "at 90 tap-node button_shop_clothes\n"
+                        "at 90 tap-node button_shop_clothes 30\n"
                         "at 100 wait-scene shop_wardrobe 300\n"
                         "at 160 report " + shop + "\n"
                         "at 170 tap-node button_hats\n"
@@ -302,7 +302,7 @@ TEST_F(ShopsE2e, TheSecondSetIsBoughtForItsCoinsAndStaysOnAfterTheShop) {
   const std::string chosen = file("chosen.json"), bought = file("bought.json"), closed = file("closed.json");
   e2e::Outcome r = play("at 0 wait-scene home_bedroom 900\n"
                         "at 30 tap-node wardrobe\n"
-                        "at 90 tap-node button_shop_clothes\n"
+                        "at 90 tap-node button_shop_clothes 30\n"
                         "at 100 wait-scene shop_wardrobe 300\n"
                         "at 170 tap-node body_group_2\n"
                         "at 230 report " + chosen + "\n"

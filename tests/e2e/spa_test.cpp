@@ -90,14 +90,15 @@ TEST_F(Spa, WhileADoorChangeWaitsTheLastDoorWinsAndTheOpenOneCanBeShut) {
                                    "at 30 wait-scene spa_reception 400\n"
                                    "at 300 tap 100 255\n";
   e2e::Outcome r = play(to_reception +
+                        // The bath's and the dentist's signs, both in view here.
                         "at 420 tap-node sign_bath 300\n"
-                        "at 440 tap-node sign_face\n"
-                        "at 450 wait-scene spa_facecare 300\n"
+                        "at 440 tap-node sign_dentist 5\n"
+                        "at 450 wait-scene spa_dentist 300\n"
                         "at 460 quit\n",
                         "--seed 4");
   ASSERT_EQ(r.status, 0) << r.tail();
-  EXPECT_EQ(r.report["scene"]["current"], "spa_facecare");
-  EXPECT_EQ(r.report["scene"]["previous"], "spa_reception") << "one change, to the face care";
+  EXPECT_EQ(r.report["scene"]["current"], "spa_dentist");
+  EXPECT_EQ(r.report["scene"]["previous"], "spa_reception") << "one change, to the dentist";
 
   clear_home();
   save_game({{"tutorial_mode", false}, {"room", "home_zorarerar"}});

@@ -37,9 +37,10 @@ TEST_F(XpVideoPanel, ATestVideoFromThePanelPlaysToItsEndCardAndCloses) {
     e2e::AssetsOverride assets(home, {{"targetPlatform", "itunes"}, {"kestroEnterprise", true}, {"xp_video_enabled", true}});
     r = play("at 0 wait-scene lib_ads_test 900\n"
              "at 5 tap-node xp_video_init\n"
-             "at 30 tap-node xp_video_load_ok\n"
-             "at 35 drag 400 300 400 10 20\n"
-             "at 90 tap-node xp_video_show\n"
+             // The load and show buttons stand below the screen: a drag scrolls them up.
+             "at 8 drag 400 300 400 10 20\n"
+             "at 35 tap-node xp_video_load_ok 10\n"
+             "at 90 tap-node xp_video_show 10\n"
              "at 91 wait-node xp_video_player 120\n"
              "at 100 report " + playing + "\n"
              "at 101 wait-node xp_video_close 600\n"
