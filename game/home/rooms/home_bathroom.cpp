@@ -618,6 +618,7 @@ struct Bathroom : RoomState {
   bool character_touch(const Json& e) {
     auto p = pet();
     if (!p || visiting()) return false;
+    if (scene->end_lift_off(e) && p->current_state != "air") return true;
     const std::string st = p->current_state, phase = e.value("phase", "");
     const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
     if (st == "floor") return tap_through_to_toilet(e, phase, x, y);
@@ -637,10 +638,11 @@ struct Bathroom : RoomState {
         return false;
       }
       const float sx = e.value("xStart", x), sy = e.value("yStart", y);
-      if (sy - y > 0 && std::hypot(x - sx, y - sy) > 10) {
+      if (sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && p->touch_on_spine(x, y, true)) {
         finish_dirt();
         p->mute();
-        room().reset_character(Json::object());
+        // Taken out where it sits in the bath, facing as it did there.
+        scene->lift_off_furniture();
         return false;
       }
       return true;
