@@ -297,7 +297,11 @@ void RoomScene::build_slot(const SlotDef& sd) {
     fp.x = sd.x;
     fp.y = sd.y;
     fp.group = group.get();
-    if (sd.kind == "oven") obj = inv::new_kitchen_oven(fp);
+    if (sd.kind == "oven") {
+      fp.sound_open = "owen_open";
+      fp.sound_close = "owen_close";
+      obj = inv::new_kitchen_oven(fp);
+    }
     else if (sd.kind == "fridge") obj = inv::new_kitchen_fridge(fp);
     else if (sd.kind == "sink") obj = inv::new_kitchen_sink(fp);
     else obj = inv::new_furniture(fp);
