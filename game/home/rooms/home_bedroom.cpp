@@ -794,7 +794,9 @@ const RoomDef& bedroom_def() {
     r.edit_exceptions = {{"painting", {{"x", 40}, {"y", 5}, {"r", true}}},
                          {"window", {{"x", 15}, {"y", -38}, {"r", true}}},
                          {"wardrobe", {{"x", 0}, {"y", -30}, {"offset_x", -40}}}};
-    r.pet_x = 205;  // left of the lamp on its drawer, which would stand up behind the head
+    // Mended: left of the centre, clear of the lamp on its drawer, whose pole would stand up out of the
+    // pet's head at the centre and hide the toy beside it.
+    r.pet_x = 205;
     r.pet_y = 289;
     r.gift_box_x = 70;
     r.pet_no_flip = true;
