@@ -626,6 +626,7 @@ struct Bathroom : RoomState {
     if (phase == "began") {
       p->fields["can_drop"] = false;
       // Only the head takes the pet out; the rest of it is left alone.
+      // Kept: a began on the head is not consumed; the pet's own touch handling takes the finger from it.
       return !p->touch_on_spine(x, y, true);
     }
     if (phase == "moved") {
@@ -659,7 +660,8 @@ struct Bathroom : RoomState {
         }
         return false;
       }
-      // The pet lands first; it is seated once its own drop has run.
+      // Kept: the pet's own touch handling lands every carried pet it lets go; it is seated once that drop
+      // has run.
       room().add_timer("seat_pet", 0, [this, target](auto&) {
         if (target == "bath") put_in_shower(true);
         else put_on_toilet();

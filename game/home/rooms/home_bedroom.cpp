@@ -408,7 +408,8 @@ struct Bedroom : RoomState {
       touch_y = y;
       hold = 0;
       p->add_timer("touch_timer", 250, [this](auto&) { ++hold; }, 2);
-      // Not consumed: the pet's own handling relies on the began to take the finger, so that a lift can follow.
+      // Kept: not consumed; the pet's own touch handling relies on the began to take the finger, so that a
+      // lift can follow.
       return false;
     }
     if (phase == "moved") {
@@ -463,8 +464,8 @@ struct Bedroom : RoomState {
         // followed it, so the stored answer lags one move behind.
         p->fields["can_drop_in_bed"] = over_bed();
         if (!p->fields.value("can_drop_in_bed", false)) return false;
-        // The pet's own handling relies on landing every carried pet it lets go; it is laid into the
-        // bed once that drop has run.
+        // Kept: the pet's own touch handling relies on landing every carried pet it lets go; it is laid into
+        // the bed once that drop has run.
         room().add_timer("bed_drop", 0, [this](auto&) { put_cat_in_bed(true, std::nullopt); });
         return true;
       }
