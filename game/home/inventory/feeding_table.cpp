@@ -200,8 +200,8 @@ void KitchenTable::show(bool on, std::function<void()> callback, bool instant) {
   cancel_transition("slide");
   cancel_timer("slide_end");
   if (!on) {
-    // The video box stops watching at once: a box that came while the table
-    // slides away would show on a leaving table and count in its list.
+    // Mended: the video box stops watching as the slide out begins, not at its end: a box that came
+    // while the table slides away would show on a leaving table and count in its list.
     start_rv(false);
     rewarded_item_id = nullptr;
   }

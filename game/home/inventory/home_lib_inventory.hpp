@@ -163,9 +163,15 @@ std::shared_ptr<Furniture> new_furniture(FurnitureParams params);
 void init_furniture(Furniture& furniture, FurnitureParams params);
 
 // The oven: catalog "kitchen_oven", its door refusing to move while it bakes
-// (fields `is_cooking`, `food_id`, `baked`).
+// (fields `is_cooking`, `food_id`, `baked`); its door sounds are the
+// parameters' (the kitchen gives "owen_open" and "owen_close").
 constexpr double kOvenBakeMs = 2699.999756;
-std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams params);
+class KitchenOven : public Furniture {
+ public:
+  // The owner's drag handler, put on each food that goes in.
+  std::function<bool(const TouchEvent& event)> move_food;
+};
+std::shared_ptr<KitchenOven> new_kitchen_oven(FurnitureParams params);
 // Puts food `food_id` (0 the bread of the cooking road) behind the door,
 // replacing any; a negative id empties the oven. `definition` (a cooked
 // food) wins over the food table.

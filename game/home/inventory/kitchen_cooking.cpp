@@ -317,6 +317,28 @@ void give_move_food(KitchenFridge& fridge) {
 }
 }  // namespace
 
+void fridge_parts_moved(KitchenFridge& fridge, const NodePtr& part) {
+  auto door = std::dynamic_pointer_cast<FurniturePart>(part);
+  // The sticker shows exactly while the main door is shut.
+  if (!part || (door && door->name == "door")) {
+    auto main = std::dynamic_pointer_cast<FurniturePart>(fridge.item_of("door"));
+    if (auto n = fridge.item_of("note")) {
+      n->to_front();
+      n->isVisible = !(main && main->opened);
+    }
+  }
+  // The freezer over a food: icy smoke while open; its door answers again
+  // once shut (not while the food freezes).
+  if ((!part || (door && door->name == "second_door")) && fridge.item_of("food")) {
+    auto freezer = freezer_door(fridge);
+    // Mended: the freezer's own door, not the whole fridge, which counts as open by its main door alone
+    // (the freezer would then puff again on closing and its door would no longer open).
+    const bool open = freezer && freezer->opened;
+    if (freezer && !fridge.fields.value("is_cooking", false)) freezer->fields["locked"] = open;
+    fridge_smoke(fridge, open);
+  }
+}
+
 std::shared_ptr<KitchenFridge> new_kitchen_fridge(FurnitureParams p) {
   p.def_name = "kitchen_fridge";
   auto f = std::make_shared<KitchenFridge>();
@@ -326,17 +348,14 @@ std::shared_ptr<KitchenFridge> new_kitchen_fridge(FurnitureParams p) {
   note->x = 10;
   note->y = -110;
   (*f->items)["note"] = note;
-  // A new variant's doors are built over the sticker: it comes back on top. Done here rather than through
-  // on_open: the kitchen's on_open also lays out or clears the table and the food bag, which a variant
-  // change in edit mode must leave alone.
   std::weak_ptr<KitchenFridge> weak = f;
+  f->on_open = [weak](bool, const NodePtr& part) {
+    if (auto s = weak.lock()) fridge_parts_moved(*s, part);
+  };
+  // A new variant's doors are built over the sticker: it comes back on top, as after the main door closed.
+  // The fridge's own answer only: an owner's wider on_open (the kitchen's table) stays out of a variant change.
   f->on_set = [weak] {
-    auto s = weak.lock();
-    auto n = s ? s->item_of("note") : nullptr;
-    if (!n) return;
-    auto main = std::dynamic_pointer_cast<FurniturePart>(s->item_of("door"));
-    n->to_front();
-    n->isVisible = !(main && main->opened);
+    if (auto s = weak.lock()) fridge_parts_moved(*s, s->item_of("door"));
   };
   lib_object::extend_on_destroy(*f, [](DisplayObject&) {
     init_ice_smoke_particles({.destroy = true});

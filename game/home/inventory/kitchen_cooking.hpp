@@ -89,6 +89,9 @@ class KitchenFridge : public Furniture {
   FoodMover move_food;
 };
 std::shared_ptr<KitchenFridge> new_kitchen_fridge(FurnitureParams params);
+// The fridge's own answer to a part that moved (none: the whole fridge):
+// the sticker for the main door, the freezer's smoke and door for its food.
+void fridge_parts_moved(KitchenFridge& fridge, const NodePtr& part);
 // A negative id empties the freezer; `definition` wins over the food table.
 void fridge_add_food(KitchenFridge& fridge, int food_id, const Json& definition = nullptr);
 void fridge_cook(KitchenFridge& fridge);

@@ -20,12 +20,10 @@ void lock_door(Furniture& oven, bool locked) {
 }
 }  // namespace
 
-std::shared_ptr<Furniture> new_kitchen_oven(FurnitureParams p) {
+std::shared_ptr<KitchenOven> new_kitchen_oven(FurnitureParams p) {
   p.def_name = "kitchen_oven";
-  // Kept: the room builder passes no door sounds and relies on the oven's own
-  p.sound_open = "owen_open";
-  p.sound_close = "owen_close";
-  auto oven = new_furniture(std::move(p));
+  auto oven = std::make_shared<KitchenOven>();
+  init_furniture(*oven, std::move(p));
   oven->fields["is_cooking"] = false;
   // The timer strip: frame 1 an idle oven, frame 9 a finished food.
   auto sheet = pd::new_image_sheet_grid("images/home/kitchen/kit_oven_timer.png", 26, 9, 9);
@@ -101,14 +99,15 @@ void oven_smoke(Furniture& oven, bool on) {
 void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& definition) {
   oven.destroy_item("food");
   oven.fields["food_id"] = nullptr;
-  strip_frame(oven, 1);
   if (food_id < 0) {
     lock_door(oven, false);
+    strip_frame(oven, 1);
     return;
   }
   const Json& d = definition.is_object() ? definition : food_id == 0 ? cooked_food_def("baked") : food_def(food_id);
   if (!d.is_object()) {
     debug("oven_add_food: no food " + std::to_string(food_id));
+    strip_frame(oven, 1);  // an empty oven shows no baking
     return;
   }
   auto middle = (*oven.layers)["middle"];
@@ -117,6 +116,13 @@ void oven_add_food(Furniture& oven, int food_id, bool cooked, const Json& defini
   food->y = -25;
   food->name = "oven_food";
   food->fields["item_id"] = food_id;
+  if (auto* owner = dynamic_cast<KitchenOven*>(&oven); owner && owner->move_food) {
+    std::weak_ptr<KitchenOven> wo = std::static_pointer_cast<KitchenOven>(owner->shared_from_this());
+    food->add_touch_listener([wo](const TouchEvent& e) {
+      auto o = wo.lock();
+      return o && o->move_food && o->move_food(e);
+    });
+  }
   put_food_inside(oven, food);
   (*oven.items)["food"] = food;
   oven.fields["food_id"] = food_id;

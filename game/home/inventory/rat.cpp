@@ -7,6 +7,7 @@
 
 #include "game/audio/sounds.hpp"
 #include "game/core/constants.hpp"
+#include "game/core/startup_globals.hpp"
 #include "game/display/host.hpp"
 #include "game/display/lib_object_position.hpp"
 #include "game/display/lib_object_spine.hpp"
@@ -52,6 +53,8 @@ std::shared_ptr<Rat> new_rat(RatParams p) {
   sp.play_event_sounds = true;
   sp.skip_off_screen_check = true;
   auto spine = lib_object_spine::new_spine_object(sp);
+  // The figure stands still while the frame updates are switched off.
+  spine->skip_frame = [] { return startup_globals().updating_disabled; };
   if (spine->create()) {
     spine->set_offscreen_check(false);
     spine->name = "spine";

@@ -41,10 +41,10 @@ void Room::rat_step() {
       for (const char* k : {"spawn_x", "speed", "direction"})
         if (d.contains(k)) opts[k] = d[k];
       rat_run(opts);
-    } else {
-      m.rat_spawn_offset = nullptr;
+      return;
     }
-    return;
+    // Not taken up: the chase is over, and this room may draw a rat of its own.
+    m.rat_spawn_offset = nullptr;
   }
   const Json last = lib_stats::get_game_data("rat");
   const long long now = state_env::now();
@@ -56,8 +56,8 @@ void Room::rat_step() {
   add_timer("rat_run", state_env::random_int(3000, 6000), [weak](platform::anim::TimerEvent&) {
     auto r = weak.lock();
     if (!r) return;
-    // Stamped when the rat comes, not when it is planned: leaving the room
-    // before it shows does not hold the next one back 600 s.
+    // Mended: stamped when the rat comes, not when it is planned: a rat that never showed (the room was
+    // left first) would count as the last one and hold the next back 600 s.
     lib_stats::set_game_data("rat", state_env::now());
     r->rat_run();
   });

@@ -618,6 +618,7 @@ struct Bathroom : RoomState {
   bool character_touch(const Json& e) {
     auto p = pet();
     if (!p || visiting()) return false;
+    if (scene->end_lift_off(e) && p->current_state != "air") return true;
     const std::string st = p->current_state, phase = e.value("phase", "");
     const float x = e.value("x", 0.0f), y = e.value("y", 0.0f);
     if (st == "floor") return tap_through_to_toilet(e, phase, x, y);
@@ -625,6 +626,7 @@ struct Bathroom : RoomState {
     if (phase == "began") {
       p->fields["can_drop"] = false;
       // Only the head takes the pet out; the rest of it is left alone.
+      // Kept: a began on the head is not consumed; the pet's own touch handling takes the finger from it.
       return !p->touch_on_spine(x, y, true);
     }
     if (phase == "moved") {
@@ -637,10 +639,11 @@ struct Bathroom : RoomState {
         return false;
       }
       const float sx = e.value("xStart", x), sy = e.value("yStart", y);
-      if (sy - y > 0 && std::hypot(x - sx, y - sy) > 10) {
+      if (sy - y > 0 && std::hypot(x - sx, y - sy) > 10 && p->touch_on_spine(x, y, true)) {
         finish_dirt();
         p->mute();
-        room().reset_character(Json::object());
+        // Taken out where it sits in the bath, facing as it did there.
+        scene->lift_off_furniture();
         return false;
       }
       return true;
@@ -657,7 +660,8 @@ struct Bathroom : RoomState {
         }
         return false;
       }
-      // The pet lands first; it is seated once its own drop has run.
+      // Kept: the pet's own touch handling lands every carried pet it lets go; it is seated once that drop
+      // has run.
       room().add_timer("seat_pet", 0, [this, target](auto&) {
         if (target == "bath") put_in_shower(true);
         else put_on_toilet();

@@ -408,7 +408,8 @@ struct Bedroom : RoomState {
       touch_y = y;
       hold = 0;
       p->add_timer("touch_timer", 250, [this](auto&) { ++hold; }, 2);
-      // Not consumed: the pet's own handling relies on the began to take the finger, so that a lift can follow.
+      // Kept: not consumed; the pet's own touch handling relies on the began to take the finger, so that a
+      // lift can follow.
       return false;
     }
     if (phase == "moved") {
@@ -463,8 +464,8 @@ struct Bedroom : RoomState {
         // followed it, so the stored answer lags one move behind.
         p->fields["can_drop_in_bed"] = over_bed();
         if (!p->fields.value("can_drop_in_bed", false)) return false;
-        // The pet's own handling relies on landing every carried pet it lets go; it is laid into the
-        // bed once that drop has run.
+        // Kept: the pet's own touch handling relies on landing every carried pet it lets go; it is laid into
+        // the bed once that drop has run.
         room().add_timer("bed_drop", 0, [this](auto&) { put_cat_in_bed(true, std::nullopt); });
         return true;
       }
@@ -794,7 +795,9 @@ const RoomDef& bedroom_def() {
     r.edit_exceptions = {{"painting", {{"x", 40}, {"y", 5}, {"r", true}}},
                          {"window", {{"x", 15}, {"y", -38}, {"r", true}}},
                          {"wardrobe", {{"x", 0}, {"y", -30}, {"offset_x", -40}}}};
-    r.pet_x = 205;  // left of the lamp on its drawer, which would stand up behind the head
+    // Mended: left of the centre, clear of the lamp on its drawer, whose pole would stand up out of the
+    // pet's head at the centre and hide the toy beside it.
+    r.pet_x = 205;
     r.pet_y = 289;
     r.gift_box_x = 70;
     r.pet_no_flip = true;

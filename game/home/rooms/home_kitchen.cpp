@@ -240,17 +240,12 @@ bool move_food(RoomScene& s, const std::shared_ptr<inv::Furniture>& holder, bool
   return true;
 }
 
-void give_oven_food_handler(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
-  auto food = oven->item_of("food");
-  if (!food) return;
-  std::weak_ptr<inv::Furniture> weak = oven;
-  food->add_touch_listener([&s, weak](const inv::TouchEvent& e) {
+void restore_oven(RoomScene& s, const std::shared_ptr<inv::KitchenOven>& oven) {
+  std::weak_ptr<inv::KitchenOven> weak = oven;
+  oven->move_food = [&s, weak](const inv::TouchEvent& e) {
     auto o = weak.lock();
     return o && move_food(s, o, false, e);
-  });
-}
-
-void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
+  };
   const Json saved = lib_stats::get_game_data("oven_food_id");
   if (saved.is_null()) return;
   const bool known = saved.is_number_integer() && (saved.get<int>() == 0 || inv::food_def(saved.get<int>()).is_object());
@@ -261,7 +256,6 @@ void restore_oven(RoomScene& s, const std::shared_ptr<inv::Furniture>& oven) {
     return;
   }
   inv::oven_add_food(*oven, saved.get<int>(), true);
-  give_oven_food_handler(s, oven);
 }
 
 void restore_freezer(RoomScene& s, const std::shared_ptr<inv::KitchenFridge>& fridge) {
@@ -318,7 +312,6 @@ void add_uncooked_food(RoomScene& s, bool show, const std::string& overlay = "")
         inv::oven_add_food(*oven, 0, false);
         oven->open(false);
         inv::oven_cook(*oven, true);
-        give_oven_food_handler(s, oven);
       }
       lib_stats::set_game_data("oven_food_id", 0);
       lib_stats::set_game_data("oven_food_smoked", nullptr);
@@ -616,7 +609,7 @@ void build_kitchen(RoomScene& s) {
   tp.group = room.layer("table").get();
   tp.oven_ref = room.item("oven");
   tp.force_disable_rv_item = s.fields.value("is_first_run", false);
-  auto oven = std::dynamic_pointer_cast<inv::Furniture>(room.item("oven"));
+  auto oven = std::dynamic_pointer_cast<inv::KitchenOven>(room.item("oven"));
   tp.oven_callback = [&s](int food_id) {
     auto o = std::dynamic_pointer_cast<inv::Furniture>(s.room->item("oven"));
     update_food_bag(s);
@@ -626,7 +619,6 @@ void build_kitchen(RoomScene& s) {
     inv::oven_cook(*o, true);
     lib_stats::set_game_data("oven_food_id", food_id);
     lib_stats::set_game_data("oven_food_smoked", nullptr);
-    give_oven_food_handler(s, o);
   };
   tp.eat_callback = [&s](int) { after_meal(s); };
   // Edit mode changed the table's picture: its foods go until it is laid out again.
@@ -639,16 +631,14 @@ void build_kitchen(RoomScene& s) {
   if (oven) restore_oven(s, oven);
   if (auto fridge = std::dynamic_pointer_cast<inv::KitchenFridge>(room.item("fridge"))) {
     std::weak_ptr<inv::KitchenFridge> wf = fridge;
-    fridge->on_open = [&s, wf](bool, const inv::NodePtr& part) {
+    // The fridge's own answer (sticker, freezer smoke) first, then the kitchen's.
+    fridge->on_open = [&s, wf, own = fridge->on_open](bool opened, const inv::NodePtr& part) {
+      if (own) own(opened, part);
       auto f = wf.lock();
       if (!f) return;
       auto door = std::dynamic_pointer_cast<inv::FurniturePart>(part);
       auto main = std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("door"));
       if (!part || (door && door->name == "door")) {
-        if (auto n = f->item_of("note")) {
-          n->to_front();
-          n->isVisible = !(main && main->opened);
-        }
         stop_oven_hint(s);
         const bool open = main && main->opened;
         if (!s.room->friend_mode && open && cupboard_open(s)) {
@@ -661,15 +651,6 @@ void build_kitchen(RoomScene& s) {
         if (!s.room->friend_mode && (open || !cupboard_open(s))) open_food_place(s, open);
         update_food_bag(s);
         if (f->opened) gated("open_fridge");
-      }
-      // The freezer over a food: icy smoke while open; its door answers
-      // again once shut (not while the food freezes).
-      if ((!part || (door && door->name == "second_door")) && f->item_of("food")) {
-        auto freezer = std::dynamic_pointer_cast<inv::FurniturePart>(f->item_of("second_door"));
-        // Mended: the freezer's own door, not the whole fridge, which counts as open by its main door alone
-        const bool open = freezer && freezer->opened;
-        if (freezer && !f->fields.value("is_cooking", false)) freezer->fields["locked"] = open;
-        inv::fridge_smoke(*f, open);
       }
     };
     restore_freezer(s, fridge);

@@ -182,8 +182,8 @@ bool character_touch(RoomScene& s, const Json& e) {
   if (phase == "began") {
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
-    // Not consumed: the pet's own handling relies on the began to take the focus (it tests the whole pet)
-    // and to start the carry that a lift-off or a drop onto the sofa continues.
+    // Kept: not consumed; the pet's own touch handling relies on the began to take the focus (it tests the
+    // whole pet) and to start the carry that a lift-off or a drop onto the sofa continues.
     return false;
   }
   if (phase == "moved") {
@@ -204,7 +204,8 @@ bool character_touch(RoomScene& s, const Json& e) {
     const bool over = pet->can_drop_on_sofa;
     pet->fields["can_drop"] = false;
     pet->can_drop_on_sofa = false;
-    // The pet's own handling relies on landing every carried pet it lets go; seating it then stops that fall.
+    // Kept: the pet's own touch handling relies on landing every carried pet it lets go; seating it then
+    // stops that fall.
     if (over)
       s.room->add_timer("sofa_seat", 0, [&s](platform::anim::TimerEvent&) { put_on_sofa(s, true); });
   }

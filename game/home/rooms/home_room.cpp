@@ -9,6 +9,7 @@
 #include "game/ui/home_lib_interface.hpp"
 #include "game/home/interface/interface_module.hpp"
 #include "game/state/home_lib_inventory_def.hpp"
+#include "game/home/inventory/bathroom_objects.hpp"
 #include "game/home/inventory/home_lib_inventory.hpp"
 #include "game/home/inventory/kitchen_cooking.hpp"
 #include "game/home/inventory/kitchen_props.hpp"
@@ -42,9 +43,13 @@ RoomScene::RoomScene(RoomDef d) : def(std::move(d)) {
     const bool on = a.is_boolean() ? a.get<bool>() : a.value("on", false);
     if (def.on_edit) def.on_edit(*this, on);
     if (on && room->items) {
-      // Open doors and drawers close before the sticks come.
-      for (auto& [k, v] : *room->items)
+      // Whatever stands open (doors, drawers, the bubbles bottle) closes before the sticks come.
+      std::vector<inv::NodePtr> all;
+      for (auto& [k, v] : *room->items) all.push_back(v);
+      for (const auto& v : all) {
         if (auto f = std::dynamic_pointer_cast<inv::Furniture>(v); f && f->check_opened()) f->open(false);
+        else if (auto b = std::dynamic_pointer_cast<inv::BubblesBottle>(v); b && b->opened) b->open(false);
+      }
     }
     room->edit(on, edit_positions(def));
     return Json();
@@ -297,7 +302,11 @@ void RoomScene::build_slot(const SlotDef& sd) {
     fp.x = sd.x;
     fp.y = sd.y;
     fp.group = group.get();
-    if (sd.kind == "oven") obj = inv::new_kitchen_oven(fp);
+    if (sd.kind == "oven") {
+      fp.sound_open = "owen_open";
+      fp.sound_close = "owen_close";
+      obj = inv::new_kitchen_oven(fp);
+    }
     else if (sd.kind == "fridge") obj = inv::new_kitchen_fridge(fp);
     else if (sd.kind == "sink") obj = inv::new_kitchen_sink(fp);
     else obj = inv::new_furniture(fp);

@@ -595,6 +595,69 @@ TEST_F(BathroomTest, TheShowerWetsThePetFromItsDrawnRose) {
   h->advance(600);
 }
 
+// Taken out of the bath by its head, the pet stays where it sat and faces
+// the same way, follows the finger from there and, let go, lands on the
+// floor; a finger let go before the pet has left the bath's height lands it
+// too.
+TEST_F(BathroomTest, APetLiftedOutOfTheBathKeepsItsPlaceAndFacingAndLandsOnTheFloor) {
+  enter(10);
+  auto pet = sc->room->pet();
+  auto bath = std::dynamic_pointer_cast<inv::Bath>(sc->room->item("bath"));
+  ASSERT_TRUE(bath && bath->circle);
+  for (const bool carried_on : {true, false}) {
+    SCOPED_TRACE(carried_on ? "carried on" : "let go at once");
+    h->tap_at(440, 225);  // the tub
+    h->advance(800);
+    ASSERT_EQ(pet->current_state, "shower");
+    const float facing = pet->xScale < 0 ? -1.0f : 1.0f;
+    // A point of the head clear of the shower's handle, which hangs over the bath, and on the head
+    // still after a move up and aside that lifts the pet off but does not yet carry it (up by less
+    // than 10 px).
+    const auto b = pet->content_bounds();
+    const auto handle = bath->circle->content_bounds();
+    auto free_head = [&](float x, float y) {
+      return pet->touch_on_spine(x, y, true) &&
+             (x < handle.xMin - 2 || x > handle.xMax + 2 || y < handle.yMin - 2 || y > handle.yMax + 2);
+    };
+    float hx = 0, hy = 0;
+    for (float y = b.yMin; y < b.yMax && !hx; y += 2)
+      for (float x = b.xMin; x < b.xMax; x += 2) {
+        if (free_head(x, y) && free_head(x + 8, y - 7)) {
+          hx = x, hy = y;
+          break;
+        }
+      }
+    ASSERT_TRUE(hx) << "no free point on the head";
+    const auto seat = pet->parent()->local_to_content(pet->x, pet->y);
+    const std::int64_t f = ++finger;
+    platform::input::touch("began", hx, hy, f, h->loop().now_ms());
+    h->frames(1);
+    ASSERT_EQ(platform::input::focus(f), pet) << "the pet has the finger";
+    platform::input::touch("moved", hx + 8, hy - 7, f, h->loop().now_ms());
+    h->frames(1);
+    ASSERT_EQ(pet->current_state, "floor") << "out of the bath";
+    const auto out = pet->parent()->local_to_content(pet->x, pet->y);
+    EXPECT_NEAR(out.x, seat.x, 1) << "not moved to its floor place";
+    EXPECT_NEAR(out.y, seat.y, 1);
+    EXPECT_EQ(pet->xScale, facing) << "facing kept, at full size";
+    float end_y = hy - 7;
+    if (carried_on) {
+      // Away from the bath, which would seat it again.
+      platform::input::touch("moved", 150, hy - 40, f, h->loop().now_ms());
+      h->frames(1);
+      ASSERT_EQ(pet->current_state, "air");
+      const auto held = pet->parent()->local_to_content(pet->x, pet->y);
+      EXPECT_NEAR(held.x, 150, 1) << "follows the finger";
+      end_y = hy - 40;
+    }
+    platform::input::touch("ended", carried_on ? 150 : hx + 8, end_y, f, h->loop().now_ms());
+    h->advance(1500);
+    EXPECT_EQ(pet->current_state, "floor");
+    EXPECT_FLOAT_EQ(pet->y, pet->original_y) << "on the floor, not at the bath's height";
+    EXPECT_FLOAT_EQ(pet->original_y, 289);
+  }
+}
+
 class BedroomTest : public RoomSceneTest {
  protected:
   home_rooms::RoomScene* sc = nullptr;

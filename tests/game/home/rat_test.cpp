@@ -168,7 +168,8 @@ TEST_F(RatTest, FollowWindowHopsAndTheTown) {
     next->on_create();
     EXPECT_EQ(static_cast<bool>(next->rat()), c.follows) << c.from << " " << c.later_ms << " " << c.built;
     EXPECT_TRUE(inv::module_state().rat_data.is_null());
-    EXPECT_FALSE(next->timers->count("rat_run")) << "no new rat is drawn in that build";
+    // A follower is that build's rat; a record not taken up leaves the room its own draw.
+    EXPECT_EQ(next->timers->count("rat_run") == 1, !c.follows) << c.from << " " << c.later_ms << " " << c.built;
     if (c.follows) {
       EXPECT_DOUBLE_EQ(next->rat()->speed, 240);
       EXPECT_FLOAT_EQ(next->rat()->x, 240 + 50 * c.exit_side);
@@ -176,6 +177,7 @@ TEST_F(RatTest, FollowWindowHopsAndTheTown) {
       next->destroy_item("rat");
     } else {
       EXPECT_TRUE(inv::module_state().rat_spawn_offset.is_null());
+      next->cancel_timer("rat_run");
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "game/home/inventory/bathroom_objects.hpp"
 #include "platform/log/log.hpp"
 #include "tests/game/home/room_scene_fixture.hpp"
 
@@ -235,6 +236,20 @@ TEST_F(RoomFrameTest, EditModeClosesWhatIsOpenAndStillsTheSwitchUntilItEnds) {
   h->tap_at(at.x, at.y);
   EXPECT_TRUE(*sw->switched_on);
   EXPECT_TRUE(task_heard("livingroom_light"));
+}
+
+// Not only furniture: the bathroom's bubbles bottle, left open, shuts as edit
+// mode starts.
+TEST_F(RoomFrameTest, EditModeShutsAnOpenBubblesBottle) {
+  auto* sc = go("home_bathroom");
+  ASSERT_TRUE(sc && sc->room);
+  auto bottle = std::dynamic_pointer_cast<inv::BubblesBottle>(sc->room->item("bubbles_bottle"));
+  ASSERT_TRUE(bottle);
+  bottle->open(true, true);
+  sc->call("edit", true);
+  EXPECT_FALSE(bottle->opened);
+  sc->call("edit", false);
+  h->advance(500);
 }
 
 TEST_F(RoomFrameTest, APetIsBuiltOnlyOutsideTheShopAndAwakeOrInTheBedroom) {
