@@ -338,8 +338,8 @@ TEST_F(SpaBath, FromTheTownThroughTheReceptionIntoTheTubAndBackOut) {
 // In the bath by the reception's door: the pet seated in the tub is lifted
 // out by its chest, which shows above the water as its head does; then the
 // cold water run until the tub freezes and shut while the ice cubes come:
-// no cube comes after it is shut.
-TEST_F(SpaBath, ThePetInTheTubIsLiftedByWhatShowsAndTheIceStopsWithTheColdWater) {
+// the tub stays frozen, so its wave of forty cubes still comes whole.
+TEST_F(SpaBath, ThePetInTheTubIsLiftedByWhatShowsAndTheFrozenTubGrowsItsWholeWave) {
   save();
   into_the_tub();
   line("quit");
@@ -387,7 +387,7 @@ TEST_F(SpaBath, ThePetInTheTubIsLiftedByWhatShowsAndTheIceStopsWithTheColdWater)
   const int shut = cubes(e2e::read_json(file("shut.json"))), later = cubes(e2e::read_json(file("later.json")));
   ASSERT_GT(shut, 0) << "the cubes had begun";
   ASSERT_LT(shut, 40) << "the wave was not over";
-  EXPECT_LE(later, shut + 1) << "no cube comes once the cold water is shut";
+  EXPECT_EQ(later, 40) << "the frozen tub's wave goes on once the cold water is shut";
   EXPECT_TRUE(e2e::log_lines(r.report, "ERROR").empty());
 }
 
