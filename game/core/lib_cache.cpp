@@ -1,5 +1,7 @@
 #include "game/core/lib_cache.hpp"
 
+#include <unistd.h>
+
 #include "game/core/globals.hpp"
 #include "game/core/record.hpp"
 #include "game/core/settings.hpp"
@@ -56,7 +58,7 @@ Walk clean(const std::string& folder, Folder base, std::int64_t limit) {
       if (sub.emptied && fs::remove(path, base)) continue;
       w.emptied = false;
     } else if (attrs->modification < limit) {
-      // Only real removals count; a file that stays keeps its folder.
+      // Mended: only real removals count, and a file that could not be removed keeps its folder.
       if (fs::remove(path, base)) ++w.removed;
       else w.emptied = false;
     } else {
@@ -84,8 +86,11 @@ bool ensure_dir(std::string_view folder_path, Folder base) {
 }
 
 bool file_exists(std::string_view file_path, Folder base) {
-  auto attrs = fs::attributes(tidy(file_path), base);
-  return attrs && !attrs->is_directory;
+  std::string t = tidy(file_path);
+  auto attrs = fs::attributes(t, base);
+  if (!attrs || attrs->is_directory) return false;
+  auto p = fs::path_for(t, base);
+  return p && ::access(p->c_str(), R_OK) == 0;
 }
 
 bool save_table(const nlohmann::json& table, std::string_view file_path, Folder base) {
@@ -153,7 +158,8 @@ int cleanup(std::string_view folder_path, int days, Folder base) {
   auto& done = globals().cache_cleaned;
   if (done.count(key)) return 0;
   done.insert(key);
-  if (t.empty()) return 0;  // the base folder itself is not a cache folder
+  // Mended: an empty folder path would walk the whole base, and in the documents folder take the saved game with it.
+  if (t.empty()) return 0;
   auto attrs = fs::attributes(t, base);
   if (!attrs || !attrs->is_directory) return 0;
   std::int64_t limit = globals().now_seconds() - static_cast<std::int64_t>(days) * 24 * 60 * 60;

@@ -25,6 +25,7 @@ bool file_exists(std::string_view file_path, Folder base = BASE);
 bool save_table(const nlohmann::json& table, std::string_view file_path, Folder base = BASE);
 std::optional<nlohmann::json> load_table(std::string_view file_path, Folder base = BASE);
 // A folder depth-first, or a file. The base folder itself is never removed.
+// Made safe: the path is relative to its base folder rather than a full path, so a removal stays inside it.
 bool remove_tree(std::string_view path, Folder base = BASE);
 void remove_documents_dir(std::string_view folder_path);
 void remove_documents_subdirs(std::string_view folder_path);

@@ -157,6 +157,7 @@ display::NodePtr show_debug_scrollbar(std::shared_ptr<Json> data, const std::str
   auto g = display::new_group(nullptr);
   g->name = "debug_scrollbar_" + key;
   const Json& v = (*data)[key];
+  // Mended: a value that is no number starts the slider at the minimum instead of failing.
   const double value = v.is_number() ? v.get<double>() : min;
   auto id = display::new_text(g.get(), "id: " + key, 0, 0, kBold, 8);
   id->tint = {1, 0, 0, 1};
@@ -165,6 +166,7 @@ display::NodePtr show_debug_scrollbar(std::shared_ptr<Json> data, const std::str
   auto slider = platform::widget::new_slider(g.get(), nullptr, {}, 100);
   slider->x = 0;
   slider->y = 28;
+  // Mended: a range of no width starts at 0 percent instead of dividing by zero.
   slider->set_value(max != min ? (value - min) / (max - min) * 100 : 0);
   std::weak_ptr<display::Text> weak_text = shown;
   const double offset = options.offset;

@@ -1,5 +1,6 @@
 #include "game/display/toggle.hpp"
 
+#include "game/display/host.hpp"
 #include "platform/anim/anim.hpp"
 #include "platform/display/stage.hpp"
 #include "platform/log/log.hpp"
@@ -66,7 +67,7 @@ void Toggle::setEnabled(const nlohmann::json& flag) { enabled_ = flag.is_boolean
 
 std::shared_ptr<Toggle> create(const std::optional<Params>& params) {
   if (!params) {
-    platform::log::debug("toggle", "You must supply parameters to make a new Toggle");
+    display_host::report_error("You must supply parameters to make a new Toggle", "");
     return nullptr;
   }
   const Params& p = *params;

@@ -49,11 +49,10 @@ class Toggle : public platform::display::Node {
   void show_state();
 };
 
-// The toggle's `new` (a C++ keyword, hence the name). Without parameters:
-// null and the error line "You must supply parameters to make a new Toggle";
-// a null answer rather than a thrown error, because an exception here would
-// unwind through the screen that is being built. The toggle starts on top of
-// the stage root.
+// The toggle's `new` (a C++ keyword, hence the name). Without parameters the
+// error "You must supply parameters to make a new Toggle" goes to the error
+// listener, like every error the toolkit raises, and no toggle is made (null).
+// The toggle starts on top of the stage root.
 std::shared_ptr<Toggle> create(const std::optional<Params>& params);
 
 }  // namespace toggle

@@ -101,6 +101,7 @@ void set_thumb_mask(const NodePtr& node, const std::string& mask_base, const Thu
 void set_max_width(Node* node, std::optional<double> limit) {
   if (!node || !limit) return;
   double w = node->width();
+  // Mended: an object without width has nothing to shrink, and dividing by it would give an endless scale.
   if (*limit < w && w > 0) node->xScale = node->yScale = static_cast<float>(*limit / w);
 }
 

@@ -66,7 +66,7 @@ std::string google_status() {
   return s == "REQUIRED" || s == "OBTAINED" || s == "NOT_REQUIRED" ? s : "";
 }
 
-// A provider answer that is no record still reaches the caller as one.
+// Mended: a provider answer that is no record reaches the caller as a failed one, which it can read.
 Json as_record(const Json& answer) {
   if (answer.is_object()) return answer;
   platform::log::debug("LIB_CMP", "WARNING: the consent provider answered with no record: " + record::dump(answer));

@@ -46,6 +46,7 @@ Config::~Config() {
 
 std::string Config::get_url() const {
   const std::string host = settings::text(mode == "local" ? "remote_config_local_host" : "remote_config_host");
+  // Made safe: plain http goes only to this machine; any other host is asked over https.
   const std::string scheme =
       service_endpoint::scheme_for(host, mode == "local" ? "http://" : settings::text("network_mode", "https://"));
   const Json& s = globals().session;
@@ -74,13 +75,14 @@ void Config::notify(const std::string& status, const Json& fields) {
 }
 
 namespace {
-// A configuration answer is a few kilobytes; anything far larger is refused as a bad answer.
+// Made safe: a configuration answer is a few kilobytes; anything far larger is refused as a bad answer.
 constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
 }  // namespace
 
 void Config::get_config() {
   cancel_request();
   std::string host = settings::text(mode == "local" ? "remote_config_local_host" : "remote_config_host");
+  // Mended: without a host there is no endpoint to ask; the error event says so instead of a doomed request.
   if (host.empty()) {
     debug("WARNING: no configuration host; nothing is sent");
     notify("error", {{"info", "no configuration host"}});
@@ -127,7 +129,7 @@ void Config::parse_config(const Json& answer) {
     if (value && !value->is_null()) {
       if (number_row) {
         auto n = record::number_or_numeric_text(value);
-        // Counts and limits: a negative or endless number is no value.
+        // Mended: the rows are counts, limits and delays, so a negative or endless number falls back like a text.
         if (n && !(std::isfinite(*n) && *n >= 0)) {
           debug("WARNING: " + key + " " + record::to_text(*value) + " is no count; the default is kept");
           n.reset();

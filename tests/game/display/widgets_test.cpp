@@ -44,8 +44,14 @@ TEST_F(WidgetsTest, ToggleStartState) {
     EXPECT_EQ(t->offFace()->isVisible, !c.on);
     EXPECT_EQ(t->children()[0], t->onFace());
   }
+  // Without parameters the error goes to the error listener and no toggle is made.
+  json reported;
+  display_host::host().unhandled_error = [&](const json& e) {
+    reported = e;
+    return true;
+  };
   EXPECT_EQ(toggle::create(std::nullopt), nullptr);
-  EXPECT_TRUE(platform::log::contains("You must supply parameters to make a new Toggle"));
+  EXPECT_EQ(reported.value("errorMessage", ""), "You must supply parameters to make a new Toggle");
 }
 
 TEST_F(WidgetsTest, ATouchFlipsOnceAndStopsThere) {
