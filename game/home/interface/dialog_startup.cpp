@@ -108,7 +108,7 @@ void add_cookies_bar(FrameDialog& d) {
 
 // The privacy tab, unless the build hides it: left at its own place at the
 // bottom centre behind the front layer (age gate), or upside down behind the
-// box, centred under it, its top on the box's lower edge. Obvious fault
+// box, centred under it, its top on the box's lower edge.
 // Mended: overlapped 5 points further in, the box's rim covered the tab's label.
 void add_privacy_button(FrameDialog& d, bool under_box) {
   if (settings::flag("hide_privacy_button")) return;
