@@ -111,9 +111,8 @@ std::optional<StyleImages> resolve_pieces(const std::optional<StyleImages>& give
 // --- count badge -------------------------------------------------------------
 
 void CircleCount::set_number(std::optional<double> n) {
-  // Whole counts only: a fraction such as "x2.5" would not fit the 12-point badge.
-  const int v = static_cast<int>(std::clamp(std::floor(n.value_or(0)), 0.0, 99.0));
-  text->set_text((skip_prefix ? "" : prefix) + std::to_string(v));
+  const double v = std::clamp(n.value_or(0), 0.0, 99.0);
+  text->set_text((skip_prefix ? "" : prefix) + display_host::num_text(v));
   text->xScale = text->yScale = 1;
   utils::set_max_width(text.get(), 12);
 }

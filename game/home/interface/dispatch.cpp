@@ -55,14 +55,11 @@ void ask_quit() {
 }
 
 const std::map<std::string, std::string>& shop_scenes() {
-  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},    {"diamonds", "shop_inapps"},
-                                                       {"food", "shop_food"},       {"phones", "shop_phones"},
-                                                       {"clothes", "shop_wardrobe"}, {"meds", "shop_potions"}};
+  static const std::map<std::string, std::string> m = {{"coins", "shop_inapps"},      {"food", "shop_food"},
+                                                       {"phones", "shop_phones"},    {"clothes", "shop_wardrobe"},
+                                                       {"meds", "shop_potions"}};
   return m;
 }
-
-// Kept: the shop screens' callers may ask for the store screen as "diamonds" too; its tab is the coins tab.
-std::string shop_tab(const std::string& which) { return which == "diamonds" ? "coins" : which; }
 
 // A friend's home has no art room and no town map while this is on.
 bool zorarerar_enabled() {
@@ -201,7 +198,7 @@ bool MainInterface::_button_handler(const Json& event) {
   auto& fl = flags();
   auto& stats = lib_stats::store();
 
-  if (setting("disable_shop") == true && name == "button_buy" && shop_tab(text_of(target, "which")) == "coins") {
+  if (setting("disable_shop") == true && name == "button_buy" && text_of(target, "which") == "coins") {
     show_buy_more_dialog(false);
     if (scene::current_name() != "minigame_choose_menu") {
       if (fl.shop_mode) {
@@ -214,7 +211,7 @@ bool MainInterface::_button_handler(const Json& event) {
     } else {
       enable(true);
     }
-    return true;  // Kept: callers take a bool from every dispatch; none reads this path's answer
+    return false;  // the redirect answers nothing: the nested dispatch did the work
   }
 
   debug("_button_handler for " + name);
@@ -369,7 +366,7 @@ bool MainInterface::_button_handler(const Json& event) {
       show_layer("next_prev", true);
     }
     if (auto bar = std::dynamic_pointer_cast<ShopMenu>(item("shop_menu")))
-      bar->set_selected(shop == shop_scenes().end() ? "furniture" : shop_tab(which));
+      bar->set_selected(shop == shop_scenes().end() ? "furniture" : which);
     if (auto* s = scene::get_scene(fl.current_scene); s && s->has_function("on_start_shop_mode"))
       s->call("on_start_shop_mode");
   } else if (name == "buy_item_button" || name == "use_switch_button") {

@@ -477,8 +477,7 @@ TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
   EXPECT_FALSE(hli::breadcrumb_marked("shop_menu", "shop_button_food"));
   press("button_buy", {{"which", "phones"}});
   for (const char* k : {"furniture", "clothes", "food", "meds", "coins"}) EXPECT_FALSE(bar->tab(k)->selected) << k;
-  // Diamonds are sold on the store screen too, under the coins tab; not in edit mode.
-  press("button_buy", {{"which", "diamonds"}});
+  press("button_buy", {{"which", "coins"}});
   EXPECT_EQ(scene::overlay_name(), "shop_inapps");
   EXPECT_TRUE(bar->tab("coins")->selected);
   EXPECT_FALSE(hli::flags().edit_mode);
@@ -489,13 +488,11 @@ TEST_F(Hud, ShopTabsSelectTheOpenShopAndClearItsMarkOnLeaving) {
 
 TEST_F(Hud, WithoutCoinShopsFourTabsShareTheBar) {
   globals().mirtal_settings["disable_shop"] = true;
-  // Either currency's store leads to the games menu instead.
-  for (const char* which : {"coins", "diamonds"}) {
-    open("home_kitchen");
-    press("button_buy", {{"which", which}});
-    EXPECT_EQ(scene::current_name(), "minigame_choose_menu") << which;
-    EXPECT_EQ(scene::overlay_name(), "") << which;
-  }
+  // The store screen's request leads to the games menu instead.
+  open("home_kitchen");
+  press("button_buy", {{"which", "coins"}});
+  EXPECT_EQ(scene::current_name(), "minigame_choose_menu");
+  EXPECT_EQ(scene::overlay_name(), "");
   auto& hud = open("home_kitchen");
   press("button_buy", {{"which", "food"}});
   auto bar = std::dynamic_pointer_cast<hli::ShopMenu>(hud.item("shop_menu"));
