@@ -45,8 +45,7 @@ void log_event(const std::string& name, Json params) {
   utils::logEvent(name, params);
 }
 
-// A stored `promo_dir` names a folder on the device: only "promo/<plain name>/"
-// is taken, anything else falls back to the event's own folder.
+// Made safe: a stored `promo_dir` is a device folder; only "promo/<plain name>/" is taken, else the event's own.
 std::optional<std::string> promo_folder(const Json& data) {
   const std::string prefix = kFolder;
   const std::string dir = record::text(data, "promo_dir");
@@ -66,8 +65,7 @@ namespace net = platform::net;
 
 namespace {
 
-// Far above any picture of a 480 x 270 popup (twice that for "-hd"), so a
-// page or a file sent by mistake stops early instead of filling the cache.
+// Made safe: caps far above any picture of a 480 x 270 popup ("-hd" twice that), so a wrong file cannot fill the cache.
 constexpr std::size_t kMaxImageBytes = std::size_t{4} << 20;
 constexpr std::size_t kMaxDataBytes = std::size_t{1} << 20;
 
@@ -106,6 +104,7 @@ std::optional<std::string> current_promo_name() {
   const Json* v = record::find(settings::params("promo_params"), "promo_name");
   if (!v || v->is_null()) return std::nullopt;
   const std::string name = v->is_string() ? v->get<std::string>() : record::to_text(*v);
+  // Made safe: the name is a folder and a file name on the device, so only one plain name turns the promotion on.
   if (is_plain_promo_name(name)) return name;
   if (state().refused_name_logged != name) {
     state().refused_name_logged = name;
@@ -121,8 +120,7 @@ std::optional<std::string> base_url() {
     return std::nullopt;
   }
   while (!host.empty() && host.back() == '/') host.pop_back();
-  // The scheme follows `network_mode` so a local test server can answer;
-  // checked_url still refuses plain http to anything but a loopback host.
+  // A platform stand-in: `network_mode` lets the tests' loopback server answer plain http; checked_url allows no other.
   return lib_ads_net::checked_url(settings::text("network_mode", "https://") + host + "/promo/", {}, "promotion");
 }
 
@@ -147,8 +145,7 @@ std::string suffixed_name(const std::string& name) {
 
 bool is_png_file(const std::string& path) { return lib_ads_net::is_png_file(path, fs::Folder::Caches); }
 
-// Beyond the event's name, the tables' kinds and the image names are checked:
-// an image name becomes a file path in the caches folder.
+// Made safe: the tables' kinds and the image names are checked too, as an image name becomes a cache path.
 std::string data_problem(const Json& data, const std::string& promo_name) {
   const Json* name = record::find(data, "event_name");
   if (!name || !name->is_string() || name->get<std::string>() != promo_name)
@@ -182,7 +179,7 @@ void PromoRequest::init(RequestOptions options) {
     notify("fatal_error", {{"info", "missing promo_name"}});
     return;
   }
-  // The name becomes a folder on the device and on the server.
+  // Made safe: the name becomes a folder on the device and on the server, so only one plain name is taken.
   if (!is_plain_promo_name(params.promo_name)) {
     notify("promo_error", {{"info", "bad promo name"}});
     return;
@@ -260,7 +257,7 @@ void PromoRequest::download_assets() {
   for (const auto& [id, el] : images.items()) {
     const std::string file = record::text(el, "image");
     if (file.empty()) continue;
-    // Refused before anything is fetched: the name becomes the saved file's path.
+    // Made safe: refused before anything is fetched, as the name becomes the saved file's path.
     if (!is_plain_png_name(file)) {
       notify("assets_error", {{"info", "bad image name: " + file}, {"code", 0}, {"url", ""}});
       return;
@@ -435,8 +432,7 @@ bool ensure_promo_data() {
 std::optional<std::string> local_data_filename() {
   State& s = state();
   const auto name = current_promo_name();
-  // No record without a plain name: an unset or refused one would leave every
-  // such promotion sharing one show count in "lib_promo_data_.json".
+  // Mended: no record without a plain name, so unset or refused names never share one count in "lib_promo_data_.json".
   if (!name) return std::nullopt;
   if (!s.local_data_filename || s.local_data_promo_name != *name) {
     s.local_data_promo_name = *name;

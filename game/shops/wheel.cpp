@@ -344,7 +344,7 @@ bool Wheel::touch(const pd::TouchEvent& e) {
     centre_x_ = c.x;
     centre_y_ = c.y;
     restart_window(e);
-    // The overlay, which reads the `wheel_spun` mark when it closes, keeps it: its began_callback sets it.
+    // Kept: the overlay reads the `wheel_spun` mark when it closes, so it keeps it and sets it in began_callback.
     if (params.began_callback) params.began_callback();
     return true;
   }

@@ -242,6 +242,7 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
   if (r.is_null()) return;
   const Json& rid = r.contains("id") ? r["id"] : Json();
   const auto& defs = garden_crop_defs(family);
+  // Mended: a stored record that names no crop of the family leaves the plot empty instead of reading past the list.
   if (!rid.is_number_integer() || rid.get<int>() < 1 || rid.get<int>() > static_cast<int>(defs.size())) {
     debug("the record of " + save_name + " names no crop of the " + family + ": " + r.dump() + " (kept, plot empty)");
     return;
@@ -255,6 +256,7 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
   if (auto planted = lib_stats::saved_time(r.value("t", Json()))) {
     t = *planted;
   } else {
+    // Mended: a record without a usable planting time counts from now instead of from the epoch.
     debug("the record of " + save_name + " has no planting time in seconds: " + r.dump() + " (taken as now)");
     t = static_cast<double>(now());
   }
@@ -284,7 +286,7 @@ void GardenPlot::check_current_phase(bool first, bool resume) {
     }
     grow_later("phase_3", G - E);
   } else {
-    // A clock set back shows sprouts again at once: ripe pictures on a plot a touch cannot harvest would mislead.
+    // Mended: a clock set back shows sprouts again at once, not ripe pictures on a plot a touch cannot harvest.
     const bool back = resume && phase.value_or(1) > 1;
     phase = 1;
     if (back)
@@ -339,7 +341,7 @@ void GardenPlot::grow() {
           if (auto cc = c_weak.lock()) cc->grow_callback = nullptr;
         };
       c->set_phase(to, false);
-      // A crop already showing that phase calls back at once.
+      // Mended: a crop already showing that phase calls back at once, so the plot is not left disabled.
       if (last && c->phase == to && c->grow_callback) c->grow_callback();
     });
   }

@@ -216,8 +216,8 @@ Json build_places() {
 }  // namespace
 
 float core_x() { return platform::display::stage().metrics().contentWidth / 2; }
-// The walking limits 70 points inside the screen's edges, taken from the
-// screen as it is now: the constants keep the screen of the start.
+// Mended: the walking limits 70 points inside the screen's edges follow the screen as it is now, where
+// `char_min_x` and `char_max_x` keep the screen of the start.
 float spin_left_x() {
   const auto& m = platform::display::stage().metrics();
   return std::max(m.screenOriginX + 70, core_x() - 215);

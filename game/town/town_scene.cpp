@@ -81,7 +81,7 @@ TownScene::TownScene() {
   };
   // A speech bubble or a hint names the place the map turns to.
   functions["on_bbl_speech"] = [this](const Json& a) {
-    if (!a.is_object() || !a.contains("pos") || !world) return Json(false);
+    if (!a.is_object() || !a.contains("pos") || a["pos"].is_null() || !world) return Json(false);
     open_at(a["pos"]);
     return Json(true);
   };
@@ -304,6 +304,7 @@ void TownScene::add_scene_char(bool show, bool instant) {
   };
   pet->new_position_callback = [this] { new_position(); };
   pet->get_random_walk_borders = [this] { return random_walk_borders(); };
+  // Kept: no get_y callback; the boat (boat_in) seats the pet level at its rest height, not on the sea's curve.
   world->new_position_callback = [this] { new_position(); };
   world->boat_speed = [this](float s) {
     if (boat) boat->start(s);
