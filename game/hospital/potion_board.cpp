@@ -1,5 +1,7 @@
 // The recipe chalkboard: a swatch for each ingredient poured, in pour order,
 // and the brewed potion's picture, each drawn over by the chalk.
+#include <cmath>
+
 #include "game/audio/sounds.hpp"
 #include "game/hospital/potion.hpp"
 #include "game/hospital/potion_parts.hpp"
@@ -45,6 +47,9 @@ void Chalk::draw(const NodePtr& target, std::function<void()> callback) {
       c2->cancel_transition("scribble");
       if (c2->write_channel) platform::audio::stop(*c2->write_channel);
       c2->write_channel.reset();
+      // A scribble cut short leaves the picture aside; it comes home with the chalk.
+      if (c2->items && c2->items->count("image"))
+        c2->add_transition("scribble", (*c2->items)["image"], tween(500, {{"x", 0}, {"y", 0}}, "inOutSine"));
       auto back = tween(500, {{"x", c2->start_x}, {"y", c2->start_y}, {"rotation", -90}}, "inOutSine");
       back.on_complete = [w](const auto&) {
         auto c3 = w.lock();
@@ -59,15 +64,17 @@ void Chalk::draw(const NodePtr& target, std::function<void()> callback) {
     };
     c->add_transition("move", c, down);
     // The scribble shifts the chalk's picture, not the chalk, so the stroke's
-    // own move goes on beneath it.
+    // own move goes on beneath it; the shift is turned against the chalk's
+    // slant so that the chalk moves straight to the right on the board.
     if (!c->items || !c->items->count("image")) return;
     auto img = (*c->items)["image"];
     c->add_timer("scribble", 200, [w, img](platform::anim::TimerEvent&) {
       auto c2 = w.lock();
       if (!c2) return;
-      auto right = tween(100, {{"x", 10}});
+      const double turn = -c2->rotation * M_PI / 180;
+      auto right = tween(100, {{"x", 10 * std::cos(turn)}, {"y", 10 * std::sin(turn)}});
       right.on_complete = [w, img](const auto&) {
-        if (auto c3 = w.lock()) c3->add_transition("scribble", img, tween(100, {{"x", 0}}));
+        if (auto c3 = w.lock()) c3->add_transition("scribble", img, tween(100, {{"x", 0}, {"y", 0}}));
       };
       c2->add_transition("scribble", img, right);
     }, 0);
@@ -81,7 +88,7 @@ std::shared_ptr<Chalk> ChalkBoard::chalk() const {
 
 void ChalkBoard::draw_on_board(int id) {
   const Rgb* colour = ingredient_color(id);
-  // An ingredient without a colour takes no swatch, so the next real one still gets its place.
+  // Mended: an ingredient without a colour takes no swatch (it had none to tint with), so the next real one keeps its place.
   if (num_colored >= 3 || !colour || !items) return;
   ++num_colored;
   colored_ids[num_colored - 1] = id;
@@ -125,7 +132,7 @@ bool ChalkBoard::new_potion_drawing(int n) {
 
 void ChalkBoard::draw_potion(int chalk_id) {
   if (!new_potion_drawing(chalk_id)) {
-    // Without a picture the chalk has nothing to draw over: the board stays as it is.
+    // Mended: without a picture the chalk has nothing to draw over, so the board stays as it is.
     debug("WARNING: no board picture " + std::to_string(chalk_id));
     return;
   }

@@ -76,6 +76,7 @@ std::shared_ptr<hospital_reception::Prop> new_potion_desk(float x, float y, Node
   logo->y = -88;
   (*d->items)["potion_logo"] = logo;
   d->start_fire();
+  // Mended: the brewing scene's pot plays the same named smoke; the desk destroys it only while it is its own.
   lib_object::extend_on_destroy(*d, [](DisplayObject& o) { destroy_smoke_inside(o); });
   std::weak_ptr<PotionDesk> w = d;
   d->add_touch_listener([w](const TouchEvent& e) {

@@ -194,7 +194,7 @@ void VendingMachine::turn_light(bool on) {
 }
 
 void VendingMachine::set_can_buy(bool flag) {
-  // Held to 0..3: a token let go while the one before still slides in finds 2 and would make a 4 with no digit.
+  // Mended: held to 0..3; a token let go while the one before still slides in finds 2 and made a 4 with no digit.
   can_buy = std::clamp(can_buy + (flag ? 1 : -1), 0, 3);
   set_light_num();
   if (auto r = current_room()) r->load_save_vending_machine_items();
@@ -266,8 +266,8 @@ bool VendingMachine::buy(int slot) {
     lx = static_cast<float>(state_env::random_int(static_cast<int>(std::ceil(hi - 10)), static_cast<int>(std::floor(hi))));
   lx = std::clamp(lx, lo, hi);
   auto c = add_item({{"id", id}, {"x", sx}, {"y", sy - h * kScale * 0.5f}, {"r", 0}});
-  // The record goes into the list at once, at the landing place: a scene left
-  // while the copy still falls keeps both the food and the spent credit.
+  // Mended: the record goes into the list at once, at the landing place; a scene left
+  // while the copy still fell lost the food after its credit was spent.
   const Json record = {{"id", id}, {"x", lx}, {"y", -20}, {"r", a}};
   c->saved_array = record;
   if (auto r = current_room()) {
@@ -337,8 +337,8 @@ bool VendingMachine::copy_touch(const std::shared_ptr<VendingCopy>& c, const Tou
     const auto touch = drag->content_to_local(e.x, e.y);
     c->last_event_x = touch.x;
     c->last_event_y = touch.y;
-    // Mended: the offset to the finger glides to 15 up and left while the copy follows the
-    // finger, so the first move no longer makes it jump there.
+    // The offset to the finger glides to 15 up and left while the copy follows the
+    // finger, so the first move does not make it jump there.
     c->offset_x = c->x - touch.x;
     c->offset_y = c->y - touch.y;
     auto offset = std::make_shared<platform::anim::Fields>();

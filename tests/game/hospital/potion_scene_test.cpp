@@ -573,3 +573,32 @@ TEST_F(PotionScene, TheChalkboardColoursInPourOrderAndThePotionWaitsForTheStroke
   h->advance(300);
   EXPECT_FALSE(writing());
 }
+
+// The chalk's scribble runs straight across the board although the chalk is
+// slanted, and however the stroke ends the chalk lies whole at its rest.
+TEST_F(PotionScene, TheChalkScribblesStraightAcrossAndRestsWholeAfterTheStroke) {
+  auto board = s->board();
+  ASSERT_TRUE(board);
+  auto chalk = board->chalk();
+  ASSERT_TRUE(chalk);
+  auto stick = chalk->items->at("image");
+  auto at = [](const auto& n) { return n->local_to_content(0, 0); };
+  const auto rest = at(stick);
+  for (int stroke = 0; stroke < 2; ++stroke) {
+    chalk->draw(board->items->at("coloring_1"), nullptr);
+    h->advance(700);  // at the board's top, going down
+    float widest = 0, highest = 0;
+    for (int f = 0; f < 40; ++f) {
+      h->frames(1);
+      const auto a = at(stick), b = at(chalk);
+      widest = std::max(widest, std::abs(a.x - b.x));
+      highest = std::max(highest, std::abs(a.y - b.y));
+    }
+    EXPECT_GT(widest, 5) << "it scribbles";
+    EXPECT_LT(highest, 0.5) << "to the right and back, not along the slant";
+    h->advance(1400);
+    EXPECT_FALSE(chalk->is_drawing);
+    EXPECT_NEAR(at(stick).x, rest.x, 0.01) << stroke;
+    EXPECT_NEAR(at(stick).y, rest.y, 0.01) << stroke;
+  }
+}
