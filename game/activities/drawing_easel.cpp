@@ -66,8 +66,7 @@ class EaselScene : public platform::scene::Scene {
     if (phase == "will") {
       if (parent && parent->has_function("back_from_drawing")) parent->call("back_from_drawing");
     } else if (phase == "did") {
-      // Kept, the room beneath relies on it: the easel makes no particles, so it neither starts nor clears the
-      // particle library, whose clearing would take the room's own effects.
+      // Kept: the art room beneath keeps its particle effects; the easel makes none, so it leaves the library alone.
       platform::scene::remove_scene(name);
     }
   }

@@ -834,7 +834,7 @@ class SinkScene : public platform::scene::Scene {
 
   void hide(const std::string& phase) override {
     if (phase == "will") {
-      // Only this scene's own emitters go: what outlives it (the HUD's) keeps its own.
+      // Kept: the hidden main interface keeps its own emitters (the need bars' "UI_E_PROGRESS"); only the sink's go.
       for (const Emit& e : kSinkEmitters) {
         pp::delete_emitter(e.emitter);
         pp::delete_type(e.type);
