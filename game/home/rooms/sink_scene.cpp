@@ -814,6 +814,8 @@ class SinkScene : public platform::scene::Scene {
       world.start();
       started_world_ = true;
     }
+    // A game paused and left may have frozen the particles; the drops and bubbles here move.
+    pp::wake();
     platform::input::set_multitouch(true);
     if (sink_) sink_->destroy();
     sink_ = std::make_shared<Sink>();
