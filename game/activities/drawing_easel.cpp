@@ -21,6 +21,7 @@
 #include "platform/input/touch.hpp"
 #include "platform/particles/particles.hpp"
 #include "platform/widget/push_button.hpp"
+#include "platform/widget/slider.hpp"
 
 namespace activities {
 
@@ -66,8 +67,7 @@ class EaselScene : public platform::scene::Scene {
     if (phase == "will") {
       if (parent && parent->has_function("back_from_drawing")) parent->call("back_from_drawing");
     } else if (phase == "did") {
-      // Kept, the room beneath relies on it: the easel makes no particles, so it neither starts nor clears the
-      // particle library, whose clearing would take the room's own effects.
+      // Kept: the art room beneath keeps its particle effects; the easel makes none, so it leaves the library alone.
       platform::scene::remove_scene(name);
     }
   }
@@ -86,7 +86,8 @@ class EaselScene : public platform::scene::Scene {
   std::unique_ptr<PaintingCanvas> canvas_;
   Json gallery_;
   std::vector<platform::input::ListenerId> listeners_;
-  NodePtr area_, guard_, undo_, clear_, preview_, handle_, palette_, colours_toggle_, stickers_toggle_;
+  NodePtr area_, guard_, undo_, clear_, preview_, palette_, colours_toggle_, stickers_toggle_;
+  platform::widget::SliderPtr slider_look_;
   std::shared_ptr<scroll_view::ScrollView> stickers_;
   std::vector<NodePtr> brush_icons_;
   double slider = 50;
@@ -243,26 +244,19 @@ class EaselScene : public platform::scene::Scene {
     preview_->x = left + 44;
     preview_->y = 252;
     preview_->name = "brush_preview";
-    // The size slider from its sheet: track, fill and handle.
+    // The size slider from its sheet: the track's ends and middle, the fill and the handle.
     track_left_ = left + 2;
     const auto& sd = sprite_sheets_def::getSliderSheetData();
     auto sheet = pd::new_image_sheet("images/interface/slider_sheet.png", sd.frames, sd.sheetContentWidth, sd.sheetContentHeight);
-    auto track = pd::new_rect(front.get(), track_left_ + track_width_ / 2, 296, track_width_, 15);
+    slider_look_ = platform::widget::new_slider(front.get(), sheet, {}, track_width_);
+    slider_look_->name = "size_slider_look";
+    slider_look_->x = track_left_ + track_width_ / 2;
+    slider_look_->y = 296;
+    // Over the drawn slider, the track takes its touches.
+    auto track = pd::new_rect(front.get(), track_left_ + track_width_ / 2, 296, track_width_, 25);
     track->name = "size_slider";
     track->alpha = 0.01f;
     track->isHitTestable = true;
-    if (sheet) {
-      auto mid = pd::new_sprite(front.get(), sheet, {{"mid", {1}, 0, 1}});
-      mid->set_width(track_width_);
-      mid->x = track_left_ + track_width_ / 2;
-      mid->y = 296;
-      auto h = pd::new_sprite(front.get(), sheet, {{"handle", {5}, 0, 1}});
-      handle_ = h;
-    } else {
-      handle_ = pd::new_circle(front.get(), 0, 296, 7);
-    }
-    handle_->name = "size_handle";
-    handle_->y = 296;
     track->add_touch_listener([this](const pd::TouchEvent& e) {
       if (e.phase == "began") {
         in::set_focus(e.target.lock(), e.id);
@@ -462,7 +456,7 @@ class EaselScene : public platform::scene::Scene {
   void refresh_brush() {
     if (!canvas_) return;
     canvas_->size = brush_size(canvas_->brush, slider);
-    if (handle_) handle_->x = track_left_ + static_cast<float>(slider / 100 * track_width_);
+    if (slider_look_) slider_look_->set_value(slider);
     preview_->remove_children();
     const int size = canvas_->size, colour = canvas_->colour, brush = canvas_->brush;
     if (brush >= 4) {

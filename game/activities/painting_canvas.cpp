@@ -145,25 +145,34 @@ void PaintingCanvas::paint_segment() {
       o.scale = (size - 1) / 224.0;
       utils::set_thumb_mask(img, kCanvasDir + "circle_mask", o);
       dot = img;
+    } else if (brush == 2) {
+      // A platform stand-in: a masked dot's soft rim half-erases this renderer's paint-once surface into a grey
+      // ring, so the eraser's dot is a plain disc of the same diameter.
+      auto disc = std::make_shared<pd::Circle>(size / 2.f);
+      disc->blend = pd::BlendMode::Erase;
+      dot = disc;
     } else {
-      // Kept: a circle shape is the disc the round mask would cut, without a mask per dot.
-      auto circle = std::make_shared<pd::Circle>(size / 2.f);
-      if (brush == 2) {
-        circle->blend = pd::BlendMode::Erase;
-      } else if (colour == 28 || colour == 29) {
+      // A square of the brush size in the dot's paint, cut round by the brush mask.
+      auto square = pd::new_rect(nullptr, 0, 0, static_cast<float>(size), static_cast<float>(size));
+      square->remove_self();
+      if (colour == 28 || colour == 29) {
         const auto [first, second] = palette_gradient(colour);
-        circle->fill.type = pd::Paint::Type::Gradient;
-        circle->fill.color = first;
-        circle->fill.color2 = second;
+        square->fill.type = pd::Paint::Type::Gradient;
+        square->fill.color = first;
+        square->fill.color2 = second;
+        square->fill.direction = "down";
         const double a = std::fmod(std::atan2(s.y - before.y, s.x - before.x) * 180 / M_PI + 360, 360);
-        circle->rotation = static_cast<float>(360 - a);
+        square->rotation = static_cast<float>(360 - a);
       } else if (rainbow) {
         rainbow_length_ += std::abs((c.x - p.x) / n) + std::abs((c.y - p.y) / n);
-        circle->fill = pd::Paint::solid(hue_colour(std::fmod(rainbow_length_ / 2, 360)));
+        square->fill = pd::Paint::solid(hue_colour(std::fmod(rainbow_length_ / 2, 360)));
       } else {
-        circle->fill = pd::Paint::solid(palette_colour(colour));
+        square->fill = pd::Paint::solid(palette_colour(colour));
       }
-      dot = circle;
+      utils::ThumbMaskOptions o;
+      o.scale = size / 224.0;
+      utils::set_thumb_mask(square, kCanvasDir + "circle_mask", o);
+      dot = square;
     }
     dot->x = s.x;
     dot->y = s.y;
@@ -317,9 +326,6 @@ void PaintingCanvas::undo_last() {
     pending_clear = false;
   } else if (eraser_undo && previous && !fs::exists(temp_name(*previous), fs::Folder::Temporary)) {
     canvas_debug("the temporary image " + temp_name(*previous) + " is missing; the eraser stroke stays");
-    // Turned off here too: with its file gone nothing can bring the erased paint back, so a later press
-    // must not keep trying.
-    eraser_undo = false;
   } else if (eraser_undo && previous) {
     const std::string name = temp_name(*previous);
     pd::release_texture(name, pd::BaseDir::Temporary);

@@ -65,10 +65,10 @@ std::optional<int> save_gallery_painting(int id, const std::function<bool(const 
   if (!table.is_object() && !table.is_array()) table = Json::object();
   // Made safe: a counter that is no number names no file of ours, so nothing is deleted for it.
   const int previous = gallery_counter(table, id);
-  // One past the last save, round to 1 after the last counter; a name whose
-  // file is there already (a painting kept from before) is passed over.
+  // One past the last save, round to 1 after the last counter.
   auto after = [](int n) { return n % kGalleryCounterMax + 1; };
   int next = after(previous);
+  // Mended: a painting already stored under the next name (kept from before) is passed over, not overwritten.
   for (int tries = 1; tries < kGalleryCounterMax && next != previous && fs::exists(gallery_file(id, next), fs::Folder::Documents);
        ++tries)
     next = after(next);
@@ -93,7 +93,7 @@ std::optional<int> save_gallery_painting(int id, const std::function<bool(const 
     fs::remove(gallery_file(id, next), fs::Folder::Documents);
     return std::nullopt;
   }
-  // The earlier painting goes once the new one and its counter are stored.
+  // Mended: the earlier painting goes only once the new one and its counter are stored, so a failed save loses none.
   if (previous > 0) fs::remove(gallery_file(id, previous), fs::Folder::Documents);
   return next;
 }

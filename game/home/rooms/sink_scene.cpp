@@ -814,6 +814,8 @@ class SinkScene : public platform::scene::Scene {
       world.start();
       started_world_ = true;
     }
+    // A game paused and left may have frozen the particles; the drops and bubbles here move.
+    pp::wake();
     platform::input::set_multitouch(true);
     if (sink_) sink_->destroy();
     sink_ = std::make_shared<Sink>();
@@ -834,7 +836,7 @@ class SinkScene : public platform::scene::Scene {
 
   void hide(const std::string& phase) override {
     if (phase == "will") {
-      // Only this scene's own emitters go: what outlives it (the HUD's) keeps its own.
+      // Kept: the hidden main interface keeps its own emitters (the need bars' "UI_E_PROGRESS"); only the sink's go.
       for (const Emit& e : kSinkEmitters) {
         pp::delete_emitter(e.emitter);
         pp::delete_type(e.type);

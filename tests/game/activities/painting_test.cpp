@@ -424,3 +424,27 @@ TEST_F(EaselSceneTest, ThePaletteTogglesFadeOneOutAndTheOtherIn) {
   }
   home_button();
 }
+
+// A touch on the size slider's track sets the value where it lands: the fill
+// reaches the handle and the brush preview takes the new size.
+TEST_F(EaselSceneTest, TheSizeSliderFillsUpToItsHandleAndSizesTheBrush) {
+  open();
+  auto track = h->find("size_slider"), fill = h->find("slider_fill"), handle = h->find("slider_handle");
+  auto preview = h->find("brush_preview");
+  ASSERT_TRUE(track && fill && handle && preview);
+  const auto b = track->content_bounds();
+  for (const auto& [at, size] : std::vector<std::pair<float, float>>{{0.75f, 27}, {0.25f, 10}}) {
+    ++finger;
+    const float x = b.xMin + at * (b.xMax - b.xMin), y = (b.yMin + b.yMax) / 2;
+    platform::input::touch("began", x, y, finger, h->loop().now_ms());
+    h->frames(1);
+    platform::input::touch("ended", x, y, finger, h->loop().now_ms());
+    h->frames(1);
+    EXPECT_TRUE(fill->isVisible) << at;
+    const auto f = fill->content_bounds(), k = handle->content_bounds();
+    EXPECT_NEAR(f.xMax, (k.xMin + k.xMax) / 2, 1.5f) << at;
+    ASSERT_GE(preview->num_children(), 1u);
+    EXPECT_FLOAT_EQ(preview->children().back()->width(), size) << "value " << at * 100;
+  }
+  home_button();
+}

@@ -172,6 +172,20 @@ TEST_F(SinkSceneTest, CleanPawsEarnNothingAndOnePawIsNotAWash) {
   EXPECT_EQ(count("daily_challenge", "task", "hands_washed"), 0);
 }
 
+// A game paused and left freezes the particle library; the close-up's
+// water still drips from the open tap.
+TEST_F(SinkSceneTest, TheTapDripsAfterAGameLeftTheParticlesFrozen) {
+  platform::particles::freeze();
+  ASSERT_TRUE(platform::scene::goto_scene("sink_scene"));
+  h->advance(300);
+  h->tap_at(240, 59);  // the tap opens
+  h->advance(500);
+  EXPECT_FALSE(platform::particles::frozen());
+  EXPECT_GT(platform::particles::live_count(), 0u) << "the water drops fall";
+  platform::scene::goto_scene("home_bathroom");
+  h->advance(300);
+}
+
 TEST_F(SinkSceneTest, TheTransitLeadsHome) {
   platform::scene::register_scene("blank", [] { return std::make_shared<platform::scene::Scene>(); });
   struct Case {
