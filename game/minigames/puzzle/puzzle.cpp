@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/core/globals.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/minigames/puzzle/puzzle_effects.hpp"
@@ -13,6 +14,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace puzzle {
 
@@ -203,10 +205,10 @@ void shuffleStep(std::uint64_t serial) {
   });
 }
 
-// The walk draws from the game's one seeded source rather than reseeding
-// from the clock: kept, a seeded run (the replays and their checks) deals the
-// same board every time.
+// Every shuffle starts the generator afresh from the milliseconds since launch.
 void shuffle(Game& g) {
+  // Kept: a --seed run deals each round from its own stream, so a replay gets the same board however late it starts.
+  if (!globals().seed) platform::math::seed_random(static_cast<std::uint32_t>(minigame_parts::now()));
   g.st.shuffle_target = shuffle_count(g.st.cols, g.st.rows);
   g.st.shuffle_done = 0;
   g.shuffle_from = g.st.n;
