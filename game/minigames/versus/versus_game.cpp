@@ -228,8 +228,6 @@ void VersusGame::minigame_event(bool on) {
 void VersusGame::on_game_over() {
   game_end_time = now();
   game_mode = "game_over";
-  // A quit on the player's turn leaves the columns open; a finished board takes no more moves.
-  enabled = false;
   // The catcher lies in the glow layer, which a board without a line keeps hidden.
   layer("glow")->isVisible = true;
   bg_glow_->isVisible = true;
@@ -401,8 +399,6 @@ void VersusGame::run_action(const Press& press) {
   } else if (name == "button_end_game") {
     utils::logEvent("minigame_exit", {{"scene_name", scene_name}});
     close_dialog();
-    // A move under way when the pause came never lands on the quit board.
-    cancel_moves();
     // The game stays paused behind the result (its figures stand still) and the pause mark stays set: the
     // next start resumes it and clears the mark.
     game_over = true;
