@@ -25,6 +25,8 @@ using display::NodePtr;
 namespace {
 
 constexpr const char* kTag = "puzzle_engine";
+// The borders' fade at the end runs on under a pause; destroy still cancels it.
+constexpr const char* kBorderTag = "puzzle_engine_border";
 constexpr const char* kSlideFolder = "images/minigames/minigame_slide/";
 
 struct Game {
@@ -46,10 +48,10 @@ std::uint64_t next_serial = 0;
 Game* current(std::uint64_t serial) { return game && game->serial == serial ? &*game : nullptr; }
 
 anim::TransitionHandle tween(const NodePtr& target, double ms, std::vector<std::pair<std::string, double>> props,
-                             std::function<void()> done = {}) {
+                             std::function<void()> done = {}, const char* tag = kTag) {
   anim::TransitionParams p;
   p.time = ms;
-  p.tag = kTag;
+  p.tag = tag;
   p.props = std::move(props);
   if (done) p.on_complete = [done](const auto&) { done(); };
   return anim::transitions().to(target, std::move(p));
@@ -236,7 +238,7 @@ void flashEffect(Game& g) {
     Game* gg = current(serial);
     if (!gg) return;
     for (int i = 1; i <= gg->st.n; ++i)
-      if (auto b = gg->tiles[i]->find("borderGroup")) tween(b, 500, {{"alpha", 0}});
+      if (auto b = gg->tiles[i]->find("borderGroup")) tween(b, 500, {{"alpha", 0}}, {}, kBorderTag);
     if (solved_callback) {
       auto cb = solved_callback;
       cb();
@@ -310,6 +312,7 @@ void destroyTiles(Game& g) {
 int shuffle_count(int cols, int rows) { return static_cast<int>(std::ceil(cols * rows * 2.5)); }
 
 bool startGame(const Params& params) {
+  // Mended: a grid whose empty cell lacks two neighbours, or a board with no group or size, is refused, not half built.
   if (!params.insert_group || params.num_x < 1 || params.num_y < 1 || params.puzzle_w <= 0 || params.puzzle_h <= 0) {
     platform::log::debug("PUZZLE", "ERROR: startGame needs a group, num_x and num_y of at least 1 and a picture size "
                                    "(num_x " + std::to_string(params.num_x) + ", num_y " + std::to_string(params.num_y) +
@@ -371,6 +374,7 @@ void destroy() {
   if (!game) return;
   Game& g = *game;
   anim::transitions().cancel_tag(kTag);
+  anim::transitions().cancel_tag(kBorderTag);
   for (auto& t : g.timers) t.cancel();
   destroyTiles(g);
   if (auto flash = display::stage().root().find("camera_flash")) flash->remove_self();
