@@ -249,13 +249,15 @@ void VersusGame::on_game_over() {
       auto u = g->ufo(loser);
       if (!u) return;
       const auto& m = display::stage().metrics();
-      auto rise = to(150, {{"y", u->y - 20}}, std::string("outSine"));
+      using platform::anim::Easing;
+      const bool eased = g->loser_eased;
+      auto rise = to(150, {{"y", u->y - 20}}, eased ? Easing("outSine") : Easing{});
       std::weak_ptr<Ufo> wu = u;
       const float bottom = m.contentHeight - m.screenOriginY + 100;
-      rise.on_complete = [w, wu, bottom](const auto&) {
+      rise.on_complete = [w, wu, bottom, eased](const auto&) {
         auto g2 = w.lock();
         auto u2 = wu.lock();
-        if (g2 && u2) g2->add_transition("p_fall", u2, to(300, {{"y", bottom}}, std::string("inSine")));
+        if (g2 && u2) g2->add_transition("p_fall", u2, to(300, {{"y", bottom}}, eased ? Easing("inSine") : Easing{}));
       };
       g->add_transition("p_" + std::to_string(loser), u, rise);
     });
