@@ -312,7 +312,7 @@ void destroyTiles(Game& g) {
 int shuffle_count(int cols, int rows) { return static_cast<int>(std::ceil(cols * rows * 2.5)); }
 
 bool startGame(const Params& params) {
-  // Mended: a grid whose empty cell lacks two neighbours, or a board with no group or size, is refused, not half built.
+  // Mended: a single row or column (the walk would reach a cell with no step left) or no group or size is refused.
   if (!params.insert_group || params.num_x < 1 || params.num_y < 1 || params.puzzle_w <= 0 || params.puzzle_h <= 0) {
     platform::log::debug("PUZZLE", "ERROR: startGame needs a group, num_x and num_y of at least 1 and a picture size "
                                    "(num_x " + std::to_string(params.num_x) + ", num_y " + std::to_string(params.num_y) +
