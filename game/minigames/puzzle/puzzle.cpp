@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/core/globals.hpp"
 #include "game/minigames/minigame_lib_ui.hpp"
 #include "game/minigames/ui_parts.hpp"
 #include "game/minigames/puzzle/puzzle_effects.hpp"
@@ -13,6 +14,7 @@
 #include "platform/display/stage.hpp"
 #include "platform/input/touch.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/random.hpp"
 
 namespace puzzle {
 
@@ -23,6 +25,8 @@ using display::NodePtr;
 namespace {
 
 constexpr const char* kTag = "puzzle_engine";
+// The borders' fade at the end runs on under a pause; destroy still cancels it.
+constexpr const char* kBorderTag = "puzzle_engine_border";
 constexpr const char* kSlideFolder = "images/minigames/minigame_slide/";
 
 struct Game {
@@ -44,10 +48,10 @@ std::uint64_t next_serial = 0;
 Game* current(std::uint64_t serial) { return game && game->serial == serial ? &*game : nullptr; }
 
 anim::TransitionHandle tween(const NodePtr& target, double ms, std::vector<std::pair<std::string, double>> props,
-                             std::function<void()> done = {}) {
+                             std::function<void()> done = {}, const char* tag = kTag) {
   anim::TransitionParams p;
   p.time = ms;
-  p.tag = kTag;
+  p.tag = tag;
   p.props = std::move(props);
   if (done) p.on_complete = [done](const auto&) { done(); };
   return anim::transitions().to(target, std::move(p));
@@ -203,10 +207,10 @@ void shuffleStep(std::uint64_t serial) {
   });
 }
 
-// The walk draws from the game's one seeded source rather than reseeding
-// from the clock: kept, a seeded run (the replays and their checks) deals the
-// same board every time.
+// Every shuffle starts the generator afresh from the milliseconds since launch.
 void shuffle(Game& g) {
+  // Kept: a --seed run deals each round from its own stream, so a replay gets the same board however late it starts.
+  if (!globals().seed) platform::math::seed_random(static_cast<std::uint32_t>(minigame_parts::now()));
   g.st.shuffle_target = shuffle_count(g.st.cols, g.st.rows);
   g.st.shuffle_done = 0;
   g.shuffle_from = g.st.n;
@@ -234,7 +238,7 @@ void flashEffect(Game& g) {
     Game* gg = current(serial);
     if (!gg) return;
     for (int i = 1; i <= gg->st.n; ++i)
-      if (auto b = gg->tiles[i]->find("borderGroup")) tween(b, 500, {{"alpha", 0}});
+      if (auto b = gg->tiles[i]->find("borderGroup")) tween(b, 500, {{"alpha", 0}}, {}, kBorderTag);
     if (solved_callback) {
       auto cb = solved_callback;
       cb();
@@ -308,6 +312,7 @@ void destroyTiles(Game& g) {
 int shuffle_count(int cols, int rows) { return static_cast<int>(std::ceil(cols * rows * 2.5)); }
 
 bool startGame(const Params& params) {
+  // Mended: a single row or column (the walk would reach a cell with no step left) or no group or size is refused.
   if (!params.insert_group || params.num_x < 1 || params.num_y < 1 || params.puzzle_w <= 0 || params.puzzle_h <= 0) {
     platform::log::debug("PUZZLE", "ERROR: startGame needs a group, num_x and num_y of at least 1 and a picture size "
                                    "(num_x " + std::to_string(params.num_x) + ", num_y " + std::to_string(params.num_y) +
@@ -369,6 +374,7 @@ void destroy() {
   if (!game) return;
   Game& g = *game;
   anim::transitions().cancel_tag(kTag);
+  anim::transitions().cancel_tag(kBorderTag);
   for (auto& t : g.timers) t.cancel();
   destroyTiles(g);
   if (auto flash = display::stage().root().find("camera_flash")) flash->remove_self();

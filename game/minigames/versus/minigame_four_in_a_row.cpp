@@ -324,6 +324,7 @@ GamePtr new_four_in_a_row_minigame() {
   g->switch_sound = "row_switch";
   g->draw_sound = "row_switch";
   g->full_size_without_winner = true;
+  g->loser_eased = false;
   lib_object::extend_on_destroy(*g, [](lib_object::DisplayObject& o) {
     static_cast<FourInARow&>(o).board = {};
   });

@@ -228,8 +228,6 @@ void VersusGame::minigame_event(bool on) {
 void VersusGame::on_game_over() {
   game_end_time = now();
   game_mode = "game_over";
-  // A quit on the player's turn leaves the columns open; a finished board takes no more moves.
-  enabled = false;
   // The catcher lies in the glow layer, which a board without a line keeps hidden.
   layer("glow")->isVisible = true;
   bg_glow_->isVisible = true;
@@ -251,13 +249,15 @@ void VersusGame::on_game_over() {
       auto u = g->ufo(loser);
       if (!u) return;
       const auto& m = display::stage().metrics();
-      auto rise = to(150, {{"y", u->y - 20}}, std::string("outSine"));
+      using platform::anim::Easing;
+      const bool eased = g->loser_eased;
+      auto rise = to(150, {{"y", u->y - 20}}, eased ? Easing("outSine") : Easing{});
       std::weak_ptr<Ufo> wu = u;
       const float bottom = m.contentHeight - m.screenOriginY + 100;
-      rise.on_complete = [w, wu, bottom](const auto&) {
+      rise.on_complete = [w, wu, bottom, eased](const auto&) {
         auto g2 = w.lock();
         auto u2 = wu.lock();
-        if (g2 && u2) g2->add_transition("p_fall", u2, to(300, {{"y", bottom}}, std::string("inSine")));
+        if (g2 && u2) g2->add_transition("p_fall", u2, to(300, {{"y", bottom}}, eased ? Easing("inSine") : Easing{}));
       };
       g->add_transition("p_" + std::to_string(loser), u, rise);
     });
@@ -401,8 +401,6 @@ void VersusGame::run_action(const Press& press) {
   } else if (name == "button_end_game") {
     utils::logEvent("minigame_exit", {{"scene_name", scene_name}});
     close_dialog();
-    // A move under way when the pause came never lands on the quit board.
-    cancel_moves();
     // The game stays paused behind the result (its figures stand still) and the pause mark stays set: the
     // next start resumes it and clears the mark.
     game_over = true;

@@ -68,6 +68,8 @@ class VersusGame : public lib_object::DisplayObject {
   // A match ended without a winner (a draw or a quit) brings the waiting
   // player's figure back to full size too.
   bool full_size_without_winner = false;
+  // The loser's hop and fall ease out and in (else both run linear).
+  bool loser_eased = true;
 
   lib_object::NodePtr dialog() const;
   lib_object::NodePtr layer(const char* name) const { return (*layers).at(name); }
