@@ -127,9 +127,7 @@ TEST_F(SalonTest, TheCatalogueFollowsTheWardrobeAndTheEnabledColours) {
 // the samples; a slider moved while the pet is elsewhere changes neither.
 TEST_F(SalonTest, TheEyelashSlidersColourTheLashesThePetWears) {
   namespace cs = lib_color_slider;
-  lib_stats::set_character_data("eyelashes", 2);
-  cat()->refresh_skin_data();
-  cat()->set_full_skin();
+  ASSERT_TRUE(sh::apply_selection("eyelashes", 2));
   frame_step(100);
   auto lashes = [](const lib_character::CharacterPtr& pet) -> platform::display::Node* {
     auto* sk = pet ? pet->char_skeleton() : nullptr;
