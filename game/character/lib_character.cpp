@@ -437,6 +437,18 @@ std::optional<double> shown_fur_hue(const Character& pet) {
   return v.get<double>();
 }
 
+// The two eyelash colour records the pet shows: the stored ones, or those of
+// its own look; black where a look names none.
+Json shown_eyelash_colors(const Character& pet) {
+  const Json& custom = pet.options.custom_skin_data;
+  Json out = Json::array();
+  for (const char* key : {"eyelashes_col_1", "eyelashes_col_2"}) {
+    Json v = custom.is_object() ? custom.value(key, Json()) : lib_stats::get_character_data(key);
+    out.push_back(v.is_object() ? v : Json{{"color", {0, 0, 0, 1}}});
+  }
+  return out;
+}
+
 }  // namespace
 
 CharacterPtr new_character(Params p) {
@@ -493,6 +505,22 @@ CharacterPtr new_character(Params p) {
         auto t = weak.lock();
         const Json tried = t ? t->tried_hair_color_ : Json();
         tint_hair(node, part, tried, tried.is_null());
+      });
+    } else if (n == "pet/eyelashes") {
+      // The lashes show the two-colour gradient of their records, and again
+      // each time the salon's sliders store new ones. The gradient is their
+      // whole colour: the dark tint the skeleton data gives them (for views
+      // that draw them untinted) is taken off after each pose.
+      auto shown = std::make_shared<Json>(shown_eyelash_colors(*s));
+      tint_eyelashes(*img, (*shown)[0], (*shown)[1]);
+      skel.set_image_hook(img, [weak, shown](Node& node) {
+        auto t = weak.lock();
+        if (!t) return;
+        node.tint = {1, 1, 1, node.tint.a};
+        Json now = shown_eyelash_colors(*t);
+        if (now == *shown && node.effect()) return;
+        *shown = std::move(now);
+        tint_eyelashes(node, (*shown)[0], (*shown)[1]);
       });
     } else if (n == "pet/blush") {
       skel.set_image_hook(img, [weak](Node& node) {

@@ -210,9 +210,6 @@ void MakeupTable::on_slider(int which, cs::ColorSlider& s, double fraction, doub
   if (can_apply(nullptr)) {
     lib_stats::set_character_data("eyelashes_col_" + std::to_string(which), rec);
     post_install_event();
-    if (auto* r = current_room())
-      if (auto pet = r->pet()) pet->set_full_skin();
-    update_reflection();
   }
   update_colors();
   if (!slider_channel_id && x != previous) {

@@ -203,6 +203,7 @@ class SalonTool : public Prop {
  private:
   bool working_flag() const;
   void set_working(bool on);
+  bool activated_ = false;
 };
 std::shared_ptr<SalonTool> new_salon_tool(const ObjectParams& p);
 const Json& salon_tools_def();

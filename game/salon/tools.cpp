@@ -234,8 +234,9 @@ void SalonTool::on_tool_destroy() {
 }
 
 void SalonTool::activate(bool active, bool instant) {
-  // An instant call also runs when the state is unchanged: the build sets the resting look and rotation with it.
-  if (is_active == active && !instant) return;
+  // The build's call is the first: it sets the resting look and rotation even though the tool starts inactive.
+  if (activated_ && is_active == active) return;
+  activated_ = true;
   is_active = active;
   if (auto g = group("active")) g->isVisible = active;
   if (auto g = group("inactive")) g->isVisible = !active;

@@ -233,6 +233,8 @@ void DiamondShelf::bounce_diamonds(double delay) {
     // been played, so that GCC and clang builds replay them alike.
     const int lift = state_env::random_int(-5, 5);
     const int ms = state_env::random_int(-10, 10);
+    // Mended: the hop cancels a pop still growing under the same name, so the diamond takes its full size first.
+    n->xScale = n->yScale = 1;
     auto up = tween(100 + ms, {{"y", -65 + lift}}, "inSine", [weak, n, key] {
       if (auto s = weak.lock()) s->add_transition(key, n, tween(250, {{"y", -45}}, "outBounce"));
     });
@@ -249,6 +251,8 @@ void DiamondShelf::show_diamond(int id, double delay) {
   auto pop = [weak, n, key] {
     auto s = weak.lock();
     if (!s) return;
+    // Mended: the pop cancels a hop of the shelf under the same name, so the diamond is set back on its line.
+    n->y = -45;
     n->xScale = n->yScale = 0.25f;
     n->isVisible = true;
     s->add_transition(key, n, tween(850, {{"xScale", 1}, {"yScale", 1}}, "outElastic"));
@@ -257,6 +261,8 @@ void DiamondShelf::show_diamond(int id, double delay) {
     pop();
     return;
   }
+  // Mended: a timer, not a delayed transition under the diamond's name, which a hop of the shelf during the wait
+  // would cancel and leave the diamond hidden for the rest of the visit.
   add_timer(key, delay, [pop](platform::anim::TimerEvent&) { pop(); });
 }
 

@@ -121,3 +121,47 @@ TEST_F(SalonTest, TheCatalogueFollowsTheWardrobeAndTheEnabledColours) {
   EXPECT_GT(c["hair_clips"].size(), 0u);
   EXPECT_TRUE(lib_character::def_hair_colors().size() >= 22u) << "the default colour 22 exists";
 }
+
+// The pet draws its eyelashes in the two stored colours: the sliders at the
+// makeup table recolour the lashes it wears (and its reflection's), not only
+// the samples; a slider moved while the pet is elsewhere changes neither.
+TEST_F(SalonTest, TheEyelashSlidersColourTheLashesThePetWears) {
+  namespace cs = lib_color_slider;
+  ASSERT_TRUE(sh::apply_selection("eyelashes", 2));
+  frame_step(100);
+  auto lashes = [](const lib_character::CharacterPtr& pet) -> platform::display::Node* {
+    auto* sk = pet ? pet->char_skeleton() : nullptr;
+    if (sk) sk->updateWorldTransform();  // posed now, so its pictures exist
+    auto img = sk ? sk->image("eyelashes") : nullptr;
+    return img.get();
+  };
+  auto colour = [](platform::display::Node* n, const char* input) {
+    std::array<float, 4> none{-1, -1, -1, -1};
+    if (!n || !n->effect()) return none;
+    auto it = n->effect()->inputs.find(input);
+    return it == n->effect()->inputs.end() ? none : it->second;
+  };
+  ASSERT_TRUE(lashes(cat()));
+  EXPECT_EQ(colour(lashes(cat()), "color1"), (std::array<float, 4>{0, 0, 0, 1})) << "black without stored colours";
+  auto table = obj<sh::MakeupTable>("makeup_table");
+  auto left = std::dynamic_pointer_cast<cs::ColorSlider>(table->item("color_slider_1"));
+  ASSERT_TRUE(table && left);
+  table->on_slider(1, *left, 0.3, -20);  // the pet is on the floor: stored nowhere
+  frame_step(100);
+  EXPECT_EQ(colour(lashes(cat()), "color1"), (std::array<float, 4>{0, 0, 0, 1}));
+  seat("makeup_chair");
+  frame_step(100);
+  table->on_slider(1, *left, 0.3, -20);
+  frame_step(100);
+  const Json rec = character("eyelashes_col_1");
+  ASSERT_TRUE(rec.is_object());
+  const std::array<float, 4> want{rec["color"][0].get<float>(), rec["color"][1].get<float>(), rec["color"][2].get<float>(), 1};
+  EXPECT_NE(want, (std::array<float, 4>{0, 0, 0, 1}));
+  EXPECT_EQ(colour(lashes(cat()), "color1"), want);
+  EXPECT_EQ(colour(lashes(cat()), "color2"), (std::array<float, 4>{0, 0, 0, 1}));
+  const auto tint = lashes(cat())->tint;
+  EXPECT_FLOAT_EQ(tint.r + tint.g + tint.b, 3) << "the gradient alone colours them";
+  auto mirror = std::dynamic_pointer_cast<lib_character::Character>(table->item("reflection"));
+  ASSERT_TRUE(mirror);
+  EXPECT_EQ(colour(lashes(mirror), "color1"), want);
+}

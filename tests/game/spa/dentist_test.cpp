@@ -343,6 +343,46 @@ TEST_F(DentistTest, TheFinishOpensThePlateAndDiamondsStickOnlyNearATooth) {
   EXPECT_TRUE(game->shows("d4_diamond", "d_diamond2"));
 }
 
+// Taps on the plate's heap while a dropped diamond is on its way back: the
+// shelf's hop and the diamond's pop share the diamond's name, and neither may
+// leave it hidden, off its line or half grown.
+TEST_F(DentistTest, ADiamondComesBackWholeThroughTheShelfsHops) {
+  ASSERT_TRUE(open_room());
+  only({{"d_tongue_spots", "d_tongue_spots"}});
+  auto f = hold("tounge_scratcher", point_of("d_tongue_spots", 0, -20));
+  wiggle(f, 200);
+  release(f);
+  h->advance(1500);
+  auto plate = std::dynamic_pointer_cast<sd::DiamondsPlate>((*game->items)["diamonds_plate"]);
+  auto shelf = std::dynamic_pointer_cast<sd::DiamondShelf>((*game->items)["shelf"]);
+  ASSERT_TRUE(plate->opened && shelf->opened);
+  auto heap = (*plate->items)["diamonds"];
+  const auto hc = heap->parent()->local_to_content(heap->x, heap->y);
+  auto d = (*shelf->items)["diamond_3"];
+  const auto dc = d->parent()->local_to_content(d->x, d->y);
+  const std::int64_t g = ++finger;
+  platform::input::touch("began", dc.x, dc.y, g, h->loop().now_ms());
+  h->frames(1);
+  platform::input::touch("moved", 400, 150, g, h->loop().now_ms());
+  h->advance(300);
+  platform::input::touch("ended", 400, 150, g, h->loop().now_ms());
+  h->advance(150);
+  h->tap_at(hc.x, hc.y);  // shuts the shelf: its hop runs across the diamond's pop
+  EXPECT_FALSE(shelf->opened);
+  h->advance(250);
+  EXPECT_TRUE(d->isVisible) << "popped back";
+  h->tap_at(hc.x, hc.y);  // opens it again while the diamond still grows
+  EXPECT_TRUE(shelf->opened);
+  h->advance(1500);
+  for (int id = 1; id <= 6; ++id) {
+    SCOPED_TRACE(id);
+    auto n = (*shelf->items)["diamond_" + std::to_string(id)];
+    EXPECT_TRUE(n->isVisible);
+    EXPECT_FLOAT_EQ(n->y, -45);
+    EXPECT_FLOAT_EQ(n->xScale, 1);
+  }
+}
+
 TEST_F(DentistTest, TheCoverRefusesBeforeTheEnd) {
   ASSERT_TRUE(open_room());
   auto plate = std::dynamic_pointer_cast<sd::DiamondsPlate>((*game->items)["diamonds_plate"]);
