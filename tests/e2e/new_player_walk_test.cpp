@@ -87,8 +87,15 @@ class NewPlayerWalk : public e2e::Case {
   }
   // From the spa's reception through the door of `sign` into `scene`, a
   // report `report` once it has settled, and out through its exit dialog.
-  void spa_room(e2e::Script& s, const std::string& sign, const std::string& scene, const std::string& report) {
-    s.at(1, "tap-node " + sign);
+  // `walks`: floor taps that walk the pet until the sign is in view, each
+  // when the walk before it has ended.
+  void spa_room(e2e::Script& s, const std::string& sign, const std::string& scene, const std::string& report,
+                const std::vector<std::string>& walks = {}) {
+    for (const auto& w : walks) {
+      s.at(1, "tap " + w);
+      s.at(200, "");
+    }
+    s.at(1, "tap-node " + sign + (walks.empty() ? "" : " 300"));
     s.at(1, "wait-scene " + scene + " 300");
     s.at(90, "report " + file(report));
     s.at(1, "tap-node exit_button");
@@ -440,11 +447,13 @@ TEST_F(NewPlayerWalk, TownHospitalTreatmentSpaAndSalon) {
   }
   s.at(30, "key back");
   s.at(1, "wait-scene home_zorarerar 400");
-  // The spa: the face care and the dentist from the reception's signs.
-  s.at(30, "tap-node spa");
+  // The spa, back left of the hospital: the face care and the dentist from the reception's signs.
+  s.at(30, "");
+  walk_left(s, 3);
+  s.at(1, "tap-node spa 300");
   s.at(1, "wait-scene spa_reception 400");
   s.at(60, "report " + file("spa.json"));
-  spa_room(s, "sign_face", "spa_facecare", "spa_face.json");
+  spa_room(s, "sign_face", "spa_facecare", "spa_face.json", {"470 270", "470 270"});
   spa_room(s, "sign_dentist", "spa_dentist", "spa_dentist.json");
   s.at(1, "key back");
   s.at(1, "wait-scene home_zorarerar 400");

@@ -50,7 +50,7 @@ TEST_F(ShopsE2e, FoodsAreBoughtUnlockedAndRefusedFromTheKitchen) {
                         "at 50 tap-node shop_button_food\n"
                         "at 60 wait-scene shop_food 300\n"
                         // Before the bag has come in a tap buys nothing.
-                        "at 70 tap-node meal_1\n"
+                        "at 70 tap-node meal_1 20\n"
                         "at 80 report " + early + "\n"
                         // Bread for 10 coins.
                         "at 200 tap-node meal_1\n"

@@ -3,6 +3,7 @@
 // returns to holds what it held before the visit), and each visit holds what
 // the first held, so going back and forth does not grow the textures.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e.hpp"
@@ -15,11 +16,14 @@ struct Visit {
   std::vector<std::string> enter;  // steps, 30 frames apart
   const char* screen;
   std::vector<std::string> leave;
+  std::vector<std::pair<int, std::string>> reach = {};  // steps, each that many frames after the last, that bring the way in into view first
 };
 
 const Visit kVisits[] = {
-    {"the salon from the town", "home_zorarerar", {"tap-node hairdresser"}, "scene_hairdresser",
-     {"tap-node button_close"}},
+    // The hairdresser comes into view as the pet runs right (a run is two quick
+    // taps); back from the salon the pet stands before it again.
+    {"the salon from the town", "home_zorarerar", {"tap-node hairdresser 300"}, "scene_hairdresser",
+     {"tap-node button_close"}, {{2, "tap 460 250"}, {12, "tap 460 250"}, {106, "tap 460 250"}, {12, "tap 460 250"}}},
     {"the hospital hall from the living room", "home_livingroom", {"open-url pomsi://open?scene=hospital"},
      "hospital_reception", {"open-url pomsi://open?scene=livingroom"}},
     {"the clothes shop from the bedroom", "home_bedroom",
@@ -49,7 +53,8 @@ TEST_F(TextureMemory, LeavingAScreenLetsItsPicturesGoAndVisitsDoNotGrowThem) {
     save_game({{"tutorial_mode", false}, {"room", v.from}});
     e2e::Script s;
     s.at(0, std::string("wait-scene ") + v.from + " 900");
-    s.at(60, "report " + file("before.json"));
+    for (const auto& [gap, step] : v.reach) s.at(gap, step);
+    s.at(v.reach.empty() ? 60 : 160, "report " + file("before.json"));
     for (int i = 1; i <= kRounds; ++i) {
       for (const auto& step : v.enter) s.at(30, step);
       s.at(10, std::string("wait-scene ") + v.screen + " 600");
@@ -70,7 +75,9 @@ TEST_F(TextureMemory, LeavingAScreenLetsItsPicturesGoAndVisitsDoNotGrowThem) {
       const double in = megabytes(e2e::read_json(file("in" + n + ".json")));
       const double out = megabytes(e2e::read_json(file("out" + n + ".json")));
       EXPECT_NEAR(in, first_in, kSlackMB) << "visit " << n;
-      EXPECT_NEAR(out, before, kSlackMB) << "back from visit " << n << " (the screen held " << in << " MB)";
+      // Back, the screen holds no more than before (the town may hold less: the places the run passed are let go).
+      EXPECT_LE(out, before + kSlackMB) << "back from visit " << n << " (the screen held " << in << " MB)";
+      EXPECT_NEAR(out, megabytes(e2e::read_json(file("out1.json"))), kSlackMB) << "back from visit " << n;
     }
   }
 }

@@ -357,7 +357,7 @@ TEST_F(Town, QuickRingsAtTheRatsHouseOpenItsDoor) {
   std::string script = "at 0 wait-scene home_zorarerar 900\n";
   for (int i = 0; i < 5; ++i) script += "at " + std::to_string(30 + 10 * i) + " tap-node bell_handle\n";
   script += "at 90 quit\n";
-  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-12' --seed 3");
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-8' --seed 3");
   ASSERT_EQ(r.status, 0) << r.output;
   bool door_scene = false;
   for (const auto& n : r.report["nodes"])
@@ -427,7 +427,7 @@ TEST_F(Town, AScreenshotShowsTheRatsHouseDuringADoorScene) {
   std::string script = "at 0 wait-scene home_zorarerar 900\n";
   for (int i = 0; i < 5; ++i) script += "at " + std::to_string(30 + 10 * i) + " tap-node bell_handle\n";
   script += "at 90 screenshot " + file("house.png") + "\nat 100 quit\n";
-  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-12' --seed 3",
+  e2e::Outcome r = play(script, "--url 'pomsi://open?scene=world&action=hint&zoom_item=rat_house&zoom_x=-8' --seed 3",
                         /*gl=*/true);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_GT(brightness(home.string(), "house.png"), 0);
@@ -763,7 +763,7 @@ TEST_F(Town, TheSeedDialogsTimesEffectsAndBadgeReadCleanly) {
   e2e::Outcome r = play("at 0 wait-scene home_zorarerar 900\n"
                         "at 30 tap-node field_1\n"
                         "at 100 quit\n",
-                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-12'");
+                        "--url 'pomsi://open?scene=world&action=hint&zoom_item=pomsi_garden&zoom_x=-8'");
   ASSERT_EQ(r.status, 0) << r.tail();
   auto n = [&](const std::string& name) { return e2e::node(r.report, name); };
   auto right = [](const Json& j) { return j.value("x", 0.0) + j.value("width", 0.0); };
